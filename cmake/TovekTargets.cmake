@@ -1,0 +1,83 @@
+# One static library per source folder. Sources are picked up by glob, so adding
+# a file to a folder needs no edit here; re-running the build re-globs.
+#
+#   tovek_library(<name> DIR <folder under src> [EXCLUDE <subfolder>...]
+#                 DEPS <targets>... [PCH <headers>...] [QT])
+function(tovek_library name)
+  cmake_parse_arguments(A "QT" "DIR" "EXCLUDE;DEPS;PCH" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${A_DIR}/*.cpp
+       ${CMAKE_SOURCE_DIR}/src/${A_DIR}/*.h)
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "/src/${A_DIR}/${ex}/")
+  endforeach()
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    # A folder with no sources yet still offers its include path and deps.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  if(A_PCH)
+    target_precompile_headers(${name} PRIVATE ${A_PCH})
+  endif()
+  if(TOVEK_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
+endfunction()
+
+#   tovek_test(<name> DIR <folder under tests> DEPS <targets>... [QT])
+# One GoogleTest executable per library; every test case is registered with CTest.
+function(tovek_test name)
+  cmake_parse_arguments(A "QT" "DIR" "DEPS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.h)
+  foreach(ex IN LISTS A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "/tests/${A_DIR}/${ex}/")
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock)
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  else()
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endfunction()
+
+#   tovek_support_library(<name> DIR <folder under tests> DEPS <targets>... [QT])
+# A library of test helpers shared by several test executables.
+function(tovek_support_library name)
+  cmake_parse_arguments(A "QT" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/${A_DIR}/*.h)
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${A_DEPS})
+    return()
+  endif()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
+  if(A_QT)
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()

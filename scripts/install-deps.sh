@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs every system package the build, the tests and the program need.
+# This is the only place that lists system packages. Safe to run again:
+# packages already installed are skipped, and apt-get update runs at most once.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  g++ cmake ninja-build ccache pkg-config git
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # windows and controls, printing, sound
+  qt6-base-dev qt6-multimedia-dev libgl-dev
+  # databases
+  libsqlite3-dev sqlite3 unixodbc-dev tdsodbc
+  # outside world
+  libcurl4-openssl-dev libxlsxwriter-dev unzip
+  # Traditional Chinese captions
+  fonts-noto-cjk
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else
+    echo "install-deps: these packages are missing and we are not root: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
