@@ -13,7 +13,7 @@ case "$kind" in
   debug)
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVEK_SANITIZE=ON -DTOVEK_BUILD_TESTS=ON ;;
   release)
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_BUILD_TESTS=OFF -DTOVEK_BUILD_BENCH=ON ;;
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVEK_BUILD_TESTS=ON -DTOVEK_BUILD_BENCH=ON ;;
   *) echo "usage: $0 debug|release" >&2; exit 2 ;;
 esac
 shift || true
