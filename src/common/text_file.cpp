@@ -1,0 +1,195 @@
+#include "common/text_file.h"
+
+#include "common/cp950.h"
+#include "common/errors.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+namespace {
+
+std::string sys_error(const char* what)
+{
+    return std::string(what) + " (" + std::strerror(errno) + ")";
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string encode_file(const std::string& path, std::string_view utf8)
+{
+    try {
+        return utf8_to_cp950(utf8);
+    } catch (const EncodingError& e) {
+        throw e.with_source(path);
+    }
+}
+
+std::string join_crlf(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string read_file_bytes(const std::string& path)
+{
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(path, sys_error("cannot open file"));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
+        throw FileError(path, "cannot read a folder as a file");
+    std::string bytes;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw FileError(path, sys_error("cannot read file"));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+void write_file_bytes(const std::string& path, std::string_view bytes)
+{
+    std::string tmp = path + ".tmpXXXXXX";
+    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(path, sys_error("cannot create file"));
+    // Keep the mode of the file being replaced; a new file gets rw-r--r--.
+    struct stat st {};
+    mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd.get(), mode);
+    bool ok = write_all(fd.get(), bytes);
+    int close_rc = ::close(fd.release());
+    if (!ok || close_rc != 0) {
+        std::string msg = sys_error("cannot write file");
+        ::unlink(tmp.c_str());
+        throw FileError(path, msg);
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        std::string msg = sys_error("cannot replace file");
+        ::unlink(tmp.c_str());
+        throw FileError(path, msg);
+    }
+}
+
+std::string read_text_file(const std::string& path)
+{
+    std::string bytes = read_file_bytes(path);
+    try {
+        return cp950_to_utf8(bytes);
+    } catch (const EncodingError& e) {
+        throw e.with_source(path);
+    }
+}
+
+void write_text_file(const std::string& path, std::string_view utf8_text)
+{
+    write_file_bytes(path, encode_file(path, utf8_text));
+}
+
+std::vector<std::string> split_lines(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.emplace_back(text.substr(start, i - start));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::vector<std::string> read_lines(const std::string& path)
+{
+    return split_lines(read_text_file(path));
+}
+
+void write_lines(const std::string& path, const std::vector<std::string>& lines)
+{
+    write_text_file(path, join_crlf(lines));
+}
+
+void append_lines(const std::string& path, const std::vector<std::string>& lines)
+{
+    std::string bytes = encode_file(path, join_crlf(lines));
+    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        throw FileError(path, sys_error("cannot open file for appending"));
+    if (!write_all(fd.get(), bytes))
+        throw FileError(path, sys_error("cannot write file"));
+}
+
+bool file_exists(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    return ::access(path.c_str(), R_OK) == 0;
+}
+
+}  // namespace common
