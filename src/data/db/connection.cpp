@@ -1,0 +1,453 @@
+#include "data/db/connection.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cctype>
+
+#include "common/format.h"
+#include "common/numbers.h"
+#include "data/db/names.h"
+#include "data/db/sql_functions.h"
+
+namespace db {
+
+namespace {
+
+std::atomic<int> g_open_handles{0};
+
+std::string sql_excerpt(std::string_view sql) {
+    constexpr std::size_t max_len = 200;
+    if (sql.size() <= max_len) return std::string(sql);
+    return std::string(sql.substr(0, max_len)) + "...";
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+void bind_all(sqlite3* db, sqlite3_stmt* stmt, const Params& p, std::string_view sql) {
+    const int wanted = sqlite3_bind_parameter_count(stmt);
+    if (wanted != static_cast<int>(p.size())) {
+        throw Error("statement takes " + std::to_string(wanted) + " parameters, " +
+                    std::to_string(p.size()) + " given: " + sql_excerpt(sql));
+    }
+    for (int i = 0; i < wanted; ++i) {
+        const Value& v = p[static_cast<std::size_t>(i)];
+        int rc = SQLITE_OK;
+        switch (v.type()) {
+        case Value::Kind::null: rc = sqlite3_bind_null(stmt, i + 1); break;
+        case Value::Kind::integer: rc = sqlite3_bind_int64(stmt, i + 1, v.as_integer()); break;
+        case Value::Kind::real: rc = sqlite3_bind_double(stmt, i + 1, v.as_real()); break;
+        case Value::Kind::text: {
+            const std::string s = v.as_text();
+            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) {
+            throw Error(std::string("cannot bind parameter: ") + sqlite3_errmsg(db));
+        }
+    }
+}
+
+std::int64_t round_half_even(double d) {
+    const double r = common::round_even(d);
+    if (!(r >= -9.2e18 && r <= 9.2e18)) return 0;  // not finite or beyond 64 bits
+    return static_cast<std::int64_t>(r);
+}
+
+}  // namespace
+
+namespace detail {
+
+struct Handle {
+    sqlite3* db = nullptr;
+    std::filesystem::path file;
+    Handle(sqlite3* d, std::filesystem::path f) : db(d), file(std::move(f)) { ++g_open_handles; }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        sqlite3_close_v2(db);
+        --g_open_handles;
+    }
+};
+
+sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+    if (rc != SQLITE_OK) {
+        std::string msg = sqlite3_errmsg(h.db);
+        sqlite3_finalize(stmt);
+        throw Error(msg + ": " + sql_excerpt(sql));
+    }
+    if (stmt == nullptr) throw Error("empty statement");
+    // One statement per call: anything after the first statement is refused.
+    for (const char* p = tail; p != nullptr && p < sql.data() + sql.size(); ++p) {
+        if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+            sqlite3_finalize(stmt);
+            throw Error("more than one statement: " + sql_excerpt(sql));
+        }
+    }
+    return stmt;
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- value
+
+std::int64_t Value::as_integer() const {
+    switch (type()) {
+    case Kind::null: return 0;
+    case Kind::integer: return std::get<std::int64_t>(v_);
+    case Kind::real: return round_half_even(std::get<double>(v_));
+    case Kind::text: return round_half_even(common::val(std::get<std::string>(v_)));
+    }
+    return 0;
+}
+
+double Value::as_real() const {
+    switch (type()) {
+    case Kind::null: return 0;
+    case Kind::integer: return static_cast<double>(std::get<std::int64_t>(v_));
+    case Kind::real: return std::get<double>(v_);
+    case Kind::text: return common::val(std::get<std::string>(v_));
+    }
+    return 0;
+}
+
+std::string Value::as_text() const {
+    switch (type()) {
+    case Kind::null: return {};
+    case Kind::integer: return std::to_string(std::get<std::int64_t>(v_));
+    case Kind::real: return common::number_text(std::get<double>(v_));
+    case Kind::text: return std::get<std::string>(v_);
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- rows
+
+Rows::Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt) : h_(std::move(h)), stmt_(stmt) {}
+
+Rows::Rows(Rows&& o) noexcept
+    : h_(std::move(o.h_)), stmt_(o.stmt_), on_row_(o.on_row_), names_(std::move(o.names_)) {
+    o.stmt_ = nullptr;
+    o.on_row_ = false;
+}
+
+Rows& Rows::operator=(Rows&& o) noexcept {
+    if (this != &o) {
+        close();
+        h_ = std::move(o.h_);
+        stmt_ = o.stmt_;
+        on_row_ = o.on_row_;
+        names_ = std::move(o.names_);
+        o.stmt_ = nullptr;
+        o.on_row_ = false;
+    }
+    return *this;
+}
+
+Rows::~Rows() { close(); }
+
+void Rows::close() {
+    if (stmt_ != nullptr) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+    }
+    on_row_ = false;
+    h_.reset();
+}
+
+bool Rows::next() {
+    if (stmt_ == nullptr) return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) {
+        on_row_ = true;
+        return true;
+    }
+    on_row_ = false;
+    if (rc == SQLITE_DONE) return false;
+    throw Error(std::string("cannot read rows: ") + sqlite3_errmsg(h_->db));
+}
+
+int Rows::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+std::string Rows::column_name(int index) const {
+    if (stmt_ == nullptr || index < 0 || index >= column_count())
+        throw Error("no column " + std::to_string(index));
+    const char* n = sqlite3_column_name(stmt_, index);
+    return n ? n : "";
+}
+
+std::optional<int> Rows::find_column(std::string_view name) const {
+    if (stmt_ == nullptr) return std::nullopt;
+    if (names_.empty()) {
+        const int n = column_count();
+        names_.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) names_.push_back(column_name(i));
+    }
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (same_name(names_[i], name)) return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+int Rows::column(std::string_view name) const {
+    if (auto i = find_column(name)) return *i;
+    throw Error("no column named " + std::string(name));
+}
+
+void Rows::check_row(int index) const {
+    if (!on_row_) throw Error("no current row");
+    if (index < 0 || index >= sqlite3_column_count(stmt_))
+        throw Error("no column " + std::to_string(index));
+}
+
+bool Rows::is_null(int index) const {
+    check_row(index);
+    return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
+}
+
+std::string Rows::text(int index) const {
+    check_row(index);
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(stmt_, index));
+    case SQLITE_FLOAT: return common::number_text(sqlite3_column_double(stmt_, index));
+    default: {
+        const auto* p = sqlite3_column_text(stmt_, index);
+        const int n = sqlite3_column_bytes(stmt_, index);
+        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n))
+                 : std::string();
+    }
+    }
+}
+
+double Rows::real(int index) const {
+    check_row(index);
+    if (sqlite3_column_type(stmt_, index) == SQLITE_NULL) return 0;
+    return sqlite3_column_double(stmt_, index);
+}
+
+std::int64_t Rows::integer(int index) const {
+    check_row(index);
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return 0;
+    case SQLITE_INTEGER: return sqlite3_column_int64(stmt_, index);
+    default: return round_half_even(sqlite3_column_double(stmt_, index));
+    }
+}
+
+Value Rows::get(int index) const {
+    check_row(index);
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, index)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, index));
+    default: return Value(text(index));
+    }
+}
+
+// ---------------------------------------------------------------- statement
+
+Statement::Statement(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt)
+    : h_(std::move(h)), stmt_(stmt) {}
+
+Statement::Statement(Statement&& o) noexcept : h_(std::move(o.h_)), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+
+Statement& Statement::operator=(Statement&& o) noexcept {
+    if (this != &o) {
+        if (stmt_) sqlite3_finalize(stmt_);
+        h_ = std::move(o.h_);
+        stmt_ = o.stmt_;
+        o.stmt_ = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+int Statement::run(const Params& p) {
+    if (stmt_ == nullptr) throw Error("statement is closed");
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    bind_all(h_->db, stmt_, p, sqlite3_sql(stmt_));
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        std::string msg = sqlite3_errmsg(h_->db);
+        sqlite3_reset(stmt_);
+        throw Error(msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
+    }
+    sqlite3_reset(stmt_);
+    return sqlite3_changes(h_->db);
+}
+
+// ---------------------------------------------------------------- connection
+
+Connection Connection::open_file(const std::filesystem::path& file, OpenMode mode) {
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string msg = raw ? sqlite3_errmsg(raw) : "out of memory";
+        sqlite3_close_v2(raw);
+        throw Error("cannot open database " + file.string() + ": " + msg);
+    }
+    auto h = std::make_shared<detail::Handle>(raw, file);
+    // Another connection of this process or an outside import program may be
+    // writing; wait a moment for its lock rather than fail at once.
+    sqlite3_busy_timeout(raw, 5000);
+    install_sql_functions(raw);
+    return Connection(std::move(h));
+}
+
+Connection::Connection(Connection&& o) noexcept : h_(std::move(o.h_)) {}
+
+Connection& Connection::operator=(Connection&& o) noexcept {
+    if (this != &o) h_ = std::move(o.h_);
+    return *this;
+}
+
+Connection::~Connection() = default;
+
+void Connection::close() { h_.reset(); }
+
+detail::Handle& Connection::live() const {
+    if (!h_) throw Error("the connection is closed");
+    return *h_;
+}
+
+Rows Connection::query(std::string_view sql, const Params& p) {
+    auto& h = live();
+    sqlite3_stmt* stmt = detail::prepare(h, sql);
+    Rows r(h_, stmt);  // owns stmt from here on
+    bind_all(h.db, stmt, p, sql);
+    return r;
+}
+
+int Connection::exec(std::string_view sql, const Params& p) {
+    auto& h = live();
+    Statement st(h_, detail::prepare(h, sql));
+    return st.run(p);
+}
+
+std::optional<Value> Connection::scalar(std::string_view sql, const Params& p) {
+    Rows r = query(sql, p);
+    if (!r.next() || r.column_count() == 0) return std::nullopt;
+    return r.get(0);
+}
+
+Statement Connection::prepare(std::string_view sql) {
+    auto& h = live();
+    return Statement(h_, detail::prepare(h, sql));
+}
+
+bool Connection::table_exists(std::string_view table) {
+    auto v = scalar(
+        "select count(*) from sqlite_master where type in ('table', 'view') "
+        "and lower(name) = lower(?)",
+        {std::string(table)});
+    return v && v->as_integer() > 0;
+}
+
+std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(live().db); }
+
+const std::filesystem::path& Connection::file() const { return live().file; }
+
+// ---------------------------------------------------------------- transaction
+
+Transaction::Transaction(Connection& c) : c_(&c) { c_->exec("begin immediate"); }
+
+Transaction::~Transaction() {
+    if (!done_) {
+        try {
+            c_->exec("rollback");
+        } catch (...) {
+            // the connection is gone or the transaction already ended
+        }
+    }
+}
+
+void Transaction::commit() {
+    c_->exec("commit");
+    done_ = true;
+}
+
+// ---------------------------------------------------------------- upsert
+
+bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values) {
+    if (key.empty()) throw Error("upsert without a key");
+    const std::string t = quote_name(table);
+    std::string where;
+    Params key_params;
+    for (const auto& [name, v] : key) {
+        if (v.is_null()) throw Error("upsert with an empty key column " + name);
+        if (!where.empty()) where += " and ";
+        where += quote_name(name) + " = ?";
+        key_params.push_back(v);
+    }
+
+    c.exec("savepoint db_upsert");
+    try {
+        bool found;
+        if (!values.empty()) {
+            std::string sql = "update " + t + " set ";
+            Params p;
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (i) sql += ", ";
+                sql += quote_name(values[i].first) + " = ?";
+                p.push_back(values[i].second);
+            }
+            sql += " where " + where;
+            p.insert(p.end(), key_params.begin(), key_params.end());
+            found = c.exec(sql, p) > 0;
+        } else {
+            found = c.scalar("select 1 from " + t + " where " + where + " limit 1", key_params)
+                        .has_value();
+        }
+        if (!found) {
+            std::string cols, marks;
+            Params p;
+            for (const auto* group : {&key, &values}) {
+                for (const auto& [name, v] : *group) {
+                    if (!cols.empty()) {
+                        cols += ", ";
+                        marks += ", ";
+                    }
+                    cols += quote_name(name);
+                    marks += "?";
+                    p.push_back(v);
+                }
+            }
+            c.exec("insert into " + t + " (" + cols + ") values (" + marks + ")", p);
+        }
+        c.exec("release db_upsert");
+        return !found;
+    } catch (...) {
+        try {
+            c.exec("rollback to db_upsert");
+            c.exec("release db_upsert");
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+int open_connection_count() { return g_open_handles.load(); }
+
+}  // namespace db

@@ -1,0 +1,177 @@
+#pragma once
+// The SQLite access layer: a connection to one database file, statements with
+// bound parameters, and a forward walk over the rows of a query.
+//
+// Every operation opens its own connection, runs its statements and closes
+// it again; nothing is kept open between operations. Values from the user,
+// from files and from downloads always go in as parameters ("?" marks). The
+// only text spliced into SQL at run time is a per-code table name, and that
+// goes through quote_name() (names.h).
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/db/value.h"
+
+struct sqlite3_stmt;
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+struct Handle;  // the open database; shared by the connection and its row sets
+}
+
+// A forward-only walk over the result of one SELECT. Columns are read by name
+// (as the system reads them: any order, more columns than a reader uses,
+// names compared without regard to letter case) or by position (counts and
+// aggregates). A row set keeps its database open until it is destroyed.
+class Rows {
+public:
+    Rows(Rows&& other) noexcept;
+    Rows& operator=(Rows&& other) noexcept;
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    ~Rows();
+
+    // Moves to the next row; false at the end. Call once before the first row.
+    bool next();
+
+    int column_count() const;
+    std::string column_name(int index) const;
+    // Position of a column by name; the first match when a join repeats a name.
+    // Throws db::Error when the result has no such column.
+    int column(std::string_view name) const;
+    std::optional<int> find_column(std::string_view name) const;
+
+    bool is_null(int index) const;
+    std::string text(int index) const;    // null reads as ""; numbers as common::number_text()
+    double real(int index) const;         // null reads as 0
+    std::int64_t integer(int index) const;  // null reads as 0; fractions round half to even
+    Value get(int index) const;
+
+    bool is_null(std::string_view name) const { return is_null(column(name)); }
+    std::string text(std::string_view name) const { return text(column(name)); }
+    double real(std::string_view name) const { return real(column(name)); }
+    std::int64_t integer(std::string_view name) const { return integer(column(name)); }
+    Value get(std::string_view name) const { return get(column(name)); }
+
+    // Closes the row set early (the destructor does the same).
+    void close();
+
+private:
+    friend class Connection;
+    Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt);
+    void check_row(int index) const;
+
+    std::shared_ptr<detail::Handle> h_;
+    sqlite3_stmt* stmt_ = nullptr;
+    bool on_row_ = false;
+    mutable std::vector<std::string> names_;  // filled on the first by-name lookup
+};
+
+// A prepared statement that returns no rows, run many times with different
+// parameters (the writer of many rows, inside one transaction).
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Runs the statement once; returns the number of rows it changed.
+    int run(const Params& p = {});
+
+private:
+    friend class Connection;
+    Statement(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt);
+    std::shared_ptr<detail::Handle> h_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+enum class OpenMode {
+    existing,  // the file must exist (the system creates no database by itself)
+    create,    // create an empty database file when missing
+};
+
+class Connection {
+public:
+    // Opens a database file directly. Windows use open_db() (databases.h),
+    // which opens one of the seven databases of the data folder.
+    static Connection open_file(const std::filesystem::path& file,
+                                OpenMode mode = OpenMode::existing);
+
+    Connection(Connection&& other) noexcept;
+    Connection& operator=(Connection&& other) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // Closes the connection; row sets still alive keep the file open until
+    // they are destroyed. Using a closed connection throws db::Error.
+    void close();
+    bool is_open() const { return h_ != nullptr; }
+
+    // Runs one SELECT and returns its rows.
+    Rows query(std::string_view sql, const Params& p = {});
+    // Runs one statement that returns no rows; returns the rows it changed.
+    int exec(std::string_view sql, const Params& p = {});
+    // The first column of the first row; nothing when the query yields no row.
+    std::optional<Value> scalar(std::string_view sql, const Params& p = {});
+    Statement prepare(std::string_view sql);
+
+    bool table_exists(std::string_view table);
+    std::int64_t last_insert_rowid() const;
+    const std::filesystem::path& file() const;
+
+private:
+    explicit Connection(std::shared_ptr<detail::Handle> h) : h_(std::move(h)) {}
+    detail::Handle& live() const;
+    std::shared_ptr<detail::Handle> h_;
+};
+
+// A transaction on one connection: the statements that write several rows run
+// in one. Rolled back when destroyed without commit().
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+    void commit();
+
+private:
+    Connection* c_;
+    bool done_ = false;
+};
+
+// The upsert of the system's own rows: the rows of the table whose key columns
+// equal `key` get the `values`; when there is none, one row is added with the
+// key and the values. Returns true when a row was added. Table and column
+// names go through quote_name(); all values are bound.
+bool upsert(Connection& c, std::string_view table, const Fields& key,
+            const Fields& values);
+
+// Number of database handles open in this process (connections and the row
+// sets that outlive them). Zero between operations.
+int open_connection_count();
+
+// SQL functions that SQLite lacks and the system's statements use. Each
+// registered function is installed on every connection opened afterwards.
+// `val` (the leading number of a text, as the system's Val) is built in.
+using SqlFunction = Value (*)(const std::vector<Value>& args);
+void register_sql_function(std::string name, int arg_count, SqlFunction fn,
+                           bool deterministic = true);
+
+}  // namespace db

@@ -1,0 +1,68 @@
+#include "data/db/databases.h"
+
+#include <cctype>
+
+#include "data/db/folders.h"
+#include "data/db/names.h"
+
+namespace db {
+
+std::string_view file_name(Database d) {
+    switch (d) {
+    case Database::comb: return "comb.fan";
+    case Database::user: return "user.fan";
+    case Database::minuate: return "minuate.fan";
+    case Database::detail: return "detail.fan";
+    case Database::byprice: return "byprice.fan";
+    case Database::mio: return "mio.fan";
+    case Database::temp: return "temp.fan";
+    }
+    return {};
+}
+
+std::optional<Database> database_named(std::string_view file) {
+    for (Database d : all_databases) {
+        const std::string_view n = file_name(d);
+        if (n.size() != file.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < n.size() && same; ++i) {
+            same = std::tolower(static_cast<unsigned char>(file[i])) == n[i];
+        }
+        if (same) return d;
+    }
+    return std::nullopt;
+}
+
+Connection open_db(Database d) {
+    const auto& f = folders();
+    if (!f.is_set()) throw Error("the data folder is not set");
+    const auto path = f.native_data_file(file_name(d));
+    auto c = Connection::open_file(path, OpenMode::existing);
+    // The databases are in WAL mode (readers and writers do not block each
+    // other); NORMAL is safe there and spares a disk flush per commit.
+    c.exec("pragma synchronous = normal");
+    return c;
+}
+
+Connection open_db(std::string_view file) {
+    auto d = database_named(file);
+    if (!d) throw Error("no database named " + std::string(file));
+    return open_db(*d);
+}
+
+std::optional<std::string> latest_trading_date() {
+    auto c = open_db(Database::comb);
+    auto v = c.scalar(
+        "select stk_date from alldata where stk_no = ? order by stk_date desc limit 1",
+        {"2330"});
+    if (!v || v->is_null()) return std::nullopt;
+    return v->as_text();
+}
+
+bool stk_table_exists(std::string_view code, Database d) {
+    if (!is_valid_name(code)) return false;
+    auto c = open_db(d);
+    return c.table_exists(code);
+}
+
+}  // namespace db

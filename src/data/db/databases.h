@@ -1,0 +1,52 @@
+#pragma once
+// The seven databases of the data folder and the operations every window
+// uses on them: open one, find the latest trading date, test a per-code table.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/db/connection.h"
+
+namespace db {
+
+enum class Database {
+    comb,     // comb.fan: end-of-day data, stock master, screening flags, fundamentals,
+              // market and signal tables, download log, report scratch table, trade book
+    user,     // user.fan: one day-series table per code, stock master, concept groups
+    minuate,  // minuate.fan: one five-minute table per code
+    detail,   // detail.fan: one trade table per code
+    byprice,  // byprice.fan: volume by price, one table per two-character code prefix
+    mio,      // mio.fan: broker flows
+    temp,     // temp.fan: the intraday programs' request table; also marks the data drive
+};
+
+inline constexpr std::array<Database, 7> all_databases{
+    Database::comb, Database::user,  Database::minuate, Database::detail,
+    Database::byprice, Database::mio, Database::temp};
+
+// "comb.fan", ...
+std::string_view file_name(Database d);
+// The database of a file name ("comb.fan", letter case ignored); nothing for
+// any other name.
+std::optional<Database> database_named(std::string_view file);
+
+// Opens a new connection to one database of the data folder (folders()).
+// Throws db::Error when the folder is not set or the file is missing or
+// cannot be opened.
+Connection open_db(Database d);
+// The same by file name; an unknown name throws db::Error.
+Connection open_db(std::string_view file);
+
+// The latest trading date of the data: the newest stk_date of stock "2330" in
+// alldata (comb.fan). Nothing when alldata has no row for it; the caller then
+// keeps the date it had.
+std::optional<std::string> latest_trading_date();
+
+// Whether the per-code table named `code` exists in a database (the day table
+// in user.fan unless said otherwise). A code that cannot be a table name is
+// reported as missing.
+bool stk_table_exists(std::string_view code, Database d = Database::user);
+
+}  // namespace db

@@ -1,0 +1,58 @@
+#include "data/db/folders.h"
+
+#include "platform/paths.h"
+
+namespace db {
+
+namespace {
+
+// "cut\2330.hst" -> cut/2330.hst below base.
+std::filesystem::path below(const std::filesystem::path& base, std::string_view name) {
+    std::filesystem::path p = base;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string_view::npos) end = name.size();
+        if (end > start) p /= std::string(name.substr(start, end - start));
+        start = end + 1;
+    }
+    return p;
+}
+
+}  // namespace
+
+void DataFolders::set_root(std::string root, std::filesystem::path native_root_dir) {
+    root_dir = std::move(root);
+    if (!root_dir.empty() && root_dir.back() != '\\') root_dir.push_back('\\');
+    data_dir = root_dir + "tovek";
+    user_dir = data_dir;
+    native_root = std::move(native_root_dir);
+    native_data = native_root / "tovek";
+    native_user = native_data;
+}
+
+void DataFolders::set_root(std::string root) {
+    std::filesystem::path native = platform::native_path(root);
+    set_root(std::move(root), std::move(native));
+}
+
+std::string DataFolders::data_file(std::string_view name) const {
+    return data_dir + "\\" + std::string(name);
+}
+
+std::filesystem::path DataFolders::native_data_file(std::string_view name) const {
+    return below(native_data, name);
+}
+
+std::string DataFolders::root_file(std::string_view name) const { return root_dir + std::string(name); }
+
+std::filesystem::path DataFolders::native_root_file(std::string_view name) const {
+    return below(native_root, name);
+}
+
+DataFolders& folders() {
+    static DataFolders f;
+    return f;
+}
+
+}  // namespace db
