@@ -23,6 +23,7 @@
 // "0905".."1330" (the labels of the remote quote slots); the last slot runs on to
 // 13:39:59.
 
+#include <compare>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -160,6 +160,8 @@ std::string format_number(double value, std::string_view pattern)
     bool is_zero = int_digits.empty() && frac_digits.find_first_not_of('0') == std::string::npos;
     while (static_cast<int>(frac_digits.size()) > frac_min && frac_digits.back() == '0')
         frac_digits.pop_back();
+    while (static_cast<int>(frac_digits.size()) < frac_min)
+        frac_digits.push_back('0');
     while (static_cast<int>(int_digits.size()) < int_zeros)
         int_digits.insert(int_digits.begin(), '0');
 
