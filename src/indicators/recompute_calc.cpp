@@ -1,0 +1,276 @@
+#include "indicators/recompute_calc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "indicators/single.h"
+
+namespace ind {
+
+namespace {
+
+// KD steps over bars t = first..last, K and D seeded at 50. get(t) gives the
+// bar's high, low and close; the window of bar t is t-n+1..t. Keeps K and D of
+// the newest `keep` bars, [0] being bar `last`; those before `first` hold 50.
+struct Hlc {
+    float h, l, c;
+};
+
+template <int keep, class Get>
+void kd_steps(int first, int last, int n, int a, int b, Get get, float (&k_out)[keep], float (&d_out)[keep])
+{
+    for (int i = 0; i < keep; ++i) {
+        k_out[i] = 50.0f;
+        d_out[i] = 50.0f;
+    }
+    float k = 50.0f, d = 50.0f;
+    for (int t = first; t <= last; ++t) {
+        float hn = 0.0f, ln = 999999.0f;
+        for (int i = t - n + 1; i <= t; ++i) {
+            const Hlc x = get(i);
+            if (x.h > hn) hn = x.h;
+            if (x.l < ln) ln = x.l;
+        }
+        if (hn != ln) {
+            const float rsv = single((double(get(t).c) - ln) / (double(hn) - ln) * 100.0);
+            k = single(((a - 1) * double(k) + rsv) / a);
+            d = single(((b - 1) * double(d) + k) / b);
+        }
+        for (int i = keep - 1; i > 0; --i) {
+            k_out[i] = k_out[i - 1];
+            d_out[i] = d_out[i - 1];
+        }
+        k_out[0] = k;
+        d_out[0] = d;
+    }
+}
+
+// Mean of a column over slots lo..hi, summed in single precision.
+float slot_mean(const RcStock& s, const std::vector<float>& col, int lo, int hi)
+{
+    float sum = 0.0f;
+    for (int t = lo; t <= hi; ++t) sum = single(double(sum) + s.at(col, t));
+    return single(double(sum) / (hi - lo + 1));
+}
+
+} // namespace
+
+int rc_oldest_slot(int rows)
+{
+    if (rows > rc_day_slots) return 0;
+    return rc_day_slots + 1 - std::max(rows, 0);
+}
+
+RcStock rc_stock(const Bars& day, const Chips* chips, int end)
+{
+    RcStock s;
+    s.day = &day;
+    s.chips = chips;
+    s.end = std::min(end, day.size() - 1);
+    s.oldest = rc_oldest_slot(s.end + 1);
+    return s;
+}
+
+std::optional<RcKd> rc_kd(const RcStock& s, int n, int a, int b)
+{
+    if (!s.has_days() || n < 1) return std::nullopt;
+    const int first = std::max(145 - 4 * n, s.oldest + n);
+    if (first > rc_day_slots) return std::nullopt;
+    const Bars& d = *s.day;
+    RcKd r{};
+    kd_steps<3>(first, rc_day_slots, n, a, b,
+                [&](int t) { return Hlc{s.at(d.high, t), s.at(d.low, t), s.at(d.close, t)}; }, r.k, r.d);
+    return r;
+}
+
+std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a, int b)
+{
+    const int count = week.size();
+    if (n < 1 || count < 1) return std::nullopt;
+    const int first = std::max(n, count - 4 * n - 5);
+    if (first > count) return std::nullopt;
+    RcKdWeek r{};
+    kd_steps<2>(first, count, n, a, b,
+                [&](int t) {
+                    const auto i = static_cast<std::size_t>(t - 1);
+                    return Hlc{week.high[i], week.low[i], week.close[i]};
+                },
+                r.k, r.d);
+    return r;
+}
+
+std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b)
+{
+    const int count = std::min(bars.size(), rc_min_slots);
+    if (n < 1 || count < 1) return std::nullopt;
+    const int first = std::max(95 - 4 * n, f60 + n);
+    const int offset = rc_min_slots + 1 - count;  // slot of the series' oldest bar
+    if (first > rc_min_slots || first - n + 1 < offset) return std::nullopt;
+    const int base = bars.size() - count;
+    float k[1], d[1];
+    kd_steps<1>(first, rc_min_slots, n, a, b,
+                [&](int t) {
+                    const auto i = static_cast<std::size_t>(base + t - offset);
+                    return Hlc{bars.high[i], bars.low[i], bars.close[i]};
+                },
+                k, d);
+    return k[0];
+}
+
+std::optional<float> rc_wr(const RcStock& s, int n)
+{
+    if (n < 1 || !s.covers(142 - n)) return std::nullopt;
+    const Bars& d = *s.day;
+    float w = 0.0f;
+    for (int t = 141; t <= rc_day_slots; ++t) {
+        float hn = 0.0f, ln = 999999.0f;
+        for (int i = t - n + 1; i <= t; ++i) {
+            hn = std::max(hn, s.at(d.high, i));
+            ln = std::min(ln, s.at(d.low, i));
+        }
+        if (hn != ln) w = single((double(hn) - s.at(d.close, t)) / (double(hn) - ln) * 100.0);
+    }
+    return w;
+}
+
+std::optional<float> rc_rsi(const RcStock& s, int n)
+{
+    if (n < 1 || !s.covers(142 - n)) return std::nullopt;
+    const Bars& d = *s.day;
+    float rsi = 0.0f;
+    for (int t = 141; t <= rc_day_slots; ++t) {
+        float u = 0.0f, dn = 0.0f;
+        for (int i = t - n + 1; i <= t; ++i) {
+            const float delta = s.at(d.change, i);
+            if (delta >= 0) {
+                u = single(double(u) + delta);
+            } else {
+                dn = single(double(dn) - delta);
+            }
+        }
+        u = single(double(u) / n);
+        dn = single(double(dn) / n);
+        if (double(u) + dn != 0.0) rsi = single(double(u) / (double(u) + dn) * 100.0);
+    }
+    return rsi;
+}
+
+std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl)
+{
+    if (p < 1 || f < 1 || sl < 1) return std::nullopt;
+    const int s0 = 138 - p;
+    if (s0 < 1 || !s.covers(std::min(s0 - f + 1, s0 - sl + 1))) return std::nullopt;
+    const std::vector<float>& c = s.day->close;
+
+    float dif[rc_day_slots + 1] = {};
+    float fast = slot_mean(s, c, s0 - f + 1, s0);
+    float slow = slot_mean(s, c, s0 - sl + 1, s0);
+    dif[s0] = single(double(fast) - slow);
+    for (int t = s0 + 1; t <= rc_day_slots; ++t) {
+        const double ct = s.at(c, t);
+        fast = single(((f - 1) * double(fast) + 2 * ct) / (f + 1));
+        slow = single(((sl - 1) * double(slow) + 2 * ct) / (sl + 1));
+        dif[t] = single(double(fast) - slow);
+    }
+    float sum = 0.0f;
+    for (int t = s0; t <= 137; ++t) sum = single(double(sum) + dif[t]);
+    float macd[rc_day_slots + 1] = {};
+    macd[137] = single(double(sum) / p);
+    for (int t = 138; t <= rc_day_slots; ++t) {
+        macd[t] = single(((p - 1) * double(macd[t - 1]) + 2 * double(dif[t])) / (p + 1));
+    }
+    RcMacd r{};
+    for (int i = 0; i < 3; ++i) {
+        const int t = rc_day_slots - i;
+        r.dif[i] = dif[t];
+        r.macd[i] = macd[t];
+        r.osc[i] = single(double(dif[t]) - macd[t]);
+    }
+    return r;
+}
+
+std::optional<float> rc_bias(const RcStock& s, int n)
+{
+    if (n < 1 || !s.covers(151 - n)) return std::nullopt;
+    const float ma = slot_mean(s, s.day->close, 151 - n, rc_day_slots);
+    if (!(ma > 0)) return 0.0f;
+    return single((double(s.at(s.day->close, rc_day_slots)) - ma) / ma * 100.0);
+}
+
+std::optional<float> rc_bias_position(const RcStock& s, int m)
+{
+    if (m < 1 || !s.covers(51 - m)) return std::nullopt;
+    const std::vector<float>& c = s.day->close;
+    float lo = 99999.0f, hi = 0.0f, b = 0.0f;
+    for (int t = 50; t <= rc_day_slots; ++t) {
+        const float ma = slot_mean(s, c, t - m + 1, t);
+        if (ma > 0) {
+            b = single((double(s.at(c, t)) - ma) / ma * 100.0);
+            lo = std::min(lo, b);
+            hi = std::max(hi, b);
+        } else {
+            b = lo;  // takes the current minimum and leaves the range as it is
+        }
+    }
+    const double range = double(hi) - lo;
+    return range <= 0 ? 50.0f : single((double(b) - lo) / range * 100.0);
+}
+
+int rc_bias_pos(const RcStock& s, double high, double low, int m)
+{
+    const std::optional<float> pos = rc_bias_position(s, m);
+    if (!pos) return 0;
+    if (*pos <= low) return -1;
+    if (*pos >= high) return 1;
+    return 0;
+}
+
+int32_t rc_hus(const RcStock& s, int n)
+{
+    if (n < 1 || !s.has_days() || s.chips == nullptr) return 0;
+    const Bars& d = *s.day;
+    const Chips& ch = *s.chips;
+    const float today = s.at(d.close, rc_day_slots);
+    double total = 0;
+    for (int t = std::max(151 - n, 1); t <= rc_day_slots; ++t) {
+        double ct = 0;
+        for (const std::vector<float>* col : {&ch.f_diff, &ch.t_diff, &ch.s_diff}) {
+            const float v = s.at(*col, t);
+            if (v > 0) ct = whole_even(ct + v);
+        }
+        if (s.at(d.low, t) >= today) total += ct;
+    }
+    return static_cast<int32_t>(std::min<double>(total, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<float> rc_ma(const RcStock& s, int dnum)
+{
+    if (dnum < 1 || !s.covers(151 - dnum)) return std::nullopt;
+    return slot_mean(s, s.day->close, 151 - dnum, rc_day_slots);
+}
+
+std::optional<float> rc_ma0(const RcStock& s, int dnum)
+{
+    if (dnum < 1 || !s.covers(150 - dnum)) return std::nullopt;
+    return slot_mean(s, s.day->close, 150 - dnum, rc_day_slots - 1);
+}
+
+std::optional<float> rc_maq(const RcStock& s, int dnum)
+{
+    if (dnum < 1 || !s.covers(151 - dnum)) return std::nullopt;
+    return slot_mean(s, s.day->volume, 151 - dnum, rc_day_slots);
+}
+
+std::optional<std::string> rc_ma_cross(const RcStock& s, int m1, int m2)
+{
+    const auto a1 = rc_ma(s, m1), a1y = rc_ma0(s, m1), a2 = rc_ma(s, m2), a2y = rc_ma0(s, m2);
+    if (!a1 || !a1y || !a2 || !a2y) return std::nullopt;
+    if ((double(*a1) - *a2) * (double(*a1y) - *a2y) < 0) {
+        if (*a1 > *a2) return std::string("G");
+        if (*a1 < *a2) return std::string("D");
+    }
+    return std::string();
+}
+
+} // namespace ind
