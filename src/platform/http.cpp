@@ -1,0 +1,262 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace platform {
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+void HttpRequest::set_state(HttpState s) {
+    if (s == state_) return;
+    state_ = s;
+    if (callback_) callback_(s);
+}
+
+bool HttpRequest::wait(milliseconds max_wait) {
+    const auto deadline = steady_clock::now() + max_wait;
+    while (!done()) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left.count() <= 0) break;
+        poll(std::min(left, milliseconds{50}));
+    }
+    return done();
+}
+
+namespace {
+
+void ensure_curl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// One transfer: the easy handle and what it collects.
+struct Transfer {
+    CURL* easy = nullptr;
+    char errbuf[CURL_ERROR_SIZE] = {};
+    std::string body;
+    int fd = -1;              // when writing to a file
+    bool write_failed = false;
+    int write_errno = 0;
+    bool answer_started = false;
+
+    Transfer() {
+        ensure_curl();
+        easy = curl_easy_init();
+    }
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    static size_t on_body(char* data, size_t size, size_t n, void* self) {
+        auto* t = static_cast<Transfer*>(self);
+        const size_t len = size * n;
+        t->answer_started = true;
+        if (t->fd < 0) {
+            t->body.append(data, len);
+            return len;
+        }
+        size_t done = 0;
+        while (done < len) {
+            ssize_t w = ::write(t->fd, data + done, len - done);
+            if (w < 0) {
+                if (errno == EINTR) continue;
+                t->write_failed = true;
+                t->write_errno = errno;
+                return 0;
+            }
+            done += size_t(w);
+        }
+        return len;
+    }
+    static size_t on_header(char*, size_t size, size_t n, void* self) {
+        static_cast<Transfer*>(self)->answer_started = true;
+        return size * n;
+    }
+
+    void configure(const std::string& url, milliseconds timeout) {
+        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, long(timeout.count()));
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tovek");
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errbuf);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::on_body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::on_header);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    }
+
+    HttpResult finish(CURLcode code) {
+        HttpResult r;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (code == CURLE_OK) {
+            r.status = int(status);
+            r.body = std::move(body);
+        } else {
+            r.error_code = int(code);
+            r.timed_out = code == CURLE_OPERATION_TIMEDOUT;
+            r.error = write_failed ? std::string("cannot write the downloaded file: ") + std::strerror(write_errno)
+                      : errbuf[0]    ? std::string(errbuf)
+                                     : std::string(curl_easy_strerror(code));
+        }
+        return r;
+    }
+};
+
+HttpResult no_client() {
+    HttpResult r;
+    r.error_code = CURLE_FAILED_INIT;
+    r.error = "the HTTP client could not be set up";
+    return r;
+}
+
+class CurlRequest final : public HttpRequest {
+public:
+    CurlRequest(const std::string& url, milliseconds timeout) {
+        multi_ = curl_multi_init();
+        if (!multi_ || !transfer_.easy) {
+            result_ = no_client();
+            set_state(HttpState::error);
+            return;
+        }
+        transfer_.configure(url, timeout);
+        curl_multi_add_handle(multi_, transfer_.easy);
+        added_ = true;
+    }
+    ~CurlRequest() override {
+        detach();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    HttpState poll(milliseconds max_wait) override {
+        if (done()) return state();
+        if (max_wait.count() > 0) curl_multi_poll(multi_, nullptr, 0, int(max_wait.count()), nullptr);
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        if (transfer_.answer_started && state() == HttpState::connecting) set_state(HttpState::receiving);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            const CURLcode code = msg->data.result;
+            result_ = transfer_.finish(code);
+            detach();
+            set_state(code == CURLE_OK ? HttpState::completed : HttpState::error);
+            break;
+        }
+        return state();
+    }
+
+    void cancel() override {
+        if (done()) return;
+        detach();
+        result_ = HttpResult{};
+        result_.error_code = CURLE_ABORTED_BY_CALLBACK;
+        result_.error = "cancelled";
+        set_state(HttpState::cancelled);
+    }
+
+private:
+    void detach() {
+        if (added_) curl_multi_remove_handle(multi_, transfer_.easy);
+        added_ = false;
+    }
+
+    Transfer transfer_;
+    CURLM* multi_ = nullptr;
+    bool added_ = false;
+};
+
+std::string random_suffix() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device rd;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, ".part%08x%04x", rd(), counter++ & 0xffffu);
+    return buf;
+}
+
+class CurlHttp final : public Http {
+public:
+    HttpResult get(const std::string& url, milliseconds timeout) override {
+        Transfer t;
+        if (!t.easy) return no_client();
+        t.configure(url, timeout);
+        return t.finish(curl_easy_perform(t.easy));
+    }
+
+    HttpResult download(const std::string& url, const fs::path& file, milliseconds timeout) override {
+        Transfer t;
+        if (!t.easy) return no_client();
+        // The temporary file sits beside the target, so that the final
+        // rename stays on one file system and replaces the target at once.
+        fs::path temp;
+        for (int attempt = 0; attempt < 100 && t.fd < 0; ++attempt) {
+            temp = file;
+            temp += random_suffix();
+            t.fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (t.fd < 0 && errno != EEXIST) break;
+        }
+        if (t.fd < 0) {
+            HttpResult r;
+            r.error_code = CURLE_WRITE_ERROR;
+            r.error = "cannot create \"" + file.string() + "\": " + std::strerror(errno);
+            return r;
+        }
+        t.configure(url, timeout);
+        HttpResult r = t.finish(curl_easy_perform(t.easy));
+        bool keep = r.ok();
+        if (::close(t.fd) != 0 && keep) {
+            r.error_code = CURLE_WRITE_ERROR;
+            r.error = std::string("cannot write \"") + file.string() + "\": " + std::strerror(errno);
+            keep = false;
+        }
+        t.fd = -1;
+        if (keep) {
+            std::error_code ec;
+            fs::rename(temp, file, ec);
+            if (ec) {
+                r.error_code = CURLE_WRITE_ERROR;
+                r.error = "cannot rename the download to \"" + file.string() + "\": " + ec.message();
+                keep = false;
+            }
+        }
+        if (!keep) ::unlink(temp.c_str());
+        return r;
+    }
+
+    std::unique_ptr<HttpRequest> start_get(const std::string& url, milliseconds timeout) override {
+        return std::make_unique<CurlRequest>(url, timeout);
+    }
+};
+
+CurlHttp g_real;
+std::atomic<Http*> g_replacement{nullptr};
+
+}  // namespace
+
+Http& http() {
+    Http* h = g_replacement.load();
+    return h ? *h : g_real;
+}
+
+Http* replace_http(Http* replacement) { return g_replacement.exchange(replacement); }
+
+}  // namespace platform

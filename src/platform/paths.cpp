@@ -1,0 +1,233 @@
+#include "platform/paths.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+int letter_index(char letter) {
+    if (letter >= 'a' && letter <= 'z') return letter - 'a';
+    if (letter >= 'A' && letter <= 'Z') return letter - 'A';
+    return -1;
+}
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
+bool iequals(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
+    return true;
+}
+
+std::string_view trim(std::string_view s) {
+    const char* blanks = " \t\r\n";
+    size_t b = s.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(blanks);
+    return s.substr(b, e - b + 1);
+}
+
+fs::path home_dir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h);
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return fs::path(pw->pw_dir);
+    return fs::path("/");
+}
+
+std::mutex g_map_mutex;
+std::optional<DriveMap> g_configured;    // read once
+std::optional<DriveMap> g_replacement;   // set by tests
+
+DriveMap read_configured_map() {
+    const fs::path home = home_dir();
+    const fs::path conf = drive_config_file();
+    std::ifstream in(conf, std::ios::binary);
+    if (!in) {
+        DriveMap map;
+        map.set('C', home);
+        return map;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> problems;
+    DriveMap map = parse_drive_config(text.str(), home, &problems);
+    for (const auto& p : problems) std::fprintf(stderr, "%s: %s\n", conf.c_str(), p.c_str());
+    return map;
+}
+
+// The entry of dir named name, matched exactly or else case-insensitively
+// (the first match in name order when several differ only in case).
+std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name) {
+    std::error_code ec;
+    fs::path exact = dir / name;
+    if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
+    std::optional<std::string> best;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (iequals(entry, name) && (!best || entry < *best)) best = entry;
+    }
+    if (best) return dir / *best;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void DriveMap::set(char letter, fs::path dir) {
+    int i = letter_index(letter);
+    if (i < 0) throw path_error(std::string("not a drive letter: ") + letter);
+    if (!dir.is_absolute()) throw path_error("drive " + std::string(1, char('A' + i)) + ": needs an absolute directory, not \"" + dir.string() + "\"");
+    dirs_[size_t(i)] = dir.lexically_normal();
+}
+
+void DriveMap::unset(char letter) {
+    int i = letter_index(letter);
+    if (i >= 0) dirs_[size_t(i)].clear();
+}
+
+std::optional<fs::path> DriveMap::get(char letter) const {
+    int i = letter_index(letter);
+    if (i < 0 || dirs_[size_t(i)].empty()) return std::nullopt;
+    return dirs_[size_t(i)];
+}
+
+fs::path drive_config_file() {
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && fs::path(x).is_absolute())
+        return fs::path(x) / "tovek" / "drives.conf";
+    return home_dir() / ".config" / "tovek" / "drives.conf";
+}
+
+DriveMap parse_drive_config(std::string_view text, const fs::path& home, std::vector<std::string>* problems) {
+    DriveMap map;
+    map.set('C', home);
+    int line_no = 0;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = trim(text.substr(0, nl));
+        text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+        ++line_no;
+        if (line.empty() || line.front() == '#') continue;
+        auto problem = [&](const std::string& what) {
+            if (problems) problems->push_back("line " + std::to_string(line_no) + ": " + what);
+        };
+        size_t eq = line.find('=');
+        std::string_view key = trim(line.substr(0, eq));
+        if (eq == std::string_view::npos || key.size() != 1 || letter_index(key[0]) < 0) {
+            problem("expected a drive letter, \"=\" and a directory, as in D=/mnt/stock");
+            continue;
+        }
+        std::string value(trim(line.substr(eq + 1)));
+        if (value.empty()) {
+            map.unset(key[0]);
+            continue;
+        }
+        fs::path dir;
+        if (value == "~")
+            dir = home;
+        else if (value.rfind("~/", 0) == 0)
+            dir = home / value.substr(2);
+        else
+            dir = value;
+        if (!dir.is_absolute()) {
+            problem("drive " + std::string(key) + ": the directory must be an absolute path");
+            continue;
+        }
+        map.set(key[0], dir);
+    }
+    return map;
+}
+
+DriveMap drive_map() {
+    std::lock_guard lock(g_map_mutex);
+    if (g_replacement) return *g_replacement;
+    if (!g_configured) g_configured = read_configured_map();
+    return *g_configured;
+}
+
+std::optional<DriveMap> replace_drive_map(std::optional<DriveMap> map) {
+    std::lock_guard lock(g_map_mutex);
+    std::optional<DriveMap> previous = std::move(g_replacement);
+    g_replacement = std::move(map);
+    return previous;
+}
+
+fs::path native_path(std::string_view win_path) {
+    const std::string shown(win_path);
+    if (win_path.size() < 2 || win_path[1] != ':' || letter_index(win_path[0]) < 0)
+        throw path_error("path \"" + shown + "\" does not start with a drive letter");
+    if (win_path.size() > 2 && win_path[2] != '\\' && win_path[2] != '/')
+        throw path_error("path \"" + shown + "\" is relative to its drive's current folder");
+    if (win_path.find('\0') != std::string_view::npos)
+        throw path_error("path \"" + shown + "\" holds a NUL character");
+
+    const char letter = char('A' + letter_index(win_path[0]));
+    std::optional<fs::path> root = drive_map().get(letter);
+    if (!root) throw path_error("drive " + std::string(1, letter) + ": is not mapped to a directory (path \"" + shown + "\")");
+
+    std::vector<std::string> parts;
+    std::string_view rest = win_path.substr(2);
+    while (!rest.empty()) {
+        size_t sep = rest.find_first_of("\\/");
+        std::string_view part = rest.substr(0, sep);
+        rest = sep == std::string_view::npos ? std::string_view{} : rest.substr(sep + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (parts.empty()) throw path_error("path \"" + shown + "\" climbs above its drive");
+            parts.pop_back();
+            continue;
+        }
+        parts.emplace_back(part);
+    }
+
+    fs::path result = *root;
+    bool found = true;   // every component so far exists on disk
+    for (const auto& part : parts) {
+        if (found) {
+            if (std::optional<fs::path> entry = find_entry(result, part)) {
+                result = *entry;
+                continue;
+            }
+            found = false;
+        }
+        result /= part;
+    }
+    return result;
+}
+
+std::optional<fs::path> try_native_path(std::string_view win_path) noexcept {
+    try {
+        return native_path(win_path);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool file_exists(std::string_view win_path) noexcept {
+    std::optional<fs::path> p = try_native_path(win_path);
+    if (!p) return false;
+    int fd = ::open(p->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return ok;
+}
+
+std::vector<std::string> drive_roots() {
+    std::vector<std::string> roots;
+    for (char c = 'C'; c <= 'I'; ++c) roots.push_back(std::string(1, c) + ":\\");
+    return roots;
+}
+
+}  // namespace platform

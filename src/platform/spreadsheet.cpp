@@ -1,0 +1,146 @@
+#include "platform/spreadsheet.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+#include <set>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int max_rows = 1048576;
+constexpr int max_cols = 16384;
+constexpr size_t max_text = 32767;
+
+size_t utf8_length(std::string_view s) {
+    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string check_sheet(const Sheet& sheet, std::set<std::string>& names) {
+    const std::string& name = sheet.name();
+    if (name.empty()) return "a sheet has no name";
+    if (utf8_length(name) > 31) return "sheet name \"" + name + "\" is longer than 31 characters";
+    if (name.find_first_of("[]:*?/\\") != std::string::npos) return "sheet name \"" + name + "\" holds one of []:*?/\\";
+    if (name.front() == '\'' || name.back() == '\'') return "sheet name \"" + name + "\" starts or ends with an apostrophe";
+    std::string folded = name;
+    for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (!names.insert(folded).second) return "sheet name \"" + name + "\" is used twice";
+    for (const auto& c : sheet.cells()) {
+        if (c.row < 1 || c.row > max_rows || c.col < 1 || c.col > max_cols)
+            return "cell (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ") of sheet \"" + name + "\" is outside the sheet";
+        if (!c.is_number && c.text.size() > max_text && utf8_length(c.text) > max_text)
+            return "a text of sheet \"" + name + "\" is longer than 32767 characters";
+    }
+    for (const auto& [col, width] : sheet.column_widths())
+        if (col < 1 || col > max_cols) return "column " + std::to_string(col) + " of sheet \"" + name + "\" is outside the sheet";
+    for (int row : sheet.bold_rows())
+        if (row < 1 || row > max_rows) return "row " + std::to_string(row) + " of sheet \"" + name + "\" is outside the sheet";
+    return {};
+}
+
+}  // namespace
+
+void Sheet::put(Cell cell) {
+    auto key = std::make_pair(cell.row, cell.col);
+    if (auto it = index_.find(key); it != index_.end()) {
+        cells_[it->second] = std::move(cell);
+        return;
+    }
+    index_.emplace(key, cells_.size());
+    cells_.push_back(std::move(cell));
+}
+
+void Sheet::set_text(int row, int col, std::string text) { put(Cell{row, col, false, std::move(text), 0}); }
+
+void Sheet::set_number(int row, int col, double value) { put(Cell{row, col, true, {}, value}); }
+
+void Sheet::set_column_width(int col, double width) { widths_[col] = width; }
+
+void Sheet::set_bold_row(int row) {
+    if (std::find(bold_rows_.begin(), bold_rows_.end(), row) == bold_rows_.end()) bold_rows_.push_back(row);
+}
+
+bool parse_cell_address(std::string_view a1, int& row, int& col) {
+    size_t i = 0;
+    long c = 0, r = 0;
+    while (i < a1.size() && std::isalpha(static_cast<unsigned char>(a1[i]))) {
+        c = c * 26 + (std::toupper(static_cast<unsigned char>(a1[i])) - 'A' + 1);
+        if (c > max_cols) return false;
+        ++i;
+    }
+    if (i == 0 || i == a1.size()) return false;
+    if (a1[i] == '0') return false;
+    for (; i < a1.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(a1[i]))) return false;
+        r = r * 10 + (a1[i] - '0');
+        if (r > max_rows) return false;
+    }
+    row = int(r);
+    col = int(c);
+    return true;
+}
+
+bool write_xlsx(const fs::path& file, const std::vector<Sheet>& sheets, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (sheets.empty()) return fail("there is no sheet to write");
+    std::set<std::string> names;
+    for (const auto& sheet : sheets)
+        if (std::string why = check_sheet(sheet, names); !why.empty()) return fail(why);
+
+    std::error_code ec;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return fail("cannot write \"" + file.string() + "\": its folder does not exist");
+
+    // Written under a temporary name beside the target, renamed when complete.
+    std::random_device rd;
+    fs::path temp = file;
+    temp += ".part" + std::to_string(rd()) + ".xlsx";
+
+    lxw_workbook* wb = workbook_new(temp.c_str());
+    if (!wb) return fail("cannot create \"" + file.string() + "\"");
+    lxw_format* bold = workbook_add_format(wb);
+    format_set_bold(bold);
+    for (const auto& sheet : sheets) {
+        lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name().c_str());
+        if (!ws) {
+            workbook_close(wb);
+            ::unlink(temp.c_str());
+            return fail("cannot add sheet \"" + sheet.name() + "\"");
+        }
+        for (const auto& [col, width] : sheet.column_widths())
+            worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
+        const auto& bold_rows = sheet.bold_rows();
+        for (int row : bold_rows) worksheet_set_row(ws, lxw_row_t(row - 1), LXW_DEF_ROW_HEIGHT, bold);
+        for (const auto& c : sheet.cells()) {
+            lxw_format* f = std::find(bold_rows.begin(), bold_rows.end(), c.row) != bold_rows.end() ? bold : nullptr;
+            lxw_error e = c.is_number ? worksheet_write_number(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.number, f)
+                                      : worksheet_write_string(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.text.c_str(), f);
+            if (e != LXW_NO_ERROR) {
+                workbook_close(wb);
+                ::unlink(temp.c_str());
+                return fail("cannot write a cell of sheet \"" + sheet.name() + "\": " + lxw_strerror(e));
+            }
+        }
+    }
+    lxw_error e = workbook_close(wb);
+    if (e != LXW_NO_ERROR) {
+        ::unlink(temp.c_str());
+        return fail("cannot write \"" + file.string() + "\": " + lxw_strerror(e));
+    }
+    fs::rename(temp, file, ec);
+    if (ec) {
+        ::unlink(temp.c_str());
+        return fail("cannot write \"" + file.string() + "\": " + ec.message());
+    }
+    return true;
+}
+
+}  // namespace platform
