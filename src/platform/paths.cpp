@@ -148,11 +148,24 @@ DriveMap parse_drive_config(std::string_view text, const fs::path& home, std::ve
     return map;
 }
 
-DriveMap drive_map() {
-    std::lock_guard lock(g_map_mutex);
+namespace {
+
+const DriveMap& map_in_use_locked() {
     if (g_replacement) return *g_replacement;
     if (!g_configured) g_configured = read_configured_map();
     return *g_configured;
+}
+
+std::optional<fs::path> mapped_dir(char letter) {
+    std::lock_guard lock(g_map_mutex);
+    return map_in_use_locked().get(letter);
+}
+
+}  // namespace
+
+DriveMap drive_map() {
+    std::lock_guard lock(g_map_mutex);
+    return map_in_use_locked();
 }
 
 std::optional<DriveMap> replace_drive_map(std::optional<DriveMap> map) {
@@ -172,7 +185,7 @@ fs::path native_path(std::string_view win_path) {
         throw path_error("path \"" + shown + "\" holds a NUL character");
 
     const char letter = char('A' + letter_index(win_path[0]));
-    std::optional<fs::path> root = drive_map().get(letter);
+    std::optional<fs::path> root = mapped_dir(letter);
     if (!root) throw path_error("drive " + std::string(1, letter) + ": is not mapped to a directory (path \"" + shown + "\")");
 
     std::vector<std::string> parts;
