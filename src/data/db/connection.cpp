@@ -139,7 +139,8 @@ std::string Value::as_text() const {
 Rows::Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt) : h_(std::move(h)), stmt_(stmt) {}
 
 Rows::Rows(Rows&& o) noexcept
-    : h_(std::move(o.h_)), stmt_(o.stmt_), on_row_(o.on_row_), names_(std::move(o.names_)) {
+    : h_(std::move(o.h_)), stmt_(o.stmt_), on_row_(o.on_row_), at_end_(o.at_end_),
+      names_(std::move(o.names_)) {
     o.stmt_ = nullptr;
     o.on_row_ = false;
 }
@@ -150,6 +151,7 @@ Rows& Rows::operator=(Rows&& o) noexcept {
         h_ = std::move(o.h_);
         stmt_ = o.stmt_;
         on_row_ = o.on_row_;
+        at_end_ = o.at_end_;
         names_ = std::move(o.names_);
         o.stmt_ = nullptr;
         o.on_row_ = false;
@@ -169,13 +171,15 @@ void Rows::close() {
 }
 
 bool Rows::next() {
-    if (stmt_ == nullptr) return false;
+    // Stepping a finished statement would start it over: stay at the end.
+    if (stmt_ == nullptr || at_end_) return false;
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) {
         on_row_ = true;
         return true;
     }
     on_row_ = false;
+    at_end_ = true;
     if (rc == SQLITE_DONE) return false;
     throw Error(std::string("cannot read rows: ") + sqlite3_errmsg(h_->db));
 }

@@ -77,6 +77,7 @@ private:
     std::shared_ptr<detail::Handle> h_;
     sqlite3_stmt* stmt_ = nullptr;
     bool on_row_ = false;
+    bool at_end_ = false;
     mutable std::vector<std::string> names_;  // filled on the first by-name lookup
 };
 

@@ -181,7 +181,7 @@ std::vector<TableDef> comb_tables() {
                     .text({"fbs_mark"})
                     .real({"fbs"})
                     .integer({"mon_self_arg"})
-                    .real({"stk_val"})
+                    .real({"stk_val", "stk_ern"})
                     .text({"in_out_diff", "abs_f", "abs_t", "abs_s", "abs_b", "abs_m"})
                     .integer({"f_buy_day", "f_sale_day", "t_buy_day", "t_sale_day", "s_buy_day",
                               "s_sale_day", "b_buy_day", "b_sale_day", "m_buy_day", "m_sale_day"})

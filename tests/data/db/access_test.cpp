@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "data/db/names.h"
+#include "data/db/schema.h"
+#include "platform/paths.h"
+#include "support/data_folder.h"
+
+namespace {
+
+using db::Database;
+
+// Files of the data folder this process holds open (the database files and
+// their journals).
+int open_files_below(const std::filesystem::path& dir) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code ec;
+        const auto target = std::filesystem::read_symlink(e.path(), ec);
+        if (!ec && target.string().rfind(dir.string(), 0) == 0) ++n;
+    }
+    return n;
+}
+
+TEST(Access, RowsAreReadByNameInAnyCaseAndByPosition) {
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    f.insert(Database::comb, "pres", {{"stk_no", "0000"}, {"price", 0}, {"wt", 1000625}});
+    f.insert(Database::comb, "pres", {{"stk_no", "2330"}, {"price", 512.5}, {"wt", 0.75}});
+    auto c = db::open_db(Database::comb);
+
+    auto r = c.query("select * from pres a left join stkname b on a.stk_no = b.stk_no order by price");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.text("STK_NO"), "0000");
+    EXPECT_EQ(r.text("wt"), "1000625");  // the data date is read as the number's text
+    EXPECT_TRUE(r.is_null("stk_name"));
+    EXPECT_EQ(r.text("stk_name"), "");
+    EXPECT_EQ(r.real("market"), 0);
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.text("stk_name"), "台積電");
+    EXPECT_EQ(r.real("price"), 512.5);
+    EXPECT_EQ(r.text("wt"), "0.75");
+    EXPECT_FALSE(r.next());
+    EXPECT_FALSE(r.next());
+
+    auto agg = c.query("select count(*), sum(price) from pres");
+    ASSERT_TRUE(agg.next());
+    EXPECT_EQ(agg.integer(0), 2);
+    EXPECT_EQ(agg.real(1), 512.5);
+    EXPECT_THROW(agg.real("missing"), db::Error);
+    EXPECT_THROW(agg.real(2), db::Error);
+}
+
+TEST(Access, WholeNumbersReadFromFractionsRoundHalfToEven) {
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    auto r = c.query("select 2.5, 3.5, -2.5, '7.5', null");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.integer(0), 2);
+    EXPECT_EQ(r.integer(1), 4);
+    EXPECT_EQ(r.integer(2), -2);
+    EXPECT_EQ(r.integer(3), 8);
+    EXPECT_EQ(r.integer(4), 0);
+}
+
+TEST(Access, StatementsTakeExactlyTheirParametersAndOneStatement) {
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    EXPECT_THROW(c.query("select * from alldata where stk_no = ?"), db::Error);
+    EXPECT_THROW(c.query("select * from alldata where stk_no = ?", {"2330", "x"}), db::Error);
+    EXPECT_THROW(c.exec("delete from temp; delete from alldata"), db::Error);
+    EXPECT_THROW(c.query("select * from no_such_table"), db::Error);
+    // A value with quotes stays a value.
+    f.add_stock("2330", "x' or '1'='1");
+    EXPECT_FALSE(c.scalar("select stk_no from stkname where stk_name = ?", {"x"}).has_value());
+    EXPECT_EQ(c.scalar("select stk_no from stkname where stk_name = ?", {"x' or '1'='1"})->as_text(), "2330");
+}
+
+TEST(Access, UpsertAddsOnceAndUpdatesAfter) {
+    test_support::DataFolder f;
+    f.create_code_table(db::CodeTable::minute, "2330");
+    auto c = db::open_db(Database::minuate);
+    const db::Fields slot{{"stk_date", "A00104"}, {"stk_hhmm", "0905"}};
+
+    EXPECT_TRUE(db::upsert(c, "2330", slot, {{"stk_c", 10.0}, {"qty", 5}}));
+    EXPECT_FALSE(db::upsert(c, "2330", slot, {{"stk_c", 10.5}}));
+    EXPECT_TRUE(db::upsert(c, "2330", {{"stk_date", "A00104"}, {"stk_hhmm", "0910"}}, {{"stk_c", 11.0}}));
+
+    auto r = c.query("select * from \"2330\" order by stk_hhmm");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.text("stk_hhmm"), "0905");
+    EXPECT_EQ(r.real("stk_c"), 10.5);
+    EXPECT_EQ(r.real("qty"), 5);  // not named in the update: kept
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.real("stk_c"), 11.0);
+    EXPECT_FALSE(r.next());
+
+    // The request row of the intraday programs: a key-only upsert.
+    auto t = db::open_db(Database::temp);
+    EXPECT_TRUE(db::upsert(t, "ans", {{"prg", "P01"}}, {}));
+    EXPECT_FALSE(db::upsert(t, "ans", {{"prg", "P01"}}, {}));
+    EXPECT_FALSE(db::upsert(t, "ans", {{"prg", "P01"}}, {{"ans", "N"}}));
+    EXPECT_EQ(t.scalar("select count(*) from ans")->as_integer(), 1);
+}
+
+TEST(Access, TransactionWithoutCommitLeavesNothing) {
+    test_support::DataFolder f;
+    {
+        auto c = db::open_db(Database::comb);
+        db::Transaction tx(c);
+        c.exec("insert into temp (key1, key2, num1) values (?, ?, ?)", {"2330", "0", 1});
+    }
+    {
+        auto c = db::open_db(Database::comb);
+        db::Transaction tx(c);
+        auto st = c.prepare("insert into temp (key1, key2) values (?, '0')");
+        for (const char* code : {"1101", "2330"}) st.run({code});
+        tx.commit();
+    }
+    auto c = db::open_db(Database::comb);
+    EXPECT_EQ(c.scalar("select count(*) from temp")->as_integer(), 2);
+}
+
+TEST(Access, LatestTradingDateIsTheNewestDayOfTheCalendarStock) {
+    test_support::DataFolder f;
+    EXPECT_FALSE(db::latest_trading_date().has_value());
+    f.add_alldata("1101", {{"A00110", 30, 30, 30, 30}});
+    EXPECT_FALSE(db::latest_trading_date().has_value());
+    // ROC year 100 keys begin with a letter and sort after year 99.
+    f.add_alldata("2330", {{"991231", 60, 60, 60, 60}, {"A00104", 61, 61, 61, 61}, {"981231", 50, 50, 50, 50}});
+    EXPECT_EQ(db::latest_trading_date(), "A00104");
+}
+
+TEST(Access, StkTableExistsOnlyForAFitNameWithATable) {
+    test_support::DataFolder f;
+    f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    f.create_code_table(db::CodeTable::day, "000");
+    f.create_code_table(db::CodeTable::stk_broker, "1101");
+    EXPECT_TRUE(db::stk_table_exists("2330"));
+    EXPECT_TRUE(db::stk_table_exists("000"));
+    EXPECT_FALSE(db::stk_table_exists("2303"));
+    EXPECT_FALSE(db::stk_table_exists("1101"));
+    EXPECT_TRUE(db::stk_table_exists("1101", Database::mio));
+    for (const char* bad : {"000 ", "23'0", "2330;", "", "../x"}) EXPECT_FALSE(db::stk_table_exists(bad)) << bad;
+}
+
+TEST(Access, OperationsLeaveNoConnectionOpen) {
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    f.add_alldata("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    EXPECT_EQ(db::open_connection_count(), 0);
+    EXPECT_EQ(open_files_below(f.data()), 0);
+
+    db::latest_trading_date();
+    db::stk_table_exists("2330");
+    { auto c = db::open_db("comb.fan"); }
+    EXPECT_EQ(db::open_connection_count(), 0);
+    EXPECT_EQ(open_files_below(f.data()), 0);
+
+    // A row set may outlive its connection object; it keeps the file until it goes.
+    std::optional<db::Rows> rows;
+    {
+        auto c = db::open_db(Database::user);
+        rows.emplace(c.query("select * from \"2330\""));
+        c.close();
+        EXPECT_THROW(c.query("select 1"), db::Error);
+    }
+    EXPECT_EQ(db::open_connection_count(), 1);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->real("stk_c"), 10.5);
+    rows.reset();
+    EXPECT_EQ(db::open_connection_count(), 0);
+    EXPECT_EQ(open_files_below(f.data()), 0);
+}
+
+TEST(Access, OpeningFailsClearlyForAMissingDatabaseOrFolder) {
+    {
+        test_support::DataFolder f(false);
+        EXPECT_THROW(db::open_db(Database::comb), db::Error);
+        EXPECT_FALSE(std::filesystem::exists(f.file("comb.fan")));  // not created by opening
+        EXPECT_THROW(db::open_db("nothing.fan"), db::Error);
+        EXPECT_THROW(db::latest_trading_date(), db::Error);
+    }
+    db::DataFolders saved = db::folders();
+    db::folders() = {};
+    EXPECT_THROW(db::open_db(Database::comb), db::Error);
+    db::folders() = saved;
+    EXPECT_EQ(db::open_connection_count(), 0);
+}
+
+TEST(Access, DatabaseNamesMapToTheirFiles) {
+    EXPECT_EQ(db::file_name(Database::minuate), "minuate.fan");
+    EXPECT_EQ(db::database_named("COMB.FAN"), Database::comb);
+    EXPECT_EQ(db::database_named("mio.fan"), Database::mio);
+    EXPECT_FALSE(db::database_named("comb").has_value());
+}
+
+TEST(Access, ValReadsTheLeadingNumberOfAText) {
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    const std::vector<std::pair<db::Value, double>> cases = {
+        {"12abc", 12}, {" 1 2 3", 123}, {"-4.5e1x", -45}, {"", 0}, {"abc", 0}, {"&H1F", 31}, {7, 7}, {2.5, 2.5}};
+    for (const auto& [in, want] : cases) {
+        EXPECT_DOUBLE_EQ(c.scalar("select val(?)", {in})->as_real(), want) << in.as_text();
+    }
+    EXPECT_TRUE(c.scalar("select val(null)")->is_null());
+    // Usable in conditions and orders, as the screens' statements use it.
+    f.insert_rows(Database::comb, "report1", {"stk_no", "stk_ym"}, {{"2330", "9912"}, {"2330", "10001"}});
+    EXPECT_EQ(c.scalar("select stk_ym from report1 order by val(stk_ym) desc")->as_text(), "10001");
+}
+
+TEST(Access, RegisteredFunctionsReachNewConnections) {
+    db::register_sql_function("twice", 1, [](const std::vector<db::Value>& a) {
+        return db::Value(a.at(0).as_real() * 2);
+    });
+    test_support::DataFolder f;
+    auto c = db::open_db(Database::comb);
+    EXPECT_EQ(c.scalar("select twice(21)")->as_real(), 42);
+}
+
+TEST(Folders, PathsFromTheDriveRootAndTheDataFolderNameTheSameFile) {
+    test_support::DataFolder f;
+    const auto& d = db::folders();
+    EXPECT_EQ(d.root_dir, "C:\\");
+    EXPECT_EQ(d.data_dir, "C:\\tovek");
+    EXPECT_EQ(d.user_dir, d.data_dir);
+    EXPECT_EQ(d.data_file("comb.fan"), "C:\\tovek\\comb.fan");
+    EXPECT_EQ(d.root_file("sys0.inf"), "C:\\sys0.inf");
+    EXPECT_EQ(platform::native_path(d.root_dir + "tovek\\comb.fan"), d.native_data_file("comb.fan"));
+    EXPECT_EQ(platform::native_path(d.data_file("cut\\2330.hst")), d.native_data_file("cut\\2330.hst"));
+    EXPECT_EQ(d.native_data_file("cut\\2330.hst"), d.cut_dir() / "2330.hst");
+    EXPECT_TRUE(std::filesystem::is_directory(d.prg_dir()));
+    EXPECT_TRUE(platform::file_exists("C:\\tovek\\temp.fan"));
+
+    db::DataFolders other;
+    other.set_root("C:\\");  // through the drive map, as start-up does
+    EXPECT_EQ(other.native_data, d.native_data);
+}
+
+}  // namespace
