@@ -23,21 +23,40 @@ db::Fields bar_fields(const day_bar& b) {
     return f;
 }
 
+// The seven empty databases, created once per test program and copied into
+// each fixture (creating them costs far more than copying).
+const std::filesystem::path& database_template() {
+    static TempDir dir;
+    static const bool made = [] {
+        db::create_databases(dir.path());
+        return true;
+    }();
+    (void)made;
+    return dir.path();
+}
+
 }  // namespace
 
 DataFolder::DataFolder(bool with_databases) : root_(dir_.path() / "c"), saved_folders_(db::folders()) {
     const auto data = root_ / "tovek";
     for (const char* sub : {"cut", "icon", "wav", "prg"}) std::filesystem::create_directories(data / sub);
-    if (with_databases) db::create_databases(data);
+    if (with_databases) {
+        for (db::Database d : db::all_databases) {
+            const std::string name(db::file_name(d));
+            std::filesystem::copy_file(database_template() / name, data / name);
+        }
+    }
     platform::DriveMap drives = platform::drive_map();
     drives.set('C', root_);
     saved_drives_ = platform::replace_drive_map(drives);
     db::folders().set_root("C:\\", root_);
+    saved_sync_ = db::set_synchronous_writes(false);
 }
 
 DataFolder::~DataFolder() {
     db::folders() = saved_folders_;
     platform::replace_drive_map(saved_drives_);
+    db::set_synchronous_writes(saved_sync_);
 }
 
 std::filesystem::path DataFolder::file(std::string_view name) const {

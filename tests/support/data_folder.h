@@ -4,7 +4,8 @@
 // fixture's lifetime db::folders() points at it (root_dir "C:\", data_dir
 // "C:\tovek") and drive C: of the platform's drive map is that root, so a
 // path formed as root_dir & "tovek\x.inf" and mapped with
-// platform::native_path() lands in it too. With a test_support::ScopedPlatform
+// platform::native_path() lands in it too. Commits do not wait for the disk
+// (db::set_synchronous_writes(false)) while it lives. With a test_support::ScopedPlatform
 // in the same test, create the ScopedPlatform first.
 //
 //   test_support::DataFolder f;
@@ -89,6 +90,7 @@ private:
     std::filesystem::path root_;
     db::DataFolders saved_folders_;
     std::optional<platform::DriveMap> saved_drives_;
+    bool saved_sync_ = true;
 };
 
 }  // namespace test_support

@@ -7,6 +7,16 @@
 
 namespace db {
 
+namespace {
+bool g_synchronous = true;
+}  // namespace
+
+bool set_synchronous_writes(bool on) {
+    const bool before = g_synchronous;
+    g_synchronous = on;
+    return before;
+}
+
 std::string_view file_name(Database d) {
     switch (d) {
     case Database::comb: return "comb.fan";
@@ -40,7 +50,7 @@ Connection open_db(Database d) {
     auto c = Connection::open_file(path, OpenMode::existing);
     // The databases are in WAL mode (readers and writers do not block each
     // other); NORMAL is safe there and spares a disk flush per commit.
-    c.exec("pragma synchronous = normal");
+    c.exec(g_synchronous ? "pragma synchronous = normal" : "pragma synchronous = off");
     return c;
 }
 

@@ -39,6 +39,11 @@ Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);
 
+// Whether a commit waits until the data is on the disk (the default). Test
+// data folders switch it off: they need no protection from a power cut.
+// Returns the previous setting.
+bool set_synchronous_writes(bool on);
+
 // The latest trading date of the data: the newest stk_date of stock "2330" in
 // alldata (comb.fan). Nothing when alldata has no row for it; the caller then
 // keeps the date it had.
