@@ -1,0 +1,569 @@
+#include "ui/canvas.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <cmath>
+#include <numbers>
+
+#include "ui/qt_bridge.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int dots_per_meter_96dpi = 3780;
+
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::ClickFocus);
+    }
+    Canvas* owner = nullptr;
+    const QImage* image = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        if (image) p.drawImage(0, 0, *image);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        if (owner) owner->widget_resized(e->size().width(), e->size().height());
+    }
+    void showEvent(QShowEvent*) override {
+        if (owner) owner->widget_exposed();
+    }
+};
+
+QPainter::CompositionMode composition_of(DrawMode m) {
+    switch (m) {
+    case DrawMode::not_merge_pen: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case DrawMode::mask_not_pen: return QPainter::RasterOp_NotSourceAndDestination;
+    case DrawMode::not_copy_pen: return QPainter::RasterOp_NotSource;
+    case DrawMode::mask_pen_not: return QPainter::RasterOp_SourceAndNotDestination;
+    case DrawMode::invert: return QPainter::RasterOp_NotDestination;
+    case DrawMode::xor_pen: return QPainter::RasterOp_SourceXorDestination;
+    case DrawMode::not_mask_pen: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case DrawMode::mask_pen: return QPainter::RasterOp_SourceAndDestination;
+    case DrawMode::not_xor_pen: return QPainter::RasterOp_NotSourceXorDestination;
+    case DrawMode::merge_not_pen: return QPainter::RasterOp_NotSourceOrDestination;
+    case DrawMode::merge_pen_not: return QPainter::RasterOp_SourceOrNotDestination;
+    case DrawMode::merge_pen: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+QPainter::CompositionMode composition_of(RasterOp op) {
+    switch (op) {
+    case RasterOp::source_or: return QPainter::RasterOp_SourceOrDestination;
+    case RasterOp::source_and: return QPainter::RasterOp_SourceAndDestination;
+    case RasterOp::source_xor: return QPainter::RasterOp_SourceXorDestination;
+    case RasterOp::not_source: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+Qt::PenStyle pen_style(DrawStyle s) {
+    switch (s) {
+    case DrawStyle::dash: return Qt::DashLine;
+    case DrawStyle::dot: return Qt::DotLine;
+    case DrawStyle::dash_dot: return Qt::DashDotLine;
+    case DrawStyle::dash_dot_dot: return Qt::DashDotDotLine;
+    case DrawStyle::transparent: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle brush_style(FillStyle s) {
+    switch (s) {
+    case FillStyle::solid: return Qt::SolidPattern;
+    case FillStyle::horizontal_line: return Qt::HorPattern;
+    case FillStyle::vertical_line: return Qt::VerPattern;
+    case FillStyle::upward_diagonal: return Qt::BDiagPattern;
+    case FillStyle::downward_diagonal: return Qt::FDiagPattern;
+    case FillStyle::cross: return Qt::CrossPattern;
+    case FillStyle::diagonal_cross: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+QImage blank(int w, int h) {
+    QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
+    img.setDotsPerMeterX(dots_per_meter_96dpi);
+    img.setDotsPerMeterY(dots_per_meter_96dpi);
+    return img;
+}
+
+int to_px(double v) {
+    if (!std::isfinite(v)) return 0;
+    v = std::clamp(v, -1e8, 1e8);
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+struct Canvas::Impl {
+    QImage image;
+};
+
+Canvas::Canvas(Container& parent, std::string name, const Rect& r)
+    : Control(parent, std::move(name), new CanvasWidget(parent.client_widget())), d_(std::make_unique<Impl>()) {
+    auto* w = static_cast<CanvasWidget*>(widget());
+    d_->image = blank(w->width(), w->height());
+    w->image = &d_->image;
+    w->owner = this;
+    Control::set_back_color(colors::button_face);
+    set_fore_color(colors::black);
+    cls();
+    if (r.width > 0 || r.height > 0 || r.left != 0 || r.top != 0) move(r);
+}
+
+Canvas::~Canvas() {
+    auto* w = static_cast<CanvasWidget*>(widget());
+    w->owner = nullptr;
+    w->image = nullptr;
+}
+
+// ---- scale ------------------------------------------------------------------
+
+int Canvas::pixel_width() const { return d_->image.width(); }
+int Canvas::pixel_height() const { return d_->image.height(); }
+
+double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
+double Canvas::scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
+
+double Canvas::scale_width() const {
+    switch (mode_) {
+    case ScaleMode::user: return sw_;
+    case ScaleMode::pixels: return pixel_width();
+    case ScaleMode::points: return pixel_width() * 0.75;
+    default: return pixels_to_twips(pixel_width());
+    }
+}
+
+double Canvas::scale_height() const {
+    switch (mode_) {
+    case ScaleMode::user: return sh_;
+    case ScaleMode::pixels: return pixel_height();
+    case ScaleMode::points: return pixel_height() * 0.75;
+    default: return pixels_to_twips(pixel_height());
+    }
+}
+
+void Canvas::scale(double left, double top, double right, double bottom) {
+    mode_ = ScaleMode::user;
+    sl_ = left;
+    st_ = top;
+    sw_ = right - left;
+    sh_ = bottom - top;
+}
+
+void Canvas::scale() { mode_ = ScaleMode::twips; }
+
+void Canvas::set_scale_mode(ScaleMode m) {
+    if (m == ScaleMode::user && mode_ != ScaleMode::user) {
+        sl_ = scale_left();
+        st_ = scale_top();
+        sw_ = scale_width();
+        sh_ = scale_height();
+    }
+    mode_ = m;
+}
+
+void Canvas::set_scale_left(double v) {
+    set_scale_mode(ScaleMode::user);
+    sl_ = v;
+}
+void Canvas::set_scale_top(double v) {
+    set_scale_mode(ScaleMode::user);
+    st_ = v;
+}
+void Canvas::set_scale_width(double v) {
+    set_scale_mode(ScaleMode::user);
+    sw_ = v;
+}
+void Canvas::set_scale_height(double v) {
+    set_scale_mode(ScaleMode::user);
+    sh_ = v;
+}
+
+int Canvas::pixel_x(double x) const {
+    double sw = scale_width();
+    return sw == 0 ? 0 : to_px((x - scale_left()) * pixel_width() / sw);
+}
+int Canvas::pixel_y(double y) const {
+    double sh = scale_height();
+    return sh == 0 ? 0 : to_px((y - scale_top()) * pixel_height() / sh);
+}
+double Canvas::user_x(int px) const { return scale_left() + px * scale_width() / pixel_width(); }
+double Canvas::user_y(int py) const { return scale_top() + py * scale_height() / pixel_height(); }
+
+int Canvas::px_x(double x) const { return pixel_x(x); }
+int Canvas::px_y(double y) const { return pixel_y(y); }
+int Canvas::px_w(double w) const {
+    double sw = scale_width();
+    return sw == 0 ? 0 : to_px(std::abs(w * pixel_width() / sw));
+}
+int Canvas::px_h(double h) const {
+    double sh = scale_height();
+    return sh == 0 ? 0 : to_px(std::abs(h * pixel_height() / sh));
+}
+double Canvas::units_x(int px) const { return user_x(px); }
+double Canvas::units_y(int px) const { return user_y(px); }
+double Canvas::units_w(int px) const { return std::abs(px * scale_width() / pixel_width()); }
+double Canvas::units_h(int px) const { return std::abs(px * scale_height() / pixel_height()); }
+
+QWidget* Canvas::client_widget() const { return widget(); }
+
+// ---- widget -------------------------------------------------------------------
+
+void Canvas::widget_resized(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == d_->image.width() && h == d_->image.height()) return;
+    QImage old = d_->image;
+    d_->image = blank(w, h);
+    d_->image.fill(detail::to_qcolor(back_color()));
+    {
+        QPainter p(&d_->image);
+        if (!picture_.empty()) p.drawImage(0, 0, picture_.image());
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, old);
+    }
+    fire(on_resize);
+    changed();
+}
+
+void Canvas::widget_exposed() {
+    if (!auto_redraw_ && on_paint) {
+        fire(on_paint);
+    }
+}
+
+void Canvas::changed() { widget()->update(); }
+
+// ---- drawing ------------------------------------------------------------------
+
+void Canvas::record(DrawOp op, double x1, double y1, double x2, double y2, Color c, const std::string& text) {
+    if (!recording_) return;
+    DrawRecord r;
+    r.op = op;
+    r.x1 = x1;
+    r.y1 = y1;
+    r.x2 = x2;
+    r.y2 = y2;
+    r.px1 = pixel_x(x1);
+    r.py1 = pixel_y(y1);
+    if (op == DrawOp::circle) {
+        r.px2 = px_w(x2);
+        r.py2 = r.px2;
+    } else {
+        r.px2 = pixel_x(x2);
+        r.py2 = pixel_y(y2);
+    }
+    r.color = c;
+    r.mode = draw_mode_;
+    r.text = text;
+    records_.push_back(std::move(r));
+}
+
+namespace {
+
+// A painter on the backing image set up for the pen's pixel operation; the
+// colour to draw with follows the draw mode (blackness and whiteness).
+struct PenPainter {
+    QPainter p;
+    QColor color;
+    PenPainter(QImage& img, DrawMode mode, Color c) : p(&img) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        color = detail::to_qcolor(c);
+        if (mode == DrawMode::blackness) color = Qt::black;
+        if (mode == DrawMode::whiteness) color = Qt::white;
+        p.setCompositionMode(composition_of(mode));
+    }
+};
+
+}  // namespace
+
+void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
+
+void Canvas::set_back_color(Color c) {
+    Control::set_back_color(c);
+    cls();
+}
+
+void Canvas::cls() {
+    d_->image.fill(detail::to_qcolor(back_color()));
+    if (!picture_.empty()) {
+        QPainter p(&d_->image);
+        p.drawImage(0, 0, picture_.image());
+    }
+    cur_x_ = 0;
+    cur_y_ = 0;
+    record(DrawOp::cls, 0, 0, 0, 0, back_color());
+    changed();
+}
+
+void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
+    if (draw_mode_ == DrawMode::nop) return;
+    PenPainter pp(d_->image, draw_mode_, c);
+    QPoint a(pixel_x(x1), pixel_y(y1)), b(pixel_x(x2), pixel_y(y2));
+    if (a == b) {
+        int w = draw_width_;
+        pp.p.fillRect(QRect(a.x() - (w - 1) / 2, a.y() - (w - 1) / 2, w, w), pp.color);
+    } else {
+        QPen pen(pp.color);
+        pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
+        pen.setStyle(draw_width_ > 1 ? (draw_style_ == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
+                                     : pen_style(draw_style_));
+        pen.setCapStyle(draw_width_ > 1 ? Qt::RoundCap : Qt::SquareCap);
+        pp.p.setPen(pen);
+        pp.p.drawLine(a, b);
+    }
+    changed();
+}
+
+void Canvas::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, fore_color()); }
+
+void Canvas::line(double x1, double y1, double x2, double y2, Color c) {
+    record(DrawOp::line, x1, y1, x2, y2, c);
+    draw_segment(x1, y1, x2, y2, c);
+    cur_x_ = x2;
+    cur_y_ = y2;
+}
+
+void Canvas::line_to(double x, double y) { line(cur_x_, cur_y_, x, y, fore_color()); }
+void Canvas::line_to(double x, double y, Color c) { line(cur_x_, cur_y_, x, y, c); }
+
+void Canvas::box(double x1, double y1, double x2, double y2) { box(x1, y1, x2, y2, fore_color()); }
+
+void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
+    record(DrawOp::box, x1, y1, x2, y2, c);
+    cur_x_ = x2;
+    cur_y_ = y2;
+    if (draw_mode_ == DrawMode::nop) return;
+    QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
+    PenPainter pp(d_->image, draw_mode_, c);
+    int w = draw_width_;
+    // The inside, as fill_style says.
+    if (fill_style_ != FillStyle::transparent) {
+        QRect inner = r.adjusted(w, w, -w, -w);
+        if (inner.isValid()) {
+            QColor fc = detail::to_qcolor(fill_color_);
+            if (fill_style_ == FillStyle::solid) {
+                pp.p.fillRect(inner, fc);
+            } else {
+                pp.p.setPen(Qt::NoPen);
+                pp.p.setBrush(QBrush(fc, brush_style(fill_style_)));
+                pp.p.drawRect(inner);
+                pp.p.setBrush(Qt::NoBrush);
+            }
+        }
+    }
+    if (draw_style_ == DrawStyle::transparent) {
+        changed();
+        return;
+    }
+    if (w > 1 || draw_style_ == DrawStyle::solid || draw_style_ == DrawStyle::inside_solid) {
+        // Four bands, each pixel once (exact under the XOR pen).
+        int bw = std::min(w, r.width());
+        int bh = std::min(w, r.height());
+        pp.p.fillRect(QRect(r.left(), r.top(), r.width(), bh), pp.color);
+        if (r.height() > bh) pp.p.fillRect(QRect(r.left(), r.bottom() - bh + 1, r.width(), bh), pp.color);
+        int mid_top = r.top() + bh, mid_h = r.height() - 2 * bh;
+        if (mid_h > 0) {
+            pp.p.fillRect(QRect(r.left(), mid_top, bw, mid_h), pp.color);
+            if (r.width() > bw) pp.p.fillRect(QRect(r.right() - bw + 1, mid_top, bw, mid_h), pp.color);
+        }
+    } else {
+        QPen pen(pp.color);
+        pen.setWidth(0);
+        pen.setStyle(pen_style(draw_style_));
+        pp.p.setPen(pen);
+        pp.p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
+    }
+    changed();
+}
+
+void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
+    record(DrawOp::filled_box, x1, y1, x2, y2, c);
+    cur_x_ = x2;
+    cur_y_ = y2;
+    if (draw_mode_ == DrawMode::nop) return;
+    QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
+    PenPainter pp(d_->image, draw_mode_, c);
+    pp.p.fillRect(r, pp.color);
+    changed();
+}
+
+void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
+
+void Canvas::pset(double x, double y, Color c) {
+    record(DrawOp::pset, x, y, x, y, c);
+    draw_segment(x, y, x, y, c);
+    cur_x_ = x;
+    cur_y_ = y;
+}
+
+Color Canvas::point(double x, double y) const {
+    int px = pixel_x(x), py = pixel_y(y);
+    if (px < 0 || py < 0 || px >= d_->image.width() || py >= d_->image.height()) return -1;
+    QRgb v = d_->image.pixel(px, py);
+    return RGB(qRed(v), qGreen(v), qBlue(v));
+}
+
+void Canvas::print(const std::string& text, bool new_line) {
+    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic, font().underline,
+                                font().strikeout);
+    QFontMetricsF fm(f, &d_->image);
+    QStringList lines = detail::qs(text).remove('\r').split('\n');
+    double line_h = units_h(int(std::ceil(fm.height())));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString& s = lines[i];
+        record(DrawOp::print, cur_x_, cur_y_, cur_x_, cur_y_, fore_color(), detail::us(s));
+        {
+            QPainter p(&d_->image);
+            p.setFont(f);
+            p.setPen(detail::to_qcolor(fore_color()));
+            p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+        }
+        bool last = i + 1 == lines.size();
+        if (last && !new_line) {
+            cur_x_ += units_w(int(std::lround(fm.horizontalAdvance(s))));
+        } else {
+            cur_x_ = scale_left();
+            cur_y_ += scale_height() < 0 ? -line_h : line_h;
+        }
+    }
+    changed();
+}
+
+double Canvas::text_width(const std::string& text) const {
+    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic);
+    QFontMetricsF fm(f, &d_->image);
+    double widest = 0;
+    for (const QString& s : detail::qs(text).remove('\r').split('\n')) widest = std::max(widest, fm.horizontalAdvance(s));
+    return units_w(int(std::lround(widest)));
+}
+
+double Canvas::text_height(const std::string& text) const {
+    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic);
+    QFontMetricsF fm(f, &d_->image);
+    int lines = int(detail::qs(text).count('\n')) + 1;
+    return units_h(int(std::ceil(fm.height())) * lines);
+}
+
+void Canvas::draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,
+                          double end) {
+    if (draw_mode_ == DrawMode::nop) return;
+    double r_px = std::abs(radius * pixel_width() / (scale_width() == 0 ? 1 : scale_width()));
+    if (aspect <= 0) aspect = 1;
+    double rx = aspect <= 1 ? r_px : r_px / aspect;
+    double ry = aspect <= 1 ? r_px * aspect : r_px;
+    QPointF centre(pixel_x(x), pixel_y(y));
+    QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
+    PenPainter pp(d_->image, draw_mode_, c);
+    QPen pen(pp.color);
+    pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
+    pen.setStyle(draw_width_ > 1 ? Qt::SolidLine : pen_style(draw_style_));
+    pp.p.setPen(pen);
+    QBrush brush(detail::to_qcolor(fill_color_), brush_style(fill_style_));
+    if (!is_arc) {
+        pp.p.setBrush(brush);
+        pp.p.drawEllipse(box);
+    } else {
+        bool line_start = start < 0, line_end = end < 0;
+        double a0 = std::abs(start), a1 = std::abs(end);
+        double span = a1 - a0;
+        if (span <= 0) span += 2 * std::numbers::pi;
+        int qa0 = int(std::lround(a0 * 180 / std::numbers::pi * 16));
+        int qspan = int(std::lround(span * 180 / std::numbers::pi * 16));
+        if (line_start && line_end) {
+            pp.p.setBrush(brush);
+            pp.p.drawPie(box, qa0, qspan);
+        } else {
+            pp.p.drawArc(box, qa0, qspan);
+            auto end_point = [&](double a) {
+                return QPointF(centre.x() + rx * std::cos(a), centre.y() - ry * std::sin(a));
+            };
+            if (line_start) pp.p.drawLine(centre, end_point(a0));
+            if (line_end) pp.p.drawLine(centre, end_point(a1));
+        }
+    }
+    changed();
+}
+
+void Canvas::circle(double x, double y, double radius, Color c, double aspect) {
+    record(DrawOp::circle, x, y, radius, radius, c);
+    draw_ellipse(x, y, radius, c, aspect, false, 0, 0);
+    cur_x_ = x;
+    cur_y_ = y;
+}
+
+void Canvas::arc(double x, double y, double radius, Color c, double start, double end, double aspect) {
+    record(DrawOp::circle, x, y, radius, radius, c);
+    draw_ellipse(x, y, radius, c, aspect, true, start, end);
+    cur_x_ = x;
+    cur_y_ = y;
+}
+
+// ---- pictures -----------------------------------------------------------------
+
+void Canvas::paint_picture(const Picture& p, double x, double y) {
+    if (p.empty()) return;
+    paint_picture(p, x, y, units_w(p.width_px()) * (scale_width() < 0 ? -1 : 1),
+                  units_h(p.height_px()) * (scale_height() < 0 ? -1 : 1), 0, 0, p.width_px(), p.height_px(),
+                  RasterOp::copy);
+}
+
+void Canvas::paint_picture(const Picture& p, double x, double y, double w, double h, RasterOp op) {
+    if (p.empty()) return;
+    paint_picture(p, x, y, w, h, 0, 0, p.width_px(), p.height_px(), op);
+}
+
+void Canvas::paint_picture(const Picture& pic, double x, double y, double w, double h, int sx, int sy, int sw,
+                           int sh, RasterOp op) {
+    if (pic.empty()) return;
+    record(DrawOp::picture, x, y, x + w, y + h, 0);
+    QRect target = QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
+    QPainter p(&d_->image);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.setCompositionMode(composition_of(op));
+    p.drawImage(target, pic.image(), QRect(sx, sy, sw, sh));
+    changed();
+}
+
+void Canvas::tile_picture(const Picture& pic) {
+    if (pic.empty()) return;
+    record(DrawOp::picture, scale_left(), scale_top(), scale_left() + scale_width(), scale_top() + scale_height(), 0);
+    QPainter p(&d_->image);
+    for (int y = 0; y < d_->image.height(); y += pic.height_px())
+        for (int x = 0; x < d_->image.width(); x += pic.width_px()) p.drawImage(x, y, pic.image());
+    changed();
+}
+
+void Canvas::set_picture(const Picture& p) {
+    picture_ = p;
+    cls();
+}
+
+bool Canvas::load_picture(const std::string& path) {
+    Picture p = Picture::load(path);
+    if (p.empty()) return false;
+    set_picture(p);
+    return true;
+}
+
+void Canvas::clear_picture() { set_picture(Picture()); }
+
+Picture Canvas::image() const { return Picture(d_->image); }
+const QImage& Canvas::backing_image() const { return d_->image; }
+bool Canvas::save_picture(const std::string& path) const { return image().save_bmp(path); }
+
+}  // namespace ui

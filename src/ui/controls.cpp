@@ -1,0 +1,831 @@
+#include "ui/controls.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "common/cp950.h"
+#include "ui/form.h"
+#include "ui/qt_bridge.h"
+
+namespace ui {
+
+using detail::qs;
+using detail::us;
+
+namespace {
+
+template <class W>
+W* make(Container& parent) {
+    return new W(parent.client_widget());
+}
+
+void place(Control& c, const Rect& r) {
+    if (r.width > 0 || r.height > 0 || r.left != 0 || r.top != 0) c.move(r);
+}
+
+Qt::PenStyle pen_style(DrawStyle s) {
+    switch (s) {
+    case DrawStyle::dash: return Qt::DashLine;
+    case DrawStyle::dot: return Qt::DotLine;
+    case DrawStyle::dash_dot: return Qt::DashDotLine;
+    case DrawStyle::dash_dot_dot: return Qt::DashDotDotLine;
+    case DrawStyle::transparent: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle brush_style(FillStyle s) {
+    switch (s) {
+    case FillStyle::solid: return Qt::SolidPattern;
+    case FillStyle::horizontal_line: return Qt::HorPattern;
+    case FillStyle::vertical_line: return Qt::VerPattern;
+    case FillStyle::upward_diagonal: return Qt::BDiagPattern;
+    case FillStyle::downward_diagonal: return Qt::FDiagPattern;
+    case FillStyle::cross: return Qt::CrossPattern;
+    case FillStyle::diagonal_cross: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
+}  // namespace
+
+// ---- Label ----------------------------------------------------------------
+
+Label::Label(Container& parent, std::string name, const std::string& caption, const Rect& r)
+    : Control(parent, std::move(name), make<QLabel>(parent)) {
+    auto* l = static_cast<QLabel*>(widget());
+    l->setText(qs(caption));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setTextFormat(Qt::PlainText);
+    set_fore_color(colors::window_text);
+    set_back_color(colors::button_face);
+    place(*this, r);
+}
+
+std::string Label::caption() const { return us(static_cast<QLabel*>(widget())->text()); }
+
+void Label::set_caption(const std::string& c) {
+    auto* l = static_cast<QLabel*>(widget());
+    l->setText(qs(c));
+    if (auto_size_) l->adjustSize();
+}
+
+void Label::set_alignment(Align a) {
+    align_ = a;
+    Qt::Alignment h = a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
+    static_cast<QLabel*>(widget())->setAlignment(h | Qt::AlignTop);
+}
+
+void Label::set_auto_size(bool on) {
+    auto_size_ = on;
+    if (on) widget()->adjustSize();
+}
+
+void Label::set_word_wrap(bool on) { static_cast<QLabel*>(widget())->setWordWrap(on); }
+
+void Label::set_transparent(bool on) {
+    transparent_ = on;
+    widget()->setAutoFillBackground(!on);
+    widget()->update();
+}
+
+void Label::set_border(bool single) {
+    auto* l = static_cast<QLabel*>(widget());
+    l->setFrameStyle(single ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+}
+
+void Label::set_back_color(Color c) {
+    Control::set_back_color(c);
+    widget()->setAutoFillBackground(!transparent_);
+}
+
+// ---- CommandButton ----------------------------------------------------------
+
+CommandButton::CommandButton(Container& parent, std::string name, const std::string& caption, const Rect& r)
+    : Control(parent, std::move(name), make<QPushButton>(parent)) {
+    auto* b = static_cast<QPushButton*>(widget());
+    b->setText(qs(caption));
+    b->setAutoDefault(false);
+    set_generic_click(false);
+    QObject::connect(b, &QPushButton::clicked, b, [this] { fire(on_click); });
+    place(*this, r);
+}
+
+std::string CommandButton::caption() const { return us(static_cast<QPushButton*>(widget())->text()); }
+void CommandButton::set_caption(const std::string& c) { static_cast<QPushButton*>(widget())->setText(qs(c)); }
+
+void CommandButton::set_picture(const Picture& p) {
+    auto* b = static_cast<QPushButton*>(widget());
+    if (p.empty()) {
+        b->setIcon(QIcon());
+        return;
+    }
+    b->setIcon(QIcon(QPixmap::fromImage(p.image())));
+    b->setIconSize(QSize(p.width_px(), p.height_px()));
+}
+
+void CommandButton::set_default(bool on) {
+    auto* b = static_cast<QPushButton*>(widget());
+    b->setDefault(on);
+    b->setAutoDefault(on);
+}
+
+void CommandButton::click() {
+    if (enabled()) fire(on_click);
+}
+
+// ---- TextBox --------------------------------------------------------------
+
+namespace {
+QWidget* make_text(Container& parent, bool multi) {
+    if (multi) return new QPlainTextEdit(parent.client_widget());
+    return new QLineEdit(parent.client_widget());
+}
+}  // namespace
+
+TextBox::TextBox(Container& parent, std::string name, const Rect& r, bool multi_line)
+    : Control(parent, std::move(name), make_text(parent, multi_line)), multi_line_(multi_line) {
+    set_fore_color(colors::window_text);
+    set_back_color(colors::window_background);
+    if (multi_line_) {
+        auto* e = static_cast<QPlainTextEdit*>(widget());
+        QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { fire(on_change); });
+    } else {
+        auto* e = static_cast<QLineEdit*>(widget());
+        QObject::connect(e, &QLineEdit::textChanged, e, [this] { fire(on_change); });
+    }
+    place(*this, r);
+}
+
+std::string TextBox::text() const {
+    if (multi_line_) return us(static_cast<QPlainTextEdit*>(widget())->toPlainText());
+    return us(static_cast<QLineEdit*>(widget())->text());
+}
+
+void TextBox::set_text(const std::string& t) {
+    if (text() == t) return;
+    if (multi_line_) static_cast<QPlainTextEdit*>(widget())->setPlainText(qs(t));
+    else static_cast<QLineEdit*>(widget())->setText(qs(t));
+}
+
+int TextBox::sel_start() const {
+    if (multi_line_) return static_cast<QPlainTextEdit*>(widget())->textCursor().selectionStart();
+    auto* e = static_cast<QLineEdit*>(widget());
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+int TextBox::sel_length() const {
+    if (multi_line_) {
+        QTextCursor c = static_cast<QPlainTextEdit*>(widget())->textCursor();
+        return c.selectionEnd() - c.selectionStart();
+    }
+    return static_cast<QLineEdit*>(widget())->selectionLength();
+}
+
+void TextBox::set_sel(int start, int length) {
+    if (multi_line_) {
+        auto* e = static_cast<QPlainTextEdit*>(widget());
+        QTextCursor c = e->textCursor();
+        int n = e->document()->characterCount() - 1;
+        c.setPosition(std::clamp(start, 0, n));
+        c.setPosition(std::clamp(start + length, 0, n), QTextCursor::KeepAnchor);
+        e->setTextCursor(c);
+        return;
+    }
+    auto* e = static_cast<QLineEdit*>(widget());
+    int n = int(e->text().size());
+    start = std::clamp(start, 0, n);
+    length = std::clamp(length, 0, n - start);
+    if (length == 0) e->setCursorPosition(start);
+    else e->setSelection(start, length);
+}
+
+std::string TextBox::sel_text() const {
+    if (multi_line_) return us(static_cast<QPlainTextEdit*>(widget())->textCursor().selectedText());
+    return us(static_cast<QLineEdit*>(widget())->selectedText());
+}
+
+void TextBox::set_sel_text(const std::string& t) {
+    if (multi_line_) static_cast<QPlainTextEdit*>(widget())->insertPlainText(qs(t));
+    else static_cast<QLineEdit*>(widget())->insert(qs(t));
+}
+
+void TextBox::set_max_length(int n) {
+    if (!multi_line_) static_cast<QLineEdit*>(widget())->setMaxLength(n > 0 ? n : 32767);
+}
+
+bool TextBox::locked() const {
+    if (multi_line_) return static_cast<QPlainTextEdit*>(widget())->isReadOnly();
+    return static_cast<QLineEdit*>(widget())->isReadOnly();
+}
+
+void TextBox::set_locked(bool on) {
+    if (multi_line_) static_cast<QPlainTextEdit*>(widget())->setReadOnly(on);
+    else static_cast<QLineEdit*>(widget())->setReadOnly(on);
+}
+
+void TextBox::set_password_char(const std::string& c) {
+    if (multi_line_) return;
+    static_cast<QLineEdit*>(widget())->setEchoMode(c.empty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TextBox::set_alignment(Align a) {
+    if (multi_line_) return;
+    Qt::Alignment h = a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
+    static_cast<QLineEdit*>(widget())->setAlignment(h | Qt::AlignVCenter);
+}
+
+void TextBox::deliver_char(int key_ascii) {
+    if (locked()) return;
+    QString ch;
+    if (key_ascii == 8) {
+        if (multi_line_) static_cast<QPlainTextEdit*>(widget())->textCursor().deletePreviousChar();
+        else static_cast<QLineEdit*>(widget())->backspace();
+        return;
+    }
+    if (key_ascii == 13 && !multi_line_) return;
+    ch = key_ascii == 13 ? QString("\n") : QString(QChar(char16_t(key_ascii)));
+    set_sel_text(us(ch));
+}
+
+// ---- CheckBox / OptionButton ------------------------------------------------
+
+CheckBox::CheckBox(Container& parent, std::string name, const std::string& caption, const Rect& r)
+    : Control(parent, std::move(name), make<QCheckBox>(parent)) {
+    auto* b = static_cast<QCheckBox*>(widget());
+    b->setText(qs(caption));
+    set_generic_click(false);
+    QObject::connect(b, &QCheckBox::stateChanged, b, [this](int) { fire(on_click); });
+    place(*this, r);
+}
+
+std::string CheckBox::caption() const { return us(static_cast<QCheckBox*>(widget())->text()); }
+void CheckBox::set_caption(const std::string& c) { static_cast<QCheckBox*>(widget())->setText(qs(c)); }
+
+int CheckBox::value() const {
+    switch (static_cast<QCheckBox*>(widget())->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::set_value(int v) {
+    auto* b = static_cast<QCheckBox*>(widget());
+    if (v == 2) b->setTristate(true);
+    b->setCheckState(v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+OptionButton::OptionButton(Container& parent, std::string name, const std::string& caption, const Rect& r)
+    : Control(parent, std::move(name), make<QRadioButton>(parent)) {
+    auto* b = static_cast<QRadioButton*>(widget());
+    b->setText(qs(caption));
+    set_generic_click(false);
+    QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
+        if (on) fire(on_click);
+    });
+    place(*this, r);
+}
+
+std::string OptionButton::caption() const { return us(static_cast<QRadioButton*>(widget())->text()); }
+void OptionButton::set_caption(const std::string& c) { static_cast<QRadioButton*>(widget())->setText(qs(c)); }
+bool OptionButton::value() const { return static_cast<QRadioButton*>(widget())->isChecked(); }
+
+void OptionButton::set_value(bool on) {
+    auto* b = static_cast<QRadioButton*>(widget());
+    if (on) {
+        b->setChecked(true);
+        return;
+    }
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+}
+
+// ---- Frame ----------------------------------------------------------------
+
+Frame::Frame(Container& parent, std::string name, const std::string& caption, const Rect& r)
+    : Control(parent, std::move(name), make<QGroupBox>(parent)) {
+    static_cast<QGroupBox*>(widget())->setTitle(qs(caption));
+    place(*this, r);
+}
+
+std::string Frame::caption() const { return us(static_cast<QGroupBox*>(widget())->title()); }
+void Frame::set_caption(const std::string& c) { static_cast<QGroupBox*>(widget())->setTitle(qs(c)); }
+void Frame::set_border(bool on) { static_cast<QGroupBox*>(widget())->setFlat(!on); }
+QWidget* Frame::client_widget() const { return widget(); }
+
+// ---- ScrollBar / Slider / ProgressBar ---------------------------------------
+
+namespace {
+
+// Scroll bars and sliders: on_change for every change of the value except
+// while the thumb is dragged (then on_scroll, and on_change at release).
+template <class Ctl, class W>
+void wire_range(Ctl* c, W* w, int* drag_start) {
+    QObject::connect(w, &W::valueChanged, w, [c, w](int) {
+        if (!w->isSliderDown()) c->fire(c->on_change);
+    });
+    QObject::connect(w, &W::sliderPressed, w, [w, drag_start] { *drag_start = w->value(); });
+    QObject::connect(w, &W::sliderMoved, w, [c](int) { c->fire(c->on_scroll); });
+    QObject::connect(w, &W::sliderReleased, w, [c, w, drag_start] {
+        if (w->value() != *drag_start) c->fire(c->on_change);
+    });
+}
+
+int g_drag_start_dummy = 0;
+
+}  // namespace
+
+ScrollBar::ScrollBar(Container& parent, std::string name, Orientation o, const Rect& r)
+    : Control(parent, std::move(name), new QScrollBar(o == Orientation::horizontal ? Qt::Horizontal : Qt::Vertical,
+                                                      parent.client_widget())) {
+    auto* s = static_cast<QScrollBar*>(widget());
+    s->setRange(0, 32767);
+    s->setSingleStep(1);
+    s->setPageStep(1);
+    s->setProperty("tovek_min", 0);
+    s->setProperty("tovek_max", 32767);
+    set_generic_click(false);
+    auto* start = new int(0);
+    QObject::connect(s, &QObject::destroyed, [start] { delete start; });
+    wire_range(this, s, start);
+    place(*this, r);
+}
+
+int ScrollBar::min() const { return widget()->property("tovek_min").toInt(); }
+int ScrollBar::max() const { return widget()->property("tovek_max").toInt(); }
+int ScrollBar::value() const { return static_cast<QScrollBar*>(widget())->value(); }
+void ScrollBar::set_min(int v) { set_range(v, max()); }
+void ScrollBar::set_max(int v) { set_range(min(), v); }
+
+void ScrollBar::set_range(int lo, int hi) {
+    auto* s = static_cast<QScrollBar*>(widget());
+    s->setProperty("tovek_min", lo);
+    s->setProperty("tovek_max", hi);
+    // A minimum above the maximum runs the bar the other way round.
+    bool inverted = lo > hi;
+    s->setInvertedAppearance(inverted);
+    s->setInvertedControls(inverted);
+    s->setRange(std::min(lo, hi), std::max(lo, hi));
+}
+
+void ScrollBar::set_value(int v) { static_cast<QScrollBar*>(widget())->setValue(v); }
+void ScrollBar::set_small_change(int v) { static_cast<QScrollBar*>(widget())->setSingleStep(v); }
+void ScrollBar::set_large_change(int v) { static_cast<QScrollBar*>(widget())->setPageStep(v); }
+
+Slider::Slider(Container& parent, std::string name, const Rect& r, Orientation o)
+    : Control(parent, std::move(name),
+              new QSlider(o == Orientation::horizontal ? Qt::Horizontal : Qt::Vertical, parent.client_widget())) {
+    auto* s = static_cast<QSlider*>(widget());
+    s->setRange(0, 10);
+    s->setTickPosition(QSlider::TicksBelow);
+    set_generic_click(false);
+    auto* start = new int(0);
+    QObject::connect(s, &QObject::destroyed, [start] { delete start; });
+    wire_range(this, s, start);
+    (void)g_drag_start_dummy;
+    place(*this, r);
+}
+
+int Slider::min() const { return static_cast<QSlider*>(widget())->minimum(); }
+int Slider::max() const { return static_cast<QSlider*>(widget())->maximum(); }
+int Slider::value() const { return static_cast<QSlider*>(widget())->value(); }
+void Slider::set_min(int v) { static_cast<QSlider*>(widget())->setMinimum(v); }
+void Slider::set_max(int v) { static_cast<QSlider*>(widget())->setMaximum(v); }
+void Slider::set_value(int v) { static_cast<QSlider*>(widget())->setValue(v); }
+void Slider::set_tick_frequency(int n) { static_cast<QSlider*>(widget())->setTickInterval(n); }
+void Slider::set_small_change(int v) { static_cast<QSlider*>(widget())->setSingleStep(v); }
+void Slider::set_large_change(int v) { static_cast<QSlider*>(widget())->setPageStep(v); }
+
+ProgressBar::ProgressBar(Container& parent, std::string name, const Rect& r)
+    : Control(parent, std::move(name), make<QProgressBar>(parent)) {
+    auto* p = static_cast<QProgressBar*>(widget());
+    p->setRange(0, 100);
+    p->setValue(0);
+    p->setTextVisible(false);
+    place(*this, r);
+}
+
+int ProgressBar::min() const { return static_cast<QProgressBar*>(widget())->minimum(); }
+int ProgressBar::max() const { return static_cast<QProgressBar*>(widget())->maximum(); }
+int ProgressBar::value() const { return static_cast<QProgressBar*>(widget())->value(); }
+void ProgressBar::set_min(int v) { static_cast<QProgressBar*>(widget())->setMinimum(v); }
+void ProgressBar::set_max(int v) { static_cast<QProgressBar*>(widget())->setMaximum(v); }
+void ProgressBar::set_value(int v) { static_cast<QProgressBar*>(widget())->setValue(v); }
+
+// ---- TabPanel ---------------------------------------------------------------
+
+class TabPanel::Page : public Container {
+public:
+    Page(TabPanel* owner, QWidget* w) : owner_(owner), w_(w) {}
+    QWidget* client_widget() const override { return w_; }
+    Form& owner_form() override { return owner_->form(); }
+
+private:
+    TabPanel* owner_;
+    QWidget* w_;
+};
+
+TabPanel::TabPanel(Container& parent, std::string name, int tab_count, const Rect& r)
+    : Control(parent, std::move(name), make<QTabWidget>(parent)) {
+    auto* t = static_cast<QTabWidget*>(widget());
+    for (int i = 0; i < std::max(1, tab_count); ++i) {
+        auto* page = new QWidget;
+        t->addTab(page, QString("Tab %1").arg(i));
+        pages_.push_back(std::make_unique<Page>(this, page));
+    }
+    set_generic_click(false);
+    QObject::connect(t, &QTabWidget::currentChanged, t, [this](int index) {
+        int previous = shown_;
+        shown_ = index;
+        fire(on_tab_click, previous);
+    });
+    place(*this, r);
+}
+
+TabPanel::~TabPanel() = default;
+
+int TabPanel::tab_count() const { return int(pages_.size()); }
+Container& TabPanel::page(int index) { return *pages_.at(std::size_t(index)); }
+std::string TabPanel::tab_caption(int index) const { return us(static_cast<QTabWidget*>(widget())->tabText(index)); }
+void TabPanel::set_tab_caption(int index, const std::string& c) {
+    static_cast<QTabWidget*>(widget())->setTabText(index, qs(c));
+}
+void TabPanel::set_tab_enabled(int index, bool on) { static_cast<QTabWidget*>(widget())->setTabEnabled(index, on); }
+void TabPanel::set_tab_visible(int index, bool on) { static_cast<QTabWidget*>(widget())->setTabVisible(index, on); }
+int TabPanel::tab() const { return static_cast<QTabWidget*>(widget())->currentIndex(); }
+void TabPanel::set_tab(int index) { static_cast<QTabWidget*>(widget())->setCurrentIndex(index); }
+
+// ---- RichTextBox --------------------------------------------------------------
+
+namespace {
+
+std::string decode_bytes(const std::string& bytes) {
+    try {
+        return common::cp950_to_utf8(bytes);
+    } catch (...) {
+        std::string out;  // not code page 950: keep the bytes as Latin-1 characters
+        for (unsigned char c : bytes) out += us(QString(QChar(c)));
+        return out;
+    }
+}
+
+// The text of a rich-text document: groups, control words, \'hh bytes in the
+// document's code page and \uN characters; destinations that hold no text
+// (font and colour tables, pictures, document information) are skipped.
+std::string rtf_to_text(const std::string& rtf) {
+    std::string out;
+    std::string bytes;
+    struct State {
+        bool skip = false;
+        int uc = 1;
+    };
+    std::vector<State> stack{State{}};
+    int skip_chars = 0;
+    auto flush = [&] {
+        if (!bytes.empty()) {
+            out += decode_bytes(bytes);
+            bytes.clear();
+        }
+    };
+    auto emit_byte = [&](char c) {
+        if (stack.back().skip) return;
+        if (skip_chars > 0) {
+            --skip_chars;
+            return;
+        }
+        bytes += c;
+    };
+    static const char* skipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header",
+                                    "footer", "listtable", "listoverridetable", "rsidtbl", "generator",
+                                    "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl"};
+    std::size_t i = 0;
+    while (i < rtf.size()) {
+        char c = rtf[i];
+        if (c == '{') {
+            stack.push_back(stack.back());
+            ++i;
+        } else if (c == '}') {
+            if (stack.size() > 1) stack.pop_back();
+            ++i;
+        } else if (c == '\\') {
+            ++i;
+            if (i >= rtf.size()) break;
+            char d = rtf[i];
+            if (d == '\'') {
+                if (i + 2 < rtf.size() && std::isxdigit(static_cast<unsigned char>(rtf[i + 1])) &&
+                    std::isxdigit(static_cast<unsigned char>(rtf[i + 2])))
+                    emit_byte(char(std::stoi(rtf.substr(i + 1, 2), nullptr, 16)));
+                i += 3;
+            } else if (d == '\\' || d == '{' || d == '}') {
+                emit_byte(d);
+                ++i;
+            } else if (d == '*') {
+                stack.back().skip = true;
+                ++i;
+            } else if (d == '~') {
+                emit_byte(' ');
+                ++i;
+            } else if (std::isalpha(static_cast<unsigned char>(d))) {
+                std::size_t s = i;
+                while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) ++i;
+                std::string word = rtf.substr(s, i - s);
+                std::string num;
+                if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
+                    std::size_t n = i++;
+                    while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i]))) ++i;
+                    num = rtf.substr(n, i - n);
+                }
+                if (i < rtf.size() && rtf[i] == ' ') ++i;
+                if (std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped)) {
+                    stack.back().skip = true;
+                } else if (stack.back().skip) {
+                } else if (word == "par" || word == "line") {
+                    flush();
+                    out += '\n';
+                } else if (word == "tab") {
+                    flush();
+                    out += '\t';
+                } else if (word == "uc" && !num.empty()) {
+                    stack.back().uc = std::stoi(num);
+                } else if (word == "u" && !num.empty()) {
+                    flush();
+                    int v = std::stoi(num);
+                    if (v < 0) v += 65536;
+                    out += us(QString(QChar(char16_t(v))));
+                    skip_chars = stack.back().uc;
+                }
+            } else {
+                ++i;  // another control symbol
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++i;
+        } else {
+            emit_byte(c);
+            ++i;
+        }
+    }
+    flush();
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+RichTextBox::RichTextBox(Container& parent, std::string name, const Rect& r)
+    : Control(parent, std::move(name), make<QTextEdit>(parent)) {
+    auto* e = static_cast<QTextEdit*>(widget());
+    e->setAcceptRichText(false);
+    QObject::connect(e, &QTextEdit::textChanged, e, [this] { fire(on_change); });
+    place(*this, r);
+}
+
+std::string RichTextBox::text() const { return us(static_cast<QTextEdit*>(widget())->toPlainText()); }
+void RichTextBox::set_text(const std::string& t) { static_cast<QTextEdit*>(widget())->setPlainText(qs(t)); }
+void RichTextBox::set_locked(bool on) { static_cast<QTextEdit*>(widget())->setReadOnly(on); }
+
+bool RichTextBox::load_file(const std::string& path) {
+    QFile f(detail::native_path(path));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    QByteArray data = f.readAll();
+    std::string bytes(data.constData(), std::size_t(data.size()));
+    std::string text;
+    if (bytes.rfind("{\\rtf", 0) == 0) {
+        text = rtf_to_text(bytes);
+    } else {
+        QString u = QString::fromUtf8(data);
+        bool valid_utf8 = u.toUtf8() == data;
+        text = valid_utf8 ? bytes : decode_bytes(bytes);
+    }
+    set_text(text);
+    return true;
+}
+
+// ---- ImageBox ---------------------------------------------------------------
+
+ImageBox::ImageBox(Container& parent, std::string name, const Rect& r)
+    : Control(parent, std::move(name), make<QLabel>(parent)) {
+    place(*this, r);
+}
+
+void ImageBox::set_picture(const Picture& p) {
+    picture_ = p;
+    auto* l = static_cast<QLabel*>(widget());
+    if (p.empty()) {
+        l->clear();
+        return;
+    }
+    l->setPixmap(QPixmap::fromImage(p.image()));
+    l->setScaledContents(stretch_);
+    if (!stretch_) l->resize(p.width_px(), p.height_px());
+}
+
+bool ImageBox::load_picture(const std::string& path) {
+    Picture p = Picture::load(path);
+    if (p.empty()) return false;
+    set_picture(p);
+    return true;
+}
+
+void ImageBox::set_stretch(bool on) {
+    stretch_ = on;
+    static_cast<QLabel*>(widget())->setScaledContents(on);
+}
+
+// ---- LineControl --------------------------------------------------------------
+
+class LineWidget : public QWidget {
+public:
+    explicit LineWidget(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    LineControl* owner = nullptr;
+    QPoint a, b;  // in this widget's pixels
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!owner) return;
+        const LineControl& lc = *owner;
+        QPainter p(this);
+        QPen pen(detail::to_qcolor(lc.color_));
+        pen.setWidth(lc.width_px_ > 1 ? lc.width_px_ : 0);
+        pen.setStyle(pen_style(lc.width_px_ > 1 ? DrawStyle::solid : lc.style_));
+        p.setPen(pen);
+        p.drawLine(a, b);
+    }
+};
+
+LineControl::LineControl(Container& parent, std::string name, double x1, double y1, double x2, double y2)
+    : Control(parent, std::move(name), new LineWidget(parent.client_widget())), x1_(x1), y1_(y1), x2_(x2), y2_(y2) {
+    static_cast<LineWidget*>(widget())->owner = this;
+    relayout();
+}
+
+void LineControl::set_line(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    relayout();
+}
+
+void LineControl::relayout() {
+    Container& c = container();
+    QPoint a(c.px_x(x1_), c.px_y(y1_));
+    QPoint b(c.px_x(x2_), c.px_y(y2_));
+    int pad = std::max(1, width_px_);
+    QRect box = QRect(a, b).normalized().adjusted(-pad, -pad, pad, pad);
+    auto* w = static_cast<LineWidget*>(widget());
+    w->setGeometry(box);
+    w->a = a - box.topLeft();
+    w->b = b - box.topLeft();
+    w->update();
+}
+
+void LineControl::set_border_color(Color c) {
+    color_ = c;
+    widget()->update();
+}
+void LineControl::set_border_width(int px) {
+    width_px_ = std::max(1, px);
+    relayout();
+}
+void LineControl::set_border_style(DrawStyle s) {
+    style_ = s;
+    widget()->update();
+}
+
+// ---- Shape ------------------------------------------------------------------
+
+class ShapeWidget : public QWidget {
+public:
+    explicit ShapeWidget(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_NoSystemBackground); }
+    Shape* owner = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!owner) return;
+        const Shape& s = *owner;
+        QPainter p(this);
+        QRect r = rect().adjusted(0, 0, -1, -1);
+        bool square = s.kind_ == ShapeKind::square || s.kind_ == ShapeKind::circle || s.kind_ == ShapeKind::rounded_square;
+        if (square) {
+            int side = std::min(r.width(), r.height());
+            r = QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);
+        }
+        QPen pen(detail::to_qcolor(s.border_color_));
+        pen.setWidth(s.border_width_ > 1 ? s.border_width_ : 0);
+        pen.setStyle(pen_style(s.border_style_));
+        auto draw = [&](const QBrush& brush, const QPen& pn) {
+            p.setBrush(brush);
+            p.setPen(pn);
+            switch (s.kind_) {
+            case ShapeKind::oval:
+            case ShapeKind::circle: p.drawEllipse(r); break;
+            case ShapeKind::rounded_rectangle:
+            case ShapeKind::rounded_square: p.drawRoundedRect(r, 15, 15, Qt::RelativeSize); break;
+            default: p.drawRect(r); break;
+            }
+        };
+        if (s.opaque_) draw(QBrush(detail::to_qcolor(s.back_color())), Qt::NoPen);
+        draw(QBrush(detail::to_qcolor(s.fill_color_), brush_style(s.fill_style_)), pen);
+    }
+};
+
+Shape::Shape(Container& parent, std::string name, ShapeKind kind, const Rect& r)
+    : Control(parent, std::move(name), new ShapeWidget(parent.client_widget())), kind_(kind) {
+    static_cast<ShapeWidget*>(widget())->owner = this;
+    widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    place(*this, r);
+}
+
+void Shape::set_kind(ShapeKind k) {
+    kind_ = k;
+    widget()->update();
+}
+void Shape::set_fill_style(FillStyle s) {
+    fill_style_ = s;
+    widget()->update();
+}
+void Shape::set_fill_color(Color c) {
+    fill_color_ = c;
+    widget()->update();
+}
+void Shape::set_border_color(Color c) {
+    border_color_ = c;
+    widget()->update();
+}
+void Shape::set_border_width(int px) {
+    border_width_ = std::max(1, px);
+    widget()->update();
+}
+void Shape::set_border_style(DrawStyle s) {
+    border_style_ = s;
+    widget()->update();
+}
+void Shape::set_opaque(bool on) {
+    opaque_ = on;
+    widget()->update();
+}
+void Shape::set_back_color(Color c) {
+    Control::set_back_color(c);
+    widget()->setAutoFillBackground(false);
+    widget()->update();
+}
+
+// ---- MonthCalendar ------------------------------------------------------------
+
+namespace {
+QDate to_qdate(std::chrono::year_month_day d) {
+    return QDate(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())));
+}
+std::chrono::year_month_day from_qdate(const QDate& d) {
+    return std::chrono::year_month_day(std::chrono::year(d.year()), std::chrono::month(unsigned(d.month())),
+                                       std::chrono::day(unsigned(d.day())));
+}
+}  // namespace
+
+MonthCalendar::MonthCalendar(Container& parent, std::string name, const Rect& r)
+    : Control(parent, std::move(name), make<QCalendarWidget>(parent)) {
+    auto* c = static_cast<QCalendarWidget*>(widget());
+    c->setGridVisible(true);
+    c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    set_generic_click(false);
+    QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) { fire(on_date_click, from_qdate(d)); });
+    place(*this, r);
+}
+
+std::chrono::year_month_day MonthCalendar::value() const {
+    return from_qdate(static_cast<QCalendarWidget*>(widget())->selectedDate());
+}
+
+void MonthCalendar::set_value(std::chrono::year_month_day d) {
+    static_cast<QCalendarWidget*>(widget())->setSelectedDate(to_qdate(d));
+}
+
+void MonthCalendar::click_day(std::chrono::year_month_day d) {
+    set_value(d);
+    fire(on_date_click, d);
+}
+
+}  // namespace ui

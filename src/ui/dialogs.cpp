@@ -1,0 +1,383 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QImage>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <deque>
+#include <map>
+
+#include "platform/desktop.h"
+#include "ui/canvas.h"
+#include "ui/form.h"
+#include "ui/form_access.h"
+#include "ui/qt_bridge.h"
+
+namespace ui {
+
+namespace {
+
+struct Script {
+    bool enabled = false;
+    test::FailureReporter report;
+    std::deque<Button> messages;
+    std::deque<std::string> inputs;
+    std::deque<std::optional<Color>> colors;
+    std::deque<std::optional<FontSpec>> fonts;
+    std::deque<std::optional<PrinterSetup>> printers;
+    std::deque<std::optional<std::string>> files;
+    std::map<std::string, std::deque<std::function<void(Form&)>>> modals;
+
+    std::vector<test::Message> shown_messages;
+    std::vector<test::Input> shown_inputs;
+    std::vector<std::string> modal_log;
+    std::vector<test::Printout> printouts;
+    std::vector<std::string> urls;
+    std::vector<std::string> dialog_log;
+
+    void fail(const std::string& what) const {
+        if (report) report(what);
+    }
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+std::string& title_slot() {
+    static std::string t = "Tovek";
+    return t;
+}
+
+const char* buttons_name(Buttons b) {
+    switch (b) {
+    case Buttons::ok: return "OK";
+    case Buttons::ok_cancel: return "OK/Cancel";
+    case Buttons::abort_retry_ignore: return "Abort/Retry/Ignore";
+    case Buttons::yes_no_cancel: return "Yes/No/Cancel";
+    case Buttons::yes_no: return "Yes/No";
+    case Buttons::retry_cancel: return "Retry/Cancel";
+    }
+    return "?";
+}
+
+std::vector<Button> buttons_of(Buttons b) {
+    switch (b) {
+    case Buttons::ok: return {Button::ok};
+    case Buttons::ok_cancel: return {Button::ok, Button::cancel};
+    case Buttons::abort_retry_ignore: return {Button::abort, Button::retry, Button::ignore};
+    case Buttons::yes_no_cancel: return {Button::yes, Button::no, Button::cancel};
+    case Buttons::yes_no: return {Button::yes, Button::no};
+    case Buttons::retry_cancel: return {Button::retry, Button::cancel};
+    }
+    return {Button::ok};
+}
+
+QMessageBox::StandardButton to_std(Button b) {
+    switch (b) {
+    case Button::ok: return QMessageBox::Ok;
+    case Button::cancel: return QMessageBox::Cancel;
+    case Button::abort: return QMessageBox::Abort;
+    case Button::retry: return QMessageBox::Retry;
+    case Button::ignore: return QMessageBox::Ignore;
+    case Button::yes: return QMessageBox::Yes;
+    case Button::no: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QWidget* dialog_parent() {
+    if (Form* f = active_form()) return f->window_widget();
+    return nullptr;
+}
+
+}  // namespace
+
+void set_app_title(const std::string& title) { title_slot() = title; }
+const std::string& app_title() { return title_slot(); }
+
+Button message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+    std::string shown_title = title.empty() ? app_title() : title;
+    std::vector<Button> allowed = buttons_of(buttons);
+    Script& s = script();
+    if (s.enabled) {
+        Button answer = allowed.front();
+        if (s.messages.empty()) {
+            s.fail("unscripted message box: \"" + text + "\" (title \"" + shown_title + "\", buttons " +
+                   buttons_name(buttons) + ")");
+        } else {
+            answer = s.messages.front();
+            s.messages.pop_front();
+            if (std::find(allowed.begin(), allowed.end(), answer) == allowed.end())
+                s.fail("scripted answer is not a button of the message box \"" + text + "\" (" +
+                       buttons_name(buttons) + ")");
+        }
+        s.shown_messages.push_back({text, shown_title, buttons, icon, answer});
+        return answer;
+    }
+    QMessageBox box(dialog_parent());
+    box.setWindowTitle(detail::qs(shown_title));
+    box.setText(detail::qs(text));
+    switch (icon) {
+    case Icon::none: box.setIcon(QMessageBox::NoIcon); break;
+    case Icon::critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::question: box.setIcon(QMessageBox::Question); break;
+    case Icon::exclamation: box.setIcon(QMessageBox::Warning); break;
+    case Icon::information: box.setIcon(QMessageBox::Information); break;
+    }
+    QMessageBox::StandardButtons std_buttons;
+    for (Button b : allowed) std_buttons |= to_std(b);
+    box.setStandardButtons(std_buttons);
+    box.setDefaultButton(to_std(allowed.front()));
+    bool has_cancel = std::find(allowed.begin(), allowed.end(), Button::cancel) != allowed.end();
+    box.setEscapeButton(to_std(has_cancel ? Button::cancel : allowed.back()));
+    int r = box.exec();
+    for (Button b : allowed)
+        if (r == to_std(b)) return b;
+    return has_cancel ? Button::cancel : allowed.back();
+}
+
+std::string input_box(const std::string& prompt, const std::string& title, const std::string& default_text) {
+    std::string shown_title = title.empty() ? app_title() : title;
+    Script& s = script();
+    if (s.enabled) {
+        std::string answer;
+        if (s.inputs.empty()) {
+            s.fail("unscripted input box: \"" + prompt + "\" (title \"" + shown_title + "\")");
+        } else {
+            answer = s.inputs.front();
+            s.inputs.pop_front();
+        }
+        s.shown_inputs.push_back({prompt, shown_title, default_text, answer});
+        return answer;
+    }
+    bool ok = false;
+    QString t = QInputDialog::getText(dialog_parent(), detail::qs(shown_title), detail::qs(prompt), QLineEdit::Normal,
+                                      detail::qs(default_text), &ok);
+    return ok ? detail::us(t) : std::string();
+}
+
+std::optional<Color> choose_color(Color initial) {
+    Script& s = script();
+    if (s.enabled) {
+        s.dialog_log.push_back("color");
+        if (s.colors.empty()) {
+            s.fail("unscripted colour dialog");
+            return std::nullopt;
+        }
+        auto a = s.colors.front();
+        s.colors.pop_front();
+        return a;
+    }
+    QColor c = QColorDialog::getColor(detail::to_qcolor(initial), dialog_parent());
+    if (!c.isValid()) return std::nullopt;
+    return detail::from_qcolor(c);
+}
+
+std::optional<FontSpec> choose_font(const FontSpec& initial) {
+    Script& s = script();
+    if (s.enabled) {
+        s.dialog_log.push_back("font");
+        if (s.fonts.empty()) {
+            s.fail("unscripted font dialog");
+            return std::nullopt;
+        }
+        auto a = s.fonts.front();
+        s.fonts.pop_front();
+        return a;
+    }
+    bool ok = false;
+    QFont f = QFontDialog::getFont(
+        &ok, detail::make_font(initial.name, initial.size, initial.bold, initial.italic, initial.underline), dialog_parent());
+    if (!ok) return std::nullopt;
+    return FontSpec{detail::us(f.family()), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()};
+}
+
+PrinterSetup& printer() {
+    static PrinterSetup p;
+    return p;
+}
+
+bool choose_printer() {
+    Script& s = script();
+    if (s.enabled) {
+        s.dialog_log.push_back("printer");
+        if (s.printers.empty()) {
+            s.fail("unscripted printer dialog");
+            return false;
+        }
+        auto a = s.printers.front();
+        s.printers.pop_front();
+        if (!a) return false;
+        printer() = *a;
+        return true;
+    }
+    QPrinter qp;
+    qp.setCopyCount(printer().copies);
+    qp.setPageOrientation(printer().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dlg(&qp, dialog_parent());
+    if (dlg.exec() != QDialog::Accepted) return false;
+    printer().copies = qp.copyCount();
+    printer().landscape = qp.pageLayout().orientation() == QPageLayout::Landscape;
+    return true;
+}
+
+std::optional<std::string> choose_file(const FileDialogSpec& spec) {
+    Script& s = script();
+    if (s.enabled) {
+        s.dialog_log.push_back("file");
+        if (s.files.empty()) {
+            s.fail("unscripted file dialog" + (spec.title.empty() ? std::string() : ": " + spec.title));
+            return std::nullopt;
+        }
+        auto a = s.files.front();
+        s.files.pop_front();
+        return a;
+    }
+    // "desc|pat;pat|desc|pat" -> "desc (pat pat);;desc (pat)"
+    QStringList parts = detail::qs(spec.filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
+    QString folder = detail::native_path(spec.folder);
+    QString start = spec.file_name.empty() ? folder : folder + "/" + detail::qs(spec.file_name);
+    QString r = spec.save ? QFileDialog::getSaveFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"))
+                          : QFileDialog::getOpenFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"));
+    if (r.isEmpty()) return std::nullopt;
+    return detail::us(r);
+}
+
+bool print_picture(const Picture& picture, const std::string& what) {
+    Script& s = script();
+    if (s.enabled) {
+        s.printouts.push_back({what, picture, printer()});
+        return !picture.empty();
+    }
+    if (picture.empty() || QPrinterInfo::availablePrinters().isEmpty()) return false;
+    QPrinter qp(QPrinter::HighResolution);
+    qp.setCopyCount(printer().copies);
+    qp.setPageOrientation(printer().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPainter p;
+    if (!p.begin(&qp)) return false;
+    // The image at screen size: 96 dots per inch.
+    double k = qp.resolution() / 96.0;
+    p.scale(k, k);
+    p.drawImage(0, 0, picture.image());
+    return p.end();
+}
+
+bool print_form(Form& form) { return print_picture(form.snapshot(), form.name()); }
+bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
+
+bool open_url(const std::string& url) {
+    Script& s = script();
+    if (s.enabled) {
+        s.urls.push_back(url);
+        return true;
+    }
+    return platform::desktop().open_url(url);
+}
+
+void show_modal(Form& form) {
+    form.load();
+    if (detail::FormAccess::unloaded(form)) return;
+    detail::Busy busy(form);
+    Script& s = script();
+    if (s.enabled) {
+        s.modal_log.push_back(form.name());
+        auto it = s.modals.find(form.name());
+        if (it == s.modals.end() || it->second.empty()) {
+            s.fail("unscripted modal window: " + form.name());
+            form.unload();
+            return;
+        }
+        auto fn = std::move(it->second.front());
+        it->second.pop_front();
+        ++detail::FormAccess::modal_depth(form);
+        form.show();
+        fn(form);
+        --detail::FormAccess::modal_depth(form);
+        if (form.loaded() && form.visible()) {
+            s.fail("modal window " + form.name() + " is still open after its script");
+            form.unload();
+        }
+        return;
+    }
+    QWidget* w = form.window_widget();
+    ++detail::FormAccess::modal_depth(form);
+    w->setWindowModality(Qt::ApplicationModal);
+    form.show();
+    if (form.loaded() && form.visible()) {
+        QEventLoop loop;
+        detail::FormAccess::modal_loop(form) = &loop;
+        loop.exec();
+        detail::FormAccess::modal_loop(form) = nullptr;
+    }
+    w->setWindowModality(Qt::NonModal);
+    --detail::FormAccess::modal_depth(form);
+}
+
+namespace test {
+
+void enable(FailureReporter report) {
+    script().enabled = true;
+    script().report = std::move(report);
+}
+
+bool enabled() { return script().enabled; }
+
+void reset(bool report_unused) {
+    Script& s = script();
+    if (report_unused) {
+    if (!s.messages.empty()) s.fail(std::to_string(s.messages.size()) + " scripted message answer(s) never used");
+    if (!s.inputs.empty()) s.fail(std::to_string(s.inputs.size()) + " scripted input answer(s) never used");
+    if (!s.colors.empty() || !s.fonts.empty() || !s.printers.empty() || !s.files.empty())
+        s.fail("scripted dialog answer(s) never used");
+    for (auto& [name, q] : s.modals)
+        if (!q.empty()) s.fail("modal window " + name + " was scripted but never shown");
+    }
+    s.messages.clear();
+    s.inputs.clear();
+    s.colors.clear();
+    s.fonts.clear();
+    s.printers.clear();
+    s.files.clear();
+    s.modals.clear();
+    s.shown_messages.clear();
+    s.shown_inputs.clear();
+    s.modal_log.clear();
+    s.printouts.clear();
+    s.urls.clear();
+    s.dialog_log.clear();
+    printer() = PrinterSetup{};
+}
+
+void answer_next_message(Button b) { script().messages.push_back(b); }
+void answer_next_input(const std::string& text) { script().inputs.push_back(text); }
+void answer_next_color(std::optional<Color> c) { script().colors.push_back(c); }
+void answer_next_font(std::optional<FontSpec> f) { script().fonts.push_back(std::move(f)); }
+void answer_next_printer(std::optional<PrinterSetup> p) { script().printers.push_back(p); }
+void answer_next_file(std::optional<std::string> path) { script().files.push_back(std::move(path)); }
+void on_modal(const std::string& form_name, std::function<void(Form&)> fn) {
+    script().modals[form_name].push_back(std::move(fn));
+}
+
+const std::vector<Message>& messages() { return script().shown_messages; }
+const std::vector<Input>& inputs() { return script().shown_inputs; }
+const std::vector<std::string>& modal_windows() { return script().modal_log; }
+const std::vector<Printout>& printouts() { return script().printouts; }
+const std::vector<std::string>& opened_urls() { return script().urls; }
+const std::vector<std::string>& dialogs() { return script().dialog_log; }
+
+}  // namespace test
+}  // namespace ui

@@ -1,0 +1,131 @@
+#pragma once
+// Every dialog of the system goes through these functions: message and input
+// boxes, the colour, font, printer and file dialogs, printing, opening a page
+// in the browser and showing a window modally. No window calls a Qt dialog
+// or a modal loop itself.
+//
+// In tests (ui::test::enable) nothing blocks: answers come from a script
+// queued beforehand, and what was shown is recorded. A dialog or modal
+// window without a scripted answer fails the test with a message naming it
+// and returns at once (a message box then answers its first button, an
+// input box the empty text, the other dialogs "cancelled").
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/control.h"
+#include "ui/picture.h"
+#include "ui/types.h"
+
+namespace ui {
+
+class Form;
+class Canvas;
+
+enum class Buttons { ok = 0, ok_cancel = 1, abort_retry_ignore = 2, yes_no_cancel = 3, yes_no = 4, retry_cancel = 5 };
+enum class Icon { none = 0, critical = 16, question = 32, exclamation = 48, information = 64 };
+enum class Button { ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7 };
+
+// The title of message and input boxes shown without one.
+void set_app_title(const std::string& title);
+const std::string& app_title();
+
+// A message box; returns the button pressed. An empty title shows the
+// application's title. Closing the box answers Cancel where there is one,
+// else the only button.
+Button message_box(const std::string& text, Buttons buttons = Buttons::ok, Icon icon = Icon::none,
+                   const std::string& title = {});
+
+// An input box: the typed text, or the empty text when cancelled.
+std::string input_box(const std::string& prompt, const std::string& title = {}, const std::string& default_text = {});
+
+std::optional<Color> choose_color(Color initial = colors::black);
+std::optional<FontSpec> choose_font(const FontSpec& initial);
+
+// The system printer: its settings apply to every printout.
+struct PrinterSetup {
+    int copies = 1;
+    bool landscape = false;
+};
+PrinterSetup& printer();
+// The printer dialog: false when cancelled; OK stores the choice in printer().
+bool choose_printer();
+
+struct FileDialogSpec {
+    bool save = false;
+    std::string title;
+    std::string folder;     // a system path
+    std::string file_name;  // proposed name
+    // Pairs of description and patterns: "Pictures|*.bmp;*.jpg|All|*.*".
+    std::string filter;
+};
+// The chosen file's path, or nothing when cancelled.
+std::optional<std::string> choose_file(const FileDialogSpec& spec);
+
+// Prints an image of the window's client area (as it now shows) or of a
+// canvas's persistent image on one page of the system printer, top-left
+// corner at the page's corner. False when there is no printer or printing
+// failed.
+bool print_form(Form& form);
+bool print_canvas(const Canvas& canvas);
+bool print_picture(const Picture& picture, const std::string& what);
+
+// Opens a page in the desktop's browser (the platform's desktop service);
+// false when that failed. Tests record the address instead.
+bool open_url(const std::string& url);
+
+// Shows a window modally and returns when it has been hidden or unloaded.
+void show_modal(Form& form);
+
+namespace test {
+
+using FailureReporter = std::function<void(const std::string& what)>;
+// Switches to scripted mode for the rest of the process.
+void enable(FailureReporter report);
+bool enabled();
+// Reports scripted answers left unused (when asked to), then forgets all
+// scripts and records.
+void reset(bool report_unused = true);
+// Unloads every window without asking them (between tests).
+void destroy_all_forms();
+
+void answer_next_message(Button b);
+void answer_next_input(const std::string& text);  // empty: Cancel
+void answer_next_color(std::optional<Color> c);
+void answer_next_font(std::optional<FontSpec> f);
+void answer_next_printer(std::optional<PrinterSetup> p);  // nothing: Cancel
+void answer_next_file(std::optional<std::string> path);
+// The next modal showing of that window runs the script, which drives the
+// window and must close it (unload or hide).
+void on_modal(const std::string& form_name, std::function<void(Form&)> script);
+
+struct Message {
+    std::string text;
+    std::string title;
+    Buttons buttons;
+    Icon icon;
+    Button answer;
+};
+struct Input {
+    std::string prompt;
+    std::string title;
+    std::string default_text;
+    std::string answer;
+};
+struct Printout {
+    std::string what;  // the window or canvas name
+    Picture image;
+    PrinterSetup setup;
+};
+const std::vector<Message>& messages();
+const std::vector<Input>& inputs();
+const std::vector<std::string>& modal_windows();  // names, in order
+const std::vector<Printout>& printouts();
+const std::vector<std::string>& opened_urls();
+// "color", "font", "printer", "file" as they were shown.
+const std::vector<std::string>& dialogs();
+
+}  // namespace test
+}  // namespace ui

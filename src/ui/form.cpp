@@ -1,0 +1,585 @@
+#include "ui/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+
+#include "ui/dialogs.h"
+#include "ui/form_access.h"
+#include "ui/main_frame.h"
+#include "ui/qt_bridge.h"
+#include "ui/timer.h"
+
+namespace ui {
+
+namespace {
+
+struct Registry {
+    std::map<std::string, FormFactory> factories;
+    std::map<std::type_index, std::string> names;
+    std::vector<Form*> live;                        // every form object, oldest first
+    std::map<Form*, std::unique_ptr<Form>> owned;   // created by the registry
+    std::vector<std::unique_ptr<Form>> graveyard;   // unloaded, waiting to be destroyed
+    Form* active = nullptr;
+    bool collect_scheduled = false;
+};
+
+Registry& reg() {
+    static Registry r;
+    return r;
+}
+
+void collect();
+
+void schedule_collect() {
+    Registry& r = reg();
+    if (r.collect_scheduled || !QCoreApplication::instance()) return;
+    r.collect_scheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        reg().collect_scheduled = false;
+        collect();
+    });
+}
+
+void collect() {
+    Registry& r = reg();
+    // Destroying a form can unload others (a main frame); take the list first.
+    std::vector<std::unique_ptr<Form>> doomed;
+    for (auto it = r.graveyard.begin(); it != r.graveyard.end();) {
+        Form& f = **it;
+        if (detail::FormAccess::modal_depth(f) == 0 && detail::FormAccess::busy(f) == 0) {
+            doomed.push_back(std::move(*it));
+            it = r.graveyard.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    doomed.clear();
+}
+
+// An unloaded form leaves the registry; the registry's own forms are
+// destroyed once no handler of theirs is running.
+void retire(Form* f) {
+    Registry& r = reg();
+    if (r.active == f) r.active = nullptr;
+    auto it = r.owned.find(f);
+    if (it == r.owned.end()) return;
+    r.graveyard.push_back(std::move(it->second));
+    r.owned.erase(it);
+}
+
+}  // namespace
+
+// ---- the widgets of a form ------------------------------------------------
+
+class FormClient : public QWidget {
+public:
+    explicit FormClient(Form* f) : f_(f) { setFocusPolicy(Qt::ClickFocus); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), detail::to_qcolor(f_->back_color()));
+        if (!f_->picture().empty()) p.drawImage(0, 0, f_->picture().image());
+    }
+    void resizeEvent(QResizeEvent*) override { detail::FormAccess::resized(*f_); }
+    void mousePressEvent(QMouseEvent* e) override { mouse(e, 0); }
+    void mouseMoveEvent(QMouseEvent* e) override { mouse(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        mouse(e, 2);
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+            detail::FormAccess::click(*f_, false);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton) detail::FormAccess::click(*f_, true);
+    }
+
+private:
+    void mouse(QMouseEvent* e, int kind) {
+        QPoint p = e->position().toPoint();
+        int b = kind == 1 ? detail::mouse_buttons_of(e->buttons()) : detail::mouse_button_of(e->button());
+        detail::FormAccess::mouse(*f_, kind, b, detail::shift_state_of(e->modifiers()), pixels_to_twips(p.x()),
+                                  pixels_to_twips(p.y()));
+    }
+    Form* f_;
+};
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form* f) : f_(f) {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override {
+        if (detail::FormAccess::close_requested(*f_)) e->accept();
+        else e->ignore();
+    }
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && isWindow())
+            detail::FormAccess::activated(*f_, true);
+        QWidget::changeEvent(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override { key(e, true); }
+    void keyReleaseEvent(QKeyEvent* e) override { key(e, false); }
+
+private:
+    void key(QKeyEvent* e, bool press) {
+        // Keys reach the form itself only when no control of it has the focus.
+        QWidget* fw = QApplication::focusWidget();
+        if (fw && fw != this && fw != f_->client_widget()) {
+            e->ignore();
+            return;
+        }
+        int code = detail::key_code_of(e->key());
+        int shift = detail::shift_state_of(e->modifiers());
+        if (!press) {
+            detail::FormAccess::key_up(*f_, code, shift);
+            return;
+        }
+        detail::FormAccess::key_down(*f_, code, shift);
+        if (!code) return;
+        int ascii = 0;
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) ascii = 13;
+        else if (e->key() == Qt::Key_Escape) ascii = 27;
+        else if (!e->text().isEmpty()) ascii = e->text().at(0).unicode();
+        if (ascii) detail::FormAccess::key_press(*f_, ascii);
+    }
+    Form* f_;
+};
+
+// ---- FormAccess -----------------------------------------------------------
+
+namespace detail {
+
+void FormAccess::leave(Form& f) {
+    if (--f.busy_ == 0 && f.unloaded_) schedule_collect();
+}
+
+void FormAccess::key_down(Form& f, int& code, int shift) {
+    Busy b(f);
+    f.Form_KeyDown(code, shift);
+}
+void FormAccess::key_up(Form& f, int& code, int shift) {
+    Busy b(f);
+    f.Form_KeyUp(code, shift);
+}
+void FormAccess::key_press(Form& f, int& ascii) {
+    Busy b(f);
+    f.Form_KeyPress(ascii);
+}
+void FormAccess::mouse(Form& f, int kind, int button, int shift, double x, double y) {
+    Busy b(f);
+    if (kind == 0) f.Form_MouseDown(button, shift, x, y);
+    else if (kind == 1) f.Form_MouseMove(button, shift, x, y);
+    else f.Form_MouseUp(button, shift, x, y);
+}
+void FormAccess::click(Form& f, bool dbl) {
+    Busy b(f);
+    if (dbl) f.Form_DblClick();
+    else f.Form_Click();
+}
+void FormAccess::resized(Form& f) {
+    if (!f.loaded() || f.loading_) return;
+    Busy b(f);
+    f.Form_Resize();
+}
+void FormAccess::activated(Form& f, bool on) {
+    if (!on || !f.loaded()) return;
+    if (auto* mf = dynamic_cast<MainFrame*>(&f)) {
+        if (Form* doc = mf->active_document()) {
+            set_active_form(doc);
+            return;
+        }
+    }
+    set_active_form(&f);
+}
+bool FormAccess::close_requested(Form& f) {
+    if (f.unloaded_) return true;
+    return f.unload();
+}
+void FormAccess::register_timer(Form& f, Timer* t) { f.timers_.push_back(t); }
+void FormAccess::unregister_timer(Form& f, Timer* t) {
+    f.timers_.erase(std::remove(f.timers_.begin(), f.timers_.end(), t), f.timers_.end());
+}
+
+QMenuBar* FormAccess::menu_bar(Form& f) {
+    if (auto* mw = qobject_cast<QMainWindow*>(f.window_)) return mw->menuBar();
+    auto* layout = static_cast<QVBoxLayout*>(f.window_->layout());
+    if (!layout->menuBar()) layout->setMenuBar(new QMenuBar(f.window_));
+    return static_cast<QMenuBar*>(layout->menuBar());
+}
+
+void FormAccess::attach_tool_bar(Form& f, QWidget* bar) {
+    if (auto* mw = qobject_cast<QMainWindow*>(f.window_)) {
+        mw->addToolBar(static_cast<QToolBar*>(bar));
+        return;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(f.window_->layout());
+    layout->insertWidget(0, bar);
+}
+
+void set_active_form(Form* f) {
+    Registry& r = reg();
+    if (r.active == f) return;
+    Form* old = r.active;
+    r.active = f;
+    if (old && old->loaded()) {
+        Busy b(*old);
+        FormAccess::fire_activation(*old, false);
+    }
+    if (f && f->loaded() && r.active == f) {
+        Busy b(*f);
+        FormAccess::fire_activation(*f, true);
+    }
+}
+
+void forget_form(Form* f) {
+    Registry& r = reg();
+    r.live.erase(std::remove(r.live.begin(), r.live.end(), f), r.live.end());
+    if (r.active == f) r.active = nullptr;
+}
+
+}  // namespace detail
+
+// ---- Form -----------------------------------------------------------------
+
+Form::Form(std::string name, FormKind kind) : name_(std::move(name)), kind_(kind) {
+    auto* w = new FormWindow(this);
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    client_ = new FormClient(this);
+    layout->addWidget(client_);
+    window_ = w;
+    init_window();
+}
+
+Form::Form(std::string name, CustomWidgets widgets)
+    : name_(std::move(name)), kind_(FormKind::floating), window_(widgets.window), client_(widgets.client) {
+    init_window();
+}
+
+void Form::init_window() {
+    window_->setObjectName(detail::qs(name_));
+    window_->setWindowFlag(Qt::Window, true);
+    window_->setAttribute(Qt::WA_DeleteOnClose, false);
+    window_->setFont(detail::make_font(default_font().name, default_font().size, false, false));
+    window_->resize(320, 240);
+    reg().live.push_back(this);
+}
+
+Form::~Form() {
+    detail::forget_form(this);
+    if (modal_loop_) modal_loop_->quit();
+    if (mdi_) delete mdi_;
+    else delete window_;
+}
+
+void Form::load() {
+    if (loaded_ || loading_) return;
+    loading_ = true;
+    loaded_ = true;
+    detail::Busy busy(*this);
+    Form_Load();
+    loading_ = false;
+}
+
+void Form::show() {
+    load();
+    if (unloaded_) return;
+    if (kind_ == FormKind::document && !mdi_) {
+        MainFrame* frame = MainFrame::current();
+        if (frame && frame != this && frame->mdi_area()) {
+            QSize s = window_->size();
+            window_->setWindowFlag(Qt::Window, false);
+            mdi_ = frame->mdi_area()->addSubWindow(window_);
+            mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
+            mdi_->resize(s + (mdi_->size() - window_->size()));
+        }
+    }
+    if (mdi_) {
+        mdi_->show();
+        window_->show();
+    } else {
+        window_->show();
+    }
+    activate();
+}
+
+void Form::show_modal() { ui::show_modal(*this); }
+
+void Form::hide() {
+    if (mdi_) mdi_->hide();
+    else window_->hide();
+    if (modal_loop_) modal_loop_->quit();
+}
+
+bool Form::query_unload_steps() {
+    detail::Busy busy(*this);
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    return !cancel;
+}
+
+bool Form::unload_steps() {
+    detail::Busy busy(*this);
+    bool cancel = false;
+    Form_Unload(cancel);
+    return !cancel;
+}
+
+bool Form::unload() { return unload_impl(true); }
+
+bool Form::unload_impl(bool ask) {
+    if (unloaded_ || unloading_) return true;
+    if (!loaded_) {
+        unloaded_ = true;
+        hide();
+        retire(this);
+        schedule_collect();
+        return true;
+    }
+    unloading_ = true;
+    detail::Busy busy(*this);
+    bool ok = (!ask || query_unload_steps()) && unload_steps();
+    unloading_ = false;
+    if (!ok) return false;
+    unloaded_ = true;
+    for (Timer* t : timers_) t->stop_for_unload();
+    hide();
+    retire(this);
+    schedule_collect();
+    return true;
+}
+
+void Form::activate() {
+    if (unloaded_) return;
+    if (mdi_) {
+        if (auto* area = mdi_->mdiArea()) area->setActiveSubWindow(mdi_);
+    } else if (window_->isVisible()) {
+        window_->raise();
+        window_->activateWindow();
+    }
+    detail::set_active_form(this);
+}
+
+bool Form::visible() const { return mdi_ ? mdi_->isVisible() : window_->isVisible(); }
+bool Form::is_active() const { return reg().active == this; }
+
+std::string Form::caption() const { return detail::us(window_->windowTitle()); }
+void Form::set_caption(const std::string& c) { window_->setWindowTitle(detail::qs(c)); }
+
+namespace {
+QWidget* frame_of(QWidget* window, QMdiSubWindow* mdi) { return mdi ? static_cast<QWidget*>(mdi) : window; }
+}  // namespace
+
+double Form::left() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().x()); }
+double Form::top() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().y()); }
+double Form::width() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().width()); }
+double Form::height() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().height()); }
+
+void Form::move(double l, double t) { frame_of(window_, mdi_)->move(twips_to_pixels(l), twips_to_pixels(t)); }
+
+void Form::move(double l, double t, double w, double h) {
+    QWidget* fr = frame_of(window_, mdi_);
+    QRect outer = fr->frameGeometry();
+    QRect inner = fr->geometry();
+    fr->move(twips_to_pixels(l), twips_to_pixels(t));
+    fr->resize(std::max(0, twips_to_pixels(w) - (outer.width() - inner.width())),
+               std::max(0, twips_to_pixels(h) - (outer.height() - inner.height())));
+}
+
+void Form::set_left(double v) { move(v, top()); }
+void Form::set_top(double v) { move(left(), v); }
+void Form::set_width(double v) { move(left(), top(), v, height()); }
+void Form::set_height(double v) { move(left(), top(), width(), v); }
+
+double Form::client_width() const { return pixels_to_twips(client_->width()); }
+double Form::client_height() const { return pixels_to_twips(client_->height()); }
+
+void Form::set_client_size(double w, double h) {
+    QSize extra = window_->size() - client_->size();
+    QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
+    if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));
+    else window_->resize(target);
+    client_->resize(twips_to_pixels(w), twips_to_pixels(h));
+}
+
+void Form::center_on_screen() {
+    QWidget* fr = frame_of(window_, mdi_);
+    QRect area;
+    if (mdi_ && mdi_->mdiArea()) area = mdi_->mdiArea()->viewport()->rect();
+    else if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+    QRect g = fr->frameGeometry();
+    fr->move(area.x() + (area.width() - g.width()) / 2, area.y() + (area.height() - g.height()) / 2);
+}
+
+WindowState Form::window_state() const {
+    Qt::WindowStates s = frame_of(window_, mdi_)->windowState();
+    if (s & Qt::WindowMinimized) return WindowState::minimized;
+    if (s & Qt::WindowMaximized) return WindowState::maximized;
+    return WindowState::normal;
+}
+
+void Form::set_window_state(WindowState s) {
+    QWidget* fr = frame_of(window_, mdi_);
+    switch (s) {
+    case WindowState::normal: fr->setWindowState(Qt::WindowNoState); break;
+    case WindowState::minimized: fr->setWindowState(Qt::WindowMinimized); break;
+    case WindowState::maximized: fr->setWindowState(Qt::WindowMaximized); break;
+    }
+}
+
+void Form::apply_window_flags() {
+    if (mdi_) return;
+    bool was_visible = window_->isVisible();
+    window_->setWindowFlag(Qt::WindowStaysOnTopHint, topmost_);
+    if (was_visible) window_->show();
+}
+
+void Form::set_border_style(BorderStyle b) {
+    if (mdi_) return;
+    bool was_visible = window_->isVisible();
+    bool fixed = b != BorderStyle::sizable && b != BorderStyle::sizable_tool;
+    window_->setWindowFlag(Qt::FramelessWindowHint, b == BorderStyle::none);
+    window_->setWindowFlag(Qt::Tool, b == BorderStyle::fixed_tool || b == BorderStyle::sizable_tool);
+    window_->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, fixed);
+    if (was_visible) window_->show();
+}
+
+void Form::set_topmost(bool on) {
+    topmost_ = on;
+    apply_window_flags();
+}
+
+void Form::set_opacity(int alpha) {
+    opacity_ = std::clamp(alpha, 0, 255);
+    window_->setWindowOpacity(opacity_ / 255.0);
+}
+
+bool Form::enabled() const { return window_->isEnabled(); }
+void Form::set_enabled(bool on) { window_->setEnabled(on); }
+
+void Form::set_back_color(Color c) {
+    back_ = c;
+    client_->update();
+}
+
+void Form::set_picture(const Picture& p) {
+    picture_ = p;
+    client_->update();
+}
+
+bool Form::load_picture(const std::string& path) {
+    Picture p = Picture::load(path);
+    if (p.empty()) return false;
+    set_picture(p);
+    return true;
+}
+
+void Form::clear_picture() { set_picture(Picture()); }
+
+Picture Form::snapshot() const { return Picture(client_->grab().toImage()); }
+
+QWidget* Form::client_widget() const { return client_; }
+
+// ---- registry -------------------------------------------------------------
+
+void register_form_factory(const std::string& name, std::type_index type, FormFactory factory) {
+    Registry& r = reg();
+    r.factories[name] = std::move(factory);
+    r.names.insert_or_assign(type, name);
+}
+
+bool is_form_registered(const std::string& name) { return reg().factories.count(name) > 0; }
+
+const std::string& registered_form_name(std::type_index type) {
+    Registry& r = reg();
+    auto it = r.names.find(type);
+    if (it == r.names.end())
+        throw std::logic_error(std::string("window class not registered: ") + type.name());
+    return it->second;
+}
+
+Form* find_form(const std::string& name) {
+    for (Form* f : reg().live)
+        if (f->name() == name && f->loaded()) return f;
+    return nullptr;
+}
+
+bool is_form_loaded(const std::string& name) { return find_form(name) != nullptr; }
+
+Form& load_form(const std::string& name) {
+    if (Form* f = find_form(name)) return *f;
+    Registry& r = reg();
+    auto it = r.factories.find(name);
+    if (it == r.factories.end()) throw std::out_of_range("no window registered as " + name);
+    std::unique_ptr<Form> f = it->second();
+    if (f->name() != name)
+        throw std::logic_error("window registered as " + name + " names itself " + f->name());
+    Form* raw = f.get();
+    r.owned[raw] = std::move(f);
+    raw->load();
+    return *raw;
+}
+
+Form& show_form(const std::string& name) {
+    Form& f = load_form(name);
+    f.show();
+    return f;
+}
+
+void show_form_modal(const std::string& name) { load_form(name).show_modal(); }
+
+bool unload_form(const std::string& name) {
+    Form* f = find_form(name);
+    return f ? f->unload() : true;
+}
+
+void unload_forms(const std::vector<std::string>& names) {
+    for (const auto& n : names) unload_form(n);
+}
+
+std::vector<Form*> loaded_forms() {
+    std::vector<Form*> out;
+    for (Form* f : reg().live)
+        if (f->loaded()) out.push_back(f);
+    return out;
+}
+
+Form* active_form() { return reg().active; }
+
+namespace test {
+void destroy_all_forms() {
+    Registry& r = reg();
+    // Unload without asking: documents before their frame.
+    std::vector<Form*> all = r.live;
+    std::stable_partition(all.begin(), all.end(), [](Form* f) { return dynamic_cast<MainFrame*>(f) == nullptr; });
+    for (Form* f : all) {
+        if (r.owned.count(f)) {
+            f->hide();
+            retire(f);
+        }
+    }
+    r.active = nullptr;
+    for (auto& f : r.graveyard)
+        if (dynamic_cast<MainFrame*>(f.get()) == nullptr) f.reset();
+    r.graveyard.clear();
+}
+}  // namespace test
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#pragma once
+// Internal to the toolkit: conversions between our types and Qt's.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+
+#include "ui/types.h"
+
+namespace ui::detail {
+
+inline QString qs(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline std::string us(const QString& s) { return s.toUtf8().toStdString(); }
+
+// A colour number (system colours resolved from the application palette).
+QColor to_qcolor(Color c);
+Color from_qcolor(const QColor& c);
+
+// A path the system names (a Windows path with a drive letter is mapped to
+// its native place; anything else is taken as native already).
+QString native_path(const std::string& path);
+
+// A font family as the system names it, mapped to an installed family
+// (the Traditional Chinese system fonts map to the Noto CJK faces).
+QString map_font_family(const std::string& name);
+QFont make_font(const std::string& name, double size_pt, bool bold, bool italic,
+                bool underline = false, bool strikeout = false);
+
+// Key code of the key-down handlers for a Qt key.
+int key_code_of(int qt_key);
+int shift_state_of(Qt::KeyboardModifiers m);
+int mouse_button_of(Qt::MouseButton b);
+int mouse_buttons_of(Qt::MouseButtons b);
+
+}  // namespace ui::detail

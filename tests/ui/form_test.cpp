@@ -1,0 +1,286 @@
+// Windows: loading on first use, one instance per name, unloading with its
+// questions, closing in a given order, the main frame's documents, modal
+// windows and message boxes through the scripted dialog seam.
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui_support/harness.h"
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A window that notes its form events and can refuse to close.
+class F_note : public ui::Form {
+public:
+    F_note() : F_note("F_note") {}
+    explicit F_note(const std::string& name, ui::FormKind kind = ui::FormKind::floating) : ui::Form(name, kind) {
+        C_exit.on_click = [this] {
+            g_log.push_back(this->name() + ":C_exit_Click");
+            unload();
+            // The window's members stay usable after unload() in its own handler.
+            g_log.push_back(this->name() + ":after unload " + C_exit.caption());
+        };
+    }
+    bool refuse_query = false;
+    bool refuse_unload = false;
+    int loads = 0;
+    ui::CommandButton C_exit{*this, "C_exit", "離開", {120, 120, 1000, 375}};
+    ui::TextBox Text1{*this, "Text1", {120, 600, 2000, 300}};
+
+protected:
+    void Form_Load() override {
+        ++loads;
+        g_log.push_back(name() + ":Form_Load");
+    }
+    void Form_QueryUnload(bool& cancel) override {
+        g_log.push_back(name() + ":Form_QueryUnload");
+        cancel = refuse_query;
+    }
+    void Form_Unload(bool& cancel) override {
+        g_log.push_back(name() + ":Form_Unload");
+        cancel = refuse_unload;
+    }
+    void Form_Activate() override { g_log.push_back(name() + ":Form_Activate"); }
+    void Form_KeyDown(int& key_code, int) override {
+        g_log.push_back(name() + ":Form_KeyDown " + std::to_string(key_code));
+        if (key_code == ui::keys::f2) key_code = 0;  // the form keeps F2 for itself
+    }
+};
+
+struct F_a : F_note {
+    F_a() : F_note("F_a") {}
+};
+struct F_b : F_note {
+    F_b() : F_note("F_b") {}
+};
+struct F_doc : F_note {
+    F_doc() : F_note("F_doc", ui::FormKind::document) {}
+};
+struct F_doc2 : F_note {
+    F_doc2() : F_note("F_doc2", ui::FormKind::document) {}
+};
+
+class Frame1 : public ui::MainFrame {
+public:
+    Frame1() : ui::MainFrame("Frame1") {}
+
+protected:
+    void Form_QueryUnload(bool&) override { g_log.push_back("Frame1:Form_QueryUnload"); }
+    void Form_Unload(bool&) override {
+        g_log.push_back("Frame1:Form_Unload");
+        ui::unload_forms({"F_b", "F_a", "F_missing"});  // the closing list
+    }
+};
+
+// A modal dialog that answers through a shared variable, as the date picker
+// and the list-file dialog do.
+std::string g_answer;
+class F_ask : public ui::Form {
+public:
+    F_ask() : ui::Form("F_ask") {
+        C_ok.on_click = [this] {
+            g_answer = Text1.text();
+            unload();
+        };
+        C_cancel.on_click = [this] { unload(); };
+    }
+    ui::TextBox Text1{*this, "Text1", {120, 120, 2000, 300}};
+    ui::CommandButton C_ok{*this, "C_ok", "確定", {120, 600, 900, 375}};
+    ui::CommandButton C_cancel{*this, "C_cancel", "取消", {1200, 600, 900, 375}};
+
+protected:
+    void Form_Load() override { g_answer.clear(); }
+};
+
+class Forms : public ui::test::WindowTest {
+protected:
+    void SetUp() override {
+        g_log.clear();
+        ui::register_form<F_note>("F_note");
+        ui::register_form<F_a>("F_a");
+        ui::register_form<F_b>("F_b");
+        ui::register_form<F_doc>("F_doc");
+        ui::register_form<F_doc2>("F_doc2");
+        ui::register_form<Frame1>("Frame1");
+        ui::register_form<F_ask>("F_ask");
+    }
+};
+
+TEST_F(Forms, ShowLoadsOnceAndShowingAgainOnlyActivates) {
+    EXPECT_FALSE(ui::is_form_loaded("F_note"));
+    ui::Form& f = ui::show_form("F_note");
+    ui::Form& again = ui::show_form("F_note");
+    EXPECT_EQ(&f, &again);
+    EXPECT_EQ(ui::form<F_note>().loads, 1);
+    EXPECT_TRUE(f.visible());
+    EXPECT_TRUE(f.is_active());
+    EXPECT_EQ(ui::find_form<F_note>(), &f);
+    EXPECT_TRUE(ui::is_form_registered("F_note"));
+    EXPECT_FALSE(ui::is_form_registered("F_nothing"));
+    EXPECT_THROW(ui::load_form("F_nothing"), std::out_of_range);
+}
+
+TEST_F(Forms, UnloadAsksThenUnloadsAndTheNextUseStartsAFreshWindow) {
+    F_note& f = ui::form<F_note>();
+    f.Text1.set_text("typed");
+    f.show();
+    ui::test::click(f.C_exit);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"F_note:Form_Load", "F_note:Form_Activate", "F_note:C_exit_Click",
+                                               "F_note:Form_QueryUnload", "F_note:Form_Unload",
+                                               "F_note:after unload 離開"}));
+    EXPECT_FALSE(ui::is_form_loaded("F_note"));
+    ui::do_events();  // the old window is destroyed once its handler has returned
+    F_note& fresh = ui::form<F_note>();
+    EXPECT_EQ(fresh.Text1.text(), "");
+    EXPECT_EQ(fresh.loads, 1);
+}
+
+TEST_F(Forms, EitherQuestionCanCancelTheUnload) {
+    for (bool refuse_query : {true, false}) {
+        F_note& f = ui::form<F_note>();
+        f.show();
+        f.refuse_query = refuse_query;
+        f.refuse_unload = !refuse_query;
+        EXPECT_FALSE(f.unload());
+        EXPECT_TRUE(ui::is_form_loaded("F_note"));
+        EXPECT_TRUE(f.visible());
+        f.refuse_query = f.refuse_unload = false;
+        EXPECT_TRUE(ui::unload_form("F_note"));
+        EXPECT_FALSE(ui::is_form_loaded("F_note"));
+    }
+}
+
+TEST_F(Forms, MainFrameClosesItsDocumentsFirstThenItsClosingList) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    ui::show_form("F_doc");
+    ui::show_form("F_doc2");
+    ui::show_form("F_a");
+    ui::show_form("F_b");
+    ASSERT_EQ(frame.documents().size(), 2u);
+    EXPECT_NE(ui::find_form("F_doc")->mdi_window(), nullptr);
+    EXPECT_EQ(ui::find_form("F_a")->mdi_window(), nullptr);
+    g_log.clear();
+    EXPECT_TRUE(frame.unload());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"Frame1:Form_QueryUnload", "F_doc:Form_QueryUnload",
+                                               "F_doc2:Form_QueryUnload", "F_doc:Form_Unload", "F_doc2:Form_Unload",
+                                               "Frame1:Form_Unload", "F_b:Form_QueryUnload", "F_b:Form_Unload",
+                                               "F_a:Form_QueryUnload", "F_a:Form_Unload"}));
+    EXPECT_TRUE(ui::loaded_forms().empty());
+    ui::do_events();
+}
+
+TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {
+    ui::Form& frame = ui::show_form("Frame1");
+    ui::form<F_doc2>().show();
+    ui::form<F_doc2>().refuse_query = true;
+    EXPECT_FALSE(frame.unload());
+    EXPECT_TRUE(ui::is_form_loaded("Frame1"));
+    EXPECT_TRUE(ui::is_form_loaded("F_doc2"));
+}
+
+TEST_F(Forms, KeyPreviewLetsTheWindowSeeAndSwallowKeysFirst) {
+    F_note& f = ui::form<F_note>();
+    f.show();
+    std::vector<int> box_keys;
+    f.Text1.on_key_down = [&](int& k, int) { box_keys.push_back(k); };
+    f.Text1.set_focus();
+    ui::test::press_key(f.Text1, ui::keys::f3);
+    EXPECT_EQ(box_keys, std::vector<int>{ui::keys::f3});
+    EXPECT_TRUE(g_log.back().find("KeyDown") == std::string::npos);  // no preview: the window saw nothing
+
+    f.set_key_preview(true);
+    ui::test::press_key(f.Text1, ui::keys::f3);
+    ui::test::press_key(f.Text1, ui::keys::f2);
+    EXPECT_EQ(box_keys, (std::vector<int>{ui::keys::f3, ui::keys::f3}));  // F2 swallowed by the window
+    EXPECT_EQ(g_log[g_log.size() - 2], "F_note:Form_KeyDown 114");
+    EXPECT_EQ(g_log.back(), "F_note:Form_KeyDown 113");
+}
+
+TEST_F(Forms, ModalWindowIsDrivenByItsScriptAndAnswersThroughItsVariable) {
+    ui::test::on_modal("F_ask", [](ui::Form& f) {
+        auto& ask = static_cast<F_ask&>(f);
+        ui::test::type(ask.Text1, "2330");
+        ui::test::click(ask.C_ok);
+    });
+    ui::show_form_modal("F_ask");
+    EXPECT_EQ(g_answer, "2330");
+    EXPECT_FALSE(ui::is_form_loaded("F_ask"));
+    EXPECT_EQ(ui::test::modal_windows(), std::vector<std::string>{"F_ask"});
+}
+
+TEST_F(Forms, UnscriptedModalWindowOrMessageFailsInsteadOfBlocking) {
+    EXPECT_NONFATAL_FAILURE(ui::show_form_modal("F_ask"), "unscripted modal window: F_ask");
+    EXPECT_FALSE(ui::is_form_loaded("F_ask"));
+    ui::Button b = ui::Button::no;
+    EXPECT_NONFATAL_FAILURE(b = ui::message_box("是否刪除?", ui::Buttons::yes_no), "unscripted message box: \"是否刪除?\"");
+    EXPECT_EQ(b, ui::Button::yes);  // the first button
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ui::test::on_modal("F_ask", [](ui::Form&) {});  // never closes the window
+            ui::show_form_modal("F_ask");
+        },
+        "still open after its script");
+    ui::test::reset(false);
+}
+
+TEST_F(Forms, MessageBoxAnswersFromTheScriptAndRecordsWhatWasShown) {
+    ui::set_app_title("Tovek股票決策分析系統");
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::answer_next_message(ui::Button::ok);
+    EXPECT_EQ(ui::message_box("概念股名稱已存在,是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意"), ui::Button::no);
+    EXPECT_EQ(ui::message_box("此股票已存在!!"), ui::Button::ok);
+    ASSERT_EQ(ui::test::messages().size(), 2u);
+    const auto& m = ui::test::messages();
+    EXPECT_EQ(m[0].title, "注意");
+    EXPECT_EQ(m[0].buttons, ui::Buttons::yes_no);
+    EXPECT_EQ(m[1].text, "此股票已存在!!");
+    EXPECT_EQ(m[1].title, "Tovek股票決策分析系統");  // untitled boxes carry the application's title
+    EXPECT_EQ(m[1].icon, ui::Icon::none);
+
+    ui::test::answer_next_input("");
+    EXPECT_EQ(ui::input_box("請輸入概念股或族群名稱", "輸入名稱"), "");
+    EXPECT_EQ(ui::test::inputs().at(0).title, "輸入名稱");
+    ui::set_app_title("Tovek");
+}
+
+TEST_F(Forms, UnusedScriptedAnswersFailTheTest) {
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::on_modal("F_ask", [](ui::Form& f) { f.unload(); });
+    EXPECT_NONFATAL_FAILURE(ui::test::reset(true), "never used");
+}
+
+TEST_F(Forms, PrintingAndOpeningPagesAreRecorded) {
+    F_note& f = ui::form<F_note>();
+    f.show();
+    ui::test::answer_next_printer(ui::PrinterSetup{2, true});
+    ASSERT_TRUE(ui::choose_printer());
+    EXPECT_TRUE(ui::print_form(f));
+    ASSERT_EQ(ui::test::printouts().size(), 1u);
+    EXPECT_EQ(ui::test::printouts()[0].what, "F_note");
+    EXPECT_EQ(ui::test::printouts()[0].setup.copies, 2);
+    EXPECT_FALSE(ui::test::printouts()[0].image.empty());
+    EXPECT_TRUE(ui::open_url("https://example.invalid/help"));
+    EXPECT_EQ(ui::test::opened_urls(), std::vector<std::string>{"https://example.invalid/help"});
+}
+
+TEST_F(Forms, GeometryIsInTwipsQuantisedToPixels) {
+    F_note& f = ui::form<F_note>();
+    f.set_client_size(6000, 4500);
+    EXPECT_EQ(f.client_width(), 6000);
+    EXPECT_EQ(f.client_height(), 4500);
+    f.C_exit.move(1100, 100, 1100, 300);
+    EXPECT_EQ(f.C_exit.width(), 1095);  // 73 pixels
+    EXPECT_EQ(f.C_exit.left(), 1095);
+    EXPECT_EQ(f.C_exit.top(), 105);
+    f.set_opacity(176);
+    EXPECT_EQ(f.opacity(), 176);
+    f.set_topmost(true);
+    EXPECT_TRUE(f.topmost());
+}
+
+}  // namespace
