@@ -1,0 +1,174 @@
+#include "indicators/chart_math.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "indicators/single.h"
+
+namespace ind {
+
+namespace {
+
+void require_count(int n)
+{
+    if (n < 1) throw std::domain_error("average over " + std::to_string(n) + " bars");
+}
+
+float shadow_base(const ChartBarsView& s, int bar, float& o, float& h, float& l, float& c)
+{
+    o = s.open.at(bar);
+    h = s.high.at(bar);
+    l = s.low.at(bar);
+    c = s.close.at(bar);
+    return s.close.at(bar - 1);
+}
+
+// Offset of the newest bar i in bar-4 .. bar-15 whose value no bar of
+// i-3..i+3 beats (`beats(x, v)`: x is higher for highs, lower for lows).
+template <class Beats>
+int find_swing(SeriesColumn col, int bar, Beats beats)
+{
+    for (int i = bar - 4; i >= bar - 15; --i) {
+        if (!col.has(i - 3) || !col.has(i + 3)) return 0;
+        const float v = col[i];
+        bool swing = true;
+        for (int j = i - 3; j <= i + 3 && swing; ++j) swing = !beats(col[j], v);
+        if (swing) return bar - i;
+    }
+    return 0;
+}
+
+} // namespace
+
+float SeriesColumn::at(int row) const
+{
+    if (!has(row)) {
+        throw std::out_of_range("row " + std::to_string(row) + " outside the series (0.." +
+                                std::to_string(rows - 1) + ")");
+    }
+    return (*this)[row];
+}
+
+float mean_fixed_divisor(SeriesColumn col, int n, int bar)
+{
+    require_count(n);
+    const int start = std::max(bar - n + 1, 0);
+    if (start <= bar) col.at(bar);  // the whole window lies inside the table
+    float sum = 0.0f;
+    for (int r = start; r <= bar; ++r) sum = single(double(sum) + col[r]);
+    return single(double(sum) / n);
+}
+
+float calc_ema_close(const ChartBarsView& s, int bar, int n)
+{
+    require_count(n);
+    const int seed_end = bar - 20;
+    if (seed_end - n <= 0) return 0.0f;
+    s.close.at(bar);
+    s.high.at(seed_end);
+    s.low.at(seed_end);
+
+    float sum = 0.0f;
+    for (int r = seed_end - n + 1; r <= seed_end; ++r) {
+        sum = single((double(s.low[r]) + s.high[r] + 2.0 * s.close[r]) / 4.0 + sum);
+    }
+    const float seed = single(double(sum) / n);
+    const float alpha = single(2.0 / (n + 1.0));
+    float e = seed;
+    for (int j = bar - 19; j <= bar; ++j) {
+        e = single(double(s.close[j]) * alpha + double(e) * (1.0 - alpha));
+    }
+    return e;
+}
+
+int find_swing_high(const ChartBarsView& s, int bar)
+{
+    return find_swing(s.high, bar, [](float x, float v) { return x > v; });
+}
+
+int find_swing_low(const ChartBarsView& s, int bar)
+{
+    return find_swing(s.low, bar, [](float x, float v) { return x < v; });
+}
+
+float calc_upper_shadow(const ChartBarsView& s, int bar)
+{
+    float o, h, l, c;
+    const float p = shadow_base(s, bar, o, h, l, c);
+    if (p == 0.0f) return 0.0f;
+    const float body_top = c >= o ? c : o;
+    return single((double(h) - body_top) / p * 100.0);
+}
+
+float calc_lower_shadow(const ChartBarsView& s, int bar)
+{
+    float o, h, l, c;
+    const float p = shadow_base(s, bar, o, h, l, c);
+    if (p == 0.0f) return 0.0f;
+    const float body_bottom = c >= o ? o : c;
+    return single((double(body_bottom) - l) / p * 100.0);
+}
+
+int test_top_zone(const ChartBarsView& s, int b, int end_bar)
+{
+    if (b < 1 || b > s.last_bar) return 0;
+
+    // Range of the ten bars ending at b; row 0 holds no bar.
+    float hi = s.high.at(b), lo = s.low.at(b);
+    for (int i = b - 1; i >= std::max(b - 9, 1); --i) {
+        if (s.high[i] > hi) hi = s.high[i];
+        if (s.low[i] < lo) lo = s.low[i];
+    }
+    if (!(lo > 0.0f)) return 0;
+    if (single((double(hi) - lo) / lo) < 0.08f) return 0;
+
+    // Without a next bar nothing can follow the bar up.
+    if (b + 1 > s.last_bar) return 0;
+    const float c0 = s.close.at(b);
+    const float c1 = s.close.at(b + 1);
+    if (!(c0 > 0.0f)) return 0;
+    // A bar near the end of the view, or with no bar two on, is judged on
+    // the next bar alone.
+    const bool next_only = b > end_bar - 2 || b + 2 > s.last_bar;
+    const float c2 = next_only ? c0 : s.close.at(b + 2);
+
+    const double span = double(hi) - lo;  // > 0: the range is at least 8%
+    const float down_limit = single(0.99 * c0);
+    const float up_limit = single(1.01 * c0);
+
+    const bool a = single((double(s.high[b]) - lo) / span * 100.0) <= 90.0f;
+    const bool bb = c1 >= down_limit;
+    const bool c = c2 >= down_limit;
+    const bool d1 = single((double(c0) - c1) / c0) < 0.015f;
+    const bool d2 = single((double(c0) - c2) / c0) < 0.015f;
+    const bool u = calc_upper_shadow(s, b) < 2.5f;
+    const bool top = !a && !((next_only || c) && bb) && !((next_only || d2) && d1 && u);
+
+    const bool e = single((double(s.low[b]) - lo) / span * 100.0) >= 10.0f;
+    const bool f = c1 <= up_limit;
+    const bool g = c2 <= up_limit;
+    const bool r1 = single((double(c1) - c0) / c0) < 0.015f;
+    const bool r2 = single((double(c2) - c0) / c0) < 0.015f;
+    const bool l = calc_lower_shadow(s, b) < 2.5f;
+    const bool bottom = !e && !((next_only || g) && f) && !((next_only || r2) && r1 && l);
+
+    if (bottom) return 1;
+    if (top) return -1;
+    return 0;
+}
+
+int test_osc_dir(float older, float middle, float newer, int dir)
+{
+    if (dir == 1) return older >= middle && middle >= newer ? 0 : -1;
+    if (dir == -1) return older <= middle && middle <= newer ? 0 : -1;
+    return 0;
+}
+
+int test_price_today(const std::optional<DayRange>& today, float price)
+{
+    if (!today) return 0;
+    return today->low <= price && price <= today->high ? -1 : 0;
+}
+
+} // namespace ind
