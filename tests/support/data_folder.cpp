@@ -113,9 +113,8 @@ void DataFolder::add_day_bars(std::string_view code, const std::vector<day_bar>&
     db::Transaction tx(c);
     for (const auto& b : bars) {
         db::Fields f = bar_fields(b);
-        db::Fields key{f.front()};
         f.erase(f.begin());
-        db::upsert(c, code, key, f);
+        db::upsert_day_row(c, code, b.date, f);
     }
     tx.commit();
 }

@@ -72,7 +72,8 @@ public:
 
     // A stock master row in comb.fan, user.fan and mio.fan.
     void add_stock(std::string_view code, std::string_view name, int market = 1);
-    // Day rows of a code's table in user.fan (the table is created when missing).
+    // Day rows of a code's table in user.fan (the table is created when
+    // missing); numeric columns not given read 0.
     void add_day_bars(std::string_view code, const std::vector<day_bar>& bars);
     // alldata rows of a code in comb.fan.
     void add_alldata(std::string_view code, const std::vector<day_bar>& bars);

@@ -394,7 +394,8 @@ void Transaction::commit() {
 
 // ---------------------------------------------------------------- upsert
 
-bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values) {
+bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values,
+            const Fields& when_added) {
     if (key.empty()) throw Error("upsert without a key");
     const std::string t = quote_name(table);
     std::string where;
@@ -427,7 +428,7 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
         if (!found) {
             std::string cols, marks;
             Params p;
-            for (const auto* group : {&key, &values}) {
+            for (const auto* group : {&key, &values, &when_added}) {
                 for (const auto& [name, v] : *group) {
                     if (!cols.empty()) {
                         cols += ", ";

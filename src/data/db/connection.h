@@ -159,10 +159,11 @@ private:
 
 // The upsert of the system's own rows: the rows of the table whose key columns
 // equal `key` get the `values`; when there is none, one row is added with the
-// key and the values. Returns true when a row was added. Table and column
-// names go through quote_name(); all values are bound.
-bool upsert(Connection& c, std::string_view table, const Fields& key,
-            const Fields& values);
+// key, the values and `when_added` (columns set only in a new row). Returns
+// true when a row was added. Table and column names go through quote_name();
+// all values are bound.
+bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values,
+            const Fields& when_added = {});
 
 // Number of database handles open in this process (connections and the row
 // sets that outlive them). Zero between operations.

@@ -72,4 +72,11 @@ void create_tables(Connection& c, Database d);
 // through quote_name(); an unfit name throws db::Error.
 void create_code_table(Connection& c, CodeTable kind, std::string_view name);
 
+// The upsert of one day row of a code's day table in user.fan (today's bar
+// written in online mode): the row of `date` gets `values`; a row that has to
+// be added gets 0 in every numeric column not among them, so that its readers
+// find numbers there. Returns true when the row was added.
+bool upsert_day_row(Connection& c, std::string_view code, std::string_view date,
+                    const Fields& values);
+
 }  // namespace db

@@ -106,12 +106,22 @@ TEST(Schema, NewDayRowReadsZeroInTheColumnsNotSet) {
     test_support::DataFolder f;
     f.create_code_table(CodeTable::day, "2330");
     auto c = db::open_db(Database::user);
-    db::upsert(c, "2330", {{"stk_date", "A00104"}}, {{"stk_c", 10.5}});
-    auto r = c.query("select f_diff, stk_num, stk_mark from \"2330\"");
+    EXPECT_TRUE(db::upsert_day_row(c, "2330", "A00104", {{"stk_c", 10.5}, {"stk_qty", 900}}));
+    c.exec("update \"2330\" set f_diff = 7");
+    EXPECT_FALSE(db::upsert_day_row(c, "2330", "A00104", {{"stk_c", 11.0}}));
+    auto r = c.query("select * from \"2330\"");
     ASSERT_TRUE(r.next());
-    EXPECT_FALSE(r.is_null("f_diff"));
-    EXPECT_EQ(r.real("stk_num"), 0);
+    EXPECT_EQ(r.real("stk_c"), 11.0);
+    EXPECT_EQ(r.real("stk_qty"), 900);
+    EXPECT_EQ(r.real("f_diff"), 7);  // an existing row keeps what it has
+    EXPECT_FALSE(r.is_null("stk_num"));
+    EXPECT_FALSE(r.is_null("out_qty"));
     EXPECT_TRUE(r.is_null("stk_mark"));
+    EXPECT_FALSE(r.next());
+
+    f.create_code_table(CodeTable::day, "000");
+    db::upsert_day_row(c, "000", "A00104", {{"stk_c", 8000.0}});
+    EXPECT_EQ(c.scalar("select h1_u from \"000\"")->as_integer(), 0);
 }
 
 // The event tags and the compound screen join wise / wisescan with alldata and
