@@ -37,6 +37,32 @@ const std::filesystem::path& database_template() {
 
 }  // namespace
 
+std::vector<std::string> weekday_keys(const common::Date& first, int count) {
+    std::vector<std::string> out;
+    common::Date d = first;
+    // Day of the week by Zeller's rule, 0 = Saturday .. 6 = Friday.
+    auto weekday = [](const common::Date& x) {
+        int y = x.year, m = x.month;
+        if (m < 3) {
+            m += 12;
+            --y;
+        }
+        return (x.day + 13 * (m + 1) / 5 + y + y / 4 - y / 100 + y / 400) % 7;
+    };
+    while (static_cast<int>(out.size()) < count) {
+        const int w = weekday(d);
+        if (w >= 2) out.push_back(common::date_key(d));  // Monday .. Friday
+        if (++d.day > common::days_in_month(d.year, d.month)) {
+            d.day = 1;
+            if (++d.month > 12) {
+                d.month = 1;
+                ++d.year;
+            }
+        }
+    }
+    return out;
+}
+
 DataFolder::DataFolder(bool with_databases) : root_(dir_.path() / "c"), saved_folders_(db::folders()) {
     const auto data = root_ / "tovek";
     for (const char* sub : {"cut", "icon", "wav", "prg"}) std::filesystem::create_directories(data / sub);

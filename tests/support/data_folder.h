@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
@@ -47,6 +48,10 @@ struct min_bar {
     double o = 0, h = 0, l = 0, c = 0;
     double qty = 0;
 };
+
+// The date_keys of `count` weekdays from `first` on (a first day on a weekend
+// moves to the Monday after): a trading calendar without holidays.
+std::vector<std::string> weekday_keys(const common::Date& first, int count);
 
 class DataFolder {
 public:

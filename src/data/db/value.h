@@ -21,6 +21,8 @@ public:
     Value(long v) : v_(std::int64_t{v}) {}
     Value(long long v) : v_(std::int64_t{v}) {}
     Value(unsigned v) : v_(std::int64_t{v}) {}
+    Value(unsigned long v) : v_(static_cast<std::int64_t>(v)) {}
+    Value(unsigned long long v) : v_(static_cast<std::int64_t>(v)) {}
     Value(double v) : v_(v) {}
     Value(float v) : v_(static_cast<double>(v)) {}
     Value(const char* s) : v_(std::string(s)) {}

@@ -224,6 +224,13 @@ TEST(Access, RegisteredFunctionsReachNewConnections) {
     EXPECT_EQ(c.scalar("select twice(21)")->as_real(), 42);
 }
 
+TEST(Fixture, WeekdayKeysSkipWeekendsAndCrossRocYear100) {
+    // 2010-12-30 is a Thursday; 2011 is ROC year 100.
+    EXPECT_EQ(test_support::weekday_keys({2010, 12, 30}, 4),
+              (std::vector<std::string>{"991230", "991231", "A00103", "A00104"}));
+    EXPECT_EQ(test_support::weekday_keys({2011, 1, 1}, 1), (std::vector<std::string>{"A00103"}));
+}
+
 TEST(Folders, PathsFromTheDriveRootAndTheDataFolderNameTheSameFile) {
     test_support::DataFolder f;
     const auto& d = db::folders();
