@@ -87,7 +87,7 @@ sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     if (rc != SQLITE_OK) {
         std::string msg = sqlite3_errmsg(h.db);
         sqlite3_finalize(stmt);
-        throw Error(msg + ": " + sql_excerpt(sql));
+        throw Error(h.file.filename().string() + ": " + msg + ": " + sql_excerpt(sql));
     }
     if (stmt == nullptr) throw Error("empty statement");
     // One statement per call: anything after the first statement is refused.
@@ -181,7 +181,7 @@ bool Rows::next() {
     on_row_ = false;
     at_end_ = true;
     if (rc == SQLITE_DONE) return false;
-    throw Error(std::string("cannot read rows: ") + sqlite3_errmsg(h_->db));
+    throw Error(h_->file.filename().string() + ": cannot read rows: " + sqlite3_errmsg(h_->db));
 }
 
 int Rows::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
@@ -294,7 +294,7 @@ int Statement::run(const Params& p) {
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite3_errmsg(h_->db);
         sqlite3_reset(stmt_);
-        throw Error(msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
+        throw Error(h_->file.filename().string() + ": " + msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
     }
     sqlite3_reset(stmt_);
     return sqlite3_changes(h_->db);

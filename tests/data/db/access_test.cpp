@@ -187,6 +187,19 @@ TEST(Access, OpeningFailsClearlyForAMissingDatabaseOrFolder) {
         EXPECT_THROW(db::open_db("nothing.fan"), db::Error);
         EXPECT_THROW(db::latest_trading_date(), db::Error);
     }
+    {
+        // A database file of another kind (an old one carried over) is named
+        // in the message of the first statement.
+        test_support::DataFolder f(false);
+        f.write_file("comb.fan", std::string(4096, 'x'));
+        try {
+            auto c = db::open_db(Database::comb);
+            c.query("select * from alldata");
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error& e) {
+            EXPECT_NE(std::string(e.what()).find("comb.fan"), std::string::npos) << e.what();
+        }
+    }
     db::DataFolders saved = db::folders();
     db::folders() = {};
     EXPECT_THROW(db::open_db(Database::comb), db::Error);
