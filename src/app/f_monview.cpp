@@ -1,0 +1,28 @@
+#include "app/f_monview.h"
+
+#include "common/dates.h"
+#include "common/dialog_protocol.h"
+#include "platform/clock.h"
+
+namespace app {
+
+F_monview::F_monview() : ui::Form("F_monview") {
+    set_caption("選擇日期");
+    set_border_style(ui::BorderStyle::fixed_dialog);
+    set_client_size(4200, 3000);
+    MV1.on_date_click = [this](std::chrono::year_month_day d) { MV1_DateClick(d); };
+}
+
+void F_monview::Form_Load() {
+    common::dialog_vars().picked_date.clear();
+    MV1.set_value(platform::clock().now().date);
+    center_on_screen();
+}
+
+void F_monview::MV1_DateClick(std::chrono::year_month_day day) {
+    common::Date d{int(day.year()), int(unsigned(day.month())), int(unsigned(day.day()))};
+    common::dialog_vars().picked_date = common::picked_text(d);
+    unload();
+}
+
+}  // namespace app

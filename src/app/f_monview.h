@@ -1,0 +1,27 @@
+#pragma once
+// The date picker: a month calendar opening on today. A click on a day puts
+// the day into picked_date in the screen form ("941227", "1070625") and
+// closes the window; closing it any other way leaves picked_date empty.
+// Callers turn a picked day into a date_key with common::picked_to_date_key.
+
+#include <chrono>
+
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace app {
+
+class F_monview : public ui::Form {
+public:
+    F_monview();
+
+    ui::MonthCalendar MV1{*this, "MV1", {0, 0, 4200, 3000}};
+
+protected:
+    void Form_Load() override;
+
+private:
+    void MV1_DateClick(std::chrono::year_month_day day);
+};
+
+}  // namespace app

@@ -1,0 +1,183 @@
+#include "app/startup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "app/shell_state.h"
+#include "common/dialog_protocol.h"
+#include "common/errors.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/stock_list.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/folders.h"
+#include "platform/paths.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kAutodlName = "自動下載設定檔 autodl.inf";
+constexpr const char* kRepdeskName = "報表桌布設定檔 repdesk.inf";
+
+bool is_drive_root_path(std::string_view p) {
+    return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
+}
+
+std::string native_text(std::string_view win_path) { return platform::native_path(win_path).string(); }
+
+}  // namespace
+
+std::optional<std::string> find_data_drive() {
+    for (const std::string& root : platform::drive_roots()) {
+        if (platform::file_exists(root + "tovek\\temp.fan")) return common::to_upper_ascii(root);
+    }
+    return std::nullopt;
+}
+
+AutoDownload parse_autodl(std::string_view utf8_text) {
+    AutoDownload out;
+    common::RecordReader r{std::string(utf8_text), "autodl.inf"};
+    auto fail = [&](const std::string& why) {
+        out.on = false;
+        out.secs = kAutoDownloadOffSecs;
+        out.problem = std::string(kAutodlName) + why + "，自動下載已關閉。";
+        return out;
+    };
+    if (r.at_end()) return fail("是空的");
+    bool on = r.read_text() == "1";
+    if (r.at_end()) return fail("缺少下載間隔");
+    std::string minutes_text = r.read_text();
+    if (!common::is_numeric(minutes_text))
+        return fail("的下載間隔「" + minutes_text + "」不是數字");
+    double minutes = common::round_even(common::val(minutes_text));
+    if (minutes < 0 || minutes > kMaxAutoDownloadMinutes)
+        return fail("的下載間隔「" + common::trim(minutes_text) + "」分鐘超出 0 到 " +
+                    std::to_string(kMaxAutoDownloadMinutes) + " 分鐘的範圍");
+    out.on = on;
+    out.secs = static_cast<std::int16_t>(minutes * 60);
+    return out;
+}
+
+AutoDownload read_autodl(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    try {
+        return parse_autodl(common::read_text_file(file.string()));
+    } catch (const std::exception& e) {
+        AutoDownload out;
+        out.problem = std::string(kAutodlName) + "無法讀取（" + e.what() + "），自動下載已關閉。";
+        return out;
+    }
+}
+
+std::string moved_wallpaper_path(std::string_view path, std::string_view root_dir) {
+    if (!is_drive_root_path(path)) return std::string(path);
+    return std::string(root_dir) + std::string(path.substr(3));
+}
+
+std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std::string& root_dir) {
+    std::error_code ec;
+    if (!std::filesystem::exists(repdesk, ec)) return {};
+    std::string mode, path;
+    std::int32_t title_color = 0, text_color = 0;
+    try {
+        common::RecordReader r = common::RecordReader::from_file(repdesk.string());
+        mode = r.read_text();
+        path = r.read_text();
+        title_color = r.read_int32();
+        text_color = r.read_int32();
+    } catch (const std::exception&) {
+        return std::string(kRepdeskName) + "內容不完整或有誤，桌布路徑未更新。";
+    }
+    if (mode == "1") return {};
+    std::string moved = moved_wallpaper_path(path, root_dir);
+    if (moved == path) return {};
+    try {
+        common::RecordWriter w;
+        w.text_line(mode).text_line(moved).number_line(title_color).number_line(text_color);
+        w.save(repdesk.string());
+    } catch (const std::exception& e) {
+        return std::string(kRepdeskName) + "無法寫入（" + e.what() + "），桌布路徑未更新。";
+    }
+    return {};
+}
+
+FrameLayout frame_layout(double outer_w, double outer_h) {
+    auto bounded = [](double v) { return std::clamp(v, 0.0, 32767.0); };
+    double w = bounded(outer_w);
+    double h = bounded(outer_h);
+    FrameLayout l;
+    l.frame_w = common::cint(w);
+    l.side_panel_w = l.frame_w > 22000 ? std::int16_t(6900) : std::int16_t(l.frame_w - 15100);
+    l.grid_area_h = common::cint(h / 1.197);
+    std::int16_t d = common::cint(h / 1.13);
+    std::int16_t rest = static_cast<std::int16_t>(9900 - d);
+    l.pan_area_h = common::cint(d - rest / 8.0);
+    return l;
+}
+
+StartupLoad run_startup_load() {
+    StartupLoad out;
+    ShellState& sh = shell();
+
+    // The data drive and disk.inf in its root.
+    std::optional<std::string> probed = find_data_drive();
+    if (!probed) return out;
+    out.data_found = true;
+    std::string lower_root = common::to_lower_ascii(*probed);
+    std::string disk_inf = lower_root + "disk.inf";
+    std::string root_dir = *probed;
+    try {
+        common::RecordWriter w;
+        w.text_line(*probed);
+        w.save(native_text(disk_inf));
+        common::RecordReader r = common::RecordReader::from_file(native_text(disk_inf));
+        root_dir = r.read_text();
+    } catch (const std::exception& e) {
+        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 無法寫入或讀回（" +
+                               e.what() + "），改用找到的資料磁碟 " + *probed + "。");
+        root_dir = *probed;
+    }
+    try {
+        db::folders().set_root(root_dir);
+    } catch (const std::exception&) {
+        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 的內容「" + root_dir +
+                               "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
+        db::folders().set_root(*probed);
+    }
+
+    // The shared variables.
+    sh.version_tag = kVersionTag;
+    common::stock_list().stk_list[0] = kStartStock;
+    common::DialogVars& dv = common::dialog_vars();
+    dv.file_dlg_open = 0;
+    dv.quick_view_on = false;
+    sh.tec_changed = false;
+    sh.cut_line_stk.clear();
+
+    // The automatic download.
+    AutoDownload dl = read_autodl(db::folders().native_data_file("autodl.inf"));
+    sh.auto_download = dl.on;
+    sh.auto_download_secs = dl.secs;
+    out.clock_on = dl.on;
+    if (!dl.problem.empty()) out.problems.push_back(dl.problem);
+
+    // The report wallpaper on the data drive.
+    std::string wp = fix_wallpaper_drive(db::folders().native_data_file("repdesk.inf"), db::folders().root_dir);
+    if (!wp.empty()) out.problems.push_back(wp);
+    return out;
+}
+
+std::string problems_message(const std::vector<std::string>& problems) {
+    std::string msg;
+    for (const std::string& p : problems) {
+        if (!msg.empty()) msg += "\n";
+        msg += p;
+    }
+    return msg;
+}
+
+}  // namespace app
