@@ -1,0 +1,391 @@
+// The sample data folder builder: exchange price rules, the invariants of the
+// generated market, the settings files, determinism and the refusal to touch
+// an existing data folder.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "common/records.h"
+#include "common/text_file.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "data/db/schema.h"
+#include "sample_data/builder.h"
+#include "sample_data/options.h"
+#include "sample_data/prices.h"
+#include "support/scoped_platform.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using db::Database;
+
+namespace {
+
+sample::Options tiny_options() {
+    sample::Options o;
+    o.seed = 7;
+    o.stocks = 6;
+    o.days = 45;
+    o.minute_days = 2;
+    o.tick_days = 2;
+    o.broker_days = 3;
+    o.derivative_days = 2;
+    o.byprice_days = 3;
+    return o;
+}
+
+db::Connection open(const fs::path& data, Database d) {
+    return db::Connection::open_file(data / std::string(db::file_name(d)));
+}
+
+// Every row of every table of every database, as text, in table-name order.
+std::string dump_databases(const fs::path& data) {
+    std::string out;
+    for (Database d : db::all_databases) {
+        auto c = open(data, d);
+        std::vector<std::string> tables;
+        auto names = c.query("select name from sqlite_master where type = 'table' order by name");
+        while (names.next()) tables.push_back(names.text(0));
+        names.close();
+        for (const auto& t : tables) {
+            out += "#" + t + "\n";
+            auto rows = c.query("select * from " + db::quote_name(t));
+            while (rows.next()) {
+                for (int i = 0; i < rows.column_count(); ++i) out += rows.text(i) + "|";
+                out += "\n";
+            }
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> file_bytes(const fs::path& data) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(data)) {
+        if (e.is_regular_file() && e.path().extension() != ".fan") {
+            out[fs::relative(e.path(), data).string()] = common::read_file_bytes(e.path().string());
+        }
+    }
+    return out;
+}
+
+// One tiny folder shared by the tests that only read it.
+class SampleFolder : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new test_support::TempDir;
+        report_ = new sample::BuildReport(sample::build_data_folder(dir_->path(), tiny_options()));
+    }
+    static void TearDownTestSuite() {
+        delete report_;
+        delete dir_;
+    }
+    static fs::path data() { return report_->data_dir; }
+
+    static test_support::TempDir* dir_;
+    static sample::BuildReport* report_;
+};
+
+test_support::TempDir* SampleFolder::dir_ = nullptr;
+sample::BuildReport* SampleFolder::report_ = nullptr;
+
+}  // namespace
+
+TEST(SamplePrices, TicksAndLimitsFollowThePriceBands) {
+    struct Case { double ref; double up; double down; };
+    const Case cases[] = {
+        {9.99, 10.95, 9.00},     // the upper limit lies in the 0.05 band
+        {10.00, 11.00, 9.00},    // the lower limit lies in the 0.01 band
+        {46.00, 50.60, 41.40},   // upper limit in the 0.1 band
+        {48.00, 52.80, 43.20},
+        {91.00, 100.0, 81.90},   // 100.1 rounds down to 100.0 (0.5 band)
+        {455.0, 500.0, 409.5},   // 500.5 rounds down to 500 (tick 1)
+        {950.0, 1045.0, 855.0},  // tick 5 above 1000
+        {1000.0, 1100.0, 900.0},
+        {3.33, 3.66, 3.00},      // 2.997 rounds up to 3.00
+    };
+    for (const Case& c : cases) {
+        const auto ref = static_cast<sample::Cents>(std::llround(c.ref * 100));
+        EXPECT_EQ(sample::limit_up(ref), std::llround(c.up * 100)) << c.ref;
+        EXPECT_EQ(sample::limit_down(ref), std::llround(c.down * 100)) << c.ref;
+    }
+    EXPECT_TRUE(sample::is_valid_price(4995));    // 49.95
+    EXPECT_FALSE(sample::is_valid_price(4997));   // 49.97 is off the 0.05 grid
+    EXPECT_TRUE(sample::is_valid_price(5010));    // 50.1
+    EXPECT_FALSE(sample::is_valid_price(5015));
+    EXPECT_EQ(sample::nearest_price(4998.0), 5000);  // rounds up into the next band
+    EXPECT_EQ(sample::ceil_price(99999), 100000);
+}
+
+TEST_F(SampleFolder, EveryTableOfTheSchemaIsPresentAndFilled) {
+    EXPECT_TRUE(report_->missing.empty()) << "written but not in the schema: " << *report_->missing.begin();
+    const std::set<std::string> scratch = {"temp", "re_cucl", "re_cucl_1"};
+    for (Database d : db::all_databases) {
+        ASSERT_TRUE(fs::exists(data() / std::string(db::file_name(d))));
+        auto c = open(data(), d);
+        for (const auto& t : db::tables_of(d)) {
+            ASSERT_TRUE(c.table_exists(t.name)) << db::file_name(d) << " " << t.name;
+            if (scratch.count(t.name)) continue;
+            EXPECT_GT(c.scalar("select count(*) from " + db::quote_name(t.name))->as_integer(), 0)
+                << db::file_name(d) << " " << t.name;
+        }
+    }
+    // The per-code tables of every share, the indices and the future.
+    auto comb = open(data(), Database::comb);
+    auto names = comb.query("select stk_no, market from stkname");
+    int shares = 0;
+    while (names.next()) {
+        const std::string code = names.text(0);
+        EXPECT_TRUE(open(data(), Database::user).table_exists(code)) << code;
+        if (names.integer(1) > 0) {
+            ++shares;
+            EXPECT_TRUE(open(data(), Database::minuate).table_exists(code)) << code;
+            EXPECT_TRUE(open(data(), Database::detail).table_exists(code)) << code;
+            EXPECT_TRUE(open(data(), Database::mio).table_exists(code)) << code;
+            EXPECT_TRUE(open(data(), Database::byprice).table_exists(db::prc_table_name(code))) << code;
+        }
+    }
+    EXPECT_EQ(shares, 6);
+    EXPECT_TRUE(open(data(), Database::user).table_exists("000"));
+    EXPECT_TRUE(open(data(), Database::detail).table_exists("222"));
+    // The calendar share and the latest day.
+    EXPECT_EQ(comb.scalar("select max(stk_date) from alldata where stk_no = '2330'")->as_text(), "B40627");
+}
+
+TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
+    auto c = open(data(), Database::comb);
+    auto rows = c.query("select stk_no, stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_ud, stk_qty from alldata");
+    int n = 0, ex_rights = 0;
+    while (rows.next()) {
+        ++n;
+        const std::string where = rows.text(0) + " " + rows.text(1);
+        auto cents = [&](int i) { return static_cast<sample::Cents>(std::llround(rows.real(i) * 100)); };
+        const sample::Cents o = cents(2), h = cents(3), l = cents(4), cl = cents(5);
+        const sample::Cents ref = cl - static_cast<sample::Cents>(std::llround(rows.real(6) * 100));
+        // Independent statement of the rule: 10 % either way, then onto the band's tick.
+        auto tick = [](sample::Cents p) {
+            return p < 1000 ? 1 : p < 5000 ? 5 : p < 10000 ? 10 : p < 50000 ? 50 : p < 100000 ? 100 : 500;
+        };
+        sample::Cents up = ref * 110 / 100;
+        up -= up % tick(up);
+        sample::Cents down = (ref * 90 + 99) / 100;
+        while (down % tick(down) != 0) ++down;
+        for (sample::Cents p : {o, h, l, cl}) {
+            ASSERT_EQ(p % tick(p), 0) << where << " price " << p;
+            ASSERT_LE(p, up) << where;
+            ASSERT_GE(p, down) << where;
+        }
+        ASSERT_GE(h, std::max(o, cl)) << where;
+        ASSERT_LE(l, std::min(o, cl)) << where;
+        ASSERT_GT(rows.real(8), 0) << where;
+        const std::string ud = rows.text(7);
+        if (cl == up) EXPECT_EQ(ud, "4") << where;
+        else if (cl == down) EXPECT_EQ(ud, "5") << where;
+        else if (h == up) EXPECT_EQ(ud, "1") << where;
+        else if (l == down) EXPECT_EQ(ud, "2") << where;
+        else EXPECT_EQ(ud, "") << where;
+    }
+    EXPECT_EQ(n, 6 * 45);
+    // The day series of a share is the same market as alldata.
+    auto u = open(data(), Database::user);
+    auto a = c.query("select stk_date, stk_c, stk_qty from alldata where stk_no = '2317' order by stk_date");
+    auto d = u.query("select stk_date, stk_c, stk_qty, stk_mark from \"2317\" order by stk_date");
+    while (a.next()) {
+        ASSERT_TRUE(d.next());
+        EXPECT_EQ(a.text(0), d.text(0));
+        EXPECT_DOUBLE_EQ(a.real(1), d.real(1));
+        EXPECT_DOUBLE_EQ(a.real(2), d.real(2));
+        ex_rights += d.text(3) == "X";
+    }
+    EXPECT_FALSE(d.next());
+    (void)ex_rights;
+}
+
+TEST_F(SampleFolder, MinuteBarsAndTradesAddUpToTheirDay) {
+    auto comb = open(data(), Database::comb);
+    auto mins = open(data(), Database::minuate);
+    auto ticks = open(data(), Database::detail);
+    const std::vector<std::string> days = [&] {
+        std::vector<std::string> v;
+        auto r = comb.query("select distinct stk_date from alldata order by stk_date desc limit 2");
+        while (r.next()) v.push_back(r.text(0));
+        return v;
+    }();
+    ASSERT_EQ(days.size(), 2u);
+    for (const std::string code : {"2330", "2317", "1101", "2882", "5347", "2603"}) {
+        for (const auto& day : days) {
+            const std::string where = code + " " + day;
+            auto bar = comb.query("select stk_o, stk_h, stk_l, stk_c, stk_qty from alldata where stk_no = ? and stk_date = ?",
+                                  {code, day});
+            ASSERT_TRUE(bar.next()) << where;
+            const double o = bar.real(0), h = bar.real(1), l = bar.real(2), cl = bar.real(3), qty = bar.real(4);
+
+            auto s = mins.query("select stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
+                                " where stk_date = ? order by stk_hhmm", {day});
+            int slots = 0;
+            double hi = -1, lo = 1e18, sum = 0, first_open = 0, last_close = 0;
+            std::string first_hhmm, last_hhmm;
+            while (s.next()) {
+                if (slots++ == 0) {
+                    first_open = s.real(1);
+                    first_hhmm = s.text(0);
+                }
+                last_close = s.real(4);
+                last_hhmm = s.text(0);
+                hi = std::max(hi, s.real(2));
+                lo = std::min(lo, s.real(3));
+                sum += s.real(5);
+                ASSERT_GE(s.real(2), std::max(s.real(1), s.real(4))) << where << " " << s.text(0);
+                ASSERT_LE(s.real(3), std::min(s.real(1), s.real(4))) << where << " " << s.text(0);
+            }
+            EXPECT_EQ(slots, 54) << where;
+            EXPECT_EQ(first_hhmm, "0900");
+            EXPECT_EQ(last_hhmm, "1325");
+            EXPECT_DOUBLE_EQ(first_open, o) << where;
+            EXPECT_DOUBLE_EQ(last_close, cl) << where;
+            EXPECT_DOUBLE_EQ(hi, h) << where;
+            EXPECT_DOUBLE_EQ(lo, l) << where;
+            EXPECT_DOUBLE_EQ(sum, qty) << where;
+
+            auto t = ticks.query("select stk_time, ok_price, qty, bs, con_buy, con_sale from " + db::quote_name(code) +
+                                 " where stk_date = ? order by stk_time", {day});
+            double tsum = 0, first = -1, last = -1;
+            std::string last_time;
+            while (t.next()) {
+                if (first < 0) first = t.real(1);
+                last = t.real(1);
+                last_time = t.text(0);
+                tsum += t.real(2);
+                ASSERT_GE(t.real(1), l) << where;
+                ASSERT_LE(t.real(1), h) << where;
+                ASSERT_LE(t.real(4), t.real(1)) << where;  // bid at or below the trade
+                ASSERT_GE(t.real(5), t.real(1)) << where;  // ask at or above
+            }
+            EXPECT_DOUBLE_EQ(tsum, qty) << where;
+            EXPECT_DOUBLE_EQ(first, o) << where;
+            EXPECT_DOUBLE_EQ(last, cl) << where;
+            EXPECT_EQ(last_time, "133000") << where;
+        }
+    }
+}
+
+TEST_F(SampleFolder, SettingsFilesReadBackAsTheStartUpAndTheChartReadThem) {
+    auto records = [&](const char* name) {
+        common::RecordReader r = common::RecordReader::from_file((data() / name).string());
+        std::vector<std::string> v;
+        while (!r.at_end()) v.push_back(r.read_text());
+        return v;
+    };
+    EXPECT_EQ(records("autodl.inf"), (std::vector<std::string>{"0", "30"}));
+    EXPECT_EQ(records("anno.inf"), (std::vector<std::string>{"ON"}));
+    const auto desk = records("repdesk.inf");
+    ASSERT_EQ(desk.size(), 4u);
+    EXPECT_EQ(desk[0], "1");
+    EXPECT_EQ(records("pan_info.txt"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(records("main.inf"), (std::vector<std::string>{"1", "0.8", "0.7", "0.6", "0.5"}));
+    EXPECT_EQ(records("intable.fng").size(), 49u);
+    EXPECT_EQ(records("now.ifo").size(), 243u);
+    EXPECT_EQ(records("default.ifo"), records("now.ifo"));
+    EXPECT_EQ(records("ma.inf").size(), 29u);
+    EXPECT_EQ(records("gold.inf").front(), "1");
+    EXPECT_FALSE(common::read_text_file((data() / "anno.txt").string()).empty());
+    // Every indicator the sub-panes list is in the catalogue.
+    auto c = open(data(), Database::comb);
+    for (const auto& name : records("tec_1.inf")) {
+        EXPECT_TRUE(c.scalar("select tec_no from tec where tec_name = ?", {name}).has_value()) << name;
+    }
+    for (const char* lamp : {"icon/lamp00.bmp", "icon/lamp71.bmp", "wallpaper/desk01.bmp"}) {
+        EXPECT_EQ(common::read_file_bytes((data() / lamp).string()).substr(0, 2), "BM") << lamp;
+    }
+    EXPECT_TRUE(fs::is_directory(data() / "cut"));
+    EXPECT_TRUE(fs::is_directory(data() / "prg"));
+}
+
+TEST(SampleBuild, TheSameSeedGivesTheSameFolderAndAnotherSeedAnother) {
+    test_support::TempDir a, b, c;
+    sample::Options o = tiny_options();
+    o.stocks = 3;
+    o.days = 25;
+    const auto ra = sample::build_data_folder(a.path(), o);
+    const auto rb = sample::build_data_folder(b.path(), o);
+    EXPECT_EQ(dump_databases(ra.data_dir), dump_databases(rb.data_dir));
+    EXPECT_EQ(file_bytes(ra.data_dir), file_bytes(rb.data_dir));
+    o.seed = 8;
+    const auto rc = sample::build_data_folder(c.path(), o);
+    EXPECT_NE(dump_databases(ra.data_dir), dump_databases(rc.data_dir));
+}
+
+TEST(SampleBuild, AnExistingDataFolderIsNeverTouched) {
+    test_support::TempDir dir;
+    dir.write("tovek/comb.fan", "mine");
+    sample::Options o = tiny_options();
+    o.stocks = 1;
+    o.days = 5;
+    EXPECT_THROW(sample::build_data_folder(dir.path(), o), sample::BuildError);
+    EXPECT_EQ(dir.read("tovek/comb.fan"), "mine");
+    // Nothing else was left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "tovek"), fs::directory_iterator()), 1);
+
+    // An empty folder is taken.
+    test_support::TempDir empty;
+    fs::create_directory(empty.path() / "tovek");
+    EXPECT_NO_THROW(sample::build_data_folder(empty.path(), o));
+    EXPECT_TRUE(fs::exists(empty.path() / "tovek" / "temp.fan"));
+}
+
+TEST(SampleBuild, IfMissingBuildsOnDriveCOnlyWhenNoDriveHasAFolder) {
+    test_support::ScopedPlatform platform;
+    test_support::TempDir c_drive, e_drive;
+    platform.set_drive('C', c_drive.path());
+    platform.set_drive('E', e_drive.path());
+    sample::Options o = tiny_options();
+    o.stocks = 1;
+    o.days = 5;
+
+    e_drive.write("tovek/temp.fan", "");
+    auto found = sample::build_if_missing(o);
+    EXPECT_EQ(found.existing_root, "E:\\");
+    EXPECT_FALSE(found.built.has_value());
+    EXPECT_FALSE(fs::exists(c_drive.path() / "tovek"));
+
+    fs::remove_all(e_drive.path() / "tovek");
+    auto built = sample::build_if_missing(o);
+    ASSERT_TRUE(built.built.has_value());
+    EXPECT_EQ(built.built->data_dir, c_drive.path() / "tovek");
+    EXPECT_EQ(sample::find_data_drive(), "C:\\");
+
+    // A folder on C: without the marker file is not overwritten either.
+    test_support::TempDir other;
+    platform.set_drive('C', other.path());
+    other.write("tovek/notes.txt", "keep");
+    EXPECT_THROW(sample::build_if_missing(o), sample::BuildError);
+    EXPECT_EQ(other.read("tovek/notes.txt"), "keep");
+}
+
+TEST(SampleOptions, CommandLineIsCheckedBeforeAnythingIsBuilt) {
+    const auto ok = sample::parse_command_line({"--out", "/tmp/x", "--seed", "42", "--stocks", "10", "--end", "20240105"});
+    EXPECT_EQ(ok.mode, sample::Mode::out_dir);
+    EXPECT_EQ(ok.out_dir, "/tmp/x");
+    EXPECT_EQ(ok.options.seed, 42u);
+    EXPECT_EQ(ok.options.stocks, 10);
+    EXPECT_EQ(ok.options.end, (common::Date{2024, 1, 5}));
+    EXPECT_EQ(sample::parse_command_line({"--if-missing"}).mode, sample::Mode::if_missing);
+    const std::vector<std::vector<std::string>> bad = {
+        {},                                  // no target
+        {"--out"},                           // no directory
+        {"--out", "/x", "--if-missing"},     // both targets
+        {"--if-missing", "--stocks", "0"},   // out of range
+        {"--if-missing", "--seed", "12ab"},  // not a number
+        {"--if-missing", "--end", "20241301"},
+        {"--if-missing", "--colour"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_THROW(sample::parse_command_line(args), std::invalid_argument) << (args.empty() ? "" : args.back());
+    }
+}

@@ -1,0 +1,392 @@
+#include "sample_data/market.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "sample_data/rng.h"
+
+namespace sample {
+
+namespace {
+
+// A mean-reverting factor path (Ornstein-Uhlenbeck in log price).
+std::vector<double> ou_path(Rng& rng, int n, double theta, double sd, double jump_p = 0,
+                            double jump_sd = 0) {
+    std::vector<double> x(n);
+    double v = rng.normal(0, sd / std::sqrt(2 * theta) * 0.5);
+    for (int t = 0; t < n; ++t) {
+        v = v * (1 - theta) + rng.normal(0, sd);
+        if (jump_p > 0 && rng.chance(jump_p)) v += rng.normal(0, jump_sd);
+        x[t] = v;
+    }
+    return x;
+}
+
+double clampd(double v, double lo, double hi) { return std::max(lo, std::min(hi, v)); }
+
+Cents clamp_price(Cents v, Cents lo, Cents hi) { return std::max(lo, std::min(hi, v)); }
+
+std::string limit_state(const Bar& b) {
+    if (b.up == 0) return "";
+    if (b.c == b.up) return "4";
+    if (b.c == b.down) return "5";
+    if (b.h == b.up) return "1";
+    if (b.l == b.down) return "2";
+    return "";
+}
+
+struct Factors {
+    std::vector<double> market;                  // cumulative log level, ends at 0
+    std::vector<double> otc;                     // OU
+    std::map<std::string, std::vector<double>> sector;
+};
+
+Factors make_factors(int n, std::uint64_t seed) {
+    Factors f;
+    Rng rng(seed, "factor/market");
+    f.market.assign(n, 0);
+    double m = 0;
+    for (int t = 0; t < n; ++t) {
+        double r = rng.normal(0.00045, 0.0095);
+        if (rng.chance(0.012)) r += rng.normal(-0.004, 0.025);
+        m += r;
+        f.market[t] = m;
+    }
+    for (auto& v : f.market) v -= m;
+    Rng ro(seed, "factor/otc");
+    f.otc = ou_path(ro, n, 0.01, 0.004);
+    for (const auto& ix : all_indices()) {
+        Rng rs(seed, "factor/sector/" + ix.code);
+        f.sector[ix.code] = ou_path(rs, n, 0.008, ix.code == "000" || ix.code == "001" ? 0.0 : 0.006);
+    }
+    return f;
+}
+
+bool is_otc_sector(const std::string& code) { return code >= "044" && code <= "060"; }
+
+double sector_beta(const std::string& sector) {
+    if (sector == "023" || sector == "045" || sector == "046" || sector == "053") return 1.2;
+    if (sector == "028") return 0.8;
+    if (sector == "026") return 1.3;
+    return 0.9;
+}
+
+// Ex-rights days: one a year in July to August for a share that pays.
+std::vector<int> ex_right_days(const std::vector<common::Date>& days, Rng& rng) {
+    std::vector<int> out;
+    if (days.empty()) return out;
+    for (int y = days.front().year; y <= days.back().year; ++y) {
+        const int offset = rng.range(0, 45);
+        const int target = common::day_serial({y, 7, 1}) + offset;
+        for (int t = 1; t < static_cast<int>(days.size()); ++t) {
+            if (common::day_serial(days[t]) >= target) {
+                if (days[t].year == y) out.push_back(t);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Daily bars of an index-like series that follows a latent log level.
+void index_bars(Series& s, const std::vector<double>& latent, Rng& rng, double day_sd,
+                double volume, double avg_price) {
+    const int n = static_cast<int>(latent.size());
+    s.bars.resize(n);
+    Cents prev = std::llround(std::exp(latent[0] + rng.normal(0, day_sd)) * 100);
+    for (int t = 0; t < n; ++t) {
+        Bar& b = s.bars[t];
+        b.ref = prev;
+        b.c = std::llround(std::exp(latent[t]) * 100);
+        const double ret = std::log(static_cast<double>(b.c) / static_cast<double>(b.ref));
+        b.o = std::llround(static_cast<double>(b.ref) * std::exp(0.3 * ret + rng.normal(0, 0.2 * day_sd)));
+        b.h = std::llround(static_cast<double>(std::max(b.o, b.c)) *
+                           std::exp(std::fabs(rng.normal(0, 0.4 * day_sd))));
+        b.l = std::llround(static_cast<double>(std::min(b.o, b.c)) *
+                           std::exp(-std::fabs(rng.normal(0, 0.4 * day_sd))));
+        if (volume > 0) {
+            b.qty = std::round(volume * std::exp(rng.normal(0, 0.22)) * (1 + 5 * std::fabs(ret)));
+            b.amt = std::round(b.qty * 1000 * avg_price * std::exp(rng.normal(0, 0.08)));
+            b.num = std::round(b.qty / 3.5);
+        }
+        prev = b.c;
+    }
+}
+
+void simulate_share(Series& s, const Factors& f, int n, const std::vector<common::Date>& days,
+                    std::uint64_t seed) {
+    const Instrument& in = *s.inst;
+    Rng rng(seed, "price/" + in.code);
+    const double size = std::log10(std::max(in.capital, 1.0));
+    const double sd = 0.011 * clampd(1.55 - 0.14 * size, 0.75, 1.6);
+    const double beta = sector_beta(in.sector) * rng.uniform(0.85, 1.15);
+    const std::vector<double> idio = ou_path(rng, n, 0.004, sd, 0.008, 0.085);
+    const auto& sec = f.sector.at(in.sector);
+    const bool otc = in.market == 2;
+
+    std::vector<int> ex_days;
+    if (in.yield > 0) ex_days = ex_right_days(days, rng);
+    const bool stock_payer = in.pe > 0 && in.yield < 2.6;
+
+    s.outstanding = std::round(in.capital * 10000);  // 100 million NT$ at NT$10 par -> lots
+    s.bars.resize(n);
+    double adj = 1.0;
+    Cents prev_c = 0;
+    for (int t = 0; t < n; ++t) {
+        const double latent = std::log(in.price) + beta * f.market[t] + sec[t] +
+                              (otc ? f.otc[t] : 0.0) + idio[t];
+        Bar& b = s.bars[t];
+        if (t == 0) {
+            prev_c = nearest_price(std::exp(latent + rng.normal(0, sd)) * 100);
+        }
+        b.ref = prev_c;
+        if (std::find(ex_days.begin(), ex_days.end(), t) != ex_days.end()) {
+            Dividend d;
+            d.day = t;
+            d.cash = std::round(static_cast<double>(prev_c) * in.yield / 100.0) / 100.0;
+            d.stock = (stock_payer && rng.chance(0.4)) ? 0.5 : 0.0;
+            const double ref = (static_cast<double>(prev_c) - d.cash * 100) / (1 + d.stock / 10);
+            b.ref = nearest_price(ref);
+            b.ex_right = true;
+            adj *= static_cast<double>(b.ref) / static_cast<double>(prev_c);
+            s.dividends.push_back(d);
+        }
+        b.up = limit_up(b.ref);
+        b.down = limit_down(b.ref);
+        const double target = std::exp(latent) * adj * 100;
+        b.c = clamp_price(nearest_price(target), b.down, b.up);
+        const double rc = std::log(static_cast<double>(b.c) / static_cast<double>(b.ref));
+        const double gap = 0.35 * rc + rng.normal(0, 0.3 * sd);
+        b.o = clamp_price(nearest_price(static_cast<double>(b.ref) * std::exp(gap)), b.down, b.up);
+        b.h = std::min(b.up, ceil_price(static_cast<Cents>(std::ceil(
+                                 static_cast<double>(std::max(b.o, b.c)) *
+                                 std::exp(std::fabs(rng.normal(0, 0.55 * sd)))))));
+        b.l = std::max(b.down, floor_price(static_cast<Cents>(std::floor(
+                                   static_cast<double>(std::min(b.o, b.c)) *
+                                   std::exp(-std::fabs(rng.normal(0, 0.55 * sd)))))));
+        b.ud = limit_state(b);
+        const double move = std::fabs(rc);
+        double qty = in.volume * std::exp(rng.normal(0, 0.35)) * (1 + 6 * move);
+        if (!b.ud.empty()) qty *= 1.5;
+        b.qty = std::max(1.0, std::round(qty));
+        const double vwap = static_cast<double>(b.o + b.h + b.l + 2 * b.c) / 5.0;  // cents
+        b.amt = std::round(b.qty * 10 * vwap);
+        const double price_nt = static_cast<double>(b.c) / 100;
+        const double lots_per_trade = clampd(8 * std::exp(-price_nt / 300) + 1.2, 1, 10);
+        b.num = std::max(1.0, std::round(b.qty / lots_per_trade * rng.uniform(0.85, 1.15)));
+        prev_c = b.c;
+    }
+}
+
+void simulate_chips(Series& s, std::uint64_t seed) {
+    const Instrument& in = *s.inst;
+    Rng rng(seed, "chips/" + in.code);
+    const int n = static_cast<int>(s.bars.size());
+    s.chips.resize(n);
+    const bool big = in.capital > 300;
+    const double pf = clampd(in.foreign / 200.0 + 0.05, 0.06, 0.4);
+    const double pt = big ? 0.03 : 0.05;
+    const double ps = 0.05;
+    const double pm = big ? 0.06 : 0.16;
+    const double margin_target = std::round(s.outstanding * (big ? 0.004 : 0.03) * rng.uniform(0.6, 1.4));
+    double f_total = std::round(s.outstanding * in.foreign / 100.0);
+    double t_baln = std::round(s.outstanding * rng.uniform(0.002, 0.02));
+    double s_baln = std::round(s.outstanding * rng.uniform(0.001, 0.01));
+    double ts = margin_target;
+    double ch = std::round(margin_target * rng.uniform(0.05, 0.3));
+    double lend_baln = std::round(s.outstanding * rng.uniform(0.001, 0.01));
+    double ff = 0, tf = 0, sf = 0, bf = 0;
+    for (int t = 0; t < n; ++t) {
+        const Bar& b = s.bars[t];
+        Chips& c = s.chips[t];
+        const double q = b.qty;
+        const double r = std::log(static_cast<double>(b.c) / static_cast<double>(b.ref));
+        auto split = [&](double gross, double dir, double& buy, double& sale) {
+            dir = clampd(dir, -0.95, 0.95);
+            buy = std::round(gross * (1 + dir) / 2);
+            sale = std::round(gross * (1 - dir) / 2);
+        };
+        ff = 0.85 * ff + rng.normal(0, 0.3) + 4 * r;
+        tf = 0.9 * tf + rng.normal(0, 0.3) + 2 * r;
+        sf = 0.6 * sf + rng.normal(0, 0.4) + 5 * r;
+        bf = 0.5 * bf + rng.normal(0, 0.4) + 8 * r;
+        split(q * pf * rng.uniform(0.7, 1.3), 0.7 * std::tanh(ff), c.f_buy, c.f_sale);
+        if (rng.chance(big ? 0.9 : 0.55)) {
+            split(q * pt * rng.uniform(0.5, 1.5), 0.8 * std::tanh(tf), c.t_buy, c.t_sale);
+        }
+        split(q * ps * rng.uniform(0.5, 1.5), 0.8 * std::tanh(sf), c.s_buy, c.s_sale);
+        f_total = clampd(f_total + c.f_diff(), 0, s.outstanding);
+        t_baln = std::max(0.0, t_baln + c.t_diff());
+        s_baln = std::max(0.0, s_baln + c.s_diff());
+        c.f_total = f_total;
+        c.t_baln = t_baln;
+        c.s_baln = s_baln;
+        split(q * rng.uniform(0.2, 0.35), 0.6 * std::tanh(bf), c.b_buy, c.b_sale);
+        split(q * rng.uniform(0.3, 0.45), -0.4 * std::tanh(bf) + rng.normal(0, 0.1), c.n_buy,
+              c.n_sale);
+        // Margin buyers chase the move and drift back to their usual balance.
+        const double pull = clampd((margin_target - ts) / std::max(margin_target, 1.0), -1, 1);
+        split(q * pm * rng.uniform(0.6, 1.4), std::tanh(20 * r + 0.3 * rng.normal()) * 0.5 + 0.3 * pull,
+              c.ts_buy, c.ts_sale);
+        c.ts_last = ts;
+        ts = std::max(0.0, ts + c.ts_buy - c.ts_sale);
+        c.ts_today = ts;
+        c.ts_sale = c.ts_last + c.ts_buy - c.ts_today;
+        split(q * pm * rng.uniform(0.03, 0.15), std::tanh(-10 * r + 0.3 * rng.normal()) * 0.5,
+              c.ch_buy, c.ch_sale);
+        c.ch_last = ch;
+        ch = std::max(0.0, ch + c.ch_buy - c.ch_sale);
+        c.ch_today = ch;
+        c.ch_sale = c.ch_last + c.ch_buy - c.ch_today;
+        c.day_trade = std::round(q * rng.uniform(big ? 0.05 : 0.1, big ? 0.25 : 0.4));
+        c.lend = std::round(q * rng.normal(0, 0.02));
+        lend_baln = std::max(0.0, lend_baln + c.lend);
+        c.lend_baln = lend_baln;
+        const double out = clampd(0.5 + 0.25 * std::tanh(30 * r) + rng.normal(0, 0.05), 0.1, 0.9);
+        c.out_qty = std::round(q * out);
+        c.in_qty = q - c.out_qty;
+    }
+}
+
+// The sums of the members' chips for an index (the market's institutional net and so on).
+void sum_chips(Series& ix, const std::vector<const Series*>& members) {
+    const int n = static_cast<int>(ix.bars.size());
+    ix.chips.assign(n, Chips{});
+    for (const Series* m : members) {
+        for (int t = 0; t < n; ++t) {
+            const Chips& a = m->chips[t];
+            Chips& c = ix.chips[t];
+            c.f_buy += a.f_buy; c.f_sale += a.f_sale;
+            c.t_buy += a.t_buy; c.t_sale += a.t_sale;
+            c.s_buy += a.s_buy; c.s_sale += a.s_sale;
+            c.f_total += a.f_total; c.t_baln += a.t_baln; c.s_baln += a.s_baln;
+            c.b_buy += a.b_buy; c.b_sale += a.b_sale;
+            c.n_buy += a.n_buy; c.n_sale += a.n_sale;
+            c.ts_buy += a.ts_buy; c.ts_sale += a.ts_sale;
+            c.ts_today += a.ts_today; c.ts_last += a.ts_last;
+            c.ch_buy += a.ch_buy; c.ch_sale += a.ch_sale;
+            c.ch_today += a.ch_today; c.ch_last += a.ch_last;
+            c.day_trade += a.day_trade; c.lend += a.lend; c.lend_baln += a.lend_baln;
+            c.in_qty += a.in_qty; c.out_qty += a.out_qty;
+        }
+    }
+}
+
+}  // namespace
+
+const Series* Market::find(const std::string& code) const {
+    auto it = by_code_.find(code);
+    return it == by_code_.end() ? nullptr : it->second;
+}
+
+void Market::index_codes() {
+    by_code_.clear();
+    for (const auto& s : shares) by_code_[s.inst->code] = &s;
+    for (const auto& s : indices) by_code_[s.inst->code] = &s;
+    for (const auto& s : foreign) by_code_[s.inst->code] = &s;
+    by_code_[future.inst->code] = &future;
+}
+
+Market simulate_market(const std::vector<common::Date>& days, int share_count,
+                       std::uint64_t seed) {
+    Market m;
+    m.days = days;
+    for (const auto& d : days) m.keys.push_back(common::date_key(d));
+    const int n = static_cast<int>(days.size());
+    const Factors f = make_factors(n, seed);
+
+    const auto& all = all_shares();
+    share_count = std::max(1, std::min<int>(share_count, static_cast<int>(all.size())));
+    m.shares.resize(share_count);
+    for (int i = 0; i < share_count; ++i) {
+        m.shares[i].inst = &all[i];
+        simulate_share(m.shares[i], f, n, days, seed);
+        simulate_chips(m.shares[i], seed);
+    }
+
+    for (const auto& ix : all_indices()) {
+        Series s;
+        s.inst = &ix;
+        Rng rng(seed, "index/" + ix.code);
+        const auto noise = ou_path(rng, n, 0.05, 0.0015);
+        std::vector<double> latent(n);
+        for (int t = 0; t < n; ++t) {
+            double l = std::log(ix.price) + noise[t];
+            if (ix.code == "000") {
+                l += f.market[t];
+            } else if (ix.code == "001") {
+                l += 1.05 * f.market[t] + f.otc[t];
+            } else if (is_otc_sector(ix.code)) {
+                l += sector_beta(ix.code) * f.market[t] + f.otc[t] + f.sector.at(ix.code)[t];
+            } else {
+                l += sector_beta(ix.code) * f.market[t] + f.sector.at(ix.code)[t];
+            }
+            latent[t] = l;
+        }
+        index_bars(s, latent, rng, 0.009, ix.volume, ix.code == "000" ? 55 : 45);
+        std::vector<const Series*> members;
+        for (const auto& sh : m.shares) {
+            const std::string& sec = sh.inst->sector;
+            if ((ix.code == "000" && sh.inst->market == 1) ||
+                (ix.code == "001" && sh.inst->market == 2) || sec == ix.code) {
+                members.push_back(&sh);
+            }
+        }
+        sum_chips(s, members);
+        m.indices.push_back(std::move(s));
+    }
+
+    // The index future follows the market index with a small basis, in whole points.
+    {
+        const Series& idx = m.indices.front();
+        Series& fu = m.future;
+        fu.inst = &index_future();
+        Rng rng(seed, "future/222");
+        const auto basis = ou_path(rng, n, 0.1, 0.0012);
+        const auto oi = ou_path(rng, n, 0.05, 0.03);
+        fu.bars.resize(n);
+        fu.open_interest.resize(n);
+        Cents prev = 0;
+        auto pts = [](double hundredths) { return static_cast<Cents>(std::llround(hundredths / 100.0) * 100); };
+        for (int t = 0; t < n; ++t) {
+            const Bar& ib = idx.bars[t];
+            Bar& b = fu.bars[t];
+            const double k = 1 + basis[t] - 0.002;
+            b.ref = t == 0 ? pts(static_cast<double>(ib.ref) * k) : prev;
+            b.up = (b.ref * 110 / 10000) * 100;
+            b.down = ((b.ref * 90 + 9999) / 10000) * 100;
+            b.c = std::clamp(pts(static_cast<double>(ib.c) * k), b.down, b.up);
+            b.o = std::clamp(pts(static_cast<double>(ib.o) * k), b.down, b.up);
+            b.h = std::clamp(std::max({pts(static_cast<double>(ib.h) * k) + static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
+                             b.down, b.up);
+            b.l = std::clamp(std::min({pts(static_cast<double>(ib.l) * k) - static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
+                             b.down, b.up);
+            b.ud = limit_state(b);
+            b.qty = std::round(fu.inst->volume * std::exp(rng.normal(0, 0.25)));
+            b.amt = std::round(b.qty * 200 * static_cast<double>(b.c) / 100);
+            b.num = std::round(b.qty / 2.2);
+            fu.open_interest[t] = std::round(90000 * std::exp(oi[t]));
+            prev = b.c;
+        }
+    }
+
+    for (const auto& fx : foreign_indices()) {
+        Series s;
+        s.inst = &fx;
+        Rng rng(seed, "foreign/" + fx.code);
+        std::vector<double> w(n);
+        double acc = 0;
+        for (int t = 0; t < n; ++t) {
+            const double dm = t == 0 ? 0 : f.market[t] - f.market[t - 1];
+            acc += rng.normal(0.0003, 0.01) + 0.3 * dm;
+            w[t] = acc;
+        }
+        for (int t = 0; t < n; ++t) w[t] = std::log(fx.price) + w[t] - acc;
+        index_bars(s, w, rng, 0.01, 0, 0);
+        m.foreign.push_back(std::move(s));
+    }
+    m.index_codes();
+    return m;
+}
+
+}  // namespace sample

@@ -1,0 +1,54 @@
+#include "sample_data/writers.h"
+
+#include <stdexcept>
+
+#include "data/db/schema.h"
+#include "sample_data/calendar.h"
+
+namespace sample {
+
+Sample generate_sample(const Options& o) {
+    Sample s;
+    s.options = o;
+    std::vector<common::Date> days;
+    if (o.days > 0) {
+        days = last_trading_days(o.end, o.days);
+    } else {
+        common::Date start = o.end;
+        start.year -= o.years;
+        if (!common::is_valid(start)) start.day = 28;  // 29 February
+        days = trading_days_between(start, o.end);
+    }
+    if (days.size() < 2) throw std::invalid_argument("the sample needs at least two trading days");
+    const int share_count = o.stocks > 0 ? o.stocks : static_cast<int>(all_shares().size());
+    s.market = simulate_market(days, share_count, o.seed);
+    for (const auto& sh : s.market.shares) {
+        s.fundamentals.push_back(make_fundamentals(sh, s.market, o.seed));
+        s.events.push_back(make_events(sh, s.market, o.seed));
+    }
+    for (std::size_t i = 0; i < s.market.shares.size(); ++i) {
+        s.marks.push_back(compute_marks(s.market.shares[i], s.fundamentals[i], s.events[i], s.market, o.seed));
+    }
+    compute_ranks(s.market, s.marks);
+    return s;
+}
+
+db::Connection open_for_writing(const std::filesystem::path& folder, db::Database d) {
+    auto c = db::Connection::open_file(folder / std::string(db::file_name(d)), db::OpenMode::existing);
+    // The folder is new and only becomes the data folder once complete.
+    c.exec("pragma synchronous = off");
+    return c;
+}
+
+std::optional<TableWriter> fixed_table(db::Connection& c, db::Database d, const std::string& table,
+                                       std::vector<std::string> columns) {
+    const db::TableDef* def = db::find_table(d, table);
+    if (!def) {
+        // Reported with the missing columns so that a renamed table is noticed.
+        TableWriter::note_missing(std::string(db::file_name(d)) + ":" + table);
+        return std::nullopt;
+    }
+    return TableWriter(c, *def, std::move(columns));
+}
+
+}  // namespace sample

@@ -1,0 +1,29 @@
+#pragma once
+// The files of a new data folder besides the databases: the settings files
+// that the start-up, the chart window and its dialogs read (with the values
+// the settings dialogs show as their own), the lamp bitmaps, the alert sounds,
+// a desk wallpaper, the disclaimer and a stock list.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sample {
+
+struct FolderFile {
+    std::string name;     // relative to the data folder, "/" between folders
+    std::string read_by;  // who reads it
+};
+
+// Every file written by write_folder_files, in writing order.
+const std::vector<FolderFile>& folder_files();
+
+// Writes them into the data folder (which exists); the sub-folders cut, icon,
+// wav, prg and wallpaper are created.
+void write_folder_files(const std::filesystem::path& data_dir);
+
+// Small helpers, also used by the tests.
+std::string bmp_image(int width, int height, const std::vector<unsigned char>& rgb);  // rows top first
+std::string wav_tone(double seconds, double hz, int sample_rate = 8000);
+
+}  // namespace sample
