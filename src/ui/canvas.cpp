@@ -30,7 +30,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        if (image) p.drawImage(0, 0, *image);
+        if (owner) p.drawImage(0, 0, owner->backing_image());
     }
     void resizeEvent(QResizeEvent* e) override {
         if (owner) owner->widget_resized(e->size().width(), e->size().height());
@@ -131,8 +131,26 @@ Canvas::~Canvas() {
 
 // ---- scale ------------------------------------------------------------------
 
-int Canvas::pixel_width() const { return d_->image.width(); }
-int Canvas::pixel_height() const { return d_->image.height(); }
+int Canvas::pixel_width() const {
+    sync_size();
+    return d_->image.width();
+}
+int Canvas::pixel_height() const {
+    sync_size();
+    return d_->image.height();
+}
+
+void Canvas::sync_size() const {
+    int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
+    if (w == d_->image.width() && h == d_->image.height()) return;
+    QImage old = d_->image;
+    d_->image = blank(w, h);
+    d_->image.fill(detail::to_qcolor(back_color()));
+    QPainter p(&d_->image);
+    if (!picture_.empty()) p.drawImage(0, 0, picture_.image());
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, old);
+}
 
 double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
 double Canvas::scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
@@ -222,19 +240,8 @@ QWidget* Canvas::client_widget() const { return widget(); }
 
 // ---- widget -------------------------------------------------------------------
 
-void Canvas::widget_resized(int w, int h) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    if (w == d_->image.width() && h == d_->image.height()) return;
-    QImage old = d_->image;
-    d_->image = blank(w, h);
-    d_->image.fill(detail::to_qcolor(back_color()));
-    {
-        QPainter p(&d_->image);
-        if (!picture_.empty()) p.drawImage(0, 0, picture_.image());
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, old);
-    }
+void Canvas::widget_resized(int, int) {
+    sync_size();
     fire(on_resize);
     changed();
 }
@@ -299,6 +306,7 @@ void Canvas::set_back_color(Color c) {
 }
 
 void Canvas::cls() {
+    sync_size();
     d_->image.fill(detail::to_qcolor(back_color()));
     if (!picture_.empty()) {
         QPainter p(&d_->image);
@@ -311,6 +319,7 @@ void Canvas::cls() {
 }
 
 void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
+    sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     PenPainter pp(d_->image, draw_mode_, c);
     QPoint a(pixel_x(x1), pixel_y(y1)), b(pixel_x(x2), pixel_y(y2));
@@ -344,6 +353,7 @@ void Canvas::line_to(double x, double y, Color c) { line(cur_x_, cur_y_, x, y, c
 void Canvas::box(double x1, double y1, double x2, double y2) { box(x1, y1, x2, y2, fore_color()); }
 
 void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
+    sync_size();
     record(DrawOp::box, x1, y1, x2, y2, c);
     cur_x_ = x2;
     cur_y_ = y2;
@@ -392,6 +402,7 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
 }
 
 void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
+    sync_size();
     record(DrawOp::filled_box, x1, y1, x2, y2, c);
     cur_x_ = x2;
     cur_y_ = y2;
@@ -412,6 +423,7 @@ void Canvas::pset(double x, double y, Color c) {
 }
 
 Color Canvas::point(double x, double y) const {
+    sync_size();
     int px = pixel_x(x), py = pixel_y(y);
     if (px < 0 || py < 0 || px >= d_->image.width() || py >= d_->image.height()) return -1;
     QRgb v = d_->image.pixel(px, py);
@@ -419,6 +431,7 @@ Color Canvas::point(double x, double y) const {
 }
 
 void Canvas::print(const std::string& text, bool new_line) {
+    sync_size();
     QFont f = detail::make_font(font().name, font().size, font().bold, font().italic, font().underline,
                                 font().strikeout);
     QFontMetricsF fm(f, &d_->image);
@@ -530,6 +543,7 @@ void Canvas::paint_picture(const Picture& p, double x, double y, double w, doubl
 void Canvas::paint_picture(const Picture& pic, double x, double y, double w, double h, int sx, int sy, int sw,
                            int sh, RasterOp op) {
     if (pic.empty()) return;
+    sync_size();
     record(DrawOp::picture, x, y, x + w, y + h, 0);
     QRect target = QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
     QPainter p(&d_->image);
@@ -540,6 +554,7 @@ void Canvas::paint_picture(const Picture& pic, double x, double y, double w, dou
 }
 
 void Canvas::tile_picture(const Picture& pic) {
+    sync_size();
     if (pic.empty()) return;
     record(DrawOp::picture, scale_left(), scale_top(), scale_left() + scale_width(), scale_top() + scale_height(), 0);
     QPainter p(&d_->image);
@@ -562,8 +577,11 @@ bool Canvas::load_picture(const std::string& path) {
 
 void Canvas::clear_picture() { set_picture(Picture()); }
 
-Picture Canvas::image() const { return Picture(d_->image); }
-const QImage& Canvas::backing_image() const { return d_->image; }
+Picture Canvas::image() const { return Picture(backing_image()); }
+const QImage& Canvas::backing_image() const {
+    sync_size();
+    return d_->image;
+}
 bool Canvas::save_picture(const std::string& path) const { return image().save_bmp(path); }
 
 }  // namespace ui

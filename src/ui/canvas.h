@@ -205,6 +205,8 @@ private:
     std::vector<DrawRecord> records_;
     Picture picture_;
 
+    // The backing image follows the widget's size (also while it is hidden).
+    void sync_size() const;
     void record(DrawOp op, double x1, double y1, double x2, double y2, Color c, const std::string& text = {});
     void draw_segment(double x1, double y1, double x2, double y2, Color c);
     void draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,

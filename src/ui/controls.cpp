@@ -381,10 +381,11 @@ void ScrollBar::set_range(int lo, int hi) {
     auto* s = static_cast<QScrollBar*>(widget());
     s->setProperty("tovek_min", lo);
     s->setProperty("tovek_max", hi);
-    // A minimum above the maximum runs the bar the other way round.
+    // A minimum above the maximum runs the bar the other way round (a scroll
+    // bar's keys are inverted already: Down moves towards the maximum).
     bool inverted = lo > hi;
     s->setInvertedAppearance(inverted);
-    s->setInvertedControls(inverted);
+    s->setInvertedControls(!inverted);
     s->setRange(std::min(lo, hi), std::max(lo, hi));
 }
 

@@ -139,7 +139,7 @@ protected:
 private:
     void key(QKeyEvent* e, bool press) {
         // Keys reach the form itself only when no control of it has the focus.
-        QWidget* fw = QApplication::focusWidget();
+        QWidget* fw = focusWidget();
         if (fw && fw != this && fw != f_->client_widget()) {
             e->ignore();
             return;
@@ -370,7 +370,7 @@ void Form::activate() {
     if (unloaded_) return;
     if (mdi_) {
         if (auto* area = mdi_->mdiArea()) area->setActiveSubWindow(mdi_);
-    } else if (window_->isVisible()) {
+    } else if (window_->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         window_->raise();
         window_->activateWindow();
     }
@@ -412,6 +412,7 @@ double Form::client_width() const { return pixels_to_twips(client_->width()); }
 double Form::client_height() const { return pixels_to_twips(client_->height()); }
 
 void Form::set_client_size(double w, double h) {
+    if (window_->layout()) window_->layout()->activate();
     QSize extra = window_->size() - client_->size();
     QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
     if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));

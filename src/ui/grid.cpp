@@ -232,10 +232,8 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         auto [r, c] = hit(e->position().toPoint());
-        if (e->button() == Qt::LeftButton && r >= d->fixed_rows && c >= d->fixed_cols) {
-            dragging_ = true;
+        if (e->button() == Qt::LeftButton && r >= d->fixed_rows && c >= d->fixed_cols)
             d->owner->fire(d->owner->on_dbl_click);
-        }
     }
     void keyPressEvent(QKeyEvent* e) override {
         int r = d->row, c = d->col;

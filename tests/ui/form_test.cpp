@@ -250,8 +250,9 @@ TEST_F(Forms, MessageBoxAnswersFromTheScriptAndRecordsWhatWasShown) {
 
 TEST_F(Forms, UnusedScriptedAnswersFailTheTest) {
     ui::test::answer_next_message(ui::Button::yes);
+    EXPECT_NONFATAL_FAILURE(ui::test::reset(true), "1 scripted message answer(s) never used");
     ui::test::on_modal("F_ask", [](ui::Form& f) { f.unload(); });
-    EXPECT_NONFATAL_FAILURE(ui::test::reset(true), "never used");
+    EXPECT_NONFATAL_FAILURE(ui::test::reset(true), "modal window F_ask was scripted but never shown");
 }
 
 TEST_F(Forms, PrintingAndOpeningPagesAreRecorded) {

@@ -4,10 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QAbstractScrollArea>
 #include <QImage>
+
+#include <cmath>
 
 namespace ui::test {
 
@@ -210,9 +213,9 @@ void double_click_cell(Grid& g, int row, int col) { click_at(g.widget(), cell_po
 std::string cell(const Grid& g, int row, int col) { return g.text_matrix(row, col); }
 
 namespace {
+// The pixel of a point in the control's units (the units are linear in pixels).
 QPoint control_point(Control& c, double x, double y) {
-    return QPoint(twips_to_pixels(0), 0) +
-           QPoint(int(std::lround((x - c.mouse_units_x(0)) / (c.mouse_units_x(1) - c.mouse_units_x(0)))),
+    return QPoint(int(std::lround((x - c.mouse_units_x(0)) / (c.mouse_units_x(1) - c.mouse_units_x(0)))),
                   int(std::lround((y - c.mouse_units_y(0)) / (c.mouse_units_y(1) - c.mouse_units_y(0)))));
 }
 }  // namespace

@@ -1,0 +1,265 @@
+// Picture boxes: the scale mapping, the pen's pixel operations (XOR drawn
+// twice restores the picture), filled boxes, printed text and the current
+// point, pictures combined with raster operations, and saved backgrounds.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+
+#include "ui_support/harness.h"
+
+namespace {
+
+using ui::Canvas;
+using ui::Color;
+using ui::RGB;
+using ui::test::pixel_at;
+namespace colors = ui::colors;
+
+class F_pic : public ui::Form {
+public:
+    F_pic() : ui::Form("F_pic") {}
+    // 100 x 100 pixels.
+    Canvas P1{*this, "P1", {0, 0, 1500, 1500}};
+    // 200 x 100 pixels.
+    Canvas P2{*this, "P2", {0, 1500, 3000, 1500}};
+};
+
+class Canvases : public ui::test::WindowTest {
+protected:
+    void SetUp() override {
+        ui::register_form<F_pic>("F_pic");
+        f = &ui::form<F_pic>();
+        f->P1.set_back_color(colors::white);
+        f->P2.set_back_color(colors::white);
+    }
+    F_pic* f = nullptr;
+};
+
+TEST_F(Canvases, UserScaleMapsTheCornersToTheCornerPixels) {
+    Canvas& p = f->P1;
+    ASSERT_EQ(p.pixel_width(), 100);
+    EXPECT_EQ(p.scale_width(), 1500);  // twips by default
+    EXPECT_EQ(p.pixel_x(750), 50);
+    p.scale(0, 0, 100, 100);
+    p.line(0, 0, 100, 100, colors::red);
+    EXPECT_EQ(pixel_at(p, 0, 0), colors::red);
+    EXPECT_EQ(pixel_at(p, 50, 50), colors::red);
+    EXPECT_EQ(pixel_at(p, 99, 99), colors::red);
+    EXPECT_EQ(pixel_at(p, 99, 0), colors::white);
+    EXPECT_EQ(p.current_x(), 100);  // the line leaves the current point at its end
+    EXPECT_EQ(p.current_y(), 100);
+
+    // A scale running upwards (y = 0 at the bottom), as a value axis does.
+    p.cls();
+    p.scale(0, 100, 100, 0);
+    EXPECT_EQ(p.scale_height(), -100);
+    p.pset(10, 0, colors::blue);
+    EXPECT_EQ(pixel_at(p, 10, 100 - 1), colors::white);  // y = 0 is the bottom edge (pixel 100, outside)
+    p.pset(10, 1, colors::blue);
+    EXPECT_EQ(pixel_at(p, 10, 99), colors::blue);
+    EXPECT_EQ(p.point(10, 1), colors::blue);
+    EXPECT_EQ(p.point(500, 1), -1);  // outside
+
+    // Mouse positions arrive in the user scale.
+    double got_x = -1, got_y = -1;
+    p.on_mouse_down = [&](int, int, double x, double y) {
+        got_x = x;
+        got_y = y;
+    };
+    ui::test::mouse_down(p, 25, 75);
+    EXPECT_NEAR(got_x, 25, 1);
+    EXPECT_NEAR(got_y, 75, 1);
+}
+
+TEST_F(Canvases, FilledBoxCoversBothCornersAndBoxOutlinesOnly) {
+    Canvas& p = f->P1;
+    p.set_scale_mode(ui::ScaleMode::pixels);
+    p.filled_box(10, 10, 20, 20, colors::blue);
+    EXPECT_EQ(pixel_at(p, 10, 10), colors::blue);
+    EXPECT_EQ(pixel_at(p, 20, 20), colors::blue);
+    EXPECT_EQ(pixel_at(p, 21, 20), colors::white);
+    EXPECT_EQ(pixel_at(p, 9, 10), colors::white);
+
+    p.box(40, 40, 50, 50, colors::red);
+    EXPECT_EQ(pixel_at(p, 40, 40), colors::red);
+    EXPECT_EQ(pixel_at(p, 50, 50), colors::red);
+    EXPECT_EQ(pixel_at(p, 45, 40), colors::red);
+    EXPECT_EQ(pixel_at(p, 45, 45), colors::white);  // no fill by default
+
+    p.set_fill_style(ui::FillStyle::solid);
+    p.set_fill_color(colors::yellow);
+    p.box(60, 60, 70, 70, colors::red);
+    EXPECT_EQ(pixel_at(p, 65, 65), colors::yellow);
+    EXPECT_EQ(pixel_at(p, 60, 65), colors::red);
+}
+
+TEST_F(Canvases, XorPenDrawnTwiceRestoresThePicture) {
+    Canvas& p = f->P2;
+    p.scale(0, 0, 200, 100);
+    p.filled_box(0, 0, 80, 100, RGB(10, 200, 30));
+    p.filled_box(80, 0, 200, 50, RGB(255, 128, 0));
+    p.print("台積電 2330");
+    QImage before = p.backing_image().copy();
+
+    p.set_draw_mode(ui::DrawMode::xor_pen);
+    auto figures = [&] {
+        p.line(5, 5, 195, 95, colors::white);
+        p.line(100, 0, 100, 100, colors::white);  // the cross-hair
+        p.line(0, 50, 200, 50, colors::white);
+        p.box(20, 20, 120, 80, colors::white);
+        p.filled_box(30, 30, 60, 45, RGB(0, 0, 255));
+        p.set_draw_style(ui::DrawStyle::dot);
+        p.line(0, 10, 200, 90, RGB(255, 0, 255));
+        p.set_draw_style(ui::DrawStyle::solid);
+        p.set_draw_width(3);
+        p.line(10, 90, 190, 20, colors::white);
+        p.set_draw_width(1);
+    };
+    figures();
+    EXPECT_NE(p.backing_image(), before);
+    // White XOR white is black: the line shows as the inverse of what lies under it.
+    EXPECT_EQ(pixel_at(p, 100, 75), colors::black);
+    EXPECT_EQ(pixel_at(p, 100, 25), RGB(0, 127, 255));
+    figures();
+    EXPECT_EQ(p.backing_image(), before);
+    p.set_draw_mode(ui::DrawMode::copy_pen);
+}
+
+TEST_F(Canvases, DrawModesCombinePenAndPixel) {
+    const Color under = RGB(0x30, 0x50, 0xF0);
+    const Color pen = RGB(0x0F, 0xF0, 0x55);
+    struct Case {
+        ui::DrawMode mode;
+        Color expected;
+    } cases[] = {
+        {ui::DrawMode::copy_pen, pen},
+        {ui::DrawMode::xor_pen, RGB(0x30 ^ 0x0F, 0x50 ^ 0xF0, 0xF0 ^ 0x55)},
+        {ui::DrawMode::invert, RGB(0xCF, 0xAF, 0x0F)},
+        {ui::DrawMode::not_copy_pen, RGB(0xF0, 0x0F, 0xAA)},
+        {ui::DrawMode::merge_pen, RGB(0x3F, 0xF0, 0xF5)},
+        {ui::DrawMode::mask_pen, RGB(0x00, 0x50, 0x50)},
+        {ui::DrawMode::not_xor_pen, RGB(0xC0, 0x5F, 0x5A)},
+        {ui::DrawMode::nop, under},
+        {ui::DrawMode::blackness, colors::black},
+        {ui::DrawMode::whiteness, colors::white},
+    };
+    Canvas& p = f->P1;
+    p.set_scale_mode(ui::ScaleMode::pixels);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        p.set_draw_mode(ui::DrawMode::copy_pen);
+        p.filled_box(0, 0, 20, 20, under);
+        p.set_draw_mode(c.mode);
+        p.pset(5, 5, pen);
+        p.filled_box(10, 10, 12, 12, pen);
+        EXPECT_EQ(pixel_at(p, 5, 5), c.expected);
+        EXPECT_EQ(pixel_at(p, 11, 11), c.expected);
+    }
+}
+
+TEST_F(Canvases, PrintMovesDownALineOrAlongTheText) {
+    Canvas& p = f->P2;
+    p.set_font_size(12);
+    p.set_fore_color(colors::red);
+    double h = p.text_height("台積電");
+    double w = p.text_width("2330");
+    ASSERT_GT(h, 0);
+    ASSERT_GT(w, 0);
+    p.set_current_x(300);
+    p.set_current_y(150);
+    p.print("台積電");
+    EXPECT_EQ(p.current_x(), 0);
+    EXPECT_EQ(p.current_y(), 150 + h);
+    p.print("2330", false);  // ends with a separator: stays on the line
+    EXPECT_EQ(p.current_x(), w);
+    EXPECT_EQ(p.current_y(), 150 + h);
+
+    // The text lies below and right of the point it was printed at.
+    int red_pixels = 0, above = 0;
+    const QImage& img = p.backing_image();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qRed(img.pixel(x, y)) > 200 && qGreen(img.pixel(x, y)) < 80) {
+                ++red_pixels;
+                if (y < 10) ++above;  // 150 twips
+            }
+    EXPECT_GT(red_pixels, 20);
+    EXPECT_EQ(above, 0);
+
+    // In a user scale the measures are in the scale's units.
+    p.scale(0, 0, 100, 50);  // half the pixels
+    EXPECT_NEAR(p.text_height("台積電"), ui::twips_to_pixels(h) / 2.0, 0.5);
+}
+
+TEST_F(Canvases, PicturesCombineWithTheRasterOperationsOfTheBackgroundPass) {
+    QImage src(4, 2, QImage::Format_RGB32);
+    src.fill(QColor(0x10, 0x20, 0x40));
+    src.setPixelColor(3, 1, QColor(0xF0, 0x00, 0x0F));
+    ui::Picture wall(src);
+    Canvas& p = f->P1;
+    p.set_scale_mode(ui::ScaleMode::pixels);
+    p.set_back_color(RGB(0x01, 0x02, 0x80));  // clears to the colour
+    EXPECT_EQ(pixel_at(p, 50, 50), RGB(0x01, 0x02, 0x80));
+
+    p.paint_picture(wall, 0, 0, 4, 2, ui::RasterOp::source_or);
+    EXPECT_EQ(pixel_at(p, 0, 0), RGB(0x11, 0x22, 0xC0));
+    p.paint_picture(wall, 10, 0, 4, 2, ui::RasterOp::not_source);
+    EXPECT_EQ(pixel_at(p, 10, 0), RGB(0xEF, 0xDF, 0xBF));
+    // A region of the picture, stretched to twice its size.
+    p.paint_picture(wall, 20, 0, 4, 2, 2, 0, 2, 1, ui::RasterOp::copy);
+    EXPECT_EQ(pixel_at(p, 20, 1), RGB(0x10, 0x20, 0x40));
+    EXPECT_EQ(pixel_at(p, 23, 1), RGB(0x10, 0x20, 0x40));
+    p.paint_picture(wall, 30, 0, 4, 4, 2, 0, 2, 2, ui::RasterOp::copy);
+    EXPECT_EQ(pixel_at(p, 33, 3), RGB(0xF0, 0x00, 0x0F));
+
+    // A saved background reads back by content, whatever its extension says.
+    auto path = std::filesystem::temp_directory_path() / "tovek_ui_canvas_mm.jpg";
+    ASSERT_TRUE(p.save_picture(path.string()));
+    Canvas& q = f->P2;
+    q.filled_box(0, 0, 3000, 1500, colors::green);
+    ASSERT_TRUE(q.load_picture(path.string()));
+    EXPECT_EQ(pixel_at(q, 10, 0), RGB(0xEF, 0xDF, 0xBF));
+    EXPECT_EQ(pixel_at(q, 150, 50), colors::white);  // beyond the picture: the back colour
+    EXPECT_FALSE(q.load_picture((path.parent_path() / "no_such_picture.bmp").string()));
+    EXPECT_EQ(pixel_at(q, 10, 0), RGB(0xEF, 0xDF, 0xBF));  // unchanged
+    std::filesystem::remove(path);
+}
+
+TEST_F(Canvases, RecordsDrawCallsInUserAndPixelUnits) {
+    Canvas& p = f->P2;
+    p.set_recording(true);
+    p.scale(0, 0, 1000, 100);
+    p.line(0, 10, 500, 10, colors::red);
+    p.set_draw_mode(ui::DrawMode::xor_pen);
+    p.filled_box(100, 20, 200, 30, colors::white);
+    p.set_current_x(10);
+    p.set_current_y(50);
+    p.print("漲停");
+    ASSERT_EQ(p.records().size(), 3u);
+    const ui::DrawRecord& l = p.records()[0];
+    EXPECT_EQ(l.op, ui::DrawOp::line);
+    EXPECT_EQ(l.x2, 500);
+    EXPECT_EQ(l.px2, 100);
+    EXPECT_EQ(l.py1, 10);
+    EXPECT_EQ(l.color, colors::red);
+    EXPECT_EQ(p.records()[1].mode, ui::DrawMode::xor_pen);
+    EXPECT_EQ(p.records()[2].op, ui::DrawOp::print);
+    EXPECT_EQ(p.records()[2].text, "漲停");
+    EXPECT_EQ(p.records()[2].px1, 2);
+}
+
+TEST_F(Canvases, ControlsOnACanvasArePlacedInItsScale) {
+    Canvas& p = f->P2;
+    ui::LineControl Ln_v{p, "Ln_v", -80, 60, -80, 1500};
+    ui::Label L_tip{p, "L_tip", "停損管控", {1500, 300, 900, 255}};
+    EXPECT_EQ(L_tip.widget()->x(), 100);
+    p.scale(0, 0, 100, 100);
+    Ln_v.set_line(50, 0, 50, 100);
+    EXPECT_EQ(Ln_v.widget()->geometry().center().x(), 100);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Standard controls as windows use them: the events a user's action and a
+// change from code raise, key-press filtering, lists, the file list pattern,
+// the rich text box's file, the month calendar and timers.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include "ui_support/harness.h"
+
+namespace {
+
+class F_ctl : public ui::Form {
+public:
+    F_ctl() : ui::Form("F_ctl") { set_client_size(9000, 6000); }
+    ui::TextBox Text1{*this, "Text1", {120, 120, 2000, 300}};
+    ui::ListBox List1{*this, "List1", {120, 600, 2500, 2000}};
+    ui::ListBox List3{*this, "List3", {2700, 600, 2500, 2000}, ui::MultiSelect::simple};
+    ui::ComboBox Combo1{*this, "Combo1", {5400, 120, 2500, 300}, ui::ComboStyle::dropdown_list};
+    ui::CheckBox Chk_anno{*this, "Chk_anno", "每次啟動系統時，自動顯示本聲明。", {120, 2700, 4000, 255}};
+    ui::Frame Frame1{*this, "Frame1", "市場", {5400, 600, 3000, 1500}};
+    ui::OptionButton Opt1{Frame1, "Opt1", "上市", {120, 300, 1200, 255}};
+    ui::OptionButton Opt2{Frame1, "Opt2", "上櫃", {120, 700, 1200, 255}};
+    ui::FileList File1{*this, "File1", {120, 3000, 2500, 2000}};
+    ui::ScrollBar VScroll1{*this, "VScroll1", ui::Orientation::vertical, {8600, 600, 255, 2000}};
+    ui::RichTextBox RTB_1{*this, "RTB_1", {2700, 3000, 3000, 2000}};
+    ui::MonthCalendar MV1{*this, "MV1", {5800, 3000, 3000, 2700}};
+    ui::Timer Timer1{*this, "Timer1", 100, false};
+};
+
+class Controls : public ui::test::WindowTest {
+protected:
+    void SetUp() override {
+        ui::register_form<F_ctl>("F_ctl");
+        f = &ui::form<F_ctl>();
+        f->show();
+    }
+    F_ctl* f = nullptr;
+    std::vector<std::string> log;
+};
+
+TEST_F(Controls, TypingRaisesKeyPressWhichCanSwallowOrReplaceKeys) {
+    // A number box: digits pass, letters are swallowed, "," becomes ".", Enter acts.
+    f->Text1.on_key_press = [&](int& k) {
+        if (k == 13) {
+            log.push_back("enter " + f->Text1.text());
+            k = 0;
+        } else if (k == ',') {
+            k = '.';
+        } else if (k < '0' || k > '9') {
+            k = 0;
+        }
+    };
+    int changes = 0;
+    f->Text1.on_change = [&] { ++changes; };
+    ui::test::type(f->Text1, "12a,5\r");
+    EXPECT_EQ(f->Text1.text(), "12.5");
+    EXPECT_EQ(log, std::vector<std::string>{"enter 12.5"});
+    EXPECT_EQ(changes, 4);
+    f->Text1.set_text("2330");  // a change from code raises on_change too
+    EXPECT_EQ(changes, 5);
+    f->Text1.set_text("2330");
+    EXPECT_EQ(changes, 5);
+}
+
+TEST_F(Controls, ListClickFollowsTheCurrentItemFromMouseAndCode) {
+    for (const char* s : {"2330  台積電", "1101  台泥", "2317  鴻海"}) f->List1.add_item(s);
+    f->List1.on_click = [&] { log.push_back("click " + f->List1.text()); };
+    ui::test::choose(f->List1, 1);
+    ui::test::choose(f->List1, 1);  // a second click on the same row is a click too
+    f->List1.set_list_index(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"click 1101  台泥", "click 1101  台泥", "click 2317  鴻海"}));
+    EXPECT_EQ(f->List1.list_index(), 2);
+    f->List1.remove_item(0);
+    EXPECT_EQ(f->List1.list(0), "1101  台泥");
+    f->List1.set_item_data(0, 1101);
+    EXPECT_EQ(f->List1.item_data(0), 1101);
+    EXPECT_EQ(f->List1.list(7), "");
+
+    // Simple multi-select: each click toggles its row.
+    for (const char* s : {"a", "b", "c"}) f->List3.add_item(s);
+    ui::test::choose(f->List3, 0);
+    ui::test::choose(f->List3, 2);
+    ui::test::choose(f->List3, 0);
+    EXPECT_FALSE(f->List3.selected(0));
+    EXPECT_TRUE(f->List3.selected(2));
+    EXPECT_EQ(f->List3.sel_count(), 1);
+}
+
+TEST_F(Controls, SortedListsKeepOrderWithoutRegardToCase) {
+    ui::ListBox sorted{*f, "Sorted", {}, ui::MultiSelect::none, true};
+    for (const char* s : {"b.stk", "A.sel", "c.stk", "a.stk"}) sorted.add_item(s);
+    std::vector<std::string> got;
+    for (int i = 0; i < sorted.list_count(); ++i) got.push_back(sorted.list(i));
+    EXPECT_EQ(got, (std::vector<std::string>{"A.sel", "a.stk", "b.stk", "c.stk"}));
+    EXPECT_EQ(sorted.new_index(), 1);
+}
+
+TEST_F(Controls, ValueChangesFromCodeRaiseClickAsTheOriginalDid) {
+    int check_clicks = 0;
+    f->Chk_anno.on_click = [&] { ++check_clicks; };
+    f->Chk_anno.set_value(1);
+    EXPECT_EQ(check_clicks, 1);
+    f->Chk_anno.set_value(1);
+    EXPECT_EQ(check_clicks, 1);
+    ui::test::click(f->Chk_anno);
+    EXPECT_EQ(f->Chk_anno.value(), 0);
+    EXPECT_EQ(check_clicks, 2);
+
+    // Option buttons of one frame are one group.
+    f->Opt1.on_click = [&] { log.push_back("Opt1"); };
+    f->Opt2.on_click = [&] { log.push_back("Opt2"); };
+    ui::test::click(f->Opt1);
+    f->Opt2.set_value(true);
+    EXPECT_FALSE(f->Opt1.value());
+    EXPECT_EQ(log, (std::vector<std::string>{"Opt1", "Opt2"}));
+
+    // A combo box's index from code raises its click; adding items picks none.
+    for (const char* s : {"All (*.stk *.sel)", "STK (*.stk)", "SEL (*.sel)"}) f->Combo1.add_item(s);
+    EXPECT_EQ(f->Combo1.list_index(), -1);
+    int combo_clicks = 0;
+    f->Combo1.on_click = [&] { ++combo_clicks; };
+    f->Combo1.set_list_index(1);
+    ui::test::choose(f->Combo1, 2);
+    EXPECT_EQ(combo_clicks, 2);
+    EXPECT_EQ(f->Combo1.text(), "SEL (*.sel)");
+
+    // Scroll bar: every change of the value.
+    int changes = 0;
+    f->VScroll1.set_range(0, 20);
+    f->VScroll1.on_change = [&] { ++changes; };
+    f->VScroll1.set_value(5);
+    ui::test::press_key(f->VScroll1, ui::keys::down);
+    EXPECT_EQ(f->VScroll1.value(), 6);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(Controls, FileListShowsTheFilesOfItsPattern) {
+    QTemporaryDir dir;
+    for (const char* n : {"b.stk", "A.SEL", "c.txt", "a.stk"}) {
+        QFile file(dir.filePath(n));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    f->File1.set_path(dir.path().toStdString());
+    f->File1.set_pattern("*.stk;*.sel");
+    std::vector<std::string> got;
+    for (int i = 0; i < f->File1.list_count(); ++i) got.push_back(f->File1.list(i));
+    EXPECT_EQ(got, (std::vector<std::string>{"A.SEL", "a.stk", "b.stk"}));
+    EXPECT_EQ(f->File1.file_name(), "");
+    f->File1.on_click = [&] { log.push_back(f->File1.file_name()); };
+    ui::test::choose(f->File1, 2);
+    EXPECT_EQ(log, std::vector<std::string>{"b.stk"});
+    f->File1.set_pattern("*.sel");
+    EXPECT_EQ(f->File1.list_count(), 1);
+}
+
+TEST_F(Controls, RichTextBoxLoadsRichTextInCodePage950) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("anno.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // "免責聲明" in code page 950, a paragraph break, then a \u escape with its
+        // one-character fallback.
+        file.write("{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0 \\'b7\\'73\\'b2\\'d3\\'a9\\'fa\\'c5\\'e9;}}"
+                   "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20 \\'a7\\'4b\\'b3\\'64\\'c1\\'6e\\'a9\\'fa\\par "
+                   "Line 2 \\u21488?}");
+    }
+    ASSERT_TRUE(f->RTB_1.load_file(path.toStdString()));
+    EXPECT_EQ(f->RTB_1.text(), "免責聲明\nLine 2 台");
+    EXPECT_FALSE(f->RTB_1.load_file(dir.filePath("missing.txt").toStdString()));
+}
+
+TEST_F(Controls, MonthCalendarReportsTheClickedDay) {
+    using namespace std::chrono;
+    f->MV1.set_value(year(2018) / June / 1);
+    year_month_day picked{};
+    f->MV1.on_date_click = [&](year_month_day d) { picked = d; };
+    f->MV1.click_day(year(2018) / June / 25);
+    EXPECT_EQ(picked, year(2018) / June / 25);
+    EXPECT_EQ(f->MV1.value(), year(2018) / June / 25);
+}
+
+TEST_F(Controls, TimerTicksDoNotReenterTheirHandler) {
+    int ticks = 0, nested = 0;
+    f->Timer1.on_tick = [&] {
+        ++ticks;
+        f->Timer1.tick();  // a tick due while the handler runs is dropped
+        ++nested;
+    };
+    f->Timer1.tick();
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(nested, 1);
+    f->Timer1.set_interval(1);
+    f->Timer1.set_enabled(true);
+    EXPECT_TRUE(f->Timer1.running());
+    f->unload();
+    EXPECT_FALSE(f->Timer1.running());  // timers stop with their window
+}
+
+}  // namespace
