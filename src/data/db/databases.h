@@ -1,6 +1,22 @@
 #pragma once
 // The seven databases of the data folder and the operations every window
 // uses on them: open one, find the latest trading date, test a per-code table.
+//
+//   auto c = db::open_db(db::Database::comb);
+//   auto r = c.query("select * from alldata a left join stkname b on a.stk_no = b.stk_no "
+//                    "where stk_date = ? and market = ? order by a.stk_no", {date, 1});
+//   while (r.next()) use(r.text("stk_no"), r.text("stk_name"), r.real("stk_c"));
+//   // the connection closes when c goes
+//
+// Jet statements are written in SQLite's form: "top n" -> "limit n", IIf ->
+// iif(), "&" -> "||", "*" and "?" wildcards -> "%" and "_" (with like_contains()
+// / like_prefix() for user text, names.h), date literals -> date_key text, Val
+// -> val() (registered on every connection), Format -> formatting in C++.
+//
+// A connection costs little to open, but its first statement reads every
+// table definition of its database: about 1 ms for comb.fan and tens of ms
+// for a user.fan with ~2,000 day tables (bench/db_open.cpp). One operation
+// that reads many stocks uses one connection for all of them.
 
 #include <array>
 #include <optional>

@@ -19,7 +19,6 @@ struct TableSpec {
     const char* key = "";
     const char* indexes = "";
     bool zero_defaults = false;  // numeric columns of a new row read 0
-    bool without_rowid = false;  // stored in key order
 };
 
 // ------------------------------------------------------------ comb.fan
@@ -193,16 +192,17 @@ const TableSpec temp_specs[] = {
 
 // ------------------------------------------------------------ per-code tables
 
-// Day series (user.fan). No column defaults here: SQLite parses every table
-// definition of a database when a connection first uses it, and defaults
-// double that cost for the ~2,000 day tables of user.fan; upsert_day_row()
-// gives a new row its zeros instead.
+// Day series (user.fan). SQLite reads every table definition of a database
+// when a connection first uses it, so the per-code tables are kept plain for
+// the ~2,000 of them in user.fan: no column defaults (upsert_day_row() gives a
+// new row its zeros instead) and ordinary row tables with a key index (a
+// "without rowid" table costs twice as much to read in).
 const TableSpec day_spec = {
     "",
     "T: stk_date R: stk_o stk_h stk_l stk_c stk_diff stk_qty stk_amt stk_num T: stk_mark stk_ud "
     "R: stk_brate f_diff t_diff s_diff m_diff f_baln t_baln s_baln m_baln ts_today_qty "
     "ch_today_qty ts_ch_baln f_total f_rate b_buy b_sale n_buy n_sale in_qty out_qty",
-    "stk_date", "", false, true};
+    "stk_date"};
 // The listed-market index "000" also carries the figures of the next-day
 // commentary and the speculation index.
 const TableSpec index_000_spec = {
@@ -211,18 +211,18 @@ const TableSpec index_000_spec = {
     "R: stk_brate f_diff t_diff s_diff m_diff f_baln t_baln s_baln m_baln ts_today_qty "
     "ch_today_qty ts_ch_baln f_total f_rate b_buy b_sale n_buy n_sale in_qty out_qty "
     "I: h1_u h1_d R: sugest",
-    "stk_date", "", false, true};
+    "stk_date"};
 const TableSpec minute_spec = {"", "T: stk_date stk_hhmm R: stk_o stk_h stk_l stk_c qty",
-                               "stk_date,stk_hhmm", "", false, true};
+                               "stk_date,stk_hhmm"};
 // Several trades may share one second: no key.
 const TableSpec tick_spec = {"", "T: stk_date stk_time R: ok_price qty bs con_buy con_sale", "",
                              "stk_date,stk_time"};
 const TableSpec price_volume_spec = {"", "T: stk_no stk_date R: price total_qty", "",
                                      "stk_no,stk_date"};
 const TableSpec broker_day_spec = {"", "T: stk_date stk_no R: m_buy m_sale m_diff",
-                                   "stk_date,stk_no", "", false, true};
+                                   "stk_date,stk_no"};
 const TableSpec stk_broker_spec = {"", "T: stk_date I: m_no R: m_buy m_sale m_diff",
-                                   "stk_date,m_no", "", false, true};
+                                   "stk_date,m_no"};
 
 std::vector<std::string> split(std::string_view s, char sep) {
     std::vector<std::string> out;
@@ -267,7 +267,6 @@ TableDef make_table(const TableSpec& spec, std::string name) {
     if (spec.zero_defaults) {
         for (auto& c : t.columns) c.default_zero = c.type != ColType::text;
     }
-    t.without_rowid = spec.without_rowid;
     return t;
 }
 
@@ -383,7 +382,6 @@ std::vector<std::string> create_table_sql(const TableDef& t) {
     }
     if (!t.primary_key.empty()) sql += ", primary key (" + joined(t.primary_key) + ")";
     sql += ")";
-    if (t.without_rowid) sql += " without rowid";
     out.push_back(std::move(sql));
     for (const auto& ix : t.indexes) {
         out.push_back("create index if not exists " + quote_name(index_name(t.name, ix)) +

@@ -27,7 +27,6 @@ struct TableDef {
     std::string name;
     std::vector<ColumnDef> columns;
     std::vector<std::string> primary_key;  // empty: the table has no key
-    bool without_rowid = false;            // stored in key order (per-code series)
     std::vector<std::vector<std::string>> indexes;
 
     const ColumnDef* find(std::string_view column) const;
