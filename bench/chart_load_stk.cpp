@@ -1,0 +1,62 @@
+// Loading one stock into the chart: the day table of a stock with 10,000
+// trading days read once and built into the day, week and month series and
+// their chip series, plus the price levels and the fundamentals captions.
+// Goal: under 20 ms per load (the online refresh reloads every five seconds).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chart/shell/stock_loader.h"
+#include "common/dates.h"
+#include "support/data_folder.h"
+
+namespace {
+
+constexpr int kDays = 10000;
+
+void add_history(test_support::DataFolder& folder) {
+    folder.add_stock("2330", "台積電");
+    folder.create_code_table(db::CodeTable::day, "2330");
+    std::vector<std::string> cols{"stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty",
+                                  "stk_num", "stk_mark", "ts_ch_baln", "f_diff", "t_diff", "s_diff", "m_diff",
+                                  "ts_today_qty", "ch_today_qty", "f_total", "b_buy", "b_sale", "n_buy",
+                                  "n_sale", "out_qty", "in_qty"};
+    std::vector<db::Params> rows;
+    common::Date d{1983, 1, 3};
+    double close = 50;
+    for (int i = 0; i < kDays; ++i) {
+        while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
+        const double diff = (i * 7919 % 21 - 10) * 0.1;
+        close = std::max(1.0, close + diff);
+        rows.push_back({common::date_key(d), close - 0.2, close + 0.5, close - 0.6, close, diff,
+                        1000.0 + i % 500, 300.0 + i % 50, i % 400 == 0 ? "X" : "", double(i % 30),
+                        double(i % 11 - 5), double(i % 7 - 3), double(i % 5 - 2), double(i % 3 - 1),
+                        2000.0 + i % 90, 100.0 + i % 40, 50000.0 + i, double(i % 13), double(i % 17),
+                        double(i % 19), double(i % 23), double(i % 29), double(i % 31)});
+        d = common::add_days(d, 1);
+    }
+    folder.insert_rows(db::Database::user, "2330", cols, rows);
+    folder.insert(db::Database::comb, "profile", {{"stk_no", "2330"}, {"fd1", 2593}});
+    for (int p = 0; p < 40; ++p)
+        folder.insert(db::Database::comb, "pres",
+                      {{"stk_no", "2330"}, {"price", 40 + p}, {"wt", p}, {"f_hold", p}, {"t_hold", 1}, {"s_hold", 2}});
+}
+
+void BM_load_stk_10000_days(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder);
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}};
+    for (auto _ : state) {
+        chart::StockLoad load = chart::load_stock(request);
+        benchmark::DoNotOptimize(load.day_count);
+        if (load.day_count != kDays) state.SkipWithError("wrong day count");
+    }
+}
+BENCHMARK(BM_load_stk_10000_days)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,338 @@
+#pragma once
+// The chart window's state: its bar tables, counts and view indices, the
+// period, the flags and working values the chart's parts share, and the
+// program-wide values the chart owns. One object for the program, reached
+// through chart_state(); the window f_pan holds only its controls.
+//
+// Shared values owned by the main window live in app::shell() (pan_command,
+// frame_w, side_panel_w, grid_area_h, pan_area_h, tec_changed); the stock list
+// (stk_list, stk_list_pos) is common::stock_list(); the folders are
+// db::folders().
+//
+// Flags are Integers, -1 on and 0 off (toggle_flag turns -1 into 0 and any
+// other value into -1). Colours are Long RGB values (red + 256 * green +
+// 65536 * blue).
+//
+// Bar tables: rows are bars, row 1 the oldest, row `count` the newest; row 0
+// holds no bar and reads 0. Each cell is a single-precision value. Rows above
+// the count keep whatever an earlier stock or period left there.
+// Columns of the price tables (see the col namespace below):
+//   0 date number (day, week and five-minute bars: ROC year * 10000 + month *
+//     100 + day; month bars ROC year * 100 + month; a week bar carries the date
+//     of its last trading day), 1 open, 2 high, 3 low, 4 close, 5 change,
+//   6 mark (day bars: ts_ch_baln + 1, negated on an ex-rights day; week and
+//     month bars 0; disp_series in minute periods: the slot time, 905),
+//   7 volume in lots, 8 trades (stored series) / the chart tools' marker column
+//   (disp_series), 9 trades (disp_series).
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/bounds.h"
+
+namespace chart {
+
+// A fixed-size table of single-precision cells, stored column by column
+// (col(c) is rows() consecutive values, row 0 first). Starts filled with 0.
+class Series {
+public:
+    Series(int rows, int cols) : rows_(rows), cols_(cols), v_(static_cast<std::size_t>(rows) * cols, 0.0f) {}
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+
+    float& operator()(int row, int col) {
+        assert(row >= 0 && row < rows_ && col >= 0 && col < cols_);
+        return v_[static_cast<std::size_t>(col) * rows_ + row];
+    }
+    float operator()(int row, int col) const {
+        assert(row >= 0 && row < rows_ && col >= 0 && col < cols_);
+        return v_[static_cast<std::size_t>(col) * rows_ + row];
+    }
+    // Checked access: throws std::out_of_range outside the table.
+    float& at(int row, int col);
+    float at(int row, int col) const;
+
+    float* col(int c) {
+        assert(c >= 0 && c < cols_);
+        return v_.data() + static_cast<std::size_t>(c) * rows_;
+    }
+    const float* col(int c) const {
+        assert(c >= 0 && c < cols_);
+        return v_.data() + static_cast<std::size_t>(c) * rows_;
+    }
+
+    void clear();  // every cell 0
+    void swap(Series& other) noexcept;
+
+private:
+    int rows_;
+    int cols_;
+    std::vector<float> v_;
+};
+
+// Column numbers of the price tables.
+namespace col {
+inline constexpr int date = 0;
+inline constexpr int open = 1;
+inline constexpr int high = 2;
+inline constexpr int low = 3;
+inline constexpr int close = 4;
+inline constexpr int change = 5;
+inline constexpr int mark = 6;    // day: ex-rights / balance mark; minute bars: hhmm
+inline constexpr int volume = 7;
+inline constexpr int trades = 8;       // day_series, week_series, month_series
+inline constexpr int marker = 8;       // disp_series: the chart tools' marker column
+inline constexpr int disp_trades = 9;  // disp_series
+}  // namespace col
+
+// Column numbers of week_chip_series and month_chip_series.
+namespace chip {
+inline constexpr int f_diff = 0;        // sum over the days
+inline constexpr int t_diff = 1;        // sum
+inline constexpr int s_diff = 2;        // sum
+inline constexpr int m_diff = 3;        // sum
+inline constexpr int ts_today_qty = 4;  // last day's value
+inline constexpr int ch_today_qty = 5;  // last day's value
+inline constexpr int ts_ch_baln = 6;    // sum
+inline constexpr int f_total = 7;       // last day's value
+inline constexpr int b_buy = 8;         // sum
+inline constexpr int n_buy = 9;         // sum
+inline constexpr int out_qty = 10;      // sum
+inline constexpr int b_sale = 11;       // sum
+inline constexpr int n_sale = 12;       // sum
+inline constexpr int in_qty = 13;       // sum
+inline constexpr int filled = 14;       // columns 0..13 are filled
+}  // namespace chip
+
+// Columns of pres_levels: price, wt, f_hold, t_hold, s_hold, their sum.
+namespace pres_col {
+inline constexpr int price = 0;
+inline constexpr int wt = 1;
+inline constexpr int f_hold = 2;
+inline constexpr int t_hold = 3;
+inline constexpr int s_hold = 4;
+inline constexpr int hold_sum = 5;
+}  // namespace pres_col
+
+// Sizes of the tables (rows include row 0).
+inline constexpr int kDispRows = common::kDaySeriesRows;    // 10,001
+inline constexpr int kDispCols = 10;
+inline constexpr int kDayRows = common::kDaySeriesRows;     // 10,001
+inline constexpr int kDayCols = 9;
+inline constexpr int kWeekRows = common::kWeekSeriesRows;   // 3,001
+inline constexpr int kMonthRows = common::kMonthSeriesRows;  // 501
+inline constexpr int kPeriodCols = 15;                       // week / month series and their chips
+inline constexpr int kMinRows = 1622;                        // min_series: rows 1..min_rows_max
+inline constexpr int kMinCols = 8;
+inline constexpr int kMinRowsMax = 1620;
+inline constexpr int kTrendWeekRows = 1501;
+inline constexpr int kTrendWeekCols = 8;
+inline constexpr int kPresRows = 301;
+inline constexpr int kPresCols = 6;
+inline constexpr int kMaxDays = kDayRows - 1;
+inline constexpr int kMaxWeeks = kWeekRows - 1;
+inline constexpr int kMaxMonths = kMonthRows - 1;
+inline constexpr int kMaxPresLevels = kPresRows - 1;
+
+// Time tables of the trading day.
+inline constexpr int kSlotListLen = 30;  // entries per period in min_slot_table
+inline constexpr std::array<int, 7> kMinSlotPeriods{10, 15, 20, 30, 60, 90, 120};
+
+// The minute-bar boundary table: for each period longer than five minutes the
+// slots ("hhmm") at which a bar starts and the time that labels the bar; the
+// entries after the last start hold "0000".
+struct MinSlotTable {
+    std::array<std::array<std::string, kSlotListLen>, kMinSlotPeriods.size()> start;
+    std::array<std::array<std::string, kSlotListLen>, kMinSlotPeriods.size()> label;
+    // Index of a period's lists (10 -> 0 ... 120 -> 6); -1 for any other period.
+    static int index_of(int period);
+};
+
+// Program-wide values the chart owns (they survive a new chart window).
+struct ChartShared {
+    std::string cur_stk;        // the chart's stock: code, two blanks, name ("000  加權指數")
+    std::string last_bar_date;  // date_key of the newest day of the loaded stock
+    std::string last_data_date; // date_key of the latest trading day
+    int minute_period = 0;      // request for minute bars: 0 none, else 5..120
+    std::string detail_stk;     // stock handed to the intraday-detail windows
+    int tec_setup_item = 0;     // tab of the indicator-settings dialog
+    std::string desk_wallpaper; // wallpaper path of the desk style
+    int inout_days = 100;       // look-back of the in/out-flow pane, 20..100
+    int ma_deduct_on = 0;       // -1: the moving averages show their deduction marks
+    // The index commentary.
+    int ana_request = 0;
+    std::string ana_date = "0";
+    int ana_long_signal = 0;
+    int ana_short_signal = 0;
+    int bear_line_flag = 0;
+    int bull_line_flag = 0;
+    int chip_signal_level = 0;
+    // The AI carousel.
+    int ai_run_on = 0;
+    int ai_trd = 0;
+};
+
+// The chart window's own state: every value a new window starts with.
+struct ChartWindowState {
+    // ---- bar tables
+    Series disp_series{kDispRows, kDispCols};
+    Series day_series{kDayRows, kDayCols};
+    Series week_series{kWeekRows, kPeriodCols};
+    Series month_series{kMonthRows, kPeriodCols};
+    Series week_chip_series{kWeekRows, kPeriodCols};
+    Series month_chip_series{kMonthRows, kPeriodCols};
+    Series min_series{kMinRows, kMinCols};
+    Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
+    Series pres_levels{kPresRows, kPresCols};
+    // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
+    // close, 5 change, 6 the stock code as a number, 7 volume.
+    std::array<float, 8> today_bar{};
+
+    // ---- counts and view
+    int day_count = 0;
+    int week_count = 0;
+    int month_count = 0;
+    int min_count = 0;
+    int min_rows_max = 0;  // 1620 once start-up has run
+    int trend_week_count = 0;
+    int pres_count = 0;
+    int last_bar = 0;      // bars of the shown period in disp_series
+    int end_bar = 0;       // bar at the right end of the view
+    int first_bar = 0;     // first visible bar (the main-chart drawer computes it)
+    int period_mode = 0;   // 1 day, 2 week, 3 month, 5..120 minutes; 0 before start-up
+
+    // A text the main-chart drawer shows on the chart about the loaded data
+    // (a history longer than the tables); empty when there is nothing to say.
+    std::string load_notice;
+
+    // ---- ex-rights restoration
+    int rev_bar = 0;
+    float rev_gap = 0;
+    float rev_step = 0;
+    int rev_on = 0;
+    int rev_hold = 0;
+    int rev_applied = 0;
+
+    // ---- view and window
+    int online_on = 0;
+    float bar_width = 0;   // zoom factor (1.25 at start)
+    float x_scale = 0;     // 0.75 at start
+    int right_blank = 0;   // empty bar places right of end_bar
+    int recalc_flag = 0;
+    int hold_redraw = 0;
+    int keep_date_on = 0;
+    std::string keep_date;
+    int keep_blank = 0;
+    int handover_on = 0;
+    int skip_draw_once = 0;
+    const void* main_hwnd = nullptr;  // the window in the foreground when the chart loaded
+    int pan_active = 0;
+    int key_poll_on = 0;
+
+    // ---- sub-panes, indicator list, layout, desk
+    int tec_pane_count = 0;
+    std::array<int, 51> tec_page_map{};
+    int tec_count = 0;
+    std::array<int, 51> tec_list_no{};   // positions 1..50
+    std::array<int, 51> tec_list_seq{};  // positions 1..50
+    std::string data_date;               // date of the price-level holdings (date number text)
+    std::array<std::string, 51> desk_setup;  // items 1..50 of intable.fng
+    std::int32_t frame_color = 0;
+    std::array<float, 5> main_rate{};
+    std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]
+    std::array<int, 5> pane_tec{};                          // indicator drawn in sub-pane 1..4
+
+    // ---- intraday time tables
+    std::array<std::string, 57> slot_times;            // 1..56: "0900" .. "1330", "1330"
+    std::array<std::int16_t, 501> slot_of_minute{};    // hhmm - 900 -> slot number
+    std::array<std::array<std::int16_t, 61>, 3> slot_hhmm{};  // row 2: 905 .. 1330, 1330
+    MinSlotTable min_slot_table;
+
+    // ---- intraday refresh list: [k][0] code as a number, [k][1] seconds since midnight
+    std::array<std::array<float, 2>, 2001> onstk_pts{};
+    int onstk_count = 0;
+
+    // ---- user-drawn lines: [i][0] kind, [1] date 1, [2] price 1, [3] date 2, [4] price 2
+    std::string cut_stk;
+    int cut_count = 0;
+    std::array<std::array<float, 5>, 51> cut_pts{};
+    std::array<std::int32_t, 51> cut_styles{};
+
+    // ---- display flags of the toolbar
+    int sar_on = 0, ma_on = 0, bol_on = 0, qty_prc_on = 0, bali_on = 0, cci_bali_on = 0;
+    int signal_on = 0, trd_on = 0, comb_on = 0, pres_on = 0, fbuy_on = 0, put_on = 0;
+    int light_on = 0, pana_on = 0;
+    int pan1_on = 0, pan2_on = 0, pan3_on = 0, pan4_on = 0, pan5_on = 0, pan6_on = 0, pan7_on = 0;
+    int info_on = 0, cross_on = 0, line_on = 0, pq_on = 0, hist_on = 0, trade_sel = 0;
+
+    // ---- sub-modes switched by the function keys
+    int bol_mode_a = 0, bol_mode_b = 0;
+    int pres_mode_a = 0, pres_mode_b = 0, pres_mode_c = 0, pres_mode_d = 0;
+    int cci_mode_a = 0, cci_mode_b = 0, cci_mode_c = 0, cci_mode_d = 0;
+    int signal_mode = 0;
+    int pan3_mode = 0, pan4_mode = 0, pan5_mode = 0, pan6_mode = 0;
+    int f8_mode = 0;
+    int close_line_mode = 0;
+    int light_mode = 0;
+    int warn_lines_on = 0;
+    int ana_shown = 0;
+    int light3_mode = 0;
+
+    // ---- working values of the overlays
+    int pan3_state = 0;
+    int pan4_state = 0;
+    std::string cci_text_a;
+    std::string cci_text_b;
+
+    // ---- cursor and tools
+    std::int32_t cross_x = 0;
+    std::array<std::int32_t, 6> cross_y{};
+    std::int32_t cursor_pt_x = 0;
+    std::int32_t cursor_pt_y = 0;
+    int cursor_bar = 0;
+    std::array<int, 5> lock_on{};
+    std::array<int, 5> lock_mode{};
+    std::array<int, 5> line_step{};
+    std::array<std::array<std::int32_t, 3>, 5> pick_pt_x{};  // [pane][point 1..2]
+    std::array<std::array<std::int32_t, 3>, 5> pick_pt_y{};
+    std::array<std::array<std::int32_t, 3>, 5> line_pt_x{};
+    std::array<std::array<std::int32_t, 3>, 5> line_pt_y{};
+    std::array<int, 3> range_mark_x{};
+    int window_mark_on = 0;
+    int window_mark_x = 0;
+    std::array<float, 3> gold_base{};
+    int gold_step = 0;
+    int fib_step = 0;
+    int gold_mode = 0;
+    int pq_sel_on = 0;
+    int hist_sel_on = 0;
+    int main_drag_on = 0;
+    int debug_popup_on = 0;
+
+    // ---- strategy-program marks, online side
+    std::string prg_path;
+    int prg_on = 0;
+    std::string quote_date;
+    int stk_onl_on = 0;
+
+    // ---- strategy engines' work rows: [row 0..251][value 0..2]
+    std::array<std::array<float, 3>, 252> sig_rows{};
+};
+
+struct ChartState : ChartShared, ChartWindowState {
+    // A new chart window: every window value back to that of a newly created
+    // window; the program-wide values stay.
+    void reset_window() { static_cast<ChartWindowState&>(*this) = ChartWindowState{}; }
+};
+
+// The program's one chart state.
+ChartState& chart_state();
+
+// -1 becomes 0, any other value -1.
+inline int toggle_flag(int flag) { return flag == -1 ? 0 : -1; }
+
+}  // namespace chart

@@ -1,0 +1,377 @@
+#include "chart/shell/f_pan.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <optional>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/notes/event_tags.h"
+#include "chart/online/ticks.h"
+#include "chart/shell/min_series.h"
+#include "chart/shell/pane_layout.h"
+#include "chart/shell/startup_files.h"
+#include "chart/shell/stock_loader.h"
+#include "chart/shell/tec_list.h"
+#include "chart/shell/time_tables.h"
+#include "chart/tools/info_items.h"
+#include "chart/tools/tool_lamps.h"
+#include "common/numbers.h"
+#include "common/stock_list.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "ui/dialogs.h"
+
+namespace chart {
+
+namespace {
+
+// A settings file of the data folder (or the user folder) on this machine;
+// an empty path when the folders are not set, which reads as a missing file.
+std::filesystem::path folder_file(const std::string& dir, const char* name) {
+    if (dir.empty()) return {};
+    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
+}
+std::filesystem::path data_file(const char* name) { return folder_file(db::folders().data_dir, name); }
+std::filesystem::path user_file(const char* name) { return folder_file(db::folders().user_dir, name); }
+
+// A desk colour item, or nothing when the item is not a number.
+std::optional<ui::Color> desk_color(const ChartState& s, int item) {
+    const std::string& v = s.desk_setup[item];
+    if (!common::is_numeric(v)) return std::nullopt;
+    const auto c = common::to_int32(common::val(v));
+    if (!c) return std::nullopt;
+    return static_cast<ui::Color>(*c);
+}
+
+}  // namespace
+
+f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
+    set_caption("看盤畫面");
+    set_window_state(ui::WindowState::maximized);
+    Timer1.on_tick = [this] { Timer1_Timer(); };
+    Timer5.on_tick = [this] { Timer5_Timer(); };
+    VScroll1.on_change = [this] { VScroll1_Change(); };
+    T_tec_num.on_change = [this] { T_tec_num_Change(); };
+}
+
+template <class Fn>
+void f_pan::step(const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        startup_problems_.push_back(std::string(what) + ": " + e.what());
+    }
+}
+
+void f_pan::Form_Load() {
+    ChartState& s = chart_state();
+    startup_problems_.clear();
+    s.reset_window();
+
+    s.main_hwnd = ui::active_form();
+    s.pan_active = -1;
+    s.cur_stk = common::stock_list().stk_list[0];
+    common::stock_list().stk_list_pos = 0;
+    set_start_values();
+    prepare_side_controls();
+    step("comb.fan", [this] { read_comb_settings(); });
+    step("intable.fng", [this] { apply_desk_setup(); });
+    app::shell().pan_command = "chg_wall";
+    step("main.inf", [this] { compute_pane_tops(); });
+    step("now.ifo", [this] { load_info_items(*this); });
+    load_first_stock();
+    show_day_period();
+    read_pane_count();
+    step("gold.inf / ma.inf", [this] { read_overlay_settings(); });
+    s.cci_text_a = "0";
+    s.cci_text_b = "0";
+    s.pan3_state = 1;
+    s.pan4_state = 0;
+    fill_time_tables();
+    step("onstk.inf", [this] { read_refresh_list(); });
+    auto& sh = app::shell();
+    sh.side_panel_w = static_cast<std::int16_t>(sh.frame_w > 22000 ? 6900 : sh.frame_w - 15100);
+    Timer5.set_interval(200);
+
+    if (!startup_problems_.empty()) {
+        std::string msg;
+        for (const auto& p : startup_problems_) msg += p + "\n";
+        ui::message_box(msg, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    }
+}
+
+void f_pan::set_start_values() {
+    ChartState& s = chart_state();
+    s.x_scale = 0.75f;
+    s.detail_stk.clear();
+    s.window_mark_x = -80;
+    s.inout_days = 100;
+
+    s.tec_page_map.fill(0);
+    s.tec_page_map[1] = 2;
+    s.tec_page_map[2] = 3;
+    s.tec_page_map[3] = 5;
+    for (int i = 4; i <= 14; ++i) s.tec_page_map[i] = i + 2;
+    s.tec_page_map[15] = 3;
+    for (int i = 31; i <= 34; ++i) s.tec_page_map[i] = 34;
+
+    s.cut_count = 0;
+    s.cut_stk.clear();
+    VScroll1.set_min(1);
+    VScroll1.set_value(1);
+    VScroll1.set_small_change(1);
+    s.last_bar_date.clear();
+
+    // Display flags, sub-modes, commentary values and the online side.
+    s.sar_on = s.ma_on = s.bol_on = s.qty_prc_on = s.bali_on = s.cci_bali_on = 0;
+    s.trade_sel = s.trd_on = s.pq_on = s.pres_on = s.fbuy_on = s.info_on = s.hist_on = 0;
+    s.cross_on = s.line_on = s.signal_on = 0;
+    s.pan1_on = s.pan2_on = s.pan3_on = s.pan4_on = s.pan5_on = s.pan6_on = s.pan7_on = 0;
+    s.light_on = s.put_on = 0;
+    s.bol_mode_a = s.bol_mode_b = -1;
+    s.pres_mode_a = s.pres_mode_b = s.pres_mode_c = s.pres_mode_d = -1;
+    s.cci_mode_a = s.cci_mode_b = s.cci_mode_c = -1;
+    s.signal_mode = -1;
+    s.pan3_mode = s.pan4_mode = -1;
+    s.pan5_mode = s.pan6_mode = s.f8_mode = 0;
+    s.close_line_mode = 0;
+    s.light_mode = 0;
+    s.warn_lines_on = 0;
+    s.ana_shown = 0;
+    s.ana_request = s.ana_long_signal = s.ana_short_signal = 0;
+    s.bear_line_flag = s.bull_line_flag = s.chip_signal_level = 0;
+    s.ana_date = "0";
+    s.ai_run_on = 0;
+    s.online_on = 0;
+    s.prg_path.clear();
+    s.prg_on = 0;
+    s.stk_onl_on = 0;
+    s.tec_setup_item = 0;
+    s.key_poll_on = -1;
+    s.min_rows_max = kMinRowsMax;
+    s.period_mode = 1;
+    s.minute_period = 0;
+    s.rev_on = -1;
+    s.rev_applied = 0;
+    s.hold_redraw = 0;
+    s.right_blank = 4;
+    s.keep_blank = 4;
+    s.handover_on = 0;
+    s.keep_date_on = 0;
+    s.skip_draw_once = -1;
+
+    // Tool state; the main window's lamps of the tools switched off.
+    s.range_mark_x[1] = -80;
+    s.range_mark_x[2] = -100;
+    s.gold_base[1] = s.gold_base[2] = 0;
+    s.pq_sel_on = s.hist_sel_on = 0;
+    s.main_drag_on = -1;
+    s.debug_popup_on = -1;
+    show_tool_lamp(6, false);
+    s.lock_on.fill(0);
+    s.lock_mode.fill(0);
+    show_tool_lamp(1, false);
+    show_tool_lamp(3, false);
+    L_rev.set_visible(false);
+    show_tool_lamp(2, false);
+
+    s.cross_x = -80;
+    for (int p = 0; p <= 5; ++p) {
+        s.cross_y[p] = -80;
+        L_cross[p].set_visible(false);
+    }
+    s.cursor_bar = 1;
+    for (int p = 0; p <= 4; ++p) {
+        s.line_step[p] = 0;
+        s.line_pt_x[p][1] = s.line_pt_x[p][2] = -80;
+        s.line_pt_y[p][1] = -80;
+        s.line_pt_y[p][2] = -180;
+    }
+    s.gold_step = 0;
+    s.gold_mode = 1;
+    s.fib_step = 0;
+    s.bar_width = 1.25f;
+    s.quote_date.clear();
+    s.light3_mode = 3;
+}
+
+void f_pan::prepare_side_controls() {
+    L_light3.set_visible(false);
+    C_light3.set_visible(false);
+    L_t6.set_visible(false);
+    Cb_t6.set_visible(false);
+    Cb_t6.clear();
+    Cb_t6.add_item("靈敏");
+    Cb_t6.add_item("正常");
+    Cb_t6.set_list_index(0);
+    Cb_onl.clear();
+    for (const char* item : {"無", "上漲個股", "下跌個股"}) Cb_onl.add_item(item);
+    Cb_onl.set_list_index(0);
+    P_info.move(1700, 400);
+    P_info.set_width(2000);
+}
+
+void f_pan::read_comb_settings() {
+    ChartState& s = chart_state();
+    std::optional<db::Connection> comb;
+    try {
+        comb = db::open_db(db::Database::comb);
+    } catch (const db::Error& e) {
+        startup_problems_.push_back(std::string("comb.fan: ") + e.what());
+    }
+    if (comb) {
+        step("pres", [&] {
+            auto rows = comb->query("select wt from pres where stk_no = '0000' and price = 0");
+            if (rows.next()) s.data_date = rows.text(0);
+        });
+        s.data_date = common::trim(s.data_date);
+    }
+    const auto names = read_tec_names(data_file("tec_1.inf"), startup_problems_);
+    step("tec", [&] { read_tec_list(comb ? &*comb : nullptr, names, s); });
+    if (comb) {
+        comb->close();
+        step("alldata", [&] {
+            if (auto latest = db::latest_trading_date()) s.last_data_date = *latest;
+        });
+    }
+}
+
+void f_pan::apply_desk_setup() {
+    ChartState& s = chart_state();
+    s.desk_setup = read_desk_setup(user_file("intable.fng"), startup_problems_);
+
+    // The wallpaper follows the current data drive.
+    s.desk_setup[37] = wallpaper_on_drive(s.desk_setup[37], db::folders().root_dir);
+    s.desk_wallpaper = s.desk_setup[37];
+    if (!P_back.load_picture(s.desk_wallpaper)) P_back.clear_picture();
+
+    if (auto c = desk_color(s, 35)) C_tmp_stk.set_back_color(*c);
+    if (auto c = desk_color(s, 45)) s.frame_color = *c;
+
+    auto fore = [&](ui::Control& control, int item) {
+        if (auto c = desk_color(s, item)) control.set_fore_color(*c);
+    };
+    fore(L_stkno, 38);
+    fore(L_stkname, 39);
+    fore(L_date, 40);
+    for (ui::Control* c : {&L_o, &L_h, &L_l, &L_c, &L_qty}) fore(*c, 41);
+    fore(L_o_num, 42);
+    for (ui::Control* c : {&L_h_num, &L_c_num, &L_diff}) fore(*c, 43);
+    fore(L_l_num, 44);
+    fore(L_qty_num, 47);
+    fore(L_k_stylus, 16);
+    for (auto& tip : L_tip) fore(tip, 48);
+    for (ui::Control* c : {&L_stk_num, &L_eps, &L_mon_incm, &L_net_val, &L_f_rate, &L_ips, &L_mao})
+        c->set_fore_color(ui::RGB(96, 96, 96));
+}
+
+void f_pan::compute_pane_tops() {
+    ChartState& s = chart_state();
+    s.main_rate = read_main_rate(data_file("main.inf"), startup_problems_);
+    const auto& sh = app::shell();
+    s.pane_top = pane_tops(s.main_rate, sh.grid_area_h, sh.pan_area_h);
+}
+
+void f_pan::load_first_stock() {
+    chart_state().min_rows_max = kMinRowsMax;
+    load_stk();
+}
+
+void f_pan::show_day_period() {
+    ChartState& s = chart_state();
+    s.period_mode = 1;
+    s.minute_period = 0;
+    s.rev_on = -1;
+    s.right_blank = 4;
+    s.keep_blank = 4;
+    s.end_bar = s.day_count;
+    s.last_bar = s.day_count;
+    for (int c = 0; c <= 7; ++c) {
+        const float* src = s.day_series.col(c);
+        float* dst = s.disp_series.col(c);
+        for (int k = 1; k <= s.day_count; ++k) dst[k] = src[k];
+    }
+    const float* trades = s.day_series.col(col::trades);
+    float* dst = s.disp_series.col(col::disp_trades);
+    for (int k = 1; k <= s.day_count; ++k) dst[k] = trades[k];
+}
+
+void f_pan::read_pane_count() {
+    ChartState& s = chart_state();
+    s.tec_pane_count = read_pan_count(user_file("pan_info.txt"));
+    T_tec_num.set_text(std::to_string(s.tec_pane_count));
+    VScroll1.set_large_change(s.tec_pane_count);
+    VScroll1.set_max(s.tec_count < s.tec_pane_count ? 1 : s.tec_count - s.tec_pane_count + 1);
+}
+
+void f_pan::read_overlay_settings() {
+    ChartState& s = chart_state();
+    s.gold_mode = read_gold_mode(data_file("gold.inf"), s.gold_mode, startup_problems_);
+    s.ma_deduct_on = read_ma_deduct(data_file("ma.inf"), startup_problems_);
+}
+
+void f_pan::fill_time_tables() {
+    ChartState& s = chart_state();
+    s.slot_times = make_slot_times();
+    s.slot_of_minute = make_slot_of_minute();
+    s.min_slot_table = make_min_slot_table();
+    fill_slot_hhmm(s.slot_hhmm);
+}
+
+void f_pan::read_refresh_list() {
+    ChartState& s = chart_state();
+    const auto now = platform::clock().now();
+    char mmdd[8];
+    std::snprintf(mmdd, sizeof mmdd, "%02d%02d", now.month() % 100, now.day() % 100);
+    const auto pts = read_onstk(data_file("onstk.inf"), mmdd, startup_problems_);
+    s.onstk_count = static_cast<int>(pts.size());
+    for (int k = 1; k <= s.onstk_count; ++k) s.onstk_pts[k] = pts[k - 1];
+}
+
+bool f_pan::load_stk() {
+    ChartState& s = chart_state();
+    if (s.online_on == -1) {
+        std::string code = common::left_chars(s.cur_stk, 4);
+        load_ticks(*this, code);
+        L_wait.set_visible(false);
+    }
+    try {
+        StockLoad load = load_stock({s.cur_stk, s.period_mode, s.online_on == -1, s.today_bar});
+        apply_stock_load(s, load);
+        L_stkno.set_caption(load.stkno);
+        L_stkname.set_caption(load.stkname);
+        L_stk_num.set_caption(load.stk_num);
+        L_eps.set_caption(load.eps);
+        L_f_rate.set_caption(load.f_rate);
+        L_net_val.set_caption(load.net_val);
+        L_ips.set_caption(load.ips);
+        if (load.mon_incm) L_mon_incm.set_caption(*load.mon_incm);
+    } catch (const StockLoadError& e) {
+        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+        return false;
+    }
+    switch (s.period_mode) {
+    case 1: C_day_Click(); break;
+    case 2: C_week_Click(); break;
+    case 3: C_month_Click(); break;
+    default: load_min_series(*this); break;
+    }
+    s.recalc_flag = -1;
+    if (s.info_on == -1) {
+        load_info_items(*this);
+        show_event_tags(*this);
+    }
+    return true;
+}
+
+void f_pan::Form_Activate() { chart_state().pan_active = -1; }
+
+void f_pan::Form_Deactivate() { chart_state().pan_active = 0; }
+
+}  // namespace chart

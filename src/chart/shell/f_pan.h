@@ -1,0 +1,135 @@
+#pragma once
+// The chart window "看盤畫面": a document window of the main frame that shows
+// one stock at a time. Its state (bar tables, counts, view, flags) is
+// chart_state() (chart/chart_state.h); the window holds the controls and the
+// event handlers. Procedures of the chart's other parts take the window as
+// their first argument and live in their own folders (render/, osc/, tools/,
+// notes/, online/ ...).
+//
+// Opening the window (Form_Load) gives every value its start value, reads
+// the chart's settings files, builds the indicator list and the intraday time
+// tables, loads the stock of stk_list slot 0 and posts "chg_wall", which the
+// command poller turns into the first drawing. Each step of the opening runs
+// on its own: a missing settings file gives its default, and a step that
+// fails does not keep the later ones from running.
+
+#include <string>
+#include <vector>
+
+#include "ui/canvas.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/list_controls.h"
+#include "ui/timer.h"
+
+namespace chart {
+
+class f_pan : public ui::Form {
+public:
+    f_pan();
+
+    // Loads cur_stk into the day, week and month series, sets the code,
+    // name and fundamentals labels and shows the current period again. A
+    // stock that cannot be loaded is told in a message; the chart then keeps
+    // showing what it showed. True when the stock was loaded.
+    bool load_stk();
+
+    // Reads main.inf and fills pane_top from the frame layout numbers.
+    void compute_pane_tops();
+
+    // What the opening found wrong in the settings files (also told to the
+    // user in one message at the end of the opening).
+    const std::vector<std::string>& startup_problems() const { return startup_problems_; }
+
+    // ---- timers
+    ui::Timer Timer1{*this, "Timer1", 100, true};  // the command and keyboard poller
+    ui::Timer Timer5{*this, "Timer5", 0, true};    // one shot: the side panel's layout
+
+    // ---- panes
+    ui::Canvas P_back{*this, "P_back", {500, 0, 14400, 9000}};  // the wallpaper holder
+    ui::Canvas P_info{*this, "P_info", {1700, 400, 2000, 3000}};
+
+    // ---- title and quote read-outs
+    ui::Label L_stkno{*this, "L_stkno", "", {600, 30, 600, 255}};
+    ui::Label L_stkname{*this, "L_stkname", "", {1230, 30, 1500, 255}};
+    ui::Label L_date{*this, "L_date", "", {2760, 30, 1000, 255}};
+    ui::Label L_o{*this, "L_o", "開", {3800, 30, 250, 255}};
+    ui::Label L_o_num{*this, "L_o_num", "", {4060, 30, 700, 255}};
+    ui::Label L_h{*this, "L_h", "高", {4800, 30, 250, 255}};
+    ui::Label L_h_num{*this, "L_h_num", "", {5060, 30, 700, 255}};
+    ui::Label L_l{*this, "L_l", "低", {5800, 30, 250, 255}};
+    ui::Label L_l_num{*this, "L_l_num", "", {6060, 30, 700, 255}};
+    ui::Label L_c{*this, "L_c", "收", {6800, 30, 250, 255}};
+    ui::Label L_c_num{*this, "L_c_num", "", {7060, 30, 700, 255}};
+    ui::Label L_diff{*this, "L_diff", "", {7800, 30, 700, 255}};
+    ui::Label L_qty{*this, "L_qty", "量", {8540, 30, 250, 255}};
+    ui::Label L_qty_num{*this, "L_qty_num", "", {8800, 30, 900, 255}};
+    ui::Label L_k_stylus{*this, "L_k_stylus", "", {9800, 30, 900, 255}};
+    ui::Label L_wait{*this, "L_wait", "連線中...", {10800, 30, 1000, 255}};
+    ui::Label L_rev{*this, "L_rev", "", {11900, 30, 1200, 255}};
+
+    // ---- the right panel: tips, fundamentals, mode labels
+    ui::Label L_tip[3]{{*this, "L_tip(0)", "", {13000, 400, 1800, 255}},
+                       {*this, "L_tip(1)", "", {13000, 660, 1800, 255}},
+                       {*this, "L_tip(2)", "", {13000, 920, 1800, 255}}};
+    ui::Label L_stk_num{*this, "L_stk_num", "個股股本:", {13000, 1300, 1800, 255}};
+    ui::Label L_eps{*this, "L_eps", "本益比值:", {13000, 1560, 1800, 255}};
+    ui::Label L_mon_incm{*this, "L_mon_incm", "上市／櫃:", {13000, 1820, 1800, 255}};
+    ui::Label L_net_val{*this, "L_net_val", "每股淨值:", {13000, 2080, 1800, 255}};
+    ui::Label L_f_rate{*this, "L_f_rate", "外資持股:", {13000, 2340, 1800, 255}};
+    ui::Label L_ips{*this, "L_ips", "每股盈餘:", {13000, 2600, 1800, 255}};
+    ui::Label L_mao{*this, "L_mao", "", {13000, 2860, 1800, 255}};
+    ui::Label L_light3{*this, "L_light3", "", {13000, 3200, 1000, 255}};
+    ui::CommandButton C_light3{*this, "C_light3", "切換", {14050, 3180, 700, 300}};
+    ui::Label L_t6{*this, "L_t6", "", {13000, 3560, 1000, 255}};
+    ui::ComboBox Cb_t6{*this, "Cb_t6", {14050, 3540, 800, 300}, ui::ComboStyle::dropdown_list};
+
+    // ---- the cross-hair value labels of panes 0..5
+    ui::Label L_cross[6]{{*this, "L_cross(0)", "", {0, 0, 900, 240}}, {*this, "L_cross(1)", "", {0, 0, 900, 240}},
+                         {*this, "L_cross(2)", "", {0, 0, 900, 240}}, {*this, "L_cross(3)", "", {0, 0, 900, 240}},
+                         {*this, "L_cross(4)", "", {0, 0, 900, 240}}, {*this, "L_cross(5)", "", {0, 0, 900, 240}}};
+
+    // ---- side column
+    ui::CommandButton C_tmp_stk{*this, "C_tmp_stk", "暫存區", {14725, 4700, 375, 1500}};
+    ui::ScrollBar VScroll1{*this, "VScroll1", ui::Orientation::vertical, {14725, 6300, 375, 2600}};
+    ui::TextBox T_tec_num{*this, "T_tec_num", {14725, 9000, 375, 300}};
+    ui::ComboBox Cb_onl{*this, "Cb_onl", {17130, 0, 1200, 300}, ui::ComboStyle::dropdown_list};
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Deactivate() override;
+
+private:
+    // Event handlers of other parts of the chart.
+    void Timer1_Timer();      // the command and keyboard poller
+    void Timer5_Timer();      // the side panel's deferred layout
+    void VScroll1_Change();   // a new first indicator of the sub-panes
+    void T_tec_num_Change();  // a typed number of sub-panes
+
+public:
+    // The period switches.
+    void C_day_Click();
+    void C_week_Click();
+    void C_month_Click();
+
+private:
+    // Steps of Form_Load.
+    void set_start_values();
+    void prepare_side_controls();
+    void read_comb_settings();
+    void apply_desk_setup();
+    void load_first_stock();
+    void show_day_period();
+    void read_pane_count();
+    void read_overlay_settings();
+    void fill_time_tables();
+    void read_refresh_list();
+    // Runs one step; a failure is noted and the opening goes on.
+    template <class Fn>
+    void step(const char* what, Fn&& fn);
+
+    std::vector<std::string> startup_problems_;
+};
+
+}  // namespace chart

@@ -1,0 +1,118 @@
+#include "chart/shell/startup_files.h"
+
+#include <exception>
+#include <optional>
+#include <system_error>
+
+#include "common/errors.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/strings.h"
+
+namespace chart {
+
+namespace {
+
+std::string name_of(const std::filesystem::path& file) { return file.filename().string(); }
+
+// The file's reader, or nothing when the file is missing; a file that exists
+// but cannot be read is a problem.
+std::optional<common::RecordReader> open_records(const std::filesystem::path& file, Problems& problems) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    try {
+        return common::RecordReader::from_file(file.string());
+    } catch (const std::exception& e) {
+        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
+        return std::nullopt;
+    }
+}
+
+void bad_content(const std::filesystem::path& file, Problems& problems) {
+    problems.push_back(name_of(file) + " 內容錯誤，已使用預設值");
+}
+
+}  // namespace
+
+int read_pan_count(const std::filesystem::path& file) {
+    Problems ignored;  // an unreadable count is the same as an invalid one
+    auto r = open_records(file, ignored);
+    if (!r || r->at_end()) return 3;
+    const std::string s = r->read_text();
+    if (common::char_count(s) != 1 || s < "1" || s > "5") return 3;
+    return s[0] - '0';
+}
+
+int read_gold_mode(const std::filesystem::path& file, int current, Problems& problems) {
+    auto r = open_records(file, problems);
+    if (!r) return current;
+    try {
+        return r->read_int16();
+    } catch (const common::RecordError&) {
+        bad_content(file, problems);
+        return current;
+    }
+}
+
+int read_ma_deduct(const std::filesystem::path& file, Problems& problems) {
+    auto r = open_records(file, problems);
+    if (!r || r->at_end()) return 0;
+    return r->read_text() == "y" ? -1 : 0;
+}
+
+std::array<float, 5> read_main_rate(const std::filesystem::path& file, Problems& problems) {
+    std::array<float, 5> rate = kDefaultMainRate;
+    auto r = open_records(file, problems);
+    if (!r) return rate;
+    try {
+        for (float& v : rate) v = static_cast<float>(common::single(r->read_number()));
+    } catch (const common::RecordError&) {
+        bad_content(file, problems);
+    }
+    return rate;
+}
+
+std::array<std::string, 51> read_desk_setup(const std::filesystem::path& file, Problems& problems) {
+    std::array<std::string, 51> items;
+    auto r = open_records(file, problems);
+    if (!r) return items;
+    for (int i = 1; i <= 50 && !r->at_end(); ++i) items[i] = r->read_text();
+    if (!r->at_end()) problems.push_back(name_of(file) + " 超過 50 項，只讀取前 50 項");
+    return items;
+}
+
+std::vector<std::string> read_tec_names(const std::filesystem::path& file, Problems& problems) {
+    std::vector<std::string> names;
+    auto r = open_records(file, problems);
+    if (!r) return names;
+    while (!r->at_end() && names.size() < 50) names.push_back(r->read_text());
+    if (!r->at_end()) problems.push_back(name_of(file) + " 超過 50 個指標，只讀取前 50 個");
+    return names;
+}
+
+std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, std::string_view today_mmdd,
+                                             Problems& problems) {
+    std::vector<std::array<float, 2>> pts;
+    auto r = open_records(file, problems);
+    if (!r || r->at_end() || r->read_text() != today_mmdd) return pts;
+    try {
+        while (!r->at_end()) {
+            if (pts.size() == 2000) {
+                problems.push_back(name_of(file) + " 超過 2000 筆，只讀取前 2000 筆");
+                break;
+            }
+            const float code = static_cast<float>(common::single(r->read_number()));
+            const float secs = static_cast<float>(common::single(r->read_number()));
+            pts.push_back({code, secs});
+        }
+    } catch (const common::RecordError&) {
+        bad_content(file, problems);
+    }
+    return pts;
+}
+
+std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir) {
+    return std::string(root_dir) + common::mid_chars(item37, 4, 50);
+}
+
+}  // namespace chart

@@ -1,0 +1,397 @@
+#include "chart/shell/stock_loader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "chart/shell/bar_dates.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/stock.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "data/db/schema.h"
+
+namespace chart {
+
+namespace {
+
+// One bar of the week or month series: price columns 0..8 and chip columns 0..13.
+struct PeriodBar {
+    std::array<float, 9> p{};
+    std::array<float, chip::filled> chip{};
+};
+
+using DayBar = std::array<float, kDayCols>;
+
+// The week or month being built: open, high, low, close, volume and trades,
+// and the chip values.
+struct Running {
+    float open = 0, high = 0, low = 0, close = 0, volume = 0, trades = 0;
+    std::array<float, chip::filled> chip{};
+};
+
+float single(double v) { return static_cast<float>(v); }
+
+// Adds a value read from a row to a single-precision total.
+void add_to(float& total, double v) { total = single(static_cast<double>(total) + v); }
+
+std::string fail_message(std::string_view code, std::string_view reason) {
+    return "無法載入股票 " + std::string(code) + "：" + std::string(reason) + "!!";
+}
+
+}  // namespace
+
+struct SeriesBuilder::Impl {
+    std::vector<DayBar> days;
+    std::vector<PeriodBar> weeks;
+    std::vector<PeriodBar> months;
+    Running week;
+    Running month;
+    bool started = false;
+    int prev_week_no = 0;
+    std::string prev_key;
+    std::string month_key;
+    std::string last_bar_date;
+
+    static void close_bar(std::vector<PeriodBar>& bars, const Running& run, int date_number) {
+        PeriodBar b;
+        b.p[col::date] = static_cast<float>(date_number);
+        b.p[col::open] = run.open;
+        b.p[col::high] = run.high;
+        b.p[col::low] = run.low;
+        b.p[col::close] = run.close;
+        b.p[col::change] = run.close - (bars.empty() ? 0.0f : bars.back().p[col::close]);
+        b.p[col::mark] = 0;
+        b.p[col::volume] = run.volume;
+        b.p[col::trades] = run.trades;
+        b.chip = run.chip;
+        bars.push_back(b);
+    }
+
+    // A new week or month starts with this row; the running close stays.
+    static void start_from(Running& run, const DayRow& r) {
+        const float open = r.stk_o > 0 ? single(r.stk_o) : run.close;
+        run.open = open;
+        run.high = r.stk_h > 0 ? single(r.stk_h) : open;
+        run.low = r.stk_l > 0 ? single(r.stk_l) : open;
+        run.volume = 0;
+        run.trades = 0;
+        run.chip.fill(0);
+    }
+
+    static void add_chips(Running& run, const DayRow& r) {
+        add_to(run.chip[chip::f_diff], r.f_diff);
+        add_to(run.chip[chip::t_diff], r.t_diff);
+        add_to(run.chip[chip::s_diff], r.s_diff);
+        add_to(run.chip[chip::m_diff], r.m_diff);
+        add_to(run.chip[chip::ts_ch_baln], r.ts_ch_baln);
+        add_to(run.chip[chip::b_buy], r.b_buy);
+        add_to(run.chip[chip::n_buy], r.n_buy);
+        add_to(run.chip[chip::out_qty], r.out_qty);
+        add_to(run.chip[chip::b_sale], r.b_sale);
+        add_to(run.chip[chip::n_sale], r.n_sale);
+        add_to(run.chip[chip::in_qty], r.in_qty);
+        run.chip[chip::ts_today_qty] = single(r.ts_today_qty);
+        run.chip[chip::ch_today_qty] = single(r.ch_today_qty);
+        run.chip[chip::f_total] = single(r.f_total);
+    }
+};
+
+SeriesBuilder::SeriesBuilder() : d_(std::make_unique<Impl>()) {
+    d_->days.reserve(kMaxDays);
+    d_->weeks.reserve(kMaxWeeks);
+    d_->months.reserve(kMaxMonths);
+}
+
+SeriesBuilder::~SeriesBuilder() = default;
+
+void SeriesBuilder::add(const DayRow& r) {
+    Impl& s = *d_;
+    const auto date = common::date_from_key(r.stk_date);
+    if (!date) throw StockLoadError("資料日期錯誤 \"" + r.stk_date + "\"");
+    const int week_no = common::week_of_year(*date);
+    const std::string_view month_key = std::string_view(r.stk_date).substr(0, 4);
+
+    if (!s.started) {
+        s.started = true;
+        s.month_key = month_key;
+        s.prev_week_no = week_no;
+        // Row 0 of every series holds 0: a first day without an open starts at 0.
+        const float open = r.stk_o > 0 ? single(r.stk_o) : 0.0f;
+        s.week = Running{};
+        s.week.open = open;
+        s.week.low = 999999;
+        s.month = s.week;
+    } else {
+        if (week_no != s.prev_week_no) {
+            Impl::close_bar(s.weeks, s.week, day_number_of_key(s.prev_key));
+            Impl::start_from(s.week, r);
+        }
+        if (month_key != s.month_key) {
+            Impl::close_bar(s.months, s.month, month_number_of_key(s.month_key));
+            s.month_key = month_key;
+            Impl::start_from(s.month, r);
+        }
+    }
+
+    DayBar b{};
+    b[col::date] = static_cast<float>(common::date_number(*date));
+    if (r.stk_c > 0) {
+        b[col::open] = single(r.stk_o);
+        b[col::high] = single(r.stk_h);
+        b[col::low] = single(r.stk_l);
+        b[col::close] = single(r.stk_c);
+    } else {
+        // No trade that day: a flat bar at the previous close.
+        const float prev = s.days.empty() ? 0.0f : s.days.back()[col::close];
+        b[col::open] = b[col::high] = b[col::low] = b[col::close] = prev;
+    }
+    b[col::change] = single(r.stk_diff);
+    const float mark = single(r.ts_ch_baln + 1);
+    b[col::mark] = r.ex_rights ? -mark : mark;
+    b[col::volume] = single(r.stk_qty);
+    const double trades = r.stk_num ? *r.stk_num : 1.0;
+    b[col::trades] = single(trades);
+    s.days.push_back(b);
+    s.last_bar_date = r.stk_date;
+
+    for (Running* run : {&s.week, &s.month}) {
+        add_to(run->volume, r.stk_qty);
+        add_to(run->trades, trades);
+        Impl::add_chips(*run, r);
+        if (r.stk_c > 0) run->close = single(r.stk_c);
+        if (b[col::high] > run->high) run->high = b[col::high];
+        if (b[col::low] > 0 && b[col::low] < run->low) run->low = b[col::low];
+    }
+    s.prev_week_no = week_no;
+    s.prev_key = r.stk_date;
+}
+
+void SeriesBuilder::finish(StockLoad& out) {
+    Impl& s = *d_;
+    if (!s.started) throw StockLoadError("沒有日資料");
+    Impl::close_bar(s.weeks, s.week, day_number_of_key(s.prev_key));
+    Impl::close_bar(s.months, s.month, month_number_of_key(s.month_key));
+
+    std::vector<std::string> cut;
+    auto copy_days = [&] {
+        const int n = static_cast<int>(s.days.size());
+        const int keep = std::min(n, kMaxDays);
+        if (keep < n) cut.push_back("日線 " + std::to_string(keep) + " 根");
+        const DayBar* first = s.days.data() + (n - keep);
+        for (int c = 0; c < kDayCols; ++c) {
+            float* dst = out.day_series.col(c);
+            dst[0] = 0;
+            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i][c];
+        }
+        out.day_count = keep;
+    };
+    auto copy_periods = [&](const std::vector<PeriodBar>& bars, int capacity, Series& prices, Series& chips,
+                            int& count, const char* what) {
+        const int n = static_cast<int>(bars.size());
+        const int keep = std::min(n, capacity);
+        if (keep < n) cut.push_back(std::string(what) + " " + std::to_string(keep) + " 根");
+        const PeriodBar* first = bars.data() + (n - keep);
+        for (int c = 0; c < 9; ++c) {
+            float* dst = prices.col(c);
+            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i].p[c];
+        }
+        for (int c = 0; c < chip::filled; ++c) {
+            float* dst = chips.col(c);
+            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i].chip[c];
+        }
+        count = keep;
+    };
+    copy_days();
+    copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
+    copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
+    out.last_bar_date = s.last_bar_date;
+    out.notice.clear();
+    if (!cut.empty()) {
+        out.notice = "資料超過圖表容量，只顯示最近的";
+        for (std::size_t i = 0; i < cut.size(); ++i) out.notice += (i ? "、" : "") + cut[i];
+    }
+}
+
+std::string code_of_stock(std::string_view cur_stk) { return common::stock_code_of(cur_stk); }
+
+bool is_stock_code(std::string_view code) {
+    if (code.size() < 3 || code.size() > 4) return false;
+    return std::all_of(code.begin(), code.end(), [](char ch) {
+        return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+}
+
+namespace {
+
+constexpr const char* kDayColumns =
+    "stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_mark, stk_num, ts_ch_baln, "
+    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
+    "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
+
+// Positions in kDayColumns of the values that must be numbers.
+constexpr std::array<int, 20> kRequiredNumbers{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16,
+                                               17, 18, 19, 20, 21, 22};
+
+void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
+    const std::string key = key_of_day_number(t[0]);
+    db::upsert_day_row(user, code, key,
+                       {{"stk_o", t[1]}, {"stk_h", t[2]}, {"stk_l", t[3]}, {"stk_c", t[4]}, {"stk_diff", t[5]},
+                        {"stk_qty", t[7]}});
+}
+
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder) {
+    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
+                           " where stk_date > '800101' order by stk_date");
+    DayRow r;
+    while (rows.next()) {
+        r.stk_date = rows.text(0);
+        for (int i : kRequiredNumbers) {
+            if (rows.is_null(i))
+                throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
+        }
+        r.stk_o = rows.real(1);
+        r.stk_h = rows.real(2);
+        r.stk_l = rows.real(3);
+        r.stk_c = rows.real(4);
+        r.stk_diff = rows.real(5);
+        r.stk_qty = rows.real(6);
+        r.ex_rights = rows.text(7) == "X";
+        r.stk_num = rows.is_null(8) ? std::nullopt : std::optional<double>(rows.real(8));
+        r.ts_ch_baln = rows.real(9);
+        r.f_diff = rows.real(10);
+        r.t_diff = rows.real(11);
+        r.s_diff = rows.real(12);
+        r.m_diff = rows.real(13);
+        r.ts_today_qty = rows.real(14);
+        r.ch_today_qty = rows.real(15);
+        r.f_total = rows.real(16);
+        r.b_buy = rows.real(17);
+        r.b_sale = rows.real(18);
+        r.n_buy = rows.real(19);
+        r.n_sale = rows.real(20);
+        r.out_qty = rows.real(21);
+        r.in_qty = rows.real(22);
+        builder.add(r);
+    }
+}
+
+// A number for a caption: its general text, or nothing when the row holds none.
+std::string caption_number(const db::Rows& rows, int index) {
+    return rows.is_null(index) ? std::string() : common::number_text(rows.real(index));
+}
+
+void read_comb(const std::string& code, StockLoad& out) {
+    auto comb = db::open_db(db::Database::comb);
+
+    out.pres_count = 0;
+    {
+        auto rows = comb.query("select price, wt, f_hold, t_hold, s_hold from pres where stk_no = ?", {code});
+        while (rows.next() && out.pres_count < kMaxPresLevels) {
+            const int k = ++out.pres_count;
+            for (int c = 0; c < 5; ++c) out.pres_levels(k, c) = single(rows.real(c));
+            out.pres_levels(k, pres_col::hold_sum) =
+                single(rows.real(2) + rows.real(3) + rows.real(4));
+        }
+    }
+    {
+        auto rows = comb.query("select fd1 from profile where stk_no = ?", {code});
+        const std::string capital = rows.next() ? caption_number(rows, 0) : "0";
+        out.stk_num = "個股股本: " + capital + "億";
+    }
+    {
+        const std::string key = key_of_day_number(out.day_series(out.day_count, col::date));
+        auto rows = comb.query("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?",
+                               {code, key});
+        if (rows.next()) {
+            out.eps = "本益比值: " + caption_number(rows, 0);
+            out.f_rate = "外資持股: " + caption_number(rows, 1) + "%";
+        } else {
+            out.eps = "本益比值:";
+            out.f_rate = "外資持股:";
+        }
+    }
+    {
+        // Several rows of one stock: the newest is shown.
+        auto rows = comb.query(
+            "select stk_val, stk_ern from wise where stk_no = ? order by stk_date desc limit 1", {code});
+        if (rows.next()) {
+            out.net_val = "每股淨值: " + caption_number(rows, 0) + "元";
+            out.ips = "每股盈餘: " + caption_number(rows, 1);
+        } else {
+            out.net_val = "每股淨值:";
+            out.ips = "每股盈餘:";
+        }
+    }
+    {
+        auto rows = comb.query("select market from stkname where stk_no = ?", {code});
+        if (rows.next()) {
+            const auto market = rows.is_null(0) ? 0 : rows.integer(0);
+            out.mon_incm = market == 1 ? "上市／櫃: 上市" : market == 2 ? "上市／櫃: 上櫃" : "上市／櫃: ";
+        } else {
+            out.mon_incm.reset();
+        }
+    }
+}
+
+}  // namespace
+
+StockLoad load_stock(const StockLoadRequest& request) {
+    const std::string code = code_of_stock(request.cur_stk);
+    const std::string shown = code.empty() ? std::string("(空白)") : code;
+    if (!is_stock_code(code)) throw StockLoadError(fail_message(shown, "股票代號錯誤"));
+
+    StockLoad out;
+    try {
+        auto user = db::open_db(db::Database::user);
+        {
+            auto known = user.scalar("select count(*) from stkname where trim(stk_no) = ?", {code});
+            if (!known || known->as_integer() == 0) throw StockLoadError("股票代號錯誤");
+        }
+        if (!user.table_exists(code)) throw StockLoadError("沒有日資料表");
+
+        // Online: today's bar from the feed goes into the day table first.
+        if (request.online && request.period_mode < 5 && request.today_bar[0] > 0 &&
+            request.today_bar[6] == static_cast<float>(common::val(common::left_chars(request.cur_stk, 4))))
+            write_today_bar(user, code, request.today_bar);
+
+        SeriesBuilder builder;
+        read_day_rows(user, code, builder);
+        builder.finish(out);
+        user.close();
+
+        out.stkno = common::left_chars(request.cur_stk, 4);
+        out.stkname = common::mid_chars(request.cur_stk, 6, 10);
+        read_comb(code, out);
+    } catch (const StockLoadError& e) {
+        throw StockLoadError(fail_message(shown, e.what()));
+    } catch (const db::Error& e) {
+        throw StockLoadError(fail_message(shown, std::string("資料庫錯誤 (") + e.what() + ")"));
+    } catch (const std::invalid_argument& e) {
+        throw StockLoadError(fail_message(shown, std::string("資料內容錯誤 (") + e.what() + ")"));
+    }
+    return out;
+}
+
+void apply_stock_load(ChartState& state, StockLoad& load) {
+    state.day_series.swap(load.day_series);
+    state.week_series.swap(load.week_series);
+    state.month_series.swap(load.month_series);
+    state.week_chip_series.swap(load.week_chip_series);
+    state.month_chip_series.swap(load.month_chip_series);
+    state.pres_levels.swap(load.pres_levels);
+    state.day_count = load.day_count;
+    state.week_count = load.week_count;
+    state.month_count = load.month_count;
+    state.pres_count = load.pres_count;
+    state.last_bar_date = load.last_bar_date;
+    state.load_notice = load.notice;
+    state.rev_gap = 0;
+    state.rev_hold = 0;
+    state.rev_applied = 0;
+}
+
+}  // namespace chart

@@ -1,0 +1,111 @@
+#pragma once
+// Loading one stock into the chart's bar tables (no windows here): the day
+// series, the weekly and monthly series with their chip series, all built in
+// one pass over the stock's day table in user.fan, the price levels and the
+// fundamentals captions from comb.fan, and in online mode today's bar written
+// into the day table first.
+//
+// Everything is built into a StockLoad; the chart state changes only when
+// the whole load succeeded (apply_stock_load), so a failed load leaves the
+// chart showing what it showed before.
+//
+// A history longer than the tables (10,000 days, 3,000 weeks, 500 months,
+// 300 price levels) keeps its newest bars; the weeks and months are built
+// over the whole history first, so the oldest kept bar is complete and its
+// change is taken from the bar before it. StockLoad::notice then says so.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "chart/chart_state.h"
+
+namespace chart {
+
+// A stock that cannot be loaded; what() is the message for the user.
+class StockLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct StockLoadRequest {
+    std::string cur_stk;          // code, two blanks, name
+    int period_mode = 0;          // today's bar is written in day, week and month periods only
+    bool online = false;          // online_on = -1
+    std::array<float, 8> today_bar{};
+};
+
+// One row of a stock's day table as the loader reads it.
+struct DayRow {
+    std::string stk_date;  // date_key
+    double stk_o = 0, stk_h = 0, stk_l = 0, stk_c = 0, stk_diff = 0, stk_qty = 0;
+    bool ex_rights = false;            // stk_mark = "X"
+    std::optional<double> stk_num;     // no value counts as 1 trade
+    double ts_ch_baln = 0;
+    double f_diff = 0, t_diff = 0, s_diff = 0, m_diff = 0;
+    double ts_today_qty = 0, ch_today_qty = 0, f_total = 0;
+    double b_buy = 0, b_sale = 0, n_buy = 0, n_sale = 0, out_qty = 0, in_qty = 0;
+};
+
+struct StockLoad {
+    Series day_series{kDayRows, kDayCols};
+    Series week_series{kWeekRows, kPeriodCols};
+    Series month_series{kMonthRows, kPeriodCols};
+    Series week_chip_series{kWeekRows, kPeriodCols};
+    Series month_chip_series{kMonthRows, kPeriodCols};
+    Series pres_levels{kPresRows, kPresCols};
+    int day_count = 0;
+    int week_count = 0;
+    int month_count = 0;
+    int pres_count = 0;
+    std::string last_bar_date;
+    std::string notice;  // empty, or what was left out
+
+    // Captions of the window's labels.
+    std::string stkno;     // L_stkno: the first four characters of cur_stk
+    std::string stkname;   // L_stkname: up to ten characters from the sixth
+    std::string stk_num;   // L_stk_num: "個股股本: ..."
+    std::string eps;       // L_eps
+    std::string f_rate;    // L_f_rate
+    std::string net_val;   // L_net_val
+    std::string ips;       // L_ips
+    std::optional<std::string> mon_incm;  // L_mon_incm; nothing: keep its caption
+};
+
+// The one-pass builder of the day, week and month series from the rows of a
+// day table in date order. Rows are fed with add(); finish() closes the last
+// week and month and fills the tables of `out`.
+class SeriesBuilder {
+public:
+    SeriesBuilder();
+    ~SeriesBuilder();
+    SeriesBuilder(const SeriesBuilder&) = delete;
+    SeriesBuilder& operator=(const SeriesBuilder&) = delete;
+
+    // Throws StockLoadError for a row whose date is not a valid key.
+    void add(const DayRow& row);
+    // Throws StockLoadError when no row was added.
+    void finish(StockLoad& out);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+// The code of a stock text: its first four characters, blanks removed.
+std::string code_of_stock(std::string_view cur_stk);
+// A code the loader accepts in form: three or four ASCII letters or digits.
+bool is_stock_code(std::string_view code);
+
+// The whole load from the data folder's databases. Throws StockLoadError.
+StockLoad load_stock(const StockLoadRequest& request);
+
+// Makes a complete load the chart's: the tables are swapped in, the counts,
+// last_bar_date and load_notice set, and the restoration values rev_gap,
+// rev_hold and rev_applied cleared.
+void apply_stock_load(ChartState& state, StockLoad& load);
+
+}  // namespace chart

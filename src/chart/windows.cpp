@@ -1,0 +1,12 @@
+#include "chart/windows.h"
+
+#include "chart/shell/f_pan.h"
+#include "ui/form.h"
+
+namespace chart {
+
+void register_windows() {
+    if (!ui::is_form_registered("f_pan")) ui::register_form<f_pan>("f_pan");
+}
+
+}  // namespace chart

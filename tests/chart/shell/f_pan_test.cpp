@@ -1,0 +1,234 @@
+// The chart window's opening (Form_Load), its stock loading, and the frame
+// opening it at start-up.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/mdi_form1.h"
+#include "app/shell_state.h"
+#include "app/windows.h"
+#include "chart/chart_state.h"
+#include "chart/shell/f_pan.h"
+#include "chart/windows.h"
+#include "common/records.h"
+#include "common/stock_list.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+void write_records(const std::filesystem::path& file, std::initializer_list<std::string> texts) {
+    common::RecordWriter w;
+    for (const auto& t : texts) w.text_line(t);
+    w.save(file.string());
+}
+
+class ChartWindow : public ui::test::WindowTest {
+protected:
+    ChartWindow() {
+        chart::register_windows();
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+        chart::chart_state() = chart::ChartState{};
+        platform.clock.set(2014, 1, 6, 10, 0, 0);
+
+        folder.add_stock("1101", "台泥");
+        folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800, 0.1, {{"stk_num", 80}}},
+                                     {"A30103", 14.1, 15, 14, 14.8, 900, 0.7, {{"stk_num", 90}}}});
+        common::stock_list().stk_list[0] = "1101  台泥";
+        app::shell().frame_w = 24000;
+        app::shell().grid_area_h = 8000;
+        app::shell().pan_area_h = 9000;
+    }
+    ~ChartWindow() override {
+        chart::chart_state() = chart::ChartState{};
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+    }
+    chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(ChartWindow, OpensWithItsSettingsAndTheStockOfSlotZero) {
+    write_records(folder.file("pan_info.txt"), {"4"});
+    write_records(folder.file("tec_1.inf"), {"KD", "RSI", "MACD", "無此指標", "W%R", "DMI"});
+    for (auto [name, no, seq] : {std::tuple{"KD", 6, 1}, {"RSI", 7, 2}, {"MACD", 9, 3}, {"W%R", 10, 4}, {"DMI", 15, 5}})
+        folder.insert(db::Database::comb, "tec", {{"tec_name", name}, {"tec_no", no}, {"seq", seq}});
+    folder.insert(db::Database::comb, "pres", {{"stk_no", "0000"}, {"price", 0}, {"wt", 1030103}});
+    folder.add_alldata("2330", {{"A30103", 1, 1, 1, 1, 1}});
+    write_records(folder.file("gold.inf"), {"2"});
+    write_records(folder.file("ma.inf"), {"y"});
+    folder.write_file("main.inf", "1\r\n0.75\r\n0.7\r\n0.6\r\n0.5\r\n");
+    write_records(folder.file("onstk.inf"), {"0106", "1101", "36000", "2330", "36100"});
+    common::RecordWriter desk;
+    for (int i = 1; i <= 50; ++i) desk.text_line(i == 37 ? "D:\\pics\\wall.bmp" : i == 38 ? "255" : "0");
+    desk.save(folder.file("intable.fng").string());
+
+    chart::f_pan& w = open();
+    const chart::ChartState& s = chart::chart_state();
+
+    EXPECT_TRUE(w.startup_problems().empty());
+    EXPECT_TRUE(ui::test::messages().empty());
+    EXPECT_EQ(w.caption(), "看盤畫面");
+    EXPECT_EQ(s.cur_stk, "1101  台泥");
+    EXPECT_EQ(s.pan_active, -1);
+    // The stock is loaded and shown as the day period.
+    EXPECT_EQ(s.day_count, 2);
+    EXPECT_EQ(s.period_mode, 1);
+    EXPECT_EQ(s.end_bar, 2);
+    EXPECT_EQ(s.last_bar, 2);
+    EXPECT_EQ(s.disp_series(2, chart::col::date), 1030103);
+    EXPECT_FLOAT_EQ(s.disp_series(2, chart::col::close), 14.8f);
+    EXPECT_FLOAT_EQ(s.disp_series(2, chart::col::disp_trades), 90);
+    EXPECT_EQ(s.disp_series(2, chart::col::marker), 0);
+    EXPECT_EQ(s.last_bar_date, "A30103");
+    EXPECT_EQ(w.L_stkno.caption(), "1101");
+    EXPECT_EQ(w.L_stkname.caption(), " 台泥");
+    EXPECT_EQ(s.recalc_flag, -1);
+    // Settings.
+    EXPECT_EQ(s.data_date, "1030103");
+    EXPECT_EQ(s.last_data_date, "A30103");
+    EXPECT_EQ(s.tec_count, 6);
+    EXPECT_EQ(s.tec_list_no[3], 9);
+    EXPECT_EQ(s.tec_list_no[4], 0);  // a name without a catalogue row keeps its place
+    EXPECT_EQ(s.tec_list_seq[6], 5);
+    EXPECT_EQ(s.tec_pane_count, 4);
+    EXPECT_EQ(w.T_tec_num.text(), "4");
+    EXPECT_EQ(w.VScroll1.min(), 1);
+    EXPECT_EQ(w.VScroll1.max(), 3);
+    EXPECT_EQ(s.gold_mode, 2);
+    EXPECT_EQ(s.ma_deduct_on, -1);
+    EXPECT_FLOAT_EQ(s.main_rate[1], 0.75f);
+    EXPECT_EQ(s.pane_top[1][2], 6331);
+    EXPECT_EQ(s.desk_setup[37], "C:\\pics\\wall.bmp");
+    EXPECT_EQ(s.desk_wallpaper, "C:\\pics\\wall.bmp");
+    EXPECT_EQ(w.L_stkno.fore_color(), ui::RGB(255, 0, 0));
+    EXPECT_EQ(s.onstk_count, 2);
+    EXPECT_EQ(s.onstk_pts[2][0], 2330);
+    // Start values and tables.
+    EXPECT_EQ(s.bar_width, 1.25f);
+    EXPECT_EQ(s.right_blank, 4);
+    EXPECT_EQ(s.rev_on, -1);
+    EXPECT_EQ(s.skip_draw_once, -1);
+    EXPECT_EQ(s.cross_y[5], -80);
+    EXPECT_EQ(s.line_pt_y[4][2], -180);
+    EXPECT_EQ(s.light3_mode, 3);
+    EXPECT_EQ(s.ana_date, "0");
+    EXPECT_EQ(s.tec_page_map[15], 3);
+    EXPECT_EQ(s.tec_page_map[33], 34);
+    EXPECT_EQ(s.min_rows_max, 1620);
+    EXPECT_EQ(s.slot_of_minute[425], 55);
+    EXPECT_EQ(s.slot_times[56], "1330");
+    EXPECT_EQ(w.Cb_onl.text(), "無");
+    EXPECT_EQ(w.Cb_t6.text(), "靈敏");
+    EXPECT_FALSE(w.L_light3.visible());
+    EXPECT_EQ(app::shell().pan_command, "chg_wall");
+    EXPECT_EQ(app::shell().side_panel_w, 6900);
+    EXPECT_TRUE(w.Timer5.running());
+    EXPECT_EQ(w.Timer5.interval(), 200);
+    EXPECT_TRUE(w.Timer1.running());
+}
+
+TEST_F(ChartWindow, MissingFilesAndAStockThatCannotBeLoadedLeaveTheRestRunning) {
+    // No settings file at all, and slot 0 names a stock that is not listed.
+    common::stock_list().stk_list[0] = "9999  無此股";
+    app::shell().frame_w = 20000;
+    ui::test::answer_next_message(ui::Button::ok);
+
+    chart::f_pan& w = open();
+    const chart::ChartState& s = chart::chart_state();
+
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].title, "錯誤訊息");
+    EXPECT_NE(ui::test::messages()[0].text.find("9999"), std::string::npos);
+    EXPECT_TRUE(w.startup_problems().empty());
+    EXPECT_EQ(s.day_count, 0);
+    EXPECT_EQ(s.period_mode, 1);
+    EXPECT_EQ(s.tec_count, 0);
+    EXPECT_EQ(s.tec_pane_count, 3);
+    EXPECT_EQ(w.T_tec_num.text(), "3");
+    EXPECT_EQ(w.VScroll1.max(), 1);
+    EXPECT_EQ(s.gold_mode, 1);
+    EXPECT_EQ(s.ma_deduct_on, 0);
+    EXPECT_EQ(s.main_rate, (std::array<float, 5>{1, 0.8f, 0.7f, 0.6f, 0.5f}));
+    EXPECT_EQ(s.onstk_count, 0);
+    EXPECT_EQ(s.slot_of_minute[0], 2);
+    EXPECT_EQ(s.min_slot_table.start[0][0], "0905");
+    EXPECT_EQ(app::shell().pan_command, "chg_wall");
+    EXPECT_EQ(app::shell().side_panel_w, 4900);
+    EXPECT_TRUE(w.Timer5.running());
+}
+
+TEST_F(ChartWindow, BrokenSettingsAreToldOnceAndGetTheirDefaults) {
+    write_records(folder.file("gold.inf"), {"abc"});
+    folder.write_file("main.inf", "1\r\nzz\r\n");
+    ui::test::answer_next_message(ui::Button::ok);
+
+    chart::f_pan& w = open();
+    const chart::ChartState& s = chart::chart_state();
+    EXPECT_EQ(w.startup_problems().size(), 2u);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].title, "注意");
+    EXPECT_NE(ui::test::messages()[0].text.find("gold.inf"), std::string::npos);
+    EXPECT_NE(ui::test::messages()[0].text.find("main.inf"), std::string::npos);
+    EXPECT_EQ(s.gold_mode, 1);
+    EXPECT_FLOAT_EQ(s.main_rate[1], 0.8f);
+    EXPECT_EQ(s.day_count, 2);  // the stock still loaded
+}
+
+TEST_F(ChartWindow, AFailedReloadKeepsWhatTheChartShows) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    ASSERT_EQ(s.day_count, 2);
+    s.rev_gap = 0.5f;
+
+    s.cur_stk = "2330  台積電";  // not listed in this folder
+    ui::test::answer_next_message(ui::Button::ok);
+    EXPECT_FALSE(w.load_stk());
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_NE(ui::test::messages()[0].text.find("2330"), std::string::npos);
+    EXPECT_EQ(s.day_count, 2);
+    EXPECT_FLOAT_EQ(s.day_series(2, chart::col::close), 14.8f);
+    EXPECT_EQ(s.last_bar_date, "A30103");
+    EXPECT_EQ(s.rev_gap, 0.5f);
+    EXPECT_EQ(w.L_stkno.caption(), "1101");
+
+    s.cur_stk = "1101  台泥";
+    EXPECT_TRUE(w.load_stk());
+    EXPECT_EQ(s.rev_gap, 0);
+}
+
+TEST_F(ChartWindow, ActivationFlag) {
+    app::register_windows();
+    chart::f_pan& w = open();
+    const chart::ChartState& s = chart::chart_state();
+    EXPECT_EQ(s.pan_active, -1);
+    ui::show_form("F_version");
+    EXPECT_EQ(s.pan_active, 0);
+    w.activate();
+    EXPECT_EQ(s.pan_active, -1);
+}
+
+TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
+    app::register_windows();
+    write_records(folder.file("anno.inf"), {"OFF"});
+    folder.add_stock("2330", "台積電");
+    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    EXPECT_FALSE(ui::is_form_loaded("f_pan"));
+    frame.Timer2.tick();
+
+    auto* w = ui::find_form<chart::f_pan>();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->visible());
+    EXPECT_NE(w->mdi_window(), nullptr);  // a document window of the frame
+    EXPECT_EQ(chart::chart_state().cur_stk, "2330  台積電");
+    EXPECT_EQ(chart::chart_state().day_count, 1);
+    EXPECT_EQ(w->L_stkno.caption(), "2330");
+}
+
+}  // namespace

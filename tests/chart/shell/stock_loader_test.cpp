@@ -1,0 +1,295 @@
+// Loading a stock into the day, week and month series and the fundamentals
+// captions.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/shell/bar_dates.h"
+#include "chart/shell/stock_loader.h"
+#include "common/dates.h"
+#include "support/data_folder.h"
+
+namespace {
+
+using chart::col::change;
+using chart::col::close;
+using chart::col::date;
+using chart::col::high;
+using chart::col::low;
+using chart::col::mark;
+using chart::col::open;
+using chart::col::trades;
+using chart::col::volume;
+
+// Ten days of stock 1101 from 24 Oct 2013 to 3 Jan 2014:
+//   week 1: Thu 24, Fri 25 Oct
+//   week 2: Mon 28 .. Fri 1 Nov, across the end of October; Tue 29 Oct has
+//           no trade (and no number of trades)
+//   week 3: Mon 30, Tue 31 Dec 2013 (30 Dec an ex-rights day with balance 0)
+//   week 4: Thu 2, Fri 3 Jan 2014, the same Sunday-to-Saturday week as week 3
+//           but the first week of a new year
+test_support::day_bar day(const char* key, double o, double h, double l, double c, double qty, double num,
+                          double f_diff, double ts_today, double baln) {
+    test_support::day_bar b{key, o, h, l, c, qty, 0.1};
+    b.extra = {{"stk_num", num}, {"f_diff", f_diff}, {"ts_today_qty", ts_today}, {"ts_ch_baln", baln}};
+    return b;
+}
+
+std::vector<test_support::day_bar> fixture_days() {
+    std::vector<test_support::day_bar> d{
+        day("A21024", 10, 11, 9.5, 10.5, 100, 10, 1, 50, 3),
+        day("A21025", 10.5, 12, 10, 11.5, 200, 20, 2, 51, 4),
+        day("A21028", 11.5, 12.5, 11, 12, 300, 30, -1, 52, 5),
+        day("A21029", 0, 0, 0, 0, 5, 0, 4, 53, 6),
+        day("A21031", 12, 13, 11.8, 12.8, 400, 40, 5, 54, 7),
+        day("A21101", 12.8, 13.5, 12.5, 13, 500, 50, 6, 55, 8),
+        day("A21230", 13, 14, 12, 13.5, 600, 60, 7, 56, 0),
+        day("A21231", 13.5, 14.2, 13.2, 14, 700, 70, 8, 57, 1),
+        day("A30102", 14, 14.5, 13.8, 14.1, 800, 80, 9, 58, 2),
+        day("A30103", 14.1, 15, 14, 14.8, 900, 90, 10, 59, 3),
+    };
+    d[3].extra[0] = {"stk_num", nullptr};
+    d[6].extra.push_back({"stk_mark", "X"});
+    return d;
+}
+
+class StockLoader : public ::testing::Test {
+protected:
+    StockLoader() {
+        folder.add_stock("1101", "台泥");
+        folder.add_day_bars("1101", fixture_days());
+        // Rows dated up to "800101" are not read.
+        folder.add_day_bars("1101", {{"791231", 1, 1, 1, 1, 1}});
+    }
+    chart::StockLoad load(const std::string& cur_stk = "1101  台泥") { return chart::load_stock({cur_stk}); }
+
+    test_support::DataFolder folder;
+};
+
+TEST_F(StockLoader, DaysOverAYearEnd) {
+    const chart::StockLoad s = load();
+    ASSERT_EQ(s.day_count, 10);
+    EXPECT_EQ(s.last_bar_date, "A30103");
+    EXPECT_TRUE(s.notice.empty());
+    const chart::Series& d = s.day_series;
+    EXPECT_EQ(d(1, date), 1021024);
+    EXPECT_EQ(d(10, date), 1030103);
+    EXPECT_FLOAT_EQ(d(1, change), 0.1f);
+    // The day without trade is a flat bar at the previous close, keeping its volume.
+    for (int c : {open, high, low, close}) EXPECT_FLOAT_EQ(d(4, c), 12.0f) << c;
+    EXPECT_FLOAT_EQ(d(4, volume), 5);
+    EXPECT_FLOAT_EQ(d(4, trades), 1);  // no number of trades counts as one
+    EXPECT_FLOAT_EQ(d(3, trades), 30);
+    // Column 6: the balance + 1, negated on an ex-rights day (balance 0 gives -1).
+    EXPECT_FLOAT_EQ(d(3, mark), 6);
+    EXPECT_FLOAT_EQ(d(7, mark), -1);
+    EXPECT_FLOAT_EQ(d(8, mark), 2);
+    for (int c = 0; c < chart::kDayCols; ++c) EXPECT_EQ(d(0, c), 0) << c;
+}
+
+TEST_F(StockLoader, WeeksAndMonthsAreSumsOfTheirDays) {
+    const chart::StockLoad s = load();
+    ASSERT_EQ(s.week_count, 4);
+    ASSERT_EQ(s.month_count, 4);
+    const chart::Series& d = s.day_series;
+    const auto days = fixture_days();
+
+    // Each week and month holds the days after the previous bar's date up to
+    // its own; volume, trades and the summed chips are exact sums.
+    auto check_sums = [&](const chart::Series& bars, const chart::Series& chips, int count, bool by_month) {
+        int k = 1;
+        for (int b = 1; b <= count; ++b) {
+            float vol = 0, num = 0, f_diff = 0, baln = 0, last_ts = 0;
+            for (; k <= s.day_count; ++k) {
+                const int day_no = static_cast<int>(d(k, date));
+                const int bar_no = static_cast<int>(bars(b, date));
+                if (by_month ? day_no / 100 > bar_no : day_no > bar_no) break;
+                vol += d(k, volume);
+                num += d(k, trades);
+                const auto& row = days[k - 1];
+                f_diff += static_cast<float>(row.extra[1].second.as_real());
+                baln += static_cast<float>(row.extra[3].second.as_real());
+                last_ts = static_cast<float>(row.extra[2].second.as_real());
+            }
+            EXPECT_FLOAT_EQ(bars(b, volume), vol) << "bar " << b;
+            EXPECT_FLOAT_EQ(bars(b, trades), num) << "bar " << b;
+            EXPECT_FLOAT_EQ(chips(b, chart::chip::f_diff), f_diff) << "bar " << b;
+            EXPECT_FLOAT_EQ(chips(b, chart::chip::ts_ch_baln), baln) << "bar " << b;
+            EXPECT_FLOAT_EQ(chips(b, chart::chip::ts_today_qty), last_ts) << "bar " << b;
+            EXPECT_EQ(bars(b, mark), 0);
+        }
+        EXPECT_EQ(k, s.day_count + 1);
+    };
+    check_sums(s.week_series, s.week_chip_series, s.week_count, false);
+    check_sums(s.month_series, s.month_chip_series, s.month_count, true);
+
+    const chart::Series& w = s.week_series;
+    // Weeks carry the date of their last trading day; the week of 28 Oct to
+    // 1 Nov is one bar across the month end; 31 Dec and 2 Jan are two weeks.
+    EXPECT_EQ(w(1, date), 1021025);
+    EXPECT_EQ(w(2, date), 1021101);
+    EXPECT_EQ(w(3, date), 1021231);
+    EXPECT_EQ(w(4, date), 1030103);
+    // The first week's change is its close (row 0 holds 0).
+    EXPECT_FLOAT_EQ(w(1, change), w(1, close));
+    EXPECT_FLOAT_EQ(w(1, close), 11.5f);
+    EXPECT_FLOAT_EQ(w(1, high), 12);
+    EXPECT_FLOAT_EQ(w(1, low), 9.5f);
+    // The no-trade day keeps the week's close; its flat price takes part in high and low.
+    EXPECT_FLOAT_EQ(w(2, open), 11.5f);
+    EXPECT_FLOAT_EQ(w(2, high), 13.5f);
+    EXPECT_FLOAT_EQ(w(2, low), 11);
+    EXPECT_FLOAT_EQ(w(2, close), 13);
+    EXPECT_FLOAT_EQ(w(2, change), 13.0f - 11.5f);
+
+    const chart::Series& m = s.month_series;
+    EXPECT_EQ(m(1, date), 10210);
+    EXPECT_EQ(m(2, date), 10211);
+    EXPECT_EQ(m(3, date), 10212);
+    EXPECT_EQ(m(4, date), 10301);
+    EXPECT_FLOAT_EQ(m(1, change), m(1, close));
+    EXPECT_FLOAT_EQ(m(1, close), 12.8f);
+    EXPECT_FLOAT_EQ(m(2, open), 12.8f);
+    EXPECT_FLOAT_EQ(m(2, change), 13.0f - 12.8f);
+}
+
+TEST_F(StockLoader, CaptionsFromCombFan) {
+    folder.insert(db::Database::comb, "profile", {{"stk_no", "1101"}, {"fd1", 369.4}});
+    folder.add_alldata("1101", {{"A30103", 14.1, 15, 14, 14.8, 900}});
+    folder.exec(db::Database::comb, "update alldata set stk_brate = 12.5, f_rate = 30.25 where stk_no = '1101'");
+    folder.insert(db::Database::comb, "pres",
+                  {{"stk_no", "1101"}, {"price", 14.5}, {"wt", 3}, {"f_hold", 10}, {"t_hold", 20}, {"s_hold", 5}});
+
+    const chart::StockLoad s = load();
+    EXPECT_EQ(s.stkno, "1101");
+    EXPECT_EQ(s.stkname, " 台泥");  // up to ten characters from the sixth
+    EXPECT_EQ(s.stk_num, "個股股本: 369.4億");
+    EXPECT_EQ(s.eps, "本益比值: 12.5");
+    EXPECT_EQ(s.f_rate, "外資持股: 30.25%");
+    EXPECT_EQ(s.net_val, "每股淨值:");
+    EXPECT_EQ(s.ips, "每股盈餘:");
+    EXPECT_EQ(s.mon_incm, "上市／櫃: 上市");
+    ASSERT_EQ(s.pres_count, 1);
+    EXPECT_FLOAT_EQ(s.pres_levels(1, chart::pres_col::price), 14.5f);
+    EXPECT_FLOAT_EQ(s.pres_levels(1, chart::pres_col::hold_sum), 35);
+}
+
+TEST_F(StockLoader, CodesThatCannotBeLoaded) {
+    folder.add_stock("2330", "台積電");  // listed, but no day table
+    struct Case {
+        std::string cur_stk;
+        std::string in_message;
+    } cases[] = {
+        {"", "股票代號錯誤"},
+        {"12", "股票代號錯誤"},
+        {"1'--  x", "股票代號錯誤"},
+        {"11.1", "股票代號錯誤"},
+        {"9999  無此股", "股票代號錯誤"},
+        {"2330  台積電", "沒有日資料表"},
+    };
+    for (const Case& c : cases) {
+        try {
+            load(c.cur_stk);
+            ADD_FAILURE() << "loaded: " << c.cur_stk;
+        } catch (const chart::StockLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.in_message), std::string::npos) << c.cur_stk << ": " << e.what();
+        }
+    }
+    folder.add_day_bars("2330", {});
+    EXPECT_THROW(load("2330  台積電"), chart::StockLoadError);  // a table without rows
+}
+
+TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
+    chart::StockLoadRequest r{"1101  台泥", 1, true, {1030106, 15, 15.5, 14.9, 15.2, 0.4f, 1101, 1000}};
+    chart::StockLoad s = chart::load_stock(r);
+    ASSERT_EQ(s.day_count, 11);
+    EXPECT_EQ(s.last_bar_date, "A30106");
+    EXPECT_FLOAT_EQ(s.day_series(11, close), 15.2f);
+    EXPECT_FLOAT_EQ(s.day_series(11, volume), 1000);
+
+    // The next refresh updates the same row.
+    r.today_bar[4] = 15.3f;
+    s = chart::load_stock(r);
+    EXPECT_EQ(s.day_count, 11);
+    EXPECT_FLOAT_EQ(s.day_series(11, close), 15.3f);
+
+    // A minute period, or a bar of another stock, writes nothing.
+    r.today_bar[0] = 1030107;
+    r.period_mode = 30;
+    EXPECT_EQ(chart::load_stock(r).day_count, 11);
+    r.period_mode = 1;
+    r.today_bar[6] = 2330;
+    EXPECT_EQ(chart::load_stock(r).day_count, 11);
+}
+
+// ---- histories longer than the tables ---------------------------------------
+
+chart::DayRow plain_day(const common::Date& d, double close) {
+    chart::DayRow r;
+    r.stk_date = common::date_key(d);
+    r.stk_o = r.stk_h = r.stk_l = r.stk_c = close;
+    r.stk_qty = 1;
+    return r;
+}
+
+TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
+    chart::SeriesBuilder b;
+    common::Date d{1980, 1, 2};
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10050; ++i) {
+        while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
+        b.add(plain_day(d, 10 + i % 7));
+        keys.push_back(common::date_key(d));
+        d = common::add_days(d, 1);
+    }
+    chart::StockLoad s;
+    b.finish(s);
+    EXPECT_EQ(s.day_count, chart::kMaxDays);
+    EXPECT_EQ(chart::key_of_day_number(s.day_series(1, date)), keys[50]);
+    EXPECT_EQ(s.last_bar_date, keys.back());
+    EXPECT_NE(s.notice.find("日線 10000 根"), std::string::npos) << s.notice;
+    EXPECT_EQ(s.notice.find("週線"), std::string::npos) << s.notice;
+    // The weeks still cover the whole history.
+    EXPECT_EQ(s.week_series(1, date), chart::day_number_of_key(keys[2]));  // Wed 2 .. Fri 4 Jan 1980
+    EXPECT_GT(s.week_count, 2000);
+}
+
+TEST(LongHistory, KeepsTheNewestMonthsWithTheirRealChange) {
+    chart::SeriesBuilder b;
+    for (int m = 0; m < 520; ++m) b.add(plain_day({1980 + m / 12, m % 12 + 1, 15}, 10 + m % 3));
+    chart::StockLoad s;
+    b.finish(s);
+    EXPECT_EQ(s.day_count, 520);
+    EXPECT_EQ(s.week_count, 520);
+    EXPECT_EQ(s.month_count, chart::kMaxMonths);
+    EXPECT_EQ(s.month_series(1, date), 7009);  // the 21st month, Sep 1981 (ROC 70)
+    // Month 21 closes at 10 + 20 % 3 = 12 after month 20 at 11.
+    EXPECT_FLOAT_EQ(s.month_series(1, change), 1);
+    EXPECT_NE(s.notice.find("月線 500 根"), std::string::npos) << s.notice;
+}
+
+TEST(ApplyLoad, SwapsTheTablesAndClearsTheRestoration) {
+    chart::ChartState state;
+    state.rev_gap = 1.5f;
+    state.rev_hold = -1;
+    state.rev_applied = -1;
+    state.load_notice = "old";
+    chart::SeriesBuilder b;
+    b.add(plain_day({2014, 1, 6}, 20));
+    chart::StockLoad load;
+    b.finish(load);
+    chart::apply_stock_load(state, load);
+    EXPECT_EQ(state.day_count, 1);
+    EXPECT_EQ(state.week_count, 1);
+    EXPECT_FLOAT_EQ(state.day_series(1, close), 20);
+    EXPECT_EQ(state.last_bar_date, "A30106");
+    EXPECT_EQ(state.rev_gap, 0);
+    EXPECT_EQ(state.rev_hold, 0);
+    EXPECT_EQ(state.rev_applied, 0);
+    EXPECT_EQ(state.load_notice, "");
+}
+
+}  // namespace
