@@ -1,6 +1,7 @@
 // What opening a connection per operation costs. The synthetic data folder
 // has a user.fan with 2,000 per-code day tables (the size of the real stock,
-// index, sector and futures list) and an alldata with 1,250 days of 2330.
+// index, sector and futures list), a minuate.fan with as many five-minute
+// tables, and an alldata with 1,250 days of 2330.
 // Each figure is one whole operation; compare the per-operation forms with
 // the same statement on a connection kept open.
 
@@ -32,6 +33,16 @@ test_support::DataFolder& folder() {
                                        " (stk_date, stk_c, stk_qty) values (?, ?, ?)");
                 for (int d = 0; d < 5; ++d) st.run({"A0010" + std::to_string(d + 3), 10.0 + d, 1000});
             }
+            tx.commit();
+        }
+        {
+            auto minuate = db::open_db(db::Database::minuate);
+            db::Transaction tx(minuate);
+            for (int t = 0; t < kTables; ++t) {
+                const std::string code = t == 0 ? "2330" : std::to_string(3000 + t);
+                db::create_code_table(minuate, db::CodeTable::minute, code);
+            }
+            minuate.exec("insert into \"2330\" (stk_date, stk_hhmm, stk_c, qty) values ('A00103', '0900', 10, 5)");
             tx.commit();
         }
         auto comb = db::open_db(db::Database::comb);
@@ -95,6 +106,17 @@ void BM_NewestDay_User_KeptOpen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_NewestDay_User_KeptOpen)->Unit(benchmark::kMicrosecond);
+
+void BM_NewestSlot_Minuate(benchmark::State& state) {
+    folder();
+    for (auto _ : state) {
+        auto c = db::open_db(db::Database::minuate);
+        auto r = c.query("select * from \"2330\" order by stk_date desc, stk_hhmm desc limit 1");
+        r.next();
+        benchmark::DoNotOptimize(r.real("stk_c"));
+    }
+}
+BENCHMARK(BM_NewestSlot_Minuate)->Unit(benchmark::kMicrosecond);
 
 void BM_StkTableExists(benchmark::State& state) {
     folder();
