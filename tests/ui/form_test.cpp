@@ -5,6 +5,9 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+
 #include <string>
 #include <vector>
 
@@ -77,6 +80,30 @@ protected:
     }
 };
 
+// A main window with a menu bar, a window list and a toolbar carrying a lamp.
+class Frame2 : public ui::MainFrame {
+public:
+    Frame2() : ui::MainFrame("Frame2") {
+        m2.set_visible(false);
+        mb.set_window_list(true);
+        m11.on_click = [] { ui::show_form("F_doc"); };
+        Toolbar1.add_button("pan", "看盤系統");
+        Toolbar1.add_separator();
+        Toolbar1.add_button("cept", "族群集團漲跌幅排行", {}, ui::ToolButtonStyle::check);
+        Toolbar1.add_button("daily", "大盤資訊");
+        Toolbar1.button(4).set_visible(false);
+        Toolbar1.on_button_click = [this](int index) { pressed.push_back(index); };
+    }
+    ui::Menu m1{*this, "m1", "看盤室(&A)"};
+    ui::Menu m11{m1, "m11", "看盤系統"};
+    ui::Menu m2{*this, "m2", "我的股票(&M)"};
+    ui::Menu mb{*this, "mb", "功能視窗(&W)"};
+    ui::Menu mb1{mb, "mb1", "看盤系統"};
+    ui::Toolbar Toolbar1{*this, "Toolbar1"};
+    ui::Canvas Picture1{Toolbar1, "Picture1", {13040, 15, 270, 360}};
+    std::vector<int> pressed;
+};
+
 // A modal dialog that answers through a shared variable, as the date picker
 // and the list-file dialog do.
 std::string g_answer;
@@ -108,6 +135,7 @@ protected:
         ui::register_form<F_doc2>("F_doc2");
         ui::register_form<Frame1>("Frame1");
         ui::register_form<F_ask>("F_ask");
+        ui::register_form<Frame2>("Frame2");
     }
 };
 
@@ -181,6 +209,38 @@ TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {
     EXPECT_FALSE(frame.unload());
     EXPECT_TRUE(ui::is_form_loaded("Frame1"));
     EXPECT_TRUE(ui::is_form_loaded("F_doc2"));
+}
+
+TEST_F(Forms, MenusAndToolbarButtonsRunTheirCommands) {
+    auto& frame = static_cast<Frame2&>(ui::show_form("Frame2"));
+    EXPECT_FALSE(frame.m2.visible());
+    frame.m11.click();
+    ASSERT_TRUE(ui::is_form_loaded("F_doc"));
+    EXPECT_EQ(frame.documents(), std::vector<ui::Form*>{ui::find_form("F_doc")});
+
+    frame.Toolbar1.click_button(2);  // a separator does nothing
+    frame.Toolbar1.click_button(3);
+    frame.Toolbar1.click_button(1);
+    EXPECT_EQ(frame.pressed, (std::vector<int>{3, 1}));
+    EXPECT_TRUE(frame.Toolbar1.button(3).value());
+    EXPECT_EQ(frame.Toolbar1.button(3).key(), "cept");
+    EXPECT_EQ(frame.Toolbar1.button(3).tool_tip_text(), "族群集團漲跌幅排行");
+    EXPECT_FALSE(frame.Toolbar1.button(4).visible());
+    EXPECT_TRUE(frame.Toolbar1.button(2).is_separator());
+    frame.Toolbar1.button(1).set_enabled(false);
+    frame.Toolbar1.click_button(1);
+    EXPECT_EQ(frame.pressed.size(), 2u);
+    EXPECT_THROW(frame.Toolbar1.button(5), std::out_of_range);
+    EXPECT_EQ(frame.Picture1.left(), 13035);  // the lamp sits on the toolbar
+
+    // The window list names the open document windows after its own items.
+    ui::find_form("F_doc")->set_caption("看盤畫面");
+    QMenu* list = frame.mb.action()->menu();
+    emit list->aboutToShow();
+    QStringList texts;
+    for (QAction* a : list->actions()) texts << a->text();
+    EXPECT_TRUE(texts.contains("看盤系統"));
+    EXPECT_TRUE(texts.contains("&1 看盤畫面")) << texts.join("|").toStdString();
 }
 
 TEST_F(Forms, KeyPreviewLetsTheWindowSeeAndSwallowKeysFirst) {
