@@ -1,0 +1,256 @@
+#include "data/download/download_run.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "data/download/import_handover.h"
+#include "data/download/page_cells.h"
+#include "data/download/page_request.h"
+#include "platform/clock.h"
+#include "platform/process.h"
+
+namespace data {
+
+namespace {
+
+std::string query_tail(const std::string& last_done_date) {
+    return "?dmp=" + url_encode(last_done_date + rand_nocache()) + "&NoCache=" + std::to_string(rand_pct());
+}
+
+double seconds_since(const platform::LocalDateTime& start) {
+    using namespace std::chrono;
+    return duration<double>(platform::clock().now().time_point() - start.time_point()).count();
+}
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+}  // namespace
+
+DownloadRun::DownloadRun(DownloadHost& host, PageRequester& req, std::string today_roc)
+    : host_(host), req_(req), today_roc_(std::move(today_roc)) {}
+
+void DownloadRun::append_error_log(const std::string& line) {
+    try {
+        common::append_lines(db::folders().native_data_file("download.log").string(), {now_time_text() + " " + line});
+    } catch (const std::exception&) {
+        // The log is a help, never a reason to fail.
+    }
+}
+
+void DownloadRun::report(const std::string& text) {
+    if (auto_) {
+        log(text);
+        append_error_log(text);
+    } else {
+        host_.message_box(text, false);
+    }
+}
+
+void DownloadRun::pause() {
+    if (pause_secs > 0) wait_secs(pause_secs);
+}
+
+bool DownloadRun::run() {
+    auto_ = download_shared().auto_download;
+    req_.on_failure = [this](const std::string& message) {
+        if (auto_) {
+            log(message);
+            append_error_log(message);
+        } else {
+            host_.message_box(message, true);
+        }
+    };
+    try {
+        return run_steps();
+    } catch (const std::exception& e) {
+        const std::string line = std::string("下載程序發生錯誤: ") + e.what();
+        try {
+            log(line, true);
+        } catch (...) {
+        }
+        append_error_log(line);
+        return auto_;
+    }
+}
+
+bool DownloadRun::run_steps() {
+    DownloadShared& shared = download_shared();
+
+    // Options.
+    if (!auto_) {
+        if (!host_.show_options()) return true;
+        shared.dl_skip_seqs = skip_seqs_from_ndown(shared.dl_skip_seqs);
+    }
+    settings = read_download_settings();
+
+    // Addresses.
+    std::optional<std::string> site1, site2;
+    {
+        auto c = db::open_db(db::Database::comb);
+        if (auto v = c.scalar("select url from url where site_no = 'site1'")) site1 = v->as_text();
+        if (auto v = c.scalar("select url from url where site_no = 'site2'")) site2 = v->as_text();
+    }
+    if (!site1 || !site2) {
+        report("網址資料庫錯誤，請聯絡服務人員!!");
+        return true;
+    }
+    backup_base = settings.backup_base.empty() ? *site2 : settings.backup_base;
+
+    // Server check.
+    auto answers_ready = [this](const std::string& site) {
+        const auto r = req_.request_page(site + "hello.htm");
+        if (!r.ok) return false;
+        const auto cells = req_.cells();
+        return !cells.empty() && cells.front() == "ready";
+    };
+    if (answers_ready(*site1)) base_url = *site1;
+    else if (answers_ready(*site2)) base_url = *site2;
+    else {
+        report("無法連線，請先確認網路功能是否正常!!");
+        return true;
+    }
+
+    // Last processed date.
+    const auto last = read_last_done_date();
+    if (!last) {
+        report("No Start Date !!");
+        return false;
+    }
+    const std::string last_done = *last;
+
+    // Date list: the main site's, or the backup's when that one is newer.
+    log("主機連線中...");
+    req_.req_kind = "1";
+    req_.request_page(base_url + "down_date.htm" + query_tail(last_done));
+    pause();
+    req_.req_kind = "2";
+    req_.request_page(backup_base + "down_date.htm" + query_tail(last_done));
+    pause();
+    const DateList dates = read_date_list(req_.cells(), last_done);
+
+    // Item lists.
+    std::vector<ItemRecord> items;
+    const std::string& list_base = shared.dl_site_choice == 1 ? base_url : backup_base;
+    for (std::size_t i = dates.start; i < dates.dates.size(); ++i) {
+        if (host_.stop_requested()) break;
+        const std::string& date = dates.dates[i];
+        const auto r = req_.request_page(list_base + "dlist_" + url_encode(common::mid_chars(date, 3, 4)) + ".htm" +
+                                         query_tail(last_done));
+        if (r.ok) read_item_list(date, req_.cells(), items);
+        pause();
+    }
+    if (host_.stop_requested()) {
+        log("下載程序中止...");
+        return false;
+    }
+
+    // Log sync and pending items.
+    log("連線完成...");
+    sync_dload_rows(items, last_done, shared.dl_skip_on, shared.dl_skip_seqs);
+    std::vector<PendingItem> pending = read_pending(items);
+
+    // Items.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        switch (decide_item(pending, i)) {
+        case ItemDecision::superseded: mark_superseded(pending[i].rec, now_time_text()); break;
+        case ItemDecision::held: break;
+        case ItemDecision::run: {
+            const auto outcome = run_import_prg(pending[i]);
+            if (outcome == ImportOutcome::stop) return false;
+            if (outcome == ImportOutcome::success) pending[i].item_done = true;
+            break;
+        }
+        }
+    }
+
+    log("下載程序結束!! (at " + now_clock_text() + ")", true);
+    if (show_board_) host_.show_board();
+    return auto_;
+}
+
+void DownloadRun::send_report(const std::string& page, const ItemRecord& item) {
+    req_.request_page(base_url + page + "?pdte=" + url_encode(item.item_date) + "&pseq=" + url_encode(item.item_seq));
+}
+
+ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
+    ItemRecord& item = pending.rec;
+    const bool current = item.item_date >= today_roc_;
+    const bool main = item.item_kind == "Daily" || current;
+    std::string prg = main ? item.main_prg : item.alt_prg;
+    write_sys0({item.item_date, item.item_seq, main ? item.main_par1 : item.alt_par1,
+                main ? item.main_par2 : item.alt_par2});
+
+    // Obtain and verify the program; a program obtained only at the second
+    // attempt waits for the next run.
+    auto obtain = [&]() {
+        std::string why;
+        if (!obtain_program(prg, base_url, req_, &why)) {
+            if (!why.empty()) log(item.item_date + item.item_seq + " " + prg + ": " + why, true);
+            return false;
+        }
+        if (!verify_program(prg, &why)) {
+            log(item.item_date + item.item_seq + " " + prg + ": " + why, true);
+            std::error_code ec;
+            std::filesystem::remove(program_file(prg), ec);
+            std::filesystem::remove(program_checksum_file(prg), ec);
+            return false;
+        }
+        return true;
+    };
+    if (!obtain()) {
+        if (!obtain()) log(item.item_date + item.item_seq + "程式遺失,請重新下載,或通知公司維護!", true);
+        return ImportOutcome::missing;
+    }
+
+    auto process = start_program(prg);
+    auto started = platform::clock().now();
+    log("下載" + item.item_date + item.item_seq + "資料中... (started at " + now_clock_text() + ")", true);
+
+    for (;;) {
+        host_.wait_step();
+        if (host_.stop_requested()) {
+            log("下載程序中止...", true);
+            return ImportOutcome::stop;  // the program goes on by itself
+        }
+        std::string answer;
+        if (process->running()) {
+            if (settings.import_timeout_secs <= 0 || seconds_since(started) < settings.import_timeout_secs)
+                continue;
+            process->kill();
+            log(prg + " 程式執行逾時,已中止!", true);
+            append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");
+            answer = "err" + prg;
+        } else {
+            // The program has ended, so its answer is complete.
+            answer = read_sys0_answer().value_or("");
+        }
+
+        if (answer == prg) {
+            log("下載成功", true);
+            if (starts_with(prg, "prg79")) show_board_ = true;
+            if (item.item_seq == "4750" || item.item_seq == "400") send_report("rep2.asp", item);
+            return ImportOutcome::success;
+        }
+
+        // An error answer, or an end without one.
+        if (item.item_kind == "Update" || (item.item_kind != "Daily" && !current)) {
+            log("---下載失敗---", true);
+            send_report("err.asp", item);
+            return ImportOutcome::failure;
+        }
+        write_sys0({item.item_date, item.item_seq, item.alt_par1, item.alt_par2});
+        prg = item.alt_prg;
+        item.item_kind = "Update";
+        log("下載失敗，重新下載...", true);
+        std::string why;
+        if (!verify_program(prg, &why)) throw std::runtime_error("alternative program " + prg + ": " + why);
+        process = start_program(prg);
+        started = platform::clock().now();
+    }
+}
+
+}  // namespace data

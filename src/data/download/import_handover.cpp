@@ -1,0 +1,155 @@
+#include "data/download/import_handover.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "common/records.h"
+#include "common/text_file.h"
+#include "data/db/folders.h"
+#include "data/download/page_request.h"
+#include "data/download/sha256.h"
+#include "platform/process.h"
+
+namespace data {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The 64 hexadecimal digits at the start of a checksum answer, lower case;
+// nothing when the answer does not start with them.
+std::optional<std::string> parse_checksum(const std::string& text) {
+    std::size_t p = 0;
+    while (p < text.size() && std::isspace(static_cast<unsigned char>(text[p]))) ++p;
+    std::string hex;
+    while (p < text.size() && std::isxdigit(static_cast<unsigned char>(text[p])) && hex.size() < 65)
+        hex += static_cast<char>(std::tolower(static_cast<unsigned char>(text[p++])));
+    if (hex.size() != 64) return std::nullopt;
+    if (p < text.size() && !std::isspace(static_cast<unsigned char>(text[p]))) return std::nullopt;
+    return hex;
+}
+
+void remove_program(const std::string& name) {
+    std::error_code ec;
+    fs::remove(program_file(name), ec);
+    fs::remove(program_checksum_file(name), ec);
+}
+
+}  // namespace
+
+bool is_valid_program_name(const std::string& name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (unsigned char c : name)
+        if (!(std::isalnum(c) && c < 0x80) && c != '_') return false;
+    return true;
+}
+
+fs::path program_file(const std::string& name) { return db::folders().prg_dir() / name; }
+fs::path program_checksum_file(const std::string& name) { return db::folders().prg_dir() / (name + ".sha256"); }
+fs::path sys0_file() { return db::folders().native_root_file("sys0.inf"); }
+
+void write_sys0(const std::vector<std::string>& values) {
+    common::RecordWriter w;
+    for (const auto& v : values) w.text_line(v);
+    w.save(sys0_file().string());
+}
+
+std::optional<std::string> read_sys0_answer() {
+    try {
+        const auto file = sys0_file();
+        if (!common::file_exists(file.string())) return std::nullopt;
+        auto r = common::RecordReader::from_file(file.string());
+        if (r.at_end()) return std::string();
+        return r.read_text();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+bool drop_short_program(const std::string& name) {
+    std::error_code ec;
+    const auto file = program_file(name);
+    if (!fs::exists(file, ec)) return false;
+    const auto size = fs::file_size(file, ec);
+    if (ec || size < min_program_bytes) {
+        remove_program(name);
+        return false;
+    }
+    return true;
+}
+
+bool verify_program(const std::string& name, std::string* why) {
+    auto fail = [why](std::string w) {
+        if (why) *why = std::move(w);
+        return false;
+    };
+    if (!is_valid_program_name(name)) return fail("invalid program name");
+    std::error_code ec;
+    const auto file = program_file(name);
+    const auto st = fs::symlink_status(file, ec);
+    if (ec || st.type() != fs::file_type::regular) return fail("not a regular file");
+    const auto size = fs::file_size(file, ec);
+    if (ec || size < min_program_bytes) return fail("file too small");
+    const auto sum_file = program_checksum_file(name);
+    if (fs::exists(sum_file, ec)) {
+        std::string expected;
+        std::string actual;
+        try {
+            const auto kept = parse_checksum(common::read_file_bytes(sum_file.string()));
+            if (!kept) return fail("unreadable checksum");
+            expected = *kept;
+            actual = sha256_hex(common::read_file_bytes(file.string()));
+        } catch (const std::exception& e) {
+            return fail(e.what());
+        }
+        if (actual != expected) return fail("checksum mismatch");
+    }
+    return true;
+}
+
+bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req, std::string* log) {
+    if (!is_valid_program_name(name)) {
+        if (log) *log = "invalid program name";
+        return false;
+    }
+    std::error_code ec;
+    const auto file = program_file(name);
+    if (!fs::exists(file, ec)) {
+        std::string bytes;
+        const auto got = req.fetch_file(base_url + name, bytes);
+        if (!got.ok) {
+            if (log) *log = got.message();
+            return false;
+        }
+        std::optional<std::string> checksum;
+        std::string sum_text;
+        const auto sum = req.fetch_file(base_url + name + ".sha256", sum_text);
+        if (sum.ok) {
+            checksum = parse_checksum(sum_text);
+            if (!checksum || *checksum != sha256_hex(bytes)) {
+                if (log) *log = "checksum mismatch";
+                return false;
+            }
+        } else if (sum.code != 404) {
+            if (log) *log = sum.message();
+            return false;
+        }
+        fs::create_directories(file.parent_path(), ec);
+        common::write_file_bytes(file.string(), bytes);
+        fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        if (checksum) common::write_file_bytes(program_checksum_file(name).string(), *checksum + "\n");
+        else fs::remove(program_checksum_file(name), ec);
+    }
+    return drop_short_program(name);
+}
+
+std::unique_ptr<platform::Process> start_program(const std::string& name) {
+    std::string error;
+    auto p = platform::processes().start(
+        platform::ProcessSpec(program_file(name), {}, db::folders().native_root), &error);
+    if (!p) throw std::runtime_error("cannot start " + name + ": " + error);
+    return p;
+}
+
+}  // namespace data

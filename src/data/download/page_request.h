@@ -1,0 +1,76 @@
+#pragma once
+// The page request of the windows that talk to the data server (the
+// download, the real-time monitor): an asynchronous GET that lets window
+// events run while it waits, the answer saved to new.txt, its cells written
+// to new1.txt in root_dir, and the comparison mode of the two date-list
+// requests. Each window holds one requester with its own state.
+//
+// A request that fails (no answer, a time-out, an answer other than 2xx)
+// yields no cells: in normal mode new1.txt is removed, so nobody reads an
+// older answer as this one; in comparison mode the list accepted by the
+// request before it stays. The failure is reported through on_failure and
+// in the result.
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/download/page_cells.h"
+
+namespace data {
+
+struct PageResult {
+    bool ok = false;
+    int code = 0;            // the HTTP status, or the transfer's error number
+    std::string text;        // what went wrong; empty when ok
+    std::string message() const;  // "Error: " code ": " text
+};
+
+class PageRequester {
+public:
+    // pump lets pending window events run (ui::do_events in a window); it
+    // may be empty.
+    explicit PageRequester(std::size_t cell_limit = download_cell_limit, std::function<void()> pump = {});
+
+    // The page request: GET of the address, waiting (with the pump) for the
+    // answer, which is saved, parsed and handed over by req_kind. The cells
+    // are then in new1.txt (cells()).
+    PageResult request_page(const std::string& url);
+
+    // The whole resource as bytes, blocking, without the parser.
+    PageResult fetch_file(const std::string& url, std::string& bytes);
+
+    // The values new1.txt holds now (nothing when it is missing).
+    std::vector<std::string> cells() const;
+
+    // Request state.
+    bool req_busy = false;
+    std::string req_kind;         // "2": comparison mode for the next request
+    std::string list1_last_cell;  // the cell before the last of the last normal answer
+
+    // Called with the message of each failed request before request_page
+    // returns (a window shows it or logs it).
+    std::function<void(const std::string& message)> on_failure;
+
+    std::chrono::milliseconds timeout{60000};
+
+    // The work files in root_dir.
+    static std::filesystem::path new_file();
+    static std::filesystem::path new1_file();
+
+    // The cell parser: new.txt to new1.txt as the request mode says; clears
+    // req_busy. Public for the windows that save an answer themselves.
+    void parse_td_cells_file();
+
+private:
+    void save_answer(const std::string& body);
+    void fail(PageResult& r);
+
+    std::size_t cell_limit_;
+    std::function<void()> pump_;
+};
+
+}  // namespace data

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "common/text_file.h"
+#include "data/download/download_run.h"
+#include "data/download/import_handover.h"
+#include "data/download/page_request.h"
+#include "data/download/sha256.h"
+#include "fake_programs.h"
+#include "support/data_folder.h"
+#include "support/http_server.h"
+#include "support/scoped_platform.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using download_test::import_script;
+using download_test::install_program;
+
+class FakeHost : public data::DownloadHost {
+public:
+    explicit FakeHost(test_support::FakeClock& c) : clock(c) {}
+    void log(const std::string& line, bool) override { lines.push_back(line); }
+    void message_box(const std::string& text, bool) override { boxes.push_back(text); }
+    void pump() override {}
+    void wait_step() override {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        clock.advance(5);
+    }
+    bool stop_requested() override { return stop; }
+    bool show_options() override { return true; }
+    void show_board() override {}
+
+    bool logged(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    test_support::FakeClock& clock;
+    std::vector<std::string> lines, boxes;
+    bool stop = false;
+    int steps = 0;
+};
+
+class ImportTest : public ::testing::Test {
+protected:
+    test_support::ScopedPlatform plat;
+    test_support::DataFolder folder;
+    test_support::HttpServer server;
+    FakeHost host{plat.clock};
+    data::PageRequester req;
+    data::DownloadRun run{host, req, "A41214"};  // today: 2015-12-14
+
+    void SetUp() override {
+        run.base_url = server.url("/");
+        server.route("/rep2.asp", download_test::reply(200, "ok"));
+        server.route("/err.asp", download_test::reply(200, "ok"));
+    }
+
+    data::PendingItem item(const std::string& date, const std::string& seq, const std::string& kind,
+                           const std::string& main_par, const std::string& alt_par) {
+        return data::PendingItem{{date, seq, main_par, "imp_main", "m2", alt_par, "imp_alt", "a2", "0", kind}};
+    }
+    std::string runs() { return test_support::read_file(folder.root() / "runs.log"); }
+};
+
+TEST_F(ImportTest, ProgramChoiceAndRetryFollowTheItemKindAndDate) {
+    install_program(folder.data(), "imp_main", import_script());
+    install_program(folder.data(), "imp_alt", import_script());
+    struct Case {
+        const char* name;
+        std::string date, kind, main_par, alt_par;
+        data::ImportOutcome outcome;
+        std::string runs;
+    };
+    const Case cases[] = {
+        {"daily before today: main, retried with alt", "A41211", "Daily", "fail", "fail", data::ImportOutcome::failure,
+         "imp_main A41211 400 fail\nimp_alt A41211 400 fail\n"},
+        {"daily retry succeeds", "A41211", "Daily", "fail", "ok", data::ImportOutcome::success,
+         "imp_main A41211 400 fail\nimp_alt A41211 400 ok\n"},
+        {"update today: never retried", "A41214", "Update", "fail", "ok", data::ImportOutcome::failure,
+         "imp_main A41214 400 fail\n"},
+        {"other kind before today: alt only", "A41211", "Weekly", "ok", "fail", data::ImportOutcome::failure,
+         "imp_alt A41211 400 fail\n"},
+        {"other kind today: main, then alt", "A41214", "Weekly", "fail", "ok", data::ImportOutcome::success,
+         "imp_main A41214 400 fail\nimp_alt A41214 400 ok\n"},
+    };
+    for (const auto& c : cases) {
+        fs::remove(folder.root() / "runs.log");
+        auto it = item(c.date, "400", c.kind, c.main_par, c.alt_par);
+        EXPECT_EQ(run.run_import_prg(it), c.outcome) << c.name;
+        EXPECT_EQ(runs(), c.runs) << c.name;
+    }
+    // A success report for item 400 after each success, a failure report
+    // after each final failure.
+    const auto asked = server.requests();
+    EXPECT_EQ(server.hits("/rep2.asp"), 2);
+    EXPECT_EQ(server.hits("/err.asp"), 3);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "/err.asp?pdte=A41211&pseq=400"), asked.end());
+    EXPECT_TRUE(host.logged("下載A41214400資料中... (started at 09:"));
+    EXPECT_TRUE(host.logged("下載失敗，重新下載..."));
+    EXPECT_TRUE(host.logged("---下載失敗---"));
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(ImportTest, ParametersGoToSys0AndTheAnswerIsReadAfterTheProgramEnds) {
+    install_program(folder.data(), "imp_main", import_script());
+    auto it = item("A41214", "1200", "Daily", "ok", "x");
+    folder.insert(db::Database::comb, "dload", {{"p_date", "A41214"}, {"p_seq", 1200}, {"p_ok", "N"}});
+    ASSERT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_EQ(server.hits("/rep2.asp"), 0);  // reports only for 4750 and 400
+    EXPECT_GE(host.steps, 1);
+    auto c = folder.open(db::Database::comb);
+    EXPECT_EQ(c.scalar("select p_prg from dload where p_seq = 1200")->as_text(), "imp_main");
+
+    // The hand-over file's form.
+    data::write_sys0({"A41214", "1200", "ok", "m2"});
+    EXPECT_EQ(test_support::read_file(folder.root() / "sys0.inf"), "\"A41214\"\r\n\"1200\"\r\n\"ok\"\r\n\"m2\"\r\n");
+    EXPECT_EQ(data::read_sys0_answer(), "A41214");
+}
+
+TEST_F(ImportTest, AProgramThatNeverAnswersIsEndedAtTheTimeOut) {
+    install_program(folder.data(), "imp_main", import_script());
+    run.settings.import_timeout_secs = 20;
+    auto it = item("A41214", "400", "Update", "sleep", "x");
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+    EXPECT_EQ(host.steps, 4);
+    EXPECT_TRUE(host.logged("程式執行逾時"));
+    EXPECT_EQ(server.hits("/err.asp"), 1);
+}
+
+TEST_F(ImportTest, StopLeavesTheProgramRunning) {
+    install_program(folder.data(), "imp_main", import_script());
+    host.stop = true;
+    auto it = item("A41214", "400", "Daily", "ok", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::stop);
+    EXPECT_TRUE(host.logged("下載程序中止..."));
+    // The program goes on by itself and answers.
+    for (int i = 0; i < 500 && data::read_sys0_answer() != "imp_main"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(data::read_sys0_answer(), "imp_main");
+}
+
+TEST_F(ImportTest, MissingProgramsAreFetchedVerifiedAndRunOnlyWhenComplete) {
+    const std::string good = import_script();
+    server.route("/imp_main", download_test::reply(200, good));
+    server.route("/imp_main.sha256", download_test::reply(200, data::sha256_hex(good) + "  imp_main\n"));
+    auto it = item("A41214", "2200", "Daily", "ok", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_TRUE(fs::exists(folder.data() / "prg" / "imp_main"));
+    EXPECT_EQ(test_support::read_file(folder.data() / "prg" / "imp_main.sha256"), data::sha256_hex(good) + "\n");
+
+    // A stored program that no longer matches its checksum is not started:
+    // it is removed and fetched again (this time the server's copy is
+    // refused too), and the item waits.
+    install_program(folder.data(), "imp_main", good + "# changed\n");
+    server.route("/imp_main.sha256", download_test::reply(200, std::string(64, '0') + "\n"));
+    fs::remove(folder.root() / "runs.log");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_FALSE(fs::exists(folder.data() / "prg" / "imp_main"));
+    EXPECT_TRUE(runs().empty());
+    EXPECT_TRUE(host.logged("A412142200程式遺失,請重新下載,或通知公司維護!"));
+}
+
+TEST_F(ImportTest, TwelveThousandBytesIsTheMinimumAndASecondFetchWaitsForTheNextRun) {
+    // Exactly 12,000 bytes: deleted; the server has nothing: missing.
+    install_program(folder.data(), "imp_main", import_script(12000));
+    auto it = item("A41214", "2200", "Daily", "ok", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_FALSE(fs::exists(folder.data() / "prg" / "imp_main"));
+    EXPECT_EQ(server.hits("/imp_main"), 1);
+
+    // 12,001 bytes: started.
+    install_program(folder.data(), "imp_main", import_script(12001));
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+
+    // A program the server gives only at the second attempt is kept for the
+    // next run but not started in this one.
+    fs::remove(folder.data() / "prg" / "imp_main");
+    fs::remove(folder.root() / "runs.log");
+    int asked = 0;
+    const std::string body = import_script();
+    server.route("/imp_main", [&asked, body](const std::string&) {
+        return ++asked == 1 ? download_test::reply(503, "busy") : download_test::reply(200, body);
+    });
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_TRUE(fs::exists(folder.data() / "prg" / "imp_main"));
+    EXPECT_TRUE(runs().empty());
+}
+
+TEST_F(ImportTest, ProgramNamesOtherThanLettersDigitsAndUnderscoreAreRefused) {
+    for (const char* bad : {"../imp", "imp main", "imp;rm", "", "imp.exe", "程式"}) EXPECT_FALSE(data::is_valid_program_name(bad)) << bad;
+    EXPECT_TRUE(data::is_valid_program_name("prg79_V2"));
+
+    auto it = item("A41214", "2200", "Daily", "ok", "x");
+    it.rec.main_prg = "../../bin/sh";
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(ImportTest, AMissingAlternativeAtTheRetryEndsTheRun) {
+    install_program(folder.data(), "imp_main", import_script());
+    auto it = item("A41211", "400", "Daily", "fail", "ok");
+    EXPECT_THROW(run.run_import_prg(it), std::runtime_error);
+}
+
+}  // namespace
