@@ -1,0 +1,244 @@
+// Start-up of the program: the data-drive probe and disk.inf, the automatic
+// download settings, the wallpaper path moved to the data drive, the layout
+// numbers, and the main window's load and one-shot start-up step.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "app/f_anno.h"
+#include "app/mdi_form1.h"
+#include "app/shell_state.h"
+#include "app/startup.h"
+#include "app_fixture.h"
+#include "common/dialog_protocol.h"
+#include "common/stock_list.h"
+#include "data/db/folders.h"
+#include "support/scoped_platform.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using app_test::write_records;
+
+// Drives C: to J: mapped to folders of a temporary directory; the letters
+// given hold the marker file tovek\temp.fan.
+class DriveProbe : public ::testing::Test {
+protected:
+    DriveProbe() : saved_(db::folders()) {
+        for (char l = 'C'; l <= 'J'; ++l) platform.set_drive(l, dir / std::string(1, char(l + 32)));
+    }
+    ~DriveProbe() override {
+        db::folders() = saved_;
+        app_test::reset_shared_state();
+    }
+    void mark(const std::string& letters) {
+        for (char l : letters) dir.write(std::string(1, char(l + 32)) + "/tovek/temp.fan", "x");
+    }
+    std::filesystem::path root(char l) const { return dir / std::string(1, char(l + 32)); }
+
+    test_support::ScopedPlatform platform;
+    test_support::TempDir dir;
+    db::DataFolders saved_;
+};
+
+TEST_F(DriveProbe, FirstMarkedDriveFromCToIWins) {
+    struct Case {
+        std::string marked;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"CE", "C:\\"}, {"E", "E:\\"}, {"EI", "E:\\"}, {"I", "I:\\"}, {"J", std::nullopt}, {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (char l = 'C'; l <= 'J'; ++l) std::filesystem::remove_all(root(l));
+        mark(c.marked);
+        EXPECT_EQ(app::find_data_drive(), c.found) << "marked: " << c.marked;
+    }
+}
+
+TEST_F(DriveProbe, LoadRewritesDiskInfOnTheFirstDriveAndSetsTheFolders) {
+    mark("CE");
+    dir.write("c/disk.inf", "\"E:\\\"\r\n");  // left by the settings dialog
+    app::StartupLoad load = app::run_startup_load();
+
+    ASSERT_TRUE(load.data_found);
+    EXPECT_EQ(dir.read("c/disk.inf"), "\"C:\\\"\r\n");
+    EXPECT_FALSE(std::filesystem::exists(root('E') / "disk.inf"));
+    EXPECT_EQ(db::folders().root_dir, "C:\\");
+    EXPECT_EQ(db::folders().data_dir, "C:\\tovek");
+    EXPECT_EQ(db::folders().user_dir, "C:\\tovek");
+    EXPECT_EQ(app::shell().version_tag, "v77g");
+    EXPECT_EQ(common::stock_list().stk_list[0], "2330  台積電");
+    // No autodl.inf and no repdesk.inf: automatic download off, nothing wrong.
+    EXPECT_FALSE(load.clock_on);
+    EXPECT_EQ(app::shell().auto_download_secs, 30000);
+    EXPECT_TRUE(load.problems.empty());
+}
+
+TEST_F(DriveProbe, UnwritableDiskInfFallsBackToTheProbedDriveAndSaysSo) {
+    mark("D");
+    std::filesystem::create_directories(root('D') / "disk.inf");  // a folder: cannot be written
+    app::StartupLoad load = app::run_startup_load();
+    ASSERT_TRUE(load.data_found);
+    EXPECT_EQ(db::folders().data_dir, "D:\\tovek");
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_NE(load.problems[0].find("D:\\DISK.INF"), std::string::npos) << load.problems[0];
+}
+
+TEST(AutoDownloadSettings, RecordsGiveTheClockAndItsInterval) {
+    struct Case {
+        const char* text;
+        bool on;
+        int secs;
+        bool problem;
+    } cases[] = {
+        {"\"1\"\r\n\"30\"\r\n", true, 1800, false},
+        {"\"0\"\r\n\"30\"\r\n", false, 1800, false},
+        {"\"1\"\r\n\"546\"\r\n", true, 32760, false},
+        {"\"1\"\r\n\"0\"\r\n", true, 0, false},
+        {"\"1\"\r\n\"600\"\r\n", false, 30000, true},  // 36000 seconds do not fit
+        {"\"1\"\r\n\"-5\"\r\n", false, 30000, true},
+        {"\"1\"\r\n\"abc\"\r\n", false, 30000, true},
+        {"\"1\"\r\n", false, 30000, true},
+        {"", false, 30000, true},
+    };
+    for (const Case& c : cases) {
+        app::AutoDownload a = app::parse_autodl(c.text);
+        EXPECT_EQ(a.on, c.on) << c.text;
+        EXPECT_EQ(a.secs, c.secs) << c.text;
+        EXPECT_EQ(!a.problem.empty(), c.problem) << c.text;
+    }
+    EXPECT_NE(app::parse_autodl("\"1\"\r\n\"600\"\r\n").problem.find("600"), std::string::npos);
+    test_support::TempDir dir;
+    app::AutoDownload missing = app::read_autodl(dir / "autodl.inf");
+    EXPECT_FALSE(missing.on);
+    EXPECT_EQ(missing.secs, 30000);
+    EXPECT_TRUE(missing.problem.empty());
+}
+
+TEST(Wallpaper, PicturePathMovesToTheDataDriveWhole) {
+    const std::string long_tail = "pictures\\wallpapers\\markets\\taipei\\evening_view_2018.bmp";
+    ASSERT_GT(long_tail.size(), 50u);
+    EXPECT_EQ(app::moved_wallpaper_path("D:\\pics\\b1.bmp", "C:\\"), "C:\\pics\\b1.bmp");
+    EXPECT_EQ(app::moved_wallpaper_path("D:\\" + long_tail, "E:\\"), "E:\\" + long_tail);
+    EXPECT_EQ(app::moved_wallpaper_path("", "C:\\"), "");
+    EXPECT_EQ(app::moved_wallpaper_path("pics\\b1.bmp", "C:\\"), "pics\\b1.bmp");
+
+    test_support::TempDir dir;
+    const auto file = dir / "repdesk.inf";
+    dir.write("repdesk.inf", "\"2\"\r\n\"D:\\pics\\b1.bmp\"\r\n255\r\n65280\r\n");
+    EXPECT_EQ(app::fix_wallpaper_drive(file, "C:\\"), "");
+    EXPECT_EQ(dir.read("repdesk.inf"), "\"2\"\r\n\"C:\\pics\\b1.bmp\"\r\n255\r\n65280\r\n");
+
+    const std::string colour_mode = "\"1\"\r\n\"D:\\pics\\b1.bmp\"\r\n255\r\n65280\r\n";
+    dir.write("repdesk.inf", colour_mode);
+    EXPECT_EQ(app::fix_wallpaper_drive(file, "C:\\"), "");
+    EXPECT_EQ(dir.read("repdesk.inf"), colour_mode);
+
+    dir.write("repdesk.inf", "\"2\"\r\n\"D:\\pics\\b1.bmp\"\r\n");
+    EXPECT_NE(app::fix_wallpaper_drive(file, "C:\\"), "");
+    EXPECT_EQ(app::fix_wallpaper_drive(dir / "none.inf", "C:\\"), "");
+}
+
+TEST(FrameLayout, NumbersFollowTheFrameSize) {
+    struct Case {
+        double w, h;
+        int frame_w, side_panel_w, grid_area_h, pan_area_h;
+    } cases[] = {
+        {22000, 11970, 22000, 6900, 10000, 10680},
+        {30000, 9000, 30000, 6900, 7519, 7723},
+        {22001, 9000, 22001, 6900, 7519, 7723},
+        {21999, 9000, 21999, 6899, 7519, 7723},
+        {15100, 9000, 15100, 0, 7519, 7723},
+        {12000, 9000, 12000, -3100, 7519, 7723},
+        {40000, 50000, 32767, 6900, 27374, 31384},  // bounded to 16 bits
+    };
+    for (const Case& c : cases) {
+        app::FrameLayout l = app::frame_layout(c.w, c.h);
+        EXPECT_EQ(l.frame_w, c.frame_w) << c.w;
+        EXPECT_EQ(l.side_panel_w, c.side_panel_w) << c.w;
+        EXPECT_EQ(l.grid_area_h, c.grid_area_h) << c.h;
+        EXPECT_EQ(l.pan_area_h, c.pan_area_h) << c.h;
+    }
+}
+
+// ---- the main window ----------------------------------------------------
+
+class MainWindow : public app_test::AppTest {};
+
+TEST_F(MainWindow, NoDataDriveTellsTheUserAndEnds) {
+    test_support::ScopedPlatform empty;  // no drive holds anything
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::show_form("MDIForm1");
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "尚未安裝股票資料檔!!");
+    EXPECT_EQ(ui::test::messages()[0].buttons, ui::Buttons::ok);
+    EXPECT_FALSE(ui::is_form_loaded("MDIForm1"));
+}
+
+TEST_F(MainWindow, LoadArmsTheClockAndTheStartStepShowsTheDisclaimer) {
+    write_records(folder.file("autodl.inf"), {"1", "30"});
+    write_records(folder.file("anno.inf"), {"ON"});
+    folder.write_file("anno.txt", "投資有風險");
+    platform.clock.set(2015, 12, 14, 10, 0, 0.6);
+
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    EXPECT_EQ(frame.caption(), "Tovek 股票策分析系統 v7.7g");
+    EXPECT_TRUE(app::shell().auto_download);
+    EXPECT_EQ(app::shell().auto_download_secs, 1800);
+    EXPECT_TRUE(frame.Timer1.enabled());
+    EXPECT_EQ(frame.last_dl_date, (common::Date{2015, 12, 14}));
+    EXPECT_EQ(frame.last_dl_secs, 36001);
+    EXPECT_TRUE(frame.Timer2.running());
+    EXPECT_EQ(common::dialog_vars().file_dlg_open, 0);
+
+    bool shown = false;
+    ui::test::on_modal("F_anno", [&](ui::Form& f) {
+        auto& anno = static_cast<app::F_anno&>(f);
+        shown = true;
+        EXPECT_EQ(anno.caption(), "免責聲明");
+        EXPECT_EQ(anno.Chk_anno.value(), 1);
+        EXPECT_EQ(anno.RTB_1.text(), "投資有風險");
+        ui::test::click(anno.C_exit);
+    });
+    frame.Timer2.tick();
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(frame.Timer2.running());
+    EXPECT_EQ(frame.caption(), "Tovek股票決策分析系統 v77g");
+    EXPECT_TRUE(ui::test::messages().empty());
+
+    // The frame's size reaches the layout numbers on every resize.
+    app::shell().pan_command.clear();
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 9000, 6000);
+    ui::do_events();
+    EXPECT_EQ(app::shell().frame_w, app::frame_layout(frame.width(), frame.height()).frame_w);
+    EXPECT_EQ(app::shell().pan_area_h, app::frame_layout(frame.width(), frame.height()).pan_area_h);
+    EXPECT_EQ(app::shell().pan_command, "main_rate_change");
+}
+
+TEST_F(MainWindow, BadSettingsKeepTheStartUpGoingAndAreToldOnce) {
+    write_records(folder.file("autodl.inf"), {"1", "600"});
+    write_records(folder.file("anno.inf"), {"OFF"});
+    folder.write_file("repdesk.inf", "\"2\"\r\n\"D:\\pics\\b1.bmp\"\r\n255\r\n0\r\n");
+
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    EXPECT_FALSE(app::shell().auto_download);
+    EXPECT_EQ(app::shell().auto_download_secs, 30000);
+    EXPECT_FALSE(frame.Timer1.enabled());
+    // The wallpaper step still ran.
+    EXPECT_EQ(test_support::read_file(folder.file("repdesk.inf")), "\"2\"\r\n\"C:\\pics\\b1.bmp\"\r\n255\r\n0\r\n");
+    EXPECT_TRUE(ui::test::messages().empty());
+
+    ui::test::answer_next_message(ui::Button::ok);
+    frame.Timer2.tick();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].title, "注意");
+    EXPECT_NE(ui::test::messages()[0].text.find("autodl.inf"), std::string::npos);
+    EXPECT_NE(ui::test::messages()[0].text.find("600"), std::string::npos);
+    EXPECT_TRUE(ui::test::modal_windows().empty());  // anno.inf says OFF
+    EXPECT_EQ(frame.caption(), "Tovek股票決策分析系統 v77g");
+}
+
+}  // namespace
