@@ -1,0 +1,410 @@
+#include "data/recompute/recompute_run.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "common/dates.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "indicators/bars.h"
+#include "indicators/recompute_bars.h"
+#include "indicators/recompute_calc.h"
+#include "indicators/recompute_marks.h"
+
+namespace data {
+
+namespace {
+
+RecomputeRun* g_active = nullptr;
+
+// The table whose days are the trading days of the range.
+constexpr const char* kCalendarTable = "2330";
+constexpr int kMinuteRows = 12 * ind::rc_min_slots;  // what the 60-minute series can hold
+
+std::string lower(std::string_view s)
+{
+    std::string out(s);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+// The names of the tables of a database, lower case (table names are compared
+// without regard to letter case).
+std::set<std::string> table_names(db::Connection& c)
+{
+    std::set<std::string> out;
+    db::Rows r = c.query("select name from sqlite_master where type = 'table'");
+    while (r.next()) out.insert(lower(r.text(0)));
+    return out;
+}
+
+int32_t date_number_of(const std::string& key)
+{
+    return common::date_number_from_key(key).value_or(0);
+}
+
+int16_t hhmm_number(const std::string& text)
+{
+    int v = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return 0;
+        v = v * 10 + (ch - '0');
+        if (v > 2359) return 0;
+    }
+    return static_cast<int16_t>(v);
+}
+
+void reverse_bars(ind::Bars& b)
+{
+    std::reverse(b.date.begin(), b.date.end());
+    std::reverse(b.hhmm.begin(), b.hhmm.end());
+    std::reverse(b.open.begin(), b.open.end());
+    std::reverse(b.high.begin(), b.high.end());
+    std::reverse(b.low.begin(), b.low.end());
+    std::reverse(b.close.begin(), b.close.end());
+    std::reverse(b.change.begin(), b.change.end());
+    std::reverse(b.volume.begin(), b.volume.end());
+}
+
+void reverse_chips(ind::Chips& c)
+{
+    for (auto* v : {&c.f_diff, &c.t_diff, &c.s_diff, &c.ts_today_qty, &c.ch_today_qty,
+                    &c.ts_ch_baln, &c.f_total}) {
+        std::reverse(v->begin(), v->end());
+    }
+}
+
+void drop_oldest_bar(ind::Bars& b)
+{
+    if (b.empty()) return;
+    b.date.erase(b.date.begin());
+    b.hhmm.erase(b.hhmm.begin());
+    b.open.erase(b.open.begin());
+    b.high.erase(b.high.begin());
+    b.low.erase(b.low.begin());
+    b.close.erase(b.close.begin());
+    b.change.erase(b.change.begin());
+    b.volume.erase(b.volume.begin());
+}
+
+float single_of(const db::Rows& r, int col) { return static_cast<float>(r.real(col)); }
+
+// One share's rows, kept between shares so that their buffers are reused.
+struct ShareData {
+    ind::Bars day;
+    ind::Chips chips;
+    ind::Bars week;
+    ind::Bars five;
+    ind::RcMinuteBars minute;
+};
+
+// The newest `limit` day rows of a share's table up to `date`, oldest first.
+// Returns the number of rows read.
+int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit,
+              ShareData& s)
+{
+    s.day.clear();
+    s.chips.clear();
+    db::Rows r = user.query(
+        "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
+        " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " + table +
+            " where stk_date <= ? order by stk_date desc limit ?",
+        {date, limit});
+    while (r.next()) {
+        ind::Bar b;
+        b.date = date_number_of(r.text(0));
+        b.open = single_of(r, 1);
+        b.high = single_of(r, 2);
+        b.low = single_of(r, 3);
+        b.close = single_of(r, 4);
+        b.change = single_of(r, 5);
+        b.volume = single_of(r, 6);
+        s.day.append(b);
+        ind::ChipRow c;
+        c.f_diff = single_of(r, 7);
+        c.t_diff = single_of(r, 8);
+        c.s_diff = single_of(r, 9);
+        c.ts_today_qty = single_of(r, 10);
+        c.ch_today_qty = single_of(r, 11);
+        c.ts_ch_baln = single_of(r, 12);
+        c.f_total = single_of(r, 13);
+        s.chips.append(c);
+    }
+    reverse_bars(s.day);
+    reverse_chips(s.chips);
+    return s.day.size();
+}
+
+// The newest five-minute rows up to `date` (as many as the 60-minute series
+// can use), oldest first.
+void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date,
+                  ShareData& s)
+{
+    s.five.clear();
+    db::Rows r = minuate.query(
+        "select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + table +
+            " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
+        {date, kMinuteRows});
+    while (r.next()) {
+        ind::Bar b;
+        b.date = date_number_of(r.text(0));
+        b.hhmm = hhmm_number(r.text(1));
+        b.open = single_of(r, 2);
+        b.high = single_of(r, 3);
+        b.low = single_of(r, 4);
+        b.close = single_of(r, 5);
+        b.volume = single_of(r, 6);
+        s.five.append(b);
+    }
+    reverse_bars(s.five);
+}
+
+// Weekly bars the weekly KD of period n reads: the newest min(250, 5n + 5)
+// weeks, each complete. Loads the day rows (at least 151) and, when the
+// loaded rows start inside a week whose earlier days were not read, reads
+// further back. Returns the number of day rows loaded.
+int load_days_with_weeks(db::Connection& user, const std::string& table, std::string_view date,
+                         int n, ShareData& s)
+{
+    const int needed = std::min(ind::rc_week_bars_max, 5 * n + 5);
+    int limit = std::max(ind::rc_day_slots + 1, (needed + 2) * 5 + 5);
+    for (;;) {
+        const int rows = load_days(user, table, date, limit, s);
+        const bool all_rows = rows < limit;
+        s.week = ind::rc_build_week_bars(s.day, rows - 1, ind::rc_week_bars_max + 1);
+        // The oldest week may lack its first days (not read), and a week past
+        // the newest 250 is not kept.
+        if (!all_rows || s.week.size() > ind::rc_week_bars_max) drop_oldest_bar(s.week);
+        if (all_rows || s.week.size() >= needed) return rows;
+        limit *= 2;
+    }
+}
+
+// The upsert of one wisescan row with a given set of written columns, prepared
+// once per set.
+class WisescanWriter {
+public:
+    explicit WisescanWriter(db::Connection& comb) : comb_(comb) {}
+
+    void store(const std::string& code, std::string_view date, const std::vector<ind::RcCell>& cells)
+    {
+        std::string key;
+        for (const ind::RcCell& c : cells) {
+            key += c.column;
+            key += ',';
+        }
+        auto it = statements_.find(key);
+        if (it == statements_.end()) it = statements_.emplace(key, prepare(cells)).first;
+        db::Params p;
+        p.reserve(cells.size() + 2);
+        p.emplace_back(code);
+        p.emplace_back(date);
+        for (const ind::RcCell& c : cells) {
+            std::visit([&](const auto& v) { p.emplace_back(v); }, c.value);
+        }
+        it->second.run(p);
+    }
+
+private:
+    db::Statement prepare(const std::vector<ind::RcCell>& cells)
+    {
+        std::string cols = "stk_no, stk_date", marks = "?, ?", sets;
+        for (const ind::RcCell& c : cells) {
+            const std::string name = db::quote_name(c.column);
+            cols += ", " + name;
+            marks += ", ?";
+            if (!sets.empty()) sets += ", ";
+            sets += name + " = excluded." + name;
+        }
+        std::string sql = "insert into wisescan (" + cols + ") values (" + marks +
+                          ") on conflict (stk_no, stk_date) do ";
+        sql += sets.empty() ? "nothing" : "update set " + sets;
+        return comb_.prepare(sql);
+    }
+
+    db::Connection& comb_;
+    std::map<std::string, db::Statement> statements_;
+};
+
+// Marks the run as the program's active one for its lifetime.
+class ActiveRun {
+public:
+    explicit ActiveRun(RecomputeRun* r, bool& running) : running_(running)
+    {
+        g_active = r;
+        running_ = true;
+    }
+    ~ActiveRun()
+    {
+        g_active = nullptr;
+        running_ = false;
+    }
+    ActiveRun(const ActiveRun&) = delete;
+    ActiveRun& operator=(const ActiveRun&) = delete;
+
+private:
+    bool& running_;
+};
+
+std::string what_of(const std::exception& e) { return e.what(); }
+
+}  // namespace
+
+RecomputeRun* RecomputeRun::active() { return g_active; }
+
+RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
+                                  const ind::RcOptions& options)
+{
+    RecomputeResult result;
+    if (running_) {
+        result.end = RecomputeEnd::failed;
+        result.error = "重算正在進行中!!";
+        return result;
+    }
+    ActiveRun active_guard(this, running_);
+    stop_ = false;
+
+    // The parameters of the first share; a refused reading later keeps these.
+    const ind::RcParseResult start = ind::rc_parse_options(read_options ? read_options() : options);
+    if (!start.ok()) {
+        result.end = RecomputeEnd::bad_options;
+        result.error = start.error->message;
+        return result;
+    }
+    ind::RcParams params = start.params;
+
+    const std::string first_key(first), last_key(last);
+    std::optional<db::Connection> comb, user, minuate;
+    std::set<std::string> day_tables, minute_tables;
+    bool minuate_tried = false;
+    std::vector<std::string> days;
+    try {
+        comb.emplace(db::open_db(db::Database::comb));
+        user.emplace(db::open_db(db::Database::user));
+
+        const auto count = comb->scalar(
+            "select count(*) from alldata where stk_date >= ? and stk_date <= ?"
+            " and stk_no >= ? and stk_no <= ?",
+            {first_key, last_key, kRecomputeFirstCode, kRecomputeLastCode});
+        result.total = count ? static_cast<int>(count->as_integer()) : 0;
+        if (result.total == 0) {
+            result.end = RecomputeEnd::no_data;
+            return result;
+        }
+
+        day_tables = table_names(*user);
+        if (day_tables.count(kCalendarTable) != 0) {
+            db::Rows r = user->query(std::string("select stk_date from ") + db::quote_name(kCalendarTable) +
+                                         " where stk_date >= ? and stk_date <= ? order by stk_date",
+                                     {first_key, last_key});
+            while (r.next()) days.push_back(r.text(0));
+        }
+    } catch (const std::exception& e) {
+        result.end = RecomputeEnd::failed;
+        result.error = what_of(e);
+        return result;
+    }
+
+    ShareData share;
+    WisescanWriter writer(*comb);
+    std::optional<db::Transaction> tx;
+    int pending = 0;
+    auto commit = [&] {
+        if (tx) {
+            tx->commit();
+            tx.reset();
+        }
+        result.stored += pending;
+        pending = 0;
+    };
+
+    try {
+        for (const std::string& date : days) {
+            std::vector<std::string> codes;
+            {
+                db::Rows r = comb->query(
+                    "select stk_no from alldata where stk_date = ? and stk_no >= ? and stk_no <= ?"
+                    " order by stk_no",
+                    {date, kRecomputeFirstCode, kRecomputeLastCode});
+                while (r.next()) codes.push_back(r.text(0));
+            }
+            for (const std::string& raw : codes) {
+                if (read_options) {
+                    const ind::RcParseResult now = ind::rc_parse_options(read_options());
+                    if (now.ok()) params = now.params;
+                }
+                const std::string code = common::trim(raw);
+                bool skip = code.size() != 4 || !db::is_valid_name(code) ||
+                            day_tables.count(lower(code)) == 0;
+                std::optional<ind::RcRow> row;
+                if (!skip) {
+                    try {
+                        const std::string table = db::quote_name(code);
+                        const int rows = params.wkd
+                                             ? load_days_with_weeks(*user, table, date, params.wkd_n, share)
+                                             : load_days(*user, table, date, ind::rc_day_slots + 1, share);
+                        if (rows == 0) {
+                            skip = true;
+                        } else {
+                            if (params.any_minute()) {
+                                if (!minuate_tried) {
+                                    minuate_tried = true;
+                                    try {
+                                        minuate.emplace(db::open_db(db::Database::minuate));
+                                        minute_tables = table_names(*minuate);
+                                    } catch (const std::exception&) {
+                                        minuate.reset();  // no five-minute data: minute items give no value
+                                    }
+                                }
+                                share.five.clear();
+                                if (minuate && minute_tables.count(lower(code)) != 0) {
+                                    load_minutes(*minuate, table, date, share);
+                                }
+                                share.minute = ind::rc_build_minute_bars(share.five, share.five.size() - 1);
+                            }
+                            ind::RcStock stock = ind::rc_stock(share.day, &share.chips, rows - 1);
+                            stock.week = params.wkd ? &share.week : nullptr;
+                            stock.minute = params.any_minute() ? &share.minute : nullptr;
+                            row = ind::rc_recompute(stock, params);
+                        }
+                    } catch (const std::exception&) {
+                        skip = true;  // a table that cannot be read: this share only
+                    }
+                }
+                if (skip) {
+                    ++result.skipped;
+                    result.skipped_codes.push_back(raw);
+                } else {
+                    if (!tx) tx.emplace(*comb);
+                    writer.store(code, date, row->cells());
+                    if (++pending >= std::max(1, commit_every)) commit();
+                }
+                ++result.done;
+                if (on_progress) on_progress(result.done, result.total);
+                if (stop_) {
+                    commit();
+                    result.end = RecomputeEnd::stopped;
+                    return result;
+                }
+            }
+            commit();
+        }
+    } catch (const std::exception& e) {
+        // A store or a commit that failed: what is committed stays.
+        tx.reset();
+        result.end = RecomputeEnd::failed;
+        result.error = what_of(e);
+        return result;
+    }
+    result.end = RecomputeEnd::finished;
+    return result;
+}
+
+}  // namespace data

@@ -1,0 +1,89 @@
+#pragma once
+// The recomputation run of the screening-flag table wisescan: for every
+// trading day of a range (the days of table "2330" in user.fan) and every
+// share of that day in alldata, it loads the share's day rows (and its
+// five-minute rows when a minute item is checked) up to the day, runs the
+// calculations and mark rules of the checked items and stores the written
+// columns into the share's wisescan row of that day. Columns of unchecked
+// items, and mark columns whose test failed, keep their stored values.
+//
+// A plain class without windows: the recomputation dialog drives it through
+// the hooks (the options are read again before every share, the progress is
+// reported after every share), and so do the tests and the benchmark.
+//
+//   data::RecomputeRun run;
+//   run.read_options = [&] { return dialog_options(); };
+//   run.on_progress = [&](int done, int total) { show(done, total); ui::do_events(); };
+//   data::RecomputeResult r = run.run("A70601", "A70629");
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "indicators/recompute_options.h"
+
+namespace data {
+
+enum class RecomputeEnd {
+    finished,     // every share of every day was reached
+    stopped,      // stop() was asked; the shares before it are stored
+    no_data,      // alldata has no row of the range (in the code range)
+    bad_options,  // the options at the start were refused (message in `error`)
+    failed,       // a database could not be opened or written (message in `error`)
+};
+
+struct RecomputeResult {
+    RecomputeEnd end = RecomputeEnd::finished;
+    int total = 0;    // alldata rows of the range in the code range: the progress maximum
+    int done = 0;     // rows reached (skipped ones included)
+    int stored = 0;   // wisescan rows stored
+    int skipped = 0;  // shares not recomputed: unfit code, no day table, no day up to the date, a read that failed
+    std::vector<std::string> skipped_codes;  // their codes as alldata holds them, in order (one per skip)
+    std::string error;
+};
+
+// The codes the run reaches: alldata's stk_no from "1101" to "9999", compared as text.
+inline constexpr const char* kRecomputeFirstCode = "1101";
+inline constexpr const char* kRecomputeLastCode = "9999";
+
+class RecomputeRun {
+public:
+    RecomputeRun() = default;
+    RecomputeRun(const RecomputeRun&) = delete;
+    RecomputeRun& operator=(const RecomputeRun&) = delete;
+
+    // The dialog's items as they stand now; read at the start and again before
+    // every share, so a change made during the run applies from the next share
+    // on. A reading that is refused (a box being edited) keeps the parameters
+    // of the last good one. Unset: the options given to run().
+    std::function<ind::RcOptions()> read_options;
+    // After every alldata row (skipped ones too): rows reached and the total.
+    // The dialog updates its progress and lets pending window events run here;
+    // stop() called meanwhile ends the run before the next share.
+    std::function<void(int done, int total)> on_progress;
+
+    // Recomputes the days from `first` to `last` (date_key texts, compared as
+    // text; not reordered). Opens its connections at the start and closes
+    // them at the end; never throws for a database fault.
+    RecomputeResult run(std::string_view first, std::string_view last,
+                        const ind::RcOptions& options = {});
+
+    // Asks the run to end after the share it is working on.
+    void stop() { stop_ = true; }
+    bool stop_requested() const { return stop_; }
+    bool running() const { return running_; }
+
+    // The run that is going on in this program, or nullptr.
+    static RecomputeRun* active();
+
+    // Stores are committed in batches of this many shares (and at the end of
+    // each day, at a stop and at the end).
+    int commit_every = 200;
+
+private:
+    bool stop_ = false;
+    bool running_ = false;
+};
+
+}  // namespace data

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/recompute/recompute_guard.h"
+#include "data/recompute/recompute_run.h"
+#include "data/recompute/rc_market.h"
+#include "indicators/recompute_marks.h"
+#include "indicators/recompute_options.h"
+#include "support/data_folder.h"
+
+namespace {
+
+using data::RecomputeEnd;
+using data::RecomputeRun;
+using ind::RcItemId;
+
+// Every column the recomputation may write.
+const std::vector<std::string> kWritable{
+    "kd_mark", "k", "d", "k0", "d0", "kdw_mark", "k15", "k30", "k60", "macd_mark", "df", "df0", "md",
+    "md0", "dsm", "dsm0", "rsi", "wr", "ma_cross_mark", "ts", "ch", "ts_big", "ch_big", "f_total_mark",
+    "tsch_mark", "tsch_rate", "bias_mark", "bias", "big_qty_mark", "small_qty_mark", "withqty_mark",
+    "baln_mark", "hus"};
+
+ind::RcOptions only(std::initializer_list<RcItemId> ids)
+{
+    ind::RcOptions o;
+    for (RcItemId id : ids) o[id].checked = true;
+    return o;
+}
+
+ind::RcOptions every_item()
+{
+    ind::RcOptions o;
+    for (auto& i : o.items) i.checked = true;
+    return o;
+}
+
+class RecomputeRunTest : public ::testing::Test {
+protected:
+    test_support::DataFolder folder;
+    std::vector<std::string> keys = rc_test::date_keys(rc_test::trading_dates(400));
+    std::map<std::string, std::vector<rc_test::DayRow>> days;
+    std::map<std::string, std::vector<rc_test::MinRow>> minutes;
+
+    // A stock with day rows on the given dates, alldata rows on the last
+    // `listed` of the market's dates and five-minute rows on its last
+    // `minute_days` dates.
+    void add_stock(const std::string& code, uint32_t seed, const std::vector<std::string>& dates,
+                   int listed = 2, int minute_days = 0)
+    {
+        days[code] = rc_test::make_days(seed, dates);
+        {
+            auto user = folder.open(db::Database::user);
+            db::Transaction tx(user);
+            rc_test::write_days(user, code, days[code]);
+            tx.commit();
+        }
+        if (minute_days > 0) {
+            const std::vector<std::string> mdays(dates.end() - minute_days, dates.end());
+            minutes[code] = rc_test::make_minutes(seed, mdays);
+            auto m = folder.open(db::Database::minuate);
+            db::Transaction tx(m);
+            rc_test::write_minutes(m, code, minutes[code]);
+            tx.commit();
+        }
+        list(code, listed);
+    }
+    void list(const std::string& code, int listed = 2)
+    {
+        auto comb = folder.open(db::Database::comb);
+        rc_test::write_alldata(comb, code, {keys.end() - listed, keys.end()});
+    }
+    // Monday to Saturday up to the market's newest day.
+    std::vector<std::string> saturdays_too() const
+    {
+        std::vector<std::string> out;
+        for (common::Date d{2017, 1, 3}; common::date_key(d) <= keys.back(); d = common::add_days(d, 1)) {
+            if (common::weekday(d) != 1) out.push_back(common::date_key(d));
+        }
+        return out;
+    }
+    // The day rows of the market's dates, from the n-th newest on.
+    std::vector<std::string> newest(int n) const { return {keys.end() - n, keys.end()}; }
+
+    ind::RcRow expected(const std::string& code, const std::string& date, const ind::RcOptions& o)
+    {
+        const auto params = ind::rc_parse_options(o);
+        EXPECT_TRUE(params.ok());
+        return rc_test::expected_row(days[code], minutes[code], date, params.params);
+    }
+
+    std::optional<db::Fields> stored(const std::string& code, const std::string& date)
+    {
+        auto comb = folder.open(db::Database::comb);
+        auto r = comb.query("select * from wisescan where stk_no = ? and stk_date = ?", {code, date});
+        if (!r.next()) return std::nullopt;
+        db::Fields f;
+        for (int i = 0; i < r.column_count(); ++i) f.emplace_back(r.column_name(i), r.get(i));
+        return f;
+    }
+    static db::Value cell(const db::Fields& row, const std::string& column)
+    {
+        for (const auto& [name, v] : row) {
+            if (name == column) return v;
+        }
+        ADD_FAILURE() << "no column " << column;
+        return {};
+    }
+
+    // The stored row holds the written columns with the calculated values
+    // and, when `fresh`, nothing in the other writable columns.
+    void expect_row(const std::string& code, const std::string& date, const ind::RcRow& want, bool fresh = true)
+    {
+        SCOPED_TRACE(code + " " + date);
+        const auto row = stored(code, date);
+        ASSERT_TRUE(row.has_value());
+        std::vector<std::string> written;
+        for (const ind::RcCell& c : want.cells()) {
+            const std::string col(c.column);
+            written.push_back(col);
+            const db::Value v = cell(*row, col);
+            if (const auto* s = std::get_if<std::string>(&c.value)) {
+                EXPECT_EQ(v.as_text(), *s) << col;
+            } else if (const auto* f = std::get_if<float>(&c.value)) {
+                EXPECT_EQ(static_cast<float>(v.as_real()), *f) << col;
+            } else {
+                EXPECT_EQ(v.as_integer(), std::get<int32_t>(c.value)) << col;
+            }
+        }
+        if (!fresh) return;
+        for (const std::string& col : kWritable) {
+            if (std::find(written.begin(), written.end(), col) == written.end()) {
+                EXPECT_TRUE(cell(*row, col).is_null()) << col;
+            }
+        }
+    }
+};
+
+TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay)
+{
+    add_stock("2330", 1, keys, 2, 30);            // more five-minute rows than the 60-minute series holds
+    add_stock("1101", 2, keys, 2, 10);            // a partial minute series
+    add_stock("1216", 3, newest(120));            // a short history, no minute table
+    add_stock("2002", 4, newest(160));            // a little more than the day series holds
+    add_stock("2412", 5, saturdays_too());        // six trading days a week: more rows per weekly bar
+
+    struct Case {
+        const char* what;
+        ind::RcOptions options;
+    };
+    ind::RcOptions long_periods = every_item();
+    long_periods[RcItemId::wkd].boxes[0] = "60";  // reads the newest 250 weeks: the whole table
+    long_periods[RcItemId::dkd].boxes[0] = "30";
+    long_periods[RcItemId::macd].boxes = {"12", "20", "40"};
+    const Case cases[] = {{"defaults", every_item()}, {"long periods", long_periods}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.exec(db::Database::comb, "delete from wisescan");
+        RecomputeRun run;
+        std::vector<int> progress;
+        run.on_progress = [&](int done, int total) {
+            progress.push_back(done);
+            EXPECT_EQ(total, 10);
+        };
+        const auto r = run.run(keys[398], keys[399], c.options);
+        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+        EXPECT_EQ(r.total, 10);
+        EXPECT_EQ(r.done, 10);
+        EXPECT_EQ(r.stored, 10);
+        EXPECT_EQ(r.skipped, 0);
+        EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        for (const char* code : {"1101", "1216", "2002", "2330", "2412"}) {
+            for (const std::string& d : {keys[398], keys[399]}) expect_row(code, d, expected(code, d, c.options));
+        }
+    }
+    // The minute items gave values where there are minute rows, and none without.
+    const auto with = stored("2330", keys[399]);
+    EXPECT_FALSE(cell(*with, "k60").is_null());
+    EXPECT_TRUE(cell(*stored("1216", keys[399]), "k15").is_null());
+}
+
+TEST_F(RecomputeRunTest, UncheckedColumnsAndFailedMarksKeepTheirStoredValues)
+{
+    add_stock("2330", 1, keys, 1);
+    add_stock("1101", 2, keys, 1);
+    const std::string d = keys.back();
+    folder.insert(db::Database::comb, "wisescan",
+                  {{"stk_no", "1101"}, {"stk_date", d}, {"k", 81.5}, {"kd_mark", "Z"}, {"min_mark", "T"},
+                   {"big_qty_mark", "Q"}, {"rsi", 1.0}, {"ma10", 1234.0}});
+
+    ind::RcOptions o = only({RcItemId::rsi, RcItemId::big_qty});
+    o[RcItemId::big_qty].boxes[0] = "1000";  // the volume never reaches 1000 times its average
+    RecomputeRun run;
+    const auto r = run.run(d, d, o);
+    ASSERT_EQ(r.end, RecomputeEnd::finished) << r.error;
+
+    const auto row = stored("1101", d);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(static_cast<float>(cell(*row, "rsi").as_real()), *expected("1101", d, o).rsi);
+    EXPECT_EQ(cell(*row, "k").as_real(), 81.5);
+    EXPECT_EQ(cell(*row, "kd_mark").as_text(), "Z");
+    EXPECT_EQ(cell(*row, "min_mark").as_text(), "T");
+    EXPECT_EQ(cell(*row, "big_qty_mark").as_text(), "Q");
+    EXPECT_EQ(cell(*row, "ma10").as_real(), 1234.0);
+    // The row the run added holds the key and the rsi only.
+    expect_row("2330", d, expected("2330", d, o));
+}
+
+TEST_F(RecomputeRunTest, AStockWithoutTheDayInItsTableIsComputedFromItsPreviousDay)
+{
+    add_stock("2330", 1, keys, 1);
+    std::vector<std::string> gap(keys.begin(), keys.end() - 1);  // the newest day is missing
+    add_stock("1101", 2, gap, 0);
+    list("1101", 1);
+    const std::string d = keys.back();
+
+    RecomputeRun run;
+    const auto r = run.run(d, d, every_item());
+    ASSERT_EQ(r.end, RecomputeEnd::finished) << r.error;
+    EXPECT_EQ(r.skipped, 0);
+    const ind::RcRow want = expected("1101", d, every_item());
+    EXPECT_TRUE(want.k.has_value());
+    expect_row("1101", d, want);
+    // ... which is the row of the day before, stored under the missing day.
+    const ind::RcRow before = expected("1101", keys[keys.size() - 2], every_item());
+    EXPECT_EQ(want.k, before.k);
+    EXPECT_EQ(want.rsi, before.rsi);
+}
+
+TEST_F(RecomputeRunTest, UnfitCodesAndMissingTablesAreSkippedAndCounted)
+{
+    add_stock("2330", 1, keys);
+    add_stock("1101", 2, keys);
+    add_stock("1301", 3, {keys.back()}, 0);  // its only day is after the range
+    list("1301", 2);
+    for (const char* code : {"11011", "12'4", "1234"}) {  // five characters, unfit for a table name, no table
+        folder.insert(db::Database::comb, "alldata", {{"stk_no", code}, {"stk_date", keys[398]}});
+    }
+    for (const char* code : {"0050", "ABCD"}) {  // outside the code range: not reached, not counted
+        folder.insert(db::Database::comb, "alldata", {{"stk_no", code}, {"stk_date", keys[398]}});
+    }
+    const std::string d = keys[398];
+
+    RecomputeRun run;
+    const auto r = run.run(d, d, only({RcItemId::rsi}));
+    ASSERT_EQ(r.end, RecomputeEnd::finished) << r.error;
+    EXPECT_EQ(r.total, 6);
+    EXPECT_EQ(r.done, 6);
+    EXPECT_EQ(r.stored, 2);
+    EXPECT_EQ(r.skipped, 4);
+    EXPECT_EQ(r.skipped_codes, (std::vector<std::string>{"11011", "12'4", "1234", "1301"}));
+    EXPECT_TRUE(stored("1101", d));
+    EXPECT_TRUE(stored("2330", d));
+    EXPECT_EQ(folder.open(db::Database::comb).scalar("select count(*) from wisescan")->as_integer(), 2);
+}
+
+TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched)
+{
+    for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2002", 4u}, {"2330", 1u}}) {
+        add_stock(code, seed, keys, 1);
+    }
+    const std::string d = keys.back();
+    folder.insert(db::Database::comb, "wisescan", {{"stk_no", "2330"}, {"stk_date", d}, {"rsi", 5.0}});
+
+    RecomputeRun run;
+    bool seen_running = false;
+    run.on_progress = [&](int done, int) {
+        seen_running = data::recompute_running() && RecomputeRun::active() == &run;
+        if (done == 2) run.stop();
+    };
+    const auto r = run.run(d, d, only({RcItemId::rsi}));
+    EXPECT_TRUE(seen_running);
+    EXPECT_FALSE(data::recompute_running());
+    EXPECT_EQ(r.end, RecomputeEnd::stopped);
+    EXPECT_EQ(r.done, 2);
+    EXPECT_EQ(r.stored, 2);
+    expect_row("1101", d, expected("1101", d, only({RcItemId::rsi})));
+    expect_row("1216", d, expected("1216", d, only({RcItemId::rsi})));
+    EXPECT_FALSE(stored("2002", d));
+    EXPECT_EQ(cell(*stored("2330", d), "rsi").as_real(), 5.0);
+}
+
+TEST_F(RecomputeRunTest, OptionsAreReadAgainForEveryStock)
+{
+    for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2330", 1u}}) add_stock(code, seed, keys, 1);
+    const std::string d = keys.back();
+    ind::RcOptions refused = only({RcItemId::rsi});
+    refused[RcItemId::rsi].boxes[0] = "ab";  // being typed: the last good reading stays
+    const std::vector<ind::RcOptions> readings{only({RcItemId::rsi}), only({RcItemId::rsi}), refused,
+                                               only({RcItemId::wr})};
+    std::size_t n = 0;
+    RecomputeRun run;
+    run.read_options = [&] { return readings.at(std::min(n++, readings.size() - 1)); };
+    const auto r = run.run(d, d);
+    ASSERT_EQ(r.end, RecomputeEnd::finished) << r.error;
+    expect_row("1101", d, expected("1101", d, only({RcItemId::rsi})));
+    expect_row("1216", d, expected("1216", d, only({RcItemId::rsi})));
+    expect_row("2330", d, expected("2330", d, only({RcItemId::wr})));
+}
+
+TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase)
+{
+    add_stock("2330", 1, keys, 1);
+    RecomputeRun run;
+    EXPECT_EQ(run.run(keys[10], keys[20], only({RcItemId::rsi})).end, RecomputeEnd::no_data);
+    EXPECT_EQ(run.run(keys[399], keys[398], only({RcItemId::rsi})).end, RecomputeEnd::no_data);  // not reordered
+
+    ind::RcOptions bad = only({RcItemId::rsi});
+    bad[RcItemId::rsi].boxes[0] = "0";
+    const auto r = run.run(keys[399], keys[399], bad);
+    EXPECT_EQ(r.end, RecomputeEnd::bad_options);
+    EXPECT_NE(r.error.find("RSI"), std::string::npos);
+
+    std::filesystem::remove(folder.file("comb.fan"));
+    const auto failed = run.run(keys[399], keys[399], only({RcItemId::rsi}));
+    EXPECT_EQ(failed.end, RecomputeEnd::failed);
+    EXPECT_FALSE(failed.error.empty());
+    EXPECT_FALSE(data::recompute_running());
+}
+
+}  // namespace
