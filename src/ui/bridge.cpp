@@ -81,6 +81,30 @@ QFont make_font(const std::string& name, double size_pt, bool bold, bool italic,
     return f;
 }
 
+Qt::PenStyle pen_style(DrawStyle s) {
+    switch (s) {
+    case DrawStyle::dash: return Qt::DashLine;
+    case DrawStyle::dot: return Qt::DotLine;
+    case DrawStyle::dash_dot: return Qt::DashDotLine;
+    case DrawStyle::dash_dot_dot: return Qt::DashDotDotLine;
+    case DrawStyle::transparent: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle brush_style(FillStyle s) {
+    switch (s) {
+    case FillStyle::solid: return Qt::SolidPattern;
+    case FillStyle::horizontal_line: return Qt::HorPattern;
+    case FillStyle::vertical_line: return Qt::VerPattern;
+    case FillStyle::upward_diagonal: return Qt::BDiagPattern;
+    case FillStyle::downward_diagonal: return Qt::FDiagPattern;
+    case FillStyle::cross: return Qt::CrossPattern;
+    case FillStyle::diagonal_cross: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+
 int key_code_of(int k) {
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;

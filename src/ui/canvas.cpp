@@ -68,29 +68,6 @@ QPainter::CompositionMode composition_of(RasterOp op) {
     }
 }
 
-Qt::PenStyle pen_style(DrawStyle s) {
-    switch (s) {
-    case DrawStyle::dash: return Qt::DashLine;
-    case DrawStyle::dot: return Qt::DotLine;
-    case DrawStyle::dash_dot: return Qt::DashDotLine;
-    case DrawStyle::dash_dot_dot: return Qt::DashDotDotLine;
-    case DrawStyle::transparent: return Qt::NoPen;
-    default: return Qt::SolidLine;
-    }
-}
-
-Qt::BrushStyle brush_style(FillStyle s) {
-    switch (s) {
-    case FillStyle::solid: return Qt::SolidPattern;
-    case FillStyle::horizontal_line: return Qt::HorPattern;
-    case FillStyle::vertical_line: return Qt::VerPattern;
-    case FillStyle::upward_diagonal: return Qt::BDiagPattern;
-    case FillStyle::downward_diagonal: return Qt::FDiagPattern;
-    case FillStyle::cross: return Qt::CrossPattern;
-    case FillStyle::diagonal_cross: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
 
 QImage blank(int w, int h) {
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
@@ -330,7 +307,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
         QPen pen(pp.color);
         pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
         pen.setStyle(draw_width_ > 1 ? (draw_style_ == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
-                                     : pen_style(draw_style_));
+                                     : detail::pen_style(draw_style_));
         pen.setCapStyle(draw_width_ > 1 ? Qt::RoundCap : Qt::SquareCap);
         pp.p.setPen(pen);
         pp.p.drawLine(a, b);
@@ -370,7 +347,7 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
                 pp.p.fillRect(inner, fc);
             } else {
                 pp.p.setPen(Qt::NoPen);
-                pp.p.setBrush(QBrush(fc, brush_style(fill_style_)));
+                pp.p.setBrush(QBrush(fc, detail::brush_style(fill_style_)));
                 pp.p.drawRect(inner);
                 pp.p.setBrush(Qt::NoBrush);
             }
@@ -394,7 +371,7 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
     } else {
         QPen pen(pp.color);
         pen.setWidth(0);
-        pen.setStyle(pen_style(draw_style_));
+        pen.setStyle(detail::pen_style(draw_style_));
         pp.p.setPen(pen);
         pp.p.drawRect(QRect(r.left(), r.top(), r.width() - 1, r.height() - 1));
     }
@@ -484,9 +461,9 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
     PenPainter pp(d_->image, draw_mode_, c);
     QPen pen(pp.color);
     pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
-    pen.setStyle(draw_width_ > 1 ? Qt::SolidLine : pen_style(draw_style_));
+    pen.setStyle(draw_width_ > 1 ? Qt::SolidLine : detail::pen_style(draw_style_));
     pp.p.setPen(pen);
-    QBrush brush(detail::to_qcolor(fill_color_), brush_style(fill_style_));
+    QBrush brush(detail::to_qcolor(fill_color_), detail::brush_style(fill_style_));
     if (!is_arc) {
         pp.p.setBrush(brush);
         pp.p.drawEllipse(box);

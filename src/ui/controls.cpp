@@ -36,33 +36,10 @@ W* make(Container& parent) {
     return new W(parent.client_widget());
 }
 
-void place(Control& c, const Rect& r) {
+void place_control(Control& c, const Rect& r) {
     if (r.width > 0 || r.height > 0 || r.left != 0 || r.top != 0) c.move(r);
 }
 
-Qt::PenStyle pen_style(DrawStyle s) {
-    switch (s) {
-    case DrawStyle::dash: return Qt::DashLine;
-    case DrawStyle::dot: return Qt::DotLine;
-    case DrawStyle::dash_dot: return Qt::DashDotLine;
-    case DrawStyle::dash_dot_dot: return Qt::DashDotDotLine;
-    case DrawStyle::transparent: return Qt::NoPen;
-    default: return Qt::SolidLine;
-    }
-}
-
-Qt::BrushStyle brush_style(FillStyle s) {
-    switch (s) {
-    case FillStyle::solid: return Qt::SolidPattern;
-    case FillStyle::horizontal_line: return Qt::HorPattern;
-    case FillStyle::vertical_line: return Qt::VerPattern;
-    case FillStyle::upward_diagonal: return Qt::BDiagPattern;
-    case FillStyle::downward_diagonal: return Qt::FDiagPattern;
-    case FillStyle::cross: return Qt::CrossPattern;
-    case FillStyle::diagonal_cross: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
-}
 
 }  // namespace
 
@@ -77,7 +54,7 @@ Label::Label(Container& parent, std::string name, const std::string& caption, co
     l->setTextFormat(Qt::PlainText);
     set_fore_color(colors::window_text);
     set_back_color(colors::button_face);
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string Label::caption() const { return us(static_cast<QLabel*>(widget())->text()); }
@@ -126,7 +103,7 @@ CommandButton::CommandButton(Container& parent, std::string name, const std::str
     b->setAutoDefault(false);
     set_generic_click(false);
     QObject::connect(b, &QPushButton::clicked, b, [this] { fire(on_click); });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string CommandButton::caption() const { return us(static_cast<QPushButton*>(widget())->text()); }
@@ -172,7 +149,7 @@ TextBox::TextBox(Container& parent, std::string name, const Rect& r, bool multi_
         auto* e = static_cast<QLineEdit*>(widget());
         QObject::connect(e, &QLineEdit::textChanged, e, [this] { fire(on_change); });
     }
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string TextBox::text() const {
@@ -274,7 +251,7 @@ CheckBox::CheckBox(Container& parent, std::string name, const std::string& capti
     b->setText(qs(caption));
     set_generic_click(false);
     QObject::connect(b, &QCheckBox::stateChanged, b, [this](int) { fire(on_click); });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string CheckBox::caption() const { return us(static_cast<QCheckBox*>(widget())->text()); }
@@ -302,7 +279,7 @@ OptionButton::OptionButton(Container& parent, std::string name, const std::strin
     QObject::connect(b, &QRadioButton::toggled, b, [this](bool on) {
         if (on) fire(on_click);
     });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string OptionButton::caption() const { return us(static_cast<QRadioButton*>(widget())->text()); }
@@ -325,7 +302,7 @@ void OptionButton::set_value(bool on) {
 Frame::Frame(Container& parent, std::string name, const std::string& caption, const Rect& r)
     : Control(parent, std::move(name), make<QGroupBox>(parent)) {
     static_cast<QGroupBox*>(widget())->setTitle(qs(caption));
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string Frame::caption() const { return us(static_cast<QGroupBox*>(widget())->title()); }
@@ -351,8 +328,6 @@ void wire_range(Ctl* c, W* w, int* drag_start) {
     });
 }
 
-int g_drag_start_dummy = 0;
-
 }  // namespace
 
 ScrollBar::ScrollBar(Container& parent, std::string name, Orientation o, const Rect& r)
@@ -368,7 +343,7 @@ ScrollBar::ScrollBar(Container& parent, std::string name, Orientation o, const R
     auto* start = new int(0);
     QObject::connect(s, &QObject::destroyed, [start] { delete start; });
     wire_range(this, s, start);
-    place(*this, r);
+    place_control(*this, r);
 }
 
 int ScrollBar::min() const { return widget()->property("tovek_min").toInt(); }
@@ -403,8 +378,7 @@ Slider::Slider(Container& parent, std::string name, const Rect& r, Orientation o
     auto* start = new int(0);
     QObject::connect(s, &QObject::destroyed, [start] { delete start; });
     wire_range(this, s, start);
-    (void)g_drag_start_dummy;
-    place(*this, r);
+    place_control(*this, r);
 }
 
 int Slider::min() const { return static_cast<QSlider*>(widget())->minimum(); }
@@ -423,7 +397,7 @@ ProgressBar::ProgressBar(Container& parent, std::string name, const Rect& r)
     p->setRange(0, 100);
     p->setValue(0);
     p->setTextVisible(false);
-    place(*this, r);
+    place_control(*this, r);
 }
 
 int ProgressBar::min() const { return static_cast<QProgressBar*>(widget())->minimum(); }
@@ -460,7 +434,7 @@ TabPanel::TabPanel(Container& parent, std::string name, int tab_count, const Rec
         shown_ = index;
         fire(on_tab_click, previous);
     });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 TabPanel::~TabPanel() = default;
@@ -597,7 +571,7 @@ RichTextBox::RichTextBox(Container& parent, std::string name, const Rect& r)
     auto* e = static_cast<QTextEdit*>(widget());
     e->setAcceptRichText(false);
     QObject::connect(e, &QTextEdit::textChanged, e, [this] { fire(on_change); });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::string RichTextBox::text() const { return us(static_cast<QTextEdit*>(widget())->toPlainText()); }
@@ -625,7 +599,7 @@ bool RichTextBox::load_file(const std::string& path) {
 
 ImageBox::ImageBox(Container& parent, std::string name, const Rect& r)
     : Control(parent, std::move(name), make<QLabel>(parent)) {
-    place(*this, r);
+    place_control(*this, r);
 }
 
 void ImageBox::set_picture(const Picture& p) {
@@ -670,7 +644,7 @@ protected:
         QPainter p(this);
         QPen pen(detail::to_qcolor(lc.color_));
         pen.setWidth(lc.width_px_ > 1 ? lc.width_px_ : 0);
-        pen.setStyle(pen_style(lc.width_px_ > 1 ? DrawStyle::solid : lc.style_));
+        pen.setStyle(detail::pen_style(lc.width_px_ > 1 ? DrawStyle::solid : lc.style_));
         p.setPen(pen);
         p.drawLine(a, b);
     }
@@ -736,7 +710,7 @@ protected:
         }
         QPen pen(detail::to_qcolor(s.border_color_));
         pen.setWidth(s.border_width_ > 1 ? s.border_width_ : 0);
-        pen.setStyle(pen_style(s.border_style_));
+        pen.setStyle(detail::pen_style(s.border_style_));
         auto draw = [&](const QBrush& brush, const QPen& pn) {
             p.setBrush(brush);
             p.setPen(pn);
@@ -749,7 +723,7 @@ protected:
             }
         };
         if (s.opaque_) draw(QBrush(detail::to_qcolor(s.back_color())), Qt::NoPen);
-        draw(QBrush(detail::to_qcolor(s.fill_color_), brush_style(s.fill_style_)), pen);
+        draw(QBrush(detail::to_qcolor(s.fill_color_), detail::brush_style(s.fill_style_)), pen);
     }
 };
 
@@ -757,7 +731,7 @@ Shape::Shape(Container& parent, std::string name, ShapeKind kind, const Rect& r)
     : Control(parent, std::move(name), new ShapeWidget(parent.client_widget())), kind_(kind) {
     static_cast<ShapeWidget*>(widget())->owner = this;
     widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
-    place(*this, r);
+    place_control(*this, r);
 }
 
 void Shape::set_kind(ShapeKind k) {
@@ -813,7 +787,7 @@ MonthCalendar::MonthCalendar(Container& parent, std::string name, const Rect& r)
     c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     set_generic_click(false);
     QObject::connect(c, &QCalendarWidget::clicked, c, [this](QDate d) { fire(on_date_click, from_qdate(d)); });
-    place(*this, r);
+    place_control(*this, r);
 }
 
 std::chrono::year_month_day MonthCalendar::value() const {

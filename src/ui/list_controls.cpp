@@ -18,7 +18,7 @@ using detail::us;
 
 namespace {
 
-void place(Control& c, const Rect& r) {
+void place_list(Control& c, const Rect& r) {
     if (r.width > 0 || r.height > 0 || r.left != 0 || r.top != 0) c.move(r);
 }
 
@@ -86,7 +86,7 @@ ListBox::ListBox(Container& parent, std::string name, const Rect& r, MultiSelect
     set_back_color(colors::window_background);
     set_generic_click(false);
     wire_list_click(this, static_cast<QListWidget*>(widget()), &suppress_);
-    place(*this, r);
+    place_list(*this, r);
 }
 
 namespace {
@@ -245,7 +245,7 @@ ComboBox::ComboBox(Container& parent, std::string name, const Rect& r, ComboStyl
     }
     static_cast<ComboWidget*>(c)->dropdown = [this] { fire(on_dropdown); };
     if (c->isEditable()) c->setEditText(QString());
-    place(*this, r);
+    place_list(*this, r);
 }
 
 int ComboBox::add_item(const std::string& text, int index) {
@@ -321,7 +321,7 @@ DriveList::DriveList(Container& parent, std::string name, const Rect& r)
     set_generic_click(false);
     refresh();
     QObject::connect(c, &QComboBox::activated, c, [this](int) { fire(on_change); });
-    place(*this, r);
+    place_list(*this, r);
 }
 
 void DriveList::refresh() {
@@ -355,7 +355,7 @@ FolderList::FolderList(Container& parent, std::string name, const Rect& r)
     QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this](QListWidgetItem* it) {
         set_path(us(it->data(Qt::UserRole).toString()));
     });
-    place(*this, r);
+    place_list(*this, r);
 }
 
 void FolderList::set_path(const std::string& p) {
@@ -407,7 +407,7 @@ FileList::FileList(Container& parent, std::string name, const Rect& r)
     set_back_color(colors::window_background);
     set_generic_click(false);
     wire_list_click(this, static_cast<QListWidget*>(widget()), &suppress_);
-    place(*this, r);
+    place_list(*this, r);
 }
 
 void FileList::set_path(const std::string& p) {

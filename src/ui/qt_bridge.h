@@ -28,6 +28,9 @@ QString map_font_family(const std::string& name);
 QFont make_font(const std::string& name, double size_pt, bool bold, bool italic,
                 bool underline = false, bool strikeout = false);
 
+Qt::PenStyle pen_style(DrawStyle s);
+Qt::BrushStyle brush_style(FillStyle s);
+
 // Key code of the key-down handlers for a Qt key.
 int key_code_of(int qt_key);
 int shift_state_of(Qt::KeyboardModifiers m);
