@@ -25,7 +25,7 @@ void add_history(test_support::DataFolder& folder) {
                                   "ts_today_qty", "ch_today_qty", "f_total", "b_buy", "b_sale", "n_buy",
                                   "n_sale", "out_qty", "in_qty"};
     std::vector<db::Params> rows;
-    common::Date d{1983, 1, 3};
+    common::Date d{1991, 1, 2};  // the loader reads the days after "800101"
     double close = 50;
     for (int i = 0; i < kDays; ++i) {
         while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);

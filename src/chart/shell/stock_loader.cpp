@@ -232,10 +232,6 @@ constexpr const char* kDayColumns =
     "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
     "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
 
-// Positions in kDayColumns of the values that must be numbers.
-constexpr std::array<int, 20> kRequiredNumbers{1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 13, 14, 15, 16,
-                                               17, 18, 19, 20, 21, 22};
-
 void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
     const std::string key = key_of_day_number(t[0]);
     db::upsert_day_row(user, code, key,
@@ -247,34 +243,38 @@ void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder&
     auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
                            " where stk_date > '800101' order by stk_date");
     DayRow r;
+    // A value that must be a number (each cell is fetched once).
+    auto number = [&](int i) {
+        const db::Value v = rows.get(i);
+        if (v.is_null())
+            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
+        return v.as_real();
+    };
     while (rows.next()) {
         r.stk_date = rows.text(0);
-        for (int i : kRequiredNumbers) {
-            if (rows.is_null(i))
-                throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
-        }
-        r.stk_o = rows.real(1);
-        r.stk_h = rows.real(2);
-        r.stk_l = rows.real(3);
-        r.stk_c = rows.real(4);
-        r.stk_diff = rows.real(5);
-        r.stk_qty = rows.real(6);
+        r.stk_o = number(1);
+        r.stk_h = number(2);
+        r.stk_l = number(3);
+        r.stk_c = number(4);
+        r.stk_diff = number(5);
+        r.stk_qty = number(6);
         r.ex_rights = rows.text(7) == "X";
-        r.stk_num = rows.is_null(8) ? std::nullopt : std::optional<double>(rows.real(8));
-        r.ts_ch_baln = rows.real(9);
-        r.f_diff = rows.real(10);
-        r.t_diff = rows.real(11);
-        r.s_diff = rows.real(12);
-        r.m_diff = rows.real(13);
-        r.ts_today_qty = rows.real(14);
-        r.ch_today_qty = rows.real(15);
-        r.f_total = rows.real(16);
-        r.b_buy = rows.real(17);
-        r.b_sale = rows.real(18);
-        r.n_buy = rows.real(19);
-        r.n_sale = rows.real(20);
-        r.out_qty = rows.real(21);
-        r.in_qty = rows.real(22);
+        const db::Value num = rows.get(8);
+        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
+        r.ts_ch_baln = number(9);
+        r.f_diff = number(10);
+        r.t_diff = number(11);
+        r.s_diff = number(12);
+        r.m_diff = number(13);
+        r.ts_today_qty = number(14);
+        r.ch_today_qty = number(15);
+        r.f_total = number(16);
+        r.b_buy = number(17);
+        r.b_sale = number(18);
+        r.n_buy = number(19);
+        r.n_sale = number(20);
+        r.out_qty = number(21);
+        r.in_qty = number(22);
         builder.add(r);
     }
 }
