@@ -11,12 +11,12 @@ namespace data {
 F_download_opt::F_download_opt() : ui::Form("F_download_opt") {
     set_caption("資料下載(可選擇項目)");
     set_border_style(ui::BorderStyle::fixed_dialog);
-    set_client_size(7080, 3360);
+    set_client_size(8280, 3360);
     for (int i = 0; i < 10; ++i) {
-        const double left = i < 5 ? 360 : 3720;
+        const double left = i < 5 ? 360 : 3840;
         const double top = 480 + (i % 5) * 420;
         Chk_dl[i] = std::make_unique<ui::CheckBox>(*this, "Chk_dl(" + std::to_string(i) + ")", skip_groups[i].caption,
-                                                   ui::Rect{left, top, 3300, 360});
+                                                   ui::Rect{left, top, i < 5 ? 3300.0 : 4300.0, 360});
         Chk_dl[i]->set_value(1);
     }
     C_ok.on_click = [this] { C_ok_Click(); };

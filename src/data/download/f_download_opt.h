@@ -18,9 +18,9 @@ public:
     // Chk_dl(0) to Chk_dl(9): 0-4 the left column, 5-9 the right one.
     std::array<std::unique_ptr<ui::CheckBox>, 10> Chk_dl;
     ui::Label Label1{*this, "Label1", "打勾代表要下載，取消打勾代表不要下載", {240, 120, 6600, 300}};
-    ui::CommandButton C_ok{*this, "C_ok", "下載(主網站)", {600, 2760, 1800, 420}};
-    ui::CommandButton C_ok2{*this, "C_ok2", "下載(備用站)", {2640, 2760, 1800, 420}};
-    ui::CommandButton C_cancle{*this, "C_cancle", "取消", {4680, 2760, 1800, 420}};
+    ui::CommandButton C_ok{*this, "C_ok", "下載(主網站)", {960, 2760, 1800, 420}};
+    ui::CommandButton C_ok2{*this, "C_ok2", "下載(備用站)", {3240, 2760, 1800, 420}};
+    ui::CommandButton C_cancle{*this, "C_cancle", "取消", {5520, 2760, 1800, 420}};
 
 protected:
     void Form_Load() override;

@@ -2,6 +2,7 @@
 
 #include "data/download/download_plan.h"
 #include "data/download/download_state.h"
+#include "data/download/redownload.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -158,6 +159,20 @@ TEST_F(DloadTest, NdownFileGivesTheSwitchedOffItemNumbers) {
     EXPECT_EQ(seqs[2], 4900);
     EXPECT_EQ(seqs[3], 0);
     EXPECT_EQ(data::read_ndown(), (std::vector<int>{3, 9}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DloadTest, ReDownloadMarksTheRowsOfOneDateAndGroupPending) {
+    for (int seq : {1000, 1200, 1300, 4900}) add_row("A41211", seq, "Y");
+    add_row("A41210", 1200, "Y");
+    EXPECT_EQ(data::mark_for_redownload("A41211", "分鐘線資料"), 2);
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A41210/1200/Y", "A41211/1000/N", "A41211/1200/N", "A41211/1300/Y",
+                                                "A41211/4900/Y"}));
+    EXPECT_EQ(data::mark_for_redownload("A41211", "當日全部下載資料"), 4);
+    EXPECT_EQ(data::mark_for_redownload("A41210", "其他"), 1);
 }
 
 }  // namespace

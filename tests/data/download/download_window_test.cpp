@@ -323,6 +323,14 @@ TEST_F(BoardTest, ShowsTheDatedMessagesOfTheAnnouncementPage) {
     EXPECT_TRUE(fs::exists(folder.root() / "tmp.txt"));
 }
 
+TEST_F(BoardTest, ClosesWhenAnotherWindowOfTheProgramBecomesActive) {
+    open_board();
+    ASSERT_TRUE(ui::is_form_loaded("F_board"));
+    ui::show_form("F_download_opt");
+    ui::do_events();
+    EXPECT_FALSE(ui::is_form_loaded("F_board"));
+}
+
 TEST_F(BoardTest, AFailedDownloadShowsTheHeaderOnly) {
     auto& b = open_board();
     EXPECT_EQ(b.board_cell_count, 0);
