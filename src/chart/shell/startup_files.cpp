@@ -112,7 +112,8 @@ std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, 
 }
 
 std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir) {
-    return std::string(root_dir) + common::mid_chars(item37, 4, 50);
+    const std::string rest = common::mid_chars(item37, 4, 50);
+    return rest.empty() ? std::string() : std::string(root_dir) + rest;
 }
 
 }  // namespace chart

@@ -53,7 +53,9 @@ std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, 
                                              Problems& problems);
 
 // The wallpaper path of desk item 37 on the current data drive: root_dir
-// followed by characters 4 to 53 of the item (its drive root dropped).
+// followed by characters 4 to 53 of the item (its drive root dropped). An
+// item that names no file after its drive root gives the empty path (no
+// wallpaper).
 std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir);
 
 }  // namespace chart

@@ -156,6 +156,7 @@ TEST_F(ChartWindow, MissingFilesAndAStockThatCannotBeLoadedLeaveTheRestRunning) 
     EXPECT_EQ(s.ma_deduct_on, 0);
     EXPECT_EQ(s.main_rate, (std::array<float, 5>{1, 0.8f, 0.7f, 0.6f, 0.5f}));
     EXPECT_EQ(s.onstk_count, 0);
+    EXPECT_EQ(s.desk_wallpaper, "");
     EXPECT_EQ(s.slot_of_minute[0], 2);
     EXPECT_EQ(s.min_slot_table.start[0][0], "0905");
     EXPECT_EQ(app::shell().pan_command, "chg_wall");
