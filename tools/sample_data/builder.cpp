@@ -22,13 +22,13 @@ bool is_empty_dir(const fs::path& p) {
     return fs::is_directory(p, ec) && fs::is_empty(p, ec) && !ec;
 }
 
-void check_target(const fs::path& target) {
+void check_target(const fs::path& target, const std::string& hint) {
     std::error_code ec;
     const auto st = fs::symlink_status(target, ec);
     if (ec || st.type() == fs::file_type::not_found) return;
     if (st.type() == fs::file_type::directory && is_empty_dir(target)) return;
     throw BuildError(target.string() + " already exists and is not an empty folder; "
-                     "a data folder is never overwritten. Remove it or choose another --out.");
+                     "the sample is never written into an existing folder. " + hint);
 }
 
 class Cleanup {
@@ -59,7 +59,8 @@ BuildReport build_data_folder(const fs::path& out_dir, const Options& o, const P
     };
 
     const fs::path target = out_dir / "tovek";
-    check_target(target);
+    const std::string hint = "Remove it or choose another --out.";
+    check_target(target, hint);
     std::error_code ec;
     fs::create_directories(out_dir, ec);
     if (ec) throw BuildError("cannot create " + out_dir.string() + ": " + ec.message());
@@ -88,7 +89,7 @@ BuildReport build_data_folder(const fs::path& out_dir, const Options& o, const P
 
     // Only now does the folder take its place; renaming over an empty folder is
     // allowed, over one that has meanwhile been filled it fails.
-    check_target(target);
+    check_target(target, hint);
     fs::rename(work, target, ec);
     if (ec) throw BuildError("cannot move the new folder to " + target.string() + ": " + ec.message());
     cleanup.release();
@@ -116,7 +117,9 @@ IfMissingResult build_if_missing(const Options& o, const Progress& progress) {
         throw BuildError("drive C: is not mapped to a folder; see " + platform::drive_config_file().string());
     }
     // C:\tovek as the drive layer resolves it: a folder spelt "Tovek" counts too.
-    check_target(platform::native_path("C:\\tovek"));
+    check_target(platform::native_path("C:\\tovek"),
+                 "It has no temp.fan, so the program does not take it for a data folder "
+                 "either: move it away, or map drive C: to another folder in " + platform::drive_config_file().string() + ".");
     r.built = build_data_folder(*root, o, progress);
     return r;
 }
