@@ -6,6 +6,7 @@
 #include "app/f_dir_save.h"
 #include "app/f_monview.h"
 #include "app/f_save_stock.h"
+#include "app/f_sel_stock.h"
 #include "app/f_site.h"
 #include "app/f_version.h"
 #include "app/mdi_form1.h"
@@ -22,6 +23,7 @@ void register_windows() {
     ui::register_form<F_monview>("F_monview");
     ui::register_form<F_save_stock>("F_save_stock");
     ui::register_form<F_dir_save>("F_dir_save");
+    register_picker_windows();
 }
 
 }  // namespace app
