@@ -124,15 +124,30 @@ TEST(SamplePrices, TicksAndLimitsFollowThePriceBands) {
 
 TEST_F(SampleFolder, EveryTableOfTheSchemaIsPresentAndFilled) {
     EXPECT_TRUE(report_->missing.empty()) << "written but not in the schema: " << *report_->missing.begin();
-    const std::set<std::string> scratch = {"temp", "re_cucl", "re_cucl_1"};
     for (Database d : db::all_databases) {
         ASSERT_TRUE(fs::exists(data() / std::string(db::file_name(d))));
         auto c = open(data(), d);
         for (const auto& t : db::tables_of(d)) {
-            ASSERT_TRUE(c.table_exists(t.name)) << db::file_name(d) << " " << t.name;
-            if (scratch.count(t.name)) continue;
-            EXPECT_GT(c.scalar("select count(*) from " + db::quote_name(t.name))->as_integer(), 0)
-                << db::file_name(d) << " " << t.name;
+            EXPECT_TRUE(c.table_exists(t.name)) << db::file_name(d) << " " << t.name;
+        }
+    }
+    // Every table that has a meaning for the windows has rows (the reports'
+    // scratch table and the trade book's rebuild copies start empty).
+    const std::map<Database, std::vector<std::string>> filled = {
+        {Database::comb, {"alldata", "stkname", "wise", "pres", "tec", "wisescan", "profile", "report1",
+                          "report2", "report3", "report4", "div", "mhold", "stkmeet", "msale", "daily2",
+                          "daily3", "day_class", "otc_class", "day_consign", "otc_consign", "day_option",
+                          "day_fex", "hist_compare", "sugest", "cut_line", "bali", "kstylus", "bol",
+                          "signal", "board", "dload", "url", "trade_detail", "trade1"}},
+        {Database::user, {"stkname", "concept", "class_def", "cept_arg"}},
+        {Database::mio, {"mname", "mdiff", "mio10buy", "stkname"}},
+        {Database::temp, {"ans"}},
+    };
+    for (const auto& [d, tables] : filled) {
+        auto c = open(data(), d);
+        for (const auto& t : tables) {
+            EXPECT_GT(c.scalar("select count(*) from " + db::quote_name(t))->as_integer(), 0)
+                << db::file_name(d) << " " << t;
         }
     }
     // The per-code tables of every share, the indices and the future.

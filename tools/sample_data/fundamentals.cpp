@@ -100,11 +100,15 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
     const common::Date last = m.days.back();
 
     const double gm = sector_gross_margin(in.sector) * rng.uniform(0.8, 1.2);
-    const double net_margin = in.pe > 0 ? std::min(gm * 0.55, rng.uniform(0.05, 0.35)) : -rng.uniform(0.02, 0.1);
+    const double net_margin = in.pe > 0 ? gm * rng.uniform(0.3, 0.6) : -rng.uniform(0.02, 0.1);
     const double pb = in.sector == "028" ? rng.uniform(0.9, 1.5) : rng.uniform(1.3, 4.0);
-    const double growth = rng.normal(0.06, 0.08);
+    const double growth = rng.normal(0.06, 0.06);
+    // Revenue grows smoothly towards the level at which the newest earnings fit
+    // the newest price (earnings = price / P-E); earnings follow revenue.
+    const double last_price = static_cast<double>(s.bars.back().c) / 100;
+    const double annual_net = (in.pe > 0 ? last_price / in.pe : -last_price * 0.05) * s.outstanding;
+    const double annual_revenue = std::fabs(annual_net / net_margin);
 
-    // Quarters first: earnings follow the price of the quarter.
     for (int y = y0; y <= last.year; ++y) {
         for (int q = 1; q <= 4; ++q) {
             const common::Date qend{y, q * 3, common::days_in_month(y, q * 3)};
@@ -115,12 +119,12 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
             r.year = y;
             r.quarter = q;
             r.published = first_day_from(m, pub);
-            const double price = avg_close(s, m, {y, q * 3 - 2, 1}, qend);
-            const double eps = in.pe > 0 ? price / in.pe / 4 * rng.uniform(0.75, 1.25)
-                                         : -rng.uniform(0.1, 0.6);
-            r.eps = std::round(eps * 100) / 100;
-            r.net = std::round(r.eps * s.outstanding);
-            r.revenue = std::round(std::fabs(r.net / net_margin));
+            const double years_before = (common::day_serial(last) - common::day_serial(qend)) / 365.25;
+            const double season = 1 + 0.05 * std::sin(q * 1.5708);
+            r.revenue = std::round(annual_revenue / 4 * std::exp(-growth * years_before) * season *
+                                   rng.uniform(0.93, 1.07));
+            r.net = std::round(r.revenue * net_margin * rng.uniform(0.8, 1.2));
+            r.eps = std::round(r.net / s.outstanding * 100) / 100;
             r.gross_margin = std::round(gm * rng.uniform(0.9, 1.1) * 10000) / 100;
             r.gross = std::round(r.revenue * r.gross_margin / 100);
             r.cost = r.revenue - r.gross;
@@ -130,6 +134,7 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
             r.nonop_out = std::round(r.revenue * rng.uniform(0.002, 0.02));
             r.op_income = r.pretax - r.nonop_in + r.nonop_out;
             r.opex = r.gross - r.op_income;
+            const double price = avg_close(s, m, {y, q * 3 - 2, 1}, qend);
             r.book_value = std::round(price / pb * 100) / 100;
             r.equity = std::round(r.book_value * s.outstanding);
             r.liabilities = std::round(r.equity * (in.sector == "028" ? rng.uniform(10, 15) : rng.uniform(0.4, 1.5)));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -299,7 +300,8 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
                 day[k] = {std::round(ch.f_buy * share), std::round(ch.f_sale * share)};
             }
             for (int j = 0; j < 8; ++j) {
-                const int k = rng.range(0, std::min(nb, 24) - 1);
+                int k = rng.range(0, nb - 5);  // a domestic broker: any but 25 to 28
+                if (k >= 24) k += 4;
                 bias[k] = 0.8 * bias[k] + rng.normal(0, 0.3);
                 const double gross = q * rng.uniform(0.01, 0.06);
                 const double dir = std::tanh(bias[k]);
@@ -341,6 +343,7 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
                 const Series& sh = m.shares[i];
                 const double ma10 = s.marks[i][t].vol_ma10;
                 std::vector<std::pair<double, int>> ten;
+                std::vector<std::tuple<double, double, double, int>> aggressive;  // |diff_3|, diff_1, diff_3, broker
                 for (int k = 0; k < nb; ++k) {
                     double d1 = 0, d3 = 0, net10 = 0, bought = 0;
                     for (int u = std::max(from, t - 9); u <= t; ++u) {
@@ -350,10 +353,17 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
                         if (u == t) d1 = b - sl;
                         bought += b;
                     }
-                    if (md && d1 != 0 && std::fabs(d3) >= 0.1 * ma10) {
-                        md->add({m.keys[t], sh.inst->code, bk[k].no, d1, d3, ma10});
-                    }
+                    if (d1 != 0 && d3 != 0) aggressive.emplace_back(std::fabs(d3), d1, d3, k);
                     if (net10 > 0 && bought > 0) ten.emplace_back(net10, k);
+                }
+                // The main brokers of the share: those whose three-day net reaches 5 % of
+                // the ten-day average volume, and at least the strongest one.
+                std::stable_sort(aggressive.begin(), aggressive.end(),
+                                 [](auto& a, auto& b) { return std::get<0>(a) > std::get<0>(b); });
+                for (std::size_t r = 0; md && r < aggressive.size(); ++r) {
+                    const auto [d3abs, d1, d3, k] = aggressive[r];
+                    if (r > 0 && d3abs < 0.05 * ma10) break;
+                    md->add({m.keys[t], sh.inst->code, bk[k].no, d1, d3, ma10});
                 }
                 std::stable_sort(ten.begin(), ten.end(), [](auto& a, auto& b) { return a.first > b.first; });
                 for (std::size_t r = 0; r < ten.size() && r < 3 && top; ++r) {
