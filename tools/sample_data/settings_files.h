@@ -3,6 +3,13 @@
 // that the start-up, the chart window and its dialogs read (with the values
 // the settings dialogs show as their own), the lamp bitmaps, the alert sounds,
 // a desk wallpaper, the disclaimer and a stock list.
+//
+// Not written, because the program writes them itself or copes without them:
+// disk.inf (written by the start-up at the drive root), onstk.inf and the
+// .hst line files (the chart's shut-down), ndown.inf (the download options),
+// multi6.inf (the strategy platform's unload), rates.inf (the trade book),
+// the report parameter and cache files (the reports), sys0.inf and the other
+// work files of the drive root.
 
 #include <filesystem>
 #include <string>
