@@ -104,7 +104,10 @@ void F_online::fill_group_list(ui::ComboBox& cb, const std::vector<std::string>&
     for (const auto& c : concepts) cb.add_item(c);
 }
 
-void F_online::status(const std::string& text) { Label1.set_caption(text); }
+void F_online::status(const std::string& text) {
+    Label1.set_caption(text);
+    Label1.set_tool_tip_text(text);  // a long message is cut in the label
+}
 
 // ---- the monitor
 
