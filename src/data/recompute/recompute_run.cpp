@@ -50,17 +50,6 @@ int32_t date_number_of(const std::string& key)
     return common::date_number_from_key(key).value_or(0);
 }
 
-int16_t hhmm_number(const std::string& text)
-{
-    int v = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return 0;
-        v = v * 10 + (ch - '0');
-        if (v > 2359) return 0;
-    }
-    return static_cast<int16_t>(v);
-}
-
 void reverse_bars(ind::Bars& b)
 {
     std::reverse(b.date.begin(), b.date.end());
@@ -142,25 +131,37 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
     return s.day.size();
 }
 
-// The newest five-minute rows up to `date` (as many as the 60-minute series
-// can use), oldest first.
-void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date,
+// How many of the newest five-minute rows the minute KD of the checked
+// periods reads. The KD of period n starts at 60-minute slot max(95 - 4n,
+// f60 + n): with at least 5n + 6 complete 60-minute bars (12 rows each) it
+// starts at 95 - 4n whatever the older rows hold, and its window, n - 1 bars
+// before that, lies inside those bars for every period. Fewer rows than that
+// in the table: all of them are read.
+int minute_rows_needed(const ind::RcParams& p)
+{
+    int n = 0;
+    if (p.k15) n = std::max(n, p.k15_n);
+    if (p.k30) n = std::max(n, p.k30_n);
+    if (p.k60) n = std::max(n, p.k60_n);
+    return std::min(kMinuteRows, 12 * (5 * n + 6));
+}
+
+// The newest `limit` five-minute rows up to `date`, oldest first. Only the
+// prices and the volume are read: the minute KD uses no date or time.
+void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit,
                   ShareData& s)
 {
     s.five.clear();
-    db::Rows r = minuate.query(
-        "select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + table +
-            " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
-        {date, kMinuteRows});
+    db::Rows r = minuate.query("select stk_o, stk_h, stk_l, stk_c, qty from " + table +
+                                   " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
+                               {date, limit});
     while (r.next()) {
         ind::Bar b;
-        b.date = date_number_of(r.text(0));
-        b.hhmm = hhmm_number(r.text(1));
-        b.open = single_of(r, 2);
-        b.high = single_of(r, 3);
-        b.low = single_of(r, 4);
-        b.close = single_of(r, 5);
-        b.volume = single_of(r, 6);
+        b.open = single_of(r, 0);
+        b.high = single_of(r, 1);
+        b.low = single_of(r, 2);
+        b.close = single_of(r, 3);
+        b.volume = single_of(r, 4);
         s.five.append(b);
     }
     reverse_bars(s.five);
@@ -314,16 +315,6 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
 
     ShareData share;
     WisescanWriter writer(*comb);
-    std::optional<db::Transaction> tx;
-    int pending = 0;
-    auto commit = [&] {
-        if (tx) {
-            tx->commit();
-            tx.reset();
-        }
-        result.stored += pending;
-        pending = 0;
-    };
 
     try {
         for (const std::string& date : days) {
@@ -365,7 +356,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
                                 }
                                 share.five.clear();
                                 if (minuate && minute_tables.count(lower(code)) != 0) {
-                                    load_minutes(*minuate, table, date, share);
+                                    load_minutes(*minuate, table, date, minute_rows_needed(params), share);
                                 }
                                 share.minute = ind::rc_build_minute_bars(share.five, share.five.size() - 1);
                             }
@@ -382,23 +373,19 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
                     ++result.skipped;
                     result.skipped_codes.push_back(raw);
                 } else {
-                    if (!tx) tx.emplace(*comb);
                     writer.store(code, date, row->cells());
-                    if (++pending >= std::max(1, commit_every)) commit();
+                    ++result.stored;
                 }
                 ++result.done;
                 if (on_progress) on_progress(result.done, result.total);
                 if (stop_) {
-                    commit();
                     result.end = RecomputeEnd::stopped;
                     return result;
                 }
             }
-            commit();
         }
     } catch (const std::exception& e) {
-        // A store or a commit that failed: what is committed stays.
-        tx.reset();
+        // A store that failed: the rows stored before it stay.
         result.end = RecomputeEnd::failed;
         result.error = what_of(e);
         return result;

@@ -65,7 +65,10 @@ public:
 
     // Recomputes the days from `first` to `last` (date_key texts, compared as
     // text; not reordered). Opens its connections at the start and closes
-    // them at the end; never throws for a database fault.
+    // them at the end; never throws for a database fault. Each share's row is
+    // committed before the progress is reported, so no write of comb.fan is
+    // held open while other windows' events run, and a stop or a failure
+    // keeps every row stored before it.
     RecomputeResult run(std::string_view first, std::string_view last,
                         const ind::RcOptions& options = {});
 
@@ -76,10 +79,6 @@ public:
 
     // The run that is going on in this program, or nullptr.
     static RecomputeRun* active();
-
-    // Stores are committed in batches of this many shares (and at the end of
-    // each day, at a stop and at the end).
-    int commit_every = 200;
 
 private:
     bool stop_ = false;

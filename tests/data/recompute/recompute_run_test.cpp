@@ -145,7 +145,7 @@ protected:
 
 TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay)
 {
-    add_stock("2330", 1, keys, 2, 30);            // more five-minute rows than the 60-minute series holds
+    add_stock("2330", 1, keys, 2, 30);            // more five-minute rows than the minute KD reads
     add_stock("1101", 2, keys, 2, 10);            // a partial minute series
     add_stock("1216", 3, newest(120));            // a short history, no minute table
     add_stock("2002", 4, newest(160));            // a little more than the day series holds
@@ -159,6 +159,7 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay)
     long_periods[RcItemId::wkd].boxes[0] = "60";  // reads the newest 250 weeks: the whole table
     long_periods[RcItemId::dkd].boxes[0] = "30";
     long_periods[RcItemId::macd].boxes = {"12", "20", "40"};
+    long_periods[RcItemId::k30].boxes[0] = "12";  // more five-minute rows than the default periods read
     const Case cases[] = {{"defaults", every_item()}, {"long periods", long_periods}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

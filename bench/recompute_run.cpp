@@ -1,0 +1,216 @@
+// The screening-flag recomputation run over a synthetic data folder, database
+// reading and writing included: the count and the stock list from alldata,
+// per stock its day table in user.fan (the newest rows the calculations need)
+// and its five-minute table in minuate.fan, the calculations and mark rules,
+// and the upsert of its wisescan row. One iteration recomputes the newest
+// day of every stock with every item checked.
+//
+// Two markets: 60 stocks and the whole market of 1,800 stocks, each with
+// 2,500 trading days and 1,200 five-minute rows (the most the run reads).
+// Building the large folder takes a while and about 1 GB of disk in the
+// temporary directory; it is built once per program run.
+//
+// Figures: items_per_second = stocks per second. The parts of one stock's
+// work are measured separately: the run without the weekly and minute items,
+// reading the day rows and reading the five-minute rows.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "data/recompute/rc_market.h"
+#include "data/recompute/recompute_run.h"
+#include "indicators/recompute_options.h"
+#include "support/data_folder.h"
+
+namespace {
+
+constexpr int kDays = 2500;
+constexpr int kMinuteDays = 23;  // 23 x 54 = 1,242 rows, more than the run reads
+
+struct Market {
+    std::unique_ptr<test_support::DataFolder> folder;
+    std::vector<std::string> codes;
+    std::vector<std::string> keys;
+};
+
+// Codes "1101", "1102", ... and "2330", the calendar table (all four
+// characters, inside the run's code range), in code order.
+std::vector<std::string> codes_of(int stocks)
+{
+    std::vector<std::string> out;
+    for (int i = 1101; static_cast<int>(out.size()) < stocks - 1; ++i) {
+        if (i != 2330) out.push_back(std::to_string(i));
+    }
+    out.push_back("2330");
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Market build(int stocks)
+{
+    const auto start = std::chrono::steady_clock::now();
+    Market m;
+    m.folder = std::make_unique<test_support::DataFolder>();
+    m.codes = codes_of(stocks);
+    m.keys = rc_test::date_keys(rc_test::trading_dates(kDays, {2008, 1, 2}));
+    const std::vector<std::string> minute_days(m.keys.end() - kMinuteDays, m.keys.end());
+    {
+        auto user = db::open_db(db::Database::user);
+        auto minuate = db::open_db(db::Database::minuate);
+        auto comb = db::open_db(db::Database::comb);
+        db::Transaction tu(user), tm(minuate), tc(comb);
+        uint32_t seed = 1;
+        for (const std::string& code : m.codes) {
+            rc_test::write_days(user, code, rc_test::make_days(seed, m.keys));
+            rc_test::write_minutes(minuate, code, rc_test::make_minutes(seed, minute_days));
+            rc_test::write_alldata(comb, code, {m.keys.back()});
+            ++seed;
+        }
+        tu.commit();
+        tm.commit();
+        tc.commit();
+    }
+    const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fprintf(stderr, "built a folder of %d stocks x %d days in %.1f s\n", stocks, kDays, secs);
+    return m;
+}
+
+// One folder at a time: the data folder is one per program. Removed before
+// the program ends (not by a static destructor: the folder settings it
+// restores are statics themselves).
+Market* g_market = nullptr;
+int g_market_stocks = 0;
+
+void drop_market()
+{
+    delete g_market;
+    g_market = nullptr;
+    g_market_stocks = 0;
+}
+
+Market& market(int stocks)
+{
+    if (g_market_stocks != stocks) {
+        drop_market();
+        g_market = new Market(build(stocks));
+        g_market_stocks = stocks;
+    }
+    return *g_market;
+}
+
+ind::RcOptions every_item()
+{
+    ind::RcOptions o;
+    for (ind::RcItem& i : o.items) i.checked = true;
+    return o;
+}
+
+ind::RcOptions daily_items()
+{
+    ind::RcOptions o = every_item();
+    for (ind::RcItemId id : {ind::RcItemId::wkd, ind::RcItemId::k15, ind::RcItemId::k30, ind::RcItemId::k60}) {
+        o[id].checked = false;
+    }
+    return o;
+}
+
+void run_market(benchmark::State& state, const ind::RcOptions& options)
+{
+    const int stocks = static_cast<int>(state.range(0));
+    Market& m = market(stocks);
+    for (auto _ : state) {
+        data::RecomputeRun run;
+        // As the dialog does: the options are read again for every stock.
+        run.read_options = [&] { return options; };
+        const data::RecomputeResult r = run.run(m.keys.back(), m.keys.back());
+        if (r.end != data::RecomputeEnd::finished || r.stored != stocks) {
+            state.SkipWithError(("run ended early: " + r.error).c_str());
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * stocks);
+}
+
+// The full run with every item checked.
+void BM_RecomputeRun(benchmark::State& state) { run_market(state, every_item()); }
+
+// Without the weekly and minute items: only the newest 151 day rows are read.
+void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
+
+// Reading the newest `rows` day rows of every stock, as the run reads them:
+// 151 for the daily items, about 265 with the weekly KD of period 9.
+void BM_ReadDayRows(benchmark::State& state)
+{
+    Market& m = market(static_cast<int>(state.range(0)));
+    const int rows = static_cast<int>(state.range(1));
+    auto user = db::open_db(db::Database::user);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::string& code : m.codes) {
+            db::Rows r = user.query(
+                "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
+                " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " + db::quote_name(code) +
+                    " where stk_date <= ? order by stk_date desc limit ?",
+                {m.keys.back(), rows});
+            while (r.next()) {
+                for (int c = 1; c < 14; ++c) sum += r.real(c);
+                benchmark::DoNotOptimize(r.text(0));
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
+}
+
+// Reading the newest `rows` five-minute rows of every stock: 612 are what the
+// minute KD of period 9 reads, 1,200 what the 60-minute series can hold.
+void BM_ReadMinuteRows(benchmark::State& state)
+{
+    Market& m = market(static_cast<int>(state.range(0)));
+    const int rows = static_cast<int>(state.range(1));
+    auto minuate = db::open_db(db::Database::minuate);
+    for (auto _ : state) {
+        double sum = 0;
+        for (const std::string& code : m.codes) {
+            db::Rows r = minuate.query("select stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
+                                           " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
+                                       {m.keys.back(), rows});
+            while (r.next()) {
+                for (int c = 0; c < 5; ++c) sum += r.real(c);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
+}
+
+// The small market first, then the large one (each folder is built once).
+BENCHMARK(BM_RecomputeRun)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDayRows)->Args({60, 151})->Args({60, 265})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMinuteRows)->Args({60, 612})->Args({60, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRun)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDayRows)->Args({1800, 151})->Args({1800, 265})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMinuteRows)->Args({1800, 612})->Args({1800, 1200})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    drop_market();
+    return 0;
+}
