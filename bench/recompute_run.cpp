@@ -5,10 +5,10 @@
 // and the upsert of its wisescan row. One iteration recomputes the newest
 // day of every stock with every item checked.
 //
-// Two markets: 60 stocks and the whole market of 1,800 stocks, each with
-// 2,500 trading days and 1,200 five-minute rows (the most the run reads).
-// Building the large folder takes a while and about 1 GB of disk in the
-// temporary directory; it is built once per program run.
+// Two markets: 60 stocks and the whole market of 1,800 stocks, each stock
+// with 2,500 trading days and 23 days of five-minute rows (more than the run
+// reads). Building the large folder takes tens of seconds and several
+// hundred MB of the temporary directory; each folder is built once.
 //
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,

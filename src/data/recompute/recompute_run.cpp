@@ -4,7 +4,6 @@
 #include <cctype>
 #include <exception>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 
@@ -234,6 +233,59 @@ private:
     std::map<std::string, db::Statement> statements_;
 };
 
+// Loads one share's rows up to a day and runs the checked items on them.
+class ShareReader {
+public:
+    explicit ShareReader(db::Connection& user) : user_(user), day_tables_(table_names(user)) {}
+
+    bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
+
+    // The row of the share on `date`, or nothing when the share has no day up
+    // to it. Throws db::Error when a table cannot be read.
+    std::optional<ind::RcRow> recompute(const std::string& code, const std::string& date, const ind::RcParams& p)
+    {
+        const std::string table = db::quote_name(code);
+        const int rows = p.wkd ? load_days_with_weeks(user_, table, date, p.wkd_n, s_)
+                               : load_days(user_, table, date, ind::rc_day_slots + 1, s_);
+        if (rows == 0) return std::nullopt;
+        if (p.any_minute()) {
+            s_.five.clear();
+            if (db::Connection* m = minuate(); m != nullptr && minute_tables_.count(lower(code)) != 0) {
+                load_minutes(*m, table, date, minute_rows_needed(p), s_);
+            }
+            s_.minute = ind::rc_build_minute_bars(s_.five, s_.five.size() - 1);
+        }
+        ind::RcStock stock = ind::rc_stock(s_.day, &s_.chips, rows - 1);
+        stock.week = p.wkd ? &s_.week : nullptr;
+        stock.minute = p.any_minute() ? &s_.minute : nullptr;
+        return ind::rc_recompute(stock, p);
+    }
+
+private:
+    // minuate.fan, opened when a minute item first needs it; nullptr when it
+    // cannot be opened (the minute items then give no value).
+    db::Connection* minuate()
+    {
+        if (!minuate_tried_) {
+            minuate_tried_ = true;
+            try {
+                minuate_.emplace(db::open_db(db::Database::minuate));
+                minute_tables_ = table_names(*minuate_);
+            } catch (const std::exception&) {
+                minuate_.reset();
+            }
+        }
+        return minuate_ ? &*minuate_ : nullptr;
+    }
+
+    db::Connection& user_;
+    std::set<std::string> day_tables_;
+    std::optional<db::Connection> minuate_;
+    std::set<std::string> minute_tables_;
+    bool minuate_tried_ = false;
+    ShareData s_;  // buffers reused from share to share
+};
+
 // Marks the run as the program's active one for its lifetime.
 class ActiveRun {
 public:
@@ -253,8 +305,6 @@ public:
 private:
     bool& running_;
 };
-
-std::string what_of(const std::exception& e) { return e.what(); }
 
 }  // namespace
 
@@ -282,9 +332,8 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     ind::RcParams params = start.params;
 
     const std::string first_key(first), last_key(last);
-    std::optional<db::Connection> comb, user, minuate;
-    std::set<std::string> day_tables, minute_tables;
-    bool minuate_tried = false;
+    std::optional<db::Connection> comb, user;
+    std::optional<ShareReader> reader;
     std::vector<std::string> days;
     try {
         comb.emplace(db::open_db(db::Database::comb));
@@ -300,8 +349,8 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             return result;
         }
 
-        day_tables = table_names(*user);
-        if (day_tables.count(kCalendarTable) != 0) {
+        reader.emplace(*user);
+        if (reader->has_day_table(kCalendarTable)) {
             db::Rows r = user->query(std::string("select stk_date from ") + db::quote_name(kCalendarTable) +
                                          " where stk_date >= ? and stk_date <= ? order by stk_date",
                                      {first_key, last_key});
@@ -309,13 +358,11 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
-        result.error = what_of(e);
+        result.error = e.what();
         return result;
     }
 
-    ShareData share;
     WisescanWriter writer(*comb);
-
     try {
         for (const std::string& date : days) {
             std::vector<std::string> codes;
@@ -332,49 +379,20 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
                     if (now.ok()) params = now.params;
                 }
                 const std::string code = common::trim(raw);
-                bool skip = code.size() != 4 || !db::is_valid_name(code) ||
-                            day_tables.count(lower(code)) == 0;
                 std::optional<ind::RcRow> row;
-                if (!skip) {
+                if (code.size() == 4 && db::is_valid_name(code) && reader->has_day_table(code)) {
                     try {
-                        const std::string table = db::quote_name(code);
-                        const int rows = params.wkd
-                                             ? load_days_with_weeks(*user, table, date, params.wkd_n, share)
-                                             : load_days(*user, table, date, ind::rc_day_slots + 1, share);
-                        if (rows == 0) {
-                            skip = true;
-                        } else {
-                            if (params.any_minute()) {
-                                if (!minuate_tried) {
-                                    minuate_tried = true;
-                                    try {
-                                        minuate.emplace(db::open_db(db::Database::minuate));
-                                        minute_tables = table_names(*minuate);
-                                    } catch (const std::exception&) {
-                                        minuate.reset();  // no five-minute data: minute items give no value
-                                    }
-                                }
-                                share.five.clear();
-                                if (minuate && minute_tables.count(lower(code)) != 0) {
-                                    load_minutes(*minuate, table, date, minute_rows_needed(params), share);
-                                }
-                                share.minute = ind::rc_build_minute_bars(share.five, share.five.size() - 1);
-                            }
-                            ind::RcStock stock = ind::rc_stock(share.day, &share.chips, rows - 1);
-                            stock.week = params.wkd ? &share.week : nullptr;
-                            stock.minute = params.any_minute() ? &share.minute : nullptr;
-                            row = ind::rc_recompute(stock, params);
-                        }
+                        row = reader->recompute(code, date, params);
                     } catch (const std::exception&) {
-                        skip = true;  // a table that cannot be read: this share only
+                        row.reset();  // a table that cannot be read: this share is skipped
                     }
                 }
-                if (skip) {
-                    ++result.skipped;
-                    result.skipped_codes.push_back(raw);
-                } else {
+                if (row) {
                     writer.store(code, date, row->cells());
                     ++result.stored;
+                } else {
+                    ++result.skipped;
+                    result.skipped_codes.push_back(raw);
                 }
                 ++result.done;
                 if (on_progress) on_progress(result.done, result.total);
@@ -387,7 +405,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     } catch (const std::exception& e) {
         // A store that failed: the rows stored before it stay.
         result.end = RecomputeEnd::failed;
-        result.error = what_of(e);
+        result.error = e.what();
         return result;
     }
     result.end = RecomputeEnd::finished;
