@@ -1,21 +1,195 @@
 #include "app/mdi_form1.h"
 
+#include <QAction>
+#include <QMenu>
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/closing_order.h"
 #include "app/f_anno.h"
+#include "app/frame_link.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
+#include "app/tool_icons.h"
+#include "common/dialog_protocol.h"
 #include "common/numbers.h"
+#include "data/db/folders.h"
+#include "data/download/download_state.h"
+#include "data/download/f_download.h"
+#include "data/recompute/recompute_guard.h"
 #include "platform/clock.h"
 #include "ui/dialogs.h"
 #include "ui/types.h"
 
 namespace app {
 
+namespace {
+
+// The lamp row: lamp i at 13040 + 280 * i twips from the toolbar's left, 15
+// below its top, 270 x 360 twips.
+constexpr double kLampLeft = 13040;
+constexpr double kLampStep = 280;
+constexpr double kLampTop = 15;
+constexpr double kLampWidth = 270;
+constexpr double kLampHeight = 360;
+
+std::string lamp_file(int lamp, bool on) {
+    return db::folders().data_dir + "\\icon\\lamp" + std::to_string(lamp) + (on ? "1" : "0") + ".bmp";
+}
+
+bool window_available(Command command, std::string_view window) {
+    std::string_view needed = required_window(command, window);
+    return needed.empty() || ui::is_form_registered(std::string(needed));
+}
+
+}  // namespace
+
 MDIForm1::MDIForm1() : ui::MainFrame("MDIForm1") {
     set_caption("Tovek 股票策分析系統 v7.7g");
     set_back_color(ui::colors::app_workspace);
     set_window_state(ui::WindowState::maximized);
+    Timer1.on_tick = [this] { Timer1_Timer(); };
     Timer2.on_tick = [this] { Timer2_Timer(); };
+    build_menus();
+    build_toolbar();
 }
+
+MDIForm1::~MDIForm1() {
+    // Items before the menus that hold them.
+    while (!menus_.empty()) menus_.pop_back();
+}
+
+void MDIForm1::build_menus() {
+    for (const TopMenuDef& top : top_menus()) {
+        auto& m = *menus_.emplace_back(std::make_unique<ui::Menu>(*this, std::string(top.name), std::string(top.caption)));
+        m.set_visible(top.displayed);
+        for (const MenuItemDef& item : menu_items()) {
+            if (item.menu != top.name) continue;
+            auto& it = *menus_.emplace_back(std::make_unique<ui::Menu>(m, std::string(item.name), std::string(item.caption)));
+            it.set_visible(item.displayed);
+            const Command command = item.command;
+            const std::string_view window = item.window;
+            it.on_click = [this, command, window] { run_command(command, window); };
+        }
+        if (top.window_list) m.set_window_list(true);
+        // Windows registered after the frame was built are offered from the
+        // next opening of the menu on.
+        if (QMenu* qm = m.action()->menu())
+            QObject::connect(qm, &QMenu::aboutToShow, qm, [this] { refresh_commands(); });
+    }
+}
+
+void MDIForm1::build_toolbar() {
+    Toolbar1.set_button_size(kToolIconPx, kToolIconPx);
+    for (const ToolButtonDef& b : tool_buttons()) {
+        if (b.separator) {
+            Toolbar1.add_separator();
+        } else {
+            Toolbar1.add_button({}, std::string(b.tool_tip), tool_icon(b.index, b.tool_tip));
+        }
+        Toolbar1.button(b.index).set_visible(b.displayed);
+    }
+    Toolbar1.on_button_click = [this](int index) { Toolbar1_ButtonClick(index); };
+    for (int i = 0; i < 8; ++i) {
+        lamps_[std::size_t(i)] = std::make_unique<ui::ImageBox>(
+            Toolbar1, "Picture1(" + std::to_string(i) + ")",
+            ui::Rect{kLampLeft + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
+        lamps_[std::size_t(i)]->set_stretch(true);
+    }
+}
+
+ui::Menu& MDIForm1::menu(std::string_view name) {
+    for (auto& m : menus_)
+        if (m->name() == name) return *m;
+    throw std::out_of_range("no menu " + std::string(name));
+}
+
+void MDIForm1::refresh_commands() {
+    std::size_t k = 0;
+    for (const TopMenuDef& top : top_menus()) {
+        ++k;  // the top menu itself
+        for (const MenuItemDef& item : menu_items()) {
+            if (item.menu != top.name) continue;
+            menus_[k++]->set_enabled(window_available(item.command, item.window));
+        }
+    }
+    for (const ToolButtonDef& b : tool_buttons())
+        if (!b.separator) Toolbar1.button(b.index).set_enabled(window_available(b.command, b.window));
+}
+
+// ---- commands -----------------------------------------------------------
+
+void MDIForm1::run_command(Command command, std::string_view window) {
+    if (!window_available(command, window)) return;
+    const std::string name(window);
+    switch (command) {
+    case Command::none: break;
+    case Command::show:
+        if (window == kDownloadWindow) sync_auto_download();
+        ui::show_form(name);
+        break;
+    case Command::show_modal: ui::show_form_modal(name); break;
+    case Command::tec_setup:
+        ui::show_form_modal(name);
+        // However the dialog was closed, the chart re-reads its sub-panes.
+        shell().tec_changed = true;
+        break;
+    case Command::cept_panel: toggle_cept_panel(); break;
+    case Command::class_panel: toggle_class_panel(); break;
+    case Command::quick_view: toggle_quick_view(); break;
+    }
+}
+
+void MDIForm1::Toolbar1_ButtonClick(int index) {
+    for (const ToolButtonDef& b : tool_buttons())
+        if (b.index == index) {
+            if (!b.separator) run_command(b.command, b.window);
+            return;
+        }
+}
+
+namespace {
+// The chart window's panels are reached through the loaded chart window:
+// reaching them loads it (as a document window it is then shown).
+void ensure_chart_window() {
+    const std::string chart(kChartWindow);
+    if (!ui::is_form_loaded(chart)) ui::show_form(chart);
+}
+}  // namespace
+
+void MDIForm1::toggle_cept_panel() {
+    ShellState& sh = shell();
+    ensure_chart_window();
+    sh.cept_panel_on = !sh.cept_panel_on;
+    const ChartPanels& p = chart_panels();
+    if (p.set_cept_visible) p.set_cept_visible(sh.cept_panel_on);
+}
+
+void MDIForm1::toggle_class_panel() {
+    ShellState& sh = shell();
+    ensure_chart_window();
+    const ChartPanels& p = chart_panels();
+    if (sh.class_panel_on) {
+        sh.class_panel_on = false;
+        if (p.set_class_visible) p.set_class_visible(false);
+        if (p.set_class_timer) p.set_class_timer(0);
+    } else {
+        sh.class_panel_on = true;
+        if (p.set_class_visible) p.set_class_visible(true);
+        if (p.class_show) p.class_show();
+        if (p.set_class_timer) p.set_class_timer(10000);
+    }
+}
+
+void MDIForm1::toggle_quick_view() {
+    bool& on = common::dialog_vars().quick_view_on;
+    on = !on;
+    // A missing lamp picture leaves the lamp as it was.
+    Picture1(0).load_picture(lamp_file(0, on));
+}
+
+// ---- load, resize, start-up step ----------------------------------------
 
 void MDIForm1::MDIForm_Load() {
     StartupLoad load = run_startup_load();
@@ -28,7 +202,11 @@ void MDIForm1::MDIForm_Load() {
     last_dl_date = common::Date{now.year(), now.month(), now.day()};
     last_dl_secs = common::clng(now.seconds);
     Timer1.set_enabled(load.clock_on);
+    sync_auto_download();
     load_problems_ = problems_message(load.problems);
+    // The lamps start switched off.
+    for (int i = 0; i < 8; ++i) Picture1(i).load_picture(lamp_file(i, false));
+    refresh_commands();
     Timer2.set_enabled(true);
 }
 
@@ -53,6 +231,73 @@ void MDIForm1::show_start_windows() {
     if (anno_setting().value_or(true)) ui::show_form_modal("F_anno");
     if (!loaded()) return;
     if (ui::is_form_registered("f_pan")) ui::show_form("f_pan");
+}
+
+// ---- the automatic-download clock ---------------------------------------
+
+void MDIForm1::auto_download_tick() {
+    const platform::LocalDateTime now = platform::clock().now();
+    const common::Date today{now.year(), now.month(), now.day()};
+    // Seconds since the last automatic start, carried across midnight by the
+    // day count. A span too long for 32 bits counts as elapsed.
+    const double days = double(common::day_serial(today) - common::day_serial(last_dl_date));
+    const auto now_secs = common::to_int32(days * 86400.0 + now.seconds);
+    if (now_secs && std::int64_t(*now_secs) - last_dl_secs < shell().auto_download_secs) return;
+
+    Timer1.set_enabled(false);
+    sync_auto_download();
+    try {
+        // Shows the download window, which starts one run; an open one is
+        // only brought to the front.
+        if (ui::is_form_registered(std::string(kDownloadWindow))) data::start_download();
+    } catch (const std::exception&) {
+        // The window could not be opened: the next try comes one interval on.
+    }
+    Timer1.set_enabled(true);
+    last_dl_date = today;
+    last_dl_secs = common::clng(now.seconds);
+}
+
+// ---- closing ------------------------------------------------------------
+
+void MDIForm1::MDIForm_QueryUnload(bool& cancel) {
+    // A recomputation going on stops only with the user's Yes.
+    if (ui::is_form_loaded("F_re_count") && !data::recompute_query_unload()) cancel = true;
+}
+
+void MDIForm1::MDIForm_Unload(bool& cancel) {
+    (void)cancel;
+    close_all_windows();
+}
+
+// ---- what other windows reach of the main window ------------------------
+
+namespace {
+ChartPanels& panels() {
+    static ChartPanels p;
+    return p;
+}
+MDIForm1* loaded_frame() {
+    return dynamic_cast<MDIForm1*>(ui::find_form("MDIForm1"));
+}
+}  // namespace
+
+void set_chart_panels(ChartPanels p) { panels() = std::move(p); }
+const ChartPanels& chart_panels() { return panels(); }
+
+void sync_auto_download() { data::download_shared().auto_download = shell().auto_download; }
+
+void set_auto_download(bool on, std::int16_t secs) {
+    ShellState& sh = shell();
+    sh.auto_download = on;
+    sh.auto_download_secs = secs;
+    sync_auto_download();
+    if (MDIForm1* f = loaded_frame()) f->Timer1.set_enabled(on);
+}
+
+void show_lamp(int lamp, const ui::Picture& picture) {
+    if (lamp < 0 || lamp > 7) return;
+    if (MDIForm1* f = loaded_frame()) f->Picture1(lamp).set_picture(picture);
 }
 
 }  // namespace app

@@ -10,6 +10,10 @@
 #include "app/f_site.h"
 #include "app/f_version.h"
 #include "app/mdi_form1.h"
+#include "data/download/f_download.h"
+#include "data/maintain/f_db_maintain.h"
+#include "data/monitor/f_online.h"
+#include "data/recompute/f_re_count.h"
 
 namespace app {
 
@@ -24,6 +28,11 @@ void register_windows() {
     ui::register_form<F_save_stock>("F_save_stock");
     ui::register_form<F_dir_save>("F_dir_save");
     register_picker_windows();
+
+    data::register_download_forms();
+    data::register_recompute_forms();
+    data::register_db_maintain_form();
+    data::register_online_form();
 }
 
 }  // namespace app
