@@ -10,6 +10,7 @@
 #include "app/f_site.h"
 #include "app/f_version.h"
 #include "app/mdi_form1.h"
+#include "data/compact/f_fix.h"
 #include "data/download/f_download.h"
 #include "data/maintain/f_db_maintain.h"
 #include "data/monitor/f_online.h"
@@ -33,6 +34,7 @@ void register_windows() {
     data::register_recompute_forms();
     data::register_db_maintain_form();
     data::register_online_form();
+    data::register_fix_form();
 }
 
 }  // namespace app
