@@ -1,0 +1,483 @@
+// The signal rules of the main chart's bar loop: the in/out-flow rules (one
+// fixture per rule, each with a near miss), how the drawing switches and the
+// next bar's confirmation decide which bands are drawn, the selected short
+// signals (one fixture per rule and a near miss), the bound of mon_marks, and
+// the readers of the two colour files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/render/main_signals.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using chart::FlowRule;
+using chart::ShortRule;
+
+// A daily series of n bars (rows 0..n; row 0 holds zeros).
+struct Bars {
+    explicit Bars(int n) : n(n), o(n + 1), h(n + 1), l(n + 1), c(n + 1), v(n + 1), d(n + 1) {
+        for (int k = 1; k <= n; ++k) {
+            set(k, 100, 101, 99, 100);
+            d[k] = static_cast<float>(1130000 + k);
+        }
+    }
+    void set(int k, float open, float high, float low, float close, float vol = 1000) {
+        o[k] = open;
+        h[k] = high;
+        l[k] = low;
+        c[k] = close;
+        v[k] = vol;
+    }
+    chart::SignalBars view() const {
+        chart::SignalBars s;
+        const int rows = n + 1;
+        s.bars.open = {o.data(), rows};
+        s.bars.high = {h.data(), rows};
+        s.bars.low = {l.data(), rows};
+        s.bars.close = {c.data(), rows};
+        s.bars.volume = {v.data(), rows};
+        s.bars.last_bar = n;
+        s.date = {d.data(), rows};
+        return s;
+    }
+    int n;
+    std::vector<float> o, h, l, c, v, d;
+};
+
+std::vector<FlowRule> rules_of(const chart::FlowBarResult& r) {
+    std::vector<FlowRule> out;
+    for (int k = 0; k < r.fire_count; ++k) out.push_back(r.fires[k].rule);
+    return out;
+}
+
+// ---------------------------------------------------------------- in/out-flow rules
+
+// The bar under test is 60 (flow value 40, the newest); bar 53 holds a high of
+// 110 so that the ten-bar range lies well above a modest bar.
+struct FlowFix {
+    Bars b{61};
+    std::vector<float> flows = std::vector<float>(42, 0.0f);
+    int count = 40;
+    int i = 60;
+    int end_bar = 60;
+    chart::FlowOptions opt{true, true, false, 0};
+
+    FlowFix() { b.set(53, 100, 110, 99, 100); }
+
+    chart::FlowBarResult run(chart::MonMarks& marks) const {
+        chart::FlowSignalRun run(flows, count, opt);
+        return run.bar(b.view(), i, end_bar, marks);
+    }
+    chart::FlowBarResult run() const {
+        chart::MonMarks marks;
+        return run(marks);
+    }
+};
+
+// A positive flow of 200 after 39 flows of 100 (T(8) = T(12) = 100); a rising
+// bar with a modest high that closes at the previous close.
+void positive(FlowFix& f) {
+    for (int k = 1; k <= 39; ++k) f.flows[k] = 100;
+    f.flows[40] = 200;
+    f.b.set(60, 99, 101.5f, 98.8f, 100);
+}
+
+// A flow of -200 after 39 flows of -100 (T(8) = T(12) = -100); a bar with its
+// low just under the lows before.
+void negative(FlowFix& f) {
+    for (int k = 1; k <= 39; ++k) f.flows[k] = -100;
+    f.flows[40] = -200;
+    f.b.set(60, 100, 101, 99.2f, 100);
+}
+
+struct FlowCase {
+    const char* name;
+    void (*hit)(FlowFix&);
+    std::vector<FlowRule> fires;
+    int color;  // colour of the last fire
+    int level;
+    int marks;
+    int tradable;
+    void (*miss)(FlowFix&);
+    std::vector<FlowRule> miss_fires;
+};
+
+TEST(FlowSignals, EachRuleFiresOnItsFixtureAndNotOnItsNearMiss) {
+    const std::vector<FlowCase> cases = {
+        {"B1 continued buying", [](FlowFix& f) { positive(f); }, {FlowRule::B1}, chart::kContinuedBuy, 2, 1, 1,
+         // closing above the previous close makes it small buying
+         [](FlowFix& f) { positive(f); f.b.c[60] = 100.2f; }, {FlowRule::B3}},
+        {"B2 small buying after a higher high", [](FlowFix& f) { positive(f); f.b.h[57] = 101.6f; },
+         {FlowRule::B2}, chart::kSmallBuy, 1, 1, 0,
+         // 101.4 is not above the previous high + 1/250
+         [](FlowFix& f) { positive(f); f.b.h[57] = 101.4f; }, {FlowRule::B1}},
+        {"B3 small buying after a weak flow", [](FlowFix& f) { positive(f); f.flows[39] = 50; },
+         {FlowRule::B3}, chart::kSmallBuy, 1, 1, 0,
+         // a previous flow equal to T(8) is not below it
+         [](FlowFix& f) { positive(f); f.flows[39] = 100; }, {FlowRule::B1}},
+        {"B4 small buying on a low bar", [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 99.5f, 100); },
+         {FlowRule::B4}, chart::kSmallBuy, 1, 1, 0,
+         [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); }, {FlowRule::S1}},
+        {"S1 strong selling on a high bar", [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); },
+         {FlowRule::S1}, chart::kStrongSell, -3, 20, 10,
+         // the low at exactly half the five-bar range is not above half
+         [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100, 100); }, {FlowRule::B4}},
+        {"B5 small flow under a higher high",
+         [](FlowFix& f) {
+             for (int k = 1; k <= 39; ++k) f.flows[k] = 1;
+             f.flows[40] = 5;
+             f.b.set(60, 99, 100, 98.9f, 99.8f);
+         },
+         {FlowRule::B5}, chart::kSmallBuy, 1, 1, 0,
+         [](FlowFix& f) {
+             for (int k = 1; k <= 39; ++k) f.flows[k] = 1;
+             f.flows[40] = 5;
+             f.b.set(60, 99, 100, 98.9f, 99);  // not a rising bar
+         },
+         {}},
+        {"B6 flow below T(8) under a higher high",
+         [](FlowFix& f) {
+             positive(f);
+             f.flows[40] = 50;
+             f.b.set(60, 100, 101, 99.5f, 101);
+             f.b.h[57] = 103;
+         },
+         {FlowRule::B6}, chart::kSmallBuy, 1, 1, 0,
+         [](FlowFix& f) {
+             positive(f);
+             f.flows[40] = 50;
+             f.b.set(60, 100, 101, 99.5f, 101);
+             f.b.h[57] = 103;
+             f.b.h[59] = 101.2f;  // the bar's high is below the previous high
+         },
+         {}},
+        {"S4 continued selling", [](FlowFix& f) { negative(f); }, {FlowRule::S4}, chart::kContinuedSell, -2, 10, 10,
+         [](FlowFix& f) { negative(f); f.b.set(59, 100.5f, 101, 99, 100.5f); }, {FlowRule::S3}},
+        {"S3 small selling after a weak outflow", [](FlowFix& f) { negative(f); f.flows[39] = -50; },
+         {FlowRule::S3}, chart::kSmallSell, -1, 10, 0,
+         // a previous flow equal to T(8) is not above it
+         [](FlowFix& f) { negative(f); f.flows[39] = -100; }, {FlowRule::S4}},
+        {"S2 small selling after a lower low", [](FlowFix& f) { negative(f); f.b.l[55] = 98; },
+         {FlowRule::S2}, chart::kSmallSell, -1, 10, 0,
+         [](FlowFix& f) { negative(f); f.b.l[55] = 98.6f; }, {FlowRule::S4}},
+        {"G strong buying after small selling",
+         [](FlowFix& f) {
+             negative(f);
+             for (int m = 0; m < 20; ++m) f.flows[20 + m] = -300.0f + 10.0f * m;  // T(7) -240, T(8) -230
+             f.flows[40] = -235;
+             f.b.set(60, 98.5f, 99.2f, 98.4f, 99);
+             f.b.h[58] = 103;
+         },
+         {FlowRule::S3, FlowRule::G}, chart::kStrongBuy, 3, 12, 1,
+         [](FlowFix& f) {
+             negative(f);
+             for (int m = 0; m < 20; ++m) f.flows[20 + m] = -300.0f + 10.0f * m;
+             f.flows[40] = -235;
+             f.b.set(60, 98.5f, 99.2f, 98.4f, 99, 800);  // volume under 0.9 of the ten-bar mean
+             f.b.h[58] = 103;
+         },
+         {FlowRule::S3}},
+    };
+    for (const FlowCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        FlowFix hit;
+        tc.hit(hit);
+        const chart::FlowBarResult r = hit.run();
+        EXPECT_EQ(rules_of(r), tc.fires);
+        ASSERT_GT(r.fire_count, 0);
+        EXPECT_EQ(r.fires[r.fire_count - 1].color, tc.color);
+        ASSERT_TRUE(r.level.has_value());
+        EXPECT_EQ(*r.level, tc.level);
+        EXPECT_EQ(r.flow_marks, tc.marks);
+        EXPECT_EQ(r.flow_tradable, tc.tradable);
+
+        FlowFix miss;
+        tc.miss(miss);
+        EXPECT_EQ(rules_of(miss.run()), tc.miss_fires) << "near miss";
+    }
+}
+
+TEST(FlowSignals, TradableCountSkipsABarClosingAtItsExtremeAfterASixPercentMove) {
+    // S1 on a bar that closes at its high 6% above the previous close.
+    FlowFix f;
+    positive(f);
+    f.b.set(59, 94, 95, 93, 94);
+    f.b.set(60, 100, 100, 99.9f, 100);
+    const auto r = f.run();
+    ASSERT_EQ(rules_of(r), std::vector<FlowRule>{FlowRule::S1});
+    EXPECT_EQ(r.flow_marks, 20);
+    EXPECT_EQ(r.flow_tradable, 0);
+}
+
+TEST(FlowSignals, SwitchesAndConfirmationDecideTheDrawnBandsNotTheCounts) {
+    const auto small_buy = [](FlowFix& f) { positive(f); f.flows[39] = 50; };  // B3, colour 0
+    const auto strong_sell = [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); };  // S1
+
+    {   // small bands wait for signal_mode
+        FlowFix f;
+        small_buy(f);
+        f.opt.small_bands = false;
+        chart::MonMarks marks;
+        const auto r = f.run(marks);
+        EXPECT_FALSE(r.fires[0].drawn);
+        EXPECT_EQ(r.mon_entry, 0);
+        EXPECT_EQ(marks.count(), 0);
+        EXPECT_EQ(r.flow_marks, 1);
+        EXPECT_EQ(r.level, 1);
+
+        f.opt.small_bands = true;
+        chart::MonMarks marks2;
+        const auto r2 = f.run(marks2);
+        EXPECT_TRUE(r2.fires[0].drawn);
+        EXPECT_EQ(r2.mon_entry, 60);
+        EXPECT_EQ(marks2.entries(), std::vector<int>{60});
+        EXPECT_FLOAT_EQ(r2.low, 98.8f);
+    }
+    {   // no bands (in/out-flow pane only, or the traffic light): counts and level stay
+        FlowFix f;
+        strong_sell(f);
+        f.opt.draw_bands = false;
+        const auto r = f.run();
+        EXPECT_FALSE(r.fires[0].drawn);
+        EXPECT_EQ(r.mon_entry, 0);
+        EXPECT_EQ(r.flow_marks, 20);
+        EXPECT_EQ(r.flow_tradable, 10);
+        EXPECT_EQ(r.level, -3);
+    }
+    {   // confirmation by the next bar
+        FlowFix f;
+        strong_sell(f);
+        f.opt.confirm = true;
+        f.end_bar = 61;
+        f.count = 41;  // bar 60 keeps flow value 40
+        f.b.set(61, 100.8f, 101, 100.5f, 100.8f);  // neither a lower low nor a falling bar
+        EXPECT_FALSE(f.run().fires[0].drawn);
+        f.b.set(61, 100.8f, 101, 99.9f, 100.8f);  // a low under the close
+        chart::MonMarks marks;
+        const auto r = f.run(marks);
+        EXPECT_TRUE(r.fires[0].drawn);
+        EXPECT_EQ(r.mon_entry, -60);
+        EXPECT_EQ(marks.entries(), std::vector<int>{-60});
+        // the newest bar of the view needs no confirmation
+        FlowFix g;
+        strong_sell(g);
+        g.opt.confirm = true;
+        EXPECT_TRUE(g.run().fires[0].drawn);
+    }
+    {   // the commentary date
+        FlowFix f;
+        strong_sell(f);
+        f.opt.ana_date = f.b.d[60];
+        EXPECT_TRUE(f.run().on_ana_date);
+        f.opt.ana_date = f.b.d[59];
+        EXPECT_FALSE(f.run().on_ana_date);
+    }
+}
+
+TEST(FlowSignals, NothingRunsWithFewerThanTwentyValuesOrBeforeTheFirstValue) {
+    FlowFix f;
+    positive(f);
+    f.b.set(60, 101, 101.2f, 100.5f, 100);  // S1 with enough values
+    ASSERT_EQ(f.run().fire_count, 1);
+    f.count = 19;
+    const auto few = f.run();
+    EXPECT_EQ(few.fire_count, 0);
+    EXPECT_FALSE(few.level.has_value());
+    EXPECT_EQ(few.flow_marks, 0);
+
+    FlowFix early;
+    positive(early);
+    early.b.set(10, 101, 101.2f, 100.5f, 100);
+    early.i = 10;  // j = 40 - 50 < 0
+    EXPECT_EQ(early.run().fire_count, 0);
+}
+
+TEST(FlowSignals, OptionsAndRunConditionFromTheChartState) {
+    chart::ChartState& s = chart::chart_state();
+    s.signal_on = -1;
+    s.signal_mode = 0;
+    s.f8_mode = -1;
+    s.light_on = 0;
+    s.light_mode = 0;
+    s.pan3_on = 0;
+    s.period_mode = 1;
+    auto o = chart::flow_options(s, 1130301);
+    EXPECT_TRUE(o.draw_bands);
+    EXPECT_FALSE(o.small_bands);
+    EXPECT_TRUE(o.confirm);
+    EXPECT_TRUE(chart::flow_rules_apply(s, 20));
+    EXPECT_FALSE(chart::flow_rules_apply(s, 19));
+    s.light_on = -1;  // the traffic light hides the bands
+    EXPECT_FALSE(chart::flow_options(s, 0).draw_bands);
+    s.signal_on = 0;
+    EXPECT_FALSE(chart::flow_rules_apply(s, 50));
+    s.pan3_on = -1;  // the in/out-flow pane alone still runs the rules
+    EXPECT_TRUE(chart::flow_rules_apply(s, 50));
+    s.period_mode = 2;
+    EXPECT_FALSE(chart::flow_rules_apply(s, 50));
+    chart::chart_state() = chart::ChartState{};
+
+    EXPECT_EQ(chart::ana_date_number("1130315"), 1130315.0f);
+    EXPECT_EQ(chart::ana_date_number("0"), 0.0f);
+    EXPECT_EQ(chart::ana_date_number(""), 0.0f);
+}
+
+// ---------------------------------------------------------------- selected short signals
+
+// Bars 1..15 at 100, then a rise of one point a bar to 114 at bar 29.
+Bars rise() {
+    Bars b(30);
+    for (int k = 16; k <= 29; ++k) {
+        const float c = 100.0f + static_cast<float>(k - 15);
+        b.set(k, c - 0.5f, c + 0.5f, c - 1, c);
+    }
+    return b;
+}
+
+// Bars 1..22 at 100, then 101..107 over bars 23..29: a wide eight-bar range
+// in a narrow twenty-bar one.
+Bars short_rise() {
+    Bars b(30);
+    for (int k = 23; k <= 29; ++k) {
+        const float c = 101.0f + static_cast<float>(k - 23);
+        b.set(k, c, c + 0.5f, c - 1, c);
+    }
+    return b;
+}
+
+// Bars 1..22 at 100, a dip to 88 and a recovery to 94 at bar 29.
+Bars dip() {
+    Bars b(30);
+    const float closes[] = {97, 94, 91, 88, 90, 92, 94};
+    for (int k = 23; k <= 29; ++k) {
+        const float c = closes[k - 23];
+        b.set(k, c, c + 0.5f, c - 0.5f, c);
+    }
+    return b;
+}
+
+struct ShortCase {
+    const char* name;
+    Bars (*series)();
+    std::array<float, 5> hit;  // bar 30: open, high, low, close, volume
+    ShortRule rule;
+    std::int32_t color;
+    std::array<float, 5> miss;
+};
+
+TEST(ShortSignals, EachRuleMarksItsFixtureAndNotItsNearMiss) {
+    const std::vector<ShortCase> cases = {
+        // a long upper shadow at the top of a 20% rise; a long lower shadow spares it
+        {"R1", rise, {114, 120, 113.5f, 115, 1000}, ShortRule::R1, chart::kShortR1Color, {117, 120, 112, 115, 1000}},
+        // a long upper shadow in a narrow twenty-bar range; a close near the high has none
+        {"R3", short_rise, {107, 110.5f, 106.5f, 107.2f, 1000}, ShortRule::R3, chart::kShortR3Color,
+         {107, 110.5f, 106.5f, 109, 1000}},
+        // a gap up over a falling 20-bar mean; a low only touching the high before is no gap
+        {"R4", dip, {95.2f, 96.2f, 95, 96, 1000}, ShortRule::R4, chart::kShortR4Color, {95.2f, 96.2f, 94.5f, 96, 1000}},
+        // a volume burst at the top; a limit-up close at the high never gets it
+        {"R5", rise, {114, 116.5f, 113.8f, 116, 10000}, ShortRule::R5, chart::kShortR5Color,
+         {114, 122, 113.8f, 122, 10000}},
+    };
+    for (const ShortCase& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Bars b = tc.series();
+        b.set(30, tc.hit[0], tc.hit[1], tc.hit[2], tc.hit[3], tc.hit[4]);
+        chart::MonMarks marks;
+        const auto m = chart::short_signal_bar(b.view(), 30, true, marks);
+        ASSERT_TRUE(m.has_value());
+        EXPECT_EQ(m->rule, tc.rule);
+        EXPECT_EQ(m->color, tc.color);
+        EXPECT_EQ(m->bar, 30);
+        EXPECT_FLOAT_EQ(m->high, tc.hit[1]);
+        EXPECT_EQ(marks.entries(), (std::vector<int>{30, -30}));
+
+        Bars n = tc.series();
+        n.set(30, tc.miss[0], tc.miss[1], tc.miss[2], tc.miss[3], tc.miss[4]);
+        chart::MonMarks miss_marks;
+        EXPECT_FALSE(chart::short_signal_bar(n.view(), 30, true, miss_marks).has_value()) << "near miss";
+        // an accepted bar is listed even without a mark
+        EXPECT_EQ(miss_marks.entries(), (std::vector<int>{30, -30}));
+    }
+}
+
+TEST(ShortSignals, ABarTheTestRejectsIsNeitherGradedNorListed) {
+    Bars b = rise();
+    b.set(30, 114, 120, 113.5f, 115);
+    chart::MonMarks marks;
+    EXPECT_FALSE(chart::short_signal_bar(b.view(), 30, false, marks).has_value());
+    EXPECT_EQ(marks.count(), 0);
+}
+
+// ---------------------------------------------------------------- mon_marks
+
+TEST(MonMarks, StopsAddingAtEightHundredFiftyAndTheRulesGoOn) {
+    chart::MonMarks marks;
+    for (int k = 1; k <= chart::kMonMarksMax; ++k) ASSERT_TRUE(marks.add(k));
+    EXPECT_TRUE(marks.full());
+    EXPECT_FALSE(marks.add(-1));
+    EXPECT_EQ(marks.count(), 850);
+    EXPECT_EQ(marks.entries().back(), 850);
+
+    // 430 accepted bars would need 860 entries: the list fills and stays full,
+    // and the bars past the bound are still graded.
+    Bars b = rise();
+    b.set(30, 114, 120, 113.5f, 115);
+    chart::MonMarks m2;
+    std::optional<chart::ShortMark> last;
+    for (int k = 0; k < 430; ++k) last = chart::short_signal_bar(b.view(), 30, true, m2);
+    EXPECT_EQ(m2.count(), chart::kMonMarksMax);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->rule, ShortRule::R1);
+}
+
+// ---------------------------------------------------------------- colour files
+
+TEST(SignalSettingsFiles, MissingShortAndBadFilesGiveTheDefaults) {
+    test_support::TempDir dir;
+    chart::SettingsProblems problems;
+
+    EXPECT_EQ(chart::read_signal_colors(dir / "signal.inf", problems), chart::kDefaultSigColor);
+    const chart::PsSettings def;
+    const chart::PsSettings missing = chart::read_ps_settings(dir / "ps.inf", problems);
+    EXPECT_EQ(missing.ps_level, def.ps_level);
+    EXPECT_EQ(missing.ps_color, def.ps_color);
+    EXPECT_EQ(missing.hold_color, def.hold_color);
+    EXPECT_TRUE(problems.empty());
+
+    dir.write("signal.inf", "\"1\"\r\n\"2\"\r\n\"3\"\r\n\"4\"\r\n\"5\"\r\n\"6\"\r\n");
+    EXPECT_EQ(chart::read_signal_colors(dir / "signal.inf", problems), (std::array<std::int32_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(problems.empty());
+
+    // too few values, and one that is not a colour
+    dir.write("signal.inf", "\"255\"\r\n\"red\"\r\n\"65280\"\r\n");
+    EXPECT_EQ(chart::read_signal_colors(dir / "signal.inf", problems),
+              (std::array<std::int32_t, 6>{255, 16384, 65280, 128, 16384, 16384}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("signal.inf"), std::string::npos);
+
+    problems.clear();
+    std::string ps;
+    for (int k = 0; k < 5; ++k) ps += "\"" + std::to_string(k + 1) + ".5\"\r\n\"" + std::to_string(100 + k) + "\"\r\n";
+    for (int k = 0; k < 7; ++k) ps += "\"" + std::to_string(200 + k) + "\"\r\n";
+    dir.write("ps.inf", ps);
+    const chart::PsSettings full = chart::read_ps_settings(dir / "ps.inf", problems);
+    EXPECT_EQ(full.ps_level, (std::array<float, 5>{1.5f, 2.5f, 3.5f, 4.5f, 5.5f}));
+    EXPECT_EQ(full.ps_color, (std::array<std::int32_t, 5>{100, 101, 102, 103, 104}));
+    EXPECT_EQ(full.hold_color, (std::array<std::int32_t, 7>{200, 201, 202, 203, 204, 205, 206}));
+    EXPECT_TRUE(problems.empty());
+
+    dir.write("ps.inf", "\"0.5\"\r\n\"7\"\r\n");
+    const chart::PsSettings part = chart::read_ps_settings(dir / "ps.inf", problems);
+    EXPECT_EQ(part.ps_level[0], 0.5f);
+    EXPECT_EQ(part.ps_color[0], 7);
+    EXPECT_EQ(part.ps_level[1], def.ps_level[1]);
+    EXPECT_EQ(part.hold_color, def.hold_color);
+    EXPECT_EQ(problems.size(), 1u);
+}
+
+}  // namespace
