@@ -28,10 +28,12 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/bounds.h"
+#include "indicators/chart_math.h"
 
 namespace chart {
 
@@ -216,6 +218,24 @@ struct ChartWindowState {
     int rev_on = 0;
     int rev_hold = 0;
     int rev_applied = 0;
+
+    // ---- price scale of the panes, fixed by every drawing of the main pane:
+    // main_scale twips per price unit, main_base the price at the bottom edge;
+    // element 0 of pane_scale / pane_base is the main pane
+    float main_scale = 0;
+    float main_base = 0;
+    std::array<float, 6> pane_scale{};
+    std::array<float, 6> pane_base{};
+
+    // ---- price levels of the reference signals: lists 1..6, entries 1..50,
+    // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;
+    // 4..6 through swing lows likewise)
+    std::array<std::array<float, 51>, 7> price_level_lists{};
+    std::array<int, 7> price_level_counts{};
+
+    // ---- today's low and high of the loaded stock, read with each load;
+    // nothing when its day table has no row for today
+    std::optional<ind::DayRange> today_range;
 
     // ---- view and window
     int online_on = 0;

@@ -9,6 +9,7 @@
 #include "chart/chart_state.h"
 #include "chart/notes/event_tags.h"
 #include "chart/online/ticks.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/shell/startup_files.h"
@@ -344,6 +345,7 @@ bool f_pan::load_stk() {
     try {
         StockLoad load = load_stock({s.cur_stk, s.period_mode, s.online_on == -1, s.today_bar});
         apply_stock_load(s, load);
+        s.today_range = today_range_of(s, platform::clock().now());
         L_stkno.set_caption(load.stkno);
         L_stkname.set_caption(load.stkname);
         L_stk_num.set_caption(load.stk_num);

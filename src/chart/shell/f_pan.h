@@ -99,6 +99,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
+    void Form_Unload(bool& cancel) override;  // saves the chart files (saved_files.cpp)
 
 private:
     // Event handlers of other parts of the chart.

@@ -1,0 +1,180 @@
+// Closing the chart window and the files it saves: the user-drawn lines of a
+// stock, the sub-pane count and the intraday refresh list.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/saved_files.h"
+#include "chart/shell/startup_files.h"
+#include "chart/windows.h"
+#include "common/stock_list.h"
+#include "common/text_file.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+class SavedChartFiles : public ui::test::WindowTest {
+protected:
+    SavedChartFiles() {
+        chart::chart_state() = chart::ChartState{};
+        platform.clock.set(2014, 1, 6, 10, 0, 0);
+    }
+    ~SavedChartFiles() override { chart::chart_state() = chart::ChartState{}; }
+
+    // Three lines held for a stock.
+    static void draw_three_lines(chart::ChartState& s) {
+        s.cut_count = 3;
+        s.cut_pts[1] = {1, 1030102, 61.55f, 1030115, 65.2f};
+        s.cut_pts[2] = {0, 1021231, 58, 1030103, 0.05f};
+        s.cut_pts[3] = {1, 941227, 120.5f, 1130315, 1234.56f};
+        s.cut_styles[1] = ui::RGB(255, 0, 0);
+        s.cut_styles[2] = ui::RGB(0, 128, 255);
+        s.cut_styles[3] = 0;
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(SavedChartFiles, LinesOfAStockRoundTripAndGoWhenCleared) {
+    chart::ChartState& s = chart::chart_state();
+    const auto file = folder.file("cut\\2330.hst");
+
+    // Showing 2330 (no file yet), drawing three lines, then showing 1101.
+    EXPECT_FALSE(chart::change_cut_stock(s, "2330"));
+    EXPECT_EQ(s.cut_stk, "2330");
+    EXPECT_EQ(s.cut_count, 0);
+    draw_three_lines(s);
+    EXPECT_FALSE(chart::change_cut_stock(s, "1101"));
+    EXPECT_EQ(s.cut_stk, "1101");
+    EXPECT_EQ(s.cut_count, 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto lines = common::read_lines(file.string());
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(lines[0], "1");
+    EXPECT_EQ(lines[1], "1030102");
+    EXPECT_EQ(lines[2], "61.55");
+    EXPECT_EQ(lines[5], std::to_string(ui::RGB(255, 0, 0)));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("cut\\1101.hst")));  // 1101 had no lines to load
+
+    // Back on 2330: the three lines with their kinds, dates, prices and colours.
+    chart::ChartState drawn;
+    draw_three_lines(drawn);
+    EXPECT_FALSE(chart::change_cut_stock(s, "2330"));
+    ASSERT_EQ(s.cut_count, 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(s.cut_pts[i], drawn.cut_pts[i]) << i;
+        EXPECT_EQ(s.cut_styles[i], drawn.cut_styles[i]) << i;
+    }
+
+    // Showing the same stock again reads nothing anew.
+    s.cut_count = 1;
+    EXPECT_FALSE(chart::change_cut_stock(s, "2330"));
+    EXPECT_EQ(s.cut_count, 1);
+
+    // All lines cleared: the file goes at the next save; then nothing happens.
+    s.cut_count = 0;
+    chart::save_cut_lines(s);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_NO_THROW(chart::save_cut_lines(s));
+
+    // Nothing held for a stock (cut_stk empty) or a text that is no code.
+    s.cut_stk.clear();
+    draw_three_lines(s);
+    chart::save_cut_lines(s);
+    s.cut_stk = "..\\x";
+    chart::save_cut_lines(s);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.file("cut")));
+    EXPECT_TRUE(std::filesystem::exists(folder.data()));
+}
+
+TEST_F(SavedChartFiles, ABrokenLineFileKeepsItsWholeLines) {
+    chart::ChartState& s = chart::chart_state();
+    folder.write_file("cut\\2330.hst", "1\r\n1030102\r\n10\r\n1030103\r\n11\r\n255\r\n0\r\n1030104\r\nx\r\n");
+    const auto problem = chart::change_cut_stock(s, "2330");
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("2330.hst"), std::string::npos);
+    EXPECT_EQ(s.cut_count, 1);
+    EXPECT_EQ(s.cut_pts[1][4], 11);
+    EXPECT_EQ(s.cut_styles[1], 255);
+}
+
+class ChartClosing : public SavedChartFiles {
+protected:
+    ChartClosing() {
+        chart::register_windows();
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+        folder.add_stock("2330", "台積電");
+        folder.add_day_bars("2330", {{"A30103", 14, 14.5, 13.8, 14.1, 800, 0.1}});
+        common::stock_list().stk_list[0] = "2330  台積電";
+    }
+    ~ChartClosing() override {
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+    }
+    chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+};
+
+TEST_F(ChartClosing, SavesLinesPaneCountAndRefreshListForTheNextOpening) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    s.cut_stk = "2330";
+    draw_three_lines(s);
+    w.T_tec_num.set_text("4");
+    s.onstk_count = 2;
+    s.onstk_pts[1] = {1101, 36000.25f};
+    s.onstk_pts[2] = {2330, 36100};
+    std::filesystem::remove_all(folder.file("cut"));  // a missing folder is made again
+
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(ui::test::messages().empty());
+    EXPECT_EQ(s.main_drag_on, 0);
+    EXPECT_EQ(common::read_lines(folder.file("cut\\2330.hst").string()).size(), 18u);
+    EXPECT_EQ(common::read_lines(folder.file("pan_info.txt").string()), std::vector<std::string>{"\"4\""});
+    EXPECT_EQ(common::read_lines(folder.file("onstk.inf").string()),
+              (std::vector<std::string>{"\"0106\"", "\"1101\"", "\"36000.25\"", "\"2330\"", "\"36100\""}));
+
+    // The next opening on the same day reads them back.
+    chart::Problems problems;
+    EXPECT_EQ(chart::read_pan_count(folder.file("pan_info.txt")), 4);
+    const auto pts = chart::read_onstk(folder.file("onstk.inf"), "0106", problems);
+    ASSERT_EQ(pts.size(), 2u);
+    EXPECT_EQ(pts[0][1], 36000.25f);
+    EXPECT_TRUE(problems.empty());
+    chart::f_pan& again = open();
+    EXPECT_EQ(chart::chart_state().tec_pane_count, 4);
+    EXPECT_EQ(chart::chart_state().onstk_count, 2);
+
+    // An empty list and a typed 9: the date line only; the next opening falls back to 3.
+    again.T_tec_num.set_text("9");
+    chart::chart_state().onstk_count = 0;
+    EXPECT_TRUE(again.unload());
+    EXPECT_EQ(common::read_lines(folder.file("onstk.inf").string()), std::vector<std::string>{"\"0106\""});
+    EXPECT_EQ(chart::read_pan_count(folder.file("pan_info.txt")), 3);
+}
+
+TEST_F(ChartClosing, EachFileIsSavedOnItsOwn) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    s.cut_stk = "2330";
+    draw_three_lines(s);
+    // The line file cannot be written: a folder stands in its place.
+    std::filesystem::create_directories(folder.file("cut\\2330.hst\\x"));
+    ui::test::answer_next_message(ui::Button::ok);
+
+    EXPECT_TRUE(w.unload());
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_NE(ui::test::messages()[0].text.find("畫線"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(folder.file("pan_info.txt")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("onstk.inf")));
+}
+
+}  // namespace
