@@ -160,6 +160,10 @@ struct ChartShared {
     std::string last_bar_date;  // date_key of the newest day of the loaded stock
     std::string last_data_date; // date_key of the latest trading day
     int minute_period = 0;      // request for minute bars: 0 none, else 5..120
+    // The period whose button is white in the minute-period chooser F_minuate
+    // (0: none is): the chooser shows it and sets it on a click; a newly
+    // opened chooser starts at 30, its design. load_min_series posts it.
+    int minute_white = 30;
     std::string detail_stk;     // stock handed to the intraday-detail windows
     int tec_setup_item = 0;     // tab of the indicator-settings dialog
     std::string desk_wallpaper; // wallpaper path of the desk style
@@ -218,6 +222,14 @@ struct ChartWindowState {
     int rev_on = 0;
     int rev_hold = 0;
     int rev_applied = 0;
+    // What the displayed prices hold of the restoration now (kept by
+    // shell/restoration.h): rev_shown_gap added to bars rev_shown_bar ..
+    // last_bar of disp_series; 0 / 0 while they are the stored prices.
+    int rev_shown_bar = 0;
+    float rev_shown_gap = 0;
+    // The code whose five-minute series could not be loaded, told to the
+    // user once (reloads of the same stock do not tell it again).
+    std::string min_load_problem;
 
     // ---- price scale of the panes, fixed by every drawing of the main pane:
     // main_scale twips per price unit, main_base the price at the bottom edge;

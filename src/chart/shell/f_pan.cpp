@@ -59,6 +59,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     Timer5.on_tick = [this] { Timer5_Timer(); };
     VScroll1.on_change = [this] { VScroll1_Change(); };
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
+    wire_navigation();
 }
 
 template <class Fn>

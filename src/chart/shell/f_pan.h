@@ -48,6 +48,22 @@ public:
     // ---- panes
     ui::Canvas P_back{*this, "P_back", {500, 0, 14400, 9000}};  // the wallpaper holder
     ui::Canvas P_info{*this, "P_info", {1700, 400, 2000, 3000}};
+    ui::Canvas P_main_m{*this, "P_main_m", {1100, 331, 11000, 5000}};  // the main price pane
+
+    // ---- navigation and period buttons (navigation.cpp)
+    ui::CommandButton C_day{*this, "C_day", "日", {12200, 400, 375, 255}};
+    ui::CommandButton C_week{*this, "C_week", "週", {12200, 660, 375, 255}};
+    ui::CommandButton C_month{*this, "C_month", "月", {12200, 920, 375, 255}};
+    ui::CommandButton C_minuate{*this, "C_minuate", "分", {12200, 1180, 375, 255}};
+    ui::CommandButton C_rev{*this, "C_rev", "權", {12200, 1440, 375, 255}};
+    ui::CommandButton C_prev{*this, "C_prev", "<", {12200, 1800, 375, 255}};
+    ui::CommandButton C_next{*this, "C_next", ">", {12600, 1800, 375, 255}};
+    ui::CommandButton C_add{*this, "C_add", "+", {12200, 2060, 375, 255}};
+    ui::CommandButton C_sub{*this, "C_sub", "-", {12600, 2060, 375, 255}};
+    ui::CommandButton C_top{*this, "C_top", "|<", {12200, 2420, 375, 255}};
+    ui::CommandButton C_bb{*this, "C_bb", "<<", {12600, 2420, 375, 255}};
+    ui::CommandButton C_ff{*this, "C_ff", ">>", {12200, 2680, 375, 255}};
+    ui::CommandButton C_last{*this, "C_last", ">|", {12600, 2680, 375, 255}};
 
     // ---- title and quote read-outs
     ui::Label L_stkno{*this, "L_stkno", "", {600, 30, 600, 255}};
@@ -113,6 +129,25 @@ public:
     void C_day_Click();
     void C_week_Click();
     void C_month_Click();
+    void C_minuate_Click();
+    // Stock navigation (navigation.cpp): the next or previous share in code
+    // order that traded on the latest trading day (button 1 forwards, any
+    // other backwards), walking and editing stk_list, the scratch list.
+    void step_stk(int button);
+    void C_next_Click();
+    void C_prev_Click();
+    void C_add_Click();
+    void C_sub_Click();
+    void C_tmp_stk_Click();
+    // Paging the view.
+    void C_ff_Click();
+    void C_bb_Click();
+    void C_last_Click();
+    void C_top_Click();
+    // The ex-rights restoration button.
+    void C_rev_Click();
+    // The traffic-light button.
+    void C_light_Click();
 
 private:
     // Steps of Form_Load.
@@ -126,6 +161,8 @@ private:
     void read_overlay_settings();
     void fill_time_tables();
     void read_refresh_list();
+    // Connects the navigation buttons to their handlers (navigation.cpp).
+    void wire_navigation();
     // Runs one step; a failure is noted and the opening goes on.
     template <class Fn>
     void step(const char* what, Fn&& fn);

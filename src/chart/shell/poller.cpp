@@ -1,9 +1,239 @@
 // The command and keyboard poller of the chart window (Timer1, every 100 ms).
+//
+// Each tick: the keyboard gate and the keys; the command word other windows
+// post in pan_command; a requested minute period (minute_period); the index
+// commentary request (ana_request); the indicator-list request
+// (tec_changed). Every step runs on its own: a step that fails is told once
+// in a message, its request is cleared all the same (so it is not retried
+// every 100 ms), the chart keeps showing the stock it showed, and the later
+// steps still run. A word the chart does not know stays in the mailbox.
 
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/min_series.h"
+#include "chart/shell/pending_parts.h"
+#include "chart/shell/startup_files.h"
+#include "chart/shell/tec_list.h"
+#include "common/numbers.h"
+#include "common/stock_list.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "platform/paths.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
 
 namespace chart {
 
-void f_pan::Timer1_Timer() {}
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+
+void tell(const std::string& what, const std::string& why) {
+    ui::message_box(what + "：" + why, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+}
+
+// Runs one step of the tick; a failure is told and the tick goes on.
+bool run_step(const std::string& what, const std::function<void()>& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        tell(what, e.what());
+    } catch (...) {
+        tell(what, "未知的錯誤");
+    }
+    return false;
+}
+
+std::filesystem::path folder_file(const std::string& dir, const char* name) {
+    if (dir.empty()) return {};
+    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
+}
+
+std::optional<ui::Color> desk_color(const ChartState& s, int item) {
+    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
+    if (!common::is_numeric(v)) return std::nullopt;
+    const auto c = common::to_int32(common::val(v));
+    if (!c) return std::nullopt;
+    return static_cast<ui::Color>(*c);
+}
+
+void tell_problems(const Problems& problems) {
+    if (problems.empty()) return;
+    std::string msg;
+    for (const auto& p : problems) msg += p + "\n";
+    ui::message_box(msg, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+}
+
+// "rep_dbclick": the stock of stk_list entry 0 at its newest bar.
+void serve_handover(f_pan& w, ChartState& s, std::string& word) {
+    s.handover_on = -1;
+    const std::string shown = s.cur_stk;
+    s.cur_stk = common::stock_list().stk_list[0];
+    bool loaded = false;
+    run_step("無法顯示股票", [&] {
+        loaded = w.load_stk();  // a stock that cannot be loaded is told by the load
+        if (loaded) redraw_all(w);
+    });
+    word.clear();
+    s.handover_on = 0;
+    if (!loaded) {
+        s.cur_stk = shown;
+        return;
+    }
+    run_step("無法顯示股票", [&] { w.C_last_Click(); });
+}
+
+// "chg_setup": the desk settings again.
+void serve_setup(f_pan& w, ChartState& s) {
+    Problems problems;
+    s.desk_setup = read_desk_setup(folder_file(db::folders().user_dir, "intable.fng"), problems);
+    s.desk_setup[37] = wallpaper_on_drive(s.desk_setup[37], db::folders().root_dir);
+    s.desk_wallpaper = s.desk_setup[37];
+    if (!w.P_back.load_picture(s.desk_wallpaper)) w.P_back.clear_picture();
+    if (auto c = desk_color(s, 35)) w.C_tmp_stk.set_back_color(*c);
+    if (auto c = desk_color(s, 45)) s.frame_color = *c;
+    build_pane_backgrounds(w);
+    paint_all(w);
+    auto fore = [&](ui::Control& control, int item) {
+        if (auto c = desk_color(s, item)) control.set_fore_color(*c);
+    };
+    fore(w.L_stkno, 38);
+    fore(w.L_stkname, 39);
+    fore(w.L_date, 40);
+    for (ui::Control* c : {&w.L_o, &w.L_h, &w.L_l, &w.L_c, &w.L_qty}) fore(*c, 41);
+    fore(w.L_k_stylus, 16);
+    fore(w.L_qty_num, 47);
+    for (ui::Control* c : {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips, &w.L_mao})
+        fore(*c, 49);
+    tell_problems(problems);
+}
+
+// Step 3: the command word.
+void serve_command(f_pan& w, ChartState& s) {
+    std::string& word = app::shell().pan_command;
+    if (word == "rep_dbclick") {
+        serve_handover(w, s, word);
+    } else if (word == "chg_wall") {
+        run_step("無法重繪看盤畫面", [&] {
+            build_pane_backgrounds(w);
+            paint_all(w);
+            s.end_bar = s.last_bar;
+            s.right_blank = 4;
+            s.recalc_flag = -1;
+            redraw_all(w);
+        });
+        word.clear();
+    } else if (word == "show_ans6") {
+        run_step("無法重新載入股票", [&] {
+            if (w.load_stk()) redraw_all(w);
+        });
+        word.clear();
+        run_step("無法顯示選股結果", [&] {
+            if (!ui::is_form_registered("F_ans6")) return;
+            ui::Form& ans = ui::show_form("F_ans6");
+            ans.set_topmost(true);
+            ans.move(950 * kTwipsPerPixel, 10 * kTwipsPerPixel);
+        });
+    } else if (word == "main_rate_change" || word == "chg_tec") {
+        const bool resized = word == "main_rate_change";
+        run_step("無法重新配置看盤畫面", [&] {
+            if (resized) {
+                w.compute_pane_tops();
+                s.cross_x = -80;
+                s.cross_y.fill(-80);
+            }
+            paint_all(w);
+            build_pane_backgrounds(w);
+            paint_all(w);
+        });
+        word.clear();
+    } else if (word == "chg_setup") {
+        run_step("無法套用桌面設定", [&] { serve_setup(w, s); });
+        word.clear();
+    }
+}
+
+// Step 5: the index commentary of ana_date.
+void serve_commentary(f_pan& w, ChartState& s) {
+    const std::string shown = s.cur_stk;
+    const bool index_shown = common::trim(common::left_chars(s.cur_stk, 4)) == "000";
+    s.cur_stk = "000  加權指數";
+    s.keep_date = s.ana_date;
+    s.keep_blank = 0;
+    s.keep_date_on = -1;
+    bool loaded = index_shown;
+    if (!index_shown) run_step("無法載入加權指數", [&] { loaded = w.load_stk(); });
+    if (loaded) {
+        run_step("無法顯示大盤評論", [&] {
+            redraw_all(w);
+            s.keep_date_on = 0;
+            s.ana_long_signal = s.ana_short_signal = 0;
+            s.bear_line_flag = s.bull_line_flag = 0;
+            s.chip_signal_level = 0;
+            s.light_on = 0;
+            w.C_light_Click();
+            show_index_comment(w);
+        });
+    } else {
+        s.cur_stk = shown;
+    }
+    s.keep_date_on = 0;
+    s.ana_request = 0;
+}
+
+// Step 6: the indicator list of tec_1.inf again.
+void serve_tec_list(f_pan& w, ChartState& s) {
+    Problems problems;
+    const auto names = read_tec_names(folder_file(db::folders().data_dir, "tec_1.inf"), problems);
+    auto comb = db::open_db(db::Database::comb);
+    read_tec_list(&comb, names, s);
+    comb.close();
+    if (s.tec_count < w.VScroll1.value()) w.VScroll1.set_value(1);
+    w.VScroll1.set_max(std::max(1, s.tec_count - s.tec_pane_count + 1));
+    redraw_all(w);
+    tell_problems(problems);
+}
+
+}  // namespace
+
+void f_pan::Timer1_Timer() {
+    ChartState& s = chart_state();
+
+    // 1 and 2: the keyboard belongs to the chart while it is the active
+    // window of the application; then its keys.
+    const ui::Form* front = ui::active_form();
+    s.key_poll_on = s.pan_active == -1 && (front == this || front == s.main_hwnd) ? -1 : 0;
+    run_step("鍵盤指令", [&] { poll_keys(*this); });
+
+    // 3: the mailbox.
+    serve_command(*this, s);
+
+    // 4: minute bars of the requested period.
+    if (s.minute_period != 0) {
+        if (!run_step("無法建立分鐘線", [&] { build_min_bars(*this); })) s.minute_period = 0;
+    }
+
+    // 5: the index commentary.
+    if (s.ana_request == -1) serve_commentary(*this, s);
+
+    // 6: the indicator list.
+    auto& sh = app::shell();
+    if (sh.tec_changed) {
+        sh.tec_changed = false;
+        run_step("無法讀取指標清單", [&] { serve_tec_list(*this, s); });
+    }
+}
 
 }  // namespace chart

@@ -1,0 +1,220 @@
+#include "chart/shell/online_reload.h"
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+
+#include "chart/chart_state.h"
+#include "chart/notes/event_tags.h"
+#include "chart/online/ticks.h"
+#include "chart/shell/bar_dates.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/min_series.h"
+#include "chart/shell/stock_loader.h"
+#include "chart/tools/info_items.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "data/db/schema.h"
+
+namespace chart {
+
+namespace {
+
+constexpr const char* kDayColumns =
+    "stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_mark, stk_num, ts_ch_baln, "
+    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
+    "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
+
+// The day rows from `from_key` on, in date order, into the builder.
+void read_rows_from(db::Connection& user, const std::string& code, const std::string& from_key,
+                    SeriesBuilder& builder) {
+    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
+                               " where stk_date > '800101' and stk_date >= ? order by stk_date",
+                           {from_key});
+    DayRow r;
+    auto number = [&](int i) {
+        const db::Value v = rows.get(i);
+        if (v.is_null())
+            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
+        return v.as_real();
+    };
+    while (rows.next()) {
+        r.stk_date = rows.text(0);
+        r.stk_o = number(1);
+        r.stk_h = number(2);
+        r.stk_l = number(3);
+        r.stk_c = number(4);
+        r.stk_diff = number(5);
+        r.stk_qty = number(6);
+        r.ex_rights = rows.text(7) == "X";
+        const db::Value num = rows.get(8);
+        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
+        r.ts_ch_baln = number(9);
+        r.f_diff = number(10);
+        r.t_diff = number(11);
+        r.s_diff = number(12);
+        r.m_diff = number(13);
+        r.ts_today_qty = number(14);
+        r.ch_today_qty = number(15);
+        r.f_total = number(16);
+        r.b_buy = number(17);
+        r.b_sale = number(18);
+        r.n_buy = number(19);
+        r.n_sale = number(20);
+        r.out_qty = number(21);
+        r.in_qty = number(22);
+        builder.add(r);
+    }
+}
+
+// The newest day (searching back from the newest) for which pred holds; 0
+// when none does.
+template <class Pred>
+int last_day_where(const ChartState& s, Pred pred) {
+    for (int i = s.day_count; i >= 1; --i) {
+        if (pred(static_cast<int>(s.day_series(i, col::date)))) return i;
+    }
+    return 0;
+}
+
+// Whether the series can take a tail at all (before anything is fetched).
+bool tail_possible(const ChartState& s) {
+    return s.load_notice.empty() && s.day_count >= 3 && s.day_count < kMaxDays && s.week_count >= 3 &&
+           s.week_count < kMaxWeeks && s.month_count >= 3 && s.month_count < kMaxMonths;
+}
+
+// The end of every whole or partial load: the shown period again, and the
+// information panel.
+void show_again(f_pan& w) {
+    ChartState& s = chart_state();
+    switch (s.period_mode) {
+    case 1: w.C_day_Click(); break;
+    case 2: w.C_week_Click(); break;
+    case 3: w.C_month_Click(); break;
+    default: load_min_series(w); break;
+    }
+    s.recalc_flag = -1;
+    if (s.info_on == -1) {
+        load_info_items(w);
+        show_event_tags(w);
+    }
+}
+
+}  // namespace
+
+bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string& code) {
+    if (!tail_possible(s)) return false;
+    const int weeks_kept = s.week_count - 2;
+    const int months_kept = s.month_count - 2;
+    const int week_end = static_cast<int>(s.week_series(weeks_kept, col::date));
+    const int month_end = static_cast<int>(s.month_series(months_kept, col::date));
+
+    // The first day of the week and of the month before the newest ones.
+    const int week_last_day = last_day_where(s, [&](int d) { return d == week_end; });
+    const int month_last_day = last_day_where(s, [&](int d) { return d / 100 == month_end; });
+    if (week_last_day == 0 || month_last_day == 0) return false;
+    const int start = std::min(week_last_day, month_last_day) + 1;
+    if (start < 2 || start > s.day_count) return false;
+
+    // The day before the tail stands for everything before it: its close is
+    // the close the builder carries on with (the running close of a whole
+    // load, and the close a day without trade repeats). Its own week and
+    // month are built too and then dropped.
+    const int seed_day = start - 1;
+    DayRow seed;
+    seed.stk_date = key_of_day_number(s.day_series(seed_day, col::date));
+    const float seed_close = s.day_series(seed_day, col::close);
+    seed.stk_o = seed.stk_h = seed.stk_l = seed.stk_c = seed_close;
+    seed.stk_num = 1;
+
+    SeriesBuilder builder;
+    builder.add(seed);
+    read_rows_from(user, code, key_of_day_number(s.day_series(start, col::date)), builder);
+    StockLoad tail;
+    builder.finish(tail);
+
+    // Kept bars of the tail: the days after the seed, the weeks after week
+    // `weeks_kept`, the months after month `months_kept`.
+    auto first_after = [](const Series& bars, int count, int end) {
+        int k = 1;
+        while (k <= count && static_cast<int>(bars(k, col::date)) <= end) ++k;
+        return k;
+    };
+    const int new_days = tail.day_count - 1;
+    const int week_from = first_after(tail.week_series, tail.week_count, week_end);
+    const int month_from = first_after(tail.month_series, tail.month_count, month_end);
+    const int new_weeks = tail.week_count - week_from + 1;
+    const int new_months = tail.month_count - month_from + 1;
+    const int day_count = seed_day + new_days;
+    const int week_count = weeks_kept + new_weeks;
+    const int month_count = months_kept + new_months;
+    if (new_days < 1 || new_weeks < 1 || new_months < 1 || day_count > kMaxDays || week_count > kMaxWeeks ||
+        month_count > kMaxMonths)
+        return false;
+
+    for (int c = 0; c < kDayCols; ++c)
+        std::copy_n(tail.day_series.col(c) + 2, new_days, s.day_series.col(c) + start);
+    for (int c = 0; c < kPeriodCols; ++c) {
+        std::copy_n(tail.week_series.col(c) + week_from, new_weeks, s.week_series.col(c) + weeks_kept + 1);
+        std::copy_n(tail.week_chip_series.col(c) + week_from, new_weeks,
+                    s.week_chip_series.col(c) + weeks_kept + 1);
+        std::copy_n(tail.month_series.col(c) + month_from, new_months, s.month_series.col(c) + months_kept + 1);
+        std::copy_n(tail.month_chip_series.col(c) + month_from, new_months,
+                    s.month_chip_series.col(c) + months_kept + 1);
+    }
+    s.day_count = day_count;
+    s.week_count = week_count;
+    s.month_count = month_count;
+    s.last_bar_date = tail.last_bar_date;
+    s.rev_gap = 0;
+    s.rev_hold = 0;
+    s.rev_applied = 0;
+    return true;
+}
+
+bool reload_online(f_pan& w) {
+    ChartState& s = chart_state();
+    const std::string shown_code = common::left_chars(s.cur_stk, 4);
+    const bool same_stock = s.online_on == -1 && w.L_stkno.caption() == shown_code;
+    const bool minutes = s.period_mode >= 5;
+    if (!same_stock || (!minutes && !tail_possible(s))) return w.load_stk();
+
+    std::string ticks_code = shown_code;
+    load_ticks(w, ticks_code);
+    w.L_wait.set_visible(false);
+
+    if (minutes) {
+        // The day table is not written in minute periods: the day, week and
+        // month series stand as they are.
+        const bool ok = load_min_series(w);
+        s.recalc_flag = -1;
+        if (s.info_on == -1) {
+            load_info_items(w);
+            show_event_tags(w);
+        }
+        return ok;
+    }
+
+    const std::string code = code_of_stock(s.cur_stk);
+    bool done = false;
+    try {
+        auto user = db::open_db(db::Database::user);
+        const auto& t = s.today_bar;
+        if (t[0] > 0 && t[6] == static_cast<float>(common::val(shown_code))) {
+            db::upsert_day_row(user, code, key_of_day_number(t[0]),
+                               {{"stk_o", t[1]}, {"stk_h", t[2]}, {"stk_l", t[3]}, {"stk_c", t[4]},
+                                {"stk_diff", t[5]}, {"stk_qty", t[7]}});
+        }
+        done = refresh_series_tail(s, user, code);
+    } catch (const std::exception&) {
+        done = false;
+    }
+    if (!done) return w.load_stk();
+    show_again(w);
+    return true;
+}
+
+}  // namespace chart

@@ -1,0 +1,78 @@
+#include "chart/shell/restoration.h"
+
+#include <algorithm>
+
+#include "chart/chart_state.h"
+
+namespace chart {
+
+namespace {
+
+// The stored series the shown period was copied from; nothing in minute
+// periods, whose bars are built and kept nowhere else.
+const Series* stored_series(const ChartState& s) {
+    switch (s.period_mode) {
+    case 1: return &s.day_series;
+    case 2: return &s.week_series;
+    case 3: return &s.month_series;
+    default: return nullptr;
+    }
+}
+
+// The displayed prices become the stored prices again.
+void take_back(ChartState& s) {
+    if (s.rev_shown_gap != 0 && s.rev_shown_bar > 0) {
+        const Series* src = stored_series(s);
+        const int last = std::min(s.last_bar, (src ? src->rows() : s.disp_series.rows()) - 1);
+        for (int c = col::open; c <= col::close; ++c) {
+            float* dst = s.disp_series.col(c);
+            for (int i = s.rev_shown_bar; i <= last; ++i)
+                dst[i] = src ? (*src)(i, c) : dst[i] - s.rev_shown_gap;
+        }
+    }
+    s.rev_shown_bar = 0;
+    s.rev_shown_gap = 0;
+}
+
+}  // namespace
+
+void apply_price_restoration(ChartState& s, bool on) {
+    const float before = s.rev_shown_gap;
+    take_back(s);
+    s.rev_hold = -1;
+    s.rev_step = -before;
+    if (!on || s.rev_bar <= 0 || s.rev_gap == 0) return;
+    const int last = std::min(s.last_bar, s.disp_series.rows() - 1);
+    for (int c = col::open; c <= col::close; ++c) {
+        float* dst = s.disp_series.col(c);
+        for (int i = s.rev_bar; i <= last; ++i) dst[i] += s.rev_gap;
+    }
+    s.rev_shown_bar = s.rev_bar;
+    s.rev_shown_gap = s.rev_gap;
+    s.rev_step = s.rev_gap;
+}
+
+void reset_price_restoration(ChartState& s) {
+    s.rev_shown_bar = 0;
+    s.rev_shown_gap = 0;
+    s.rev_bar = 0;
+    s.rev_gap = 0;
+    s.rev_step = 0;
+    s.rev_hold = 0;
+    s.rev_applied = 0;
+}
+
+void toggle_price_restoration(ChartState& s) {
+    s.rev_hold = -1;
+    if (s.rev_bar <= 0) return;
+    if (s.rev_on == -1) {
+        apply_price_restoration(s, true);
+        s.rev_on = 0;
+    } else {
+        apply_price_restoration(s, false);
+        s.rev_on = -1;
+    }
+    s.rev_applied = 0;
+}
+
+}  // namespace chart
