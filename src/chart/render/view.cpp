@@ -1,0 +1,231 @@
+#include "chart/render/view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "chart/shell/restoration.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "ui/canvas.h"
+#include "ui/controls.h"
+
+namespace chart {
+
+namespace {
+
+float single(double v) { return static_cast<float>(common::single(v)); }
+
+// A whole number of Integer or Long range from a computed double, halves to
+// even; values beyond the range stop at its ends.
+std::int32_t whole(double v) {
+    if (!std::isfinite(v)) return v < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    const double r = common::round_even(v);
+    if (r <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (r >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(r);
+}
+
+// A desk colour item; `fallback` when it is not a number.
+std::int32_t desk_color(const std::array<std::string, 51>& desk, int item, std::int32_t fallback) {
+    const std::string& v = desk[item];
+    if (!common::is_numeric(v)) return fallback;
+    return common::to_int32(common::val(v)).value_or(fallback);
+}
+
+// The text of a date number as the tables hold it (941227, 1130315, 9412).
+std::string date_text(float date) { return std::to_string(static_cast<long long>(std::llround(date))); }
+
+std::string year_part(const std::string& t) { return t.substr(0, t.size() % 2 == 1 ? 3 : 2); }
+std::string year_month(const std::string& t) {
+    const std::string y = year_part(t);
+    return y + t.substr(std::min(y.size(), t.size()), 2);
+}
+std::string day_key(const std::string& t) { return t.size() > 4 ? t.substr(t.size() - 4) : t; }
+
+}  // namespace
+
+std::int32_t MainView::x(int i) const { return whole(width - 80 - slot(i) * spacing); }
+
+double bar_spacing(double bw) { return bw * 112; }
+
+int body_width(double bw, float x_scale) { return whole(bw * 112 * x_scale); }
+
+void apply_keep_date(ChartState& s) {
+    if (s.keep_date_on != -1) return;
+    std::string key = s.keep_date;
+    const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+    if (first >= 'A') key = std::to_string(first - 55) + common::mid_chars(key, 2, 5);
+    s.keep_date = key;
+    const double wanted = common::val(key);
+    const int top = std::min(s.last_bar, kDispRows - 1);
+    for (int i = top; i >= 1; --i) {
+        if (s.disp_series(i, col::date) == wanted) {
+            s.end_bar = i;
+            break;
+        }
+    }
+    s.right_blank = s.keep_blank;
+}
+
+int first_bar_for(int end_bar, int right_blank, double width, double bw, float x_scale) {
+    const double spacing = bar_spacing(bw);
+    if (!(spacing > 0)) return 1;
+    const double p = body_width(bw, x_scale);
+    const std::int32_t first = whole(end_bar - (width - p) / spacing + 1 + right_blank);
+    return std::clamp<std::int32_t>(first, 1, std::numeric_limits<std::int16_t>::max());
+}
+
+ViewExtremes scan_view(ChartState& s) {
+    ViewExtremes e;
+    const Series& d = s.disp_series;
+    const int last = std::min({s.end_bar, s.last_bar, kDispRows - 1});
+    for (int i = std::max(s.first_bar, 1); i <= last; ++i) {
+        // The ex-rights check comes first, so that a bar the gap moves counts
+        // with the prices it is drawn with.
+        if (d(i, col::mark) < 0 && d(i - 1, col::close) > 0) {
+            s.rev_bar = i;
+            if (s.rev_gap == 0 || (s.rev_on == -1 && s.rev_hold == 0))
+                s.rev_gap = single(double(d(i - 1, col::close)) - single(double(d(i, col::close)) - d(i, col::change)));
+            if (s.rev_on == 0 && s.rev_hold == 0 && s.rev_applied == 0) {
+                s.rev_step = s.rev_gap;
+                apply_price_restoration(s, true);
+                s.rev_applied = -1;
+            } else if (s.rev_on == -1 && s.rev_hold == -1 && s.rev_applied == -1) {
+                s.rev_step = -s.rev_gap;
+                apply_price_restoration(s, false);
+                s.rev_applied = 0;
+            }
+        }
+        const int slot = s.end_bar - i + 1 + s.right_blank;
+        if (d(i, col::high) > e.hi) {
+            e.hi = d(i, col::high);
+            e.hi_slot = slot;
+        }
+        const float low = d(i, col::low);
+        if (low < e.lo && low > 0) {
+            e.lo = low;
+            e.lo_slot = slot;
+        }
+    }
+    return e;
+}
+
+PriceScale price_scale(const ViewExtremes& e, double height) {
+    double hi = e.hi, lo = e.lo;
+    if (!e.found()) {
+        hi = lo = 0;
+    } else if (e.lo_slot == 0) {
+        lo = 0;  // every visible low was 0
+    }
+    double range = single(hi - lo);
+    if (!(range > 0)) {
+        const double mid = (hi + lo) / 2;
+        range = std::max(std::fabs(mid) * 0.02, 0.1);
+        hi = mid + range / 2;
+        lo = mid - range / 2;
+    }
+    PriceScale p;
+    p.span = single(range * 1.1);
+    p.main_scale = single(height / p.span);
+    p.main_base = single((hi + lo) / 2 - p.span / 2.0);
+    return p;
+}
+
+MainView main_view(const ChartState& s, double width, double height, double bw) {
+    MainView v;
+    v.width = width;
+    v.height = height;
+    v.spacing = bar_spacing(bw);
+    v.body = body_width(bw, s.x_scale);
+    v.end_bar = s.end_bar;
+    v.right_blank = s.right_blank;
+    v.main_scale = s.main_scale;
+    v.main_base = s.main_base;
+    return v;
+}
+
+ViewFix fix_view(ChartState& s, double width, double height, double bw) {
+    s.rev_bar = 0;
+    apply_keep_date(s);
+    s.first_bar = first_bar_for(s.end_bar, s.right_blank, width, bw, s.x_scale);
+    ViewFix fix;
+    fix.extremes = scan_view(s);
+    const PriceScale p = price_scale(fix.extremes, height);
+    s.main_scale = s.pane_scale[0] = p.main_scale;
+    s.main_base = s.pane_base[0] = p.main_base;
+    fix.span = p.span;
+    fix.view = main_view(s, width, height, bw);
+    return fix;
+}
+
+void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
+                     const std::array<std::string, 51>& desk) {
+    if (desk[15] != "無" && step > 0) {
+        const ui::Color color = desk_color(desk, 16, P_main_m.fore_color());
+        const double h_l = P_main_l.scale_height();
+        const float end = single(double(span) + v.main_base);
+        // A counting loop on single values, its end included.
+        for (float g = single(std::floor(double(v.main_base) / step) * step); g <= end; g = single(double(g) + step)) {
+            const double y = v.y(g);
+            P_main_m.line(30, y, v.width, y, color);
+            P_main_l.set_current_x(550);
+            P_main_l.set_current_y(h_l - (double(g) - v.main_base) * v.main_scale - 100);
+            P_main_l.print(common::format_number(g, "###0.00"));
+        }
+    }
+    P_main_m.set_draw_style(ui::DrawStyle::solid);
+}
+
+void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExtremes& e,
+                          const std::array<std::string, 51>& desk) {
+    if (!e.found()) return;
+    P_main_m.set_fore_color(desk_color(desk, 13, P_main_m.fore_color()));
+    P_main_m.set_current_x(v.width - 200 - e.hi_slot * v.spacing);
+    P_main_m.set_current_y(v.y(e.hi) - 190);
+    P_main_m.print(common::single_text(e.hi));
+    if (e.lo_slot == 0) return;
+    P_main_m.set_fore_color(desk_color(desk, 14, P_main_m.fore_color()));
+    P_main_m.set_current_x(v.width - 200 - e.lo_slot * v.spacing);
+    P_main_m.set_current_y(v.y(e.lo) + 80);
+    P_main_m.print(common::single_text(e.lo));
+}
+
+std::optional<DateLabel> date_label(int period_mode, float bar_width, float date, float prev_date) {
+    const std::string t = date_text(date);
+    const std::string p = date_text(prev_date);
+    if (period_mode < 5) {
+        if (year_month(t) == year_month(p)) return std::nullopt;
+        if (period_mode == 1 && bar_width > 0.2f) return DateLabel{year_month(t), 2150};
+        if (year_part(t) != year_part(p)) return DateLabel{year_part(t), 2000};
+        return std::nullopt;
+    }
+    if (day_key(t) == day_key(p)) return std::nullopt;
+    return DateLabel{day_key(t), 2150};
+}
+
+void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i) {
+    if (i < 1 || i >= kDispRows) return;
+    const auto label = date_label(s.period_mode, s.bar_width, s.disp_series(i, col::date), s.disp_series(i - 1, col::date));
+    if (!label) return;
+    P_mid.set_current_x(P_mid.scale_width() - label->offset - v.slot(i) * v.spacing);
+    P_mid.set_current_y(10);
+    P_mid.print(label->text);
+}
+
+void show_rev_notice(ui::Label& L_rev, std::int32_t color, const ChartState& s, const MainView& v, int i,
+                     bool band_shown) {
+    if (s.rev_on == -1) {
+        L_rev.set_visible(false);
+        return;
+    }
+    if (s.rev_on != 0) return;
+    L_rev.set_caption(kRevNotice);
+    L_rev.set_fore_color(color);
+    const float high = (i >= 0 && i < kDispRows) ? s.disp_series(i, col::high) : 0.0f;
+    L_rev.set_top(v.height / 2 > (double(high) - v.main_base) * v.main_scale ? 180 : v.height - 700);
+    L_rev.set_visible(band_shown);
+}
+
+}  // namespace chart
