@@ -180,6 +180,9 @@ struct ChartShared {
     // The AI carousel.
     int ai_run_on = 0;
     int ai_trd = 0;
+    // The five bars end_bar - 4 .. end_bar of the last main-chart drawing,
+    // rows 1..5: date, open, high, low, close, change, mark, volume.
+    std::array<std::array<float, 8>, 6> recent_bars{};
 };
 
 // The chart window's own state: every value a new window starts with.
@@ -353,6 +356,26 @@ struct ChartWindowState {
 
     // ---- strategy engines' work rows: [row 0..251][value 0..2]
     std::array<std::array<float, 3>, 252> sig_rows{};
+
+    // ---- lists the main-chart drawer leaves (render/main_chart.h)
+    std::vector<int> mon_marks;                    // signed bar indexes (+i up, -i down), at most 850
+    std::array<float, 851> inout_vals{};           // in/out-flow values; entry inout_count is end_bar's
+    int inout_count = 0;
+    std::vector<int> flow_marks = std::vector<int>(kDispRows, 0);     // per bar (0..10000)
+    std::vector<int> flow_tradable = std::vector<int>(kDispRows, 0);  // per bar
+    std::array<int, 101> flow_level_hist{};        // 1..100, newest drawn bar first
+    int flow_level_pos = 0;
+    int rev_band_shown = 0;
+    std::string drawn_key;                         // cur_stk, first_bar and end_bar of the last drawing
+    std::array<int, 101> bull_line_bars{};         // entry n: bar end_bar - n + 1 under a bull line
+    std::array<int, 101> bear_line_bars{};
+    float bull_line_level = 0;
+    float bear_line_level = 0;
+    float monitor_date = 0;
+    std::array<std::array<int, 3>, 51> cut_slots{};  // per user line: slot of date 1 and date 2
+    std::array<std::int32_t, 3> fib_colors{0, 65535, 255};  // fib.inf: 1 band, 2 number
+    std::string kpat_dir;                          // candlestick pattern: "U", "D" or other
+    std::string kpat_name;
 };
 
 struct ChartState : ChartShared, ChartWindowState {

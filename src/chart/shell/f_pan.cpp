@@ -10,6 +10,7 @@
 #include "chart/notes/event_tags.h"
 #include "chart/online/ticks.h"
 #include "chart/render/chart_helpers.h"
+#include "chart/render/main_chart.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/shell/startup_files.h"
@@ -60,6 +61,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     VScroll1.on_change = [this] { VScroll1_Change(); };
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
     wire_navigation();
+    wire_main_chart(*this);  // P_main_m paints through the main-chart drawer
 }
 
 template <class Fn>

@@ -48,6 +48,26 @@ public:
     // ---- panes
     ui::Canvas P_back{*this, "P_back", {500, 0, 14400, 9000}};  // the wallpaper holder
     ui::Canvas P_info{*this, "P_info", {1700, 400, 2000, 3000}};
+    // The other panes of the frame (placed by their painters, render/panes.h).
+    ui::Canvas P_top{*this, "P_top", {500, 0, 14400, 330}};
+    ui::Canvas P_main_l{*this, "P_main_l", {500, 331, 1100, 5000}};
+    ui::Canvas P_main_r{*this, "P_main_r", {12795, 331, 1900, 5000}};
+    ui::Canvas P_mid{*this, "P_mid", {500, 5331, 14125, 200}};
+    ui::Canvas P_d1_l{*this, "P_d1_l", {500, 5531, 1100, 1000}};
+    ui::Canvas P_d1_m{*this, "P_d1_m", {1600, 5531, 11150, 1000}};
+    ui::Canvas P_d1_r{*this, "P_d1_r", {12795, 5531, 1900, 1000}};
+    ui::Canvas P_d2_l{*this, "P_d2_l", {500, 6531, 1100, 1000}};
+    ui::Canvas P_d2_m{*this, "P_d2_m", {1600, 6531, 11150, 1000}};
+    ui::Canvas P_d2_r{*this, "P_d2_r", {12795, 6531, 1900, 1000}};
+    ui::Canvas P_d3_l{*this, "P_d3_l", {500, 7531, 1100, 1000}};
+    ui::Canvas P_d3_m{*this, "P_d3_m", {1600, 7531, 11150, 1000}};
+    ui::Canvas P_d3_r{*this, "P_d3_r", {12795, 7531, 1900, 1000}};
+    ui::Canvas P_d4_l{*this, "P_d4_l", {500, 8531, 1100, 1000}};
+    ui::Canvas P_d4_m{*this, "P_d4_m", {1600, 8531, 11150, 1000}};
+    ui::Canvas P_d4_r{*this, "P_d4_r", {12795, 8531, 1900, 1000}};
+    ui::Canvas P_comp_l{*this, "P_comp_l", {500, 9600, 1100, 0}};
+    ui::Canvas P_comp_m{*this, "P_comp_m", {1600, 9600, 11400, 0}};
+    ui::Canvas P_comp_r{*this, "P_comp_r", {13000, 9600, 1900, 0}};
     ui::Canvas P_main_m{*this, "P_main_m", {1100, 331, 11000, 5000}};  // the main price pane
 
     // ---- navigation and period buttons (navigation.cpp)

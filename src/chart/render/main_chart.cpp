@@ -1,0 +1,592 @@
+#include "chart/render/main_chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/render/index_monitor.h"
+#include "chart/render/main_signals.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/render/panes.h"
+#include "chart/render/readouts.h"
+#include "chart/render/view.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/saved_files.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/folders.h"
+#include "indicators/chart_math.h"
+#include "platform/paths.h"
+#include "ui/canvas.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace chart {
+
+namespace {
+
+bool g_drawing = false;
+bool g_pending = false;
+bool g_later_queued = false;
+std::function<void(const std::string&)> g_trace;
+
+void trace(const char* what) {
+    if (g_trace) g_trace(what);
+}
+
+constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
+constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
+
+ui::Color desk_color(const ChartState& s, int item, ui::Color fallback) {
+    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
+    if (!common::is_numeric(v)) return fallback;
+    const auto c = common::to_int32(common::val(v));
+    return c ? static_cast<ui::Color>(*c) : fallback;
+}
+
+std::filesystem::path data_file(const char* name) {
+    const std::string& dir = db::folders().data_dir;
+    if (dir.empty()) return {};
+    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
+}
+
+// chip_alarm.inf is recreated with its default colour when missing; its
+// value is not used by the drawing.
+void ensure_chip_alarm() {
+    const auto file = data_file("chip_alarm.inf");
+    if (file.empty()) return;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) return;
+    common::write_lines(file.string(), {"16763647"});
+}
+
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> utf8_chars(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        n = std::min(n, text.size() - i);
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+void print_at(ui::Canvas& c, double x, double y, ui::Color color, const std::string& text) {
+    c.set_fore_color(color);
+    c.set_current_x(x);
+    c.set_current_y(y);
+    c.print(text);
+}
+
+// A plain number as the chart prints it ("12.5", "3").
+std::string plain_number(float v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+    return buf;
+}
+
+// The holding bars of the price levels beside the bar of data_date.
+void draw_holding_bars(ui::Canvas& pane, const ChartState& s, const MainView& v, const PsSettings& ps, int i,
+                       const std::string& code) {
+    const double x = v.x(i);
+    const int P = v.body;
+    for (int k = 1; k <= std::min(s.pres_count, kMaxPresLevels); ++k) {
+        const float price = s.pres_levels(k, pres_col::price);
+        double tick = price >= 500 ? 1 : price >= 100 ? 0.5 : price >= 50 ? 0.1 : price >= 10 ? 0.05 : 0.01;
+        if (code.size() == 3 && (code[0] == '3' || code[0] == '8')) tick = 0.1;
+        const double y1 = v.y(price + tick / 2) - 20;
+        const double y2 = v.y(price - tick / 2) - 20;
+        const float wt = s.pres_levels(k, pres_col::wt);
+        ui::Color c = ps.ps_color[4];
+        for (int j = 0; j <= 3; ++j) {
+            if (wt < ps.ps_level[static_cast<std::size_t>(j)]) {
+                c = ps.ps_color[static_cast<std::size_t>(j)];
+                break;
+            }
+        }
+        pane.filled_box(x + P + 100, y1, x + P + 500, y2, c);
+        if (s.period_mode != 1 || s.fbuy_on != -1) continue;
+        static const char* kLabels[4] = {"外資", "投信", "自營", "法人"};
+        for (int col = 1; col <= 4; ++col) {
+            const double xl = x + P - 600 - 450.0 * col;
+            print_at(pane, xl, 30, ps.hold_color[0], kLabels[col - 1]);
+            const float hold = s.pres_levels(k, pres_col::price + 1 + col);
+            if (hold < 500) continue;
+            const int idx = hold <= 1000 ? 0 : hold <= 2000 ? 1 : hold <= 3000 ? 2 : hold <= 5000 ? 3
+                          : hold <= 7000 ? 4 : hold <= 10000 ? 5 : 6;
+            pane.filled_box(xl, y1, x + P - 100 - 450.0 * col, y2, ps.hold_color[static_cast<std::size_t>(idx)]);
+        }
+    }
+}
+
+// The marker column's band and number of bar i (Fibonacci and golden-section
+// base bars).
+void draw_marker(ui::Canvas& pane, const ChartState& s, const MainView& v, int i, double x) {
+    if (i < 0 || i >= kDispRows) return;
+    const float m = s.disp_series(i, col::marker);
+    if (m <= 0) return;
+    const int P = v.body;
+    pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, v.height, s.fib_colors[1]);
+    print_at(pane, x - 25, v.height - 180, s.fib_colors[2], plain_number(m));
+}
+
+// The candle of bar i marked again in the trend colours, and the turn marks.
+void draw_trend_highlight(ui::Canvas& pane, const ChartState& s, const SignalBars& sb, const MainView& v, int i,
+                          double x, double y_o, double y_c) {
+    const ind::ChartBarsView& b = sb.bars;
+    const float o = b.open[i], c = b.close[i], h = b.high[i], l = b.low[i], vol = b.volume[i];
+    const float avg = ind::calc_avg_qty(b, 20, i);
+    const float up = ind::calc_upper_shadow(b, i);
+    const float dn = ind::calc_lower_shadow(b, i);
+    if (!(vol >= 2 * avg || up >= 1.5f || dn >= 1.5f)) return;
+    const int P = v.body;
+    const ui::Color color = o < c ? ui::RGB(255, 0, 255) : o > c ? ui::RGB(0, 128, 255) : ui::RGB(128, 0, 255);
+    pane.filled_box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
+    pane.filled_box(x, y_o, x + P, y_c, color);
+    const float k = o < c ? 1.25f : 2.0f;
+    const int zone = ind::test_top_zone(b, i, s.end_bar);
+    const bool next = i < s.end_bar && i + 1 <= b.last_bar && c != 0;
+    if (!next) return;
+    const float c1 = b.close[i + 1], h1 = b.high[i + 1], l1 = b.low[i + 1];
+    if ((vol >= k * avg || up >= 1.5f) && zone == -1 && (c1 - l1) / c < 0.025f)
+        print_at(pane, x + P / 2.0 - 80, v.y(h) - 240, ui::RGB(0, 192, 0), "⊕");
+    if ((vol >= k * avg || dn >= 1.5f) && zone == 1 && (h1 - c1) / c < 0.025f)
+        print_at(pane, x + P / 2.0 - 80, v.y(l) + 120, ui::RGB(255, 0, 255), "⊕");
+}
+
+void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c,
+                    float high, float low) {
+    const ui::Color color = s.kpat_dir == "U" ? ui::RGB(255, 0, 0) : s.kpat_dir == "D" ? ui::RGB(0, 255, 0) : -1;
+    if (color == -1) return;
+    const auto chars = utf8_chars(s.kpat_name);
+    const int n = static_cast<int>(chars.size());
+    const double xc = x + v.body / 2.0;
+    pane.set_fore_color(color);
+    if (y_c < v.height / 2) {
+        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, kWhite);
+        for (int k = 1; k <= n; ++k) print_at(pane, xc - 100, v.y(low) + 550 + 200.0 * k, color, chars[k - 1]);
+    } else {
+        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, kWhite);
+        for (int k = 1; k <= n; ++k)
+            print_at(pane, xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), color, chars[k - 1]);
+    }
+}
+
+void draw_monitor_lines(ui::Canvas& pane, const MainView& v, const MonitorResult& m) {
+    for (const MonitorLine& line : m.lines) {
+        const double xb = v.x(line.anchor);
+        auto xs = [&](int k) { return xb + (k - line.anchor) * v.spacing; };
+        pane.line(xs(line.start_bar), v.y(line.start_level), xs(line.start_bar) + v.spacing, v.y(line.start_level),
+                  line.color);
+        for (const MonitorStep& st : line.steps) {
+            pane.line(xs(st.bar), v.y(st.from_level), xs(st.bar), v.y(st.level), line.color);
+            pane.line(xs(st.bar), v.y(st.level), xs(st.bar) + v.spacing, v.y(st.level), line.color);
+        }
+    }
+}
+
+void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::string& code) {
+    if (s.cut_stk != code) change_cut_stock(s, code);
+    const int n = std::clamp(s.cut_count, 0, 50);
+    auto slot_of = [&](float date) {
+        for (int i = s.end_bar; i >= 1; --i)
+            if (s.disp_series(i, col::date) == date) return v.slot(i);
+        return v.slot(1);
+    };
+    for (int k = 1; k <= n; ++k) {
+        const auto& pt = s.cut_pts[static_cast<std::size_t>(k)];
+        const int sa = slot_of(pt[1]);
+        const int sb = slot_of(pt[3]);
+        s.cut_slots[static_cast<std::size_t>(k)][1] = sa;
+        s.cut_slots[static_cast<std::size_t>(k)][2] = sb;
+        const double xa = common::round_even(v.width - 80 - sa * v.spacing) + v.body / 2.0;
+        const double xb = common::round_even(v.width - 80 - sb * v.spacing) + v.body / 2.0;
+        const ui::Color color = s.cut_styles[static_cast<std::size_t>(k)];
+        if (pt[0] != 0) {
+            w.P_main_m.line(xa, v.y(pt[2]), xb, v.y(pt[4]), color);
+        } else {
+            trace("draw_cut_line");
+            draw_cut_line(w, static_cast<std::int32_t>(xa), static_cast<std::int32_t>(v.y(pt[2])),
+                          static_cast<std::int32_t>(xb), static_cast<std::int32_t>(v.y(pt[4])), color);
+        }
+    }
+}
+
+bool day_week_month(const ChartState& s) { return s.period_mode >= 1 && s.period_mode <= 3; }
+
+bool g_honour_skip = true;
+
+void draw_once(f_pan& w, double& bw) {
+    ChartState& s = chart_state();
+    // 1. Entry.
+    if (s.skip_draw_once == -1 && g_honour_skip) {
+        s.skip_draw_once = 0;
+        return;
+    }
+    s.main_drag_on = 0;
+    if (s.handover_on == -1) s.handover_on = 0;
+    const std::string code = common::trim(common::left_chars(s.cur_stk, 4));
+    ui::Canvas& pane = w.P_main_m;
+
+    // 3. Settings files.
+    ensure_chip_alarm();
+    SettingsProblems problems;
+    const auto sig_color = read_signal_colors(data_file("signal.inf"), problems);
+    const PsSettings ps = read_ps_settings(data_file("ps.inf"), problems);
+
+    // 4. View and scale.
+    pane.cls();
+    const double W = pane.scale_width();
+    const double H = pane.scale_height();
+    const ViewFix fix = fix_view(s, W, H, bw);
+    const MainView& v = fix.view;
+
+    // 5. Grid and labels.
+    const float step = set_grid_style(pane, w.P_main_l, s.desk_setup, fix.span);
+    if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
+        trace("draw_week_arrows");
+        draw_week_arrows(w);
+    }
+    draw_price_grid(pane, w.P_main_l, v, fix.span, step, s.desk_setup);
+    draw_high_low_labels(pane, v, fix.extremes, s.desk_setup);
+
+    // 6. Engines before the loop.
+    if (s.signal_on == -1 || s.pan3_on == -1) {
+        trace("draw_inout_marks");
+        draw_inout_marks(w);
+    }
+    if (s.light_on == -1 && s.period_mode == 1) {
+        if (s.signal_on == 0) {
+            trace("draw_inout_marks");
+            draw_inout_marks(w);
+        }
+        const int a = s.cci_mode_a, b = s.cci_mode_b, c = s.cci_mode_c, d = s.cci_mode_d;
+        s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
+        int mode = -1;
+        trace("draw_cci_bali");
+        draw_cci_bali(w, s.main_scale, s.main_base, mode);
+        s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = d;
+    }
+
+    // 7. Strip and restoration button.
+    w.P_mid.cls();
+    s.rev_band_shown = 0;
+    w.C_rev.set_back_color(ui::colors::button_face);
+    s.flow_level_pos = 0;
+    MonMarks marks;
+
+    // 8. The bar loop.
+    trace("bar_loop");
+    const SignalBars bars = signal_bars(s);
+    const int inout_count = std::clamp(s.inout_count, 0, 850);
+    FlowSignalRun flow(std::span<const float>(s.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
+                       inout_count, flow_options(s, ana_date_number(s.ana_date)));
+    const bool flow_on = flow_rules_apply(s, inout_count);
+    const bool short_on = short_signals_apply(s);
+    const CandleColors colors = candle_colors(s);
+    const ui::Color band_color = desk_color(s, 16, ui::RGB(128, 128, 128));
+    const ui::Color close_color = desk_color(s, 23, ui::RGB(255, 0, 0));
+    const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
+    const int P = v.body;
+    const int end = std::min(s.end_bar, kDispRows - 1);
+    for (int i = end; i >= 1; --i) {
+        s.flow_level_pos += 1;
+        if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
+        s.flow_marks[static_cast<std::size_t>(i)] = 0;
+        s.flow_tradable[static_cast<std::size_t>(i)] = 0;
+
+        const double x = v.x(i);
+        if (!bar_fits(static_cast<std::int32_t>(x))) {
+            show_rev_notice(w.L_rev, ui::RGB(255, 0, 0), s, v, i, s.rev_band_shown == -1);
+            s.first_bar = i;
+            break;
+        }
+        const float o = s.disp_series(i, col::open), h = s.disp_series(i, col::high);
+        const float l = s.disp_series(i, col::low), c = s.disp_series(i, col::close);
+
+        if (short_on) {
+            int result = 0;
+            trace("test_put_signal");
+            test_put_signal(w, i, result);
+            if (auto m = short_signal_bar(bars, i, result == -1, marks))
+                print_at(pane, x + P / 2.0 - 80, v.y(m->high) - 240, m->color, "⊕");
+        }
+        if (s.rev_on == 0 && i == s.rev_bar) {
+            pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
+            s.rev_band_shown = -1;
+            w.C_rev.set_back_color(kButtonOn);
+        }
+        draw_marker(pane, s, v, i, x);
+        if (s.pres_on == -1 && s.pres_mode_b == -1 && s.disp_series(i, col::date) == data_date)
+            draw_holding_bars(pane, s, v, ps, i, code);
+
+        const double y_o = v.y(o), y_c = v.y(c);
+        if (s.close_line_mode == 0) {
+            draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, bw);
+            if (s.trd_on == -1) draw_trend_highlight(pane, s, bars, v, i, x, y_o, y_c);
+        } else {
+            pane.line(x - P / 2.0, v.y(s.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
+        }
+        draw_date_label(w.P_mid, v, s, i);
+
+        if (flow_on) {
+            const FlowBarResult r = flow.bar(bars, i, s.end_bar, marks);
+            for (int f = 0; f < r.fire_count; ++f) {
+                const FlowFire& fire = r.fires[static_cast<std::size_t>(f)];
+                if (fire.drawn)
+                    pane.filled_box(x + 0.2 * P, v.y(r.low) + 50, x + 0.8 * P, H,
+                                    sig_color[static_cast<std::size_t>(fire.color)]);
+            }
+            s.flow_marks[static_cast<std::size_t>(i)] = r.flow_marks;
+            s.flow_tradable[static_cast<std::size_t>(i)] = r.flow_tradable;
+            if (r.level) {
+                if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = *r.level;
+                if (r.on_ana_date) s.chip_signal_level = *r.level;
+            }
+        }
+        if (s.pres_on == -1 && s.pres_mode_a == -1) {
+            std::string sig;
+            trace("draw_pres_signals");
+            draw_pres_signals(w, i, sig);
+            if (sig == "U") pane.filled_box(x, 40, x + P, 100, ui::RGB(0, 225, 0));
+            draw_pres_signals(w, i, sig);
+            if (sig == "D") pane.filled_box(x, H - 80, x + P, H - 20, ui::RGB(224, 0, 0));
+        }
+        if (s.pres_on == -1 && s.pres_mode_d == -1) {
+            int bar = i;
+            trace("draw_k_patterns");
+            draw_k_patterns(w, bar);
+            draw_k_pattern(pane, s, v, x, y_c, h, l);
+        }
+    }
+
+    // 10. After the loop.
+    if (s.end_bar >= 5 && s.end_bar < kDispRows) {
+        for (int r = 1; r <= 5; ++r) {
+            const int i = s.end_bar - 5 + r;
+            for (int k = 0; k <= 7; ++k) s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
+        }
+    }
+    for (int slot = 1; slot <= s.right_blank; ++slot) {
+        const int i = s.end_bar + s.right_blank - slot + 1;
+        draw_marker(pane, s, v, i, v.x(i));
+    }
+
+    // 11. Overlays, part one.
+    const bool dwm = day_week_month(s);
+    if (s.qty_prc_on == -1 || (s.pan3_on == -1 && dwm)) {
+        trace("draw_qty_prc");
+        draw_qty_prc(w, s.main_scale, s.main_base);
+    }
+    if (s.bali_on == -1) {
+        trace("draw_bali_marks");
+        draw_bali_marks(w, s.main_scale, s.main_base);
+    }
+    int cci_mode = -1;
+    if ((s.cci_bali_on == -1 && s.qty_prc_on == -1) || (s.pan3_on == -1 && dwm)) {
+        trace("draw_cci_bali");
+        draw_cci_bali(w, s.main_scale, s.main_base, cci_mode);
+    } else if (s.cci_bali_on == -1 && s.qty_prc_on == 0) {
+        trace("draw_qty_prc");
+        draw_qty_prc(w, s.main_scale, s.main_base);
+        trace("draw_cci_bali");
+        draw_cci_bali(w, s.main_scale, s.main_base, cci_mode);
+    }
+    if (s.pan3_on == -1) {
+        trace("draw_pan3");
+        draw_pan3(w, s.main_scale, s.main_base);
+    }
+    if (s.pan4_on == -1) {
+        trace("draw_pan4");
+        draw_pan4(w, s.main_scale, s.main_base);
+    }
+    if (s.pan5_on == -1) {
+        trace("draw_pan5");
+        draw_pan5(w);
+    }
+    if (s.light_on == -1 && s.light_mode == 0 && dwm) {
+        trace("draw_light");
+        draw_light(w, s.main_scale, s.main_base, bw);
+    }
+
+    // 12. Index monitor lines.
+    if (code == "000" && s.light_on == -1) {
+        trace("calc_wr9_series");
+        calc_wr9_series(w);
+        const MonitorResult m =
+            index_monitor_lines(bars, s.first_bar, s.end_bar, ana_date_number(s.ana_date), marks);
+        s.bull_line_bars = m.bull_line_bars;
+        s.bear_line_bars = m.bear_line_bars;
+        s.bull_line_level = m.bull_line_level;
+        s.bear_line_level = m.bear_line_level;
+        s.monitor_date = m.monitor_date;
+        if (m.bull_flag) s.bull_line_flag = -1;
+        if (m.bear_flag) s.bear_line_flag = -1;
+        draw_monitor_lines(pane, v, m);
+    }
+    s.mon_marks = marks.entries();
+
+    // 13. Overlays, part two.
+    if (s.ma_on == -1) {
+        trace("draw_ma_lines");
+        draw_ma_lines(w, s.main_scale, s.main_base);
+    }
+    if (s.bol_on == -1) {
+        trace("draw_bol");
+        draw_bol(w, s.main_scale, s.main_base);
+    }
+    if (s.sar_on == -1) {
+        trace("draw_sar");
+        draw_sar(w, s.main_scale, s.main_base);
+    }
+    if (s.pan6_on == -1) {
+        trace("draw_pan6");
+        draw_pan6(w, s.main_scale, s.main_base);
+    }
+    if (s.pan7_on == -1) {
+        trace("draw_pan7");
+        draw_pan7(w, s.main_scale, s.main_base);
+    }
+
+    // 14. User lines.
+    draw_user_lines(w, s, v, code);
+
+    // 15. Read-outs.
+    if (s.end_bar >= 1) show_ohlc(w, s.end_bar);
+    // The legend at the cursor's bar (right_blank + p - cursor_bar + 1 with
+    // p the cursor's own position, kept by the cursor tools).
+    int a = s.right_blank + 1, b = a, c = a;
+    trace("show_main_legend");
+    show_main_legend(w, a, b, c);
+    s.drawn_key = s.cur_stk + std::to_string(s.first_bar) + std::to_string(s.end_bar);
+
+    // 16. Program overlay.
+    if (s.prg_on == -1 && ui::find_form("F_multi6") != nullptr) {
+        trace("C_prg1_Click");
+        C_prg1_Click(w);
+    }
+    trace("done");
+}
+
+}  // namespace
+
+CandleColors candle_colors(const ChartState& s) {
+    CandleColors c{};
+    c.rise_body = desk_color(s, 21, ui::RGB(255, 0, 0));
+    c.rise_outline = s.desk_setup[22] == "1";
+    c.rise_line = desk_color(s, 23, ui::RGB(255, 0, 0));
+    c.fall_body = desk_color(s, 24, ui::RGB(0, 255, 0));
+    c.fall_outline = s.desk_setup[25] == "1";
+    c.fall_line = desk_color(s, 26, ui::RGB(0, 255, 0));
+    c.shadows = s.desk_setup[29] == "1";
+    c.shadow = desk_color(s, 30, ui::RGB(64, 64, 64));
+    return c;
+}
+
+void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
+                 double y_l, float open, float close, double bw) {
+    if (bw > 0.25 && c.shadows) {
+        const double d = 24 * bw;
+        pane.filled_box(x + d, y_o + d, x + P + d, y_c + d, c.shadow);
+    }
+    ui::Color line = kWhite, body = kWhite;
+    bool outline = false;
+    if (open < close) {
+        line = c.rise_line, body = c.rise_body, outline = c.rise_outline;
+    } else if (open > close) {
+        line = c.fall_line, body = c.fall_body, outline = c.fall_outline;
+    }
+    pane.filled_box(x + P / 2.14, y_h, x + P / 1.875, y_l, line);
+    pane.filled_box(x, y_o, x + P, y_c, body);
+    if (outline) pane.box(x, y_o, x + P, y_c, line);
+}
+
+void draw_main_chart(f_pan& w, double& bw) {
+    if (g_drawing) {
+        // Asked for during a drawing: runs once after it.
+        g_pending = true;
+        return;
+    }
+    g_drawing = true;
+    g_pending = false;
+    struct Done {
+        ~Done() { g_drawing = false; }
+    } done;
+    draw_once(w, bw);
+    if (!g_pending) return;
+    g_pending = false;
+    draw_once(w, bw);
+    if (g_pending && !g_later_queued) {
+        // Asked for again during that drawing: once more, after the events
+        // waiting now, so a drawing that always asks for another cannot hold
+        // the window.
+        g_pending = false;
+        g_later_queued = true;
+        ui::run_later([] {
+            g_later_queued = false;
+            if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) {
+                double bw2 = chart_state().bar_width;
+                draw_main_chart(*f, bw2);
+            }
+        });
+    }
+}
+
+bool main_chart_drawing() { return g_drawing; }
+
+void set_main_chart_trace(std::function<void(const std::string&)> t) { g_trace = std::move(t); }
+
+namespace {
+
+bool pane_table_filled(const ChartState& s) {
+    const auto& row = s.pane_top[static_cast<std::size_t>(std::clamp(s.tec_pane_count, 0, 5))];
+    return row[1] > 0 && row[2] > row[1];
+}
+
+}  // namespace
+
+void P_main_m_Paint(f_pan& w) {
+    ChartState& s = chart_state();
+    if (pane_table_filled(s)) {
+        place_pane(w, Pane::main_m);
+        w.P_main_m.set_auto_redraw(true);
+    }
+    try {
+        double bw = s.bar_width;
+        draw_main_chart(w, bw);
+    } catch (const std::exception&) {
+        // A failure ends the drawing of the pane, without a message.
+    }
+}
+
+void wire_main_chart(f_pan& w) {
+    // Until the pane painters run, the window system's repaint of the main
+    // pane draws the chart (leaving the first-drawing flag to the painters).
+    w.P_main_m.on_paint = [&w] {
+        if (main_chart_drawing()) return;
+        ChartState& s = chart_state();
+        if (pane_table_filled(s)) {
+            place_pane(w, Pane::main_l);
+            place_pane(w, Pane::mid);
+            place_pane(w, Pane::main_m);
+        }
+        g_honour_skip = false;
+        try {
+            double bw = s.bar_width;
+            draw_main_chart(w, bw);
+        } catch (const std::exception&) {
+        }
+        g_honour_skip = true;
+    };
+}
+
+}  // namespace chart

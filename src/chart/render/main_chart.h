@@ -1,0 +1,70 @@
+#pragma once
+// The main-chart drawer: paints the main price pane P_main_m of the chart
+// window. It fixes the view and the price scale (view.h), draws the grid,
+// the highest and lowest labels, one candlestick (or close-line segment) per
+// visible bar with its date label on P_mid, the ex-rights band, the marker
+// column's Fibonacci bands and the holding bars, runs the selected-short and
+// in/out-flow rules inside its bar loop (main_signals.h), traces the index
+// monitor lines (index_monitor.h) and then calls the later parts' overlays in
+// their fixed order (overlay_hooks.h), the user lines, the read-outs and the
+// program overlay.
+//
+// Drawing never lets window events run: a timer tick, key or click waits
+// until the drawing is done. A drawing asked for while one runs (by code
+// that the drawing calls) is not nested: it runs once, after the current
+// one; several such requests make one drawing.
+//
+// A failure inside the drawing (a settings file that cannot be read, a
+// series read outside its table) ends it where it stands, with what was
+// drawn so far left on the pane; the exception goes to the caller. Missing
+// colour files (signal.inf, ps.inf) give their default colours; a missing
+// chip_alarm.inf is created with "16763647"; a full mon_marks list stops
+// taking entries and the drawing goes on.
+
+#include <functional>
+#include <string>
+
+namespace ui {
+class Canvas;
+}
+
+namespace chart {
+
+class f_pan;
+struct ChartState;
+
+// Draws the main pane of the window with the bar width bw (the chart's
+// bar_width).
+void draw_main_chart(f_pan& w, double& bw);
+
+// True while a drawing of the main pane runs.
+bool main_chart_drawing();
+
+// For tests and diagnostics: when set, called with the name of every later
+// part's procedure just before the drawer calls it ("draw_ma_lines", ...),
+// and with "bar_loop" when the bar loop begins and "done" at the end.
+void set_main_chart_trace(std::function<void(const std::string&)> trace);
+
+// The candlestick of one bar, as the drawer draws it: body width P at x,
+// open and close heights y_o and y_c, wick from y_h to y_l. Shadows (desk
+// item 29 "1") only when bw is above 0.25. Colours from desk items 21-26 and
+// 30; a bar with open = close is white.
+struct CandleColors {
+    int rise_body, rise_line, fall_body, fall_line, shadow;
+    bool rise_outline, fall_outline, shadows;
+};
+CandleColors candle_colors(const ChartState& s);
+void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
+                 double y_l, float open, float close, double bw);
+
+// The painter of the main pane: places P_main_m from the pane table, keeps
+// its drawing when covered, and draws it; a failure ends the drawing without
+// a message. The redraw sequences call it.
+void P_main_m_Paint(f_pan& w);
+
+// Puts the drawer into the window's repaint of P_main_m (shown, resized)
+// while the pane has no persistent image yet; such a repaint draws the chart
+// and leaves the first-drawing flag (skip_draw_once) to the painter.
+void wire_main_chart(f_pan& w);
+
+}  // namespace chart

@@ -1,0 +1,35 @@
+// Stand-ins of the later parts' engines and overlays: each draws nothing
+// until its part moves its real definition to its own folder.
+
+#include "chart/render/overlay_hooks.h"
+
+namespace chart {
+
+void draw_week_arrows(f_pan&) {}
+void draw_inout_marks(f_pan&) {}
+void draw_pan5(f_pan&) {}
+
+void draw_ma_lines(f_pan&, float&, float&) {}
+void draw_bol(f_pan&, float&, float&) {}
+void draw_qty_prc(f_pan&, float&, float&) {}
+void draw_pan3(f_pan&, float&, float&) {}
+void draw_pan4(f_pan&, float&, float&) {}
+void draw_pan7(f_pan&, float&, float&) {}
+void draw_cci_bali(f_pan&, float&, float&, int&) {}
+void test_put_signal(f_pan&, int, int& result) { result = 0; }
+
+void draw_sar(f_pan&, float&, float&) {}
+void calc_wr9_series(f_pan&) {}
+
+void draw_light(f_pan&, float&, float&, double&) {}
+void draw_bali_marks(f_pan&, float&, float&) {}
+void draw_pan6(f_pan&, float&, float&) {}
+
+void draw_cut_line(f_pan&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void show_main_legend(f_pan&, int&, int&, int&) {}
+
+void draw_pres_signals(f_pan&, int, std::string& sig) { sig.clear(); }
+void draw_k_patterns(f_pan&, int&) {}
+void C_prg1_Click(f_pan&) {}
+
+}  // namespace chart

@@ -1,0 +1,71 @@
+#pragma once
+// The engines, overlays, tools and read-outs of the chart's later parts that
+// the main-chart drawer calls, under the names those parts give them. They
+// draw nothing yet: each part replaces its own definition (in
+// overlay_hooks.cpp) by its real one in its own folder.
+//
+// Every overlay receives the main pane's scale and base by reference,
+// (main_scale, main_base) in that order, and draws on P_main_m.
+//
+// Order of the calls in one drawing of the main pane:
+//   before the bar loop   draw_week_arrows (trend arrows, day and week),
+//                         draw_inout_marks (loads inout_vals / inout_count),
+//                         draw_cci_bali (traffic light, day period)
+//   in the bar loop       test_put_signal, draw_pres_signals, draw_k_patterns
+//   after the bar loop    draw_qty_prc, draw_bali_marks, draw_cci_bali,
+//                         draw_pan3, draw_pan4, draw_pan5, draw_light;
+//                         calc_wr9_series (index monitor lines);
+//                         draw_ma_lines, draw_bol, draw_sar, draw_pan6,
+//                         draw_pan7; draw_cut_line (user lines);
+//                         show_main_legend; C_prg1_Click (program overlay)
+
+#include <cstdint>
+#include <string>
+
+namespace chart {
+
+class f_pan;
+
+// ---- trend, chip and volume engines
+void draw_week_arrows(f_pan& w);
+// Loads the in/out-flow values into inout_vals (entry inout_count is
+// end_bar's) and inout_count, and draws its own marks.
+void draw_inout_marks(f_pan& w);
+void draw_pan5(f_pan& w);
+
+// ---- main-chart overlays
+void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
+void draw_bol(f_pan& w, float& main_scale, float& main_base);
+void draw_qty_prc(f_pan& w, float& main_scale, float& main_base);
+void draw_pan3(f_pan& w, float& main_scale, float& main_base);
+void draw_pan4(f_pan& w, float& main_scale, float& main_base);
+void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+// Average-price divergence; mode is always -1 from the drawer.
+void draw_cci_bali(f_pan& w, float& main_scale, float& main_base, int& mode);
+// Selected short signal of daily bar i: result -1 when it shows one, else 0.
+void test_put_signal(f_pan& w, int i, int& result);
+
+// ---- oscillator engines
+void draw_sar(f_pan& w, float& main_scale, float& main_base);
+void calc_wr9_series(f_pan& w);
+
+// ---- strategy signal engines
+void draw_light(f_pan& w, float& main_scale, float& main_base, double& bw);
+void draw_bali_marks(f_pan& w, float& main_scale, float& main_base);
+void draw_pan6(f_pan& w, float& main_scale, float& main_base);
+
+// ---- tools and read-outs
+// The user line through two points, extended across P_main_m.
+void draw_cut_line(f_pan& w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                   std::int32_t color);
+void show_main_legend(f_pan& w, int& a, int& b, int& c);
+
+// ---- annotations and the strategy program
+// "U", "D" or another text for bar i.
+void draw_pres_signals(f_pan& w, int i, std::string& sig);
+// Leaves kpat_dir ("U", "D" or other) and kpat_name in the chart state.
+void draw_k_patterns(f_pan& w, int& i);
+// Applies the chosen strategy program to the chart.
+void C_prg1_Click(f_pan& w);
+
+}  // namespace chart

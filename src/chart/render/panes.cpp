@@ -1,0 +1,245 @@
+#include "chart/render/panes.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/shell/f_pan.h"
+#include "common/numbers.h"
+#include "data/db/folders.h"
+#include "platform/paths.h"
+#include "ui/canvas.h"
+#include "ui/picture.h"
+
+namespace chart {
+
+namespace {
+
+constexpr double kTwipsPerPixel = ui::twips_per_pixel;
+
+int to_px(double twips) { return static_cast<int>(common::round_even(twips / kTwipsPerPixel)); }
+
+// Row of a pane: 0 the main row, 1..4 the sub-pane rows, -1 other panes.
+int pane_row(Pane p) {
+    switch (p) {
+    case Pane::main_l: case Pane::main_m: case Pane::main_r: return 0;
+    case Pane::d1_l: case Pane::d1_m: case Pane::d1_r: return 1;
+    case Pane::d2_l: case Pane::d2_m: case Pane::d2_r: return 2;
+    case Pane::d3_l: case Pane::d3_m: case Pane::d3_r: return 3;
+    case Pane::d4_l: case Pane::d4_m: case Pane::d4_r: return 4;
+    default: return -1;
+    }
+}
+
+// Column: 0 left axis, 1 middle, 2 right axis, -1 other panes.
+int pane_column(Pane p) {
+    switch (p) {
+    case Pane::main_l: case Pane::d1_l: case Pane::d2_l: case Pane::d3_l: case Pane::d4_l: case Pane::comp_l:
+        return 0;
+    case Pane::main_m: case Pane::d1_m: case Pane::d2_m: case Pane::d3_m: case Pane::d4_m: case Pane::comp_m:
+        return 1;
+    case Pane::main_r: case Pane::d1_r: case Pane::d2_r: case Pane::d3_r: case Pane::d4_r: case Pane::comp_r:
+        return 2;
+    default: return -1;
+    }
+}
+
+bool color_of(const std::string& text, ui::Color& out) {
+    if (!common::is_numeric(text)) return false;
+    const auto c = common::to_int32(common::val(text));
+    if (!c) return false;
+    out = static_cast<ui::Color>(*c);
+    return true;
+}
+
+}  // namespace
+
+Pane sub_pane(int k, int column) {
+    static constexpr Pane kSub[4][3] = {{Pane::d1_l, Pane::d1_m, Pane::d1_r},
+                                        {Pane::d2_l, Pane::d2_m, Pane::d2_r},
+                                        {Pane::d3_l, Pane::d3_m, Pane::d3_r},
+                                        {Pane::d4_l, Pane::d4_m, Pane::d4_r}};
+    return kSub[std::clamp(k, 1, 4) - 1][std::clamp(column, 0, 2)];
+}
+
+PanePlace pane_place(Pane pane, const std::array<std::int16_t, 8>& tops, int E, int P) {
+    auto T = [&](int c) { return static_cast<double>(tops[static_cast<std::size_t>(c)]); };
+    const double col_left[3] = {500, 1600, double(E - 2305)};
+    const double col_width[3] = {1100, double(E - 3950), 1900};
+    switch (pane) {
+    case Pane::back: return {true, {500, 0, 14400, double(P)}};
+    case Pane::top: return {true, {500, 0, 14400, 330}};
+    case Pane::main_l:
+    case Pane::main_m:
+    case Pane::main_r: {
+        const int c = pane_column(pane);
+        return {true, {col_left[c], 331, col_width[c], T(2) - T(1)}};
+    }
+    case Pane::mid: return {T(2) < P, {500, T(2), double(E - 975), T(3) - T(2)}};
+    case Pane::comp_l: return {T(7) < P, {500, T(7), 1100, P - T(7)}};
+    case Pane::comp_m: return {T(7) < P, {1600, T(7), 11400, P - T(7)}};
+    case Pane::comp_r: return {T(7) < P, {13000, T(7), 1900, P - T(7)}};
+    default: break;
+    }
+    const int k = pane_row(pane);
+    const int c = pane_column(pane);
+    return {T(2 + k) < P, {col_left[c], T(2 + k), col_width[c], T(3 + k) - T(2 + k)}};
+}
+
+ui::Color comparison_color(Pane pane) {
+    switch (pane) {
+    case Pane::comp_l: return ui::RGB(0, 255, 0);
+    case Pane::comp_m: return ui::RGB(0, 255, 255);
+    case Pane::comp_r: return ui::RGB(255, 0, 255);
+    default: return ui::colors::white;
+    }
+}
+
+std::string background_file_name(Pane pane) {
+    const int row = pane_row(pane);
+    const int c = pane_column(pane);
+    if (row < 0 || c < 0) return {};
+    static constexpr const char* kSide[3] = {"l", "m", "r"};
+    if (row == 0) return std::string("m") + kSide[c] + ".jpg";
+    return "d" + std::to_string(row) + kSide[c] + ".jpg";
+}
+
+DeskPair background_items(Pane pane) {
+    const int row = pane_row(pane);
+    const int c = pane_column(pane);
+    if (row < 0 || c < 0) return {};
+    static constexpr DeskPair kMain[3] = {{2, 3}, {17, 18}, {33, 34}};
+    static constexpr DeskPair kSub[3] = {{6, 7}, {19, 20}, {31, 32}};
+    return row == 0 ? kMain[c] : kSub[c];
+}
+
+WallpaperPiece wallpaper_offset(Pane pane, const std::array<std::int16_t, 8>& tops) {
+    static constexpr double kX0[3] = {500, 1600, 13000};
+    const int row = pane_row(pane);
+    const int c = pane_column(pane);
+    WallpaperPiece w;
+    if (row < 0 || c < 0) return w;
+    w.x = to_px(kX0[c]);
+    w.y = to_px(row == 0 ? 331.0 : double(tops[static_cast<std::size_t>(2 + row)]));
+    return w;
+}
+
+bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const std::string& mode,
+                           const std::string& color, const WallpaperPiece& piece) {
+    pane.set_scale_mode(ui::ScaleMode::pixels);
+    pane.clear_picture();
+    pane.set_back_color(ui::colors::white);
+    bool ok = true;
+    auto copy = [&](ui::RasterOp op) {
+        if (wallpaper.empty()) {
+            ok = false;
+            return;
+        }
+        // Only the part of the piece that lies on the wallpaper is copied.
+        const int x0 = std::max(piece.x, 0), y0 = std::max(piece.y, 0);
+        const int x1 = std::min(piece.x + piece.width, wallpaper.width_px());
+        const int y1 = std::min(piece.y + piece.height, wallpaper.height_px());
+        if (x1 <= x0 || y1 <= y0) return;
+        pane.paint_picture(wallpaper, x0 - piece.x, y0 - piece.y, x1 - x0, y1 - y0, x0, y0, x1 - x0, y1 - y0, op);
+    };
+    ui::Color c = 0;
+    if (mode == "1" || mode == "2") {
+        if (!color_of(color, c)) {
+            ok = false;
+        } else {
+            pane.set_back_color(c);
+            if (mode == "2") copy(ui::RasterOp::source_or);
+        }
+    } else if (mode == "3") {
+        copy(ui::RasterOp::not_source);
+    } else if (mode == "4") {
+        copy(ui::RasterOp::copy);
+    }
+    pane.set_scale_mode(ui::ScaleMode::twips);
+    return ok;
+}
+
+std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes,
+                                                const ui::Picture& wallpaper,
+                                                const std::array<std::string, 51>& desk,
+                                                const std::array<std::int16_t, 8>& tops,
+                                                const std::filesystem::path& data_dir) {
+    std::vector<std::string> problems;
+    int row_height = 0;  // the middle pane's height of the row, in pixels
+    for (std::size_t n = 0; n < panes.size(); ++n) {
+        const Pane pane = kBackgroundPanes[n];
+        ui::Canvas* canvas = panes[n];
+        if (!canvas) continue;
+        const std::string name = background_file_name(pane);
+        WallpaperPiece piece = wallpaper_offset(pane, tops);
+        piece.width = to_px(canvas->width());
+        const int c = pane_column(pane);
+        if (c == 2) {
+            piece.height = row_height;
+            // The right-axis pane keeps the y of the middle pane of its row.
+            piece.y = wallpaper_offset(sub_pane(std::max(pane_row(pane), 1), 1), tops).y;
+            if (pane_row(pane) == 0) piece.y = wallpaper_offset(Pane::main_m, tops).y;
+        } else {
+            piece.height = to_px(canvas->height());
+            if (c == 1) row_height = piece.height;
+        }
+        const DeskPair items = background_items(pane);
+        const bool painted = paint_pane_background(*canvas, wallpaper, desk[static_cast<std::size_t>(items.mode_item)],
+                                                   desk[static_cast<std::size_t>(items.color_item)], piece);
+        if (!painted) {
+            problems.push_back(name + ": 背景設定無法套用");
+            continue;
+        }
+        if (data_dir.empty() || !canvas->save_picture((data_dir / name).string()))
+            problems.push_back(name + ": 無法寫入背景檔");
+    }
+    return problems;
+}
+
+std::array<ui::Canvas*, 15> background_panes(f_pan& w) {
+    return {&w.P_main_l, &w.P_main_m, &w.P_main_r, &w.P_d1_l, &w.P_d1_m, &w.P_d1_r, &w.P_d2_l, &w.P_d2_m,
+            &w.P_d2_r,   &w.P_d3_l,   &w.P_d3_m,   &w.P_d3_r, &w.P_d4_l, &w.P_d4_m, &w.P_d4_r};
+}
+
+std::vector<std::string> build_window_backgrounds(f_pan& w) {
+    const ChartState& s = chart_state();
+    const int n = std::clamp(s.tec_pane_count, 0, 5);
+    std::filesystem::path dir;
+    if (!db::folders().data_dir.empty())
+        dir = platform::try_native_path(db::folders().data_dir).value_or(std::filesystem::path{});
+    return paint_pane_backgrounds(background_panes(w), w.P_back.picture(), s.desk_setup,
+                                  s.pane_top[static_cast<std::size_t>(n)], dir);
+}
+
+void place_pane(f_pan& w, Pane pane) {
+    static const auto canvas_of = [](f_pan& f, Pane p) -> ui::Canvas& {
+        switch (p) {
+        case Pane::back: return f.P_back;
+        case Pane::top: return f.P_top;
+        case Pane::main_l: return f.P_main_l;
+        case Pane::main_m: return f.P_main_m;
+        case Pane::main_r: return f.P_main_r;
+        case Pane::mid: return f.P_mid;
+        case Pane::comp_l: return f.P_comp_l;
+        case Pane::comp_m: return f.P_comp_m;
+        case Pane::comp_r: return f.P_comp_r;
+        default: break;
+        }
+        return *background_panes(f)[static_cast<std::size_t>(static_cast<int>(p) - static_cast<int>(Pane::main_l)) -
+                                    (p >= Pane::d1_l ? 1 : 0)];
+    };
+    const ChartState& s = chart_state();
+    const auto& sh = app::shell();
+    const int n = std::clamp(s.tec_pane_count, 0, 5);
+    const int E = sh.frame_w - sh.side_panel_w;
+    const PanePlace place = pane_place(pane, s.pane_top[static_cast<std::size_t>(n)], E, sh.pan_area_h);
+    ui::Canvas& c = canvas_of(w, pane);
+    c.set_visible(place.shown);
+    if (!place.shown) return;
+    c.move(place.rect);
+    if (pane == Pane::top) c.set_back_color(ui::colors::red);
+    if (pane == Pane::comp_l || pane == Pane::comp_m || pane == Pane::comp_r) c.set_back_color(comparison_color(pane));
+}
+
+}  // namespace chart

@@ -1,0 +1,307 @@
+// The main-chart drawer: candlesticks and their colours, shadows, the fixed
+// order of the later parts' overlays, drawings asked for during a drawing,
+// missing colour files, a full mark list, and a picture of the window.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/render/main_chart.h"
+#include "chart/render/panes.h"
+#include "chart/render/view.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/pane_layout.h"
+#include "chart/windows.h"
+#include "common/stock_list.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui/canvas.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+using namespace chart::col;
+
+constexpr ui::Color kRiseBody = ui::RGB(200, 0, 0);
+constexpr ui::Color kRiseLine = ui::RGB(255, 128, 128);
+constexpr ui::Color kFallBody = ui::RGB(0, 200, 0);
+constexpr ui::Color kFallLine = ui::RGB(128, 255, 128);
+constexpr ui::Color kShadow = ui::RGB(64, 64, 64);
+
+struct Bar {
+    float o, h, l, c;
+};
+
+void set_desk(chart::ChartState& s) {
+    s.desk_setup[15] = "無";
+    s.desk_setup[21] = std::to_string(kRiseBody);
+    s.desk_setup[23] = std::to_string(kRiseLine);
+    s.desk_setup[24] = std::to_string(kFallBody);
+    s.desk_setup[26] = std::to_string(kFallLine);
+    s.desk_setup[29] = "1";
+    s.desk_setup[30] = std::to_string(kShadow);
+}
+
+chart::ChartState& show(const std::vector<Bar>& bars) {
+    chart::ChartState& s = chart::chart_state();
+    s = chart::ChartState{};
+    for (int i = 1; i <= static_cast<int>(bars.size()); ++i) {
+        const Bar& b = bars[static_cast<std::size_t>(i - 1)];
+        s.disp_series(i, date) = 1030101.0f + static_cast<float>(i);
+        s.disp_series(i, open) = b.o;
+        s.disp_series(i, high) = b.h;
+        s.disp_series(i, low) = b.l;
+        s.disp_series(i, chart::col::close) = b.c;
+        s.disp_series(i, volume) = 1000;
+        for (int c = date; c <= volume; ++c) s.day_series(i, c) = s.disp_series(i, c);
+    }
+    s.day_count = s.last_bar = s.end_bar = static_cast<int>(bars.size());
+    s.period_mode = 1;
+    s.bar_width = 1.25f;
+    s.x_scale = 0.75f;
+    s.right_blank = 0;
+    s.rev_on = -1;
+    set_desk(s);
+    return s;
+}
+
+class MainChart : public ui::test::WindowTest {
+protected:
+    MainChart() {
+        w.P_main_m.move(0, 0, 3000, 2000);
+        w.P_mid.move(0, 2000, 3000, 200);
+        w.P_main_m.set_recording(true);
+    }
+    ~MainChart() override {
+        chart::set_main_chart_trace(nullptr);
+        chart::chart_state() = chart::ChartState{};
+    }
+    std::vector<std::string> draw(double bw = 1.25) {
+        std::vector<std::string> names;
+        chart::set_main_chart_trace([&](const std::string& n) { names.push_back(n); });
+        chart::draw_main_chart(w, bw);
+        chart::set_main_chart_trace(nullptr);
+        return names;
+    }
+    int count_filled(ui::Color c) const {
+        const auto& r = w.P_main_m.records();
+        return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const ui::DrawRecord& d) {
+            return d.op == ui::DrawOp::filled_box && d.color == c;
+        }));
+    }
+    chart::f_pan w;
+};
+
+TEST_F(MainChart, RisingFallingAndUnchangedCandles) {
+    chart::ChartState& s = show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}, {11, 11.5f, 10.5f, 11}});
+    draw();
+    const chart::MainView v = chart::main_view(s, w.P_main_m.scale_width(), w.P_main_m.scale_height(), 1.25);
+    ASSERT_EQ(v.body, 105);
+    auto body_probe = [&](int i) {
+        const double y = (v.y(s.disp_series(i, open)) + v.y(s.disp_series(i, chart::col::close))) / 2;
+        return ui::test::pixel(w.P_main_m, v.x(i) + 20, y);
+    };
+    EXPECT_EQ(body_probe(1), kRiseBody);
+    EXPECT_EQ(body_probe(2), kFallBody);
+    // The unchanged bar is white, wick and body, whatever the desk says.
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, v.x(3) + 52, v.y(11.3)), ui::colors::white);
+    // Wicks in the line colours, from the high to the low.
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, v.x(1) + 52, v.y(12.8)), kRiseLine);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, v.x(2) + 52, v.y(9.7)), kFallLine);
+
+    // The recorded body of the rising bar spans x(1) .. x(1) + P, open to close.
+    const auto& rec = w.P_main_m.records();
+    const auto body = std::find_if(rec.begin(), rec.end(), [&](const ui::DrawRecord& d) {
+        return d.op == ui::DrawOp::filled_box && d.color == kRiseBody;
+    });
+    ASSERT_NE(body, rec.end());
+    EXPECT_DOUBLE_EQ(body->x1, v.x(1));
+    EXPECT_DOUBLE_EQ(body->x2, v.x(1) + 105);
+    EXPECT_DOUBLE_EQ(body->y1, v.y(10));
+    EXPECT_DOUBLE_EQ(body->y2, v.y(12));
+    // Each candle: a shadow under it, then wick and body.
+    EXPECT_EQ(count_filled(kShadow), 3);
+    EXPECT_EQ(count_filled(ui::colors::white), 2);
+    // Dates under the bars: the strip is drawn, the first bar stays 1.
+    EXPECT_EQ(s.first_bar, 1);
+    EXPECT_EQ(s.drawn_key, "13");
+}
+
+TEST_F(MainChart, ShadowsOnlyAboveAQuarterBarWidth) {
+    struct Case {
+        double bw;
+        const char* item29;
+        int shadows;
+    };
+    for (const Case c : {Case{0.25, "1", 0}, Case{0.26, "1", 3}, Case{1.25, "0", 0}, Case{1.25, "1", 3}}) {
+        SCOPED_TRACE(c.bw);
+        chart::ChartState& s = show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}, {11, 11.5f, 10.5f, 11}});
+        s.desk_setup[29] = c.item29;
+        w.P_main_m.clear_records();
+        draw(c.bw);
+        EXPECT_EQ(count_filled(kShadow), c.shadows);
+    }
+}
+
+TEST_F(MainChart, TheFirstDrawingAfterLoadingDrawsNothing) {
+    chart::ChartState& s = show({{10, 13, 9, 12}});
+    s.skip_draw_once = -1;
+    EXPECT_TRUE(draw().empty());
+    EXPECT_EQ(s.skip_draw_once, 0);
+    EXPECT_EQ(count_filled(kRiseBody), 0);
+    EXPECT_EQ(draw().back(), "done");
+}
+
+TEST_F(MainChart, OverlaysRunInTheirFixedOrder) {
+    chart::ChartState& s = show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}, {11, 11.5f, 10.5f, 11}});
+    s.cur_stk = "000  加權指數";
+    s.cut_stk = "000";
+    for (int* flag : {&s.trd_on, &s.signal_on, &s.light_on, &s.qty_prc_on, &s.bali_on, &s.cci_bali_on, &s.pan3_on,
+                      &s.pan4_on, &s.pan5_on, &s.ma_on, &s.bol_on, &s.sar_on, &s.pan6_on, &s.pan7_on, &s.put_on})
+        *flag = -1;
+    auto names = draw();
+    std::erase(names, "test_put_signal");
+    const std::vector<std::string> expect{
+        "draw_week_arrows", "draw_inout_marks", "draw_cci_bali", "bar_loop", "draw_qty_prc", "draw_bali_marks",
+        "draw_cci_bali", "draw_pan3", "draw_pan4", "draw_pan5", "draw_light", "calc_wr9_series", "draw_ma_lines",
+        "draw_bol", "draw_sar", "draw_pan6", "draw_pan7", "show_main_legend", "done"};
+    EXPECT_EQ(names, expect);
+    // The traffic light's average-price pass keeps the sub-mode flags.
+    EXPECT_EQ(s.cci_mode_a, 0);
+    EXPECT_EQ(s.cci_mode_b, 0);
+    // With the average-price overlay alone, the volume-price overlay runs too.
+    show({{10, 13, 9, 12}}).cci_bali_on = -1;
+    names = draw();
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 1, names.end() - 2),
+              (std::vector<std::string>{"draw_qty_prc", "draw_cci_bali"}));
+}
+
+TEST_F(MainChart, ADrawingAskedForDuringADrawingRunsOnceAfterIt) {
+    show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}});
+    chart::chart_state().ma_on = -1;
+    std::vector<std::string> names;
+    int asked = 0;
+    chart::set_main_chart_trace([&](const std::string& n) {
+        names.push_back(n);
+        if (n == "draw_ma_lines" && asked < 1) {
+            ++asked;
+            EXPECT_TRUE(chart::main_chart_drawing());
+            double bw = 1.25;
+            chart::draw_main_chart(w, bw);  // a timer or click would ask like this
+            chart::draw_main_chart(w, bw);
+        }
+    });
+    double bw = 1.25;
+    chart::draw_main_chart(w, bw);
+    chart::set_main_chart_trace(nullptr);
+    // Not nested: the second drawing starts after the first is done, and the
+    // requests of one drawing make one more drawing.
+    std::vector<std::string> loops;
+    for (const auto& n : names)
+        if (n == "bar_loop" || n == "done") loops.push_back(n);
+    EXPECT_EQ(loops, (std::vector<std::string>{"bar_loop", "done", "bar_loop", "done"}));
+    EXPECT_FALSE(chart::main_chart_drawing());
+}
+
+TEST_F(MainChart, MissingColourFilesGiveDefaultsAndChipAlarmIsCreated) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder(false);
+    chart::ChartState& s = show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}});
+    s.signal_on = -1;
+    s.inout_count = 30;
+    for (int k = 0; k <= 30; ++k) s.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    const auto names = draw();
+    EXPECT_EQ(names.back(), "done");
+    EXPECT_EQ(count_filled(kRiseBody), 1);
+    std::ifstream alarm(folder.file("chip_alarm.inf"));
+    std::string line;
+    ASSERT_TRUE(std::getline(alarm, line));
+    EXPECT_EQ(line.substr(0, 8), "16763647");
+}
+
+TEST_F(MainChart, AFullMarkListStopsTakingEntriesAndTheDrawingGoesOn) {
+    // An index swinging 200 points every bar: each bar has three later bars
+    // 120 points away, so the monitor signals would pass 850 entries.
+    std::vector<Bar> bars;
+    for (int i = 0; i < 400; ++i) {
+        const float c = i % 2 ? 1200.0f : 1000.0f;
+        bars.push_back({c, c + 10, c - 10, c});
+    }
+    chart::ChartState& s = show(bars);
+    s.cur_stk = "000  加權指數";
+    s.cut_stk = "000";
+    s.light_on = -1;
+    s.light_mode = -1;
+    const auto names = draw(0.05);
+    EXPECT_EQ(names.back(), "done");
+    EXPECT_EQ(s.mon_marks.size(), 850u);
+    EXPECT_EQ(s.first_bar, 1);
+}
+
+// A picture of the chart window on a sample-like stock, written beside the
+// test program for a person to look at.
+TEST(MainChartPicture, ChartWindowOnASampleLikeStock) {
+    chart::register_windows();
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    app::shell() = app::ShellState{};
+    common::stock_list() = common::StockList{};
+    chart::chart_state() = chart::ChartState{};
+    platform.clock.set(2014, 7, 1, 10, 0, 0);
+    std::vector<test_support::day_bar> rows;
+    double c = 50;
+    unsigned seed = 7;
+    for (int k = 0; k < 160; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const double move = ((seed >> 16) % 1000 / 1000.0 - 0.48) * 2.2;
+        const double o = c;
+        c = std::max(5.0, c + move);
+        const double h = std::max(o, c) + ((seed >> 8) % 100) / 120.0;
+        const double l = std::min(o, c) - ((seed >> 4) % 100) / 120.0;
+        char key[8];
+        std::snprintf(key, sizeof key, "A3%02d%02d", 1 + k / 27, 1 + k % 27);
+        rows.push_back({key, o, h, l, c, 1000.0 + (seed % 3000), c - o});
+    }
+    folder.add_stock("1101", "台泥");
+    folder.add_day_bars("1101", rows);
+    common::stock_list().stk_list[0] = "1101  台泥";
+    app::shell().frame_w = 22000;
+    app::shell().side_panel_w = 6900;
+    app::shell().grid_area_h = 7000;
+    app::shell().pan_area_h = 8000;
+
+    auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+    chart::ChartState& s = chart::chart_state();
+    s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    s.tec_pane_count = 2;
+    set_desk(s);
+    s.desk_setup[15] = "點線";
+    s.desk_setup[16] = std::to_string(ui::RGB(90, 90, 90));
+    s.desk_setup[13] = s.desk_setup[14] = std::to_string(ui::colors::yellow);
+    for (int p = static_cast<int>(chart::Pane::main_l); p <= static_cast<int>(chart::Pane::d4_r); ++p)
+        chart::place_pane(w, static_cast<chart::Pane>(p));
+    for (ui::Canvas* c : chart::background_panes(w)) c->set_back_color(ui::colors::black);
+    s.skip_draw_once = 0;
+    chart::P_main_m_Paint(w);
+    EXPECT_GT(s.first_bar, 1);
+    EXPECT_EQ(s.end_bar, 160);
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/chart_main_window.png").toStdString();
+    ASSERT_TRUE(ui::test::save_png(w, path));
+    EXPECT_FALSE(QImage(QString::fromStdString(path)).isNull());
+    w.unload();
+    chart::chart_state() = chart::ChartState{};
+    app::shell() = app::ShellState{};
+    common::stock_list() = common::StockList{};
+}
+
+}  // namespace
