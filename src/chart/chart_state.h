@@ -353,6 +353,12 @@ struct ChartWindowState {
     int prg_on = 0;
     std::string quote_date;
     int stk_onl_on = 0;
+    // ---- the online switch: quote host (1, 2), intraday data mode (1
+    // continue, 2 again), intraday points held, a quote page being fetched
+    int quote_host = 0;
+    int tick_resume = 0;
+    int tick_count = 0;
+    int dl_busy = 0;
 
     // ---- strategy engines' work rows: [row 0..251][value 0..2]
     std::array<std::array<float, 3>, 252> sig_rows{};

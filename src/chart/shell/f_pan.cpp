@@ -62,6 +62,8 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
     wire_navigation();
     wire_main_chart(*this);  // P_main_m paints through the main-chart drawer
+    wire_tool_buttons();
+    set_key_preview(true);
 }
 
 template <class Fn>

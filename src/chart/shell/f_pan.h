@@ -131,11 +131,35 @@ public:
     ui::TextBox T_tec_num{*this, "T_tec_num", {14725, 9000, 375, 300}};
     ui::ComboBox Cb_onl{*this, "Cb_onl", {17130, 0, 1200, 300}, ui::ComboStyle::dropdown_list};
 
+    // ---- online switch, carousel and tool buttons (tool_buttons.cpp,
+    // online_switch.cpp, carousel.cpp)
+    ui::Timer Timer3{*this, "Timer3", 5000, false};  // the carousel
+    ui::Timer Timer4{*this, "Timer4", 5000, false};  // the online reload
+    ui::CommandButton C_online{*this, "C_online", "即", {12200, 3040, 375, 255}};
+    ui::CommandButton C_loop{*this, "C_loop", "輪", {12600, 3040, 375, 255}};
+    ui::CommandButton C_tec_sub{*this, "C_tec_sub", "▼", {14725, 9300, 375, 255}};
+    ui::CommandButton C_tec_add{*this, "C_tec_add", "▲", {14725, 8745, 375, 255}};
+    ui::CommandButton C_color{*this, "C_color", "前景色", {12200, 3300, 775, 255}};
+    ui::CommandButton C_tec_setup{*this, "C_tec_setup", "設定", {12200, 3560, 775, 255}};
+    ui::CommandButton C_main{*this, "C_main", "主", {12200, 3820, 375, 255}};
+    ui::CommandButton C_d1{*this, "C_d1", "1", {12200, 4080, 375, 255}};
+    ui::CommandButton C_d2{*this, "C_d2", "2", {12600, 4080, 375, 255}};
+    ui::CommandButton C_d3{*this, "C_d3", "3", {12200, 4340, 375, 255}};
+    ui::CommandButton C_d4{*this, "C_d4", "4", {12600, 4340, 375, 255}};
+    ui::CommandButton C_sig{*this, "C_sig", "系統選股", {12200, 4600, 775, 255}};
+    ui::CommandButton C_program{*this, "C_program", "ＡＩ選股", {12200, 4860, 775, 255}};
+    ui::CommandButton C_program2{*this, "C_program2", "週線選股", {12200, 5120, 775, 255}};
+    ui::CommandButton C_tovek4{*this, "C_tovek4", "選股4", {12200, 5380, 775, 255}};
+    ui::CommandButton C_t5{*this, "C_t5", "選股5", {12200, 5640, 775, 255}};
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Unload(bool& cancel) override;  // saves the chart files (saved_files.cpp)
+    // The chart's keys (keyboard.cpp): gathered here, acted on by the poller.
+    void Form_KeyDown(int& key_code, int shift) override;
+    void Form_KeyUp(int& key_code, int shift) override;
 
 private:
     // Event handlers of other parts of the chart.
@@ -168,6 +192,27 @@ public:
     void C_rev_Click();
     // The traffic-light button.
     void C_light_Click();
+    // The cross-hair tool's lock release and the clearing of the user lines.
+    void C_unlock_Click();
+    void C_cls_Click();
+    // Online switch, carousel and tool buttons.
+    void C_online_Click();
+    void Timer4_Timer();
+    void C_loop_Click();
+    void Timer3_Timer();
+    void C_tec_sub_Click();
+    void C_tec_add_Click();
+    void C_color_Click();
+    void C_tec_setup_Click();
+    void C_main_Click();
+    void C_d_Click(int n);  // C_d1_Click .. C_d4_Click
+    void C_sig_Click();
+    void C_program_Click();
+    void C_program2_Click();
+    void C_tovek4_Click();
+    void C_t5_Click();
+    // Connects the tool buttons and Timer3, Timer4 (tool_buttons.cpp).
+    void wire_tool_buttons();
 
 private:
     // Steps of Form_Load.

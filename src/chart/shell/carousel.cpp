@@ -1,0 +1,68 @@
+// The carousel button C_loop and its timer Timer3.
+
+#include "chart/shell/carousel.h"
+
+#include <cmath>
+
+#include "chart/chart_state.h"
+#include "chart/shell/f_pan.h"
+#include "common/numbers.h"
+#include "common/stock_list.h"
+#include "common/strings.h"
+#include "ui/dialogs.h"
+
+namespace chart {
+
+namespace {
+constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
+}
+
+CarouselAnswer read_carousel_seconds(const std::string& answer) {
+    CarouselAnswer a;
+    const std::string text = common::trim(answer);
+    if (text.empty()) {
+        a.cancelled = true;
+        return a;
+    }
+    if (!common::is_numeric(text)) {
+        a.problem = "輪播秒數必須是數字（1 到 32 秒）";
+        return a;
+    }
+    const double v = std::nearbyint(common::val(text));  // halves to even
+    if (v < 1 || v > 32) {
+        a.problem = "輪播秒數必須在 1 到 32 秒之間";
+        return a;
+    }
+    a.seconds = static_cast<int>(v);
+    return a;
+}
+
+void f_pan::C_loop_Click() {
+    ChartState& s = chart_state();
+    if (common::stock_list().stk_list[1].empty()) {
+        ui::message_box("股票暫存區沒有任何股票資料!!", ui::Buttons::ok);
+        return;
+    }
+    if (s.ai_run_on != 0) {
+        C_loop.set_back_color(ui::colors::button_face);
+        Timer3.set_enabled(false);
+        s.ai_run_on = 0;
+        return;
+    }
+    s.key_poll_on = 0;
+    const std::string answer = ui::input_box("輪播秒數", "輸入", "5");
+    s.key_poll_on = -1;
+    const CarouselAnswer a = read_carousel_seconds(answer);
+    if (!a.ok()) {
+        if (!a.cancelled) ui::message_box(a.problem, ui::Buttons::ok, ui::Icon::exclamation);
+        return;
+    }
+    C_loop.set_back_color(kSwitchedOn);
+    Timer3.set_interval(a.seconds * 1000);
+    Timer3.set_enabled(true);
+    s.ai_run_on = -1;
+}
+
+void f_pan::Timer3_Timer() { C_next_Click(); }
+
+}  // namespace chart

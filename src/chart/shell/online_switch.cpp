@@ -1,0 +1,138 @@
+// The online switch C_online and the online reload Timer4.
+
+#include "chart/shell/online_switch.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+#include "chart/chart_state.h"
+#include "chart/render/redraw.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/online_reload.h"
+#include "common/dialog_protocol.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/folders.h"
+#include "platform/clock.h"
+#include "platform/http.h"
+#include "platform/paths.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace chart {
+
+namespace {
+
+constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
+
+std::filesystem::path folder_file(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return {};
+    std::string path = dir;
+    if (path.back() != '\\') path += "\\";
+    return platform::try_native_path(path + name).value_or(std::filesystem::path{});
+}
+
+}  // namespace
+
+std::string quote_server_base() {
+    const auto file = folder_file(db::folders().data_dir, "online.inf");
+    if (file.empty() || !common::file_exists(file.string())) return {};
+    try {
+        auto r = common::RecordReader::from_file(file.string());
+        std::string base = common::trim(r.read_text());
+        if (base.rfind("http://", 0) != 0 && base.rfind("https://", 0) != 0) return {};
+        if (base.back() != '/') base += '/';
+        return base;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::string quote_page_url(const std::string& base, const std::string& page) {
+    const auto now = platform::clock().now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", now.year(), now.month(), now.day(), now.hour(),
+                  now.minute(), now.second());
+    return base + page + "?dmp=" + stamp;
+}
+
+bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::milliseconds timeout) {
+    ChartState& s = chart_state();
+    s.dl_busy = -1;
+    bool ok = false;
+    try {
+        auto req = platform::http().start_get(url, timeout);
+        while (!req->done()) {
+            req->poll(std::chrono::milliseconds{20});
+            if (!req->done()) ui::do_events();
+        }
+        if (req->state() == platform::HttpState::completed && req->result().ok()) {
+            const auto file = folder_file(db::folders().root_dir, "sys2.inf");
+            if (!file.empty()) {
+                common::write_file_bytes(file.string(), req->result().body);
+                parse_rt_page(w, kind);
+                ok = true;
+            }
+        }
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    s.dl_busy = 0;
+    return ok;
+}
+
+void parse_rt_page(f_pan&, int) {}
+void load_breadth(f_pan&) {}
+
+void f_pan::C_online_Click() {
+    ChartState& s = chart_state();
+    if (s.online_on != 0) {
+        C_online.set_back_color(ui::colors::button_face);
+        s.online_on = 0;
+        Timer4.set_enabled(false);
+        return;
+    }
+    auto& dv = common::dialog_vars();
+    dv.dlg_extra[1] = s.period_mode >= 5 ? "Y" : "N";
+    if (!ui::is_form_registered("F_input91")) {
+        ui::message_box("無法開啟報價主機選擇視窗", ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+        return;
+    }
+    dv.dlg_result.clear();
+    s.key_poll_on = 0;
+    ui::show_form_modal("F_input91");
+    s.key_poll_on = -1;
+    if (dv.dlg_result.empty()) return;
+
+    s.online_on = -1;
+    L_wait.move(P_main_m.width() / 2 - 400, P_main_m.height() / 2 - 200);
+    L_wait.set_visible(true);
+    s.tick_count = 0;
+    s.tick_resume = static_cast<int>(common::val(dv.dlg_result2));
+    s.quote_host = static_cast<int>(common::val(dv.dlg_result));
+    if (s.quote_host == 1) {
+        // The switch waits for the pages: no second click meanwhile.
+        C_online.set_enabled(false);
+        const std::string base = quote_server_base();
+        if (!base.empty()) {
+            fetch_rt_page(*this, quote_page_url(base, "stk1000_1.htm"), 1);
+            fetch_rt_page(*this, quote_page_url(base, "stk2000_1.htm"), 2);
+        }
+        C_online.set_enabled(true);
+    }
+    if (load_stk()) redraw_all(*this);
+    C_online.set_back_color(kSwitchedOn);
+    Timer4.set_enabled(true);
+}
+
+void f_pan::Timer4_Timer() {
+    ChartState& s = chart_state();
+    reload_online(*this);
+    if (s.stk_onl_on == -1 && s.quote_host == 1) load_breadth(*this);
+}
+
+}  // namespace chart
