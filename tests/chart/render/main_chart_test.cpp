@@ -281,6 +281,11 @@ TEST(MainChartPicture, ChartWindowOnASampleLikeStock) {
 
     auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
     chart::ChartState& s = chart::chart_state();
+    // Shown, the main pane draws the loaded stock; the first-drawing flag is
+    // left to the pane painters.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.drawn_key.substr(0, 4), "1101");
+    EXPECT_EQ(s.skip_draw_once, -1);
     s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
     s.tec_pane_count = 2;
     set_desk(s);
