@@ -7,11 +7,20 @@
 #include <string>
 #include <vector>
 
+#include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/shell/f_pan.h"
 #include "chart/shell/keyboard.h"
+#include "chart/windows.h"
+#include "common/stock_list.h"
 #include "common/text_file.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
 #include "support/temp_dir.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
 #include "ui/types.h"
+#include "ui_support/harness.h"
 
 namespace {
 
@@ -343,6 +352,85 @@ TEST(OperatorCode, OnlyTheStoredCodeOpens) {
 
     common::write_text_file(file.string(), "\"x\"\r\n");
     EXPECT_FALSE(chart::operator_code_matches(file, "x"));
+}
+
+}  // namespace
+
+// ---- the chart window's own keys ------------------------------------------
+
+namespace {
+
+class StockEntryStandIn : public ui::Form {
+public:
+    StockEntryStandIn() : ui::Form("F_keyin_stk") {}
+};
+
+class WindowKeys : public ui::test::WindowTest {
+protected:
+    WindowKeys() {
+        chart::register_windows();
+        if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<StockEntryStandIn>("F_keyin_stk");
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+        chart::chart_state() = chart::ChartState{};
+        chart::chart_key_input().clear();
+        folder.add_stock("1101", "台泥");
+        folder.add_day_bars("1101", {{"A30101", 14, 14.5, 13.8, 14.1, 800},
+                                     {"A30102", 14, 14.5, 13.8, 14.1, 800},
+                                     {"A30103", 14.1, 15, 14, 14.8, 900}});
+        folder.add_stock("2330", "台積電");
+        folder.add_day_bars("2330", {{"A30101", 128, 130, 127, 129, 20000},
+                                     {"A30102", 129, 131, 128, 130, 25000},
+                                     {"A30103", 130, 131, 129, 130.5, 30000}});
+        common::stock_list().stk_list[0] = "1101  台泥";
+    }
+    ~WindowKeys() override {
+        chart::chart_key_input().clear();
+        chart::chart_state() = chart::ChartState{};
+        app::shell() = app::ShellState{};
+        common::stock_list() = common::StockList{};
+    }
+    chart::f_pan& open() {
+        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+        w.Timer1.set_enabled(false);
+        w.Timer1.tick();
+        return w;
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(WindowKeys, AKeyPressedInTheWindowActsAtTheNextTick) {
+    chart::f_pan& w = open();
+    ui::test::send_key(w, k::f9);
+    EXPECT_EQ(chart::chart_state().close_line_mode, 0);
+    w.Timer1.tick();
+    EXPECT_EQ(chart::chart_state().close_line_mode, -1);
+    w.Timer1.tick();  // released: nothing more
+    EXPECT_EQ(chart::chart_state().close_line_mode, -1);
+
+    ui::test::send_key(w, 'W');
+    w.Timer1.tick();
+    EXPECT_EQ(w.L_tip[0].caption(), "顯示多空單警示線");
+}
+
+TEST_F(WindowKeys, CancelledStockEntryReloadsTheStockOverTheShownDates) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    s.end_bar = 2;
+    s.right_blank = 7;
+    common::stock_list().stk_list[0] = "2330  台積電";
+    ui::test::on_modal("F_keyin_stk", [](ui::Form& f) { f.unload(); });
+    ui::test::send_key(w, '0');
+    w.Timer1.tick();
+    EXPECT_EQ(common::stock_list().stk_list[0], "2330  台積電");
+    EXPECT_EQ(s.cur_stk, "2330  台積電");
+    EXPECT_EQ(w.L_stkno.caption().substr(0, 4), "2330");
+    EXPECT_EQ(s.keep_date, "1030102");
+    EXPECT_EQ(s.keep_blank, 7);
+    EXPECT_EQ(s.keep_date_on, 0);
+    EXPECT_EQ(s.key_poll_on, -1);
 }
 
 }  // namespace
