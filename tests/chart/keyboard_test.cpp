@@ -433,4 +433,13 @@ TEST_F(WindowKeys, CancelledStockEntryReloadsTheStockOverTheShownDates) {
     EXPECT_EQ(s.key_poll_on, -1);
 }
 
+TEST_F(WindowKeys, SpaceInLineModeDoesNotPressTheFocusedButton) {
+    chart::f_pan& w = open();
+    chart::chart_state().line_on = -1;
+    ui::test::press_key(w.C_loop, k::space);  // C_loop would ask about the empty list
+    EXPECT_TRUE(ui::test::messages().empty());
+    w.Timer1.tick();  // the cross-hair is in no pane: no point is picked
+    EXPECT_EQ(chart::chart_state().line_step[0], 0);
+}
+
 }  // namespace

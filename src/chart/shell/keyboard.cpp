@@ -73,11 +73,6 @@ namespace {
 // tell the keypad apart.
 constexpr int kMinusKey = 189;
 
-constexpr std::array<int, 30> kChartKeys{'0',  k::numpad0, k::alt, 'A',  'Z',  'W',  k::f2,   k::f3,    k::f4,    k::f5,
-                                         k::f6, k::f7,     k::f8,  k::f9, k::f10, k::f11, k::f12, k::add, k::subtract,
-                                         kMinusKey, k::numpad0 + 1, k::numpad0 + 2, k::left, k::right, k::up, k::down,
-                                         k::escape, k::home, k::end, k::space};
-
 void toggle(int& flag) { flag = toggle_flag(flag); }
 
 // One step of a mode cycle: the state after `from`, or nothing when the
@@ -154,10 +149,6 @@ void line_point(ChartState& s, KeyHost& host) {
 }
 
 }  // namespace
-
-bool is_chart_key(int code) {
-    return std::find(kChartKeys.begin(), kChartKeys.end(), code) != kChartKeys.end();
-}
 
 void run_keys(ChartState& s, KeyInput& keys, KeyHost& host) {
     const bool on = s.key_poll_on == -1;
@@ -552,19 +543,28 @@ void poll_keys(f_pan& w) {
     run_keys(chart_state(), chart_key_input(), host);
 }
 
+namespace {
+
+// Space and the arrows would also press or move the focused button while
+// the line tool or the cross-hair uses them: the chart keeps them.
+bool chart_keeps(int key_code) {
+    const ChartState& s = chart_state();
+    return (key_code == ui::keys::space && s.line_on == -1) ||
+           (s.cross_on == -1 && key_code >= ui::keys::left && key_code <= ui::keys::down);
+}
+
+}  // namespace
+
 void f_pan::Form_KeyDown(int& key_code, int shift) {
     (void)shift;
-    const ChartState& s = chart_state();
     chart_key_input().key_down(key_code);
-    // Space and the arrows would also press or move the focused button.
-    if ((key_code == ui::keys::space && s.line_on == -1) ||
-        (s.cross_on == -1 && key_code >= ui::keys::left && key_code <= ui::keys::down))
-        key_code = 0;
+    if (chart_keeps(key_code)) key_code = 0;
 }
 
 void f_pan::Form_KeyUp(int& key_code, int shift) {
     (void)shift;
     chart_key_input().key_up(key_code);
+    if (chart_keeps(key_code)) key_code = 0;
 }
 
 }  // namespace chart

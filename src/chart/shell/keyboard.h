@@ -49,10 +49,6 @@ private:
 // The chart window's key input.
 KeyInput& chart_key_input();
 
-// Whether the key code is one of the chart's keys (the window swallows
-// Space and the arrows only while line mode or the cross-hair use them).
-bool is_chart_key(int code);
-
 class KeyHost {
 public:
     virtual ~KeyHost() = default;
