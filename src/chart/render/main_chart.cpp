@@ -25,6 +25,7 @@
 #include "indicators/chart_math.h"
 #include "platform/paths.h"
 #include "ui/canvas.h"
+#include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -456,6 +457,10 @@ void draw_once(f_pan& w, double& bw) {
         trace("draw_pan7");
         draw_pan7(w, s.main_scale, s.main_base);
     }
+
+    for (ui::Label& label : w.L_kline) label.move(label.left(), -380);
+    if (s.pres_on == -1 && s.pres_mode_c == -1)
+        show_price_levels(std::span<ui::Label, 12>(w.L_kline), H, s.main_base, s.main_scale, s);
 
     // 14. User lines.
     draw_user_lines(w, s, v, code);

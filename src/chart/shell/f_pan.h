@@ -103,6 +103,21 @@ public:
     ui::Label L_k_stylus{*this, "L_k_stylus", "", {9800, 30, 900, 255}};
     ui::Label L_wait{*this, "L_wait", "連線中...", {10800, 30, 1000, 255}};
     ui::Label L_rev{*this, "L_rev", "", {11900, 30, 1200, 255}};
+    // The name labels of the main pane (candlestick patterns, price levels),
+    // parked above the pane by each drawing of the main chart.
+    ui::Label L_kline[12]{
+        {P_main_m, "L_kline(0)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(1)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(2)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(3)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(4)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(5)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(6)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(7)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(8)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(9)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(10)", "", {0, -380, 1000, 240}},
+        {P_main_m, "L_kline(11)", "", {0, -380, 1000, 240}}};
 
     // ---- the right panel: tips, fundamentals, mode labels
     ui::Label L_tip[3]{{*this, "L_tip(0)", "", {13000, 400, 1800, 255}},

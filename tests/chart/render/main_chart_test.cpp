@@ -245,6 +245,36 @@ TEST_F(MainChart, AFullMarkListStopsTakingEntriesAndTheDrawingGoesOn) {
     EXPECT_EQ(names.back(), "done");
     EXPECT_EQ(s.mon_marks.size(), 850u);
     EXPECT_EQ(s.first_bar, 1);
+    // The traced lines are drawn: white bull lines, magenta bear lines.
+    const auto& rec = w.P_main_m.records();
+    auto lines = [&](ui::Color c) {
+        return std::count_if(rec.begin(), rec.end(),
+                             [&](const ui::DrawRecord& d) { return d.op == ui::DrawOp::line && d.color == c; });
+    };
+    EXPECT_GT(lines(ui::colors::white), 0);
+    EXPECT_GT(lines(ui::colors::magenta), 0);
+}
+
+TEST_F(MainChart, ExRightsBandAndParkedLabels) {
+    chart::ChartState& s = show({{10, 13, 9, 12}, {11, 12, 10, 11}, {11, 12.5f, 10.5f, 12}});
+    s.disp_series(2, mark) = s.day_series(2, mark) = -1;
+    s.disp_series(2, change) = s.day_series(2, change) = 1;
+    s.rev_on = 0;
+    s.desk_setup[16] = std::to_string(ui::colors::blue);
+    w.L_kline[3].move(500, 700);
+    draw();
+    EXPECT_EQ(s.rev_bar, 2);
+    EXPECT_EQ(s.rev_band_shown, -1);
+    EXPECT_EQ(w.C_rev.back_color(), ui::RGB(255, 255, 100));
+    EXPECT_EQ(count_filled(ui::colors::blue), 1);
+    EXPECT_LT(w.L_kline[3].top(), 0);  // above the pane
+    // Without the restoration no band, and the button is plain again.
+    s.rev_on = -1;
+    s.rev_hold = -1;
+    w.P_main_m.clear_records();
+    draw();
+    EXPECT_EQ(count_filled(ui::colors::blue), 0);
+    EXPECT_EQ(w.C_rev.back_color(), ui::colors::button_face);
 }
 
 // A picture of the chart window on a sample-like stock, written beside the
