@@ -180,4 +180,45 @@ TEST(ListButtons, EachClosesTheOthersOfItsRow) {
     EXPECT_EQ(sig.x_px, 118);
 }
 
+template <int N>
+class ListWindow : public ui::Form {
+public:
+    ListWindow() : ui::Form(name()) {}
+    static const char* name() {
+        static const char* names[] = {"F_signal", "F_ai", "F_ai2"};
+        return names[N];
+    }
+};
+
+TEST_F(ChartTools, ListButtonsCloseTheOtherListsAndOpenTheirOwnOnTop) {
+    ui::register_form<ListWindow<0>>("F_signal");
+    ui::register_form<ListWindow<1>>("F_ai");
+    ui::register_form<ListWindow<2>>("F_ai2");
+    chart::f_pan& w = open();
+    ui::show_form("F_ai2");
+    ui::show_form("F_signal");
+
+    ui::test::click(w.C_program);
+    EXPECT_FALSE(ui::is_form_loaded("F_ai2"));
+    EXPECT_FALSE(ui::is_form_loaded("F_signal"));
+    ASSERT_TRUE(ui::is_form_loaded("F_ai"));
+    EXPECT_TRUE(ui::find_form("F_ai")->topmost());
+    EXPECT_DOUBLE_EQ(ui::find_form("F_ai")->left(), 115 * 15);
+
+    ui::test::click(w.C_sig);  // does not close the AI lists
+    EXPECT_TRUE(ui::is_form_loaded("F_ai"));
+    EXPECT_TRUE(ui::is_form_loaded("F_signal"));
+}
+
+TEST_F(ChartTools, LineColourFromTheColourDialog) {
+    chart::f_pan& w = open();
+    const ui::Color before = w.C_color.back_color();
+    ui::test::answer_next_color(std::nullopt);
+    ui::test::click(w.C_color);
+    EXPECT_EQ(w.C_color.back_color(), before);
+    ui::test::answer_next_color(ui::RGB(10, 20, 30));
+    ui::test::click(w.C_color);
+    EXPECT_EQ(w.C_color.back_color(), ui::RGB(10, 20, 30));
+}
+
 }  // namespace
