@@ -13,6 +13,7 @@
 #include "chart/shell/keyboard.h"
 #include "chart/windows.h"
 #include "common/stock_list.h"
+#include "common/cp950.h"
 #include "common/text_file.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -440,6 +441,35 @@ TEST_F(WindowKeys, SpaceInLineModeDoesNotPressTheFocusedButton) {
     EXPECT_TRUE(ui::test::messages().empty());
     w.Timer1.tick();  // the cross-hair is in no pane: no point is picked
     EXPECT_EQ(chart::chart_state().line_step[0], 0);
+}
+
+TEST_F(WindowKeys, F2WritesTheCommentaryRowInCodePage950AndReplacesTheFile) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    EXPECT_FALSE(chart::export_signal_table(w));  // no commentary shown: nothing written
+
+    std::string desc = "第一次";
+    chart::set_commentary_source([&desc] {
+        chart::CommentaryCaptions c;
+        c.light = "無";
+        c.cci = "無";
+        c.signal = "無";
+        c.desc = desc;
+        return std::optional<chart::CommentaryCaptions>(c);
+    });
+    s.ana_date = "950802";
+    s.ana_shown = -1;
+    ui::test::send_key(w, k::f2);
+    w.Timer1.tick();
+    EXPECT_NE(common::read_text_file((folder.root() / "prg78_0802.htm").string()).find("第一次"), std::string::npos);
+    desc = "第二次";
+    EXPECT_TRUE(chart::export_signal_table(w));
+    chart::set_commentary_source({});
+
+    const std::string bytes = common::read_file_bytes((folder.root() / "prg78_0802.htm").string());
+    EXPECT_EQ(bytes.rfind("<html><table><td>950802</td><td>0</td>", 0), 0u);
+    EXPECT_EQ(common::read_text_file((folder.root() / "prg78_0802.htm").string()).find("第一次"), std::string::npos);
+    EXPECT_NE(bytes.find(common::utf8_to_cp950("第二次")), std::string::npos);
 }
 
 }  // namespace
