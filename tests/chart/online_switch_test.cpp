@@ -102,8 +102,12 @@ TEST_F(OnlineSwitch, SwitchesOnWithTheDialogsAnswersAndOffOnTheNextClick) {
 
 TEST_F(OnlineSwitch, HostOneFetchesBothOrderPages) {
     test_support::HttpServer server;
-    server.route("/rt/stk1000_1.htm", test_support::HttpReply{200, "<td>1101</td>"});
-    server.route("/rt/stk2000_1.htm", test_support::HttpReply{200, "<td>6488</td>"});
+    test_support::HttpReply listed;
+    listed.body = "<td>1101</td>";
+    test_support::HttpReply others;
+    others.body = "<td>6488</td>";
+    server.route("/rt/stk1000_1.htm", listed);
+    server.route("/rt/stk2000_1.htm", others);
     common::RecordWriter setting;
     setting.text_line(server.url("/rt/"));
     setting.save((folder.data() / "online.inf").string());
@@ -122,7 +126,8 @@ TEST_F(OnlineSwitch, HostOneFetchesBothOrderPages) {
 
 TEST_F(OnlineSwitch, APageThatDoesNotComeEndsTheWaitAtTheTimeOut) {
     test_support::HttpServer server;
-    test_support::HttpReply slow{200, "late"};
+    test_support::HttpReply slow;
+    slow.body = "late";
     slow.delay = std::chrono::milliseconds{3000};
     server.route("/slow.htm", slow);
     chart::f_pan& w = open();
