@@ -94,4 +94,16 @@ int last_index_up_to(const Bars& bars, int32_t date)
     return static_cast<int>(it - bars.date.begin()) - 1;
 }
 
+void reverse_bars(Bars& b)
+{
+    std::reverse(b.date.begin(), b.date.end());
+    std::reverse(b.hhmm.begin(), b.hhmm.end());
+    std::reverse(b.open.begin(), b.open.end());
+    std::reverse(b.high.begin(), b.high.end());
+    std::reverse(b.low.begin(), b.low.end());
+    std::reverse(b.close.begin(), b.close.end());
+    std::reverse(b.change.begin(), b.change.end());
+    std::reverse(b.volume.begin(), b.volume.end());
+}
+
 } // namespace ind

@@ -53,4 +53,7 @@ struct Chips {
 // to the trading day before it.
 int last_index_up_to(const Bars& bars, int32_t date);
 
+// Turns the rows around (newest-first reads into oldest-first series).
+void reverse_bars(Bars& bars);
+
 } // namespace ind

@@ -28,17 +28,6 @@ void fill_change(Bars& b)
     }
 }
 
-void reverse_bars(Bars& b)
-{
-    std::reverse(b.date.begin(), b.date.end());
-    std::reverse(b.hhmm.begin(), b.hhmm.end());
-    std::reverse(b.open.begin(), b.open.end());
-    std::reverse(b.high.begin(), b.high.end());
-    std::reverse(b.low.begin(), b.low.end());
-    std::reverse(b.close.begin(), b.close.end());
-    std::reverse(b.change.begin(), b.change.end());
-    std::reverse(b.volume.begin(), b.volume.end());
-}
 
 } // namespace
 

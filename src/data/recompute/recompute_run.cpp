@@ -49,17 +49,6 @@ int32_t date_number_of(const std::string& key)
     return common::date_number_from_key(key).value_or(0);
 }
 
-void reverse_bars(ind::Bars& b)
-{
-    std::reverse(b.date.begin(), b.date.end());
-    std::reverse(b.hhmm.begin(), b.hhmm.end());
-    std::reverse(b.open.begin(), b.open.end());
-    std::reverse(b.high.begin(), b.high.end());
-    std::reverse(b.low.begin(), b.low.end());
-    std::reverse(b.close.begin(), b.close.end());
-    std::reverse(b.change.begin(), b.change.end());
-    std::reverse(b.volume.begin(), b.volume.end());
-}
 
 void reverse_chips(ind::Chips& c)
 {
@@ -125,7 +114,7 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
         c.f_total = single_of(r, 13);
         s.chips.append(c);
     }
-    reverse_bars(s.day);
+    ind::reverse_bars(s.day);
     reverse_chips(s.chips);
     return s.day.size();
 }
@@ -163,7 +152,7 @@ void load_minutes(db::Connection& minuate, const std::string& table, std::string
         b.volume = single_of(r, 4);
         s.five.append(b);
     }
-    reverse_bars(s.five);
+    ind::reverse_bars(s.five);
 }
 
 // Weekly bars the weekly KD of period n reads: the newest min(250, 5n + 5)
