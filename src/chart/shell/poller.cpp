@@ -17,8 +17,10 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/render/panes.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/keyboard.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pending_parts.h"
 #include "chart/shell/startup_files.h"
@@ -74,6 +76,18 @@ void tell_problems(const Problems& problems) {
     std::string msg;
     for (const auto& p : problems) msg += p + "\n";
     ui::message_box(msg, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+}
+
+// The pane backgrounds. What could not be built is told when it differs from
+// what was told last (a resize of the main window builds them again).
+void build_pane_backgrounds(f_pan& w) {
+    static std::string last_told;
+    const Problems problems = build_window_backgrounds(w);
+    std::string text;
+    for (const auto& p : problems) text += p + "\n";
+    if (text == last_told) return;
+    last_told = text;
+    tell_problems(problems);
 }
 
 // "rep_dbclick": the stock of stk_list entry 0 at its newest bar.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "app/shell_state.h"
@@ -174,6 +175,9 @@ TEST_F(Poller, LayoutWords) {
     };
     chart::f_pan& w = open();
     chart::ChartState& s = chart::chart_state();
+    // The start-up's "chg_wall" built the pane backgrounds.
+    EXPECT_TRUE(std::filesystem::exists(folder.file("mm.jpg")));
+    EXPECT_TRUE(std::filesystem::exists(folder.file("d4r.jpg")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
         s.end_bar = 1;
