@@ -37,8 +37,8 @@ inline int test_price_today(const ChartState& s, float price) { return ind::test
 void pause_secs(float secs);
 void pause_secs(float secs, const std::function<void()>& pump);
 
-// The two file tests of the chart, for Windows paths of the system ("C:\tovek\
-// cut\2330.hst"); neither fails. file_exists asks the file system for the
+// The two file tests of the chart, for Windows paths of the system
+// ("C:\tovek\cut\2330.hst"); neither fails. file_exists asks the file system for the
 // file (a regular file at the path, readable or not); file_opens opens it for
 // reading, so it also answers false for a file that exists but cannot be read.
 bool file_exists(std::string_view win_path);

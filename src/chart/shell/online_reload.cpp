@@ -23,53 +23,6 @@ namespace chart {
 
 namespace {
 
-constexpr const char* kDayColumns =
-    "stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_mark, stk_num, ts_ch_baln, "
-    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
-    "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
-
-// The day rows from `from_key` on, in date order, into the builder.
-void read_rows_from(db::Connection& user, const std::string& code, const std::string& from_key,
-                    SeriesBuilder& builder) {
-    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
-                               " where stk_date > '800101' and stk_date >= ? order by stk_date",
-                           {from_key});
-    DayRow r;
-    auto number = [&](int i) {
-        const db::Value v = rows.get(i);
-        if (v.is_null())
-            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
-        return v.as_real();
-    };
-    while (rows.next()) {
-        r.stk_date = rows.text(0);
-        r.stk_o = number(1);
-        r.stk_h = number(2);
-        r.stk_l = number(3);
-        r.stk_c = number(4);
-        r.stk_diff = number(5);
-        r.stk_qty = number(6);
-        r.ex_rights = rows.text(7) == "X";
-        const db::Value num = rows.get(8);
-        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
-        r.ts_ch_baln = number(9);
-        r.f_diff = number(10);
-        r.t_diff = number(11);
-        r.s_diff = number(12);
-        r.m_diff = number(13);
-        r.ts_today_qty = number(14);
-        r.ch_today_qty = number(15);
-        r.f_total = number(16);
-        r.b_buy = number(17);
-        r.b_sale = number(18);
-        r.n_buy = number(19);
-        r.n_sale = number(20);
-        r.out_qty = number(21);
-        r.in_qty = number(22);
-        builder.add(r);
-    }
-}
-
 // The newest day (searching back from the newest) for which pred holds; 0
 // when none does.
 template <class Pred>
@@ -132,7 +85,7 @@ bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string&
 
     SeriesBuilder builder;
     builder.add(seed);
-    read_rows_from(user, code, key_of_day_number(s.day_series(start, col::date)), builder);
+    read_day_rows(user, code, builder, key_of_day_number(s.day_series(start, col::date)));
     StockLoad tail;
     builder.finish(tail);
 

@@ -239,45 +239,6 @@ void write_today_bar(db::Connection& user, const std::string& code, const std::a
                         {"stk_qty", t[7]}});
 }
 
-void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder) {
-    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
-                           " where stk_date > '800101' order by stk_date");
-    DayRow r;
-    // A value that must be a number (each cell is fetched once).
-    auto number = [&](int i) {
-        const db::Value v = rows.get(i);
-        if (v.is_null())
-            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
-        return v.as_real();
-    };
-    while (rows.next()) {
-        r.stk_date = rows.text(0);
-        r.stk_o = number(1);
-        r.stk_h = number(2);
-        r.stk_l = number(3);
-        r.stk_c = number(4);
-        r.stk_diff = number(5);
-        r.stk_qty = number(6);
-        r.ex_rights = rows.text(7) == "X";
-        const db::Value num = rows.get(8);
-        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
-        r.ts_ch_baln = number(9);
-        r.f_diff = number(10);
-        r.t_diff = number(11);
-        r.s_diff = number(12);
-        r.m_diff = number(13);
-        r.ts_today_qty = number(14);
-        r.ch_today_qty = number(15);
-        r.f_total = number(16);
-        r.b_buy = number(17);
-        r.b_sale = number(18);
-        r.n_buy = number(19);
-        r.n_sale = number(20);
-        r.out_qty = number(21);
-        r.in_qty = number(22);
-        builder.add(r);
-    }
-}
 
 // A number for a caption: its general text, or nothing when the row holds none.
 std::string caption_number(const db::Rows& rows, int index) {
@@ -338,6 +299,48 @@ void read_comb(const std::string& code, StockLoad& out) {
 }
 
 }  // namespace
+
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder,
+                   const std::string& from_key) {
+    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
+                           " where stk_date > '800101' and stk_date >= ? order by stk_date",
+                           {from_key});
+    DayRow r;
+    // A value that must be a number (each cell is fetched once).
+    auto number = [&](int i) {
+        const db::Value v = rows.get(i);
+        if (v.is_null())
+            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
+        return v.as_real();
+    };
+    while (rows.next()) {
+        r.stk_date = rows.text(0);
+        r.stk_o = number(1);
+        r.stk_h = number(2);
+        r.stk_l = number(3);
+        r.stk_c = number(4);
+        r.stk_diff = number(5);
+        r.stk_qty = number(6);
+        r.ex_rights = rows.text(7) == "X";
+        const db::Value num = rows.get(8);
+        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
+        r.ts_ch_baln = number(9);
+        r.f_diff = number(10);
+        r.t_diff = number(11);
+        r.s_diff = number(12);
+        r.m_diff = number(13);
+        r.ts_today_qty = number(14);
+        r.ch_today_qty = number(15);
+        r.f_total = number(16);
+        r.b_buy = number(17);
+        r.b_sale = number(18);
+        r.n_buy = number(19);
+        r.n_sale = number(20);
+        r.out_qty = number(21);
+        r.in_qty = number(22);
+        builder.add(r);
+    }
+}
 
 StockLoad load_stock(const StockLoadRequest& request) {
     const std::string code = code_of_stock(request.cur_stk);

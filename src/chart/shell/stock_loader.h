@@ -23,6 +23,10 @@
 
 #include "chart/chart_state.h"
 
+namespace db {
+class Connection;
+}
+
 namespace chart {
 
 // A stock that cannot be loaded; what() is the message for the user.
@@ -102,6 +106,12 @@ bool is_stock_code(std::string_view code);
 
 // The whole load from the data folder's databases. Throws StockLoadError.
 StockLoad load_stock(const StockLoadRequest& request);
+
+// The day rows of `code` from `from_key` on (all of them when it is empty),
+// oldest first, into the builder; a cell that must be a number and is empty
+// throws StockLoadError.
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder,
+                   const std::string& from_key = {});
 
 // Makes a complete load the chart's: the tables are swapped in, the counts,
 // last_bar_date and load_notice set, and the restoration values rev_gap,
