@@ -1,18 +1,127 @@
-// The repaint sequences. The pane painters are not in place yet, so
-// redraw_all, repaint_tec_panes and paint_all paint nothing so far.
+// The repaint sequences. Each painter runs on its own: a painter that fails
+// is reported (pane_paint.h) and the sequence goes on. A sequence asked for
+// while one runs (by code that a painter calls) is not nested: it is noted
+// and runs once after the current one; several such requests make one run,
+// and a pending redraw_all covers a pending repaint_tec_panes.
 
 #include "chart/render/redraw.h"
 
+#include <exception>
+#include <utility>
+
+#include "chart/chart_state.h"
+#include "chart/render/main_chart.h"
+#include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "ui/form.h"
 
 namespace chart {
 
-void redraw_all(f_pan&) {}
+namespace {
 
-void repaint_tec_panes(f_pan&) {}
+enum Sequence { seq_paint_all = 0, seq_redraw_all = 1, seq_tec = 2 };
 
-void paint_all(f_pan&) {}
+bool g_running = false;
+bool g_pending[3] = {false, false, false};
+std::function<void(const std::string&)> g_trace;
+
+template <class Fn>
+void step(const std::string& name, Fn&& fn) {
+    try {
+        if (g_trace) g_trace(name);
+        fn();
+    } catch (const std::exception& e) {
+        report_paint_failure(name, e.what());
+    } catch (...) {
+        report_paint_failure(name, "unknown error");
+    }
+}
+
+void sub_pane_steps(f_pan& w) {
+    for (int k = 1; k <= 4; ++k)
+        step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k)
+        step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
+}
+
+void run_redraw_all(f_pan& w) {
+    step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
+    step("P_mid.cls", [&] { w.P_mid.cls(); });
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
+    sub_pane_steps(w);
+    step("cross_hair", [&] {
+        const ChartState& s = chart_state();
+        for (auto& l : w.Ln_v) {
+            l.set_x1(s.cross_x);
+            l.set_x2(s.cross_x);
+        }
+        for (std::size_t k = 0; k < 5; ++k) {
+            w.Ln_h[k].set_y1(s.cross_y[k]);
+            w.Ln_h[k].set_y2(s.cross_y[k]);
+        }
+    });
+    step("legend", [&] {
+        for (int i = 5; i <= 7; ++i) w.L_main_data[i].set_caption("");
+    });
+}
+
+void run_paint_all(f_pan& w) {
+    step("P_mid_Paint", [&] { P_mid_Paint(w); });
+    step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
+    for (int k = 1; k <= 4; ++k)
+        step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
+    for (int k = 1; k <= 4; ++k)
+        step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
+    step("P_main_r_Paint", [&] { P_main_r_Paint(w); });
+    for (int k = 1; k <= 4; ++k)
+        step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, k); });
+}
+
+void run(f_pan& w, Sequence seq) {
+    switch (seq) {
+    case seq_paint_all: run_paint_all(w); break;
+    case seq_redraw_all: run_redraw_all(w); break;
+    case seq_tec: sub_pane_steps(w); break;
+    }
+}
+
+void request(f_pan& w, Sequence seq) {
+    if (g_running) {
+        g_pending[seq] = true;
+        return;
+    }
+    g_running = true;
+    struct Reset {
+        ~Reset() {
+            g_running = false;
+            g_pending[0] = g_pending[1] = g_pending[2] = false;
+        }
+    } reset;
+    run(w, seq);
+    for (;;) {
+        Sequence next;
+        if (g_pending[seq_paint_all]) next = seq_paint_all;
+        else if (g_pending[seq_redraw_all]) next = seq_redraw_all;
+        else if (g_pending[seq_tec]) next = seq_tec;
+        else break;
+        g_pending[next] = false;
+        if (next == seq_redraw_all) g_pending[seq_tec] = false;
+        run(w, next);
+    }
+}
+
+}  // namespace
+
+void set_redraw_trace(std::function<void(const std::string&)> trace) { g_trace = std::move(trace); }
+
+bool redraw_running() { return g_running; }
+
+void redraw_all(f_pan& w) { request(w, seq_redraw_all); }
+
+void repaint_tec_panes(f_pan& w) { request(w, seq_tec); }
+
+void paint_all(f_pan& w) { request(w, seq_paint_all); }
 
 void close_min_form(f_pan&) {
     // A chooser that is not open has nothing to close (opening it hidden to

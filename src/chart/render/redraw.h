@@ -1,14 +1,23 @@
 #pragma once
 // The fixed repaint sequences of the chart window.
 //   redraw_all         every change of what the chart shows ends with it: the
-//                      main pane with its overlays, the axis columns and the
-//                      four sub-panes show the current state afterwards.
-//   repaint_tec_panes  the sub-panes (axis columns and charts) alone.
-//   paint_all          all sixteen pane painters, after a layout or
-//                      background change.
+//                      main pane's left column, P_mid cleared, the main pane,
+//                      the sub-panes' left columns, the sub-panes, then the
+//                      cross-hair lines put back where they stood (cross_x,
+//                      cross_y) and legend labels 5..7 emptied.
+//   repaint_tec_panes  the sub-panes (left columns, then charts) alone.
+//   paint_all          sixteen pane painters: P_mid first, the left
+//                      columns, the charts, then the right columns.
 //   close_min_form     takes the minute-period chooser F_minuate out of the
 //                      always-on-top band and closes it (the day, week and
 //                      month switches call it before they redraw).
+//
+// Each painter runs on its own: a failing one is reported (pane_paint.h) and
+// the sequence goes on. A sequence asked for while one runs never nests: it
+// runs once after the current one, however often it was asked for.
+
+#include <functional>
+#include <string>
 
 namespace chart {
 
@@ -18,5 +27,13 @@ void redraw_all(f_pan& w);
 void repaint_tec_panes(f_pan& w);
 void paint_all(f_pan& w);
 void close_min_form(f_pan& w);
+
+// True while a sequence runs.
+bool redraw_running();
+
+// For tests and diagnostics: called with the name of each step just before
+// it runs ("P_main_l_Paint", "P_mid.cls", ..., "cross_hair", "legend"); a
+// throw from it counts as that step failing.
+void set_redraw_trace(std::function<void(const std::string&)> trace);
 
 }  // namespace chart

@@ -13,6 +13,7 @@
 // on its own: a missing settings file gives its default, and a step that
 // fails does not keep the later ones from running.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,34 @@ public:
     ui::Label L_cross[6]{{*this, "L_cross(0)", "", {0, 0, 900, 240}}, {*this, "L_cross(1)", "", {0, 0, 900, 240}},
                          {*this, "L_cross(2)", "", {0, 0, 900, 240}}, {*this, "L_cross(3)", "", {0, 0, 900, 240}},
                          {*this, "L_cross(4)", "", {0, 0, 900, 240}}, {*this, "L_cross(5)", "", {0, 0, 900, 240}}};
+
+    // ---- the cross-hair lines (element 0 in P_main_m, element k in sub-pane
+    // k), parked above their panes until the cross-hair moves
+    ui::LineControl Ln_v[5]{{P_main_m, "Ln_v(0)", -80, 60, -80, 5000},
+                            {P_d1_m, "Ln_v(1)", -80, 60, -80, 1000},
+                            {P_d2_m, "Ln_v(2)", -80, 60, -80, 1000},
+                            {P_d3_m, "Ln_v(3)", -80, 60, -80, 1000},
+                            {P_d4_m, "Ln_v(4)", -80, 60, -80, 1000}};
+    ui::LineControl Ln_h[5]{{P_main_m, "Ln_h(0)", 50, -80, 11000, -80},
+                            {P_d1_m, "Ln_h(1)", 50, -80, 11000, -80},
+                            {P_d2_m, "Ln_h(2)", 50, -80, 11000, -80},
+                            {P_d3_m, "Ln_h(3)", 50, -80, 11000, -80},
+                            {P_d4_m, "Ln_h(4)", 50, -80, 11000, -80}};
+    // ---- the main-chart legend in P_main_r (elements 1..7; 0 is not used)
+    ui::Label L_main_data[8]{{P_main_r, "L_main_data(0)", "", {120, -380, 1700, 240}},
+                             {P_main_r, "L_main_data(1)", "", {120, 100, 1700, 240}},
+                             {P_main_r, "L_main_data(2)", "", {120, 340, 1700, 240}},
+                             {P_main_r, "L_main_data(3)", "", {120, 580, 1700, 240}},
+                             {P_main_r, "L_main_data(4)", "", {120, 820, 1700, 240}},
+                             {P_main_r, "L_main_data(5)", "", {120, 1060, 1700, 240}},
+                             {P_main_r, "L_main_data(6)", "", {120, 1300, 1700, 240}},
+                             {P_main_r, "L_main_data(7)", "", {120, 1540, 1700, 240}}};
+
+    // ---- the strategy program's drawing in the chart: element k the number
+    // of its drawing objects in chart k (0 the main pane, 1..3 sub-panes) and
+    // its title for sub-pane k
+    std::array<int, 4> script_chart_flags{};
+    std::array<std::string, 4> script_pane_texts{};
 
     // ---- side column
     ui::CommandButton C_tmp_stk{*this, "C_tmp_stk", "暫存區", {14725, 4700, 375, 1500}};

@@ -1,0 +1,307 @@
+#include "chart/render/pane_paint.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+#include "app/f_debug.h"
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/render/panes.h"
+#include "chart/shell/f_pan.h"
+#include "common/numbers.h"
+#include "data/db/folders.h"
+#include "platform/paths.h"
+#include "ui/canvas.h"
+#include "ui/form.h"
+
+namespace chart {
+
+namespace {
+
+std::function<void(const std::string&)> g_failure_sink;
+
+// Runs one step of a handler; a failure is reported and the handler goes on.
+template <class Fn>
+void step(const char* pane, const char* what, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        report_paint_failure(std::string(pane) + " " + what, e.what());
+    } catch (...) {
+        report_paint_failure(std::string(pane) + " " + what, "unknown error");
+    }
+}
+
+int row_top(int c) {
+    const ChartState& s = chart_state();
+    const auto n = static_cast<std::size_t>(std::clamp(s.tec_pane_count, 0, 5));
+    return s.pane_top[n][static_cast<std::size_t>(std::clamp(c, 0, 7))];
+}
+
+// Loads the pane's saved background; a file that cannot be loaded leaves
+// the pane as it was.
+void load_background(ui::Canvas& c, Pane pane) {
+    const std::string& dir = db::folders().data_dir;
+    if (dir.empty()) return;
+    const auto native = platform::try_native_path(dir);
+    if (!native) return;
+    c.load_picture((*native / background_file_name(pane)).string());
+}
+
+void band(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color color) {
+    c.filled_box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), color);
+}
+
+// Places a pane; false when its row is hidden.
+bool place(f_pan& w, Pane pane, ui::Canvas& c) {
+    place_pane(w, pane);
+    if (!c.visible()) return false;
+    c.set_auto_redraw(true);
+    return true;
+}
+
+ui::Canvas& sub_canvas(f_pan& w, int k, int column) {
+    ui::Canvas* rows[4][3] = {{&w.P_d1_l, &w.P_d1_m, &w.P_d1_r},
+                              {&w.P_d2_l, &w.P_d2_m, &w.P_d2_r},
+                              {&w.P_d3_l, &w.P_d3_m, &w.P_d3_r},
+                              {&w.P_d4_l, &w.P_d4_m, &w.P_d4_r}};
+    return *rows[k - 1][column];
+}
+
+ui::CommandButton& sub_button(f_pan& w, int k) {
+    ui::CommandButton* b[4] = {&w.C_d1, &w.C_d2, &w.C_d3, &w.C_d4};
+    return *b[k - 1];
+}
+
+const char* sub_name(int k, int column) {
+    static constexpr const char* kNames[4][3] = {{"P_d1_l", "P_d1_m", "P_d1_r"},
+                                                 {"P_d2_l", "P_d2_m", "P_d2_r"},
+                                                 {"P_d3_l", "P_d3_m", "P_d3_r"},
+                                                 {"P_d4_l", "P_d4_m", "P_d4_r"}};
+    return kNames[k - 1][column];
+}
+
+}  // namespace
+
+void draw_frame_bands(ui::Canvas& c, PaneColumn column, bool sub_pane_row, double W, double H, int frame_color) {
+    const double right = column == PaneColumn::left ? 1100 : column == PaneColumn::right ? 1900 : W;
+    const double gray_left = column == PaneColumn::left ? 70 : 50;
+    const double frame_left = column == PaneColumn::left ? 40 : 20;
+    const double right_edge = column == PaneColumn::right ? 40 : 20;
+    band(c, 0, 0, right, 50, ui::colors::gray);
+    band(c, 0, 0, gray_left, H, ui::colors::gray);
+    band(c, 0, 0, right, 20, frame_color);
+    band(c, 0, 0, frame_left, H, frame_color);
+    if (sub_pane_row) band(c, 0, H, right, H - 20, frame_color);
+    band(c, right, 0, right - right_edge, H, frame_color);
+}
+
+SubPaneContent& sub_pane_content() {
+    static SubPaneContent content;
+    return content;
+}
+
+bool sub_pane_shows_program(const f_pan& w, int k) {
+    return k >= 1 && k <= 3 && w.script_chart_flags[static_cast<std::size_t>(k)] != 0;
+}
+
+void set_paint_failure_sink(std::function<void(const std::string&)> sink) { g_failure_sink = std::move(sink); }
+
+void report_paint_failure(const std::string& where, const std::string& what) {
+    const std::string line = where + ": " + what;
+    if (g_failure_sink) {
+        g_failure_sink(line);
+        return;
+    }
+    if (auto* dbg = dynamic_cast<app::F_debug*>(ui::find_form("F_debug"))) {
+        // The newest line at the first empty place, else at the bottom with
+        // the older lines moved up.
+        for (auto& l : dbg->L_txt) {
+            if (l && l->caption().empty()) {
+                l->set_caption(line);
+                return;
+            }
+        }
+        for (int i = 0; i + 1 < app::F_debug::kLines; ++i)
+            dbg->L_txt[static_cast<std::size_t>(i)]->set_caption(dbg->L_txt[static_cast<std::size_t>(i) + 1]->caption());
+        dbg->L_txt[app::F_debug::kLines - 1]->set_caption(line);
+        return;
+    }
+    std::fprintf(stderr, "chart paint: %s\n", line.c_str());
+}
+
+void P_back_Paint(f_pan& w) {
+    step("P_back", "place", [&] { place_pane(w, Pane::back); });
+    step("P_back", "wallpaper", [&] {
+        const std::string& path = chart_state().desk_wallpaper;
+        if (path.empty()) return;
+        if (auto native = platform::try_native_path(path)) w.P_back.load_picture(native->string());
+    });
+}
+
+void P_top_Paint(f_pan& w) {
+    step("P_top", "place", [&] { place(w, Pane::top, w.P_top); });
+}
+
+void P_main_l_Paint(f_pan& w) {
+    bool shown = false;
+    step("P_main_l", "place", [&] { shown = place(w, Pane::main_l, w.P_main_l); });
+    if (!shown) return;
+    const double H = w.P_main_l.height();
+    step("P_main_l", "buttons", [&] {
+        w.C_program2.set_top(H - 855);
+        w.C_t5.set_top(H - 1710);
+        w.C_tovek4.set_top(H - 2565);
+        w.C_sig.set_top(H - 3420);
+        w.C_program.set_top(H - 4275);
+    });
+    step("P_main_l", "background", [&] { load_background(w.P_main_l, Pane::main_l); });
+    step("P_main_l", "frame", [&] {
+        draw_frame_bands(w.P_main_l, PaneColumn::left, false, w.P_main_l.width(), H, chart_state().frame_color);
+    });
+}
+
+void P_main_r_Paint(f_pan& w) {
+    bool shown = false;
+    step("P_main_r", "place", [&] { shown = place(w, Pane::main_r, w.P_main_r); });
+    if (!shown) return;
+    ui::Canvas& c = w.P_main_r;
+    const double W = c.width();
+    const double H = c.height();
+    step("P_main_r", "buttons", [&] { w.C_main.move(W - 400, H - 255); });
+    step("P_main_r", "background", [&] { load_background(c, Pane::main_r); });
+    step("P_main_r", "labels", [&] {
+        const double Hm = row_top(2) - row_top(1);
+        w.L_stk_num.set_top(Hm - 2183);
+        w.L_eps.set_top(Hm - 1943);
+        w.L_mon_incm.set_top(Hm - 1703);
+        w.L_net_val.set_top(Hm - 1463);
+        w.L_f_rate.set_top(Hm - 983);
+        w.L_ips.set_top(Hm - 1223);
+        w.L_mao.set_top(Hm - 1063);
+    });
+    step("P_main_r", "frame", [&] {
+        draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color);
+    });
+    step("P_main_r", "stop-loss controls", [&] {
+        w.L_t6.set_top(H - 3100);
+        w.Cb_t6.set_top(H - 3150);
+    });
+    step("P_main_r", "separators", [&] {
+        if (chart_state().pq_on != 0) return;
+        const int fc = chart_state().frame_color;
+        band(c, 40, H - 2300, 1900, H - 2250, ui::colors::gray);
+        band(c, 0, H - 2300, 1900, H - 2280, fc);
+        band(c, 40, H - 750, 1900, H - 700, ui::colors::gray);
+        band(c, 0, H - 750, 1900, H - 730, fc);
+    });
+    step("P_main_r", "tips", [&] {
+        w.L_tip[0].set_top(H - 670);
+        w.L_tip[1].set_top(H - 450);
+        w.L_tip[2].set_top(H - 230);
+    });
+}
+
+void P_mid_Paint(f_pan& w) {
+    bool shown = false;
+    step("P_mid", "place", [&] { shown = place(w, Pane::mid, w.P_mid); });
+    if (!shown) return;
+    step("P_mid", "title strip", [&] {
+        const auto& sh = app::shell();
+        w.P_top.set_width(sh.frame_w - sh.side_panel_w - 375);
+    });
+}
+
+void P_d_l_Paint(f_pan& w, int k) {
+    if (k < 1 || k > 4) return;
+    const char* name = sub_name(k, 0);
+    ui::Canvas& c = sub_canvas(w, k, 0);
+    bool shown = false;
+    step(name, "place", [&] { shown = place(w, sub_pane(k, 0), c); });
+    if (!shown) return;
+    const double H = c.height();
+    step(name, "background", [&] { load_background(c, sub_pane(k, 0)); });
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::left, true, c.width(), H, chart_state().frame_color); });
+    if (k == 1) {
+        step(name, "scroll bar", [&] {
+            const double top = row_top(3);
+            w.VScroll1.set_top(top);
+            w.VScroll1.set_height(std::max(0.0, app::shell().pan_area_h - top));
+        });
+    }
+    if (k <= 3 && w.script_chart_flags[static_cast<std::size_t>(k)] > 0) {
+        step(name, "program title", [&] {
+            const auto& desk = chart_state().desk_setup;
+            const double y = common::round_even(H / 2 - 200);
+            const auto color = static_cast<ui::Color>(common::val(desk[10]));
+            const std::string font = desk[11].size() > 1 ? desk[11].substr(1, 30) : std::string{};
+            c.set_fore_color(color);
+            if (!font.empty()) c.set_font_name(font);
+            c.set_font_bold(false);
+            c.set_font_size(16);
+            c.pset(120, y, color);
+            c.set_current_x(120);
+            c.set_current_y(y);
+            c.print(w.script_pane_texts[static_cast<std::size_t>(k)]);
+            c.set_font_size(9);
+        });
+    }
+}
+
+void P_d_m_Paint(f_pan& w, int k) {
+    if (k < 1 || k > 4) return;
+    const char* name = sub_name(k, 1);
+    ui::Canvas& c = sub_canvas(w, k, 1);
+    bool shown = false;
+    step(name, "place", [&] { shown = place(w, sub_pane(k, 1), c); });
+    if (!shown) return;
+    const double H = c.height();
+    step(name, "cross-hair", [&] {
+        w.Ln_h[k].set_line(50, -80, w.P_main_m.width(), -80);
+        w.Ln_v[k].set_line(-80, 60, -80, H);
+    });
+    step(name, "background", [&] { load_background(c, sub_pane(k, 1)); });
+    const SubPaneContent& content = sub_pane_content();
+    if (sub_pane_shows_program(w, k)) {
+        step(name, "draw_prg_marks", [&] {
+            if (content.draw_prg_marks) content.draw_prg_marks(w, k);
+        });
+        step(name, "show_prg_values", [&] {
+            if (content.show_prg_values) content.show_prg_values(w, k);
+        });
+        P_d_l_Paint(w, k);
+    } else {
+        step(name, "draw_tec_pane", [&] {
+            if (content.draw_tec_pane) content.draw_tec_pane(w, k);
+        });
+        step(name, "show_tec_legend", [&] {
+            if (content.show_tec_legend) content.show_tec_legend(w, k);
+        });
+    }
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, chart_state().frame_color); });
+}
+
+void P_d_r_Paint(f_pan& w, int k) {
+    if (k < 1 || k > 4) return;
+    const char* name = sub_name(k, 2);
+    ui::Canvas& c = sub_canvas(w, k, 2);
+    bool shown = false;
+    step(name, "place", [&] { shown = place(w, sub_pane(k, 2), c); });
+    if (!shown) return;
+    const double W = c.width();
+    const double H = c.height();
+    step(name, "button", [&] { sub_button(w, k).move(W - 400, H - 255); });
+    step(name, "background", [&] { load_background(c, sub_pane(k, 2)); });
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::right, true, W, H, chart_state().frame_color); });
+}
+
+void P_comp_Paint(f_pan& w, int column) {
+    static constexpr Pane kPanes[3] = {Pane::comp_l, Pane::comp_m, Pane::comp_r};
+    ui::Canvas* canvases[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
+    if (column < 0 || column > 2) return;
+    step("P_comp", "place", [&] { place(w, kPanes[column], *canvases[column]); });
+}
+
+}  // namespace chart

@@ -1,0 +1,67 @@
+#pragma once
+// The paint handlers of the chart window's panes. Each rebuilds its pane
+// completely: places it (or hides it and stops), keeps its drawing when
+// covered, loads its saved background file from the data folder (a file that
+// cannot be loaded leaves what was on the pane), draws the frame bands and
+// places the controls that sit on it; the sub-panes then draw their content.
+// The main pane's handler, P_main_m_Paint, is the drawer's (main_chart.h).
+//
+// Every step runs on its own: a step that fails is reported through
+// report_paint_failure and the next step runs.
+//
+// Frame bands (twips, both corners included; a later band covers an earlier
+// one): gray top (to 50) and left (to 70 on the left panels, else 50), then
+// frame_color top (to 20), left (to 40 on the left panels, else 20), bottom
+// (20, sub-pane rows only) and right (40 on the right panels, else 20). The
+// left panels are 1100 wide and the right panels 1900 for the bands.
+
+#include <functional>
+#include <string>
+
+namespace ui {
+class Canvas;
+}
+
+namespace chart {
+
+class f_pan;
+
+enum class PaneColumn { left, middle, right };
+
+// Draws the frame bands on a pane of width W and height H (the main row has
+// no bottom band).
+void draw_frame_bands(ui::Canvas& pane, PaneColumn column, bool sub_pane_row, double W, double H, int frame_color);
+
+// What a sub-pane draws: the indicator engine's pane and legend, or the
+// strategy program's marks and values. Unset hooks draw nothing; the
+// indicator and program parts set them.
+struct SubPaneContent {
+    std::function<void(f_pan&, int)> draw_tec_pane;
+    std::function<void(f_pan&, int)> show_tec_legend;
+    std::function<void(f_pan&, int)> draw_prg_marks;
+    std::function<void(f_pan&, int)> show_prg_values;
+};
+SubPaneContent& sub_pane_content();
+
+// True when sub-pane k (1..4) shows the strategy program's drawing rather
+// than its indicator: script_chart_flags(k) is not 0, for k = 1..3 only.
+bool sub_pane_shows_program(const f_pan& w, int k);
+
+// A paint step that failed: written to the debug window when it is loaded,
+// else to stderr. A sink set for tests receives the line instead.
+void report_paint_failure(const std::string& where, const std::string& what);
+void set_paint_failure_sink(std::function<void(const std::string&)> sink);
+
+void P_back_Paint(f_pan& w);
+void P_top_Paint(f_pan& w);
+void P_main_l_Paint(f_pan& w);
+void P_main_r_Paint(f_pan& w);
+void P_mid_Paint(f_pan& w);
+// Sub-pane row k (1..4): left panel, middle pane, right panel.
+void P_d_l_Paint(f_pan& w, int k);
+void P_d_m_Paint(f_pan& w, int k);
+void P_d_r_Paint(f_pan& w, int k);
+// The comparison strip's three panes (column 0 left, 1 middle, 2 right).
+void P_comp_Paint(f_pan& w, int column);
+
+}  // namespace chart

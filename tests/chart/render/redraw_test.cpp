@@ -1,0 +1,111 @@
+// The repaint sequences: the order of their steps, the cross-hair and legend
+// after a redraw, a redraw asked for during a redraw, and a failing step.
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/render/pane_paint.h"
+#include "chart/render/redraw.h"
+#include "chart/shell/f_pan.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+const std::vector<std::string> kRedrawOrder{
+    "P_main_l_Paint", "P_mid.cls",      "P_main_m_Paint", "P_d1_l_Paint", "P_d2_l_Paint",
+    "P_d3_l_Paint",   "P_d4_l_Paint",   "P_d1_m_Paint",   "P_d2_m_Paint", "P_d3_m_Paint",
+    "P_d4_m_Paint",   "cross_hair",     "legend"};
+
+class Redraw : public ui::test::WindowTest {
+protected:
+    ~Redraw() override {
+        chart::set_redraw_trace(nullptr);
+        chart::set_paint_failure_sink(nullptr);
+        chart::chart_state() = chart::ChartState{};
+    }
+    void trace(std::function<void(const std::string&)> extra = {}) {
+        chart::set_redraw_trace([this, extra](const std::string& n) {
+            steps.push_back(n);
+            if (extra) extra(n);
+        });
+    }
+    chart::f_pan w;
+    std::vector<std::string> steps;
+};
+
+TEST_F(Redraw, RedrawAllOrderCrossHairAndLegend) {
+    chart::ChartState& s = chart::chart_state();
+    s.cross_x = 4321;
+    s.cross_y = {100, 200, 300, 400, 500, 0};
+    for (int i = 1; i <= 7; ++i) w.L_main_data[i].set_caption("x");
+    trace();
+    chart::redraw_all(w);
+    EXPECT_EQ(steps, kRedrawOrder);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(w.Ln_v[k].x1(), 4321);
+        EXPECT_EQ(w.Ln_v[k].x2(), 4321);
+        EXPECT_EQ(w.Ln_h[k].y1(), 100 * (k + 1));
+        EXPECT_EQ(w.Ln_h[k].y2(), 100 * (k + 1));
+    }
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(w.L_main_data[i].caption(), "x");
+    for (int i = 5; i <= 7; ++i) EXPECT_EQ(w.L_main_data[i].caption(), "");
+    EXPECT_FALSE(chart::redraw_running());
+}
+
+TEST_F(Redraw, TecPanesAndPaintAllOrder) {
+    trace();
+    chart::repaint_tec_panes(w);
+    EXPECT_EQ(steps, std::vector<std::string>(kRedrawOrder.begin() + 3, kRedrawOrder.end() - 2));
+    steps.clear();
+    chart::paint_all(w);
+    EXPECT_EQ(steps, (std::vector<std::string>{"P_mid_Paint", "P_main_l_Paint", "P_d1_l_Paint", "P_d2_l_Paint",
+                                               "P_d3_l_Paint", "P_d4_l_Paint", "P_main_m_Paint", "P_d1_m_Paint",
+                                               "P_d2_m_Paint", "P_d3_m_Paint", "P_d4_m_Paint", "P_main_r_Paint",
+                                               "P_d1_r_Paint", "P_d2_r_Paint", "P_d3_r_Paint", "P_d4_r_Paint"}));
+}
+
+TEST_F(Redraw, RedrawAskedForDuringARedrawRunsOnceAfterIt) {
+    int asked = 0;
+    trace([&](const std::string& n) {
+        // The first pass asks twice (and once for the sub-panes alone, which
+        // the pending redraw covers); the pass after it asks nothing.
+        if (n == "P_d2_m_Paint" && asked == 0) {
+            ++asked;
+            chart::redraw_all(w);
+            chart::redraw_all(w);
+            chart::repaint_tec_panes(w);
+            EXPECT_TRUE(chart::redraw_running());
+        }
+    });
+    chart::redraw_all(w);
+    std::vector<std::string> twice = kRedrawOrder;
+    twice.insert(twice.end(), kRedrawOrder.begin(), kRedrawOrder.end());
+    EXPECT_EQ(steps, twice);
+    EXPECT_FALSE(chart::redraw_running());
+
+    // After that the sequences run at once again.
+    steps.clear();
+    chart::redraw_all(w);
+    EXPECT_EQ(steps, kRedrawOrder);
+}
+
+TEST_F(Redraw, FailingStepIsReportedAndTheOthersRun) {
+    std::vector<std::string> reported;
+    chart::set_paint_failure_sink([&](const std::string& l) { reported.push_back(l); });
+    trace([](const std::string& n) {
+        if (n == "P_d1_l_Paint" || n == "P_mid.cls") throw std::runtime_error("boom");
+    });
+    chart::chart_state().cross_x = 777;
+    chart::redraw_all(w);
+    EXPECT_EQ(steps, kRedrawOrder);
+    ASSERT_EQ(reported.size(), 2u);
+    EXPECT_EQ(reported[0], "P_mid.cls: boom");
+    EXPECT_EQ(reported[1], "P_d1_l_Paint: boom");
+    EXPECT_EQ(w.Ln_v[0].x1(), 777);
+}
+
+}  // namespace
