@@ -1,0 +1,135 @@
+// The pane painters: the frame bands by column and row, the sub-panes'
+// choice between the indicator and the strategy program's drawing, and a
+// hidden sub-pane row.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/render/pane_paint.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/pane_layout.h"
+#include "ui/canvas.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+constexpr ui::Color kFrame = ui::RGB(0, 0, 200);
+constexpr ui::Color kGray = ui::colors::gray;
+constexpr ui::Color kWhite = ui::colors::white;
+
+class PanePaint : public ui::test::WindowTest {
+protected:
+    PanePaint() {
+        app::shell().frame_w = 22000;
+        app::shell().side_panel_w = 6900;
+        app::shell().grid_area_h = 7000;
+        app::shell().pan_area_h = 8000;
+        chart::ChartState& s = chart::chart_state();
+        s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+        s.tec_pane_count = 4;
+        s.frame_color = kFrame;
+        s.desk_setup[10] = std::to_string(ui::RGB(255, 255, 0));
+        s.desk_setup[11] = "x標楷體";
+        chart::SubPaneContent& c = chart::sub_pane_content();
+        c.draw_tec_pane = [this](chart::f_pan&, int k) { calls.push_back("tec" + std::to_string(k)); };
+        c.show_tec_legend = [this](chart::f_pan&, int k) { calls.push_back("legend" + std::to_string(k)); };
+        c.draw_prg_marks = [this](chart::f_pan&, int k) { calls.push_back("prg" + std::to_string(k)); };
+        c.show_prg_values = [this](chart::f_pan&, int k) { calls.push_back("values" + std::to_string(k)); };
+    }
+    ~PanePaint() override {
+        chart::sub_pane_content() = chart::SubPaneContent{};
+        chart::chart_state() = chart::ChartState{};
+        app::shell() = app::ShellState{};
+    }
+    chart::f_pan w;
+    std::vector<std::string> calls;
+};
+
+TEST_F(PanePaint, FrameBandsByColumnAndRow) {
+    struct Case {
+        chart::PaneColumn column;
+        bool sub_row;
+        double left_frame_x, left_gray_x, inside_x, right_frame_x;
+    };
+    const Case cases[] = {
+        {chart::PaneColumn::left, true, 20, 55, 200, 1090},
+        {chart::PaneColumn::middle, true, 5, 35, 200, 2990},
+        {chart::PaneColumn::right, false, 5, 35, 200, 1870},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.column));
+        ui::Canvas& pane = w.P_d1_m;
+        pane.move(0, 0, 3000, 900);
+        pane.set_back_color(kWhite);
+        chart::draw_frame_bands(pane, c.column, c.sub_row, 3000, 900, kFrame);
+        const double mid_y = 450;
+        EXPECT_EQ(ui::test::pixel(pane, c.left_frame_x, mid_y), kFrame);
+        EXPECT_EQ(ui::test::pixel(pane, c.left_gray_x, mid_y), kGray);
+        EXPECT_EQ(ui::test::pixel(pane, c.inside_x, mid_y), kWhite);
+        EXPECT_EQ(ui::test::pixel(pane, c.right_frame_x, mid_y), kFrame);
+        EXPECT_EQ(ui::test::pixel(pane, 500, 5), kFrame);   // top edge
+        EXPECT_EQ(ui::test::pixel(pane, 500, 35), kGray);   // gray strip under it
+        EXPECT_EQ(ui::test::pixel(pane, 500, 100), kWhite);
+        // Only the sub-pane rows have a bottom edge.
+        EXPECT_EQ(ui::test::pixel(pane, 500, 888), c.sub_row ? kFrame : kWhite);
+    }
+}
+
+TEST_F(PanePaint, ProgramCountsChooseTheContentOfSubPanes1To3) {
+    struct Case {
+        std::array<int, 4> flags;
+        std::vector<std::string> calls;
+        int title_pane;  // 0: none
+    };
+    const Case cases[] = {
+        {{7, 0, 5, 0}, {"tec1", "legend1", "prg2", "values2", "tec3", "legend3", "tec4", "legend4"}, 2},
+        {{0, 5, 0, 0}, {"prg1", "values1", "tec2", "legend2", "tec3", "legend3", "tec4", "legend4"}, 1},
+        // The main pane's count does not reach the sub-panes.
+        {{9, 0, 0, 0}, {"tec1", "legend1", "tec2", "legend2", "tec3", "legend3", "tec4", "legend4"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title_pane);
+        calls.clear();
+        w.script_chart_flags = c.flags;
+        w.script_pane_texts = {"", "策略一", "策略二", "策略三"};
+        ui::Canvas* lefts[4] = {&w.P_d1_l, &w.P_d2_l, &w.P_d3_l, &w.P_d4_l};
+        for (ui::Canvas* l : lefts) {
+            l->clear_records();
+            l->set_recording(true);
+        }
+        for (int k = 1; k <= 4; ++k) chart::P_d_m_Paint(w, k);
+        EXPECT_EQ(calls, c.calls);
+        for (int k = 1; k <= 4; ++k) {
+            const auto& r = lefts[k - 1]->records();
+            const bool printed = std::any_of(r.begin(), r.end(), [&](const ui::DrawRecord& d) {
+                return d.op == ui::DrawOp::print && d.text == w.script_pane_texts[static_cast<std::size_t>(k)];
+            });
+            EXPECT_EQ(printed, k == c.title_pane) << "sub-pane " << k;
+        }
+    }
+    // The title leaves the panel at font size 9.
+    EXPECT_DOUBLE_EQ(w.P_d1_l.font().size, 9);
+}
+
+TEST_F(PanePaint, AHiddenRowChangesNothingElse) {
+    chart::chart_state().tec_pane_count = 1;  // rows 2..4 hidden
+    w.Ln_v[2].set_line(5, 5, 5, 5);
+    const double scroll_top = w.VScroll1.top();
+    chart::P_d_m_Paint(w, 2);
+    chart::P_d_l_Paint(w, 2);
+    EXPECT_FALSE(w.P_d2_m.visible());
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(w.Ln_v[2].x1(), 5);
+    EXPECT_EQ(w.VScroll1.top(), scroll_top);
+    // A shown row parks its cross-hair above the pane.
+    chart::P_d_m_Paint(w, 1);
+    EXPECT_EQ(w.Ln_v[1].x1(), -80);
+    EXPECT_EQ(w.Ln_h[1].y1(), -80);
+}
+
+}  // namespace
