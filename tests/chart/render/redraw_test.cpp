@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/f_debug.h"
+#include "app/windows.h"
 #include "chart/chart_state.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "ui/form.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -106,6 +109,25 @@ TEST_F(Redraw, FailingStepIsReportedAndTheOthersRun) {
     EXPECT_EQ(reported[0], "P_mid.cls: boom");
     EXPECT_EQ(reported[1], "P_d1_l_Paint: boom");
     EXPECT_EQ(w.Ln_v[0].x1(), 777);
+}
+
+TEST_F(Redraw, AFailingStepGoesToTheDebugWindowWhenItIsLoaded) {
+    app::register_windows();
+    auto& dbg = static_cast<app::F_debug&>(ui::load_form("F_debug"));
+    dbg.L_txt[0]->set_caption("earlier line");
+    trace([](const std::string& n) {
+        if (n == "P_d3_m_Paint") throw std::runtime_error("bad file");
+    });
+    chart::repaint_tec_panes(w);
+    EXPECT_EQ(dbg.L_txt[0]->caption(), "earlier line");
+    EXPECT_EQ(dbg.L_txt[1]->caption(), "P_d3_m_Paint: bad file");
+    // A full window moves its lines up and shows the newest at the bottom.
+    for (auto& l : dbg.L_txt) l->set_caption("old");
+    dbg.L_txt[1]->set_caption("second");
+    chart::repaint_tec_panes(w);
+    EXPECT_EQ(dbg.L_txt[0]->caption(), "second");
+    EXPECT_EQ(dbg.L_txt[app::F_debug::kLines - 1]->caption(), "P_d3_m_Paint: bad file");
+    dbg.unload();
 }
 
 }  // namespace
