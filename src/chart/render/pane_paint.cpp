@@ -151,11 +151,13 @@ void P_main_l_Paint(f_pan& w) {
     if (!shown) return;
     const double H = w.P_main_l.height();
     step("P_main_l", "buttons", [&] {
-        w.C_program2.set_top(H - 855);
-        w.C_t5.set_top(H - 1710);
-        w.C_tovek4.set_top(H - 2565);
-        w.C_sig.set_top(H - 3420);
-        w.C_program.set_top(H - 4275);
+        // The buttons are the window's: their tops count from the pane's.
+        const double top = w.P_main_l.top();
+        w.C_program2.set_top(top + H - 855);
+        w.C_t5.set_top(top + H - 1710);
+        w.C_tovek4.set_top(top + H - 2565);
+        w.C_sig.set_top(top + H - 3420);
+        w.C_program.set_top(top + H - 4275);
     });
     step("P_main_l", "background", [&] { load_background(w.P_main_l, Pane::main_l); });
     step("P_main_l", "frame", [&] {
@@ -170,10 +172,14 @@ void P_main_r_Paint(f_pan& w) {
     ui::Canvas& c = w.P_main_r;
     const double W = c.width();
     const double H = c.height();
-    step("P_main_r", "buttons", [&] { w.C_main.move(W - 400, H - 255); });
+    // The controls on the panel are the window's: placed from the panel's
+    // own corner.
+    const double x0 = c.left();
+    const double y0 = c.top();
+    step("P_main_r", "buttons", [&] { w.C_main.move(x0 + W - 400, y0 + H - 255); });
     step("P_main_r", "background", [&] { load_background(c, Pane::main_r); });
     step("P_main_r", "labels", [&] {
-        const double Hm = row_top(2) - row_top(1);
+        const double Hm = y0 + row_top(2) - row_top(1);
         w.L_stk_num.set_top(Hm - 2183);
         w.L_eps.set_top(Hm - 1943);
         w.L_mon_incm.set_top(Hm - 1703);
@@ -186,8 +192,8 @@ void P_main_r_Paint(f_pan& w) {
         draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color);
     });
     step("P_main_r", "stop-loss controls", [&] {
-        w.L_t6.set_top(H - 3100);
-        w.Cb_t6.set_top(H - 3150);
+        w.L_t6.set_top(y0 + H - 3100);
+        w.Cb_t6.set_top(y0 + H - 3150);
     });
     step("P_main_r", "separators", [&] {
         if (chart_state().pq_on != 0) return;
@@ -198,9 +204,9 @@ void P_main_r_Paint(f_pan& w) {
         band(c, 0, H - 750, 1900, H - 730, fc);
     });
     step("P_main_r", "tips", [&] {
-        w.L_tip[0].set_top(H - 670);
-        w.L_tip[1].set_top(H - 450);
-        w.L_tip[2].set_top(H - 230);
+        w.L_tip[0].set_top(y0 + H - 670);
+        w.L_tip[1].set_top(y0 + H - 450);
+        w.L_tip[2].set_top(y0 + H - 230);
     });
 }
 
@@ -292,7 +298,7 @@ void P_d_r_Paint(f_pan& w, int k) {
     if (!shown) return;
     const double W = c.width();
     const double H = c.height();
-    step(name, "button", [&] { sub_button(w, k).move(W - 400, H - 255); });
+    step(name, "button", [&] { sub_button(w, k).move(c.left() + W - 400, c.top() + H - 255); });
     step(name, "background", [&] { load_background(c, sub_pane(k, 2)); });
     step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::right, true, W, H, chart_state().frame_color); });
 }

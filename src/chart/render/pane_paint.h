@@ -3,7 +3,9 @@
 // completely: places it (or hides it and stops), keeps its drawing when
 // covered, loads its saved background file from the data folder (a file that
 // cannot be loaded leaves what was on the pane), draws the frame bands and
-// places the controls that sit on it; the sub-panes then draw their content.
+// places the controls that sit on it (they are the window's controls, so
+// they are placed from the pane's corner); the sub-panes then draw their
+// content.
 // The main pane's handler, P_main_m_Paint, is the drawer's (main_chart.h).
 //
 // Every step runs on its own: a step that fails is reported through

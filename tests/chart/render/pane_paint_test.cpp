@@ -132,4 +132,22 @@ TEST_F(PanePaint, AHiddenRowChangesNothingElse) {
     EXPECT_EQ(w.Ln_h[1].y1(), -80);
 }
 
+TEST_F(PanePaint, RightPanelSeparatorsOnlyWithoutThePriceVolumeSelection) {
+    for (int pq : {0, -1}) {
+        SCOPED_TRACE(pq);
+        chart::chart_state().pq_on = pq;
+        w.P_main_r.set_back_color(kWhite);
+        chart::P_main_r_Paint(w);
+        const double H = w.P_main_r.height();
+        ASSERT_GT(H, 2500);
+        const ui::Color expected = pq == 0 ? kFrame : kWhite;
+        EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 2295), expected);
+        EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 745), expected);
+        EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 260), kWhite);
+        // The window's controls on the panel stand at the panel's corner.
+        EXPECT_NEAR(w.L_tip[2].top(), w.P_main_r.top() + H - 230, 15);
+        EXPECT_NEAR(w.C_main.left(), w.P_main_r.left() + w.P_main_r.width() - 400, 15);
+    }
+}
+
 }  // namespace
