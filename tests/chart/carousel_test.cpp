@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <string>
 
 #include "app/shell_state.h"
@@ -20,33 +22,9 @@
 
 namespace {
 
-class ChartTools : public ui::test::WindowTest {
+class ChartTools : public ChartWindowTest {
 protected:
-    ChartTools() {
-        chart::register_windows();
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
-        folder.add_stock("1101", "台泥");
-        folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
-        folder.add_stock("2330", "台積電");
-        folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
-        common::stock_list().stk_list[0] = "1101  台泥";
-    }
-    ~ChartTools() override {
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
-    chart::f_pan& open() {
-        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        w.Timer1.set_enabled(false);
-        w.Timer1.tick();
-        return w;
-    }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
+    ChartTools() { add_two_stocks(); }
 };
 
 TEST(CarouselSeconds, Answers) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <string>
 #include <vector>
 
@@ -306,33 +308,11 @@ TEST_F(StepByCode, TheNextShareThatTradedOnTheLatestDay) {
 }
 
 // The buttons of the window.
-class NavigationWindow : public ui::test::WindowTest {
+class NavigationWindow : public ChartWindowTest {
 protected:
-    NavigationWindow() {
-        chart::register_windows();
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
-        folder.add_stock("1101", "台泥");
-        folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
-        folder.add_stock("2330", "台積電");
-        folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
-        common::stock_list().stk_list[0] = "1101  台泥";
-    }
-    ~NavigationWindow() override {
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
+    NavigationWindow() { add_two_stocks(); }
     // The window, its poller stopped (the tests run its steps themselves).
-    chart::f_pan& open() {
-        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        w.Timer1.set_enabled(false);
-        return w;
-    }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
+    chart::f_pan& open() { return ChartWindowTest::open(false); }
 };
 
 class ChooserStandIn : public ui::Form {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <string>
 #include <vector>
 
@@ -107,25 +109,13 @@ TEST_F(OnlineReload, AHistoryTooShortForATailNeedsAWholeLoad) {
     EXPECT_FALSE(chart::refresh_series_tail(state, user, "2330"));
 }
 
-class OnlineReloadWindow : public ui::test::WindowTest {
+class OnlineReloadWindow : public ChartWindowTest {
 protected:
     OnlineReloadWindow() {
-        chart::register_windows();
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
         folder.add_stock("1101", "台泥");
         folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
         folder.add_min_bars("1101", {{"A30103", "0900", 14.1, 14.3, 14, 14.2, 10}});
-        common::stock_list().stk_list[0] = "1101  台泥";
     }
-    ~OnlineReloadWindow() override {
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
 };
 
 // In a minute period the day table is not written: only the five-minute

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <filesystem>
 #include <string>
 
@@ -28,17 +30,10 @@ void write_records(const std::filesystem::path& file, std::initializer_list<std:
     w.save(file.string());
 }
 
-class Poller : public ui::test::WindowTest {
+class Poller : public ChartWindowTest {
 protected:
     Poller() {
-        chart::register_windows();
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
-        folder.add_stock("1101", "台泥");
-        folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
-        folder.add_stock("2330", "台積電");
-        folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
+        add_two_stocks();
         folder.add_stock("000", "加權指數");
         folder.add_day_bars("000", {{"A30101", 8600, 8650, 8580, 8611, 90},
                                     {"A30102", 8611, 8640, 8590, 8620, 95},
@@ -46,24 +41,7 @@ protected:
         folder.add_min_bars("000", {{"A30103", "0900", 8620, 8630, 8615, 8625, 10},
                                     {"A30103", "0905", 8625, 8640, 8620, 8635, 12},
                                     {"A30103", "0910", 8635, 8650, 8630, 8645, 14}});
-        common::stock_list().stk_list[0] = "1101  台泥";
     }
-    ~Poller() override {
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
-    // The window after its first tick (which serves the start-up's "chg_wall");
-    // the timer is stopped and the tests tick it themselves.
-    chart::f_pan& open() {
-        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        w.Timer1.set_enabled(false);
-        w.Timer1.tick();
-        return w;
-    }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
 };
 
 TEST_F(Poller, ATickServesTheWordThenTheMinutePeriodThenTheCommentary) {
