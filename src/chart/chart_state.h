@@ -337,6 +337,7 @@ struct ChartWindowState {
     std::array<std::array<std::int32_t, 3>, 5> line_pt_x{};
     std::array<std::array<std::int32_t, 3>, 5> line_pt_y{};
     std::array<int, 3> range_mark_x{};
+    std::array<std::int32_t, 7> info_colors{};  // element 0: the information panel's title band
     int window_mark_on = 0;
     int window_mark_x = 0;
     std::array<float, 3> gold_base{};

@@ -189,6 +189,12 @@ public:
     void widget_resized(int w, int h);
     void widget_exposed();
 
+protected:
+    // The canvas shows its own image: its colours and font are those of its
+    // drawing and are not handed to the controls placed on it.
+    void apply_colors() override {}
+    void apply_font() override {}
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d_;

@@ -157,7 +157,11 @@ void Control::apply_colors() {
 
 void Control::set_font(const FontSpec& f) {
     font_ = f;
-    widget_->setFont(detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout));
+    apply_font();
+}
+
+void Control::apply_font() {
+    widget_->setFont(detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout));
 }
 void Control::set_font_name(const std::string& n) {
     FontSpec f = font_;

@@ -159,7 +159,10 @@ protected:
     void set_generic_click(bool on) { generic_click_ = on; }
     // A key-press handler replaced the character: deliver the new one.
     virtual void deliver_char(int key_ascii);
-    void apply_colors();
+    // Hand the colours and the font to the widget (and so to the controls
+    // placed on it, unless they have their own).
+    virtual void apply_colors();
+    virtual void apply_font();
 
 private:
     friend class ControlEvents;

@@ -99,6 +99,7 @@ void Label::set_back_color(Color c) {
 CommandButton::CommandButton(Container& parent, std::string name, const std::string& caption, const Rect& r)
     : Control(parent, std::move(name), make<QPushButton>(parent)) {
     auto* b = static_cast<QPushButton*>(widget());
+    caption_ = caption;
     b->setText(qs(caption));
     b->setAutoDefault(false);
     set_generic_click(false);
@@ -106,8 +107,30 @@ CommandButton::CommandButton(Container& parent, std::string name, const std::str
     place_control(*this, r);
 }
 
-std::string CommandButton::caption() const { return us(static_cast<QPushButton*>(widget())->text()); }
-void CommandButton::set_caption(const std::string& c) { static_cast<QPushButton*>(widget())->setText(qs(c)); }
+std::string CommandButton::caption() const { return caption_; }
+
+void CommandButton::set_caption(const std::string& c) {
+    caption_ = c;
+    show_caption();
+}
+
+void CommandButton::set_vertical_caption(bool on) {
+    vertical_ = on;
+    show_caption();
+}
+
+void CommandButton::show_caption() {
+    QString text = qs(caption_);
+    if (vertical_) {
+        QString stacked;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!stacked.isEmpty() && !text[i].isLowSurrogate()) stacked += QLatin1Char('\n');
+            stacked += text[i];
+        }
+        text = stacked;
+    }
+    static_cast<QPushButton*>(widget())->setText(text);
+}
 
 void CommandButton::set_picture(const Picture& p) {
     auto* b = static_cast<QPushButton*>(widget());

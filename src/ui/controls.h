@@ -46,6 +46,14 @@ public:
     void set_default(bool on);
     // Runs the button's click, as pressing it does.
     void click();
+    // A tall narrow button shows its caption one character per line;
+    // caption() stays the caption as set.
+    void set_vertical_caption(bool on);
+
+private:
+    std::string caption_;
+    bool vertical_ = false;
+    void show_caption();
 };
 
 class TextBox : public Control {

@@ -35,7 +35,6 @@ namespace {
 
 bool g_drawing = false;
 bool g_pending = false;
-bool g_later_queued = false;
 std::function<void(const std::string&)> g_trace;
 
 void trace(const char* what) {
@@ -224,12 +223,10 @@ void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::stri
 
 bool day_week_month(const ChartState& s) { return s.period_mode >= 1 && s.period_mode <= 3; }
 
-bool g_honour_skip = true;
-
 void draw_once(f_pan& w, double& bw) {
     ChartState& s = chart_state();
     // 1. Entry.
-    if (s.skip_draw_once == -1 && g_honour_skip) {
+    if (s.skip_draw_once == -1) {
         s.skip_draw_once = 0;
         return;
     }
@@ -244,8 +241,7 @@ void draw_once(f_pan& w, double& bw) {
     const auto sig_color = read_signal_colors(data_file("signal.inf"), problems);
     const PsSettings ps = read_ps_settings(data_file("ps.inf"), problems);
 
-    // 4. View and scale.
-    pane.cls();
+    // 4. View and scale (on the pane as its painter left it).
     const double W = pane.scale_width();
     const double H = pane.scale_height();
     const ViewFix fix = fix_view(s, W, H, bw);
@@ -517,81 +513,27 @@ void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, doubl
 
 void draw_main_chart(f_pan& w, double& bw) {
     if (g_drawing) {
-        // Asked for during a drawing: runs once after it.
+        // Asked for during a drawing: left for the main pane's painter.
         g_pending = true;
         return;
     }
     g_drawing = true;
-    g_pending = false;
     struct Done {
         ~Done() { g_drawing = false; }
     } done;
     draw_once(w, bw);
-    if (!g_pending) return;
+}
+
+void request_main_chart() { g_pending = true; }
+
+bool take_main_chart_request() {
+    const bool asked = g_pending;
     g_pending = false;
-    draw_once(w, bw);
-    if (g_pending && !g_later_queued) {
-        // Asked for again during that drawing: once more, after the events
-        // waiting now, so a drawing that always asks for another cannot hold
-        // the window.
-        g_pending = false;
-        g_later_queued = true;
-        ui::run_later([] {
-            g_later_queued = false;
-            if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) {
-                double bw2 = chart_state().bar_width;
-                draw_main_chart(*f, bw2);
-            }
-        });
-    }
+    return asked;
 }
 
 bool main_chart_drawing() { return g_drawing; }
 
 void set_main_chart_trace(std::function<void(const std::string&)> t) { g_trace = std::move(t); }
-
-namespace {
-
-bool pane_table_filled(const ChartState& s) {
-    const auto& row = s.pane_top[static_cast<std::size_t>(std::clamp(s.tec_pane_count, 0, 5))];
-    return row[1] > 0 && row[2] > row[1];
-}
-
-}  // namespace
-
-void P_main_m_Paint(f_pan& w) {
-    ChartState& s = chart_state();
-    if (pane_table_filled(s)) {
-        place_pane(w, Pane::main_m);
-        w.P_main_m.set_auto_redraw(true);
-    }
-    try {
-        double bw = s.bar_width;
-        draw_main_chart(w, bw);
-    } catch (const std::exception&) {
-        // A failure ends the drawing of the pane, without a message.
-    }
-}
-
-void wire_main_chart(f_pan& w) {
-    // Until the pane painters run, the window system's repaint of the main
-    // pane draws the chart (leaving the first-drawing flag to the painters).
-    w.P_main_m.on_paint = [&w] {
-        if (main_chart_drawing()) return;
-        ChartState& s = chart_state();
-        if (pane_table_filled(s)) {
-            place_pane(w, Pane::main_l);
-            place_pane(w, Pane::mid);
-            place_pane(w, Pane::main_m);
-        }
-        g_honour_skip = false;
-        try {
-            double bw = s.bar_width;
-            draw_main_chart(w, bw);
-        } catch (const std::exception&) {
-        }
-        g_honour_skip = true;
-    };
-}
 
 }  // namespace chart

@@ -9,10 +9,14 @@
 // their fixed order (overlay_hooks.h), the user lines, the read-outs and the
 // program overlay.
 //
+// The drawing goes over what the pane holds: its painter (pane_paint.h)
+// first gives it its background and frame bands.
+//
 // Drawing never lets window events run: a timer tick, key or click waits
 // until the drawing is done. A drawing asked for while one runs (by code
-// that the drawing calls) is not nested: it runs once, after the current
-// one; several such requests make one drawing.
+// that the drawing calls) is not nested: it draws nothing and leaves a
+// request, which the main pane's painter serves once after its drawing by
+// painting the pane again; several such requests make one repaint.
 //
 // A failure inside the drawing (a settings file that cannot be read, a
 // series read outside its table) ends it where it stands, with what was
@@ -40,6 +44,12 @@ void draw_main_chart(f_pan& w, double& bw);
 // True while a drawing of the main pane runs.
 bool main_chart_drawing();
 
+// The request for another drawing: made by a drawing asked for during one
+// (or a repaint of the main pane asked for during its repaint), taken by
+// the main pane's painter.
+void request_main_chart();
+bool take_main_chart_request();
+
 // For tests and diagnostics: when set, called with the name of every later
 // part's procedure just before the drawer calls it ("draw_ma_lines", ...),
 // and with "bar_loop" when the bar loop begins and "done" at the end.
@@ -56,15 +66,5 @@ struct CandleColors {
 CandleColors candle_colors(const ChartState& s);
 void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
                  double y_l, float open, float close, double bw);
-
-// The painter of the main pane: places P_main_m from the pane table, keeps
-// its drawing when covered, and draws it; a failure ends the drawing without
-// a message. The redraw sequences call it.
-void P_main_m_Paint(f_pan& w);
-
-// Puts the drawer into the window's repaint of P_main_m (shown, resized)
-// while the pane has no persistent image yet; such a repaint draws the chart
-// and leaves the first-drawing flag (skip_draw_once) to the painter.
-void wire_main_chart(f_pan& w);
 
 }  // namespace chart

@@ -8,6 +8,7 @@
 #include "app/f_debug.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/render/main_chart.h"
 #include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "common/numbers.h"
@@ -15,12 +16,32 @@
 #include "platform/paths.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
 namespace chart {
 
 namespace {
 
 std::function<void(const std::string&)> g_failure_sink;
+
+// Panes whose handler is running. Placing a pane can make the window system
+// ask for its repaint at once; a handler never runs inside itself.
+bool g_painting[static_cast<int>(Pane::comp_r) + 1] = {};
+
+class HandlerGuard {
+public:
+    explicit HandlerGuard(Pane p) : slot_(g_painting[static_cast<int>(p)]), entered_(!slot_) { slot_ = true; }
+    ~HandlerGuard() {
+        if (entered_) slot_ = false;
+    }
+    HandlerGuard(const HandlerGuard&) = delete;
+    HandlerGuard& operator=(const HandlerGuard&) = delete;
+    bool entered() const { return entered_; }
+
+private:
+    bool& slot_;
+    bool entered_;
+};
 
 // Runs one step of a handler; a failure is reported and the handler goes on.
 template <class Fn>
@@ -133,6 +154,8 @@ void report_paint_failure(const std::string& where, const std::string& what) {
 }
 
 void P_back_Paint(f_pan& w) {
+    HandlerGuard guard(Pane::back);
+    if (!guard.entered()) return;
     step("P_back", "place", [&] { place_pane(w, Pane::back); });
     step("P_back", "wallpaper", [&] {
         const std::string& path = chart_state().desk_wallpaper;
@@ -142,22 +165,25 @@ void P_back_Paint(f_pan& w) {
 }
 
 void P_top_Paint(f_pan& w) {
+    HandlerGuard guard(Pane::top);
+    if (!guard.entered()) return;
     step("P_top", "place", [&] { place(w, Pane::top, w.P_top); });
 }
 
 void P_main_l_Paint(f_pan& w) {
+    HandlerGuard guard(Pane::main_l);
+    if (!guard.entered()) return;
     bool shown = false;
     step("P_main_l", "place", [&] { shown = place(w, Pane::main_l, w.P_main_l); });
     if (!shown) return;
     const double H = w.P_main_l.height();
     step("P_main_l", "buttons", [&] {
-        // The buttons are the window's: their tops count from the pane's.
-        const double top = w.P_main_l.top();
-        w.C_program2.set_top(top + H - 855);
-        w.C_t5.set_top(top + H - 1710);
-        w.C_tovek4.set_top(top + H - 2565);
-        w.C_sig.set_top(top + H - 3420);
-        w.C_program.set_top(top + H - 4275);
+        w.C_program2.set_top(H - 855);
+        w.C_t5.set_top(H - 1710);
+        w.C_tovek4.set_top(H - 2565);
+        w.C_sig.set_top(H - 3420);
+        w.C_program.set_top(H - 4275);
+        w.C_000_ana.set_top(H - 5130);
     });
     step("P_main_l", "background", [&] { load_background(w.P_main_l, Pane::main_l); });
     step("P_main_l", "frame", [&] {
@@ -166,20 +192,21 @@ void P_main_l_Paint(f_pan& w) {
 }
 
 void P_main_r_Paint(f_pan& w) {
+    HandlerGuard guard(Pane::main_r);
+    if (!guard.entered()) return;
     bool shown = false;
     step("P_main_r", "place", [&] { shown = place(w, Pane::main_r, w.P_main_r); });
     if (!shown) return;
     ui::Canvas& c = w.P_main_r;
     const double W = c.width();
     const double H = c.height();
-    // The controls on the panel are the window's: placed from the panel's
-    // own corner.
-    const double x0 = c.left();
-    const double y0 = c.top();
-    step("P_main_r", "buttons", [&] { w.C_main.move(x0 + W - 400, y0 + H - 255); });
+    step("P_main_r", "buttons", [&] {
+        w.C_main.move(W - 400, H - 255);
+        w.C_chgstk.move(W - 1000, H - 255);
+    });
     step("P_main_r", "background", [&] { load_background(c, Pane::main_r); });
     step("P_main_r", "labels", [&] {
-        const double Hm = y0 + row_top(2) - row_top(1);
+        const double Hm = row_top(2) - row_top(1);
         w.L_stk_num.set_top(Hm - 2183);
         w.L_eps.set_top(Hm - 1943);
         w.L_mon_incm.set_top(Hm - 1703);
@@ -191,9 +218,13 @@ void P_main_r_Paint(f_pan& w) {
     step("P_main_r", "frame", [&] {
         draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color);
     });
-    step("P_main_r", "stop-loss controls", [&] {
-        w.L_t6.set_top(y0 + H - 3100);
-        w.Cb_t6.set_top(y0 + H - 3150);
+    step("P_main_r", "stop-loss and program controls", [&] {
+        w.L_t6.set_top(H - 3100);
+        w.Cb_t6.set_top(H - 3150);
+        w.C_prg1_t.set_top(H - 2755);
+        w.C_prg1.set_top(H - 2755);
+        w.C_prg1_s.set_top(H - 2500);
+        w.C_prg1_c.set_top(H - 2500);
     });
     step("P_main_r", "separators", [&] {
         if (chart_state().pq_on != 0) return;
@@ -204,13 +235,80 @@ void P_main_r_Paint(f_pan& w) {
         band(c, 0, H - 750, 1900, H - 730, fc);
     });
     step("P_main_r", "tips", [&] {
-        w.L_tip[0].set_top(y0 + H - 670);
-        w.L_tip[1].set_top(y0 + H - 450);
-        w.L_tip[2].set_top(y0 + H - 230);
+        w.L_tip[0].set_top(H - 670);
+        w.L_tip[1].set_top(H - 450);
+        w.L_tip[2].set_top(H - 230);
+    });
+}
+
+namespace {
+
+void paint_main_pane(f_pan& w) {
+    HandlerGuard guard(Pane::main_m);
+    if (!guard.entered()) {
+        request_main_chart();
+        return;
+    }
+    ui::Canvas& c = w.P_main_m;
+    bool shown = false;
+    step("P_main_m", "place", [&] { shown = place(w, Pane::main_m, c); });
+    if (!shown) return;
+    ChartState& s = chart_state();
+    const double W = c.width();
+    const double H = row_top(2) - row_top(1);
+    step("P_main_m", "cross-hair", [&] {
+        w.Ln_h[0].set_line(50, -80, W, -80);
+        w.Ln_v[0].set_line(-80, 60, -80, H);
+    });
+    if (s.info_on == -1) {
+        step("P_main_m", "information panel", [&] {
+            w.P_info.set_height(std::max(0.0, H - 100));
+            band(w.P_info, 0, 0, 2000, 240, static_cast<ui::Color>(s.info_colors[0]));
+        });
+    }
+    step("P_main_m", "side button", [&] {
+        // No room above the sub-panes: the button keeps its height.
+        const int h = row_top(3) - 4650;
+        if (h >= 0) w.C_tmp_stk.set_height(h);
+    });
+    step("P_main_m", "background", [&] { load_background(c, Pane::main_m); });
+    step("P_main_m", "frame", [&] { draw_frame_bands(c, PaneColumn::middle, false, W, c.height(), s.frame_color); });
+    step("P_main_m", "draw_main_chart", [&] {
+        double bw = s.bar_width;
+        draw_main_chart(w, bw);
+    });
+    if (s.pq_on == -1) {
+        step("P_main_m", "range marks", [&] {
+            s.range_mark_x[1] = -80;
+            s.range_mark_x[2] = -100;
+        });
+        P_main_r_Paint(w);
+    }
+}
+
+bool g_main_repaint_queued = false;
+
+}  // namespace
+
+void P_main_m_Paint(f_pan& w) {
+    paint_main_pane(w);
+    if (g_painting[static_cast<int>(Pane::main_m)] || !take_main_chart_request()) return;
+    // A drawing asked for during this one: the pane once more, from its
+    // background. Asked for again during that: once more after the events
+    // waiting now, so a drawing that always asks for another cannot hold the
+    // window.
+    paint_main_pane(w);
+    if (!take_main_chart_request() || g_main_repaint_queued) return;
+    g_main_repaint_queued = true;
+    ui::run_later([] {
+        g_main_repaint_queued = false;
+        if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) P_main_m_Paint(*f);
     });
 }
 
 void P_mid_Paint(f_pan& w) {
+    HandlerGuard guard(Pane::mid);
+    if (!guard.entered()) return;
     bool shown = false;
     step("P_mid", "place", [&] { shown = place(w, Pane::mid, w.P_mid); });
     if (!shown) return;
@@ -222,6 +320,8 @@ void P_mid_Paint(f_pan& w) {
 
 void P_d_l_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
+    HandlerGuard guard(sub_pane(k, 0));
+    if (!guard.entered()) return;
     const char* name = sub_name(k, 0);
     ui::Canvas& c = sub_canvas(w, k, 0);
     bool shown = false;
@@ -258,6 +358,8 @@ void P_d_l_Paint(f_pan& w, int k) {
 
 void P_d_m_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
+    HandlerGuard guard(sub_pane(k, 1));
+    if (!guard.entered()) return;
     const char* name = sub_name(k, 1);
     ui::Canvas& c = sub_canvas(w, k, 1);
     bool shown = false;
@@ -291,6 +393,8 @@ void P_d_m_Paint(f_pan& w, int k) {
 
 void P_d_r_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
+    HandlerGuard guard(sub_pane(k, 2));
+    if (!guard.entered()) return;
     const char* name = sub_name(k, 2);
     ui::Canvas& c = sub_canvas(w, k, 2);
     bool shown = false;
@@ -298,7 +402,7 @@ void P_d_r_Paint(f_pan& w, int k) {
     if (!shown) return;
     const double W = c.width();
     const double H = c.height();
-    step(name, "button", [&] { sub_button(w, k).move(c.left() + W - 400, c.top() + H - 255); });
+    step(name, "button", [&] { sub_button(w, k).move(W - 400, H - 255); });
     step(name, "background", [&] { load_background(c, sub_pane(k, 2)); });
     step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::right, true, W, H, chart_state().frame_color); });
 }
@@ -307,7 +411,26 @@ void P_comp_Paint(f_pan& w, int column) {
     static constexpr Pane kPanes[3] = {Pane::comp_l, Pane::comp_m, Pane::comp_r};
     ui::Canvas* canvases[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
     if (column < 0 || column > 2) return;
+    HandlerGuard guard(kPanes[column]);
+    if (!guard.entered()) return;
     step("P_comp", "place", [&] { place(w, kPanes[column], *canvases[column]); });
+}
+
+void wire_pane_painters(f_pan& w) {
+    w.P_back.on_paint = [&w] { P_back_Paint(w); };
+    w.P_top.on_paint = [&w] { P_top_Paint(w); };
+    w.P_main_l.on_paint = [&w] { P_main_l_Paint(w); };
+    w.P_main_m.on_paint = [&w] { P_main_m_Paint(w); };
+    w.P_main_r.on_paint = [&w] { P_main_r_Paint(w); };
+    w.P_mid.on_paint = [&w] { P_mid_Paint(w); };
+    for (int k = 1; k <= 4; ++k) {
+        sub_canvas(w, k, 0).on_paint = [&w, k] { P_d_l_Paint(w, k); };
+        sub_canvas(w, k, 1).on_paint = [&w, k] { P_d_m_Paint(w, k); };
+        sub_canvas(w, k, 2).on_paint = [&w, k] { P_d_r_Paint(w, k); };
+    }
+    w.P_comp_l.on_paint = [&w] { P_comp_Paint(w, 0); };
+    w.P_comp_m.on_paint = [&w] { P_comp_Paint(w, 1); };
+    w.P_comp_r.on_paint = [&w] { P_comp_Paint(w, 2); };
 }
 
 }  // namespace chart

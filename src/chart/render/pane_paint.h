@@ -6,7 +6,15 @@
 // places the controls that sit on it (they are the window's controls, so
 // they are placed from the pane's corner); the sub-panes then draw their
 // content.
-// The main pane's handler, P_main_m_Paint, is the drawer's (main_chart.h).
+// The main pane's handler parks its cross-hair lines, gives the information
+// panel its height and title band (when shown), sets the side column's
+// scratch-list button height, loads its background, draws the bands and then
+// the main chart (main_chart.h); while the price-volume range selection is
+// on it also resets the range marks and repaints the right panel.
+//
+// Each handler is also its pane's repaint when the window system asks for
+// one, which it does until the pane keeps its drawing (wire_pane_painters).
+// A handler never runs inside itself.
 //
 // Every step runs on its own: a step that fails is reported through
 // report_paint_failure and the next step runs.
@@ -57,6 +65,7 @@ void set_paint_failure_sink(std::function<void(const std::string&)> sink);
 void P_back_Paint(f_pan& w);
 void P_top_Paint(f_pan& w);
 void P_main_l_Paint(f_pan& w);
+void P_main_m_Paint(f_pan& w);
 void P_main_r_Paint(f_pan& w);
 void P_mid_Paint(f_pan& w);
 // Sub-pane row k (1..4): left panel, middle pane, right panel.
@@ -65,5 +74,8 @@ void P_d_m_Paint(f_pan& w, int k);
 void P_d_r_Paint(f_pan& w, int k);
 // The comparison strip's three panes (column 0 left, 1 middle, 2 right).
 void P_comp_Paint(f_pan& w, int column);
+
+// Makes each handler its pane's repaint.
+void wire_pane_painters(f_pan& w);
 
 }  // namespace chart

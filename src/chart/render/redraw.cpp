@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "chart/chart_state.h"
-#include "chart/render/main_chart.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "ui/form.h"
@@ -24,11 +23,6 @@ enum Sequence { seq_paint_all = 0, seq_redraw_all = 1, seq_tec = 2 };
 bool g_running = false;
 bool g_pending[3] = {false, false, false};
 std::function<void(const std::string&)> g_trace;
-
-// The main pane is drawn by its own repaint (the window system's paint of a
-// pane that keeps no drawing), so the sequences ask for that repaint rather
-// than drawing it a second time here.
-void repaint_main_pane(f_pan& w) { w.P_main_m.refresh(); }
 
 template <class Fn>
 void step(const std::string& name, Fn&& fn) {
@@ -52,7 +46,7 @@ void sub_pane_steps(f_pan& w) {
 void run_redraw_all(f_pan& w) {
     step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
     step("P_mid.cls", [&] { w.P_mid.cls(); });
-    step("P_main_m_Paint", [&] { repaint_main_pane(w); });
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
     sub_pane_steps(w);
     step("cross_hair", [&] {
         const ChartState& s = chart_state();
@@ -75,7 +69,7 @@ void run_paint_all(f_pan& w) {
     step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
     for (int k = 1; k <= 4; ++k)
         step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
-    step("P_main_m_Paint", [&] { repaint_main_pane(w); });
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
     for (int k = 1; k <= 4; ++k)
         step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
     step("P_main_r_Paint", [&] { P_main_r_Paint(w); });

@@ -11,6 +11,7 @@
 #include "chart/online/ticks.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/main_chart.h"
+#include "chart/render/pane_paint.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/shell/startup_files.h"
@@ -61,7 +62,10 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     VScroll1.on_change = [this] { VScroll1_Change(); };
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
     wire_navigation();
-    wire_main_chart(*this);  // P_main_m paints through the main-chart drawer
+    wire_pane_painters(*this);
+    for (ui::CommandButton* b : {&C_program2, &C_t5, &C_tovek4, &C_sig, &C_program, &C_000_ana})
+        b->set_vertical_caption(true);
+    L_mao.set_visible(false);
     wire_tool_buttons();
     set_key_preview(true);
 }

@@ -120,21 +120,29 @@ public:
         {P_main_m, "L_kline(10)", "", {0, -380, 1000, 240}},
         {P_main_m, "L_kline(11)", "", {0, -380, 1000, 240}}};
 
-    // ---- the right panel: tips, fundamentals, mode labels
-    ui::Label L_tip[3]{{*this, "L_tip(0)", "", {13000, 400, 1800, 255}},
-                       {*this, "L_tip(1)", "", {13000, 660, 1800, 255}},
-                       {*this, "L_tip(2)", "", {13000, 920, 1800, 255}}};
-    ui::Label L_stk_num{*this, "L_stk_num", "個股股本:", {13000, 1300, 1800, 255}};
-    ui::Label L_eps{*this, "L_eps", "本益比值:", {13000, 1560, 1800, 255}};
-    ui::Label L_mon_incm{*this, "L_mon_incm", "上市／櫃:", {13000, 1820, 1800, 255}};
-    ui::Label L_net_val{*this, "L_net_val", "每股淨值:", {13000, 2080, 1800, 255}};
-    ui::Label L_f_rate{*this, "L_f_rate", "外資持股:", {13000, 2340, 1800, 255}};
-    ui::Label L_ips{*this, "L_ips", "每股盈餘:", {13000, 2600, 1800, 255}};
-    ui::Label L_mao{*this, "L_mao", "", {13000, 2860, 1800, 255}};
+    // ---- the right panel P_main_r (its painter sets the tops from the
+    // panel's height): tips, fundamentals, stop-loss and strategy-program
+    // controls, the main chart's settings and the stock-change buttons
+    ui::Label L_tip[3]{{P_main_r, "L_tip(0)", "", {90, 4330, 1875, 255}},
+                       {P_main_r, "L_tip(1)", "", {90, 4550, 1860, 255}},
+                       {P_main_r, "L_tip(2)", "", {90, 4770, 1860, 255}}};
+    ui::Label L_stk_num{P_main_r, "L_stk_num", "個股股本:", {120, 2817, 2175, 255}};
+    ui::Label L_eps{P_main_r, "L_eps", "本益比值:", {120, 3057, 2175, 255}};
+    ui::Label L_mon_incm{P_main_r, "L_mon_incm", "月營收比:", {120, 3297, 2175, 255}};
+    ui::Label L_net_val{P_main_r, "L_net_val", "每股淨值:", {120, 3537, 2175, 255}};
+    ui::Label L_f_rate{P_main_r, "L_f_rate", "外資持股:", {120, 4017, 2175, 255}};
+    ui::Label L_ips{P_main_r, "L_ips", "每股盈餘:", {120, 3777, 2175, 255}};
+    ui::Label L_mao{P_main_r, "L_mao", "季毛利率:", {120, 3937, 2175, 255}};
+    ui::Label L_t6{P_main_r, "L_t6", "停損管控", {180, 1900, 855, 195}};
+    ui::ComboBox Cb_t6{P_main_r, "Cb_t6", {1080, 1850, 795, 315}, ui::ComboStyle::dropdown_list};
+    ui::CommandButton C_prg1_t{P_main_r, "C_prg1_t", "┬", {60, 2245, 375, 255}};
+    ui::CommandButton C_prg1{P_main_r, "C_prg1", "", {420, 2245, 1515, 255}};
+    ui::CommandButton C_prg1_s{P_main_r, "C_prg1_s", "選擇策略", {60, 2500, 1035, 255}};
+    ui::CommandButton C_prg1_c{P_main_r, "C_prg1_c", "清除", {1080, 2500, 855, 255}};
+    ui::CommandButton C_main{P_main_r, "C_main", "", {1500, 4745, 375, 255}};
+    ui::CommandButton C_chgstk{P_main_r, "C_chgstk", " 換股", {900, 4745, 615, 255}};
     ui::Label L_light3{*this, "L_light3", "", {13000, 3200, 1000, 255}};
     ui::CommandButton C_light3{*this, "C_light3", "切換", {14050, 3180, 700, 300}};
-    ui::Label L_t6{*this, "L_t6", "", {13000, 3560, 1000, 255}};
-    ui::ComboBox Cb_t6{*this, "Cb_t6", {14050, 3540, 800, 300}, ui::ComboStyle::dropdown_list};
 
     // ---- the cross-hair value labels of panes 0..5
     ui::Label L_cross[6]{{*this, "L_cross(0)", "", {0, 0, 900, 240}}, {*this, "L_cross(1)", "", {0, 0, 900, 240}},
@@ -185,16 +193,19 @@ public:
     ui::CommandButton C_tec_add{*this, "C_tec_add", "▲", {14725, 8745, 375, 255}};
     ui::CommandButton C_color{*this, "C_color", "前景色", {12200, 3300, 775, 255}};
     ui::CommandButton C_tec_setup{*this, "C_tec_setup", "設定", {12200, 3560, 775, 255}};
-    ui::CommandButton C_main{*this, "C_main", "主", {12200, 3820, 375, 255}};
-    ui::CommandButton C_d1{*this, "C_d1", "1", {12200, 4080, 375, 255}};
-    ui::CommandButton C_d2{*this, "C_d2", "2", {12600, 4080, 375, 255}};
-    ui::CommandButton C_d3{*this, "C_d3", "3", {12200, 4340, 375, 255}};
-    ui::CommandButton C_d4{*this, "C_d4", "4", {12600, 4340, 375, 255}};
-    ui::CommandButton C_sig{*this, "C_sig", "系統選股", {12200, 4600, 775, 255}};
-    ui::CommandButton C_program{*this, "C_program", "ＡＩ選股", {12200, 4860, 775, 255}};
-    ui::CommandButton C_program2{*this, "C_program2", "週線選股", {12200, 5120, 775, 255}};
-    ui::CommandButton C_tovek4{*this, "C_tovek4", "選股4", {12200, 5380, 775, 255}};
-    ui::CommandButton C_t5{*this, "C_t5", "選股5", {12200, 5640, 775, 255}};
+    // The settings buttons of the sub-panes, at each right panel's corner.
+    ui::CommandButton C_d1{P_d1_r, "C_d1", "", {1500, 745, 375, 255}};
+    ui::CommandButton C_d2{P_d2_r, "C_d2", "", {1500, 745, 375, 255}};
+    ui::CommandButton C_d3{P_d3_r, "C_d3", "", {1500, 745, 375, 255}};
+    ui::CommandButton C_d4{P_d4_r, "C_d4", "", {1500, 745, 375, 255}};
+    // The tall buttons of the left panel P_main_l (vertical captions; its
+    // painter stacks them up from the panel's bottom).
+    ui::CommandButton C_program2{P_main_l, "C_program2", "週線選股", {90, 4145, 315, 855}};
+    ui::CommandButton C_t5{P_main_l, "C_t5", "選股5", {90, 3290, 315, 855}};
+    ui::CommandButton C_tovek4{P_main_l, "C_tovek4", "選股4", {90, 2435, 315, 855}};
+    ui::CommandButton C_sig{P_main_l, "C_sig", "系統選股", {90, 1580, 315, 855}};
+    ui::CommandButton C_program{P_main_l, "C_program", "ＡＩ選股", {90, 725, 315, 855}};
+    ui::CommandButton C_000_ana{P_main_l, "C_000_ana", "大盤研判", {90, -130, 315, 855}};
 
 protected:
     void Form_Load() override;

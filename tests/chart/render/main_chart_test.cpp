@@ -16,6 +16,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/render/main_chart.h"
+#include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
@@ -200,11 +201,10 @@ TEST_F(MainChart, ADrawingAskedForDuringADrawingRunsOnceAfterIt) {
             chart::draw_main_chart(w, bw);
         }
     });
-    double bw = 1.25;
-    chart::draw_main_chart(w, bw);
+    chart::P_main_m_Paint(w);
     chart::set_main_chart_trace(nullptr);
-    // Not nested: the second drawing starts after the first is done, and the
-    // requests of one drawing make one more drawing.
+    // Not nested: the pane is painted again after the first drawing is done,
+    // and the requests of one drawing make one more.
     std::vector<std::string> loops;
     for (const auto& n : names)
         if (n == "bar_loop" || n == "done") loops.push_back(n);
@@ -310,25 +310,28 @@ TEST(MainChartPicture, ChartWindowOnASampleLikeStock) {
     app::shell().pan_area_h = 8000;
 
     auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+    w.Timer1.set_enabled(false);
     chart::ChartState& s = chart::chart_state();
-    // Shown, the main pane draws the loaded stock; the first-drawing flag is
-    // left to the pane painters.
+    // Shown, the window's first repaint of the main pane uses up the
+    // first-drawing flag and draws nothing.
     QCoreApplication::processEvents();
-    EXPECT_EQ(s.drawn_key.substr(0, 4), "1101");
-    EXPECT_EQ(s.skip_draw_once, -1);
-    s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    EXPECT_EQ(s.skip_draw_once, 0);
+    EXPECT_EQ(s.drawn_key, "");
     s.tec_pane_count = 2;
     set_desk(s);
     s.desk_setup[15] = "點線";
     s.desk_setup[16] = std::to_string(ui::RGB(90, 90, 90));
     s.desk_setup[13] = s.desk_setup[14] = std::to_string(ui::colors::yellow);
-    for (int p = static_cast<int>(chart::Pane::main_l); p <= static_cast<int>(chart::Pane::d4_r); ++p)
-        chart::place_pane(w, static_cast<chart::Pane>(p));
-    for (ui::Canvas* c : chart::background_panes(w)) c->set_back_color(ui::colors::black);
-    s.skip_draw_once = 0;
-    chart::P_main_m_Paint(w);
+    for (int item : {2, 6, 17, 19, 31, 33}) s.desk_setup[item] = "1";  // plain black backgrounds
+    for (int item : {3, 7, 18, 20, 32, 34}) s.desk_setup[item] = "0";
+    // The poller's first tick serves the start-up's "chg_wall": backgrounds,
+    // every pane, the view at the newest bar.
+    w.Timer1.tick();
+    EXPECT_EQ(app::shell().pan_command, "");
+    EXPECT_EQ(s.drawn_key.substr(0, 4), "1101");
     EXPECT_GT(s.first_bar, 1);
     EXPECT_EQ(s.end_bar, 160);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, 500, 400), ui::colors::black);
 
     const std::string path = (QCoreApplication::applicationDirPath() + "/chart_main_window.png").toStdString();
     ASSERT_TRUE(ui::test::save_png(w, path));

@@ -13,6 +13,8 @@
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
 
@@ -144,10 +146,77 @@ TEST_F(PanePaint, RightPanelSeparatorsOnlyWithoutThePriceVolumeSelection) {
         EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 2295), expected);
         EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 745), expected);
         EXPECT_EQ(ui::test::pixel(w.P_main_r, 1000, H - 260), kWhite);
-        // The window's controls on the panel stand at the panel's corner.
-        EXPECT_NEAR(w.L_tip[2].top(), w.P_main_r.top() + H - 230, 15);
-        EXPECT_NEAR(w.C_main.left(), w.P_main_r.left() + w.P_main_r.width() - 400, 15);
+        // The controls on the panel stand from its bottom and right edges.
+        EXPECT_NEAR(w.L_tip[2].top(), H - 230, 15);
+        EXPECT_NEAR(w.C_main.left(), w.P_main_r.width() - 400, 15);
+        EXPECT_NEAR(w.C_chgstk.left(), w.P_main_r.width() - 1000, 15);
     }
+}
+
+TEST_F(PanePaint, MainPaneStepsByTheSelectionAndInformationFlags) {
+    chart::ChartState& s = chart::chart_state();
+    s.desk_setup[15] = "無";
+    s.tec_pane_count = 1;
+    const auto& T = s.pane_top[1];
+    ASSERT_GT(T[3], 4650);
+    constexpr ui::Color kTitle = ui::RGB(0, 128, 0);
+    for (int pq : {0, -1}) {
+        for (int info : {0, -1}) {
+            SCOPED_TRACE(testing::Message() << "pq " << pq << " info " << info);
+            s.pq_on = pq;
+            s.info_on = info;
+            s.range_mark_x = {0, 300, 500};
+            s.info_colors[0] = kTitle;
+            w.P_info.set_height(1234);
+            w.P_info.set_back_color(kWhite);
+            w.Ln_v[0].set_line(5, 5, 5, 5);
+            w.Ln_h[0].set_line(5, 5, 5, 5);
+            w.P_main_r.move(0, 0, 1900, 3000);
+            w.P_main_r.set_back_color(kWhite);
+            chart::P_main_m_Paint(w);
+            // The cross-hair is parked above and left of the pane.
+            EXPECT_EQ(w.Ln_v[0].x1(), -80);
+            EXPECT_EQ(w.Ln_v[0].y2(), T[2] - T[1]);
+            EXPECT_EQ(w.Ln_h[0].y1(), -80);
+            EXPECT_NEAR(w.C_tmp_stk.height(), T[3] - 4650, 15);
+            // With the price-volume selection on, the range marks are gone and
+            // the right panel was painted again (its frame shows).
+            EXPECT_EQ(s.range_mark_x[1], pq ? -80 : 300);
+            EXPECT_EQ(s.range_mark_x[2], pq ? -100 : 500);
+            EXPECT_EQ(ui::test::pixel(w.P_main_r, 5, 1500), pq ? kFrame : kWhite);
+            // The information panel gets its height and title band only when shown.
+            EXPECT_NEAR(w.P_info.height(), info ? T[2] - T[1] - 100 : 1234, 15);
+            EXPECT_EQ(ui::test::pixel(w.P_info, 1000, 120), info ? kTitle : kWhite);
+        }
+    }
+    // Four sub-panes leave no room for the button above them: it keeps its height.
+    s.tec_pane_count = 4;
+    ASSERT_LT(s.pane_top[4][3], 4650);
+    w.C_tmp_stk.set_height(1500);
+    chart::P_main_m_Paint(w);
+    EXPECT_NEAR(w.C_tmp_stk.height(), 1500, 15);
+}
+
+TEST_F(PanePaint, TheMainPaneStartsFromItsBackgroundFileOrKeepsItsPicture) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    chart::ChartState& s = chart::chart_state();
+    s.desk_setup[15] = "無";
+    constexpr ui::Color kSaved = ui::RGB(10, 20, 200);
+    ui::Canvas& scratch = w.P_d4_r;
+    scratch.move(0, 0, 1000, 1000);
+    scratch.set_back_color(kSaved);
+    ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
+
+    chart::P_main_m_Paint(w);
+    const double x = 300;  // the picture stands at the pane's corner
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kSaved);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 5), kFrame);  // the bands over it
+    // Without the file the pane keeps the picture it had.
+    std::filesystem::remove(folder.file("mm.jpg"));
+    chart::P_main_m_Paint(w);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kSaved);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 5), kFrame);
 }
 
 }  // namespace

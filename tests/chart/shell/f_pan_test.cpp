@@ -113,7 +113,9 @@ TEST_F(ChartWindow, OpensWithItsSettingsAndTheStockOfSlotZero) {
     EXPECT_EQ(s.bar_width, 1.25f);
     EXPECT_EQ(s.right_blank, 4);
     EXPECT_EQ(s.rev_on, -1);
-    EXPECT_EQ(s.skip_draw_once, -1);
+    // The first-drawing flag was set, and the window's first repaint of the
+    // main pane used it up (that drawing draws nothing).
+    EXPECT_EQ(s.skip_draw_once, 0);
     EXPECT_EQ(s.cross_y[5], -80);
     EXPECT_EQ(s.line_pt_y[4][2], -180);
     EXPECT_EQ(s.light3_mode, 3);

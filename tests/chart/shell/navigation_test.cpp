@@ -11,6 +11,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/navigation.h"
 #include "chart/shell/restoration.h"
@@ -375,13 +376,26 @@ TEST_F(NavigationWindow, WalkingTheListLoadsEachEntry) {
 TEST_F(NavigationWindow, TheRestorationButton) {
     chart::f_pan& w = open();
     chart::ChartState& s = chart::chart_state();
-    s.rev_bar = 2;
-    s.rev_gap = 0.5f;
-    ui::test::click(w.C_rev);
-    EXPECT_EQ(s.disp_series(2, col::close), 14.8f + 0.5f);
-    EXPECT_EQ(w.L_tip[0].caption(), "還原權值");
-    ui::test::click(w.C_rev);
+    // Bar 2 goes ex-rights: 14.1 the day before, 14.8 up 1.2 from 13.6, so
+    // the gap is 0.5. The drawing finds the bar in the view.
+    s.disp_series(2, col::mark) = -1;
+    s.disp_series(2, col::change) = 1.2f;
+    chart::redraw_all(w);
+    ASSERT_EQ(s.rev_bar, 2);
+    EXPECT_NEAR(s.rev_gap, 0.5f, 1e-5);
     EXPECT_EQ(s.disp_series(2, col::close), 14.8f);
+    // On and off again, each followed by its redraw: the gap is added once
+    // and taken back whole.
+    for (int round = 0; round < 2; ++round) {
+        ui::test::click(w.C_rev);
+        EXPECT_NEAR(s.disp_series(2, col::close), 15.3f, 1e-5);
+        EXPECT_EQ(s.disp_series(1, col::close), 14.1f);
+        EXPECT_EQ(w.L_tip[0].caption(), "還原權值");
+        chart::redraw_all(w);
+        EXPECT_NEAR(s.disp_series(2, col::close), 15.3f, 1e-5);
+        ui::test::click(w.C_rev);
+        EXPECT_EQ(s.disp_series(2, col::close), 14.8f);
+    }
 }
 
 TEST_F(NavigationWindow, StepByCodeKeepsTheListPlace) {

@@ -67,7 +67,6 @@ TEST_F(Poller, ATickServesTheWordThenTheMinutePeriodThenTheCommentary) {
     // 1. The stock handed over was loaded and shown at its newest bar.
     EXPECT_EQ(app::shell().pan_command, "");
     EXPECT_EQ(s.handover_on, 0);
-    EXPECT_EQ(s.right_blank, 4);
     // 2. Then the bars of the requested period were built from the rows there.
     EXPECT_EQ(s.period_mode, 10);
     EXPECT_EQ(s.last_bar, 2);
@@ -80,6 +79,7 @@ TEST_F(Poller, ATickServesTheWordThenTheMinutePeriodThenTheCommentary) {
     EXPECT_EQ(s.minute_period, 30);
     EXPECT_EQ(s.keep_date, "1030102");
     EXPECT_EQ(s.keep_blank, 0);
+    EXPECT_EQ(s.right_blank, 0);  // its drawing kept the view with keep_blank
     EXPECT_EQ(s.keep_date_on, 0);
     EXPECT_EQ(s.ana_long_signal, 0);
     EXPECT_EQ(s.ana_request, 0);
