@@ -10,6 +10,7 @@
 #include "chart/chart_state.h"
 #include "chart/render/main_chart.h"
 #include "chart/render/panes.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
@@ -417,20 +418,24 @@ void P_comp_Paint(f_pan& w, int column) {
 }
 
 void wire_pane_painters(f_pan& w) {
-    w.P_back.on_paint = [&w] { P_back_Paint(w); };
-    w.P_top.on_paint = [&w] { P_top_Paint(w); };
-    w.P_main_l.on_paint = [&w] { P_main_l_Paint(w); };
-    w.P_main_m.on_paint = [&w] { P_main_m_Paint(w); };
-    w.P_main_r.on_paint = [&w] { P_main_r_Paint(w); };
-    w.P_mid.on_paint = [&w] { P_mid_Paint(w); };
+    const auto wire = [&w](ui::Canvas& c, std::function<void()> handler) {
+        c.on_paint = [&w, handler = std::move(handler)] { run_pane_repaint(w, handler); };
+    };
+    wire(w.P_back, [&w] { P_back_Paint(w); });
+    wire(w.P_top, [&w] { P_top_Paint(w); });
+    wire(w.P_main_l, [&w] { P_main_l_Paint(w); });
+    wire(w.P_main_m, [&w] { P_main_m_Paint(w); });
+    wire(w.P_main_r, [&w] { P_main_r_Paint(w); });
+    wire(w.P_mid, [&w] { P_mid_Paint(w); });
     for (int k = 1; k <= 4; ++k) {
-        sub_canvas(w, k, 0).on_paint = [&w, k] { P_d_l_Paint(w, k); };
-        sub_canvas(w, k, 1).on_paint = [&w, k] { P_d_m_Paint(w, k); };
-        sub_canvas(w, k, 2).on_paint = [&w, k] { P_d_r_Paint(w, k); };
+        wire(sub_canvas(w, k, 0), [&w, k] { P_d_l_Paint(w, k); });
+        wire(sub_canvas(w, k, 1), [&w, k] { P_d_m_Paint(w, k); });
+        wire(sub_canvas(w, k, 2), [&w, k] { P_d_r_Paint(w, k); });
     }
-    w.P_comp_l.on_paint = [&w] { P_comp_Paint(w, 0); };
-    w.P_comp_m.on_paint = [&w] { P_comp_Paint(w, 1); };
-    w.P_comp_r.on_paint = [&w] { P_comp_Paint(w, 2); };
+    for (int column = 0; column < 3; ++column) {
+        ui::Canvas* strip[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
+        wire(*strip[column], [&w, column] { P_comp_Paint(w, column); });
+    }
 }
 
 }  // namespace chart

@@ -85,11 +85,10 @@ void run(f_pan& w, Sequence seq) {
     }
 }
 
-void request(f_pan& w, Sequence seq) {
-    if (g_running) {
-        g_pending[seq] = true;
-        return;
-    }
+// Runs work as a sequence: sequences asked for meanwhile wait for its end
+// and then run, each once.
+template <class Fn>
+void run_guarded(f_pan& w, Fn&& work) {
     g_running = true;
     struct Reset {
         ~Reset() {
@@ -97,7 +96,7 @@ void request(f_pan& w, Sequence seq) {
             g_pending[0] = g_pending[1] = g_pending[2] = false;
         }
     } reset;
-    run(w, seq);
+    work();
     for (;;) {
         Sequence next;
         if (g_pending[seq_paint_all]) next = seq_paint_all;
@@ -110,11 +109,27 @@ void request(f_pan& w, Sequence seq) {
     }
 }
 
+void request(f_pan& w, Sequence seq) {
+    if (g_running) {
+        g_pending[seq] = true;
+        return;
+    }
+    run_guarded(w, [&] { run(w, seq); });
+}
+
 }  // namespace
 
 void set_redraw_trace(std::function<void(const std::string&)> trace) { g_trace = std::move(trace); }
 
 bool redraw_running() { return g_running; }
+
+void run_pane_repaint(f_pan& w, const std::function<void()>& handler) {
+    if (g_running) {
+        handler();
+        return;
+    }
+    run_guarded(w, handler);
+}
 
 void redraw_all(f_pan& w) { request(w, seq_redraw_all); }
 

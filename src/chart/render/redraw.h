@@ -31,6 +31,10 @@ void close_min_form(f_pan& w);
 // True while a sequence runs.
 bool redraw_running();
 
+// Runs a pane's handler for the window system's repaint of the pane like a
+// sequence: a sequence asked for meanwhile runs once after it.
+void run_pane_repaint(f_pan& w, const std::function<void()>& handler);
+
 // For tests and diagnostics: called with the name of each step just before
 // it runs ("P_main_l_Paint", "P_mid.cls", ..., "cross_hair", "legend"); a
 // throw from it counts as that step failing.

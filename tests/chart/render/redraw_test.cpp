@@ -3,16 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/f_debug.h"
+#include "app/shell_state.h"
 #include "app/windows.h"
 #include "chart/chart_state.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/pane_layout.h"
 #include "ui/form.h"
 #include "ui_support/harness.h"
 
@@ -94,6 +97,29 @@ TEST_F(Redraw, RedrawAskedForDuringARedrawRunsOnceAfterIt) {
     steps.clear();
     chart::redraw_all(w);
     EXPECT_EQ(steps, kRedrawOrder);
+}
+
+TEST_F(Redraw, RedrawAskedForDuringAPanesRepaintRunsAfterIt) {
+    // The window system's repaint of sub-pane 2 draws its indicator, which
+    // asks for a redraw: the redraw waits until the pane's handler is done.
+    app::shell().pan_area_h = 8000;
+    chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    chart::chart_state().tec_pane_count = 4;
+    std::vector<std::string> order;
+    chart::sub_pane_content().draw_tec_pane = [&](chart::f_pan& f, int k) {
+        order.push_back("tec" + std::to_string(k));
+        if (k == 2 && order.size() == 1) chart::redraw_all(f);
+    };
+    chart::sub_pane_content().show_tec_legend = [&](chart::f_pan&, int k) { order.push_back("legend" + std::to_string(k)); };
+    ASSERT_TRUE(w.P_d2_m.on_paint);
+    w.P_d2_m.on_paint();
+    chart::sub_pane_content() = chart::SubPaneContent{};
+    app::shell() = app::ShellState{};
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "tec2");
+    EXPECT_EQ(order[1], "legend2");  // the pane finished first
+    EXPECT_EQ(std::count(order.begin(), order.end(), "tec2"), 2);
+    EXPECT_FALSE(chart::redraw_running());
 }
 
 TEST_F(Redraw, FailingStepIsReportedAndTheOthersRun) {
