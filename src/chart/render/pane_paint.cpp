@@ -313,9 +313,14 @@ void P_mid_Paint(f_pan& w) {
     bool shown = false;
     step("P_mid", "place", [&] { shown = place(w, Pane::mid, w.P_mid); });
     if (!shown) return;
-    step("P_mid", "title strip", [&] {
-        const auto& sh = app::shell();
-        w.P_top.set_width(sh.frame_w - sh.side_panel_w - 375);
+    const auto& sh = app::shell();
+    const double E = sh.frame_w - sh.side_panel_w;
+    step("P_mid", "title strip", [&] { w.P_top.set_width(E - 375); });
+    // The side column stands from where the side panel begins.
+    step("P_mid", "side column", [&] {
+        w.Cb_onl.set_left(E + 2030);
+        w.C_tmp_stk.set_left(E - 375);
+        w.VScroll1.set_left(E - 375);
     });
 }
 

@@ -153,6 +153,22 @@ TEST_F(PanePaint, RightPanelSeparatorsOnlyWithoutThePriceVolumeSelection) {
     }
 }
 
+TEST_F(PanePaint, TheStripPlacesTheSideColumnOnlyWhenShown) {
+    const double E = 22000 - 6900;
+    chart::P_mid_Paint(w);
+    ASSERT_TRUE(w.P_mid.visible());
+    EXPECT_NEAR(w.P_top.width(), E - 375, 15);
+    EXPECT_NEAR(w.C_tmp_stk.left(), E - 375, 15);
+    EXPECT_NEAR(w.VScroll1.left(), E - 375, 15);
+    EXPECT_NEAR(w.Cb_onl.left(), E + 2030, 15);
+    // A strip below the pane area is hidden and moves nothing.
+    app::shell().frame_w = 30000;
+    app::shell().pan_area_h = 2000;
+    chart::P_mid_Paint(w);
+    EXPECT_FALSE(w.P_mid.visible());
+    EXPECT_NEAR(w.C_tmp_stk.left(), E - 375, 15);
+}
+
 TEST_F(PanePaint, MainPaneStepsByTheSelectionAndInformationFlags) {
     chart::ChartState& s = chart::chart_state();
     s.desk_setup[15] = "無";
