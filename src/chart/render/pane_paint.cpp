@@ -8,6 +8,7 @@
 #include "app/f_debug.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/osc/tec_pane.h"
 #include "chart/render/main_chart.h"
 #include "chart/render/panes.h"
 #include "chart/render/redraw.h"
@@ -389,6 +390,7 @@ void P_d_m_Paint(f_pan& w, int k) {
     } else {
         step(name, "draw_tec_pane", [&] {
             if (content.draw_tec_pane) content.draw_tec_pane(w, k);
+            else draw_tec_pane(w, k);
         });
         step(name, "show_tec_legend", [&] {
             if (content.show_tec_legend) content.show_tec_legend(w, k);
