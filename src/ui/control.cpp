@@ -101,6 +101,9 @@ Control::Control(Container& container, std::string name, QWidget* widget)
     font_ = default_font();
     widget_->setObjectName(detail::qs(name_));
     widget_->setFont(detail::make_font(font_.name, font_.size, font_.bold, font_.italic));
+    // A mouse event belongs to the control it happens on; its container (a
+    // picture pane, the window) does not see it as well.
+    widget_->setAttribute(Qt::WA_NoMousePropagation);
     auto* filter = new ControlEvents(this);
     widget_->installEventFilter(filter);
     if (auto* sa = qobject_cast<QAbstractScrollArea*>(widget_)) sa->viewport()->installEventFilter(filter);

@@ -262,4 +262,26 @@ TEST_F(Canvases, ControlsOnACanvasArePlacedInItsScale) {
     EXPECT_EQ(Ln_v.widget()->geometry().center().x(), 100);
 }
 
+TEST_F(Canvases, ControlsOnACanvasKeepTheirOwnLookAndMouse) {
+    Canvas& p = f->P2;
+    ui::Label L_num{p, "L_num", "個股股本:", {100, 100, 1500, 255}};
+    ui::CommandButton C_sig{p, "C_sig", "系統選股", {1700, 100, 315, 855}};
+    C_sig.set_vertical_caption(true);
+    p.set_back_color(colors::black);
+    p.set_fore_color(colors::black);
+    p.set_font_size(16);
+    // The pane's colours and font are its drawing's, not its controls'.
+    EXPECT_NE(C_sig.widget()->palette().color(QPalette::Button), QColor(Qt::black));
+    EXPECT_NE(C_sig.widget()->palette().color(QPalette::ButtonText), C_sig.widget()->palette().color(QPalette::Button));
+    EXPECT_DOUBLE_EQ(L_num.widget()->font().pointSizeF(), ui::default_font().size);
+    EXPECT_EQ(C_sig.caption(), "系統選股");
+    // A press on the label is the label's alone.
+    int label_presses = 0, pane_presses = 0;
+    L_num.on_mouse_down = [&](int, int, double, double) { ++label_presses; };
+    p.on_mouse_down = [&](int, int, double, double) { ++pane_presses; };
+    ui::test::click(L_num);
+    EXPECT_EQ(label_presses, 1);
+    EXPECT_EQ(pane_presses, 0);
+}
+
 }  // namespace

@@ -211,6 +211,15 @@ void f_pan::wire_navigation() {
     C_bb.on_click = [this] { C_bb_Click(); };
     C_last.on_click = [this] { C_last_Click(); };
     C_top.on_click = [this] { C_top_Click(); };
+    // A press on the right panel, its legend or its fundamentals labels steps
+    // to the next share (left button) or the previous one (any other).
+    const auto step_on_press = [this](int button, int, double, double) { step_stk(button); };
+    P_main_r.on_mouse_down = step_on_press;
+    for (ui::Label& l : L_main_data) l.on_mouse_down = step_on_press;
+    for (ui::Label* l : {&L_stk_num, &L_eps, &L_mon_incm, &L_net_val, &L_f_rate, &L_ips, &L_mao})
+        l->on_mouse_down = step_on_press;
+    // Releasing the mouse on the main pane redraws the chart.
+    P_main_m.on_mouse_up = [this](int, int, double, double) { redraw_all(*this); };
 }
 
 namespace {

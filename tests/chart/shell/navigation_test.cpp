@@ -413,4 +413,15 @@ TEST_F(NavigationWindow, StepByCodeKeepsTheListPlace) {
     EXPECT_EQ(w.L_stkno.caption(), "1101");
 }
 
+TEST_F(NavigationWindow, APressOnTheRightPanelsReadOutsStepsOnce) {
+    folder.add_alldata("2330", {{"A30103", 1, 1, 1, 1, 1}});
+    chart::f_pan& w = open();
+    ui::test::click(w.L_eps);  // one step forwards, not a second one through the panel
+    EXPECT_EQ(w.L_stkno.caption(), "2330");
+    w.step_stk(2);
+    EXPECT_EQ(w.L_stkno.caption(), "1101");
+    ui::test::click(w.L_main_data[3]);  // the legend steps too
+    EXPECT_EQ(w.L_stkno.caption(), "2330");
+}
+
 }  // namespace
