@@ -3,9 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "offscreen_main.h"
+
 #include <QApplication>
 
-#include <cstdlib>
 #include <string>
 
 #include "ui/ui.h"
@@ -62,12 +63,4 @@ BENCHMARK(BM_GridNumericSort)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::test::destroy_all_forms();
-    return 0;
-}
+int main(int argc, char** argv) { return run_offscreen_benchmarks(argc, argv); }

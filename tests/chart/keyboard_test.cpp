@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -366,14 +368,10 @@ public:
     StockEntryStandIn() : ui::Form("F_keyin_stk") {}
 };
 
-class WindowKeys : public ui::test::WindowTest {
+class WindowKeys : public ChartWindowTest {
 protected:
     WindowKeys() {
-        chart::register_windows();
         if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<StockEntryStandIn>("F_keyin_stk");
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
         chart::chart_key_input().clear();
         folder.add_stock("1101", "台泥");
         folder.add_day_bars("1101", {{"A30101", 14, 14.5, 13.8, 14.1, 800},
@@ -383,23 +381,8 @@ protected:
         folder.add_day_bars("2330", {{"A30101", 128, 130, 127, 129, 20000},
                                      {"A30102", 129, 131, 128, 130, 25000},
                                      {"A30103", 130, 131, 129, 130.5, 30000}});
-        common::stock_list().stk_list[0] = "1101  台泥";
     }
-    ~WindowKeys() override {
-        chart::chart_key_input().clear();
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
-    chart::f_pan& open() {
-        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        w.Timer1.set_enabled(false);
-        w.Timer1.tick();
-        return w;
-    }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
+    ~WindowKeys() override { chart::chart_key_input().clear(); }
 };
 
 TEST_F(WindowKeys, AKeyPressedInTheWindowActsAtTheNextTick) {

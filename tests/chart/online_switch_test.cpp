@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "chart/chart_window_test.h"
+
 #include <chrono>
 #include <string>
 
@@ -30,29 +32,13 @@ public:
     QuoteHostDialog() : ui::Form("F_input91") {}
 };
 
-class OnlineSwitch : public ui::test::WindowTest {
+class OnlineSwitch : public ChartWindowTest {
 protected:
     OnlineSwitch() {
-        chart::register_windows();
         if (!ui::is_form_registered("F_input91")) ui::register_form<QuoteHostDialog>("F_input91");
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-        chart::chart_state() = chart::ChartState{};
         common::dialog_vars() = common::DialogVars{};
         folder.add_stock("1101", "台泥");
         folder.add_day_bars("1101", {{"A30102", 14, 14.5, 13.8, 14.1, 800}, {"A30103", 14.1, 15, 14, 14.8, 900}});
-        common::stock_list().stk_list[0] = "1101  台泥";
-    }
-    ~OnlineSwitch() override {
-        chart::chart_state() = chart::ChartState{};
-        app::shell() = app::ShellState{};
-        common::stock_list() = common::StockList{};
-    }
-    chart::f_pan& open() {
-        auto& w = static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        w.Timer1.set_enabled(false);
-        w.Timer1.tick();
-        return w;
     }
     // The dialog's answer: host and data mode, or cancel ("").
     static void answer_dialog(const std::string& host, const std::string& mode) {

@@ -2,7 +2,6 @@
 
 #include "chart/osc/tec_pane.h"
 
-#include <exception>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,14 +38,7 @@ void draw_tec_pane(f_pan& w, int p) {
     const int tec_no = s.tec_list_no[static_cast<std::size_t>(pos)];
     const auto it = engines().find(tec_no);
     if (it == engines().end()) return;
-    const std::string where = "draw_tec_pane(" + std::to_string(p) + ")";
-    try {
-        it->second(w, p);
-    } catch (const std::exception& e) {
-        report_paint_failure(where, e.what());
-    } catch (...) {
-        report_paint_failure(where, "unknown error");
-    }
+    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { it->second(w, p); });
 }
 
 void f_pan::VScroll1_Change() {

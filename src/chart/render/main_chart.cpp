@@ -524,8 +524,6 @@ void draw_main_chart(f_pan& w, double& bw) {
     draw_once(w, bw);
 }
 
-void request_main_chart() { g_pending = true; }
-
 bool take_main_chart_request() {
     const bool asked = g_pending;
     g_pending = false;

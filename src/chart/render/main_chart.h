@@ -44,10 +44,8 @@ void draw_main_chart(f_pan& w, double& bw);
 // True while a drawing of the main pane runs.
 bool main_chart_drawing();
 
-// The request for another drawing: made by a drawing asked for during one
-// (or a repaint of the main pane asked for during its repaint), taken by
-// the main pane's painter.
-void request_main_chart();
+// The request for another drawing, made by a drawing asked for during one;
+// taken (and cleared) by the main pane's painter.
 bool take_main_chart_request();
 
 // For tests and diagnostics: when set, called with the name of every later

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <utility>
 
 #include "app/f_debug.h"
@@ -26,35 +25,10 @@ namespace {
 
 std::function<void(const std::string&)> g_failure_sink;
 
-// Panes whose handler is running. Placing a pane can make the window system
-// ask for its repaint at once; a handler never runs inside itself.
-bool g_painting[static_cast<int>(Pane::comp_r) + 1] = {};
-
-class HandlerGuard {
-public:
-    explicit HandlerGuard(Pane p) : slot_(g_painting[static_cast<int>(p)]), entered_(!slot_) { slot_ = true; }
-    ~HandlerGuard() {
-        if (entered_) slot_ = false;
-    }
-    HandlerGuard(const HandlerGuard&) = delete;
-    HandlerGuard& operator=(const HandlerGuard&) = delete;
-    bool entered() const { return entered_; }
-
-private:
-    bool& slot_;
-    bool entered_;
-};
-
 // Runs one step of a handler; a failure is reported and the handler goes on.
 template <class Fn>
 void step(const char* pane, const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        report_paint_failure(std::string(pane) + " " + what, e.what());
-    } catch (...) {
-        report_paint_failure(std::string(pane) + " " + what, "unknown error");
-    }
+    paint_step(std::string(pane) + " " + what, std::forward<Fn>(fn));
 }
 
 int row_top(int c) {
@@ -77,12 +51,13 @@ void band(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color c
     c.filled_box(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), color);
 }
 
-// Places a pane; false when its row is hidden.
+// Keeps the pane's drawing and places it; false when its row is hidden.
+// The drawing is kept first, so that showing the pane does not make the
+// window system ask for its repaint while its handler runs.
 bool place(f_pan& w, Pane pane, ui::Canvas& c) {
-    place_pane(w, pane);
-    if (!c.visible()) return false;
     c.set_auto_redraw(true);
-    return true;
+    place_pane(w, pane);
+    return c.visible();
 }
 
 ui::Canvas& sub_canvas(f_pan& w, int k, int column) {
@@ -156,8 +131,6 @@ void report_paint_failure(const std::string& where, const std::string& what) {
 }
 
 void P_back_Paint(f_pan& w) {
-    HandlerGuard guard(Pane::back);
-    if (!guard.entered()) return;
     step("P_back", "place", [&] { place_pane(w, Pane::back); });
     step("P_back", "wallpaper", [&] {
         const std::string& path = chart_state().desk_wallpaper;
@@ -167,14 +140,10 @@ void P_back_Paint(f_pan& w) {
 }
 
 void P_top_Paint(f_pan& w) {
-    HandlerGuard guard(Pane::top);
-    if (!guard.entered()) return;
     step("P_top", "place", [&] { place(w, Pane::top, w.P_top); });
 }
 
 void P_main_l_Paint(f_pan& w) {
-    HandlerGuard guard(Pane::main_l);
-    if (!guard.entered()) return;
     bool shown = false;
     step("P_main_l", "place", [&] { shown = place(w, Pane::main_l, w.P_main_l); });
     if (!shown) return;
@@ -194,8 +163,6 @@ void P_main_l_Paint(f_pan& w) {
 }
 
 void P_main_r_Paint(f_pan& w) {
-    HandlerGuard guard(Pane::main_r);
-    if (!guard.entered()) return;
     bool shown = false;
     step("P_main_r", "place", [&] { shown = place(w, Pane::main_r, w.P_main_r); });
     if (!shown) return;
@@ -246,11 +213,6 @@ void P_main_r_Paint(f_pan& w) {
 namespace {
 
 void paint_main_pane(f_pan& w) {
-    HandlerGuard guard(Pane::main_m);
-    if (!guard.entered()) {
-        request_main_chart();
-        return;
-    }
     ui::Canvas& c = w.P_main_m;
     bool shown = false;
     step("P_main_m", "place", [&] { shown = place(w, Pane::main_m, c); });
@@ -294,7 +256,7 @@ bool g_main_repaint_queued = false;
 
 void P_main_m_Paint(f_pan& w) {
     paint_main_pane(w);
-    if (g_painting[static_cast<int>(Pane::main_m)] || !take_main_chart_request()) return;
+    if (!take_main_chart_request()) return;
     // A drawing asked for during this one: the pane once more, from its
     // background. Asked for again during that: once more after the events
     // waiting now, so a drawing that always asks for another cannot hold the
@@ -309,8 +271,6 @@ void P_main_m_Paint(f_pan& w) {
 }
 
 void P_mid_Paint(f_pan& w) {
-    HandlerGuard guard(Pane::mid);
-    if (!guard.entered()) return;
     bool shown = false;
     step("P_mid", "place", [&] { shown = place(w, Pane::mid, w.P_mid); });
     if (!shown) return;
@@ -327,8 +287,6 @@ void P_mid_Paint(f_pan& w) {
 
 void P_d_l_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
-    HandlerGuard guard(sub_pane(k, 0));
-    if (!guard.entered()) return;
     const char* name = sub_name(k, 0);
     ui::Canvas& c = sub_canvas(w, k, 0);
     bool shown = false;
@@ -365,8 +323,6 @@ void P_d_l_Paint(f_pan& w, int k) {
 
 void P_d_m_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
-    HandlerGuard guard(sub_pane(k, 1));
-    if (!guard.entered()) return;
     const char* name = sub_name(k, 1);
     ui::Canvas& c = sub_canvas(w, k, 1);
     bool shown = false;
@@ -401,8 +357,6 @@ void P_d_m_Paint(f_pan& w, int k) {
 
 void P_d_r_Paint(f_pan& w, int k) {
     if (k < 1 || k > 4) return;
-    HandlerGuard guard(sub_pane(k, 2));
-    if (!guard.entered()) return;
     const char* name = sub_name(k, 2);
     ui::Canvas& c = sub_canvas(w, k, 2);
     bool shown = false;
@@ -419,8 +373,6 @@ void P_comp_Paint(f_pan& w, int column) {
     static constexpr Pane kPanes[3] = {Pane::comp_l, Pane::comp_m, Pane::comp_r};
     ui::Canvas* canvases[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
     if (column < 0 || column > 2) return;
-    HandlerGuard guard(kPanes[column]);
-    if (!guard.entered()) return;
     step("P_comp", "place", [&] { place(w, kPanes[column], *canvases[column]); });
 }
 

@@ -3,9 +3,8 @@
 // completely: places it (or hides it and stops), keeps its drawing when
 // covered, loads its saved background file from the data folder (a file that
 // cannot be loaded leaves what was on the pane), draws the frame bands and
-// places the controls that sit on it (they are the window's controls, so
-// they are placed from the pane's corner); the sub-panes then draw their
-// content.
+// places the controls that sit on it (in the pane's own coordinates); the
+// sub-panes then draw their content.
 // The main pane's handler parks its cross-hair lines, gives the information
 // panel its height and title band (when shown), sets the side column's
 // scratch-list button height, loads its background, draws the bands and then
@@ -14,7 +13,6 @@
 //
 // Each handler is also its pane's repaint when the window system asks for
 // one, which it does until the pane keeps its drawing (wire_pane_painters).
-// A handler never runs inside itself.
 //
 // Every step runs on its own: a step that fails is reported through
 // report_paint_failure and the next step runs.
@@ -25,6 +23,7 @@
 // (20, sub-pane rows only) and right (40 on the right panels, else 20). The
 // left panels are 1100 wide and the right panels 1900 for the bands.
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -62,6 +61,19 @@ bool sub_pane_shows_program(const f_pan& w, int k);
 // else to stderr. A sink set for tests receives the line instead.
 void report_paint_failure(const std::string& where, const std::string& what);
 void set_paint_failure_sink(std::function<void(const std::string&)> sink);
+
+// Runs one step of a painting: a failure is reported under where and the
+// caller goes on.
+template <class Fn>
+void paint_step(const std::string& where, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        report_paint_failure(where, e.what());
+    } catch (...) {
+        report_paint_failure(where, "unknown error");
+    }
+}
 
 void P_back_Paint(f_pan& w);
 void P_top_Paint(f_pan& w);

@@ -6,7 +6,6 @@
 
 #include "chart/render/redraw.h"
 
-#include <exception>
 #include <utility>
 
 #include "chart/chart_state.h"
@@ -26,14 +25,10 @@ std::function<void(const std::string&)> g_trace;
 
 template <class Fn>
 void step(const std::string& name, Fn&& fn) {
-    try {
+    paint_step(name, [&] {
         if (g_trace) g_trace(name);
         fn();
-    } catch (const std::exception& e) {
-        report_paint_failure(name, e.what());
-    } catch (...) {
-        report_paint_failure(name, "unknown error");
-    }
+    });
 }
 
 void sub_pane_steps(f_pan& w) {

@@ -1,0 +1,40 @@
+#pragma once
+// A chart state over kBars synthetic daily bars, all visible at once (bar
+// width 0.11), with candlesticks, shadows and a dotted grid in the desk
+// settings.
+
+#include <algorithm>
+
+#include "chart/chart_state.h"
+
+constexpr int kBars = 850;
+
+inline void fill_chart_bars(chart::ChartState& s) {
+    s = chart::ChartState{};
+    double c = 60;
+    unsigned seed = 11;
+    for (int i = 1; i <= kBars; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double o = c;
+        c = std::max(5.0, c + ((seed >> 16) % 1000 / 1000.0 - 0.49) * 2.0);
+        s.disp_series(i, chart::col::date) = static_cast<float>(1000000 + (i / 22 + 1) * 100 + i % 22 + 1);
+        s.disp_series(i, chart::col::open) = static_cast<float>(o);
+        s.disp_series(i, chart::col::high) = static_cast<float>(std::max(o, c) + (seed % 100) / 80.0);
+        s.disp_series(i, chart::col::low) = static_cast<float>(std::min(o, c) - (seed % 77) / 80.0);
+        s.disp_series(i, chart::col::close) = static_cast<float>(c);
+        s.disp_series(i, chart::col::change) = static_cast<float>(c - o);
+        s.disp_series(i, chart::col::volume) = static_cast<float>(1000 + seed % 5000);
+    }
+    s.day_count = s.last_bar = s.end_bar = kBars;
+    s.period_mode = 1;
+    s.bar_width = 0.11f;
+    s.x_scale = 0.75f;
+    s.right_blank = 4;
+    s.rev_on = -1;
+    s.desk_setup[15] = "點線";
+    s.desk_setup[16] = "8421504";
+    s.desk_setup[21] = "255";
+    s.desk_setup[24] = "65280";
+    s.desk_setup[29] = "1";
+    s.desk_setup[30] = "4210752";
+}
