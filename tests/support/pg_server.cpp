@@ -122,7 +122,10 @@ PgServer::PgServer() {
         if (owner_.empty()) throw std::runtime_error("no unprivileged user to run PostgreSQL as");
     }
 
-    std::string templ = (fs::temp_directory_path() / "tovek-pg-XXXXXX").string();
+    // The server's user must reach the folder: under a private TMPDIR of
+    // root it could not, so root puts it under /tmp.
+    const fs::path base = owner_.empty() ? fs::temp_directory_path() : fs::path("/tmp");
+    std::string templ = (base / "tovek-pg-XXXXXX").string();
     if (!::mkdtemp(templ.data())) throw std::runtime_error("cannot make a temporary directory");
     dir_ = templ;
     if (::chown(dir_.c_str(), uid, gid) != 0) {
