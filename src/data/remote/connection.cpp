@@ -257,8 +257,6 @@ Connection::Connection(Connection&&) noexcept = default;
 Connection& Connection::operator=(Connection&&) noexcept = default;
 Connection::~Connection() = default;
 
-const ServerSettings& Connection::settings() const { return link_->settings; }
-
 Result<Connection> Connection::open(const ServerSettings& s) {
     auto cs = connection_string(s);
     if (!cs) return cs.failure();

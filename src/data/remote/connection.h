@@ -48,10 +48,7 @@ public:
 
     // Moves to the next row; false at the end. Call once before the first row.
     bool next();
-    std::size_t size() const { return cells_.size(); }
-    void rewind() { at_ = -1; }
 
-    const std::vector<std::string>& column_names() const { return names_; }
     // Position of a column by name; nothing when the reply has no such column.
     std::optional<int> find_column(std::string_view name) const;
     // A bad_answer failure naming the first of `names` missing from the reply.
@@ -92,8 +89,6 @@ public:
     // Runs `work` in one transaction: commits when it succeeds, rolls back
     // when it fails (its failure is returned) or throws (rethrown).
     Status transaction(const std::function<Status(Connection&)>& work);
-
-    const ServerSettings& settings() const;
 
 private:
     explicit Connection(std::unique_ptr<detail::Link> link);
