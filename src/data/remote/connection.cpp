@@ -139,6 +139,12 @@ struct ParamBuffer {
     SQLLEN indicator = 0;
 };
 
+// A statement that ran, with the parameters bound to it.
+struct Executed {
+    StatementHandle st;
+    std::vector<ParamBuffer> buffers;
+};
+
 }  // namespace
 
 namespace detail {
@@ -164,8 +170,9 @@ struct Link {
     }
 
     // Allocates, prepares and binds; runs the statement.
-    Result<Done> run(StatementHandle& st, std::string_view sql, const db::Params& p,
-                     std::vector<ParamBuffer>& buffers) {
+    Result<Done> run(Executed& e, std::string_view sql, const db::Params& p) {
+        StatementHandle& st = e.st;
+        std::vector<ParamBuffer>& buffers = e.buffers;
         if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st.h))) {
             st.h = nullptr;
             return fail(SQL_HANDLE_DBC, dbc, Stage::statement);
@@ -282,9 +289,9 @@ Result<Connection> Connection::open(const ServerSettings& s) {
 
 Result<Rows> Connection::query(std::string_view sql, const db::Params& p) {
     detail::Link& l = *link_;
-    StatementHandle st;
-    std::vector<ParamBuffer> buffers;
-    if (auto r = l.run(st, sql, p, buffers); !r) return r.failure();
+    Executed e;
+    if (auto r = l.run(e, sql, p); !r) return r.failure();
+    const StatementHandle& st = e.st;
 
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(st.h, &count))) return l.fail(SQL_HANDLE_STMT, st.h, Stage::statement);
@@ -352,9 +359,9 @@ Result<Rows> Connection::query(std::string_view sql, const db::Params& p) {
 
 Result<std::int64_t> Connection::exec(std::string_view sql, const db::Params& p) {
     detail::Link& l = *link_;
-    StatementHandle st;
-    std::vector<ParamBuffer> buffers;
-    if (auto r = l.run(st, sql, p, buffers); !r) return r.failure();
+    Executed e;
+    if (auto r = l.run(e, sql, p); !r) return r.failure();
+    const StatementHandle& st = e.st;
     SQLLEN changed = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(st.h, &changed))) return l.fail(SQL_HANDLE_STMT, st.h, Stage::statement);
     return static_cast<std::int64_t>(changed < 0 ? 0 : changed);
