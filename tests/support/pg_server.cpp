@@ -250,7 +250,8 @@ bool PgServer::try_start() {
     try {
         run_as_owner({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-l", (dir_ / "log").string(),
                       "-w", "-t", "30", "-o",
-                      "-p " + std::to_string(port_) + " -k " + dir_.string() + " -c listen_addresses=127.0.0.1 -F",
+                      "-p " + std::to_string(port_) + " -k " + dir_.string() +
+                          " -c listen_addresses=127.0.0.1 -F -c shared_buffers=16MB -c max_connections=20",
                       "start"},
                      "pg_ctl start");
     } catch (const std::runtime_error&) {
