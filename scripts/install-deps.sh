@@ -13,6 +13,8 @@ PACKAGES=(
   qt6-base-dev qt6-multimedia-dev libgl-dev
   # databases
   libsqlite3-dev sqlite3 unixodbc-dev tdsodbc
+  # the remote database tests' stand-in server and its ODBC driver
+  postgresql odbc-postgresql
   # outside world
   libcurl4-openssl-dev libxlsxwriter-dev unzip
   # Traditional Chinese captions

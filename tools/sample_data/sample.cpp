@@ -7,9 +7,9 @@
 
 namespace sample {
 
-Sample generate_sample(const Options& o) {
-    Sample s;
-    s.options = o;
+namespace {
+
+std::vector<common::Date> sample_days(const Options& o) {
     std::vector<common::Date> days;
     if (o.days > 0) {
         days = last_trading_days(o.end, o.days);
@@ -20,8 +20,20 @@ Sample generate_sample(const Options& o) {
         days = trading_days_between(start, o.end);
     }
     if (days.size() < 2) throw std::invalid_argument("the sample needs at least two trading days");
+    return days;
+}
+
+}  // namespace
+
+Market sample_market(const Options& o) {
     const int share_count = o.stocks > 0 ? o.stocks : static_cast<int>(all_shares().size());
-    s.market = simulate_market(days, share_count, o.seed);
+    return simulate_market(sample_days(o), share_count, o.seed);
+}
+
+Sample generate_sample(const Options& o) {
+    Sample s;
+    s.options = o;
+    s.market = sample_market(o);
     for (const auto& sh : s.market.shares) {
         s.fundamentals.push_back(make_fundamentals(sh, s.market, o.seed));
         s.events.push_back(make_events(sh, s.market, o.seed));

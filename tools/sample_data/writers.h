@@ -36,6 +36,9 @@ struct Sample {
 };
 
 Sample generate_sample(const Options& o);
+// The simulated market of the sample. Throws std::invalid_argument for fewer
+// than two trading days.
+Market sample_market(const Options& o);
 
 using Log = std::function<void(const std::string&)>;
 
