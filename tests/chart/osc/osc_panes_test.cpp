@@ -164,6 +164,42 @@ TEST_F(OscPanes, BarXAndValueYRoundHalvesToEven) {
     EXPECT_NEAR(flat.y(3), 500, 1e-3);
 }
 
+TEST_F(OscPanes, ReferenceLinesAndTheirLabels) {
+    chart::SubPane pane = *chart::sub_pane(w, 1);
+    w.P_d1_l.set_recording(true);
+    w.P_d1_m.set_recording(true);
+    struct Case {
+        int value;
+        double height;
+        double label_x, label_y;
+        std::string text;
+    };
+    const Case cases[] = {
+        {80, 200, 760, pane.L1 - 300, " 80"},
+        {-20, 100, 760, pane.L1 - 200, "-20"},
+        {12000, 5000, 490, 40, " 12000"},  // a label above 40 twips stays at 40
+    };
+    for (const Case& c : cases) {
+        w.P_d1_l.clear_records();
+        w.P_d1_m.clear_records();
+        chart::draw_ref_line(pane, c.value, c.height, kRef);
+        ASSERT_EQ(w.P_d1_m.records().size(), 1u) << c.value;
+        EXPECT_EQ(w.P_d1_m.records()[0].y1, pane.H - 20 - c.height);
+        EXPECT_EQ(w.P_d1_m.records()[0].x1, 10);
+        const ui::DrawRecord& label = w.P_d1_l.records().back();
+        EXPECT_EQ(label.text, c.text);
+        EXPECT_EQ(label.x1, c.label_x) << c.value;
+        EXPECT_EQ(label.y1, c.label_y) << c.value;
+    }
+    // "無": neither lines nor labels.
+    chart::chart_state().desk_setup[27] = "無";
+    w.P_d1_l.clear_records();
+    w.P_d1_m.clear_records();
+    chart::draw_ref_line(pane, 50, 100, kRef);
+    EXPECT_TRUE(w.P_d1_m.records().empty());
+    EXPECT_TRUE(w.P_d1_l.records().empty());
+}
+
 TEST_F(OscPanes, KdStartsFourPeriodsBeforeTheViewAndCarriesFlatWindows) {
     set_bars(200);
     chart::ChartState& s = chart::chart_state();
