@@ -14,12 +14,10 @@
 #include "chart_bars.h"
 #include "offscreen_main.h"
 
-#include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/osc/osc_panes.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/shell/f_pan.h"
-#include "chart/shell/pane_layout.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/rsi.h"
@@ -86,15 +84,10 @@ struct Window {
     test_support::DataFolder folder{false};
     chart::f_pan w;
     Window() {
-        app::shell().frame_w = 22000;
-        app::shell().side_panel_w = 6900;
-        app::shell().grid_area_h = 7000;
-        app::shell().pan_area_h = 8000;
         chart::ChartState& s = chart::chart_state();
         fill_chart_bars(s);
+        set_chart_area(s);
         s.first_bar = 1;
-        s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
-        s.tec_pane_count = 4;
         s.desk_setup[27] = "點線";
         s.desk_setup[28] = "8421504";
         s.tec_count = 4;

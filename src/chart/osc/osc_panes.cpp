@@ -27,15 +27,31 @@ void store_params(ChartState& s, int line, std::initializer_list<float> values) 
     for (const float v : values) tec_cell(s, row++, line) = v;
 }
 
+// Three periods, then `N` colours, of the settings file of the first,
+// second or third setting.
+template <std::size_t N>
+struct PeriodSettings {
+    std::array<int, 3> period{};
+    std::array<ui::Color, N> colour{};
+};
+
+template <std::size_t N>
+PeriodSettings<N> read_period_settings(const std::array<const char*, 3>& files, int which) {
+    const char* file = files[static_cast<std::size_t>(which)];
+    const auto f = read_settings_fields(file, static_cast<int>(3 + N));
+    PeriodSettings<N> out;
+    for (std::size_t i = 0; i < 3; ++i) out.period[i] = settings_int16(f[i], file);
+    for (std::size_t i = 0; i < N; ++i) out.colour[i] = settings_colour(f[3 + i], file);
+    return out;
+}
+
 }  // namespace
 
 void draw_kd_pane(f_pan& w, int p, int tec_no) {
-    const char* file = tec_no == tec::kd2 ? "kd2.inf" : tec_no == tec::kd3 ? "kd3.inf" : "kd.inf";
-    const auto f = read_settings_fields(file, 9);
-    const ind::KdParams kp{.n = settings_int16(f[0], file), .k_weight = settings_int16(f[1], file),
-                           .d_weight = settings_int16(f[2], file)};
-    std::array<ui::Color, 6> c{};
-    for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(f[3 + i], file);
+    const auto set = read_period_settings<6>({"kd.inf", "kd2.inf", "kd3.inf"},
+                                             tec_no == tec::kd2 ? 1 : tec_no == tec::kd3 ? 2 : 0);
+    const ind::KdParams kp{.n = set.period[0], .k_weight = set.period[1], .d_weight = set.period[2]};
+    const auto& c = set.colour;
     auto pane = sub_pane(w, p);
     if (!pane) return;
     ChartState& s = chart_state();
@@ -118,12 +134,10 @@ void draw_rsi_pane(f_pan& w, int p, int q, const TecRecord& record) {
 }
 
 void draw_macd_pane(f_pan& w, int p, int tec_no) {
-    const char* file = tec_no == tec::macd2 ? "macd2.inf" : tec_no == tec::macd3 ? "macd3.inf" : "macd.inf";
-    const auto f = read_settings_fields(file, 11);
-    const ind::MacdParams mp{.signal = settings_int16(f[0], file), .fast = settings_int16(f[1], file),
-                             .slow = settings_int16(f[2], file)};
-    std::array<ui::Color, 8> c{};
-    for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(f[3 + i], file);
+    const auto set = read_period_settings<8>({"macd.inf", "macd2.inf", "macd3.inf"},
+                                             tec_no == tec::macd2 ? 1 : tec_no == tec::macd3 ? 2 : 0);
+    const ind::MacdParams mp{.signal = set.period[0], .fast = set.period[1], .slow = set.period[2]};
+    const auto& c = set.colour;
     auto pane = sub_pane(w, p);
     if (!pane) return;
     ChartState& s = chart_state();
@@ -172,14 +186,16 @@ void draw_macd_pane(f_pan& w, int p, int tec_no) {
     for (int i = 0; i < m.size(); ++i) {
         const auto k = static_cast<std::size_t>(i);
         const double x = pane->geo.x(m.first + i);
-        if (m.has_macd(i)) mid.filled_box(x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3]);
+        const bool shown = x + half >= 0;  // left of the box everything is clipped
+        if (shown && m.has_macd(i))
+            mid.filled_box(x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3]);
         const double dif_y = v.y(m.dif[k]);
-        mid.line(x - pane->geo.pitch, prev_dif, x, dif_y, c[0]);
+        if (shown) mid.line(x - pane->geo.pitch, prev_dif, x, dif_y, c[0]);
         prev_dif = dif_y;
         if (!m.has_macd(i)) continue;
         const double macd_y = v.y(m.macd[k]);
         if (i == m.signal_from) prev_macd = macd_y;
-        mid.line(x - pane->geo.pitch, prev_macd, x, macd_y, c[1]);
+        if (shown) mid.line(x - pane->geo.pitch, prev_macd, x, macd_y, c[1]);
         prev_macd = macd_y;
     }
 }

@@ -198,12 +198,14 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
         prev.push_back(y(l.start));
         bars = std::max(bars, l.values.size());
     }
+    // Segments of the warm-up bars left of the box are clipped whole: they
+    // only move the pen.
     for (std::size_t i = 0; i < bars; ++i) {
         const double x = pane.geo.x(first + static_cast<int>(i));
         for (std::size_t k = 0; k < lines.size(); ++k) {
             if (i >= lines[k].values.size()) continue;
             const double next = y(lines[k].values[i]);
-            m.line(x - pane.geo.pitch, prev[k], x, next, lines[k].colour);
+            if (x >= 0) m.line(x - pane.geo.pitch, prev[k], x, next, lines[k].colour);
             prev[k] = next;
         }
     }
