@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/shell/pane_layout.h"
 
 constexpr int kBars = 850;
 
@@ -37,4 +39,14 @@ inline void fill_chart_bars(chart::ChartState& s) {
     s.desk_setup[24] = "65280";
     s.desk_setup[29] = "1";
     s.desk_setup[30] = "4210752";
+}
+
+// The main window's chart area and four sub-panes under the main pane.
+inline void set_chart_area(chart::ChartState& s) {
+    app::shell().frame_w = 22000;
+    app::shell().side_panel_w = 6900;
+    app::shell().grid_area_h = 7000;
+    app::shell().pan_area_h = 8000;
+    s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    s.tec_pane_count = 4;
 }

@@ -27,8 +27,7 @@ void fill_state() {
     s.frame_color = 0x808000;
     for (int item : {2, 6, 17, 19, 31, 33}) s.desk_setup[static_cast<std::size_t>(item)] = "1";
     for (int item : {3, 7, 18, 20, 32, 34}) s.desk_setup[static_cast<std::size_t>(item)] = "0";
-    s.pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
-    s.tec_pane_count = 4;
+    set_chart_area(s);
 }
 
 struct Window {
@@ -36,10 +35,6 @@ struct Window {
     test_support::DataFolder folder{false};
     chart::f_pan w;
     Window() {
-        app::shell().frame_w = 22000;
-        app::shell().side_panel_w = 6900;
-        app::shell().grid_area_h = 7000;
-        app::shell().pan_area_h = 8000;
         fill_state();
         chart::paint_all(w);
         chart::build_window_backgrounds(w);  // the fifteen background files

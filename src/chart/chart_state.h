@@ -242,6 +242,10 @@ struct ChartWindowState {
     std::array<float, 6> pane_scale{};
     std::array<float, 6> pane_base{};
 
+    // ---- the sub-pane engines' output (osc/sub_pane_frame.h): 861 rows x 12
+    // lines, cell (row, line) at row * 12 + line; never cleared
+    std::array<float, 861 * 12> tec_buf{};
+
     // ---- price levels of the reference signals: lists 1..6, entries 1..50,
     // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;
     // 4..6 through swing lows likewise)
@@ -279,7 +283,7 @@ struct ChartWindowState {
     std::int32_t frame_color = 0;
     std::array<float, 5> main_rate{};
     std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]
-    std::array<int, 5> pane_tec{};                          // indicator drawn in sub-pane 1..4
+    std::array<int, 5> pane_tec{};  // lockable lines of the indicator in sub-pane 1..4
 
     // ---- intraday time tables
     std::array<std::string, 57> slot_times;            // 1..56: "0900" .. "1330", "1330"

@@ -1,11 +1,13 @@
 #include "chart/windows.h"
 
+#include "chart/osc/osc_panes.h"
 #include "chart/shell/f_pan.h"
 #include "ui/form.h"
 
 namespace chart {
 
 void register_windows() {
+    register_sub_pane_engines();
     if (!ui::is_form_registered("f_pan")) ui::register_form<f_pan>("f_pan");
 }
 

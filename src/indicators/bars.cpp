@@ -88,6 +88,11 @@ void Chips::append(const ChipRow& r)
     f_total.push_back(r.f_total);
 }
 
+BarColumns columns_of(const Bars& bars)
+{
+    return BarColumns{bars.open, bars.high, bars.low, bars.close, bars.change, bars.volume};
+}
+
 int last_index_up_to(const Bars& bars, int32_t date)
 {
     const auto it = std::upper_bound(bars.date.begin(), bars.date.end(), date);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace ind {
@@ -47,6 +48,19 @@ struct Chips {
     void clear();
     void append(const ChipRow& r);
 };
+
+// The price columns the indicator kernels read, index for index: bar i is
+// element i of every column. The recomputation passes its Bars (index 0 the
+// oldest bar); the chart passes its table columns, whose index is the bar
+// number (row 0 holds no bar, so the chart starts no window at row 0). A
+// kernel reads only indexes 0..size()-1.
+struct BarColumns {
+    std::span<const float> open, high, low, close, change, volume;
+
+    int size() const { return static_cast<int>(close.size()); }
+};
+
+BarColumns columns_of(const Bars& bars);
 
 // Index of the newest bar dated on or before `date` (the series ascending by
 // date), -1 when every bar is later. A day missing from the series falls back

@@ -171,4 +171,15 @@ int test_price_today(const std::optional<DayRange>& today, float price)
     return today->low <= price && price <= today->high ? -1 : 0;
 }
 
+long long lead_digit_round(long long v)
+{
+    unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    unsigned long long unit = 1;
+    while (a >= 10) {
+        a /= 10;
+        unit *= 10;
+    }
+    return static_cast<long long>(a * unit);
+}
+
 } // namespace ind

@@ -98,6 +98,10 @@ int test_top_zone(const ChartBarsView& s, int b, int end_bar);
 // else -1. Any other dir: 0.
 int test_osc_dir(float older, float middle, float newer, int dir);
 
+// The reference-line step of the volume-family panes: the first decimal
+// digit of |v| followed by zeros (12345 -> 10000, 6172 -> 6000, 0 -> 0).
+long long lead_digit_round(long long v);
+
 // Today's low and high of the chart's stock, as read from its day table.
 struct DayRange {
     float low = 0;

@@ -31,7 +31,7 @@ void fill_change(Bars& b)
 
 } // namespace
 
-Bars rc_build_week_bars(const Bars& day, int end, int max_bars)
+Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars)
 {
     Bars out;
     end = std::min(end, day.size() - 1);
@@ -70,7 +70,7 @@ Bars rc_build_week_bars(const Bars& day, int end, int max_bars)
     return out;
 }
 
-RcMinuteBars rc_build_minute_bars(const Bars& five, int end)
+RcMinuteBars minute_bars_by_row_count(const Bars& five, int end)
 {
     RcMinuteBars out;
     end = std::min(end, five.size() - 1);

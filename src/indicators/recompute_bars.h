@@ -1,7 +1,9 @@
 #pragma once
-// Bars aggregated for the screening-flag recomputation: weekly bars by
-// calendar week and 15-, 30- and 60-minute bars counted in five-minute rows.
-// The chart builds its own week and minute bars by different rules.
+// Bar aggregations named by their rule: weekly bars by calendar week, and
+// 15-, 30- and 60-minute bars counted in five-minute rows back from the
+// newest. The screening-flag recomputation builds its bars with them (the
+// rc_ names). The chart's loaders build their week, month and minute bars by
+// other rules (a week number change, the minute-slot table) in chart/shell.
 
 #include "indicators/bars.h"
 
@@ -16,7 +18,11 @@ inline constexpr int rc_min_slots = 100;
 // (from 0), lowest low (from 999999), close of the last row, volume summed,
 // date of the last row; change is close minus the previous bar's close (0 on
 // the first bar). Only the newest `max_bars` weeks are kept, oldest first.
-Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max);
+Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars = rc_week_bars_max);
+inline Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max)
+{
+    return week_bars_by_calendar_week(day, end, max_bars);
+}
 
 // The three minute series, each at most 100 complete bars, oldest first; the
 // newest bar is the last one (slot 100).
@@ -33,6 +39,7 @@ struct RcMinuteBars {
 // the oldest, highest high (from 0), lowest low (from 999999), volume summed,
 // date and time of the newest row. An incomplete group at the old end is
 // dropped; at most 1,200 rows are read.
-RcMinuteBars rc_build_minute_bars(const Bars& five, int end);
+RcMinuteBars minute_bars_by_row_count(const Bars& five, int end);
+inline RcMinuteBars rc_build_minute_bars(const Bars& five, int end) { return minute_bars_by_row_count(five, end); }
 
 } // namespace ind

@@ -4,45 +4,26 @@
 #include <cmath>
 #include <limits>
 
+#include "indicators/kd.h"
+#include "indicators/macd.h"
 #include "indicators/single.h"
 
 namespace ind {
 
 namespace {
 
-// KD steps over bars t = first..last, K and D seeded at 50. get(t) gives the
-// bar's high, low and close; the window of bar t is t-n+1..t. Keeps K and D of
-// the newest `keep` bars, [0] being bar `last`; those before `first` hold 50.
-struct Hlc {
-    float h, l, c;
-};
+// Index in the day rows of slot t.
+int slot_index(const RcStock& s, int t) { return s.end - rc_day_slots + t; }
 
-template <int keep, class Get>
-void kd_steps(int first, int last, int n, int a, int b, Get get, float (&k_out)[keep], float (&d_out)[keep])
+// The newest `keep` values of a KD series, [0] the newest; those the series
+// does not reach hold the seed 50.
+template <int keep>
+void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep])
 {
     for (int i = 0; i < keep; ++i) {
-        k_out[i] = 50.0f;
-        d_out[i] = 50.0f;
-    }
-    float k = 50.0f, d = 50.0f;
-    for (int t = first; t <= last; ++t) {
-        float hn = 0.0f, ln = 999999.0f;
-        for (int i = t - n + 1; i <= t; ++i) {
-            const Hlc x = get(i);
-            if (x.h > hn) hn = x.h;
-            if (x.l < ln) ln = x.l;
-        }
-        if (hn != ln) {
-            const float rsv = single((double(get(t).c) - ln) / (double(hn) - ln) * 100.0);
-            k = single(((a - 1) * double(k) + rsv) / a);
-            d = single(((b - 1) * double(d) + k) / b);
-        }
-        for (int i = keep - 1; i > 0; --i) {
-            k_out[i] = k_out[i - 1];
-            d_out[i] = d_out[i - 1];
-        }
-        k_out[0] = k;
-        d_out[0] = d;
+        const int j = kd.size() - 1 - i;
+        k_out[i] = j >= 0 ? kd.k[static_cast<std::size_t>(j)] : 50.0f;
+        d_out[i] = j >= 0 ? kd.d[static_cast<std::size_t>(j)] : 50.0f;
     }
 }
 
@@ -77,10 +58,8 @@ std::optional<RcKd> rc_kd(const RcStock& s, int n, int a, int b)
     if (!s.has_days() || n < 1) return std::nullopt;
     const int first = std::max(145 - 4 * n, s.oldest + n);
     if (first > rc_day_slots) return std::nullopt;
-    const Bars& d = *s.day;
     RcKd r{};
-    kd_steps<3>(first, rc_day_slots, n, a, b,
-                [&](int t) { return Hlc{s.at(d.high, t), s.at(d.low, t), s.at(d.close, t)}; }, r.k, r.d);
+    newest_kd<3>(kd(columns_of(*s.day), slot_index(s, first), s.end, {.n = n, .k_weight = a, .d_weight = b}), r.k, r.d);
     return r;
 }
 
@@ -91,12 +70,7 @@ std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a, int b)
     const int first = std::max(n, count - 4 * n - 5);
     if (first > count) return std::nullopt;
     RcKdWeek r{};
-    kd_steps<2>(first, count, n, a, b,
-                [&](int t) {
-                    const auto i = static_cast<std::size_t>(t - 1);
-                    return Hlc{week.high[i], week.low[i], week.close[i]};
-                },
-                r.k, r.d);
+    newest_kd<2>(kd(columns_of(week), first - 1, count - 1, {.n = n, .k_weight = a, .d_weight = b}), r.k, r.d);
     return r;
 }
 
@@ -109,29 +83,16 @@ std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b)
     if (first > rc_min_slots || first - n + 1 < offset) return std::nullopt;
     const int base = bars.size() - count;
     float k[1], d[1];
-    kd_steps<1>(first, rc_min_slots, n, a, b,
-                [&](int t) {
-                    const auto i = static_cast<std::size_t>(base + t - offset);
-                    return Hlc{bars.high[i], bars.low[i], bars.close[i]};
-                },
-                k, d);
+    newest_kd<1>(kd(columns_of(bars), base + first - offset, bars.size() - 1, {.n = n, .k_weight = a, .d_weight = b}),
+                 k, d);
     return k[0];
 }
 
 std::optional<float> rc_wr(const RcStock& s, int n)
 {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
-    const Bars& d = *s.day;
-    float w = 0.0f;
-    for (int t = 141; t <= rc_day_slots; ++t) {
-        float hn = 0.0f, ln = 999999.0f;
-        for (int i = t - n + 1; i <= t; ++i) {
-            hn = std::max(hn, s.at(d.high, i));
-            ln = std::min(ln, s.at(d.low, i));
-        }
-        if (hn != ln) w = single((double(hn) - s.at(d.close, t)) / (double(hn) - ln) * 100.0);
-    }
-    return w;
+    const WrSeries w = wr(columns_of(*s.day), slot_index(s, 141), s.end, {.n = n, .seed = 0.0f});
+    return w.wr.back();
 }
 
 std::optional<float> rc_rsi(const RcStock& s, int n)
@@ -161,31 +122,13 @@ std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl)
     if (p < 1 || f < 1 || sl < 1) return std::nullopt;
     const int s0 = 138 - p;
     if (s0 < 1 || !s.covers(std::min(s0 - f + 1, s0 - sl + 1))) return std::nullopt;
-    const std::vector<float>& c = s.day->close;
-
-    float dif[rc_day_slots + 1] = {};
-    float fast = slot_mean(s, c, s0 - f + 1, s0);
-    float slow = slot_mean(s, c, s0 - sl + 1, s0);
-    dif[s0] = single(double(fast) - slow);
-    for (int t = s0 + 1; t <= rc_day_slots; ++t) {
-        const double ct = s.at(c, t);
-        fast = single(((f - 1) * double(fast) + 2 * ct) / (f + 1));
-        slow = single(((sl - 1) * double(slow) + 2 * ct) / (sl + 1));
-        dif[t] = single(double(fast) - slow);
-    }
-    float sum = 0.0f;
-    for (int t = s0; t <= 137; ++t) sum = single(double(sum) + dif[t]);
-    float macd[rc_day_slots + 1] = {};
-    macd[137] = single(double(sum) / p);
-    for (int t = 138; t <= rc_day_slots; ++t) {
-        macd[t] = single(((p - 1) * double(macd[t - 1]) + 2 * double(dif[t])) / (p + 1));
-    }
+    const MacdSeries m = macd(columns_of(*s.day), slot_index(s, s0), s.end, {.signal = p, .fast = f, .slow = sl});
     RcMacd r{};
     for (int i = 0; i < 3; ++i) {
-        const int t = rc_day_slots - i;
-        r.dif[i] = dif[t];
-        r.macd[i] = macd[t];
-        r.osc[i] = single(double(dif[t]) - macd[t]);
+        const auto k = static_cast<std::size_t>(m.size() - 1 - i);
+        r.dif[i] = m.dif[k];
+        r.macd[i] = m.macd[k];
+        r.osc[i] = single(double(m.dif[k]) - m.macd[k]);
     }
     return r;
 }

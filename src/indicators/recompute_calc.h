@@ -3,9 +3,9 @@
 // stock the way the recomputation does: 150 day slots, slot 150 being the
 // recomputed day, slot 149 the trading day before it, and fixed result
 // windows counted in those slots. Values are single-precision, rounded
-// through float at every store. The chart's KD, RSI, MACD and BIAS seed
-// differently (from a warm-up bar before the first bar on screen) and live
-// beside these under their own names.
+// through float at every store. KD, W%R and MACD are the library's kernels
+// (kd.h, macd.h) run from the slots given here; the chart runs the same
+// kernels from a warm-up bar before the first bar on screen.
 //
 // A slot older than the stock's oldest loaded day holds no value (0). A
 // calculation whose window reaches such a slot gives no result (nullopt),

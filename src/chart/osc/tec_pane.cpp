@@ -5,8 +5,10 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/osc/sub_pane_frame.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
@@ -16,15 +18,49 @@ namespace chart {
 
 namespace {
 
-std::map<int, TecEngine>& engines() {
-    static std::map<int, TecEngine> table;
+struct Entry {
+    TecEngine engine;
+    int lines = 0;
+    std::string file;  // per-record indicators
+    TecRecordEngine record_engine;
+};
+
+std::map<int, Entry>& engines() {
+    static std::map<int, Entry> table;
     return table;
+}
+
+constexpr int kRecords = 3;
+constexpr int kRecordFields = 4;
+
+void draw_records(f_pan& w, int p, const Entry& e, int& lines) {
+    std::vector<std::string> f;
+    paint_step("draw_tec_pane(" + std::to_string(p) + ") " + e.file,
+               [&] { f = read_settings_fields(e.file.c_str(), kRecords * kRecordFields, true); });
+    int q = 0;
+    for (int i = 0; i < kRecords; ++i) {
+        const auto at = static_cast<std::size_t>(i * kRecordFields);
+        if (f.size() < at + 2 || f[at] != "1") continue;
+        TecRecord rec;
+        rec.number = i + 1;
+        rec.period = f[at + 1];
+        if (f.size() > at + 2) rec.colour = f[at + 2];
+        if (f.size() > at + 3) rec.colour2 = f[at + 3];
+        ++q;
+        paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.record_engine(w, p, q, rec); });
+        ++lines;
+    }
 }
 
 }  // namespace
 
-void register_tec_engine(int tec_no, TecEngine engine) {
-    if (engine) engines()[tec_no] = std::move(engine);
+void register_tec_engine(int tec_no, TecEngine engine, int lines) {
+    if (engine) engines()[tec_no] = Entry{std::move(engine), lines, {}, {}};
+    else engines().erase(tec_no);
+}
+
+void register_tec_record_engine(int tec_no, std::string file, TecRecordEngine engine) {
+    if (engine) engines()[tec_no] = Entry{{}, 0, std::move(file), std::move(engine)};
     else engines().erase(tec_no);
 }
 
@@ -38,7 +74,14 @@ void draw_tec_pane(f_pan& w, int p) {
     const int tec_no = s.tec_list_no[static_cast<std::size_t>(pos)];
     const auto it = engines().find(tec_no);
     if (it == engines().end()) return;
-    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { it->second(w, p); });
+    const Entry& e = it->second;
+    int& lines = s.pane_tec[static_cast<std::size_t>(p)];
+    if (e.record_engine) {
+        draw_records(w, p, e, lines);
+        return;
+    }
+    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.engine(w, p); });
+    lines += e.lines;
 }
 
 void f_pan::VScroll1_Change() {

@@ -1,0 +1,236 @@
+// The sub-pane frame: tec_buf, the geometry, the frame procedures and the
+// settings files of the engines.
+
+#include "chart/osc/sub_pane_frame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "chart/shell/f_pan.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/strings.h"
+#include "data/db/folders.h"
+#include "indicators/single.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+constexpr std::size_t cell_index(int row, int line) {
+    return static_cast<std::size_t>(row) * kTecLines + static_cast<std::size_t>(line);
+}
+
+void check_cell(int row, int line) {
+    if (row < 0 || row > kTecKindRow || line < 0 || line >= kTecLines)
+        throw std::out_of_range("tec_buf(" + std::to_string(row) + ", " + std::to_string(line) + ")");
+}
+
+ui::Color desk_colour(const ChartState& s, int item, ui::Color fallback) {
+    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
+    if (!common::is_numeric(v)) return fallback;
+    const auto c = common::to_int32(common::val(v));
+    return c ? static_cast<ui::Color>(*c) : fallback;
+}
+
+// A desk font item: the style digit, then the font name.
+void apply_desk_font(ui::Canvas& c, const std::string& item) {
+    if (item.empty()) return;
+    switch (item[0]) {
+    case '0': c.set_font_bold(false); c.set_font_italic(false); break;
+    case '1': c.set_font_bold(true); c.set_font_italic(false); break;
+    case '2': c.set_font_bold(true); c.set_font_italic(true); break;
+    case '3': c.set_font_bold(false); c.set_font_italic(true); break;
+    default: break;
+    }
+    const std::string name = common::mid_chars(item, 2, 30);
+    if (!name.empty()) c.set_font_name(name);
+}
+
+// Places the text position by plotting a point there, as the boxes do.
+void text_at(ui::Canvas& c, double x, double y) {
+    c.pset(x, y);
+    c.set_current_x(x);
+    c.set_current_y(y);
+}
+
+}  // namespace
+
+float& tec_cell(ChartState& s, int row, int line) {
+    check_cell(row, line);
+    return s.tec_buf[cell_index(row, line)];
+}
+
+float tec_cell(const ChartState& s, int row, int line) {
+    check_cell(row, line);
+    return s.tec_buf[cell_index(row, line)];
+}
+
+void store_tec_line(ChartState& s, int line, std::span<const float> values, std::optional<float> row0) {
+    if (values.size() > static_cast<std::size_t>(kTecValueRows))
+        throw std::length_error("more than 849 rows for tec_buf");
+    check_cell(0, line);
+    if (row0) s.tec_buf[cell_index(0, line)] = *row0;
+    for (std::size_t r = 0; r < values.size(); ++r) s.tec_buf[cell_index(static_cast<int>(r) + 1, line)] = values[r];
+    s.tec_buf[cell_index(kTecCountRow, line)] = static_cast<float>(values.size());
+}
+
+ind::BarColumns disp_columns(const ChartState& s) {
+    const auto rows = static_cast<std::size_t>(std::clamp(s.last_bar + 1, 0, kDispRows));
+    const auto column = [&](int c) { return std::span<const float>(s.disp_series.col(c), rows); };
+    return ind::BarColumns{column(col::open), column(col::high), column(col::low),
+                           column(col::close), column(col::change), column(col::volume)};
+}
+
+int fit_first_row(int warm, int lowest, int end_bar) {
+    return std::max({warm, lowest, end_bar - kTecValueRows + 1});
+}
+
+double PaneGeometry::right_edge(int a) const {
+    const int place = right_blank + end_bar - a + 1;
+    const float along = ind::single(double(place) * bar_width);
+    const float twips = ind::single(double(along) * 112);
+    return ind::single((W - 80) - twips);
+}
+
+std::int32_t PaneGeometry::x(int a) const {
+    return static_cast<std::int32_t>(common::round_even(right_edge(a) + body / 2.0));
+}
+
+std::int32_t PaneGeometry::left(int a) const { return static_cast<std::int32_t>(common::round_even(right_edge(a))); }
+
+PaneGeometry pane_geometry(const ChartState& s, double main_width) {
+    PaneGeometry g;
+    g.W = main_width;
+    g.bar_width = s.bar_width;
+    g.right_blank = s.right_blank;
+    g.end_bar = s.end_bar;
+    g.body = static_cast<int>(common::round_even(double(s.bar_width) * 112 * s.x_scale));
+    g.pitch = static_cast<int>(common::round_even(double(s.bar_width) * 112));
+    return g;
+}
+
+ValueScale fixed_band(double H, double H1) { return ValueScale{H, ind::single((H1 - 40) / 110), -5.0f}; }
+
+ValueScale value_band(double H, double H1, double top, double bottom) {
+    if (!(top > bottom)) {
+        const double mid = (top + bottom) / 2;
+        top = mid + 0.5;
+        bottom = mid - 0.5;
+    }
+    return ValueScale{H, ind::single((H1 - 40) / (top - bottom)), ind::single(bottom)};
+}
+
+std::optional<SubPane> sub_pane(f_pan& w, int p) {
+    ui::Canvas* rows[4][2] = {{&w.P_d1_l, &w.P_d1_m}, {&w.P_d2_l, &w.P_d2_m}, {&w.P_d3_l, &w.P_d3_m},
+                              {&w.P_d4_l, &w.P_d4_m}};
+    if (p < 1 || p > 4) return std::nullopt;
+    SubPane pane;
+    pane.p = p;
+    pane.left = rows[p - 1][0];
+    pane.mid = rows[p - 1][1];
+    pane.H = pane.mid->height();
+    pane.H1 = w.P_d1_m.height();
+    pane.L1 = w.P_d1_l.height();
+    pane.geo = pane_geometry(chart_state(), w.P_main_m.width());
+    return pane;
+}
+
+void set_pane_scale(ChartState& s, int p, const ValueScale& v) {
+    s.pane_scale[static_cast<std::size_t>(p)] = v.scale;
+    s.pane_base[static_cast<std::size_t>(p)] = v.base;
+}
+
+void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title) {
+    const ChartState& s = chart_state();
+    ui::Canvas& c = *pane.left;
+    const double y = common::round_even(pane.L1 / 2 - 200);
+    c.set_fore_color(desk_colour(s, 10, ui::RGB(255, 255, 255)));
+    apply_desk_font(c, s.desk_setup[kind == "C" ? 11 : 12]);
+    c.set_font_size(16);
+    text_at(c, 120, y);
+    c.print(title);
+    c.set_font_size(9);
+}
+
+void set_pane_style(SubPane& pane) {
+    const std::string& style = chart_state().desk_setup[27];
+    if (style == "直線") pane.mid->set_draw_style(ui::DrawStyle::solid);
+    else if (style == "虛線") pane.mid->set_draw_style(ui::DrawStyle::dash);
+    else if (style == "點線") pane.mid->set_draw_style(ui::DrawStyle::dot);
+}
+
+void reset_pane_style(SubPane& pane) { pane.mid->set_draw_style(ui::DrawStyle::solid); }
+
+void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour) {
+    const ChartState& s = chart_state();
+    if (s.desk_setup[27] == "無") return;
+    const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
+    const double label_y = std::max(40.0, common::round_even(pane.L1 - 100 - height));
+    const double label_x = 940 - 90 * static_cast<double>(digits.size());
+    ui::Canvas& m = *pane.mid;
+    const double y = pane.H - 20 - height;
+    m.line(10, y, m.width(), y, colour);
+    ui::Canvas& l = *pane.left;
+    text_at(l, label_x, label_y);
+    l.set_fore_color(desk_colour(s, 8, ui::RGB(255, 255, 255)));
+    apply_desk_font(l, s.desk_setup[9]);
+    l.print((value < 0 ? "-" : " ") + digits);
+}
+
+ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, 28, ui::RGB(128, 128, 128)); }
+
+void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> values) {
+    const ui::Color colour = ref_line_colour(chart_state());
+    set_pane_style(pane);
+    for (const int value : values) draw_ref_line(pane, value, (value - double(v.base)) * v.scale, colour);
+    reset_pane_style(pane);
+}
+
+void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const PaneLine> lines, bool inverted) {
+    ui::Canvas& m = *pane.mid;
+    const auto y = [&](float value) { return v.y(inverted ? 100.0 - value : value); };
+    std::vector<double> prev;
+    std::size_t bars = 0;
+    for (const PaneLine& l : lines) {
+        prev.push_back(y(l.start));
+        bars = std::max(bars, l.values.size());
+    }
+    // Segments of the warm-up bars left of the box are clipped whole: they
+    // only move the pen.
+    for (std::size_t i = 0; i < bars; ++i) {
+        const double x = pane.geo.x(first + static_cast<int>(i));
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (i >= lines[k].values.size()) continue;
+            const double next = y(lines[k].values[i]);
+            if (x >= 0) m.line(x - pane.geo.pitch, prev[k], x, next, lines[k].colour);
+            prev[k] = next;
+        }
+    }
+}
+
+std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {
+    const auto path = db::folders().native_data_file(name);
+    common::RecordReader r = common::RecordReader::from_file(path.string());
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(count));
+    while (static_cast<int>(out.size()) < count) {
+        if (allow_short && r.at_end()) break;
+        out.push_back(r.read_text());
+    }
+    return out;
+}
+
+int settings_int16(const std::string& field, const char* file) {
+    if (!common::is_numeric(field)) throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
+    return common::cint(common::val(field));
+}
+
+ui::Color settings_colour(const std::string& field, const char* file) {
+    if (!common::is_numeric(field)) throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
+    return static_cast<ui::Color>(common::clng(common::val(field)));
+}
+
+}  // namespace chart

@@ -1,0 +1,98 @@
+// The volume pane.
+
+#include "chart/trend/qty_pane.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/osc/sub_pane_frame.h"
+#include "common/numbers.h"
+#include "indicators/chart_math.h"
+#include "indicators/single.h"
+#include "indicators/sma.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+constexpr int kMaxSpan = 830;
+
+}  // namespace
+
+std::int64_t qty_ref_step(double highest) {
+    return ind::lead_digit_round(static_cast<long long>(std::floor(highest / 2)));
+}
+
+void draw_qty_pane(f_pan& w, int p) {
+    const char* file = "qty.inf";
+    const auto f = read_settings_fields(file, 10);
+    std::array<ui::Color, 6> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(f[i], file);
+    const auto period = [&](std::size_t k) { return f[6 + 2 * k] == "1" ? settings_int16(f[7 + 2 * k], file) : 0; };
+    const std::array<int, 2> len{period(0), period(1)};
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // Compute.
+    const int first = std::max(s.first_bar - 1, 1);
+    const int last = std::min(s.end_bar, s.last_bar);
+    if (last - first > kMaxSpan) return;
+    const ind::BarColumns bars = disp_columns(s);
+    std::vector<float> volume;
+    float highest = 0;
+    for (int a = first; a <= last; ++a) {
+        const float v = bars.volume[static_cast<std::size_t>(a)];
+        volume.push_back(v);
+        highest = std::max(highest, v);
+    }
+    std::array<std::vector<float>, 2> avg;
+    for (std::size_t k = 0; k < 2; ++k)
+        if (len[k] > 0) avg[k] = ind::sma(bars.volume, first, last, {.n = len[k], .lowest = 1, .zero_through = len[k]});
+    const std::int64_t step = qty_ref_step(highest);
+    const float top = ind::single(double(highest) + 0.2 * highest);
+    const float bottom = ind::single(0 - 0.05 * top);
+    const ValueScale v = value_band(pane->H, pane->H1, top, bottom);
+
+    set_pane_scale(s, p, v);
+    const int base = tec_base_line(p);
+    store_tec_line(s, base, volume);
+    for (std::size_t k = 0; k < 2; ++k)
+        if (len[k] > 0) store_tec_line(s, base + 1 + static_cast<int>(k), avg[k]);
+    for (int r = 0; r < 5; ++r)
+        tec_cell(s, kTecCountRow + 1 + r, base) = r < 2 ? float(len[static_cast<std::size_t>(r)]) : float(c[static_cast<std::size_t>(r + 1)]);
+    tec_cell(s, kTecKindRow, base) = legend::volume;
+    draw_pane_axis(*pane, "C", "成交量");
+    set_pane_style(*pane);
+    if (step > 0) {
+        const ui::Color ref = ref_line_colour(s);
+        for (double level = double(step); level <= top; level += double(step))
+            draw_ref_line(*pane, static_cast<std::int32_t>(level), common::round_even((level - v.base) * v.scale), ref);
+    }
+    reset_pane_style(*pane);
+
+    // Paint: the bar, then the averages, bar by bar.
+    ui::Canvas& mid = *pane->mid;
+    const double half = pane->geo.body / 2.0;
+    std::array<double, 2> prev{};
+    for (std::size_t k = 0; k < 2; ++k)
+        if (!avg[k].empty()) prev[k] = v.y(avg[k][0]);
+    for (int a = first; a <= last; ++a) {
+        const auto i = static_cast<std::size_t>(a - first);
+        const double xl = pane->geo.left(a);
+        const float o = bars.open[static_cast<std::size_t>(a)], cl = bars.close[static_cast<std::size_t>(a)];
+        mid.filled_box(xl, v.y(volume[i]), xl + pane->geo.body, v.y(0), cl > o ? c[0] : cl < o ? c[1] : c[2]);
+        for (std::size_t k = 0; k < 2; ++k) {
+            if (avg[k].empty()) continue;
+            const double y = v.y(avg[k][i]);
+            mid.line(xl - pane->geo.pitch + half, prev[k], xl + half, y, c[4 + k]);
+            prev[k] = y;
+        }
+    }
+}
+
+}  // namespace chart

@@ -1,0 +1,68 @@
+#pragma once
+// Stochastic oscillator KD and Williams %R over a bar window, oldest bar
+// first. No Qt, no chart state: the chart's sub-panes, the recomputation and
+// the script languages call the same functions with their own start bar,
+// seed and end bar.
+//
+// Both look at the highest high HH and lowest low LL of the n bars ending at
+// each bar. Values are single precision, rounded through float at every
+// store; the weights enter as whole numbers.
+//
+// A window whose HH equals LL (a suspended stock) has no stochastic value:
+// K, D, RSV and %R then carry the previous bar's values (the seed at the
+// first bar).
+
+#include <vector>
+
+#include "indicators/bars.h"
+
+namespace ind {
+
+struct KdParams {
+    int n = 9;         // RSV period in bars
+    int k_weight = 3;  // K = ((k_weight - 1) K + RSV) / k_weight
+    int d_weight = 3;  // D = ((d_weight - 1) D + K) / d_weight
+    float seed = 50;   // K, D and RSV before the first bar
+};
+
+struct KdSeries {
+    int first = 0;  // bar of element 0
+    std::vector<float> k, d, rsv;
+
+    int size() const { return static_cast<int>(k.size()); }
+    int last() const { return first + size() - 1; }
+};
+
+// Bars read before `first`: n - 1.
+int kd_lookback(const KdParams& p);
+
+// K, D and RSV of bars first..last: RSV = (C - LL) / (HH - LL) * 100, K and D
+// seeded at p.seed before bar first. `first` is raised so that the window of
+// the first bar lies within the columns, `last` lowered to the last bar. A
+// period or weight below 1, or first past last, gives an empty series (its
+// `first` as raised).
+KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p);
+
+// J of one K and D: 3K - 2D.
+inline float kd_j(float k, float d) { return static_cast<float>(3.0 * k - 2.0 * d); }
+
+struct WrParams {
+    int n = 14;
+    float seed = 50;  // the value before bar first
+};
+
+struct WrSeries {
+    int first = 0;
+    std::vector<float> wr;
+
+    int size() const { return static_cast<int>(wr.size()); }
+};
+
+// Bars read before `first`: n - 1.
+int wr_lookback(const WrParams& p);
+
+// Williams %R of bars first..last: (HH - C) / (HH - LL) * 100, 0 at the
+// highest high and 100 at the lowest low. Bounds and short history as kd().
+WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p);
+
+}  // namespace ind

@@ -1,0 +1,48 @@
+#include "indicators/rsi.h"
+
+#include <algorithm>
+
+#include "indicators/single.h"
+
+namespace ind {
+
+int rsi_lookback(const RsiParams& p) { return p.n; }
+
+RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
+    RsiSeries out;
+    out.first = std::max(first, rsi_lookback(p));
+    last = std::min(last, bars.size() - 1);
+    const int n = p.n;
+    if (n < 1 || out.first > last) return out;
+    const auto c = [&](int i) { return bars.close[static_cast<std::size_t>(i)]; };
+    const auto change = [&](int i) { return single(double(c(i)) - c(i - 1)); };
+
+    float u = 0, dn = 0;
+    for (int j = out.first - n + 1; j <= out.first; ++j) {
+        const float d = change(j);
+        if (d >= 0) u = single(double(u) + d);
+        else dn = single(double(dn) - d);
+    }
+    u = single(double(u) / n);
+    dn = single(double(dn) / n);
+
+    out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
+    float r = p.seed;
+    for (int b = out.first; b <= last; ++b) {
+        if (b > out.first) {
+            const float d = change(b);
+            if (d >= 0) {
+                u = single(((n - 1) * double(u) + d) / n);
+                dn = single((n - 1) * double(dn) / n);
+            } else {
+                u = single((n - 1) * double(u) / n);
+                dn = single((-double(d) + (n - 1) * double(dn)) / n);
+            }
+        }
+        if (single(double(u) + dn) != 0) r = single(double(u) / (double(u) + dn) * 100.0);
+        out.rsi[static_cast<std::size_t>(b - out.first)] = r;
+    }
+    return out;
+}
+
+}  // namespace ind

@@ -1,0 +1,36 @@
+#pragma once
+// Relative strength index of the close, oldest bar first: the mean gain U
+// and mean loss D of the close-to-close changes, RSI = U / (U + D) * 100.
+// Values are single precision, rounded through float at every store.
+
+#include <vector>
+
+#include "indicators/bars.h"
+
+namespace ind {
+
+struct RsiParams {
+    int n = 6;
+    float seed = 50;  // the value before bar first, kept while U + D is 0
+};
+
+struct RsiSeries {
+    int first = 0;  // bar of element 0
+    std::vector<float> rsi;
+
+    int size() const { return static_cast<int>(rsi.size()); }
+};
+
+// Bars read before `first`: n (the n changes up to bar first need the close
+// of bar first - n).
+int rsi_lookback(const RsiParams& p);
+
+// RSI of bars first..last with Wilder's smoothing: at bar first, U and D are
+// the means of the gains and losses of the n changes ending there; each later
+// bar's change d gives U = ((n - 1) U + max(d, 0)) / n and D = ((n - 1) D +
+// max(-d, 0)) / n. While U + D is 0 the previous value stays (p.seed at
+// first). `first` is raised to the lookback, `last` lowered to the last bar;
+// n below 1 or first past last gives an empty series.
+RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p);
+
+}  // namespace ind

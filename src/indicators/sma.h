@@ -1,0 +1,33 @@
+#pragma once
+// Simple moving average over a single-precision running sum: each step adds
+// the newest value and takes out the one that left the window, so a series
+// costs the same whatever the period. Values are rounded through float at
+// every store, so they can differ in the last place from a mean summed
+// afresh.
+
+#include <span>
+#include <vector>
+
+namespace ind {
+
+struct SmaParams {
+    int n = 5;
+    int lowest = 0;  // lowest index holding a value
+    // Indexes up to this one give 0 (their values still enter the sum); -1:
+    // lowest + n - 2, so the first mean is that of the first n values. The
+    // chart's volume averages give their first mean one bar later (n, with
+    // lowest 1).
+    int zero_through = -1;
+};
+
+// Values read before `first`: n.
+int sma_lookback(const SmaParams& p);
+
+// Means of the n values ending at each of first..last ([i] is index first +
+// i); values below p.lowest do not exist, and the window is cut there. The
+// running sum starts as the sum of the values max(first - n, lowest) .. first - 1. `last`
+// is lowered to the last value; n below 1 or first past last gives an empty
+// series; first below p.lowest is raised to it.
+std::vector<float> sma(std::span<const float> values, int first, int last, const SmaParams& p);
+
+}  // namespace ind

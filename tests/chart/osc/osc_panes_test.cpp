@@ -1,0 +1,341 @@
+// The sub-pane frame and the KD, W%R, RSI, MACD and volume panes over a small
+// bar series: the dispatch table, the geometry, what each engine leaves in
+// tec_buf, and a picture of four panes probed pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/osc/osc_panes.h"
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/osc/tec_pane.h"
+#include "chart/render/pane_paint.h"
+#include "chart/shell/f_pan.h"
+#include "chart/trend/qty_pane.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+#include "support/data_folder.h"
+#include "ui/canvas.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+using chart::tec_cell;
+
+constexpr ui::Color kRef = ui::RGB(100, 100, 100);
+constexpr ui::Color kK = ui::RGB(255, 0, 0), kD = ui::RGB(0, 255, 0), kJ = ui::RGB(0, 0, 255);
+constexpr ui::Color kUp = ui::RGB(255, 0, 255), kDown = ui::RGB(0, 255, 255), kSame = ui::RGB(255, 255, 0);
+
+class OscPanes : public ui::test::WindowTest {
+protected:
+    OscPanes() {
+        chart::register_sub_pane_engines();
+        chart::ChartState& s = chart::chart_state();
+        s.bar_width = 1.25f;
+        s.x_scale = 0.75f;
+        s.right_blank = 0;
+        s.desk_setup[8] = std::to_string(ui::RGB(255, 255, 255));
+        s.desk_setup[9] = "0Arial";
+        s.desk_setup[10] = std::to_string(ui::RGB(255, 255, 0));
+        s.desk_setup[12] = "1Arial";
+        s.desk_setup[27] = "直線";
+        s.desk_setup[28] = std::to_string(kRef);
+        folder.write_file("kd.inf", "\"9\",\"3\",\"3\",\"" + std::to_string(kK) + "\",\"" + std::to_string(kD) +
+                                        "\",\"1\",\"2\",\"3\",\"" + std::to_string(kJ) + "\"\r\n");
+        folder.write_file("kd2.inf", "\"5\",\"2\",\"2\",1,2,3,4,5,6\r\n");
+        folder.write_file("macd.inf", "\"9\",\"12\",\"26\",255,65280,16711680,16776960,1,2,3,4\r\n");
+        folder.write_file("macd2.inf", "\"3\",\"5\",\"8\",255,65280,16711680,16776960,1,2,3,4\r\n");
+        folder.write_file("rsi.inf", "\"1\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
+        folder.write_file("wr.inf", "\"0\",\"5\",255,1\r\n\"1\",\"10\",65280,2\r\n\"1\",\"20\",16711680,3\r\n");
+        folder.write_file("qty.inf", std::to_string(kUp) + "," + std::to_string(kDown) + "," + std::to_string(kSame) +
+                                         ",7,8,9\r\n\"1\",\"5\"\r\n\"0\",\"20\"\r\n");
+    }
+    ~OscPanes() override {
+        chart::chart_state() = chart::ChartState{};
+        app::shell() = app::ShellState{};
+    }
+
+    // `count` bars from bar 1: a rise and fall around 50 with ranges.
+    void set_bars(int count, bool flat = false) {
+        chart::ChartState& s = chart::chart_state();
+        for (int b = 1; b <= count; ++b) {
+            const float c = flat ? 50.0f : static_cast<float>(50 + 10 * std::sin(b / 7.0) + (b % 3));
+            const float o = flat ? c : static_cast<float>(c + ((b % 2) ? 0.5 : -0.5));
+            s.disp_series(b, chart::col::open) = o;
+            s.disp_series(b, chart::col::high) = flat ? c : std::max(o, c) + 1;
+            s.disp_series(b, chart::col::low) = flat ? c : std::min(o, c) - 1;
+            s.disp_series(b, chart::col::close) = c;
+            s.disp_series(b, chart::col::volume) = static_cast<float>(flat ? 1000 : 1000 + 37 * (b % 11));
+        }
+        s.last_bar = s.end_bar = count;
+    }
+
+    void show(std::vector<int> list) {
+        chart::ChartState& s = chart::chart_state();
+        s.tec_count = static_cast<int>(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) s.tec_list_no[i + 1] = list[i];
+        w.VScroll1.set_max(50);
+    }
+
+    test_support::DataFolder folder{false};
+    chart::f_pan w;
+};
+
+TEST_F(OscPanes, DispatchTableGivesEachIndicatorItsEngineAndLockableLines) {
+    set_bars(200);
+    chart::chart_state().first_bar = 120;
+    struct Case {
+        int tec, pane_tec, kind;
+    };
+    const Case cases[] = {
+        {1, 3, 1}, {3, 2, 3}, {18, 2, 3}, {6, 2, 6}, {20, 2, 6}, {4, 2, 4}, {7, 2, 7}, {0, 0, -1}, {35, 0, -1},
+    };
+    std::vector<int> list;
+    for (const Case& c : cases) list.push_back(c.tec);
+    show(list);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.tec);
+        chart::chart_state().tec_buf.fill(-1);
+        w.VScroll1.set_value(static_cast<int>(i) + 1);
+        chart::draw_tec_pane(w, 1);
+        EXPECT_EQ(chart::chart_state().pane_tec[1], c.pane_tec);
+        EXPECT_EQ(tec_cell(chart::chart_state(), chart::kTecKindRow, 0), c.kind);
+    }
+}
+
+TEST_F(OscPanes, PerRecordIndicatorsDrawEachShownRecordInItsOwnColour) {
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 120;
+    show({0, 7});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 2);  // lines 3 and 4
+    EXPECT_EQ(s.pane_tec[2], 2);
+    EXPECT_EQ(tec_cell(s, 851, 3), 10);  // record 2, the first shown
+    EXPECT_EQ(tec_cell(s, 852, 3), 65280);
+    EXPECT_EQ(tec_cell(s, 851, 4), 20);
+    EXPECT_EQ(tec_cell(s, 852, 4), 16711680);  // record 3's own colour
+
+    // A file without any shown record draws nothing and counts no line.
+    folder.write_file("rsi.inf", "\"0\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"0\",\"24\",1,3\r\n");
+    show({4});
+    w.P_d1_m.set_recording(true);
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 0);
+    EXPECT_TRUE(w.P_d1_m.records().empty());
+}
+
+TEST_F(OscPanes, BarXAndValueYRoundHalvesToEven) {
+    chart::ChartState s;
+    s.end_bar = 100;
+    struct Case {
+        float bw, x_scale;
+        int right_blank, bar, x, left;
+    };
+    const Case cases[] = {
+        {1.25f, 0.75f, 0, 100, 10832, 10780},  // 10780 + 52.5
+        {1.25f, 0.75f, 0, 99, 10692, 10640},   // 10640 + 52.5
+        {1.25f, 0.75f, 2, 100, 10552, 10500},  // 10500 + 52.5
+        {1.0f, 0.75f, 0, 100, 10850, 10808},
+        {0.8f, 0.75f, 0, 98, 10685, 10651},    // 10651.2 + 33.5
+    };
+    for (const Case& c : cases) {
+        s.bar_width = c.bw;
+        s.x_scale = c.x_scale;
+        s.right_blank = c.right_blank;
+        const chart::PaneGeometry g = chart::pane_geometry(s, 11000);
+        EXPECT_EQ(g.x(c.bar), c.x) << c.bw << " bar " << c.bar;
+        EXPECT_EQ(g.left(c.bar), c.left) << c.bw << " bar " << c.bar;
+    }
+    const chart::ValueScale v = chart::fixed_band(1000, 1000);
+    EXPECT_NEAR(v.y(50), 500, 1e-3);
+    EXPECT_NEAR(v.y(-5), 980, 1e-3);
+    EXPECT_NEAR(v.y(105), 20, 1e-3);
+    // A flat range still gets a scale around its value.
+    const chart::ValueScale flat = chart::value_band(1000, 1000, 3, 3);
+    EXPECT_GT(flat.scale, 0);
+    EXPECT_NEAR(flat.y(3), 500, 1e-3);
+}
+
+TEST_F(OscPanes, ReferenceLinesAndTheirLabels) {
+    chart::SubPane pane = *chart::sub_pane(w, 1);
+    w.P_d1_l.set_recording(true);
+    w.P_d1_m.set_recording(true);
+    struct Case {
+        int value;
+        double height;
+        double label_x, label_y;
+        std::string text;
+    };
+    const Case cases[] = {
+        {80, 200, 760, pane.L1 - 300, " 80"},
+        {-20, 100, 760, pane.L1 - 200, "-20"},
+        {12000, 5000, 490, 40, " 12000"},  // a label above 40 twips stays at 40
+    };
+    for (const Case& c : cases) {
+        w.P_d1_l.clear_records();
+        w.P_d1_m.clear_records();
+        chart::draw_ref_line(pane, c.value, c.height, kRef);
+        ASSERT_EQ(w.P_d1_m.records().size(), 1u) << c.value;
+        EXPECT_EQ(w.P_d1_m.records()[0].y1, pane.H - 20 - c.height);
+        EXPECT_EQ(w.P_d1_m.records()[0].x1, 10);
+        const ui::DrawRecord& label = w.P_d1_l.records().back();
+        EXPECT_EQ(label.text, c.text);
+        EXPECT_EQ(label.x1, c.label_x) << c.value;
+        EXPECT_EQ(label.y1, c.label_y) << c.value;
+    }
+    // "無": neither lines nor labels.
+    chart::chart_state().desk_setup[27] = "無";
+    w.P_d1_l.clear_records();
+    w.P_d1_m.clear_records();
+    chart::draw_ref_line(pane, 50, 100, kRef);
+    EXPECT_TRUE(w.P_d1_m.records().empty());
+    EXPECT_TRUE(w.P_d1_l.records().empty());
+}
+
+TEST_F(OscPanes, KdStartsFourPeriodsBeforeTheViewAndCarriesFlatWindows) {
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    // first_bar 20, n 9: start 20 - 36 < 1 gives bar 1, the first value at bar 9.
+    s.first_bar = 20;
+    chart::draw_kd_pane(w, 1, chart::tec::kd);
+    EXPECT_EQ(tec_cell(s, 850, 0), 200 - 9 + 1);
+    const ind::KdSeries kd = ind::kd(chart::disp_columns(s), 9, 200, {});
+    EXPECT_EQ(tec_cell(s, 1, 0), kd.k[0]);
+    EXPECT_EQ(tec_cell(s, 192, 1), kd.d.back());
+    EXPECT_EQ(tec_cell(s, 0, 0), 50);
+    EXPECT_EQ(tec_cell(s, 851, 0), 9);
+    EXPECT_EQ(tec_cell(s, 857, 0), kJ);
+    // first_bar 100: start 64, first value at bar 72.
+    s.first_bar = 100;
+    chart::draw_kd_pane(w, 1, chart::tec::kd);
+    EXPECT_EQ(tec_cell(s, 850, 0), 200 - 72 + 1);
+
+    // A flat stock keeps 50.
+    set_bars(200, true);
+    chart::draw_kd_pane(w, 1, chart::tec::kd2);
+    for (int r = 1; r <= tec_cell(s, 850, 0); ++r) ASSERT_EQ(tec_cell(s, r, 0), 50) << r;
+    EXPECT_EQ(tec_cell(s, 851, 0), 5);
+}
+
+TEST_F(OscPanes, RowsStayBelow850WhateverTheWarmUp) {
+    set_bars(2000);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 1160;  // a view of 841 bars plus the warm-up
+    s.end_bar = 2000;
+    for (const int tec : {chart::tec::kd, chart::tec::macd}) {
+        show({tec});
+        w.VScroll1.set_value(1);
+        chart::draw_tec_pane(w, 1);
+        EXPECT_EQ(tec_cell(s, 850, 0), 849) << tec;
+    }
+}
+
+TEST_F(OscPanes, RsiOfAConstantCloseIs50) {
+    set_bars(100, true);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 5;  // the start is raised: no bar before bar 1
+    show({4});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 2);
+    EXPECT_EQ(tec_cell(s, 850, 0), 100 - 7 + 1);  // n 6: the first value at bar 7
+    EXPECT_EQ(tec_cell(s, 850, 1), 100 - 25 + 1);  // n 24 (record 3): bar 25
+    for (int r = 1; r <= 94; ++r) ASSERT_EQ(tec_cell(s, r, 0), 50) << r;
+}
+
+TEST_F(OscPanes, MacdFirstRowAndAConstantClose) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    chart::draw_macd_pane(w, 1, chart::tec::macd);
+    // Row 1 belongs to bar first_bar - S - 2; the signal line starts at row S.
+    const int rows = static_cast<int>(tec_cell(s, 850, 0));
+    EXPECT_EQ(300 - rows + 1, 200 - 9 - 2);
+    const ind::MacdSeries m = ind::macd(chart::disp_columns(s), 189, 300, {});
+    EXPECT_EQ(tec_cell(s, 1, 0), m.dif[0]);
+    EXPECT_EQ(tec_cell(s, 9, 1), m.macd[8]);
+    EXPECT_EQ(tec_cell(s, 853, 0), 26);
+
+    // A constant close: DIF and MACD are 0, and the pane still has a scale.
+    set_bars(300, true);
+    w.P_d1_m.set_recording(true);
+    chart::draw_macd_pane(w, 1, chart::tec::macd);
+    EXPECT_EQ(tec_cell(s, 50, 0), 0);
+    EXPECT_GT(s.pane_scale[1], 0);
+    EXPECT_FALSE(w.P_d1_m.records().empty());
+}
+
+TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
+    EXPECT_EQ(chart::qty_ref_step(12345), 6000);
+    EXPECT_EQ(chart::qty_ref_step(1), 0);
+    EXPECT_EQ(chart::qty_ref_step(24691356), 10000000);
+
+    set_bars(40);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 1;
+    s.disp_series(20, chart::col::volume) = 12345;
+    w.P_d1_l.set_recording(true);
+    chart::draw_qty_pane(w, 1);
+    std::vector<std::string> labels;
+    for (const ui::DrawRecord& r : w.P_d1_l.records())
+        if (r.op == ui::DrawOp::print) labels.push_back(r.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"成交量", " 6000", " 12000"}));
+    EXPECT_EQ(tec_cell(s, 850, 0), 40);
+    EXPECT_EQ(tec_cell(s, 5, 1), 0);  // average of 5: 0 through bar 5
+    double sum = 0;
+    for (int b = 2; b <= 6; ++b) sum += s.disp_series(b, chart::col::volume);
+    EXPECT_NEAR(tec_cell(s, 6, 1), sum / 5, 1e-2);
+    EXPECT_NEAR(s.pane_base[1], -740.7, 1e-2);
+
+    // A view of more than 831 bars draws nothing.
+    set_bars(900);
+    s.first_bar = 2;
+    w.P_d1_m.set_recording(true);
+    w.P_d1_m.clear_records();
+    chart::draw_qty_pane(w, 1);
+    EXPECT_TRUE(w.P_d1_m.records().empty());
+}
+
+TEST_F(OscPanes, FourPanesPaintedHeadless) {
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 130;
+    show({3, 1, 6, 7});
+    w.VScroll1.set_value(1);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
+    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+    const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+    ASSERT_TRUE(ui::test::save_png(w.P_d1_m, dir + "/osc_kd_pane.png"));
+    ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_qty_pane.png"));
+
+    // KD: the 20 line across the pane in the reference colour.
+    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::ValueScale v = chart::fixed_band(pane.H, pane.H1);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, 10000, v.y(20)), kRef);
+    // The K line at the last bar, where its value puts it.
+    const int rows = static_cast<int>(tec_cell(s, 850, 0));
+    const double ky = v.y(tec_cell(s, rows, 0));
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, pane.geo.x(200), ky), kK);
+    // Volume: bar 200's body in its direction's colour, just above the zero line.
+    const chart::SubPane qty = *chart::sub_pane(w, 2);
+    const ui::Color body = s.disp_series(200, chart::col::close) > s.disp_series(200, chart::col::open) ? kUp : kDown;
+    const chart::ValueScale qv{qty.H, s.pane_scale[2], s.pane_base[2]};
+    EXPECT_EQ(ui::test::pixel(w.P_d2_m, qty.geo.left(200) + 40, qv.y(0) - 30), body);
+    // The title "KD" in the left box, in desk item 10's colour, right of x 120
+    // and below y 300.
+    int title_pixels = 0;
+    for (double x = 120; x < 700; x += 15)
+        for (double y = 300; y < 700; y += 15) title_pixels += ui::test::pixel(w.P_d1_l, x, y) == ui::RGB(255, 255, 0);
+    EXPECT_GT(title_pixels, 0);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_l, 60, 200), ui::test::pixel(w.P_d1_l, 60, 900));
+}
+
+}  // namespace
