@@ -24,7 +24,7 @@ ProgramFiles::ProgramFiles(ProgramState& state, Host& host, Random random)
 
 void ProgramFiles::C_open_Click()
 {
-    if (s_.run_busy == -1) {
+    if (s_.interp_busy == -1) {
         host_.focus_program_area();
         return;
     }
@@ -40,7 +40,7 @@ void ProgramFiles::C_open_Click()
 void ProgramFiles::open_oda()
 {
     const std::string path = common::dialog_vars().prg_dlg_path;
-    if (s_.run_busy != -1 && !path.empty())
+    if (s_.interp_busy != -1 && !path.empty())
         read_oda_file(path);
     host_.focus_program_area();
 }
@@ -73,7 +73,7 @@ bool ProgramFiles::read_oda_file(std::string path)
 
 void ProgramFiles::C_file_Click()
 {
-    if (s_.run_busy == -1 || s_.prg_hidden == -1) {
+    if (s_.interp_busy == -1 || s_.prg_hidden == -1) {
         host_.focus_program_area();
         return;
     }
@@ -84,7 +84,7 @@ void ProgramFiles::C_file_Click()
 
 void ProgramFiles::C_saveas_Click()
 {
-    if (s_.run_busy == -1 || s_.prg_hidden == -1) {
+    if (s_.interp_busy == -1 || s_.prg_hidden == -1) {
         host_.focus_program_area();
         return;
     }

@@ -23,7 +23,7 @@ struct ProgramState {
     int prg_hidden = 0;              // -1 while a hidden program is loaded
     ui::Color prg_text_color = kDefaultPrgTextColor;
     ui::Color prg_back_color = kDefaultPrgBackColor;
-    int run_busy = 0;                // -1 while a scan or single-stock run works through the program
+    int interp_busy = 0;             // -1 while a scan or single-stock run works through the program
     int run_flag = 0;                // -1 while a scan runs; 0 stops waits
 
     // A new program: one empty line, no file, no title, not hidden, the

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <unordered_set>
 
 #include "common/cp950.h"
 #include "common/errors.h"
@@ -99,9 +100,10 @@ std::string encode_oda_items(const std::vector<std::string>& items, std::string_
 
     // The character set the fillers are drawn from.
     std::vector<std::string> charset{kItemMark, kEndMark};
+    std::unordered_set<std::string> in_set(charset.begin(), charset.end());
     for (const std::string& item : items)
         for (std::string& c : common::split_chars(item))
-            if (std::find(charset.begin(), charset.end(), c) == charset.end())
+            if (in_set.insert(c).second)
                 charset.push_back(std::move(c));
     if (charset.size() > static_cast<std::size_t>(kOdaMaxCharset))
         throw OdaError("程式用字超過 " + std::to_string(kOdaMaxCharset) + " 種，無法存檔!!");

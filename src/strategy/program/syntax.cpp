@@ -85,9 +85,9 @@ int tok_class(int code)
     return line_end;
 }
 
-bool pair_allowed(int cls, int next)
+int class_table(int cls, int next)
 {
-    return (kAllowedNext.at(cls) >> next & 1u) != 0;
+    return (kAllowedNext.at(cls) >> next & 1u) != 0 ? 0 : 1;
 }
 
 std::optional<SyntaxError> check_line(const std::vector<std::string>& tokens, int line)
@@ -112,11 +112,11 @@ std::optional<SyntaxError> check_line(const std::vector<std::string>& tokens, in
     int prev = line_end;
     for (int c : codes) {
         const int cls = tok_class(c);
-        if (!pair_allowed(prev, cls))
+        if (class_table(prev, cls) != 0)
             return fail(2);
         prev = cls;
     }
-    if (!pair_allowed(prev, line_end))
+    if (class_table(prev, line_end) != 0)
         return fail(2);
 
     const bool cond_line = n > 0 && (codes[0] == 17 || codes[0] == 18);

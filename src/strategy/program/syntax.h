@@ -2,8 +2,8 @@
 // Syntax check of one program line: the order of its tokens.
 //
 // Every token belongs to one of 13 classes by its code (tok_class); class 11
-// also stands for the two ends of a line. class_table(a, b) tells whether a
-// token of class b may follow one of class a. A line is checked against seven
+// also stands for the two ends of a line. class_table(a, b) is 1 when a
+// token of class b may not follow one of class a, 0 when it may. A line is checked against seven
 // rules in a fixed order; the first that fails gives the message:
 //   1 brackets: as many "(" (006) as ")" (007)
 //       -> "行號" + line x 10 + " 左括弧數不等於右括弧數!!"
@@ -32,8 +32,8 @@ inline constexpr int kLineEndClass = 11;
 // The class of a token code (0..12); unlisted codes are class 11.
 int tok_class(int code);
 
-// True when a token of class `next` may follow one of class `cls`.
-bool pair_allowed(int cls, int next);
+// 1 when a token of class `next` may not follow one of class `cls`, else 0.
+int class_table(int cls, int next);
 
 struct SyntaxError {
     int rule;              // 1..7

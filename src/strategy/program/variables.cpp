@@ -1,5 +1,6 @@
 #include "strategy/program/variables.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/strings.h"
@@ -125,6 +126,17 @@ std::string list_all_names(const VarNames& names)
 std::string too_many_custom_names_message()
 {
     return "自訂變數最多 " + std::to_string(kMaxNames) + " 個，無法再增加!!";
+}
+
+std::optional<std::string> check_custom_name_entry(const Program& program, std::string_view name)
+{
+    if (auto refused = check_entry_text(name, EntryKind::name))
+        return refused;
+    const std::vector<std::string> names = collect_custom_names(program);
+    if (names.size() >= static_cast<std::size_t>(kMaxNames) &&
+        std::find(names.begin(), names.end(), name) == names.end())
+        return too_many_custom_names_message();
+    return std::nullopt;
 }
 
 std::optional<std::size_t> CustomSlots::index_of(std::string_view name) const

@@ -75,6 +75,11 @@ std::string list_all_names(const VarNames& names);
 // The message refusing a program whose custom variables exceed kMaxNames.
 std::string too_many_custom_names_message();
 
+// The message refusing a name typed for a custom variable of the program,
+// or nothing: the name must pass check_entry_text as a name, and a name the
+// program does not use yet is refused once it already has kMaxNames.
+std::optional<std::string> check_custom_name_entry(const Program& program, std::string_view name);
+
 // The custom variables of one run and their values (single precision).
 class CustomSlots {
 public:

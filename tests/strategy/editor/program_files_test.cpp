@@ -182,7 +182,7 @@ TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported)
 TEST_F(ProgramFilesTest, NothingChangesWhileARunIsActive)
 {
     write_file("e.oda", program_items(kProgram));
-    state.run_busy = -1;
+    state.interp_busy = -1;
     common::dialog_vars().prg_dlg_path = file("e.oda");
     files.open_oda();
     files.C_open_Click();

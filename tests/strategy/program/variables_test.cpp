@@ -67,3 +67,15 @@ TEST(CustomSlots, LookupByNameAndBracketListAndTheLimit)
     slots.clear();
     EXPECT_EQ(slots.find_custom_slot("abc#"), 0);
 }
+
+TEST(CustomNames, EntryRefusesSeparatorsAndA256thName)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kMaxNames; ++i)
+        lines.push_back("270n" + std::to_string(i) + "|008|0251");
+    const Program full(lines);
+    EXPECT_EQ(check_custom_name_entry(full, "n7"), std::nullopt);
+    EXPECT_EQ(check_custom_name_entry(full, "new"), too_many_custom_names_message());
+    EXPECT_EQ(check_custom_name_entry(Program(), "new"), std::nullopt);
+    EXPECT_EQ(check_custom_name_entry(Program(), "a#b"), "變數名稱請勿使用 [#] 字元");
+}
