@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "common/cp950.h"
 #include "common/errors.h"
@@ -17,16 +17,16 @@
 namespace strategy {
 
 const FillerTable filler_table{{
-    {2, 0, 3, 1, 1, 2, 0, 3, 2, 1, 0, 2, 1},
-    {1, 3, 0, 2, 2, 1, 3, 0, 1, 2, 3, 1, 0},
-    {3, 1, 2, 0, 3, 0, 1, 2, 2, 3, 1, 0, 2},
-    {0, 2, 1, 3, 0, 3, 2, 1, 3, 0, 2, 3, 1},
-    {2, 2, 0, 1, 3, 1, 0, 2, 0, 1, 3, 2, 3},
-    {1, 0, 3, 3, 2, 0, 2, 1, 1, 0, 2, 3, 0},
-    {3, 3, 1, 0, 1, 2, 3, 0, 2, 2, 0, 1, 2},
-    {0, 1, 2, 2, 0, 3, 1, 3, 0, 3, 1, 2, 1},
-    {2, 3, 0, 1, 2, 1, 2, 2, 3, 1, 0, 0, 3},
-    {1, 2, 3, 0, 3, 2, 0, 1, 1, 2, 3, 0, 2},
+    {1, 0, 2, 0, 1, 1, 0, 1, 0, 2, 0, 1, 0},
+    {0, 1, 0, 2, 1, 0, 1, 0, 1, 0, 2, 0, 1},
+    {2, 0, 1, 0, 0, 1, 0, 1, 2, 0, 1, 0, 1},
+    {0, 1, 1, 0, 2, 0, 1, 0, 0, 1, 0, 2, 0},
+    {1, 2, 0, 1, 0, 0, 1, 2, 0, 1, 0, 0, 1},
+    {0, 0, 1, 1, 0, 2, 0, 1, 1, 0, 1, 0, 2},
+    {1, 0, 0, 2, 1, 0, 1, 0, 0, 2, 0, 1, 0},
+    {2, 1, 0, 0, 1, 0, 0, 1, 2, 0, 1, 0, 1},
+    {0, 1, 2, 0, 0, 1, 1, 0, 0, 1, 0, 2, 0},
+    {1, 0, 0, 1, 2, 0, 0, 1, 0, 1, 1, 0, 2},
 }};
 
 int hidden_code_offset(int line_token_count)
@@ -72,11 +72,18 @@ void refuse_reserved(std::string_view text, const char* what)
 
 }  // namespace
 
+Random seeded_random(std::uint32_t seed)
+{
+    auto gen = std::make_shared<std::mt19937>(seed);
+    return [gen] {
+        // 24 random bits: a value strictly below 1 on every platform.
+        return static_cast<double>((*gen)() >> 8) / static_cast<double>(1u << 24);
+    };
+}
+
 Random clock_seeded_random()
 {
-    auto gen = std::make_shared<std::mt19937>(
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    return [gen] { return std::generate_canonical<double, 32>(*gen); };
+    return seeded_random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 std::vector<std::string> program_items(const Program& program)
@@ -98,64 +105,63 @@ std::string encode_oda_items(const std::vector<std::string>& items, std::string_
     for (const std::string& item : items)
         refuse_reserved(item, "指令");
 
-    // The character set the fillers are drawn from.
+    // The character set the fillers are drawn from; the items as indexes into it.
     std::vector<std::string> charset{kItemMark, kEndMark};
-    std::unordered_set<std::string> in_set(charset.begin(), charset.end());
-    for (const std::string& item : items)
-        for (std::string& c : common::split_chars(item))
-            if (in_set.insert(c).second)
+    std::unordered_map<std::string, std::uint16_t> index_of{{kItemMark, 0}, {kEndMark, 1}};
+    std::vector<std::vector<std::uint16_t>> coded;
+    for (const std::string& item : items) {
+        std::vector<std::uint16_t>& chars = coded.emplace_back();
+        for (std::string& c : common::split_chars(item)) {
+            auto [it, added] = index_of.try_emplace(c, static_cast<std::uint16_t>(charset.size()));
+            if (added) {
+                if (charset.size() >= static_cast<std::size_t>(kOdaMaxCharset))
+                    throw OdaError("程式用字超過 " + std::to_string(kOdaMaxCharset) + " 種，無法存檔!!");
                 charset.push_back(std::move(c));
-    if (charset.size() > static_cast<std::size_t>(kOdaMaxCharset))
-        throw OdaError("程式用字超過 " + std::to_string(kOdaMaxCharset) + " 種，無法存檔!!");
+            }
+            chars.push_back(it->second);
+        }
+    }
     const auto filler = [&] {
-        const double r = random();
-        std::size_t i = static_cast<std::size_t>(r * static_cast<double>(charset.size()));
-        return charset[std::min(i, charset.size() - 1)];
+        const auto i = static_cast<std::size_t>(random() * static_cast<double>(charset.size()));
+        return static_cast<std::uint16_t>(std::min(i, charset.size() - 1));
     };
 
     // Header.
-    std::vector<std::string> header =
-        common::split_chars(title.empty() ? std::string(kOdaDefaultTitle)
-                                          : common::left_chars(title, kOdaMaxTitleChars));
-    header.push_back(kEndMark);
-    while (header.size() < static_cast<std::size_t>(kKeyPos - 1))
-        header.push_back(filler());
+    std::string line = title.empty() ? std::string(kOdaDefaultTitle) : common::left_chars(title, kOdaMaxTitleChars);
+    line += kEndMark;
+    for (std::size_t n = common::char_count(line); n < static_cast<std::size_t>(kKeyPos - 1); ++n)
+        line += charset[filler()];
     const int key = std::min(9, static_cast<int>(random() * 10));
-    header.push_back(std::to_string(key));
-    header.push_back(filler());
-    header.push_back(filler());
+    line += std::to_string(key);
+    line += charset[filler()];
+    line += charset[filler()];
+    std::string text = quoted(line);
 
     // Data stream.
-    std::vector<std::string> stream;
+    std::vector<std::uint16_t> stream;
     int k = 0;
-    const auto put = [&](std::string c) {
+    const auto put = [&](std::uint16_t c) {
         for (int n = filler_table[key][k % 13]; n > 0; --n)
             stream.push_back(filler());
-        stream.push_back(std::move(c));
+        stream.push_back(c);
         ++k;
     };
-    for (const std::string& item : items) {
-        for (std::string& c : common::split_chars(item))
-            put(std::move(c));
-        put(kItemMark);
+    for (const std::vector<std::uint16_t>& chars : coded) {
+        for (std::uint16_t c : chars)
+            put(c);
+        put(0);
     }
-    put(kEndMark);
+    put(1);
     for (int n = 0; n < kTrailFillers; ++n)
         stream.push_back(filler());
 
     const std::size_t data_lines = stream.size() / kOdaLineChars + 1;
     if (data_lines + 1 > static_cast<std::size_t>(kOdaMaxFileLines))
         throw OdaError("程式檔超過 " + std::to_string(kOdaMaxFileLines) + " 行，無法存檔!!");
-
-    std::string text;
-    std::string line;
-    for (const std::string& c : header)
-        line += c;
-    text += quoted(line);
     for (std::size_t l = 0; l < data_lines; ++l) {
         line.clear();
         for (std::size_t i = l * kOdaLineChars; i < std::min(stream.size(), (l + 1) * kOdaLineChars); ++i)
-            line += stream[i];
+            line += charset[stream[i]];
         text += quoted(line);
     }
     return text;

@@ -26,6 +26,7 @@
 // encode_oda refuses a program it cannot store faithfully.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,8 @@ struct OdaProgram {
 
 // A random number in [0, 1) for each call.
 using Random = std::function<double()>;
+// A generator with the given seed: the same seed gives the same numbers.
+Random seeded_random(std::uint32_t seed);
 // A generator seeded from the clock.
 Random clock_seeded_random();
 

@@ -31,14 +31,6 @@ struct RecordingHost : ProgramFiles::Host {
     void focus_program_area() override { calls.push_back("focus"); }
 };
 
-Random fixed_random()
-{
-    auto state = std::make_shared<std::uint32_t>(11);
-    return [state] {
-        *state = *state * 1664525u + 1013904223u;
-        return (*state >> 8) / double(1u << 24);
-    };
-}
 
 class ProgramFilesTest : public t::WindowTest {
 protected:
@@ -65,13 +57,13 @@ protected:
     std::string file(const char* name) const { return (dir.path() / name).string(); }
     void write_file(const char* name, const std::vector<std::string>& items)
     {
-        common::write_text_file(file(name), encode_oda_items(items, "", fixed_random()));
+        common::write_text_file(file(name), encode_oda_items(items, "", seeded_random(11)));
     }
 
     test_support::TempDir dir;
     ProgramState state;
     RecordingHost host;
-    ProgramFiles files{state, host, fixed_random()};
+    ProgramFiles files{state, host, seeded_random(11)};
 };
 
 const Program kProgram({"017|100|009|0251|021", "101|008|0252", "020", ""});

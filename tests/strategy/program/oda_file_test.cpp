@@ -8,21 +8,13 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "strategy/program/token.h"
+#include "strategy/program_fixtures.h"
 #include "support/temp_dir.h"
 
 using namespace strategy;
 
 namespace {
 
-// A repeatable random source for the tests.
-Random fixed_random(std::uint32_t seed)
-{
-    auto state = std::make_shared<std::uint32_t>(seed);
-    return [state] {
-        *state = *state * 1664525u + 1013904223u;
-        return (*state >> 8) / double(1u << 24);
-    };
-}
 
 // A program with tokens of every kind of field: operators, literals, data
 // items, indicators with custom names, loops, paths, texts, command files,
@@ -61,12 +53,12 @@ void check_golden(const char* name, const std::string& text)
 TEST(OdaFile, RoundTripOfEveryTokenKindAndEmptyLines)
 {
     const Program p = every_kind();
-    const OdaProgram back = decode_oda(encode_oda(p, "我的策略", fixed_random(7)));
+    const OdaProgram back = decode_oda(encode_oda(p, "我的策略", seeded_random(7)));
     EXPECT_EQ(back.program, p);
     EXPECT_FALSE(back.hidden);
     EXPECT_EQ(back.title, "我的策略");
 
-    const OdaProgram fresh = decode_oda(encode_oda(Program(), "", fixed_random(1)));
+    const OdaProgram fresh = decode_oda(encode_oda(Program(), "", seeded_random(1)));
     EXPECT_EQ(fresh.program, Program());
     EXPECT_EQ(program_items(Program()), (std::vector<std::string>{"102", "0"}));
 }
@@ -74,8 +66,8 @@ TEST(OdaFile, RoundTripOfEveryTokenKindAndEmptyLines)
 TEST(OdaFile, TwoSavesDifferAndBothOpen)
 {
     const Program p = every_kind();
-    const std::string a = encode_oda(p, "", fixed_random(1));
-    const std::string b = encode_oda(p, "", fixed_random(2));
+    const std::string a = encode_oda(p, "", seeded_random(1));
+    const std::string b = encode_oda(p, "", seeded_random(2));
     EXPECT_NE(a, b);
     EXPECT_EQ(decode_oda(a).program, p);
     EXPECT_EQ(decode_oda(b).program, p);
@@ -84,7 +76,7 @@ TEST(OdaFile, TwoSavesDifferAndBothOpen)
 TEST(OdaFile, HeaderLayout)
 {
     const auto header = [](std::string_view title) {
-        const std::string text = encode_oda(Program(), title, fixed_random(3));
+        const std::string text = encode_oda(Program(), title, seeded_random(3));
         return common::split_chars(common::split_lines(text)[0]);
     };
     std::vector<std::string> h = header("");
@@ -111,7 +103,7 @@ TEST(OdaFile, HeaderLayout)
 TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset)
 {
     const Program p = every_kind();
-    const std::string text = encode_oda(p, "範例", fixed_random(42));
+    const std::string text = encode_oda(p, "範例", seeded_random(42));
     check_golden("every_kind.oda", text);
     EXPECT_EQ(read_oda_file(golden_path("every_kind.oda")).program, p);
 
@@ -122,7 +114,7 @@ TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset)
     for (int i = 0; i < 3; ++i)
         items[2 + i] = code_text((token_code(line1[i]) + hidden_code_offset(3)) % 1000) + line1[i].substr(3);
     items[6] = code_text((20 + hidden_code_offset(1)) % 1000);
-    check_golden("hidden.oda", encode_oda_items(items, "", fixed_random(5)));
+    check_golden("hidden.oda", encode_oda_items(items, "", seeded_random(5)));
     const OdaProgram hidden = read_oda_file(golden_path("hidden.oda"));
     EXPECT_TRUE(hidden.hidden);
     EXPECT_EQ(hidden.program, Program({"100|008|0251", "020"}));
@@ -130,13 +122,13 @@ TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset)
 
 TEST(OdaFile, BareShowGetsItsDefaultParameters)
 {
-    const OdaProgram back = decode_oda(encode_oda_items({"102", "2", "024", "024D▲255"}, "", fixed_random(9)));
+    const OdaProgram back = decode_oda(encode_oda_items({"102", "2", "024", "024D▲255"}, "", seeded_random(9)));
     EXPECT_EQ(back.program.line(1), "024U◎0|024D▲255");
 }
 
 TEST(OdaFile, DamagedFilesGiveNoProgram)
 {
-    const auto enc = [](std::vector<std::string> items) { return encode_oda_items(items, "", fixed_random(4)); };
+    const auto enc = [](std::vector<std::string> items) { return encode_oda_items(items, "", seeded_random(4)); };
     std::vector<std::string> too_long{"102", "1"};
     for (int i = 0; i < kMaxLines; ++i)
         too_long.insert(too_long.end(), {"1", "019"});
@@ -157,7 +149,7 @@ TEST(OdaFile, DamagedFilesGiveNoProgram)
         EXPECT_THROW(decode_oda(c.text), OdaError) << c.name;
 
     // A file cut short loses its end mark and its last tokens.
-    std::string cut = encode_oda(every_kind(), "", fixed_random(4));
+    std::string cut = encode_oda(every_kind(), "", seeded_random(4));
     cut.resize(cut.size() / 2);
     EXPECT_THROW(decode_oda(cut), OdaError);
 }
@@ -165,8 +157,8 @@ TEST(OdaFile, DamagedFilesGiveNoProgram)
 TEST(OdaFile, CharactersTheFormatReservesAreRefusedOnSave)
 {
     for (const char* bad : {"223^a~b", "223^a\"b", "223^完～"})
-        EXPECT_THROW(encode_oda(Program({bad}), "", fixed_random(1)), OdaError) << bad;
-    EXPECT_THROW(encode_oda(Program(), "標題~", fixed_random(1)), OdaError);
+        EXPECT_THROW(encode_oda(Program({bad}), "", seeded_random(1)), OdaError) << bad;
+    EXPECT_THROW(encode_oda(Program(), "標題~", seeded_random(1)), OdaError);
 }
 
 TEST(OdaFile, PathsAndFiles)
@@ -176,11 +168,28 @@ TEST(OdaFile, PathsAndFiles)
 
     test_support::TempDir dir;
     const std::string path = (dir.path() / "a.oda").string();
-    write_oda_file(path, every_kind(), "", fixed_random(8));
+    write_oda_file(path, every_kind(), "", seeded_random(8));
     EXPECT_EQ(read_oda_file(path).program, every_kind());
     EXPECT_THROW(read_oda_file((dir.path() / "missing.oda").string()), OdaError);
-    EXPECT_THROW(write_oda_file((dir.path() / "no" / "a.oda").string(), Program(), "", fixed_random(8)), OdaError);
+    EXPECT_THROW(write_oda_file((dir.path() / "no" / "a.oda").string(), Program(), "", seeded_random(8)), OdaError);
     // A character code page 950 lacks stops the save before the file is touched.
-    EXPECT_THROW(write_oda_file(path, Program({"223^😀"}), "", fixed_random(8)), OdaError);
+    EXPECT_THROW(write_oda_file(path, Program({"223^😀"}), "", seeded_random(8)), OdaError);
     EXPECT_EQ(read_oda_file(path).program, every_kind());
+}
+
+TEST(OdaFile, TheLargestProgramsFitAndLargerOnesAreRefused)
+{
+    const Program largest = strategy_fixtures::largest_program();
+    std::vector<std::string> lines = largest.lines();
+    EXPECT_EQ(decode_oda(encode_oda(largest, "", seeded_random(3))).program, largest);
+
+    for (int i = 0; i < 10; ++i)   // 1,000 tokens more
+        for (int t = 0; t < 100; ++t)
+            lines[i] += "|000";
+    try {
+        encode_oda(Program(lines), "", seeded_random(3));
+        ADD_FAILURE() << "more than 25,000 items were saved";
+    } catch (const OdaError& e) {
+        EXPECT_STREQ(e.what(), "程式超過 25000 項資料，無法存檔!!");
+    }
 }
