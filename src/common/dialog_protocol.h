@@ -14,7 +14,9 @@
 //       file_dlg_path (in: the proposed name; out: the chosen path, empty on
 //       cancel), file_dlg_open (-1 open mode, 0 save mode; rests at 0) and
 //       save_dlg_ok ("1" once a path was accepted; the dialog never clears it).
-//   program-file dialogs: prg_dlg_path.
+//   program-file dialogs: prg_dlg_path (in: the proposed path; out: the
+//       chosen path, unchanged on cancel) and prg_dlg_mode (-1: the next
+//       program-file dialog opens a file; 0 until the first program is opened).
 //   report query dialogs: query_ok (true when the user confirmed).
 //   quick view: quick_view_on (a click on a list row also opens the quick
 //       view), quick_view_stk (the clicked row's stock text) and
@@ -42,6 +44,7 @@ struct DialogVars {
     std::string save_dlg_ok;
 
     std::string prg_dlg_path;
+    int prg_dlg_mode = 0;
     bool query_ok = false;
 
     bool quick_view_on = false;

@@ -101,4 +101,15 @@ std::string mid_chars(std::string_view s, std::size_t start, std::size_t n)
     return std::string(rest.substr(0, byte_offset(rest, n)));
 }
 
+std::vector<std::string> split_chars(std::string_view s)
+{
+    std::vector<std::string> chars;
+    for (std::size_t i = 0; i < s.size();) {
+        const std::size_t len = char_len(s, i);
+        chars.emplace_back(s.substr(i, len));
+        i += len;
+    }
+    return chars;
+}
+
 }  // namespace common

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -34,5 +35,8 @@ inline constexpr std::size_t kToEnd = static_cast<std::size_t>(-1);
 // original's Mid; a start past the end gives "". Throws std::out_of_range for
 // start 0, which the original also refused.
 std::string mid_chars(std::string_view s, std::size_t start, std::size_t n = kToEnd);
+
+// The characters of s, each as its own UTF-8 text, in order ("" gives none).
+std::vector<std::string> split_chars(std::string_view s);
 
 }  // namespace common

@@ -1,0 +1,11 @@
+#include "strategy/program/render.h"
+
+namespace strategy {
+
+// The display texts of this code range are not in place yet: every code shows "".
+std::string render_tok_hi(std::string&, const VarNames&)
+{
+    return {};
+}
+
+}  // namespace strategy
