@@ -30,8 +30,13 @@ struct Market {
 
 // Two thirds of the stocks listed, the rest OTC. A data folder is the
 // program's one data folder while it lives, so one market is built at a time.
-Market& market(int stocks) {
+Market& the_market() {
     static Market m;
+    return m;
+}
+
+Market& market(int stocks) {
+    Market& m = the_market();
     if (m.stocks == stocks) return m;
     m.folder.reset();
     m.stocks = stocks;
@@ -40,12 +45,13 @@ Market& market(int stocks) {
     std::mt19937 rng(stocks);
     std::uniform_real_distribution<double> lots(1, 50000), change(-1, 1);
     std::vector<db::Params> names, rows;
-    for (int s = 0; s < stocks; ++s) {
-        const std::string code = s == 0 ? "2330" : std::to_string(1101 + s);
-        names.push_back({code, "股" + code, s % 3 == 2 ? 2 : 1});
-        for (const std::string& day : m.days) {
+    auto code = [](int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); };
+    for (int s = 0; s < stocks; ++s) names.push_back({code(s), "股" + code(s), s % 3 == 2 ? 2 : 1});
+    // Day after day, as the download appends them.
+    for (const std::string& day : m.days) {
+        for (int s = 0; s < stocks; ++s) {
             const double q = std::round(lots(rng));
-            rows.push_back({code, day, 50.0, 52.0, 48.0, 50.5, q, change(rng), q * 50500.0, ""});
+            rows.push_back({code(s), day, 50.0, 52.0, 48.0, 50.5, q, change(rng), q * 50500.0, ""});
         }
     }
     m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
@@ -77,4 +83,12 @@ void BM_VolumeRankingRange20(benchmark::State& state) { run(state, true); }
 BENCHMARK(BM_VolumeRankingDay)->Arg(85)->Arg(1800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolumeRankingRange20)->Arg(85)->Arg(1800)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The data folder goes before the program's own statics (the folder
+// settings it restores) do.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    the_market().folder.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -52,7 +52,8 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, int mark
     const std::string sql =
         "select t.key1, s.stk_name, e.stk_c, e.stk_ud, t.num1, t.num2, t.num3, t.num4, t.num5 "
         "from (select key1, num1, num2, num3, num4, num5, rank() over (order by " + col + " desc) as rk from temp) t "
-        "join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
+        // The ranked rows lead and each looks up its end day by key.
+        "cross join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
         "left join stkname s on s.stk_no = t.key1 "
         "where t.rk <= ? order by t.rk, t.key1";
     auto r = c.query(sql, {q.date2, q.top});
