@@ -84,11 +84,12 @@ std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std:
     if (!std::filesystem::exists(repdesk, ec)) return {};
     RepDesk desk;
     try {
+        // A colour-mode file is never touched, whatever its other records hold.
+        if (common::RecordReader::from_file(repdesk.string()).read_text() == "1") return {};
         desk = read_repdesk(repdesk.string());
     } catch (const std::exception&) {
         return std::string(kRepdeskName) + "內容不完整或有誤，桌布路徑未更新。";
     }
-    if (desk.colour_mode()) return {};
     std::string moved = moved_wallpaper_path(desk.picture, root_dir);
     if (moved == desk.picture) return {};
     desk.picture = moved;

@@ -12,6 +12,7 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "platform/paths.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
 
@@ -127,7 +128,8 @@ void ReportWindow::apply_rep_desk() {
         app::shell().rep_wallpaper = desk.picture;
         clear_picture();
         set_back_color(ui::colors::white);
-        if (!load_picture(desk.picture))
+        const auto native = platform::try_native_path(desk.picture);
+        if (!native || !load_picture(native->string()))
             ui::message_box("報表桌布圖檔無法讀取：" + desk.picture, ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     rep_title_color = desk.title_color;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/repdesk.h"
+#include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "common/text_file.h"
@@ -195,6 +198,42 @@ TEST_F(ReportWindowTest, ACancelledOrFailedQueryLeavesTheWindowAsItWas) {
     EXPECT_EQ(w.rep_sel[0][1], "1160 股1160");
     EXPECT_EQ(cache(1), list1);
     EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+}
+
+TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 16777215});
+    ReportWindow& w = open();
+    EXPECT_EQ(w.back_color(), ui::RGB(255, 255, 0));
+    EXPECT_EQ(w.L_title.fore_color(), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.L_total_page.fore_color(), ui::colors::white);
+    EXPECT_EQ(w.rep_desk_mode, "1");
+
+    // A picture named by its path on the data drive.
+    QImage desk(40, 30, QImage::Format_RGB32);
+    desk.fill(QColor(0, 0, 200));
+    ASSERT_TRUE(desk.save(QString::fromStdString((folder.root() / "desk.png").string())));
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\desk.png", 255, 0});
+    ui::test::click(w.C_setup);
+    EXPECT_EQ(w.rep_desk_mode, "2");
+    EXPECT_EQ(app::shell().rep_wallpaper, "C:\\desk.png");
+    EXPECT_EQ(w.picture().width_px(), 40);
+
+    // A picture that cannot be read is reported; the window stays readable.
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\pics\\none.bmp", 255, 0});
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_setup);
+    EXPECT_EQ(app::shell().rep_wallpaper, "C:\\pics\\none.bmp");
+    EXPECT_NE(ui::test::messages().back().text.find("none.bmp"), std::string::npos);
+    EXPECT_EQ(w.back_color(), ui::colors::white);
+
+    // A broken file is reported and the default look is used.
+    folder.write_file("repdesk.inf", "\"1\"\r\nyellow\r\n");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_setup);
+    EXPECT_NE(ui::test::messages().back().text.find("repdesk.inf"), std::string::npos);
+    EXPECT_EQ(w.back_color(), ui::colors::white);
+    EXPECT_EQ(app::shell().rep_wallpaper, "");
+    app::shell() = app::ShellState{};
 }
 
 TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {
