@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 
 #include "app/repdesk.h"
 #include "app/shell_state.h"
@@ -318,6 +319,8 @@ void ReportWindow::C_setup_Click() {
 void ReportWindow::C_exit_Click() { unload(); }
 
 void register_report(const ReportDef& def) {
+    if (def.rep_cols() < 1 || def.rep_cols() > kMaxReportCols || !def.compute)
+        throw std::logic_error("report " + def.form + ": 1 to 12 columns and a computation are needed");
     ui::register_form_as<ReportWindow>(def.form, [&def] { return std::make_unique<ReportWindow>(def); });
 }
 

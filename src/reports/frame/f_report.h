@@ -110,7 +110,9 @@ private:
     const ReportDef& def_;
 };
 
-// Registers the report window under the report's window name.
+// Registers the report window under the report's window name. Throws
+// std::logic_error for a description without columns, with more than
+// kMaxReportCols, or without a computation.
 void register_report(const ReportDef& def);
 
 }  // namespace reports
