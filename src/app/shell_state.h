@@ -34,6 +34,10 @@ struct ShellState {
     bool auto_download = false;
     std::int16_t auto_download_secs = 30000;
 
+    // The report desk's picture path: set by the report windows from
+    // repdesk.inf (empty in colour mode).
+    std::string rep_wallpaper;
+
     // The chart window's side panels shown by the toolbar.
     bool cept_panel_on = false;
     bool class_panel_on = false;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/repdesk.h"
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/errors.h"
@@ -81,24 +82,19 @@ std::string moved_wallpaper_path(std::string_view path, std::string_view root_di
 std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std::string& root_dir) {
     std::error_code ec;
     if (!std::filesystem::exists(repdesk, ec)) return {};
-    std::string mode, path;
-    std::int32_t title_color = 0, text_color = 0;
+    RepDesk desk;
     try {
-        common::RecordReader r = common::RecordReader::from_file(repdesk.string());
-        mode = r.read_text();
-        path = r.read_text();
-        title_color = r.read_int32();
-        text_color = r.read_int32();
+        // A colour-mode file is never touched, whatever its other records hold.
+        if (common::RecordReader::from_file(repdesk.string()).read_text() == "1") return {};
+        desk = read_repdesk(repdesk.string());
     } catch (const std::exception&) {
         return std::string(kRepdeskName) + "內容不完整或有誤，桌布路徑未更新。";
     }
-    if (mode == "1") return {};
-    std::string moved = moved_wallpaper_path(path, root_dir);
-    if (moved == path) return {};
+    std::string moved = moved_wallpaper_path(desk.picture, root_dir);
+    if (moved == desk.picture) return {};
+    desk.picture = moved;
     try {
-        common::RecordWriter w;
-        w.text_line(mode).text_line(moved).number_line(title_color).number_line(text_color);
-        w.save(repdesk.string());
+        write_repdesk(repdesk.string(), desk);
     } catch (const std::exception& e) {
         return std::string(kRepdeskName) + "無法寫入（" + e.what() + "），桌布路徑未更新。";
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 #include "ui/dialogs.h"
@@ -32,6 +33,7 @@ namespace {
 struct Registry {
     std::map<std::string, FormFactory> factories;
     std::map<std::type_index, std::string> names;
+    std::set<std::type_index> many_named;           // classes registered with register_form_as
     std::vector<Form*> live;                        // every form object, oldest first
     std::map<Form*, std::unique_ptr<Form>> owned;   // created by the registry
     std::vector<std::unique_ptr<Form>> graveyard;   // unloaded, waiting to be destroyed
@@ -500,10 +502,11 @@ QWidget* Form::client_widget() const { return client_; }
 
 // ---- registry -------------------------------------------------------------
 
-void register_form_factory(const std::string& name, std::type_index type, FormFactory factory) {
+void register_form_factory(const std::string& name, std::type_index type, FormFactory factory, bool many_names) {
     Registry& r = reg();
     r.factories[name] = std::move(factory);
-    r.names.insert_or_assign(type, name);
+    if (many_names) r.many_named.insert(type);
+    else r.names.insert_or_assign(type, name);
 }
 
 bool is_form_registered(const std::string& name) { return reg().factories.count(name) > 0; }
@@ -511,6 +514,8 @@ bool is_form_registered(const std::string& name) { return reg().factories.count(
 const std::string& registered_form_name(std::type_index type) {
     Registry& r = reg();
     auto it = r.names.find(type);
+    if (it == r.names.end() && r.many_named.count(type))
+        throw std::logic_error(std::string("window class serves many names; open it by name: ") + type.name());
     if (it == r.names.end())
         throw std::logic_error(std::string("window class not registered: ") + type.name());
     return it->second;

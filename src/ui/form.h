@@ -16,8 +16,11 @@
 //         C_exit.on_click = [this] { C_exit_Click(); };
 //     }
 //
-// Each window class is registered once by name (ui::register_form<F_rep_1>
-// ("F_rep_1")); the registry keeps at most one instance per name, created and
+// Each window class is registered once by name (ui::register_form<F_pan>
+// ("f_pan")); a class that serves many windows (the one report window behind
+// "F_rep_1", "F_rep_2", ...) is registered under each of its names with
+// ui::register_form_as, and those windows are opened by name only
+// (ui::show_form("F_rep_1")). The registry keeps at most one instance per name, created and
 // loaded (Form_Load) on first use and destroyed some time after unload(), so
 // the next use starts a fresh window. Code after unload() in a handler of the
 // same window may still use the window's members.
@@ -190,16 +193,27 @@ private:
 // ---- The registry of windows -------------------------------------------
 
 using FormFactory = std::function<std::unique_ptr<Form>()>;
-void register_form_factory(const std::string& name, std::type_index type, FormFactory factory);
+void register_form_factory(const std::string& name, std::type_index type, FormFactory factory,
+                           bool many_names = false);
 
 template <class T>
 void register_form(const std::string& name) {
     register_form_factory(name, typeid(T), [] { return std::unique_ptr<Form>(new T()); });
 }
 
+// One class under many names: each name gets its own factory, which builds
+// the window that names itself so. Unless the class also has a name of its
+// own (register_form), ui::form<T>() and ui::find_form<T>() refuse it
+// (std::logic_error).
+template <class T>
+void register_form_as(const std::string& name, std::function<std::unique_ptr<T>()> make) {
+    register_form_factory(name, typeid(T), [make = std::move(make)] { return std::unique_ptr<Form>(make()); },
+                          /*many_names=*/true);
+}
+
 bool is_form_registered(const std::string& name);
 // The registered name of a window class; throws std::logic_error when the
-// class was never registered.
+// class was never registered, or serves many names and has none of its own.
 const std::string& registered_form_name(std::type_index type);
 
 // The loaded window of that name, or nullptr.

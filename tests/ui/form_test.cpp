@@ -153,6 +153,30 @@ TEST_F(Forms, ShowLoadsOnceAndShowingAgainOnlyActivates) {
     EXPECT_THROW(ui::load_form("F_nothing"), std::out_of_range);
 }
 
+TEST_F(Forms, OneClassServesManyNamesEachWithItsOwnInstanceOpenedByName) {
+    ui::register_form_as<F_note>("F_many_1", [] { return std::make_unique<F_note>("F_many_1"); });
+    ui::register_form_as<F_note>("F_many_2", [] { return std::make_unique<F_note>("F_many_2"); });
+    ui::Form& one = ui::show_form("F_many_1");
+    ui::Form& two = ui::show_form("F_many_2");
+    EXPECT_NE(&one, &two);
+    EXPECT_EQ(one.name(), "F_many_1");
+    EXPECT_EQ(two.name(), "F_many_2");
+    EXPECT_EQ(&ui::show_form("F_many_1"), &one);
+    EXPECT_EQ(static_cast<F_note&>(one).loads, 1);
+    // The class keeps the single name it was registered under by register_form.
+    F_note& plain = ui::form<F_note>();
+    EXPECT_EQ(plain.name(), "F_note");
+    EXPECT_TRUE(ui::unload_form("F_many_1"));
+    EXPECT_TRUE(ui::is_form_loaded("F_many_2"));
+
+    struct F_only_many : F_note {
+        explicit F_only_many(const std::string& n) : F_note(n) {}
+    };
+    ui::register_form_as<F_only_many>("F_many_3", [] { return std::make_unique<F_only_many>("F_many_3"); });
+    EXPECT_THROW(ui::form<F_only_many>(), std::logic_error);
+    EXPECT_EQ(ui::show_form("F_many_3").name(), "F_many_3");
+}
+
 TEST_F(Forms, UnloadAsksThenUnloadsAndTheNextUseStartsAFreshWindow) {
     F_note& f = ui::form<F_note>();
     f.Text1.set_text("typed");

@@ -1,0 +1,327 @@
+#include "reports/frame/f_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "app/repdesk.h"
+#include "app/shell_state.h"
+#include "common/dialog_protocol.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/text_file.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "platform/paths.h"
+#include "reports/frame/rep_files.h"
+#include "ui/dialogs.h"
+
+namespace reports {
+
+namespace {
+
+// Rows of 310 twips come out at 21 whole pixels, and 26 of them overrun the
+// grid's 546 pixels by its border, which brings scroll bars that cover the
+// last row and the first column; at 20 pixels the whole page shows.
+constexpr double kRowHeight = 300;
+constexpr int kGridRowCount = kGridRows + 1;  // the header row and 25 list rows
+constexpr ui::Color kShadow = ui::RGB(128, 128, 128);
+constexpr const char* kRepdesk = "repdesk.inf";
+
+}  // namespace
+
+ReportWindow::ReportWindow(const ReportDef& def) : ui::Form(def.form, ui::FormKind::document), def_(def) {
+    set_caption(def.shown_caption());
+    set_client_size(15240, 9930);
+    L_title.set_caption(def.caption);
+    L_title.set_font({"標楷體", 15.75, true});
+    for (ui::Label* l : {&L_title, &Label4, &Label2, &L_total_page}) l->set_transparent(true);
+    for (ui::Shape* s : {&Shape4, &Shape3}) {
+        s->set_fill_style(ui::FillStyle::solid);
+        s->set_fill_color(kShadow);
+        s->set_border_color(kShadow);
+    }
+    T_page.set_text("1");
+    for (auto& v : rep_sel) v.assign(kRepSelEntries + 1, std::string());
+
+    C_req.on_click = [this] { C_req_Click(); };
+    C_setup.on_click = [this] { C_setup_Click(); };
+    C_exit.on_click = [this] { C_exit_Click(); };
+    C_top.on_click = [this] { go_rep_page(0); };
+    C_forward.on_click = [this] { go_rep_page(1); };
+    C_next.on_click = [this] { go_rep_page(2); };
+    C_last.on_click = [this] { go_rep_page(3); };
+    T_page.on_key_press = [this](int& key) { T_page_KeyPress(key); };
+}
+
+std::string ReportWindow::data_file(const std::string& name) const {
+    return db::folders().native_data_file(name).string();
+}
+
+RepQuery ReportWindow::shown_query() const {
+    return {rep_date, rep_range == "1", rep_date2, rep_top, rep_market};
+}
+
+bool ReportWindow::single_list() const { return is_single_list(def_, shown_query()); }
+
+void ReportWindow::Form_Load() {
+    apply_rep_desk();
+    for (ui::Grid& g : MSF) {
+        g.set_rows(kGridRowCount);
+        g.set_fixed_rows(1);
+        g.set_fixed_cols(0);
+        g.set_font({"新細明體", 9});
+        g.set_row_height(-1, kRowHeight);
+    }
+    try {
+        rep_date = db::latest_trading_date().value_or("");
+    } catch (const std::exception& e) {
+        ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    }
+    // Widths are whole pixels inside the grid's one-pixel border, rounded
+    // down, so that the columns of a full row never need a scroll bar.
+    const int inner_px = ui::twips_to_pixels(MSF[0].width()) - 2;
+    for (ui::Grid& g : MSF) {
+        g.set_cols(def_.rep_cols());
+        g.set_left_col(0);
+        for (int c = 0; c < def_.rep_cols(); ++c) {
+            const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
+            g.set_col_width(c, ui::pixels_to_twips(static_cast<int>(col.width * inner_px)));
+            if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
+        }
+    }
+    rep_market = both_markets;
+    rep_top = 25;
+    rep_range = "0";
+    rep_page = 0;
+    set_rep_heads();
+    try {
+        run_rep();
+    } catch (const std::exception& e) {
+        rep_rows = 0;  // the cache files of an earlier run are not this report's
+        ui::message_box(std::string("報表無法計算：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    }
+    go_rep_page(0);
+}
+
+void ReportWindow::apply_rep_desk() {
+    app::RepDesk desk;
+    desk.back_color = ui::colors::white;
+    desk.title_color = ui::colors::navy;
+    desk.label_color = ui::colors::black;
+    const std::string path = data_file(kRepdesk);
+    if (common::file_exists(path)) {
+        try {
+            desk = app::read_repdesk(path);
+        } catch (const std::exception& e) {
+            ui::message_box(std::string("報表桌布設定檔 repdesk.inf 內容有誤，以預設顏色顯示。\n") + e.what(),
+                            ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        }
+    }
+    rep_desk_mode = desk.mode;
+    if (desk.colour_mode()) {
+        clear_picture();
+        set_back_color(desk.back_color);
+        rep_desk_color = desk.back_color;
+        app::shell().rep_wallpaper.clear();
+    } else {
+        app::shell().rep_wallpaper = desk.picture;
+        clear_picture();
+        set_back_color(ui::colors::white);
+        const auto native = platform::try_native_path(desk.picture);
+        if (!native || !load_picture(native->string()))
+            ui::message_box("報表桌布圖檔無法讀取：" + desk.picture, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    }
+    rep_title_color = desk.title_color;
+    L_title.set_fore_color(rep_title_color);
+    rep_label_color = desk.label_color;
+    for (ui::Label* l : {&Label4, &Label2, &L_total_page}) l->set_fore_color(rep_label_color);
+}
+
+void ReportWindow::set_rep_heads() {
+    L_title.set_caption(report_title(def_.caption, shown_query()));
+    const auto& names = def_.list_names[static_cast<std::size_t>(def_.market_option ? rep_market - 1 : 0)];
+    for (int k = 0; k < 2; ++k) {
+        ui::Grid& g = MSF[static_cast<std::size_t>(k)];
+        g.set_row(0);
+        for (int c = 0; c < def_.rep_cols(); ++c) {
+            const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
+            g.set_cell_fore_color(0, c, ui::colors::white);
+            g.set_cell_back_color(0, c, palette::header_back);
+            g.set_cell_alignment(0, c, ui::CellAlign::center_center);
+            g.set_text_matrix(0, c, col.header.empty() ? names[static_cast<std::size_t>(k)] : col.header);
+        }
+    }
+}
+
+void ReportWindow::run_rep() {
+    const RepQuery q = shown_query();
+    // Until the lists are written the pages follow the query alone, so a
+    // failed run still pages through empty lists.
+    rep_rows = def_.row_bound == RowBound::ranking_count ? rep_top : 0;
+    rep_pages = page_count(rep_rows, single_list() ? kMergedRows : kGridRows);
+    L_total_page.set_caption(std::to_string(rep_pages));
+    auto comb = db::open_db(db::Database::comb);
+    const ReportLists lists = run_report(def_, q, comb);
+    comb.close();
+    write_report_cache(def_, lists, db::folders().native_data);
+    rep_rows = lists.rows;
+    rep_pages = lists.pages;
+    L_total_page.set_caption(std::to_string(rep_pages));
+}
+
+void ReportWindow::C_req_Click() {
+    common::DialogVars& dv = common::dialog_vars();
+    dv.query_ok = false;
+    ui::show_form_modal(def_.query_form);
+    if (!dv.query_ok) return;
+
+    RepQuery q = shown_query();
+    ReportLists lists;
+    try {
+        const std::string path = data_file(param_file_name(def_.number));
+        if (def_.params == ParamKind::ranking) {
+            q = query_from_params(read_rep_params(path), path);
+            const RepQuery shown = shown_query();
+            if (q.date == shown.date && q.range == shown.range && q.top == shown.top && q.market == shown.market &&
+                (!q.range || q.date2 == shown.date2))
+                return;
+        } else {
+            q.date = common::RecordReader::from_file(path).read_text();
+            if (q.date == rep_date) return;
+        }
+        // The new lists are computed and written before the window takes the
+        // query: a failure leaves title, pages, selection and cache as they were.
+        auto comb = db::open_db(db::Database::comb);
+        lists = run_report(def_, q, comb);
+        comb.close();
+        write_report_cache(def_, lists, db::folders().native_data);
+    } catch (const std::exception& e) {
+        ui::message_box(std::string("查詢失敗，報表維持原內容。\n") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+                        "注意");
+        return;
+    }
+    rep_page = 0;
+    take_query(q);
+    for (auto& v : rep_sel) std::fill(v.begin(), v.end(), std::string());
+    rep_rows = lists.rows;
+    rep_pages = lists.pages;
+    L_total_page.set_caption(std::to_string(rep_pages));
+    set_rep_heads();
+    go_rep_page(0);
+}
+
+void ReportWindow::take_query(const RepQuery& q) {
+    rep_date = q.date;
+    rep_range = q.range ? "1" : "0";
+    rep_date2 = q.date2;
+    rep_top = q.top;
+    rep_market = q.market;
+}
+
+void ReportWindow::go_rep_page(int mode) {
+    int page = rep_page;
+    switch (mode) {
+    case 0: if (rep_page != 1) page = 1; break;
+    case 1: if (rep_page >= 2) page = rep_page - 1; break;
+    case 2: if (rep_page < rep_pages) page = rep_page + 1; break;
+    case 3: if (rep_page != rep_pages) page = rep_pages; break;
+    default: break;
+    }
+    if (page == rep_page) return;
+    show_page(page, true);
+}
+
+void ReportWindow::show_page(int page, bool hide_grids) {
+    if (hide_grids)
+        for (ui::Grid& g : MSF) g.set_visible(false);
+    for (ui::Grid& g : MSF) g.clear();
+    set_rep_heads();
+    rep_page = page;
+    T_page.set_text(std::to_string(rep_page));
+    if (single_list()) {
+        fill_rep_page_merged();
+    } else {
+        fill_rep_page(1);
+        fill_rep_page(2);
+    }
+    if (hide_grids)
+        for (ui::Grid& g : MSF) g.set_visible(true);
+}
+
+void ReportWindow::fill_cells(ui::Grid& g, int grid_row, const ReportRow& row, const std::string& entry) {
+    for (int c = 0; c < def_.rep_cols() && c < static_cast<int>(row.size()); ++c) {
+        const ReportCell& cell = row[static_cast<std::size_t>(c)];
+        g.set_cell_fore_color(grid_row, c, cell.fore);
+        g.set_cell_back_color(grid_row, c,
+                              cell.back == palette::white && !entry.empty() ? palette::selection : cell.back);
+        g.set_text_matrix(grid_row, c, cell.text);
+    }
+}
+
+void ReportWindow::fill_rep_page(int k) {
+    const int first = (rep_page - 1) * kGridRows;  // list rows before the page
+    const int count = std::min(rep_page * kGridRows, rep_rows) - first;
+    if (count <= 0) return;
+    const auto rows = read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), first, count);
+    auto& sel = rep_sel[static_cast<std::size_t>(k - 1)];
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+        const int entry = first + static_cast<int>(j) + 1;
+        fill_cells(MSF[static_cast<std::size_t>(k - 1)], static_cast<int>(j) + 1, rows[j],
+                   entry <= kRepSelEntries ? sel[static_cast<std::size_t>(entry)] : std::string());
+    }
+}
+
+void ReportWindow::fill_rep_page_merged() {
+    const int first = (rep_page - 1) * kMergedRows;
+    const int count = std::min(rep_page * kMergedRows, rep_rows) - first;
+    if (count <= 0) return;
+    const auto rows = read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), first, count);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MergedPlace p = merged_place(first + static_cast<int>(i) + 1);
+        const auto& sel = rep_sel[static_cast<std::size_t>(p.grid)];
+        fill_cells(MSF[static_cast<std::size_t>(p.grid)], p.grid_row, rows[i],
+                   p.entry <= kRepSelEntries ? sel[static_cast<std::size_t>(p.entry)] : std::string());
+    }
+}
+
+void ReportWindow::redraw_rep_page() {
+    for (ui::Grid& g : MSF) g.set_visible(false);
+    const std::string box = T_page.text();
+    if (common::is_numeric(box)) {
+        const double n = common::round_even(common::val(box));
+        if (n >= 1 && n <= rep_pages) rep_page = static_cast<int>(n);
+    }
+    show_page(rep_page, false);
+    for (ui::Grid& g : MSF) g.set_visible(true);
+}
+
+void ReportWindow::T_page_KeyPress(int& key_ascii) {
+    if (key_ascii != ui::keys::enter) return;
+    const std::string box = T_page.text();
+    if (box.empty()) return;
+    if (!common::is_numeric(box)) {
+        ui::message_box("頁數必須為數字!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        T_page.set_focus();
+        return;
+    }
+    const double v = common::val(box);
+    if (v == rep_page || v < 1 || v > rep_pages) return;
+    show_page(static_cast<int>(common::round_even(v)), false);
+}
+
+void ReportWindow::C_setup_Click() {
+    if (ui::is_form_registered("F_repdesk_setup")) ui::show_form_modal("F_repdesk_setup");
+    apply_rep_desk();
+}
+
+void ReportWindow::C_exit_Click() { unload(); }
+
+void register_report(const ReportDef& def) {
+    if (def.rep_cols() < 1 || def.rep_cols() > kMaxReportCols || !def.compute)
+        throw std::logic_error("report " + def.form + ": 1 to 12 columns and a computation are needed");
+    ui::register_form_as<ReportWindow>(def.form, [&def] { return std::make_unique<ReportWindow>(def); });
+}
+
+}  // namespace reports

@@ -1,0 +1,139 @@
+#include "reports/frame/rep_files.h"
+
+#include <cmath>
+#include <exception>
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/records.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+
+namespace reports {
+
+std::string param_file_name(int number) { return "rep" + std::to_string(number) + ".txt"; }
+
+std::string cache_file_name(int number, int list) {
+    return "rep" + std::to_string(number) + "-" + std::to_string(list) + ".txt";
+}
+
+const char* const kRepTopMessage = "排行家數必須是 1 到 1500 的整數!!";
+
+void write_rep_params(const std::string& path, const RepParams& p) {
+    common::RecordWriter w;
+    w.text_line(p.date).text_line(p.range).text_line(p.date2).text_line(p.top).text_line(p.market);
+    w.save(path);
+}
+
+RepParams read_rep_params(const std::string& path) {
+    common::RecordReader r = common::RecordReader::from_file(path);
+    RepParams p;
+    p.date = r.read_text();
+    p.range = r.read_text();
+    p.date2 = r.read_text();
+    p.top = r.read_text();
+    p.market = r.read_text();
+    return p;
+}
+
+std::optional<int> parse_rep_top(std::string_view text) {
+    if (!common::is_numeric(text)) return std::nullopt;
+    const double v = common::val(text);
+    if (v != std::floor(v) || v < 1 || v > kRepSelEntries) return std::nullopt;
+    return static_cast<int>(v);
+}
+
+std::optional<int> parse_rep_market(std::string_view text) {
+    const std::string t = common::trim(text);
+    if (t.size() != 1 || t[0] < '1' || t[0] > '4') return std::nullopt;
+    return t[0] - '0';
+}
+
+RepQuery query_from_params(const RepParams& p, const std::string& path) {
+    RepQuery q;
+    q.date = p.date;
+    if (p.range != "0" && p.range != "1") throw ReportError(path + ": 日期區間旗標不是 0 或 1");
+    q.range = p.range == "1";
+    q.date2 = p.date2;
+    const auto top = parse_rep_top(p.top);
+    if (!top) throw ReportError(path + ": " + kRepTopMessage);
+    q.top = *top;
+    const auto market = parse_rep_market(p.market);
+    if (!market) throw ReportError(path + ": 市場選項不是 1 到 4");
+    q.market = *market;
+    return q;
+}
+
+std::string shown_date(std::string_view key) {
+    const std::string k = common::trim(key);
+    if (!k.empty() && k[0] >= 'A') {
+        if (auto picked = common::date_key_to_picked(k)) return *picked;
+    }
+    return k;
+}
+
+std::string caption_date_key(std::string_view caption) {
+    if (caption.size() == 7) {
+        if (auto key = common::picked_to_date_key(caption)) return *key;
+    }
+    return std::string(caption);
+}
+
+std::string report_title(const std::string& caption, const RepQuery& q) {
+    if (q.range) return caption + " [" + shown_date(q.date) + "~" + shown_date(q.date2) + "]";
+    return caption + " [" + shown_date(q.date) + "]";
+}
+
+void write_page_cache(const std::string& path, const std::vector<ReportRow>& rows, int rep_cols) {
+    common::RecordWriter w;
+    for (const ReportRow& row : rows) {
+        for (int c = 0; c < rep_cols; ++c) {
+            const ReportCell blank;
+            const ReportCell& cell = c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] : blank;
+            if (cell.bare) w.number_line(common::val(cell.text));
+            else w.text_line(cell.text);
+            w.number_line(cell.fore).number_line(cell.back);
+        }
+    }
+    w.save(path);
+}
+
+std::vector<ReportRow> read_page_cache(const std::string& path, int rep_cols, int skip, int count) {
+    std::vector<ReportRow> rows;
+    if (!common::file_exists(path)) return rows;
+    try {
+        common::RecordReader r = common::RecordReader::from_file(path);
+        for (long i = 0; i < static_cast<long>(skip) * rep_cols * 3; ++i) {
+            if (r.at_end()) return rows;
+            r.read_text();
+        }
+        while (static_cast<int>(rows.size()) < count && !r.at_end()) {
+            ReportRow row(static_cast<std::size_t>(rep_cols));
+            for (ReportCell& cell : row) {
+                cell.text = r.read_text();
+                cell.fore = r.read_int32();
+                cell.back = r.read_int32();
+            }
+            rows.push_back(std::move(row));
+        }
+    } catch (const std::exception&) {
+        // A cut or broken file ends the page where it breaks.
+    }
+    return rows;
+}
+
+int page_count(int rows, int per_page) {
+    return static_cast<int>(std::floor(static_cast<double>(rows - 1) / per_page)) + 1;
+}
+
+MergedPlace merged_place(int b) {
+    MergedPlace p;
+    const int in_page = (b - 1) % kMergedRows;
+    p.page = (b - 1) / kMergedRows + 1;
+    p.grid = in_page / kGridRows;
+    p.grid_row = in_page % kGridRows + 1;
+    p.entry = (p.page - 1) * kGridRows + p.grid_row;
+    return p;
+}
+
+}  // namespace reports

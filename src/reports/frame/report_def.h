@@ -1,0 +1,145 @@
+#pragma once
+// A report is a description on one shared frame: the report window
+// (reports/frame/f_report.h) shows whatever a ReportDef describes, and each
+// report is one small file that defines its ReportDef and its computation.
+//
+//   const ReportDef kRep1{
+//       .number = 1, .form = "F_rep_1", .caption = "成交量排行",
+//       .columns = {{"No.", 0.05}, {"", 0.18, ColumnAlign::left}, ...},
+//       .list_names = kMarketListNames, .query_form = "F_rep1_query",
+//       .compute = volume_ranking_list,
+//   };
+//
+// What the frame does with it: the number names the report's files in the
+// data folder (repN.txt, the answer of its query dialog; repN-1.txt and
+// repN-2.txt, the page cache of list 1 and list 2); the caption gives the
+// title ("caption [date]" or "caption [date1~date2]") and the default name of
+// a saved stock list; the columns give the grids' cells, header captions,
+// widths (fractions of the grid's width) and alignments; compute gives the
+// rows of one list, every cell with its own text and colours.
+//
+// No Qt here: the computation runs in tests and benchmarks without windows.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace reports {
+
+// Colours as the page cache files store them: red + 256 * green + 65536 * blue.
+using Rgb = std::int32_t;
+constexpr Rgb rgb(int r, int g, int b) { return static_cast<Rgb>(r | (g << 8) | (b << 16)); }
+
+namespace palette {
+constexpr Rgb white = rgb(255, 255, 255);
+constexpr Rgb black = rgb(0, 0, 0);
+constexpr Rgb red = rgb(255, 0, 0);
+constexpr Rgb green = rgb(0, 80, 0);        // a fall
+constexpr Rgb deep_green = rgb(0, 128, 0);  // the limit-down background
+constexpr Rgb blue_grey = rgb(60, 60, 150); // rank, stock and quantity cells
+constexpr Rgb header_back = rgb(80, 80, 150);
+constexpr Rgb selection = rgb(190, 230, 250);
+}  // namespace palette
+
+// One cell of a list: its text and colours. A bare cell is written to the
+// page cache as a number (no quotes), as the lots of the rankings are.
+struct ReportCell {
+    std::string text;
+    Rgb fore = palette::black;
+    Rgb back = palette::white;
+    bool bare = false;
+};
+using ReportRow = std::vector<ReportCell>;
+
+// Largest rep_cols the frame shows.
+inline constexpr int kMaxReportCols = 12;
+// Rows of each list the selection store keeps, and so the largest list a
+// ranking count may ask for.
+inline constexpr int kRepSelEntries = 1500;
+
+enum class ColumnAlign { general, left };
+
+struct ReportColumn {
+    std::string header;  // empty in the list-name column: the list's name goes there
+    double width = 0;    // fraction of the width of grid 0
+    ColumnAlign align = ColumnAlign::general;
+};
+
+// The market option of the ranking reports (rep_market).
+enum RepMarket : int {
+    both_markets = 1,  // 上市上櫃: two lists, listed and OTC
+    listed_only = 2,   // 上市: one list over both grids
+    otc_only = 3,      // 上櫃: the same
+    merged = 4,        // 合併: both markets ranked together, one list
+};
+// Market codes of stkname.market handed to a list's computation.
+namespace market_code {
+constexpr int any = 0;
+constexpr int listed = 1;
+constexpr int otc = 2;
+}  // namespace market_code
+
+// The query of a report run: the window state rep_date, rep_range,
+// rep_date2, rep_top and rep_market.
+struct RepQuery {
+    std::string date;   // date_key; the first date of a range
+    bool range = false;
+    std::string date2;  // date_key; the last date of a range
+    int top = 25;       // ranking count, 1 to kRepSelEntries
+    int market = both_markets;
+
+    bool operator==(const RepQuery&) const = default;
+};
+
+// Which list a computation fills: list 1 or 2 and, in the reports with the
+// market option, the market code (market_code::any for both together).
+struct ListSpec {
+    int list = 1;
+    int market = market_code::any;
+};
+
+// The rows of one list, in list order. It may hold more rows than the
+// ranking count (ties at the boundary); the window shows only the first
+// rep_rows of them. Throws db::Error.
+using ComputeList = std::vector<ReportRow> (*)(db::Connection& comb, const RepQuery& q, const ListSpec& list);
+
+// What the report's parameter file holds.
+enum class ParamKind {
+    ranking,    // five lines: date, range flag, date2, count, market (query dialogs F_rep1_query, ...)
+    date_only,  // one line: the query date
+};
+
+// How many rows a list shows (rep_rows).
+enum class RowBound {
+    ranking_count,  // rep_top
+    data_rows,      // the longer of the two lists, counted by the run
+};
+
+struct ReportDef {
+    int number = 0;              // N of repN.txt, repN-1.txt, repN-2.txt
+    std::string form;            // window name, "F_rep_1"
+    std::string caption;         // title and saved stock-list name
+    std::string window_caption;  // the window's own caption when it differs from caption
+    std::vector<ReportColumn> columns;  // rep_cols = columns.size(), at most kMaxReportCols
+    // Reports with the market option (rep_market 1 to 4): the single-list
+    // option exists. Reports without it always show their two lists.
+    bool market_option = false;
+    // The name of each grid's list, shown in the list-name column's header:
+    // one pair per rep_market (1 to 4); reports without the market option use
+    // the first pair.
+    std::array<std::array<std::string, 2>, 4> list_names;
+    std::string query_form;      // the dialog 另查 shows
+    ParamKind params = ParamKind::ranking;
+    RowBound row_bound = RowBound::ranking_count;
+    ComputeList compute = nullptr;
+
+    int rep_cols() const { return static_cast<int>(columns.size()); }
+    const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }
+};
+
+}  // namespace reports

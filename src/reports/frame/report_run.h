@@ -1,0 +1,42 @@
+#pragma once
+// One run of a report: its lists computed on one connection to comb.fan,
+// the row bound and the page count they give, and the page cache files
+// written from them. No Qt here.
+//
+//   auto c = db::open_db(db::Database::comb);
+//   ReportLists lists = run_report(kRep1, query, c);   // rows, nothing written
+//   write_report_cache(kRep1, lists, db::folders().native_data);
+
+#include <filesystem>
+#include <vector>
+
+#include "reports/frame/report_def.h"
+
+namespace reports {
+
+struct ReportLists {
+    std::vector<ReportRow> list1;
+    std::vector<ReportRow> list2;
+    bool single_list = false;  // one list over both grids: list2 is not computed and its file is kept
+    int rows = 0;              // rep_rows: the most rows a list shows
+    int pages = 0;             // rep_pages
+};
+
+// Whether the query shows one list over both grids (market options 2 to 4
+// of a report with the market option).
+bool is_single_list(const ReportDef& def, const RepQuery& q);
+
+// Computes the lists of the query. With the market option: rep_market 1
+// gives list 1 listed and list 2 OTC, 2 listed alone, 3 OTC alone, 4 both
+// markets together. Without it: lists 1 and 2 of the report. rows is the
+// ranking count, or the longer list for a report whose rows come from its
+// data; pages follow rows (25 a page, 50 in the single-list option), not
+// the rows found. Throws db::Error.
+ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb);
+
+// Writes repN-1.txt, and repN-2.txt unless single_list, into `folder`. Each
+// file is replaced whole, or kept as it was when its write fails. Throws
+// common::FileError, common::EncodingError.
+void write_report_cache(const ReportDef& def, const ReportLists& lists, const std::filesystem::path& folder);
+
+}  // namespace reports

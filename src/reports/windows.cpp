@@ -1,0 +1,14 @@
+#include "reports/windows.h"
+
+#include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_report.h"
+#include "reports/rank/volume_ranking.h"
+
+namespace reports {
+
+void register_windows() {
+    register_query_forms();
+    for (const ReportDef* def : {&kVolumeRanking}) register_report(*def);
+}
+
+}  // namespace reports

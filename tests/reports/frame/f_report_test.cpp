@@ -1,0 +1,291 @@
+// The report window over a small market: what it opens on, the query dialog
+// and 另查, paging and the page box, and its picture.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
+
+#include "app/repdesk.h"
+#include "app/shell_state.h"
+#include "app/windows.h"
+#include "common/dialog_protocol.h"
+#include "common/text_file.h"
+#include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_report.h"
+#include "reports/frame/rep_files.h"
+#include "reports/windows.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui_support/harness.h"
+
+namespace reports {
+namespace {
+
+using ui::test::cell;
+
+// 60 listed stocks (1101..1160) and 40 OTC stocks (5101..5140) on two days;
+// the more lots the higher the code.
+class ReportWindowTest : public ui::test::WindowTest {
+protected:
+    ReportWindowTest() {
+        app::register_windows();
+        register_windows();
+        common::dialog_vars() = common::DialogVars{};
+        std::vector<db::Params> names, rows;
+        auto add = [&](const std::string& code, int market, double lots) {
+            names.push_back({code, "股" + code, market});
+            for (const char* day : {"B31219", "B31220"})
+                rows.push_back({code, day, 10.5, 11.0, 9.5, 10.5, lots, 0.5, lots * 10500.0, ""});
+        };
+        for (int i = 1; i <= 60; ++i) add(std::to_string(1100 + i), 1, 1000 + i);
+        for (int i = 1; i <= 40; ++i) add(std::to_string(5100 + i), 2, 500 + i);
+        add("2330", 1, 1);
+        folder.insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
+        folder.insert_rows(db::Database::comb, "alldata",
+                           {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_qty", "stk_diff",
+                            "stk_amt", "stk_ud"},
+                           rows);
+    }
+    ~ReportWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
+
+    ReportWindow& open() { return static_cast<ReportWindow&>(ui::show_form("F_rep_1")); }
+    std::string cache(int list) { return common::read_file_bytes(folder.file(cache_file_name(1, list)).string()); }
+
+    // 另查 answered by the dialog as a user fills it.
+    void query(ReportWindow& w, const std::string& top, ui::OptionButton F_rep_query::*market,
+               const std::string& date1 = {}, const std::string& date2 = {}) {
+        ui::test::on_modal("F_rep1_query", [&](ui::Form& f) {
+            auto& d = static_cast<F_rep_query&>(f);
+            if (!date1.empty()) d.C_date1.set_caption(date1);
+            if (!date2.empty()) {
+                ui::test::click(d.Check1);
+                d.C_date2.set_caption(date2);
+            }
+            d.Combo1.set_text(top);
+            ui::test::click(d.*market);
+            ui::test::click(d.C_ok);
+        });
+        ui::test::click(w.C_req);
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(ReportWindowTest, OpensOnTheLatestDayWithTwoListsOfTwentyFiveAndIsPictured) {
+    ReportWindow& w = open();
+    EXPECT_EQ(w.caption(), "成交量排行");
+    EXPECT_NEAR(w.client_width(), 15240, 15);
+    EXPECT_NEAR(w.client_height(), 9930, 15);
+    EXPECT_EQ(w.L_title.caption(), "成交量排行 [1131220]");
+    EXPECT_EQ(w.T_page.text(), "1");
+    EXPECT_EQ(w.L_total_page.caption(), "1");
+    EXPECT_EQ(cell(w.MSF[0], 0, 1), "上市股票");
+    EXPECT_EQ(cell(w.MSF[1], 0, 1), "上櫃股票");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "1160 股1160");
+    EXPECT_EQ(cell(w.MSF[0], 25, 0), "25");
+    EXPECT_EQ(cell(w.MSF[1], 1, 1), "5140 股5140");
+    EXPECT_EQ(cell(w.MSF[1], 1, 7), "540");
+    EXPECT_EQ(w.MSF[0].col_width(1), 1200);  // 0.18 of the 446 pixels inside the border
+    for (const ui::Grid& g : w.MSF) {
+        // The whole page shows, from the first column on.
+        EXPECT_EQ(g.visible_rows(), 25);
+        EXPECT_EQ(g.left_col(), 0);
+    }
+    EXPECT_EQ(w.MSF[0].cell_back_color(0, 3), palette::header_back);
+    EXPECT_EQ(w.MSF[0].cell_fore_color(1, 2), palette::red);
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/report_volume_ranking.png").toStdString();
+    ASSERT_TRUE(ui::test::save_png(w, path));
+    const QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    auto px = [&](double x, double y) {
+        return static_cast<ui::Color>(img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y)) & 0xFFFFFF);
+    };
+    auto rgb_of = [](ui::Color c) { return ui::RGB(ui::blue_of(c), ui::green_of(c), ui::red_of(c)); };
+    // The header row of grid 0, the grey shadow right of grid 1, the white desk below the grids.
+    EXPECT_EQ(rgb_of(px(825 + 30, 930 + 30)), palette::header_back);
+    EXPECT_EQ(rgb_of(px(14430, 5000)), ui::RGB(128, 128, 128));
+    EXPECT_EQ(rgb_of(px(300, 9800)), ui::colors::white);
+    // The rank column stands first: blue-grey text on white in row 1.
+    bool rank_text = false;
+    for (double x = 830; x < 825 + 336; x += 15)
+        for (double y = 930 + 300; y < 930 + 600; y += 15) {
+            const ui::Color c = rgb_of(px(x, y));
+            rank_text |= ui::blue_of(c) - ui::red_of(c) > 40;  // blue-grey, not the silver grid lines
+        }
+    EXPECT_TRUE(rank_text);
+}
+
+TEST_F(ReportWindowTest, ASingleListRunsOverBothGridsAndPagesStopAtTheEnds) {
+    ReportWindow& w = open();
+    query(w, "100", &F_rep_query::Option4);
+    EXPECT_EQ(w.rep_top, 100);
+    EXPECT_EQ(w.rep_market, merged);
+    EXPECT_EQ(w.L_total_page.caption(), "2");
+    EXPECT_EQ(cell(w.MSF[0], 0, 1), "股　　票");
+    EXPECT_EQ(cell(w.MSF[1], 0, 1), "股　　票");
+    EXPECT_EQ(cell(w.MSF[1], 1, 0), "26");
+    ui::test::click(w.C_forward);
+    EXPECT_EQ(w.rep_page, 1);
+    ui::test::click(w.C_last);
+    EXPECT_EQ(w.rep_page, 2);
+    EXPECT_EQ(cell(w.MSF[0], 1, 0), "51");
+    EXPECT_EQ(cell(w.MSF[1], 25, 0), "100");
+    ui::test::click(w.C_next);
+    EXPECT_EQ(w.rep_page, 2);
+    ui::test::click(w.C_top);
+    EXPECT_EQ(w.T_page.text(), "1");
+
+    // The page box: Enter on a page number goes there; others do nothing.
+    struct Case { const char* typed; int page; bool message; };
+    const Case cases[] = {{"abc", 1, true}, {"", 1, false}, {"0", 1, false}, {"3", 1, false}, {"2", 2, false},
+                          {"1.5", 2, false}, {"1", 1, false}};
+    for (const Case& c : cases) {
+        const auto before = ui::test::messages().size();
+        if (c.message) ui::test::answer_next_message(ui::Button::ok);
+        w.T_page.set_text(c.typed);
+        ui::test::press_key(w.T_page, ui::keys::enter);
+        EXPECT_EQ(w.rep_page, c.page) << c.typed;
+        EXPECT_EQ(ui::test::messages().size(), before + (c.message ? 1 : 0)) << c.typed;
+        if (c.message) {
+            EXPECT_EQ(ui::test::messages().back().text, "頁數必須為數字!!");
+        }
+    }
+}
+
+TEST_F(ReportWindowTest, AnUnchangedQueryRecomputesNothingAndAChangedEndDateDoes) {
+    ReportWindow& w = open();
+    query(w, "50", &F_rep_query::Option1);
+    const std::string list1 = cache(1);
+    folder.exec(db::Database::comb, "update alldata set stk_qty = 1 where stk_date = 'B31220'");
+    query(w, "50", &F_rep_query::Option1);
+    EXPECT_EQ(cache(1), list1);
+    EXPECT_EQ(cell(w.MSF[0], 1, 7), "1060");
+
+    query(w, "50", &F_rep_query::Option1, "B31219", "1131220");
+    EXPECT_EQ(w.L_title.caption(), "成交量排行 [1131219~1131220]");
+    EXPECT_NE(cache(1), list1);
+    EXPECT_EQ(cell(w.MSF[0], 1, 7), "1061");  // 1,060 + 1 lots over the two days
+}
+
+TEST_F(ReportWindowTest, ACancelledOrFailedQueryLeavesTheWindowAsItWas) {
+    ReportWindow& w = open();
+    w.rep_sel[0][1] = "1160 股1160";
+    const std::string list1 = cache(1);
+    ui::test::on_modal("F_rep1_query", [](ui::Form& f) { ui::test::click(static_cast<F_rep_query&>(f).C_cancle); });
+    ui::test::click(w.C_req);
+    // A parameter file that names a count beyond the store, as if edited by hand.
+    ui::test::on_modal("F_rep1_query", [&](ui::Form& f) {
+        write_rep_params(folder.file("rep1.txt").string(), {"B31219", "0", "B31219", "2000", "4"});
+        common::dialog_vars().query_ok = true;
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_req);
+    ASSERT_FALSE(ui::test::messages().empty());
+    EXPECT_NE(ui::test::messages().back().text.find(kRepTopMessage), std::string::npos);
+    // A database that cannot be read: the dialog says so, then the window.
+    std::filesystem::remove(folder.file("comb.fan"));
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::answer_next_message(ui::Button::ok);
+    query(w, "10", &F_rep_query::Option2);
+    EXPECT_EQ(w.L_title.caption(), "成交量排行 [1131220]");
+    EXPECT_EQ(w.rep_top, 25);
+    EXPECT_EQ(w.rep_market, both_markets);
+    EXPECT_EQ(w.rep_sel[0][1], "1160 股1160");
+    EXPECT_EQ(cache(1), list1);
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+}
+
+TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 16777215});
+    ReportWindow& w = open();
+    EXPECT_EQ(w.back_color(), ui::RGB(255, 255, 0));
+    EXPECT_EQ(w.L_title.fore_color(), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.L_total_page.fore_color(), ui::colors::white);
+    EXPECT_EQ(w.rep_desk_mode, "1");
+
+    // A picture named by its path on the data drive.
+    QImage desk(40, 30, QImage::Format_RGB32);
+    desk.fill(QColor(0, 0, 200));
+    ASSERT_TRUE(desk.save(QString::fromStdString((folder.root() / "desk.png").string())));
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\desk.png", 255, 0});
+    ui::test::click(w.C_setup);
+    EXPECT_EQ(w.rep_desk_mode, "2");
+    EXPECT_EQ(app::shell().rep_wallpaper, "C:\\desk.png");
+    EXPECT_EQ(w.picture().width_px(), 40);
+
+    // A picture that cannot be read is reported; the window stays readable.
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\pics\\none.bmp", 255, 0});
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_setup);
+    EXPECT_EQ(app::shell().rep_wallpaper, "C:\\pics\\none.bmp");
+    EXPECT_NE(ui::test::messages().back().text.find("none.bmp"), std::string::npos);
+    EXPECT_EQ(w.back_color(), ui::colors::white);
+
+    // A broken file is reported and the default look is used.
+    folder.write_file("repdesk.inf", "\"1\"\r\nyellow\r\n");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_setup);
+    EXPECT_NE(ui::test::messages().back().text.find("repdesk.inf"), std::string::npos);
+    EXPECT_EQ(w.back_color(), ui::colors::white);
+    EXPECT_EQ(app::shell().rep_wallpaper, "");
+    app::shell() = app::ShellState{};
+}
+
+TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {
+    struct Case {
+        const char* name;
+        std::string date1, date2;
+        bool range;
+        std::string top;
+        ui::OptionButton F_rep_query::*market;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"defaults", "", "", false, "10", &F_rep_query::Option1,
+         "\"B31220\"\r\n\"0\"\r\n\"B31220\"\r\n\"10\"\r\n\"1\"\r\n"},
+        {"a range picked backwards", "1131227", "1131220", true, "50", &F_rep_query::Option2,
+         "\"B31220\"\r\n\"1\"\r\n\"B31227\"\r\n\"50\"\r\n\"2\"\r\n"},
+        {"a later single day stays", "1131227", "", false, "7", &F_rep_query::Option3,
+         "\"B31227\"\r\n\"0\"\r\n\"B31220\"\r\n\"7\"\r\n\"3\"\r\n"},
+        {"a date before ROC 100", "930112", "", false, "25", &F_rep_query::Option4,
+         "\"930112\"\r\n\"0\"\r\n\"B31220\"\r\n\"25\"\r\n\"4\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        common::dialog_vars().query_ok = false;
+        auto& d = static_cast<F_rep_query&>(ui::load_form("F_rep1_query"));
+        EXPECT_EQ(d.C_date1.caption(), "B31220") << c.name;
+        EXPECT_FALSE(d.C_date2.enabled());
+        if (!c.date1.empty()) d.C_date1.set_caption(c.date1);
+        if (c.range) {
+            ui::test::click(d.Check1);
+            EXPECT_TRUE(d.C_date2.enabled());
+        }
+        if (!c.date2.empty()) d.C_date2.set_caption(c.date2);
+        d.Combo1.set_text(c.top);
+        ui::test::click(d.*c.market);
+        ui::test::click(d.C_ok);
+        EXPECT_TRUE(common::dialog_vars().query_ok) << c.name;
+        EXPECT_EQ(common::read_file_bytes(folder.file("rep1.txt").string()), c.written) << c.name;
+        ui::do_events();
+    }
+
+    // A count the reports cannot rank is refused and the dialog stays open.
+    common::dialog_vars().query_ok = false;
+    auto& d = static_cast<F_rep_query&>(ui::load_form("F_rep1_query"));
+    d.Combo1.set_text("abc");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_ok);
+    EXPECT_EQ(ui::test::messages().back().text, kRepTopMessage);
+    EXPECT_FALSE(common::dialog_vars().query_ok);
+    EXPECT_TRUE(d.loaded());
+    ui::test::click(d.C_cancle);
+    EXPECT_EQ(common::read_file_bytes(folder.file("rep1.txt").string()).substr(0, 9), "\"930112\"\r");
+}
+
+}  // namespace
+}  // namespace reports
