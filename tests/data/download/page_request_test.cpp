@@ -99,4 +99,23 @@ TEST_F(PageRequestTest, FetchFileReturnsTheBytesOnlyForACompleteAnswer) {
     EXPECT_TRUE(failures.empty());  // a file fetch reports through its result only
 }
 
+TEST_F(PageRequestTest, PagesAndFilesStopAtTheirLimits) {
+    EXPECT_EQ(req.page_limit_bytes, 32u << 20);
+    EXPECT_EQ(req.file_limit_bytes, 256u << 20);
+    server.route("/big.htm", download_test::reply(200, cells_page(Cells(300000, "x"))));  // 3 MB
+    req.page_limit_bytes = 1 << 20;
+    const auto r = req.request_page(server.url("/big.htm"));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("larger than 1 MB"), std::string::npos) << failures[0];
+    EXPECT_TRUE(req.cells().empty());
+
+    req.file_limit_bytes = 1 << 20;
+    std::string bytes;
+    const auto f = req.fetch_file(server.url("/big.htm"), bytes);
+    EXPECT_FALSE(f.ok);
+    EXPECT_NE(f.text.find("larger than 1 MB"), std::string::npos) << f.text;
+    EXPECT_TRUE(bytes.empty());
+}
+
 }  // namespace
