@@ -15,7 +15,10 @@ if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
 fi
 export LANG="$test_locale" LC_ALL="$test_locale"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Leak detection is on; tests/lsan.supp names the one-time allocations of
+# Qt and the system libraries that stay until exit.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/debug --output-on-failure -j "$jobs" "$@"

@@ -193,8 +193,7 @@ bool DownloadRun::approve_program(const ItemRecord& item, const std::string& prg
         append_error_log(line);
         return false;
     }
-    if (!host_.confirm("伺服器未提供程式 " + prg + " 的檢查碼，無法確認它是原版程式。\n"
-                       "SHA-256: " + sum + "\n確定要執行這個程式嗎?")) {
+    if (!host_.confirm(unpinned_program_question(prg, sum))) {
         log(item.item_date + item.item_seq + " " + prg + ": 未經同意，不執行", true);
         return false;
     }

@@ -122,6 +122,11 @@ std::string program_checksum(const std::string& name) {
     return sha256_hex(common::read_file_bytes(program_file(name).string()));
 }
 
+std::string unpinned_program_question(const std::string& name, const std::string& checksum) {
+    return "伺服器未提供程式 " + name + " 的檢查碼，無法確認它是原版程式。\nSHA-256: " + checksum +
+           "\n確定要執行這個程式嗎?";
+}
+
 void pin_program(const std::string& name, const std::string& checksum) {
     common::write_file_bytes(program_checksum_file(name).string(), checksum + "\n");
     fs::permissions(program_file(name), executable_perms);

@@ -66,6 +66,8 @@ inline constexpr const char* unpinned_program_reason =
 bool is_unpinned_program(const std::string& name);
 // The SHA-256 of the program file as it is now (hexadecimal).
 std::string program_checksum(const std::string& name);
+// The question put to the user before such a program first runs.
+std::string unpinned_program_question(const std::string& name, const std::string& checksum);
 // Pins the checksum (the user agreed to run that content) and makes the
 // program executable.
 void pin_program(const std::string& name, const std::string& checksum);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/records.h"
+#include "data/download/download_state.h"
 #include "data/download/page_request.h"
 #include "fake_programs.h"
 #include "support/data_folder.h"
@@ -116,6 +118,17 @@ TEST_F(PageRequestTest, PagesAndFilesStopAtTheirLimits) {
     EXPECT_FALSE(f.ok);
     EXPECT_NE(f.text.find("larger than 1 MB"), std::string::npos) << f.text;
     EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(PageRequestTest, TheLimitsAreSettings) {
+    EXPECT_EQ(data::read_download_settings().page_limit_mb, 32);
+    common::RecordWriter w;
+    w.text("page_limit_mb").text("2").end_line();
+    w.text("file_limit_mb").text("0").end_line();  // out of range: the default stays
+    w.save(data::settings_file());
+    const auto s = data::read_download_settings();
+    EXPECT_EQ(s.page_limit_mb, 2);
+    EXPECT_EQ(s.file_limit_mb, 256);
 }
 
 }  // namespace
