@@ -81,3 +81,27 @@ function(tovek_support_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
 endfunction()
+
+#   tovek_fuzz(<name> DEPS <targets>...)
+# The fuzz harness tests/fuzz/<name>_fuzz.cpp (an LLVMFuzzerTestOneInput).
+# Ordinarily it is linked with tests/fuzz/corpus_main.cpp and CTest runs its
+# corpus tests/fuzz/corpus/<name> as the test fuzz_corpus.<name>; with
+# TOVEK_LIBFUZZER it is a libFuzzer program, and CTest runs the corpus
+# through it once (-runs=0).
+function(tovek_fuzz name)
+  cmake_parse_arguments(A "" "" "DEPS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/tests/fuzz)
+  set(target fuzz_${name})
+  if(TOVEK_LIBFUZZER)
+    add_executable(${target} ${dir}/${name}_fuzz.cpp)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set(args -runs=0)
+  else()
+    add_executable(${target} ${dir}/${name}_fuzz.cpp ${dir}/corpus_main.cpp)
+    set(args)
+  endif()
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${dir})
+  target_link_libraries(${target} PRIVATE ${A_DEPS})
+  add_test(NAME fuzz_corpus.${name} COMMAND ${target} ${args} ${dir}/corpus/${name})
+  set_tests_properties(fuzz_corpus.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

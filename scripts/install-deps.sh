@@ -9,6 +9,8 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config git
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # locale data (the tests run under a comma-decimal locale)
+  locales
   # windows and controls, printing, sound
   qt6-base-dev qt6-multimedia-dev libgl-dev
   # databases

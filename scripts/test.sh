@@ -1,12 +1,24 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the debug tree (AddressSanitizer + UBSan)
-# and runs every test headless.
+# and runs every test headless, under a locale that writes numbers with a
+# decimal comma (de_DE.UTF-8, generated here when missing), so that nothing
+# the program reads or writes depends on the user's locale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh debug
+test_locale=de_DE.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1 && SUDO="sudo"
+  $SUDO localedef -i de_DE -f UTF-8 "$test_locale"
+fi
+export LANG="$test_locale" LC_ALL="$test_locale"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+# Leak detection is on; tests/lsan.supp names the one-time allocations of
+# Qt and the system libraries that stay until exit.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/debug --output-on-failure -j "$jobs" "$@"

@@ -123,11 +123,16 @@ void StockSourcePanel::C_delete_Click() {
     if (!name.empty() &&
         ui::message_box("是否刪除自選股" + name + "?", ui::Buttons::yes_no, ui::Icon::none, "注意") ==
             ui::Button::yes) {
-        std::error_code ec;
-        std::filesystem::remove(db::folders().native_data_file(name), ec);
-        if (ec)
-            ui::message_box("無法刪除自選股" + name + "：" + ec.message(), ui::Buttons::ok, ui::Icon::critical,
-                            "錯誤");
+        std::string why;
+        try {
+            std::error_code ec;
+            std::filesystem::remove(db::folders().native_data_file(name), ec);
+            why = ec ? ec.message() : "";
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (!why.empty())
+            ui::message_box("無法刪除自選股" + name + "：" + why, ui::Buttons::ok, ui::Icon::critical, "錯誤");
         c_.File1.refresh();
         c_.C_delete.set_enabled(false);
     }

@@ -1,7 +1,7 @@
 #include "common/format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -24,9 +24,14 @@ std::string general_text(double v, int digits)
         return non_finite_text(v);
     if (v == 0.0)
         return "0";
+    // to_chars writes as printf does in the "C" locale, whatever the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*G", digits, v);
-    return buf;
+    auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr;
+    std::string out(buf, end);
+    for (char& c : out)
+        if (c == 'e')
+            c = 'E';
+    return out;
 }
 
 // Decimal digits of |v| rounded to 15 significant digits, split at the point:
@@ -34,7 +39,7 @@ std::string general_text(double v, int digits)
 void decimal_parts(double v, int pct_shift, std::string& int_digits, std::string& frac_digits)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr = '\0';
     // buf: d.dddddddddddddde[+-]XX
     std::string digits;
     const char* p = buf;

@@ -1,7 +1,10 @@
 #include "common/numbers.h"
 
 #include "common/errors.h"
+#include "common/format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -51,6 +54,29 @@ double val_radix(std::string_view t, std::size_t i, int radix)
     return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
 }
 
+// The value of a plain decimal text ("-12.5e3"), read the same in every
+// process locale. Out of range: the infinity of the sign, or zero.
+double decimal_value(const std::string& num)
+{
+    const char* first = num.data();
+    const char* last = first + num.size();
+    if (first != last && *first == '+')
+        ++first;
+    double v = 0.0;
+    if (std::from_chars(first, last, v).ec != std::errc::result_out_of_range)
+        return v;
+    const bool negative = *first == '-';
+    // Too small when the exponent is negative, or, without one, when no
+    // digit before the point is other than zero.
+    const char* e = std::find(first, last, 'e');
+    const bool tiny = e != last ? e + 1 != last && e[1] == '-'
+                                : std::all_of(first + (negative ? 1 : 0), std::find(first, last, '.'),
+                                              [](char c) { return c == '0'; });
+    if (tiny)
+        return negative ? -0.0 : 0.0;
+    return negative ? -HUGE_VAL : HUGE_VAL;
+}
+
 }  // namespace
 
 double val(std::string_view t)
@@ -65,7 +91,7 @@ double val(std::string_view t)
         if (p == 'O' || p == 'o')
             return val_radix(t, i + 2, 8);
     }
-    // Gather the number's characters (blanks dropped), then let strtod read it.
+    // Gather the number's characters (blanks dropped), then read it.
     std::string num;
     enum { Sign, Mantissa, ExpSign, ExpDigits } state = Sign;
     bool point = false;
@@ -113,7 +139,7 @@ double val(std::string_view t)
     // A trailing exponent mark without digits ("1e", "1e-") counts as none.
     while (!num.empty() && (num.back() == 'e' || num.back() == '+' || num.back() == '-'))
         num.pop_back();
-    return std::strtod(num.c_str(), nullptr);
+    return decimal_value(num);
 }
 
 bool is_numeric(std::string_view t)
@@ -197,7 +223,7 @@ std::int16_t cint(double x)
 {
     auto v = to_int16(x);
     if (!v)
-        throw OverflowError("value " + std::to_string(x) + " does not fit a 16-bit integer");
+        throw OverflowError("value " + number_text(x) + " does not fit a 16-bit integer");
     return *v;
 }
 
@@ -205,7 +231,7 @@ std::int32_t clng(double x)
 {
     auto v = to_int32(x);
     if (!v)
-        throw OverflowError("value " + std::to_string(x) + " does not fit a 32-bit integer");
+        throw OverflowError("value " + number_text(x) + " does not fit a 32-bit integer");
     return *v;
 }
 

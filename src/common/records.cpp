@@ -71,6 +71,9 @@ bool is_line_end(char c)
 RecordReader::RecordReader(std::string utf8_text, std::string source)
     : text_(std::move(utf8_text)), source_(std::move(source))
 {
+    content_end_ = text_.size();
+    while (content_end_ > 0 && (is_blank(text_[content_end_ - 1]) || is_line_end(text_[content_end_ - 1])))
+        --content_end_;
 }
 
 RecordReader RecordReader::from_file(const std::string& path)
@@ -80,10 +83,7 @@ RecordReader RecordReader::from_file(const std::string& path)
 
 bool RecordReader::at_end() const
 {
-    for (std::size_t i = pos_; i < text_.size(); ++i)
-        if (!is_blank(text_[i]) && !is_line_end(text_[i]))
-            return false;
-    return true;
+    return pos_ >= content_end_;
 }
 
 std::string RecordReader::read_text()

@@ -91,6 +91,7 @@ private:
     std::string text_;
     std::string source_;
     std::size_t pos_ = 0;
+    std::size_t content_end_ = 0;  // where the blanks and line ends at the end begin
     int fields_ = 0;
 };
 

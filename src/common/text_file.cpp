@@ -58,6 +58,17 @@ bool write_all(int fd, std::string_view bytes)
     return true;
 }
 
+// Flushes the folder holding `path` (its entry for the file) to disk. A file
+// system that cannot flush folders (EINVAL) is left as it is.
+void sync_folder_of(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0 || (::fsync(dir.get()) != 0 && errno != EINVAL))
+        throw FileError(path, sys_error("cannot flush the folder to disk"));
+}
+
 std::string encode_file(const std::string& path, std::string_view utf8)
 {
     try {
@@ -113,7 +124,10 @@ void write_file_bytes(const std::string& path, std::string_view bytes)
     struct stat st {};
     mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     ::fchmod(fd.get(), mode);
-    bool ok = write_all(fd.get(), bytes);
+    // The new contents reach the disk before the rename, and the rename
+    // before we return: after a power cut the file is the old one or the new
+    // one, never an empty or partial one.
+    bool ok = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     int close_rc = ::close(fd.release());
     if (!ok || close_rc != 0) {
         std::string msg = sys_error("cannot write file");
@@ -125,6 +139,7 @@ void write_file_bytes(const std::string& path, std::string_view bytes)
         ::unlink(tmp.c_str());
         throw FileError(path, msg);
     }
+    sync_folder_of(path);
 }
 
 std::string read_text_file(const std::string& path)

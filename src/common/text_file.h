@@ -19,7 +19,9 @@ namespace common {
 // Raw bytes of a file. Throws FileError.
 std::string read_file_bytes(const std::string& path);
 
-// Replaces the file with `bytes` (temporary file + rename). Throws FileError.
+// Replaces the file with `bytes` so that a power cut leaves the old file or
+// the new one: a temporary file beside it, flushed to disk, renamed over it,
+// then the folder flushed. Throws FileError.
 void write_file_bytes(const std::string& path, std::string_view bytes);
 
 // Whole code page 950 file as UTF-8. Throws FileError, EncodingError.

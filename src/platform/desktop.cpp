@@ -46,7 +46,7 @@ bool acceptable_url(const std::string& url) {
     if (colon == std::string::npos) return false;
     std::string scheme = url.substr(0, colon);
     for (char& c : scheme) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (scheme != "http" && scheme != "https" && scheme != "file") return false;
+    if (scheme != "http" && scheme != "https") return false;
     if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

@@ -12,9 +12,10 @@ public:
     virtual ~Desktop() = default;
     // True when there is a program to show pages and files with.
     virtual bool browser_available() = 0;
-    // Shows an http, https or file address in the desktop's browser without
-    // waiting. False when the address is refused (another scheme, blanks or
-    // control characters) or nothing could be started.
+    // Shows an http or https address in the desktop's browser without
+    // waiting. False when the address is refused (another scheme, file://
+    // included, blanks or control characters) or nothing could be started.
+    // Local files go through open_file.
     virtual bool open_url(const std::string& url) = 0;
     // Shows a local file in the desktop's viewer for its kind. False when
     // the file does not exist or nothing could be started.

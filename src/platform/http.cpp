@@ -39,6 +39,11 @@ void ensure_curl() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::string size_text(std::uint64_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    return std::to_string(bytes) + " bytes";
+}
+
 // One transfer: the easy handle and what it collects.
 struct Transfer {
     CURL* easy = nullptr;
@@ -48,6 +53,9 @@ struct Transfer {
     bool write_failed = false;
     int write_errno = 0;
     bool answer_started = false;
+    std::uint64_t max_bytes = default_max_answer_bytes;
+    std::uint64_t received = 0;
+    bool too_large = false;
 
     Transfer() {
         ensure_curl();
@@ -63,6 +71,11 @@ struct Transfer {
         auto* t = static_cast<Transfer*>(self);
         const size_t len = size * n;
         t->answer_started = true;
+        t->received += len;
+        if (t->received > t->max_bytes) {
+            t->too_large = true;
+            return 0;  // ends the transfer
+        }
         if (t->fd < 0) {
             t->body.append(data, len);
             return len;
@@ -85,7 +98,8 @@ struct Transfer {
         return size * n;
     }
 
-    void configure(const std::string& url, milliseconds timeout) {
+    void configure(const std::string& url, milliseconds timeout, std::uint64_t max) {
+        max_bytes = max;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -114,7 +128,10 @@ struct Transfer {
         } else {
             r.error_code = int(code);
             r.timed_out = code == CURLE_OPERATION_TIMEDOUT;
-            r.error = write_failed ? std::string("cannot write the downloaded file: ") + std::strerror(write_errno)
+            r.too_large = too_large;
+            r.error = too_large ? "the answer is larger than " + size_text(max_bytes) +
+                                      ", the most this fetch accepts; it was stopped"
+                      : write_failed ? std::string("cannot write the downloaded file: ") + std::strerror(write_errno)
                       : errbuf[0]    ? std::string(errbuf)
                                      : std::string(curl_easy_strerror(code));
         }
@@ -131,14 +148,14 @@ HttpResult no_client() {
 
 class CurlRequest final : public HttpRequest {
 public:
-    CurlRequest(const std::string& url, milliseconds timeout) {
+    CurlRequest(const std::string& url, milliseconds timeout, std::uint64_t max_bytes) {
         multi_ = curl_multi_init();
         if (!multi_ || !transfer_.easy) {
             result_ = no_client();
             set_state(HttpState::error);
             return;
         }
-        transfer_.configure(url, timeout);
+        transfer_.configure(url, timeout, max_bytes);
         curl_multi_add_handle(multi_, transfer_.easy);
         added_ = true;
     }
@@ -195,14 +212,15 @@ std::string random_suffix() {
 
 class CurlHttp final : public Http {
 public:
-    HttpResult get(const std::string& url, milliseconds timeout) override {
+    HttpResult get(const std::string& url, milliseconds timeout, std::uint64_t max_bytes) override {
         Transfer t;
         if (!t.easy) return no_client();
-        t.configure(url, timeout);
+        t.configure(url, timeout, max_bytes);
         return t.finish(curl_easy_perform(t.easy));
     }
 
-    HttpResult download(const std::string& url, const fs::path& file, milliseconds timeout) override {
+    HttpResult download(const std::string& url, const fs::path& file, milliseconds timeout,
+                        std::uint64_t max_bytes) override {
         Transfer t;
         if (!t.easy) return no_client();
         // The temporary file sits beside the target, so that the final
@@ -220,7 +238,7 @@ public:
             r.error = "cannot create \"" + file.string() + "\": " + std::strerror(errno);
             return r;
         }
-        t.configure(url, timeout);
+        t.configure(url, timeout, max_bytes);
         HttpResult r = t.finish(curl_easy_perform(t.easy));
         bool keep = r.ok();
         if (::close(t.fd) != 0 && keep) {
@@ -242,8 +260,9 @@ public:
         return r;
     }
 
-    std::unique_ptr<HttpRequest> start_get(const std::string& url, milliseconds timeout) override {
-        return std::make_unique<CurlRequest>(url, timeout);
+    std::unique_ptr<HttpRequest> start_get(const std::string& url, milliseconds timeout,
+                                           std::uint64_t max_bytes) override {
+        return std::make_unique<CurlRequest>(url, timeout, max_bytes);
     }
 };
 

@@ -2,9 +2,11 @@
 // HTTP fetches: a blocking GET, a download to a local file, and an
 // asynchronous GET that the caller drives by polling on its own thread (no
 // callback ever arrives from another thread). Redirects are followed, TLS
-// certificates are verified, and only http and https are spoken.
+// certificates are verified, only http and https are spoken, and every
+// answer has a size limit.
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,6 +15,9 @@
 namespace platform {
 
 inline constexpr std::chrono::milliseconds default_http_timeout{60000};
+// The most an answer's body may hold, counted as it arrives after any
+// decompression; a longer answer is stopped and fails (HttpResult::too_large).
+inline constexpr std::uint64_t default_max_answer_bytes = 32ull << 20;
 
 struct HttpResult {
     int status = 0;           // HTTP status of the final answer; 0 when none came
@@ -20,6 +25,7 @@ struct HttpResult {
     int error_code = 0;       // 0 when an answer came; otherwise the transfer's error number
     std::string error;        // what went wrong with the transfer; empty when an answer came
     bool timed_out = false;   // the time-out ended the transfer
+    bool too_large = false;   // the body passed its size limit and was stopped
     // An answer came and it is a success (2xx).
     bool ok() const { return error_code == 0 && status >= 200 && status < 300; }
 };
@@ -64,16 +70,19 @@ class Http {
 public:
     virtual ~Http() = default;
     // Blocking GET of the whole answer, whatever its status.
-    virtual HttpResult get(const std::string& url, std::chrono::milliseconds timeout = default_http_timeout) = 0;
+    virtual HttpResult get(const std::string& url, std::chrono::milliseconds timeout = default_http_timeout,
+                           std::uint64_t max_bytes = default_max_answer_bytes) = 0;
     // Blocking GET into a file: written under a temporary name beside it and
     // renamed over file only when the whole answer arrived with a 2xx
     // status, so a failed download leaves neither a partial file nor a
     // changed old one. The result's body stays empty.
     virtual HttpResult download(const std::string& url, const std::filesystem::path& file,
-                                std::chrono::milliseconds timeout = default_http_timeout) = 0;
+                                std::chrono::milliseconds timeout = default_http_timeout,
+                                std::uint64_t max_bytes = default_max_answer_bytes) = 0;
     // Starts an asynchronous GET (state connecting); see HttpRequest.
     virtual std::unique_ptr<HttpRequest> start_get(const std::string& url,
-                                                   std::chrono::milliseconds timeout = default_http_timeout) = 0;
+                                                   std::chrono::milliseconds timeout = default_http_timeout,
+                                                   std::uint64_t max_bytes = default_max_answer_bytes) = 0;
 };
 
 // The HTTP client in use: the real one unless a test replaced it.

@@ -20,7 +20,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "common/cp950.h"
+#include "common/rich_text.h"
 #include "ui/form.h"
 #include "ui/qt_bridge.h"
 
@@ -475,120 +475,6 @@ void TabPanel::set_tab(int index) { static_cast<QTabWidget*>(widget())->setCurre
 
 // ---- RichTextBox --------------------------------------------------------------
 
-namespace {
-
-std::string decode_bytes(const std::string& bytes) {
-    try {
-        return common::cp950_to_utf8(bytes);
-    } catch (...) {
-        std::string out;  // not code page 950: keep the bytes as Latin-1 characters
-        for (unsigned char c : bytes) out += us(QString(QChar(c)));
-        return out;
-    }
-}
-
-// The text of a rich-text document: groups, control words, \'hh bytes in the
-// document's code page and \uN characters; destinations that hold no text
-// (font and colour tables, pictures, document information) are skipped.
-std::string rtf_to_text(const std::string& rtf) {
-    std::string out;
-    std::string bytes;
-    struct State {
-        bool skip = false;
-        int uc = 1;
-    };
-    std::vector<State> stack{State{}};
-    int skip_chars = 0;
-    auto flush = [&] {
-        if (!bytes.empty()) {
-            out += decode_bytes(bytes);
-            bytes.clear();
-        }
-    };
-    auto emit_byte = [&](char c) {
-        if (stack.back().skip) return;
-        if (skip_chars > 0) {
-            --skip_chars;
-            return;
-        }
-        bytes += c;
-    };
-    static const char* skipped[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header",
-                                    "footer", "listtable", "listoverridetable", "rsidtbl", "generator",
-                                    "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl"};
-    std::size_t i = 0;
-    while (i < rtf.size()) {
-        char c = rtf[i];
-        if (c == '{') {
-            stack.push_back(stack.back());
-            ++i;
-        } else if (c == '}') {
-            if (stack.size() > 1) stack.pop_back();
-            ++i;
-        } else if (c == '\\') {
-            ++i;
-            if (i >= rtf.size()) break;
-            char d = rtf[i];
-            if (d == '\'') {
-                if (i + 2 < rtf.size() && std::isxdigit(static_cast<unsigned char>(rtf[i + 1])) &&
-                    std::isxdigit(static_cast<unsigned char>(rtf[i + 2])))
-                    emit_byte(char(std::stoi(rtf.substr(i + 1, 2), nullptr, 16)));
-                i += 3;
-            } else if (d == '\\' || d == '{' || d == '}') {
-                emit_byte(d);
-                ++i;
-            } else if (d == '*') {
-                stack.back().skip = true;
-                ++i;
-            } else if (d == '~') {
-                emit_byte(' ');
-                ++i;
-            } else if (std::isalpha(static_cast<unsigned char>(d))) {
-                std::size_t s = i;
-                while (i < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i]))) ++i;
-                std::string word = rtf.substr(s, i - s);
-                std::string num;
-                if (i < rtf.size() && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
-                    std::size_t n = i++;
-                    while (i < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[i]))) ++i;
-                    num = rtf.substr(n, i - n);
-                }
-                if (i < rtf.size() && rtf[i] == ' ') ++i;
-                if (std::find(std::begin(skipped), std::end(skipped), word) != std::end(skipped)) {
-                    stack.back().skip = true;
-                } else if (stack.back().skip) {
-                } else if (word == "par" || word == "line") {
-                    flush();
-                    out += '\n';
-                } else if (word == "tab") {
-                    flush();
-                    out += '\t';
-                } else if (word == "uc" && !num.empty()) {
-                    stack.back().uc = std::stoi(num);
-                } else if (word == "u" && !num.empty()) {
-                    flush();
-                    int v = std::stoi(num);
-                    if (v < 0) v += 65536;
-                    out += us(QString(QChar(char16_t(v))));
-                    skip_chars = stack.back().uc;
-                }
-            } else {
-                ++i;  // another control symbol
-            }
-        } else if (c == '\r' || c == '\n') {
-            ++i;
-        } else {
-            emit_byte(c);
-            ++i;
-        }
-    }
-    flush();
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
-}  // namespace
-
 RichTextBox::RichTextBox(Container& parent, std::string name, const Rect& r)
     : Control(parent, std::move(name), make<QTextEdit>(parent)) {
     auto* e = static_cast<QTextEdit*>(widget());
@@ -607,12 +493,16 @@ bool RichTextBox::load_file(const std::string& path) {
     QByteArray data = f.readAll();
     std::string bytes(data.constData(), std::size_t(data.size()));
     std::string text;
-    if (bytes.rfind("{\\rtf", 0) == 0) {
-        text = rtf_to_text(bytes);
+    const bool rich = bytes.rfind("{\\rtf", 0) == 0;
+    const auto plain = rich ? common::rich_text_to_plain(bytes) : std::nullopt;
+    if (plain) {
+        text = *plain;
     } else {
         QString u = QString::fromUtf8(data);
         bool valid_utf8 = u.toUtf8() == data;
-        text = valid_utf8 ? bytes : decode_bytes(bytes);
+        text = valid_utf8 ? bytes : common::cp950_or_latin1_to_utf8(bytes);
+        // A rich-text file that cannot be read as such is shown as it stands.
+        if (rich) text = std::string(malformed_rich_text_notice) + "\n\n" + text;
     }
     set_text(text);
     return true;

@@ -183,13 +183,17 @@ private:
     int shown_ = 0;
 };
 
+inline constexpr const char* malformed_rich_text_notice = "（此檔案的格式有誤，以下以純文字顯示。）";
+
 class RichTextBox : public Control {
 public:
     RichTextBox(Container& parent, std::string name, const Rect& r = {});
     std::string text() const;
     void set_text(const std::string& t);
     // Loads a rich-text file (or a plain text file in code page 950 or
-    // UTF-8) and shows its text; false when the file cannot be read.
+    // UTF-8) and shows its text; false when the file cannot be read. A
+    // malformed rich-text file shows as plain text below
+    // malformed_rich_text_notice.
     bool load_file(const std::string& path);
     void set_locked(bool on);
 

@@ -150,3 +150,22 @@ TEST(TextFile, FileExists)
     write_raw(dir.file("temp.fan"), "");
     EXPECT_TRUE(file_exists(dir.file("temp.fan")));
 }
+
+// Outside bytes with many stray bytes still convert in one pass: a 2 MB page
+// with a stray byte every 40 bytes is converted whole (a converter that
+// started again over the rest of the input at each stray byte would take
+// hours here).
+TEST(Cp950, LenientConversionOfManyStrayBytesIsOnePass)
+{
+    EXPECT_EQ(cp950_to_utf8_lenient("a\xff" "b"), "a?b");
+    EXPECT_EQ(cp950_to_utf8_lenient("a\xa1" "0b"), "a?0b");
+    EXPECT_EQ(cp950_to_utf8_lenient("x\xa4"), "x?");
+    const std::string piece = utf8_to_cp950("台積電") + std::string(33, 'x') + "\xff";
+    std::string page;
+    while (page.size() < 2'000'000)
+        page += piece;
+    const std::string text = cp950_to_utf8_lenient(page);
+    const std::string expected_piece = "台積電" + std::string(33, 'x') + "?";
+    ASSERT_EQ(text.size(), page.size() / piece.size() * expected_piece.size());
+    EXPECT_EQ(text.substr(text.size() - expected_piece.size()), expected_piece);
+}

@@ -65,6 +65,26 @@ TEST(RecordReader, ReadsFieldByField)
     }
 }
 
+// Blank lines read one by one in linear time: a 400 KB list of blank lines
+// before its last code (a reader that looked for the end by scanning the rest
+// of the text at every field would take minutes here).
+TEST(RecordReader, ManyBlankLinesReadInOnePass)
+{
+    std::string text;
+    for (int i = 0; i < 200'000; ++i)
+        text += "\r\n";
+    text += "\"2330\"\r\n\r\n";
+    RecordReader r(text);
+    int fields = 0;
+    std::string last;
+    while (!r.at_end()) {
+        last = r.read_text();
+        ++fields;
+    }
+    EXPECT_EQ(fields, 200'001);
+    EXPECT_EQ(last, "2330");
+}
+
 TEST(RecordReader, NumbersAndErrors)
 {
     RecordReader r("\"1\"\r\n\"30\"\r\n 2.5 \r\n\r\n-1E3\r\nabc\r\n40000\r\n", "autodl.inf");

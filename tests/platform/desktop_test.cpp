@@ -59,7 +59,8 @@ TEST(Desktop, OpensWebAndFileAddressesThroughTheOpenerOnly) {
     EXPECT_EQ(procs.started[2].args, std::vector<std::string>{page.string()});
 
     const char* refused[] = {"", "example.com", "javascript:alert(1)", "--help", "ftp://host/x",
-                             "http://a b/", "http://a\nb/", "http:", "mailto:x@y"};
+                             "http://a b/", "http://a\nb/", "http:", "mailto:x@y",
+                             "file:///etc/passwd", "FILE://host/share/x.htm"};
     for (const char* url : refused) EXPECT_FALSE(real.open_url(url)) << url;
     EXPECT_FALSE(real.open_file(dir / "missing.htm"));
     EXPECT_FALSE(real.open_file(dir / "help_cd"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "support/http_server.h"
@@ -111,6 +112,42 @@ TEST_F(HttpTest, GetCarriesALargeBodyIntact) {
     platform::HttpResult got = http.get(server.url("/big.exe"));
     ASSERT_TRUE(got.ok()) << got.error;
     EXPECT_TRUE(got.body == body);
+}
+
+// Gzip bytes of `n` zero bytes (through the gzip command).
+std::string gzip_of_zeros(const TempDir& dir, size_t n) {
+    const fs::path plain = dir.write("zeros", std::string(n, '\0'));
+    const std::string cmd = "gzip -c -9 '" + plain.string() + "' > '" + plain.string() + ".gz'";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return test_support::read_file(plain.string() + ".gz");
+}
+
+TEST_F(HttpTest, AnswersStopAtTheirLimitCountedAfterDecompression) {
+    TempDir dir;
+    const std::string packed = gzip_of_zeros(dir, 16 << 20);
+    ASSERT_FALSE(packed.empty());
+    ASSERT_LT(packed.size(), 1u << 20);
+    HttpReply bomb = reply(200, packed);
+    bomb.headers = {{"Content-Encoding", "gzip"}};
+    server.route("/bomb.htm", bomb);
+    server.route("/big.htm", reply(200, big_body(3 << 20)));
+
+    platform::HttpResult got = http.get(server.url("/bomb.htm"), platform::default_http_timeout, 4 << 20);
+    EXPECT_FALSE(got.ok());
+    EXPECT_TRUE(got.too_large);
+    EXPECT_TRUE(got.body.empty());
+    EXPECT_EQ(got.error, "the answer is larger than 4 MB, the most this fetch accepts; it was stopped");
+    EXPECT_TRUE(http.get(server.url("/bomb.htm"), platform::default_http_timeout, 16 << 20).ok());
+
+    const fs::path file = dir / "new.txt";
+    got = http.download(server.url("/big.htm"), file, platform::default_http_timeout, 1 << 20);
+    EXPECT_TRUE(got.too_large);
+    EXPECT_FALSE(fs::exists(file));
+
+    auto req = http.start_get(server.url("/bomb.htm"), platform::default_http_timeout, 1 << 20);
+    ASSERT_TRUE(req->wait(10s));
+    EXPECT_EQ(req->state(), HttpState::error);
+    EXPECT_TRUE(req->result().too_large);
 }
 
 TEST_F(HttpTest, DownloadWritesTheWholeFileOrNothing) {

@@ -176,6 +176,18 @@ TEST_F(Controls, RichTextBoxLoadsRichTextInCodePage950) {
     EXPECT_FALSE(f->RTB_1.load_file(dir.filePath("missing.txt").toStdString()));
 }
 
+TEST_F(Controls, MalformedRichTextShowsAsPlainTextWithANotice) {
+    QTemporaryDir dir;
+    QString path = dir.filePath("anno.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 hello \\u-x}");
+    }
+    ASSERT_TRUE(f->RTB_1.load_file(path.toStdString()));
+    EXPECT_EQ(f->RTB_1.text(), std::string(ui::malformed_rich_text_notice) + "\n\n{\\rtf1 hello \\u-x}");
+}
+
 TEST_F(Controls, MonthCalendarReportsTheClickedDay) {
     using namespace std::chrono;
     f->MV1.set_value(year(2018) / June / 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <filesystem>
@@ -90,8 +91,7 @@ void print_at(ui::Canvas& c, double x, double y, ui::Color color, const std::str
 // A plain number as the chart prints it ("12.5", "3").
 std::string plain_number(float v) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-    return buf;
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6).ptr);
 }
 
 // The holding bars of the price levels beside the bar of data_date.

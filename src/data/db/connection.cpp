@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "data/db/names.h"
+#include "data/db/sqlite_errors.h"
 #include "data/db/sql_functions.h"
 
 namespace db {
@@ -85,7 +86,7 @@ sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        std::string msg = sqlite3_errmsg(h.db);
+        std::string msg = sqlite_error_text(h.db);
         sqlite3_finalize(stmt);
         throw Error(h.file.filename().string() + ": " + msg + ": " + sql_excerpt(sql));
     }
@@ -181,7 +182,7 @@ bool Rows::next() {
     on_row_ = false;
     at_end_ = true;
     if (rc == SQLITE_DONE) return false;
-    throw Error(h_->file.filename().string() + ": cannot read rows: " + sqlite3_errmsg(h_->db));
+    throw Error(h_->file.filename().string() + ": cannot read rows: " + sqlite_error_text(h_->db));
 }
 
 int Rows::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
@@ -292,7 +293,7 @@ int Statement::run(const Params& p) {
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        std::string msg = sqlite3_errmsg(h_->db);
+        std::string msg = sqlite_error_text(h_->db);
         sqlite3_reset(stmt_);
         throw Error(h_->file.filename().string() + ": " + msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
     }
@@ -308,7 +309,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = raw ? sqlite3_errmsg(raw) : "out of memory";
+        std::string msg = sqlite_error_text(raw);
         sqlite3_close_v2(raw);
         throw Error("cannot open database " + file.string() + ": " + msg);
     }

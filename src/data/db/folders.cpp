@@ -1,21 +1,32 @@
 #include "data/db/folders.h"
 
+#include <vector>
+
 #include "platform/paths.h"
 
 namespace db {
 
 namespace {
 
-// "cut\2330.hst" -> cut/2330.hst below base.
+// "cut\2330.hst" -> cut/2330.hst below base. Empty and "." components are
+// skipped; ".." goes up one component but never above base (path_error).
 std::filesystem::path below(const std::filesystem::path& base, std::string_view name) {
-    std::filesystem::path p = base;
+    std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find_first_of("\\/", start);
         if (end == std::string_view::npos) end = name.size();
-        if (end > start) p /= std::string(name.substr(start, end - start));
+        const std::string_view part = name.substr(start, end - start);
+        if (part == "..") {
+            if (parts.empty()) throw platform::path_error("\"" + std::string(name) + "\" leads out of its folder");
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.emplace_back(part);
+        }
         start = end + 1;
     }
+    std::filesystem::path p = base;
+    for (const auto& part : parts) p /= part;
     return p;
 }
 

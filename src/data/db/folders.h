@@ -30,7 +30,9 @@ struct DataFolders {
     bool is_set() const { return !native_data.empty(); }
 
     // A file of the data folder: data_dir, a backslash and the name. The name
-    // may contain backslashes for a sub-folder ("cut\2330.hst").
+    // may contain backslashes for a sub-folder ("cut\2330.hst"). The native
+    // forms never leave their folder: a name whose ".." would climb above it
+    // throws platform::path_error.
     std::string data_file(std::string_view name) const;
     std::filesystem::path native_data_file(std::string_view name) const;
     // A work file directly in root_dir ("sys0.inf", "tmp.txt").

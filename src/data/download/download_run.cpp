@@ -86,6 +86,8 @@ bool DownloadRun::run_steps() {
         shared.dl_skip_seqs = skip_seqs_from_ndown(shared.dl_skip_seqs);
     }
     settings = read_download_settings();
+    req_.page_limit_bytes = std::uint64_t(settings.page_limit_mb) << 20;
+    req_.file_limit_bytes = std::uint64_t(settings.file_limit_mb) << 20;
 
     // Addresses.
     std::optional<std::string> site1, site2;
@@ -176,6 +178,29 @@ void DownloadRun::send_report(const std::string& page, const ItemRecord& item) {
     req_.request_page(base_url + page + "?pdte=" + url_encode(item.item_date) + "&pseq=" + url_encode(item.item_seq));
 }
 
+bool DownloadRun::approve_program(const ItemRecord& item, const std::string& prg) {
+    std::string sum;
+    try {
+        sum = program_checksum(prg);
+    } catch (const std::exception& e) {
+        log(item.item_date + item.item_seq + " " + prg + ": " + e.what(), true);
+        return false;
+    }
+    if (download_shared().auto_download) {
+        const std::string line = item.item_date + item.item_seq + " " + prg +
+                                 ": 伺服器未提供此程式的檢查碼，自動下載時不執行，請以手動下載確認後執行";
+        log(line, true);
+        append_error_log(line);
+        return false;
+    }
+    if (!host_.confirm(unpinned_program_question(prg, sum))) {
+        log(item.item_date + item.item_seq + " " + prg + ": 未經同意，不執行", true);
+        return false;
+    }
+    pin_program(prg, sum);
+    return true;
+}
+
 ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
     ItemRecord& item = pending.rec;
     const bool current = item.item_date >= today_roc_;
@@ -185,24 +210,34 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
                 main ? item.main_par2 : item.alt_par2});
 
     // Obtain and verify the program; a program obtained only at the second
-    // attempt waits for the next run.
-    auto obtain = [&]() {
+    // attempt waits for the next run. A program without a published
+    // checksum runs only when the user agrees to it.
+    enum class Obtained { ok, missing, unapproved };
+    auto obtain = [&](bool may_approve) {
         std::string why;
         if (!obtain_program(prg, base_url, req_, &why)) {
             if (!why.empty()) log(item.item_date + item.item_seq + " " + prg + ": " + why, true);
-            return false;
+            return Obtained::missing;
         }
-        if (!verify_program(prg, &why)) {
-            log(item.item_date + item.item_seq + " " + prg + ": " + why, true);
-            std::error_code ec;
-            std::filesystem::remove(program_file(prg), ec);
-            std::filesystem::remove(program_checksum_file(prg), ec);
-            return false;
+        if (verify_program(prg, &why)) return Obtained::ok;
+        if (is_unpinned_program(prg)) {
+            if (!may_approve) return Obtained::unapproved;
+            return approve_program(item, prg) ? Obtained::ok : Obtained::unapproved;
         }
-        return true;
+        log(item.item_date + item.item_seq + " " + prg + ": " + why, true);
+        std::error_code ec;
+        std::filesystem::remove(program_file(prg), ec);
+        std::filesystem::remove(program_checksum_file(prg), ec);
+        return Obtained::missing;
     };
-    if (!obtain()) {
-        if (!obtain()) log(item.item_date + item.item_seq + "程式遺失,請重新下載,或通知公司維護!", true);
+    const Obtained got = obtain(true);
+    if (got == Obtained::unapproved) {
+        log("---下載失敗---", true);
+        return ImportOutcome::failure;
+    }
+    if (got == Obtained::missing) {
+        if (obtain(false) == Obtained::missing)
+            log(item.item_date + item.item_seq + "程式遺失,請重新下載,或通知公司維護!", true);
         return ImportOutcome::missing;
     }
 
@@ -247,7 +282,8 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
         item.item_kind = "Update";
         log("下載失敗，重新下載...", true);
         std::string why;
-        if (!verify_program(prg, &why)) throw std::runtime_error("alternative program " + prg + ": " + why);
+        if (!verify_program(prg, &why) && !(is_unpinned_program(prg) && approve_program(item, prg)))
+            throw std::runtime_error("alternative program " + prg + ": " + why);
         process = start_program(prg);
         started = platform::clock().now();
     }

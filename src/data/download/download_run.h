@@ -39,6 +39,8 @@ public:
     virtual bool show_options() = 0;
     // Shows the announcement board modeless.
     virtual void show_board() = 0;
+    // Asks the user a yes/no question; true for yes.
+    virtual bool confirm(const std::string& text) = 0;
 };
 
 enum class ImportOutcome { success, failure, missing, stop };
@@ -74,6 +76,10 @@ private:
     void log(const std::string& line, bool scroll = false) { host_.log(line, scroll); }
     void pause();
     void send_report(const std::string& page, const ItemRecord& item);
+    // A program without a pinned checksum: in automatic mode it is refused
+    // (logged with the reason); otherwise the user is asked, and a yes pins
+    // the checksum of its content. True when it may run.
+    bool approve_program(const ItemRecord& item, const std::string& prg);
 
     DownloadHost& host_;
     PageRequester& req_;

@@ -1,5 +1,7 @@
 #include "data/download/download_state.h"
 
+#include <optional>
+
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
@@ -75,6 +77,18 @@ std::array<std::int16_t, 10> skip_seqs_from_ndown(std::array<std::int16_t, 10> s
 
 std::string settings_file() { return db::folders().native_data_file("dl_setup.inf").string(); }
 
+namespace {
+
+// A size limit in MB: a whole number from 1 to 1,000,000.
+std::optional<int> size_mb(const std::string& value) {
+    if (!common::is_numeric(value)) return std::nullopt;
+    const double mb = common::val(value);
+    if (!(mb >= 1 && mb <= 1e6)) return std::nullopt;
+    return common::clng(mb);
+}
+
+}  // namespace
+
 DownloadSettings read_download_settings() {
     DownloadSettings s;
     const std::string file = settings_file();
@@ -87,6 +101,8 @@ DownloadSettings read_download_settings() {
         if (name == "backup_base") s.backup_base = value;
         else if (name == "board_url") s.board_url = value;
         else if (name == "import_timeout" && common::is_numeric(value)) s.import_timeout_secs = common::clng(common::val(value));
+        else if (name == "page_limit_mb" && size_mb(value)) s.page_limit_mb = *size_mb(value);
+        else if (name == "file_limit_mb" && size_mb(value)) s.file_limit_mb = *size_mb(value);
     }
     return s;
 }

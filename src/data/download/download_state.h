@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/download/page_request.h"
+
 namespace data {
 
 struct DownloadShared {
@@ -66,6 +68,10 @@ struct DownloadSettings {
     // Seconds an import program may run before it is ended and its item
     // counts as failed.
     int import_timeout_secs = 3600;
+    // The most a page ("page_limit_mb") and a fetched program or checksum
+    // ("file_limit_mb") may hold, in MB after decompression.
+    int page_limit_mb = default_page_limit_mb;
+    int file_limit_mb = default_file_limit_mb;
 };
 
 std::string settings_file();

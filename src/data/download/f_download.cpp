@@ -60,6 +60,10 @@ void F_download::message_box(const std::string& text, bool critical) {
     ui::message_box(text, ui::Buttons::ok, critical ? ui::Icon::critical : ui::Icon::none);
 }
 
+bool F_download::confirm(const std::string& text) {
+    return ui::message_box(text, ui::Buttons::yes_no, ui::Icon::exclamation) == ui::Button::yes;
+}
+
 void F_download::pump() { ui::do_events(); }
 
 void F_download::wait_step() {

@@ -54,6 +54,7 @@ private:
     void wait_step() override;
     bool stop_requested() override;
     bool show_options() override;
+    bool confirm(const std::string& text) override;
     void show_board() override;
 
     bool running_ = false;

@@ -29,6 +29,9 @@ std::optional<std::string> parse_checksum(const std::string& text) {
     return hex;
 }
 
+constexpr fs::perms executable_perms = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec;
+
 void remove_program(const std::string& name) {
     std::error_code ec;
     fs::remove(program_file(name), ec);
@@ -91,20 +94,42 @@ bool verify_program(const std::string& name, std::string* why) {
     const auto size = fs::file_size(file, ec);
     if (ec || size < min_program_bytes) return fail("file too small");
     const auto sum_file = program_checksum_file(name);
-    if (fs::exists(sum_file, ec)) {
-        std::string expected;
-        std::string actual;
-        try {
-            const auto kept = parse_checksum(common::read_file_bytes(sum_file.string()));
-            if (!kept) return fail("unreadable checksum");
-            expected = *kept;
-            actual = sha256_hex(common::read_file_bytes(file.string()));
-        } catch (const std::exception& e) {
-            return fail(e.what());
-        }
-        if (actual != expected) return fail("checksum mismatch");
+    if (!fs::exists(sum_file, ec)) return fail(unpinned_program_reason);
+    std::string expected;
+    std::string actual;
+    try {
+        const auto kept = parse_checksum(common::read_file_bytes(sum_file.string()));
+        if (!kept) return fail("unreadable checksum");
+        expected = *kept;
+        actual = sha256_hex(common::read_file_bytes(file.string()));
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
+    if (actual != expected) return fail("checksum mismatch");
     return true;
+}
+
+bool is_unpinned_program(const std::string& name) {
+    if (!is_valid_program_name(name)) return false;
+    std::error_code ec;
+    const auto st = fs::symlink_status(program_file(name), ec);
+    if (ec || st.type() != fs::file_type::regular) return false;
+    const auto size = fs::file_size(program_file(name), ec);
+    return !ec && size >= min_program_bytes && !fs::exists(program_checksum_file(name), ec);
+}
+
+std::string program_checksum(const std::string& name) {
+    return sha256_hex(common::read_file_bytes(program_file(name).string()));
+}
+
+std::string unpinned_program_question(const std::string& name, const std::string& checksum) {
+    return "伺服器未提供程式 " + name + " 的檢查碼，無法確認它是原版程式。\nSHA-256: " + checksum +
+           "\n確定要執行這個程式嗎?";
+}
+
+void pin_program(const std::string& name, const std::string& checksum) {
+    common::write_file_bytes(program_checksum_file(name).string(), checksum + "\n");
+    fs::permissions(program_file(name), executable_perms);
 }
 
 bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req, std::string* log) {
@@ -134,12 +159,14 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
             if (log) *log = sum.message();
             return false;
         }
+        // A program whose checksum the server does not publish is kept, not
+        // executable and without a pinned checksum, until the user agrees.
         fs::create_directories(file.parent_path(), ec);
+        fs::remove(program_checksum_file(name), ec);
         common::write_file_bytes(file.string(), bytes);
-        fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        if (checksum) common::write_file_bytes(program_checksum_file(name).string(), *checksum + "\n");
-        else fs::remove(program_checksum_file(name), ec);
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+        if (checksum) pin_program(name, *checksum);
     }
     return drop_short_program(name);
 }

@@ -7,9 +7,12 @@
 // server it is the base address followed by the name. The server may publish
 // the program's SHA-256 beside it, at the same address followed by
 // ".sha256" (64 hexadecimal digits, anything after them ignored); a program
-// fetched with such a checksum must match it, and the checksum is kept as
-// prg/<name>.sha256 so the file is checked again before every start. A
-// program file of 12,000 bytes or less is never started (it is deleted).
+// fetched with such a checksum must match it. A program starts only with its
+// checksum pinned as prg/<name>.sha256 and matching it: the server's checksum
+// is pinned when the program is fetched; a program the server publishes no
+// checksum for is kept without one (and not executable) until the user agrees
+// to run it, which pins the checksum of that content. A program file of
+// 12,000 bytes or less is never started (it is deleted).
 //
 // sys0.inf in root_dir: values in the quoted record form, one per line,
 // written through a temporary file and a rename. The program reads its
@@ -50,9 +53,24 @@ std::optional<std::string> read_sys0_answer();
 bool drop_short_program(const std::string& name);
 
 // Verification before a start: a valid name, a regular file of more than
-// 12,000 bytes, and, when a checksum was kept for it, a matching SHA-256.
-// On failure `why` says what is wrong.
+// 12,000 bytes, and a pinned checksum that its SHA-256 matches. On failure
+// `why` says what is wrong (unpinned_program_reason when no checksum is
+// pinned).
 bool verify_program(const std::string& name, std::string* why = nullptr);
+
+inline constexpr const char* unpinned_program_reason =
+    "the server publishes no checksum for this program and it has not been approved";
+
+// A program that would pass verification but has no pinned checksum: it
+// waits for the user's agreement.
+bool is_unpinned_program(const std::string& name);
+// The SHA-256 of the program file as it is now (hexadecimal).
+std::string program_checksum(const std::string& name);
+// The question put to the user before such a program first runs.
+std::string unpinned_program_question(const std::string& name, const std::string& checksum);
+// Pins the checksum (the user agreed to run that content) and makes the
+// program executable.
+void pin_program(const std::string& name, const std::string& checksum);
 
 // Fetches the program from base_url when its file is missing: the answer
 // must be complete (2xx) and match the server's checksum when it publishes

@@ -14,8 +14,6 @@ namespace data {
 
 namespace {
 
-bool is_big5_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
-
 // One UTF-8 character at a time; the end of the input is noticed only when a
 // read finds nothing more.
 class CharReader {
@@ -124,27 +122,7 @@ double seconds_now() { return platform::clock().now().seconds; }
 
 }  // namespace
 
-std::string decode_page_text(std::string_view bytes) {
-    std::string out;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        try {
-            out += common::cp950_to_utf8(bytes.substr(start));
-            return out;
-        } catch (const common::EncodingError& e) {
-            const std::size_t bad = start + e.offset();
-            out += common::cp950_to_utf8(bytes.substr(start, bad - start));
-            out += '?';
-            // A lead byte with a trail byte that makes no character: drop both.
-            std::size_t skip = 1;
-            if (is_big5_lead(static_cast<unsigned char>(bytes[bad])) && bad + 1 < bytes.size() &&
-                static_cast<unsigned char>(bytes[bad + 1]) >= 0x40)
-                skip = 2;
-            start = bad + skip;
-        }
-    }
-    return out;
-}
+std::string decode_page_text(std::string_view bytes) { return common::cp950_to_utf8_lenient(bytes); }
 
 std::string answer_file_text(std::string_view body) {
     std::string out;
@@ -153,7 +131,7 @@ std::string answer_file_text(std::string_view body) {
         // Walk whole characters so no double-byte character is cut.
         std::size_t end = pos;
         while (end < body.size()) {
-            const std::size_t n = is_big5_lead(static_cast<unsigned char>(body[end])) ? 2 : 1;
+            const std::size_t n = common::is_cp950_lead(static_cast<unsigned char>(body[end])) ? 2 : 1;
             if (end + n - pos > answer_chunk_bytes) break;
             end += n;
         }

@@ -57,7 +57,7 @@ PageResult PageRequester::request_page(const std::string& url) {
     req_busy = true;
     std::unique_ptr<platform::HttpRequest> req;
     try {
-        req = platform::http().start_get(url, timeout);
+        req = platform::http().start_get(url, timeout, page_limit_bytes);
     } catch (const std::exception& e) {
         PageResult r;
         r.text = e.what();
@@ -89,7 +89,7 @@ PageResult PageRequester::fetch_file(const std::string& url, std::string& bytes)
     bytes.clear();
     PageResult r;
     try {
-        const auto h = platform::http().get(url, timeout);
+        const auto h = platform::http().get(url, timeout, file_limit_bytes);
         r = result_of(h);
         if (r.ok) bytes = h.body;
     } catch (const std::exception& e) {

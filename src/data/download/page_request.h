@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,6 +22,9 @@
 #include "data/download/page_cells.h"
 
 namespace data {
+
+inline constexpr int default_page_limit_mb = 32;
+inline constexpr int default_file_limit_mb = 256;
 
 struct PageResult {
     bool ok = false;
@@ -56,6 +60,10 @@ public:
     std::function<void(const std::string& message)> on_failure;
 
     std::chrono::milliseconds timeout{60000};
+    // The most a page (page_limit_bytes) or a fetched file (file_limit_bytes)
+    // may hold after decompression; a longer answer fails with a message.
+    std::uint64_t page_limit_bytes = std::uint64_t(default_page_limit_mb) << 20;
+    std::uint64_t file_limit_bytes = std::uint64_t(default_file_limit_mb) << 20;
 
     // The work files in root_dir.
     static std::filesystem::path new_file();

@@ -1,6 +1,7 @@
 #include "data/maintain/f_db_maintain.h"
 
 #include "common/numbers.h"
+#include "data/download/import_handover.h"
 #include "data/maintain/db_maintain.h"
 #include "ui/dialogs.h"
 
@@ -64,7 +65,22 @@ void F_db_maintain::C_ok_Click() {
     }
     if (ui::message_box("確定執行資料庫維護?", ui::Buttons::yes_no, ui::Icon::question, "注意") != ui::Button::yes)
         return;
-    const std::string why = check_maintenance_program();
+    std::string why = check_maintenance_program();
+    if (!why.empty() && is_unpinned_program(maintenance_program)) {
+        // A program the server published no checksum for runs once the user agrees.
+        std::string sum;
+        try {
+            sum = program_checksum(maintenance_program);
+        } catch (const std::exception&) {
+        }
+        if (!sum.empty()) {
+            if (ui::message_box(unpinned_program_question(maintenance_program, sum), ui::Buttons::yes_no,
+                                ui::Icon::exclamation, "注意") != ui::Button::yes)
+                return;
+            pin_program(maintenance_program, sum);
+            why = check_maintenance_program();
+        }
+    }
     if (!why.empty()) {
         ui::message_box(std::string(maintenance_program) + "程式遺失,請重新下載,或通知公司維護!", ui::Buttons::ok,
                         ui::Icon::critical, "錯誤");

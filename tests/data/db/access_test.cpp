@@ -255,6 +255,12 @@ TEST(Folders, PathsFromTheDriveRootAndTheDataFolderNameTheSameFile) {
     EXPECT_EQ(platform::native_path(d.root_dir + "tovek\\comb.fan"), d.native_data_file("comb.fan"));
     EXPECT_EQ(platform::native_path(d.data_file("cut\\2330.hst")), d.native_data_file("cut\\2330.hst"));
     EXPECT_EQ(d.native_data_file("cut\\2330.hst"), d.cut_dir() / "2330.hst");
+    EXPECT_EQ(d.native_data_file("cut\\..\\.\\a.sel"), d.native_data / "a.sel");
+    EXPECT_EQ(d.native_data_file("\\a.sel"), d.native_data / "a.sel");
+    for (const char* climbing : {"..\\..\\x", "..", "cut\\..\\..\\x", "../x"}) {
+        EXPECT_THROW(d.native_data_file(climbing), platform::path_error) << climbing;
+        EXPECT_THROW(d.native_root_file(climbing), platform::path_error) << climbing;
+    }
     EXPECT_TRUE(std::filesystem::is_directory(d.prg_dir()));
     EXPECT_TRUE(platform::file_exists("C:\\tovek\\temp.fan"));
 

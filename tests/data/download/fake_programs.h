@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/download/sha256.h"
 #include "support/http_server.h"
 
 namespace download_test {
@@ -51,7 +52,11 @@ exit 0
 )", size);
 }
 
-inline void install_program(const std::filesystem::path& data_dir, const std::string& name, const std::string& body) {
+// Installs a program as the user has it after agreeing to it: executable,
+// its checksum pinned beside it (unless `pin` is false: a pinned checksum
+// stays as it was).
+inline void install_program(const std::filesystem::path& data_dir, const std::string& name, const std::string& body,
+                            bool pin = true) {
     namespace fs = std::filesystem;
     const auto file = data_dir / "prg" / name;
     fs::create_directories(file.parent_path());
@@ -61,6 +66,11 @@ inline void install_program(const std::filesystem::path& data_dir, const std::st
         std::fclose(f);
     }
     fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    if (!pin) return;
+    const std::string sum = data::sha256_hex(body) + "\n";
+    std::FILE* f = std::fopen((file.string() + ".sha256").c_str(), "wb");
+    std::fwrite(sum.data(), 1, sum.size(), f);
+    std::fclose(f);
 }
 
 }  // namespace download_test

@@ -34,6 +34,10 @@ public:
     bool stop_requested() override { return stop; }
     bool show_options() override { return true; }
     void show_board() override {}
+    bool confirm(const std::string& text) override {
+        questions.push_back(text);
+        return agree;
+    }
 
     bool logged(const std::string& part) const {
         for (const auto& l : lines)
@@ -42,7 +46,8 @@ public:
     }
 
     test_support::FakeClock& clock;
-    std::vector<std::string> lines, boxes;
+    std::vector<std::string> lines, boxes, questions;
+    bool agree = false;
     bool stop = false;
     int steps = 0;
 };
@@ -160,13 +165,61 @@ TEST_F(ImportTest, MissingProgramsAreFetchedVerifiedAndRunOnlyWhenComplete) {
     // A stored program that no longer matches its checksum is not started:
     // it is removed and fetched again (this time the server's copy is
     // refused too), and the item waits.
-    install_program(folder.data(), "imp_main", good + "# changed\n");
+    install_program(folder.data(), "imp_main", good + "# changed\n", false);
     server.route("/imp_main.sha256", download_test::reply(200, std::string(64, '0') + "\n"));
     fs::remove(folder.root() / "runs.log");
     EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
     EXPECT_FALSE(fs::exists(folder.data() / "prg" / "imp_main"));
     EXPECT_TRUE(runs().empty());
     EXPECT_TRUE(host.logged("A412142200程式遺失,請重新下載,或通知公司維護!"));
+}
+
+TEST_F(ImportTest, AProgramWithoutAPublishedChecksumRunsOnlyWithTheUsersAgreement) {
+    const std::string body = import_script();
+    const fs::path file = folder.data() / "prg" / "imp_main";
+    const fs::path pin = folder.data() / "prg" / "imp_main.sha256";
+    server.route("/imp_main", download_test::reply(200, body));  // no imp_main.sha256
+    auto it = item("A41214", "2200", "Daily", "ok", "x");
+
+    // Automatic mode: not run, not asked, failed with the reason in the log.
+    data::download_shared().auto_download = true;
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    data::download_shared().auto_download = false;
+    EXPECT_TRUE(host.questions.empty());
+    EXPECT_TRUE(runs().empty());
+    EXPECT_TRUE(host.logged("A412142200 imp_main: 伺服器未提供此程式的檢查碼"));
+    EXPECT_NE(common::read_text_file((folder.data() / "download.log").string()).find("伺服器未提供此程式的檢查碼"),
+              std::string::npos);
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(pin));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::owner_exec, fs::perms::none);
+    std::string why;
+    EXPECT_FALSE(data::verify_program("imp_main", &why));
+    EXPECT_EQ(why, data::unpinned_program_reason);
+
+    // The user says no: not run; yes: run, and that content is pinned.
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].find(data::sha256_hex(body)), std::string::npos);
+    EXPECT_TRUE(runs().empty());
+    host.agree = true;
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_EQ(runs(), "imp_main A41214 2200 ok\n");
+    EXPECT_EQ(test_support::read_file(pin), data::sha256_hex(body) + "\n");
+    EXPECT_TRUE(data::verify_program("imp_main"));
+
+    // Once pinned, it is not asked again; changed content never runs.
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_EQ(host.questions.size(), 2u);
+    {
+        std::FILE* f = std::fopen(file.c_str(), "ab");
+        std::fputs("# changed\n", f);
+        std::fclose(f);
+    }
+    fs::remove(folder.root() / "runs.log");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::missing);
+    EXPECT_TRUE(runs().empty());
+    EXPECT_EQ(host.questions.size(), 2u);
 }
 
 TEST_F(ImportTest, TwelveThousandBytesIsTheMinimumAndASecondFetchWaitsForTheNextRun) {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "common/records.h"
+#include "data/download/download_state.h"
 #include "data/download/page_request.h"
 #include "fake_programs.h"
 #include "support/data_folder.h"
@@ -97,6 +99,36 @@ TEST_F(PageRequestTest, FetchFileReturnsTheBytesOnlyForACompleteAnswer) {
     EXPECT_FALSE(req.fetch_file(server.url("/q"), bytes).ok);
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(failures.empty());  // a file fetch reports through its result only
+}
+
+TEST_F(PageRequestTest, PagesAndFilesStopAtTheirLimits) {
+    EXPECT_EQ(req.page_limit_bytes, 32u << 20);
+    EXPECT_EQ(req.file_limit_bytes, 256u << 20);
+    server.route("/big.htm", download_test::reply(200, cells_page(Cells(300000, "x"))));  // 3 MB
+    req.page_limit_bytes = 1 << 20;
+    const auto r = req.request_page(server.url("/big.htm"));
+    EXPECT_FALSE(r.ok);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("larger than 1 MB"), std::string::npos) << failures[0];
+    EXPECT_TRUE(req.cells().empty());
+
+    req.file_limit_bytes = 1 << 20;
+    std::string bytes;
+    const auto f = req.fetch_file(server.url("/big.htm"), bytes);
+    EXPECT_FALSE(f.ok);
+    EXPECT_NE(f.text.find("larger than 1 MB"), std::string::npos) << f.text;
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(PageRequestTest, TheLimitsAreSettings) {
+    EXPECT_EQ(data::read_download_settings().page_limit_mb, 32);
+    common::RecordWriter w;
+    w.text("page_limit_mb").text("2").end_line();
+    w.text("file_limit_mb").text("0").end_line();  // out of range: the default stays
+    w.save(data::settings_file());
+    const auto s = data::read_download_settings();
+    EXPECT_EQ(s.page_limit_mb, 2);
+    EXPECT_EQ(s.file_limit_mb, 256);
 }
 
 }  // namespace

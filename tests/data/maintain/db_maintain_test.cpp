@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "data/download/import_handover.h"
 #include "data/maintain/db_maintain.h"
 #include "data/maintain/f_db_maintain.h"
 #include "support/data_folder.h"
@@ -35,6 +36,7 @@ protected:
         const auto prg = folder.data() / "prg" / "prg67_v1";
         folder.write_file("prg\\prg67_v1", maintenance_script());
         fs::permissions(prg, fs::perms::owner_all);
+        data::pin_program("prg67_v1", data::program_checksum("prg67_v1"));  // agreed to before
     }
 
     data::F_db_maintain& open() {
@@ -113,6 +115,15 @@ TEST_F(DbMaintainTest, NoAnswerAndNoProgramStartNothing) {
     ui::test::answer_next_message(ui::Button::no);
     ui::test::click(f.C_ok);
     EXPECT_TRUE(ui::is_form_loaded("F_db_maintain"));
+    EXPECT_FALSE(fs::exists(folder.root() / "sys0.inf"));
+
+    // A program without a pinned checksum waits for the user's agreement.
+    fs::remove(folder.data() / "prg" / "prg67_v1.sha256");
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::click(f.C_ok);
+    EXPECT_NE(ui::test::messages().back().text.find(data::program_checksum("prg67_v1")), std::string::npos);
+    EXPECT_FALSE(fs::exists(folder.data() / "prg" / "prg67_v1.sha256"));
     EXPECT_FALSE(fs::exists(folder.root() / "sys0.inf"));
 
     fs::resize_file(folder.data() / "prg" / "prg67_v1", 12000);
