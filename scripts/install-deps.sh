@@ -21,7 +21,7 @@ PACKAGES=(
   fonts-noto-cjk
 )
 if [ "${1:-}" = "--screenshots" ]; then
-  PACKAGES+=(xvfb openbox xdotool wmctrl imagemagick)
+  PACKAGES+=(xvfb openbox xdotool imagemagick)
 fi
 
 missing=()

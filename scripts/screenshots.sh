@@ -49,7 +49,11 @@ sleep 2
 DISPLAY=$disp import -window root "$out/app_frame.png"
 
 # Closing the disclaimer opens the chart window.
-[ -n "$anno" ] && DISPLAY=$disp wmctrl -i -c "$anno" >/dev/null 2>&1
+# Its close button "關閉視窗" sits in the window's bottom right corner.
+if [ -n "$anno" ]; then
+    eval "$(DISPLAY=$disp xdotool getwindowgeometry --shell "$anno")"
+    DISPLAY=$disp xdotool mousemove $((X + WIDTH - 50)) $((Y + HEIGHT - 14)) click 1 >/dev/null 2>&1 || true
+fi
 sleep 6
 DISPLAY=$disp import -window root "$out/chart_window.png"
 echo "screenshots: $out/app_frame.png $out/chart_window.png"

@@ -354,19 +354,28 @@ TEST_F(NavigationWindow, PeriodSwitchesAndTheChooser) {
     EXPECT_EQ(w.L_k_stylus.caption(), "月Ｋ線");
 }
 
-TEST_F(ChartWindowTest, AMonthViewPagedToItsOldestBarShowsOnlyTheMonthBars) {
+// The window in a frame of 24,000 twips on stock 1101 with `per_month` days
+// in each of the first `months` months of 2014.
+class ChartOnDays : public ChartWindowTest {
+protected:
+    chart::f_pan& open_on_days(int months, int per_month) {
+        std::vector<test_support::day_bar> days;
+        for (int m = 1; m <= months; ++m)
+            for (int d = 1; d <= per_month; ++d) {
+                char key[8];
+                std::snprintf(key, sizeof key, "A3%02d%02d", m, d);
+                days.push_back({key, 14, 14.5, 13.8, 14.1, 800});
+            }
+        folder.add_stock("1101", "台泥");
+        folder.add_day_bars("1101", days);
+        set_frame_layout();
+        return open();
+    }
+};
+
+TEST_F(ChartOnDays, AMonthViewPagedToItsOldestBarShowsOnlyTheMonthBars) {
     // Sixty days over three months: the month series is shorter than a screen.
-    std::vector<test_support::day_bar> days;
-    for (int m = 1; m <= 3; ++m)
-        for (int d = 1; d <= 20; ++d) {
-            char key[8];
-            std::snprintf(key, sizeof key, "A3%02d%02d", m, d);
-            days.push_back({key, 14, 14.5, 13.8, 14.1, 800});
-        }
-    folder.add_stock("1101", "台泥");
-    folder.add_day_bars("1101", days);
-    set_frame_layout();
-    chart::f_pan& w = open();
+    chart::f_pan& w = open_on_days(3, 20);
     chart::ChartState& s = chart::chart_state();
 
     ui::test::click(w.C_month);
@@ -388,19 +397,9 @@ TEST_F(ChartWindowTest, AMonthViewPagedToItsOldestBarShowsOnlyTheMonthBars) {
     EXPECT_GE(bodies, 3);
 }
 
-TEST_F(ChartWindowTest, TheExRightsNoticeStandsOnTheMainPaneWholeInTheLineButtonsColour) {
+TEST_F(ChartOnDays, TheExRightsNoticeStandsOnTheMainPaneWholeInTheLineButtonsColour) {
     // More days than a screen holds, the last one ex-rights.
-    std::vector<test_support::day_bar> days;
-    for (int m = 1; m <= 12; ++m)
-        for (int d = 1; d <= 28; ++d) {
-            char key[8];
-            std::snprintf(key, sizeof key, "A3%02d%02d", m, d);
-            days.push_back({key, 14, 14.5, 13.8, 14.1, 800});
-        }
-    folder.add_stock("1101", "台泥");
-    folder.add_day_bars("1101", days);
-    set_frame_layout();
-    chart::f_pan& w = open();
+    chart::f_pan& w = open_on_days(12, 28);
     chart::ChartState& s = chart::chart_state();
     s.disp_series(s.last_bar, col::mark) = -1;
     s.disp_series(s.last_bar, col::change) = 1.2f;
