@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs every system package the build, the tests and the program need.
-# This is the only place that lists system packages. Safe to run again:
-# packages already installed are skipped, and apt-get update runs at most once.
+# Installs every system package the build, the tests and the program need;
+# with --screenshots also the desktop that scripts/screenshots.sh takes the
+# pictures of docs/ on. This is the only place that lists system packages.
+# Safe to run again: packages already installed are skipped, and apt-get
+# update runs at most once.
 set -euo pipefail
 
 PACKAGES=(
@@ -22,6 +24,9 @@ PACKAGES=(
   # Traditional Chinese captions
   fonts-noto-cjk
 )
+if [ "${1:-}" = "--screenshots" ]; then
+  PACKAGES+=(xvfb openbox xdotool imagemagick)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

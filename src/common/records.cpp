@@ -83,6 +83,8 @@ RecordReader RecordReader::from_file(const std::string& path)
 
 bool RecordReader::at_end() const
 {
+    if (after_comma_)
+        return false;
     return pos_ >= content_end_;
 }
 
@@ -115,10 +117,12 @@ std::string RecordReader::read_text()
     }
 
     // Consume the separator: a comma, or one line end.
+    after_comma_ = false;
     if (pos_ < n) {
-        if (text_[pos_] == ',')
+        if (text_[pos_] == ',') {
             ++pos_;
-        else if (text_[pos_] == '\r')
+            after_comma_ = true;
+        } else if (text_[pos_] == '\r')
             pos_ += (pos_ + 1 < n && text_[pos_ + 1] == '\n') ? 2 : 1;
         else if (text_[pos_] == '\n')
             ++pos_;

@@ -23,6 +23,8 @@
 //   - any other field runs to the next comma or line end; blanks around it are
 //     dropped;
 //   - the comma or the line end (CR LF, LF or CR) after a field is consumed;
+//   - a comma ending a record ("a",) is followed by an empty field, at the end
+//     of the file as anywhere else;
 //   - an empty line reads as one empty field; blank lines at the very end of the
 //     file are not fields (at_end() is true there);
 //   - reading when no field is left throws common::RecordError.
@@ -93,6 +95,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t content_end_ = 0;  // where the blanks and line ends at the end begin
     int fields_ = 0;
+    bool after_comma_ = false;  // a field follows, even an empty one at the end
 };
 
 }  // namespace common

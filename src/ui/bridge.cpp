@@ -105,7 +105,18 @@ Qt::BrushStyle brush_style(FillStyle s) {
     }
 }
 
-int key_code_of(int k) {
+int key_code_of(int k, Qt::KeyboardModifiers mods) {
+    if (mods & Qt::KeypadModifier) {
+        if (k >= Qt::Key_0 && k <= Qt::Key_9) return keys::numpad0 + (k - Qt::Key_0);
+        switch (k) {
+        case Qt::Key_Asterisk: return keys::multiply;
+        case Qt::Key_Plus: return keys::add;
+        case Qt::Key_Minus: return keys::subtract;
+        case Qt::Key_Period: return keys::decimal;
+        case Qt::Key_Slash: return keys::divide;
+        default: break;
+        }
+    }
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
@@ -130,7 +141,7 @@ int key_code_of(int k) {
     case Qt::Key_Insert: return keys::insert;
     case Qt::Key_Delete: return keys::del;
     case Qt::Key_Asterisk: return keys::multiply;
-    case Qt::Key_Plus: return keys::add;
+    case Qt::Key_Plus: return 187;
     case Qt::Key_Minus: return 189;
     case Qt::Key_Period: return 190;
     case Qt::Key_Comma: return 188;

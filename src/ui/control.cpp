@@ -214,9 +214,7 @@ void Control::enter_handler() { detail::FormAccess::enter(*form_); }
 void Control::leave_handler() { detail::FormAccess::leave(*form_); }
 
 bool Control::dispatch_key(QKeyEvent* e, bool press) {
-    int code = detail::key_code_of(e->key());
-    if ((e->modifiers() & Qt::KeypadModifier) && e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
-        code = keys::numpad0 + (e->key() - Qt::Key_0);
+    int code = detail::key_code_of(e->key(), e->modifiers());
     int shift = detail::shift_state_of(e->modifiers());
     Form& f = *form_;
     detail::Busy busy(f);

@@ -114,22 +114,74 @@ void CommandButton::set_caption(const std::string& c) {
     show_caption();
 }
 
+namespace {
+
+// The caption of a vertical button: a label over the button, one character a
+// line, in the button's font made smaller until every line fits inside the
+// button's frame. It follows the button's size and font.
+class VerticalCaption : public QLabel {
+public:
+    explicit VerticalCaption(QPushButton* button) : QLabel(button), button_(button) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAlignment(Qt::AlignCenter);
+        setForegroundRole(QPalette::ButtonText);
+        button->installEventFilter(this);
+    }
+    void set_lines(const QString& text) {
+        setText(text);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange) fit();
+        return false;
+    }
+
+private:
+    void fit() {
+        constexpr int kFrame = 2;  // the button's bevel
+        const QRect room = button_->rect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
+        setGeometry(room);
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        QFont f = button_->font();
+        for (;;) {
+            const QFontMetrics fm(f);
+            int widest = 0;
+            for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+            const bool fits = fm.lineSpacing() * lines.size() <= room.height() && widest <= room.width();
+            if (fits || f.pointSizeF() <= 4) break;
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        }
+        setFont(f);
+    }
+    QPushButton* button_;
+};
+
+}  // namespace
+
 void CommandButton::set_vertical_caption(bool on) {
     vertical_ = on;
     show_caption();
 }
 
 void CommandButton::show_caption() {
-    QString text = qs(caption_);
-    if (vertical_) {
-        QString stacked;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!stacked.isEmpty() && !text[i].isLowSurrogate()) stacked += QLatin1Char('\n');
-            stacked += text[i];
-        }
-        text = stacked;
+    auto* b = static_cast<QPushButton*>(widget());
+    const QString text = qs(caption_);
+    if (!vertical_) {
+        if (vertical_label_) vertical_label_->hide();
+        b->setText(text);
+        return;
     }
-    static_cast<QPushButton*>(widget())->setText(text);
+    QString stacked;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!stacked.isEmpty() && !text[i].isLowSurrogate()) stacked += QLatin1Char('\n');
+        stacked += text[i];
+    }
+    b->setText(QString());
+    if (!vertical_label_) vertical_label_ = new VerticalCaption(b);
+    static_cast<VerticalCaption*>(vertical_label_)->set_lines(stacked);
+    vertical_label_->show();
 }
 
 void CommandButton::set_picture(const Picture& p) {

@@ -12,6 +12,8 @@
 #include "ui/control.h"
 #include "ui/picture.h"
 
+class QLabel;
+
 namespace ui {
 
 class Label : public Control {
@@ -46,13 +48,16 @@ public:
     void set_default(bool on);
     // Runs the button's click, as pressing it does.
     void click();
-    // A tall narrow button shows its caption one character per line;
-    // caption() stays the caption as set.
+    // A tall narrow button shows its caption one character per line, in
+    // its font made as much smaller as every line needs to fit the button
+    // (again whenever the button's size or font changes); caption() stays
+    // the caption as set.
     void set_vertical_caption(bool on);
 
 private:
     std::string caption_;
     bool vertical_ = false;
+    QLabel* vertical_label_ = nullptr;
     void show_caption();
 };
 

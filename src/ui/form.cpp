@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMainWindow>
@@ -146,7 +147,7 @@ private:
             e->ignore();
             return;
         }
-        int code = detail::key_code_of(e->key());
+        int code = detail::key_code_of(e->key(), e->modifiers());
         int shift = detail::shift_state_of(e->modifiers());
         if (!press) {
             detail::FormAccess::key_up(*f_, code, shift);
@@ -306,11 +307,21 @@ void Form::show() {
     if (kind_ == FormKind::document && !mdi_) {
         MainFrame* frame = MainFrame::current();
         if (frame && frame != this && frame->mdi_area()) {
-            QSize s = window_->size();
+            // The size and the window state asked for while the window was
+            // still top-level go to the sub-window once it is laid out: moving
+            // the window into the MDI area drops its state, and the sub-window
+            // knows its frame only when shown.
+            const QSize size = window_->size();
+            const Qt::WindowStates state = window_->windowState();
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
-            mdi_->resize(s + (mdi_->size() - window_->size()));
+            mdi_->show();
+            window_->show();
+            if (mdi_->layout()) mdi_->layout()->activate();
+            mdi_->resize(size + (mdi_->size() - window_->size()));
+            if (state & Qt::WindowMinimized) mdi_->showMinimized();
+            else if (state & Qt::WindowMaximized) mdi_->showMaximized();
         }
     }
     if (mdi_) {

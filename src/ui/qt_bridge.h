@@ -31,8 +31,11 @@ QFont make_font(const std::string& name, double size_pt, bool bold, bool italic,
 Qt::PenStyle pen_style(DrawStyle s);
 Qt::BrushStyle brush_style(FillStyle s);
 
-// Key code of the key-down handlers for a Qt key.
-int key_code_of(int qt_key);
+// Key code of the key-down handlers for a Qt key: the keypad's digits and
+// operators (KeypadModifier) have codes of their own (keys::numpad0 + n,
+// keys::add, keys::subtract ...); the main keyboard's "+" and "=" are 187,
+// its "-" 189. The form and its controls use this one mapping.
+int key_code_of(int qt_key, Qt::KeyboardModifiers mods);
 int shift_state_of(Qt::KeyboardModifiers m);
 int mouse_button_of(Qt::MouseButton b);
 int mouse_buttons_of(Qt::MouseButtons b);

@@ -30,6 +30,14 @@ protected:
         folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
     }
 
+    // The frame's layout numbers the panes are placed from: a main window
+    // of 24,000 twips (1,600 pixels).
+    static void set_frame_layout() {
+        app::shell().frame_w = 24000;
+        app::shell().grid_area_h = 8000;
+        app::shell().pan_area_h = 9000;
+    }
+
     // The window with its poller stopped (the tests tick it themselves); after
     // its first tick, which serves the start-up's "chg_wall", when asked.
     chart::f_pan& open(bool first_tick = true) {

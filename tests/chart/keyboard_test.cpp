@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "chart/chart_window_test.h"
 
 #include <memory>
@@ -397,6 +399,30 @@ TEST_F(WindowKeys, AKeyPressedInTheWindowActsAtTheNextTick) {
     ui::test::send_key(w, 'W');
     w.Timer1.tick();
     EXPECT_EQ(w.L_tip[0].caption(), "顯示多空單警示線");
+}
+
+TEST_F(WindowKeys, KeypadKeysActWithNoControlFocusedAndTheMainPlusAndMinusDoNotZoom) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    if (QWidget* focused = w.window_widget()->focusWidget()) focused->clearFocus();
+    s.right_blank = 3;
+    ui::test::send_key(w, k::numpad0 + 2);
+    w.Timer1.tick();
+    EXPECT_EQ(s.right_blank, 2);
+    EXPECT_EQ(s.key_poll_on, -1);
+
+    const float width = s.bar_width;
+    for (int main_key : {187, 189}) {
+        ui::test::send_key(w, main_key, main_key == 187 ? ui::shift_mask : 0);
+        w.Timer1.tick();
+        EXPECT_EQ(s.bar_width, width) << main_key;
+    }
+    ui::test::send_key(w, k::add);
+    w.Timer1.tick();
+    EXPECT_GT(s.bar_width, width);
+    ui::test::send_key(w, k::subtract);
+    w.Timer1.tick();
+    EXPECT_EQ(s.bar_width, width);
 }
 
 TEST_F(WindowKeys, CancelledStockEntryReloadsTheStockOverTheShownDates) {

@@ -16,6 +16,7 @@
 #include "common/text_file.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
+#include "ui/timer.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -159,6 +160,17 @@ TEST_F(ChartClosing, SavesLinesPaneCountAndRefreshListForTheNextOpening) {
     EXPECT_TRUE(again.unload());
     EXPECT_EQ(common::read_lines(folder.file("onstk.inf").string()), std::vector<std::string>{"\"0106\""});
     EXPECT_EQ(chart::read_pan_count(folder.file("pan_info.txt")), 3);
+}
+
+TEST_F(ChartClosing, ABrokenLineFileIsNamedOnceTheChartIsDrawn) {
+    folder.write_file("cut\\2330.hst", "1\r\n1030102\r\n10\r\n1030103\r\n11\r\n255\r\n0\r\n1030104\r\nx\r\n");
+    ui::test::answer_next_message(ui::Button::ok);
+    chart::f_pan& w = open();
+    w.Timer1.tick();  // the first drawing
+    ui::do_events();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_NE(ui::test::messages()[0].text.find("2330.hst"), std::string::npos) << ui::test::messages()[0].text;
+    EXPECT_EQ(chart::chart_state().cut_count, 1);
 }
 
 TEST_F(ChartClosing, EachFileIsSavedOnItsOwn) {

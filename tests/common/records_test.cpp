@@ -52,6 +52,9 @@ TEST(RecordReader, ReadsFieldByField)
         {"\"a\"junk,\"b\"\r\n", {"a", "b"}},             // after the closing quote up to the comma is dropped
         {"\"\"\r\n\"b\"", {"", "b"}},                    // empty quoted field, no final line end
         {"a,,b\r\n", {"a", "", "b"}},
+        {"\"a\",", {"a", ""}},                           // a final comma ends with an empty field
+        {"\"a\",\r\n", {"a", ""}},
+        {"\"a\",\r\n\"b\"\r\n", {"a", "", "b"}},
         {"a\r\n\r\nb\r\n", {"a", "", "b"}},              // an empty line is an empty field
         {"\"a\"\r\n\r\n\r\n", {"a"}},                    // blank lines at the end are not fields
         {"a\rb\nc", {"a", "b", "c"}},

@@ -6,8 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,36 @@ TEST_F(Controls, MonthCalendarReportsTheClickedDay) {
     f->MV1.click_day(year(2018) / June / 25);
     EXPECT_EQ(picked, year(2018) / June / 25);
     EXPECT_EQ(f->MV1.value(), year(2018) / June / 25);
+}
+
+TEST_F(Controls, AVerticalCaptionFitsItsButtonWhateverItsSize) {
+    struct Case {
+        const char* caption;
+        ui::Rect r;
+    };
+    const Case cases[] = {
+        {"週線選股", {120, 120, 315, 855}},
+        {"ＡＩ選股", {600, 120, 315, 855}},
+        {"暫存區", {1000, 120, 375, 1500}},
+        {"暫存區", {1500, 120, 375, 700}},
+    };
+    for (const Case& c : cases) {
+        ui::CommandButton b{*f, "C_tall", c.caption, c.r};
+        b.set_vertical_caption(true);
+        for (double height : {c.r.height, c.r.height * 0.8}) {
+            b.set_height(height);
+            const auto* label = b.widget()->findChild<QLabel*>();
+            ASSERT_NE(label, nullptr) << c.caption;
+            const QFontMetrics fm(label->font());
+            const QStringList lines = label->text().split('\n');
+            int widest = 0;
+            for (const QString& l : lines) widest = std::max(widest, fm.horizontalAdvance(l));
+            EXPECT_LE(fm.lineSpacing() * lines.size(), b.widget()->height() - 4) << c.caption << " " << height;
+            EXPECT_LE(widest, b.widget()->width() - 4) << c.caption << " " << height;
+            EXPECT_TRUE(b.widget()->rect().contains(label->geometry())) << c.caption;
+        }
+        EXPECT_EQ(b.caption(), c.caption);
+    }
 }
 
 TEST_F(Controls, TimerTicksDoNotReenterTheirHandler) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 
 #include <string>
@@ -66,6 +68,14 @@ struct F_doc : F_note {
 };
 struct F_doc2 : F_note {
     F_doc2() : F_note("F_doc2", ui::FormKind::document) {}
+};
+
+// Document windows that ask for their size or state before they are shown.
+struct F_doc_max : F_note {
+    F_doc_max() : F_note("F_doc_max", ui::FormKind::document) { set_window_state(ui::WindowState::maximized); }
+};
+struct F_doc_sized : F_note {
+    F_doc_sized() : F_note("F_doc_sized", ui::FormKind::document) { set_client_size(6000, 4500); }
 };
 
 class Frame1 : public ui::MainFrame {
@@ -136,6 +146,8 @@ protected:
         ui::register_form<Frame1>("Frame1");
         ui::register_form<F_ask>("F_ask");
         ui::register_form<Frame2>("Frame2");
+        ui::register_form<F_doc_max>("F_doc_max");
+        ui::register_form<F_doc_sized>("F_doc_sized");
     }
 };
 
@@ -224,6 +236,28 @@ TEST_F(Forms, MainFrameClosesItsDocumentsFirstThenItsClosingList) {
                                                "F_a:Form_QueryUnload", "F_a:Form_Unload"}));
     EXPECT_TRUE(ui::loaded_forms().empty());
     ui::do_events();
+}
+
+TEST_F(Forms, ADocumentOpensWithTheStateAndSizeItAskedForInsideTheFrame) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    frame.window_widget()->resize(1000, 700);
+    ui::do_events();
+    const QSize area = frame.mdi_area()->viewport()->size();
+    ASSERT_GT(area.width(), 900);
+
+    ui::Form& big = ui::show_form("F_doc_max");
+    ui::do_events();
+    EXPECT_EQ(big.window_state(), ui::WindowState::maximized);
+    EXPECT_EQ(big.mdi_window()->size(), area);
+    EXPECT_GT(big.client_width(), ui::pixels_to_twips(area.width() - 20));
+
+    // (A maximized document would have the next one open maximized as well.)
+    big.unload();
+    ui::do_events();
+    ui::Form& sized = ui::show_form("F_doc_sized");
+    ui::do_events();
+    EXPECT_EQ(sized.client_width(), 6000);
+    EXPECT_EQ(sized.client_height(), 4500);
 }
 
 TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {

@@ -29,8 +29,11 @@ Qt::MouseButton qt_button(int b) {
     }
 }
 
-Qt::KeyboardModifiers qt_mods(int shift) {
+// The modifiers of a key: the keypad's keys carry KeypadModifier.
+Qt::KeyboardModifiers qt_mods(int shift, int code = 0) {
     Qt::KeyboardModifiers m;
+    if ((code >= keys::numpad0 && code <= keys::numpad0 + 9) || (code >= keys::multiply && code <= keys::divide))
+        m |= Qt::KeypadModifier;
     if (shift & shift_mask) m |= Qt::ShiftModifier;
     if (shift & ctrl_mask) m |= Qt::ControlModifier;
     if (shift & alt_mask) m |= Qt::AltModifier;
@@ -70,6 +73,13 @@ int qt_key_of(int code) {
     if (code >= keys::f1 && code <= keys::f12) return Qt::Key_F1 + (code - keys::f1);
     if (code >= keys::numpad0 && code <= keys::numpad0 + 9) return Qt::Key_0 + (code - keys::numpad0);
     switch (code) {
+    case keys::multiply: return Qt::Key_Asterisk;
+    case keys::add: return Qt::Key_Plus;
+    case keys::subtract: return Qt::Key_Minus;
+    case keys::decimal: return Qt::Key_Period;
+    case keys::divide: return Qt::Key_Slash;
+    case 187: return Qt::Key_Plus;  // the main keyboard's "+"
+    case 189: return Qt::Key_Minus;
     case keys::back: return Qt::Key_Backspace;
     case keys::tab: return Qt::Key_Tab;
     case keys::enter: return Qt::Key_Return;
@@ -151,14 +161,14 @@ void type(Control& box, const std::string& text) {
 }
 
 void press_key(Control& c, int key_code, int shift) {
-    send_key_event(key_target(c.widget()), qt_key_of(key_code), text_of(key_code, shift), qt_mods(shift));
+    send_key_event(key_target(c.widget()), qt_key_of(key_code), text_of(key_code, shift), qt_mods(shift, key_code));
     QApplication::processEvents();
 }
 
 void send_key(Form& f, int key_code, int shift) {
     QWidget* target = f.window_widget()->focusWidget();
     if (!target) target = f.window_widget();
-    send_key_event(target, qt_key_of(key_code), text_of(key_code, shift), qt_mods(shift));
+    send_key_event(target, qt_key_of(key_code), text_of(key_code, shift), qt_mods(shift, key_code));
     QApplication::processEvents();
 }
 

@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "common/dates.h"
+#include "common/numbers.h"
+#include "data/db/folders.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "ui/timer.h"
@@ -57,5 +59,24 @@ bool file_exists(std::string_view win_path) {
 }
 
 bool file_opens(std::string_view win_path) { return platform::file_exists(win_path); }
+
+namespace {
+std::filesystem::path folder_file(const std::string& dir, std::string_view name) {
+    if (dir.empty()) return {};
+    std::string path = dir;
+    if (path.back() != '\\') path += '\\';
+    return platform::try_native_path(path.append(name)).value_or(std::filesystem::path{});
+}
+}  // namespace
+
+std::filesystem::path data_file(std::string_view name) { return folder_file(db::folders().data_dir, name); }
+std::filesystem::path user_file(std::string_view name) { return folder_file(db::folders().user_dir, name); }
+
+std::optional<ui::Color> desk_color(const std::array<std::string, 51>& desk, int item) {
+    if (item < 1 || item > 50 || !common::is_numeric(desk[static_cast<std::size_t>(item)])) return std::nullopt;
+    const auto c = common::to_int32(common::val(desk[static_cast<std::size_t>(item)]));
+    if (!c) return std::nullopt;
+    return static_cast<ui::Color>(*c);
+}
 
 }  // namespace chart

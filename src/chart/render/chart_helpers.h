@@ -2,14 +2,19 @@
 // The chart window's share of the small helpers over its bar series: the
 // column view of disp_series that the chart math helpers (indicators/
 // chart_math.h) read, today's price range of the loaded stock, the pause
-// that keeps the window responsive, and the two file tests.
+// that keeps the window responsive, the file tests, the settings files'
+// places and the colour items of the desk settings.
 
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "chart/chart_state.h"
 #include "indicators/chart_math.h"
+#include "ui/types.h"
 
 namespace platform {
 struct LocalDateTime;
@@ -43,5 +48,16 @@ void pause_secs(float secs, const std::function<void()>& pump);
 // reading, so it also answers false for a file that exists but cannot be read.
 bool file_exists(std::string_view win_path);
 bool file_opens(std::string_view win_path);
+
+// A settings file of the data folder (data_file) or the user folder
+// (user_file) on this machine, by its name in the folder ("main.inf"); an
+// empty path when the folder is not set or cannot be mapped, which reads as a
+// missing file.
+std::filesystem::path data_file(std::string_view name);
+std::filesystem::path user_file(std::string_view name);
+
+// Colour item `item` (1..50) of the desk settings (desk_setup) read as a
+// Long; nothing when the item is out of range, not a number or too large.
+std::optional<ui::Color> desk_color(const std::array<std::string, 51>& desk, int item);
 
 }  // namespace chart

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/index_monitor.h"
 #include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
@@ -27,6 +28,7 @@
 #include "platform/paths.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -45,18 +47,6 @@ void trace(const char* what) {
 constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
 constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 
-ui::Color desk_color(const ChartState& s, int item, ui::Color fallback) {
-    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
-    if (!common::is_numeric(v)) return fallback;
-    const auto c = common::to_int32(common::val(v));
-    return c ? static_cast<ui::Color>(*c) : fallback;
-}
-
-std::filesystem::path data_file(const char* name) {
-    const std::string& dir = db::folders().data_dir;
-    if (dir.empty()) return {};
-    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
-}
 
 // chip_alarm.inf is recreated with its default colour when missing; its
 // value is not used by the drawing.
@@ -195,10 +185,14 @@ void draw_monitor_lines(ui::Canvas& pane, const MainView& v, const MonitorResult
 }
 
 void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::string& code) {
-    if (s.cut_stk != code) change_cut_stock(s, code);
+    if (s.cut_stk != code) {
+        // A broken line file is told once the drawing is done.
+        if (auto problem = change_cut_stock(s, code))
+            ui::run_later([text = *problem] { ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, "注意"); });
+    }
     const int n = std::clamp(s.cut_count, 0, 50);
     auto slot_of = [&](float date) {
-        for (int i = s.end_bar; i >= 1; --i)
+        for (int i = last_drawn_bar(s); i >= 1; --i)
             if (s.disp_series(i, col::date) == date) return v.slot(i);
         return v.slot(1);
     };
@@ -290,11 +284,11 @@ void draw_once(f_pan& w, double& bw) {
     const bool flow_on = flow_rules_apply(s, inout_count);
     const bool short_on = short_signals_apply(s);
     const CandleColors colors = candle_colors(s);
-    const ui::Color band_color = desk_color(s, 16, ui::RGB(128, 128, 128));
-    const ui::Color close_color = desk_color(s, 23, ui::RGB(255, 0, 0));
+    const ui::Color band_color = desk_color(s.desk_setup, 16).value_or(ui::RGB(128, 128, 128));
+    const ui::Color close_color = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
-    const int end = std::min(s.end_bar, kDispRows - 1);
+    const int end = last_drawn_bar(s);
     for (int i = end; i >= 1; --i) {
         s.flow_level_pos += 1;
         if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
@@ -303,7 +297,7 @@ void draw_once(f_pan& w, double& bw) {
 
         const double x = v.x(i);
         if (!bar_fits(static_cast<std::int32_t>(x))) {
-            show_rev_notice(w.L_rev, ui::RGB(255, 0, 0), s, v, i, s.rev_band_shown == -1);
+            show_rev_notice(w.L_rev, w.C_color.back_color(), s, v, i, s.rev_band_shown == -1);
             s.first_bar = i;
             break;
         }
@@ -367,15 +361,15 @@ void draw_once(f_pan& w, double& bw) {
     }
 
     // 10. After the loop.
-    if (s.end_bar >= 5 && s.end_bar < kDispRows) {
+    if (end >= 5) {
         for (int r = 1; r <= 5; ++r) {
-            const int i = s.end_bar - 5 + r;
+            const int i = end - 5 + r;
             for (int k = 0; k <= 7; ++k) s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
         }
     }
     for (int slot = 1; slot <= s.right_blank; ++slot) {
         const int i = s.end_bar + s.right_blank - slot + 1;
-        draw_marker(pane, s, v, i, v.x(i));
+        if (i <= s.last_bar) draw_marker(pane, s, v, i, v.x(i));
     }
 
     // 11. Overlays, part one.
@@ -462,7 +456,7 @@ void draw_once(f_pan& w, double& bw) {
     draw_user_lines(w, s, v, code);
 
     // 15. Read-outs.
-    if (s.end_bar >= 1) show_ohlc(w, s.end_bar);
+    if (end >= 1) show_ohlc(w, end);
     // The legend at the cursor's bar (right_blank + p - cursor_bar + 1 with
     // p the cursor's own position, kept by the cursor tools).
     int a = s.right_blank + 1, b = a, c = a;
@@ -482,14 +476,14 @@ void draw_once(f_pan& w, double& bw) {
 
 CandleColors candle_colors(const ChartState& s) {
     CandleColors c{};
-    c.rise_body = desk_color(s, 21, ui::RGB(255, 0, 0));
+    c.rise_body = desk_color(s.desk_setup, 21).value_or(ui::RGB(255, 0, 0));
     c.rise_outline = s.desk_setup[22] == "1";
-    c.rise_line = desk_color(s, 23, ui::RGB(255, 0, 0));
-    c.fall_body = desk_color(s, 24, ui::RGB(0, 255, 0));
+    c.rise_line = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
+    c.fall_body = desk_color(s.desk_setup, 24).value_or(ui::RGB(0, 255, 0));
     c.fall_outline = s.desk_setup[25] == "1";
-    c.fall_line = desk_color(s, 26, ui::RGB(0, 255, 0));
+    c.fall_line = desk_color(s.desk_setup, 26).value_or(ui::RGB(0, 255, 0));
     c.shadows = s.desk_setup[29] == "1";
-    c.shadow = desk_color(s, 30, ui::RGB(64, 64, 64));
+    c.shadow = desk_color(s.desk_setup, 30).value_or(ui::RGB(64, 64, 64));
     return c;
 }
 

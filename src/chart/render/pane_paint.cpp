@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "app/f_debug.h"
 #include "app/shell_state.h"
@@ -283,6 +284,27 @@ void P_mid_Paint(f_pan& w) {
         w.C_tmp_stk.set_left(E - 375);
         w.VScroll1.set_left(E - 375);
     });
+    step("P_mid", "button column", [&] { place_button_column(w, E + 60); });
+}
+
+void place_button_column(f_pan& w, double left) {
+    // Rows of one button, or of two side by side 400 twips apart, each row
+    // 260 twips below the one above; a gap of 100 twips between the groups.
+    const std::vector<std::vector<ui::CommandButton*>> rows = {
+        {&w.C_day}, {&w.C_week}, {&w.C_month}, {&w.C_minuate}, {&w.C_rev}, {},
+        {&w.C_prev, &w.C_next}, {&w.C_add, &w.C_sub}, {},
+        {&w.C_top, &w.C_bb}, {&w.C_ff, &w.C_last}, {},
+        {&w.C_online, &w.C_loop}, {&w.C_color}, {&w.C_tec_setup},
+    };
+    double top = 400;
+    for (const auto& row : rows) {
+        if (row.empty()) {
+            top += 100;
+            continue;
+        }
+        for (std::size_t k = 0; k < row.size(); ++k) row[k]->move(left + 400.0 * double(k), top);
+        top += 260;
+    }
 }
 
 void P_d_l_Paint(f_pan& w, int k) {

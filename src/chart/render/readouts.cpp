@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "chart/render/chart_helpers.h"
 #include "chart/shell/f_pan.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -16,13 +17,6 @@ namespace chart {
 namespace {
 
 float single(double v) { return static_cast<float>(common::single(v)); }
-
-std::optional<ui::Color> desk_color(const std::array<std::string, 51>& desk, int item) {
-    if (item < 1 || item > 50 || !common::is_numeric(desk[item])) return std::nullopt;
-    const auto c = common::to_int32(common::val(desk[item]));
-    if (!c) return std::nullopt;
-    return static_cast<ui::Color>(*c);
-}
 
 // The general text of a number that is a whole number of hundredths.
 std::string price_text(float v) { return common::number_text(std::floor(double(v) * 100 + 0.1) / 100); }

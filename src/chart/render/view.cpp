@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "chart/render/chart_helpers.h"
 #include "chart/shell/restoration.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -25,13 +26,6 @@ std::int32_t whole(double v) {
     if (r <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     if (r >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     return static_cast<std::int32_t>(r);
-}
-
-// A desk colour item; `fallback` when it is not a number.
-std::int32_t desk_color(const std::array<std::string, 51>& desk, int item, std::int32_t fallback) {
-    const std::string& v = desk[item];
-    if (!common::is_numeric(v)) return fallback;
-    return common::to_int32(common::val(v)).value_or(fallback);
 }
 
 // The text of a date number as the tables hold it (941227, 1130315, 9412).
@@ -69,6 +63,8 @@ void apply_keep_date(ChartState& s) {
     s.right_blank = s.keep_blank;
 }
 
+int last_drawn_bar(const ChartState& s) { return std::min({s.end_bar, s.last_bar, kDispRows - 1}); }
+
 int first_bar_for(int end_bar, int right_blank, double width, double bw, float x_scale) {
     const double spacing = bar_spacing(bw);
     if (!(spacing > 0)) return 1;
@@ -80,7 +76,7 @@ int first_bar_for(int end_bar, int right_blank, double width, double bw, float x
 ViewExtremes scan_view(ChartState& s) {
     ViewExtremes e;
     const Series& d = s.disp_series;
-    const int last = std::min({s.end_bar, s.last_bar, kDispRows - 1});
+    const int last = last_drawn_bar(s);
     for (int i = std::max(s.first_bar, 1); i <= last; ++i) {
         // The ex-rights check comes first, so that a bar the gap moves counts
         // with the prices it is drawn with.
@@ -163,7 +159,7 @@ ViewFix fix_view(ChartState& s, double width, double height, double bw) {
 void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
                      const std::array<std::string, 51>& desk) {
     if (desk[15] != "無" && step > 0) {
-        const ui::Color color = desk_color(desk, 16, P_main_m.fore_color());
+        const ui::Color color = desk_color(desk, 16).value_or(P_main_m.fore_color());
         const double h_l = P_main_l.scale_height();
         const float end = single(double(span) + v.main_base);
         // A counting loop on single values, its end included.
@@ -181,12 +177,12 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
 void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExtremes& e,
                           const std::array<std::string, 51>& desk) {
     if (!e.found()) return;
-    P_main_m.set_fore_color(desk_color(desk, 13, P_main_m.fore_color()));
+    P_main_m.set_fore_color(desk_color(desk, 13).value_or(P_main_m.fore_color()));
     P_main_m.set_current_x(v.width - 200 - e.hi_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.hi) - 190);
     P_main_m.print(common::single_text(e.hi));
     if (e.lo_slot == 0) return;
-    P_main_m.set_fore_color(desk_color(desk, 14, P_main_m.fore_color()));
+    P_main_m.set_fore_color(desk_color(desk, 14).value_or(P_main_m.fore_color()));
     P_main_m.set_current_x(v.width - 200 - e.lo_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.lo) + 80);
     P_main_m.print(common::single_text(e.lo));

@@ -13,7 +13,7 @@
 //   float step = set_grid_style(P_main_m, P_main_l, s.desk_setup, fix.span);
 //   draw_price_grid(P_main_m, P_main_l, fix.view, fix.span, step, s.desk_setup);
 //   draw_high_low_labels(P_main_m, fix.view, fix.extremes, s.desk_setup);
-//   for (int i = s.end_bar; i >= 1; --i) {
+//   for (int i = last_drawn_bar(s); i >= 1; --i) {
 //       const auto x = fix.view.x(i);
 //       if (!bar_fits(x)) {                               // the first bar that no longer fits
 //           show_rev_notice(L_rev, C_color.back_color(), s, fix.view, i, band_shown);
@@ -90,6 +90,11 @@ struct ViewFix {
 // equals keep_date (a date key with a letter year is converted first; no
 // match leaves end_bar as it was) and right_blank becomes keep_blank.
 void apply_keep_date(ChartState& s);
+
+// The newest bar a drawing reads: end_bar, but never past last_bar (rows
+// above it hold another period's bars) nor past the table. A view paged past
+// the newest bar ("|<" on a short series) shows empty places there.
+int last_drawn_bar(const ChartState& s);
 
 // The first visible bar: end_bar - (W - P) / S + 1 + right_blank, halves to
 // even, at least 1.

@@ -32,28 +32,6 @@
 
 namespace chart {
 
-namespace {
-
-// A settings file of the data folder (or the user folder) on this machine;
-// an empty path when the folders are not set, which reads as a missing file.
-std::filesystem::path folder_file(const std::string& dir, const char* name) {
-    if (dir.empty()) return {};
-    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
-}
-std::filesystem::path data_file(const char* name) { return folder_file(db::folders().data_dir, name); }
-std::filesystem::path user_file(const char* name) { return folder_file(db::folders().user_dir, name); }
-
-// A desk colour item, or nothing when the item is not a number.
-std::optional<ui::Color> desk_color(const ChartState& s, int item) {
-    const std::string& v = s.desk_setup[item];
-    if (!common::is_numeric(v)) return std::nullopt;
-    const auto c = common::to_int32(common::val(v));
-    if (!c) return std::nullopt;
-    return static_cast<ui::Color>(*c);
-}
-
-}  // namespace
-
 f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     set_caption("看盤畫面");
     set_window_state(ui::WindowState::maximized);
@@ -63,9 +41,12 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
     wire_navigation();
     wire_pane_painters(*this);
-    for (ui::CommandButton* b : {&C_program2, &C_t5, &C_tovek4, &C_sig, &C_program, &C_000_ana})
+    for (ui::CommandButton* b : {&C_program2, &C_t5, &C_tovek4, &C_sig, &C_program, &C_000_ana, &C_tmp_stk})
         b->set_vertical_caption(true);
     L_mao.set_visible(false);
+    L_wait.set_visible(false);  // shown by the online switch while it connects
+    L_rev.set_auto_size(true);
+    L_rev.set_transparent(true);
     wire_tool_buttons();
     set_key_preview(true);
 }
@@ -261,11 +242,11 @@ void f_pan::apply_desk_setup() {
     s.desk_wallpaper = s.desk_setup[37];
     if (!P_back.load_picture(s.desk_wallpaper)) P_back.clear_picture();
 
-    if (auto c = desk_color(s, 35)) C_tmp_stk.set_back_color(*c);
-    if (auto c = desk_color(s, 45)) s.frame_color = *c;
+    if (auto c = desk_color(s.desk_setup, 35)) C_tmp_stk.set_back_color(*c);
+    if (auto c = desk_color(s.desk_setup, 45)) s.frame_color = *c;
 
     auto fore = [&](ui::Control& control, int item) {
-        if (auto c = desk_color(s, item)) control.set_fore_color(*c);
+        if (auto c = desk_color(s.desk_setup, item)) control.set_fore_color(*c);
     };
     fore(L_stkno, 38);
     fore(L_stkname, 39);

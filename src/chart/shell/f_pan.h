@@ -98,12 +98,14 @@ public:
     ui::Label L_l_num{*this, "L_l_num", "", {6060, 30, 700, 255}};
     ui::Label L_c{*this, "L_c", "收", {6800, 30, 250, 255}};
     ui::Label L_c_num{*this, "L_c_num", "", {7060, 30, 700, 255}};
-    ui::Label L_diff{*this, "L_diff", "", {7800, 30, 700, 255}};
-    ui::Label L_qty{*this, "L_qty", "量", {8540, 30, 250, 255}};
-    ui::Label L_qty_num{*this, "L_qty_num", "", {8800, 30, 900, 255}};
-    ui::Label L_k_stylus{*this, "L_k_stylus", "", {9800, 30, 900, 255}};
-    ui::Label L_wait{*this, "L_wait", "連線中...", {10800, 30, 1000, 255}};
-    ui::Label L_rev{*this, "L_rev", "", {11900, 30, 1200, 255}};
+    ui::Label L_diff{*this, "L_diff", "", {7800, 30, 1400, 255}};  // "▲20.00 1.99%"
+    ui::Label L_qty{*this, "L_qty", "量", {9240, 30, 250, 255}};
+    ui::Label L_qty_num{*this, "L_qty_num", "", {9500, 30, 900, 255}};
+    ui::Label L_k_stylus{*this, "L_k_stylus", "", {10500, 30, 900, 255}};
+    ui::Label L_wait{*this, "L_wait", "連線中...", {11500, 30, 1000, 255}};
+    // The ex-rights notice on the main pane (the drawing sets its top and
+    // shows it; it sizes itself to its text).
+    ui::Label L_rev{P_main_m, "L_rev", "", {200, 180, 5400, 255}};
     // The name labels of the main pane (candlestick patterns, price levels),
     // parked above the pane by each drawing of the main chart.
     ui::Label L_kline[12]{

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "chart/chart_state.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/tools/tool_lamps.h"
@@ -68,10 +69,6 @@ KeyInput& chart_key_input() {
 }
 
 namespace {
-
-// Keypad minus arrives as the minus key's code where the toolkit does not
-// tell the keypad apart.
-constexpr int kMinusKey = 189;
 
 void toggle(int& flag) { flag = toggle_flag(flag); }
 
@@ -263,7 +260,7 @@ void run_keys(ChartState& s, KeyInput& keys, KeyHost& host) {
         s.recalc_flag = -1;
         host.redraw_all();
     }
-    if (repeat(k::subtract) || repeat(kMinusKey)) {
+    if (repeat(k::subtract)) {
         s.bar_width = std::max(s.bar_width / 1.25f, 0.125f);
         zoom_margin(s);
         s.recalc_flag = -1;
@@ -434,12 +431,6 @@ void store_operator_code(const std::filesystem::path& file, const std::string& c
 namespace {
 
 constexpr double kTwipsPerPixel = 15;
-
-std::filesystem::path data_file(const char* name) {
-    const std::string& dir = db::folders().data_dir;
-    if (dir.empty()) return {};
-    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
-}
 
 ui::Canvas* pane_surface(f_pan& w, int p) {
     switch (p) {

@@ -273,6 +273,7 @@ void f_pan::step_stk(int button) {
     }
     if (!next) return;
     const std::string shown = s.cur_stk;
+    const std::string slot0 = common::stock_list().stk_list[0];
     s.cur_stk = *next;
     common::stock_list().stk_list[0] = s.cur_stk;
     s.hold_redraw = -1;
@@ -281,7 +282,9 @@ void f_pan::step_stk(int button) {
         ~Release() { s.hold_redraw = 0; }
     } release{s};
     if (!load_stk()) {
-        s.cur_stk = shown;  // the chart keeps showing the stock it showed
+        // The chart keeps showing the stock it showed, and the list names it.
+        s.cur_stk = shown;
+        common::stock_list().stk_list[0] = slot0;
         return;
     }
     redraw_all(*this);

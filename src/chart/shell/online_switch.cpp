@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "chart/chart_state.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/online_reload.h"
@@ -29,17 +30,11 @@ namespace {
 
 constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
 
-std::filesystem::path folder_file(const std::string& dir, const std::string& name) {
-    if (dir.empty()) return {};
-    std::string path = dir;
-    if (path.back() != '\\') path += "\\";
-    return platform::try_native_path(path + name).value_or(std::filesystem::path{});
-}
 
 }  // namespace
 
 std::string quote_server_base() {
-    const auto file = folder_file(db::folders().data_dir, "online.inf");
+    const auto file = data_file("online.inf");
     if (file.empty() || !common::file_exists(file.string())) return {};
     try {
         auto r = common::RecordReader::from_file(file.string());
@@ -71,8 +66,8 @@ bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::mill
             if (!req->done()) ui::do_events();
         }
         if (req->state() == platform::HttpState::completed && req->result().ok()) {
-            const auto file = folder_file(db::folders().root_dir, "sys2.inf");
-            if (!file.empty()) {
+            if (db::folders().is_set()) {
+                const auto file = db::folders().native_root_file("sys2.inf");
                 common::write_file_bytes(file.string(), req->result().body);
                 parse_rt_page(w, kind);
                 ok = true;

@@ -17,6 +17,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/panes.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
@@ -58,18 +59,6 @@ bool run_step(const std::string& what, const std::function<void()>& fn) {
     return false;
 }
 
-std::filesystem::path folder_file(const std::string& dir, const char* name) {
-    if (dir.empty()) return {};
-    return platform::try_native_path(dir + "\\" + name).value_or(std::filesystem::path{});
-}
-
-std::optional<ui::Color> desk_color(const ChartState& s, int item) {
-    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
-    if (!common::is_numeric(v)) return std::nullopt;
-    const auto c = common::to_int32(common::val(v));
-    if (!c) return std::nullopt;
-    return static_cast<ui::Color>(*c);
-}
 
 void tell_problems(const Problems& problems) {
     if (problems.empty()) return;
@@ -112,16 +101,16 @@ void serve_handover(f_pan& w, ChartState& s, std::string& word) {
 // "chg_setup": the desk settings again.
 void serve_setup(f_pan& w, ChartState& s) {
     Problems problems;
-    s.desk_setup = read_desk_setup(folder_file(db::folders().user_dir, "intable.fng"), problems);
+    s.desk_setup = read_desk_setup(user_file("intable.fng"), problems);
     s.desk_setup[37] = wallpaper_on_drive(s.desk_setup[37], db::folders().root_dir);
     s.desk_wallpaper = s.desk_setup[37];
     if (!w.P_back.load_picture(s.desk_wallpaper)) w.P_back.clear_picture();
-    if (auto c = desk_color(s, 35)) w.C_tmp_stk.set_back_color(*c);
-    if (auto c = desk_color(s, 45)) s.frame_color = *c;
+    if (auto c = desk_color(s.desk_setup, 35)) w.C_tmp_stk.set_back_color(*c);
+    if (auto c = desk_color(s.desk_setup, 45)) s.frame_color = *c;
     build_pane_backgrounds(w);
     paint_all(w);
     auto fore = [&](ui::Control& control, int item) {
-        if (auto c = desk_color(s, item)) control.set_fore_color(*c);
+        if (auto c = desk_color(s.desk_setup, item)) control.set_fore_color(*c);
     };
     fore(w.L_stkno, 38);
     fore(w.L_stkname, 39);
@@ -210,7 +199,7 @@ void serve_commentary(f_pan& w, ChartState& s) {
 // Step 6: the indicator list of tec_1.inf again.
 void serve_tec_list(f_pan& w, ChartState& s) {
     Problems problems;
-    const auto names = read_tec_names(folder_file(db::folders().data_dir, "tec_1.inf"), problems);
+    const auto names = read_tec_names(data_file("tec_1.inf"), problems);
     auto comb = db::open_db(db::Database::comb);
     read_tec_list(&comb, names, s);
     comb.close();

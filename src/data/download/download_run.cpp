@@ -1,8 +1,10 @@
 #include "data/download/download_run.h"
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
+#include "common/records.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
@@ -27,6 +29,25 @@ double seconds_since(const platform::LocalDateTime& start) {
 }
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The answer of the running program `prg` in sys0.inf: its name or "err" and
+// its name as the first value, on a line that is complete. Nothing while the
+// file still holds the parameters, is being written or cannot be read.
+std::optional<std::string> running_program_answer(const std::string& prg) {
+    std::string text;
+    try {
+        text = common::read_text_file(sys0_file().string());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const auto line_end = text.find_first_of("\r\n");
+    if (line_end == std::string::npos) return std::nullopt;
+    common::RecordReader r(text.substr(0, line_end));
+    if (r.at_end()) return std::nullopt;
+    std::string answer = r.read_text();
+    if (answer != prg && answer != "err" + prg) return std::nullopt;
+    return answer;
+}
 
 }  // namespace
 
@@ -120,7 +141,7 @@ bool DownloadRun::run_steps() {
     const auto last = read_last_done_date();
     if (!last) {
         report("No Start Date !!");
-        return false;
+        return auto_;
     }
     const std::string last_done = *last;
 
@@ -147,7 +168,7 @@ bool DownloadRun::run_steps() {
     }
     if (host_.stop_requested()) {
         log("下載程序中止...");
-        return false;
+        return auto_;
     }
 
     // Log sync and pending items.
@@ -162,7 +183,7 @@ bool DownloadRun::run_steps() {
         case ItemDecision::held: break;
         case ItemDecision::run: {
             const auto outcome = run_import_prg(pending[i]);
-            if (outcome == ImportOutcome::stop) return false;
+            if (outcome == ImportOutcome::stop) return auto_;
             if (outcome == ImportOutcome::success) pending[i].item_done = true;
             break;
         }
@@ -253,12 +274,17 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
         }
         std::string answer;
         if (process->running()) {
-            if (settings.import_timeout_secs <= 0 || seconds_since(started) < settings.import_timeout_secs)
+            // A program may answer and go on running: its answer ends the wait.
+            if (auto done = running_program_answer(prg)) {
+                answer = *done;
+            } else if (settings.import_timeout_secs <= 0 || seconds_since(started) < settings.import_timeout_secs) {
                 continue;
-            process->kill();
-            log(prg + " 程式執行逾時,已中止!", true);
-            append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");
-            answer = "err" + prg;
+            } else {
+                process->kill();
+                log(prg + " 程式執行逾時,已中止!", true);
+                append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");
+                answer = "err" + prg;
+            }
         } else {
             // The program has ended, so its answer is complete.
             answer = read_sys0_answer().value_or("");

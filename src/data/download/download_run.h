@@ -7,8 +7,9 @@
 //
 // In automatic mode nothing waits for the user: what the run would show in
 // a box goes to the log and to the error log file download.log in data_dir.
-// An unexpected error ends the run with a log line; in automatic mode the
-// window then closes so that the next automatic run can start.
+// In automatic mode every ending of a run (the end of the items, a missing
+// start date, the stop button, an unexpected error) closes the window after
+// its log line, so that the next automatic run can start.
 
 #include <cstdint>
 #include <memory>

@@ -45,11 +45,13 @@ PageResult result_of(const platform::HttpResult& h) {
 
 std::string PageResult::message() const { return "Error: " + std::to_string(code) + ": " + text; }
 
-PageRequester::PageRequester(std::size_t cell_limit, std::function<void()> pump)
-    : cell_limit_(cell_limit), pump_(std::move(pump)) {}
+PageRequester::PageRequester(std::size_t cell_limit, std::function<void()> pump, std::string work_name)
+    : cell_limit_(cell_limit), pump_(std::move(pump)), work_name_(std::move(work_name)) {}
 
-std::filesystem::path PageRequester::new_file() { return db::folders().native_root_file("new.txt"); }
-std::filesystem::path PageRequester::new1_file() { return db::folders().native_root_file("new1.txt"); }
+std::filesystem::path PageRequester::new_file() const { return db::folders().native_root_file(work_name_ + ".txt"); }
+std::filesystem::path PageRequester::new1_file() const {
+    return db::folders().native_root_file(work_name_ + "1.txt");
+}
 
 std::vector<std::string> PageRequester::cells() const { return read_cell_file(new1_file()); }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The page request of the windows that talk to the data server (the
 // download, the real-time monitor): an asynchronous GET that lets window
-// events run while it waits, the answer saved to new.txt, its cells written
-// to new1.txt in root_dir, and the comparison mode of the two date-list
-// requests. Each window holds one requester with its own state.
+// events run while it waits, the answer saved to a work file in root_dir
+// (new.txt for the download), its cells written to a second one (new1.txt),
+// and the comparison mode of the two date-list requests. Each window holds
+// one requester with its own state and its own work files, so a request of
+// one window never hands its answer to another.
 //
 // A request that fails (no answer, a time-out, an answer other than 2xx)
 // yields no cells: in normal mode new1.txt is removed, so nobody reads an
@@ -36,8 +38,10 @@ struct PageResult {
 class PageRequester {
 public:
     // pump lets pending window events run (ui::do_events in a window); it
-    // may be empty.
-    explicit PageRequester(std::size_t cell_limit = download_cell_limit, std::function<void()> pump = {});
+    // may be empty. work_name names the work files: <work_name>.txt for the
+    // answer, <work_name>1.txt for its cells.
+    explicit PageRequester(std::size_t cell_limit = download_cell_limit, std::function<void()> pump = {},
+                           std::string work_name = "new");
 
     // The page request: GET of the address, waiting (with the pump) for the
     // answer, which is saved, parsed and handed over by req_kind. The cells
@@ -66,8 +70,8 @@ public:
     std::uint64_t file_limit_bytes = std::uint64_t(default_file_limit_mb) << 20;
 
     // The work files in root_dir.
-    static std::filesystem::path new_file();
-    static std::filesystem::path new1_file();
+    std::filesystem::path new_file() const;
+    std::filesystem::path new1_file() const;
 
     // The cell parser: new.txt to new1.txt as the request mode says; clears
     // req_busy. Public for the windows that save an answer themselves.
@@ -79,6 +83,7 @@ private:
 
     std::size_t cell_limit_;
     std::function<void()> pump_;
+    std::string work_name_;
 };
 
 }  // namespace data

@@ -45,7 +45,7 @@ bool holds(const std::vector<std::string>& codes, const std::string& code) {
 
 }  // namespace
 
-F_online::F_online() : ui::Form("F_online"), Inet1(monitor_cell_limit, [] { ui::do_events(); }) {
+F_online::F_online() : ui::Form("F_online"), Inet1(monitor_cell_limit, [] { ui::do_events(); }, "online") {
     set_caption(
         "個股即時監控 (此功能屬於附贈功能，本公司當會儘力維持運作正常，但若出現無法連線、斷訊或其他問題，本公司恕不"
         "負責!!)");

@@ -340,6 +340,10 @@ void F_re_count::C_ok_Click()
         case RecomputeEnd::no_data:
             ui::message_box(first + "無資料!!", ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
             break;
+        case RecomputeEnd::no_calendar:
+            ui::message_box(std::string("user.fan 缺少交易日資料表 ") + kRecomputeCalendarTable + "，未進行重算!!",
+                            ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+            break;
         case RecomputeEnd::bad_options:
         case RecomputeEnd::failed:
             ui::message_box("重算失敗: " + r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");

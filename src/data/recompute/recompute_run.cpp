@@ -24,7 +24,6 @@ namespace {
 RecomputeRun* g_active = nullptr;
 
 // The table whose days are the trading days of the range.
-constexpr const char* kCalendarTable = "2330";
 constexpr int kMinuteRows = 12 * ind::rc_min_slots;  // what the 60-minute series can hold
 
 std::string lower(std::string_view s)
@@ -339,12 +338,14 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
 
         reader.emplace(*user);
-        if (reader->has_day_table(kCalendarTable)) {
-            db::Rows r = user->query(std::string("select stk_date from ") + db::quote_name(kCalendarTable) +
-                                         " where stk_date >= ? and stk_date <= ? order by stk_date",
-                                     {first_key, last_key});
-            while (r.next()) days.push_back(r.text(0));
+        if (!reader->has_day_table(kRecomputeCalendarTable)) {
+            result.end = RecomputeEnd::no_calendar;
+            return result;
         }
+        db::Rows r = user->query(std::string("select stk_date from ") + db::quote_name(kRecomputeCalendarTable) +
+                                     " where stk_date >= ? and stk_date <= ? order by stk_date",
+                                 {first_key, last_key});
+        while (r.next()) days.push_back(r.text(0));
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
         result.error = e.what();

@@ -29,6 +29,7 @@ enum class RecomputeEnd {
     finished,     // every share of every day was reached
     stopped,      // stop() was asked; the shares before it are stored
     no_data,      // alldata has no row of the range (in the code range)
+    no_calendar,  // user.fan lacks the trading-day table "2330": nothing was computed
     bad_options,  // the options at the start were refused (message in `error`)
     failed,       // a database could not be opened or written (message in `error`)
 };
@@ -42,6 +43,9 @@ struct RecomputeResult {
     std::vector<std::string> skipped_codes;  // their codes as alldata holds them, in order (one per skip)
     std::string error;
 };
+
+// The table of user.fan whose days are the trading days of the run.
+inline constexpr const char* kRecomputeCalendarTable = "2330";
 
 // The codes the run reaches: alldata's stk_no from "1101" to "9999", compared as text.
 inline constexpr const char* kRecomputeFirstCode = "1101";

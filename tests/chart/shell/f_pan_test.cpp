@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
 
 #include "app/mdi_form1.h"
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "chart/chart_state.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/windows.h"
 #include "common/records.h"
@@ -216,6 +222,41 @@ TEST_F(ChartWindow, ActivationFlag) {
     EXPECT_EQ(s.pan_active, -1);
 }
 
+TEST_F(ChartWindow, TheReadOutsOfTheTitleStripHoldTheirTextsSideBySide) {
+    chart::f_pan& w = open();
+    EXPECT_FALSE(w.L_wait.visible());  // shown by the online switch only
+    w.L_diff.set_caption("▲20.00 1.99%");
+    EXPECT_GE(w.L_diff.widget()->width(), w.L_diff.widget()->sizeHint().width());
+    const std::vector<ui::Label*> strip = {&w.L_stkno, &w.L_stkname, &w.L_date,  &w.L_o,   &w.L_o_num,
+                                           &w.L_h,     &w.L_h_num,   &w.L_l,     &w.L_l_num, &w.L_c,
+                                           &w.L_c_num, &w.L_diff,    &w.L_qty,   &w.L_qty_num, &w.L_k_stylus};
+    for (std::size_t i = 0; i + 1 < strip.size(); ++i)
+        EXPECT_LE(strip[i]->left() + strip[i]->width(), strip[i + 1]->left()) << strip[i]->name();
+}
+
+TEST_F(ChartWindow, TheButtonColumnStandsClearOfThePanesAndTheSideColumn) {
+    chart::f_pan& w = open();
+    chart::paint_all(w);
+    const double panes_right = w.P_main_r.left() + w.P_main_r.width();
+    const double side_right = w.C_tmp_stk.left() + w.C_tmp_stk.width();
+    ASSERT_GT(panes_right, w.P_main_m.left() + w.P_main_m.width());
+    const std::vector<ui::CommandButton*> column = {&w.C_day,  &w.C_week,   &w.C_month, &w.C_minuate, &w.C_rev,
+                                                    &w.C_prev, &w.C_next,   &w.C_add,   &w.C_sub,     &w.C_top,
+                                                    &w.C_bb,   &w.C_ff,     &w.C_last,  &w.C_online,  &w.C_loop,
+                                                    &w.C_color, &w.C_tec_setup};
+    for (std::size_t i = 0; i < column.size(); ++i) {
+        const ui::CommandButton& b = *column[i];
+        EXPECT_GE(b.left(), panes_right) << b.name();
+        EXPECT_GE(b.left(), side_right) << b.name();
+        for (std::size_t j = i + 1; j < column.size(); ++j) {
+            const ui::CommandButton& o = *column[j];
+            const bool apart = b.left() + b.width() <= o.left() || o.left() + o.width() <= b.left() ||
+                               b.top() + b.height() <= o.top() || o.top() + o.height() <= b.top();
+            EXPECT_TRUE(apart) << b.name() << " and " << o.name();
+        }
+    }
+}
+
 TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
     app::register_windows();
     write_records(folder.file("anno.inf"), {"OFF"});
@@ -228,10 +269,21 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
     auto* w = ui::find_form<chart::f_pan>();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->visible());
-    EXPECT_NE(w->mdi_window(), nullptr);  // a document window of the frame
+    ASSERT_NE(w->mdi_window(), nullptr);  // a document window of the frame
     EXPECT_EQ(chart::chart_state().cur_stk, "2330  台積電");
     EXPECT_EQ(chart::chart_state().day_count, 1);
     EXPECT_EQ(w->L_stkno.caption(), "2330");
+
+    // It fills the frame's client area, at start-up and when opened again.
+    for (int round = 0; round < 2; ++round) {
+        ui::do_events();
+        EXPECT_EQ(w->window_state(), ui::WindowState::maximized) << round;
+        EXPECT_EQ(w->mdi_window()->size(), frame.mdi_area()->viewport()->size()) << round;
+        EXPECT_GT(w->client_width(), ui::pixels_to_twips(frame.mdi_area()->viewport()->width() - 20)) << round;
+        w->unload();
+        ui::do_events();
+        w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+    }
 }
 
 }  // namespace

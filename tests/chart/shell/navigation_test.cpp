@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "chart/chart_window_test.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/render/redraw.h"
+#include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/navigation.h"
 #include "chart/shell/restoration.h"
@@ -349,6 +354,71 @@ TEST_F(NavigationWindow, PeriodSwitchesAndTheChooser) {
     EXPECT_EQ(w.L_k_stylus.caption(), "月Ｋ線");
 }
 
+// The window in a frame of 24,000 twips on stock 1101 with `per_month` days
+// in each of the first `months` months of 2014.
+class ChartOnDays : public ChartWindowTest {
+protected:
+    chart::f_pan& open_on_days(int months, int per_month) {
+        std::vector<test_support::day_bar> days;
+        for (int m = 1; m <= months; ++m)
+            for (int d = 1; d <= per_month; ++d) {
+                char key[8];
+                std::snprintf(key, sizeof key, "A3%02d%02d", m, d);
+                days.push_back({key, 14, 14.5, 13.8, 14.1, 800});
+            }
+        folder.add_stock("1101", "台泥");
+        folder.add_day_bars("1101", days);
+        set_frame_layout();
+        return open();
+    }
+};
+
+TEST_F(ChartOnDays, AMonthViewPagedToItsOldestBarShowsOnlyTheMonthBars) {
+    // Sixty days over three months: the month series is shorter than a screen.
+    chart::f_pan& w = open_on_days(3, 20);
+    chart::ChartState& s = chart::chart_state();
+
+    ui::test::click(w.C_month);
+    ASSERT_EQ(s.last_bar, 3);
+    w.P_main_m.set_recording(true);
+    ui::test::click(w.C_top);
+    ASSERT_GT(s.end_bar, s.last_bar);
+
+    // The read-out shows the newest month; no candle stands right of it.
+    EXPECT_EQ(w.L_date.caption(), std::to_string(static_cast<long>(s.disp_series(3, col::date))));
+    const chart::MainView v =
+        chart::main_view(s, w.P_main_m.scale_width(), w.P_main_m.scale_height(), s.bar_width);
+    int bodies = 0;
+    for (const ui::DrawRecord& r : w.P_main_m.records()) {
+        if (r.op != ui::DrawOp::filled_box || r.x2 - r.x1 != v.body) continue;
+        ++bodies;
+        EXPECT_LE(r.x1, v.x(3) + v.body) << "a body at " << r.x1;
+    }
+    EXPECT_GE(bodies, 3);
+}
+
+TEST_F(ChartOnDays, TheExRightsNoticeStandsOnTheMainPaneWholeInTheLineButtonsColour) {
+    // More days than a screen holds, the last one ex-rights.
+    chart::f_pan& w = open_on_days(12, 28);
+    chart::ChartState& s = chart::chart_state();
+    s.disp_series(s.last_bar, col::mark) = -1;
+    s.disp_series(s.last_bar, col::change) = 1.2f;
+    w.C_color.set_back_color(ui::RGB(0, 200, 255));
+    chart::redraw_all(w);
+    ASSERT_EQ(s.rev_bar, s.last_bar);
+    ui::test::click(w.C_rev);
+    ASSERT_EQ(s.rev_on, 0);
+    ASSERT_TRUE(w.L_rev.visible());
+
+    EXPECT_EQ(w.L_rev.widget()->parentWidget(), w.P_main_m.client_widget());
+    const double H = w.P_main_m.height();
+    EXPECT_TRUE(w.L_rev.top() == 180 || std::abs(w.L_rev.top() - (H - 700)) < 15) << w.L_rev.top();
+    EXPECT_GE(w.L_rev.widget()->width(), w.L_rev.widget()->sizeHint().width());
+    EXPECT_EQ(w.L_rev.caption().substr(0, 6), "還原");
+    EXPECT_NE(w.L_rev.caption().find("並非實際價格"), std::string::npos);
+    EXPECT_EQ(w.L_rev.fore_color(), ui::RGB(0, 200, 255));
+}
+
 TEST_F(NavigationWindow, WalkingTheListLoadsEachEntry) {
     chart::f_pan& w = open();
     chart::ChartState& s = chart::chart_state();
@@ -410,6 +480,18 @@ TEST_F(NavigationWindow, StepByCodeKeepsTheListPlace) {
     EXPECT_EQ(w.L_stkno.caption(), "2330");
     EXPECT_EQ(s.hold_redraw, 0);
     w.step_stk(2);
+    EXPECT_EQ(w.L_stkno.caption(), "1101");
+}
+
+TEST_F(NavigationWindow, AStepToAStockThatCannotBeLoadedKeepsTheChartAndTheListOnTheShownStock) {
+    folder.add_alldata("2330", {{"A30103", 1, 1, 1, 1, 1}});
+    folder.exec(db::Database::user, "update \"2330\" set stk_c = null");
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    ui::test::answer_next_message(ui::Button::ok);
+    w.step_stk(1);
+    EXPECT_EQ(s.cur_stk, "1101  台泥");
+    EXPECT_EQ(common::stock_list().stk_list[0], "1101  台泥");
     EXPECT_EQ(w.L_stkno.caption(), "1101");
 }
 

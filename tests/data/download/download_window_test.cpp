@@ -269,6 +269,19 @@ TEST_F(DownloadWindowTest, NoStartDateKeepsTheWindowOpen) {
     EXPECT_EQ(ui::test::messages()[0].text, "No Start Date !!");
 }
 
+TEST_F(DownloadWindowTest, InAutomaticModeNoStartDateClosesTheWindowAndTheNextStartRunsAgain) {
+    data::download_shared().auto_download = true;
+    EXPECT_EQ(run_download(), nullptr);
+    EXPECT_TRUE(ui::test::messages().empty());
+    EXPECT_EQ(server.hits("/hello.htm"), 1);
+    const std::string log = common::read_text_file((folder.data() / "download.log").string());
+    EXPECT_NE(log.find("No Start Date !!"), std::string::npos);
+
+    // The clock's next start opens a new window, which runs again.
+    EXPECT_EQ(run_download(), nullptr);
+    EXPECT_EQ(server.hits("/hello.htm"), 2);
+}
+
 TEST_F(DownloadWindowTest, OptionsDialogShowsTheLastConfirmedChoice) {
     ui::test::on_modal("F_download_opt", [](ui::Form& form) {
         auto& o = static_cast<data::F_download_opt&>(form);

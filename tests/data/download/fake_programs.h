@@ -6,6 +6,8 @@
 //   first parameter "fail": "err" + name;
 //   "once": "err" + name the first time this program sees it, then success;
 //   "sleep": never answers (sleeps a minute);
+//   "linger": answers, then runs on for a minute;
+//   "half": writes half an answer (no line end), then runs on for a minute;
 //   anything else: the program's name.
 // Program files are padded past the 12,000-byte minimum.
 
@@ -42,12 +44,14 @@ p=$(sed -n 3p sys0.inf | tr -d '"\r')
 echo "$me $d $s $p" >> runs.log
 answer="$me"
 if [ "$p" = "sleep" ]; then sleep 60; exit 0; fi
+if [ "$p" = "half" ]; then printf '"%s' "$me" > sys0.inf; exec sleep 60 >/dev/null 2>&1; fi
 if [ "$p" = "fail" ]; then answer="err$me"; fi
 if [ "$p" = "once" ] && [ ! -e "$me.failed" ]; then touch "$me.failed"; answer="err$me"; fi
 if [ "$answer" = "$me" ]; then
   sqlite3 tovek/comb.fan "update dload set p_ok='Y', p_prg='$me', p_time='2015-12-14 09:00:00' where p_date='$d' and p_seq=$s" || answer="err$me"
 fi
 printf '"%s"\r\n' "$answer" > sys0.inf.tmp && mv sys0.inf.tmp sys0.inf
+if [ "$p" = "linger" ]; then exec sleep 60 >/dev/null 2>&1; fi
 exit 0
 )", size);
 }

@@ -141,6 +141,23 @@ TEST_F(ImportTest, AProgramThatNeverAnswersIsEndedAtTheTimeOut) {
     EXPECT_EQ(server.hits("/err.asp"), 1);
 }
 
+TEST_F(ImportTest, AnAnswerEndsTheWaitWhileTheProgramRunsOnButHalfAnAnswerDoesNot) {
+    install_program(folder.data(), "imp_main", import_script());
+    run.settings.import_timeout_secs = 3600;
+    auto it = item("A41214", "400", "Daily", "linger", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_LT(host.steps, 100);
+    EXPECT_FALSE(host.logged("程式執行逾時"));
+    EXPECT_EQ(server.hits("/rep2.asp"), 1);
+
+    host.steps = 0;
+    run.settings.import_timeout_secs = 20;
+    it = item("A41214", "400", "Update", "half", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    EXPECT_EQ(host.steps, 4);
+    EXPECT_TRUE(host.logged("程式執行逾時"));
+}
+
 TEST_F(ImportTest, StopLeavesTheProgramRunning) {
     install_program(folder.data(), "imp_main", import_script());
     host.stop = true;

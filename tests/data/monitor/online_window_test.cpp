@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "data/download/page_request.h"
 #include "data/monitor/f_online.h"
 #include "data/monitor/online_board.h"
 #include "feed_fixture.h"
@@ -122,6 +123,18 @@ TEST_F(OnlineWindowTest, StartPollsTheFeedAndDrawsTheBoard) {
     f.show_online_rows();
     EXPECT_TRUE(cell_line(f, 506.5, 400, q2.y(20.35f), ui::colors::yellow));
     EXPECT_TRUE(ui::test::messages().empty());
+}
+
+TEST_F(OnlineWindowTest, APollLeavesTheDownloadsWorkFilesAlone) {
+    // The download's date list, waiting for its second request.
+    data::PageRequester download;
+    folder.write_root_file("new1.txt", "\"A41211\"\r\n\"\"\r\n");
+    ASSERT_EQ(download.cells(), (std::vector<std::string>{"A41211", ""}));
+
+    auto& f = open();
+    ui::test::click(f.C_start);
+    EXPECT_EQ(codes(f), (std::vector<float>{1101, 2002, 2330}));
+    EXPECT_EQ(download.cells(), (std::vector<std::string>{"A41211", ""}));
 }
 
 TEST_F(OnlineWindowTest, ProblemsShowInTheStatusLineAndKeepTheBoard) {

@@ -236,6 +236,20 @@ TEST_F(FReCountTest, ARangeWithoutDataSaysSo)
     EXPECT_TRUE(f.C_ok.enabled());
 }
 
+TEST_F(FReCountTest, AMissingTradingDayTableIsNamedInsteadOfAFinish)
+{
+    add_stock("1101", 2);
+    F_re_count& f = open();
+    ui::test::click(f.Chk(RcItemId::rsi));
+    f.C_date.set_caption(keys[0]);
+    f.C_date2.set_caption(keys.back());
+    answer_next_message(ui::Button::yes);
+    answer_next_message(ui::Button::ok);
+    ui::test::click(f.C_ok);
+    EXPECT_EQ(last_message(), "user.fan 缺少交易日資料表 2330，未進行重算!!");
+    EXPECT_EQ(wisescan_rows(), 0);
+}
+
 class FReCountRunningTest : public FReCountTest {
 protected:
     void SetUp() override
