@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "common/dates.h"
 #include "common/strings.h"
@@ -44,7 +47,7 @@ std::set<std::string> table_names(db::Connection& c)
     return out;
 }
 
-int32_t date_number_of(const std::string& key)
+int32_t date_number_of(std::string_view key)
 {
     return common::date_number_from_key(key).value_or(0);
 }
@@ -96,7 +99,7 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
         {date, limit});
     while (r.next()) {
         ind::Bar b;
-        b.date = date_number_of(r.text(0));
+        b.date = date_number_of(r.text_view(0));
         b.open = single_of(r, 1);
         b.high = single_of(r, 2);
         b.low = single_of(r, 3);
@@ -275,6 +278,121 @@ private:
     ShareData s_;  // buffers reused from share to share
 };
 
+// One alldata row of the run: a share on a day.
+struct Task {
+    const std::string* date = nullptr;
+    std::string raw;   // stk_no as alldata holds it
+    std::string code;  // trimmed
+    bool fit = false;  // a code the run recomputes (four characters, a day table)
+};
+
+// A share recomputed on a worker, with the parameters it used.
+struct Outcome {
+    ind::RcParams params;
+    std::optional<ind::RcRow> row;
+};
+
+// Recomputes a share; a table that cannot be read gives no row (the share is skipped).
+std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, const ind::RcParams& p)
+{
+    try {
+        return reader.recompute(t.code, *t.date, p);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Worker threads that recompute the fit tasks ahead of the run, in task
+// order, at most a window of tasks ahead of the one the run waits for. Each
+// worker reads through connections of its own thread.
+class ShareWorkers {
+public:
+    ShareWorkers(const std::vector<Task>& tasks, int threads, const ind::RcParams& params)
+        : tasks_(tasks), params_(params), window_(static_cast<std::size_t>(16 * threads))
+    {
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+    }
+    ShareWorkers(const ShareWorkers&) = delete;
+    ShareWorkers& operator=(const ShareWorkers&) = delete;
+    ~ShareWorkers()
+    {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // The parameters for the tasks not begun yet.
+    void set_params(const ind::RcParams& p)
+    {
+        std::lock_guard lock(m_);
+        params_ = p;
+    }
+
+    // Waits for task i (a fit one) and hands over its outcome; nothing when no
+    // worker could compute it (its connection would not open).
+    std::optional<Outcome> take(std::size_t i)
+    {
+        std::unique_lock lock(m_);
+        waiting_for_ = i;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return done_.count(i) != 0; });
+        auto it = done_.find(i);
+        std::optional<Outcome> out = std::move(it->second);
+        done_.erase(it);
+        return out;
+    }
+
+private:
+    void work()
+    {
+        std::optional<db::Connection> user;
+        std::optional<ShareReader> reader;
+        try {
+            user.emplace(db::open_db(db::Database::user));
+            reader.emplace(*user);
+        } catch (const std::exception&) {
+            // The run's own thread computes what the workers cannot.
+        }
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || (next_ < tasks_.size() && next_ < waiting_for_ + window_); });
+            if (stop_) return;
+            const std::size_t i = next_++;
+            if (!tasks_[i].fit) continue;
+            std::optional<Outcome> o;
+            if (reader) {
+                o.emplace(Outcome{params_, {}});
+                lock.unlock();
+                o->row = recompute_or_skip(*reader, tasks_[i], o->params);
+                lock.lock();
+            }
+            done_.emplace(i, std::move(o));
+            cv_.notify_all();
+        }
+    }
+
+    const std::vector<Task>& tasks_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::map<std::size_t, std::optional<Outcome>> done_;  // finished tasks not taken yet
+    ind::RcParams params_;
+    std::size_t next_ = 0;         // the next task to hand out
+    std::size_t waiting_for_ = 0;  // the task the run waits for
+    const std::size_t window_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+int worker_count(int asked)
+{
+    if (asked > 0) return std::min(asked, kMaxRecomputeThreads);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMaxRecomputeThreads);
+}
+
 // Marks the run as the program's active one for its lifetime.
 class ActiveRun {
 public:
@@ -351,44 +469,61 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    WisescanWriter writer(*comb);
+    std::vector<Task> tasks;
     try {
         for (const std::string& date : days) {
-            std::vector<std::string> codes;
-            {
-                db::Rows r = comb->query(
-                    "select stk_no from alldata where stk_date = ? and stk_no >= ? and stk_no <= ?"
-                    " order by stk_no",
-                    {date, kRecomputeFirstCode, kRecomputeLastCode});
-                while (r.next()) codes.push_back(r.text(0));
+            db::Rows r = comb->query(
+                "select stk_no from alldata where stk_date = ? and stk_no >= ? and stk_no <= ?"
+                " order by stk_no",
+                {date, kRecomputeFirstCode, kRecomputeLastCode});
+            while (r.next()) {
+                Task t;
+                t.date = &date;
+                t.raw = r.text(0);
+                t.code = common::trim(t.raw);
+                t.fit = t.code.size() == 4 && db::is_valid_name(t.code) && reader->has_day_table(t.code);
+                tasks.push_back(std::move(t));
             }
-            for (const std::string& raw : codes) {
-                if (read_options) {
-                    const ind::RcParseResult now = ind::rc_parse_options(read_options());
-                    if (now.ok()) params = now.params;
+        }
+    } catch (const std::exception& e) {
+        result.end = RecomputeEnd::failed;
+        result.error = e.what();
+        return result;
+    }
+
+    const int workers = worker_count(threads);
+    std::optional<ShareWorkers> ahead;
+    if (workers > 1) ahead.emplace(tasks, workers, params);
+    WisescanWriter writer(*comb);
+    try {
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            const Task& t = tasks[i];
+            if (read_options) {
+                const ind::RcParseResult now = ind::rc_parse_options(read_options());
+                if (now.ok() && !(now.params == params)) {
+                    params = now.params;
+                    if (ahead) ahead->set_params(params);
                 }
-                const std::string code = common::trim(raw);
-                std::optional<ind::RcRow> row;
-                if (code.size() == 4 && db::is_valid_name(code) && reader->has_day_table(code)) {
-                    try {
-                        row = reader->recompute(code, date, params);
-                    } catch (const std::exception&) {
-                        row.reset();  // a table that cannot be read: this share is skipped
-                    }
-                }
-                if (row) {
-                    writer.store(code, date, row->cells());
-                    ++result.stored;
-                } else {
-                    ++result.skipped;
-                    result.skipped_codes.push_back(raw);
-                }
-                ++result.done;
-                if (on_progress) on_progress(result.done, result.total);
-                if (stop_) {
-                    result.end = RecomputeEnd::stopped;
-                    return result;
-                }
+            }
+            std::optional<ind::RcRow> row;
+            if (t.fit) {
+                std::optional<Outcome> o;
+                if (ahead) o = ahead->take(i);
+                if (o && o->params == params) row = std::move(o->row);
+                else row = recompute_or_skip(*reader, t, params);
+            }
+            if (row) {
+                writer.store(t.code, *t.date, row->cells());
+                ++result.stored;
+            } else {
+                ++result.skipped;
+                result.skipped_codes.push_back(t.raw);
+            }
+            ++result.done;
+            if (on_progress) on_progress(result.done, result.total);
+            if (stop_) {
+                result.end = RecomputeEnd::stopped;
+                return result;
             }
         }
     } catch (const std::exception& e) {

@@ -13,7 +13,9 @@
 #include "data/recompute/rc_market.h"
 #include "indicators/recompute_marks.h"
 #include "indicators/recompute_options.h"
+#include "sample_data/builder.h"
 #include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -324,6 +326,69 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase)
     EXPECT_EQ(failed.end, RecomputeEnd::failed);
     EXPECT_FALSE(failed.error.empty());
     EXPECT_FALSE(data::recompute_running());
+}
+
+// Every column of every wisescan row, in key order.
+std::vector<std::string> wisescan_dump()
+{
+    std::vector<std::string> out;
+    auto c = db::open_db(db::Database::comb);
+    auto r = c.query("select * from wisescan order by stk_no, stk_date");
+    while (r.next()) {
+        std::string row;
+        for (int i = 0; i < r.column_count(); ++i) row += r.column_name(i) + "=" + r.text(i) + "|";
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+TEST(RecomputeRunThreads, TheThreadedRunStoresWhatTheOneThreadRunStores)
+{
+    test_support::TempDir dir;
+    sample::Options o;
+    o.stocks = 30;
+    o.years = 2;
+    o.quiet = true;
+    sample::build_data_folder(dir.path(), o);
+    const db::DataFolders saved = db::folders();
+    db::folders().set_root("C:\\", dir.path());
+    const std::filesystem::path comb = db::folders().native_data_file("comb.fan");
+    const std::filesystem::path start = dir.path() / "comb.start";
+
+    std::vector<std::string> days;
+    {
+        auto r = db::open_db(db::Database::user).query("select stk_date from \"2330\" order by stk_date desc limit 3");
+        while (r.next()) days.insert(days.begin(), r.text(0));
+    }
+    ASSERT_EQ(days.size(), 3u);
+    ASSERT_TRUE(db::close_connections_to(comb));
+    std::filesystem::copy_file(comb, start);
+
+    // Every item, and a parameter changed by the dialog part way through.
+    auto run_with = [&](int threads) {
+        EXPECT_TRUE(db::close_connections_to(comb));
+        std::filesystem::copy_file(start, comb, std::filesystem::copy_options::overwrite_existing);
+        RecomputeRun run;
+        run.threads = threads;
+        int reads = 0;
+        run.read_options = [&] {
+            ind::RcOptions opt = every_item();
+            if (++reads > 40) opt[RcItemId::rsi].boxes[0] = "9";
+            return opt;
+        };
+        const auto r = run.run(days.front(), days.back());
+        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+        EXPECT_GT(r.stored, 60);
+        return std::make_pair(r.stored, wisescan_dump());
+    };
+    const auto one = run_with(1);
+    const auto four = run_with(4);
+    EXPECT_EQ(four.first, one.first);
+    ASSERT_EQ(four.second.size(), one.second.size());
+    for (std::size_t i = 0; i < one.second.size(); ++i) EXPECT_EQ(four.second[i], one.second[i]);
+
+    db::close_idle_connections();
+    db::folders() = saved;
 }
 
 }  // namespace
