@@ -342,11 +342,11 @@ std::vector<std::string> wisescan_dump()
     return out;
 }
 
-TEST(RecomputeRunThreads, TheThreadedRunStoresWhatTheOneThreadRunStores)
+TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores)
 {
     test_support::TempDir dir;
     sample::Options o;
-    o.stocks = 30;
+    o.stocks = 12;
     o.years = 2;
     o.quiet = true;
     sample::build_data_folder(dir.path(), o);
@@ -357,35 +357,51 @@ TEST(RecomputeRunThreads, TheThreadedRunStoresWhatTheOneThreadRunStores)
 
     std::vector<std::string> days;
     {
-        auto r = db::open_db(db::Database::user).query("select stk_date from \"2330\" order by stk_date desc limit 3");
+        auto user = db::open_db(db::Database::user);
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 25");
         while (r.next()) days.insert(days.begin(), r.text(0));
     }
-    ASSERT_EQ(days.size(), 3u);
+    ASSERT_EQ(days.size(), 25u);  // more than one block of days
     ASSERT_TRUE(db::close_connections_to(comb));
     std::filesystem::copy_file(comb, start);
 
-    // Every item, and a parameter changed by the dialog part way through.
-    auto run_with = [&](int threads) {
+    // Every item, and a parameter changed by the dialog part way through:
+    // after the 40th share of the range.
+    auto run_with = [&](int threads, bool day_by_day) {
         EXPECT_TRUE(db::close_connections_to(comb));
         std::filesystem::copy_file(start, comb, std::filesystem::copy_options::overwrite_existing);
-        RecomputeRun run;
-        run.threads = threads;
-        int reads = 0;
-        run.read_options = [&] {
-            ind::RcOptions opt = every_item();
-            if (++reads > 40) opt[RcItemId::rsi].boxes[0] = "9";
-            return opt;
+        int shares = 0, stored = 0;
+        auto run_days = [&](const std::string& first, const std::string& last) {
+            RecomputeRun run;
+            run.threads = threads;
+            run.on_progress = [&](int, int) { ++shares; };
+            run.read_options = [&] {
+                ind::RcOptions opt = every_item();
+                if (shares >= 40) opt[RcItemId::rsi].boxes[0] = "9";
+                return opt;
+            };
+            const auto r = run.run(first, last);
+            EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+            stored += r.stored;
         };
-        const auto r = run.run(days.front(), days.back());
-        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
-        EXPECT_GT(r.stored, 60);
-        return std::make_pair(r.stored, wisescan_dump());
+        if (day_by_day) {
+            for (const std::string& d : days) run_days(d, d);
+        } else {
+            run_days(days.front(), days.back());
+        }
+        EXPECT_GT(stored, 200);
+        return std::make_pair(stored, wisescan_dump());
     };
-    const auto one = run_with(1);
-    const auto four = run_with(4);
-    EXPECT_EQ(four.first, one.first);
-    ASSERT_EQ(four.second.size(), one.second.size());
-    for (std::size_t i = 0; i < one.second.size(); ++i) EXPECT_EQ(four.second[i], one.second[i]);
+    // Each day read on its own, then the range sliding over its days, on one
+    // thread and on four.
+    const auto apart = run_with(1, true);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        const auto range = run_with(threads, false);
+        EXPECT_EQ(range.first, apart.first);
+        ASSERT_EQ(range.second.size(), apart.second.size());
+        for (std::size_t i = 0; i < apart.second.size(); ++i) EXPECT_EQ(range.second[i], apart.second[i]);
+    }
 
     db::close_idle_connections();
     db::folders() = saved;
