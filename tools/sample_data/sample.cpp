@@ -21,7 +21,8 @@ Sample generate_sample(const Options& o) {
     }
     if (days.size() < 2) throw std::invalid_argument("the sample needs at least two trading days");
     const int share_count = o.stocks > 0 ? o.stocks : static_cast<int>(all_shares().size());
-    if (o.years > kMaxYears) throw std::invalid_argument("a sample covers at most " + std::to_string(kMaxYears) + " years");
+    if (o.years > kMaxYears)
+        throw std::invalid_argument("a sample covers at most " + std::to_string(kMaxYears) + " years");
     s.market = simulate_market(days, share_count, o.seed);
     for (const auto& sh : s.market.shares) {
         s.fundamentals.push_back(make_fundamentals(sh, s.market, o.seed));

@@ -387,28 +387,31 @@ std::map<KeptKey, std::shared_ptr<detail::Handle>>& kept() {
     return *m;
 }
 
-// Handles are closed outside the lock: closing one may checkpoint its log.
-void close_now(std::vector<std::shared_ptr<detail::Handle>>& dropped) { dropped.clear(); }
+// Closes the kept connections whose key and handle `drop` picks. The handles
+// are released after the lock (declared after them): closing one may write
+// its log back.
+template <class Pick>
+void close_kept_if(const Pick& drop) {
+    std::vector<std::shared_ptr<detail::Handle>> dropped;
+    std::lock_guard lock(g_kept_mutex);
+    auto& m = kept();
+    for (auto it = m.begin(); it != m.end();) {
+        if (drop(it->first, it->second)) {
+            dropped.push_back(std::move(it->second));
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 struct ThreadKept {
     ~ThreadKept() {
-        std::vector<std::shared_ptr<detail::Handle>> dropped;
-        {
-            std::lock_guard lock(g_kept_mutex);
-            auto& m = kept();
-            const auto me = std::this_thread::get_id();
-            for (auto it = m.begin(); it != m.end();) {
-                if (it->first.first == me) {
-                    dropped.push_back(std::move(it->second));
-                    it = m.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-        }
-        close_now(dropped);
+        const auto me = std::this_thread::get_id();
+        close_kept_if([&](const KeptKey& k, const auto&) { return k.first == me; });
     }
 };
+
 thread_local ThreadKept t_kept;
 
 }  // namespace
@@ -441,39 +444,13 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
 
 bool close_connections_to(const std::filesystem::path& file) {
     const std::string name = file.string();
-    std::vector<std::shared_ptr<detail::Handle>> dropped;
-    {
-        std::lock_guard lock(g_kept_mutex);
-        auto& m = kept();
-        for (auto it = m.begin(); it != m.end();) {
-            if (it->first.second == name) {
-                dropped.push_back(std::move(it->second));
-                it = m.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    close_now(dropped);
+    close_kept_if([&](const KeptKey& k, const auto&) { return k.second == name; });
     std::lock_guard lock(g_files_mutex);
     return open_files().count(name) == 0;
 }
 
 void close_idle_connections() {
-    std::vector<std::shared_ptr<detail::Handle>> dropped;
-    {
-        std::lock_guard lock(g_kept_mutex);
-        auto& m = kept();
-        for (auto it = m.begin(); it != m.end();) {
-            if (it->second.use_count() == 1) {
-                dropped.push_back(std::move(it->second));
-                it = m.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    close_now(dropped);
+    close_kept_if([](const KeptKey&, const std::shared_ptr<detail::Handle>& h) { return h.use_count() == 1; });
 }
 
 int kept_connection_count() {
