@@ -357,6 +357,11 @@ int Statement::run(const Params& p) {
 // ---------------------------------------------------------------- connection
 
 Connection Connection::open_file(const std::filesystem::path& file, OpenMode mode) {
+    // SQLite's memory statistics take one lock of the whole process at every
+    // allocation, which threads reading their own databases would queue on.
+    // Set before SQLite's first use (later the call is refused, harmlessly).
+    static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)statistics_off;
     const FileId before = file_id(file);
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
