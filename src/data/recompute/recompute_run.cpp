@@ -497,6 +497,9 @@ private:
         std::optional<ShareReader> reader;
         try {
             user.emplace(db::open_db(db::Database::user));
+            // One read transaction for all the worker's shares: no lock
+            // traffic on the shared log index per share.
+            user->exec("begin");
             reader.emplace(*user, &days_);
         } catch (const std::exception&) {
             // The run's own thread computes what the workers cannot.

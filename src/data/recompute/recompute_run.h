@@ -17,7 +17,9 @@
 // in share order, reads the options and reports the progress, all as a run on
 // one thread does. A share computed ahead with parameters that have changed
 // since is computed again with the new ones, so the stored rows are those of
-// a run on one thread. A run over several days reads a share's rows once for
+// a run on one thread. Each worker reads user.fan in one read transaction
+// (the day tables as they stood when it began), which spares the lock
+// traffic of a transaction per share. A run over several days reads a share's rows once for
 // a block of days and cuts each day's rows from them.
 //
 //   data::RecomputeRun run;
