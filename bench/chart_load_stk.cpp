@@ -1,7 +1,9 @@
 // Loading one stock into the chart: the day table of a stock with 10,000
 // trading days read once and built into the day, week and month series and
 // their chip series, plus the price levels and the fundamentals captions.
-// Goal: under 20 ms per load (the online refresh reloads every five seconds).
+// user.fan holds as many per-code tables as a whole market's (about 2,000),
+// so a load that opens its own connection pays for reading that schema.
+// Goal: under 15 ms per load (the online refresh reloads every five seconds).
 
 #include <benchmark/benchmark.h>
 
@@ -11,11 +13,13 @@
 
 #include "chart/shell/stock_loader.h"
 #include "common/dates.h"
+#include "data/db/schema.h"
 #include "support/data_folder.h"
 
 namespace {
 
 constexpr int kDays = 10000;
+constexpr int kOtherTables = 2000;
 
 void add_history(test_support::DataFolder& folder) {
     folder.add_stock("2330", "台積電");
@@ -40,6 +44,13 @@ void add_history(test_support::DataFolder& folder) {
     }
     folder.insert_rows(db::Database::user, "2330", cols, rows);
     folder.insert(db::Database::comb, "profile", {{"stk_no", "2330"}, {"fd1", 2593}});
+    {
+        auto user = folder.open(db::Database::user);
+        db::Transaction tx(user);
+        for (int i = 0; i < kOtherTables; ++i)
+            db::create_code_table(user, db::CodeTable::day, std::to_string(3000 + i));
+        tx.commit();
+    }
     for (int p = 0; p < 40; ++p)
         folder.insert(db::Database::comb, "pres",
                       {{"stk_no", "2330"}, {"price", 40 + p}, {"wt", p}, {"f_hold", p}, {"t_hold", 1}, {"s_hold", 2}});

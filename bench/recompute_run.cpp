@@ -10,6 +10,9 @@
 // reads). Building the large folder takes tens of seconds and several
 // hundred MB of the temporary directory; each folder is built once.
 //
+// The run reads and computes the shares on worker threads; the wall time is
+// the figure (the CPU time is the run's own thread's).
+//
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,
 // reading the day rows and reading the five-minute rows.
@@ -123,12 +126,13 @@ ind::RcOptions daily_items()
     return o;
 }
 
-void run_market(benchmark::State& state, const ind::RcOptions& options)
+void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0)
 {
     const int stocks = static_cast<int>(state.range(0));
     Market& m = market(stocks);
     for (auto _ : state) {
         data::RecomputeRun run;
+        run.threads = threads;
         // As the dialog does: the options are read again for every stock.
         run.read_options = [&] { return options; };
         const data::RecomputeResult r = run.run(m.keys.back(), m.keys.back());
@@ -140,8 +144,11 @@ void run_market(benchmark::State& state, const ind::RcOptions& options)
     state.SetItemsProcessed(state.iterations() * stocks);
 }
 
-// The full run with every item checked.
+// The full run with every item checked, with a worker per core (at most
+// eight), with two and on the run's own thread alone.
 void BM_RecomputeRun(benchmark::State& state) { run_market(state, every_item()); }
+void BM_RecomputeRunTwoThreads(benchmark::State& state) { run_market(state, every_item(), 2); }
+void BM_RecomputeRunOneThread(benchmark::State& state) { run_market(state, every_item(), 1); }
 
 // Without the weekly and minute items: only the newest 151 day rows are read.
 void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
@@ -193,15 +200,41 @@ void BM_ReadMinuteRows(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
 
+// One stock's day rows read alone, as a window reads them: an operation that
+// opens user.fan (a whole market's schema), reads every day row of the share
+// and ends. items_per_second = day rows per second.
+void BM_ReadOneStockDays(benchmark::State& state)
+{
+    Market& m = market(static_cast<int>(state.range(0)));
+    const std::string table = db::quote_name(m.codes[m.codes.size() / 2]);
+    int64_t rows = 0;
+    for (auto _ : state) {
+        auto user = db::open_db(db::Database::user);
+        db::Rows r = user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + table +
+                                " order by stk_date");
+        double sum = 0;
+        while (r.next()) {
+            for (int c = 1; c < 6; ++c) sum += r.real(c);
+            benchmark::DoNotOptimize(r.text(0));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(rows);
+}
+
 // The small market first, then the large one (each folder is built once).
-BENCHMARK(BM_RecomputeRun)->Arg(60)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunDailyItems)->Arg(60)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRun)->Arg(60)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)->Arg(60)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({60, 151})->Args({60, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({60, 612})->Args({60, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRun)->Arg(1800)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunDailyItems)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRun)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunTwoThreads)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunOneThread)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({1800, 151})->Args({1800, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({1800, 612})->Args({1800, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneStockDays)->Arg(1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "data/compact/compact_db.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
 
@@ -144,6 +145,8 @@ StartupLoad run_startup_load() {
                                "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
         db::folders().set_root(*probed);
     }
+    // A database left aside by an interrupted compaction is put back first.
+    for (std::string& p : data::recover_databases()) out.problems.push_back(std::move(p));
 
     // The shared variables.
     sh.version_tag = kVersionTag;

@@ -180,45 +180,6 @@ bool is_numeric(std::string_view t)
     return i == n;
 }
 
-double round_even(double x)
-{
-    if (!std::isfinite(x))
-        return x;
-    double f = std::floor(x);
-    double diff = x - f;
-    if (diff > 0.5)
-        return f + 1.0;
-    if (diff < 0.5)
-        return f;
-    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
-}
-
-double fix(double x)
-{
-    return std::trunc(x);
-}
-
-double int_floor(double x)
-{
-    return std::floor(x);
-}
-
-std::optional<std::int16_t> to_int16(double x)
-{
-    double r = round_even(x);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        return std::nullopt;
-    return static_cast<std::int16_t>(r);
-}
-
-std::optional<std::int32_t> to_int32(double x)
-{
-    double r = round_even(x);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        return std::nullopt;
-    return static_cast<std::int32_t>(r);
-}
-
 std::int16_t cint(double x)
 {
     auto v = to_int16(x);
@@ -233,15 +194,6 @@ std::int32_t clng(double x)
     if (!v)
         throw OverflowError("value " + number_text(x) + " does not fit a 32-bit integer");
     return *v;
-}
-
-double single(double x)
-{
-    // Beyond the largest float plus half a step the conversion overflows.
-    static const double limit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
-    if (std::fabs(x) >= limit)
-        return std::copysign(HUGE_VAL, x);
-    return static_cast<double>(static_cast<float>(x));
 }
 
 }  // namespace common

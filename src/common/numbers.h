@@ -9,6 +9,7 @@
 //   fix: truncation toward zero (fix(-2.7) == -2).
 //   int_floor: the largest whole number not above (int_floor(-2.5) == -3).
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -32,19 +33,37 @@ double val(std::string_view text);
 // signs and hexadecimal are not accepted.
 bool is_numeric(std::string_view text);
 
+// The helpers below are called for each value of a series, so they are
+// inline.
+
 // Nearest whole number, halves to even. Non-finite values are returned as is.
-double round_even(double x);
+inline double round_even(double x) {
+    if (!std::isfinite(x)) return x;
+    const double f = std::floor(x);
+    const double diff = x - f;
+    if (diff > 0.5) return f + 1.0;
+    if (diff < 0.5) return f;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
 
 // Truncation toward zero.
-double fix(double x);
+inline double fix(double x) { return std::trunc(x); }
 
 // Floor.
-double int_floor(double x);
+inline double int_floor(double x) { return std::floor(x); }
 
 // Value stored into a 16-bit / 32-bit signed variable (halves to even);
 // nullopt when the result lies outside the type or x is not finite.
-std::optional<std::int16_t> to_int16(double x);
-std::optional<std::int32_t> to_int32(double x);
+inline std::optional<std::int16_t> to_int16(double x) {
+    const double r = round_even(x);
+    if (!(r >= -32768.0 && r <= 32767.0)) return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+inline std::optional<std::int32_t> to_int32(double x) {
+    const double r = round_even(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
 
 // The same, throwing common::OverflowError where to_int16 / to_int32 give nullopt.
 std::int16_t cint(double x);
@@ -52,6 +71,11 @@ std::int32_t clng(double x);
 
 // Value stored into a single-precision variable: rounded through float.
 // Values beyond the float range become +/-infinity.
-double single(double x);
+inline double single(double x) {
+    // Beyond the largest float plus half a step (2^128 - 2^103) the conversion overflows.
+    constexpr double limit = 0x1.ffffffp127;
+    if (std::fabs(x) >= limit) return std::copysign(HUGE_VAL, x);
+    return static_cast<double>(static_cast<float>(x));
+}
 
 }  // namespace common

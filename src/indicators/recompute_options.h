@@ -81,6 +81,7 @@ struct RcParams {
 
     bool any_hl() const { return ts_hl || ch_hl || ts_big || ch_big || fhold_h || fhold_l; }
     bool any_minute() const { return k15 || k30 || k60; }
+    bool operator==(const RcParams&) const = default;
 };
 
 // A refused box: the item, the box index and the message to show.

@@ -80,6 +80,7 @@ DataFolder::DataFolder(bool with_databases) : root_(dir_.path() / "c"), saved_fo
 }
 
 DataFolder::~DataFolder() {
+    db::close_idle_connections();
     db::folders() = saved_folders_;
     platform::replace_drive_map(saved_drives_);
     db::set_synchronous_writes(saved_sync_);

@@ -18,6 +18,7 @@
 #include "sample_data/builder.h"
 #include "sample_data/options.h"
 #include "sample_data/prices.h"
+#include "sample_data/universe.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -391,11 +392,16 @@ TEST(SampleOptions, CommandLineIsCheckedBeforeAnythingIsBuilt) {
     EXPECT_EQ(ok.options.stocks, 10);
     EXPECT_EQ(ok.options.end, (common::Date{2024, 1, 5}));
     EXPECT_EQ(sample::parse_command_line({"--if-missing"}).mode, sample::Mode::if_missing);
+    const auto largest = sample::parse_command_line({"--if-missing", "--shares", "2000", "--years", "10"});
+    EXPECT_EQ(largest.options.stocks, 2000);
+    EXPECT_EQ(largest.options.years, 10);
     const std::vector<std::vector<std::string>> bad = {
         {},                                  // no target
         {"--out"},                           // no directory
         {"--out", "/x", "--if-missing"},     // both targets
         {"--if-missing", "--stocks", "0"},   // out of range
+        {"--if-missing", "--shares", "2001"},
+        {"--if-missing", "--years", "11"},
         {"--if-missing", "--seed", "12ab"},  // not a number
         {"--if-missing", "--end", "20241301"},
         {"--if-missing", "--colour"},
@@ -403,4 +409,20 @@ TEST(SampleOptions, CommandLineIsCheckedBeforeAnythingIsBuilt) {
     for (const auto& args : bad) {
         EXPECT_THROW(sample::parse_command_line(args), std::invalid_argument) << (args.empty() ? "" : args.back());
     }
+}
+
+TEST(SampleUniverse, AWholeMarketOfSharesWithDistinctCodesAndNoMoreThanThat) {
+    const auto shares = sample::sample_shares(sample::kMaxShares);
+    ASSERT_EQ(shares.size(), static_cast<std::size_t>(sample::kMaxShares));
+    EXPECT_EQ(shares.front()->code, "2330");
+    std::set<std::string> codes;
+    for (const auto* s : shares) {
+        codes.insert(s->code);
+        EXPECT_EQ(s->code.size(), 4u) << s->code;
+        EXPECT_TRUE(s->market == 1 || s->market == 2) << s->code;
+    }
+    EXPECT_EQ(codes.size(), shares.size());
+    EXPECT_EQ(sample::sample_shares(3).size(), 3u);
+    EXPECT_THROW(sample::sample_shares(sample::kMaxShares + 1), std::invalid_argument);
+    EXPECT_THROW(sample::sample_shares(0), std::invalid_argument);
 }

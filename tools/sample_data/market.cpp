@@ -295,11 +295,10 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count,
     const int n = static_cast<int>(days.size());
     const Factors f = make_factors(n, seed);
 
-    const auto& all = all_shares();
-    share_count = std::max(1, std::min<int>(share_count, static_cast<int>(all.size())));
-    m.shares.resize(share_count);
-    for (int i = 0; i < share_count; ++i) {
-        m.shares[i].inst = &all[i];
+    const auto shares = sample_shares(share_count);
+    m.shares.resize(shares.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        m.shares[i].inst = shares[i];
         simulate_share(m.shares[i], f, n, days, seed);
         simulate_chips(m.shares[i], seed);
     }

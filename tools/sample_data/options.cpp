@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "sample_data/universe.h"
+
 namespace sample {
 
 namespace {
@@ -33,8 +35,9 @@ std::string usage_text() {
            "  --if-missing         look for tovek\\temp.fan on drives C: to I: (through the\n"
            "                       drive map) and build into C:\\tovek only when none has one\n"
            "  --seed N             random seed (default 1); the same seed gives the same data\n"
-           "  --stocks N           number of shares (default all 85; at least 1)\n"
-           "  --years N            calendar years of trading days (default 5)\n"
+           "  --shares N           number of shares, 1 to 2000 (default the 85 named ones;\n"
+           "                       beyond them made-up shares); --stocks N is the same\n"
+           "  --years N            calendar years of trading days, 1 to 10 (default 5)\n"
            "  --days N             number of trading days instead of --years\n"
            "  --end YYYYMMDD       last trading day (default 20250627)\n"
            "  --minute-days N      newest days with five-minute bars (default 5)\n"
@@ -72,10 +75,10 @@ CommandLine parse_command_line(const std::vector<std::string>& args) {
             set_mode(Mode::if_missing);
         } else if (a == "--seed") {
             o.seed = static_cast<std::uint64_t>(to_number(a, value(), 0, 9223372036854775807LL));
-        } else if (a == "--stocks") {
-            o.stocks = static_cast<int>(to_number(a, value(), 1, 1000));
+        } else if (a == "--shares" || a == "--stocks") {
+            o.stocks = static_cast<int>(to_number(a, value(), 1, kMaxShares));
         } else if (a == "--years") {
-            o.years = static_cast<int>(to_number(a, value(), 1, 30));
+            o.years = static_cast<int>(to_number(a, value(), 1, kMaxYears));
         } else if (a == "--days") {
             o.days = static_cast<int>(to_number(a, value(), 2, 10000));
         } else if (a == "--end") {

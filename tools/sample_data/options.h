@@ -10,9 +10,12 @@
 
 namespace sample {
 
+// The largest sample: shares (universe.h: kMaxShares) and calendar years.
+inline constexpr int kMaxYears = 10;
+
 struct Options {
     std::uint64_t seed = 1;
-    int stocks = 0;                     // number of shares; 0 = all of them
+    int stocks = 0;                     // number of shares; 0 = the 85 named ones
     int years = 5;                      // calendar years of trading days ...
     int days = 0;                       // ... or, when above 0, this many trading days
     common::Date end{2025, 6, 27};      // the last trading day (or the one before it)

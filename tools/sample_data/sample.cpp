@@ -27,6 +27,8 @@ std::vector<common::Date> sample_days(const Options& o) {
 
 Market sample_market(const Options& o) {
     const int share_count = o.stocks > 0 ? o.stocks : static_cast<int>(all_shares().size());
+    if (o.years > kMaxYears)
+        throw std::invalid_argument("a sample covers at most " + std::to_string(kMaxYears) + " years");
     return simulate_market(sample_days(o), share_count, o.seed);
 }
 

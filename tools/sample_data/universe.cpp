@@ -1,5 +1,9 @@
 #include "sample_data/universe.h"
 
+#include <set>
+#include <stdexcept>
+#include <string>
+
 namespace sample {
 
 namespace {
@@ -127,6 +131,61 @@ const std::vector<Instrument>& all_shares() {
         share("5903", "全家", 2, "060", 230, 300, 22, 20, 25, 3.0),
     };
     return v;
+}
+
+namespace {
+
+// The made-up shares after the named ones, on the free codes from 1102 on.
+const std::vector<Instrument>& made_up_shares() {
+    static const std::vector<Instrument> v = [] {
+        static const char* const listed_sectors[] = {"011", "012", "013", "014", "015", "016", "017",
+                                                      "018", "019", "020", "021", "022", "023", "025",
+                                                      "026", "027", "028", "029", "099"};
+        static const char* const otc_sectors[] = {"044", "045", "046", "047", "050", "053", "055", "056",
+                                                  "057", "058", "060"};
+        std::set<std::string> taken;
+        for (const auto& s : all_shares()) taken.insert(s.code);
+        std::vector<Instrument> out;
+        const int wanted = kMaxShares - static_cast<int>(all_shares().size());
+        out.reserve(static_cast<std::size_t>(wanted));
+        // Each field steps through its own cycle, so neighbouring shares differ.
+        for (int code = 1102, i = 0; static_cast<int>(out.size()) < wanted; ++code) {
+            const std::string c = std::to_string(code);
+            if (taken.count(c) != 0) continue;
+            const bool otc = i % 3 == 2;
+            const char* sector = otc ? otc_sectors[i % std::size(otc_sectors)]
+                                     : listed_sectors[i % std::size(listed_sectors)];
+            static const double prices[] = {12, 18, 25, 36, 48, 65, 88, 120, 160, 240, 380, 620};
+            Instrument s = share("", "", otc ? 2 : 1, sector, prices[i % std::size(prices)],
+                                 300.0 + (i * 37) % 6000, 5.0 + (i * 13) % 300, 5.0 + (i * 7) % 50,
+                                 i % 11 == 0 ? 0.0 : 8.0 + (i * 5) % 30, 1.0 + (i % 7));
+            s.code = c;
+            s.name = "樣本" + c;
+            out.push_back(std::move(s));
+            ++i;
+        }
+        return out;
+    }();
+    return v;
+}
+
+}  // namespace
+
+std::vector<const Instrument*> sample_shares(int count) {
+    if (count < 1 || count > kMaxShares)
+        throw std::invalid_argument("a sample holds from 1 to " + std::to_string(kMaxShares) + " shares, not " +
+                                    std::to_string(count));
+    std::vector<const Instrument*> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (const auto& s : all_shares()) {
+        if (static_cast<int>(out.size()) == count) return out;
+        out.push_back(&s);
+    }
+    for (const auto& s : made_up_shares()) {
+        if (static_cast<int>(out.size()) == count) break;
+        out.push_back(&s);
+    }
+    return out;
 }
 
 const std::vector<Instrument>& all_indices() {

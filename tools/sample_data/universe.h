@@ -26,8 +26,15 @@ struct Instrument {
     double yield = 0;      // cash dividend yield, percent
 };
 
-// All shares, in sample order; 2330 is always first.
+// The named shares, in sample order; 2330 is always first.
 const std::vector<Instrument>& all_shares();
+// The most shares a sample can hold: the named ones, then made-up shares
+// ("樣本1102", ...) on free codes from 1102 on, spread over both markets and
+// every sector, so that a sample can be as large as the whole market.
+inline constexpr int kMaxShares = 2000;
+// The first `count` shares of that order (1 to kMaxShares). Throws
+// std::invalid_argument beyond it.
+std::vector<const Instrument*> sample_shares(int count);
 // Market index "000", OTC index "001", the listed sector indices ("011".."029",
 // "099"), the OTC sector indices ("044".."060").
 const std::vector<Instrument>& all_indices();

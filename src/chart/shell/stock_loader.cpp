@@ -308,22 +308,21 @@ void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder&
     DayRow r;
     // A value that must be a number (each cell is fetched once).
     auto number = [&](int i) {
-        const db::Value v = rows.get(i);
-        if (v.is_null())
+        const std::optional<double> v = rows.number(i);
+        if (!v)
             throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
-        return v.as_real();
+        return *v;
     };
     while (rows.next()) {
-        r.stk_date = rows.text(0);
+        r.stk_date = rows.text_view(0);
         r.stk_o = number(1);
         r.stk_h = number(2);
         r.stk_l = number(3);
         r.stk_c = number(4);
         r.stk_diff = number(5);
         r.stk_qty = number(6);
-        r.ex_rights = rows.text(7) == "X";
-        const db::Value num = rows.get(8);
-        r.stk_num = num.is_null() ? std::nullopt : std::optional<double>(num.as_real());
+        r.ex_rights = rows.text_view(7) == "X";
+        r.stk_num = rows.number(8);
         r.ts_ch_baln = number(9);
         r.f_diff = number(10);
         r.t_diff = number(11);

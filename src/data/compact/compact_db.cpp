@@ -21,7 +21,9 @@ const std::array<FixEntry, 6> fix_entries = {{
 
 namespace {
 
-constexpr const char* side_suffixes[] = {"-wal", "-shm", "-journal"};
+// How long the compaction waits for a lock that another connection holds
+// only for a moment (a statement) before it calls the database in use.
+constexpr int kLockWaitMs = 200;
 
 fs::path with_suffix(const fs::path& file, const char* suffix) {
     fs::path p = file;
@@ -52,14 +54,6 @@ bool sound(const fs::path& file) {
 bool file_there(const fs::path& p) {
     std::error_code ec;
     return fs::exists(p, ec);
-}
-
-void remove_work_file_quietly() {
-    try {
-        remove_work_file();
-    } catch (const std::exception&) {
-        // The next compaction deletes it before it starts.
-    }
 }
 
 }  // namespace
@@ -99,61 +93,30 @@ void recover_database(db::Database d, const RenameStep& rename) {
     if (ec) throw CompactError("cannot delete " + backup.string() + ": " + ec.message());
 }
 
-void compact_database(db::Database d, const RenameStep& rename) {
-    recover_database(d, rename);
+std::vector<std::string> recover_databases() {
+    std::vector<std::string> problems;
+    for (db::Database d : db::all_databases) {
+        try {
+            recover_database(d);
+        } catch (const std::exception& e) {
+            problems.push_back(e.what());
+        }
+    }
+    return problems;
+}
+
+void compact_database(db::Database d) {
+    recover_database(d);
     const std::string name = name_of(d);
     const fs::path file = database_file(d);
     if (!file_there(file)) throw CompactError(name + " is missing");
     remove_work_file();
-    const fs::path work = fix_work_file();
-    try {
-        {
-            auto c = db::open_db(d);
-            c.scalar("pragma wal_checkpoint(truncate)");
-            c.exec("vacuum into ?", {work.string()});
-        }
-        // Our connection is closed: a log or shared-memory file left now
-        // belongs to another user of the database.
-        for (const char* s : {"-wal", "-shm"})
-            if (file_there(with_suffix(file, s)))
-                throw CompactError(name + " is in use by another window or program");
-
-        {
-            auto c = db::Connection::open_file(work);
-            auto v = c.scalar("pragma integrity_check");
-            if (!v || v->as_text() != "ok")
-                throw CompactError("the compacted copy of " + name + " fails its check: " +
-                                   (v ? v->as_text() : std::string("no answer")));
-            c.scalar("pragma journal_mode = wal");
-        }
-        for (const char* s : side_suffixes)
-            if (file_there(with_suffix(work, s)))
-                throw CompactError("the compacted copy of " + name + " was not closed cleanly");
-
-        const fs::path backup = fix_backup_file(d);
-        try {
-            do_rename(rename, file, backup);
-        } catch (const std::exception& e) {
-            throw CompactError("cannot move " + name + " aside: " + e.what());
-        }
-        try {
-            do_rename(rename, work, file);
-        } catch (const std::exception& e) {
-            try {
-                do_rename(rename, backup, file);
-            } catch (const std::exception& e2) {
-                throw CompactError("cannot put the compacted copy in place of " + name + " (" + e.what() +
-                                   ") nor the original back (" + e2.what() + "); the original is kept as " +
-                                   backup.string() + " and is put back by the next compaction");
-            }
-            throw CompactError("cannot put the compacted copy in place of " + name + ": " + e.what());
-        }
-        std::error_code ec;
-        fs::remove(backup, ec);  // a backup left here goes at the next compaction
-    } catch (...) {
-        remove_work_file_quietly();
-        throw;
-    }
+    const std::string in_use = name + " is in use by another window or program";
+    if (!db::close_connections_to(file)) throw CompactError(in_use);
+    auto c = db::Connection::open_file(file);
+    if (!c.lock_exclusive(kLockWaitMs)) throw CompactError(in_use);
+    c.exec("vacuum");
+    c.scalar("pragma wal_checkpoint(truncate)");
 }
 
 }  // namespace data

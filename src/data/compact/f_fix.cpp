@@ -80,7 +80,7 @@ void F_fix::C_start_Click() {
             L_chk[i]->set_fore_color(ui::RGB(0, 0, 0));
             L_chk[i]->set_caption("處理中...");
             ui::do_events();
-            compact_database(fix_entries[i].database, rename_step);
+            compact_database(fix_entries[i].database);
             L_chk[i]->set_fore_color(ui::RGB(0, 128, 0));
             L_chk[i]->set_caption("處理完成!!");
             fix_done[i] = true;

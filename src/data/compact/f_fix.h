@@ -21,9 +21,6 @@ public:
     // A database compacted in this opening of the window.
     std::array<bool, 6> fix_done{};
 
-    // The file renames of the replacement (tests put a failing one here).
-    RenameStep rename_step;
-
     std::array<std::unique_ptr<ui::Label>, 8> notice;
     std::array<std::unique_ptr<ui::CheckBox>, 6> chk;
     std::array<std::unique_ptr<ui::Label>, 6> L_chk;

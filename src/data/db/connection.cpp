@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cctype>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "common/format.h"
 #include "common/numbers.h"
@@ -16,6 +22,37 @@ namespace db {
 namespace {
 
 std::atomic<int> g_open_handles{0};
+
+// How long a statement waits for a lock that another connection holds.
+constexpr int kBusyWaitMs = 5000;
+
+// A file's identity on its disk; `exists` false when it could not be read.
+struct FileId {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId file_id(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {true, st.st_dev, st.st_ino};
+}
+
+// Handles open per file name, all threads: whether anything still has a file
+// open before it is replaced.
+std::mutex g_files_mutex;
+std::map<std::string, int>& open_files() {
+    static auto* m = new std::map<std::string, int>;  // outlives every handle
+    return *m;
+}
+
+void add_open_file(const std::string& file, int delta) {
+    std::lock_guard lock(g_files_mutex);
+    auto& m = open_files();
+    if ((m[file] += delta) <= 0) m.erase(file);
+}
 
 std::string sql_excerpt(std::string_view sql) {
     constexpr std::size_t max_len = 200;
@@ -72,12 +109,17 @@ namespace detail {
 struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
-    Handle(sqlite3* d, std::filesystem::path f) : db(d), file(std::move(f)) { ++g_open_handles; }
+    FileId id;  // the file this handle opened, to notice a replaced one
+    Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
+        ++g_open_handles;
+        add_open_file(file.string(), 1);
+    }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() {
         sqlite3_close_v2(db);
         --g_open_handles;
+        add_open_file(file.string(), -1);
     }
 };
 
@@ -137,10 +179,11 @@ std::string Value::as_text() const {
 
 // ---------------------------------------------------------------- rows
 
-Rows::Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt) : h_(std::move(h)), stmt_(stmt) {}
+Rows::Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt)
+    : h_(std::move(h)), stmt_(stmt), columns_(sqlite3_column_count(stmt)) {}
 
 Rows::Rows(Rows&& o) noexcept
-    : h_(std::move(o.h_)), stmt_(o.stmt_), on_row_(o.on_row_), at_end_(o.at_end_),
+    : h_(std::move(o.h_)), stmt_(o.stmt_), columns_(o.columns_), on_row_(o.on_row_), at_end_(o.at_end_),
       names_(std::move(o.names_)) {
     o.stmt_ = nullptr;
     o.on_row_ = false;
@@ -151,6 +194,7 @@ Rows& Rows::operator=(Rows&& o) noexcept {
         close();
         h_ = std::move(o.h_);
         stmt_ = o.stmt_;
+        columns_ = o.columns_;
         on_row_ = o.on_row_;
         at_end_ = o.at_end_;
         names_ = std::move(o.names_);
@@ -185,7 +229,7 @@ bool Rows::next() {
     throw Error(h_->file.filename().string() + ": cannot read rows: " + sqlite_error_text(h_->db));
 }
 
-int Rows::column_count() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Rows::column_count() const { return stmt_ ? columns_ : 0; }
 
 std::string Rows::column_name(int index) const {
     if (stmt_ == nullptr || index < 0 || index >= column_count())
@@ -214,7 +258,7 @@ int Rows::column(std::string_view name) const {
 
 void Rows::check_row(int index) const {
     if (!on_row_) throw Error("no current row");
-    if (index < 0 || index >= sqlite3_column_count(stmt_))
+    if (index < 0 || index >= columns_)
         throw Error("no column " + std::to_string(index));
 }
 
@@ -223,25 +267,35 @@ bool Rows::is_null(int index) const {
     return sqlite3_column_type(stmt_, index) == SQLITE_NULL;
 }
 
-std::string Rows::text(int index) const {
+std::string Rows::text(int index) const { return std::string(text_view(index)); }
+
+std::string_view Rows::text_view(int index) const {
     check_row(index);
     switch (sqlite3_column_type(stmt_, index)) {
     case SQLITE_NULL: return {};
-    case SQLITE_INTEGER: return std::to_string(sqlite3_column_int64(stmt_, index));
-    case SQLITE_FLOAT: return common::number_text(sqlite3_column_double(stmt_, index));
+    case SQLITE_INTEGER: number_text_ = std::to_string(sqlite3_column_int64(stmt_, index)); return number_text_;
+    case SQLITE_FLOAT: number_text_ = common::number_text(sqlite3_column_double(stmt_, index)); return number_text_;
     default: {
+        // The text first, then its length: the order SQLite asks for.
         const auto* p = sqlite3_column_text(stmt_, index);
-        const int n = sqlite3_column_bytes(stmt_, index);
-        return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n))
-                 : std::string();
+        if (p == nullptr) return {};
+        return {reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index))};
     }
     }
 }
 
 double Rows::real(int index) const {
     check_row(index);
-    if (sqlite3_column_type(stmt_, index) == SQLITE_NULL) return 0;
+    // A null reads as 0 and a text as its leading number in SQLite's own conversion.
     return sqlite3_column_double(stmt_, index);
+}
+
+std::optional<double> Rows::number(int index) const {
+    check_row(index);
+    const double d = sqlite3_column_double(stmt_, index);
+    if (d != 0) return d;  // a null reads as 0: only a 0 needs its type
+    if (sqlite3_column_type(stmt_, index) == SQLITE_NULL) return std::nullopt;
+    return d;
 }
 
 std::int64_t Rows::integer(int index) const {
@@ -259,7 +313,7 @@ Value Rows::get(int index) const {
     case SQLITE_NULL: return {};
     case SQLITE_INTEGER: return Value(static_cast<long long>(sqlite3_column_int64(stmt_, index)));
     case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, index));
-    default: return Value(text(index));
+    default: return Value(std::string(text_view(index)));
     }
 }
 
@@ -304,6 +358,12 @@ int Statement::run(const Params& p) {
 // ---------------------------------------------------------------- connection
 
 Connection Connection::open_file(const std::filesystem::path& file, OpenMode mode) {
+    // SQLite's memory statistics take one lock of the whole process at every
+    // allocation, which threads reading their own databases would queue on.
+    // Set before SQLite's first use (later the call is refused, harmlessly).
+    static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    (void)statistics_off;
+    const FileId before = file_id(file);
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
@@ -313,12 +373,95 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
         sqlite3_close_v2(raw);
         throw Error("cannot open database " + file.string() + ": " + msg);
     }
-    auto h = std::make_shared<detail::Handle>(raw, file);
+    // The identity of the file opened (the file made, when it was missing).
+    auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
-    sqlite3_busy_timeout(raw, 5000);
+    sqlite3_busy_timeout(raw, kBusyWaitMs);
     install_sql_functions(raw);
     return Connection(std::move(h));
+}
+
+namespace {
+
+// The kept connections: one per thread and file. A thread's own are dropped
+// when it ends.
+std::mutex g_kept_mutex;
+using KeptKey = std::pair<std::thread::id, std::string>;
+std::map<KeptKey, std::shared_ptr<detail::Handle>>& kept() {
+    static auto* m = new std::map<KeptKey, std::shared_ptr<detail::Handle>>;  // outlives every thread
+    return *m;
+}
+
+// Closes the kept connections whose key and handle `drop` picks. The handles
+// are released after the lock (declared after them): closing one may write
+// its log back.
+template <class Pick>
+void close_kept_if(const Pick& drop) {
+    std::vector<std::shared_ptr<detail::Handle>> dropped;
+    std::lock_guard lock(g_kept_mutex);
+    auto& m = kept();
+    for (auto it = m.begin(); it != m.end();) {
+        if (drop(it->first, it->second)) {
+            dropped.push_back(std::move(it->second));
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+struct ThreadKept {
+    ~ThreadKept() {
+        const auto me = std::this_thread::get_id();
+        close_kept_if([&](const KeptKey& k, const auto&) { return k.first == me; });
+    }
+};
+
+thread_local ThreadKept t_kept;
+
+}  // namespace
+
+Connection Connection::open_kept(const std::filesystem::path& file) {
+    (void)&t_kept;  // this thread's kept connections go when it ends
+    const KeptKey key{std::this_thread::get_id(), file.string()};
+    const FileId now = file_id(file);
+    std::shared_ptr<detail::Handle> stale;
+    {
+        std::lock_guard lock(g_kept_mutex);
+        auto& m = kept();
+        if (auto it = m.find(key); it != m.end()) {
+            const std::shared_ptr<detail::Handle>& h = it->second;
+            if (now.exists && h->id == now) {
+                // Inside another operation's transaction: a connection of its own.
+                if (sqlite3_get_autocommit(h->db) == 0) return open_file(file);
+                return Connection(h);
+            }
+            stale = std::move(it->second);  // the file was replaced or removed
+            m.erase(it);
+        }
+    }
+    stale.reset();
+    Connection c = open_file(file);
+    std::lock_guard lock(g_kept_mutex);
+    kept()[key] = c.h_;
+    return c;
+}
+
+bool close_connections_to(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    close_kept_if([&](const KeptKey& k, const auto&) { return k.second == name; });
+    std::lock_guard lock(g_files_mutex);
+    return open_files().count(name) == 0;
+}
+
+void close_idle_connections() {
+    close_kept_if([](const KeptKey&, const std::shared_ptr<detail::Handle>& h) { return h.use_count() == 1; });
+}
+
+int kept_connection_count() {
+    std::lock_guard lock(g_kept_mutex);
+    return static_cast<int>(kept().size());
 }
 
 Connection::Connection(Connection&& o) noexcept : h_(std::move(o.h_)) {}
@@ -360,6 +503,23 @@ std::optional<Value> Connection::scalar(std::string_view sql, const Params& p) {
 Statement Connection::prepare(std::string_view sql) {
     auto& h = live();
     return Statement(h_, detail::prepare(h, sql));
+}
+
+bool Connection::lock_exclusive(int wait_ms) {
+    auto& h = live();
+    exec("pragma locking_mode = exclusive");
+    // Every connection to a database in write-ahead mode holds a shared lock
+    // while it is open, so the exclusive lock is refused while one is.
+    sqlite3_busy_timeout(h.db, wait_ms);
+    const int rc = sqlite3_exec(h.db, "begin exclusive", nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(h.db, kBusyWaitMs);
+    if (rc == SQLITE_BUSY) {
+        exec("pragma locking_mode = normal");
+        return false;
+    }
+    if (rc != SQLITE_OK) throw Error(h.file.filename().string() + ": " + sqlite3_errmsg(h.db));
+    exec("commit");  // the lock stays until the connection closes
+    return true;
 }
 
 bool Connection::table_exists(std::string_view table) {
@@ -454,6 +614,11 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
     }
 }
 
-int open_connection_count() { return g_open_handles.load(); }
+int open_connection_count() {
+    std::lock_guard lock(g_kept_mutex);
+    int idle = 0;
+    for (const auto& [key, h] : kept()) idle += h.use_count() == 1 ? 1 : 0;
+    return g_open_handles.load() - idle;
+}
 
 }  // namespace db

@@ -2,8 +2,15 @@
 // The SQLite access layer: a connection to one database file, statements with
 // bound parameters, and a forward walk over the rows of a query.
 //
-// Every operation opens its own connection, runs its statements and closes
-// it again; nothing is kept open between operations. Values from the user,
+// An operation takes a connection, runs its statements and lets it go. The
+// connections of the data folder's databases (open_db(), databases.h) are
+// kept: one per database file and thread, opened on first use, so that an
+// operation pays for no schema read. A kept connection is handed out again
+// only when it has no transaction open (an operation inside another one's
+// transaction gets a connection of its own, as before), and never after its
+// file was replaced or removed (the next operation opens the new file).
+// Whatever replaces or removes a database file first calls
+// close_connections_to(). Values from the user,
 // from files and from downloads always go in as parameters ("?" marks). The
 // only text spliced into SQL at run time is a per-code table name, and that
 // goes through quote_name() (names.h).
@@ -36,6 +43,10 @@ struct Handle;  // the open database; shared by the connection and its row sets
 // (as the system reads them: any order, more columns than a reader uses,
 // names compared without regard to letter case) or by position (counts and
 // aggregates). A row set keeps its database open until it is destroyed.
+//
+// Readers of many rows look a column up by name once (column()) and then read
+// each cell by position: real() is one SQLite call, number() one for a cell
+// that is not 0, integer() and text_view() two, and none of them allocates.
 class Rows {
 public:
     Rows(Rows&& other) noexcept;
@@ -56,7 +67,12 @@ public:
 
     bool is_null(int index) const;
     std::string text(int index) const;    // null reads as ""; numbers as common::number_text()
-    double real(int index) const;         // null reads as 0
+    // The same text without a copy: valid until the next call on this row
+    // set (the next cell read, next(), close()).
+    std::string_view text_view(int index) const;
+    double real(int index) const;         // null reads as 0; a text as the number at its start
+    // The same, with nothing for a null.
+    std::optional<double> number(int index) const;
     std::int64_t integer(int index) const;  // null reads as 0; fractions round half to even
     Value get(int index) const;
 
@@ -76,9 +92,11 @@ private:
 
     std::shared_ptr<detail::Handle> h_;
     sqlite3_stmt* stmt_ = nullptr;
+    int columns_ = 0;  // the statement's column count, read once
     bool on_row_ = false;
     bool at_end_ = false;
     mutable std::vector<std::string> names_;  // filled on the first by-name lookup
+    mutable std::string number_text_;         // text_view() of a number cell
 };
 
 // A prepared statement that returns no rows, run many times with different
@@ -112,6 +130,9 @@ public:
     // which opens one of the seven databases of the data folder.
     static Connection open_file(const std::filesystem::path& file,
                                 OpenMode mode = OpenMode::existing);
+    // The kept connection of this thread to an existing file (see above),
+    // opened by open_file() when there is none to hand out.
+    static Connection open_kept(const std::filesystem::path& file);
 
     Connection(Connection&& other) noexcept;
     Connection& operator=(Connection&& other) noexcept;
@@ -131,6 +152,13 @@ public:
     // The first column of the first row; nothing when the query yields no row.
     std::optional<Value> scalar(std::string_view sql, const Params& p = {});
     Statement prepare(std::string_view sql);
+
+    // Takes the database for this connection alone until it is closed: no
+    // other connection, of this process or another, can read or write it
+    // meanwhile. Returns false, with nothing taken, when another connection
+    // has the database open (a lock held only a moment is waited for up to
+    // `wait_ms`). Throws db::Error for any other failure.
+    bool lock_exclusive(int wait_ms);
 
     bool table_exists(std::string_view table);
     std::int64_t last_insert_rowid() const;
@@ -165,9 +193,20 @@ private:
 bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values,
             const Fields& when_added = {});
 
-// Number of database handles open in this process (connections and the row
-// sets that outlive them). Zero between operations.
+// Number of database handles in use in this process (connections and the row
+// sets that outlive them); idle kept connections are not counted. Zero
+// between operations.
 int open_connection_count();
+// Number of kept connections (in use or idle), all threads.
+int kept_connection_count();
+
+// Closes every kept connection to `file` in every thread (a thread's kept
+// connections also close when the thread ends). Returns false, and closes
+// what it can, when a connection or row set of this process still has the
+// file open: an operation is using it.
+bool close_connections_to(const std::filesystem::path& file);
+// Closes every idle kept connection (the data folder changes).
+void close_idle_connections();
 
 // SQL functions that SQLite lacks and the system's statements use. Each
 // registered function is installed on every connection opened afterwards.

@@ -47,7 +47,7 @@ Connection open_db(Database d) {
     const auto& f = folders();
     if (!f.is_set()) throw Error("the data folder is not set");
     const auto path = f.native_data_file(file_name(d));
-    auto c = Connection::open_file(path, OpenMode::existing);
+    auto c = Connection::open_kept(path);
     // The databases are in WAL mode (readers and writers do not block each
     // other); NORMAL is safe there and spares a disk flush per commit.
     c.exec(g_synchronous ? "pragma synchronous = normal" : "pragma synchronous = off");

@@ -6,17 +6,18 @@
 //   auto r = c.query("select * from alldata a left join stkname b on a.stk_no = b.stk_no "
 //                    "where stk_date = ? and market = ? order by a.stk_no", {date, 1});
 //   while (r.next()) use(r.text("stk_no"), r.text("stk_name"), r.real("stk_c"));
-//   // the connection closes when c goes
+//   // the operation ends when c goes; the connection itself is kept
 //
 // Jet statements are written in SQLite's form: "top n" -> "limit n", IIf ->
 // iif(), "&" -> "||", "*" and "?" wildcards -> "%" and "_" (with like_contains()
 // / like_prefix() for user text, names.h), date literals -> date_key text, Val
 // -> val() (registered on every connection), Format -> formatting in C++.
 //
-// A connection costs little to open, but its first statement reads every
-// table definition of its database: about 1 ms for comb.fan and tens of ms
-// for a user.fan with ~2,000 day tables (bench/db_open.cpp). One operation
-// that reads many stocks uses one connection for all of them.
+// A new connection's first statement reads every table definition of its
+// database: about 1 ms for comb.fan and tens of ms for a user.fan with ~2,000
+// day tables (bench/db_open.cpp). So open_db() hands out the connection kept
+// for this thread and file (connection.h) and an operation costs no schema
+// read; a thread that reads the databases has connections of its own.
 
 #include <array>
 #include <optional>
@@ -48,9 +49,9 @@ std::string_view file_name(Database d);
 // any other name.
 std::optional<Database> database_named(std::string_view file);
 
-// Opens a new connection to one database of the data folder (folders()).
-// Throws db::Error when the folder is not set or the file is missing or
-// cannot be opened.
+// A connection to one database of the data folder (folders()): the one kept
+// for this thread, opened when there is none. Throws db::Error when the
+// folder is not set or the file is missing or cannot be opened.
 Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "data/db/connection.h"
+
 #include "platform/paths.h"
 
 namespace db {
@@ -33,6 +35,8 @@ std::filesystem::path below(const std::filesystem::path& base, std::string_view 
 }  // namespace
 
 void DataFolders::set_root(std::string root, std::filesystem::path native_root_dir) {
+    // The kept connections belong to the folder being left.
+    close_idle_connections();
     root_dir = std::move(root);
     if (!root_dir.empty() && root_dir.back() != '\\') root_dir.push_back('\\');
     data_dir = root_dir + "tovek";

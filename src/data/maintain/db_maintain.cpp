@@ -60,6 +60,8 @@ void hand_over_maintenance(const std::string& today) {
         if (!c.scalar("select 1 from dload where p_date = ? and p_seq = ?", {today, maintenance_seq}))
             c.exec("insert into dload (p_date, p_seq) values (?, ?)", {today, maintenance_seq});
     }
+    // The maintenance program may replace database files: nothing of ours keeps them open.
+    db::close_idle_connections();
     start_program(maintenance_program);  // not waited for: the handle goes, the program runs on
 }
 

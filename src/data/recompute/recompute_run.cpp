@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <exception>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "common/dates.h"
 #include "common/strings.h"
@@ -43,7 +46,7 @@ std::set<std::string> table_names(db::Connection& c)
     return out;
 }
 
-int32_t date_number_of(const std::string& key)
+int32_t date_number_of(std::string_view key)
 {
     return common::date_number_from_key(key).value_or(0);
 }
@@ -81,28 +84,26 @@ struct ShareData {
     ind::RcMinuteBars minute;
 };
 
-// The newest `limit` day rows of a share's table up to `date`, oldest first.
-// Returns the number of rows read.
-int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit,
-              ShareData& s)
+constexpr const char* kDayColumns =
+    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
+    " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from ";
+
+// Appends the day rows of a query on kDayColumns, in the query's order; their
+// dates as stored into `keys` when given.
+void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys)
 {
-    s.day.clear();
-    s.chips.clear();
-    db::Rows r = user.query(
-        "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
-        " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " + table +
-            " where stk_date <= ? order by stk_date desc limit ?",
-        {date, limit});
     while (r.next()) {
         ind::Bar b;
-        b.date = date_number_of(r.text(0));
+        const std::string_view key = r.text_view(0);
+        if (keys != nullptr) keys->emplace_back(key);
+        b.date = date_number_of(key);
         b.open = single_of(r, 1);
         b.high = single_of(r, 2);
         b.low = single_of(r, 3);
         b.close = single_of(r, 4);
         b.change = single_of(r, 5);
         b.volume = single_of(r, 6);
-        s.day.append(b);
+        day.append(b);
         ind::ChipRow c;
         c.f_diff = single_of(r, 7);
         c.t_diff = single_of(r, 8);
@@ -111,8 +112,20 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
         c.ch_today_qty = single_of(r, 11);
         c.ts_ch_baln = single_of(r, 12);
         c.f_total = single_of(r, 13);
-        s.chips.append(c);
+        chips.append(c);
     }
+}
+
+// The newest `limit` day rows of a share's table up to `date`, oldest first.
+// Returns the number of rows read.
+int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit,
+              ShareData& s)
+{
+    s.day.clear();
+    s.chips.clear();
+    db::Rows r = user.query(kDayColumns + table + " where stk_date <= ? order by stk_date desc limit ?",
+                            {date, limit});
+    read_day_rows(r, s.day, s.chips, nullptr);
     ind::reverse_bars(s.day);
     reverse_chips(s.chips);
     return s.day.size();
@@ -133,38 +146,119 @@ int minute_rows_needed(const ind::RcParams& p)
     return std::min(kMinuteRows, 12 * (5 * n + 6));
 }
 
-// The newest `limit` five-minute rows up to `date`, oldest first. Only the
-// prices and the volume are read: the minute KD uses no date or time.
+constexpr const char* kMinuteColumns = "select stk_date, stk_o, stk_h, stk_l, stk_c, qty from ";
+
+// Appends the five-minute rows of a query on kMinuteColumns, in the query's
+// order; their dates into `keys` when given. The minute KD uses no date or time.
+void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys)
+{
+    while (r.next()) {
+        if (keys != nullptr) keys->emplace_back(r.text_view(0));
+        ind::Bar b;
+        b.open = single_of(r, 1);
+        b.high = single_of(r, 2);
+        b.low = single_of(r, 3);
+        b.close = single_of(r, 4);
+        b.volume = single_of(r, 5);
+        five.append(b);
+    }
+}
+
+// The newest `limit` five-minute rows up to `date`, oldest first.
 void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit,
                   ShareData& s)
 {
     s.five.clear();
-    db::Rows r = minuate.query("select stk_o, stk_h, stk_l, stk_c, qty from " + table +
+    db::Rows r = minuate.query(kMinuteColumns + table +
                                    " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
                                {date, limit});
-    while (r.next()) {
-        ind::Bar b;
-        b.open = single_of(r, 0);
-        b.high = single_of(r, 1);
-        b.low = single_of(r, 2);
-        b.close = single_of(r, 3);
-        b.volume = single_of(r, 4);
-        s.five.append(b);
-    }
+    read_minute_rows(r, s.five, nullptr);
     ind::reverse_bars(s.five);
 }
+
+// The day rows read first for the weekly KD of period n.
+int week_day_rows(int n)
+{
+    const int needed = std::min(ind::rc_week_bars_max, 5 * n + 5);
+    return std::max(ind::rc_day_slots + 1, (needed + 2) * 5 + 5);
+}
+
+// Rows of one share over a block of the run's days (day rows with their
+// chips, or five-minute rows), with the rows before the block the
+// calculations read, oldest first. Each day of the block is cut from them
+// instead of being read again.
+struct RowWindow {
+    std::string first, last;        // the block of days
+    std::vector<std::string> keys;  // stk_date of each row
+    ind::Bars bars;
+    ind::Chips chips;
+    bool from_start = false;  // the table has no row older than these
+
+    bool covers(const std::string& date) const { return date >= first && date <= last; }
+
+    // The newest `limit` rows up to `date` into `out` (and `chips_out`), as a
+    // read of the table gives them; false when the window cannot tell (fewer
+    // rows than asked for, and older ones in the table).
+    bool cut(const std::string& date, int limit, ind::Bars& out, ind::Chips* chips_out) const
+    {
+        const int count = static_cast<int>(std::upper_bound(keys.begin(), keys.end(), date) - keys.begin());
+        if (count < limit && !from_start) return false;
+        const int a = std::max(0, count - limit);
+        auto cut_one = [&](auto& to, const auto& from) { to.assign(from.begin() + a, from.begin() + count); };
+        cut_one(out.date, bars.date);
+        cut_one(out.hhmm, bars.hhmm);
+        cut_one(out.open, bars.open);
+        cut_one(out.high, bars.high);
+        cut_one(out.low, bars.low);
+        cut_one(out.close, bars.close);
+        cut_one(out.change, bars.change);
+        cut_one(out.volume, bars.volume);
+        if (chips_out != nullptr) {
+            for (auto [to, from] : {std::pair{&chips_out->f_diff, &chips.f_diff}, {&chips_out->t_diff, &chips.t_diff},
+                                    {&chips_out->s_diff, &chips.s_diff},
+                                    {&chips_out->ts_today_qty, &chips.ts_today_qty},
+                                    {&chips_out->ch_today_qty, &chips.ch_today_qty},
+                                    {&chips_out->ts_ch_baln, &chips.ts_ch_baln},
+                                    {&chips_out->f_total, &chips.f_total}})
+                cut_one(*to, *from);
+        }
+        return true;
+    }
+
+    // Fills the window from a read of the `back` newest rows before the block
+    // (newest first) and one of the block's rows (oldest first).
+    template <class Read>
+    void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before,
+              db::Rows block, const Read& read)
+    {
+        first = block_first;
+        last = block_last;
+        keys.clear();
+        bars.clear();
+        chips.clear();
+        read(before);
+        from_start = static_cast<int>(keys.size()) < back;
+        std::reverse(keys.begin(), keys.end());
+        ind::reverse_bars(bars);
+        reverse_chips(chips);
+        read(block);
+    }
+};
+
+// Days of a range run that one window covers.
+constexpr int kWindowDays = 20;
 
 // Weekly bars the weekly KD of period n reads: the newest min(250, 5n + 5)
 // weeks, each complete. Loads the day rows (at least 151) and, when the
 // loaded rows start inside a week whose earlier days were not read, reads
 // further back. Returns the number of day rows loaded.
-int load_days_with_weeks(db::Connection& user, const std::string& table, std::string_view date,
-                         int n, ShareData& s)
+template <class LoadDays>
+int load_days_with_weeks(const LoadDays& load_days, int n, ShareData& s)
 {
     const int needed = std::min(ind::rc_week_bars_max, 5 * n + 5);
-    int limit = std::max(ind::rc_day_slots + 1, (needed + 2) * 5 + 5);
+    int limit = week_day_rows(n);
     for (;;) {
-        const int rows = load_days(user, table, date, limit, s);
+        const int rows = load_days(limit);
         const bool all_rows = rows < limit;
         s.week = ind::rc_build_week_bars(s.day, rows - 1, ind::rc_week_bars_max + 1);
         // The oldest week may lack its first days (not read), and a week past
@@ -221,10 +315,15 @@ private:
     std::map<std::string, db::Statement> statements_;
 };
 
-// Loads one share's rows up to a day and runs the checked items on them.
+// Loads one share's rows up to a day and runs the checked items on them. Given
+// the run's days (more than one), a share's rows are read once for a block of
+// them and each day is cut from those (RowWindow).
 class ShareReader {
 public:
-    explicit ShareReader(db::Connection& user) : user_(user), day_tables_(table_names(user)) {}
+    explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr)
+        : user_(user), day_tables_(table_names(user)), run_days_(run_days)
+    {
+    }
 
     bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
 
@@ -233,13 +332,48 @@ public:
     std::optional<ind::RcRow> recompute(const std::string& code, const std::string& date, const ind::RcParams& p)
     {
         const std::string table = db::quote_name(code);
-        const int rows = p.wkd ? load_days_with_weeks(user_, table, date, p.wkd_n, s_)
-                               : load_days(user_, table, date, ind::rc_day_slots + 1, s_);
+        const RowWindow* days = nullptr;
+        if (sliding()) {
+            RowWindow& w = day_windows_[code];
+            if (!w.covers(date)) {
+                const int back = p.wkd ? week_day_rows(p.wkd_n) : ind::rc_day_slots + 1;
+                const std::string last = block_last(date);
+                w.fill(date, last, back,
+                       user_.query(kDayColumns + table + " where stk_date < ? order by stk_date desc limit ?",
+                                   {date, back}),
+                       user_.query(kDayColumns + table + " where stk_date >= ? and stk_date <= ? order by stk_date",
+                                   {date, last}),
+                       [&](db::Rows& r) { read_day_rows(r, w.bars, w.chips, &w.keys); });
+            }
+            days = &w;
+        }
+        auto load = [&](int limit) {
+            if (days != nullptr && days->cut(date, limit, s_.day, &s_.chips)) return s_.day.size();
+            return load_days(user_, table, date, limit, s_);
+        };
+        const int rows = p.wkd ? load_days_with_weeks(load, p.wkd_n, s_) : load(ind::rc_day_slots + 1);
         if (rows == 0) return std::nullopt;
         if (p.any_minute()) {
             s_.five.clear();
             if (db::Connection* m = minuate(); m != nullptr && minute_tables_.count(lower(code)) != 0) {
-                load_minutes(*m, table, date, minute_rows_needed(p), s_);
+                const int limit = minute_rows_needed(p);
+                bool cut = false;
+                if (sliding()) {
+                    RowWindow& w = minute_windows_[code];
+                    if (!w.covers(date)) {
+                        const std::string last = block_last(date);
+                        w.fill(date, last, limit,
+                               m->query(kMinuteColumns + table +
+                                            " where stk_date < ? order by stk_date desc, stk_hhmm desc limit ?",
+                                        {date, limit}),
+                               m->query(kMinuteColumns + table +
+                                            " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
+                                        {date, last}),
+                               [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
+                    }
+                    cut = w.cut(date, limit, s_.five, nullptr);
+                }
+                if (!cut) load_minutes(*m, table, date, limit, s_);
             }
             s_.minute = ind::rc_build_minute_bars(s_.five, s_.five.size() - 1);
         }
@@ -266,13 +400,149 @@ private:
         return minuate_ ? &*minuate_ : nullptr;
     }
 
+    bool sliding() const { return run_days_ != nullptr && run_days_->size() > 1; }
+
+    // The last of the run's days in the block that starts at `date`.
+    std::string block_last(const std::string& date) const
+    {
+        auto it = std::lower_bound(run_days_->begin(), run_days_->end(), date);
+        const auto left = std::distance(it, run_days_->end());
+        return left == 0 ? date : *(it + std::min<std::ptrdiff_t>(left, kWindowDays) - 1);
+    }
+
     db::Connection& user_;
     std::set<std::string> day_tables_;
+    const std::vector<std::string>* run_days_;  // nullptr or one day: every day is read on its own
+    std::map<std::string, RowWindow> day_windows_, minute_windows_;
     std::optional<db::Connection> minuate_;
     std::set<std::string> minute_tables_;
     bool minuate_tried_ = false;
     ShareData s_;  // buffers reused from share to share
 };
+
+// One alldata row of the run: a share on a day.
+struct Task {
+    const std::string* date = nullptr;
+    std::string raw;   // stk_no as alldata holds it
+    std::string code;  // trimmed
+    bool fit = false;  // a code the run recomputes (four characters, a day table)
+};
+
+// A share recomputed on a worker, with the parameters it used.
+struct Outcome {
+    ind::RcParams params;
+    std::optional<ind::RcRow> row;
+};
+
+// Recomputes a share; a table that cannot be read gives no row (the share is skipped).
+std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, const ind::RcParams& p)
+{
+    try {
+        return reader.recompute(t.code, *t.date, p);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// Worker threads that recompute the fit tasks ahead of the run, in task
+// order, at most a window of tasks ahead of the one the run waits for. Each
+// share belongs to one worker (its rows are read once for several days),
+// and each worker reads through connections of its own thread.
+class ShareWorkers {
+public:
+    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
+                 const ind::RcParams& params)
+        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads))
+    {
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, threads] { work(i, threads); });
+    }
+    ShareWorkers(const ShareWorkers&) = delete;
+    ShareWorkers& operator=(const ShareWorkers&) = delete;
+    ~ShareWorkers()
+    {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        for (std::thread& t : threads_) t.join();
+    }
+
+    // The parameters for the tasks not begun yet.
+    void set_params(const ind::RcParams& p)
+    {
+        std::lock_guard lock(m_);
+        params_ = p;
+    }
+
+    // Waits for task i (a fit one) and hands over its outcome; nothing when no
+    // worker could compute it (its connection would not open).
+    std::optional<Outcome> take(std::size_t i)
+    {
+        std::unique_lock lock(m_);
+        waiting_for_ = i;
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return done_.count(i) != 0; });
+        auto it = done_.find(i);
+        std::optional<Outcome> out = std::move(it->second);
+        done_.erase(it);
+        return out;
+    }
+
+private:
+    void work(int worker, int workers)
+    {
+        std::optional<db::Connection> user;
+        std::optional<ShareReader> reader;
+        try {
+            user.emplace(db::open_db(db::Database::user));
+            // One read transaction for all the worker's shares: no lock
+            // traffic on the shared log index per share.
+            user->exec("begin");
+            reader.emplace(*user, &days_);
+        } catch (const std::exception&) {
+            // The run's own thread computes what the workers cannot.
+        }
+        const std::hash<std::string> hash;
+        std::size_t next = 0;  // the next task to look at
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || (next < tasks_.size() && next < waiting_for_ + window_); });
+            if (stop_) return;
+            const std::size_t i = next++;
+            if (!tasks_[i].fit || hash(tasks_[i].code) % static_cast<std::size_t>(workers) !=
+                                      static_cast<std::size_t>(worker))
+                continue;
+            std::optional<Outcome> o;
+            if (reader) {
+                o.emplace(Outcome{params_, {}});
+                lock.unlock();
+                o->row = recompute_or_skip(*reader, tasks_[i], o->params);
+                lock.lock();
+            }
+            done_.emplace(i, std::move(o));
+            cv_.notify_all();
+        }
+    }
+
+    const std::vector<Task>& tasks_;
+    const std::vector<std::string>& days_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::map<std::size_t, std::optional<Outcome>> done_;  // finished tasks not taken yet
+    ind::RcParams params_;
+    std::size_t waiting_for_ = 0;  // the task the run waits for
+    const std::size_t window_;
+    bool stop_ = false;
+    std::vector<std::thread> threads_;
+};
+
+int worker_count(int asked)
+{
+    if (asked > 0) return std::min(asked, kMaxRecomputeThreads);
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMaxRecomputeThreads);
+}
 
 // Marks the run as the program's active one for its lifetime.
 class ActiveRun {
@@ -337,7 +607,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             return result;
         }
 
-        reader.emplace(*user);
+        reader.emplace(*user, &days);
         if (!reader->has_day_table(kRecomputeCalendarTable)) {
             result.end = RecomputeEnd::no_calendar;
             return result;
@@ -352,44 +622,61 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    WisescanWriter writer(*comb);
+    std::vector<Task> tasks;
     try {
         for (const std::string& date : days) {
-            std::vector<std::string> codes;
-            {
-                db::Rows r = comb->query(
-                    "select stk_no from alldata where stk_date = ? and stk_no >= ? and stk_no <= ?"
-                    " order by stk_no",
-                    {date, kRecomputeFirstCode, kRecomputeLastCode});
-                while (r.next()) codes.push_back(r.text(0));
+            db::Rows r = comb->query(
+                "select stk_no from alldata where stk_date = ? and stk_no >= ? and stk_no <= ?"
+                " order by stk_no",
+                {date, kRecomputeFirstCode, kRecomputeLastCode});
+            while (r.next()) {
+                Task t;
+                t.date = &date;
+                t.raw = r.text(0);
+                t.code = common::trim(t.raw);
+                t.fit = t.code.size() == 4 && db::is_valid_name(t.code) && reader->has_day_table(t.code);
+                tasks.push_back(std::move(t));
             }
-            for (const std::string& raw : codes) {
-                if (read_options) {
-                    const ind::RcParseResult now = ind::rc_parse_options(read_options());
-                    if (now.ok()) params = now.params;
+        }
+    } catch (const std::exception& e) {
+        result.end = RecomputeEnd::failed;
+        result.error = e.what();
+        return result;
+    }
+
+    const int workers = worker_count(threads);
+    std::optional<ShareWorkers> ahead;
+    if (workers > 1) ahead.emplace(tasks, days, workers, params);
+    WisescanWriter writer(*comb);
+    try {
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            const Task& t = tasks[i];
+            if (read_options) {
+                const ind::RcParseResult now = ind::rc_parse_options(read_options());
+                if (now.ok() && !(now.params == params)) {
+                    params = now.params;
+                    if (ahead) ahead->set_params(params);
                 }
-                const std::string code = common::trim(raw);
-                std::optional<ind::RcRow> row;
-                if (code.size() == 4 && db::is_valid_name(code) && reader->has_day_table(code)) {
-                    try {
-                        row = reader->recompute(code, date, params);
-                    } catch (const std::exception&) {
-                        row.reset();  // a table that cannot be read: this share is skipped
-                    }
-                }
-                if (row) {
-                    writer.store(code, date, row->cells());
-                    ++result.stored;
-                } else {
-                    ++result.skipped;
-                    result.skipped_codes.push_back(raw);
-                }
-                ++result.done;
-                if (on_progress) on_progress(result.done, result.total);
-                if (stop_) {
-                    result.end = RecomputeEnd::stopped;
-                    return result;
-                }
+            }
+            std::optional<ind::RcRow> row;
+            if (t.fit) {
+                std::optional<Outcome> o;
+                if (ahead) o = ahead->take(i);
+                if (o && o->params == params) row = std::move(o->row);
+                else row = recompute_or_skip(*reader, t, params);
+            }
+            if (row) {
+                writer.store(t.code, *t.date, row->cells());
+                ++result.stored;
+            } else {
+                ++result.skipped;
+                result.skipped_codes.push_back(t.raw);
+            }
+            ++result.done;
+            if (on_progress) on_progress(result.done, result.total);
+            if (stop_) {
+                result.end = RecomputeEnd::stopped;
+                return result;
             }
         }
     } catch (const std::exception& e) {

@@ -11,6 +11,17 @@
 // the hooks (the options are read again before every share, the progress is
 // reported after every share), and so do the tests and the benchmark.
 //
+// The shares are read and computed ahead on worker threads, each with its
+// own connections (the databases are in write-ahead mode, so they read while
+// the run writes); the run's own thread stores the rows one after the other
+// in share order, reads the options and reports the progress, all as a run on
+// one thread does. A share computed ahead with parameters that have changed
+// since is computed again with the new ones, so the stored rows are those of
+// a run on one thread. Each worker reads user.fan in one read transaction
+// (the day tables as they stood when it began), which spares the lock
+// traffic of a transaction per share. A run over several days reads a share's rows once for
+// a block of days and cuts each day's rows from them.
+//
 //   data::RecomputeRun run;
 //   run.read_options = [&] { return dialog_options(); };
 //   run.on_progress = [&](int done, int total) { show(done, total); ui::do_events(); };
@@ -50,6 +61,7 @@ inline constexpr const char* kRecomputeCalendarTable = "2330";
 // The codes the run reaches: alldata's stk_no from "1101" to "9999", compared as text.
 inline constexpr const char* kRecomputeFirstCode = "1101";
 inline constexpr const char* kRecomputeLastCode = "9999";
+inline constexpr int kMaxRecomputeThreads = 8;
 
 class RecomputeRun {
 public:
@@ -66,6 +78,9 @@ public:
     // The dialog updates its progress and lets pending window events run here;
     // stop() called meanwhile ends the run before the next share.
     std::function<void(int done, int total)> on_progress;
+    // Worker threads that read and compute shares ahead; 0 is one per core
+    // (at most kMaxRecomputeThreads), 1 is none: the run's own thread does all.
+    int threads = 0;
 
     // Recomputes the days from `first` to `last` (date_key texts, compared as
     // text; not reordered). Opens its connections at the start and closes

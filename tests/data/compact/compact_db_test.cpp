@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "compact_fixture.h"
 #include "data/compact/compact_db.h"
@@ -19,24 +27,16 @@ protected:
 
     void SetUp() override { compact_test::fill_and_thin(folder); }
 
-    // Fails the renames whose source is one of the given files.
-    static data::RenameStep failing_from(std::vector<fs::path> sources) {
-        return [sources](const fs::path& from, const fs::path& to) {
-            for (const auto& s : sources)
-                if (from == s) throw std::runtime_error("rename refused: " + from.filename().string());
-            fs::rename(from, to);
-        };
-    }
-
     void expect_no_leftovers() {
         EXPECT_FALSE(fs::exists(data::fix_work_file()));
         EXPECT_FALSE(fs::exists(data::fix_backup_file(db::Database::comb)));
-        EXPECT_FALSE(fs::exists(folder.file("comb.fan-wal")));
         EXPECT_EQ(db::open_connection_count(), 0);
     }
 };
 
 TEST_F(CompactDbTest, KeepsEveryRowInASmallerFile) {
+    // Closing the kept connections writes their log back into the file.
+    db::close_idle_connections();
     const auto before = dump(comb);
     const auto size_before = fs::file_size(comb);
     data::compact_database(db::Database::comb);
@@ -50,64 +50,141 @@ TEST_F(CompactDbTest, KeepsEveryRowInASmallerFile) {
     expect_no_leftovers();
 }
 
-TEST_F(CompactDbTest, AFailedReplaceLeavesTheOriginalAndTheNextRunFinishes) {
+TEST_F(CompactDbTest, KeptConnectionsAreClosedFirstAndTheNextOperationReadsTheCompactedFile) {
+    // The fixture's operations left connections kept on this thread, and
+    // another thread keeps one of its own while it lives.
+    ASSERT_GE(db::kept_connection_count(), 1);
+    std::mutex m;
+    std::condition_variable cv;
+    bool opened = false, finish = false;
+    std::thread other([&] {
+        db::open_db(db::Database::comb).scalar("select count(*) from stkname");
+        std::unique_lock lock(m);
+        opened = true;
+        cv.notify_all();
+        cv.wait(lock, [&] { return finish; });
+    });
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return opened; });
+    }
     const auto before = dump(comb);
-    const auto id = inode(comb);
-    EXPECT_THROW(data::compact_database(db::Database::comb, failing_from({data::fix_work_file()})),
-                 data::CompactError);
-    EXPECT_EQ(inode(comb), id);  // the original file itself, put back
-    EXPECT_EQ(dump(comb), before);
-    expect_no_leftovers();
-
     data::compact_database(db::Database::comb);
-    EXPECT_NE(inode(comb), id);
     EXPECT_EQ(dump(comb), before);
+    EXPECT_EQ(db::open_db(db::Database::comb).scalar("select count(*) from stkname")->as_integer(), 1000);
+    db::open_db(db::Database::comb).exec("insert into stkname (stk_no, stk_name) values ('9999', 'x')");
+    EXPECT_EQ(db::open_db(db::Database::comb).scalar("select count(*) from stkname")->as_integer(), 1001);
+    {
+        std::lock_guard lock(m);
+        finish = true;
+    }
+    cv.notify_all();
+    other.join();
     expect_no_leftovers();
 }
 
-TEST_F(CompactDbTest, AnOriginalLeftAsBackupIsPutBackFirst) {
+TEST_F(CompactDbTest, AnOriginalLeftAsBackupIsPutBack) {
     const auto before = dump(comb);
     const auto backup = data::fix_backup_file(db::Database::comb);
-    // Neither the copy nor the original could be moved back: the original
-    // stays as the backup, and the database file is missing.
-    try {
-        data::compact_database(db::Database::comb, failing_from({data::fix_work_file(), backup}));
-        ADD_FAILURE() << "the compaction reported success";
-    } catch (const data::CompactError& e) {
-        EXPECT_NE(std::string(e.what()).find(backup.string()), std::string::npos) << e.what();
-    }
-    EXPECT_FALSE(fs::exists(comb));
-    EXPECT_TRUE(fs::exists(backup));
-
-    data::compact_database(db::Database::comb);
+    ASSERT_TRUE(db::close_connections_to(comb));
+    // A replacement stopped after the database was moved aside.
+    fs::rename(comb, backup);
+    EXPECT_TRUE(data::recover_databases().empty());
     EXPECT_EQ(dump(comb), before);
-    expect_no_leftovers();
+    EXPECT_FALSE(fs::exists(backup));
 
     // A backup beside a sound database (the copy was already in place) is
-    // deleted; beside a broken one both files stay.
+    // deleted; beside a broken one both files stay; one that cannot be put
+    // back is reported.
     fs::copy_file(comb, backup);
     data::recover_database(db::Database::comb);
     EXPECT_FALSE(fs::exists(backup));
     fs::copy_file(comb, backup);
     folder.write_file("comb.fan", "not a database");
-    EXPECT_THROW(data::recover_database(db::Database::comb), data::CompactError);
+    const auto problems = data::recover_databases();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(backup.string()), std::string::npos) << problems[0];
     EXPECT_TRUE(fs::exists(backup));
     EXPECT_EQ(test_support::read_file(comb), "not a database");
+    fs::remove(comb);
+    const auto refuse = [](const fs::path&, const fs::path&) { throw std::runtime_error("rename refused"); };
+    EXPECT_THROW(data::recover_database(db::Database::comb, refuse), data::CompactError);
+    EXPECT_TRUE(fs::exists(backup));
 }
 
-TEST_F(CompactDbTest, ADatabaseInUseIsNotReplaced) {
+TEST_F(CompactDbTest, ADatabaseInUseIsNotTouched) {
     const auto id = inode(comb);
+    const auto before = dump(comb);
     {
+        // A window of this program is reading it.
         auto c = db::open_db(db::Database::comb);
         auto reading = c.query("select stk_no from stkname");
         ASSERT_TRUE(reading.next());
         EXPECT_THROW(data::compact_database(db::Database::comb), data::CompactError);
-        EXPECT_EQ(inode(comb), id);
-        EXPECT_FALSE(fs::exists(data::fix_work_file()));
         EXPECT_TRUE(reading.next());
     }
+    {
+        // Another program has it open.
+        auto other = db::Connection::open_file(comb);
+        other.scalar("select count(*) from stkname");
+        try {
+            data::compact_database(db::Database::comb);
+            ADD_FAILURE() << "compacted while open elsewhere";
+        } catch (const data::CompactError& e) {
+            EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(inode(comb), id);
+    EXPECT_EQ(dump(comb), before);
     data::compact_database(db::Database::comb);
     expect_no_leftovers();
+}
+
+// A writer on its own connection adds a row every 20 ms, each in its own
+// committed transaction, while the database is compacted again and again:
+// either the compaction is refused as "in use" or the writer waits for it,
+// and every row the writer saw committed is there at the end.
+TEST_F(CompactDbTest, AWriterBesideTheCompactionLosesNoCommittedRow) {
+    struct Case {
+        const char* name;
+        bool reopen_per_row;  // an outside program that opens the file for each row
+    };
+    for (const Case& c : {Case{"connection kept open", false}, Case{"opened for each row", true}}) {
+        std::atomic<bool> stop{false};
+        std::vector<int> committed;
+        std::thread writer([&] {
+            std::optional<db::Connection> conn;
+            for (int i = 0; !stop; ++i) {
+                try {
+                    if (!conn || c.reopen_per_row) conn.emplace(db::Connection::open_file(comb));
+                    conn->exec("insert into pres (stk_no, price, wt) values ('w', ?, 0)", {i});
+                    committed.push_back(i);
+                } catch (const db::Error&) {
+                    // refused while the compaction holds the database: not committed
+                }
+                if (c.reopen_per_row) conn.reset();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        for (int round = 0; round < 8; ++round) {
+            try {
+                data::compact_database(db::Database::comb);
+            } catch (const data::CompactError& e) {
+                EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << c.name << ": " << e.what();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        stop = true;
+        writer.join();
+        std::set<int> stored;
+        {
+            auto r = db::Connection::open_file(comb).query("select price from pres where stk_no = 'w'");
+            while (r.next()) stored.insert(static_cast<int>(r.integer(0)));
+        }
+        for (int i : committed) EXPECT_TRUE(stored.count(i)) << c.name << ": row " << i << " lost";
+        EXPECT_FALSE(committed.empty()) << c.name;
+        folder.exec(db::Database::comb, "delete from pres where stk_no = 'w'");
+    }
 }
 
 }  // namespace

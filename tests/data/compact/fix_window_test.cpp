@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "compact_fixture.h"
@@ -76,42 +77,34 @@ TEST_F(FixWindowTest, WithEveryBoxClearedOnlyTheWorkFileGoes) {
 
 TEST_F(FixWindowTest, AFailedRunKeepsTheDatabaseAndTheNextPressFinishes) {
     const auto comb = folder.file("comb.fan");
+    db::close_idle_connections();  // their log goes back into the files
     const auto comb_rows = dump(comb);
-    const auto first = inodes();
+    const auto comb_size = fs::file_size(comb);
     auto& f = open();
-    // comb.fan's compacted copy cannot be put in place.
-    f.rename_step = [&](const fs::path& from, const fs::path& to) {
-        if (to == comb && from == data::fix_work_file()) throw std::runtime_error("disk refused the rename");
-        fs::rename(from, to);
-    };
+    // An outside program has comb.fan open.
+    std::optional<db::Connection> outside(db::Connection::open_file(comb));
+    outside->scalar("select count(*) from stkname");
     ui::test::answer_next_message(ui::Button::ok);
     ui::test::click(f.C_start);
 
     ASSERT_EQ(ui::test::messages().size(), 1u);
     EXPECT_EQ(ui::test::messages()[0].text.rfind("資料庫重整失敗！", 0), 0u) << ui::test::messages()[0].text;
-    EXPECT_NE(ui::test::messages()[0].text.find("disk refused the rename"), std::string::npos);
+    EXPECT_NE(ui::test::messages()[0].text.find("comb.fan is in use"), std::string::npos);
     ASSERT_TRUE(ui::is_form_loaded("F_fix"));
     EXPECT_TRUE(f.C_start.enabled());
     EXPECT_EQ(f.fix_done, (std::array<bool, 6>{true, false, false, false, false, false}));
     EXPECT_EQ(f.L_chk[0]->caption(), "處理完成!!");
     EXPECT_EQ(f.Label9.caption(), "資料庫重整中，請勿中途關機，或使用系統功能");
-    EXPECT_EQ(dump(comb), comb_rows);
-    auto after_failure = inodes();
-    EXPECT_NE(after_failure["user.fan"], first.at("user.fan"));
-    EXPECT_EQ(after_failure["comb.fan"], first.at("comb.fan"));
+    EXPECT_EQ(fs::file_size(comb), comb_size);
 
     // The second press goes on with comb.fan; user.fan is not done again.
-    f.rename_step = nullptr;
+    outside.reset();
     ui::test::answer_next_message(ui::Button::ok);
     ui::test::click(f.C_start);
     ASSERT_EQ(ui::test::messages().size(), 2u);
     EXPECT_EQ(ui::test::messages()[1].text, "資料庫重整完成!!");
     EXPECT_FALSE(ui::is_form_loaded("F_fix"));
-    const auto last = inodes();
-    EXPECT_EQ(last.at("user.fan"), after_failure["user.fan"]);
-    for (const char* n : {"comb.fan", "minuate.fan", "byprice.fan", "detail.fan", "temp.fan"})
-        EXPECT_NE(last.at(n), first.at(n)) << n;
-    EXPECT_EQ(last.at("mio.fan"), first.at("mio.fan"));  // never compacted
+    EXPECT_LT(fs::file_size(comb), comb_size);
     EXPECT_EQ(dump(comb), comb_rows);
     EXPECT_FALSE(fs::exists(data::fix_work_file()));
 }

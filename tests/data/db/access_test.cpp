@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -149,21 +150,23 @@ TEST(Access, StkTableExistsOnlyForAFitNameWithATable) {
     for (const char* bad : {"000 ", "23'0", "2330;", "", "../x"}) EXPECT_FALSE(db::stk_table_exists(bad)) << bad;
 }
 
-TEST(Access, OperationsLeaveNoConnectionOpen) {
+TEST(Access, OperationsKeepOneConnectionPerFileAndLeaveNoneInUse) {
     test_support::DataFolder f;
     f.add_stock("2330", "台積電");
     f.add_alldata("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
     f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    db::close_idle_connections();
     EXPECT_EQ(db::open_connection_count(), 0);
     EXPECT_EQ(open_files_below(f.data()), 0);
 
     db::latest_trading_date();
     db::stk_table_exists("2330");
     { auto c = db::open_db("comb.fan"); }
+    db::latest_trading_date();
     EXPECT_EQ(db::open_connection_count(), 0);
-    EXPECT_EQ(open_files_below(f.data()), 0);
+    EXPECT_EQ(db::kept_connection_count(), 2);  // comb.fan and user.fan, each opened once
 
-    // A row set may outlive its connection object; it keeps the file until it goes.
+    // A row set may outlive its connection object; it keeps the file in use until it goes.
     std::optional<db::Rows> rows;
     {
         auto c = db::open_db(Database::user);
@@ -172,11 +175,75 @@ TEST(Access, OperationsLeaveNoConnectionOpen) {
         EXPECT_THROW(c.query("select 1"), db::Error);
     }
     EXPECT_EQ(db::open_connection_count(), 1);
+    EXPECT_FALSE(db::close_connections_to(f.file("user.fan")));  // in use: not closed
     ASSERT_TRUE(rows->next());
     EXPECT_EQ(rows->real("stk_c"), 10.5);
     rows.reset();
     EXPECT_EQ(db::open_connection_count(), 0);
+    EXPECT_TRUE(db::close_connections_to(f.file("user.fan")));
+    EXPECT_TRUE(db::close_connections_to(f.file("comb.fan")));
+    EXPECT_EQ(db::kept_connection_count(), 0);
     EXPECT_EQ(open_files_below(f.data()), 0);
+}
+
+TEST(Access, AKeptConnectionServesOnlyItsThreadAndNeverInsideAnotherTransaction) {
+    test_support::DataFolder f;
+    db::close_idle_connections();
+    {
+        auto outer = db::open_db(Database::comb);
+        db::Transaction tx(outer);
+        outer.exec("insert into stkname (stk_no, stk_name) values (?, ?)", {"2330", "台積電"});
+        // An operation inside the transaction gets a connection of its own:
+        // it does not see the uncommitted row and cannot end the transaction.
+        auto inner = db::open_db(Database::comb);
+        EXPECT_EQ(inner.scalar("select count(*) from stkname")->as_integer(), 0);
+        EXPECT_EQ(db::kept_connection_count(), 1);
+        tx.commit();
+    }
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+
+    // Another thread keeps its own, closed when the thread ends.
+    std::thread([] {
+        EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+        EXPECT_EQ(db::kept_connection_count(), 2);
+    }).join();
+    EXPECT_EQ(db::kept_connection_count(), 1);
+}
+
+TEST(Access, ADatabaseFileReplacedUnderAKeptConnectionIsReadFresh) {
+    test_support::DataFolder f;
+    const auto comb = f.file("comb.fan");
+    const auto copy = f.data() / "copy.fan";
+    std::filesystem::copy_file(comb, copy);  // without the row added below
+    f.add_stock("2330", "台積電");
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+
+    // Replaced by another file (as a restore does) behind the kept connection's back.
+    std::filesystem::rename(copy, comb);
+    std::filesystem::remove(f.data() / "comb.fan-wal");
+    std::filesystem::remove(f.data() / "comb.fan-shm");
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 0);
+
+    // Removed: the next operation says the file is missing.
+    std::filesystem::remove(comb);
+    EXPECT_THROW(db::open_db(Database::comb), db::Error);
+}
+
+TEST(Access, CellsReadByPositionWithoutCopies) {
+    test_support::DataFolder f;
+    f.insert(Database::comb, "pres", {{"stk_no", "2330"}, {"price", 512.5}, {"wt", nullptr}});
+    auto c = db::open_db(Database::comb);
+    auto r = c.query("select stk_no, price, wt, 12, 'x7' from pres");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.text_view(0), "2330");
+    EXPECT_EQ(r.text_view(1), "512.5");
+    EXPECT_EQ(r.text_view(2), "");
+    EXPECT_EQ(r.number(1), 512.5);
+    EXPECT_EQ(r.number(2), std::nullopt);
+    EXPECT_EQ(r.number(3), 12.0);
+    EXPECT_EQ(r.number(4), 0.0);  // a text without a leading number
+    EXPECT_EQ(r.real(2), 0.0);
+    EXPECT_THROW(r.number(5), db::Error);
 }
 
 TEST(Access, OpeningFailsClearlyForAMissingDatabaseOrFolder) {

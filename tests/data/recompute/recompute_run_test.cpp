@@ -13,7 +13,9 @@
 #include "data/recompute/rc_market.h"
 #include "indicators/recompute_marks.h"
 #include "indicators/recompute_options.h"
+#include "sample_data/builder.h"
 #include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -324,6 +326,85 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase)
     EXPECT_EQ(failed.end, RecomputeEnd::failed);
     EXPECT_FALSE(failed.error.empty());
     EXPECT_FALSE(data::recompute_running());
+}
+
+// Every column of every wisescan row, in key order.
+std::vector<std::string> wisescan_dump()
+{
+    std::vector<std::string> out;
+    auto c = db::open_db(db::Database::comb);
+    auto r = c.query("select * from wisescan order by stk_no, stk_date");
+    while (r.next()) {
+        std::string row;
+        for (int i = 0; i < r.column_count(); ++i) row += r.column_name(i) + "=" + r.text(i) + "|";
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores)
+{
+    test_support::TempDir dir;
+    sample::Options o;
+    o.stocks = 12;
+    o.years = 2;
+    o.quiet = true;
+    sample::build_data_folder(dir.path(), o);
+    const db::DataFolders saved = db::folders();
+    db::folders().set_root("C:\\", dir.path());
+    const std::filesystem::path comb = db::folders().native_data_file("comb.fan");
+    const std::filesystem::path start = dir.path() / "comb.start";
+
+    std::vector<std::string> days;
+    {
+        auto user = db::open_db(db::Database::user);
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 25");
+        while (r.next()) days.insert(days.begin(), r.text(0));
+    }
+    ASSERT_EQ(days.size(), 25u);  // more than one block of days
+    ASSERT_TRUE(db::close_connections_to(comb));
+    std::filesystem::copy_file(comb, start);
+
+    // Every item, and a parameter changed by the dialog part way through:
+    // after the 40th share of the range.
+    auto run_with = [&](int threads, bool day_by_day) {
+        EXPECT_TRUE(db::close_connections_to(comb));
+        std::filesystem::copy_file(start, comb, std::filesystem::copy_options::overwrite_existing);
+        int shares = 0, stored = 0;
+        auto run_days = [&](const std::string& first, const std::string& last) {
+            RecomputeRun run;
+            run.threads = threads;
+            run.on_progress = [&](int, int) { ++shares; };
+            run.read_options = [&] {
+                ind::RcOptions opt = every_item();
+                if (shares >= 40) opt[RcItemId::rsi].boxes[0] = "9";
+                return opt;
+            };
+            const auto r = run.run(first, last);
+            EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+            stored += r.stored;
+        };
+        if (day_by_day) {
+            for (const std::string& d : days) run_days(d, d);
+        } else {
+            run_days(days.front(), days.back());
+        }
+        EXPECT_GT(stored, 200);
+        return std::make_pair(stored, wisescan_dump());
+    };
+    // Each day read on its own, then the range sliding over its days, on one
+    // thread and on four.
+    const auto apart = run_with(1, true);
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        const auto range = run_with(threads, false);
+        EXPECT_EQ(range.first, apart.first);
+        ASSERT_EQ(range.second.size(), apart.second.size());
+        for (std::size_t i = 0; i < apart.second.size(); ++i) EXPECT_EQ(range.second[i], apart.second[i]);
+    }
+
+    db::close_idle_connections();
+    db::folders() = saved;
 }
 
 }  // namespace
