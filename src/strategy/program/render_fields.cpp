@@ -60,7 +60,7 @@ std::string coded_value_var(std::string_view text, double& literal)
         throw BadTokenField("not a number");
     literal = common::single(common::val(text));
     if (literal >= kValueVarFirst)
-        return var_of_letter_code(static_cast<long>(common::round_even(literal - kValueVarBase)));
+        return var_of_letter_code(common::clng(literal - kValueVarBase));
     return {};
 }
 

@@ -151,7 +151,7 @@ std::string array_arithmetic(std::string_view token)   // 193
         double literal = 0;
         operand = coded_value_var(field(token, 14, 10), literal);
         if (operand.empty())
-            operand = std::to_string(static_cast<long>(common::round_even(literal)));
+            operand = std::to_string(common::clng(literal));
     } else {
         operand = array_name(token, 14);
     }
