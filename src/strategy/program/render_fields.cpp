@@ -29,11 +29,6 @@ std::string malformed_token_text(std::string_view token)
     return "(無法顯示: " + common::left_chars(token, kMalformedShownChars) + ")";
 }
 
-std::string field(std::string_view token, std::size_t pos, std::size_t width)
-{
-    return token_field(token, pos, width);
-}
-
 long whole_number(std::string_view text)
 {
     if (!common::is_numeric(text))
@@ -71,6 +66,17 @@ std::string coded_value(std::string_view text)
     return var.empty() ? common::single_text(literal) : var;
 }
 
+std::string array_name(std::string_view token, std::size_t pos)
+{
+    return "陣列" + whole_text(token_field(token, pos, 2));
+}
+
+std::string array_range(std::string_view token, std::string_view title)
+{
+    return std::string(title) + "( " + array_name(token, 4) + " , "
+        + coded_count(token_field(token, 6, 3)) + " ~ " + coded_count(token_field(token, 9, 3));
+}
+
 std::string var_ref(std::string_view part, std::size_t width)
 {
     if (part.starts_with('&'))
@@ -88,7 +94,7 @@ const std::string& SlashParts::operator()(std::size_t n) const
 
 SlashParts slash_parts(std::string_view token, std::size_t width)
 {
-    return SlashParts(field(token, 4, width));
+    return SlashParts(token_field(token, 4, width));
 }
 
 NameList::NameList(std::string_view token)
@@ -106,27 +112,27 @@ namespace {
 
 std::string prefix_of(std::string_view token, const std::string& bars_ago_text)
 {
-    return make_period_suffix(bars_ago_text, get_period_name(field(token, 5, 1)));
+    return make_period_suffix(bars_ago_text, get_period_name(token_field(token, 5, 1)));
 }
 
 }  // namespace
 
 std::string plain_prefix(std::string_view token)
 {
-    return prefix_of(token, get_bars_ago_text(field(token, 4, 1)));
+    return prefix_of(token, get_bars_ago_text(token_field(token, 4, 1)));
 }
 
 std::string listed_prefix(std::string_view token, NameList& names)
 {
-    if (field(token, 4, 1) == "#")
+    if (token_field(token, 4, 1) == "#")
         return prefix_of(token, "前" + names.next() + "#");
     return plain_prefix(token);
 }
 
 std::string inline_prefix(std::string_view token)
 {
-    if (field(token, 4, 1) == "#")
-        return prefix_of(token, "前" + field(token, 6, 20) + "#");
+    if (token_field(token, 4, 1) == "#")
+        return prefix_of(token, "前" + token_field(token, 6, 20) + "#");
     return plain_prefix(token);
 }
 
@@ -149,7 +155,7 @@ std::string prefixed_function(std::string_view token, std::string_view title,
         if (!first)
             text += " , ";
         first = false;
-        text += length_text(field(token, pos, 3), &names);
+        text += length_text(token_field(token, pos, 3), &names);
     }
     return text + " )";
 }

@@ -23,9 +23,6 @@ struct BadTokenField : std::runtime_error {
 // token's first 30 characters + ")".
 std::string malformed_token_text(std::string_view token);
 
-// Characters pos .. pos + width - 1 of the token (1-based, shorter at its end).
-std::string field(std::string_view token, std::size_t pos, std::size_t width);
-
 // The field as a whole number (halves to even); throws when it is no number.
 long whole_number(std::string_view text);
 // whole_number as text ("010" -> "10").
@@ -39,6 +36,14 @@ std::string coded_value(std::string_view text);
 // The numeric variable of a coded value field ("Va".."Vz"), or "" for a literal;
 // `literal` receives the literal's single-precision value.
 std::string coded_value_var(std::string_view text, double& literal);
+
+// "陣列" + the array number of the two digits at pos ("03" -> "陣列3").
+std::string array_name(std::string_view token, std::size_t pos);
+
+// Head of the array statements over a range of cells: title + "( 陣列" +
+// array (4-5) + " , " + first cell (6-8) + " ~ " + last cell (9-11), the
+// cells coded count fields.
+std::string array_range(std::string_view token, std::string_view title);
 
 // "&" reference in a "/" part: the `width` characters after the "&", or the
 // whole part when it does not begin with "&".

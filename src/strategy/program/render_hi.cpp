@@ -19,18 +19,11 @@ std::string caption_of(const VarNames& names, long code)
     return *caption;
 }
 
-// 200, 261, 263, 264: "陣列…( 陣列n , first ~ last" shared head.
-std::string array_range_head(std::string_view token, std::string_view title)
-{
-    return std::string(title) + whole_text(field(token, 4, 2)) + " , " + coded_count(field(token, 6, 3)) + " ~ "
-        + coded_count(field(token, 9, 3));
-}
-
 std::string array_highs_lows(std::string_view token)   // 200
 {
-    const std::string receiver = field(token, 6, 2);
-    std::string text = "陣列高低點( 陣列" + whole_text(field(token, 4, 2)) + " , " + coded_count(field(token, 8, 3))
-        + " ~ " + coded_count(field(token, 11, 3)) + " , 級數=" + coded_count(field(token, 14, 3));
+    const std::string receiver = token_field(token, 6, 2);
+    std::string text = "陣列高低點( " + array_name(token, 4) + " , " + coded_count(token_field(token, 8, 3)) + " ~ "
+        + coded_count(token_field(token, 11, 3)) + " , 級數=" + coded_count(token_field(token, 14, 3));
     if (receiver == "00")
         return text + " )";
     return text + " , 相對位置 -> 陣列" + whole_text(receiver) + " )";
@@ -39,12 +32,12 @@ std::string array_highs_lows(std::string_view token)   // 200
 std::string support_lines(std::string_view token)   // 201
 {
     std::string text = "支撐壓力線( ";
-    text += field(token, 5, 1) == "A" ? "日線 , " : "週線 , ";
-    if (field(token, 6, 1) == "1")
+    text += token_field(token, 5, 1) == "A" ? "日線 , " : "週線 , ";
+    if (token_field(token, 6, 1) == "1")
         text += "短";
-    if (field(token, 7, 1) == "1")
+    if (token_field(token, 7, 1) == "1")
         text += "中";
-    if (field(token, 8, 1) == "1")
+    if (token_field(token, 8, 1) == "1")
         text += "長";
     return text + " )";
 }
@@ -52,8 +45,8 @@ std::string support_lines(std::string_view token)   // 201
 std::string money_flow(std::string_view token)   // 209
 {
     NameList names(token);
-    std::string text = listed_prefix(token, names) + (field(token, 6, 1) == "1" ? "MFI( " : "穹嵐MFI( ");
-    const std::string length = field(token, 7, 3);
+    std::string text = listed_prefix(token, names) + (token_field(token, 6, 1) == "1" ? "MFI( " : "穹嵐MFI( ");
+    const std::string length = token_field(token, 7, 3);
     if (common::is_numeric(length)) {
         if (whole_number(length) > 240)
             throw BadTokenField("K線數不可大於240!!");
@@ -249,7 +242,7 @@ std::string debug_output(std::string_view token)   // 258
 
 std::string command_file(std::string_view token)   // 259
 {
-    const std::string text = field(token, 4, 100);
+    const std::string text = token_field(token, 4, 100);
     const std::size_t z1 = text.find('z');
     const std::size_t z2 = z1 == std::string::npos ? z1 : text.find('z', z1 + 1);
     if (z2 == std::string::npos)
@@ -271,7 +264,7 @@ std::string command_file(std::string_view token)   // 259
 
 std::string history_variable(std::string_view token)   // 260
 {
-    const std::string text = field(token, 4, 20);
+    const std::string text = token_field(token, 4, 20);
     std::string offset;
     std::string name;
     if (text.starts_with('_')) {
@@ -338,9 +331,9 @@ std::string linked_info(std::string_view token)   // 272
 
 std::string indicator_line(std::string_view token)   // 273
 {
-    const std::string bars_ago = field(token, 4, 1);
-    const std::string bar_text = bars_ago == "#" ? "前" + field(token, 6, 20) + "#" : get_bars_ago_text(bars_ago);
-    const std::string line = field(token, 5, 1);
+    const std::string bars_ago = token_field(token, 4, 1);
+    const std::string bar_text = bars_ago == "#" ? "前" + token_field(token, 6, 20) + "#" : get_bars_ago_text(bars_ago);
+    const std::string line = token_field(token, 5, 1);
     const bool digit = line.size() == 1 && line[0] >= '0' && line[0] <= '9';
     return (bar_text == " " ? std::string() : bar_text + "_") + (digit ? "技術線( " : "技術線( V") + line + " )";
 }
@@ -357,7 +350,7 @@ std::string ma_tangle(std::string_view token)   // 327
     std::string text = listed_prefix(token, names) + "均線糾結%( ";
     bool first = true;
     for (std::size_t pos : {6, 9, 12, 15}) {
-        const std::string length = field(token, pos, 3);
+        const std::string length = token_field(token, pos, 3);
         const std::string sep = first ? "" : " , ";
         first = false;
         if (common::is_numeric(length)) {
@@ -378,14 +371,14 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 200: return array_highs_lows(token);
     case 201: return support_lines(token);
     case 202:
-        return make_period_suffix(" ", get_period_name(field(token, 5, 1))) + "盤整區塊( 距離 <= "
-            + coded_count(field(token, 6, 3)) + " , 寬度 >= " + coded_count(field(token, 9, 3)) + " )";
+        return make_period_suffix(" ", get_period_name(token_field(token, 5, 1))) + "盤整區塊( 距離 <= "
+            + coded_count(token_field(token, 6, 3)) + " , 寬度 >= " + coded_count(token_field(token, 9, 3)) + " )";
     case 203: return "股本";
-    case 204: return plain_prefix(token) + field(token, 6, 11);
+    case 204: return plain_prefix(token) + token_field(token, 6, 11);
     case 205: return plain_prefix(token) + "成交筆數";
     case 206: return plain_prefix(token) + "融資使用率%";
-    case 207: return prefixed_function(token, field(token, 9, 1) == "1" ? "EMA趨勢( " : "均線趨勢( ", {6});
-    case 208: return prefixed_function(token, field(token, 9, 1) == "1" ? "EMA斜度( " : "均線斜度( ", {6});
+    case 207: return prefixed_function(token, token_field(token, 9, 1) == "1" ? "EMA趨勢( " : "均線趨勢( ", {6});
+    case 208: return prefixed_function(token, token_field(token, 9, 1) == "1" ? "EMA斜度( " : "均線斜度( ", {6});
     case 209: return money_flow(token);
     case 210: return straight_line(token);
     case 211: return rectangle(token);
@@ -393,25 +386,25 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 213: return circle(token);
     case 214: return ellipse(token);
     case 215: return show_text(token);
-    case 216: return "資料數( " + field(token, 4, 80) + " )";
+    case 216: return "資料數( " + token_field(token, 4, 80) + " )";
     case 217: return inline_prefix(token) + "K線日期";
     case 218: return inline_prefix(token) + "K線時間";
     case 219: return column_line(token);
     case 220: return show_info(token);
-    case 221: return "自訂技術指標[ #" + field(token, 4, 1) + " , " + field(token, 5, 10) + " ]";
+    case 221: return "自訂技術指標[ #" + token_field(token, 4, 1) + " , " + token_field(token, 5, 10) + " ]";
     case 222: return system_indicator(token);
-    case 223: return "'" + field(token, 5, 100) + "'";
-    case 224: return "Len( " + caption_of(names, whole_number(field(token, 4, 3)) + 200) + " )";
+    case 223: return "'" + token_field(token, 5, 100) + "'";
+    case 224: return "Len( " + caption_of(names, whole_number(token_field(token, 4, 3)) + 200) + " )";
     case 225:
     case 226:
     case 227:
     case 228: return string_function(token, code, names);
-    case 229: return "Trim( " + caption_of(names, whole_number(field(token, 4, 3)) + 200) + " )";
-    case 230: return "Space( " + field(token, 4, 10) + " )";
-    case 231: return "Cstr( " + field(token, 4, 10) + " )";
-    case 232: return "Cnum( " + field(token, 4, 10) + " )";
+    case 229: return "Trim( " + caption_of(names, whole_number(token_field(token, 4, 3)) + 200) + " )";
+    case 230: return "Space( " + token_field(token, 4, 10) + " )";
+    case 231: return "Cstr( " + token_field(token, 4, 10) + " )";
+    case 232: return "Cnum( " + token_field(token, 4, 10) + " )";
     case 233: return hot_key(token);
-    case 234: return "時間延遲( " + field(token, 4, 10) + " )";
+    case 234: return "時間延遲( " + token_field(token, 4, 10) + " )";
     case 235: return inline_prefix(token) + "下影線";
     case 236: return inline_prefix(token) + "上影線";
     case 237: return inline_prefix(token) + "實體K線";
@@ -419,11 +412,11 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 239: return "最後K線";
     case 240: return bar_number(token);
     case 241:
-        return "陣列單格填值( 陣列" + whole_text(field(token, 4, 2)) + " , #" + coded_count(field(token, 6, 3))
-            + " , 填入 " + coded_value(field(token, 12, 10)) + " )";
+        return "陣列單格填值( " + array_name(token, 4) + " , #" + coded_count(token_field(token, 6, 3))
+            + " , 填入 " + coded_value(token_field(token, 12, 10)) + " )";
     case 242: return position_report(token);
     case 243: return candle_colour(token);
-    case 244: return "背景顏色( " + field(token, 4, 20) + " )";
+    case 244: return "背景顏色( " + token_field(token, 4, 20) + " )";
     case 245: {
         const SlashParts p = slash_parts(token, 100);
         return "輸出文字檔( " + p(2) + " , " + var_ref(p(1), 10) + " )";
@@ -433,21 +426,21 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 248: return prefixed_function(token, "MACD交叉狀態( ", {6, 9, 12});
     case 249: return prefixed_function(token, "MTM交叉狀態( ", {6, 9});
     case 250: return trade_signal(token);
-    case 251: return prefixed_function(token, field(token, 9, 1) == "1" ? "EMA步差( " : "均線步差( ", {6});
+    case 251: return prefixed_function(token, token_field(token, 9, 1) == "1" ? "EMA步差( " : "均線步差( ", {6});
     case 252: return prefixed_function(token, "KD_J( ", {6});
     case 253: return prefixed_function(token, "MACD差柱( ", {6, 9, 12});
-    case 254: return "系統參數( " + field(token, 4, 2) + " )";
+    case 254: return "系統參數( " + token_field(token, 4, 2) + " )";
     case 255: return "初始K線";
     case 256: return history_quote(token);
     case 257: return inline_prefix(token) + "轉折精靈一號";
     case 258: return debug_output(token);
     case 259: return command_file(token);
     case 260: return history_variable(token);
-    case 261: return array_range_head(token, "陣列均值( 陣列") + " , 參數 " + coded_value(field(token, 12, 10)) + " )";
+    case 261: return array_range(token, "陣列均值") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
     case 262: return prefixed_function(token, "DMI_ADXR( ", {6});
-    case 263: return array_range_head(token, "陣列EMA( 陣列") + " , 參數 " + coded_value(field(token, 12, 10)) + " )";
+    case 263: return array_range(token, "陣列EMA") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
     case 264:
-        return array_range_head(token, "陣列標準差( 陣列") + " , 參數 " + coded_value(field(token, 12, 10)) + " )";
+        return array_range(token, "陣列標準差") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
     case 265: return row_info(token);
     case 266: return trigger(token);
     case 267: {
@@ -459,7 +452,7 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
         const SlashParts p = slash_parts(token, 30);
         return make_period_suffix(get_bars_ago_text(p(1)), "日") + "_" + common::mid_chars(p(2), 3, 5);
     }
-    case 270: return field(token, 4, 20) + "#";
+    case 270: return token_field(token, 4, 20) + "#";
     case 271: return "結算日";
     case 272: return linked_info(token);
     case 273: return indicator_line(token);

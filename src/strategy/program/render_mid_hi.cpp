@@ -13,11 +13,6 @@ using namespace render_fields;
 
 constexpr int kFirstArrayCode = 140;
 
-std::string array_name(std::string_view token, std::size_t pos)
-{
-    return "陣列" + whole_text(field(token, pos, 2));
-}
-
 // Range functions with one length and the name list: 150-154, 157, 169,
 // 175, 176, 185, 188.
 std::string range_function(std::string_view token, std::string_view title)
@@ -28,12 +23,12 @@ std::string range_function(std::string_view token, std::string_view title)
 // 158, 182, 183: a length that knows no custom variable.
 std::string plain_range_function(std::string_view token, std::string_view title)
 {
-    return plain_prefix(token) + std::string(title) + "( " + length_text(field(token, 6, 3), nullptr) + " )";
+    return plain_prefix(token) + std::string(title) + "( " + length_text(token_field(token, 6, 3), nullptr) + " )";
 }
 
 std::string concentration(std::string_view token)   // 156
 {
-    const std::string text = common::trim(field(token, 6, 3));
+    const std::string text = common::trim(token_field(token, 6, 3));
     if (!common::is_numeric(text))
         throw BadTokenField("not a number");
     const long n = static_cast<long>(common::fix(common::val(text)));
@@ -63,15 +58,16 @@ std::string comparison(std::string_view code)
 
 std::string range_condition_sort(std::string_view token)   // 187
 {
-    auto trimmed = [&](std::size_t pos, std::size_t width) { return common::trim(field(token, pos, width)); };
+    auto trimmed = [&](std::size_t pos, std::size_t width) { return common::trim(token_field(token, pos, width)); };
     std::string text = plain_prefix(token) + "區間條件排序( " + trimmed(6, 6) + " , " + trimmed(12, 6) + " , "
-        + comparison(field(token, 18, 1)) + trimmed(19, 6) + " ";
+        + comparison(token_field(token, 18, 1)) + trimmed(19, 6) + " ";
     const std::string second = trimmed(27, 6);
     if (!second.empty())
-        text += (field(token, 25, 1) == "0" ? "And " : "Or ") + comparison(field(token, 26, 1)) + second + " ";
+        text += (token_field(token, 25, 1) == "0" ? "And " : "Or ") + comparison(token_field(token, 26, 1)) + second
+            + " ";
     // "0" is what the dialog writes for a descending order.
     text += ", ";
-    text += field(token, 33, 1) == "0" ? "遞減 , " : "遞增 , ";
+    text += token_field(token, 33, 1) == "0" ? "遞減 , " : "遞增 , ";
     return text + trimmed(34, 6) + " )";
 }
 
@@ -83,7 +79,7 @@ long series_number(std::string_view series, std::size_t pos, std::size_t width)
 
 std::string load_array(std::string_view token)   // 190
 {
-    const std::string series = common::trim(field(token, 6, 20));
+    const std::string series = common::trim(token_field(token, 6, 20));
     const long kind = series_number(series, 1, 2);
     std::size_t param_count = 1;
     if (kind == 23)
@@ -99,7 +95,7 @@ std::string load_array(std::string_view token)   // 190
 
     std::string text = "載入陣列[ ";
     if (kind != 35)
-        text += get_period_name(field(token, 5, 1)) + "_";
+        text += get_period_name(token_field(token, 5, 1)) + "_";
     text += name;
     if (!params.empty() && params[0] >= 1) {
         text += "( " + std::to_string(params[0]);
@@ -119,7 +115,7 @@ std::string load_array(std::string_view token)   // 190
     default: break;
     }
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        const std::string out = field(token, 26 + 2 * i, 2);
+        const std::string out = token_field(token, 26 + 2 * i, 2);
         const long number = out.empty() ? 0 : whole_number(out);
         text += " , " + labels[i] + " -> " + (number >= 1 ? "陣列" + std::to_string(number) : std::string("不輸出"));
     }
@@ -128,57 +124,50 @@ std::string load_array(std::string_view token)   // 190
 
 std::string sort_array(std::string_view token)   // 192
 {
-    std::string text = "陣列排序( " + array_name(token, 10) + " , " + coded_count(field(token, 4, 3)) + " ~ "
-        + coded_count(field(token, 7, 3));
-    text += field(token, 12, 1) == "D" ? " , 遞減" : " , 遞增";
-    const std::string receiver = field(token, 13, 2);
+    std::string text = "陣列排序( " + array_name(token, 10) + " , " + coded_count(token_field(token, 4, 3)) + " ~ "
+        + coded_count(token_field(token, 7, 3));
+    text += token_field(token, 12, 1) == "D" ? " , 遞減" : " , 遞增";
+    const std::string receiver = token_field(token, 13, 2);
     if (!receiver.empty())
         text += " , 相對位置 -> 陣列" + whole_text(receiver);
     return text + " )";
 }
 
-// "陣列…( 陣列n , first ~ last" of 193, 194, 196, 197.
-std::string array_range(std::string_view token, std::string_view title)
-{
-    return std::string(title) + "( " + array_name(token, 4) + " , " + coded_count(field(token, 6, 3)) + " ~ "
-        + coded_count(field(token, 9, 3));
-}
-
 std::string array_arithmetic(std::string_view token)   // 193
 {
     std::string operand;
-    if (field(token, 13, 1) == "N") {
+    if (token_field(token, 13, 1) == "N") {
         double literal = 0;
-        operand = coded_value_var(field(token, 14, 10), literal);
+        operand = coded_value_var(token_field(token, 14, 10), literal);
         if (operand.empty())
             operand = std::to_string(common::clng(literal));
     } else {
         operand = array_name(token, 14);
     }
-    return array_range(token, "陣列運算") + " , " + field(token, 12, 1) + " , " + operand + " )";
+    return array_range(token, "陣列運算") + " , " + token_field(token, 12, 1) + " , " + operand + " )";
 }
 
 std::string shift_array(std::string_view token)   // 195
 {
     double literal = 0;
-    const std::string stored = field(token, 10, 10);
+    const std::string stored = token_field(token, 10, 10);
     std::string fill = coded_value_var(stored, literal);
     if (fill.empty())
         fill = stored;
-    return "陣列平移( " + array_name(token, 4) + " , " + (field(token, 6, 1) == "R" ? "向右位移 " : "向左位移 ")
-        + coded_count(field(token, 7, 3)) + " , 空位補 " + fill + " )";
+    return "陣列平移( " + array_name(token, 4) + " , " + (token_field(token, 6, 1) == "R" ? "向右位移 " : "向左位移 ")
+        + coded_count(token_field(token, 7, 3)) + " , 空位補 " + fill + " )";
 }
 
 std::string cross_arrays(std::string_view token)   // 198
 {
-    auto n = [&](std::size_t pos) { return coded_count(field(token, pos, 4)); };
+    auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
     return "陣列交叉( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 黃金=" + n(8) + " , 死亡=" + n(12)
         + " , A>B=" + n(16) + " , A<B=" + n(20) + " )";
 }
 
 std::string diverging_arrays(std::string_view token)   // 199
 {
-    auto n = [&](std::size_t pos) { return coded_count(field(token, pos, 4)); };
+    auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
     return "陣列背離( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 計算區間=" + n(8) + " ~ " + n(12)
         + " , 級距=" + n(28) + " , 高檔=" + n(16) + " , 低檔=" + n(20) + " , 未背離=" + n(24) + " )";
 }
@@ -202,7 +191,8 @@ std::string render_mid_hi_case(std::string_view token, int code)
     case 161: return plain_prefix(token) + "前波低點";
     case 162: return "篩選日";
     case 163: return "符合條件K";
-    case 164: return plain_prefix(token) + "K線距離(V" + field(token, 6, 1) + " , V" + field(token, 7, 1) + ")";
+    case 164:
+        return plain_prefix(token) + "K線距離(V" + token_field(token, 6, 1) + " , V" + token_field(token, 7, 1) + ")";
     case 165: return "區間第二";
     case 166: return "區間第二日";
     case 167: return "位階最大日";
@@ -229,13 +219,13 @@ std::string render_mid_hi_case(std::string_view token, int code)
     case 188: return range_function(token, "區間最小量");
     case 189: return "Rnd";
     case 190: return load_array(token);
-    case 191: return array_name(token, 4) + "值( " + coded_count(field(token, 6, 3)) + " )";
+    case 191: return array_name(token, 4) + "值( " + coded_count(token_field(token, 6, 3)) + " )";
     case 192: return sort_array(token);
     case 193: return array_arithmetic(token);
     case 194: return array_range(token, "陣列區間加總") + " )";
     case 195: return shift_array(token);
     case 196: return array_range(token, "陣列位階") + " )";
-    case 197: return array_range(token, "陣列填值") + " , 填入 " + coded_value(field(token, 12, 10)) + " )";
+    case 197: return array_range(token, "陣列填值") + " , 填入 " + coded_value(token_field(token, 12, 10)) + " )";
     case 198: return cross_arrays(token);
     case 199: return diverging_arrays(token);
     default: return {};
