@@ -12,7 +12,7 @@ std::string render_token(std::string& token, const VarNames& names)
     if (code < 100)
         return render_tok_lo(token, names);
     if (code < 200)
-        return render_tok_mid(token, names);
+        return code < 140 ? render_tok_mid(token, names) : render_tok_mid_hi(token, names);
     return render_tok_hi(token, names);
 }
 
