@@ -18,4 +18,7 @@ std::string render_tok_lo(std::string& token, const VarNames& names);
 std::string render_tok_mid(std::string& token, const VarNames& names);
 std::string render_tok_hi(std::string& token, const VarNames& names);
 
+// Codes 140 to 199, the cases of render_tok_mid beyond 139.
+std::string render_tok_140_199(std::string& token, const VarNames& names);
+
 }  // namespace strategy
