@@ -36,8 +36,8 @@ struct IndicatorDef {
 // Every indicator of the library, in a fixed order.
 std::span<const IndicatorDef> indicator_table();
 
-// The indicator of that name ("kd", "wr", "rsi", "macd", "sma_close",
-// "sma_volume"); nullptr for an unknown name.
+// The indicator of that name ("kd", "wr", "rsi", "wrsi", "bias", "psy",
+// "obv", "mtm", "vk", "cci", "dmi", "macd", "sma_close", "sma_volume"); nullptr for an unknown name.
 const IndicatorDef* find_indicator(std::string_view name);
 
 }  // namespace ind

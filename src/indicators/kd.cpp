@@ -81,4 +81,33 @@ WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
     return out;
 }
 
+int vk_lookback(const VkParams& p) { return p.n - 1; }
+
+VkSeries vk(const BarColumns& bars, int first, int last, const VkParams& p) {
+    const Span s = window_span(bars, first, last, vk_lookback(p));
+    VkSeries out;
+    out.first = s.first;
+    if (p.n < 1 || s.empty()) return out;
+    const auto count = static_cast<std::size_t>(s.last - s.first + 1);
+    out.vk.resize(count);
+    out.vd.resize(count);
+    out.j.resize(count);
+    float k = p.seed, d = p.seed;
+    // The windows run over the volume column.
+    BarColumns volume = bars;
+    volume.high = volume.low = bars.volume;
+    window_steps(volume, s, p.n, [&](int a, float hv, float lv) {
+        if (hv != lv) {
+            const float rsv = single((double(hv) - bars.volume[static_cast<std::size_t>(a)]) / (double(hv) - lv) * 100.0);
+            k = single((2 * double(k) + rsv) / 3);
+            d = single((2 * double(d) + k) / 3);
+        }
+        const auto i = static_cast<std::size_t>(a - s.first);
+        out.vk[i] = k;
+        out.vd[i] = d;
+        out.j[i] = vk_j(k, d);
+    });
+    return out;
+}
+
 }  // namespace ind

@@ -65,4 +65,29 @@ int wr_lookback(const WrParams& p);
 // highest high and 100 at the lowest low. Bounds and short history as kd().
 WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p);
 
+// VK/VD: the stochastic of the traded volume. RSV = (HV - V) / (HV - LV) *
+// 100 over the volumes of the n bars ending at each bar (100 at the window's
+// lowest volume, 0 at its highest), VK = (2 VK + RSV) / 3, VD = (2 VD + VK) /
+// 3, and J = 3 VD - 2 VK. A window of equal volumes carries VK and VD.
+struct VkParams {
+    int n = 10;
+    float seed = 50;  // VK and VD before the first bar
+};
+
+struct VkSeries {
+    int first = 0;  // bar of element 0
+    std::vector<float> vk, vd, j;
+
+    int size() const { return static_cast<int>(vk.size()); }
+};
+
+// Bars read before `first`: n - 1.
+int vk_lookback(const VkParams& p);
+
+// VK, VD and J of bars first..last. Bounds and short history as kd().
+VkSeries vk(const BarColumns& bars, int first, int last, const VkParams& p);
+
+// J of one VK and VD: 3 VD - 2 VK.
+inline float vk_j(float vk, float vd) { return static_cast<float>(3.0 * vd - 2.0 * vk); }
+
 }  // namespace ind

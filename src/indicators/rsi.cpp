@@ -45,4 +45,30 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     return out;
 }
 
+int wrsi_lookback(const WrsiParams&) { return 0; }
+
+RsiSeries wrsi(const BarColumns& bars, int first, int last, const WrsiParams& p) {
+    RsiSeries out;
+    out.first = std::max(first, 0);
+    last = std::min(last, bars.size() - 1);
+    const int n = p.n;
+    if (n < 1 || out.first > last) return out;
+    out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
+    float u = p.start, dn = p.start, r = p.seed;
+    for (int b = out.first; b <= last; ++b) {
+        const float g = bars.change[static_cast<std::size_t>(b)];
+        if (g >= 0) {
+            u = single(((n - 1) * double(u) + g) / n);
+            dn = single((n - 1) * double(dn) / n);
+        } else {
+            u = single((n - 1) * double(u) / n);
+            dn = single((-double(g) + (n - 1) * double(dn)) / n);
+        }
+        if (dn != 0) r = single(100 - 100 / (1 + double(u) / dn));
+        else if (u != 0) r = 100;
+        out.rsi[static_cast<std::size_t>(b - out.first)] = r;
+    }
+    return out;
+}
+
 }  // namespace ind

@@ -33,4 +33,22 @@ int rsi_lookback(const RsiParams& p);
 // n below 1 or first past last gives an empty series.
 RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p);
 
+// Weighted RSI: Wilder's smoothing of the bar's change column (not the
+// close-to-close difference), both averages starting from `start` before
+// bar first, and the index formed as 100 - 100 / (1 + U / D).
+struct WrsiParams {
+    int n = 6;
+    float start = 0.5f;  // U and D before bar first
+    float seed = 50;     // the value kept while U and D are both 0
+};
+
+// Bars read before `first`: none (each bar's own change).
+int wrsi_lookback(const WrsiParams& p);
+
+// Weighted RSI of bars first..last: each bar's change g gives U = ((n - 1) U
+// + max(g, 0)) / n and D = ((n - 1) D + max(-g, 0)) / n. A D of 0 gives 100
+// (U above 0) or keeps the previous value (U also 0). `last` is lowered to
+// the last bar; n below 1 or first past last gives an empty series.
+RsiSeries wrsi(const BarColumns& bars, int first, int last, const WrsiParams& p);
+
 }  // namespace ind

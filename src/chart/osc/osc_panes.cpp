@@ -1,16 +1,25 @@
-// The KD, W%R, RSI and MACD pane engines.
+// The KD, W%R, RSI, weighted RSI, MACD, BIAS, MTM, OBV, PSY, DMI, VK/VD and
+// CCI pane engines.
 
 #include "chart/osc/osc_panes.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/trend/qty_pane.h"
+#include "indicators/bias.h"
+#include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/mtm.h"
+#include "indicators/obv.h"
+#include "indicators/psy.h"
 #include "indicators/rsi.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
@@ -27,29 +36,83 @@ void store_params(ChartState& s, int line, std::initializer_list<float> values) 
     for (const float v : values) tec_cell(s, row++, line) = v;
 }
 
-// Three periods, then `N` colours, of the settings file of the first,
-// second or third setting.
-template <std::size_t N>
+// The line of the q-th shown record of sub-pane p: its values, then its
+// period and colour in rows 851 and 852 and the legend kind.
+void store_record_line(ChartState& s, int p, int q, std::span<const float> values, std::optional<float> row0,
+                       int period, ui::Color colour, int kind) {
+    const int line = tec_base_line(p) + q - 1;
+    store_tec_line(s, line, values, row0);
+    store_params(s, line, {float(period), float(colour)});
+    tec_cell(s, kTecKindRow, line) = kind;
+}
+
+// Which of an indicator's three settings files (0, 1, 2) its catalogue
+// number reads.
+std::size_t setting_index(int tec_no, int second, int third) {
+    return tec_no == second ? 1 : tec_no == third ? 2 : 0;
+}
+
+// `P` periods, then `N` colours, of the settings file of the first, second
+// or third setting.
+template <std::size_t P, std::size_t N>
 struct PeriodSettings {
-    std::array<int, 3> period{};
+    std::array<int, P> period{};
     std::array<ui::Color, N> colour{};
 };
 
-template <std::size_t N>
-PeriodSettings<N> read_period_settings(const std::array<const char*, 3>& files, int which) {
-    const char* file = files[static_cast<std::size_t>(which)];
-    const auto f = read_settings_fields(file, static_cast<int>(3 + N));
-    PeriodSettings<N> out;
-    for (std::size_t i = 0; i < 3; ++i) out.period[i] = settings_int16(f[i], file);
-    for (std::size_t i = 0; i < N; ++i) out.colour[i] = settings_colour(f[3 + i], file);
+template <std::size_t P, std::size_t N>
+PeriodSettings<P, N> read_period_settings(const std::array<const char*, 3>& files, std::size_t which) {
+    const char* file = files[which];
+    const auto f = read_settings_fields(file, static_cast<int>(P + N));
+    PeriodSettings<P, N> out;
+    for (std::size_t i = 0; i < P; ++i) out.period[i] = settings_int16(f[i], file);
+    for (std::size_t i = 0; i < N; ++i) out.colour[i] = settings_colour(f[P + i], file);
     return out;
+}
+
+// The range of a line widened by a twentieth of it at the top, then at the
+// bottom by a twentieth of the widened range.
+struct Range {
+    double hi = 0, lo = 0;
+    bool any = false;
+    void add(float v) {
+        hi = any ? std::max(hi, double(v)) : v;
+        lo = any ? std::min(lo, double(v)) : v;
+        any = true;
+    }
+};
+
+// A line painted from the second value on, its first segment starting from
+// the first value (rows whose first bar has no segment of its own).
+void paint_from_second(SubPane& pane, const ValueScale& v, int first, std::span<const float> values,
+                       ui::Color colour) {
+    if (values.empty()) return;
+    const PaneLine lines[] = {{values.subspan(1), values[0], colour}};
+    paint_lines(pane, v, first + 1, lines);
+}
+
+// The frame of the fixed-band panes: scale, title and the 80/50/20 lines.
+ValueScale fixed_band_frame(SubPane& pane, ChartState& s, const char* title) {
+    const ValueScale v = fixed_band(pane.H, pane.H1);
+    set_pane_scale(s, pane.p, v);
+    draw_pane_axis(pane, "E", title);
+    draw_ref_lines(pane, v, kBandLevels);
+    return v;
+}
+
+// BIAS of one period over the view: from n + 2 bars before first_bar (bar 1
+// at the earliest), within the row limit.
+ind::BiasSeries view_bias(const ChartState& s, int n) {
+    const int start = std::max(s.first_bar - n - 2, 1);
+    const int first = fit_first_row(start + n - 1, std::max(n, 1), s.end_bar);
+    return ind::bias(disp_columns(s), first, s.end_bar, {.n = n});
 }
 
 }  // namespace
 
 void draw_kd_pane(f_pan& w, int p, int tec_no) {
-    const auto set = read_period_settings<6>({"kd.inf", "kd2.inf", "kd3.inf"},
-                                             tec_no == tec::kd2 ? 1 : tec_no == tec::kd3 ? 2 : 0);
+    const auto set = read_period_settings<3, 6>({"kd.inf", "kd2.inf", "kd3.inf"},
+                                             setting_index(tec_no, tec::kd2, tec::kd3));
     const ind::KdParams kp{.n = set.period[0], .k_weight = set.period[1], .d_weight = set.period[2]};
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -99,10 +162,7 @@ void draw_wr_pane(f_pan& w, int p, int q, const TecRecord& record) {
     set_pane_style(*pane);
     for (const int level : {20, 50, 80}) draw_ref_line(*pane, level, (100 - level + 5) * double(v.scale), ref);
     reset_pane_style(*pane);
-    const int line = tec_base_line(p) + q - 1;
-    store_tec_line(s, line, wr.wr, wp.seed);
-    store_params(s, line, {float(wp.n), float(colour)});
-    tec_cell(s, kTecKindRow, line) = legend::wr;
+    store_record_line(s, p, q, wr.wr, wp.seed, wp.n, colour, legend::wr);
 
     const PaneLine lines[] = {{wr.wr, wp.seed, colour}};
     paint_lines(*pane, v, wr.first, lines, true);
@@ -119,23 +179,258 @@ void draw_rsi_pane(f_pan& w, int p, int q, const TecRecord& record) {
     const int start = std::max(s.first_bar - 2 * rp.n, 1);
     const int first = fit_first_row(start + rp.n - 1, std::max(rp.n, 0) + 1, s.end_bar);
     const ind::RsiSeries rsi = ind::rsi(disp_columns(s), first, s.end_bar, rp);
-    const ValueScale v = fixed_band(pane->H, pane->H1);
 
-    set_pane_scale(s, p, v);
-    draw_pane_axis(*pane, "E", "RSI");
-    draw_ref_lines(*pane, v, kBandLevels);
-    const int line = tec_base_line(p) + q - 1;
-    store_tec_line(s, line, rsi.rsi, rp.seed);
-    store_params(s, line, {float(rp.n), float(colour)});
-    tec_cell(s, kTecKindRow, line) = legend::rsi;
+    const ValueScale v = fixed_band_frame(*pane, s, "RSI");
+    store_record_line(s, p, q, rsi.rsi, rp.seed, rp.n, colour, legend::rsi);
 
     const PaneLine lines[] = {{rsi.rsi, rp.seed, colour}};
     paint_lines(*pane, v, rsi.first, lines);
 }
 
+void draw_wrsi_pane(f_pan& w, int p, int q, const TecRecord& record) {
+    const ind::WrsiParams rp{.n = settings_int16(record.period, "wrsi.inf")};
+    const ui::Color colour = settings_colour(record.colour, "wrsi.inf");
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // Both averages start from 0.5 at bar start + n - 1, n + 1 bars before
+    // the view when the history allows.
+    const int start = std::max(s.first_bar - 2 * rp.n, 1);
+    const int first = fit_first_row(start + rp.n - 1, 1, s.end_bar);
+    const ind::RsiSeries r = ind::wrsi(disp_columns(s), first, s.end_bar, rp);
+
+    const ValueScale v = fixed_band_frame(*pane, s, "wRSI");
+    store_record_line(s, p, q, r.rsi, rp.seed, rp.n, colour, legend::wrsi);
+
+    const PaneLine lines[] = {{r.rsi, rp.seed, colour}};
+    paint_lines(*pane, v, r.first, lines);
+}
+
+void draw_bias_pane(f_pan& w, int p, int q, const TecRecord& record) {
+    const int n = settings_int16(record.period, "bias.inf");
+    const ui::Color colour = settings_colour(record.colour, "bias.inf");
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+    const ind::BiasSeries b = view_bias(s, n);
+
+    // One scale for every shown line: the range of the rows after the first
+    // of each shown record's series.
+    Range range;
+    const auto f = read_settings_fields("bias.inf", 12, true);
+    for (std::size_t at = 0; at + 1 < f.size(); at += 4) {
+        if (f[at] != "1") continue;
+        int other = 0;
+        try {
+            other = settings_int16(f[at + 1], "bias.inf");
+        } catch (const std::invalid_argument&) {
+            continue;  // that record draws nothing
+        }
+        const ind::BiasSeries o = other == n ? b : view_bias(s, other);
+        for (int i = 1; i < o.size(); ++i) range.add(o.bias[static_cast<std::size_t>(i)]);
+    }
+    const float hi = ind::single(range.hi + 0.05 * (range.hi - range.lo));
+    const float lo = ind::single(range.lo - 0.05 * (double(hi) - range.lo));
+    const ValueScale v = value_band(pane->H, pane->H1, hi, lo);
+
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "E", "BIAS");
+    const int zero[] = {0};
+    draw_ref_lines(*pane, v, zero);
+    store_record_line(s, p, q, b.bias, {}, n, colour, legend::bias);
+
+    paint_from_second(*pane, v, b.first, b.bias, colour);
+}
+
+void draw_psy_pane(f_pan& w, int p, int q, const TecRecord& record) {
+    const ind::PsyParams pp{.n = settings_int16(record.period, "psy.inf")};
+    const ui::Color colour = settings_colour(record.colour, "psy.inf");
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // From two bars before the view, or the first bar with a full window.
+    const int first = std::max(s.first_bar - 2, pp.n);
+    if (s.end_bar - first > kMaxSpan) return;
+    const ind::PsySeries r = ind::psy(disp_columns(s), first, s.end_bar, pp);
+
+    const ValueScale v = fixed_band_frame(*pane, s, "PSY");
+    store_record_line(s, p, q, r.psy, {}, pp.n, colour, legend::psy);
+
+    paint_from_second(*pane, v, r.first, r.psy, colour);
+}
+
+void draw_obv_pane(f_pan& w, int p) {
+    const auto f = read_settings_fields("obv.inf", 2);
+    const ui::Color curve = settings_colour(f[0], "obv.inf"), readout = settings_colour(f[1], "obv.inf");
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // The total runs from bar 1; the rows from two bars before the view.
+    const int first = std::max(s.first_bar - 2, 1);
+    if (s.end_bar - first > kMaxSpan) return;
+    const ind::ObvSeries o = ind::obv(disp_columns(s), first, s.end_bar, {.lowest = 1});
+    Range range;
+    for (const float t : o.obv) range.add(t);
+    const double hi = ind::whole_even(range.hi + 0.05 * (range.hi - range.lo));
+    const double lo = ind::whole_even(range.lo - 0.05 * (hi - range.lo));
+    const ValueScale v = value_band(pane->H, pane->H1, hi, lo);
+
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "E", "OBV");
+    const int line = tec_base_line(p);
+    store_tec_line(s, line, o.obv);
+    store_params(s, line, {float(readout)});
+    tec_cell(s, kTecKindRow, line) = legend::obv;
+
+    paint_from_second(*pane, v, o.first, o.obv, curve);
+}
+
+void draw_mtm_pane(f_pan& w, int p, int tec_no) {
+    const std::array<const char*, 3> files{"mtm.inf", "mtm2.inf", "mtm3.inf"};
+    const char* file = files[setting_index(tec_no, tec::mtm2, tec::mtm3)];
+    const auto f = read_settings_fields(file, 6);
+    const ind::MtmParams mp{.n = settings_int16(f[0], file), .m = settings_int16(f[3], file)};
+    const ui::Color mtm_line = settings_colour(f[1], file), mtm_readout = settings_colour(f[2], file);
+    const ui::Color ma_line = settings_colour(f[4], file), ma_readout = settings_colour(f[5], file);
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // From n + 2 bars before the view; the first MTM needs the close n bars
+    // before it, and bar 1 is the first bar.
+    const int first = std::max(s.first_bar - mp.n - 2, mp.n + 1);
+    if (s.end_bar - first > kMaxSpan) return;
+    const ind::MtmSeries m = ind::mtm(disp_columns(s), first, s.end_bar, mp);
+    Range range;
+    for (const auto* line : {&m.mtm, &m.ma})
+        for (const float x : *line) range.add(x);
+    const float hi = ind::single(range.hi + 0.05 * (range.hi - range.lo));
+    const float lo = ind::single(range.lo - 0.05 * (double(hi) - range.lo));
+    const ValueScale v = value_band(pane->H, pane->H1, hi, lo);
+
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "E", "MTM");
+    const int zero[] = {0};
+    draw_ref_lines(*pane, v, zero);
+    // Each line's first segment starts from its own first value.
+    const float mtm0 = m.size() > 0 ? m.mtm[0] : 0.0f, ma0 = m.size() > 0 ? m.ma[0] : 0.0f;
+    const int base = tec_base_line(p);
+    store_tec_line(s, base, m.mtm, mtm0);
+    store_tec_line(s, base + 1, m.ma, ma0);
+    store_params(s, base, {float(mp.n), float(mp.m), float(mtm_readout), float(ma_readout)});
+    tec_cell(s, kTecKindRow, base) = legend::mtm;
+
+    const PaneLine lines[] = {{m.mtm, mtm0, mtm_line}, {m.ma, ma0, ma_line}};
+    paint_lines(*pane, v, m.first, lines);
+}
+
+void draw_vk_pane(f_pan& w, int p, int tec_no) {
+    // The VK line and read-out colours, the VD pair, the J pair.
+    const auto set = read_period_settings<1, 6>({"vk.inf", "vk2.inf", "vk3.inf"},
+                                                setting_index(tec_no, tec::vk2, tec::vk3));
+    const ind::VkParams vp{.n = set.period[0]};
+    const auto& c = set.colour;
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+    if (s.end_bar - s.first_bar > 850) return;
+
+    const int start = std::max(s.first_bar - 4 * vp.n, 1);
+    const int first = fit_first_row(start + vp.n - 1, std::max(vp.n, 1), s.end_bar);
+    const ind::VkSeries k = ind::vk(disp_columns(s), first, s.end_bar, vp);
+
+    const ValueScale v = fixed_band_frame(*pane, s, "VK");
+    const float j0 = ind::vk_j(vp.seed, vp.seed);
+    const int base = tec_base_line(p);
+    store_tec_line(s, base, k.vk, vp.seed);
+    store_tec_line(s, base + 1, k.vd, vp.seed);
+    store_tec_line(s, base + 2, k.j, j0);
+    store_params(s, base, {float(vp.n), float(c[1]), float(c[3]), float(c[5])});
+    tec_cell(s, kTecKindRow, base) = legend::vk;
+
+    const PaneLine lines[] = {{k.j, j0, c[4]}, {k.vk, vp.seed, c[0]}, {k.vd, vp.seed, c[2]}};
+    paint_lines(*pane, v, k.first, lines);
+}
+
+void draw_cci_pane(f_pan& w, int p, int q, const TecRecord& record) {
+    const ind::CciParams cp{.n = settings_int16(record.period, "cci.inf")};
+    const ui::Color colour = settings_colour(record.colour, "cci.inf");
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // Typical prices from n + 2 bars before the view (bar n at the
+    // earliest); the first value at the end of the first window.
+    const int start = std::max(s.first_bar - cp.n - 2, cp.n);
+    if (s.end_bar - start > kMaxSpan) return;
+    const ind::CciSeries r = ind::cci(disp_columns(s), start + cp.n - 1, s.end_bar, cp);
+
+    // The fixed band -250..250.
+    const ValueScale v = value_band(pane->H, pane->H1, 250, -250);
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "E", "CCI");
+    const int zero[] = {0};
+    draw_ref_lines(*pane, v, zero);
+    store_record_line(s, p, q, r.cci, cp.seed, cp.n, colour, legend::cci);
+
+    paint_from_second(*pane, v, r.first, r.cci, colour);
+}
+
+int dmi_ref_level(double top, double bottom) {
+    return 10 * static_cast<int>(ind::whole_even((top - bottom) / 2 / 10));
+}
+
+void draw_dmi_pane(f_pan& w, int p, int tec_no) {
+    // The +DI line and read-out colours, the -DI pair, the ADX pair.
+    const auto set = read_period_settings<1, 6>({"dmi.inf", "dmi2.inf", "dmi3.inf"},
+                                                setting_index(tec_no, tec::dmi2, tec::dmi3));
+    const int n = set.period[0];
+    const auto& c = set.colour;
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+
+    // The moves from 2n bars before the view (bar 2 at the earliest: bar 1
+    // has no bar before it).
+    const int first = std::max(s.first_bar - 2 * n, 2);
+    if (s.end_bar - first > kMaxSpan) return;
+    const ind::DmiSeries d = ind::dmi(disp_columns(s), first, s.end_bar, {.n = n});
+    Range range;
+    for (int i = 0; i < d.size(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        for (const float x : {d.plus_di[k], d.minus_di[k], d.adx[k]}) range.add(x);
+    }
+    const float hi = ind::single(range.hi + 0.05 * (range.hi - range.lo));
+    const float lo = ind::single(range.lo - 0.05 * (double(hi) - range.lo));
+    const ValueScale v = value_band(pane->H, pane->H1, hi, lo);
+    const int level[] = {dmi_ref_level(hi, lo)};
+
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "E", "DMI");
+    draw_ref_lines(*pane, v, level);
+    const int base = tec_base_line(p);
+    store_tec_line(s, base, d.plus_di);
+    store_tec_line(s, base + 1, d.minus_di);
+    store_tec_line(s, base + 2, d.adx);
+    store_params(s, base, {float(n), float(c[1]), float(c[3]), float(c[5])});
+    tec_cell(s, kTecKindRow, base) = legend::dmi;
+
+    // The curves from the third row, DX last in white.
+    if (d.size() < 3) return;
+    const auto from_third = [](const std::vector<float>& x, ui::Color colour) {
+        return PaneLine{std::span<const float>(x).subspan(2), x[1], colour};
+    };
+    const PaneLine lines[] = {from_third(d.plus_di, c[0]), from_third(d.minus_di, c[2]), from_third(d.adx, c[4]),
+                              from_third(d.dx, ui::RGB(255, 255, 255))};
+    paint_lines(*pane, v, d.first + 2, lines);
+}
+
 void draw_macd_pane(f_pan& w, int p, int tec_no) {
-    const auto set = read_period_settings<8>({"macd.inf", "macd2.inf", "macd3.inf"},
-                                             tec_no == tec::macd2 ? 1 : tec_no == tec::macd3 ? 2 : 0);
+    const auto set = read_period_settings<3, 8>({"macd.inf", "macd2.inf", "macd3.inf"},
+                                             setting_index(tec_no, tec::macd2, tec::macd3));
     const ind::MacdParams mp{.signal = set.period[0], .fast = set.period[1], .slow = set.period[2]};
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -208,6 +503,17 @@ void register_sub_pane_engines() {
             register_tec_engine(no, [no](f_pan& w, int p) { draw_macd_pane(w, p, no); }, 2);
         register_tec_record_engine(tec::rsi, "rsi.inf", draw_rsi_pane);
         register_tec_record_engine(tec::wr, "wr.inf", draw_wr_pane);
+        register_tec_record_engine(tec::wrsi, "wrsi.inf", draw_wrsi_pane);
+        register_tec_record_engine(tec::bias, "bias.inf", draw_bias_pane);
+        register_tec_record_engine(tec::psy, "psy.inf", draw_psy_pane);
+        register_tec_engine(tec::obv, draw_obv_pane, 1);
+        for (const int no : {tec::mtm, tec::mtm2, tec::mtm3})
+            register_tec_engine(no, [no](f_pan& w, int p) { draw_mtm_pane(w, p, no); }, 2);
+        for (const int no : {tec::vk, tec::vk2, tec::vk3})
+            register_tec_engine(no, [no](f_pan& w, int p) { draw_vk_pane(w, p, no); }, 3);
+        register_tec_record_engine(tec::cci, "cci.inf", draw_cci_pane);
+        for (const int no : {tec::dmi, tec::dmi2, tec::dmi3})
+            register_tec_engine(no, [no](f_pan& w, int p) { draw_dmi_pane(w, p, no); }, 3);
         register_tec_engine(tec::qty, draw_qty_pane, 3);
         return true;
     }();

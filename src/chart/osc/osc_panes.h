@@ -1,18 +1,26 @@
 #pragma once
-// The oscillator pane engines of the main road: KD (indicators 3, 18, 19),
-// W%R (7), RSI (4) and MACD (6, 20, 21). Each reads its settings file at
+// The oscillator pane engines: KD (indicators 3, 18, 19), W%R (7), RSI (4),
+// weighted RSI (5), MACD (6, 20, 21), BIAS (8), MTM (9, 22, 23), OBV (10),
+// PSY (11), DMI (12, 24, 25), VK/VD (13, 26, 27) and CCI (14). Each reads its settings file at
 // every drawing, computes its series through src/indicators from a warm-up
 // bar before first_bar, then paints into the frame of sub_pane_frame.h.
 //
 // Settings (data_dir):
 //   kd.inf, kd2.inf, kd3.inf: n, K weight, D weight, then the colours of the
 //     K line, D line, RSV legend, K legend, D legend, J line;
-//   wr.inf, rsi.inf: three records (shown "1"/"0", period, line colour,
+//   wr.inf, rsi.inf, wrsi.inf, bias.inf, psy.inf, cci.inf: three records (shown "1"/"0", period, line colour,
 //     second colour), read by the dispatcher, which hands each shown record
 //     to the engine;
 //   macd.inf, macd2.inf, macd3.inf: signal, fast and slow period, then the
 //     colours of DIF, MACD, the histogram at 0 or above and below 0, and four
-//     legend colours.
+//     legend colours;
+//   mtm.inf, mtm2.inf, mtm3.inf: the distance n, the MTM line and read-out
+//     colours, the MA count m, the MA line and read-out colours;
+//   obv.inf: the colours of the curve and of its read-out;
+//   dmi.inf, dmi2.inf, dmi3.inf: period, then the +DI line and read-out
+//     colours, the -DI pair and the ADX pair;
+//   vk.inf, vk2.inf, vk3.inf: period, then the VK line and read-out colours,
+//     the VD pair and the J pair.
 // A line of a record takes that record's own colour.
 
 #include <string>
@@ -28,8 +36,22 @@ namespace tec {
 inline constexpr int qty = 1;
 inline constexpr int kd = 3;
 inline constexpr int rsi = 4;
+inline constexpr int wrsi = 5;
 inline constexpr int macd = 6;
 inline constexpr int wr = 7;
+inline constexpr int bias = 8;
+inline constexpr int mtm = 9;
+inline constexpr int obv = 10;
+inline constexpr int psy = 11;
+inline constexpr int dmi = 12;
+inline constexpr int dmi2 = 24;
+inline constexpr int dmi3 = 25;
+inline constexpr int mtm2 = 22;
+inline constexpr int mtm3 = 23;
+inline constexpr int vk = 13;
+inline constexpr int vk2 = 26;
+inline constexpr int vk3 = 27;
+inline constexpr int cci = 14;
 inline constexpr int kd2 = 18;
 inline constexpr int kd3 = 19;
 inline constexpr int macd2 = 20;
@@ -43,6 +65,18 @@ void draw_kd_pane(f_pan& w, int p, int tec_no);
 void draw_macd_pane(f_pan& w, int p, int tec_no);
 void draw_rsi_pane(f_pan& w, int p, int q, const TecRecord& record);
 void draw_wr_pane(f_pan& w, int p, int q, const TecRecord& record);
+void draw_wrsi_pane(f_pan& w, int p, int q, const TecRecord& record);
+void draw_bias_pane(f_pan& w, int p, int q, const TecRecord& record);
+void draw_psy_pane(f_pan& w, int p, int q, const TecRecord& record);
+void draw_obv_pane(f_pan& w, int p);
+void draw_mtm_pane(f_pan& w, int p, int tec_no);
+void draw_dmi_pane(f_pan& w, int p, int tec_no);
+void draw_vk_pane(f_pan& w, int p, int tec_no);
+void draw_cci_pane(f_pan& w, int p, int q, const TecRecord& record);
+
+// The DMI pane's reference level for its widened range top..bottom: half the
+// span brought to tens (halves to even), measured from zero.
+int dmi_ref_level(double top, double bottom);
 
 // Registers the engines above and the volume pane (trend/qty_pane.h) with
 // the dispatcher under their catalogue numbers. Runs once.

@@ -64,8 +64,16 @@ namespace legend {
 inline constexpr int volume = 1;
 inline constexpr int kd = 3;
 inline constexpr int rsi = 4;
+inline constexpr int wrsi = 5;
 inline constexpr int macd = 6;
 inline constexpr int wr = 7;
+inline constexpr int bias = 8;
+inline constexpr int mtm = 9;
+inline constexpr int obv = 10;
+inline constexpr int psy = 11;
+inline constexpr int dmi = 12;
+inline constexpr int vk = 13;
+inline constexpr int cci = 14;
 }  // namespace legend
 
 // ---- the bars
@@ -73,6 +81,11 @@ inline constexpr int wr = 7;
 // open, high, low, close, change and volume of disp_series, rows 0..last_bar
 // (row = bar number; rows past last_bar are not reachable).
 ind::BarColumns disp_columns(const ChartState& s);
+
+// Panes that compute from a fixed start bar draw nothing (and leave tec_buf
+// and the scale as they were) when more than this many bars lie between it
+// and end_bar.
+inline constexpr int kMaxSpan = 830;
 
 // The first bar an engine computes: `warm` (its warm-up start, at least
 // `lowest`), raised so that at most 849 rows reach end_bar.

@@ -17,12 +17,6 @@
 
 namespace chart {
 
-namespace {
-
-constexpr int kMaxSpan = 830;
-
-}  // namespace
-
 std::int64_t qty_ref_step(double highest) {
     return ind::lead_digit_round(static_cast<long long>(std::floor(highest / 2)));
 }

@@ -1,6 +1,6 @@
-// The sub-pane frame and the KD, W%R, RSI, MACD and volume panes over a small
-// bar series: the dispatch table, the geometry, what each engine leaves in
-// tec_buf, and a picture of four panes probed pixel by pixel.
+// The sub-pane frame and the oscillator and volume panes over a small bar
+// series: the dispatch table, the geometry, what each engine leaves in
+// tec_buf, and pictures of the panes probed pixel by pixel.
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,15 @@
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "chart/trend/qty_pane.h"
+#include "indicators/bias.h"
+#include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/mtm.h"
+#include "indicators/obv.h"
+#include "indicators/psy.h"
+#include "indicators/rsi.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"
@@ -31,6 +38,8 @@ using chart::tec_cell;
 constexpr ui::Color kRef = ui::RGB(100, 100, 100);
 constexpr ui::Color kK = ui::RGB(255, 0, 0), kD = ui::RGB(0, 255, 0), kJ = ui::RGB(0, 0, 255);
 constexpr ui::Color kUp = ui::RGB(255, 0, 255), kDown = ui::RGB(0, 255, 255), kSame = ui::RGB(255, 255, 0);
+constexpr ui::Color kObv = ui::RGB(255, 128, 0);
+constexpr ui::Color kPlusDi = ui::RGB(255, 0, 0), kMinusDi = ui::RGB(0, 255, 0), kAdx = ui::RGB(0, 0, 255);
 
 class OscPanes : public ui::test::WindowTest {
 protected:
@@ -53,6 +62,19 @@ protected:
         folder.write_file("macd2.inf", "\"3\",\"5\",\"8\",255,65280,16711680,16776960,1,2,3,4\r\n");
         folder.write_file("rsi.inf", "\"1\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
         folder.write_file("wr.inf", "\"0\",\"5\",255,1\r\n\"1\",\"10\",65280,2\r\n\"1\",\"20\",16711680,3\r\n");
+        folder.write_file("wrsi.inf", "\"0\",\"6\",255,1\r\n\"1\",\"9\",65280,2\r\n\"0\",\"24\",16711680,3\r\n");
+        folder.write_file("bias.inf", "\"1\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
+        folder.write_file("psy.inf", "\"1\",\"10\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
+        folder.write_file("obv.inf", std::to_string(kObv) + ",7\r\n");
+        const std::string dmi_colours = "," + std::to_string(kPlusDi) + ",1," + std::to_string(kMinusDi) + ",2," +
+                                        std::to_string(kAdx) + ",3\r\n";
+        folder.write_file("dmi.inf", "\"10\"" + dmi_colours);
+        folder.write_file("dmi2.inf", "\"5\"" + dmi_colours);
+        folder.write_file("mtm.inf", "\"10\"," + std::to_string(kK) + ",1,\"6\"," + std::to_string(kD) + ",2\r\n");
+        folder.write_file("mtm3.inf", "\"3\"," + std::to_string(kK) + ",1,\"20\"," + std::to_string(kD) + ",2\r\n");
+        folder.write_file("vk.inf", "\"10\"" + dmi_colours);
+        folder.write_file("vk3.inf", "\"4\"" + dmi_colours);
+        folder.write_file("cci.inf", "\"1\",\"9\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"20\",16711680,3\r\n");
         folder.write_file("qty.inf", std::to_string(kUp) + "," + std::to_string(kDown) + "," + std::to_string(kSame) +
                                          ",7,8,9\r\n\"1\",\"5\"\r\n\"0\",\"20\"\r\n");
     }
@@ -71,6 +93,7 @@ protected:
             s.disp_series(b, chart::col::high) = flat ? c : std::max(o, c) + 1;
             s.disp_series(b, chart::col::low) = flat ? c : std::min(o, c) - 1;
             s.disp_series(b, chart::col::close) = c;
+            s.disp_series(b, chart::col::change) = b > 1 ? c - s.disp_series(b - 1, chart::col::close) : 0.0f;
             s.disp_series(b, chart::col::volume) = static_cast<float>(flat ? 1000 : 1000 + 37 * (b % 11));
         }
         s.last_bar = s.end_bar = count;
@@ -94,7 +117,8 @@ TEST_F(OscPanes, DispatchTableGivesEachIndicatorItsEngineAndLockableLines) {
         int tec, pane_tec, kind;
     };
     const Case cases[] = {
-        {1, 3, 1}, {3, 2, 3}, {18, 2, 3}, {6, 2, 6}, {20, 2, 6}, {4, 2, 4}, {7, 2, 7}, {0, 0, -1}, {35, 0, -1},
+        {1, 3, 1}, {3, 2, 3}, {18, 2, 3}, {6, 2, 6}, {20, 2, 6}, {4, 2, 4}, {7, 2, 7},  {5, 1, 5},
+        {8, 2, 8}, {10, 1, 10}, {11, 2, 11}, {12, 3, 12}, {24, 3, 12}, {9, 2, 9}, {23, 2, 9}, {13, 3, 13}, {27, 3, 13}, {14, 2, 14}, {0, 0, -1}, {35, 0, -1},
     };
     std::vector<int> list;
     for (const Case& c : cases) list.push_back(c.tec);
@@ -304,6 +328,262 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     EXPECT_TRUE(w.P_d1_m.records().empty());
 }
 
+TEST_F(OscPanes, WeightedRsiStartsFromHalfAndKeepsItsRecordsOwnPeriod) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    show({0, chart::tec::wrsi});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 2);
+    // Only record 2 is on: one line, on the pane's first line, period 9; the
+    // averages start at bar first_bar - 2n + n - 1.
+    EXPECT_EQ(s.pane_tec[2], 1);
+    EXPECT_EQ(tec_cell(s, 851, 3), 9);
+    EXPECT_EQ(tec_cell(s, 852, 3), 65280);
+    EXPECT_EQ(tec_cell(s, 0, 3), 50);
+    const int rows = static_cast<int>(tec_cell(s, 850, 3));
+    EXPECT_EQ(300 - rows + 1, 200 - 9 - 1);
+    const ind::RsiSeries r = ind::wrsi(chart::disp_columns(s), 190, 300, {.n = 9});
+    for (int i = 0; i < r.size(); ++i) ASSERT_EQ(tec_cell(s, i + 1, 3), r.rsi[i]) << i;
+    EXPECT_FLOAT_EQ(s.pane_base[2], -5);
+
+    // A view far wider than the rows: the warm-up starts later.
+    set_bars(2000);
+    s.first_bar = 1160;
+    chart::draw_tec_pane(w, 2);
+    EXPECT_EQ(tec_cell(s, 850, 3), 849);
+}
+
+TEST_F(OscPanes, BiasLinesShareOneScale) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    show({chart::tec::bias});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 2);
+    // Periods 6 and 24 (records 1 and 3, each in its own colour); row 1 is
+    // bar first_bar - 3.
+    EXPECT_EQ(tec_cell(s, 851, 1), 24);
+    EXPECT_EQ(tec_cell(s, 852, 1), 16711680);
+    const ind::BarColumns cols = chart::disp_columns(s);
+    const ind::BiasSeries b6 = ind::bias(cols, 197, 300, {.n = 6});
+    const ind::BiasSeries b24 = ind::bias(cols, 197, 300, {.n = 24});
+    EXPECT_EQ(tec_cell(s, 850, 0), 104);
+    EXPECT_EQ(tec_cell(s, 1, 0), b6.bias[0]);
+    EXPECT_EQ(tec_cell(s, 104, 1), b24.bias[103]);
+    // The scale spans both lines (rows 2 on): the first call's line, drawn
+    // when only its own range was known, and the last agree.
+    float hi = -1e9f, lo = 1e9f;
+    for (const auto* b : {&b6, &b24})
+        for (int i = 1; i < b->size(); ++i) {
+            hi = std::max(hi, b->bias[i]);
+            lo = std::min(lo, b->bias[i]);
+        }
+    const float top = static_cast<float>(hi + 0.05 * (double(hi) - lo));
+    const float bottom = static_cast<float>(lo - 0.05 * (double(top) - lo));
+    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    EXPECT_EQ(s.pane_base[1], bottom);
+    EXPECT_EQ(s.pane_scale[1], static_cast<float>((pane.H1 - 40) / (double(top) - bottom)));
+
+    // The zero line at one height for both calls; a constant close still
+    // draws (BIAS 0 on every row).
+    w.P_d1_m.set_recording(true);
+    set_bars(300, true);
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 2);
+    EXPECT_GT(s.pane_scale[1], 0);
+    std::vector<double> zero_y;
+    for (const ui::DrawRecord& r : w.P_d1_m.records())
+        if (r.color == kRef) zero_y.push_back(r.y1);
+    ASSERT_EQ(zero_y.size(), 2u);
+    EXPECT_EQ(zero_y[0], zero_y[1]);
+    EXPECT_EQ(tec_cell(s, 50, 0), 0);
+}
+
+TEST_F(OscPanes, PsyObvAndDmiDrawNothingPast830Bars) {
+    set_bars(900);
+    chart::ChartState& s = chart::chart_state();
+    // end_bar - start = 830 draws; 831 draws nothing and leaves tec_buf and
+    // the scale alone. PSY and OBV start two bars before the view, DMI 2n.
+    struct Case {
+        int tec, first_bar, rows;
+    };
+    for (const Case c : {Case{chart::tec::psy, 72, 831}, Case{chart::tec::obv, 72, 831},
+                         Case{chart::tec::dmi, 90, 900 - (70 + 10 - 2) + 1}, Case{chart::tec::mtm, 82, 831},
+                         Case{chart::tec::cci, 81, 831 - 9 + 1}}) {
+        SCOPED_TRACE(c.tec);
+        show({c.tec});
+        w.VScroll1.set_value(1);
+        s.first_bar = c.first_bar;
+        s.pane_scale[1] = 0;
+        chart::draw_tec_pane(w, 1);
+        EXPECT_EQ(tec_cell(s, 850, 0), c.rows);
+        EXPECT_GT(s.pane_scale[1], 0);
+        s.first_bar = c.first_bar - 1;
+        s.tec_buf.fill(-1);
+        s.pane_scale[1] = 0;
+        w.P_d1_m.set_recording(true);
+        w.P_d1_m.clear_records();
+        chart::draw_tec_pane(w, 1);
+        EXPECT_EQ(tec_cell(s, 850, 0), -1);
+        EXPECT_EQ(s.pane_scale[1], 0);
+        EXPECT_TRUE(w.P_d1_m.records().empty());
+        w.P_d1_m.set_recording(false);
+    }
+}
+
+TEST_F(OscPanes, PsyAndObvRowsFromTwoBarsBeforeTheView) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    show({chart::tec::psy, chart::tec::obv});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, 2);
+    const ind::BarColumns cols = chart::disp_columns(s);
+    // PSY: records 1 (n 10) and 3 (n 24); row 1 is bar first_bar - 2.
+    EXPECT_EQ(tec_cell(s, 850, 0), 103);
+    EXPECT_EQ(tec_cell(s, 851, 1), 24);
+    const ind::PsySeries p10 = ind::psy(cols, 198, 300, {.n = 10});
+    for (int i = 0; i < p10.size(); ++i) ASSERT_EQ(tec_cell(s, i + 1, 0), p10.psy[i]) << i;
+    // OBV: the total from bar 1; the range of the rows only, widened and
+    // rounded to whole numbers.
+    const ind::ObvSeries o = ind::obv(cols, 198, 300, {.lowest = 1});
+    EXPECT_EQ(tec_cell(s, 850, 3), 103);
+    EXPECT_EQ(tec_cell(s, 851, 3), 7);
+    EXPECT_EQ(tec_cell(s, 860, 3), 10);
+    for (int i = 0; i < o.size(); ++i) ASSERT_EQ(tec_cell(s, i + 1, 3), o.obv[i]) << i;
+    const auto [lo, hi] = std::minmax_element(o.obv.begin(), o.obv.end());
+    const double top = std::nearbyint(*hi + 0.05 * (double(*hi) - *lo));
+    EXPECT_EQ(s.pane_base[2], static_cast<float>(std::nearbyint(*lo - 0.05 * (top - *lo))));
+
+    // Near the start of the series PSY's rows begin at bar n, OBV's at bar 1;
+    // bars of high = low keep the total, and the pane still draws.
+    set_bars(60, true);
+    s.first_bar = 1;
+    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, 2);
+    EXPECT_EQ(tec_cell(s, 850, 0), 60 - 10 + 1);
+    EXPECT_EQ(tec_cell(s, 850, 3), 60);
+    EXPECT_EQ(tec_cell(s, 60, 3), 0);
+    EXPECT_GT(s.pane_scale[2], 0);
+}
+
+TEST_F(OscPanes, MtmFromNPlus2BarsBeforeTheViewAndNeverBar0) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    chart::draw_mtm_pane(w, 1, chart::tec::mtm3);  // n 3, m 20
+    const ind::MtmSeries m = ind::mtm(chart::disp_columns(s), 195, 300, {.n = 3, .m = 20});
+    EXPECT_EQ(tec_cell(s, 850, 0), 300 - 195 + 1);
+    EXPECT_EQ(tec_cell(s, 1, 0), m.mtm[0]);
+    EXPECT_EQ(tec_cell(s, 0, 0), m.mtm[0]);  // the first segment starts from its own value
+    EXPECT_EQ(tec_cell(s, 19, 1), 0);       // the average from the m-th row
+    EXPECT_EQ(tec_cell(s, 20, 1), m.ma[19]);
+    EXPECT_EQ(tec_cell(s, 852, 0), 20);
+    EXPECT_EQ(tec_cell(s, 860, 0), 9);
+
+    // Near the start the first row is bar n + 1 (bar n - n would be no bar);
+    // a constant close (MTM and MA 0) still gets a scale and a drawing.
+    set_bars(60, true);
+    s.first_bar = 1;
+    w.P_d1_m.set_recording(true);
+    chart::draw_mtm_pane(w, 1, chart::tec::mtm);
+    EXPECT_EQ(tec_cell(s, 850, 0), 60 - 11 + 1);
+    EXPECT_GT(s.pane_scale[1], 0);
+    EXPECT_FALSE(w.P_d1_m.records().empty());
+}
+
+TEST_F(OscPanes, VkWarmsUpThreePeriodsBeforeTheView) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    chart::draw_vk_pane(w, 3, chart::tec::vk);  // n 10: the first row is bar 200 - 31
+    const ind::VkSeries k = ind::vk(chart::disp_columns(s), 169, 300, {.n = 10});
+    EXPECT_EQ(tec_cell(s, 850, 6), 300 - 169 + 1);
+    for (int i = 0; i < k.size(); ++i) {
+        ASSERT_EQ(tec_cell(s, i + 1, 6), k.vk[i]) << i;
+        ASSERT_EQ(tec_cell(s, i + 1, 7), k.vd[i]) << i;
+        ASSERT_EQ(tec_cell(s, i + 1, 8), k.j[i]) << i;
+    }
+    for (const int line : {6, 7, 8}) EXPECT_EQ(tec_cell(s, 0, line), 50) << line;  // J too starts from 50
+    EXPECT_EQ(tec_cell(s, 860, 6), 13);
+    chart::draw_vk_pane(w, 3, chart::tec::vk3);
+    EXPECT_EQ(tec_cell(s, 851, 6), 4);
+    EXPECT_EQ(tec_cell(s, 860, 6), 13);
+
+    // end_bar - first_bar = 850 draws (the warm-up starts later to fit the
+    // rows); 851 draws nothing.
+    set_bars(900);
+    s.first_bar = 50;
+    s.tec_buf.fill(-1);
+    chart::draw_vk_pane(w, 1, chart::tec::vk);
+    EXPECT_EQ(tec_cell(s, 850, 0), 849);
+    s.first_bar = 49;
+    s.tec_buf.fill(-1);
+    chart::draw_vk_pane(w, 1, chart::tec::vk);
+    EXPECT_EQ(tec_cell(s, 850, 0), -1);
+}
+
+TEST_F(OscPanes, CciLinesOfTheShownRecords) {
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    show({chart::tec::cci});
+    w.VScroll1.set_value(1);
+    chart::draw_tec_pane(w, 1);
+    // Records 1 and 3 (periods 9 and 20) on the pane's first two lines; the
+    // first row is bar first_bar - 3.
+    EXPECT_EQ(s.pane_tec[1], 2);
+    EXPECT_EQ(tec_cell(s, 851, 1), 20);
+    EXPECT_EQ(tec_cell(s, 852, 1), 16711680);
+    const ind::CciSeries c9 = ind::cci(chart::disp_columns(s), 197, 300, {.n = 9});
+    EXPECT_EQ(tec_cell(s, 850, 0), 104);
+    for (int i = 0; i < c9.size(); ++i) ASSERT_EQ(tec_cell(s, i + 1, 0), c9.cci[i]) << i;
+    EXPECT_EQ(tec_cell(s, 850, 1), 104);
+    EXPECT_FLOAT_EQ(s.pane_base[1], -250);
+
+    // Near the start the first typical price is bar J; flat prices (md 0)
+    // keep the value 0.
+    set_bars(60, true);
+    s.first_bar = 1;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, 850, 0), 60 - 17 + 1);  // the first value at bar 2J - 1
+    EXPECT_EQ(tec_cell(s, 1, 0), 0);
+}
+
+TEST_F(OscPanes, DmiRowsLevelAndSettingsFiles) {
+    EXPECT_EQ(chart::dmi_ref_level(60, 5), 30);  // 2.75 tens -> 3
+    EXPECT_EQ(chart::dmi_ref_level(60, 10), 20);  // 2.5 tens -> the even 2
+    EXPECT_EQ(chart::dmi_ref_level(0, 0), 0);
+
+    set_bars(300);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 200;
+    chart::draw_dmi_pane(w, 2, chart::tec::dmi2);  // period 5
+    const ind::DmiSeries d = ind::dmi(chart::disp_columns(s), 190, 300, {.n = 5});
+    // Row 1 is bar first_bar - 2n + n - 2; the lines +DI, -DI, ADX.
+    EXPECT_EQ(tec_cell(s, 850, 3), 300 - (200 - 10 + 5 - 2) + 1);
+    for (int i = 0; i < d.size(); ++i) {
+        ASSERT_EQ(tec_cell(s, i + 1, 3), d.plus_di[i]) << i;
+        ASSERT_EQ(tec_cell(s, i + 1, 4), d.minus_di[i]) << i;
+        ASSERT_EQ(tec_cell(s, i + 1, 5), d.adx[i]) << i;
+    }
+    EXPECT_EQ(tec_cell(s, 851, 3), 5);
+    EXPECT_EQ(tec_cell(s, 852, 3), 1);
+    EXPECT_EQ(tec_cell(s, 854, 3), 3);
+    EXPECT_EQ(tec_cell(s, 860, 3), 12);
+
+    // Flat bars: DI and ADX are 0, the pane still has a scale and a drawing.
+    set_bars(300, true);
+    w.P_d1_m.set_recording(true);
+    chart::draw_dmi_pane(w, 1, chart::tec::dmi);
+    EXPECT_EQ(tec_cell(s, 50, 2), 0);
+    EXPECT_GT(s.pane_scale[1], 0);
+    EXPECT_FALSE(w.P_d1_m.records().empty());
+}
+
 TEST_F(OscPanes, FourPanesPaintedHeadless) {
     set_bars(200);
     chart::ChartState& s = chart::chart_state();
@@ -336,6 +616,65 @@ TEST_F(OscPanes, FourPanesPaintedHeadless) {
         for (double y = 300; y < 700; y += 15) title_pixels += ui::test::pixel(w.P_d1_l, x, y) == ui::RGB(255, 255, 0);
     EXPECT_GT(title_pixels, 0);
     EXPECT_EQ(ui::test::pixel(w.P_d1_l, 60, 200), ui::test::pixel(w.P_d1_l, 60, 900));
+}
+
+TEST_F(OscPanes, NewOscillatorPanesPaintedHeadless) {
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 130;
+    show({chart::tec::wrsi, chart::tec::bias, chart::tec::obv, chart::tec::psy, chart::tec::dmi, chart::tec::vk,
+          chart::tec::cci});
+    w.VScroll1.set_value(1);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
+    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+    const std::string dir = QCoreApplication::applicationDirPath().toStdString();
+    ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_bias_pane.png"));
+    ASSERT_TRUE(ui::test::save_png(w.P_d3_m, dir + "/osc_obv_pane.png"));
+
+    // Most of a reference line's pixels across the pane keep its colour (the
+    // indicator's lines cross it here and there).
+    const auto mostly_ref = [](ui::Canvas& c, double width, double y) {
+        int ref = 0, all = 0;
+        for (double x = 200; x < width - 200; x += 150, ++all) ref += ui::test::pixel(c, x, y) == kRef;
+        return ref * 4 > all * 3;
+    };
+    // BIAS: the zero line where 0 falls on the shared scale.
+    const chart::SubPane bias = *chart::sub_pane(w, 2);
+    const chart::ValueScale bv{bias.H, s.pane_scale[2], s.pane_base[2]};
+    EXPECT_TRUE(mostly_ref(w.P_d2_m, bias.geo.W, bv.y(0)));
+    // OBV: the curve at the last bar where its total puts it; no reference line.
+    const chart::SubPane obv = *chart::sub_pane(w, 3);
+    const chart::ValueScale ov{obv.H, s.pane_scale[3], s.pane_base[3]};
+    const int rows = static_cast<int>(tec_cell(s, 850, 6));
+    EXPECT_EQ(ui::test::pixel(w.P_d3_m, obv.geo.x(200), ov.y(tec_cell(s, rows, 6))), kObv);
+    // PSY and wRSI: the 80 line of the fixed band.
+    for (const int p : {1, 4}) {
+        const chart::SubPane pane = *chart::sub_pane(w, p);
+        const chart::ValueScale v = chart::fixed_band(pane.H, pane.H1);
+        EXPECT_TRUE(mostly_ref(*pane.mid, pane.geo.W, v.y(80))) << p;
+    }
+
+    // DMI, VK and CCI four steps down the list.
+    w.VScroll1.set_value(5);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
+    for (int p = 1; p <= 3; ++p) chart::draw_tec_pane(w, p);
+    ASSERT_TRUE(ui::test::save_png(w.P_d1_m, dir + "/osc_dmi_pane.png"));
+    ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_vk_pane.png"));
+    ASSERT_TRUE(ui::test::save_png(w.P_d3_m, dir + "/osc_cci_pane.png"));
+    // DMI: the reference line at its level, and the white DX curve.
+    const chart::SubPane dmi = *chart::sub_pane(w, 1);
+    const chart::ValueScale dv{dmi.H, s.pane_scale[1], s.pane_base[1]};
+    const float top = static_cast<float>(dv.base + (dmi.H1 - 40) / dv.scale);
+    EXPECT_TRUE(mostly_ref(w.P_d1_m, dmi.geo.W, dv.y(chart::dmi_ref_level(top, dv.base))));
+    int white = 0;
+    for (double x = 200; x < dmi.geo.W; x += 30)
+        for (double y = 0; y < dmi.H; y += 30) white += ui::test::pixel(w.P_d1_m, x, y) == ui::RGB(255, 255, 255);
+    EXPECT_GT(white, 0);
+    // VK: the 80 line; CCI: the zero line at the middle of its band.
+    const chart::SubPane vk = *chart::sub_pane(w, 2);
+    EXPECT_TRUE(mostly_ref(w.P_d2_m, vk.geo.W, chart::fixed_band(vk.H, vk.H1).y(80)));
+    const chart::SubPane cci = *chart::sub_pane(w, 3);
+    EXPECT_TRUE(mostly_ref(w.P_d3_m, cci.geo.W, chart::value_band(cci.H, cci.H1, 250, -250).y(0)));
 }
 
 }  // namespace
