@@ -2,13 +2,13 @@
 
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_report.h"
-#include "reports/rank/volume_ranking.h"
+#include "reports/rank/rankings.h"
 
 namespace reports {
 
 void register_windows() {
     register_query_forms();
-    for (const ReportDef* def : {&kVolumeRanking}) register_report(*def);
+    for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
 }
 
 }  // namespace reports
