@@ -1,6 +1,7 @@
 #include "reports/windows.h"
 
 #include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/rank/rankings.h"
 
@@ -8,6 +9,7 @@ namespace reports {
 
 void register_windows() {
     register_query_forms();
+    ui::register_form<F_repdesk_setup>("F_repdesk_setup");
     for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
 }
 

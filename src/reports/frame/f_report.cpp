@@ -332,7 +332,8 @@ void ReportWindow::T_page_KeyPress(int& key_ascii) {
 }
 
 void ReportWindow::C_setup_Click() {
-    if (ui::is_form_registered("F_repdesk_setup")) ui::show_form_modal("F_repdesk_setup");
+    app::shell().wallpaper_for_desk = 0;
+    ui::show_form_modal("F_repdesk_setup");
     apply_rep_desk();
 }
 

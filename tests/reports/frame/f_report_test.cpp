@@ -15,6 +15,7 @@
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
 #include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
 #include "reports/windows.h"
@@ -52,8 +53,9 @@ protected:
     }
     ~ReportWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
 
-    // 設定: the window applies repdesk.inf again.
+    // 設定 answered with 取消: the window applies repdesk.inf again.
     void reapply_desk(ReportWindow& w) {
+        ui::test::on_modal("F_repdesk_setup", [](ui::Form& f) { ui::test::click(static_cast<F_repdesk_setup&>(f).C_cancle); });
         ui::test::click(w.C_setup);
     }
     ReportWindow& open() { return static_cast<ReportWindow&>(ui::show_form("F_rep_1")); }
@@ -246,6 +248,7 @@ TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
     // A broken file is reported and the default look is used.
     folder.write_file("repdesk.inf", "\"1\"\r\nyellow\r\n");
     ui::test::answer_next_message(ui::Button::ok);
+    ui::test::answer_next_message(ui::Button::ok);  // the settings dialog says so too
     reapply_desk(w);
     EXPECT_NE(ui::test::messages().back().text.find("repdesk.inf"), std::string::npos);
     EXPECT_EQ(w.back_color(), ui::colors::white);
