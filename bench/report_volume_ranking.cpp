@@ -15,7 +15,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
-#include "reports/rank/volume_ranking.h"
+#include "reports/rank/rankings.h"
 #include "support/data_folder.h"
 
 namespace {

@@ -37,6 +37,9 @@ struct ShellState {
     // The report desk's picture path: set by the report windows from
     // repdesk.inf (empty in colour mode).
     std::string rep_wallpaper;
+    // Which desk the wallpaper picker serves: -1 the chart desk, any other
+    // value the report desk (a report window sets 0 before its settings).
+    std::int16_t wallpaper_for_desk = -1;
 
     // The chart window's side panels shown by the toolbar.
     bool cept_panel_on = false;

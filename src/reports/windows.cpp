@@ -1,14 +1,16 @@
 #include "reports/windows.h"
 
 #include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
-#include "reports/rank/volume_ranking.h"
+#include "reports/rank/rankings.h"
 
 namespace reports {
 
 void register_windows() {
     register_query_forms();
-    for (const ReportDef* def : {&kVolumeRanking}) register_report(*def);
+    ui::register_form<F_repdesk_setup>("F_repdesk_setup");
+    for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
 }
 
 }  // namespace reports

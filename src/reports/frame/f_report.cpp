@@ -5,11 +5,14 @@
 #include <memory>
 #include <stdexcept>
 
+#include "app/f_save_stock.h"
 #include "app/repdesk.h"
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/records.h"
+#include "common/stock_list.h"
+#include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
@@ -34,7 +37,7 @@ constexpr const char* kRepdesk = "repdesk.inf";
 ReportWindow::ReportWindow(const ReportDef& def) : ui::Form(def.form, ui::FormKind::document), def_(def) {
     set_caption(def.shown_caption());
     set_client_size(15240, 9930);
-    L_title.set_caption(def.caption);
+    L_title.set_caption(def.shown_caption());
     L_title.set_font({"標楷體", 15.75, true});
     for (ui::Label* l : {&L_title, &Label4, &Label2, &L_total_page}) l->set_transparent(true);
     for (ui::Shape* s : {&Shape4, &Shape3}) {
@@ -53,6 +56,17 @@ ReportWindow::ReportWindow(const ReportDef& def) : ui::Form(def.form, ui::FormKi
     C_next.on_click = [this] { go_rep_page(2); };
     C_last.on_click = [this] { go_rep_page(3); };
     T_page.on_key_press = [this](int& key) { T_page_KeyPress(key); };
+    for (int k = 0; k < 2; ++k) {
+        MSF[static_cast<std::size_t>(k)].on_click = [this, k] { MSF_Click(k); };
+        MSF[static_cast<std::size_t>(k)].on_dbl_click = [this, k] { MSF_DblClick(k); };
+    }
+    C_all.on_click = [this] { C_all_Click(); };
+    C_page.on_click = [this] { C_page_Click(); };
+    C_cls.on_click = [this] { C_cls_Click(); };
+    C_none.on_click = [this] { C_none_Click(); };
+    C_inv.on_click = [this] { C_inv_Click(); };
+    C_tmp.on_click = [this] { C_tmp_Click(); };
+    C_pnt.on_click = [this] { C_pnt_Click(); };
 }
 
 std::string ReportWindow::data_file(const std::string& name) const {
@@ -121,22 +135,28 @@ void ReportWindow::apply_rep_desk() {
     }
     rep_desk_mode = desk.mode;
     if (desk.colour_mode()) {
-        clear_picture();
-        set_back_color(desk.back_color);
         rep_desk_color = desk.back_color;
         app::shell().rep_wallpaper.clear();
     } else {
         app::shell().rep_wallpaper = desk.picture;
-        clear_picture();
-        set_back_color(ui::colors::white);
-        const auto native = platform::try_native_path(desk.picture);
-        if (!native || !load_picture(native->string()))
-            ui::message_box("報表桌布圖檔無法讀取：" + desk.picture, ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
+    if (!paint_desk())
+        ui::message_box("報表桌布圖檔無法讀取：" + desk.picture, ui::Buttons::ok, ui::Icon::exclamation, "注意");
     rep_title_color = desk.title_color;
     L_title.set_fore_color(rep_title_color);
     rep_label_color = desk.label_color;
     for (ui::Label* l : {&Label4, &Label2, &L_total_page}) l->set_fore_color(rep_label_color);
+}
+
+bool ReportWindow::paint_desk() {
+    clear_picture();
+    if (rep_desk_mode == "1") {
+        set_back_color(rep_desk_color);
+        return true;
+    }
+    set_back_color(ui::colors::white);
+    const auto native = platform::try_native_path(app::shell().rep_wallpaper);
+    return native && load_picture(native->string());
 }
 
 void ReportWindow::set_rep_heads() {
@@ -312,11 +332,144 @@ void ReportWindow::T_page_KeyPress(int& key_ascii) {
 }
 
 void ReportWindow::C_setup_Click() {
-    if (ui::is_form_registered("F_repdesk_setup")) ui::show_form_modal("F_repdesk_setup");
+    app::shell().wallpaper_for_desk = 0;
+    ui::show_form_modal("F_repdesk_setup");
     apply_rep_desk();
 }
 
 void ReportWindow::C_exit_Click() { unload(); }
+
+// ---- row commands
+
+std::string* ReportWindow::sel_entry(int grid, int j) {
+    const int entry = (rep_page - 1) * kGridRows + j;
+    if (entry < 1 || entry > kRepSelEntries) return nullptr;
+    return &rep_sel[static_cast<std::size_t>(grid)][static_cast<std::size_t>(entry)];
+}
+
+void ReportWindow::MSF_Click(int index) {
+    ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    const int r = g.row();
+    g.set_col(0);
+    if (r < 1) return;
+    std::string* entry = sel_entry(index, r);
+    const bool selected = g.cell_back_color(r, 0) == palette::selection;
+    for (int c = def_.rep_cols() - 1; c >= 0; --c) {
+        // 0 is the grid's default, white: the cells of an empty row.
+        const ui::Color back = g.cell_back_color(r, c);
+        if (selected && back == palette::selection) g.set_cell_back_color(r, c, palette::white);
+        if (!selected && (back == palette::white || back == 0)) g.set_cell_back_color(r, c, palette::selection);
+    }
+    if (entry) *entry = selected ? std::string() : g.text_matrix(r, 1);
+
+    common::DialogVars& dv = common::dialog_vars();
+    if (!dv.quick_view_on) return;
+    const std::string stock = g.text_matrix(r, 1);
+    // Shares only: index codes have three characters, empty rows none.
+    if (common::char_count(common::trim(common::left_chars(stock, 5))) != 4) return;
+    dv.quick_view_stk = stock;
+    dv.quick_view_date = rep_date;
+    if (ui::is_form_registered("F_fast_show")) ui::show_form("F_fast_show");
+}
+
+void ReportWindow::MSF_DblClick(int index) {
+    ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    common::stock_list().stk_list[0] = g.text_matrix(g.row(), 1);
+    app::shell().pan_command = "rep_dbclick";
+    if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
+}
+
+void ReportWindow::C_all_Click() {
+    auto stock_of = [](const ReportRow& row) { return row.size() > 1 ? row[1].text : std::string(); };
+    if (single_list()) {
+        // Rows beyond what the store places are left unselected.
+        const auto rows = read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), 0,
+                                          2 * kRepSelEntries);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const MergedPlace p = merged_place(static_cast<int>(i) + 1);
+            rep_sel[static_cast<std::size_t>(p.grid)][static_cast<std::size_t>(p.entry)] = stock_of(rows[i]);
+        }
+    } else {
+        for (int k = 1; k <= 2; ++k) {
+            const auto rows = read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), 0,
+                                              kRepSelEntries);
+            auto& sel = rep_sel[static_cast<std::size_t>(k - 1)];
+            for (std::size_t i = 0; i < rows.size(); ++i) sel[i + 1] = stock_of(rows[i]);
+        }
+    }
+    redraw_rep_page();
+}
+
+void ReportWindow::C_page_Click() {
+    for (int k = 0; k < 2; ++k)
+        for (int j = 1; j <= kGridRows; ++j)
+            if (std::string* e = sel_entry(k, j)) *e = MSF[static_cast<std::size_t>(k)].text_matrix(j, 1);
+    redraw_rep_page();
+}
+
+void ReportWindow::C_cls_Click() {
+    for (int k = 0; k < 2; ++k)
+        for (int j = 1; j <= kGridRows; ++j)
+            if (std::string* e = sel_entry(k, j)) e->clear();
+    redraw_rep_page();
+}
+
+void ReportWindow::C_none_Click() {
+    for (auto& v : rep_sel) std::fill(v.begin(), v.end(), std::string());
+    redraw_rep_page();
+}
+
+void ReportWindow::C_inv_Click() {
+    for (int k = 0; k < 2; ++k)
+        for (int j = 1; j <= kGridRows; ++j)
+            if (std::string* e = sel_entry(k, j))
+                *e = e->empty() ? MSF[static_cast<std::size_t>(k)].text_matrix(j, 1) : std::string();
+    redraw_rep_page();
+}
+
+void ReportWindow::C_tmp_Click() {
+    const std::size_t n = static_cast<std::size_t>(std::clamp(rep_rows, 0, kRepSelEntries - 1));
+    std::vector<std::string> entries;
+    for (const auto& list : rep_sel)
+        for (std::size_t i = 1; i <= n; ++i)
+            if (!list[i].empty()) entries.push_back(list[i]);
+    if (entries.empty()) {
+        ui::message_box("沒有選擇任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.caption, shown_query()));
+    if (!path || !app::save_list_file(*path, entries)) return;
+    ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
+}
+
+void ReportWindow::C_pnt_Click() {
+    if (!ui::choose_printer()) return;
+    std::vector<ui::Control*> hidden{&C_req, &C_setup, &C_exit, &C_top,  &C_forward, &C_next,  &C_last,
+                                     &C_pnt, &C_tmp,   &C_all,  &C_none, &C_page,    &C_cls,   &C_inv,
+                                     &Label4, &Label2, &L_total_page, &T_page};
+    for (ui::Control* c : hidden) c->set_visible(false);
+    bool plain = false;
+    // The buttons and the desk come back whatever the printing did.
+    struct Restore {
+        ReportWindow& w;
+        const std::vector<ui::Control*>& hidden;
+        const bool& plain;
+        ~Restore() {
+            if (plain) {
+                w.L_title.set_fore_color(w.rep_title_color);
+                w.paint_desk();
+            }
+            for (ui::Control* c : hidden) c->set_visible(true);
+        }
+    } restore{*this, hidden, plain};
+    plain = ui::message_box("不列印背景?", ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes;
+    if (plain) {
+        L_title.set_fore_color(palette::header_back);
+        clear_picture();
+        set_back_color(ui::colors::white);
+    }
+    ui::print_form(*this);
+}
 
 void register_report(const ReportDef& def) {
     if (def.rep_cols() < 1 || def.rep_cols() > kMaxReportCols || !def.compute)

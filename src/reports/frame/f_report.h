@@ -80,6 +80,26 @@ public:
     void C_exit_Click();
     void T_page_KeyPress(int& key_ascii);
 
+    // Row commands. A click selects or unselects the grid's current row (and,
+    // with the quick view on, shows the row's share in F_fast_show); a double
+    // click hands the row's stock to the chart (stk_list slot 0, pan_command
+    // "rep_dbclick"). The selection commands change rep_sel, then redraw the
+    // page: 全選 every row of the cache files (at most 1,500 a list), 本頁 /
+    // 不選 / 反選 the rows of the shown page, 清除 all.
+    void MSF_Click(int index);
+    void MSF_DblClick(int index);
+    void C_all_Click();
+    void C_page_Click();
+    void C_cls_Click();
+    void C_none_Click();
+    void C_inv_Click();
+    // Saves the selected stocks of both lists (list 1 first) as a stock list
+    // (.sel), named through the list-file dialog.
+    void C_tmp_Click();
+    // Prints the window without its buttons, on white when the user asks for
+    // no background; the window's look comes back whatever happens.
+    void C_pnt_Click();
+
     // Report-desk look, title and headers, runs, pages.
     void apply_rep_desk();
     void set_rep_heads();
@@ -106,6 +126,13 @@ private:
     void show_page(int page, bool hide_grids);
     void fill_cells(ui::Grid& g, int grid_row, const ReportRow& row, const std::string& entry);
     std::string data_file(const std::string& name) const;
+    // The selection entry of grid row j (1 to 25) of the shown page, or
+    // nullptr beyond the store.
+    std::string* sel_entry(int grid, int j);
+    // Paints the background as rep_desk_mode, rep_desk_color and
+    // rep_wallpaper hold it; false when the picture cannot be read (the
+    // background is then white).
+    bool paint_desk();
 
     const ReportDef& def_;
 };

@@ -84,6 +84,12 @@ std::string report_title(const std::string& caption, const RepQuery& q) {
     return caption + " [" + shown_date(q.date) + "]";
 }
 
+std::string saved_list_name(const std::string& caption, const RepQuery& q) {
+    auto month_day = [](const std::string& key) { return common::mid_chars(common::trim(key), 3, 4); };
+    if (q.range) return month_day(q.date) + "~" + month_day(q.date2) + caption;
+    return month_day(q.date) + caption;
+}
+
 void write_page_cache(const std::string& path, const std::vector<ReportRow>& rows, int rep_cols) {
     common::RecordWriter w;
     for (const ReportRow& row : rows) {

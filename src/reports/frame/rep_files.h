@@ -70,6 +70,10 @@ std::string shown_date(std::string_view key);
 std::string caption_date_key(std::string_view caption);
 // "caption [date]" or "caption [date1~date2]".
 std::string report_title(const std::string& caption, const RepQuery& q);
+// The proposed name of a saved stock list: the month and day of the date
+// ("B30304" -> "0304") and the caption, "0304成交量排行", or for a range
+// "0304~0315成交量排行".
+std::string saved_list_name(const std::string& caption, const RepQuery& q);
 
 // ---- page cache
 

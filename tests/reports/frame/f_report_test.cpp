@@ -11,8 +11,11 @@
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
+#include "common/stock_list.h"
+#include "common/stock_list_file.h"
 #include "common/text_file.h"
 #include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
 #include "reports/windows.h"
@@ -50,6 +53,11 @@ protected:
     }
     ~ReportWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
 
+    // 設定 answered with 取消: the window applies repdesk.inf again.
+    void reapply_desk(ReportWindow& w) {
+        ui::test::on_modal("F_repdesk_setup", [](ui::Form& f) { ui::test::click(static_cast<F_repdesk_setup&>(f).C_cancle); });
+        ui::test::click(w.C_setup);
+    }
     ReportWindow& open() { return static_cast<ReportWindow&>(ui::show_form("F_rep_1")); }
     std::string cache(int list) { return common::read_file_bytes(folder.file(cache_file_name(1, list)).string()); }
 
@@ -117,6 +125,17 @@ TEST_F(ReportWindowTest, OpensOnTheLatestDayWithTwoListsOfTwentyFiveAndIsPicture
             rank_text |= ui::blue_of(c) - ui::red_of(c) > 40;  // blue-grey, not the silver grid lines
         }
     EXPECT_TRUE(rank_text);
+}
+
+TEST_F(ReportWindowTest, TheTurnoverRankingIsItsOwnWindowWithItsOwnFiles) {
+    auto& w = static_cast<ReportWindow&>(ui::show_form("F_rep_2"));
+    EXPECT_EQ(w.caption(), "成交金額排行榜");
+    EXPECT_EQ(w.L_title.caption(), "成交金額排行 [1131220]");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "1160 股1160");
+    EXPECT_EQ(cell(w.MSF[0], 1, 8), "0.111");  // 1,060 lots at 10,500
+    EXPECT_TRUE(common::file_exists(folder.file(cache_file_name(2, 1)).string()));
+    EXPECT_FALSE(common::file_exists(folder.file(cache_file_name(1, 1)).string()));
+    EXPECT_EQ(&ui::show_form("F_rep_2"), &w);
 }
 
 TEST_F(ReportWindowTest, ASingleListRunsOverBothGridsAndPagesStopAtTheEnds) {
@@ -213,7 +232,7 @@ TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
     desk.fill(QColor(0, 0, 200));
     ASSERT_TRUE(desk.save(QString::fromStdString((folder.root() / "desk.png").string())));
     app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\desk.png", 255, 0});
-    ui::test::click(w.C_setup);
+    reapply_desk(w);
     EXPECT_EQ(w.rep_desk_mode, "2");
     EXPECT_EQ(app::shell().rep_wallpaper, "C:\\desk.png");
     EXPECT_EQ(w.picture().width_px(), 40);
@@ -221,7 +240,7 @@ TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
     // A picture that cannot be read is reported; the window stays readable.
     app::write_repdesk(folder.file("repdesk.inf").string(), {"2", 0, "C:\\pics\\none.bmp", 255, 0});
     ui::test::answer_next_message(ui::Button::ok);
-    ui::test::click(w.C_setup);
+    reapply_desk(w);
     EXPECT_EQ(app::shell().rep_wallpaper, "C:\\pics\\none.bmp");
     EXPECT_NE(ui::test::messages().back().text.find("none.bmp"), std::string::npos);
     EXPECT_EQ(w.back_color(), ui::colors::white);
@@ -229,11 +248,155 @@ TEST_F(ReportWindowTest, TheDeskFileColoursTheWindowAtLoadAndAfterSettings) {
     // A broken file is reported and the default look is used.
     folder.write_file("repdesk.inf", "\"1\"\r\nyellow\r\n");
     ui::test::answer_next_message(ui::Button::ok);
-    ui::test::click(w.C_setup);
+    ui::test::answer_next_message(ui::Button::ok);  // the settings dialog says so too
+    reapply_desk(w);
     EXPECT_NE(ui::test::messages().back().text.find("repdesk.inf"), std::string::npos);
     EXPECT_EQ(w.back_color(), ui::colors::white);
     EXPECT_EQ(app::shell().rep_wallpaper, "");
     app::shell() = app::ShellState{};
+}
+
+TEST_F(ReportWindowTest, AClickTogglesARowKeepsLimitColoursAndOpensTheQuickViewForShares) {
+    folder.exec(db::Database::comb, "update alldata set stk_ud = '4' where stk_no = '1160' and stk_date = 'B31220'");
+    ReportWindow& w = open();
+    ASSERT_EQ(w.MSF[0].cell_back_color(1, 2), palette::red);
+    common::dialog_vars().quick_view_on = true;
+    ui::test::click_cell(w.MSF[0], 1, 4);
+    EXPECT_EQ(w.MSF[0].col(), 0);
+    EXPECT_EQ(w.rep_sel[0][1], "1160 股1160");
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::selection);
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 8), palette::selection);
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 2), palette::red);
+    EXPECT_EQ(common::dialog_vars().quick_view_stk, "1160 股1160");
+    EXPECT_EQ(common::dialog_vars().quick_view_date, "B31220");
+
+    const std::string save = w.MSF[0].text_matrix(1, 1);
+    ui::test::click_cell(w.MSF[0], 1, 0);
+    EXPECT_EQ(w.rep_sel[0][1], "");
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 2), palette::red);
+    EXPECT_EQ(save, "1160 股1160");
+
+    // An empty row is painted, stored as nothing and opens no quick view.
+    query(w, "30", &F_rep_query::Option1);
+    ui::test::click(w.C_next);
+    common::dialog_vars().quick_view_stk.clear();
+    ui::test::click_cell(w.MSF[0], 10, 3);
+    EXPECT_EQ(w.MSF[0].cell_back_color(10, 0), palette::selection);
+    EXPECT_EQ(w.rep_sel[0][35], "");
+    EXPECT_EQ(common::dialog_vars().quick_view_stk, "");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_tmp);
+    EXPECT_EQ(ui::test::messages().back().text, "沒有選擇任何股票!!");
+    EXPECT_EQ(ui::test::messages().back().title, "注意");
+}
+
+TEST_F(ReportWindowTest, ADoubleClickHandsTheStockToTheChart) {
+    ReportWindow& w = open();
+    ui::test::double_click_cell(w.MSF[1], 2, 3);
+    EXPECT_EQ(common::stock_list().stk_list[0], "5139 股5139");
+    EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
+    app::shell() = app::ShellState{};
+    common::stock_list().stk_list[0].clear();
+}
+
+TEST_F(ReportWindowTest, SelectionCommandsCoverTheStoreAndThePage) {
+    ReportWindow& w = open();
+    // One list of 61 listed stocks over both grids: page 1 in both grids,
+    // page 2 in grid 0 rows 1 to 11.
+    query(w, "100", &F_rep_query::Option2);
+    ui::test::click(w.C_all);
+    for (int e = 1; e <= 36; ++e) EXPECT_FALSE(w.rep_sel[0][e].empty()) << e;
+    EXPECT_TRUE(w.rep_sel[0][37].empty());
+    for (int e = 1; e <= 25; ++e) EXPECT_FALSE(w.rep_sel[1][e].empty()) << e;
+    EXPECT_TRUE(w.rep_sel[1][26].empty());
+    EXPECT_EQ(w.rep_sel[1][1], cell(w.MSF[1], 1, 1));
+    EXPECT_EQ(w.MSF[1].cell_back_color(25, 0), palette::selection);
+
+    ui::test::click(w.C_none);
+    EXPECT_TRUE(w.rep_sel[0][26].empty());
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+
+    // 本頁 then 反選 leaves the page unselected; 不選 clears only the page.
+    ui::test::click(w.C_last);
+    ui::test::click(w.C_page);
+    EXPECT_EQ(w.rep_sel[0][26], cell(w.MSF[0], 1, 1));
+    EXPECT_TRUE(w.rep_sel[0][37].empty());  // an empty row gives an empty entry
+    ui::test::click(w.C_inv);
+    EXPECT_TRUE(w.rep_sel[0][26].empty());
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::white);
+    ui::test::click(w.C_inv);
+    EXPECT_EQ(w.MSF[0].cell_back_color(1, 0), palette::selection);
+    ui::test::click(w.C_top);
+    ui::test::click(w.C_page);
+    ui::test::click(w.C_cls);
+    EXPECT_TRUE(w.rep_sel[0][1].empty());
+    EXPECT_FALSE(w.rep_sel[0][26].empty());
+}
+
+TEST_F(ReportWindowTest, ASavedListHoldsListOneThenListTwoUnderTheProposedName) {
+    ReportWindow& w = open();
+    for (int r : {1, 2, 3}) ui::test::click_cell(w.MSF[0], r, 0);
+    for (int r : {4, 5}) ui::test::click_cell(w.MSF[1], r, 0);
+    const std::string path = folder.file("picked.sel").string();
+    std::string proposed;
+    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
+        proposed = common::dialog_vars().file_dlg_path;
+        common::dialog_vars().file_dlg_path = "C:\\tovek\\picked.sel";
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_tmp);
+    EXPECT_EQ(proposed, "1220成交量排行");
+    EXPECT_EQ(common::dialog_vars().file_dlg_filter, "*.sel");
+    EXPECT_EQ(ui::test::messages().back().text, "存檔完畢");
+    EXPECT_EQ(ui::test::messages().back().title, "訊息");
+    EXPECT_EQ(common::read_stock_list(path), (std::vector<std::string>{"1160 股1160", "1159 股1159", "1158 股1158",
+                                                                       "5137 股5137", "5136 股5136"}));
+
+    // Cancelled: nothing written, nothing said.
+    std::filesystem::remove(path);
+    const auto said = ui::test::messages().size();
+    ui::test::on_modal("F_save_stock", [](ui::Form& f) {
+        common::dialog_vars().file_dlg_path.clear();
+        f.unload();
+    });
+    ui::test::click(w.C_tmp);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(ui::test::messages().size(), said);
+}
+
+TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 0});  // yellow desk, red title
+    ReportWindow& w = open();
+    auto px = [](const ui::Picture& p, double x, double y) {
+        const QRgb c = p.image().pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+        return ui::RGB(qRed(c), qGreen(c), qBlue(c));
+    };
+    const double button_x = w.C_req.left() + 60, button_y = w.C_req.top() + 60;
+    struct Case { ui::Button answer; ui::Color desk; };
+    for (const Case& c : {Case{ui::Button::no, ui::RGB(255, 255, 0)}, Case{ui::Button::yes, ui::colors::white}}) {
+        ui::test::answer_next_printer(ui::PrinterSetup{2, true});
+        ui::test::answer_next_message(c.answer);
+        ui::test::click(w.C_pnt);
+        ASSERT_FALSE(ui::test::printouts().empty());
+        const ui::test::Printout& out = ui::test::printouts().back();
+        EXPECT_EQ(out.setup.copies, 2);
+        EXPECT_TRUE(out.setup.landscape);
+        EXPECT_EQ(ui::test::messages().back().text, "不列印背景?");
+        EXPECT_EQ(px(out.image, 300, 9800), c.desk);
+        EXPECT_EQ(px(out.image, button_x, button_y), c.desk);  // no button printed
+        EXPECT_EQ(w.back_color(), ui::RGB(255, 255, 0));
+        EXPECT_EQ(w.L_title.fore_color(), ui::RGB(255, 0, 0));
+        for (const ui::Control* b : {static_cast<ui::Control*>(&w.C_req), static_cast<ui::Control*>(&w.C_inv),
+                                     static_cast<ui::Control*>(&w.T_page), static_cast<ui::Control*>(&w.L_total_page)})
+            EXPECT_TRUE(b->visible());
+    }
+    // A cancelled printer dialog prints nothing.
+    const auto printed = ui::test::printouts().size();
+    ui::test::answer_next_printer(std::nullopt);
+    ui::test::click(w.C_pnt);
+    EXPECT_EQ(ui::test::printouts().size(), printed);
 }
 
 TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {

@@ -72,6 +72,8 @@ TEST(ReportDates, TitleShowsTheYearLetterAsDigitsAndCaptionsBecomeKeys) {
     EXPECT_EQ(caption_date_key(""), "");
     EXPECT_EQ(report_title("成交量排行", {"B30304", false, "B30304"}), "成交量排行 [1130304]");
     EXPECT_EQ(report_title("成交量排行", {"B31220", true, "B31227"}), "成交量排行 [1131220~1131227]");
+    EXPECT_EQ(saved_list_name("成交量排行", {"B30304", false, "B30304"}), "0304成交量排行");
+    EXPECT_EQ(saved_list_name("成交金額排行", {" B31220 ", true, "B40105"}), "1220~0105成交金額排行");
 }
 
 TEST(PageCache, RowsRoundTripWithBareNumbersAndAPageIsReadAfterTheSkippedRows) {

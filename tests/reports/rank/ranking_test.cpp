@@ -6,7 +6,7 @@
 #include "data/db/databases.h"
 #include "reports/frame/report_run.h"
 #include "reports/rank/ranking.h"
-#include "reports/rank/volume_ranking.h"
+#include "reports/rank/rankings.h"
 #include "support/data_folder.h"
 
 namespace reports {
@@ -123,6 +123,25 @@ TEST_F(RankingDb, RangeRankingSumsThroughTempAndDropsStocksWithoutAnEndDayRow) {
     EXPECT_EQ(rows[0][3].text, "△1.50");   // three changes of 0.5
     EXPECT_EQ(*c.scalar("select count(*) from temp"), db::Value(6));
     EXPECT_EQ(*c.scalar("select key2 from temp where key1 = '1006'"), db::Value("0"));
+}
+
+TEST_F(RankingDb, TurnoverRanksByTheValueTradedOnADayAndOverARange) {
+    // The value traded runs against the lots: 1001 traded the most money.
+    folder.exec(db::Database::comb, "update alldata set stk_amt = 1234567890 / cast(substr(stk_no, 4, 1) as real)");
+    auto c = db::open_db(db::Database::comb);
+    const auto day = run_report(kTurnoverRanking, {"B31220", false, "B31220", 2, both_markets}, c);
+    EXPECT_EQ(codes(day.list1), (std::vector<std::string>{"1001", "1002"}));
+    EXPECT_EQ(day.list1[0][8].text, "12.346");
+    EXPECT_EQ(day.list1[0][7].text, "100");  // its lots, not its rank's figure
+    EXPECT_EQ(codes(day.list2), (std::vector<std::string>{"2001", "2002"}));
+    // Over the range 1006 ranks first but has no end-day row: it drops out
+    // and the list is one row short.
+    folder.exec(db::Database::comb, "update alldata set stk_amt = 9e9 where stk_no = '1006'");
+    const auto range = ranking_list(c, {"B31218", true, "B31220", 2, both_markets}, {1, market_code::listed},
+                                    RankBy::value);
+    ASSERT_EQ(codes(range), (std::vector<std::string>{"1001"}));
+    EXPECT_EQ(range[0][0].text, "1");
+    EXPECT_EQ(range[0][8].text, "37.037");  // three days of 12.346
 }
 
 TEST_F(RankingDb, MarketOptionChoosesTheListsAndThePagesFollowTheCount) {
