@@ -10,6 +10,7 @@
 #include "app/windows.h"
 #include "chart/tools/tool_lamps.h"
 #include "chart/windows.h"
+#include "screens/windows.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
 
     app::register_windows();
     chart::register_windows();
+    screens::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
     chart::set_lamp_display([](int lamp, const ui::Picture& picture) { app::show_lamp(lamp, picture); });
 
