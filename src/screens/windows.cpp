@@ -2,6 +2,7 @@
 
 #include "screens/ai/f_ai.h"
 #include "screens/ai/f_signal2.h"
+#include "screens/ai/f_signal3.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -17,6 +18,7 @@ void register_windows() {
     add<ai::F_ai>("F_ai");
     add<ai::F_ai2>("F_ai2");
     add<ai::F_signal2>("F_signal2");
+    add<ai::F_signal3>("F_signal3");
 }
 
 }  // namespace screens

@@ -1,7 +1,7 @@
 #pragma once
 // Registers the selection-list and market screens with the window registry
-// (ui::register_form): the AI pick lists "F_ai" and "F_ai2" and the AI selection
-// run "F_signal2". Safe to call
+// (ui::register_form): the AI pick lists "F_ai" and "F_ai2" the AI selection
+// run "F_signal2" and the manual AI pick "F_signal3". Safe to call
 // more than once; call it before the main window loads.
 
 namespace screens {

@@ -1,10 +1,13 @@
 #include "screens/ai/ai_selection.h"
 
 #include <algorithm>
+#include <exception>
+#include <tuple>
 
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/names.h"
+#include "screens/ai/pick_tables.h"
 
 namespace screens::ai {
 
@@ -84,13 +87,34 @@ std::vector<std::string> run_stocks(const std::vector<std::string>& long_lines,
 
 std::string handed_stock(const std::string& line) { return code_of(line) + "  " + common::mid_chars(line, 6, 4); }
 
-std::vector<remote::PickRow> picks_from(const std::vector<remote::PickRow>& rows, const std::string& from_ymd) {
+std::vector<remote::PickRow> picks_from(const std::vector<remote::PickRow>& rows, const std::string& from_ymd,
+                                        std::size_t limit) {
     std::vector<remote::PickRow> out;
     for (const remote::PickRow& r : rows) {
-        if (common::trim(r.stk_date) < from_ymd || out.size() >= kMaxOpenPicks) break;
+        if (common::trim(r.stk_date) < from_ymd || out.size() >= limit) break;
         out.push_back(r);
     }
     return out;
+}
+
+std::string load_open_picks_into(remote::PickTable table, const std::string& from_ymd, std::size_t limit,
+                                 std::vector<remote::PickRow>& open_long, std::vector<remote::PickRow>& open_short,
+                                 ui::ListBox& long_list, ui::ListBox& short_list) {
+    try {
+        StockNames names;
+        auto server = open_picks_server();
+        if (!server) return server_problem(server.failure());
+        for (auto [side, picks, list] : {std::tuple{1, &open_long, &long_list}, std::tuple{-1, &open_short, &short_list}}) {
+            auto rows = remote::read_open_picks(*server, table, side);
+            if (!rows) return server_problem(rows.failure());
+            *picks = picks_from(*rows, from_ymd, limit);
+            list->clear();
+            for (const remote::PickRow& r : *picks) list->add_item(pick_line(r, names.name_of(r.stk_no)));
+        }
+    } catch (const std::exception& e) {
+        return std::string("無法讀取股票名稱：") + e.what();
+    }
+    return {};
 }
 
 }  // namespace screens::ai

@@ -11,6 +11,7 @@
 
 #include "data/db/connection.h"
 #include "data/remote/online_tables.h"
+#include "ui/list_controls.h"
 
 namespace screens::ai {
 
@@ -54,7 +55,15 @@ std::vector<std::string> run_stocks(const std::vector<std::string>& long_lines,
 std::string handed_stock(const std::string& line);
 
 // The open picks of a side dated on or after a date, newest first, at most
-// kMaxOpenPicks (the rows come newest first from read_open_picks).
-std::vector<remote::PickRow> picks_from(const std::vector<remote::PickRow>& rows, const std::string& from_ymd);
+// `limit` (the rows come newest first from read_open_picks).
+std::vector<remote::PickRow> picks_from(const std::vector<remote::PickRow>& rows, const std::string& from_ymd,
+                                        std::size_t limit = kMaxOpenPicks);
+
+// Reads the open picks of both sides of a table dated on or after a date
+// into `open_long` / `open_short` and their pick lines into the two lists.
+// Gives the problem to show, or an empty text.
+std::string load_open_picks_into(remote::PickTable table, const std::string& from_ymd, std::size_t limit,
+                                 std::vector<remote::PickRow>& open_long, std::vector<remote::PickRow>& open_short,
+                                 ui::ListBox& long_list, ui::ListBox& short_list);
 
 }  // namespace screens::ai

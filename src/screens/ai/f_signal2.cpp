@@ -181,28 +181,8 @@ void F_signal2::save_ai_pick(const std::string& stk, int trd, float in_prc, floa
 
 void F_signal2::load_open_picks() {
     run_date_ = roc_to_ymd(C_date.caption()).value_or("");
-    std::string problem;
-    try {
-        StockNames names;
-        auto server = open_picks_server();
-        if (!server) {
-            problem = server_problem(server.failure());
-        } else {
-            for (auto [side, picks, list] : {std::tuple{1, &open_long_, &List4}, std::tuple{-1, &open_short_, &List5}}) {
-                auto rows = remote::read_open_picks(*server, remote::PickTable::daily, side);
-                if (!rows) {
-                    problem = server_problem(rows.failure());
-                    break;
-                }
-                *picks = picks_from(*rows, run_date_);
-                list->clear();
-                for (const remote::PickRow& r : *picks) list->add_item(pick_line(r, names.name_of(r.stk_no)));
-            }
-        }
-    } catch (const std::exception& e) {
-        problem = std::string("無法讀取股票名稱：") + e.what();
-    }
-    show_problem(problem);
+    show_problem(load_open_picks_into(remote::PickTable::daily, run_date_, kMaxOpenPicks, open_long_, open_short_,
+                                      List4, List5));
     activate_chart();
 }
 
