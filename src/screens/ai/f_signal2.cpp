@@ -6,9 +6,7 @@
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
 #include "common/dates.h"
-#include "common/dialog_protocol.h"
 #include "common/format.h"
-#include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "screens/ai/ai_selection.h"
@@ -20,7 +18,6 @@ namespace {
 
 constexpr int kCarouselMs = 2000;
 constexpr int kPollMs = 500;
-constexpr std::size_t kClearedUpTo = 1400;
 constexpr ui::Color kRunning = ui::RGB(255, 255, 100);
 const char* const kCaption = "AI選股運算";
 
@@ -71,11 +68,7 @@ void F_signal2::Form_Unload(bool&) {
     if (run_on()) stop_run();
 }
 
-void F_signal2::C_date_Click() {
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date.set_caption(picked);
-}
+void F_signal2::C_date_Click() { pick_date_for(C_date); }
 
 void F_signal2::C_exp1_Click() {
     try {
@@ -103,11 +96,9 @@ void F_signal2::C_start_Click() {
         stop_run();
         return;
     }
-    auto& list = common::stock_list().stk_list;
-    const std::vector<std::string> stocks = run_stocks(long_lines_, short_lines_);
-    for (std::size_t i = 0; i < stocks.size(); ++i) list[i + 1] = handed_stock(stocks[i]);
-    list[0] = stocks.empty() ? std::string() : list[1];
-    for (std::size_t i = stocks.size() + 1; i <= kClearedUpTo; ++i) list[i].clear();
+    std::vector<std::string> stocks = run_stocks(long_lines_, short_lines_);
+    for (std::string& s : stocks) s = handed_stock(s);
+    fill_stk_list(stocks);
     C_start.set_back_color(kRunning);
     C_start.set_caption("中止");
     ui::do_events();

@@ -2,7 +2,6 @@
 
 #include "chart/chart_state.h"
 #include "common/dates.h"
-#include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -37,11 +36,7 @@ void F_signal3::Form_Load() {
     C_date.set_caption(common::picked_text({t.year(), t.month(), t.day()}));
 }
 
-void F_signal3::C_date_Click() {
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date.set_caption(picked);
-}
+void F_signal3::C_date_Click() { pick_date_for(C_date); }
 
 remote::PickTable F_signal3::table() const {
     return Chk_wk.checked() ? remote::PickTable::weekly : remote::PickTable::daily;

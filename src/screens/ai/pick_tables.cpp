@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
@@ -64,12 +65,22 @@ void export_stocks(const std::vector<std::string>& stocks, std::size_t limit) {
         ui::message_box("無任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
-    auto& list = common::stock_list().stk_list;
-    const std::size_t n = std::min({stocks.size(), limit, kExportClearedUpTo});
-    for (std::size_t i = 0; i < n; ++i) list[i + 1] = stocks[i];
-    list[0] = list[1];
-    for (std::size_t i = n + 1; i <= kExportClearedUpTo; ++i) list[i].clear();
+    fill_stk_list({stocks.begin(), stocks.begin() + static_cast<std::ptrdiff_t>(std::min(stocks.size(), limit))});
     ui::message_box("匯出完成!", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
+}
+
+void fill_stk_list(const std::vector<std::string>& stocks) {
+    auto& list = common::stock_list().stk_list;
+    const std::size_t n = std::min(stocks.size(), kExportClearedUpTo);
+    for (std::size_t i = 0; i < n; ++i) list[i + 1] = stocks[i];
+    for (std::size_t i = n + 1; i <= kExportClearedUpTo; ++i) list[i].clear();
+    list[0] = list[1];
+}
+
+void pick_date_for(ui::CommandButton& button) {
+    ui::show_form_modal("F_monview");
+    const std::string picked = common::dialog_vars().picked_date;
+    if (!picked.empty()) button.set_caption(picked);
 }
 
 void activate_chart() {
