@@ -11,6 +11,7 @@
 #include "chart/tools/tool_lamps.h"
 #include "chart/windows.h"
 #include "reports/windows.h"
+#include "screens/windows.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     app::register_windows();
     chart::register_windows();
     reports::register_windows();
+    screens::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
     chart::set_lamp_display([](int lamp, const ui::Picture& picture) { app::show_lamp(lamp, picture); });
 

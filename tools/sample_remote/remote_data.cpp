@@ -162,7 +162,7 @@ remote::Status write_remote_data(const RemoteData& d, remote::Connection& quotes
     for (const auto& [table, list] : {std::pair{remote::PickTable::daily, &d.daily_picks},
                                       std::pair{remote::PickTable::weekly, &d.weekly_picks}}) {
         for (const remote::PickRow& p : *list)
-            if (auto r = remote::store_pick(picks, table, p.stk_date, p); !r) return r.failure();
+            if (auto r = remote::store_pick(picks, table, p); !r) return r.failure();
     }
     return remote::done();
 }

@@ -397,20 +397,4 @@ Status Connection::transaction(const std::function<Status(Connection&)>& work) {
     return done();
 }
 
-Result<bool> update_or_insert(Connection& c, std::string_view update_sql, const db::Params& update_params,
-                              std::string_view insert_sql, const db::Params& insert_params) {
-    bool inserted = false;
-    const Status s = c.transaction([&](Connection& t) -> Status {
-        auto changed = t.exec(update_sql, update_params);
-        if (!changed) return changed.failure();
-        if (*changed > 0) return done();
-        auto added = t.exec(insert_sql, insert_params);
-        if (!added) return added.failure();
-        inserted = true;
-        return done();
-    });
-    if (!s) return s.failure();
-    return inserted;
-}
-
 }  // namespace remote

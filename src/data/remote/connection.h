@@ -14,7 +14,8 @@
 // The SQL sent must run on both servers the client is used with, SQL Server
 // through the FreeTDS driver and PostgreSQL through its ODBC driver: plain
 // SELECT, INSERT, UPDATE with "?" marks and schema-qualified tables; no TOP,
-// LIMIT, MERGE or ON CONFLICT (an upsert is update_or_insert()).
+// LIMIT, MERGE or ON CONFLICT (an upsert is a look-up, then an update or an
+// insert, in one transaction).
 //
 //   auto c = remote::Connection::open(settings);
 //   if (!c) return c.failure();
@@ -94,11 +95,5 @@ private:
     explicit Connection(std::unique_ptr<detail::Link> link);
     std::unique_ptr<detail::Link> link_;
 };
-
-// The upsert both servers accept: in one transaction, `update_sql` with its
-// parameters; when it changed no row, `insert_sql` with its. Gives true when
-// the row was inserted.
-Result<bool> update_or_insert(Connection& c, std::string_view update_sql, const db::Params& update_params,
-                              std::string_view insert_sql, const db::Params& insert_params);
 
 }  // namespace remote

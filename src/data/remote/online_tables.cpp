@@ -141,13 +141,41 @@ Result<std::vector<PickRow>> read_open_picks(Connection& c, PickTable t, int sid
     return out;
 }
 
-Result<bool> store_pick(Connection& c, PickTable t, const std::string& key_date, const PickRow& pick) {
+std::string pick_lookup(PickTable t) {
+    return "select closed from " + std::string(table_name(t)) + " where stk_date = ? and stk_no = ?";
+}
+
+Result<PickStored> store_pick(Connection& c, PickTable t, const PickRow& pick) {
+    const db::Params key{pick.stk_date, pick.stk_no};
     const db::Params values{pick.stk_date, pick.stk_no, static_cast<int>(pick.trd), static_cast<double>(pick.in_prc),
                             static_cast<double>(pick.out_prc)};
     db::Params update = values;
-    update.push_back(key_date);
-    update.push_back(pick.stk_no);
-    return update_or_insert(c, pick_update(t), update, pick_insert(t), values);
+    update.insert(update.end(), key.begin(), key.end());
+    Result<PickStored> last = Failure{Fault::bad_answer, ""};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        PickStored outcome = PickStored::added;
+        const Status s = c.transaction([&](Connection& tx) -> Status {
+            auto found = tx.query(pick_lookup(t), key);
+            if (!found) return found.failure();
+            if (found->next()) {
+                if (common::trim(found->text("closed")) != "N") {
+                    outcome = PickStored::kept;
+                    return done();
+                }
+                outcome = PickStored::replaced;
+                auto changed = tx.exec(pick_update(t), update);
+                return changed ? done() : Status(changed.failure());
+            }
+            auto added = tx.exec(pick_insert(t), values);
+            return added ? done() : Status(added.failure());
+        });
+        if (s) return outcome;
+        last = s.failure();
+        // A failed insert may be another workstation's row arriving first;
+        // the second try finds it. A failed connection fails again at once.
+        if (outcome != PickStored::added || s.failure().fault != Fault::bad_answer) break;
+    }
+    return last;
 }
 
 Status create_stand_in_tables(Connection& c) {

@@ -65,21 +65,32 @@ struct PickRow {
 // The statement texts of the pick tables. The open-pick read of a side (1 or
 // -1) is fixed text; with a date it adds "and stk_date = ?". The upsert's
 // update binds stk_date, stk_no, trd, in_prc, out_prc, then the key's
-// stk_date and stk_no; its insert binds the first five.
+// stk_date and stk_no; its insert binds the first five. The look-up gives
+// the closed mark of the row of a date and code.
 std::string open_picks_select(PickTable t, int side, bool with_date);
 std::string pick_update(PickTable t);
 std::string pick_insert(PickTable t);
+std::string pick_lookup(PickTable t);
 
 // The open picks of a side, newest date first, then by side and code; only
 // those of `date` when one is given.
 Result<std::vector<PickRow>> read_open_picks(Connection& c, PickTable t, int side,
                                              const std::optional<std::string>& date = std::nullopt);
 
-// Stores a pick: the row of `key_date` and the pick's code gets every column
-// of the pick (ps empty and closed "N" whatever the pick holds); when there is
-// no such row one is added. One transaction; nothing changes on a failure.
-// Gives true when a row was added.
-Result<bool> store_pick(Connection& c, PickTable t, const std::string& key_date, const PickRow& pick);
+// How a store ended.
+enum class PickStored {
+    added,     // no row of the pick's date and code: one was added
+    replaced,  // the open row of the pick's date and code was overwritten
+    kept,      // that row is closed: it was left as it is and nothing written
+};
+
+// Stores a pick: the row of the pick's date and code gets every column of the
+// pick (ps empty and closed "N" whatever the pick holds); when there is no
+// such row one is added. A closed row keeps its close and remark, and the
+// pick is not written. One transaction; nothing changes on a failure. When
+// another workstation adds the same date and code meanwhile (the tables are
+// keyed on both), the store is tried once more and then overwrites that row.
+Result<PickStored> store_pick(Connection& c, PickTable t, const PickRow& pick);
 
 // Creates schema dbo and the four tables, where missing, on a PostgreSQL
 // server standing in for the shared one (the tests' server and the sample

@@ -72,22 +72,21 @@ TEST(RemoteServer, AValueThatDoesNotFitItsTypeIsABadAnswer) {
     EXPECT_NE(sectors.failure().message.find("up1"), std::string::npos) << sectors.failure().message;
 }
 
-TEST(RemoteServer, StoringAPickTwiceLeavesOneOpenRowWithTheNewValues) {
+TEST(RemoteServer, StoringAPickOverwritesItsOpenRowOfThatDateAndKeepsAClosedOne) {
     test_support::PgServer pg;
     auto c = connect(pg.settings(remote::Server::picks));
+    using remote::PickStored;
     const remote::PickRow first{"20250627", "2330", 1, 583.5f, 560.25f, "", "N"};
-    auto added = remote::store_pick(c, remote::PickTable::daily, "20250627", first);
+    auto added = remote::store_pick(c, remote::PickTable::daily, first);
     ASSERT_TRUE(added) << added.failure().message;
-    EXPECT_TRUE(*added);
+    EXPECT_EQ(*added, PickStored::added);
 
-    // Closed and remarked by someone else, then stored again as a short pick.
-    pg.exec("update dbo.ai set closed = 'Y' , ps = 'stopped' where stk_no = '2330'");
+    // Stored again as a short pick: the one open row takes the new values.
     const remote::PickRow again{"20250627", "2330", -1, 590.0f, 601.5f, "ignored", "Y"};
-    auto second = remote::store_pick(c, remote::PickTable::daily, "20250627", again);
+    auto second = remote::store_pick(c, remote::PickTable::daily, again);
     ASSERT_TRUE(second) << second.failure().message;
-    EXPECT_FALSE(*second);
+    EXPECT_EQ(*second, PickStored::replaced);
     EXPECT_EQ(count_rows(c, "select count(*) as n from dbo.ai"), 1);
-
     auto shorts = remote::read_open_picks(c, remote::PickTable::daily, -1);
     ASSERT_TRUE(shorts) << shorts.failure().message;
     ASSERT_EQ(shorts->size(), 1u);
@@ -99,9 +98,21 @@ TEST(RemoteServer, StoringAPickTwiceLeavesOneOpenRowWithTheNewValues) {
     EXPECT_FLOAT_EQ(row.out_prc, 601.5f);
     EXPECT_EQ(row.ps, "");
     EXPECT_EQ(row.closed, "N");
+
+    // Closed and remarked by someone else: a new store keeps that row.
+    pg.exec("update dbo.ai set closed = 'Y' , ps = 'stopped' where stk_no = '2330'");
+    auto third = remote::store_pick(c, remote::PickTable::daily, first);
+    ASSERT_TRUE(third) << third.failure().message;
+    EXPECT_EQ(*third, PickStored::kept);
+    EXPECT_EQ(count_rows(c, "select count(*) as n from dbo.ai where closed = 'Y' and ps = 'stopped' and trd = -1"), 1);
+
+    // Another date of the same stock is a row of its own, never the other's.
+    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::daily, {"20250630", "2330", 1, 600, 580, "", "N"}));
+    EXPECT_EQ(count_rows(c, "select count(*) as n from dbo.ai"), 2);
     auto longs = remote::read_open_picks(c, remote::PickTable::daily, 1);
     ASSERT_TRUE(longs);
-    EXPECT_TRUE(longs->empty());
+    ASSERT_EQ(longs->size(), 1u);
+    EXPECT_EQ(longs->front().stk_date, "20250630");
     auto weekly = remote::read_open_picks(c, remote::PickTable::weekly, -1);
     ASSERT_TRUE(weekly);
     EXPECT_TRUE(weekly->empty()) << "the weekly table is its own";
@@ -115,17 +126,15 @@ TEST(RemoteServer, OpenPicksComeNewestFirstThenByCodeAndByDateWhenOneIsGiven) {
         {"20250627", "2454", 1, 1200, 1150, "", "N"},
         {"20250627", "1101", 1, 40.5f, 39, "", "N"},
         {"20250627", "2603", -1, 200, 210, "", "N"},
+        {"20250625", "2330", 1, 575, 565, "", "N"},
     };
-    for (const auto& p : picks) ASSERT_TRUE(remote::store_pick(c, remote::PickTable::weekly, p.stk_date, p));
-    // The run date differs from the signal's date: the run date's row is the one overwritten.
-    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::weekly, "20250626",
-                                   {"20250625", "2330", 1, 575, 565, "", "N"}));
+    for (const auto& p : picks) ASSERT_TRUE(remote::store_pick(c, remote::PickTable::weekly, p));
 
     auto all = remote::read_open_picks(c, remote::PickTable::weekly, 1);
     ASSERT_TRUE(all) << all.failure().message;
     std::vector<std::string> order;
     for (const auto& p : *all) order.push_back(p.stk_date + " " + p.stk_no);
-    EXPECT_EQ(order, (std::vector<std::string>{"20250627 1101", "20250627 2454", "20250625 2330"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"20250627 1101", "20250627 2454", "20250626 2330", "20250625 2330"}));
 
     auto day = remote::read_open_picks(c, remote::PickTable::weekly, 1, std::string("20250625"));
     ASSERT_TRUE(day);
@@ -136,12 +145,12 @@ TEST(RemoteServer, OpenPicksComeNewestFirstThenByCodeAndByDateWhenOneIsGiven) {
 TEST(RemoteServer, AFailedWriteInATransactionLeavesTheTableAsItWas) {
     test_support::PgServer pg;
     auto c = connect(pg.settings(remote::Server::picks));
-    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::daily, "20250626", {"20250626", "2330", 1, 1, 1, "", "N"}));
-    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::daily, "20250627", {"20250627", "2330", 1, 2, 2, "", "N"}));
-    // Moving the first row onto the second's date and code breaks the key.
-    auto clash = remote::store_pick(c, remote::PickTable::daily, "20250626", {"20250627", "2330", -1, 3, 3, "", "N"});
-    ASSERT_FALSE(clash);
-    EXPECT_EQ(clash.failure().fault, Fault::bad_answer);
+    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::daily, {"20250626", "2330", 1, 1, 1, "", "N"}));
+    ASSERT_TRUE(remote::store_pick(c, remote::PickTable::daily, {"20250627", "2330", 1, 2, 2, "", "N"}));
+    // A code longer than its column: the server refuses the insert.
+    auto refused = remote::store_pick(c, remote::PickTable::daily, {"20250627", "2330001", -1, 3, 3, "", "N"});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.failure().fault, Fault::bad_answer);
 
     const remote::Status s = c.transaction([](remote::Connection& t) -> remote::Status {
         if (auto r = t.exec("delete from dbo.ai"); !r) return r.failure();

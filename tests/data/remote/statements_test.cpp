@@ -20,6 +20,7 @@ std::vector<std::string> all_statements() {
             for (bool with_date : {false, true}) out.push_back(remote::open_picks_select(t, side, with_date));
         out.push_back(remote::pick_update(t));
         out.push_back(remote::pick_insert(t));
+        out.push_back(remote::pick_lookup(t));
     }
     return out;
 }

@@ -1,0 +1,24 @@
+#include "screens/windows.h"
+
+#include "screens/ai/f_ai.h"
+#include "screens/ai/f_signal2.h"
+#include "screens/ai/f_signal3.h"
+#include "ui/form.h"
+
+namespace screens {
+
+namespace {
+template <typename T>
+void add(const char* name) {
+    if (!ui::is_form_registered(name)) ui::register_form<T>(name);
+}
+}  // namespace
+
+void register_windows() {
+    add<ai::F_ai>("F_ai");
+    add<ai::F_ai2>("F_ai2");
+    add<ai::F_signal2>("F_signal2");
+    add<ai::F_signal3>("F_signal3");
+}
+
+}  // namespace screens
