@@ -24,10 +24,10 @@ constexpr int kOtherTables = 2000;
 void add_history(test_support::DataFolder& folder) {
     folder.add_stock("2330", "台積電");
     folder.create_code_table(db::CodeTable::day, "2330");
-    std::vector<std::string> cols{"stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty",
-                                  "stk_num", "stk_mark", "ts_ch_baln", "f_diff", "t_diff", "s_diff", "m_diff",
-                                  "ts_today_qty", "ch_today_qty", "f_total", "b_buy", "b_sale", "n_buy",
-                                  "n_sale", "out_qty", "in_qty"};
+    std::vector<std::string> cols{"stk_date", "stk_o",   "stk_h",        "stk_l",        "stk_c",   "stk_diff",
+                                  "stk_qty",  "stk_num", "stk_mark",     "ts_ch_baln",   "f_diff",  "t_diff",
+                                  "s_diff",   "m_diff",  "ts_today_qty", "ch_today_qty", "f_total", "b_buy",
+                                  "b_sale",   "n_buy",   "n_sale",       "out_qty",      "in_qty"};
     std::vector<db::Params> rows;
     common::Date d{1991, 1, 2};  // the loader reads the days after "800101"
     double close = 50;
@@ -35,11 +35,29 @@ void add_history(test_support::DataFolder& folder) {
         while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
         const double diff = (i * 7919 % 21 - 10) * 0.1;
         close = std::max(1.0, close + diff);
-        rows.push_back({common::date_key(d), close - 0.2, close + 0.5, close - 0.6, close, diff,
-                        1000.0 + i % 500, 300.0 + i % 50, i % 400 == 0 ? "X" : "", double(i % 30),
-                        double(i % 11 - 5), double(i % 7 - 3), double(i % 5 - 2), double(i % 3 - 1),
-                        2000.0 + i % 90, 100.0 + i % 40, 50000.0 + i, double(i % 13), double(i % 17),
-                        double(i % 19), double(i % 23), double(i % 29), double(i % 31)});
+        rows.push_back({common::date_key(d),
+                        close - 0.2,
+                        close + 0.5,
+                        close - 0.6,
+                        close,
+                        diff,
+                        1000.0 + i % 500,
+                        300.0 + i % 50,
+                        i % 400 == 0 ? "X" : "",
+                        double(i % 30),
+                        double(i % 11 - 5),
+                        double(i % 7 - 3),
+                        double(i % 5 - 2),
+                        double(i % 3 - 1),
+                        2000.0 + i % 90,
+                        100.0 + i % 40,
+                        50000.0 + i,
+                        double(i % 13),
+                        double(i % 17),
+                        double(i % 19),
+                        double(i % 23),
+                        double(i % 29),
+                        double(i % 31)});
         d = common::add_days(d, 1);
     }
     folder.insert_rows(db::Database::user, "2330", cols, rows);

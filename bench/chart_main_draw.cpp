@@ -23,7 +23,8 @@ void fill_state(bool busy) {
         s.signal_on = -1;
         s.signal_mode = -1;
         s.inout_count = 850;
-        for (int k = 0; k <= 850; ++k) s.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(std::sin(k * 0.3) * 100);
+        for (int k = 0; k <= 850; ++k)
+            s.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(std::sin(k * 0.3) * 100);
     }
 }
 

@@ -76,8 +76,8 @@ void BM_LatestTradingDate_KeptOpen(benchmark::State& state) {
     folder();
     auto c = db::open_db(db::Database::comb);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(c.scalar(
-            "select stk_date from alldata where stk_no = ? order by stk_date desc limit 1", {"2330"}));
+        benchmark::DoNotOptimize(
+            c.scalar("select stk_date from alldata where stk_no = ? order by stk_date desc limit 1", {"2330"}));
     }
 }
 BENCHMARK(BM_LatestTradingDate_KeptOpen)->Unit(benchmark::kMicrosecond);

@@ -35,8 +35,7 @@ Folder& folder() {
         for (int s = 0; s < kStocks; ++s) {
             const std::string code = std::to_string(1101 + s * 37);
             f->codes.push_back(code);
-            user.exec("insert into stkname (stk_no, stk_name, market) values (?, ?, 1)",
-                      {code, "股票" + code});
+            user.exec("insert into stkname (stk_no, stk_name, market) values (?, ?, 1)", {code, "股票" + code});
             db::create_code_table(user, db::CodeTable::day, code);
             auto st = user.prepare("insert into " + db::quote_name(code) +
                                    " (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty,"
@@ -46,8 +45,8 @@ Folder& folder() {
                 const double diff = ((i * 7 + s) % 11 - 5) * 0.1;
                 const double o = c;
                 c += diff;
-                st.run({days[static_cast<std::size_t>(i)], o, std::max(o, c) + 0.3, std::min(o, c) - 0.2, c,
-                        diff, 1000 + (i % 97) * 10, (i % 13) - 6, (i % 5) - 2, 20000 + i});
+                st.run({days[static_cast<std::size_t>(i)], o, std::max(o, c) + 0.3, std::min(o, c) - 0.2, c, diff,
+                        1000 + (i % 97) * 10, (i % 13) - 6, (i % 5) - 2, 20000 + i});
             }
         }
         tx.commit();
@@ -84,8 +83,8 @@ void BM_ReadAllDays_PerStockConnection(benchmark::State& state) {
                     q = r.column("stk_qty");
                     d = r.column("stk_diff");
                 }
-                sum += static_cast<double>(r.text(date).size()) + r.real(o) + r.real(h) + r.real(l) +
-                       r.real(cl) + r.real(q) + r.real(d);
+                sum += static_cast<double>(r.text(date).size()) + r.real(o) + r.real(h) + r.real(l) + r.real(cl) +
+                       r.real(q) + r.real(d);
                 ++rows;
             }
         }
@@ -105,9 +104,8 @@ void BM_ReadAllDays_ByNameEachRow(benchmark::State& state) {
             auto c = db::open_db(db::Database::user);
             auto r = c.query("select * from " + db::quote_name(code) + " order by stk_date");
             while (r.next()) {
-                sum += static_cast<double>(r.text("stk_date").size()) + r.real("stk_o") +
-                       r.real("stk_h") + r.real("stk_l") + r.real("stk_c") + r.real("stk_qty") +
-                       r.real("stk_diff");
+                sum += static_cast<double>(r.text("stk_date").size()) + r.real("stk_o") + r.real("stk_h") +
+                       r.real("stk_l") + r.real("stk_c") + r.real("stk_qty") + r.real("stk_diff");
                 ++rows;
             }
         }
@@ -129,8 +127,8 @@ void BM_ReadAllDays_OneConnection(benchmark::State& state) {
             auto r = c.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty, stk_diff from " +
                              db::quote_name(code) + " order by stk_date");
             while (r.next()) {
-                sum += static_cast<double>(r.text(0).size()) + r.real(1) + r.real(2) + r.real(3) +
-                       r.real(4) + r.real(5) + r.real(6);
+                sum += static_cast<double>(r.text(0).size()) + r.real(1) + r.real(2) + r.real(3) + r.real(4) +
+                       r.real(5) + r.real(6);
                 ++rows;
             }
         }

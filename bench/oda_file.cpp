@@ -14,23 +14,19 @@
 
 namespace {
 
-void BM_EncodeOda(benchmark::State& st)
-{
+void BM_EncodeOda(benchmark::State& st) {
     const strategy::Program p = strategy_fixtures::largest_program();
     const std::size_t items = strategy::program_items(p).size();
-    for (auto _ : st)
-        benchmark::DoNotOptimize(strategy::encode_oda(p, "策略", strategy::seeded_random(1)));
+    for (auto _ : st) benchmark::DoNotOptimize(strategy::encode_oda(p, "策略", strategy::seeded_random(1)));
     st.SetItemsProcessed(static_cast<int64_t>(st.iterations() * items));
 }
 BENCHMARK(BM_EncodeOda)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeOda(benchmark::State& st)
-{
+void BM_DecodeOda(benchmark::State& st) {
     const strategy::Program p = strategy_fixtures::largest_program();
     const std::size_t items = strategy::program_items(p).size();
     const std::string text = strategy::encode_oda(p, "策略", strategy::seeded_random(1));
-    for (auto _ : st)
-        benchmark::DoNotOptimize(strategy::decode_oda(text));
+    for (auto _ : st) benchmark::DoNotOptimize(strategy::decode_oda(text));
     st.SetItemsProcessed(static_cast<int64_t>(st.iterations() * items));
 }
 BENCHMARK(BM_DecodeOda)->Unit(benchmark::kMillisecond);

@@ -35,8 +35,7 @@ struct Market {
     std::vector<Stock> stocks;
 };
 
-const Market& market()
-{
+const Market& market() {
     static const Market m = [] {
         Market mk;
         common::Date d{2010, 1, 4};
@@ -104,16 +103,14 @@ const Market& market()
     return m;
 }
 
-ind::RcOptions every_item()
-{
+ind::RcOptions every_item() {
     ind::RcOptions o;
     for (ind::RcItem& i : o.items) i.checked = true;
     return o;
 }
 
 // A full run over the newest day: every item checked.
-void BM_RecomputeMarketDay(benchmark::State& state)
-{
+void BM_RecomputeMarketDay(benchmark::State& state) {
     const Market& m = market();
     const ind::RcOptions options = every_item();
     const int32_t date = m.days.back();
@@ -123,8 +120,7 @@ void BM_RecomputeMarketDay(benchmark::State& state)
             const ind::RcParseResult p = rc_parse_options(options);
             const int end = ind::last_index_up_to(s.day, date);
             const ind::Bars week = ind::rc_build_week_bars(s.day, end);
-            const ind::RcMinuteBars minute =
-                ind::rc_build_minute_bars(s.five, ind::last_index_up_to(s.five, date));
+            const ind::RcMinuteBars minute = ind::rc_build_minute_bars(s.five, ind::last_index_up_to(s.five, date));
             ind::RcStock stock = ind::rc_stock(s.day, &s.chips, end);
             stock.week = &week;
             stock.minute = &minute;
@@ -137,8 +133,7 @@ void BM_RecomputeMarketDay(benchmark::State& state)
 BENCHMARK(BM_RecomputeMarketDay)->Unit(benchmark::kMillisecond);
 
 // The parts of one stock's work, each over the whole market.
-void BM_WeekBars(benchmark::State& state)
-{
+void BM_WeekBars(benchmark::State& state) {
     const Market& m = market();
     for (auto _ : state) {
         for (const Stock& s : m.stocks) {
@@ -150,8 +145,7 @@ void BM_WeekBars(benchmark::State& state)
 }
 BENCHMARK(BM_WeekBars)->Unit(benchmark::kMillisecond);
 
-void BM_MinuteBars(benchmark::State& state)
-{
+void BM_MinuteBars(benchmark::State& state) {
     const Market& m = market();
     for (auto _ : state) {
         for (const Stock& s : m.stocks) {
@@ -163,8 +157,7 @@ void BM_MinuteBars(benchmark::State& state)
 }
 BENCHMARK(BM_MinuteBars)->Unit(benchmark::kMillisecond);
 
-void BM_DayCalculationsAndRules(benchmark::State& state)
-{
+void BM_DayCalculationsAndRules(benchmark::State& state) {
     const Market& m = market();
     ind::RcOptions options = every_item();
     for (ind::RcItemId id : {ind::RcItemId::wkd, ind::RcItemId::k15, ind::RcItemId::k30, ind::RcItemId::k60}) {
@@ -181,6 +174,6 @@ void BM_DayCalculationsAndRules(benchmark::State& state)
 }
 BENCHMARK(BM_DayCalculationsAndRules)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

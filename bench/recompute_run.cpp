@@ -47,8 +47,7 @@ struct Market {
 
 // Codes "1101", "1102", ... and "2330", the calendar table (all four
 // characters, inside the run's code range), in code order.
-std::vector<std::string> codes_of(int stocks)
-{
+std::vector<std::string> codes_of(int stocks) {
     std::vector<std::string> out;
     for (int i = 1101; static_cast<int>(out.size()) < stocks - 1; ++i) {
         if (i != 2330) out.push_back(std::to_string(i));
@@ -58,8 +57,7 @@ std::vector<std::string> codes_of(int stocks)
     return out;
 }
 
-Market build(int stocks)
-{
+Market build(int stocks) {
     const auto start = std::chrono::steady_clock::now();
     Market m;
     m.folder = std::make_unique<test_support::DataFolder>();
@@ -93,15 +91,13 @@ Market build(int stocks)
 Market* g_market = nullptr;
 int g_market_stocks = 0;
 
-void drop_market()
-{
+void drop_market() {
     delete g_market;
     g_market = nullptr;
     g_market_stocks = 0;
 }
 
-Market& market(int stocks)
-{
+Market& market(int stocks) {
     if (g_market_stocks != stocks) {
         drop_market();
         g_market = new Market(build(stocks));
@@ -110,15 +106,13 @@ Market& market(int stocks)
     return *g_market;
 }
 
-ind::RcOptions every_item()
-{
+ind::RcOptions every_item() {
     ind::RcOptions o;
     for (ind::RcItem& i : o.items) i.checked = true;
     return o;
 }
 
-ind::RcOptions daily_items()
-{
+ind::RcOptions daily_items() {
     ind::RcOptions o = every_item();
     for (ind::RcItemId id : {ind::RcItemId::wkd, ind::RcItemId::k15, ind::RcItemId::k30, ind::RcItemId::k60}) {
         o[id].checked = false;
@@ -126,8 +120,7 @@ ind::RcOptions daily_items()
     return o;
 }
 
-void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0)
-{
+void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0) {
     const int stocks = static_cast<int>(state.range(0));
     Market& m = market(stocks);
     for (auto _ : state) {
@@ -155,8 +148,7 @@ void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, dail
 
 // Reading the newest `rows` day rows of every stock, as the run reads them:
 // 151 for the daily items, about 265 with the weekly KD of period 9.
-void BM_ReadDayRows(benchmark::State& state)
-{
+void BM_ReadDayRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const int rows = static_cast<int>(state.range(1));
     auto user = db::open_db(db::Database::user);
@@ -165,8 +157,8 @@ void BM_ReadDayRows(benchmark::State& state)
         for (const std::string& code : m.codes) {
             db::Rows r = user.query(
                 "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
-                " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " + db::quote_name(code) +
-                    " where stk_date <= ? order by stk_date desc limit ?",
+                " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " +
+                    db::quote_name(code) + " where stk_date <= ? order by stk_date desc limit ?",
                 {m.keys.back(), rows});
             while (r.next()) {
                 for (int c = 1; c < 14; ++c) sum += r.real(c);
@@ -180,8 +172,7 @@ void BM_ReadDayRows(benchmark::State& state)
 
 // Reading the newest `rows` five-minute rows of every stock: 612 are what the
 // minute KD of period 9 reads, 1,200 what the 60-minute series can hold.
-void BM_ReadMinuteRows(benchmark::State& state)
-{
+void BM_ReadMinuteRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const int rows = static_cast<int>(state.range(1));
     auto minuate = db::open_db(db::Database::minuate);
@@ -203,15 +194,14 @@ void BM_ReadMinuteRows(benchmark::State& state)
 // One stock's day rows read alone, as a window reads them: an operation that
 // opens user.fan (a whole market's schema), reads every day row of the share
 // and ends. items_per_second = day rows per second.
-void BM_ReadOneStockDays(benchmark::State& state)
-{
+void BM_ReadOneStockDays(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const std::string table = db::quote_name(m.codes[m.codes.size() / 2]);
     int64_t rows = 0;
     for (auto _ : state) {
         auto user = db::open_db(db::Database::user);
-        db::Rows r = user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + table +
-                                " order by stk_date");
+        db::Rows r =
+            user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + table + " order by stk_date");
         double sum = 0;
         while (r.next()) {
             for (int c = 1; c < 6; ++c) sum += r.real(c);
@@ -238,8 +228,7 @@ BENCHMARK(BM_ReadOneStockDays)->Arg(1800)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -55,10 +55,9 @@ Market& market(int stocks) {
         }
     }
     m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
-    m.folder->insert_rows(db::Database::comb, "alldata",
-                          {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_qty", "stk_diff", "stk_amt",
-                           "stk_ud"},
-                          rows);
+    m.folder->insert_rows(
+        db::Database::comb, "alldata",
+        {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_qty", "stk_diff", "stk_amt", "stk_ud"}, rows);
     return m;
 }
 

@@ -32,18 +32,18 @@ struct TopMenuDef {
 };
 
 struct MenuItemDef {
-    std::string_view menu;     // the top menu it belongs to
+    std::string_view menu;  // the top menu it belongs to
     std::string_view name;
     std::string_view caption;
     Command command;
-    std::string_view window;   // the window the command shows; empty when none
+    std::string_view window;  // the window the command shows; empty when none
     bool displayed;
 };
 
 struct ToolButtonDef {
-    int index;                 // position from 1
+    int index;  // position from 1
     bool separator;
-    std::string_view tool_tip; // empty for a separator and for a button without one
+    std::string_view tool_tip;  // empty for a separator and for a button without one
     Command command;
     std::string_view window;
     bool displayed;

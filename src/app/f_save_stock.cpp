@@ -89,7 +89,8 @@ std::optional<std::string> ask_list_file_to_save(const std::string& filter, cons
     std::string path = dv.file_dlg_path;
     if (path.empty()) return std::nullopt;
     std::string ext = list_filter(filter).extension;
-    if (!proposed_name.empty() && (path.size() < ext.size() || path.compare(path.size() - ext.size(), ext.size(), ext) != 0))
+    if (!proposed_name.empty() &&
+        (path.size() < ext.size() || path.compare(path.size() - ext.size(), ext.size(), ext) != 0))
         return std::nullopt;
     return path;
 }

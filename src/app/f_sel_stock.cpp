@@ -24,9 +24,7 @@ namespace {
 
 constexpr const char* kNothingToSave = "未選任何股票，無法存檔!!";
 
-void report_failure(const std::exception& e) {
-    ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
-}
+void report_failure(const std::exception& e) { ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤"); }
 
 }  // namespace
 
@@ -328,8 +326,8 @@ void F_sel_stock::C_save_concept_Click() {
             db::Connection c = db::open_db(db::Database::user);
             exists = c.scalar("select count(*) from concept where cept_name = ?", {name})->as_integer() > 0;
         }
-        if (exists &&
-            ui::message_box("概念股名稱已存在,是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意") != ui::Button::yes)
+        if (exists && ui::message_box("概念股名稱已存在,是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意") !=
+                          ui::Button::yes)
             return;
         db::Connection c = db::open_db(db::Database::user);
         db::Transaction t(c);

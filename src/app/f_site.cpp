@@ -15,8 +15,7 @@ std::string home_page_address() {
             common::RecordReader::from_file(db::folders().native_data_file(kHomePageFile).string());
         std::string address = common::trim(r.read_text());
         if (!address.empty()) return address;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return kDefaultHomePage;
 }
 

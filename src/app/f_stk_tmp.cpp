@@ -32,9 +32,7 @@ std::optional<FoundStock> find_stk_exact(const std::string& text) {
 
 namespace {
 
-void report_failure(const std::exception& e) {
-    ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
-}
+void report_failure(const std::exception& e) { ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤"); }
 
 }  // namespace
 

@@ -32,10 +32,10 @@ void show_lamp(int lamp, const ui::Picture& picture);
 // them. The chart window installs these (each acts on the loaded chart
 // window); a hook not installed is skipped.
 struct ChartPanels {
-    std::function<void(bool visible)> set_cept_visible;   // P_cept.Visible
-    std::function<void(bool visible)> set_class_visible;  // P_class.Visible
-    std::function<void()> class_show;                     // fills P_class's grid now
-    std::function<void(int interval_ms)> set_class_timer; // the panel's refresh timer (0: stopped)
+    std::function<void(bool visible)> set_cept_visible;    // P_cept.Visible
+    std::function<void(bool visible)> set_class_visible;   // P_class.Visible
+    std::function<void()> class_show;                      // fills P_class's grid now
+    std::function<void(int interval_ms)> set_class_timer;  // the panel's refresh timer (0: stopped)
 };
 void set_chart_panels(ChartPanels panels);
 const ChartPanels& chart_panels();

@@ -62,11 +62,13 @@ MDIForm1::~MDIForm1() {
 
 void MDIForm1::build_menus() {
     for (const TopMenuDef& top : top_menus()) {
-        auto& m = *menus_.emplace_back(std::make_unique<ui::Menu>(*this, std::string(top.name), std::string(top.caption)));
+        auto& m =
+            *menus_.emplace_back(std::make_unique<ui::Menu>(*this, std::string(top.name), std::string(top.caption)));
         m.set_visible(top.displayed);
         for (const MenuItemDef& item : menu_items()) {
             if (item.menu != top.name) continue;
-            auto& it = *menus_.emplace_back(std::make_unique<ui::Menu>(m, std::string(item.name), std::string(item.caption)));
+            auto& it =
+                *menus_.emplace_back(std::make_unique<ui::Menu>(m, std::string(item.name), std::string(item.caption)));
             it.set_visible(item.displayed);
             const Command command = item.command;
             const std::string_view window = item.window;
@@ -92,9 +94,9 @@ void MDIForm1::build_toolbar() {
     }
     Toolbar1.on_button_click = [this](int index) { Toolbar1_ButtonClick(index); };
     for (int i = 0; i < 8; ++i) {
-        lamps_[std::size_t(i)] = std::make_unique<ui::ImageBox>(
-            Toolbar1, "Picture1(" + std::to_string(i) + ")",
-            ui::Rect{kLampLeft + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
+        lamps_[std::size_t(i)] =
+            std::make_unique<ui::ImageBox>(Toolbar1, "Picture1(" + std::to_string(i) + ")",
+                                           ui::Rect{kLampLeft + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
         lamps_[std::size_t(i)]->set_stretch(true);
     }
 }
@@ -277,9 +279,7 @@ ChartPanels& panels() {
     static ChartPanels p;
     return p;
 }
-MDIForm1* loaded_frame() {
-    return dynamic_cast<MDIForm1*>(ui::find_form("MDIForm1"));
-}
+MDIForm1* loaded_frame() { return dynamic_cast<MDIForm1*>(ui::find_form("MDIForm1")); }
 }  // namespace
 
 void set_chart_panels(ChartPanels p) { panels() = std::move(p); }

@@ -13,8 +13,8 @@ namespace app {
 
 struct RepDesk {
     std::string mode = "1";
-    std::int32_t back_color = 0;   // colour mode
-    std::string picture;           // picture mode
+    std::int32_t back_color = 0;  // colour mode
+    std::string picture;          // picture mode
     std::int32_t title_color = 0;
     std::int32_t label_color = 0;
 

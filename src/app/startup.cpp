@@ -52,8 +52,7 @@ AutoDownload parse_autodl(std::string_view utf8_text) {
     bool on = r.read_text() == "1";
     if (r.at_end()) return fail("缺少下載間隔");
     std::string minutes_text = r.read_text();
-    if (!common::is_numeric(minutes_text))
-        return fail("的下載間隔「" + minutes_text + "」不是數字");
+    if (!common::is_numeric(minutes_text)) return fail("的下載間隔「" + minutes_text + "」不是數字");
     double minutes = common::round_even(common::val(minutes_text));
     if (minutes < 0 || minutes > kMaxAutoDownloadMinutes)
         return fail("的下載間隔「" + common::trim(minutes_text) + "」分鐘超出 0 到 " +
@@ -134,8 +133,8 @@ StartupLoad run_startup_load() {
         common::RecordReader r = common::RecordReader::from_file(native_text(disk_inf));
         root_dir = r.read_text();
     } catch (const std::exception& e) {
-        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 無法寫入或讀回（" +
-                               e.what() + "），改用找到的資料磁碟 " + *probed + "。");
+        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 無法寫入或讀回（" + e.what() +
+                               "），改用找到的資料磁碟 " + *probed + "。");
         root_dir = *probed;
     }
     try {

@@ -68,8 +68,8 @@ FrameLayout frame_layout(double outer_w, double outer_h);
 // wallpaper path. A problem in one settings step is noted and the others
 // still run.
 struct StartupLoad {
-    bool data_found = false;   // false: no drive holds the data; nothing else was done
-    bool clock_on = false;     // the automatic-download clock is to run
+    bool data_found = false;  // false: no drive holds the data; nothing else was done
+    bool clock_on = false;    // the automatic-download clock is to run
     std::vector<std::string> problems;
 };
 StartupLoad run_startup_load();

@@ -120,9 +120,8 @@ void StockSourcePanel::Combo1_Click() {
 
 void StockSourcePanel::C_delete_Click() {
     std::string name = c_.File1.file_name();
-    if (!name.empty() &&
-        ui::message_box("是否刪除自選股" + name + "?", ui::Buttons::yes_no, ui::Icon::none, "注意") ==
-            ui::Button::yes) {
+    if (!name.empty() && ui::message_box("是否刪除自選股" + name + "?", ui::Buttons::yes_no, ui::Icon::none, "注意") ==
+                             ui::Button::yes) {
         std::string why;
         try {
             std::error_code ec;

@@ -10,9 +10,7 @@ namespace app {
 
 namespace {
 
-std::string code_name_text(db::Rows& rows) {
-    return common::stock_text(rows.text("stk_no"), rows.text("stk_name"));
-}
+std::string code_name_text(db::Rows& rows) { return common::stock_text(rows.text("stk_no"), rows.text("stk_name")); }
 
 }  // namespace
 

@@ -16,7 +16,7 @@ struct AiSignal {
     int trd = 0;      // 1 long, -1 short
     float in_prc = 0;
     float out_prc = 0;
-    int date = 0;     // the last shown bar's date as a ROC number (1130304)
+    int date = 0;  // the last shown bar's date as a ROC number (1130304)
 };
 
 struct AiSignalValues {

@@ -12,9 +12,7 @@ float& Series::at(int row, int col) {
     return (*this)(row, col);
 }
 
-float Series::at(int row, int col) const {
-    return const_cast<Series&>(*this).at(row, col);
-}
+float Series::at(int row, int col) const { return const_cast<Series&>(*this).at(row, col); }
 
 void Series::clear() { std::fill(v_.begin(), v_.end(), 0.0f); }
 

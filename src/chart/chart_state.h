@@ -84,7 +84,7 @@ inline constexpr int high = 2;
 inline constexpr int low = 3;
 inline constexpr int close = 4;
 inline constexpr int change = 5;
-inline constexpr int mark = 6;    // day: ex-rights / balance mark; minute bars: hhmm
+inline constexpr int mark = 6;  // day: ex-rights / balance mark; minute bars: hhmm
 inline constexpr int volume = 7;
 inline constexpr int trades = 8;       // day_series, week_series, month_series
 inline constexpr int marker = 8;       // disp_series: the chart tools' marker column
@@ -121,11 +121,11 @@ inline constexpr int hold_sum = 5;
 }  // namespace pres_col
 
 // Sizes of the tables (rows include row 0).
-inline constexpr int kDispRows = common::kDaySeriesRows;    // 10,001
+inline constexpr int kDispRows = common::kDaySeriesRows;  // 10,001
 inline constexpr int kDispCols = 10;
-inline constexpr int kDayRows = common::kDaySeriesRows;     // 10,001
+inline constexpr int kDayRows = common::kDaySeriesRows;  // 10,001
 inline constexpr int kDayCols = 9;
-inline constexpr int kWeekRows = common::kWeekSeriesRows;   // 3,001
+inline constexpr int kWeekRows = common::kWeekSeriesRows;    // 3,001
 inline constexpr int kMonthRows = common::kMonthSeriesRows;  // 501
 inline constexpr int kPeriodCols = 15;                       // week / month series and their chips
 inline constexpr int kMinRows = 1622;                        // min_series: rows 1..min_rows_max
@@ -156,19 +156,19 @@ struct MinSlotTable {
 
 // Program-wide values the chart owns (they survive a new chart window).
 struct ChartShared {
-    std::string cur_stk;        // the chart's stock: code, two blanks, name ("000  加權指數")
-    std::string last_bar_date;  // date_key of the newest day of the loaded stock
-    std::string last_data_date; // date_key of the latest trading day
-    int minute_period = 0;      // request for minute bars: 0 none, else 5..120
+    std::string cur_stk;         // the chart's stock: code, two blanks, name ("000  加權指數")
+    std::string last_bar_date;   // date_key of the newest day of the loaded stock
+    std::string last_data_date;  // date_key of the latest trading day
+    int minute_period = 0;       // request for minute bars: 0 none, else 5..120
     // The period whose button is white in the minute-period chooser F_minuate
     // (0: none is): the chooser shows it and sets it on a click; a newly
     // opened chooser starts at 30, its design. load_min_series posts it.
     int minute_white = 30;
-    std::string detail_stk;     // stock handed to the intraday-detail windows
-    int tec_setup_item = 0;     // tab of the indicator-settings dialog
-    std::string desk_wallpaper; // wallpaper path of the desk style
-    int inout_days = 100;       // look-back of the in/out-flow pane, 20..100
-    int ma_deduct_on = 0;       // -1: the moving averages show their deduction marks
+    std::string detail_stk;      // stock handed to the intraday-detail windows
+    int tec_setup_item = 0;      // tab of the indicator-settings dialog
+    std::string desk_wallpaper;  // wallpaper path of the desk style
+    int inout_days = 100;        // look-back of the in/out-flow pane, 20..100
+    int ma_deduct_on = 0;        // -1: the moving averages show their deduction marks
     // The index commentary.
     int ana_request = 0;
     std::string ana_date = "0";
@@ -209,10 +209,10 @@ struct ChartWindowState {
     int min_rows_max = 0;  // 1620 once start-up has run
     int trend_week_count = 0;
     int pres_count = 0;
-    int last_bar = 0;      // bars of the shown period in disp_series
-    int end_bar = 0;       // bar at the right end of the view
-    int first_bar = 0;     // first visible bar (the main-chart drawer computes it)
-    int period_mode = 0;   // 1 day, 2 week, 3 month, 5..120 minutes; 0 before start-up
+    int last_bar = 0;     // bars of the shown period in disp_series
+    int end_bar = 0;      // bar at the right end of the view
+    int first_bar = 0;    // first visible bar (the main-chart drawer computes it)
+    int period_mode = 0;  // 1 day, 2 week, 3 month, 5..120 minutes; 0 before start-up
 
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
@@ -258,9 +258,9 @@ struct ChartWindowState {
 
     // ---- view and window
     int online_on = 0;
-    float bar_width = 0;   // zoom factor (1.25 at start)
-    float x_scale = 0;     // 0.75 at start
-    int right_blank = 0;   // empty bar places right of end_bar
+    float bar_width = 0;  // zoom factor (1.25 at start)
+    float x_scale = 0;    // 0.75 at start
+    int right_blank = 0;  // empty bar places right of end_bar
     int recalc_flag = 0;
     int hold_redraw = 0;
     int keep_date_on = 0;
@@ -276,18 +276,18 @@ struct ChartWindowState {
     int tec_pane_count = 0;
     std::array<int, 51> tec_page_map{};
     int tec_count = 0;
-    std::array<int, 51> tec_list_no{};   // positions 1..50
-    std::array<int, 51> tec_list_seq{};  // positions 1..50
-    std::string data_date;               // date of the price-level holdings (date number text)
+    std::array<int, 51> tec_list_no{};       // positions 1..50
+    std::array<int, 51> tec_list_seq{};      // positions 1..50
+    std::string data_date;                   // date of the price-level holdings (date number text)
     std::array<std::string, 51> desk_setup;  // items 1..50 of intable.fng
     std::int32_t frame_color = 0;
     std::array<float, 5> main_rate{};
     std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]
-    std::array<int, 5> pane_tec{};  // lockable lines of the indicator in sub-pane 1..4
+    std::array<int, 5> pane_tec{};                          // lockable lines of the indicator in sub-pane 1..4
 
     // ---- intraday time tables
-    std::array<std::string, 57> slot_times;            // 1..56: "0900" .. "1330", "1330"
-    std::array<std::int16_t, 501> slot_of_minute{};    // hhmm - 900 -> slot number
+    std::array<std::string, 57> slot_times;                   // 1..56: "0900" .. "1330", "1330"
+    std::array<std::int16_t, 501> slot_of_minute{};           // hhmm - 900 -> slot number
     std::array<std::array<std::int16_t, 61>, 3> slot_hhmm{};  // row 2: 905 .. 1330, 1330
     MinSlotTable min_slot_table;
 
@@ -369,23 +369,23 @@ struct ChartWindowState {
     std::array<std::array<float, 3>, 252> sig_rows{};
 
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
-    std::vector<int> mon_marks;                    // signed bar indexes (+i up, -i down), at most 850
-    std::array<float, 851> inout_vals{};           // in/out-flow values; entry inout_count is end_bar's
+    std::vector<int> mon_marks;           // signed bar indexes (+i up, -i down), at most 850
+    std::array<float, 851> inout_vals{};  // in/out-flow values; entry inout_count is end_bar's
     int inout_count = 0;
     std::vector<int> flow_marks = std::vector<int>(kDispRows, 0);     // per bar (0..10000)
     std::vector<int> flow_tradable = std::vector<int>(kDispRows, 0);  // per bar
-    std::array<int, 101> flow_level_hist{};        // 1..100, newest drawn bar first
+    std::array<int, 101> flow_level_hist{};                           // 1..100, newest drawn bar first
     int flow_level_pos = 0;
     int rev_band_shown = 0;
-    std::string drawn_key;                         // cur_stk, first_bar and end_bar of the last drawing
-    std::array<int, 101> bull_line_bars{};         // entry n: bar end_bar - n + 1 under a bull line
+    std::string drawn_key;                  // cur_stk, first_bar and end_bar of the last drawing
+    std::array<int, 101> bull_line_bars{};  // entry n: bar end_bar - n + 1 under a bull line
     std::array<int, 101> bear_line_bars{};
     float bull_line_level = 0;
     float bear_line_level = 0;
     float monitor_date = 0;
-    std::array<std::array<int, 3>, 51> cut_slots{};  // per user line: slot of date 1 and date 2
+    std::array<std::array<int, 3>, 51> cut_slots{};         // per user line: slot of date 1 and date 2
     std::array<std::int32_t, 3> fib_colors{0, 65535, 255};  // fib.inf: 1 band, 2 number
-    std::string kpat_dir;                          // candlestick pattern: "U", "D" or other
+    std::string kpat_dir;                                   // candlestick pattern: "U", "D" or other
     std::string kpat_name;
 };
 

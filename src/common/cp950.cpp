@@ -10,11 +10,9 @@ namespace common {
 
 namespace {
 
-bool is_ascii(std::string_view s)
-{
+bool is_ascii(std::string_view s) {
     for (unsigned char c : s)
-        if (c >= 0x80)
-            return false;
+        if (c >= 0x80) return false;
     return true;
 }
 
@@ -22,16 +20,12 @@ bool is_ascii(std::string_view s)
 // "CP950" (Big5 is the fallback on a C library without it).
 class Converter {
 public:
-    Converter(const char* to, const char* from, const char* fallback_to, const char* fallback_from)
-    {
+    Converter(const char* to, const char* from, const char* fallback_to, const char* fallback_from) {
         cd_ = iconv_open(to, from);
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
-            cd_ = iconv_open(fallback_to, fallback_from);
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) cd_ = iconv_open(fallback_to, fallback_from);
     }
-    ~Converter()
-    {
-        if (ok())
-            iconv_close(cd_);
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -42,10 +36,8 @@ public:
     // sequence without a counterpart throws with the offset and the bytes met
     // there, or, with `lenient`, becomes "?": a code page 950 lead byte with a
     // trail byte that makes no character stands for both.
-    std::string run(std::string_view in, const char* bad, const char* incomplete, bool lenient = false)
-    {
-        if (!ok())
-            throw EncodingError({}, 0, "code page 950 converter is not available");
+    std::string run(std::string_view in, const char* bad, const char* incomplete, bool lenient = false) {
+        if (!ok()) throw EncodingError({}, 0, "code page 950 converter is not available");
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
         std::string out;
         out.resize(in.size() * 2 + 16);
@@ -61,16 +53,14 @@ public:
         };
         while (src_left > 0) {
             std::size_t r = iconv(cd_, &src, &src_left, &dst, &dst_left);
-            if (r != static_cast<std::size_t>(-1))
-                break;
+            if (r != static_cast<std::size_t>(-1)) break;
             if (errno == E2BIG) {
                 grow();
                 continue;
             }
             std::size_t offset = static_cast<std::size_t>(src - in.data());
             if (lenient) {
-                if (dst_left == 0)
-                    grow();
+                if (dst_left == 0) grow();
                 *dst++ = '?';
                 --dst_left;
                 std::size_t skip = 1;
@@ -97,26 +87,20 @@ private:
 
 }  // namespace
 
-std::string cp950_to_utf8(std::string_view bytes)
-{
-    if (is_ascii(bytes))
-        return std::string(bytes);
+std::string cp950_to_utf8(std::string_view bytes) {
+    if (is_ascii(bytes)) return std::string(bytes);
     thread_local Converter conv("UTF-8", "CP950", "UTF-8", "BIG5");
     return conv.run(bytes, "cannot convert code page 950 byte", "incomplete code page 950 character");
 }
 
-std::string cp950_to_utf8_lenient(std::string_view bytes)
-{
-    if (is_ascii(bytes))
-        return std::string(bytes);
+std::string cp950_to_utf8_lenient(std::string_view bytes) {
+    if (is_ascii(bytes)) return std::string(bytes);
     thread_local Converter conv("UTF-8", "CP950", "UTF-8", "BIG5");
     return conv.run(bytes, "", "", true);
 }
 
-std::string utf8_to_cp950(std::string_view utf8)
-{
-    if (is_ascii(utf8))
-        return std::string(utf8);
+std::string utf8_to_cp950(std::string_view utf8) {
+    if (is_ascii(utf8)) return std::string(utf8);
     thread_local Converter conv("CP950", "UTF-8", "BIG5", "UTF-8");
     return conv.run(utf8, "no code page 950 character for UTF-8 byte", "incomplete UTF-8 character");
 }

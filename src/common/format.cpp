@@ -9,43 +9,35 @@ namespace common {
 
 namespace {
 
-std::string non_finite_text(double v)
-{
-    if (std::isnan(v))
-        return "NaN";
+std::string non_finite_text(double v) {
+    if (std::isnan(v)) return "NaN";
     return v < 0 ? "-Inf" : "Inf";
 }
 
 // %g with `digits` significant digits, shaped as the runtime writes it:
 // upper-case E, exponent sign and at least two digits, no "-0".
-std::string general_text(double v, int digits)
-{
-    if (!std::isfinite(v))
-        return non_finite_text(v);
-    if (v == 0.0)
-        return "0";
+std::string general_text(double v, int digits) {
+    if (!std::isfinite(v)) return non_finite_text(v);
+    if (v == 0.0) return "0";
     // to_chars writes as printf does in the "C" locale, whatever the process locale.
     char buf[64];
     auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits).ptr;
     std::string out(buf, end);
     for (char& c : out)
-        if (c == 'e')
-            c = 'E';
+        if (c == 'e') c = 'E';
     return out;
 }
 
 // Decimal digits of |v| rounded to 15 significant digits, split at the point:
 // int_digits (may be empty or carry leading zeros) and frac_digits.
-void decimal_parts(double v, int pct_shift, std::string& int_digits, std::string& frac_digits)
-{
+void decimal_parts(double v, int pct_shift, std::string& int_digits, std::string& frac_digits) {
     char buf[64];
     *std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14).ptr = '\0';
     // buf: d.dddddddddddddde[+-]XX
     std::string digits;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
+        if (*p >= '0' && *p <= '9') digits += *p;
     int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
     int point = exp10 + 1 + pct_shift;  // digits before the decimal point
     int n = static_cast<int>(digits.size());
@@ -62,8 +54,7 @@ void decimal_parts(double v, int pct_shift, std::string& int_digits, std::string
 }
 
 // Adds one unit in the last place of a digit string (carry may lengthen it).
-void increment(std::string& digits)
-{
+void increment(std::string& digits) {
     for (std::size_t i = digits.size(); i-- > 0;) {
         if (digits[i] != '9') {
             ++digits[i];
@@ -74,44 +65,31 @@ void increment(std::string& digits)
     digits.insert(digits.begin(), '1');
 }
 
-bool is_placeholder(char c)
-{
-    return c == '0' || c == '#';
-}
+bool is_placeholder(char c) { return c == '0' || c == '#'; }
 
-std::string group_thousands(const std::string& digits)
-{
+std::string group_thousands(const std::string& digits) {
     std::string out;
     std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
         out += digits[i];
         std::size_t left = n - i - 1;
-        if (left > 0 && left % 3 == 0)
-            out += ',';
+        if (left > 0 && left % 3 == 0) out += ',';
     }
     return out;
 }
 
 }  // namespace
 
-std::string number_text(double value)
-{
-    return general_text(value, 15);
-}
+std::string number_text(double value) { return general_text(value, 15); }
 
-std::string single_text(double value)
-{
-    if (!std::isfinite(value))
-        return non_finite_text(value);
+std::string single_text(double value) {
+    if (!std::isfinite(value)) return non_finite_text(value);
     return general_text(static_cast<double>(static_cast<float>(value)), 7);
 }
 
-std::string format_number(double value, std::string_view pattern)
-{
-    if (pattern.empty())
-        return number_text(value);
-    if (!std::isfinite(value))
-        return non_finite_text(value);
+std::string format_number(double value, std::string_view pattern) {
+    if (pattern.empty()) return number_text(value);
+    if (!std::isfinite(value)) return non_finite_text(value);
 
     // Read the pattern's shape.
     std::size_t point_pos = pattern.find('.');
@@ -121,28 +99,22 @@ std::string format_number(double value, std::string_view pattern)
     std::size_t first_int = std::string_view::npos, last_int = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
-        if (c == '%')
-            ++percents;
-        if (!is_placeholder(c))
-            continue;
+        if (c == '%') ++percents;
+        if (!is_placeholder(c)) continue;
         any_placeholder = true;
         if (i < int_end) {
             ++int_places;
-            if (c == '0')
-                ++int_zeros;
-            if (first_int == std::string_view::npos)
-                first_int = i;
+            if (c == '0') ++int_zeros;
+            if (first_int == std::string_view::npos) first_int = i;
             last_int = i;
         } else {
             ++frac_places;
-            if (c == '0')
-                frac_min = frac_places;
+            if (c == '0') frac_min = frac_places;
         }
     }
     if (first_int != std::string_view::npos)
         for (std::size_t i = first_int; i < last_int; ++i)
-            if (pattern[i] == ',')
-                grouping = true;
+            if (pattern[i] == ',') grouping = true;
 
     // Round the decimal text at the last decimal place, halves away from zero.
     std::string int_digits, frac_digits;
@@ -154,8 +126,7 @@ std::string format_number(double value, std::string_view pattern)
             std::string all = int_digits + frac_digits;
             std::size_t int_len = int_digits.size();
             increment(all);
-            if (all.size() > int_len + frac_digits.size())
-                ++int_len;
+            if (all.size() > int_len + frac_digits.size()) ++int_len;
             int_digits = all.substr(0, int_len);
             frac_digits = all.substr(int_len);
         }
@@ -163,29 +134,24 @@ std::string format_number(double value, std::string_view pattern)
     std::size_t nz = int_digits.find_first_not_of('0');
     int_digits = nz == std::string::npos ? std::string() : int_digits.substr(nz);
     bool is_zero = int_digits.empty() && frac_digits.find_first_not_of('0') == std::string::npos;
-    while (static_cast<int>(frac_digits.size()) > frac_min && frac_digits.back() == '0')
-        frac_digits.pop_back();
-    while (static_cast<int>(frac_digits.size()) < frac_min)
-        frac_digits.push_back('0');
-    while (static_cast<int>(int_digits.size()) < int_zeros)
-        int_digits.insert(int_digits.begin(), '0');
+    while (static_cast<int>(frac_digits.size()) > frac_min && frac_digits.back() == '0') frac_digits.pop_back();
+    while (static_cast<int>(frac_digits.size()) < frac_min) frac_digits.push_back('0');
+    while (static_cast<int>(int_digits.size()) < int_zeros) int_digits.insert(int_digits.begin(), '0');
 
     std::string out;
-    if (value < 0 && !is_zero && any_placeholder)
-        out += '-';
+    if (value < 0 && !is_zero && any_placeholder) out += '-';
 
     // Integer placeholders take the digits right-aligned; extra digits go to the first.
     std::string int_text = grouping ? group_thousands(int_digits) : int_digits;
     int spare = static_cast<int>(int_digits.size()) - int_places;  // digits beyond the placeholders
-    int next_digit = 0;                                             // index into int_digits
-    int place = 0;                                                  // integer placeholder number
+    int next_digit = 0;                                            // index into int_digits
+    int place = 0;                                                 // integer placeholder number
     std::size_t frac_index = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         char c = pattern[i];
         if (i < int_end && is_placeholder(c)) {
             if (grouping) {
-                if (i == first_int)
-                    out += int_text;
+                if (i == first_int) out += int_text;
             } else if (place == 0 && spare > 0) {
                 out.append(int_digits, 0, static_cast<std::size_t>(spare + 1));
                 next_digit = spare + 1;
@@ -200,8 +166,7 @@ std::string format_number(double value, std::string_view pattern)
         } else if (i < int_end && c == ',' && grouping && i > first_int && i < last_int) {
             // part of the grouping instruction, not shown by itself
         } else if (i > int_end && is_placeholder(c)) {
-            if (frac_index < frac_digits.size())
-                out += frac_digits[frac_index++];
+            if (frac_index < frac_digits.size()) out += frac_digits[frac_index++];
         } else {
             out += c;
         }

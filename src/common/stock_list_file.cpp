@@ -4,20 +4,16 @@
 
 namespace common {
 
-std::vector<std::string> read_stock_list(const std::string& path)
-{
+std::vector<std::string> read_stock_list(const std::string& path) {
     RecordReader reader = RecordReader::from_file(path);
     std::vector<std::string> entries;
-    while (!reader.at_end())
-        entries.push_back(reader.read_text());
+    while (!reader.at_end()) entries.push_back(reader.read_text());
     return entries;
 }
 
-void write_stock_list(const std::string& path, const std::vector<std::string>& entries)
-{
+void write_stock_list(const std::string& path, const std::vector<std::string>& entries) {
     RecordWriter writer;
-    for (const auto& entry : entries)
-        writer.text_line(entry);
+    for (const auto& entry : entries) writer.text_line(entry);
     writer.save(path);
 }
 

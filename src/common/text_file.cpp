@@ -14,24 +14,18 @@ namespace common {
 
 namespace {
 
-std::string sys_error(const char* what)
-{
-    return std::string(what) + " (" + std::strerror(errno) + ")";
-}
+std::string sys_error(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
 
 class Fd {
 public:
     explicit Fd(int fd) : fd_(fd) {}
-    ~Fd()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return fd_; }
-    int release()
-    {
+    int release() {
         int fd = fd_;
         fd_ = -1;
         return fd;
@@ -41,15 +35,13 @@ private:
     int fd_;
 };
 
-bool write_all(int fd, std::string_view bytes)
-{
+bool write_all(int fd, std::string_view bytes) {
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return false;
         }
         p += n;
@@ -60,8 +52,7 @@ bool write_all(int fd, std::string_view bytes)
 
 // Flushes the folder holding `path` (its entry for the file) to disk. A file
 // system that cannot flush folders (EINVAL) is left as it is.
-void sync_folder_of(const std::string& path)
-{
+void sync_folder_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -69,8 +60,7 @@ void sync_folder_of(const std::string& path)
         throw FileError(path, sys_error("cannot flush the folder to disk"));
 }
 
-std::string encode_file(const std::string& path, std::string_view utf8)
-{
+std::string encode_file(const std::string& path, std::string_view utf8) {
     try {
         return utf8_to_cp950(utf8);
     } catch (const EncodingError& e) {
@@ -78,8 +68,7 @@ std::string encode_file(const std::string& path, std::string_view utf8)
     }
 }
 
-std::string join_crlf(const std::vector<std::string>& lines)
-{
+std::string join_crlf(const std::vector<std::string>& lines) {
     std::string text;
     for (const auto& line : lines) {
         text += line;
@@ -90,36 +79,29 @@ std::string join_crlf(const std::vector<std::string>& lines)
 
 }  // namespace
 
-std::string read_file_bytes(const std::string& path)
-{
+std::string read_file_bytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        throw FileError(path, sys_error("cannot open file"));
+    if (fd.get() < 0) throw FileError(path, sys_error("cannot open file"));
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode))
-        throw FileError(path, "cannot read a folder as a file");
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(path, "cannot read a folder as a file");
     std::string bytes;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             throw FileError(path, sys_error("cannot read file"));
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     return bytes;
 }
 
-void write_file_bytes(const std::string& path, std::string_view bytes)
-{
+void write_file_bytes(const std::string& path, std::string_view bytes) {
     std::string tmp = path + ".tmpXXXXXX";
     Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0)
-        throw FileError(path, sys_error("cannot create file"));
+    if (fd.get() < 0) throw FileError(path, sys_error("cannot create file"));
     // Keep the mode of the file being replaced; a new file gets rw-r--r--.
     struct stat st {};
     mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
@@ -142,8 +124,7 @@ void write_file_bytes(const std::string& path, std::string_view bytes)
     sync_folder_of(path);
 }
 
-std::string read_text_file(const std::string& path)
-{
+std::string read_text_file(const std::string& path) {
     std::string bytes = read_file_bytes(path);
     try {
         return cp950_to_utf8(bytes);
@@ -152,13 +133,11 @@ std::string read_text_file(const std::string& path)
     }
 }
 
-void write_text_file(const std::string& path, std::string_view utf8_text)
-{
+void write_text_file(const std::string& path, std::string_view utf8_text) {
     write_file_bytes(path, encode_file(path, utf8_text));
 }
 
-std::vector<std::string> split_lines(std::string_view text)
-{
+std::vector<std::string> split_lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     std::size_t i = 0;
@@ -172,38 +151,27 @@ std::vector<std::string> split_lines(std::string_view text)
             ++i;
         }
     }
-    if (start < text.size())
-        lines.emplace_back(text.substr(start));
+    if (start < text.size()) lines.emplace_back(text.substr(start));
     return lines;
 }
 
-std::vector<std::string> read_lines(const std::string& path)
-{
-    return split_lines(read_text_file(path));
-}
+std::vector<std::string> read_lines(const std::string& path) { return split_lines(read_text_file(path)); }
 
-void write_lines(const std::string& path, const std::vector<std::string>& lines)
-{
+void write_lines(const std::string& path, const std::vector<std::string>& lines) {
     write_text_file(path, join_crlf(lines));
 }
 
-void append_lines(const std::string& path, const std::vector<std::string>& lines)
-{
+void append_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_file(path, join_crlf(lines));
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-        throw FileError(path, sys_error("cannot open file for appending"));
-    if (!write_all(fd.get(), bytes))
-        throw FileError(path, sys_error("cannot write file"));
+    if (fd.get() < 0) throw FileError(path, sys_error("cannot open file for appending"));
+    if (!write_all(fd.get(), bytes)) throw FileError(path, sys_error("cannot write file"));
 }
 
-bool file_exists(const std::string& path)
-{
-    if (path.empty())
-        return false;
+bool file_exists(const std::string& path) {
+    if (path.empty()) return false;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        return false;
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return ::access(path.c_str(), R_OK) == 0;
 }
 

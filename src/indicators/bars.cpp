@@ -4,8 +4,7 @@
 
 namespace ind {
 
-void Bars::reserve(std::size_t n)
-{
+void Bars::reserve(std::size_t n) {
     date.reserve(n);
     hhmm.reserve(n);
     open.reserve(n);
@@ -16,8 +15,7 @@ void Bars::reserve(std::size_t n)
     volume.reserve(n);
 }
 
-void Bars::clear()
-{
+void Bars::clear() {
     date.clear();
     hhmm.clear();
     open.clear();
@@ -28,8 +26,7 @@ void Bars::clear()
     volume.clear();
 }
 
-void Bars::append(const Bar& b)
-{
+void Bars::append(const Bar& b) {
     date.push_back(b.date);
     hhmm.push_back(b.hhmm);
     open.push_back(b.open);
@@ -40,8 +37,7 @@ void Bars::append(const Bar& b)
     volume.push_back(b.volume);
 }
 
-Bar Bars::at(int i) const
-{
+Bar Bars::at(int i) const {
     const auto k = static_cast<std::size_t>(i);
     Bar b;
     b.date = date[k];
@@ -55,8 +51,7 @@ Bar Bars::at(int i) const
     return b;
 }
 
-void Chips::reserve(std::size_t n)
-{
+void Chips::reserve(std::size_t n) {
     f_diff.reserve(n);
     t_diff.reserve(n);
     s_diff.reserve(n);
@@ -66,8 +61,7 @@ void Chips::reserve(std::size_t n)
     f_total.reserve(n);
 }
 
-void Chips::clear()
-{
+void Chips::clear() {
     f_diff.clear();
     t_diff.clear();
     s_diff.clear();
@@ -77,8 +71,7 @@ void Chips::clear()
     f_total.clear();
 }
 
-void Chips::append(const ChipRow& r)
-{
+void Chips::append(const ChipRow& r) {
     f_diff.push_back(r.f_diff);
     t_diff.push_back(r.t_diff);
     s_diff.push_back(r.s_diff);
@@ -88,19 +81,16 @@ void Chips::append(const ChipRow& r)
     f_total.push_back(r.f_total);
 }
 
-BarColumns columns_of(const Bars& bars)
-{
+BarColumns columns_of(const Bars& bars) {
     return BarColumns{bars.open, bars.high, bars.low, bars.close, bars.change, bars.volume};
 }
 
-int last_index_up_to(const Bars& bars, int32_t date)
-{
+int last_index_up_to(const Bars& bars, int32_t date) {
     const auto it = std::upper_bound(bars.date.begin(), bars.date.end(), date);
     return static_cast<int>(it - bars.date.begin()) - 1;
 }
 
-void reverse_bars(Bars& b)
-{
+void reverse_bars(Bars& b) {
     std::reverse(b.date.begin(), b.date.end());
     std::reverse(b.hhmm.begin(), b.hhmm.end());
     std::reverse(b.open.begin(), b.open.end());
@@ -111,4 +101,4 @@ void reverse_bars(Bars& b)
     std::reverse(b.volume.begin(), b.volume.end());
 }
 
-} // namespace ind
+}  // namespace ind

@@ -11,11 +11,11 @@ namespace ind {
 
 // One bar, for filling a series row by row.
 struct Bar {
-    int32_t date = 0;   // date number: ROC year * 10000 + month * 100 + day (common/dates.h)
-    int16_t hhmm = 0;   // five-minute rows: slot start time (905 for "0905"); 0 otherwise
+    int32_t date = 0;  // date number: ROC year * 10000 + month * 100 + day (common/dates.h)
+    int16_t hhmm = 0;  // five-minute rows: slot start time (905 for "0905"); 0 otherwise
     float open = 0, high = 0, low = 0, close = 0;
-    float change = 0;   // the table's stk_diff (day rows); close minus previous close (aggregates)
-    float volume = 0;   // lots
+    float change = 0;  // the table's stk_diff (day rows); close minus previous close (aggregates)
+    float volume = 0;  // lots
 };
 
 struct Bars {
@@ -70,4 +70,4 @@ int last_index_up_to(const Bars& bars, int32_t date);
 // Turns the rows around (newest-first reads into oldest-first series).
 void reverse_bars(Bars& bars);
 
-} // namespace ind
+}  // namespace ind

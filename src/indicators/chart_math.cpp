@@ -10,13 +10,11 @@ namespace ind {
 
 namespace {
 
-void require_count(int n)
-{
+void require_count(int n) {
     if (n < 1) throw std::domain_error("average over " + std::to_string(n) + " bars");
 }
 
-float shadow_base(const ChartBarsView& s, int bar, float& o, float& h, float& l, float& c)
-{
+float shadow_base(const ChartBarsView& s, int bar, float& o, float& h, float& l, float& c) {
     o = s.open.at(bar);
     h = s.high.at(bar);
     l = s.low.at(bar);
@@ -27,8 +25,7 @@ float shadow_base(const ChartBarsView& s, int bar, float& o, float& h, float& l,
 // Offset of the newest bar i in bar-4 .. bar-15 whose value no bar of
 // i-3..i+3 beats (`beats(x, v)`: x is higher for highs, lower for lows).
 template <class Beats>
-int find_swing(SeriesColumn col, int bar, Beats beats)
-{
+int find_swing(SeriesColumn col, int bar, Beats beats) {
     for (int i = bar - 4; i >= bar - 15; --i) {
         if (!col.has(i - 3) || !col.has(i + 3)) return 0;
         const float v = col[i];
@@ -39,19 +36,17 @@ int find_swing(SeriesColumn col, int bar, Beats beats)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-float SeriesColumn::at(int row) const
-{
+float SeriesColumn::at(int row) const {
     if (!has(row)) {
-        throw std::out_of_range("row " + std::to_string(row) + " outside the series (0.." +
-                                std::to_string(rows - 1) + ")");
+        throw std::out_of_range("row " + std::to_string(row) + " outside the series (0.." + std::to_string(rows - 1) +
+                                ")");
     }
     return (*this)[row];
 }
 
-float mean_fixed_divisor(SeriesColumn col, int n, int bar)
-{
+float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     require_count(n);
     const int start = std::max(bar - n + 1, 0);
     if (start <= bar) col.at(bar);  // the whole window lies inside the table
@@ -60,8 +55,7 @@ float mean_fixed_divisor(SeriesColumn col, int n, int bar)
     return single(double(sum) / n);
 }
 
-float calc_ema_close(const ChartBarsView& s, int bar, int n)
-{
+float calc_ema_close(const ChartBarsView& s, int bar, int n) {
     require_count(n);
     const int seed_end = bar - 20;
     if (seed_end - n <= 0) return 0.0f;
@@ -82,18 +76,15 @@ float calc_ema_close(const ChartBarsView& s, int bar, int n)
     return e;
 }
 
-int find_swing_high(const ChartBarsView& s, int bar)
-{
+int find_swing_high(const ChartBarsView& s, int bar) {
     return find_swing(s.high, bar, [](float x, float v) { return x > v; });
 }
 
-int find_swing_low(const ChartBarsView& s, int bar)
-{
+int find_swing_low(const ChartBarsView& s, int bar) {
     return find_swing(s.low, bar, [](float x, float v) { return x < v; });
 }
 
-float calc_upper_shadow(const ChartBarsView& s, int bar)
-{
+float calc_upper_shadow(const ChartBarsView& s, int bar) {
     float o, h, l, c;
     const float p = shadow_base(s, bar, o, h, l, c);
     if (p == 0.0f) return 0.0f;
@@ -101,8 +92,7 @@ float calc_upper_shadow(const ChartBarsView& s, int bar)
     return single((double(h) - body_top) / p * 100.0);
 }
 
-float calc_lower_shadow(const ChartBarsView& s, int bar)
-{
+float calc_lower_shadow(const ChartBarsView& s, int bar) {
     float o, h, l, c;
     const float p = shadow_base(s, bar, o, h, l, c);
     if (p == 0.0f) return 0.0f;
@@ -110,8 +100,7 @@ float calc_lower_shadow(const ChartBarsView& s, int bar)
     return single((double(body_bottom) - l) / p * 100.0);
 }
 
-int test_top_zone(const ChartBarsView& s, int b, int end_bar)
-{
+int test_top_zone(const ChartBarsView& s, int b, int end_bar) {
     if (b < 1 || b > s.last_bar) return 0;
 
     // Range of the ten bars ending at b; row 0 holds no bar.
@@ -158,21 +147,18 @@ int test_top_zone(const ChartBarsView& s, int b, int end_bar)
     return 0;
 }
 
-int test_osc_dir(float older, float middle, float newer, int dir)
-{
+int test_osc_dir(float older, float middle, float newer, int dir) {
     if (dir == 1) return older >= middle && middle >= newer ? 0 : -1;
     if (dir == -1) return older <= middle && middle <= newer ? 0 : -1;
     return 0;
 }
 
-int test_price_today(const std::optional<DayRange>& today, float price)
-{
+int test_price_today(const std::optional<DayRange>& today, float price) {
     if (!today) return 0;
     return today->low <= price && price <= today->high ? -1 : 0;
 }
 
-long long lead_digit_round(long long v)
-{
+long long lead_digit_round(long long v) {
     unsigned long long a = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     unsigned long long unit = 1;
     while (a >= 10) {
@@ -182,4 +168,4 @@ long long lead_digit_round(long long v)
     return static_cast<long long>(a * unit);
 }
 
-} // namespace ind
+}  // namespace ind

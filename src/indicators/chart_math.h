@@ -23,12 +23,11 @@ namespace ind {
 // with k floats per row, gives &table[0][column] and stride k.
 struct SeriesColumn {
     const float* data = nullptr;
-    int rows = 0;    // rows 0..rows-1 exist (the table's capacity, not its count)
+    int rows = 0;  // rows 0..rows-1 exist (the table's capacity, not its count)
     int stride = 1;
 
     SeriesColumn() = default;
-    SeriesColumn(const float* d, int row_count, int row_stride = 1)
-        : data(d), rows(row_count), stride(row_stride) {}
+    SeriesColumn(const float* d, int row_count, int row_stride = 1) : data(d), rows(row_count), stride(row_stride) {}
     SeriesColumn(std::span<const float> s) : data(s.data()), rows(static_cast<int>(s.size())) {}
 
     bool has(int row) const { return row >= 0 && row < rows; }
@@ -112,4 +111,4 @@ struct DayRange {
 // does not or when the stock has no row for today.
 int test_price_today(const std::optional<DayRange>& today, float price);
 
-} // namespace ind
+}  // namespace ind

@@ -29,7 +29,8 @@ constexpr std::array<Names, 3> kKdParams{"n", "k_weight", "d_weight"};
 constexpr std::array<int, 3> kKdDefaults{9, 3, 3};
 constexpr std::array<Names, 3> kKdLines{"k", "d", "rsv"};
 KdParams kd_args(std::span<const int> a) {
-    return KdParams{.n = arg(a, kKdDefaults, 0), .k_weight = arg(a, kKdDefaults, 1), .d_weight = arg(a, kKdDefaults, 2)};
+    return KdParams{
+        .n = arg(a, kKdDefaults, 0), .k_weight = arg(a, kKdDefaults, 1), .d_weight = arg(a, kKdDefaults, 2)};
 }
 
 constexpr std::array<Names, 1> kPeriod{"n"};
@@ -60,8 +61,8 @@ constexpr std::array<Names, 3> kMacdParams{"signal", "fast", "slow"};
 constexpr std::array<int, 3> kMacdDefaults{9, 12, 26};
 constexpr std::array<Names, 3> kMacdLines{"dif", "macd", "osc"};
 MacdParams macd_args(std::span<const int> a) {
-    return MacdParams{.signal = arg(a, kMacdDefaults, 0), .fast = arg(a, kMacdDefaults, 1),
-                      .slow = arg(a, kMacdDefaults, 2)};
+    return MacdParams{
+        .signal = arg(a, kMacdDefaults, 0), .fast = arg(a, kMacdDefaults, 1), .slow = arg(a, kMacdDefaults, 2)};
 }
 
 constexpr std::array<int, 1> kSmaDefaults{5};
@@ -111,7 +112,11 @@ const std::array<IndicatorDef, 14> kTable{{
          PsySeries s = psy(b, first, last, PsyParams{.n = arg(a, kPsyDefaults, 0)});
          return IndicatorLines{s.first, {std::move(s.psy)}};
      }},
-    {"obv", {}, {}, kObvLines, [](std::span<const int>) { return obv_lookback({}); },
+    {"obv",
+     {},
+     {},
+     kObvLines,
+     [](std::span<const int>) { return obv_lookback({}); },
      [](const BarColumns& b, int first, int last, std::span<const int>) {
          ObvSeries s = obv(b, first, last, {});
          return IndicatorLines{s.first, {std::move(s.obv)}};
@@ -137,7 +142,8 @@ const std::array<IndicatorDef, 14> kTable{{
      [](std::span<const int> a) { return dmi_lookback(DmiParams{.n = arg(a, kDmiDefaults, 0)}); },
      [](const BarColumns& b, int first, int last, std::span<const int> a) {
          DmiSeries s = dmi(b, first, last, DmiParams{.n = arg(a, kDmiDefaults, 0)});
-         return IndicatorLines{s.first, {std::move(s.plus_di), std::move(s.minus_di), std::move(s.adx), std::move(s.dx)}};
+         return IndicatorLines{s.first,
+                               {std::move(s.plus_di), std::move(s.minus_di), std::move(s.adx), std::move(s.dx)}};
      }},
     {"macd", kMacdParams, kMacdDefaults, kMacdLines, [](std::span<const int> a) { return macd_lookback(macd_args(a)); },
      [](const BarColumns& b, int first, int last, std::span<const int> a) {

@@ -98,7 +98,8 @@ VkSeries vk(const BarColumns& bars, int first, int last, const VkParams& p) {
     volume.high = volume.low = bars.volume;
     window_steps(volume, s, p.n, [&](int a, float hv, float lv) {
         if (hv != lv) {
-            const float rsv = single((double(hv) - bars.volume[static_cast<std::size_t>(a)]) / (double(hv) - lv) * 100.0);
+            const float rsv =
+                single((double(hv) - bars.volume[static_cast<std::size_t>(a)]) / (double(hv) - lv) * 100.0);
             k = single((2 * double(k) + rsv) / 3);
             d = single((2 * double(d) + k) / 3);
         }

@@ -19,10 +19,10 @@ struct MacdParams {
 };
 
 struct MacdSeries {
-    int first = 0;              // bar of element 0
-    std::vector<float> dif;     // [i] is bar first + i
-    std::vector<float> macd;    // same length; defined from index signal - 1 on, 0 before
-    int signal_from = 0;        // first index of macd that holds a value (dif.size() when none)
+    int first = 0;            // bar of element 0
+    std::vector<float> dif;   // [i] is bar first + i
+    std::vector<float> macd;  // same length; defined from index signal - 1 on, 0 before
+    int signal_from = 0;      // first index of macd that holds a value (dif.size() when none)
 
     int size() const { return static_cast<int>(dif.size()); }
     bool has_macd(int i) const { return i >= signal_from && i < size(); }

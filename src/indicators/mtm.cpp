@@ -16,7 +16,8 @@ MtmSeries mtm(const BarColumns& bars, int first, int last, const MtmParams& p) {
     if (p.n < 1 || p.m < 1 || out.first > last) return out;
     const auto c = [&](int i) { return bars.close[static_cast<std::size_t>(i)]; };
     out.mtm.resize(static_cast<std::size_t>(last - out.first + 1));
-    for (int b = out.first; b <= last; ++b) out.mtm[static_cast<std::size_t>(b - out.first)] = single(double(c(b)) - c(b - p.n));
+    for (int b = out.first; b <= last; ++b)
+        out.mtm[static_cast<std::size_t>(b - out.first)] = single(double(c(b)) - c(b - p.n));
     out.ma = sma(out.mtm, 0, out.size() - 1, {.n = p.m});
     return out;
 }

@@ -17,7 +17,7 @@ struct ObvParams {
 };
 
 struct ObvSeries {
-    int first = 0;  // bar of element 0
+    int first = 0;           // bar of element 0
     std::vector<float> obv;  // T after each bar, single precision
 
     int size() const { return static_cast<int>(obv.size()); }

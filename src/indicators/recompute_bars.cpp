@@ -12,27 +12,23 @@ namespace {
 
 // Calendar year and Sunday-start week of a date number; -1 for a number that
 // is no date (such a row forms a bar of its own).
-int week_key(int32_t date)
-{
+int week_key(int32_t date) {
     const std::optional<common::Date> d = common::date_from_number(date);
     if (!d) return -1;
     return d->year * 100 + common::week_of_year(*d);
 }
 
 // Fills the change column: close minus the previous bar's close, 0 first.
-void fill_change(Bars& b)
-{
+void fill_change(Bars& b) {
     for (int i = 0; i < b.size(); ++i) {
         b.change[static_cast<std::size_t>(i)] =
             i == 0 ? 0.0f : single(double(b.close[std::size_t(i)]) - b.close[std::size_t(i) - 1]);
     }
 }
 
+}  // namespace
 
-} // namespace
-
-Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars)
-{
+Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars) {
     Bars out;
     end = std::min(end, day.size() - 1);
     if (end < 0 || max_bars <= 0) return out;
@@ -70,8 +66,7 @@ Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars)
     return out;
 }
 
-RcMinuteBars minute_bars_by_row_count(const Bars& five, int end)
-{
+RcMinuteBars minute_bars_by_row_count(const Bars& five, int end) {
     RcMinuteBars out;
     end = std::min(end, five.size() - 1);
     if (end < 0) return out;
@@ -80,7 +75,7 @@ RcMinuteBars minute_bars_by_row_count(const Bars& five, int end)
     auto build = [&](int group, Bars& bars) {
         const int count = std::min(rc_min_slots, rows / group);
         bars.reserve(static_cast<std::size_t>(count));
-        for (int k = count; k >= 1; --k) {       // oldest bar first
+        for (int k = count; k >= 1; --k) {             // oldest bar first
             const int newest = end - group * (k - 1);  // row group*(k-1)+1 counted from the newest
             const int oldest = newest - group + 1;
             float high = 0, low = 999999, volume = 0;
@@ -108,4 +103,4 @@ RcMinuteBars minute_bars_by_row_count(const Bars& five, int end)
     return out;
 }
 
-} // namespace ind
+}  // namespace ind

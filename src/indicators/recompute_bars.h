@@ -19,8 +19,7 @@ inline constexpr int rc_min_slots = 100;
 // date of the last row; change is close minus the previous bar's close (0 on
 // the first bar). Only the newest `max_bars` weeks are kept, oldest first.
 Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars = rc_week_bars_max);
-inline Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max)
-{
+inline Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max) {
     return week_bars_by_calendar_week(day, end, max_bars);
 }
 
@@ -42,4 +41,4 @@ struct RcMinuteBars {
 RcMinuteBars minute_bars_by_row_count(const Bars& five, int end);
 inline RcMinuteBars rc_build_minute_bars(const Bars& five, int end) { return minute_bars_by_row_count(five, end); }
 
-} // namespace ind
+}  // namespace ind

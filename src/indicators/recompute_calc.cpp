@@ -18,8 +18,7 @@ int slot_index(const RcStock& s, int t) { return s.end - rc_day_slots + t; }
 // The newest `keep` values of a KD series, [0] the newest; those the series
 // does not reach hold the seed 50.
 template <int keep>
-void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep])
-{
+void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep]) {
     for (int i = 0; i < keep; ++i) {
         const int j = kd.size() - 1 - i;
         k_out[i] = j >= 0 ? kd.k[static_cast<std::size_t>(j)] : 50.0f;
@@ -28,23 +27,20 @@ void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep])
 }
 
 // Mean of a column over slots lo..hi, summed in single precision.
-float slot_mean(const RcStock& s, const std::vector<float>& col, int lo, int hi)
-{
+float slot_mean(const RcStock& s, const std::vector<float>& col, int lo, int hi) {
     float sum = 0.0f;
     for (int t = lo; t <= hi; ++t) sum = single(double(sum) + s.at(col, t));
     return single(double(sum) / (hi - lo + 1));
 }
 
-} // namespace
+}  // namespace
 
-int rc_oldest_slot(int rows)
-{
+int rc_oldest_slot(int rows) {
     if (rows > rc_day_slots) return 0;
     return rc_day_slots + 1 - std::max(rows, 0);
 }
 
-RcStock rc_stock(const Bars& day, const Chips* chips, int end)
-{
+RcStock rc_stock(const Bars& day, const Chips* chips, int end) {
     RcStock s;
     s.day = &day;
     s.chips = chips;
@@ -53,8 +49,7 @@ RcStock rc_stock(const Bars& day, const Chips* chips, int end)
     return s;
 }
 
-std::optional<RcKd> rc_kd(const RcStock& s, int n, int a, int b)
-{
+std::optional<RcKd> rc_kd(const RcStock& s, int n, int a, int b) {
     if (!s.has_days() || n < 1) return std::nullopt;
     const int first = std::max(145 - 4 * n, s.oldest + n);
     if (first > rc_day_slots) return std::nullopt;
@@ -63,8 +58,7 @@ std::optional<RcKd> rc_kd(const RcStock& s, int n, int a, int b)
     return r;
 }
 
-std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a, int b)
-{
+std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a, int b) {
     const int count = week.size();
     if (n < 1 || count < 1) return std::nullopt;
     const int first = std::max(n, count - 4 * n - 5);
@@ -74,8 +68,7 @@ std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a, int b)
     return r;
 }
 
-std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b)
-{
+std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b) {
     const int count = std::min(bars.size(), rc_min_slots);
     if (n < 1 || count < 1) return std::nullopt;
     const int first = std::max(95 - 4 * n, f60 + n);
@@ -88,15 +81,13 @@ std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b)
     return k[0];
 }
 
-std::optional<float> rc_wr(const RcStock& s, int n)
-{
+std::optional<float> rc_wr(const RcStock& s, int n) {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
     const WrSeries w = wr(columns_of(*s.day), slot_index(s, 141), s.end, {.n = n, .seed = 0.0f});
     return w.wr.back();
 }
 
-std::optional<float> rc_rsi(const RcStock& s, int n)
-{
+std::optional<float> rc_rsi(const RcStock& s, int n) {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
     const Bars& d = *s.day;
     float rsi = 0.0f;
@@ -117,8 +108,7 @@ std::optional<float> rc_rsi(const RcStock& s, int n)
     return rsi;
 }
 
-std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl)
-{
+std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl) {
     if (p < 1 || f < 1 || sl < 1) return std::nullopt;
     const int s0 = 138 - p;
     if (s0 < 1 || !s.covers(std::min(s0 - f + 1, s0 - sl + 1))) return std::nullopt;
@@ -133,16 +123,14 @@ std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl)
     return r;
 }
 
-std::optional<float> rc_bias(const RcStock& s, int n)
-{
+std::optional<float> rc_bias(const RcStock& s, int n) {
     if (n < 1 || !s.covers(151 - n)) return std::nullopt;
     const float ma = slot_mean(s, s.day->close, 151 - n, rc_day_slots);
     if (!(ma > 0)) return 0.0f;
     return single((double(s.at(s.day->close, rc_day_slots)) - ma) / ma * 100.0);
 }
 
-std::optional<float> rc_bias_position(const RcStock& s, int m)
-{
+std::optional<float> rc_bias_position(const RcStock& s, int m) {
     if (m < 1 || !s.covers(51 - m)) return std::nullopt;
     const std::vector<float>& c = s.day->close;
     float lo = 99999.0f, hi = 0.0f, b = 0.0f;
@@ -160,8 +148,7 @@ std::optional<float> rc_bias_position(const RcStock& s, int m)
     return range <= 0 ? 50.0f : single((double(b) - lo) / range * 100.0);
 }
 
-int rc_bias_pos(const RcStock& s, double high, double low, int m)
-{
+int rc_bias_pos(const RcStock& s, double high, double low, int m) {
     const std::optional<float> pos = rc_bias_position(s, m);
     if (!pos) return 0;
     if (*pos <= low) return -1;
@@ -169,8 +156,7 @@ int rc_bias_pos(const RcStock& s, double high, double low, int m)
     return 0;
 }
 
-int32_t rc_hus(const RcStock& s, int n)
-{
+int32_t rc_hus(const RcStock& s, int n) {
     if (n < 1 || !s.has_days() || s.chips == nullptr) return 0;
     const Bars& d = *s.day;
     const Chips& ch = *s.chips;
@@ -187,26 +173,22 @@ int32_t rc_hus(const RcStock& s, int n)
     return static_cast<int32_t>(std::min<double>(total, std::numeric_limits<int32_t>::max()));
 }
 
-std::optional<float> rc_ma(const RcStock& s, int dnum)
-{
+std::optional<float> rc_ma(const RcStock& s, int dnum) {
     if (dnum < 1 || !s.covers(151 - dnum)) return std::nullopt;
     return slot_mean(s, s.day->close, 151 - dnum, rc_day_slots);
 }
 
-std::optional<float> rc_ma0(const RcStock& s, int dnum)
-{
+std::optional<float> rc_ma0(const RcStock& s, int dnum) {
     if (dnum < 1 || !s.covers(150 - dnum)) return std::nullopt;
     return slot_mean(s, s.day->close, 150 - dnum, rc_day_slots - 1);
 }
 
-std::optional<float> rc_maq(const RcStock& s, int dnum)
-{
+std::optional<float> rc_maq(const RcStock& s, int dnum) {
     if (dnum < 1 || !s.covers(151 - dnum)) return std::nullopt;
     return slot_mean(s, s.day->volume, 151 - dnum, rc_day_slots);
 }
 
-std::optional<std::string> rc_ma_cross(const RcStock& s, int m1, int m2)
-{
+std::optional<std::string> rc_ma_cross(const RcStock& s, int m1, int m2) {
     const auto a1 = rc_ma(s, m1), a1y = rc_ma0(s, m1), a2 = rc_ma(s, m2), a2y = rc_ma0(s, m2);
     if (!a1 || !a1y || !a2 || !a2y) return std::nullopt;
     if ((double(*a1) - *a2) * (double(*a1y) - *a2y) < 0) {
@@ -216,4 +198,4 @@ std::optional<std::string> rc_ma_cross(const RcStock& s, int m1, int m2)
     return std::string();
 }
 
-} // namespace ind
+}  // namespace ind

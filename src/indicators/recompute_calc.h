@@ -29,10 +29,10 @@ int rc_oldest_slot(int rows);
 
 // One stock on one recomputed day.
 struct RcStock {
-    const Bars* day = nullptr;     // day rows, oldest first (may hold more history)
-    const Chips* chips = nullptr;  // chip columns beside `day`; may be null when no item needs them
-    int end = -1;                  // index in `day` of the recomputed day (slot 150)
-    int oldest = 151;              // oldest slot holding a day of this stock
+    const Bars* day = nullptr;             // day rows, oldest first (may hold more history)
+    const Chips* chips = nullptr;          // chip columns beside `day`; may be null when no item needs them
+    int end = -1;                          // index in `day` of the recomputed day (slot 150)
+    int oldest = 151;                      // oldest slot holding a day of this stock
     const Bars* week = nullptr;            // rc_build_week_bars, when the weekly KD is wanted
     const RcMinuteBars* minute = nullptr;  // rc_build_minute_bars, when a minute KD is wanted
 
@@ -42,8 +42,7 @@ struct RcStock {
     // Whether slots lo..150 all hold days of this stock.
     bool covers(int lo) const { return has_days() && lo >= first_slot(); }
     // Column value of slot t, 0 outside the stock's days.
-    float at(const std::vector<float>& column, int t) const
-    {
+    float at(const std::vector<float>& column, int t) const {
         if (t < first_slot() || t > rc_day_slots || !has_days()) return 0.0f;
         return column[static_cast<std::size_t>(end - rc_day_slots + t)];
     }
@@ -110,4 +109,4 @@ std::optional<float> rc_maq(const RcStock& s, int dnum);  // mean volume of slot
 // "G" crossed above, "D" crossed below, "" neither (also when equal on a day).
 std::optional<std::string> rc_ma_cross(const RcStock& s, int m1, int m2);
 
-} // namespace ind
+}  // namespace ind

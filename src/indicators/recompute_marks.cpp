@@ -7,8 +7,7 @@
 
 namespace ind {
 
-RcCalc rc_calculate(const RcStock& s, const RcParams& p)
-{
+RcCalc rc_calculate(const RcStock& s, const RcParams& p) {
     RcCalc c;
     if (!s.has_days()) return c;
     if (p.dkd) c.kd = rc_kd(s, p.dkd_n);
@@ -32,8 +31,7 @@ RcCalc rc_calculate(const RcStock& s, const RcParams& p)
     return c;
 }
 
-std::optional<RcHlMarks> rc_hl_marks(const RcStock& s, const RcParams& p)
-{
+std::optional<RcHlMarks> rc_hl_marks(const RcStock& s, const RcParams& p) {
     constexpr int lo_slot = 50;
     constexpr int today = rc_day_slots;
     if (s.chips == nullptr || !s.covers(lo_slot)) return std::nullopt;
@@ -65,8 +63,7 @@ std::optional<RcHlMarks> rc_hl_marks(const RcStock& s, const RcParams& p)
         bool high = false, low = false;
         std::string jump;
     };
-    auto side = [](float v150, float v149, float vmin, float vr, double high, double low, double change,
-                   double least) {
+    auto side = [](float v150, float v149, float vmin, float vr, double high, double low, double change, double least) {
         Side r;
         if (vr == 0 || !(v150 > 0)) return r;
         const float pos = single((double(v150) - vmin) / vr * 100.0);
@@ -97,8 +94,7 @@ std::optional<RcHlMarks> rc_hl_marks(const RcStock& s, const RcParams& p)
     return r;
 }
 
-RcRow rc_apply_marks(const RcStock& s, const RcCalc& c, const RcParams& p)
-{
+RcRow rc_apply_marks(const RcStock& s, const RcCalc& c, const RcParams& p) {
     RcRow row;
     if (!s.has_days()) return row;
     constexpr int today = rc_day_slots;
@@ -184,13 +180,9 @@ RcRow rc_apply_marks(const RcStock& s, const RcCalc& c, const RcParams& p)
     return row;
 }
 
-RcRow rc_recompute(const RcStock& s, const RcParams& p)
-{
-    return rc_apply_marks(s, rc_calculate(s, p), p);
-}
+RcRow rc_recompute(const RcStock& s, const RcParams& p) { return rc_apply_marks(s, rc_calculate(s, p), p); }
 
-std::vector<RcCell> RcRow::cells() const
-{
+std::vector<RcCell> RcRow::cells() const {
     std::vector<RcCell> out;
     auto add = [&](std::string_view name, const auto& v) {
         if (v) out.push_back(RcCell{name, RcValue(*v)});
@@ -231,4 +223,4 @@ std::vector<RcCell> RcRow::cells() const
     return out;
 }
 
-} // namespace ind
+}  // namespace ind

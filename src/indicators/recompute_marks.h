@@ -81,4 +81,4 @@ RcRow rc_apply_marks(const RcStock& s, const RcCalc& c, const RcParams& p);
 // rc_calculate followed by rc_apply_marks.
 RcRow rc_recompute(const RcStock& s, const RcParams& p);
 
-} // namespace ind
+}  // namespace ind

@@ -9,8 +9,7 @@ namespace ind {
 
 namespace {
 
-const std::array<RcItemInfo, rc_item_count>& item_table()
-{
+const std::array<RcItemInfo, rc_item_count>& item_table() {
     static const std::array<RcItemInfo, rc_item_count> table{{
         {"dkd", "日KD重算", {"日KD　日數", "高檔定義>=", "低檔定義<="}, {"9", "78", "25"}},
         {"wkd", "週KD重算", {"週KD　週數"}, {"9"}},
@@ -28,7 +27,8 @@ const std::array<RcItemInfo, rc_item_count>& item_table()
         {"macd", "日MACD重算", {"日MACD參數", "快速線", "慢速線"}, {"9", "13", "26"}},
         {"wr", "日W%R重算", {"威廉指標參數"}, {"20"}},
         {"rsi", "日RSI重算", {"RSI指標參數"}, {"6"}},
-        {"bias", "日BIAS重算",
+        {"bias",
+         "日BIAS重算",
          {"BIAS指標參數", "BIAS>=", "or  BIAS>=", "高檔定義>=", "BIAS<=", "or  BIAS<=", "低檔定義<="},
          {"10", "6.85", "4", "85", "-6.9", "-4", "15"}},
         {"cross", "黃金/死亡交叉重算", {"均線1", "均線2"}, {"10", "20"}},
@@ -41,8 +41,7 @@ const std::array<RcItemInfo, rc_item_count>& item_table()
     return table;
 }
 
-std::string box_name(RcItemId id, int box)
-{
+std::string box_name(RcItemId id, int box) {
     const RcItemInfo& info = rc_item_info(id);
     std::string s = "「";
     s += info.caption;
@@ -57,8 +56,7 @@ class Reader {
 public:
     Reader(const RcOptions& o, std::optional<RcOptionError>& err) : opts_(o), err_(err) {}
 
-    double decimal(RcItemId id, int box)
-    {
+    double decimal(RcItemId id, int box) {
         if (err_) return 0;
         const RcItem& item = opts_[id];
         const auto k = static_cast<std::size_t>(box);
@@ -71,18 +69,11 @@ public:
         return *v;
     }
 
-    double whole(RcItemId id, int box)
-    {
-        return whole_even(decimal(id, box));
-    }
+    double whole(RcItemId id, int box) { return whole_even(decimal(id, box)); }
 
-    double whole_part(RcItemId id, int box)
-    {
-        return common::int_floor(decimal(id, box));
-    }
+    double whole_part(RcItemId id, int box) { return common::int_floor(decimal(id, box)); }
 
-    int period(RcItemId id, int box, int hi)
-    {
+    int period(RcItemId id, int box, int hi) {
         const double v = whole(id, box);
         if (err_) return 0;
         if (v < 1 || v > hi) {
@@ -92,8 +83,7 @@ public:
         return static_cast<int>(v);
     }
 
-    void fail(RcItemId id, int box, std::string message)
-    {
+    void fail(RcItemId id, int box, std::string message) {
         if (!err_) err_ = RcOptionError{id, box, std::move(message)};
     }
 
@@ -104,38 +94,31 @@ private:
     std::optional<RcOptionError>& err_;
 };
 
-} // namespace
+}  // namespace
 
-const RcItemInfo& rc_item_info(RcItemId id)
-{
-    return item_table()[static_cast<std::size_t>(id)];
-}
+const RcItemInfo& rc_item_info(RcItemId id) { return item_table()[static_cast<std::size_t>(id)]; }
 
-RcOptions::RcOptions()
-{
+RcOptions::RcOptions() {
     for (std::size_t i = 0; i < rc_item_count; ++i) {
         for (const char* d : item_table()[i].defaults) items[i].boxes.emplace_back(d);
     }
 }
 
-bool RcOptions::any_checked() const
-{
+bool RcOptions::any_checked() const {
     for (const RcItem& i : items) {
         if (i.checked) return true;
     }
     return false;
 }
 
-std::optional<double> rc_box_number(const std::string& text)
-{
+std::optional<double> rc_box_number(const std::string& text) {
     if (!common::is_numeric(text)) return std::nullopt;
     const double v = common::val(text);
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
 
-RcParseResult rc_parse_options(const RcOptions& o)
-{
+RcParseResult rc_parse_options(const RcOptions& o) {
     RcParseResult r;
     RcParams& p = r.params;
     Reader rd(o, r.error);
@@ -179,8 +162,7 @@ RcParseResult rc_parse_options(const RcOptions& o)
         p.macd_f = rd.period(I::macd, 1, 137);
         p.macd_s = rd.period(I::macd, 2, 137);
         if (!rd.failed() && (p.macd_p + p.macd_s > 138 || p.macd_p + p.macd_f > 138)) {
-            rd.fail(I::macd, 0,
-                    "「日MACD重算」的「日MACD參數」加「快速線」或「慢速線」不可超過 138!!");
+            rd.fail(I::macd, 0, "「日MACD重算」的「日MACD參數」加「快速線」或「慢速線」不可超過 138!!");
         }
     }
     if ((p.wr = on(I::wr))) p.wr_n = rd.period(I::wr, 0, 141);
@@ -215,4 +197,4 @@ RcParseResult rc_parse_options(const RcOptions& o)
     return r;
 }
 
-} // namespace ind
+}  // namespace ind

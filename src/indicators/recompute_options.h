@@ -14,11 +14,29 @@ namespace ind {
 
 // In the order of the dialog's item table.
 enum class RcItemId {
-    dkd, wkd, k15, k30, k60,
-    ts_hl, ch_hl, ts_big, ch_big, ts_ch, baln,
-    fhold_h, fhold_l,
-    macd, wr, rsi, bias, cross, hus,
-    big_qty, small_qty, withqty_up, withqty_down,
+    dkd,
+    wkd,
+    k15,
+    k30,
+    k60,
+    ts_hl,
+    ch_hl,
+    ts_big,
+    ch_big,
+    ts_ch,
+    baln,
+    fhold_h,
+    fhold_l,
+    macd,
+    wr,
+    rsi,
+    bias,
+    cross,
+    hus,
+    big_qty,
+    small_qty,
+    withqty_up,
+    withqty_down,
 };
 inline constexpr std::size_t rc_item_count = 23;
 
@@ -53,31 +71,55 @@ struct RcOptions {
 // periods and the whole-number thresholds rounded half to even, the "whole
 // part" boxes rounded down, the others as decimals. Defaults are the dialog's.
 struct RcParams {
-    bool dkd = false;           int dkd_n = 9;        double dkd_high = 78, dkd_low = 25;
-    bool wkd = false;           int wkd_n = 9;
-    bool k15 = false;           int k15_n = 9;
-    bool k30 = false;           int k30_n = 9;
-    bool k60 = false;           int k60_n = 9;
-    bool ts_hl = false;         double ts_high = 90, ts_low = 10;
-    bool ch_hl = false;         double ch_high = 90, ch_low = 10;
-    bool ts_big = false;        double ts_big_change = 20, ts_big_min = 2000;
-    bool ch_big = false;        double ch_big_change = 20, ch_big_min = 2000;
-    bool ts_ch = false;         double ts_ch_pct = 50, ts_ch_min = 10000;   // pct whole
-    bool baln = false;          double baln_pct = 20;                       // whole
-    bool fhold_h = false;       double fhold_high = 88;
-    bool fhold_l = false;       double fhold_low = 12;
-    bool macd = false;          int macd_p = 9, macd_f = 13, macd_s = 26;
-    bool wr = false;            int wr_n = 20;
-    bool rsi = false;           int rsi_n = 6;
-    bool bias = false;          int bias_n = 10;
+    bool dkd = false;
+    int dkd_n = 9;
+    double dkd_high = 78, dkd_low = 25;
+    bool wkd = false;
+    int wkd_n = 9;
+    bool k15 = false;
+    int k15_n = 9;
+    bool k30 = false;
+    int k30_n = 9;
+    bool k60 = false;
+    int k60_n = 9;
+    bool ts_hl = false;
+    double ts_high = 90, ts_low = 10;
+    bool ch_hl = false;
+    double ch_high = 90, ch_low = 10;
+    bool ts_big = false;
+    double ts_big_change = 20, ts_big_min = 2000;
+    bool ch_big = false;
+    double ch_big_change = 20, ch_big_min = 2000;
+    bool ts_ch = false;
+    double ts_ch_pct = 50, ts_ch_min = 10000;  // pct whole
+    bool baln = false;
+    double baln_pct = 20;  // whole
+    bool fhold_h = false;
+    double fhold_high = 88;
+    bool fhold_l = false;
+    double fhold_low = 12;
+    bool macd = false;
+    int macd_p = 9, macd_f = 13, macd_s = 26;
+    bool wr = false;
+    int wr_n = 20;
+    bool rsi = false;
+    int rsi_n = 6;
+    bool bias = false;
+    int bias_n = 10;
     double bias_plus = 6.85, bias_plus_abs = 4, bias_pos_high = 85;
     double bias_minus = -6.9, bias_minus2 = -4, bias_pos_low = 15;
-    bool cross = false;         int cross_m1 = 10, cross_m2 = 20;
-    bool hus = false;           int hus_n = 10;
-    bool big_qty = false;       double big_qty_mult = 3;
-    bool small_qty = false;     double small_qty_mult = 0.8, small_qty_min = 2000;
-    bool withqty_up = false;    double up_pct = 2, up_mult = 1.2;           // pct whole part
-    bool withqty_down = false;  double down_pct = 2, down_mult = 1.2;       // pct whole part
+    bool cross = false;
+    int cross_m1 = 10, cross_m2 = 20;
+    bool hus = false;
+    int hus_n = 10;
+    bool big_qty = false;
+    double big_qty_mult = 3;
+    bool small_qty = false;
+    double small_qty_mult = 0.8, small_qty_min = 2000;
+    bool withqty_up = false;
+    double up_pct = 2, up_mult = 1.2;  // pct whole part
+    bool withqty_down = false;
+    double down_pct = 2, down_mult = 1.2;  // pct whole part
 
     bool any_hl() const { return ts_hl || ch_hl || ts_big || ch_big || fhold_h || fhold_l; }
     bool any_minute() const { return k15 || k30 || k60; }
@@ -108,4 +150,4 @@ RcParseResult rc_parse_options(const RcOptions& options);
 // number boxes' own test), else nullopt.
 std::optional<double> rc_box_number(const std::string& text);
 
-} // namespace ind
+}  // namespace ind

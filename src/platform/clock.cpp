@@ -17,7 +17,8 @@ public:
         const std::time_t secs = system_clock::to_time_t(whole);
         std::tm tm{};
         localtime_r(&secs, &tm);
-        const local_days day{year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} / std::chrono::day{unsigned(tm.tm_mday)}};
+        const local_days day{year{tm.tm_year + 1900} / month{unsigned(tm.tm_mon + 1)} /
+                             std::chrono::day{unsigned(tm.tm_mday)}};
         return LocalDateTime::from(local_time<microseconds>{day} + hours{tm.tm_hour} + minutes{tm.tm_min} +
                                    std::chrono::seconds{tm.tm_sec} + (t - whole));
     }

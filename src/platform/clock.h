@@ -9,7 +9,7 @@ namespace platform {
 
 struct LocalDateTime {
     std::chrono::year_month_day date{std::chrono::year{2000}, std::chrono::month{1}, std::chrono::day{1}};
-    double seconds = 0;   // since local midnight, fraction included: 0 <= seconds < 86400
+    double seconds = 0;  // since local midnight, fraction included: 0 <= seconds < 86400
 
     int year() const { return int(date.year()); }
     int month() const { return int(unsigned(date.month())); }

@@ -53,9 +53,7 @@ bool acceptable_url(const std::string& url) {
     return true;
 }
 
-bool start_opener(const std::string& target) {
-    return processes().start(ProcessSpec{opener, {target}, {}}) != nullptr;
-}
+bool start_opener(const std::string& target) { return processes().start(ProcessSpec{opener, {target}, {}}) != nullptr; }
 
 class RealDesktop final : public Desktop {
 public:
@@ -82,7 +80,7 @@ public:
     }
 
 private:
-    QPointer<QSoundEffect> effect_;   // owned by the application object
+    QPointer<QSoundEffect> effect_;  // owned by the application object
     std::error_code ec_;
 };
 

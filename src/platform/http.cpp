@@ -49,7 +49,7 @@ struct Transfer {
     CURL* easy = nullptr;
     char errbuf[CURL_ERROR_SIZE] = {};
     std::string body;
-    int fd = -1;              // when writing to a file
+    int fd = -1;  // when writing to a file
     bool write_failed = false;
     int write_errno = 0;
     bool answer_started = false;

@@ -20,12 +20,12 @@ inline constexpr std::chrono::milliseconds default_http_timeout{60000};
 inline constexpr std::uint64_t default_max_answer_bytes = 32ull << 20;
 
 struct HttpResult {
-    int status = 0;           // HTTP status of the final answer; 0 when none came
-    std::string body;         // the answer's body (empty for a download to a file)
-    int error_code = 0;       // 0 when an answer came; otherwise the transfer's error number
-    std::string error;        // what went wrong with the transfer; empty when an answer came
-    bool timed_out = false;   // the time-out ended the transfer
-    bool too_large = false;   // the body passed its size limit and was stopped
+    int status = 0;          // HTTP status of the final answer; 0 when none came
+    std::string body;        // the answer's body (empty for a download to a file)
+    int error_code = 0;      // 0 when an answer came; otherwise the transfer's error number
+    std::string error;       // what went wrong with the transfer; empty when an answer came
+    bool timed_out = false;  // the time-out ended the transfer
+    bool too_large = false;  // the body passed its size limit and was stopped
     // An answer came and it is a success (2xx).
     bool ok() const { return error_code == 0 && status >= 200 && status < 300; }
 };
@@ -45,7 +45,9 @@ public:
     virtual void cancel() = 0;
 
     HttpState state() const { return state_; }
-    bool done() const { return state_ == HttpState::completed || state_ == HttpState::error || state_ == HttpState::cancelled; }
+    bool done() const {
+        return state_ == HttpState::completed || state_ == HttpState::error || state_ == HttpState::cancelled;
+    }
     // Complete once the state is completed or error. completed means the
     // whole answer arrived (check result().status); error means none did.
     const HttpResult& result() const { return result_; }

@@ -47,8 +47,8 @@ fs::path home_dir() {
 }
 
 std::mutex g_map_mutex;
-std::optional<DriveMap> g_configured;    // read once
-std::optional<DriveMap> g_replacement;   // set by tests
+std::optional<DriveMap> g_configured;   // read once
+std::optional<DriveMap> g_replacement;  // set by tests
 
 DriveMap read_configured_map() {
     const fs::path home = home_dir();
@@ -87,7 +87,9 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
 void DriveMap::set(char letter, fs::path dir) {
     int i = letter_index(letter);
     if (i < 0) throw path_error(std::string("not a drive letter: ") + letter);
-    if (!dir.is_absolute()) throw path_error("drive " + std::string(1, char('A' + i)) + ": needs an absolute directory, not \"" + dir.string() + "\"");
+    if (!dir.is_absolute())
+        throw path_error("drive " + std::string(1, char('A' + i)) + ": needs an absolute directory, not \"" +
+                         dir.string() + "\"");
     dirs_[size_t(i)] = dir.lexically_normal();
 }
 
@@ -133,12 +135,9 @@ DriveMap parse_drive_config(std::string_view text, const fs::path& home, std::ve
             continue;
         }
         fs::path dir;
-        if (value == "~")
-            dir = home;
-        else if (value.rfind("~/", 0) == 0)
-            dir = home / value.substr(2);
-        else
-            dir = value;
+        if (value == "~") dir = home;
+        else if (value.rfind("~/", 0) == 0) dir = home / value.substr(2);
+        else dir = value;
         if (!dir.is_absolute()) {
             problem("drive " + std::string(key) + ": the directory must be an absolute path");
             continue;
@@ -181,12 +180,12 @@ fs::path native_path(std::string_view win_path) {
         throw path_error("path \"" + shown + "\" does not start with a drive letter");
     if (win_path.size() > 2 && win_path[2] != '\\' && win_path[2] != '/')
         throw path_error("path \"" + shown + "\" is relative to its drive's current folder");
-    if (win_path.find('\0') != std::string_view::npos)
-        throw path_error("path \"" + shown + "\" holds a NUL character");
+    if (win_path.find('\0') != std::string_view::npos) throw path_error("path \"" + shown + "\" holds a NUL character");
 
     const char letter = char('A' + letter_index(win_path[0]));
     std::optional<fs::path> root = mapped_dir(letter);
-    if (!root) throw path_error("drive " + std::string(1, letter) + ": is not mapped to a directory (path \"" + shown + "\")");
+    if (!root)
+        throw path_error("drive " + std::string(1, letter) + ": is not mapped to a directory (path \"" + shown + "\")");
 
     std::vector<std::string> parts;
     std::string_view rest = win_path.substr(2);
@@ -204,7 +203,7 @@ fs::path native_path(std::string_view win_path) {
     }
 
     fs::path result = *root;
-    bool found = true;   // every component so far exists on disk
+    bool found = true;  // every component so far exists on disk
     for (const auto& part : parts) {
         if (found) {
             if (std::optional<fs::path> entry = find_entry(result, part)) {

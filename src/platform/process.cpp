@@ -220,7 +220,7 @@ public:
                 else result.signal = s.signal;
                 break;
             }
-            if (r < 0 && errno != EINTR) break;   // reaped elsewhere: no status to report
+            if (r < 0 && errno != EINTR) break;  // reaped elsewhere: no status to report
             if (steady_clock::now() >= deadline) {
                 ::kill(-pid, SIGKILL);
                 ::kill(pid, SIGKILL);

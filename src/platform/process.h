@@ -21,15 +21,15 @@ struct ProcessSpec {
     // A path, or a bare name looked up in PATH. A relative path is taken
     // from the current directory, not from working_dir.
     std::filesystem::path program;
-    std::vector<std::string> args;          // without the program itself
-    std::filesystem::path working_dir;      // empty: the current directory
+    std::vector<std::string> args;      // without the program itself
+    std::filesystem::path working_dir;  // empty: the current directory
 };
 
 struct ProcessStatus {
     enum class State { running, exited, signalled };
     State state = State::running;
-    int exit_code = 0;   // when exited
-    int signal = 0;      // when signalled (killed)
+    int exit_code = 0;  // when exited
+    int signal = 0;     // when signalled (killed)
 };
 
 // A started program. Dropping the handle leaves the program running; it is
@@ -47,11 +47,11 @@ public:
 
 struct RunResult {
     bool started = false;
-    bool timed_out = false;   // it was killed when the time ran out
-    int exit_code = -1;       // when it exited by itself
-    int signal = 0;           // the signal that ended it, if one did
-    std::string output;       // what it wrote to standard output
-    std::string error;        // why it could not be started
+    bool timed_out = false;  // it was killed when the time ran out
+    int exit_code = -1;      // when it exited by itself
+    int signal = 0;          // the signal that ended it, if one did
+    std::string output;      // what it wrote to standard output
+    std::string error;       // why it could not be started
     bool ok() const { return started && !timed_out && signal == 0 && exit_code == 0; }
 };
 

@@ -18,7 +18,8 @@ constexpr int max_cols = 16384;
 constexpr size_t max_text = 32767;
 
 size_t utf8_length(std::string_view s) {
-    return size_t(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return size_t(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string check_sheet(const Sheet& sheet, std::set<std::string>& names) {
@@ -26,20 +27,24 @@ std::string check_sheet(const Sheet& sheet, std::set<std::string>& names) {
     if (name.empty()) return "a sheet has no name";
     if (utf8_length(name) > 31) return "sheet name \"" + name + "\" is longer than 31 characters";
     if (name.find_first_of("[]:*?/\\") != std::string::npos) return "sheet name \"" + name + "\" holds one of []:*?/\\";
-    if (name.front() == '\'' || name.back() == '\'') return "sheet name \"" + name + "\" starts or ends with an apostrophe";
+    if (name.front() == '\'' || name.back() == '\'')
+        return "sheet name \"" + name + "\" starts or ends with an apostrophe";
     std::string folded = name;
     for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (!names.insert(folded).second) return "sheet name \"" + name + "\" is used twice";
     for (const auto& c : sheet.cells()) {
         if (c.row < 1 || c.row > max_rows || c.col < 1 || c.col > max_cols)
-            return "cell (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ") of sheet \"" + name + "\" is outside the sheet";
+            return "cell (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ") of sheet \"" + name +
+                   "\" is outside the sheet";
         if (!c.is_number && c.text.size() > max_text && utf8_length(c.text) > max_text)
             return "a text of sheet \"" + name + "\" is longer than 32767 characters";
     }
     for (const auto& [col, width] : sheet.column_widths())
-        if (col < 1 || col > max_cols) return "column " + std::to_string(col) + " of sheet \"" + name + "\" is outside the sheet";
+        if (col < 1 || col > max_cols)
+            return "column " + std::to_string(col) + " of sheet \"" + name + "\" is outside the sheet";
     for (int row : sheet.bold_rows())
-        if (row < 1 || row > max_rows) return "row " + std::to_string(row) + " of sheet \"" + name + "\" is outside the sheet";
+        if (row < 1 || row > max_rows)
+            return "row " + std::to_string(row) + " of sheet \"" + name + "\" is outside the sheet";
     return {};
 }
 
@@ -121,8 +126,9 @@ bool write_xlsx(const fs::path& file, const std::vector<Sheet>& sheets, std::str
         for (int row : bold_rows) worksheet_set_row(ws, lxw_row_t(row - 1), LXW_DEF_ROW_HEIGHT, bold);
         for (const auto& c : sheet.cells()) {
             lxw_format* f = std::find(bold_rows.begin(), bold_rows.end(), c.row) != bold_rows.end() ? bold : nullptr;
-            lxw_error e = c.is_number ? worksheet_write_number(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.number, f)
-                                      : worksheet_write_string(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.text.c_str(), f);
+            lxw_error e =
+                c.is_number ? worksheet_write_number(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.number, f)
+                            : worksheet_write_string(ws, lxw_row_t(c.row - 1), lxw_col_t(c.col - 1), c.text.c_str(), f);
             if (e != LXW_NO_ERROR) {
                 workbook_close(wb);
                 ::unlink(temp.c_str());

@@ -18,8 +18,8 @@ public:
         int row = 1;
         int col = 1;
         bool is_number = false;
-        std::string text;     // UTF-8, when !is_number
-        double number = 0;    // when is_number
+        std::string text;   // UTF-8, when !is_number
+        double number = 0;  // when is_number
     };
 
     explicit Sheet(std::string name = "Sheet1") : name_(std::move(name)) {}

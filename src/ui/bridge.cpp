@@ -10,9 +10,7 @@
 
 namespace ui {
 
-int twips_to_pixels(double twips) {
-    return static_cast<int>(std::nearbyint(twips / twips_per_pixel));
-}
+int twips_to_pixels(double twips) { return static_cast<int>(std::nearbyint(twips / twips_per_pixel)); }
 
 namespace {
 FontSpec& default_font_slot() {
@@ -65,7 +63,8 @@ QString map_font_family(const std::string& name) {
     }
     QString n = qs(name).trimmed();
     if (n.contains(QStringLiteral("明")) || n.contains(QStringLiteral("楷")) || n.contains(QStringLiteral("宋")) ||
-        n.contains(QStringLiteral("Ming"), Qt::CaseInsensitive) || n.contains(QStringLiteral("Kai"), Qt::CaseInsensitive))
+        n.contains(QStringLiteral("Ming"), Qt::CaseInsensitive) ||
+        n.contains(QStringLiteral("Kai"), Qt::CaseInsensitive))
         return serif;
     if (QFontDatabase::hasFamily(n)) return n;
     return sans;
@@ -122,8 +121,10 @@ int key_code_of(int k, Qt::KeyboardModifiers mods) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return keys::back;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return keys::tab;
-    case Qt::Key_Return: case Qt::Key_Enter: return keys::enter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return keys::tab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return keys::enter;
     case Qt::Key_Shift: return keys::shift;
     case Qt::Key_Control: return keys::control;
     case Qt::Key_Alt: return keys::alt;

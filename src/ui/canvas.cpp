@@ -68,7 +68,6 @@ QPainter::CompositionMode composition_of(RasterOp op) {
     }
 }
 
-
 QImage blank(int w, int h) {
     QImage img(std::max(1, w), std::max(1, h), QImage::Format_RGB32);
     img.setDotsPerMeterX(dots_per_meter_96dpi);
@@ -409,8 +408,8 @@ Color Canvas::point(double x, double y) const {
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
-    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic, font().underline,
-                                font().strikeout);
+    QFont f =
+        detail::make_font(font().name, font().size, font().bold, font().italic, font().underline, font().strikeout);
     QFontMetricsF fm(f, &d_->image);
     QStringList lines = detail::qs(text).remove('\r').split('\n');
     double line_h = units_h(int(std::ceil(fm.height())));
@@ -438,7 +437,8 @@ double Canvas::text_width(const std::string& text) const {
     QFont f = detail::make_font(font().name, font().size, font().bold, font().italic);
     QFontMetricsF fm(f, &d_->image);
     double widest = 0;
-    for (const QString& s : detail::qs(text).remove('\r').split('\n')) widest = std::max(widest, fm.horizontalAdvance(s));
+    for (const QString& s : detail::qs(text).remove('\r').split('\n'))
+        widest = std::max(widest, fm.horizontalAdvance(s));
     return units_w(int(std::lround(widest)));
 }
 
@@ -517,8 +517,8 @@ void Canvas::paint_picture(const Picture& p, double x, double y, double w, doubl
     paint_picture(p, x, y, w, h, 0, 0, p.width_px(), p.height_px(), op);
 }
 
-void Canvas::paint_picture(const Picture& pic, double x, double y, double w, double h, int sx, int sy, int sw,
-                           int sh, RasterOp op) {
+void Canvas::paint_picture(const Picture& pic, double x, double y, double w, double h, int sx, int sy, int sw, int sh,
+                           RasterOp op) {
     if (pic.empty()) return;
     sync_size();
     record(DrawOp::picture, x, y, x + w, y + h, 0);

@@ -66,7 +66,7 @@ enum class DrawOp { cls, line, box, filled_box, pset, print, circle, picture };
 
 struct DrawRecord {
     DrawOp op;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // user units (circle: centre and radius in x2)
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // user units (circle: centre and radius in x2)
     int px1 = 0, py1 = 0, px2 = 0, py2 = 0;  // pixels
     Color color = 0;
     DrawMode mode = DrawMode::copy_pen;
@@ -147,13 +147,13 @@ public:
     void paint_picture(const Picture& p, double x, double y, double width, double height,
                        RasterOp op = RasterOp::copy);  // stretched
     // A region of the picture (in its pixels) drawn stretched to the target.
-    void paint_picture(const Picture& p, double x, double y, double width, double height, int src_x,
-                       int src_y, int src_w, int src_h, RasterOp op = RasterOp::copy);
+    void paint_picture(const Picture& p, double x, double y, double width, double height, int src_x, int src_y,
+                       int src_w, int src_h, RasterOp op = RasterOp::copy);
     // The picture repeated over the whole canvas (wallpaper).
     void tile_picture(const Picture& p);
     // The background picture: cls() starts from it.
     const Picture& picture() const { return picture_; }
-    void set_picture(const Picture& p);  // clears the canvas to the picture
+    void set_picture(const Picture& p);          // clears the canvas to the picture
     bool load_picture(const std::string& path);  // false leaves everything as it was
     void clear_picture();
     // The persistent image, drawing included.
@@ -215,8 +215,7 @@ private:
     void sync_size() const;
     void record(DrawOp op, double x1, double y1, double x2, double y2, Color c, const std::string& text = {});
     void draw_segment(double x1, double y1, double x2, double y2, Color c);
-    void draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start,
-                      double end);
+    void draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start, double end);
     void changed();
 };
 

@@ -78,8 +78,7 @@ public:
         case QEvent::FocusOut:
             if (obj == c_->widget()) c_->fire(c_->on_lost_focus);
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -164,7 +163,8 @@ void Control::set_font(const FontSpec& f) {
 }
 
 void Control::apply_font() {
-    widget_->setFont(detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout));
+    widget_->setFont(
+        detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout));
 }
 void Control::set_font_name(const std::string& n) {
     FontSpec f = font_;

@@ -35,8 +35,8 @@ class Form;
 class Picture;
 
 struct FontSpec {
-    std::string name;       // empty: the default family
-    double size = 9;        // points
+    std::string name;  // empty: the default family
+    double size = 9;   // points
     bool bold = false;
     bool italic = false;
     bool underline = false;

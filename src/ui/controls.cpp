@@ -40,7 +40,6 @@ void place_control(Control& c, const Rect& r) {
     if (r.width > 0 || r.height > 0 || r.left != 0 || r.top != 0) c.move(r);
 }
 
-
 }  // namespace
 
 // ---- Label ----------------------------------------------------------------
@@ -406,8 +405,8 @@ void wire_range(Ctl* c, W* w, int* drag_start) {
 }  // namespace
 
 ScrollBar::ScrollBar(Container& parent, std::string name, Orientation o, const Rect& r)
-    : Control(parent, std::move(name), new QScrollBar(o == Orientation::horizontal ? Qt::Horizontal : Qt::Vertical,
-                                                      parent.client_widget())) {
+    : Control(parent, std::move(name),
+              new QScrollBar(o == Orientation::horizontal ? Qt::Horizontal : Qt::Vertical, parent.client_widget())) {
     auto* s = static_cast<QScrollBar*>(widget());
     s->setRange(0, 32767);
     s->setSingleStep(1);
@@ -668,7 +667,8 @@ protected:
         const Shape& s = *owner;
         QPainter p(this);
         QRect r = rect().adjusted(0, 0, -1, -1);
-        bool square = s.kind_ == ShapeKind::square || s.kind_ == ShapeKind::circle || s.kind_ == ShapeKind::rounded_square;
+        bool square =
+            s.kind_ == ShapeKind::square || s.kind_ == ShapeKind::circle || s.kind_ == ShapeKind::rounded_square;
         if (square) {
             int side = std::min(r.width(), r.height());
             r = QRect(r.x() + (r.width() - side) / 2, r.y() + (r.height() - side) / 2, side, side);

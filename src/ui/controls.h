@@ -65,8 +65,8 @@ class TextBox : public Control {
 public:
     TextBox(Container& parent, std::string name, const Rect& r = {}, bool multi_line = false);
     std::string text() const;
-    void set_text(const std::string& t);   // raises on_change when it changes
-    int sel_start() const;                 // in characters
+    void set_text(const std::string& t);  // raises on_change when it changes
+    int sel_start() const;                // in characters
     int sel_length() const;
     void set_sel(int start, int length);
     std::string sel_text() const;
@@ -103,7 +103,7 @@ public:
     std::string caption() const;
     void set_caption(const std::string& c);
     bool value() const;
-    void set_value(bool on);   // switching on raises on_click
+    void set_value(bool on);  // switching on raises on_click
 };
 
 class Frame : public Control, public Container {

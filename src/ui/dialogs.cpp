@@ -119,8 +119,8 @@ Button message_box(const std::string& text, Buttons buttons, Icon icon, const st
             answer = s.messages.front();
             s.messages.pop_front();
             if (std::find(allowed.begin(), allowed.end(), answer) == allowed.end())
-                s.fail("scripted answer is not a button of the message box \"" + text + "\" (" +
-                       buttons_name(buttons) + ")");
+                s.fail("scripted answer is not a button of the message box \"" + text + "\" (" + buttons_name(buttons) +
+                       ")");
         }
         s.shown_messages.push_back({text, shown_title, buttons, icon, answer});
         return answer;
@@ -198,7 +198,8 @@ std::optional<FontSpec> choose_font(const FontSpec& initial) {
     }
     bool ok = false;
     QFont f = QFontDialog::getFont(
-        &ok, detail::make_font(initial.name, initial.size, initial.bold, initial.italic, initial.underline), dialog_parent());
+        &ok, detail::make_font(initial.name, initial.size, initial.bold, initial.italic, initial.underline),
+        dialog_parent());
     if (!ok) return std::nullopt;
     return FontSpec{detail::us(f.family()), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()};
 }
@@ -247,12 +248,12 @@ std::optional<std::string> choose_file(const FileDialogSpec& spec) {
     // "desc|pat;pat|desc|pat" -> "desc (pat pat);;desc (pat)"
     QStringList parts = detail::qs(spec.filter).split('|');
     QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
+    for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + " (" + parts[i + 1].split(';').join(' ') + ")";
     QString folder = detail::native_path(spec.folder);
     QString start = spec.file_name.empty() ? folder : folder + "/" + detail::qs(spec.file_name);
-    QString r = spec.save ? QFileDialog::getSaveFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"))
-                          : QFileDialog::getOpenFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"));
+    QString r = spec.save
+                    ? QFileDialog::getSaveFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"))
+                    : QFileDialog::getOpenFileName(dialog_parent(), detail::qs(spec.title), start, filters.join(";;"));
     if (r.isEmpty()) return std::nullopt;
     return detail::us(r);
 }
@@ -339,12 +340,12 @@ bool enabled() { return script().enabled; }
 void reset(bool report_unused) {
     Script& s = script();
     if (report_unused) {
-    if (!s.messages.empty()) s.fail(std::to_string(s.messages.size()) + " scripted message answer(s) never used");
-    if (!s.inputs.empty()) s.fail(std::to_string(s.inputs.size()) + " scripted input answer(s) never used");
-    if (!s.colors.empty() || !s.fonts.empty() || !s.printers.empty() || !s.files.empty())
-        s.fail("scripted dialog answer(s) never used");
-    for (auto& [name, q] : s.modals)
-        if (!q.empty()) s.fail("modal window " + name + " was scripted but never shown");
+        if (!s.messages.empty()) s.fail(std::to_string(s.messages.size()) + " scripted message answer(s) never used");
+        if (!s.inputs.empty()) s.fail(std::to_string(s.inputs.size()) + " scripted input answer(s) never used");
+        if (!s.colors.empty() || !s.fonts.empty() || !s.printers.empty() || !s.files.empty())
+            s.fail("scripted dialog answer(s) never used");
+        for (auto& [name, q] : s.modals)
+            if (!q.empty()) s.fail("modal window " + name + " was scripted but never shown");
     }
     s.messages.clear();
     s.inputs.clear();

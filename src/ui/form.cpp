@@ -34,10 +34,10 @@ namespace {
 struct Registry {
     std::map<std::string, FormFactory> factories;
     std::map<std::type_index, std::string> names;
-    std::set<std::type_index> many_named;           // classes registered with register_form_as
-    std::vector<Form*> live;                        // every form object, oldest first
-    std::map<Form*, std::unique_ptr<Form>> owned;   // created by the registry
-    std::vector<std::unique_ptr<Form>> graveyard;   // unloaded, waiting to be destroyed
+    std::set<std::type_index> many_named;          // classes registered with register_form_as
+    std::vector<Form*> live;                       // every form object, oldest first
+    std::map<Form*, std::unique_ptr<Form>> owned;  // created by the registry
+    std::vector<std::unique_ptr<Form>> graveyard;  // unloaded, waiting to be destroyed
     Form* active = nullptr;
     bool collect_scheduled = false;
 };
@@ -527,8 +527,7 @@ const std::string& registered_form_name(std::type_index type) {
     auto it = r.names.find(type);
     if (it == r.names.end() && r.many_named.count(type))
         throw std::logic_error(std::string("window class serves many names; open it by name: ") + type.name());
-    if (it == r.names.end())
-        throw std::logic_error(std::string("window class not registered: ") + type.name());
+    if (it == r.names.end()) throw std::logic_error(std::string("window class not registered: ") + type.name());
     return it->second;
 }
 
@@ -546,8 +545,7 @@ Form& load_form(const std::string& name) {
     auto it = r.factories.find(name);
     if (it == r.factories.end()) throw std::out_of_range("no window registered as " + name);
     std::unique_ptr<Form> f = it->second();
-    if (f->name() != name)
-        throw std::logic_error("window registered as " + name + " names itself " + f->name());
+    if (f->name() != name) throw std::logic_error("window registered as " + name + " names itself " + f->name());
     Form* raw = f.get();
     r.owned[raw] = std::move(f);
     raw->load();

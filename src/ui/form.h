@@ -154,9 +154,15 @@ protected:
     virtual void Form_KeyPress(int& key_ascii) { (void)key_ascii; }
     virtual void Form_Click() {}
     virtual void Form_DblClick() {}
-    virtual void Form_MouseDown(int button, int shift, double x, double y) { (void)button, (void)shift, (void)x, (void)y; }
-    virtual void Form_MouseMove(int button, int shift, double x, double y) { (void)button, (void)shift, (void)x, (void)y; }
-    virtual void Form_MouseUp(int button, int shift, double x, double y) { (void)button, (void)shift, (void)x, (void)y; }
+    virtual void Form_MouseDown(int button, int shift, double x, double y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void Form_MouseMove(int button, int shift, double x, double y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
+    virtual void Form_MouseUp(int button, int shift, double x, double y) {
+        (void)button, (void)shift, (void)x, (void)y;
+    }
 
     // Steps of unload() that a main frame extends (its documents close first).
     virtual bool query_unload_steps();
@@ -193,8 +199,7 @@ private:
 // ---- The registry of windows -------------------------------------------
 
 using FormFactory = std::function<std::unique_ptr<Form>()>;
-void register_form_factory(const std::string& name, std::type_index type, FormFactory factory,
-                           bool many_names = false);
+void register_form_factory(const std::string& name, std::type_index type, FormFactory factory, bool many_names = false);
 
 template <class T>
 void register_form(const std::string& name) {
@@ -207,8 +212,9 @@ void register_form(const std::string& name) {
 // (std::logic_error).
 template <class T>
 void register_form_as(const std::string& name, std::function<std::unique_ptr<T>()> make) {
-    register_form_factory(name, typeid(T), [make = std::move(make)] { return std::unique_ptr<Form>(make()); },
-                          /*many_names=*/true);
+    register_form_factory(
+        name, typeid(T), [make = std::move(make)] { return std::unique_ptr<Form>(make()); },
+        /*many_names=*/true);
 }
 
 bool is_form_registered(const std::string& name);

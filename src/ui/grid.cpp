@@ -36,7 +36,7 @@ struct Grid::Data {
     Grid* owner = nullptr;
     GridView* view = nullptr;
     int rows = 2, cols = 2, fixed_rows = 1, fixed_cols = 1;
-    std::vector<Cell> cells;  // row-major
+    std::vector<Cell> cells;        // row-major
     std::vector<int> col_w, row_h;  // pixels
     std::vector<long> row_data;
     std::vector<signed char> col_align, fixed_align;
@@ -138,7 +138,8 @@ protected:
             rlo = g.fixed_rows;
             rhi = g.rows - 1;
         }
-        bool show_sel = g.highlight == GridHighlight::always || (g.highlight == GridHighlight::with_focus && hasFocus());
+        bool show_sel =
+            g.highlight == GridHighlight::always || (g.highlight == GridHighlight::with_focus && hasFocus());
         bool single = rlo == rhi && clo == chi;
         std::vector<int> rows_shown, cols_shown;
         for (int i = 0; i < g.fixed_rows; ++i) rows_shown.push_back(i);
@@ -252,7 +253,8 @@ protected:
             move_to(r, c);
             // Keep the current row in view.
             if (r < d->top_row) d->owner->set_top_row(r);
-            else if (r >= d->top_row + d->owner->visible_rows()) d->owner->set_top_row(r - d->owner->visible_rows() + 1);
+            else if (r >= d->top_row + d->owner->visible_rows())
+                d->owner->set_top_row(r - d->owner->visible_rows() + 1);
         }
     }
     void focusInEvent(QFocusEvent* e) override {
@@ -376,7 +378,8 @@ void Grid::set_cols(int n) {
     std::vector<Cell> cells(std::size_t(d_->rows) * std::size_t(n));
     int keep = std::min(n, d_->cols);
     for (int r = 0; r < d_->rows; ++r)
-        for (int c = 0; c < keep; ++c) cells[std::size_t(r) * std::size_t(n) + std::size_t(c)] = std::move(d_->at(r, c));
+        for (int c = 0; c < keep; ++c)
+            cells[std::size_t(r) * std::size_t(n) + std::size_t(c)] = std::move(d_->at(r, c));
     d_->cells = std::move(cells);
     d_->col_w.resize(std::size_t(n), d_->default_col_w);
     d_->col_align.resize(std::size_t(n), static_cast<signed char>(CellAlign::general));
@@ -522,9 +525,15 @@ void for_current(Grid::Data& d, Fn fn) {
 }
 }  // namespace
 
-void Grid::set_cell_fore_color(Color c) { for_current(*d_, [c](Cell& x) { x.fore = c; }); }
-void Grid::set_cell_back_color(Color c) { for_current(*d_, [c](Cell& x) { x.back = c; }); }
-void Grid::set_cell_font_bold(bool on) { for_current(*d_, [on](Cell& x) { x.bold = on; }); }
+void Grid::set_cell_fore_color(Color c) {
+    for_current(*d_, [c](Cell& x) { x.fore = c; });
+}
+void Grid::set_cell_back_color(Color c) {
+    for_current(*d_, [c](Cell& x) { x.back = c; });
+}
+void Grid::set_cell_font_bold(bool on) {
+    for_current(*d_, [on](Cell& x) { x.bold = on; });
+}
 void Grid::set_cell_alignment(CellAlign a) {
     for_current(*d_, [a](Cell& x) { x.align = static_cast<signed char>(a); });
 }

@@ -65,7 +65,7 @@ public:
     int fixed_cols() const;
     void set_fixed_rows(int n);
     void set_fixed_cols(int n);
-    double col_width(int col) const;  // twips
+    double col_width(int col) const;            // twips
     void set_col_width(int col, double twips);  // col -1: every column
     double row_height(int row) const;
     void set_row_height(int row, double twips);  // row -1: every row
@@ -154,9 +154,9 @@ public:
 
     // Events: on_click (mouse released on a cell), on_dbl_click, the key
     // events of Control, and:
-    std::function<void()> on_enter_cell;   // the current cell changed
-    std::function<void()> on_sel_change;   // the selection changed
-    std::function<void()> on_scroll;       // top_row or left_col changed
+    std::function<void()> on_enter_cell;  // the current cell changed
+    std::function<void()> on_sel_change;  // the selection changed
+    std::function<void()> on_scroll;      // top_row or left_col changed
 
     // ---- internal (the view widget)
     struct Data;

@@ -97,7 +97,9 @@ int ListBox::add_item(const std::string& text, int index) {
     QListWidget* w = lw(this);
     QString t = qs(text);
     if (index < 0 || index > w->count()) {
-        index = sorted_ ? sorted_position(w->count(), [w](int i) { return w->item(i)->text(); }, t) : w->count();
+        index = sorted_ ? sorted_position(
+                              w->count(), [w](int i) { return w->item(i)->text(); }, t)
+                        : w->count();
     }
     suppress_ = true;
     w->insertItem(index, t);
@@ -252,7 +254,9 @@ int ComboBox::add_item(const std::string& text, int index) {
     QComboBox* c = cb(this);
     QString t = qs(text);
     if (index < 0 || index > c->count())
-        index = sorted_ ? sorted_position(c->count(), [c](int i) { return c->itemText(i); }, t) : c->count();
+        index = sorted_ ? sorted_position(
+                              c->count(), [c](int i) { return c->itemText(i); }, t)
+                        : c->count();
     int current = c->currentIndex();
     QString edit = c->isEditable() ? c->currentText() : QString();
     suppress_ = true;
@@ -352,9 +356,8 @@ FolderList::FolderList(Container& parent, std::string name, const Rect& r)
     : Control(parent, std::move(name), make_list(parent, MultiSelect::none)) {
     auto* w = static_cast<QListWidget*>(widget());
     set_generic_click(false);
-    QObject::connect(w, &QListWidget::itemDoubleClicked, w, [this](QListWidgetItem* it) {
-        set_path(us(it->data(Qt::UserRole).toString()));
-    });
+    QObject::connect(w, &QListWidget::itemDoubleClicked, w,
+                     [this](QListWidgetItem* it) { set_path(us(it->data(Qt::UserRole).toString())); });
     place_list(*this, r);
 }
 

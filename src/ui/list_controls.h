@@ -94,7 +94,7 @@ private:
 class DriveList : public Control {
 public:
     DriveList(Container& parent, std::string name, const Rect& r = {});
-    std::string drive() const;            // "c:"
+    std::string drive() const;             // "c:"
     void set_drive(const std::string& d);  // raises on_change; false drive ignored
     void refresh();
 
@@ -109,7 +109,7 @@ public:
     std::string path() const { return path_; }
     void set_path(const std::string& p);  // raises on_change when it changes
     int list_count() const;
-    std::string list(int index) const;    // full paths
+    std::string list(int index) const;  // full paths
     void refresh();
 
     std::function<void()> on_change;
@@ -124,14 +124,14 @@ class FileList : public Control {
 public:
     FileList(Container& parent, std::string name, const Rect& r = {});
     std::string path() const { return path_; }
-    void set_path(const std::string& p);       // re-reads the list
+    void set_path(const std::string& p);  // re-reads the list
     std::string pattern() const { return pattern_; }
-    void set_pattern(const std::string& p);    // re-reads the list
+    void set_pattern(const std::string& p);  // re-reads the list
     void refresh();
     int list_count() const;
     std::string list(int index) const;
     int list_index() const;
-    void set_list_index(int index);            // raises on_click
+    void set_list_index(int index);  // raises on_click
     // The current file's name (without folder), or empty.
     std::string file_name() const;
 

@@ -41,13 +41,14 @@ protected:
 }  // namespace
 
 MainFrame::MainFrame(std::string name)
-    : Form(std::move(name), [] {
-          auto* win = new FrameWindow;
-          auto* mdi = new QMdiArea(win);
-          mdi->setBackground(detail::to_qcolor(colors::app_workspace));
-          win->setCentralWidget(mdi);
-          return CustomWidgets{win, mdi};
-      }()),
+    : Form(std::move(name),
+           [] {
+               auto* win = new FrameWindow;
+               auto* mdi = new QMdiArea(win);
+               mdi->setBackground(detail::to_qcolor(colors::app_workspace));
+               win->setCentralWidget(mdi);
+               return CustomWidgets{win, mdi};
+           }()),
       mdi_(static_cast<QMdiArea*>(client_widget())) {
     static_cast<FrameWindow*>(window_widget())->owner = this;
     current_frame() = this;

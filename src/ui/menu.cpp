@@ -157,7 +157,8 @@ Toolbar::~Toolbar() = default;
 
 QWidget* Toolbar::client_widget() const { return widget(); }
 
-int Toolbar::add_button(const std::string& key, const std::string& tool_tip, const Picture& pic, ToolButtonStyle style) {
+int Toolbar::add_button(const std::string& key, const std::string& tool_tip, const Picture& pic,
+                        ToolButtonStyle style) {
     auto* bar = static_cast<QToolBar*>(widget());
     auto b = std::make_unique<ToolbarButton>();
     b->index_ = int(buttons_.size()) + 1;

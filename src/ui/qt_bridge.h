@@ -25,8 +25,8 @@ QString native_path(const std::string& path);
 // A font family as the system names it, mapped to an installed family
 // (the Traditional Chinese system fonts map to the Noto CJK faces).
 QString map_font_family(const std::string& name);
-QFont make_font(const std::string& name, double size_pt, bool bold, bool italic,
-                bool underline = false, bool strikeout = false);
+QFont make_font(const std::string& name, double size_pt, bool bold, bool italic, bool underline = false,
+                bool strikeout = false);
 
 Qt::PenStyle pen_style(DrawStyle s);
 Qt::BrushStyle brush_style(FillStyle s);

@@ -8,7 +8,10 @@
 namespace ui {
 
 Timer::Timer(Container& owner, std::string name, int interval_ms, bool enabled)
-    : form_(&owner.owner_form()), name_(std::move(name)), interval_(interval_ms), enabled_(enabled),
+    : form_(&owner.owner_form()),
+      name_(std::move(name)),
+      interval_(interval_ms),
+      enabled_(enabled),
       timer_(std::make_unique<QTimer>()) {
     timer_->setObjectName(QString::fromStdString(name_));
     QObject::connect(timer_.get(), &QTimer::timeout, [this] { tick(); });
@@ -53,8 +56,6 @@ void do_events() {
     QCoreApplication::sendPostedEvents(nullptr, 0);
 }
 
-void run_later(std::function<void()> fn) {
-    QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn));
-}
+void run_later(std::function<void()> fn) { QTimer::singleShot(0, QCoreApplication::instance(), std::move(fn)); }
 
 }  // namespace ui

@@ -120,7 +120,15 @@ enum class Align { left = 0, right = 1, center = 2 };
 
 // Line styles of canvases, line controls and shapes (the numbers the
 // settings files store: 0 solid, 1 dashed, 2 dotted ...).
-enum class DrawStyle { solid = 0, dash = 1, dot = 2, dash_dot = 3, dash_dot_dot = 4, transparent = 5, inside_solid = 6 };
+enum class DrawStyle {
+    solid = 0,
+    dash = 1,
+    dot = 2,
+    dash_dot = 3,
+    dash_dot_dot = 4,
+    transparent = 5,
+    inside_solid = 6
+};
 
 // Fill styles of closed figures on canvases and of shapes.
 enum class FillStyle {

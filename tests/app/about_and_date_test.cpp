@@ -30,10 +30,8 @@ TEST_F(Windows, DatePickerAnswersTheScreenFormThatBecomesADateKey) {
         const char* picked;
         const char* key;
     } cases[] = {
-        {2005y / 12 / 27, "941227", "941227"},
-        {2018y / 6 / 25, "1070625", "A70625"},
-        {2004y / 1 / 2, "930102", "930102"},
-        {2010y / 12 / 31, "991231", "991231"},
+        {2005y / 12 / 27, "941227", "941227"}, {2018y / 6 / 25, "1070625", "A70625"},
+        {2004y / 1 / 2, "930102", "930102"},   {2010y / 12 / 31, "991231", "991231"},
         {2011y / 1 / 1, "1000101", "A00101"},
     };
     platform.clock.set(2015, 12, 14, 9, 0, 0);
@@ -124,8 +122,7 @@ TEST_F(Windows, HomePageIsASetting) {
     write_records(folder.file("homepage.inf"), {"https://example.org/tovek/"});
     ui::show_form("F_site");
     ui::find_form<app::F_site>()->Timer1.tick();
-    EXPECT_EQ(platform.desktop.opened,
-              (std::vector<std::string>{app::kDefaultHomePage, "https://example.org/tovek/"}));
+    EXPECT_EQ(platform.desktop.opened, (std::vector<std::string>{app::kDefaultHomePage, "https://example.org/tovek/"}));
 }
 
 TEST_F(Windows, VersionBoxClosesWhenItLosesTheFocus) {

@@ -46,8 +46,8 @@ TEST_F(Closing, DocumentsCloseFirstThenTheListInOrderAndOutsidersStay) {
     app::MDIForm1& f = open_frame();
 
     // Opened in another order than the list's.
-    for (const char* name : {"F_signal3", "F_cut_line", "F_multi6", "F_signal", "F_rep_1", "F_profile1",
-                             "F_cross_filter"})
+    for (const char* name :
+         {"F_signal3", "F_cut_line", "F_multi6", "F_signal", "F_rep_1", "F_profile1", "F_cross_filter"})
         ui::show_form(name);
     StubWindow::log().clear();
 
@@ -55,8 +55,8 @@ TEST_F(Closing, DocumentsCloseFirstThenTheListInOrderAndOutsidersStay) {
     std::vector<std::string> unloads;
     for (const std::string& e : StubWindow::log())
         if (e.rfind("unload ", 0) == 0) unloads.push_back(e.substr(7));
-    EXPECT_EQ(unloads, (std::vector<std::string>{"F_rep_1", "F_signal", "F_cross_filter", "F_profile1",
-                                                 "F_cut_line", "F_signal3"}));
+    EXPECT_EQ(unloads, (std::vector<std::string>{"F_rep_1", "F_signal", "F_cross_filter", "F_profile1", "F_cut_line",
+                                                 "F_signal3"}));
     EXPECT_FALSE(ui::is_form_loaded("MDIForm1"));
     EXPECT_TRUE(ui::test::messages().empty());  // no question
 

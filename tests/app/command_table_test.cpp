@@ -34,7 +34,7 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         std::size_t items;
         bool visible;
     } menus[] = {
-        {"m1", 9, true},  {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true}, {"ma", 14, true},  {"m5", 17, true},
+        {"m1", 9, true},  {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true},  {"ma", 14, true}, {"m5", 17, true},
         {"m6", 8, false}, {"m7", 3, false}, {"m9", 3, true},  {"mb", 17, true}, {"mc", 5, true},
     };
     std::size_t items = 0, hidden_items = 0;
@@ -69,8 +69,8 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         if (b.visible()) shown.push_back(b.is_separator() ? -i : i);
     }
     EXPECT_EQ(separators, 7);
-    EXPECT_EQ(shown, (std::vector<int>{1, 2, 3, 4, 12, -13, 14, 15, 16, 17, 18, -19, 20, 21, 22, 23, 24, -25, 34,
-                                       35, 36, -37, 38, 39, 40, 41, 43}));
+    EXPECT_EQ(shown, (std::vector<int>{1,  2,  3,  4,   12, -13, 14, 15,  16, 17, 18, -19, 20, 21,
+                                       22, 23, 24, -25, 34, 35,  36, -37, 38, 39, 40, 41,  43}));
     EXPECT_EQ(43 - int(shown.size()), 16);
     EXPECT_EQ(f.Toolbar1.button(3).tool_tip_text(), "族群集團漲跌幅排行");
     EXPECT_EQ(f.Toolbar1.button(17).tool_tip_text(), "融資增減排行");
@@ -88,7 +88,7 @@ TEST_F(CommandTable, ASecondShowOfAnOpenWindowOnlyActivatesIt) {
     ui::Form* rep3 = ui::find_form("F_rep_3");
     ASSERT_NE(rep3, nullptr);
     EXPECT_EQ(rep3->mdi_window() != nullptr, true);  // inside the frame
-    f.Toolbar1.click_button(15);  // 投信買賣超
+    f.Toolbar1.click_button(15);                     // 投信買賣超
     EXPECT_TRUE(ui::find_form("F_rep_4")->is_active());
 
     f.menu("m41").click();

@@ -38,10 +38,10 @@ TEST_F(ListFileDialog, AnswersTheFullPathInSaveAndOpenMode) {
     struct Case {
         int open;
         const char* filter;
-        const char* typed;     // "\r" at the end presses Enter
+        const char* typed;                   // "\r" at the end presses Enter
         std::optional<ui::Button> question;  // the overwrite question's answer
-        bool refused;          // a path name: told why, the dialog stays open
-        const char* path;      // the answer; "" when the dialog stayed open and was cancelled
+        bool refused;                        // a path name: told why, the dialog stays open
+        const char* path;                    // the answer; "" when the dialog stayed open and was cancelled
     } cases[] = {
         {0, "*.stk", "abc.sel", {}, false, "C:\\tovek\\abc.stk"},
         {0, "*.sel", "my list 2\r", {}, false, "C:\\tovek\\my.sel"},

@@ -11,9 +11,7 @@ std::vector<std::string>& StubWindow::log() {
     return entries;
 }
 
-int StubWindow::count(const std::string& entry) {
-    return int(std::count(log().begin(), log().end(), entry));
-}
+int StubWindow::count(const std::string& entry) { return int(std::count(log().begin(), log().end(), entry)); }
 
 void register_stub(const std::string& name, ui::FormKind kind) {
     ui::register_form_factory(name, typeid(StubWindow),

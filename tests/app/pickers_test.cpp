@@ -530,7 +530,8 @@ TEST_F(Pickers, StkTmpAcceptanceSetsSlotZeroAndThePlace) {
         // "確定" with no current entry: the first entry.
         {"F_stk_tmp", 3, [](app::StkTmpWindow& w) { ui::test::click(w.C_ok); }, kTsmc, 1, {kTsmc, kUmc, kTaini}},
         // "^", "v" and "刪" on the current entry; "^" on the first does nothing.
-        {"F_stk_tmp", 3,
+        {"F_stk_tmp",
+         3,
          [](app::StkTmpWindow& w) {
              ui::test::choose(w.List1, 2);
              ui::test::click(w.C_prev);
@@ -546,19 +547,27 @@ TEST_F(Pickers, StkTmpAcceptanceSetsSlotZeroAndThePlace) {
              ui::test::choose(w.List1, 1);
              ui::test::click(w.C_ok);
          },
-         kUmc, 2, {kTaini, kUmc}},
+         kUmc,
+         2,
+         {kTaini, kUmc}},
         // A double-click takes that entry.
-        {"F_stk_tmp2", 3, [](app::StkTmpWindow& w) { double_click_item(w.List1, 1); }, kUmc, 2,
-         {kTsmc, kUmc, kTaini}},
+        {"F_stk_tmp2", 3, [](app::StkTmpWindow& w) { double_click_item(w.List1, 1); }, kUmc, 2, {kTsmc, kUmc, kTaini}},
         // F_stk_tmp2 keeps the place; past the end of the list slot 0 stays.
-        {"F_stk_tmp2", 2, [](app::StkTmpWindow& w) { ui::test::choose(w.List1, 0), ui::test::click(w.C_ok); },
-         kUmc, 2, {kTsmc, kUmc, kTaini}},
-        {"F_stk_tmp2", 7, [](app::StkTmpWindow& w) { ui::test::click(w.C_ok); }, kHonhai, 7,
+        {"F_stk_tmp2",
+         2,
+         [](app::StkTmpWindow& w) { ui::test::choose(w.List1, 0), ui::test::click(w.C_ok); },
+         kUmc,
+         2,
          {kTsmc, kUmc, kTaini}},
+        {"F_stk_tmp2", 7, [](app::StkTmpWindow& w) { ui::test::click(w.C_ok); }, kHonhai, 7, {kTsmc, kUmc, kTaini}},
         {"F_stk_tmp2", 0, [](app::StkTmpWindow& w) { ui::test::click(w.C_ok); }, "", 0, {kTsmc, kUmc, kTaini}},
         // An emptied list leaves slot 0 and empties the slots.
-        {"F_stk_tmp", 2,
-         [](app::StkTmpWindow& w) { ui::test::click(w.C_cls), ui::test::click(w.C_ok); }, kHonhai, 1, {}},
+        {"F_stk_tmp",
+         2,
+         [](app::StkTmpWindow& w) { ui::test::click(w.C_cls), ui::test::click(w.C_ok); },
+         kHonhai,
+         1,
+         {}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -576,9 +585,8 @@ TEST_F(Pickers, StkTmpSavesTheListAndTheLastEntryBecomesCurrent) {
     set_stock_list(kTsmc, {kTsmc, kUmc, kTaini});
     run_modal<app::F_stk_tmp>("F_stk_tmp", [&](app::F_stk_tmp& w) {
         ui::test::choose(w.List1, 0);
-        ui::test::on_modal("F_save_stock", [](ui::Form& f) {
-            ui::test::click(static_cast<app::F_save_stock&>(f).Command2);
-        });
+        ui::test::on_modal("F_save_stock",
+                           [](ui::Form& f) { ui::test::click(static_cast<app::F_save_stock&>(f).Command2); });
         ui::test::click(w.C_save);  // cancelled: nothing written, nothing said
         EXPECT_TRUE(messages().empty());
         EXPECT_EQ(w.List1.list_index(), 0);
@@ -617,17 +625,12 @@ TEST_F(Pickers, KeyinStkFindsByCodeOrPartOfTheName) {
         const char* typed;
         const char* slot0;  // nullptr: "股票代號錯誤!!" and slot 0 unchanged
     } cases[] = {
-        {"2", nullptr},         // too short, though a digit
-        {"積", nullptr},        // one character of three bytes
-        {"23", nullptr},        // codes are not matched by their start
-        {"2330", kTsmc},
-        {"000", kIndex},
-        {"台積", kTsmc},
-        {"積電", kTsmc},        // anywhere in the name
-        {"zzzz", nullptr},
-        {"%%", nullptr},        // the pattern characters match only themselves
-        {"__", nullptr},
-        {"_灣", "9901  台_灣"},
+        {"2", nullptr},   // too short, though a digit
+        {"積", nullptr},  // one character of three bytes
+        {"23", nullptr},  // codes are not matched by their start
+        {"2330", kTsmc},   {"000", kIndex},        {"台積", kTsmc}, {"積電", kTsmc},  // anywhere in the name
+        {"zzzz", nullptr}, {"%%", nullptr},  // the pattern characters match only themselves
+        {"__", nullptr},   {"_灣", "9901  台_灣"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

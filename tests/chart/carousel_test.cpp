@@ -35,8 +35,8 @@ TEST(CarouselSeconds, Answers) {
         bool refused;
     };
     const Row rows[] = {
-        {"5", 5, false, false},  {"32", 32, false, false}, {"33", 0, false, true}, {"abc", 0, false, true},
-        {"0", 0, false, true},   {"-3", 0, false, true},   {"", 0, true, false},   {" 7 ", 7, false, false},
+        {"5", 5, false, false}, {"32", 32, false, false}, {"33", 0, false, true}, {"abc", 0, false, true},
+        {"0", 0, false, true},  {"-3", 0, false, true},   {"", 0, true, false},   {" 7 ", 7, false, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.answer);
@@ -138,7 +138,7 @@ TEST_F(ChartTools, SubPaneButtonOpensTheTabOfItsIndicator) {
     chart::ChartState& s = chart::chart_state();
     s.tec_list_no[6] = 9;
     s.tec_page_map[9] = 11;
-    s.tec_list_no[7] = 2;  // the institutional tab ...
+    s.tec_list_no[7] = 2;   // the institutional tab ...
     s.tec_list_seq[7] = 5;  // ... of a margin indicator
     s.tec_page_map[2] = 3;
     w.VScroll1.set_max(20);

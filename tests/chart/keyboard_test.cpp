@@ -42,8 +42,7 @@ public:
     void clear_lines() override { calls.push_back("cls"); }
     void operator_prompt() override { calls.push_back("prompt"); }
     void move_cursor(double x, double y, int pane) override {
-        calls.push_back("cursor " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
-                        std::to_string(pane));
+        calls.push_back("cursor " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " + std::to_string(pane));
     }
     void draw_picked_line(int pane) override { calls.push_back("line " + std::to_string(pane)); }
     void erase_window_mark() override { calls.push_back("erase_mark"); }
@@ -172,7 +171,8 @@ TEST_F(Keys, SwitchesActOncePerPressMovementKeysRepeatWhileHeld) {
 
 TEST_F(Keys, ModeCyclesWrap) {
     s->cci_bali_on = -1;
-    const std::vector<std::array<int, 4>> f5{{-1, 0, -1, 0}, {0, -1, -1, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}, {-1, -1, -1, 0}};
+    const std::vector<std::array<int, 4>> f5{
+        {-1, 0, -1, 0}, {0, -1, -1, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}, {-1, -1, -1, 0}};
     for (const auto& want : f5) {
         tap(k::f5);
         EXPECT_EQ((std::array<int, 4>{s->cci_mode_a, s->cci_mode_b, s->cci_mode_c, s->cci_mode_d}), want);
@@ -181,7 +181,8 @@ TEST_F(Keys, ModeCyclesWrap) {
     tap(k::f5);
     EXPECT_EQ(s->cci_mode_b, -1);
 
-    const std::vector<std::array<int, 4>> f10{{-1, 0, 0, -1}, {-1, 0, 0, 0}, {0, 0, 0, -1}, {0, -1, -1, 0}, {-1, -1, -1, -1}};
+    const std::vector<std::array<int, 4>> f10{
+        {-1, 0, 0, -1}, {-1, 0, 0, 0}, {0, 0, 0, -1}, {0, -1, -1, 0}, {-1, -1, -1, -1}};
     for (const auto& want : f10) {
         tap(k::f10);
         EXPECT_EQ((std::array<int, 4>{s->pres_mode_a, s->pres_mode_b, s->pres_mode_c, s->pres_mode_d}), want);

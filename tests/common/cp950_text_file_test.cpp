@@ -12,16 +12,14 @@ using namespace common;
 
 namespace {
 
-std::string write_raw(const std::string& path, const std::string& bytes)
-{
+std::string write_raw(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
 
 }  // namespace
 
-TEST(Cp950, ConvertsBothWays)
-{
+TEST(Cp950, ConvertsBothWays) {
     struct Case {
         const char* utf8;
         std::string cp950;
@@ -29,8 +27,8 @@ TEST(Cp950, ConvertsBothWays)
     const Case cases[] = {
         {"2330", "2330"},
         {"台積電", "\xa5\x78\xbf\x6e\xb9\x71"},
-        {"碁", "\xf9\xd6"},                 // vendor extension row
-        {"€", "\xa3\xe1"},                  // euro sign
+        {"碁", "\xf9\xd6"},  // vendor extension row
+        {"€", "\xa3\xe1"},   // euro sign
         {"加權指數 A1", "\xa5\x5b\xc5\x76\xab\xfc\xbc\xc6 A1"},
         {"", ""},
     };
@@ -41,19 +39,18 @@ TEST(Cp950, ConvertsBothWays)
     }
 }
 
-TEST(Cp950, BadBytesThrowWithOffset)
-{
+TEST(Cp950, BadBytesThrowWithOffset) {
     struct Case {
         std::string input;
         bool to_utf8;
         std::size_t offset;
     };
     const Case cases[] = {
-        {"ab\xff", true, 2},          // no such lead byte
-        {"\xa5\x78\xa5", true, 2},    // cut-off double-byte character at the end
-        {"\xfe\xfe", true, 0},        // unassigned code
-        {"a😀", false, 1},            // no code page 950 character
-        {"ok\xc3(", false, 2},        // invalid UTF-8
+        {"ab\xff", true, 2},        // no such lead byte
+        {"\xa5\x78\xa5", true, 2},  // cut-off double-byte character at the end
+        {"\xfe\xfe", true, 0},      // unassigned code
+        {"a😀", false, 1},           // no code page 950 character
+        {"ok\xc3(", false, 2},      // invalid UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -67,8 +64,7 @@ TEST(Cp950, BadBytesThrowWithOffset)
     }
 }
 
-TEST(TextFile, LinesWriteCrLfAndReadAnyLineEnd)
-{
+TEST(TextFile, LinesWriteCrLfAndReadAnyLineEnd) {
     common_test::TempDir dir;
     std::string path = dir.file("a.txt");
     write_lines(path, {"台積電", "", "x"});
@@ -92,8 +88,7 @@ TEST(TextFile, LinesWriteCrLfAndReadAnyLineEnd)
     }
 }
 
-TEST(TextFile, AppendAddsCrLfLines)
-{
+TEST(TextFile, AppendAddsCrLfLines) {
     common_test::TempDir dir;
     std::string path = dir.file("log.txt");
     append_lines(path, {"一"});
@@ -101,8 +96,7 @@ TEST(TextFile, AppendAddsCrLfLines)
     EXPECT_EQ(read_lines(path), (std::vector<std::string>{"一", "b", "c"}));
 }
 
-TEST(TextFile, ReadErrorsNameTheFile)
-{
+TEST(TextFile, ReadErrorsNameTheFile) {
     common_test::TempDir dir;
     std::string bad = write_raw(dir.file("bad.inf"), "\"ok\"\r\n\"\xff\"");
     try {
@@ -117,8 +111,7 @@ TEST(TextFile, ReadErrorsNameTheFile)
     EXPECT_THROW(read_text_file(dir.path()), FileError);
 }
 
-TEST(TextFile, FailedWriteLeavesOldFileAndNoTemporaries)
-{
+TEST(TextFile, FailedWriteLeavesOldFileAndNoTemporaries) {
     common_test::TempDir dir;
     std::string path = dir.file("main.inf");
     write_text_file(path, "old\r\n");
@@ -134,15 +127,13 @@ TEST(TextFile, FailedWriteLeavesOldFileAndNoTemporaries)
     write_text_file(path, "new\r\n");
     EXPECT_EQ(read_file_bytes(path), "new\r\n");
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
-        ++files;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1);
 
     EXPECT_THROW(write_text_file(dir.file("no/such/folder.inf"), "x"), FileError);
 }
 
-TEST(TextFile, FileExists)
-{
+TEST(TextFile, FileExists) {
     common_test::TempDir dir;
     EXPECT_FALSE(file_exists(dir.file("temp.fan")));
     EXPECT_FALSE(file_exists(dir.path()));
@@ -155,15 +146,17 @@ TEST(TextFile, FileExists)
 // with a stray byte every 40 bytes is converted whole (a converter that
 // started again over the rest of the input at each stray byte would take
 // hours here).
-TEST(Cp950, LenientConversionOfManyStrayBytesIsOnePass)
-{
-    EXPECT_EQ(cp950_to_utf8_lenient("a\xff" "b"), "a?b");
-    EXPECT_EQ(cp950_to_utf8_lenient("a\xa1" "0b"), "a?0b");
+TEST(Cp950, LenientConversionOfManyStrayBytesIsOnePass) {
+    EXPECT_EQ(cp950_to_utf8_lenient("a\xff"
+                                    "b"),
+              "a?b");
+    EXPECT_EQ(cp950_to_utf8_lenient("a\xa1"
+                                    "0b"),
+              "a?0b");
     EXPECT_EQ(cp950_to_utf8_lenient("x\xa4"), "x?");
     const std::string piece = utf8_to_cp950("台積電") + std::string(33, 'x') + "\xff";
     std::string page;
-    while (page.size() < 2'000'000)
-        page += piece;
+    while (page.size() < 2'000'000) page += piece;
     const std::string text = cp950_to_utf8_lenient(page);
     const std::string expected_piece = "台積電" + std::string(33, 'x') + "?";
     ASSERT_EQ(text.size(), page.size() / piece.size() * expected_piece.size());

@@ -8,8 +8,7 @@
 
 using namespace common;
 
-TEST(Dates, FormsOfOneDate)
-{
+TEST(Dates, FormsOfOneDate) {
     struct Case {
         Date date;
         const char* key;
@@ -49,10 +48,9 @@ TEST(Dates, FormsOfOneDate)
     }
 }
 
-TEST(Dates, BadTextGivesNothing)
-{
-    for (const char* key : {"", "94122", "9412277", "941332", "940229", "941200", "a70625", "A7062x",
-                            "001227", "#70625", " 41227", "A 0625"}) {
+TEST(Dates, BadTextGivesNothing) {
+    for (const char* key : {"", "94122", "9412277", "941332", "940229", "941200", "a70625", "A7062x", "001227",
+                            "#70625", " 41227", "A 0625"}) {
         SCOPED_TRACE(key);
         EXPECT_EQ(date_from_key(key), std::nullopt);
         EXPECT_EQ(date_number_from_key(key), std::nullopt);
@@ -74,20 +72,16 @@ TEST(Dates, BadTextGivesNothing)
     EXPECT_THROW(date_key(Date{2018, 2, 30}), std::out_of_range);
 }
 
-TEST(Dates, KeysSortAsText)
-{
+TEST(Dates, KeysSortAsText) {
     std::vector<Date> dates = {{2010, 12, 31}, {2011, 1, 1}, {2019, 12, 31}, {2020, 1, 1}, {2005, 12, 27}};
     std::vector<std::string> keys;
-    for (const auto& d : dates)
-        keys.push_back(date_key(d));
+    for (const auto& d : dates) keys.push_back(date_key(d));
     std::sort(dates.begin(), dates.end());
     std::sort(keys.begin(), keys.end());
-    for (std::size_t i = 0; i < dates.size(); ++i)
-        EXPECT_EQ(keys[i], date_key(dates[i]));
+    for (std::size_t i = 0; i < dates.size(); ++i) EXPECT_EQ(keys[i], date_key(dates[i]));
 }
 
-TEST(Dates, SerialWeekdayAndSteps)
-{
+TEST(Dates, SerialWeekdayAndSteps) {
     EXPECT_EQ(day_serial(Date{1899, 12, 30}), 0);
     EXPECT_EQ(day_serial(Date{1900, 1, 1}), 2);
     EXPECT_EQ(day_serial(Date{2018, 6, 25}), 43276);
@@ -106,9 +100,8 @@ TEST(Dates, SerialWeekdayAndSteps)
         int week;
     };
     const Case cases[] = {
-        {{2005, 12, 25}, 1, 53}, {{2018, 6, 25}, 2, 26}, {{2024, 2, 29}, 5, 9},
-        {{1899, 12, 30}, 7, 52}, {{2005, 1, 1}, 7, 1},   {{2005, 1, 2}, 1, 2},
-        {{2000, 12, 31}, 1, 54}, {{1800, 1, 1}, 4, 1},
+        {{2005, 12, 25}, 1, 53}, {{2018, 6, 25}, 2, 26}, {{2024, 2, 29}, 5, 9},   {{1899, 12, 30}, 7, 52},
+        {{2005, 1, 1}, 7, 1},    {{2005, 1, 2}, 1, 2},   {{2000, 12, 31}, 1, 54}, {{1800, 1, 1}, 4, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(date_number(c.date));
@@ -117,8 +110,7 @@ TEST(Dates, SerialWeekdayAndSteps)
     }
 }
 
-TEST(Dates, TimesAndFiveMinuteSlots)
-{
+TEST(Dates, TimesAndFiveMinuteSlots) {
     EXPECT_EQ(minutes_from_hhmm("0905"), 545);
     EXPECT_EQ(minutes_from_hhmm("2359"), 1439);
     for (const char* bad : {"", "905", "2400", "0960", "09:5", "09050"})

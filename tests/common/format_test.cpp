@@ -4,8 +4,7 @@
 
 using namespace common;
 
-TEST(Format, PatternTable)
-{
+TEST(Format, PatternTable) {
     struct Case {
         double value;
         const char* pattern;
@@ -72,8 +71,7 @@ TEST(Format, PatternTable)
     }
 }
 
-TEST(Format, GeneralText)
-{
+TEST(Format, GeneralText) {
     struct Case {
         double value;
         const char* text;

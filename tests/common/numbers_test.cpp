@@ -7,20 +7,17 @@
 
 using namespace common;
 
-TEST(Numbers, ValReadsTheLeadingNumber)
-{
+TEST(Numbers, ValReadsTheLeadingNumber) {
     struct Case {
         const char* text;
         double value;
     };
     const Case cases[] = {
-        {"", 0},           {"abc", 0},         {"12a", 12},       {"  -3.5xyz", -3.5},
-        {"+7", 7},         {".5", 0.5},        {"-.25", -0.25},   {"1.2.3", 1.2},
-        {"1e3", 1000},     {"2.5E-2", 0.025},  {"1D2", 100},      {"1e", 1},
-        {"3e+", 3},        {"1 2 3", 123},     {"- 5", -5},       {"\t4\n2", 42},
-        {"--5", 0},        {"-", 0},           {".", 0},          {"1,000", 1},
-        {"&HFF", 255},     {"&hffff", -1},     {"&H10000", 65536}, {"&O17", 15},
-        {"0905", 905},     {"1800\r\n", 1800},
+        {"", 0},         {"abc", 0},         {"12a", 12},   {"  -3.5xyz", -3.5}, {"+7", 7},          {".5", 0.5},
+        {"-.25", -0.25}, {"1.2.3", 1.2},     {"1e3", 1000}, {"2.5E-2", 0.025},   {"1D2", 100},       {"1e", 1},
+        {"3e+", 3},      {"1 2 3", 123},     {"- 5", -5},   {"\t4\n2", 42},      {"--5", 0},         {"-", 0},
+        {".", 0},        {"1,000", 1},       {"&HFF", 255}, {"&hffff", -1},      {"&H10000", 65536}, {"&O17", 15},
+        {"0905", 905},   {"1800\r\n", 1800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -29,17 +26,16 @@ TEST(Numbers, ValReadsTheLeadingNumber)
     EXPECT_TRUE(std::isinf(val("1e400")));
 }
 
-TEST(Numbers, IsNumericIsTheNumberBoxTest)
-{
+TEST(Numbers, IsNumericIsTheNumberBoxTest) {
     struct Case {
         const char* text;
         bool numeric;
     };
     const Case cases[] = {
-        {"", false},    {" ", false},   {" 12 ", true},  {"1e3", true},   {"-", false},
-        {"12a", false}, {".", false},   {".5", true},    {"-5", true},    {"+5.", true},
-        {"1e", false},  {"1e+", false}, {"1.5E-3", true}, {"1.2.3", false}, {"1 2", false},
-        {"1,000", false}, {"&HFF", false}, {"- 5", false}, {"0905", true},
+        {"", false},      {" ", false},    {" 12 ", true},   {"1e3", true},    {"-", false},
+        {"12a", false},   {".", false},    {".5", true},     {"-5", true},     {"+5.", true},
+        {"1e", false},    {"1e+", false},  {"1.5E-3", true}, {"1.2.3", false}, {"1 2", false},
+        {"1,000", false}, {"&HFF", false}, {"- 5", false},   {"0905", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -47,15 +43,14 @@ TEST(Numbers, IsNumericIsTheNumberBoxTest)
     }
 }
 
-TEST(Numbers, RoundingTruncationAndFloorStayApart)
-{
+TEST(Numbers, RoundingTruncationAndFloorStayApart) {
     struct Case {
         double x, even, fixed, floored;
     };
     const Case cases[] = {
-        {2.5, 2, 2, 2},      {3.5, 4, 3, 3},      {-2.5, -2, -2, -3},   {-3.5, -4, -3, -4},
-        {2.4999, 2, 2, 2},   {2.5001, 3, 2, 2},   {-2.7, -3, -2, -3},   {0.5, 0, 0, 0},
-        {-0.5, -0, -0, -1},  {1.5, 2, 1, 1},      {7, 7, 7, 7},
+        {2.5, 2, 2, 2},     {3.5, 4, 3, 3},    {-2.5, -2, -2, -3}, {-3.5, -4, -3, -4},
+        {2.4999, 2, 2, 2},  {2.5001, 3, 2, 2}, {-2.7, -3, -2, -3}, {0.5, 0, 0, 0},
+        {-0.5, -0, -0, -1}, {1.5, 2, 1, 1},    {7, 7, 7, 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
@@ -65,8 +60,7 @@ TEST(Numbers, RoundingTruncationAndFloorStayApart)
     }
 }
 
-TEST(Numbers, IntegerStoresDetectOverflow)
-{
+TEST(Numbers, IntegerStoresDetectOverflow) {
     EXPECT_EQ(to_int16(32767.4), 32767);
     EXPECT_EQ(to_int16(32766.5), 32766);
     EXPECT_EQ(to_int16(-32768.5), -32768);  // halves to even stay in range
@@ -85,11 +79,10 @@ TEST(Numbers, IntegerStoresDetectOverflow)
     EXPECT_THROW(clng(3e9), OverflowError);
 }
 
-TEST(Numbers, SingleRoundsThroughFloat)
-{
+TEST(Numbers, SingleRoundsThroughFloat) {
     EXPECT_EQ(single(0.1), static_cast<double>(0.1f));
     EXPECT_NE(single(0.1), 0.1);
-    EXPECT_EQ(single(1070625), 1070625.0);   // date numbers are exact
+    EXPECT_EQ(single(1070625), 1070625.0);  // date numbers are exact
     EXPECT_EQ(single(16777217), 16777216.0);
     EXPECT_TRUE(std::isinf(single(1e39)));
     EXPECT_TRUE(std::isinf(single(-1e39)));

@@ -12,19 +12,16 @@ using namespace common;
 
 namespace {
 
-std::vector<std::string> all_fields(const std::string& text)
-{
+std::vector<std::string> all_fields(const std::string& text) {
     RecordReader r(text);
     std::vector<std::string> fields;
-    while (!r.at_end())
-        fields.push_back(r.read_text());
+    while (!r.at_end()) fields.push_back(r.read_text());
     return fields;
 }
 
 }  // namespace
 
-TEST(RecordWriter, WritesQuotedTextBareNumbersCommasAndCrLf)
-{
+TEST(RecordWriter, WritesQuotedTextBareNumbersCommasAndCrLf) {
     RecordWriter w;
     w.text_line("2").text_line("C:\\pics\\b1.bmp").number_line(255).number_line(16777215);
     w.text("a").number(-2.5).number(0.5).text("").end_line();
@@ -37,8 +34,7 @@ TEST(RecordWriter, WritesQuotedTextBareNumbersCommasAndCrLf)
               "\"say 'hi'\"\r\n");
 }
 
-TEST(RecordReader, ReadsFieldByField)
-{
+TEST(RecordReader, ReadsFieldByField) {
     struct Case {
         const char* text;
         std::vector<std::string> fields;
@@ -46,20 +42,20 @@ TEST(RecordReader, ReadsFieldByField)
     const Case cases[] = {
         {"", {}},
         {"\r\n\r\n", {}},
-        {"\"a,b\"\r\n", {"a,b"}},                       // commas inside quotes stay
+        {"\"a,b\"\r\n", {"a,b"}},  // commas inside quotes stay
         {"1800, 2\r\n-3 ,x y \n", {"1800", "2", "-3", "x y"}},
-        {"  \"  padded \"  \r\n", {"  padded "}},        // blanks inside quotes stay
-        {"\"a\"junk,\"b\"\r\n", {"a", "b"}},             // after the closing quote up to the comma is dropped
-        {"\"\"\r\n\"b\"", {"", "b"}},                    // empty quoted field, no final line end
+        {"  \"  padded \"  \r\n", {"  padded "}},  // blanks inside quotes stay
+        {"\"a\"junk,\"b\"\r\n", {"a", "b"}},       // after the closing quote up to the comma is dropped
+        {"\"\"\r\n\"b\"", {"", "b"}},              // empty quoted field, no final line end
         {"a,,b\r\n", {"a", "", "b"}},
-        {"\"a\",", {"a", ""}},                           // a final comma ends with an empty field
+        {"\"a\",", {"a", ""}},  // a final comma ends with an empty field
         {"\"a\",\r\n", {"a", ""}},
         {"\"a\",\r\n\"b\"\r\n", {"a", "", "b"}},
-        {"a\r\n\r\nb\r\n", {"a", "", "b"}},              // an empty line is an empty field
-        {"\"a\"\r\n\r\n\r\n", {"a"}},                    // blank lines at the end are not fields
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},  // an empty line is an empty field
+        {"\"a\"\r\n\r\n\r\n", {"a"}},        // blank lines at the end are not fields
         {"a\rb\nc", {"a", "b", "c"}},
         {"\"two\r\nlines\",x", {"two\r\nlines", "x"}},
-        {"\"open", {"open"}},                            // no closing quote: runs to the end
+        {"\"open", {"open"}},  // no closing quote: runs to the end
         {"\t\"台積電\"\r\n", {"台積電"}},
     };
     for (const auto& c : cases) {
@@ -71,11 +67,9 @@ TEST(RecordReader, ReadsFieldByField)
 // Blank lines read one by one in linear time: a 400 KB list of blank lines
 // before its last code (a reader that looked for the end by scanning the rest
 // of the text at every field would take minutes here).
-TEST(RecordReader, ManyBlankLinesReadInOnePass)
-{
+TEST(RecordReader, ManyBlankLinesReadInOnePass) {
     std::string text;
-    for (int i = 0; i < 200'000; ++i)
-        text += "\r\n";
+    for (int i = 0; i < 200'000; ++i) text += "\r\n";
     text += "\"2330\"\r\n\r\n";
     RecordReader r(text);
     int fields = 0;
@@ -88,13 +82,12 @@ TEST(RecordReader, ManyBlankLinesReadInOnePass)
     EXPECT_EQ(last, "2330");
 }
 
-TEST(RecordReader, NumbersAndErrors)
-{
+TEST(RecordReader, NumbersAndErrors) {
     RecordReader r("\"1\"\r\n\"30\"\r\n 2.5 \r\n\r\n-1E3\r\nabc\r\n40000\r\n", "autodl.inf");
     EXPECT_EQ(r.read_text(), "1");
-    EXPECT_EQ(r.read_int16(), 30);        // a quoted number reads as a number
+    EXPECT_EQ(r.read_int16(), 30);  // a quoted number reads as a number
     EXPECT_EQ(r.read_number(), 2.5);
-    EXPECT_EQ(r.read_number(), 0.0);       // empty field
+    EXPECT_EQ(r.read_number(), 0.0);  // empty field
     EXPECT_EQ(r.read_int32(), -1000);
     try {
         r.read_number();
@@ -116,8 +109,7 @@ TEST(RecordReader, NumbersAndErrors)
     }
 }
 
-TEST(RecordFile, RoundTripsThroughCodePage950)
-{
+TEST(RecordFile, RoundTripsThroughCodePage950) {
     common_test::TempDir dir;
     std::string path = dir.file("repdesk.inf");
     RecordWriter w;
@@ -140,8 +132,7 @@ TEST(RecordFile, RoundTripsThroughCodePage950)
     EXPECT_TRUE(r.at_end());
 }
 
-TEST(StockListFile, RoundTripsByteForByte)
-{
+TEST(StockListFile, RoundTripsByteForByte) {
     common_test::TempDir dir;
     const std::vector<std::string> list = {"2330  台積電", "1101 台泥,水泥", "000  加權指數", "9999 x"};
     std::string a = dir.file("a.sel"), b = dir.file("b.stk");
@@ -158,8 +149,7 @@ TEST(StockListFile, RoundTripsByteForByte)
     EXPECT_THROW(read_stock_list(dir.file("none.sel")), FileError);
 }
 
-TEST(StockListFile, ReadsHandWrittenAndBrokenFiles)
-{
+TEST(StockListFile, ReadsHandWrittenAndBrokenFiles) {
     common_test::TempDir dir;
     std::string path = dir.file("hand.sel");
     std::ofstream(path, std::ios::binary) << "\"2330 \xa5\x78\xbf\x6e\xb9\x71\"\n2317 x\n\n";

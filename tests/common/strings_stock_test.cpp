@@ -8,8 +8,7 @@
 
 using namespace common;
 
-TEST(Strings, TrimAndCase)
-{
+TEST(Strings, TrimAndCase) {
     EXPECT_EQ(trim("  a b  "), "a b");
     EXPECT_EQ(trim("   "), "");
     EXPECT_EQ(trim("\ta "), "\ta");  // blanks only, as the original's Trim
@@ -19,8 +18,7 @@ TEST(Strings, TrimAndCase)
     EXPECT_EQ(to_lower_ascii("AB台zZ1"), "ab台zz1");
 }
 
-TEST(Strings, CharacterCounts)
-{
+TEST(Strings, CharacterCounts) {
     struct Case {
         const char* s;
         std::size_t count;
@@ -34,7 +32,12 @@ TEST(Strings, CharacterCounts)
         {"台積電", 3, "台積", "積電", "積電"},
         {"2330  台積電", 9, "23", "積電", "330"},
         {"a😀bc", 4, "a😀", "bc", "😀bc"},
-        {"\xff" "ab", 3, "\xff" "a", "ab", "ab"},  // a stray byte counts as one character
+        {"\xff"
+         "ab",
+         3,
+         "\xff"
+         "a",
+         "ab", "ab"},  // a stray byte counts as one character
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.s);
@@ -49,8 +52,7 @@ TEST(Strings, CharacterCounts)
     EXPECT_THROW(mid_chars("abc", 0), std::out_of_range);
 }
 
-TEST(Stock, TextCodeAndName)
-{
+TEST(Stock, TextCodeAndName) {
     EXPECT_EQ(stock_text("2330", "台積電"), "2330  台積電");
     struct Case {
         const char* text;
@@ -73,8 +75,7 @@ TEST(Stock, TextCodeAndName)
     }
 }
 
-TEST(Bounds, SeriesRowsIncludeRowZero)
-{
+TEST(Bounds, SeriesRowsIncludeRowZero) {
     static_assert(kDaySeriesRows == 10001 && kWeekSeriesRows == 3001 && kMonthSeriesRows == 501);
     static_assert(kStockListSlots == 2001 && kMaxStockListEntries == 2000 && kMaxReportRows == 1500);
     SUCCEED();

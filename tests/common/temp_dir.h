@@ -10,17 +10,14 @@ namespace common_test {
 
 class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "common_test_XXXXXX").string();
         char* p = ::mkdtemp(tmpl.data());
         path_ = p ? tmpl : std::string();
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -31,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         common::write_stock_list(path, entries);
         FUZZ_CHECK(common::read_stock_list(path) == expected);
     } catch (const common::FileError&) {
-    } catch (const common::EncodingError&) {
-    }
+    } catch (const common::EncodingError&) {}
     std::remove(path.c_str());
     return 0;
 }

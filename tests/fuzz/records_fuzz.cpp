@@ -24,14 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             if (fields % 2) r.read_text();
             else r.read_int16();
-        } catch (const common::RecordError&) {
-        }
+        } catch (const common::RecordError&) {}
     }
     try {
         r.read_text();
         FUZZ_CHECK(false);  // nothing is left to read
-    } catch (const common::RecordError&) {
-    }
+    } catch (const common::RecordError&) {}
     // What the writer writes reads back the same.
     common::RecordWriter w;
     w.text(text.substr(0, 64)).number(static_cast<double>(size) / 7);

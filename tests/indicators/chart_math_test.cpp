@@ -20,8 +20,7 @@ struct Series {
 
     explicit Series(int rows = 40) : o(rows), h(rows), l(rows), c(rows), v(rows) {}
 
-    Series& bar(int r, float open, float high, float low, float close, float vol = 0)
-    {
+    Series& bar(int r, float open, float high, float low, float close, float vol = 0) {
         o[r] = open;
         h[r] = high;
         l[r] = low;
@@ -40,8 +39,7 @@ struct Series {
 // low 99, close 103 (high at the top of a range of 15% or more, low well
 // above its bottom); bars 11 and 12 close at c11 and c12; bars 13 and 14
 // close at 100.
-Series top_fixture(float c11, float c12, float high10 = 104)
-{
+Series top_fixture(float c11, float c12, float high10 = 104) {
     Series s;
     for (int r = 1; r <= 9; ++r) s.bar(r, 95, 96, 90, 95);
     s.bar(10, 100, high10, 99, 103);
@@ -51,8 +49,7 @@ Series top_fixture(float c11, float c12, float high10 = 104)
 
 // Bars 1..9 open/close 100.5, high 101, low 100; bar 10 open 106, high
 // `high10`, low 105.5, close 107, then a close 2% lower.
-Series range_fixture(float high10)
-{
+Series range_fixture(float high10) {
     Series s;
     for (int r = 1; r <= 9; ++r) s.bar(r, 100.5f, 101, 100, 100.5f);
     s.bar(10, 106, high10, 105.5f, 107);
@@ -66,8 +63,7 @@ struct NumericCase {
     double expected;
 };
 
-TEST(ChartMath, NumericEdgeCases)
-{
+TEST(ChartMath, NumericEdgeCases) {
     const std::vector<NumericCase> cases = {
         {"avg_qty(5, 3) sums rows 0..3 and divides by 5",
          [] {
@@ -146,8 +142,8 @@ TEST(ChartMath, NumericEdgeCases)
          [] { return calc_lower_shadow(Series().flat(1, 10).bar(2, 11, 13, 9, 10).view(), 2); }, 10},
         {"ten-bar range 7.9%: 0 whatever else holds",
          [] { return test_top_zone(range_fixture(107.9f).view(), 10, 13); }, 0},
-        {"ten-bar range 8%: tested further (a top)",
-         [] { return test_top_zone(range_fixture(108).view(), 10, 13); }, -1},
+        {"ten-bar range 8%: tested further (a top)", [] { return test_top_zone(range_fixture(108).view(), 10, 13); },
+         -1},
         {"next close 2% lower: top whatever follows",
          [] { return test_top_zone(top_fixture(100.94f, 110).view(), 10, 14); }, -1},
         {"next close 0.5% lower, close two on 1.46% lower: neither",
@@ -182,9 +178,21 @@ TEST(ChartMath, NumericEdgeCases)
         {"osc_dir 1, turned up", [] { return test_osc_dir(3, 2, 2.5f, 1); }, -1},
         {"osc_dir -1, rising", [] { return test_osc_dir(1, 2, 3, -1); }, 0},
         {"osc_dir -1, turned down", [] { return test_osc_dir(1, 2, 1.5f, -1); }, -1},
-        {"price equal to today's high", [] { return test_price_today(DayRange{9.5f, 10.15f}, 10.15f); }, -1},
-        {"price equal to today's low", [] { return test_price_today(DayRange{9.5f, 10.15f}, 9.5f); }, -1},
-        {"price above today's high", [] { return test_price_today(DayRange{9.5f, 10.15f}, 10.2f); }, 0},
+        {"price equal to today's high",
+         [] {
+             return test_price_today(DayRange{9.5f, 10.15f}, 10.15f);
+         },
+         -1},
+        {"price equal to today's low",
+         [] {
+             return test_price_today(DayRange{9.5f, 10.15f}, 9.5f);
+         },
+         -1},
+        {"price above today's high",
+         [] {
+             return test_price_today(DayRange{9.5f, 10.15f}, 10.2f);
+         },
+         0},
         {"no row for today", [] { return test_price_today(std::nullopt, 10); }, 0},
     };
     for (const NumericCase& t : cases) {
@@ -194,8 +202,7 @@ TEST(ChartMath, NumericEdgeCases)
     }
 }
 
-TEST(ChartMath, TopZoneTreatsRowsAfterTheLastBarAsAbsent)
-{
+TEST(ChartMath, TopZoneTreatsRowsAfterTheLastBarAsAbsent) {
     // The rows after bar 10 hold a 2% fall left by an earlier series.
     Series stale = top_fixture(100.94f, 100.94f);
     stale.last = 10;
@@ -215,8 +222,7 @@ TEST(ChartMath, TopZoneTreatsRowsAfterTheLastBarAsAbsent)
     EXPECT_EQ(test_top_zone(half.view(), 0, 14), 0);
 }
 
-TEST(ChartMath, NoDivisionByZeroAtFlatRangesAndTheFirstBars)
-{
+TEST(ChartMath, NoDivisionByZeroAtFlatRangesAndTheFirstBars) {
     Series flat;
     for (int r = 1; r <= 14; ++r) flat.flat(r, 50);
     EXPECT_EQ(test_top_zone(flat.view(), 10, 14), 0);
@@ -239,8 +245,7 @@ TEST(ChartMath, NoDivisionByZeroAtFlatRangesAndTheFirstBars)
     EXPECT_EQ(calc_lower_shadow(early.view(), 1), 0.0f);
 }
 
-TEST(ChartMath, FailuresReachTheCaller)
-{
+TEST(ChartMath, FailuresReachTheCaller) {
     Series s(12);
     for (int r = 1; r <= 11; ++r) s.bar(r, 10, 11, 9, 10, 100);
     const ChartBarsView v = s.view();
@@ -248,16 +253,15 @@ TEST(ChartMath, FailuresReachTheCaller)
     EXPECT_THROW(calc_avg_qty(v, 0, 5), std::domain_error);
     EXPECT_THROW(calc_ema_close(v, 5, 0), std::domain_error);
     EXPECT_THROW(calc_avg_close(v, 5, 12), std::out_of_range);  // row 12 is past the table
-    EXPECT_THROW(calc_upper_shadow(v, 0), std::out_of_range);    // reads row -1
-    EXPECT_FLOAT_EQ(calc_avg_close(v, 5, -1), 0.0f);             // nothing to sum
+    EXPECT_THROW(calc_upper_shadow(v, 0), std::out_of_range);   // reads row -1
+    EXPECT_FLOAT_EQ(calc_avg_close(v, 5, -1), 0.0f);            // nothing to sum
 
     // The swing finders answer 0 instead: past the table as before row 0.
     EXPECT_EQ(find_swing_high(v, 20), 0);
     EXPECT_EQ(find_swing_low(v, 6), 0);
 }
 
-TEST(ChartMath, ReadsATableStoredRowByRow)
-{
+TEST(ChartMath, ReadsATableStoredRowByRow) {
     // Ten columns per row, as the display series: close in 4, volume in 7.
     constexpr int rows = 30, cols = 10;
     std::vector<float> table(rows * cols, 0.0f);
@@ -280,5 +284,5 @@ TEST(ChartMath, ReadsATableStoredRowByRow)
     EXPECT_THROW(column(4).at(rows), std::out_of_range);
 }
 
-} // namespace
-} // namespace ind
+}  // namespace
+}  // namespace ind

@@ -219,8 +219,10 @@ RefDmi ref_dmi(const Bars& b, int s, int e, int n) {
         const float pdm = up < down ? 0 : up;
         const float mdm = down < pdm ? 0 : down;
         float tr = f32(double(b.high[x]) - b.low[x]);
-        if (f32(std::fabs(double(b.high[x]) - b.close[x - 1])) > tr) tr = f32(std::fabs(double(b.high[x]) - b.close[x - 1]));
-        if (f32(std::fabs(double(b.low[x]) - b.close[x - 1])) > tr) tr = f32(std::fabs(double(b.low[x]) - b.close[x - 1]));
+        if (f32(std::fabs(double(b.high[x]) - b.close[x - 1])) > tr)
+            tr = f32(std::fabs(double(b.high[x]) - b.close[x - 1]));
+        if (f32(std::fabs(double(b.low[x]) - b.close[x - 1])) > tr)
+            tr = f32(std::fabs(double(b.low[x]) - b.close[x - 1]));
         rec.push_back({pdm, mdm, tr});
     }
     std::vector<std::array<float, 3>> row(1, {0, 0, 0});
@@ -292,8 +294,7 @@ TEST(Oscillators, EachSeriesMatchesItsDefinitionOverRandomBars) {
             want_mtm.push_back(f32(double(b.close[a]) - b.close[a - n]));
             if (k == m)
                 for (int j = 0; j < m; ++j) sum = f32(double(sum) + want_mtm[j]);
-            else if (k > m)
-                sum = f32(double(sum) + want_mtm[k - 1] - want_mtm[k - 1 - m]);
+            else if (k > m) sum = f32(double(sum) + want_mtm[k - 1] - want_mtm[k - 1 - m]);
             want_ma.push_back(k < m ? 0.0f : f32(double(sum) / m));
         }
         EXPECT_EQ(t.mtm, want_mtm) << n << " " << m;
@@ -382,13 +383,13 @@ TEST(Oscillators, WeightedRsiPsyBiasAndObvAtTheirEdges) {
     // the middle adds nothing; the total rounds halves to even (0 + 0.5
     // stays 0, 1 + 0.5 becomes 2); a bar with high = low leaves it.
     Bars o;
-    o.append(Bar{.high = 10, .low = 8, .close = 10, .volume = 7});    // +7
-    o.append(Bar{.high = 10, .low = 8, .close = 8, .volume = 7});     // -7 -> 0
-    o.append(Bar{.high = 10, .low = 8, .close = 9, .volume = 50});    // 0
-    o.append(Bar{.high = 12, .low = 8, .close = 11, .volume = 1});    // +0.5 -> 0
-    o.append(Bar{.high = 10, .low = 8, .close = 10, .volume = 1});    // 1
-    o.append(Bar{.high = 12, .low = 8, .close = 11, .volume = 1});    // 1.5 -> 2
-    o.append(Bar{.high = 9, .low = 9, .close = 9, .volume = 1000});   // flat: 2
+    o.append(Bar{.high = 10, .low = 8, .close = 10, .volume = 7});   // +7
+    o.append(Bar{.high = 10, .low = 8, .close = 8, .volume = 7});    // -7 -> 0
+    o.append(Bar{.high = 10, .low = 8, .close = 9, .volume = 50});   // 0
+    o.append(Bar{.high = 12, .low = 8, .close = 11, .volume = 1});   // +0.5 -> 0
+    o.append(Bar{.high = 10, .low = 8, .close = 10, .volume = 1});   // 1
+    o.append(Bar{.high = 12, .low = 8, .close = 11, .volume = 1});   // 1.5 -> 2
+    o.append(Bar{.high = 9, .low = 9, .close = 9, .volume = 1000});  // flat: 2
     EXPECT_EQ(obv(columns_of(o), 0, 6, {}).obv, (std::vector<float>{7, 0, 0, 0, 1, 2, 2}));
     EXPECT_EQ(obv(columns_of(o), 4, 6, {}).obv, (std::vector<float>{1, 2, 2}));  // the history still counts
 }
@@ -400,12 +401,12 @@ TEST(Oscillators, DirectionalMovesFollowTheRuleTable) {
         DirectionalMove want;
     };
     const Case cases[] = {
-        {12, 9, {2, 0, 3}},    // up 2, down 0
-        {11, 7, {1, 1, 4}},    // up = down: both kept
+        {12, 9, {2, 0, 3}},        // up 2, down 0
+        {11, 7, {1, 1, 4}},        // up = down: both kept
         {10.5f, 6, {0, 2, 4.5f}},  // up smaller than down: +DM 0
-        {10, 8, {0, 0, 2}},    // inside: no movement
-        {13, 12, {3, 0, 4}},   // gap up: TR from the previous close
-        {6, 5, {0, 3, 4}},     // gap down
+        {10, 8, {0, 0, 2}},        // inside: no movement
+        {13, 12, {3, 0, 4}},       // gap up: TR from the previous close
+        {6, 5, {0, 3, 4}},         // gap down
     };
     for (const Case& c : cases) {
         Bars b;

@@ -11,8 +11,7 @@
 
 namespace ind::test {
 
-inline std::vector<int32_t> trading_days(int count, common::Date from = {2021, 1, 4})
-{
+inline std::vector<int32_t> trading_days(int count, common::Date from = {2021, 1, 4}) {
     std::vector<int32_t> out;
     common::Date d = from;
     while (static_cast<int>(out.size()) < count) {
@@ -28,8 +27,7 @@ struct DayFixture {
     Chips chips;
 
     // `count` flat days at `price`, volume `volume`, chips 0.
-    explicit DayFixture(int count, float price = 10.0f, float volume = 1000.0f)
-    {
+    explicit DayFixture(int count, float price = 10.0f, float volume = 1000.0f) {
         for (int32_t date : trading_days(count)) {
             Bar b;
             b.date = date;
@@ -46,8 +44,7 @@ struct DayFixture {
     RcStock stock() const { return rc_stock(day, &chips, end()); }
 
     // A bar at slot t with the given prices.
-    void set_bar(int slot, float o, float h, float l, float c)
-    {
+    void set_bar(int slot, float o, float h, float l, float c) {
         const std::size_t i = index(slot);
         day.open[i] = o;
         day.high[i] = h;
@@ -56,8 +53,7 @@ struct DayFixture {
     }
     // Closes along f(slot), bars flat at the close, change the close difference.
     template <class F>
-    void set_closes(F f)
-    {
+    void set_closes(F f) {
         for (int t = 151 - day.size(); t <= 150; ++t) {
             const float c = static_cast<float>(f(t));
             set_bar(t, c, c, c, c);
@@ -66,4 +62,4 @@ struct DayFixture {
     }
 };
 
-} // namespace ind::test
+}  // namespace ind::test

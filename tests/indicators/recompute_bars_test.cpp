@@ -7,8 +7,7 @@
 namespace ind {
 namespace {
 
-Bar day_bar(int y, int m, int d, float o, float h, float l, float c, float v = 1)
-{
+Bar day_bar(int y, int m, int d, float o, float h, float l, float c, float v = 1) {
     Bar b;
     b.date = common::date_number({y, m, d});
     b.open = o;
@@ -19,11 +18,10 @@ Bar day_bar(int y, int m, int d, float o, float h, float l, float c, float v = 1
     return b;
 }
 
-TEST(RecomputeWeekBars, WeekSpanningNewYearFormsTwoBars)
-{
+TEST(RecomputeWeekBars, WeekSpanningNewYearFormsTwoBars) {
     // Sunday 29 Dec 2019 starts the last week of 2019; 2 Jan 2020 is in week 1.
     Bars day;
-    day.append(day_bar(2019, 12, 27, 9, 9.5f, 8.5f, 9));      // Friday of the week before
+    day.append(day_bar(2019, 12, 27, 9, 9.5f, 8.5f, 9));  // Friday of the week before
     day.append(day_bar(2019, 12, 30, 10, 12, 9, 11, 5));
     day.append(day_bar(2019, 12, 31, 11, 13, 10, 12, 6));
     day.append(day_bar(2020, 1, 2, 12, 15, 11, 14, 7));
@@ -52,8 +50,7 @@ TEST(RecomputeWeekBars, WeekSpanningNewYearFormsTwoBars)
     EXPECT_EQ(upto.close[1], 12);
 }
 
-TEST(RecomputeWeekBars, SameWeekNumberOfAnotherYearIsAnotherBar)
-{
+TEST(RecomputeWeekBars, SameWeekNumberOfAnotherYearIsAnotherBar) {
     // A stock suspended for a year: both days fall in week 10 of their year.
     Bars day;
     day.append(day_bar(2019, 3, 5, 10, 10, 10, 10));
@@ -62,8 +59,7 @@ TEST(RecomputeWeekBars, SameWeekNumberOfAnotherYearIsAnotherBar)
     EXPECT_EQ(rc_build_week_bars(day, 1).size(), 2);
 }
 
-TEST(RecomputeWeekBars, KeepsTheNewest250Weeks)
-{
+TEST(RecomputeWeekBars, KeepsTheNewest250Weeks) {
     const std::vector<int32_t> days = test::trading_days(5 * 300);  // about 300 weeks
     Bars day;
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -92,8 +88,7 @@ TEST(RecomputeWeekBars, KeepsTheNewest250Weeks)
     EXPECT_EQ(w.close.front(), week_starts[week_starts.size() - 249] - 1);
 }
 
-TEST(RecomputeMinuteBars, GroupsRowsFromTheNewestAcrossDays)
-{
+TEST(RecomputeMinuteBars, GroupsRowsFromTheNewestAcrossDays) {
     // Day 1: the 54 slots 0900..1325; day 2: the first 8 slots. Prices carry
     // the row number so each bar's source rows can be read off.
     Bars five;
@@ -113,7 +108,7 @@ TEST(RecomputeMinuteBars, GroupsRowsFromTheNewestAcrossDays)
         }
     }
     const RcMinuteBars m = rc_build_minute_bars(five, five.size() - 1);  // 62 rows
-    ASSERT_EQ(m.m15.size(), 20);  // 2 rows left over
+    ASSERT_EQ(m.m15.size(), 20);                                         // 2 rows left over
     ASSERT_EQ(m.m30.size(), 10);
     ASSERT_EQ(m.m60.size(), 5);
     EXPECT_EQ(m.f60(), 96);
@@ -134,8 +129,7 @@ TEST(RecomputeMinuteBars, GroupsRowsFromTheNewestAcrossDays)
     EXPECT_EQ(m.m15.close.back(), 2061);
 }
 
-TEST(RecomputeMinuteBars, ReadsAtMost1200Rows)
-{
+TEST(RecomputeMinuteBars, ReadsAtMost1200Rows) {
     Bars five;
     for (int i = 0; i < 1500; ++i) {
         Bar b;
@@ -151,8 +145,7 @@ TEST(RecomputeMinuteBars, ReadsAtMost1200Rows)
     EXPECT_EQ(m.m15.open.front(), 1200);
 }
 
-TEST(RecomputeDays, MissingDaysFallBackToThePreviousRow)
-{
+TEST(RecomputeDays, MissingDaysFallBackToThePreviousRow) {
     // The stock has no row for its 3rd-newest and newest market days.
     const std::vector<int32_t> market = test::trading_days(160);
     test::DayFixture all(160);
@@ -175,5 +168,5 @@ TEST(RecomputeDays, MissingDaysFallBackToThePreviousRow)
     EXPECT_EQ(last_index_up_to(day, market[0] - 1), -1);
 }
 
-} // namespace
-} // namespace ind
+}  // namespace
+}  // namespace ind

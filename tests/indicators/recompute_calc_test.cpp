@@ -12,8 +12,7 @@ namespace {
 
 using test::DayFixture;
 
-TEST(RecomputeKd, FlatBarsKeepTheSeeds)
-{
+TEST(RecomputeKd, FlatBarsKeepTheSeeds) {
     // n = 9 with exactly 10 days: only slot 150 is computed; flat windows keep 50.
     DayFixture ten(10);
     const auto kd = rc_kd(ten.stock(), 9);
@@ -31,8 +30,7 @@ TEST(RecomputeKd, FlatBarsKeepTheSeeds)
     EXPECT_EQ(rc_wr(long_flat.stock(), 20), 0.0f);
 }
 
-TEST(RecomputeKd, TenDaysComputeOnlyToday)
-{
+TEST(RecomputeKd, TenDaysComputeOnlyToday) {
     // Days 1..10 in slots 141..150: high 10+i, low 5+i, close 8+i. The window
     // of slot 150 is slots 142..150: high 20, low 7, close 18.
     DayFixture f(10);
@@ -48,8 +46,7 @@ TEST(RecomputeKd, TenDaysComputeOnlyToday)
     EXPECT_EQ(kd->k[2], 50.0f);
 }
 
-TEST(RecomputeKd, StartsAt145Minus4n)
-{
+TEST(RecomputeKd, StartsAt145Minus4n) {
     // With n = 9 the first computed slot is 109, whose window starts at 101.
     // On flat bars a high of 500 in that window gives an RSV of 0 once; the
     // flat windows after it keep K.
@@ -64,8 +61,7 @@ TEST(RecomputeKd, StartsAt145Minus4n)
     EXPECT_NEAR(kd.d[0], (2 * 50 + 100.0 / 3) / 3, 1e-4);
 }
 
-TEST(RecomputeMacd, RampGivesHalfThePeriodGap)
-{
+TEST(RecomputeMacd, RampGivesHalfThePeriodGap) {
     // On closes rising by 1 a day every average lags by (n - 1) / 2, so DIF
     // is (26 - 13) / 2 and the signal line equals it; all exact in float.
     DayFixture f(200);
@@ -83,8 +79,7 @@ TEST(RecomputeMacd, RampGivesHalfThePeriodGap)
 struct MacdRef {
     double dif[151] = {}, macd[151] = {};
 };
-MacdRef macd_reference(const DayFixture& f, int p, int fa, int sl)
-{
+MacdRef macd_reference(const DayFixture& f, int p, int fa, int sl) {
     MacdRef r;
     auto c = [&](int t) { return double(f.day.close[f.index(t)]); };
     const int s0 = 138 - p;
@@ -106,8 +101,7 @@ MacdRef macd_reference(const DayFixture& f, int p, int fa, int sl)
     return r;
 }
 
-TEST(RecomputeMacd, MatchesADoublePrecisionReference)
-{
+TEST(RecomputeMacd, MatchesADoublePrecisionReference) {
     std::mt19937 rng(11);
     std::normal_distribution<double> step(0, 1.5);
     DayFixture f(300);
@@ -127,15 +121,13 @@ TEST(RecomputeMacd, MatchesADoublePrecisionReference)
     }
 }
 
-TEST(RecomputeMacd, NoResultWhenTheSeedsReachBeforeTheFirstDay)
-{
+TEST(RecomputeMacd, NoResultWhenTheSeedsReachBeforeTheFirstDay) {
     // Defaults seed from slot 104: a stock with 47 days starts at slot 104.
     EXPECT_TRUE(rc_macd(DayFixture(47).stock(), 9, 13, 26));
     EXPECT_FALSE(rc_macd(DayFixture(46).stock(), 9, 13, 26));
 }
 
-TEST(RecomputeOscillators, HandComputedValues)
-{
+TEST(RecomputeOscillators, HandComputedValues) {
     DayFixture f(60);
     // RSI(6): changes of slots 145..150 are +2 +2 -1 +2 -1 +2: up 8/6, down 2/6.
     const float changes[6] = {2, 2, -1, 2, -1, 2};
@@ -159,8 +151,7 @@ TEST(RecomputeOscillators, HandComputedValues)
     EXPECT_FALSE(rc_rsi(DayFixture(5).stock(), 6));
 }
 
-TEST(RecomputeBias, PositionTopStaysAtZeroWhenEveryBiasIsNegative)
-{
+TEST(RecomputeBias, PositionTopStaysAtZeroWhenEveryBiasIsNegative) {
     // Falling closes: every 10-day bias is negative, the lowest at slot 149.
     DayFixture f(200);
     f.set_closes([](int t) { return t < 150 ? 1000.0 - t : 850.5; });
@@ -183,20 +174,19 @@ TEST(RecomputeBias, PositionTopStaysAtZeroWhenEveryBiasIsNegative)
     EXPECT_EQ(rc_bias_pos(DayFixture(109).stock(), 85, 15), 0);
 }
 
-TEST(RecomputeHus, RoundsEachAdditionAndCountsDaysAboveTodaysClose)
-{
+TEST(RecomputeHus, RoundsEachAdditionAndCountsDaysAboveTodaysClose) {
     DayFixture f(160);
-    f.set_bar(150, 10, 10, 9, 10);   // today: low below its own close
+    f.set_bar(150, 10, 10, 9, 10);  // today: low below its own close
     f.set_bar(149, 12, 12, 11, 12);
     f.set_bar(148, 10, 10, 10, 10);
-    f.set_bar(147, 9, 9, 9, 9);      // below today's close
+    f.set_bar(147, 9, 9, 9, 9);  // below today's close
     auto chips = [&](int slot, float fd, float td, float sd) {
         f.chips.f_diff[f.index(slot)] = fd;
         f.chips.t_diff[f.index(slot)] = td;
         f.chips.s_diff[f.index(slot)] = sd;
     };
     chips(150, 500, 500, 500);
-    chips(149, 0.5f, 1.5f, 0);    // 0.5 -> 0, then 1.5 -> 2
+    chips(149, 0.5f, 1.5f, 0);        // 0.5 -> 0, then 1.5 -> 2
     chips(148, 100.4f, 200.1f, -50);  // 100, then 300.1 -> 300; the sale is left out
     chips(147, 1000, 0, 0);
     EXPECT_EQ(rc_hus(f.stock(), 3), 302);
@@ -205,8 +195,7 @@ TEST(RecomputeHus, RoundsEachAdditionAndCountsDaysAboveTodaysClose)
     EXPECT_EQ(rc_hus(f.stock(), 3), 304);
 }
 
-TEST(RecomputeMaCross, GoldenDeathAndEqual)
-{
+TEST(RecomputeMaCross, GoldenDeathAndEqual) {
     // Closes 10; averages of 2 and 4 days.
     DayFixture f(40);
     EXPECT_EQ(rc_ma_cross(f.stock(), 2, 4), "");  // equal on both days: product 0
@@ -219,8 +208,7 @@ TEST(RecomputeMaCross, GoldenDeathAndEqual)
     EXPECT_FALSE(rc_ma_cross(DayFixture(4).stock(), 2, 4));  // ma0 of 4 needs 5 days
 }
 
-TEST(RecomputeKd, WeeklyAndMinuteStarts)
-{
+TEST(RecomputeKd, WeeklyAndMinuteStarts) {
     Bars week;
     for (int i = 0; i < 8; ++i) {
         Bar b;
@@ -243,5 +231,5 @@ TEST(RecomputeKd, WeeklyAndMinuteStarts)
     EXPECT_TRUE(rc_kd_min(m15, 81, 9));  // first slot 90, window from 82
 }
 
-} // namespace
-} // namespace ind
+}  // namespace
+}  // namespace ind

@@ -14,8 +14,7 @@ namespace {
 using test::DayFixture;
 using I = RcItemId;
 
-std::string text_of(const RcValue& v)
-{
+std::string text_of(const RcValue& v) {
     if (const auto* s = std::get_if<std::string>(&v)) return *s;
     std::ostringstream o;
     if (const auto* f = std::get_if<float>(&v)) o << *f;
@@ -23,29 +22,25 @@ std::string text_of(const RcValue& v)
     return o.str();
 }
 
-std::optional<std::string> column(const RcRow& row, std::string_view name)
-{
+std::optional<std::string> column(const RcRow& row, std::string_view name) {
     for (const RcCell& c : row.cells()) {
         if (c.column == name) return text_of(c.value);
     }
     return std::nullopt;
 }
 
-void check(RcOptions& o, I id, std::vector<std::string> boxes = {})
-{
+void check(RcOptions& o, I id, std::vector<std::string> boxes = {}) {
     o[id].checked = true;
     for (std::size_t i = 0; i < boxes.size(); ++i) o[id].boxes[i] = boxes[i];
 }
 
-void fill(std::vector<float>& col, float v)
-{
+void fill(std::vector<float>& col, float v) {
     for (float& x : col) x = v;
 }
 
 // A 101-day range from `lo` (slot 60) to `hi` (slot 70) around `mid`, with
 // yesterday's and today's values.
-void range(DayFixture& f, std::vector<float>& col, float lo, float mid, float hi, float y, float t)
-{
+void range(DayFixture& f, std::vector<float>& col, float lo, float mid, float hi, float y, float t) {
     fill(col, mid);
     col[f.index(60)] = lo;
     col[f.index(70)] = hi;
@@ -53,18 +48,13 @@ void range(DayFixture& f, std::vector<float>& col, float lo, float mid, float hi
     col[f.index(150)] = t;
 }
 
-RcKd kd(float k, float d, float k1, float d1, float k2)
-{
-    return RcKd{{k, k1, k2}, {d, d1, 50}};
-}
+RcKd kd(float k, float d, float k1, float d1, float k2) { return RcKd{{k, k1, k2}, {d, d1, 50}}; }
 
-RcMacd macd(float osc, float osc1, float dif, float dif1, float dif2)
-{
+RcMacd macd(float osc, float osc1, float dif, float dif1, float dif2) {
     return RcMacd{{dif, dif1, dif2}, {0, 0, 0}, {osc, osc1, 0}};
 }
 
-void volume(DayFixture& f, RcCalc& c, float v, float a10)
-{
+void volume(DayFixture& f, RcCalc& c, float v, float a10) {
     f.day.volume[f.index(150)] = v;
     c.a10 = a10;
 }
@@ -76,96 +66,366 @@ struct RuleCase {
     std::optional<std::string> expected;  // nullopt: the column is not written
 };
 
-const std::vector<RuleCase>& rule_cases()
-{
+const std::vector<RuleCase>& rule_cases() {
     using O = RcOptions;
     using F = DayFixture;
     using C = RcCalc;
     static const std::vector<RuleCase> cases = {
         // Daily KD: the later test that holds decides; k, d, k0, d0 always.
-        {"kd cross at the low level", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(20, 15, 25, 15, 30); }, "kd_mark", "B"},
-        {"kd flat at the low level overrides the cross", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(20, 17, 20.5f, 15, 21); }, "kd_mark", "L"},
-        {"kd cross at the high level", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(85, 88, 80, 90, 75); }, "kd_mark", "T"},
-        {"kd turn at the high level", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(85, 80, 90, 80, 85); }, "kd_mark", "H"},
-        {"kd no test holds: mark kept", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(50, 50, 40, 40, 30); }, "kd_mark", std::nullopt},
-        {"kd values always written", [](O& o, F&, C& c) { check(o, I::dkd); c.kd = kd(50, 45, 40, 40, 30); }, "d", "45"},
+        {"kd cross at the low level",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(20, 15, 25, 15, 30);
+         },
+         "kd_mark", "B"},
+        {"kd flat at the low level overrides the cross",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(20, 17, 20.5f, 15, 21);
+         },
+         "kd_mark", "L"},
+        {"kd cross at the high level",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(85, 88, 80, 90, 75);
+         },
+         "kd_mark", "T"},
+        {"kd turn at the high level",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(85, 80, 90, 80, 85);
+         },
+         "kd_mark", "H"},
+        {"kd no test holds: mark kept",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(50, 50, 40, 40, 30);
+         },
+         "kd_mark", std::nullopt},
+        {"kd values always written",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd);
+             c.kd = kd(50, 45, 40, 40, 30);
+         },
+         "d", "45"},
         {"kd without a result writes nothing", [](O& o, F&, C&) { check(o, I::dkd); }, "k", std::nullopt},
-        {"kd levels from the boxes", [](O& o, F&, C& c) { check(o, I::dkd, {"9", "84"}); c.kd = kd(85, 80, 90, 80, 85); }, "kd_mark", "H"},
-        {"kd level above K", [](O& o, F&, C& c) { check(o, I::dkd, {"9", "86"}); c.kd = kd(85, 80, 90, 80, 85); }, "kd_mark", std::nullopt},
+        {"kd levels from the boxes",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd, {"9", "84"});
+             c.kd = kd(85, 80, 90, 80, 85);
+         },
+         "kd_mark", "H"},
+        {"kd level above K",
+         [](O& o, F&, C& c) {
+             check(o, I::dkd, {"9", "86"});
+             c.kd = kd(85, 80, 90, 80, 85);
+         },
+         "kd_mark", std::nullopt},
         // Weekly and minute KD.
-        {"weekly K and D converging within 5", [](O& o, F&, C& c) { check(o, I::wkd); c.kd_week = RcKdWeek{{30, 40}, {27, 34}}; }, "kdw_mark", "X"},
-        {"weekly gap above 5", [](O& o, F&, C& c) { check(o, I::wkd); c.kd_week = RcKdWeek{{30, 40}, {24, 30}}; }, "kdw_mark", std::nullopt},
-        {"15-minute K", [](O& o, F&, C& c) { check(o, I::k15); c.k15 = 42.5f; }, "k15", "42.5"},
+        {"weekly K and D converging within 5",
+         [](O& o, F&, C& c) {
+             check(o, I::wkd);
+             c.kd_week = RcKdWeek{{30, 40}, {27, 34}};
+         },
+         "kdw_mark", "X"},
+        {"weekly gap above 5",
+         [](O& o, F&, C& c) {
+             check(o, I::wkd);
+             c.kd_week = RcKdWeek{{30, 40}, {24, 30}};
+         },
+         "kdw_mark", std::nullopt},
+        {"15-minute K",
+         [](O& o, F&, C& c) {
+             check(o, I::k15);
+             c.k15 = 42.5f;
+         },
+         "k15", "42.5"},
         // MACD.
-        {"macd histogram turned positive", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(0.5f, -0.5f, 1, 0.9f, 0.8f); }, "macd_mark", "R"},
-        {"macd histogram turned negative", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(-0.5f, 0.5f, 1, 0.9f, 0.8f); }, "macd_mark", "B"},
-        {"macd flat DIF overrides the turn of the histogram", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(0.5f, -0.5f, 1, 0.99f, 0.8f); }, "macd_mark", "C"},
-        {"macd DIF turned yesterday", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(0.5f, 0.6f, 1, 1.2f, 1); }, "macd_mark", "C"},
-        {"macd no test holds", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(0.5f, 0.6f, 1, 0.9f, 0.8f); }, "macd_mark", std::nullopt},
-        {"macd values always written", [](O& o, F&, C& c) { check(o, I::macd); c.macd = macd(0.5f, 0.6f, 1, 0.9f, 0.8f); }, "dsm0", "0.6"},
+        {"macd histogram turned positive",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(0.5f, -0.5f, 1, 0.9f, 0.8f);
+         },
+         "macd_mark", "R"},
+        {"macd histogram turned negative",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(-0.5f, 0.5f, 1, 0.9f, 0.8f);
+         },
+         "macd_mark", "B"},
+        {"macd flat DIF overrides the turn of the histogram",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(0.5f, -0.5f, 1, 0.99f, 0.8f);
+         },
+         "macd_mark", "C"},
+        {"macd DIF turned yesterday",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(0.5f, 0.6f, 1, 1.2f, 1);
+         },
+         "macd_mark", "C"},
+        {"macd no test holds",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(0.5f, 0.6f, 1, 0.9f, 0.8f);
+         },
+         "macd_mark", std::nullopt},
+        {"macd values always written",
+         [](O& o, F&, C& c) {
+             check(o, I::macd);
+             c.macd = macd(0.5f, 0.6f, 1, 0.9f, 0.8f);
+         },
+         "dsm0", "0.6"},
         // RSI, W%R, cross: always written.
-        {"rsi", [](O& o, F&, C& c) { check(o, I::rsi); c.rsi = 55; }, "rsi", "55"},
-        {"wr", [](O& o, F&, C& c) { check(o, I::wr); c.wr = 100; }, "wr", "100"},
+        {"rsi",
+         [](O& o, F&, C& c) {
+             check(o, I::rsi);
+             c.rsi = 55;
+         },
+         "rsi", "55"},
+        {"wr",
+         [](O& o, F&, C& c) {
+             check(o, I::wr);
+             c.wr = 100;
+         },
+         "wr", "100"},
         {"unchecked item writes nothing", [](O&, F&, C& c) { c.rsi = 55; }, "rsi", std::nullopt},
-        {"no cross is written empty", [](O& o, F&, C& c) { check(o, I::cross); c.ma_cross = ""; }, "ma_cross_mark", ""},
+        {"no cross is written empty",
+         [](O& o, F&, C& c) {
+             check(o, I::cross);
+             c.ma_cross = "";
+         },
+         "ma_cross_mark", ""},
         // Margin and short levels and jumps over slots 50..150.
-        {"margin at the high level", [](O& o, F& f, C&) { check(o, I::ts_hl); range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1950); }, "ts", "H"},
-        {"margin at the low level", [](O& o, F& f, C&) { check(o, I::ts_hl); range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1050); }, "ts", "L"},
-        {"margin between the levels is written empty", [](O& o, F& f, C&) { check(o, I::ts_hl); range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1500); }, "ts", ""},
-        {"overlapping margin levels empty the margin mark", [](O& o, F& f, C&) { check(o, I::ts_hl, {"40", "60"}); range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1500); }, "ts", ""},
-        {"short at the high level", [](O& o, F& f, C&) { check(o, I::ch_hl); range(f, f.chips.ch_today_qty, 1000, 1500, 2000, 1500, 1950); }, "ch", "H"},
+        {"margin at the high level",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_hl);
+             range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1950);
+         },
+         "ts", "H"},
+        {"margin at the low level",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_hl);
+             range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1050);
+         },
+         "ts", "L"},
+        {"margin between the levels is written empty",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_hl);
+             range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1500);
+         },
+         "ts", ""},
+        {"overlapping margin levels empty the margin mark",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_hl, {"40", "60"});
+             range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1500);
+         },
+         "ts", ""},
+        {"short at the high level",
+         [](O& o, F& f, C&) {
+             check(o, I::ch_hl);
+             range(f, f.chips.ch_today_qty, 1000, 1500, 2000, 1500, 1950);
+         },
+         "ch", "H"},
         {"overlapping margin levels empty the short mark too",
          [](O& o, F& f, C&) {
              check(o, I::ts_hl, {"40", "60"});
              check(o, I::ch_hl);
              range(f, f.chips.ts_today_qty, 1000, 1500, 2000, 1500, 1500);
              range(f, f.chips.ch_today_qty, 1000, 1500, 2000, 1500, 1950);
-         }, "ch", ""},
+         },
+         "ch", ""},
         {"no margin trading: margin mark written empty", [](O& o, F&, C&) { check(o, I::ts_hl); }, "ts", ""},
         {"no margin trading: margin jump written empty", [](O& o, F&, C&) { check(o, I::ts_big); }, "ts_big", ""},
-        {"margin jump up", [](O& o, F& f, C&) { check(o, I::ts_big); range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3950); }, "ts_big", "U"},
-        {"margin jump down", [](O& o, F& f, C&) { check(o, I::ts_big); range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3950, 3500); }, "ts_big", "D"},
-        {"margin jump down against the rounded change (20.5 -> 20)", [](O& o, F& f, C&) { check(o, I::ts_big, {"20.5"}); range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3702.5f, 3500); }, "ts_big", "D"},
-        {"margin jump up against the unrounded change", [](O& o, F& f, C&) { check(o, I::ts_big, {"20.5"}); range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3702.5f); }, "ts_big", ""},
-        {"margin jump needs the least balance", [](O& o, F& f, C&) { check(o, I::ts_big, {"20", "3001"}); range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3950); }, "ts_big", ""},
-        {"short jump up", [](O& o, F& f, C&) { check(o, I::ch_big); range(f, f.chips.ch_today_qty, 3000, 3500, 4000, 3500, 3950); }, "ch_big", "U"},
+        {"margin jump up",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_big);
+             range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3950);
+         },
+         "ts_big", "U"},
+        {"margin jump down",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_big);
+             range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3950, 3500);
+         },
+         "ts_big", "D"},
+        {"margin jump down against the rounded change (20.5 -> 20)",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_big, {"20.5"});
+             range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3702.5f, 3500);
+         },
+         "ts_big", "D"},
+        {"margin jump up against the unrounded change",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_big, {"20.5"});
+             range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3702.5f);
+         },
+         "ts_big", ""},
+        {"margin jump needs the least balance",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_big, {"20", "3001"});
+             range(f, f.chips.ts_today_qty, 3000, 3500, 4000, 3500, 3950);
+         },
+         "ts_big", ""},
+        {"short jump up",
+         [](O& o, F& f, C&) {
+             check(o, I::ch_big);
+             range(f, f.chips.ch_today_qty, 3000, 3500, 4000, 3500, 3950);
+         },
+         "ch_big", "U"},
         // Foreign holding: whole-number range ends.
-        {"foreign high", [](O& o, F& f, C&) { check(o, I::fhold_h); range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 40); }, "f_total_mark", "H"},
-        {"foreign low with both items", [](O& o, F& f, C&) { check(o, I::fhold_h); check(o, I::fhold_l); range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 22); }, "f_total_mark", "L"},
-        {"foreign low with the high item alone keeps the column", [](O& o, F& f, C&) { check(o, I::fhold_h); range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 22); }, "f_total_mark", std::nullopt},
+        {"foreign high",
+         [](O& o, F& f, C&) {
+             check(o, I::fhold_h);
+             range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 40);
+         },
+         "f_total_mark", "H"},
+        {"foreign low with both items",
+         [](O& o, F& f, C&) {
+             check(o, I::fhold_h);
+             check(o, I::fhold_l);
+             range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 22);
+         },
+         "f_total_mark", "L"},
+        {"foreign low with the high item alone keeps the column",
+         [](O& o, F& f, C&) {
+             check(o, I::fhold_h);
+             range(f, f.chips.f_total, 20.4f, 30, 40.6f, 30, 22);
+         },
+         "f_total_mark", std::nullopt},
         {"foreign without a range is written empty", [](O& o, F&, C&) { check(o, I::fhold_l); }, "f_total_mark", ""},
         // Short/margin ratio.
-        {"short/margin ratio high", [](O& o, F& f, C&) { check(o, I::ts_ch); range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 10000); range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000); }, "tsch_mark", "H"},
-        {"short/margin ratio as a ratio", [](O& o, F& f, C&) { check(o, I::ts_ch); range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 10000); range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000); }, "tsch_rate", "0.6"},
-        {"short/margin ratio below the least margin", [](O& o, F& f, C&) { check(o, I::ts_ch); range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 9000); range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000); }, "tsch_mark", std::nullopt},
+        {"short/margin ratio high",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_ch);
+             range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 10000);
+             range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000);
+         },
+         "tsch_mark", "H"},
+        {"short/margin ratio as a ratio",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_ch);
+             range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 10000);
+             range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000);
+         },
+         "tsch_rate", "0.6"},
+        {"short/margin ratio below the least margin",
+         [](O& o, F& f, C&) {
+             check(o, I::ts_ch);
+             range(f, f.chips.ts_today_qty, 1, 1, 1, 1, 9000);
+             range(f, f.chips.ch_today_qty, 1, 1, 1, 1, 6000);
+         },
+         "tsch_mark", std::nullopt},
         {"short/margin ratio without margin", [](O& o, F&, C&) { check(o, I::ts_ch); }, "tsch_rate", std::nullopt},
         // BIAS.
-        {"bias positive", [](O& o, F&, C& c) { check(o, I::bias); c.bias = 7; }, "bias_mark", "+"},
-        {"bias positive at the high position", [](O& o, F&, C& c) { check(o, I::bias); c.bias = 5; c.bias_pos = 1; }, "bias_mark", "+"},
-        {"bias negative", [](O& o, F&, C& c) { check(o, I::bias); c.bias = -7; }, "bias_mark", "-"},
-        {"bias negative at the low position", [](O& o, F&, C& c) { check(o, I::bias); c.bias = -5; c.bias_pos = -1; }, "bias_mark", "-"},
-        {"bias without a test", [](O& o, F&, C& c) { check(o, I::bias); c.bias = 5; }, "bias_mark", std::nullopt},
-        {"bias value always written", [](O& o, F&, C& c) { check(o, I::bias); c.bias = 5; }, "bias", "5"},
+        {"bias positive",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = 7;
+         },
+         "bias_mark", "+"},
+        {"bias positive at the high position",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = 5;
+             c.bias_pos = 1;
+         },
+         "bias_mark", "+"},
+        {"bias negative",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = -7;
+         },
+         "bias_mark", "-"},
+        {"bias negative at the low position",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = -5;
+             c.bias_pos = -1;
+         },
+         "bias_mark", "-"},
+        {"bias without a test",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = 5;
+         },
+         "bias_mark", std::nullopt},
+        {"bias value always written",
+         [](O& o, F&, C& c) {
+             check(o, I::bias);
+             c.bias = 5;
+         },
+         "bias", "5"},
         // Volume rules against the 10-day average volume.
-        {"big volume", [](O& o, F& f, C& c) { check(o, I::big_qty); volume(f, c, 3000, 1000); }, "big_qty_mark", "Y"},
-        {"big volume short of 3 times", [](O& o, F& f, C& c) { check(o, I::big_qty); volume(f, c, 2999, 1000); }, "big_qty_mark", std::nullopt},
-        {"small volume", [](O& o, F& f, C& c) { check(o, I::small_qty); volume(f, c, 2000, 3000); }, "small_qty_mark", "Y"},
-        {"small volume below the least lots", [](O& o, F& f, C& c) { check(o, I::small_qty); volume(f, c, 1500, 3000); }, "small_qty_mark", std::nullopt},
+        {"big volume",
+         [](O& o, F& f, C& c) {
+             check(o, I::big_qty);
+             volume(f, c, 3000, 1000);
+         },
+         "big_qty_mark", "Y"},
+        {"big volume short of 3 times",
+         [](O& o, F& f, C& c) {
+             check(o, I::big_qty);
+             volume(f, c, 2999, 1000);
+         },
+         "big_qty_mark", std::nullopt},
+        {"small volume",
+         [](O& o, F& f, C& c) {
+             check(o, I::small_qty);
+             volume(f, c, 2000, 3000);
+         },
+         "small_qty_mark", "Y"},
+        {"small volume below the least lots",
+         [](O& o, F& f, C& c) {
+             check(o, I::small_qty);
+             volume(f, c, 1500, 3000);
+         },
+         "small_qty_mark", std::nullopt},
         {"rise on volume, 2.9 read as 2 %",
-         [](O& o, F& f, C& c) { check(o, I::withqty_up, {"2.9"}); f.set_bar(150, 100, 102, 100, 102); volume(f, c, 1200, 1000); }, "withqty_mark", "U"},
+         [](O& o, F& f, C& c) {
+             check(o, I::withqty_up, {"2.9"});
+             f.set_bar(150, 100, 102, 100, 102);
+             volume(f, c, 1200, 1000);
+         },
+         "withqty_mark", "U"},
         {"rise of 1.9 % short of 2",
-         [](O& o, F& f, C& c) { check(o, I::withqty_up, {"2.9"}); f.set_bar(150, 100, 102, 100, 101.9f); volume(f, c, 1200, 1000); }, "withqty_mark", std::nullopt},
+         [](O& o, F& f, C& c) {
+             check(o, I::withqty_up, {"2.9"});
+             f.set_bar(150, 100, 102, 100, 101.9f);
+             volume(f, c, 1200, 1000);
+         },
+         "withqty_mark", std::nullopt},
         {"rise and fall both hold: fall decides",
-         [](O& o, F& f, C& c) { check(o, I::withqty_up, {"0"}); check(o, I::withqty_down, {"0"}); volume(f, c, 1200, 1000); }, "withqty_mark", "D"},
-        {"day-trade ratio", [](O& o, F& f, C&) { check(o, I::baln); f.chips.ts_ch_baln[f.index(150)] = 200; }, "baln_mark", "Y"},
-        {"day-trade ratio below", [](O& o, F& f, C&) { check(o, I::baln); f.chips.ts_ch_baln[f.index(150)] = 199; }, "baln_mark", std::nullopt},
-        {"hostage volume", [](O& o, F&, C& c) { check(o, I::hus); c.hus = 1234; }, "hus", "1234"},
+         [](O& o, F& f, C& c) {
+             check(o, I::withqty_up, {"0"});
+             check(o, I::withqty_down, {"0"});
+             volume(f, c, 1200, 1000);
+         },
+         "withqty_mark", "D"},
+        {"day-trade ratio",
+         [](O& o, F& f, C&) {
+             check(o, I::baln);
+             f.chips.ts_ch_baln[f.index(150)] = 200;
+         },
+         "baln_mark", "Y"},
+        {"day-trade ratio below",
+         [](O& o, F& f, C&) {
+             check(o, I::baln);
+             f.chips.ts_ch_baln[f.index(150)] = 199;
+         },
+         "baln_mark", std::nullopt},
+        {"hostage volume",
+         [](O& o, F&, C& c) {
+             check(o, I::hus);
+             c.hus = 1234;
+         },
+         "hus", "1234"},
     };
     return cases;
 }
 
-TEST(RecomputeMarks, RuleTable)
-{
+TEST(RecomputeMarks, RuleTable) {
     for (const RuleCase& rc : rule_cases()) {
         SCOPED_TRACE(rc.name);
         DayFixture f(200);
@@ -180,8 +440,7 @@ TEST(RecomputeMarks, RuleTable)
 }
 
 // A random stock with margin, short and foreign holding.
-DayFixture random_stock(int days, unsigned seed)
-{
+DayFixture random_stock(int days, unsigned seed) {
     DayFixture f(days);
     std::mt19937 rng(seed);
     std::normal_distribution<double> step(0, 1);
@@ -201,15 +460,13 @@ DayFixture random_stock(int days, unsigned seed)
     return f;
 }
 
-std::set<std::string> written(const RcRow& row)
-{
+std::set<std::string> written(const RcRow& row) {
     std::set<std::string> out;
     for (const RcCell& c : row.cells()) out.insert(std::string(c.column));
     return out;
 }
 
-TEST(RecomputeMarks, EveryItemOnAStockWithAndWithoutHistory)
-{
+TEST(RecomputeMarks, EveryItemOnAStockWithAndWithoutHistory) {
     RcOptions o;
     for (RcItem& i : o.items) i.checked = true;
     const RcParams p = rc_parse_options(o).params;
@@ -222,9 +479,10 @@ TEST(RecomputeMarks, EveryItemOnAStockWithAndWithoutHistory)
     RcStock s = full.stock();
     s.week = &week;
     s.minute = &minute;
-    const std::set<std::string> always = {"k", "d", "k0", "d0", "k15", "k30", "k60", "df", "df0", "md",
-                                          "md0", "dsm", "dsm0", "rsi", "wr", "ma_cross_mark", "ts", "ch",
-                                          "ts_big", "ch_big", "f_total_mark", "tsch_rate", "bias", "hus"};
+    const std::set<std::string> always = {
+        "k",   "d",  "k0",     "d0",     "k15",          "k30",       "k60",  "df",
+        "df0", "md", "md0",    "dsm",    "dsm0",         "rsi",       "wr",   "ma_cross_mark",
+        "ts",  "ch", "ts_big", "ch_big", "f_total_mark", "tsch_rate", "bias", "hus"};
     const std::set<std::string> got = written(rc_recompute(s, p));
     for (const std::string& col : always) EXPECT_TRUE(got.count(col)) << col;
 
@@ -242,8 +500,7 @@ TEST(RecomputeMarks, EveryItemOnAStockWithAndWithoutHistory)
     EXPECT_TRUE(rc_recompute(rc_stock(none, nullptr, -1), p).empty());
 }
 
-TEST(RecomputeOptions, DefaultsAndConversions)
-{
+TEST(RecomputeOptions, DefaultsAndConversions) {
     RcOptions o;
     EXPECT_FALSE(o.any_checked());
     EXPECT_EQ(o[I::dkd].boxes, (std::vector<std::string>{"9", "78", "25"}));
@@ -257,7 +514,7 @@ TEST(RecomputeOptions, DefaultsAndConversions)
     EXPECT_TRUE(o.any_checked());
     const RcParseResult r = rc_parse_options(o);
     ASSERT_TRUE(r.ok()) << r.error->message;
-    EXPECT_EQ(r.params.dkd_n, 10);   // halves to even
+    EXPECT_EQ(r.params.dkd_n, 10);  // halves to even
     EXPECT_EQ(r.params.dkd_high, 78);
     EXPECT_EQ(r.params.dkd_low, 25);
     EXPECT_EQ(r.params.macd_p, 2);
@@ -266,13 +523,12 @@ TEST(RecomputeOptions, DefaultsAndConversions)
     EXPECT_FALSE(r.params.wr);
 }
 
-TEST(RecomputeOptions, RefusesBoxesTheRunCannotUse)
-{
+TEST(RecomputeOptions, RefusesBoxesTheRunCannotUse) {
     struct Case {
         I item;
         std::vector<std::string> boxes;
-        int box;               // the refused box
-        const char* message;   // part of the message
+        int box;              // the refused box
+        const char* message;  // part of the message
     };
     const Case cases[] = {
         {I::dkd, {""}, 0, "「日KD重算」的「日KD　日數」必須為數字!!"},
@@ -308,5 +564,5 @@ TEST(RecomputeOptions, RefusesBoxesTheRunCannotUse)
     EXPECT_TRUE(rc_parse_options(o).ok());
 }
 
-} // namespace
-} // namespace ind
+}  // namespace
+}  // namespace ind

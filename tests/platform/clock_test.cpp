@@ -36,7 +36,7 @@ TEST(Clock, FakeClockIsSetAndAdvancedAcrossMidnight) {
     EXPECT_EQ(t.second(), 59);
     EXPECT_EQ(t.weekday(), std::chrono::Wednesday);
 
-    platform.clock.advance(1.0);   // into the leap day
+    platform.clock.advance(1.0);  // into the leap day
     t = platform::clock().now();
     EXPECT_EQ(t.month(), 2);
     EXPECT_EQ(t.day(), 29);
@@ -49,7 +49,7 @@ TEST(Clock, FakeClockIsSetAndAdvancedAcrossMidnight) {
     EXPECT_EQ(t.hour(), 1);
     EXPECT_NEAR(t.seconds, 3600.75, 1e-9);
 
-    platform.clock.advance(-3601.0);   // back over midnight
+    platform.clock.advance(-3601.0);  // back over midnight
     t = platform::clock().now();
     EXPECT_EQ(t.day(), 29);
     EXPECT_NEAR(t.seconds, 86399.75, 1e-9);

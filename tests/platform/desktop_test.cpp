@@ -58,9 +58,17 @@ TEST(Desktop, OpensWebAndFileAddressesThroughTheOpenerOnly) {
     EXPECT_EQ(procs.started[0].args, std::vector<std::string>{"https://example.com/stock?no=2330&d=1"});
     EXPECT_EQ(procs.started[2].args, std::vector<std::string>{page.string()});
 
-    const char* refused[] = {"", "example.com", "javascript:alert(1)", "--help", "ftp://host/x",
-                             "http://a b/", "http://a\nb/", "http:", "mailto:x@y",
-                             "file:///etc/passwd", "FILE://host/share/x.htm"};
+    const char* refused[] = {"",
+                             "example.com",
+                             "javascript:alert(1)",
+                             "--help",
+                             "ftp://host/x",
+                             "http://a b/",
+                             "http://a\nb/",
+                             "http:",
+                             "mailto:x@y",
+                             "file:///etc/passwd",
+                             "FILE://host/share/x.htm"};
     for (const char* url : refused) EXPECT_FALSE(real.open_url(url)) << url;
     EXPECT_FALSE(real.open_file(dir / "missing.htm"));
     EXPECT_FALSE(real.open_file(dir / "help_cd"));
@@ -79,7 +87,7 @@ TEST(Desktop, PlayingFailsCleanlyWithoutSoundOrFile) {
     platform::Desktop& real = platform::desktop();
     EXPECT_FALSE(real.play_wav(dir / "wav/missing.wav"));
     EXPECT_FALSE(real.play_wav(text));
-    EXPECT_FALSE(real.play_wav(wav));   // no application object in this test program
+    EXPECT_FALSE(real.play_wav(wav));  // no application object in this test program
 }
 
 TEST(Desktop, ScopedDesktopRecordsAndIsRestored) {

@@ -67,14 +67,14 @@ TEST_F(HttpTest, GetReturnsStatusAndBody) {
     EXPECT_EQ(r.body, "<td>ready</td>");
     EXPECT_EQ(server.requests().at(0), "/hello.htm?dmp=12&NoCache=345");
 
-    platform::HttpResult moved = http.get(server.url("/old"));   // redirect followed
+    platform::HttpResult moved = http.get(server.url("/old"));  // redirect followed
     EXPECT_TRUE(moved.ok());
     EXPECT_EQ(moved.body, "<td>ready</td>");
 
     platform::HttpResult missing = http.get(server.url("/nothing.htm"));
     EXPECT_FALSE(missing.ok());
     EXPECT_EQ(missing.status, 404);
-    EXPECT_EQ(missing.error_code, 0);   // an answer came: the page says what failed
+    EXPECT_EQ(missing.error_code, 0);  // an answer came: the page says what failed
     EXPECT_NE(missing.body.find("not found"), std::string::npos);
 }
 
@@ -205,7 +205,8 @@ TEST_F(HttpTest, AsyncRequestMovesThroughItsStatesOnTheCallersThread) {
 }
 
 TEST_F(HttpTest, AsyncRequestFailsTimesOutAndCancels) {
-    std::unique_ptr<platform::HttpRequest> refused = http.start_get("http://127.0.0.1:" + std::to_string(closed_port()) + "/");
+    std::unique_ptr<platform::HttpRequest> refused =
+        http.start_get("http://127.0.0.1:" + std::to_string(closed_port()) + "/");
     std::vector<HttpState> seen;
     refused->on_state_changed([&](HttpState s) { seen.push_back(s); });
     EXPECT_TRUE(refused->wait(5s));

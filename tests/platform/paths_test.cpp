@@ -36,13 +36,13 @@ TEST_F(PathsTest, MapsWindowsPathsToTheDriveDirectories) {
         {"C:\\", c.path()},
         {"c:", c.path()},
         {"D:\\", d.path()},
-        {"c:\\tovek\\temp.fan", c / "TOVEK/Temp.FAN"},        // any case finds the file
-        {"C:/tovek//TEMP.fan", c / "TOVEK/Temp.FAN"},         // either separator, doubled ones
+        {"c:\\tovek\\temp.fan", c / "TOVEK/Temp.FAN"},  // any case finds the file
+        {"C:/tovek//TEMP.fan", c / "TOVEK/Temp.FAN"},   // either separator, doubled ones
         {"C:\\.\\tovek\\cut\\..\\temp.fan", c / "TOVEK/Temp.FAN"},
-        {"C:\\tovek\\New.TXT", c / "TOVEK/New.TXT"},          // new file: the case given
+        {"C:\\tovek\\New.TXT", c / "TOVEK/New.TXT"},  // new file: the case given
         {"C:\\missing\\Sub\\File.inf", c / "missing/Sub/File.inf"},
-        {"C:\\Data\\a.txt", c / "Data/a.txt"},                // the exact case wins
-        {"C:\\data\\a.txt", c / "DATA/a.txt"},                // else the first in name order
+        {"C:\\Data\\a.txt", c / "Data/a.txt"},  // the exact case wins
+        {"C:\\data\\a.txt", c / "DATA/a.txt"},  // else the first in name order
         {"C:\\tovek\\", c / "TOVEK"},
         {"d:\\tovek\\temp.fan", d / "tovek/temp.fan"},
     };
@@ -71,7 +71,7 @@ TEST_F(PathsTest, RefusesPathsThatCannotBeMapped) {
 TEST_F(PathsTest, FileExistsOnlyForReadableFiles) {
     EXPECT_TRUE(platform::file_exists("c:\\tovek\\temp.fan"));
     EXPECT_TRUE(platform::file_exists("C:\\TOVEK\\CUT\\2330.HST"));
-    EXPECT_FALSE(platform::file_exists("C:\\tovek"));           // a folder
+    EXPECT_FALSE(platform::file_exists("C:\\tovek"));  // a folder
     EXPECT_FALSE(platform::file_exists("C:\\tovek\\nothing.fan"));
     EXPECT_FALSE(platform::file_exists("D:\\tovek\\temp.fan"));
 }
@@ -126,7 +126,7 @@ TEST(DriveConfig, ParsesLinesAndReportsTheBadOnes) {
     EXPECT_EQ(map.get('F'), home);
     EXPECT_FALSE(map.get('G'));
     EXPECT_FALSE(map.get('H'));
-    EXPECT_FALSE(map.get('I'));   // unmapped again by the later line
+    EXPECT_FALSE(map.get('I'));  // unmapped again by the later line
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_EQ(problems[0].rfind("line 6:", 0), 0u) << problems[0];
     EXPECT_EQ(problems[1].rfind("line 7:", 0), 0u) << problems[1];

@@ -25,8 +25,8 @@ struct ProcessTest : ::testing::Test {
 TEST_F(ProcessTest, RunPassesArgumentsAsTheyAreWithoutAShell) {
     fs::path s = script("args.sh", "pwd\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\nexit 7\n");
     fs::create_directories(dir / "work");
-    platform::RunResult r = platform::processes().run(
-        {s, {"a b", "$HOME", "; rm -rf x", "\"q\"", "", "*"}, dir / "work"}, 5s);
+    platform::RunResult r =
+        platform::processes().run({s, {"a b", "$HOME", "; rm -rf x", "\"q\"", "", "*"}, dir / "work"}, 5s);
     ASSERT_TRUE(r.started) << r.error;
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 7);

@@ -27,7 +27,7 @@ TEST(Spreadsheet, WritesTextNumbersWidthsAndBoldHeader) {
     trades.set_text(2, 1, "2330 台積電");
     trades.set_number(2, 2, 1234.5);
     trades.set_text(3, 1, "placeholder");
-    trades.set_text(3, 1, "1101 台泥");   // replaces the earlier value
+    trades.set_text(3, 1, "1101 台泥");  // replaces the earlier value
     trades.set_number(3, 2, -3);
     trades.set_column_width(1, 20);
     platform::Sheet summary("Sheet2");
@@ -43,13 +43,14 @@ TEST(Spreadsheet, WritesTextNumbersWidthsAndBoldHeader) {
     EXPECT_TRUE(contains(workbook, "name=\"交易明細\""));
     EXPECT_TRUE(contains(workbook, "name=\"Sheet2\""));
     const std::string strings = unzip_member(file, "xl/sharedStrings.xml");
-    for (const char* s : {"股票", "收盤價", "2330 台積電", "1101 台泥", "12.5%"}) EXPECT_TRUE(contains(strings, s)) << s;
+    for (const char* s : {"股票", "收盤價", "2330 台積電", "1101 台泥", "12.5%"})
+        EXPECT_TRUE(contains(strings, s)) << s;
     EXPECT_FALSE(contains(strings, "placeholder"));
     const std::string sheet1 = unzip_member(file, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(contains(sheet1, "<c r=\"B2\""));
     EXPECT_TRUE(contains(sheet1, "<v>1234.5</v>"));
     EXPECT_TRUE(contains(sheet1, "<v>-3</v>"));
-    EXPECT_TRUE(contains(sheet1, "<col min=\"1\" max=\"1\" width=\"20.7"));   // 20 characters plus padding
+    EXPECT_TRUE(contains(sheet1, "<col min=\"1\" max=\"1\" width=\"20.7"));  // 20 characters plus padding
     EXPECT_TRUE(contains(unzip_member(file, "xl/styles.xml"), "<b/>"));
     EXPECT_TRUE(contains(unzip_member(file, "xl/worksheets/sheet2.xml"), "<c r=\"J12\""));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -90,8 +91,8 @@ TEST(Spreadsheet, ParsesCellAddresses) {
         bool ok;
         int row, col;
     } cases[] = {
-        {"A1", true, 1, 1}, {"j12", true, 12, 10}, {"AA3", true, 3, 27}, {"XFD1048576", true, 1048576, 16384},
-        {"", false, 0, 0},  {"A", false, 0, 0},    {"12", false, 0, 0},  {"A0", false, 0, 0},
+        {"A1", true, 1, 1},   {"j12", true, 12, 10}, {"AA3", true, 3, 27},      {"XFD1048576", true, 1048576, 16384},
+        {"", false, 0, 0},    {"A", false, 0, 0},    {"12", false, 0, 0},       {"A0", false, 0, 0},
         {"A01", false, 0, 0}, {"XFE1", false, 0, 0}, {"A1048577", false, 0, 0}, {"A1B", false, 0, 0},
     };
     for (const auto& k : cases) {

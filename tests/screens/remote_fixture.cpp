@@ -19,8 +19,8 @@ void RemotePicksTest::SetUp() {
     remote::save_server_settings(folder.file(remote::settings_file_name), {pg_->settings(remote::Server::picks)});
 }
 
-void RemotePicksTest::add_pick(const char* table, const char* date, const char* code, int trd, double in,
-                               double out, const char* closed) {
+void RemotePicksTest::add_pick(const char* table, const char* date, const char* code, int trd, double in, double out,
+                               const char* closed) {
     pg_->exec(std::string("insert into ") + table + " values ( ? , ? , ? , ? , ? , '' , ? )",
               {std::string(date), std::string(code), trd, in, out, std::string(closed)});
 }

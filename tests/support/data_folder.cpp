@@ -17,7 +17,7 @@ void write_bytes(const std::filesystem::path& p, std::string_view bytes) {
 }
 
 db::Fields bar_fields(const day_bar& b) {
-    db::Fields f{{"stk_date", b.date}, {"stk_o", b.o},     {"stk_h", b.h},       {"stk_l", b.l},
+    db::Fields f{{"stk_date", b.date}, {"stk_o", b.o},     {"stk_h", b.h},      {"stk_l", b.l},
                  {"stk_c", b.c},       {"stk_qty", b.qty}, {"stk_diff", b.diff}};
     f.insert(f.end(), b.extra.begin(), b.extra.end());
     return f;
@@ -86,9 +86,7 @@ DataFolder::~DataFolder() {
     db::set_synchronous_writes(saved_sync_);
 }
 
-std::filesystem::path DataFolder::file(std::string_view name) const {
-    return db::folders().native_data_file(name);
-}
+std::filesystem::path DataFolder::file(std::string_view name) const { return db::folders().native_data_file(name); }
 
 db::Connection DataFolder::open(db::Database d) const { return db::open_db(d); }
 
@@ -107,9 +105,8 @@ void DataFolder::insert(db::Database d, std::string_view table, const db::Fields
     insert_rows(d, table, cols, {values});
 }
 
-void DataFolder::insert_rows(db::Database d, std::string_view table,
-                              const std::vector<std::string>& columns,
-                              const std::vector<db::Params>& rows) {
+void DataFolder::insert_rows(db::Database d, std::string_view table, const std::vector<std::string>& columns,
+                             const std::vector<db::Params>& rows) {
     std::string cols, marks;
     for (const auto& c : columns) {
         if (!cols.empty()) {
@@ -121,8 +118,7 @@ void DataFolder::insert_rows(db::Database d, std::string_view table,
     }
     auto c = open(d);
     db::Transaction tx(c);
-    auto st = c.prepare("insert into " + db::quote_name(table) + " (" + cols + ") values (" +
-                        marks + ")");
+    auto st = c.prepare("insert into " + db::quote_name(table) + " (" + cols + ") values (" + marks + ")");
     for (const auto& r : rows) st.run(r);
     tx.commit();
 }
@@ -174,9 +170,7 @@ void DataFolder::create_code_table(db::CodeTable kind, std::string_view name) {
     db::create_code_table(c, kind, name);
 }
 
-void DataFolder::write_file(std::string_view name, std::string_view bytes) {
-    write_bytes(file(name), bytes);
-}
+void DataFolder::write_file(std::string_view name, std::string_view bytes) { write_bytes(file(name), bytes); }
 
 void DataFolder::write_root_file(std::string_view name, std::string_view bytes) {
     write_bytes(db::folders().native_root_file(name), bytes);

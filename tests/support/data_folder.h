@@ -72,8 +72,8 @@ public:
     // Adds one row given as column / value pairs.
     void insert(db::Database d, std::string_view table, const db::Fields& row);
     // Adds rows of the same columns in one transaction.
-    void insert_rows(db::Database d, std::string_view table,
-                     const std::vector<std::string>& columns, const std::vector<db::Params>& rows);
+    void insert_rows(db::Database d, std::string_view table, const std::vector<std::string>& columns,
+                     const std::vector<db::Params>& rows);
 
     // A stock master row in comb.fan, user.fan and mio.fan.
     void add_stock(std::string_view code, std::string_view name, int market = 1);

@@ -23,8 +23,8 @@ struct HttpReply {
     std::string content_type = "text/html";
     // Extra header lines, e.g. {"Location", "/next"} for a redirect.
     std::vector<std::pair<std::string, std::string>> headers;
-    std::chrono::milliseconds delay{0};        // before anything is sent
-    std::chrono::milliseconds body_delay{0};   // between the header and the body
+    std::chrono::milliseconds delay{0};       // before anything is sent
+    std::chrono::milliseconds body_delay{0};  // between the header and the body
 };
 
 class HttpServer {

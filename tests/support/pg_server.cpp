@@ -47,7 +47,8 @@ fs::path find_postgres_bin() {
         }
     }
     if (best.empty())
-        throw std::runtime_error("no PostgreSQL server under /usr/lib/postgresql (scripts/install-deps.sh installs it)");
+        throw std::runtime_error(
+            "no PostgreSQL server under /usr/lib/postgresql (scripts/install-deps.sh installs it)");
     return best;
 }
 
@@ -141,14 +142,13 @@ PgServer::PgServer() {
         fs::remove_all(dir_);
         throw std::runtime_error("cannot make a pipe");
     }
-    std::vector<std::string> args = {"/bin/sh", "-c",
-                                     "cat >/dev/null; \"$@\" >/dev/null 2>&1; rm -rf \"$0\"", dir_.string()};
+    std::vector<std::string> args = {"/bin/sh", "-c", "cat >/dev/null; \"$@\" >/dev/null 2>&1; rm -rf \"$0\"",
+                                     dir_.string()};
     if (!owner_.empty()) {
-        for (std::string a : {find_runuser().string(), std::string("-u"), owner_, std::string("--")})
-            args.push_back(a);
+        for (std::string a : {find_runuser().string(), std::string("-u"), owner_, std::string("--")}) args.push_back(a);
     }
-    for (std::string a : {(bin_ / "pg_ctl").string(), std::string("-D"), (dir_ / "data").string(),
-                          std::string("-m"), std::string("immediate"), std::string("-w"), std::string("stop")})
+    for (std::string a : {(bin_ / "pg_ctl").string(), std::string("-D"), (dir_ / "data").string(), std::string("-m"),
+                          std::string("immediate"), std::string("-w"), std::string("stop")})
         args.push_back(a);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
@@ -214,8 +214,7 @@ void PgServer::clean_up() {
         ::close(watchdog_fd_);
         watchdog_fd_ = -1;
         int st = 0;
-        while (::waitpid(watchdog_pid_, &st, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(watchdog_pid_, &st, 0) < 0 && errno == EINTR) {}
     }
 }
 
@@ -248,8 +247,8 @@ void PgServer::run_as_owner(std::vector<std::string> args, const std::string& wh
 
 bool PgServer::try_start() {
     try {
-        run_as_owner({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-l", (dir_ / "log").string(),
-                      "-w", "-t", "30", "-o",
+        run_as_owner({(bin_ / "pg_ctl").string(), "-D", (dir_ / "data").string(), "-l", (dir_ / "log").string(), "-w",
+                      "-t", "30", "-o",
                       "-p " + std::to_string(port_) + " -k " + dir_.string() +
                           " -c listen_addresses=127.0.0.1 -F -c shared_buffers=16MB -c max_connections=20",
                       "start"},

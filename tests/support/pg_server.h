@@ -51,11 +51,11 @@ private:
 
     std::filesystem::path bin_;
     std::filesystem::path dir_;
-    std::string owner_;      // the user the server runs as; empty when we are not root
+    std::string owner_;  // the user the server runs as; empty when we are not root
     std::string password_;
     std::string driver_;
     int port_ = 0;
-    int watchdog_fd_ = -1;   // closing it makes the watchdog clean up
+    int watchdog_fd_ = -1;  // closing it makes the watchdog clean up
     int watchdog_pid_ = 0;
 };
 

@@ -70,4 +70,3 @@ void ScopedPlatform::use_processes(platform::Processes& processes) {
 }
 
 }  // namespace test_support
-

@@ -48,7 +48,7 @@ public:
     bool open_result = true;
     bool play_result = true;
 
-    std::vector<std::string> opened;                 // URLs, and file paths as their native text
+    std::vector<std::string> opened;  // URLs, and file paths as their native text
     std::vector<std::filesystem::path> played;
 };
 

@@ -98,26 +98,28 @@ sample::BuildReport* SampleFolder::report_ = nullptr;
 }  // namespace
 
 TEST(SamplePrices, TicksAndLimitsFollowThePriceBands) {
-    struct Case { double ref; double up; double down; };
+    struct Case {
+        double ref;
+        double up;
+        double down;
+    };
     const Case cases[] = {
-        {9.99, 10.95, 9.00},     // the upper limit lies in the 0.05 band
-        {10.00, 11.00, 9.00},    // the lower limit lies in the 0.01 band
-        {46.00, 50.60, 41.40},   // upper limit in the 0.1 band
-        {48.00, 52.80, 43.20},
-        {91.00, 100.0, 81.90},   // 100.1 rounds down to 100.0 (0.5 band)
-        {455.0, 500.0, 409.5},   // 500.5 rounds down to 500 (tick 1)
-        {950.0, 1045.0, 855.0},  // tick 5 above 1000
-        {1000.0, 1100.0, 900.0},
-        {3.33, 3.66, 3.00},      // 2.997 rounds up to 3.00
+        {9.99, 10.95, 9.00},                             // the upper limit lies in the 0.05 band
+        {10.00, 11.00, 9.00},                            // the lower limit lies in the 0.01 band
+        {46.00, 50.60, 41.40},                           // upper limit in the 0.1 band
+        {48.00, 52.80, 43.20},   {91.00, 100.0, 81.90},  // 100.1 rounds down to 100.0 (0.5 band)
+        {455.0, 500.0, 409.5},                           // 500.5 rounds down to 500 (tick 1)
+        {950.0, 1045.0, 855.0},                          // tick 5 above 1000
+        {1000.0, 1100.0, 900.0}, {3.33, 3.66, 3.00},     // 2.997 rounds up to 3.00
     };
     for (const Case& c : cases) {
         const auto ref = static_cast<sample::Cents>(std::llround(c.ref * 100));
         EXPECT_EQ(sample::limit_up(ref), std::llround(c.up * 100)) << c.ref;
         EXPECT_EQ(sample::limit_down(ref), std::llround(c.down * 100)) << c.ref;
     }
-    EXPECT_TRUE(sample::is_valid_price(4995));    // 49.95
-    EXPECT_FALSE(sample::is_valid_price(4997));   // 49.97 is off the 0.05 grid
-    EXPECT_TRUE(sample::is_valid_price(5010));    // 50.1
+    EXPECT_TRUE(sample::is_valid_price(4995));   // 49.95
+    EXPECT_FALSE(sample::is_valid_price(4997));  // 49.97 is off the 0.05 grid
+    EXPECT_TRUE(sample::is_valid_price(5010));   // 50.1
     EXPECT_FALSE(sample::is_valid_price(5015));
     EXPECT_EQ(sample::nearest_price(4998.0), 5000);  // rounds up into the next band
     EXPECT_EQ(sample::ceil_price(99999), 100000);
@@ -135,11 +137,12 @@ TEST_F(SampleFolder, EveryTableOfTheSchemaIsPresentAndFilled) {
     // Every table that has a meaning for the windows has rows (the reports'
     // scratch table and the trade book's rebuild copies start empty).
     const std::map<Database, std::vector<std::string>> filled = {
-        {Database::comb, {"alldata", "stkname", "wise", "pres", "tec", "wisescan", "profile", "report1",
-                          "report2", "report3", "report4", "div", "mhold", "stkmeet", "msale", "daily2",
-                          "daily3", "day_class", "otc_class", "day_consign", "otc_consign", "day_option",
-                          "day_fex", "hist_compare", "sugest", "cut_line", "bali", "kstylus", "bol",
-                          "signal", "board", "dload", "url", "trade_detail", "trade1"}},
+        {Database::comb,
+         {"alldata",    "stkname", "wise",         "pres",      "tec",       "wisescan",     "profile",
+          "report1",    "report2", "report3",      "report4",   "div",       "mhold",        "stkmeet",
+          "msale",      "daily2",  "daily3",       "day_class", "otc_class", "day_consign",  "otc_consign",
+          "day_option", "day_fex", "hist_compare", "sugest",    "cut_line",  "bali",         "kstylus",
+          "bol",        "signal",  "board",        "dload",     "url",       "trade_detail", "trade1"}},
         {Database::user, {"stkname", "concept", "class_def", "cept_arg"}},
         {Database::mio, {"mname", "mdiff", "mio10buy", "stkname"}},
         {Database::temp, {"ans"}},
@@ -236,13 +239,15 @@ TEST_F(SampleFolder, MinuteBarsAndTradesAddUpToTheirDay) {
     for (const std::string code : {"2330", "2317", "1101", "2882", "5347", "2603"}) {
         for (const auto& day : days) {
             const std::string where = code + " " + day;
-            auto bar = comb.query("select stk_o, stk_h, stk_l, stk_c, stk_qty from alldata where stk_no = ? and stk_date = ?",
-                                  {code, day});
+            auto bar =
+                comb.query("select stk_o, stk_h, stk_l, stk_c, stk_qty from alldata where stk_no = ? and stk_date = ?",
+                           {code, day});
             ASSERT_TRUE(bar.next()) << where;
             const double o = bar.real(0), h = bar.real(1), l = bar.real(2), cl = bar.real(3), qty = bar.real(4);
 
             auto s = mins.query("select stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
-                                " where stk_date = ? order by stk_hhmm", {day});
+                                    " where stk_date = ? order by stk_hhmm",
+                                {day});
             int slots = 0;
             double hi = -1, lo = 1e18, sum = 0, first_open = 0, last_close = 0;
             std::string first_hhmm, last_hhmm;
@@ -269,7 +274,8 @@ TEST_F(SampleFolder, MinuteBarsAndTradesAddUpToTheirDay) {
             EXPECT_DOUBLE_EQ(sum, qty) << where;
 
             auto t = ticks.query("select stk_time, ok_price, qty, bs, con_buy, con_sale from " + db::quote_name(code) +
-                                 " where stk_date = ? order by stk_time", {day});
+                                     " where stk_date = ? order by stk_time",
+                                 {day});
             double tsum = 0, first = -1, last = -1;
             std::string last_time;
             while (t.next()) {
@@ -385,7 +391,8 @@ TEST(SampleBuild, IfMissingBuildsOnDriveCOnlyWhenNoDriveHasAFolder) {
 }
 
 TEST(SampleOptions, CommandLineIsCheckedBeforeAnythingIsBuilt) {
-    const auto ok = sample::parse_command_line({"--out", "/tmp/x", "--seed", "42", "--stocks", "10", "--end", "20240105"});
+    const auto ok =
+        sample::parse_command_line({"--out", "/tmp/x", "--seed", "42", "--stocks", "10", "--end", "20240105"});
     EXPECT_EQ(ok.mode, sample::Mode::out_dir);
     EXPECT_EQ(ok.out_dir, "/tmp/x");
     EXPECT_EQ(ok.options.seed, 42u);
@@ -396,10 +403,10 @@ TEST(SampleOptions, CommandLineIsCheckedBeforeAnythingIsBuilt) {
     EXPECT_EQ(largest.options.stocks, 2000);
     EXPECT_EQ(largest.options.years, 10);
     const std::vector<std::vector<std::string>> bad = {
-        {},                                  // no target
-        {"--out"},                           // no directory
-        {"--out", "/x", "--if-missing"},     // both targets
-        {"--if-missing", "--stocks", "0"},   // out of range
+        {},                                 // no target
+        {"--out"},                          // no directory
+        {"--out", "/x", "--if-missing"},    // both targets
+        {"--if-missing", "--stocks", "0"},  // out of range
         {"--if-missing", "--shares", "2001"},
         {"--if-missing", "--years", "11"},
         {"--if-missing", "--seed", "12ab"},  // not a number

@@ -170,9 +170,10 @@ TEST_F(Controls, RichTextBoxLoadsRichTextInCodePage950) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // "免責聲明" in code page 950, a paragraph break, then a \u escape with its
         // one-character fallback.
-        file.write("{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0 \\'b7\\'73\\'b2\\'d3\\'a9\\'fa\\'c5\\'e9;}}"
-                   "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20 \\'a7\\'4b\\'b3\\'64\\'c1\\'6e\\'a9\\'fa\\par "
-                   "Line 2 \\u21488?}");
+        file.write(
+            "{\\rtf1\\ansi\\ansicpg950{\\fonttbl{\\f0 \\'b7\\'73\\'b2\\'d3\\'a9\\'fa\\'c5\\'e9;}}"
+            "{\\colortbl;\\red0\\green0\\blue0;}\\f0\\fs20 \\'a7\\'4b\\'b3\\'64\\'c1\\'6e\\'a9\\'fa\\par "
+            "Line 2 \\u21488?}");
     }
     ASSERT_TRUE(f->RTB_1.load_file(path.toStdString()));
     EXPECT_EQ(f->RTB_1.text(), "免責聲明\nLine 2 台");

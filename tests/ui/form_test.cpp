@@ -194,9 +194,9 @@ TEST_F(Forms, UnloadAsksThenUnloadsAndTheNextUseStartsAFreshWindow) {
     f.Text1.set_text("typed");
     f.show();
     ui::test::click(f.C_exit);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"F_note:Form_Load", "F_note:Form_Activate", "F_note:C_exit_Click",
-                                               "F_note:Form_QueryUnload", "F_note:Form_Unload",
-                                               "F_note:after unload 離開"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"F_note:Form_Load", "F_note:Form_Activate", "F_note:C_exit_Click",
+                                        "F_note:Form_QueryUnload", "F_note:Form_Unload", "F_note:after unload 離開"}));
     EXPECT_FALSE(ui::is_form_loaded("F_note"));
     ui::do_events();  // the old window is destroyed once its handler has returned
     F_note& fresh = ui::form<F_note>();
@@ -335,7 +335,8 @@ TEST_F(Forms, UnscriptedModalWindowOrMessageFailsInsteadOfBlocking) {
     EXPECT_NONFATAL_FAILURE(ui::show_form_modal("F_ask"), "unscripted modal window: F_ask");
     EXPECT_FALSE(ui::is_form_loaded("F_ask"));
     ui::Button b = ui::Button::no;
-    EXPECT_NONFATAL_FAILURE(b = ui::message_box("是否刪除?", ui::Buttons::yes_no), "unscripted message box: \"是否刪除?\"");
+    EXPECT_NONFATAL_FAILURE(b = ui::message_box("是否刪除?", ui::Buttons::yes_no),
+                            "unscripted message box: \"是否刪除?\"");
     EXPECT_EQ(b, ui::Button::yes);  // the first button
     EXPECT_NONFATAL_FAILURE(
         {
@@ -350,7 +351,8 @@ TEST_F(Forms, MessageBoxAnswersFromTheScriptAndRecordsWhatWasShown) {
     ui::set_app_title("Tovek股票決策分析系統");
     ui::test::answer_next_message(ui::Button::no);
     ui::test::answer_next_message(ui::Button::ok);
-    EXPECT_EQ(ui::message_box("概念股名稱已存在,是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意"), ui::Button::no);
+    EXPECT_EQ(ui::message_box("概念股名稱已存在,是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意"),
+              ui::Button::no);
     EXPECT_EQ(ui::message_box("此股票已存在!!"), ui::Button::ok);
     ASSERT_EQ(ui::test::messages().size(), 2u);
     const auto& m = ui::test::messages();

@@ -27,8 +27,10 @@ void check_target(const fs::path& target, const std::string& hint) {
     const auto st = fs::symlink_status(target, ec);
     if (ec || st.type() == fs::file_type::not_found) return;
     if (st.type() == fs::file_type::directory && is_empty_dir(target)) return;
-    throw BuildError(target.string() + " already exists and is not an empty folder; "
-                     "the sample is never written into an existing folder. " + hint);
+    throw BuildError(target.string() +
+                     " already exists and is not an empty folder; "
+                     "the sample is never written into an existing folder. " +
+                     hint);
 }
 
 class Cleanup {
@@ -119,7 +121,8 @@ IfMissingResult build_if_missing(const Options& o, const Progress& progress) {
     // C:\tovek as the drive layer resolves it: a folder spelt "Tovek" counts too.
     check_target(platform::native_path("C:\\tovek"),
                  "It has no temp.fan, so the program does not take it for a data folder "
-                 "either: move it away, or map drive C: to another folder in " + platform::drive_config_file().string() + ".");
+                 "either: move it away, or map drive C: to another folder in " +
+                     platform::drive_config_file().string() + ".");
     r.built = build_data_folder(*root, o, progress);
     return r;
 }

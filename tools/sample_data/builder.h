@@ -25,14 +25,13 @@ public:
 };
 
 struct BuildReport {
-    std::filesystem::path data_dir;        // the new data folder
-    std::set<std::string> missing;         // tables or columns written that the schema lacks
+    std::filesystem::path data_dir;  // the new data folder
+    std::set<std::string> missing;   // tables or columns written that the schema lacks
 };
 
 using Progress = std::function<void(const std::string&)>;
 
-BuildReport build_data_folder(const std::filesystem::path& out_dir, const Options& o,
-                              const Progress& progress = {});
+BuildReport build_data_folder(const std::filesystem::path& out_dir, const Options& o, const Progress& progress = {});
 
 // The first drive root from C:\ to I:\ (through the platform drive map) whose
 // tovek\temp.fan can be opened, as the program's start-up probes them.

@@ -9,15 +9,15 @@ namespace {
 // Lunar New Year's Day (AD month and day) by year; years outside the table
 // take 5 February, which keeps a break of the right length in the calendar.
 common::Date lunar_new_year(int year) {
-    struct Entry { int year, month, day; };
+    struct Entry {
+        int year, month, day;
+    };
     static const Entry table[] = {
-        {2005, 2, 9},  {2006, 1, 29}, {2007, 2, 18}, {2008, 2, 7},  {2009, 1, 26},
-        {2010, 2, 14}, {2011, 2, 3},  {2012, 1, 23}, {2013, 2, 10}, {2014, 1, 31},
-        {2015, 2, 19}, {2016, 2, 8},  {2017, 1, 28}, {2018, 2, 16}, {2019, 2, 5},
-        {2020, 1, 25}, {2021, 2, 12}, {2022, 2, 1},  {2023, 1, 22}, {2024, 2, 10},
-        {2025, 1, 29}, {2026, 2, 17}, {2027, 2, 6},  {2028, 1, 26}, {2029, 2, 13},
-        {2030, 2, 3},  {2031, 1, 23}, {2032, 2, 11}, {2033, 1, 31}, {2034, 2, 19},
-        {2035, 2, 8},
+        {2005, 2, 9},  {2006, 1, 29}, {2007, 2, 18}, {2008, 2, 7},  {2009, 1, 26}, {2010, 2, 14}, {2011, 2, 3},
+        {2012, 1, 23}, {2013, 2, 10}, {2014, 1, 31}, {2015, 2, 19}, {2016, 2, 8},  {2017, 1, 28}, {2018, 2, 16},
+        {2019, 2, 5},  {2020, 1, 25}, {2021, 2, 12}, {2022, 2, 1},  {2023, 1, 22}, {2024, 2, 10}, {2025, 1, 29},
+        {2026, 2, 17}, {2027, 2, 6},  {2028, 1, 26}, {2029, 2, 13}, {2030, 2, 3},  {2031, 1, 23}, {2032, 2, 11},
+        {2033, 1, 31}, {2034, 2, 19}, {2035, 2, 8},
     };
     for (const auto& e : table) {
         if (e.year == year) return {e.year, e.month, e.day};
@@ -41,8 +41,7 @@ bool is_trading_day(const common::Date& d) {
     return true;
 }
 
-std::vector<common::Date> trading_days_between(const common::Date& first_excluded,
-                                               const common::Date& last) {
+std::vector<common::Date> trading_days_between(const common::Date& first_excluded, const common::Date& last) {
     std::vector<common::Date> out;
     for (int s = common::day_serial(first_excluded) + 1; s <= common::day_serial(last); ++s) {
         const common::Date d = common::date_from_serial(s);

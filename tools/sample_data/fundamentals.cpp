@@ -112,8 +112,7 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
     for (int y = y0; y <= last.year; ++y) {
         for (int q = 1; q <= 4; ++q) {
             const common::Date qend{y, q * 3, common::days_in_month(y, q * 3)};
-            const common::Date pub = q == 4 ? common::Date{y + 1, 3, 31}
-                                            : common::add_days(qend, 45);
+            const common::Date pub = q == 4 ? common::Date{y + 1, 3, 31} : common::add_days(qend, 45);
             if (common::day_serial(pub) > common::day_serial(last)) break;
             QuarterReport r;
             r.year = y;
@@ -121,8 +120,8 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
             r.published = first_day_from(m, pub);
             const double years_before = (common::day_serial(last) - common::day_serial(qend)) / 365.25;
             const double season = 1 + 0.05 * std::sin(q * 1.5708);
-            r.revenue = std::round(annual_revenue / 4 * std::exp(-growth * years_before) * season *
-                                   rng.uniform(0.93, 1.07));
+            r.revenue =
+                std::round(annual_revenue / 4 * std::exp(-growth * years_before) * season * rng.uniform(0.93, 1.07));
             r.net = std::round(r.revenue * net_margin * rng.uniform(0.8, 1.2));
             r.eps = std::round(r.net / s.outstanding * 100) / 100;
             r.gross_margin = std::round(gm * rng.uniform(0.9, 1.1) * 10000) / 100;
@@ -142,8 +141,8 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
             f.quarters.push_back(r);
         }
     }
-    rank_window(f.quarters, 12, [](const QuarterReport& r) { return r.gross_margin; },
-                &QuarterReport::margin_rank);
+    rank_window(
+        f.quarters, 12, [](const QuarterReport& r) { return r.gross_margin; }, &QuarterReport::margin_rank);
 
     // Months split their quarter's revenue with a little seasonality and growth.
     for (int y = y0; y <= last.year; ++y) {
@@ -181,7 +180,8 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
         r.rate_year = year_ago ? pct(r.revenue, year_ago->revenue) : 0;
         r.rate_total = pct(r.ytd, r.ytd_last);
     }
-    rank_window(f.months, 36, [](const MonthRevenue& r) { return r.revenue; }, &MonthRevenue::rank);
+    rank_window(
+        f.months, 36, [](const MonthRevenue& r) { return r.revenue; }, &MonthRevenue::rank);
     return f;
 }
 

@@ -12,23 +12,23 @@
 namespace sample {
 
 struct MonthRevenue {
-    int year = 0, month = 0;      // AD
-    int published = 0;            // index of the first trading day it is known on (may be past the end)
+    int year = 0, month = 0;  // AD
+    int published = 0;        // index of the first trading day it is known on (may be past the end)
     double revenue = 0;
-    double ytd = 0, ytd_last = 0; // year to date, and the same months of the year before
+    double ytd = 0, ytd_last = 0;                        // year to date, and the same months of the year before
     double rate_mon = 0, rate_year = 0, rate_total = 0;  // percent
-    int rank = 0;                 // n-th highest (1..3) or lowest (-1..-3) of the last 36 months, else 0
+    int rank = 0;  // n-th highest (1..3) or lowest (-1..-3) of the last 36 months, else 0
 };
 
 struct QuarterReport {
-    int year = 0, quarter = 0;    // AD year, 1..4
+    int year = 0, quarter = 0;  // AD year, 1..4
     int published = 0;
     // Quarter figures (not accumulated).
     double revenue = 0, cost = 0, gross = 0, opex = 0, op_income = 0;
     double nonop_in = 0, nonop_out = 0, pretax = 0, tax = 0, net = 0, eps = 0;
     double assets = 0, liabilities = 0, equity = 0, book_value = 0;
-    double gross_margin = 0;      // percent
-    int margin_rank = 0;          // as MonthRevenue::rank, over the last 12 quarters
+    double gross_margin = 0;  // percent
+    int margin_rank = 0;      // as MonthRevenue::rank, over the last 12 quarters
 };
 
 struct Fundamentals {

@@ -116,8 +116,7 @@ Intraday make_intraday(const Bar& b, PriceRule rule, bool with_trades, Rng& rng)
 
     std::vector<double> w(kSlots);
     for (int k = 0; k < kSlots; ++k) {
-        w[k] = (1 + 1.6 * std::exp(-k / 5.0) + 1.3 * std::exp(-(kSlots - 1 - k) / 3.0)) *
-               std::exp(rng.normal(0, 0.3));
+        w[k] = (1 + 1.6 * std::exp(-k / 5.0) + 1.3 * std::exp(-(kSlots - 1 - k) / 3.0)) * std::exp(rng.normal(0, 0.3));
     }
     const std::vector<double> q = apportion(b.qty, w);
 

@@ -28,7 +28,7 @@ struct Trade {
     std::string time;  // "hhmmss"
     Cents price = 0;
     double qty = 0;
-    int bs = 0;        // 1 at the ask, -1 at the bid, 0 neither
+    int bs = 0;  // 1 at the ask, -1 at the bid, 0 neither
     Cents bid = 0, ask = 0;
 };
 

@@ -10,8 +10,7 @@ namespace sample {
 namespace {
 
 // A mean-reverting factor path (Ornstein-Uhlenbeck in log price).
-std::vector<double> ou_path(Rng& rng, int n, double theta, double sd, double jump_p = 0,
-                            double jump_sd = 0) {
+std::vector<double> ou_path(Rng& rng, int n, double theta, double sd, double jump_p = 0, double jump_sd = 0) {
     std::vector<double> x(n);
     double v = rng.normal(0, sd / std::sqrt(2 * theta) * 0.5);
     for (int t = 0; t < n; ++t) {
@@ -36,8 +35,8 @@ std::string limit_state(const Bar& b) {
 }
 
 struct Factors {
-    std::vector<double> market;                  // cumulative log level, ends at 0
-    std::vector<double> otc;                     // OU
+    std::vector<double> market;  // cumulative log level, ends at 0
+    std::vector<double> otc;     // OU
     std::map<std::string, std::vector<double>> sector;
 };
 
@@ -89,8 +88,8 @@ std::vector<int> ex_right_days(const std::vector<common::Date>& days, Rng& rng) 
 }
 
 // Daily bars of an index-like series that follows a latent log level.
-void index_bars(Series& s, const std::vector<double>& latent, Rng& rng, double day_sd,
-                double volume, double avg_price) {
+void index_bars(Series& s, const std::vector<double>& latent, Rng& rng, double day_sd, double volume,
+                double avg_price) {
     const int n = static_cast<int>(latent.size());
     s.bars.resize(n);
     Cents prev = std::llround(std::exp(latent[0] + rng.normal(0, day_sd)) * 100);
@@ -100,10 +99,8 @@ void index_bars(Series& s, const std::vector<double>& latent, Rng& rng, double d
         b.c = std::llround(std::exp(latent[t]) * 100);
         const double ret = std::log(static_cast<double>(b.c) / static_cast<double>(b.ref));
         b.o = std::llround(static_cast<double>(b.ref) * std::exp(0.3 * ret + rng.normal(0, 0.2 * day_sd)));
-        b.h = std::llround(static_cast<double>(std::max(b.o, b.c)) *
-                           std::exp(std::fabs(rng.normal(0, 0.4 * day_sd))));
-        b.l = std::llround(static_cast<double>(std::min(b.o, b.c)) *
-                           std::exp(-std::fabs(rng.normal(0, 0.4 * day_sd))));
+        b.h = std::llround(static_cast<double>(std::max(b.o, b.c)) * std::exp(std::fabs(rng.normal(0, 0.4 * day_sd))));
+        b.l = std::llround(static_cast<double>(std::min(b.o, b.c)) * std::exp(-std::fabs(rng.normal(0, 0.4 * day_sd))));
         if (volume > 0) {
             b.qty = std::round(volume * std::exp(rng.normal(0, 0.22)) * (1 + 5 * std::fabs(ret)));
             b.amt = std::round(b.qty * 1000 * avg_price * std::exp(rng.normal(0, 0.08)));
@@ -113,8 +110,7 @@ void index_bars(Series& s, const std::vector<double>& latent, Rng& rng, double d
     }
 }
 
-void simulate_share(Series& s, const Factors& f, int n, const std::vector<common::Date>& days,
-                    std::uint64_t seed) {
+void simulate_share(Series& s, const Factors& f, int n, const std::vector<common::Date>& days, std::uint64_t seed) {
     const Instrument& in = *s.inst;
     Rng rng(seed, "price/" + in.code);
     const double size = std::log10(std::max(in.capital, 1.0));
@@ -133,8 +129,7 @@ void simulate_share(Series& s, const Factors& f, int n, const std::vector<common
     double adj = 1.0;
     Cents prev_c = 0;
     for (int t = 0; t < n; ++t) {
-        const double latent = std::log(in.price) + beta * f.market[t] + sec[t] +
-                              (otc ? f.otc[t] : 0.0) + idio[t];
+        const double latent = std::log(in.price) + beta * f.market[t] + sec[t] + (otc ? f.otc[t] : 0.0) + idio[t];
         Bar& b = s.bars[t];
         if (t == 0) {
             prev_c = nearest_price(std::exp(latent + rng.normal(0, sd)) * 100);
@@ -158,12 +153,11 @@ void simulate_share(Series& s, const Factors& f, int n, const std::vector<common
         const double rc = std::log(static_cast<double>(b.c) / static_cast<double>(b.ref));
         const double gap = 0.35 * rc + rng.normal(0, 0.3 * sd);
         b.o = clamp_price(nearest_price(static_cast<double>(b.ref) * std::exp(gap)), b.down, b.up);
-        b.h = std::min(b.up, ceil_price(static_cast<Cents>(std::ceil(
-                                 static_cast<double>(std::max(b.o, b.c)) *
-                                 std::exp(std::fabs(rng.normal(0, 0.55 * sd)))))));
-        b.l = std::max(b.down, floor_price(static_cast<Cents>(std::floor(
-                                   static_cast<double>(std::min(b.o, b.c)) *
-                                   std::exp(-std::fabs(rng.normal(0, 0.55 * sd)))))));
+        b.h = std::min(b.up, ceil_price(static_cast<Cents>(std::ceil(static_cast<double>(std::max(b.o, b.c)) *
+                                                                     std::exp(std::fabs(rng.normal(0, 0.55 * sd)))))));
+        b.l = std::max(b.down,
+                       floor_price(static_cast<Cents>(std::floor(static_cast<double>(std::min(b.o, b.c)) *
+                                                                 std::exp(-std::fabs(rng.normal(0, 0.55 * sd)))))));
         b.ud = limit_state(b);
         const double move = std::fabs(rc);
         double qty = in.volume * std::exp(rng.normal(0, 0.35)) * (1 + 6 * move);
@@ -222,18 +216,16 @@ void simulate_chips(Series& s, std::uint64_t seed) {
         c.t_baln = t_baln;
         c.s_baln = s_baln;
         split(q * rng.uniform(0.2, 0.35), 0.6 * std::tanh(bf), c.b_buy, c.b_sale);
-        split(q * rng.uniform(0.3, 0.45), -0.4 * std::tanh(bf) + rng.normal(0, 0.1), c.n_buy,
-              c.n_sale);
+        split(q * rng.uniform(0.3, 0.45), -0.4 * std::tanh(bf) + rng.normal(0, 0.1), c.n_buy, c.n_sale);
         // Margin buyers chase the move and drift back to their usual balance.
         const double pull = clampd((margin_target - ts) / std::max(margin_target, 1.0), -1, 1);
-        split(q * pm * rng.uniform(0.6, 1.4), std::tanh(20 * r + 0.3 * rng.normal()) * 0.5 + 0.3 * pull,
-              c.ts_buy, c.ts_sale);
+        split(q * pm * rng.uniform(0.6, 1.4), std::tanh(20 * r + 0.3 * rng.normal()) * 0.5 + 0.3 * pull, c.ts_buy,
+              c.ts_sale);
         c.ts_last = ts;
         ts = std::max(0.0, ts + c.ts_buy - c.ts_sale);
         c.ts_today = ts;
         c.ts_sale = c.ts_last + c.ts_buy - c.ts_today;
-        split(q * pm * rng.uniform(0.03, 0.15), std::tanh(-10 * r + 0.3 * rng.normal()) * 0.5,
-              c.ch_buy, c.ch_sale);
+        split(q * pm * rng.uniform(0.03, 0.15), std::tanh(-10 * r + 0.3 * rng.normal()) * 0.5, c.ch_buy, c.ch_sale);
         c.ch_last = ch;
         ch = std::max(0.0, ch + c.ch_buy - c.ch_sale);
         c.ch_today = ch;
@@ -256,18 +248,32 @@ void sum_chips(Series& ix, const std::vector<const Series*>& members) {
         for (int t = 0; t < n; ++t) {
             const Chips& a = m->chips[t];
             Chips& c = ix.chips[t];
-            c.f_buy += a.f_buy; c.f_sale += a.f_sale;
-            c.t_buy += a.t_buy; c.t_sale += a.t_sale;
-            c.s_buy += a.s_buy; c.s_sale += a.s_sale;
-            c.f_total += a.f_total; c.t_baln += a.t_baln; c.s_baln += a.s_baln;
-            c.b_buy += a.b_buy; c.b_sale += a.b_sale;
-            c.n_buy += a.n_buy; c.n_sale += a.n_sale;
-            c.ts_buy += a.ts_buy; c.ts_sale += a.ts_sale;
-            c.ts_today += a.ts_today; c.ts_last += a.ts_last;
-            c.ch_buy += a.ch_buy; c.ch_sale += a.ch_sale;
-            c.ch_today += a.ch_today; c.ch_last += a.ch_last;
-            c.day_trade += a.day_trade; c.lend += a.lend; c.lend_baln += a.lend_baln;
-            c.in_qty += a.in_qty; c.out_qty += a.out_qty;
+            c.f_buy += a.f_buy;
+            c.f_sale += a.f_sale;
+            c.t_buy += a.t_buy;
+            c.t_sale += a.t_sale;
+            c.s_buy += a.s_buy;
+            c.s_sale += a.s_sale;
+            c.f_total += a.f_total;
+            c.t_baln += a.t_baln;
+            c.s_baln += a.s_baln;
+            c.b_buy += a.b_buy;
+            c.b_sale += a.b_sale;
+            c.n_buy += a.n_buy;
+            c.n_sale += a.n_sale;
+            c.ts_buy += a.ts_buy;
+            c.ts_sale += a.ts_sale;
+            c.ts_today += a.ts_today;
+            c.ts_last += a.ts_last;
+            c.ch_buy += a.ch_buy;
+            c.ch_sale += a.ch_sale;
+            c.ch_today += a.ch_today;
+            c.ch_last += a.ch_last;
+            c.day_trade += a.day_trade;
+            c.lend += a.lend;
+            c.lend_baln += a.lend_baln;
+            c.in_qty += a.in_qty;
+            c.out_qty += a.out_qty;
         }
     }
 }
@@ -287,8 +293,7 @@ void Market::index_codes() {
     by_code_[future.inst->code] = &future;
 }
 
-Market simulate_market(const std::vector<common::Date>& days, int share_count,
-                       std::uint64_t seed) {
+Market simulate_market(const std::vector<common::Date>& days, int share_count, std::uint64_t seed) {
     Market m;
     m.days = days;
     for (const auto& d : days) m.keys.push_back(common::date_key(d));
@@ -326,8 +331,8 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count,
         std::vector<const Series*> members;
         for (const auto& sh : m.shares) {
             const std::string& sec = sh.inst->sector;
-            if ((ix.code == "000" && sh.inst->market == 1) ||
-                (ix.code == "001" && sh.inst->market == 2) || sec == ix.code) {
+            if ((ix.code == "000" && sh.inst->market == 1) || (ix.code == "001" && sh.inst->market == 2) ||
+                sec == ix.code) {
                 members.push_back(&sh);
             }
         }
@@ -356,10 +361,12 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count,
             b.down = ((b.ref * 90 + 9999) / 10000) * 100;
             b.c = std::clamp(pts(static_cast<double>(ib.c) * k), b.down, b.up);
             b.o = std::clamp(pts(static_cast<double>(ib.o) * k), b.down, b.up);
-            b.h = std::clamp(std::max({pts(static_cast<double>(ib.h) * k) + static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
-                             b.down, b.up);
-            b.l = std::clamp(std::min({pts(static_cast<double>(ib.l) * k) - static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
-                             b.down, b.up);
+            b.h = std::clamp(
+                std::max({pts(static_cast<double>(ib.h) * k) + static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
+                b.down, b.up);
+            b.l = std::clamp(
+                std::min({pts(static_cast<double>(ib.l) * k) - static_cast<Cents>(rng.range(0, 8) * 100), b.o, b.c}),
+                b.down, b.up);
             b.ud = limit_state(b);
             b.qty = std::round(fu.inst->volume * std::exp(rng.normal(0, 0.25)));
             b.amt = std::round(b.qty * 200 * static_cast<double>(b.c) / 100);

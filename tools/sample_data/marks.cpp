@@ -47,8 +47,8 @@ std::string chip_state(int buy_days, const std::string& abs) {
 
 double main_force(const Chips& c) { return (c.b_buy - c.b_sale) + c.f_diff(); }
 
-std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, const Events& e,
-                                    const Market& m, std::uint64_t seed) {
+std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, const Events& e, const Market& m,
+                                    std::uint64_t seed) {
     const int n = static_cast<int>(s.bars.size());
     Rng rng(seed, "marks/" + s.inst->code);
     std::vector<DayMarks> out(n);
@@ -383,23 +383,32 @@ void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks) {
             const double x = value(i);
             if (largest ? x > 0 : x < 0) v.emplace_back(x, i);
         }
-        std::stable_sort(v.begin(), v.end(), [&](auto& a, auto& b) {
-            return largest ? a.first > b.first : a.first < b.first;
-        });
+        std::stable_sort(v.begin(), v.end(),
+                         [&](auto& a, auto& b) { return largest ? a.first > b.first : a.first < b.first; });
         for (std::size_t k = 0; k < v.size() && k < 20; ++k) marks[v[k].second][t].*col = static_cast<int>(k + 1);
     };
     for (int t = 0; t < n; ++t) {
         auto chip = [&](int i) -> const Chips& { return m.shares[i].chips[t]; };
-        rank(t, [&](int i) { return m.shares[i].bars[t].qty; }, true, &DayMarks::qty_arg);
-        rank(t, [&](int i) { return m.shares[i].bars[t].amt; }, true, &DayMarks::amt_arg);
-        rank(t, [&](int i) { return chip(i).f_diff(); }, true, &DayMarks::fb_arg);
-        rank(t, [&](int i) { return chip(i).f_diff(); }, false, &DayMarks::fs_arg);
-        rank(t, [&](int i) { return chip(i).t_diff(); }, true, &DayMarks::tb_arg);
-        rank(t, [&](int i) { return chip(i).t_diff(); }, false, &DayMarks::ts_arg);
-        rank(t, [&](int i) { return chip(i).s_diff(); }, true, &DayMarks::sb_arg);
-        rank(t, [&](int i) { return chip(i).s_diff(); }, false, &DayMarks::ss_arg);
-        rank(t, [&](int i) { return main_force(chip(i)); }, true, &DayMarks::mb_arg);
-        rank(t, [&](int i) { return main_force(chip(i)); }, false, &DayMarks::ms_arg);
+        rank(
+            t, [&](int i) { return m.shares[i].bars[t].qty; }, true, &DayMarks::qty_arg);
+        rank(
+            t, [&](int i) { return m.shares[i].bars[t].amt; }, true, &DayMarks::amt_arg);
+        rank(
+            t, [&](int i) { return chip(i).f_diff(); }, true, &DayMarks::fb_arg);
+        rank(
+            t, [&](int i) { return chip(i).f_diff(); }, false, &DayMarks::fs_arg);
+        rank(
+            t, [&](int i) { return chip(i).t_diff(); }, true, &DayMarks::tb_arg);
+        rank(
+            t, [&](int i) { return chip(i).t_diff(); }, false, &DayMarks::ts_arg);
+        rank(
+            t, [&](int i) { return chip(i).s_diff(); }, true, &DayMarks::sb_arg);
+        rank(
+            t, [&](int i) { return chip(i).s_diff(); }, false, &DayMarks::ss_arg);
+        rank(
+            t, [&](int i) { return main_force(chip(i)); }, true, &DayMarks::mb_arg);
+        rank(
+            t, [&](int i) { return main_force(chip(i)); }, false, &DayMarks::ms_arg);
         auto three = [&](int i) { return chip(i).f_diff() + chip(i).t_diff() + chip(i).s_diff(); };
         rank(t, three, true, &DayMarks::f3b_arg);
         rank(t, three, false, &DayMarks::f3s_arg);

@@ -21,9 +21,9 @@ struct DayMarks {
     double kw = 50, dw = 50;
     double df = 0, df0 = 0, md = 0, md0 = 0, dsm = 0, dsm0 = 0;
     double rsi = 50, wr = 50, bias = 0;
-    double ma5 = 0, ma10 = 0, ma20 = 0, ma60 = 0;  // closes, NT$
-    double vol_ma10 = 0;                           // lots
-    double hi60 = 0, lo60 = 0, hi20 = 0, lo20 = 0; // NT$, before the day
+    double ma5 = 0, ma10 = 0, ma20 = 0, ma60 = 0;   // closes, NT$
+    double vol_ma10 = 0;                            // lots
+    double hi60 = 0, lo60 = 0, hi20 = 0, lo20 = 0;  // NT$, before the day
     // marks ("" when none)
     std::string kd_mark, kdw_mark, macd_mark, ma_cross_mark, bias_mark;
     std::string ts, ch, ts_big, ch_big, f_total_mark, tsch_mark;
@@ -42,16 +42,15 @@ struct DayMarks {
     double pe = 0, eps = 0, book_value = 0, gross_margin = 0, rate_mon = 0, rate_year = 0;
     int mon_rank = 0, margin_rank = 0;
     // ranks of the day among all shares (0 = not among the first 20)
-    int qty_arg = 0, amt_arg = 0, fb_arg = 0, fs_arg = 0, tb_arg = 0, ts_arg = 0, sb_arg = 0,
-        ss_arg = 0, mb_arg = 0, ms_arg = 0, f3b_arg = 0, f3s_arg = 0, tsu_arg = 0, tsd_arg = 0,
-        chu_arg = 0, chd_arg = 0;
+    int qty_arg = 0, amt_arg = 0, fb_arg = 0, fs_arg = 0, tb_arg = 0, ts_arg = 0, sb_arg = 0, ss_arg = 0, mb_arg = 0,
+        ms_arg = 0, f3b_arg = 0, f3s_arg = 0, tsu_arg = 0, tsd_arg = 0, chu_arg = 0, chd_arg = 0;
 };
 
 // Main-force net buying of a day (big orders and foreign investors together).
 double main_force(const Chips& c);
 
-std::vector<DayMarks> compute_marks(const Series& share, const Fundamentals& f, const Events& e,
-                                    const Market& m, std::uint64_t seed);
+std::vector<DayMarks> compute_marks(const Series& share, const Fundamentals& f, const Events& e, const Market& m,
+                                    std::uint64_t seed);
 
 // Fills the rank columns of every share's days (marks[i] belongs to m.shares[i]).
 void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks);

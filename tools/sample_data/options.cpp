@@ -17,8 +17,8 @@ long long to_number(const std::string& opt, const std::string& text, long long l
         used = 0;
     }
     if (used != text.size() || text.empty() || v < lo || v > hi) {
-        throw std::invalid_argument(opt + " needs a whole number from " + std::to_string(lo) +
-                                    " to " + std::to_string(hi) + ", not \"" + text + "\"");
+        throw std::invalid_argument(opt + " needs a whole number from " + std::to_string(lo) + " to " +
+                                    std::to_string(hi) + ", not \"" + text + "\"");
     }
     return v;
 }

@@ -15,15 +15,15 @@ inline constexpr int kMaxYears = 10;
 
 struct Options {
     std::uint64_t seed = 1;
-    int stocks = 0;                     // number of shares; 0 = the 85 named ones
-    int years = 5;                      // calendar years of trading days ...
-    int days = 0;                       // ... or, when above 0, this many trading days
-    common::Date end{2025, 6, 27};      // the last trading day (or the one before it)
-    int minute_days = 5;                // newest days with five-minute bars
-    int tick_days = 3;                  // newest days with trade details
-    int broker_days = 20;               // newest days with broker flows
-    int derivative_days = 20;           // newest days with option and futures quotes
-    int byprice_days = 60;              // newest days with volume by price
+    int stocks = 0;                 // number of shares; 0 = the 85 named ones
+    int years = 5;                  // calendar years of trading days ...
+    int days = 0;                   // ... or, when above 0, this many trading days
+    common::Date end{2025, 6, 27};  // the last trading day (or the one before it)
+    int minute_days = 5;            // newest days with five-minute bars
+    int tick_days = 3;              // newest days with trade details
+    int broker_days = 20;           // newest days with broker flows
+    int derivative_days = 20;       // newest days with option and futures quotes
+    int byprice_days = 60;          // newest days with volume by price
     bool quiet = false;
 };
 

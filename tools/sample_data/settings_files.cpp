@@ -43,9 +43,13 @@ void db_maintain(RecordWriter& w) { texts(w, {"100", "15", "40", "30", "100", "2
 
 void ma(RecordWriter& w) {
     w.text_line("y");
-    struct Line { bool on; const char* period; long colour; };
-    const Line lines[7] = {{true, "5", rgb(255, 255, 0)},   {true, "10", rgb(255, 0, 255)},
-                           {true, "20", rgb(255, 128, 0)},  {true, "60", rgb(0, 255, 0)},
+    struct Line {
+        bool on;
+        const char* period;
+        long colour;
+    };
+    const Line lines[7] = {{true, "5", rgb(255, 255, 0)},    {true, "10", rgb(255, 0, 255)},
+                           {true, "20", rgb(255, 128, 0)},   {true, "60", rgb(0, 255, 0)},
                            {false, "120", rgb(0, 255, 255)}, {false, "240", rgb(255, 255, 255)},
                            {false, "3", rgb(255, 255, 255)}};
     for (const Line& l : lines) {
@@ -58,13 +62,13 @@ void sar(RecordWriter& w) {
     colours(w, {rgb(255, 0, 0), rgb(255, 0, 0)});
 }
 void qty(RecordWriter& w) {
-    colours(w, {rgb(255, 0, 0), rgb(0, 128, 0), rgb(192, 192, 192), rgb(64, 64, 64), rgb(255, 128, 0),
-                rgb(0, 192, 192)});
+    colours(w,
+            {rgb(255, 0, 0), rgb(0, 128, 0), rgb(192, 192, 192), rgb(64, 64, 64), rgb(255, 128, 0), rgb(0, 192, 192)});
     texts(w, {"1", "5", "1", "20"});
 }
 void diff(RecordWriter& w) {
-    colours(w, {rgb(255, 0, 0), rgb(0, 128, 0), rgb(192, 64, 0), rgb(255, 0, 0), rgb(0, 128, 0),
-                rgb(255, 255, 255), rgb(0, 0, 255)});
+    colours(w, {rgb(255, 0, 0), rgb(0, 128, 0), rgb(192, 64, 0), rgb(255, 0, 0), rgb(0, 128, 0), rgb(255, 255, 255),
+                rgb(0, 0, 255)});
     w.number_line(0);
 }
 void tcf(RecordWriter& w) {
@@ -75,8 +79,8 @@ void tcf(RecordWriter& w) {
     texts(w, {"0", "0", "0"});
 }
 void gold(RecordWriter& w) {
-    texts(w, {"1", "1.191", "1.382", "1.5", "1.618", "1.809", "2", "2.191", "2.382", "2.5", "2.618",
-              "2.809", "3", "0.809", "0.618", "0.5", "0.382", "0.191", "0"});
+    texts(w, {"1", "1.191", "1.382", "1.5", "1.618", "1.809", "2", "2.191", "2.382", "2.5", "2.618", "2.809", "3",
+              "0.809", "0.618", "0.5", "0.382", "0.191", "0"});
     colours(w, {rgb(0, 255, 0), rgb(128, 255, 255)});
 }
 void fib(RecordWriter& w) {
@@ -97,8 +101,8 @@ void ps(RecordWriter& w) {
 }
 void tec_1(RecordWriter& w) {
     // Names of the indicator catalogue (table tec) offered in the sub-panes.
-    texts(w, {"成交量", "KD", "MACD", "RSI", "三法人", "外資", "融資", "融券", "DMI", "W%R", "BIAS",
-              "OBV", "CCI", "進出貨"});
+    texts(w, {"成交量", "KD", "MACD", "RSI", "三法人", "外資", "融資", "融券", "DMI", "W%R", "BIAS", "OBV", "CCI",
+              "進出貨"});
 }
 void bol(RecordWriter& w) {
     w.text_line("20");
@@ -177,32 +181,55 @@ void intable(RecordWriter& w) {
     const std::string light = std::to_string(rgb(224, 224, 224));
     const std::string black = "0";
     const std::vector<std::string> items = {
-        "1",                                   // 1 desk background: colour
-        "1", light,                            // 2-3 K-line area, left window
-        black, "0" + font,                     // 4-5 its scale numbers
-        "1", light,                            // 6-7 indicator area, left window
-        black, "0" + font,                     // 8-9 its scale numbers
-        std::to_string(rgb(0, 0, 128)),        // 10 indicator names
-        "1" + font, "0DejaVu Sans",            // 11-12 their fonts
-        std::to_string(rgb(255, 0, 0)), std::to_string(rgb(0, 192, 0)),  // 13-14 high and low marks
-        "點線", std::to_string(rgb(128, 128, 128)),  // 15-16 K-line marking lines
-        "1", black,                            // 17-18 K-line area, main window
-        "1", black,                            // 19-20 indicator area, main window
-        std::to_string(rgb(255, 0, 0)), "2", std::to_string(rgb(255, 0, 0)),  // 21-23 rising candle
-        std::to_string(rgb(0, 192, 0)), "2", std::to_string(rgb(0, 192, 0)),  // 24-26 falling candle
-        "點線", std::to_string(rgb(128, 128, 128)),  // 27-28 indicator marking lines
-        "0", std::to_string(rgb(64, 64, 64)),  // 29-30 no candle shadow
-        "1", light,                            // 31-32 indicator area, right window
-        "1", light,                            // 33-34 K-line area, right window
-        std::to_string(rgb(255, 255, 255)), "0" + font,  // 35-36 stock scratch area
-        "C:\\tovek\\wallpaper\\desk01.bmp",    // 37 wallpaper (moved to the data drive at start)
-        std::to_string(rgb(0, 0, 255)), std::to_string(rgb(0, 0, 255)),  // 38-39 stock code, name
-        black, black,                          // 40-41 date, quote captions
-        black, std::to_string(rgb(255, 0, 0)), std::to_string(rgb(0, 128, 0)),  // 42-44 prices
-        std::to_string(rgb(128, 128, 128)),    // 45 block frames
-        std::to_string(rgb(0, 0, 255)),        // 46 period title
-        std::to_string(rgb(128, 0, 128)),      // 47 volume
-        black, black,                          // 48-49 tips, stock information
+        "1",  // 1 desk background: colour
+        "1",
+        light,  // 2-3 K-line area, left window
+        black,
+        "0" + font,  // 4-5 its scale numbers
+        "1",
+        light,  // 6-7 indicator area, left window
+        black,
+        "0" + font,                      // 8-9 its scale numbers
+        std::to_string(rgb(0, 0, 128)),  // 10 indicator names
+        "1" + font,
+        "0DejaVu Sans",  // 11-12 their fonts
+        std::to_string(rgb(255, 0, 0)),
+        std::to_string(rgb(0, 192, 0)),  // 13-14 high and low marks
+        "點線",
+        std::to_string(rgb(128, 128, 128)),  // 15-16 K-line marking lines
+        "1",
+        black,  // 17-18 K-line area, main window
+        "1",
+        black,  // 19-20 indicator area, main window
+        std::to_string(rgb(255, 0, 0)),
+        "2",
+        std::to_string(rgb(255, 0, 0)),  // 21-23 rising candle
+        std::to_string(rgb(0, 192, 0)),
+        "2",
+        std::to_string(rgb(0, 192, 0)),  // 24-26 falling candle
+        "點線",
+        std::to_string(rgb(128, 128, 128)),  // 27-28 indicator marking lines
+        "0",
+        std::to_string(rgb(64, 64, 64)),  // 29-30 no candle shadow
+        "1",
+        light,  // 31-32 indicator area, right window
+        "1",
+        light,  // 33-34 K-line area, right window
+        std::to_string(rgb(255, 255, 255)),
+        "0" + font,                          // 35-36 stock scratch area
+        "C:\\tovek\\wallpaper\\desk01.bmp",  // 37 wallpaper (moved to the data drive at start)
+        std::to_string(rgb(0, 0, 255)),
+        std::to_string(rgb(0, 0, 255)),  // 38-39 stock code, name
+        black,
+        black,  // 40-41 date, quote captions
+        black,
+        std::to_string(rgb(255, 0, 0)),
+        std::to_string(rgb(0, 128, 0)),      // 42-44 prices
+        std::to_string(rgb(128, 128, 128)),  // 45 block frames
+        std::to_string(rgb(0, 0, 255)),      // 46 period title
+        std::to_string(rgb(128, 0, 128)),    // 47 volume
+        black,
+        black,  // 48-49 tips, stock information
     };
     for (const auto& s : items) w.text_line(s);
 }
@@ -210,10 +237,17 @@ void intable(RecordWriter& w) {
 void info_settings(RecordWriter& w) {
     // Level of each item: B 多, S 空, N 注意, I 重要 (items 0 to 100).
     static const char levels[] =
-        "SBSBSB" "BSN" "SBSBSB" "BSBSBS"                      // KD, other indicators, averages
-        "NNBSBSNBSBSBSNBSBSBSSB"                              // candles and volume (21-42)
-        "IISI" "BSNNBS" "NNNNBNNNNN"                          // events, revenue, margin
-        "BSBSBSBSBSBSBSBSBS" "BSN" "NNBSBSBSBSBSNNNN";        // institutions, rankings (63-99)
+        "SBSBSB"
+        "BSN"
+        "SBSBSB"
+        "BSBSBS"                  // KD, other indicators, averages
+        "NNBSBSNBSBSBSNBSBSBSSB"  // candles and volume (21-42)
+        "IISI"
+        "BSNNBS"
+        "NNNNBNNNNN"  // events, revenue, margin
+        "BSBSBSBSBSBSBSBSBS"
+        "BSN"
+        "NNBSBSBSBSBSNNNN";  // institutions, rankings (63-99)
     static_assert(sizeof(levels) == 101, "one level for each of items 0 to 99");
     for (int i = 0; i <= 100; ++i) w.number_line(1);
     for (int i = 0; i <= 100; ++i) {
@@ -223,9 +257,9 @@ void info_settings(RecordWriter& w) {
     const std::pair<int, const char*> thresholds[] = {{9, "90"}, {10, "10"}, {11, "90"}, {12, "10"},
                                                       {34, "3"}, {49, "20"}, {50, "8"}};
     for (const auto& [item, text] : thresholds) w.text_line(text);
-    for (int i = 0; i < 2; ++i) w.text_line("3");   // 69, 70
+    for (int i = 0; i < 2; ++i) w.text_line("3");  // 69, 70
     for (int i = 73; i <= 80; ++i) w.text_line("3");
-    w.text_line("5000");                              // 83
+    w.text_line("5000");  // 83
     for (int i = 84; i <= 99; ++i) w.text_line("20");
     for (long c : {rgb(0, 0, 255), rgb(255, 255, 255), rgb(192, 192, 255), rgb(255, 0, 255), rgb(0, 192, 0),
                    rgb(0, 0, 255), rgb(255, 0, 0)}) {
@@ -236,8 +270,8 @@ void info_settings(RecordWriter& w) {
 void pan_info(RecordWriter& w) { w.text_line("3"); }
 
 void stock_list(RecordWriter& w) {
-    for (const char* s : {"2330  台積電", "2317  鴻海", "2454  聯發科", "2603  長榮", "2882  國泰金",
-                          "1101  台泥", "2412  中華電", "5347  世界"}) {
+    for (const char* s : {"2330  台積電", "2317  鴻海", "2454  聯發科", "2603  長榮", "2882  國泰金", "1101  台泥",
+                          "2412  中華電", "5347  世界"}) {
         w.text_line(s);
     }
 }
@@ -344,7 +378,8 @@ const std::vector<Entry>& entries() {
         rec("kd2.inf", "KD pane, second settings", kd);
         rec("kd3.inf", "KD pane, third settings", kd);
         rec("rsi.inf", "RSI pane", groups({"5", "9", "12"}, {rgb(255, 0, 0), rgb(0, 128, 0), rgb(128, 128, 255)}));
-        rec("wrsi.inf", "weighted RSI pane", groups({"5", "10", "12"}, {rgb(255, 0, 255), rgb(0, 192, 192), rgb(0, 128, 0)}));
+        rec("wrsi.inf", "weighted RSI pane",
+            groups({"5", "10", "12"}, {rgb(255, 0, 255), rgb(0, 192, 192), rgb(0, 128, 0)}));
         rec("macd.inf", "MACD pane", macd);
         rec("macd2.inf", "MACD pane, second settings", macd);
         rec("macd3.inf", "MACD pane, third settings", macd);
@@ -375,9 +410,8 @@ const std::vector<Entry>& entries() {
                     [k, on] { return lamp(k, on == 1); });
             }
         }
-        const std::pair<const char*, double> sounds[] = {{"ALARM.WAV", 880}, {"CHARGE.WAV", 660},
-                                                         {"DOORBEL2.WAV", 523}, {"TELEPH1.WAV", 440},
-                                                         {"WAV505.WAV", 988}};
+        const std::pair<const char*, double> sounds[] = {
+            {"ALARM.WAV", 880}, {"CHARGE.WAV", 660}, {"DOORBEL2.WAV", 523}, {"TELEPH1.WAV", 440}, {"WAV505.WAV", 988}};
         for (const auto& [name, hz] : sounds) {
             const double f = hz;
             raw(std::string("wav/") + name, "strategy platform alerts", [f] { return wav_tone(0.4, f); });

@@ -11,8 +11,7 @@ std::set<std::string>& missing() {
     return m;
 }
 
-db::Statement prepare_insert(db::Connection& c, const db::TableDef& def,
-                             const std::vector<std::string>& columns,
+db::Statement prepare_insert(db::Connection& c, const db::TableDef& def, const std::vector<std::string>& columns,
                              std::vector<std::size_t>& keep) {
     std::string cols, marks;
     for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -8,9 +8,8 @@ namespace sample {
 
 namespace {
 
-Instrument share(const char* code, const char* name, int market, const char* sector,
-                 double price, double volume, double capital, double foreign, double pe,
-                 double yield) {
+Instrument share(const char* code, const char* name, int market, const char* sector, double price, double volume,
+                 double capital, double foreign, double pe, double yield) {
     Instrument s;
     s.code = code;
     s.name = name;
@@ -26,8 +25,8 @@ Instrument share(const char* code, const char* name, int market, const char* sec
     return s;
 }
 
-Instrument index(const char* code, const char* name, double level, double volume,
-                 Kind kind = Kind::index, int market = 0) {
+Instrument index(const char* code, const char* name, double level, double volume, Kind kind = Kind::index,
+                 int market = 0) {
     Instrument s;
     s.code = code;
     s.name = name;
@@ -139,10 +138,10 @@ namespace {
 const std::vector<Instrument>& made_up_shares() {
     static const std::vector<Instrument> v = [] {
         static const char* const listed_sectors[] = {"011", "012", "013", "014", "015", "016", "017",
-                                                      "018", "019", "020", "021", "022", "023", "025",
-                                                      "026", "027", "028", "029", "099"};
-        static const char* const otc_sectors[] = {"044", "045", "046", "047", "050", "053", "055", "056",
-                                                  "057", "058", "060"};
+                                                     "018", "019", "020", "021", "022", "023", "025",
+                                                     "026", "027", "028", "029", "099"};
+        static const char* const otc_sectors[] = {"044", "045", "046", "047", "050", "053",
+                                                  "055", "056", "057", "058", "060"};
         std::set<std::string> taken;
         for (const auto& s : all_shares()) taken.insert(s.code);
         std::vector<Instrument> out;
@@ -153,12 +152,12 @@ const std::vector<Instrument>& made_up_shares() {
             const std::string c = std::to_string(code);
             if (taken.count(c) != 0) continue;
             const bool otc = i % 3 == 2;
-            const char* sector = otc ? otc_sectors[i % std::size(otc_sectors)]
-                                     : listed_sectors[i % std::size(listed_sectors)];
+            const char* sector =
+                otc ? otc_sectors[i % std::size(otc_sectors)] : listed_sectors[i % std::size(listed_sectors)];
             static const double prices[] = {12, 18, 25, 36, 48, 65, 88, 120, 160, 240, 380, 620};
-            Instrument s = share("", "", otc ? 2 : 1, sector, prices[i % std::size(prices)],
-                                 300.0 + (i * 37) % 6000, 5.0 + (i * 13) % 300, 5.0 + (i * 7) % 50,
-                                 i % 11 == 0 ? 0.0 : 8.0 + (i * 5) % 30, 1.0 + (i % 7));
+            Instrument s =
+                share("", "", otc ? 2 : 1, sector, prices[i % std::size(prices)], 300.0 + (i * 37) % 6000,
+                      5.0 + (i * 13) % 300, 5.0 + (i * 7) % 50, i % 11 == 0 ? 0.0 : 8.0 + (i * 5) % 30, 1.0 + (i % 7));
             s.code = c;
             s.name = "樣本" + c;
             out.push_back(std::move(s));
@@ -233,14 +232,10 @@ const Instrument& index_future() {
 
 const std::vector<Instrument>& foreign_indices() {
     static const std::vector<Instrument> v = {
-        index("901", "道瓊工業", 42000, 0, Kind::foreign),
-        index("902", "那斯達克", 19000, 0, Kind::foreign),
-        index("903", "S&P500", 5800, 0, Kind::foreign),
-        index("904", "費城半導體", 5000, 0, Kind::foreign),
-        index("905", "日經225", 38000, 0, Kind::foreign),
-        index("906", "香港恆生", 20000, 0, Kind::foreign),
-        index("907", "韓國綜合", 2600, 0, Kind::foreign),
-        index("908", "上海綜合", 3300, 0, Kind::foreign),
+        index("901", "道瓊工業", 42000, 0, Kind::foreign), index("902", "那斯達克", 19000, 0, Kind::foreign),
+        index("903", "S&P500", 5800, 0, Kind::foreign),    index("904", "費城半導體", 5000, 0, Kind::foreign),
+        index("905", "日經225", 38000, 0, Kind::foreign),  index("906", "香港恆生", 20000, 0, Kind::foreign),
+        index("907", "韓國綜合", 2600, 0, Kind::foreign),  index("908", "上海綜合", 3300, 0, Kind::foreign),
     };
     return v;
 }
@@ -248,16 +243,14 @@ const std::vector<Instrument>& foreign_indices() {
 const std::vector<Broker>& brokers() {
     // Made-up branch names of made-up brokers.
     static const std::vector<Broker> v = {
-        {1, "東岳證券-總公司"}, {2, "東岳證券-信義"},  {3, "東岳證券-台中"},
-        {4, "華新證券-總公司"}, {5, "華新證券-松山"},  {6, "華新證券-高雄"},
-        {7, "永昇證券-總公司"}, {8, "永昇證券-板橋"},  {9, "永昇證券-新竹"},
-        {10, "富源證券-總公司"}, {11, "富源證券-民生"}, {12, "富源證券-台南"},
-        {13, "大安證券-總公司"}, {14, "大安證券-中壢"}, {15, "國泰山證券-總公司"},
-        {16, "國泰山證券-敦南"}, {17, "海通橋證券-台北"}, {18, "北辰證券-台北"},
-        {19, "金鼎興證券-總公司"}, {20, "金鼎興證券-嘉義"}, {21, "和盛證券-總公司"},
-        {22, "和盛證券-桃園"}, {23, "遠峰證券-總公司"}, {24, "遠峰證券-彰化"},
-        {25, "外商甲證券-台北"}, {26, "外商乙證券-台北"}, {27, "外商丙證券-台北"},
-        {28, "外商丁證券-台北"}, {29, "台新橋證券-建北"}, {30, "群峰證券-總公司"},
+        {1, "東岳證券-總公司"},  {2, "東岳證券-信義"},    {3, "東岳證券-台中"},      {4, "華新證券-總公司"},
+        {5, "華新證券-松山"},    {6, "華新證券-高雄"},    {7, "永昇證券-總公司"},    {8, "永昇證券-板橋"},
+        {9, "永昇證券-新竹"},    {10, "富源證券-總公司"}, {11, "富源證券-民生"},     {12, "富源證券-台南"},
+        {13, "大安證券-總公司"}, {14, "大安證券-中壢"},   {15, "國泰山證券-總公司"}, {16, "國泰山證券-敦南"},
+        {17, "海通橋證券-台北"}, {18, "北辰證券-台北"},   {19, "金鼎興證券-總公司"}, {20, "金鼎興證券-嘉義"},
+        {21, "和盛證券-總公司"}, {22, "和盛證券-桃園"},   {23, "遠峰證券-總公司"},   {24, "遠峰證券-彰化"},
+        {25, "外商甲證券-台北"}, {26, "外商乙證券-台北"}, {27, "外商丙證券-台北"},   {28, "外商丁證券-台北"},
+        {29, "台新橋證券-建北"}, {30, "群峰證券-總公司"},
     };
     return v;
 }
@@ -286,16 +279,14 @@ const std::vector<ConceptGroup>& concept_groups() {
 std::string class_name(const std::string& cls_no) {
     // The classes of the two leading digits of the sample's share codes.
     static const std::pair<const char*, const char*> names[] = {
-        {"11", "水泥"},     {"12", "食品"},     {"13", "塑膠"},       {"14", "紡織"},
-        {"15", "機電"},     {"16", "電器電纜"}, {"17", "化學生技"},   {"18", "玻璃陶瓷"},
-        {"19", "造紙"},     {"20", "鋼鐵"},     {"21", "橡膠"},       {"22", "汽車"},
-        {"23", "電子"},     {"24", "半導體"},   {"25", "營建"},       {"26", "航運"},
-        {"27", "觀光"},     {"28", "金融保險"}, {"29", "貿易百貨"},   {"30", "電子零組件"},
-        {"31", "光電"},     {"32", "電腦週邊"}, {"33", "電子"},       {"34", "光電"},
-        {"35", "半導體"},   {"36", "電子"},     {"37", "電子通路"},   {"41", "生技醫療"},
-        {"47", "生技醫療"}, {"49", "通信網路"}, {"52", "半導體"},     {"53", "半導體"},
-        {"54", "半導體"},   {"58", "文化創意"}, {"59", "貿易百貨"},   {"61", "半導體"},
-        {"62", "電子零組件"}, {"64", "半導體"}, {"80", "光電"},       {"82", "電腦週邊"},
+        {"11", "水泥"},     {"12", "食品"},       {"13", "塑膠"},     {"14", "紡織"},     {"15", "機電"},
+        {"16", "電器電纜"}, {"17", "化學生技"},   {"18", "玻璃陶瓷"}, {"19", "造紙"},     {"20", "鋼鐵"},
+        {"21", "橡膠"},     {"22", "汽車"},       {"23", "電子"},     {"24", "半導體"},   {"25", "營建"},
+        {"26", "航運"},     {"27", "觀光"},       {"28", "金融保險"}, {"29", "貿易百貨"}, {"30", "電子零組件"},
+        {"31", "光電"},     {"32", "電腦週邊"},   {"33", "電子"},     {"34", "光電"},     {"35", "半導體"},
+        {"36", "電子"},     {"37", "電子通路"},   {"41", "生技醫療"}, {"47", "生技醫療"}, {"49", "通信網路"},
+        {"52", "半導體"},   {"53", "半導體"},     {"54", "半導體"},   {"58", "文化創意"}, {"59", "貿易百貨"},
+        {"61", "半導體"},   {"62", "電子零組件"}, {"64", "半導體"},   {"80", "光電"},     {"82", "電腦週邊"},
         {"99", "其他"},
     };
     for (const auto& [no, name] : names) {

@@ -15,15 +15,15 @@ enum class Kind { share, index, future, foreign };
 struct Instrument {
     std::string code;
     std::string name;
-    int market = 0;        // 1 listed, 2 over the counter, 0 neither
+    int market = 0;  // 1 listed, 2 over the counter, 0 neither
     Kind kind = Kind::share;
-    std::string sector;    // the sector index code of a share ("023", "045")
-    double price = 0;      // price level (NT$ or index points) around which the series ends
-    double volume = 0;     // lots (contracts) on an ordinary day
-    double capital = 0;    // paid-in capital, 100 million NT$ (shares)
-    double foreign = 0;    // foreign holding ratio at the start, percent
-    double pe = 0;         // price-earnings ratio; 0 for a company making losses
-    double yield = 0;      // cash dividend yield, percent
+    std::string sector;  // the sector index code of a share ("023", "045")
+    double price = 0;    // price level (NT$ or index points) around which the series ends
+    double volume = 0;   // lots (contracts) on an ordinary day
+    double capital = 0;  // paid-in capital, 100 million NT$ (shares)
+    double foreign = 0;  // foreign holding ratio at the start, percent
+    double pe = 0;       // price-earnings ratio; 0 for a company making losses
+    double yield = 0;    // cash dividend yield, percent
 };
 
 // The named shares, in sample order; 2330 is always first.

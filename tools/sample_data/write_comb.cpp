@@ -26,13 +26,13 @@ std::string key_of(const common::Date& d) { return common::date_key(d); }
 // ------------------------------------------------------------------ alldata
 
 void write_alldata(db::Connection& c, const Sample& s) {
-    auto w = fixed_table(c, kComb, "alldata",
-                         {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff",
-                          "stk_qty", "stk_amt", "stk_ud", "stk_brate", "f_buy", "f_sale", "f_diff",
-                          "t_buy", "t_sale", "t_diff", "s_buy", "s_sale", "s_diff", "f_total",
-                          "f_rate", "b_buy", "b_sale", "n_buy", "n_sale", "m_diff", "ts_buy",
-                          "ts_sale", "ts_today_qty", "ts_last_qty", "ch_buy", "ch_sale",
-                          "ch_today_qty", "ch_last_qty", "ts_ch_baln"});
+    auto w = fixed_table(
+        c, kComb, "alldata",
+        {"stk_no",  "stk_date",     "stk_o",       "stk_h",     "stk_l",   "stk_c",        "stk_diff",    "stk_qty",
+         "stk_amt", "stk_ud",       "stk_brate",   "f_buy",     "f_sale",  "f_diff",       "t_buy",       "t_sale",
+         "t_diff",  "s_buy",        "s_sale",      "s_diff",    "f_total", "f_rate",       "b_buy",       "b_sale",
+         "n_buy",   "n_sale",       "m_diff",      "ts_buy",    "ts_sale", "ts_today_qty", "ts_last_qty", "ch_buy",
+         "ch_sale", "ch_today_qty", "ch_last_qty", "ts_ch_baln"});
     if (!w) return;
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
@@ -42,12 +42,24 @@ void write_alldata(db::Connection& c, const Sample& s) {
             const Chips& ch = sh.chips[t];
             const DayMarks& x = s.marks[i][t];
             const double usage = sh.outstanding > 0 ? round2(ch.ts_today / (sh.outstanding * 0.25) * 100) : 0;
-            w->add({sh.inst->code, m.keys[t], nt(b.o), nt(b.h), nt(b.l), nt(b.c), b.diff(), b.qty,
-                    b.amt, b.ud, x.pe, ch.f_buy, ch.f_sale, ch.f_diff(), ch.t_buy, ch.t_sale,
-                    ch.t_diff(), ch.s_buy, ch.s_sale, ch.s_diff(), ch.f_total,
-                    sh.outstanding > 0 ? round2(ch.f_total / sh.outstanding * 100) : 0.0, ch.b_buy,
-                    ch.b_sale, ch.n_buy, ch.n_sale, usage, ch.ts_buy, ch.ts_sale, ch.ts_today,
-                    ch.ts_last, ch.ch_buy, ch.ch_sale, ch.ch_today, ch.ch_last, ch.day_trade});
+            w->add({sh.inst->code, m.keys[t],
+                    nt(b.o),       nt(b.h),
+                    nt(b.l),       nt(b.c),
+                    b.diff(),      b.qty,
+                    b.amt,         b.ud,
+                    x.pe,          ch.f_buy,
+                    ch.f_sale,     ch.f_diff(),
+                    ch.t_buy,      ch.t_sale,
+                    ch.t_diff(),   ch.s_buy,
+                    ch.s_sale,     ch.s_diff(),
+                    ch.f_total,    sh.outstanding > 0 ? round2(ch.f_total / sh.outstanding * 100) : 0.0,
+                    ch.b_buy,      ch.b_sale,
+                    ch.n_buy,      ch.n_sale,
+                    usage,         ch.ts_buy,
+                    ch.ts_sale,    ch.ts_today,
+                    ch.ts_last,    ch.ch_buy,
+                    ch.ch_sale,    ch.ch_today,
+                    ch.ch_last,    ch.day_trade});
         }
     }
 }
@@ -79,79 +91,345 @@ void write_stkname(db::Connection& c, const Sample& s, Database d, bool with_ma1
 // ------------------------------------------------------------------ wise, wisescan
 
 void write_wise(db::Connection& c, const Sample& s) {
-    auto w = fixed_table(
-        c, kComb, "wise",
-        {"stk_no", "stk_date", "f_chip", "t_chip", "s_chip", "wise_choice", "abs_f", "abs_t",
-         "abs_s", "abs_b", "stk_val", "stk_ern", "mao_self_arg", "mon_self_arg", "kd_mark",
-         "min_mark", "kdw_mark", "macd_mark", "rsi", "wr", "bias_mark", "ma_cross_mark",
-         "allma1_mark", "allma2_mark", "big_qty_mark", "small_qty_mark", "brk_mark",
-         "withqty_mark", "cross_mark", "t_mark", "jump_mark", "ju_spc", "jd_spc", "tail", "opn",
-         "cycle_rate", "last_one", "div_mark", "div_date", "stop_mark", "comsale_mark", "comsale",
-         "stk_meet", "ts", "ch", "tsch_mark", "baln_mark", "ts_big", "ch_big", "f_buy_day",
-         "f_sale_day", "t_buy_day", "t_sale_day", "s_buy_day", "s_sale_day", "b_buy_day",
-         "b_sale_day", "m_buy_day", "m_sale_day", "fbs_mark", "fbs", "hus", "qty_arg", "amt_arg",
-         "fb_arg", "fs_arg", "tb_arg", "ts_arg", "sb_arg", "ss_arg", "mb_arg", "ms_arg",
-         "f3b_arg", "f3s_arg", "tsu_arg", "tsd_arg", "chu_arg", "chd_arg"});
+    auto w = fixed_table(c, kComb, "wise", {"stk_no",       "stk_date",
+                                            "f_chip",       "t_chip",
+                                            "s_chip",       "wise_choice",
+                                            "abs_f",        "abs_t",
+                                            "abs_s",        "abs_b",
+                                            "stk_val",      "stk_ern",
+                                            "mao_self_arg", "mon_self_arg",
+                                            "kd_mark",      "min_mark",
+                                            "kdw_mark",     "macd_mark",
+                                            "rsi",          "wr",
+                                            "bias_mark",    "ma_cross_mark",
+                                            "allma1_mark",  "allma2_mark",
+                                            "big_qty_mark", "small_qty_mark",
+                                            "brk_mark",     "withqty_mark",
+                                            "cross_mark",   "t_mark",
+                                            "jump_mark",    "ju_spc",
+                                            "jd_spc",       "tail",
+                                            "opn",          "cycle_rate",
+                                            "last_one",     "div_mark",
+                                            "div_date",     "stop_mark",
+                                            "comsale_mark", "comsale",
+                                            "stk_meet",     "ts",
+                                            "ch",           "tsch_mark",
+                                            "baln_mark",    "ts_big",
+                                            "ch_big",       "f_buy_day",
+                                            "f_sale_day",   "t_buy_day",
+                                            "t_sale_day",   "s_buy_day",
+                                            "s_sale_day",   "b_buy_day",
+                                            "b_sale_day",   "m_buy_day",
+                                            "m_sale_day",   "fbs_mark",
+                                            "fbs",          "hus",
+                                            "qty_arg",      "amt_arg",
+                                            "fb_arg",       "fs_arg",
+                                            "tb_arg",       "ts_arg",
+                                            "sb_arg",       "ss_arg",
+                                            "mb_arg",       "ms_arg",
+                                            "f3b_arg",      "f3s_arg",
+                                            "tsu_arg",      "tsd_arg",
+                                            "chu_arg",      "chd_arg"});
     if (!w) return;
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
             const DayMarks& x = s.marks[i][t];
-            w->add({m.shares[i].inst->code, m.keys[t], x.f_chip, x.t_chip, x.s_chip, x.wise_choice,
-                    x.abs_f, x.abs_t, x.abs_s, x.abs_b, x.book_value, x.eps, x.margin_rank,
-                    x.mon_rank, x.kd_mark, x.min_mark, x.kdw_mark, x.macd_mark, x.rsi, x.wr,
-                    x.bias_mark, x.ma_cross_mark, x.allma1_mark, x.allma2_mark, x.big_qty_mark,
-                    x.small_qty_mark, x.brk_mark, x.withqty_mark, x.cross_mark, x.t_mark,
-                    x.jump_mark, x.ju_spc, x.jd_spc, x.tail, x.opn, x.cycle_rate, x.last_one,
-                    x.div_mark, x.div_date, x.stop_mark, x.comsale_mark, x.comsale, x.stk_meet,
-                    x.ts, x.ch, x.tsch_mark, x.baln_mark, x.ts_big, x.ch_big, x.buy_days[0],
-                    x.sale_days[0], x.buy_days[1], x.sale_days[1], x.buy_days[2], x.sale_days[2],
-                    x.buy_days[3], x.sale_days[3], x.buy_days[4], x.sale_days[4], x.fbs_mark,
-                    x.fbs, x.hus, x.qty_arg, x.amt_arg, x.fb_arg, x.fs_arg, x.tb_arg, x.ts_arg,
-                    x.sb_arg, x.ss_arg, x.mb_arg, x.ms_arg, x.f3b_arg, x.f3s_arg, x.tsu_arg,
-                    x.tsd_arg, x.chu_arg, x.chd_arg});
+            w->add({m.shares[i].inst->code,
+                    m.keys[t],
+                    x.f_chip,
+                    x.t_chip,
+                    x.s_chip,
+                    x.wise_choice,
+                    x.abs_f,
+                    x.abs_t,
+                    x.abs_s,
+                    x.abs_b,
+                    x.book_value,
+                    x.eps,
+                    x.margin_rank,
+                    x.mon_rank,
+                    x.kd_mark,
+                    x.min_mark,
+                    x.kdw_mark,
+                    x.macd_mark,
+                    x.rsi,
+                    x.wr,
+                    x.bias_mark,
+                    x.ma_cross_mark,
+                    x.allma1_mark,
+                    x.allma2_mark,
+                    x.big_qty_mark,
+                    x.small_qty_mark,
+                    x.brk_mark,
+                    x.withqty_mark,
+                    x.cross_mark,
+                    x.t_mark,
+                    x.jump_mark,
+                    x.ju_spc,
+                    x.jd_spc,
+                    x.tail,
+                    x.opn,
+                    x.cycle_rate,
+                    x.last_one,
+                    x.div_mark,
+                    x.div_date,
+                    x.stop_mark,
+                    x.comsale_mark,
+                    x.comsale,
+                    x.stk_meet,
+                    x.ts,
+                    x.ch,
+                    x.tsch_mark,
+                    x.baln_mark,
+                    x.ts_big,
+                    x.ch_big,
+                    x.buy_days[0],
+                    x.sale_days[0],
+                    x.buy_days[1],
+                    x.sale_days[1],
+                    x.buy_days[2],
+                    x.sale_days[2],
+                    x.buy_days[3],
+                    x.sale_days[3],
+                    x.buy_days[4],
+                    x.sale_days[4],
+                    x.fbs_mark,
+                    x.fbs,
+                    x.hus,
+                    x.qty_arg,
+                    x.amt_arg,
+                    x.fb_arg,
+                    x.fs_arg,
+                    x.tb_arg,
+                    x.ts_arg,
+                    x.sb_arg,
+                    x.ss_arg,
+                    x.mb_arg,
+                    x.ms_arg,
+                    x.f3b_arg,
+                    x.f3s_arg,
+                    x.tsu_arg,
+                    x.tsd_arg,
+                    x.chu_arg,
+                    x.chd_arg});
         }
     }
 }
 
 void write_wisescan(db::Connection& c, const Sample& s) {
-    auto w = fixed_table(
-        c, kComb, "wisescan",
-        {"stk_no", "stk_date", "kd_mark", "k", "d", "k0", "d0", "kdw_mark", "k15", "k30", "k60",
-         "macd_mark", "df", "df0", "md", "md0", "dsm", "dsm0", "rsi", "wr", "ma_cross_mark", "ts",
-         "ch", "ts_big", "ch_big", "f_total_mark", "tsch_mark", "tsch_rate", "bias_mark", "bias",
-         "big_qty_mark", "small_qty_mark", "withqty_mark", "baln_mark", "hus", "min_mark",
-         "allma1_mark", "allma2_mark", "brk_mark", "brk_flat", "cross_mark", "jump_mark",
-         "ju_spc", "jd_spc", "pres_mark", "tail", "opn", "last_one", "cycle_rate", "fbs_mark",
-         "fbs", "mon_self_arg", "stk_val", "stk_ern", "in_out_diff", "abs_f", "abs_t", "abs_s",
-         "abs_b", "abs_m", "f_buy_day", "f_sale_day", "t_buy_day", "t_sale_day", "s_buy_day",
-         "s_sale_day", "b_buy_day", "b_sale_day", "m_buy_day", "m_sale_day", "rate_mon",
-         "rate_year", "mao_rate", "mao_self_arg", "ma10", "qty_arg", "amt_arg", "fb_arg",
-         "fs_arg", "tb_arg", "ts_arg", "sb_arg", "ss_arg", "mb_arg", "ms_arg", "f3b_arg",
-         "f3s_arg", "tsu_arg", "tsd_arg", "chu_arg", "chd_arg", "t_mark", "ma_twist",
-         "in_out_mark", "in_out_qty", "brate", "bs_rate", "seg5_rate", "seg20_rate",
-         "seg60_rate", "f_chip", "t_chip", "s_chip"});
+    auto w = fixed_table(c, kComb, "wisescan",
+                         {"stk_no",
+                          "stk_date",
+                          "kd_mark",
+                          "k",
+                          "d",
+                          "k0",
+                          "d0",
+                          "kdw_mark",
+                          "k15",
+                          "k30",
+                          "k60",
+                          "macd_mark",
+                          "df",
+                          "df0",
+                          "md",
+                          "md0",
+                          "dsm",
+                          "dsm0",
+                          "rsi",
+                          "wr",
+                          "ma_cross_mark",
+                          "ts",
+                          "ch",
+                          "ts_big",
+                          "ch_big",
+                          "f_total_mark",
+                          "tsch_mark",
+                          "tsch_rate",
+                          "bias_mark",
+                          "bias",
+                          "big_qty_mark",
+                          "small_qty_mark",
+                          "withqty_mark",
+                          "baln_mark",
+                          "hus",
+                          "min_mark",
+                          "allma1_mark",
+                          "allma2_mark",
+                          "brk_mark",
+                          "brk_flat",
+                          "cross_mark",
+                          "jump_mark",
+                          "ju_spc",
+                          "jd_spc",
+                          "pres_mark",
+                          "tail",
+                          "opn",
+                          "last_one",
+                          "cycle_rate",
+                          "fbs_mark",
+                          "fbs",
+                          "mon_self_arg",
+                          "stk_val",
+                          "stk_ern",
+                          "in_out_diff",
+                          "abs_f",
+                          "abs_t",
+                          "abs_s",
+                          "abs_b",
+                          "abs_m",
+                          "f_buy_day",
+                          "f_sale_day",
+                          "t_buy_day",
+                          "t_sale_day",
+                          "s_buy_day",
+                          "s_sale_day",
+                          "b_buy_day",
+                          "b_sale_day",
+                          "m_buy_day",
+                          "m_sale_day",
+                          "rate_mon",
+                          "rate_year",
+                          "mao_rate",
+                          "mao_self_arg",
+                          "ma10",
+                          "qty_arg",
+                          "amt_arg",
+                          "fb_arg",
+                          "fs_arg",
+                          "tb_arg",
+                          "ts_arg",
+                          "sb_arg",
+                          "ss_arg",
+                          "mb_arg",
+                          "ms_arg",
+                          "f3b_arg",
+                          "f3s_arg",
+                          "tsu_arg",
+                          "tsd_arg",
+                          "chu_arg",
+                          "chd_arg",
+                          "t_mark",
+                          "ma_twist",
+                          "in_out_mark",
+                          "in_out_qty",
+                          "brate",
+                          "bs_rate",
+                          "seg5_rate",
+                          "seg20_rate",
+                          "seg60_rate",
+                          "f_chip",
+                          "t_chip",
+                          "s_chip"});
     if (!w) return;
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
             const DayMarks& x = s.marks[i][t];
-            w->add({m.shares[i].inst->code, m.keys[t], x.kd_mark, x.k, x.d, x.k0, x.d0, x.kdw_mark,
-                    x.k15, x.k30, x.k60, x.macd_mark, x.df, x.df0, x.md, x.md0, x.dsm, x.dsm0,
-                    x.rsi, x.wr, x.ma_cross_mark, x.ts, x.ch, x.ts_big, x.ch_big, x.f_total_mark,
-                    x.tsch_mark, x.tsch_rate, x.bias_mark, x.bias, x.big_qty_mark,
-                    x.small_qty_mark, x.withqty_mark, x.baln_mark, x.hus, x.min_mark,
-                    x.allma1_mark, x.allma2_mark, x.brk_mark, x.brk_flat, x.cross_mark,
-                    x.jump_mark, x.ju_spc, x.jd_spc, x.pres_mark, x.tail, x.opn, x.last_one,
-                    x.cycle_rate, x.fbs_mark, x.fbs, x.mon_rank, x.book_value, x.eps,
-                    x.in_out_diff, x.abs_f, x.abs_t, x.abs_s, x.abs_b, x.abs_m, x.buy_days[0],
-                    x.sale_days[0], x.buy_days[1], x.sale_days[1], x.buy_days[2], x.sale_days[2],
-                    x.buy_days[3], x.sale_days[3], x.buy_days[4], x.sale_days[4], x.rate_mon,
-                    x.rate_year, x.gross_margin, x.margin_rank, x.vol_ma10, x.qty_arg,
-                    x.amt_arg, x.fb_arg, x.fs_arg, x.tb_arg, x.ts_arg, x.sb_arg, x.ss_arg,
-                    x.mb_arg, x.ms_arg, x.f3b_arg, x.f3s_arg, x.tsu_arg, x.tsd_arg, x.chu_arg,
-                    x.chd_arg, x.t_mark, x.ma_twist, x.in_out_mark, x.in_out_qty, x.pe,
-                    x.bs_rate, x.seg5, x.seg20, x.seg60, x.f_chip, x.t_chip, x.s_chip});
+            w->add({m.shares[i].inst->code,
+                    m.keys[t],
+                    x.kd_mark,
+                    x.k,
+                    x.d,
+                    x.k0,
+                    x.d0,
+                    x.kdw_mark,
+                    x.k15,
+                    x.k30,
+                    x.k60,
+                    x.macd_mark,
+                    x.df,
+                    x.df0,
+                    x.md,
+                    x.md0,
+                    x.dsm,
+                    x.dsm0,
+                    x.rsi,
+                    x.wr,
+                    x.ma_cross_mark,
+                    x.ts,
+                    x.ch,
+                    x.ts_big,
+                    x.ch_big,
+                    x.f_total_mark,
+                    x.tsch_mark,
+                    x.tsch_rate,
+                    x.bias_mark,
+                    x.bias,
+                    x.big_qty_mark,
+                    x.small_qty_mark,
+                    x.withqty_mark,
+                    x.baln_mark,
+                    x.hus,
+                    x.min_mark,
+                    x.allma1_mark,
+                    x.allma2_mark,
+                    x.brk_mark,
+                    x.brk_flat,
+                    x.cross_mark,
+                    x.jump_mark,
+                    x.ju_spc,
+                    x.jd_spc,
+                    x.pres_mark,
+                    x.tail,
+                    x.opn,
+                    x.last_one,
+                    x.cycle_rate,
+                    x.fbs_mark,
+                    x.fbs,
+                    x.mon_rank,
+                    x.book_value,
+                    x.eps,
+                    x.in_out_diff,
+                    x.abs_f,
+                    x.abs_t,
+                    x.abs_s,
+                    x.abs_b,
+                    x.abs_m,
+                    x.buy_days[0],
+                    x.sale_days[0],
+                    x.buy_days[1],
+                    x.sale_days[1],
+                    x.buy_days[2],
+                    x.sale_days[2],
+                    x.buy_days[3],
+                    x.sale_days[3],
+                    x.buy_days[4],
+                    x.sale_days[4],
+                    x.rate_mon,
+                    x.rate_year,
+                    x.gross_margin,
+                    x.margin_rank,
+                    x.vol_ma10,
+                    x.qty_arg,
+                    x.amt_arg,
+                    x.fb_arg,
+                    x.fs_arg,
+                    x.tb_arg,
+                    x.ts_arg,
+                    x.sb_arg,
+                    x.ss_arg,
+                    x.mb_arg,
+                    x.ms_arg,
+                    x.f3b_arg,
+                    x.f3s_arg,
+                    x.tsu_arg,
+                    x.tsd_arg,
+                    x.chu_arg,
+                    x.chd_arg,
+                    x.t_mark,
+                    x.ma_twist,
+                    x.in_out_mark,
+                    x.in_out_qty,
+                    x.pe,
+                    x.bs_rate,
+                    x.seg5,
+                    x.seg20,
+                    x.seg60,
+                    x.f_chip,
+                    x.t_chip,
+                    x.s_chip});
         }
     }
 }
@@ -185,9 +463,8 @@ void write_pres(db::Connection& c, const Sample& s) {
         for (int t = from; t <= last; ++t) {
             const Bar& b = sh.bars[t];
             const Cents mid = (b.o + b.h + b.l + 2 * b.c) / 5;
-            auto it = std::min_element(levels.begin(), levels.end(), [&](Cents a, Cents z) {
-                return std::llabs(a - mid) < std::llabs(z - mid);
-            });
+            auto it = std::min_element(levels.begin(), levels.end(),
+                                       [&](Cents a, Cents z) { return std::llabs(a - mid) < std::llabs(z - mid); });
             vol[*it] += b.qty;
         }
         double top = 0;
@@ -203,9 +480,8 @@ void write_pres(db::Connection& c, const Sample& s) {
         const double days = last - from + 1;
         for (Cents p : levels) {
             const double v = vol.count(p) ? vol[p] : 0;
-            w->add({sh.inst->code, nt(p), top > 0 ? round2(v / top) : 0.0,
-                    std::round(v * f_share / days), std::round(v * t_share / days),
-                    std::round(v * s_share / days)});
+            w->add({sh.inst->code, nt(p), top > 0 ? round2(v / top) : 0.0, std::round(v * f_share / days),
+                    std::round(v * t_share / days), std::round(v * s_share / days)});
         }
     }
 }
@@ -216,16 +492,14 @@ void write_tec(db::Connection& c) {
     auto w = fixed_table(c, kComb, "tec", {"tec_name", "tec_no", "seq"});
     if (!w) return;
     // The chip pane (number 2) shows one series per row; its seq picks the series.
-    static const char* const chips[] = {"外資", "投信", "自營商", "借還券", "融資", "融券",
-                                        "當沖", "外資持股", "大單", "散戶", "內外盤", "三法人"};
+    static const char* const chips[] = {"外資", "投信",     "自營商", "借還券", "融資",   "融券",
+                                        "當沖", "外資持股", "大單",   "散戶",   "內外盤", "三法人"};
     static const std::pair<const char*, int> others[] = {
-        {"成交量", 1},  {"KD", 3},      {"RSI", 4},      {"wRSI", 5},     {"MACD", 6},
-        {"W%R", 7},     {"BIAS", 8},    {"MTM", 9},      {"OBV", 10},     {"PSY", 11},
-        {"DMI", 12},    {"VK", 13},     {"CCI", 14},     {"進出貨", 15},  {"成交筆數", 16},
-        {"平均張數", 17}, {"KD2", 18},  {"KD3", 19},     {"MACD2", 20},   {"MACD3", 21},
-        {"MTM2", 22},   {"MTM3", 23},   {"DMI2", 24},    {"DMI3", 25},    {"VK2", 26},
-        {"VK3", 27},    {"MFI1", 28},   {"MFI2", 29},    {"MFI3", 30},    {"MAO1", 31},
-        {"MAO2", 32},   {"MAO3", 33},   {"轉折線", 34},  {"AO", 35},
+        {"成交量", 1},    {"KD", 3},        {"RSI", 4},   {"wRSI", 5},  {"MACD", 6},    {"W%R", 7},    {"BIAS", 8},
+        {"MTM", 9},       {"OBV", 10},      {"PSY", 11},  {"DMI", 12},  {"VK", 13},     {"CCI", 14},   {"進出貨", 15},
+        {"成交筆數", 16}, {"平均張數", 17}, {"KD2", 18},  {"KD3", 19},  {"MACD2", 20},  {"MACD3", 21}, {"MTM2", 22},
+        {"MTM3", 23},     {"DMI2", 24},     {"DMI3", 25}, {"VK2", 26},  {"VK3", 27},    {"MFI1", 28},  {"MFI2", 29},
+        {"MFI3", 30},     {"MAO1", 31},     {"MAO2", 32}, {"MAO3", 33}, {"轉折線", 34}, {"AO", 35},
     };
     int seq = 0;
     for (const auto& [name, no] : others) {
@@ -240,40 +514,41 @@ void write_tec(db::Connection& c) {
 
 void write_fundamentals(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
-    static const char* const registrars[] = {"群益證券股務代理部", "元大證券股務代理部",
-                                             "中國信託商業銀行代理部", "凱基證券股務代理部",
-                                             "台新國際商業銀行股務代理部"};
-    static const char* const people[] = {"陳志明", "林建宏", "王美惠", "張國榮", "李俊傑",
-                                         "黃世明", "吳佩芬", "劉家銘", "蔡宗翰", "楊淑貞",
-                                         "許文彬", "鄭雅文", "謝明宏", "郭志豪", "洪秀玲"};
+    static const char* const registrars[] = {"群益證券股務代理部", "元大證券股務代理部", "中國信託商業銀行代理部",
+                                             "凱基證券股務代理部", "台新國際商業銀行股務代理部"};
+    static const char* const people[] = {"陳志明", "林建宏", "王美惠", "張國榮", "李俊傑", "黃世明", "吳佩芬", "劉家銘",
+                                         "蔡宗翰", "楊淑貞", "許文彬", "鄭雅文", "謝明宏", "郭志豪", "洪秀玲"};
     static const char* const cities[] = {"台北市", "新竹市", "台中市", "高雄市", "桃園市", "台南市"};
-    if (auto w = fixed_table(c, kComb, "profile",
-                             {"stk_no", "fd1", "fd2", "fd3", "fd4", "fd5", "fd6", "fd7", "fd8",
-                              "fd9", "fd10", "fd11"})) {
+    if (auto w =
+            fixed_table(c, kComb, "profile",
+                        {"stk_no", "fd1", "fd2", "fd3", "fd4", "fd5", "fd6", "fd7", "fd8", "fd9", "fd10", "fd11"})) {
         for (const Series& sh : m.shares) {
             Rng rng(s.options.seed, "profile/" + sh.inst->code);
             const int founded = rng.range(1950, 2005);
             const int listed = std::min(founded + rng.range(5, 20), m.days.front().year - 1);
             char f2[40], f3[40], phone[48];
-            std::snprintf(f2, sizeof f2, "%d/%02d/%02d", founded - common::kRocYearOffset, rng.range(1, 12), rng.range(1, 28));
-            std::snprintf(f3, sizeof f3, "%d/%02d/%02d", listed - common::kRocYearOffset, rng.range(1, 12), rng.range(1, 28));
-            std::snprintf(phone, sizeof phone, "(0%d)%04d-%04d", rng.range(2, 7), rng.range(2000, 8999), rng.range(0, 9999));
+            std::snprintf(f2, sizeof f2, "%d/%02d/%02d", founded - common::kRocYearOffset, rng.range(1, 12),
+                          rng.range(1, 28));
+            std::snprintf(f3, sizeof f3, "%d/%02d/%02d", listed - common::kRocYearOffset, rng.range(1, 12),
+                          rng.range(1, 28));
+            std::snprintf(phone, sizeof phone, "(0%d)%04d-%04d", rng.range(2, 7), rng.range(2000, 8999),
+                          rng.range(0, 9999));
             const std::string mix = sh.inst->sector == "028" ? "利息收入65%、手續費收入25%、其他10%"
-                                  : sh.inst->sector == "026" ? "運費收入85%、其他15%"
-                                  : "主要產品" + std::to_string(rng.range(55, 90)) + "%、其他";
-            w->add({sh.inst->code, sh.inst->capital, f2, f3, registrars[rng.range(0, 4)],
-                    people[rng.range(0, 14)], people[rng.range(0, 14)], people[rng.range(0, 14)],
-                    mix, phone, "www.example.com.tw",
+                                    : sh.inst->sector == "026"
+                                        ? "運費收入85%、其他15%"
+                                        : "主要產品" + std::to_string(rng.range(55, 90)) + "%、其他";
+            w->add({sh.inst->code, sh.inst->capital, f2, f3, registrars[rng.range(0, 4)], people[rng.range(0, 14)],
+                    people[rng.range(0, 14)], people[rng.range(0, 14)], mix, phone, "www.example.com.tw",
                     std::string(cities[rng.range(0, 5)]) + "廠"});
         }
     }
     if (auto w = fixed_table(c, kComb, "report1",
-                             {"stk_no", "stk_ym", "rep_kind", "incm_this", "total_year",
-                              "total_last_year", "rate_mon", "rate_year", "rate_total"})) {
+                             {"stk_no", "stk_ym", "rep_kind", "incm_this", "total_year", "total_last_year", "rate_mon",
+                              "rate_year", "rate_total"})) {
         for (std::size_t i = 0; i < m.shares.size(); ++i) {
             for (const MonthRevenue& r : s.fundamentals[i].months) {
-                w->add({m.shares[i].inst->code, roc_period_key(r.year, r.month), "M", r.revenue,
-                        r.ytd, r.ytd_last, r.rate_mon, r.rate_year, r.rate_total});
+                w->add({m.shares[i].inst->code, roc_period_key(r.year, r.month), "M", r.revenue, r.ytd, r.ytd_last,
+                        r.rate_mon, r.rate_year, r.rate_total});
             }
         }
     }
@@ -291,11 +566,23 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
                 // and the liabilities plus equity.
                 const double a = q.assets, l = q.liabilities, e = q.equity;
                 const double cap = m.shares[i].outstanding;
-                Params p = {m.shares[i].inst->code, roc_period_key(q.year, q.quarter), fin ? "Y" : "N",
-                            std::round(a * 0.45), std::round(a * 0.4), std::round(a * 0.15), a,
-                            std::round(l * 0.55), std::round(l * 0.35), std::round(l * 0.1), l,
-                            cap, std::round(e * 0.1), std::round(e - cap - e * 0.1 - e * 0.02),
-                            std::round(e * 0.02), e, a};
+                Params p = {m.shares[i].inst->code,
+                            roc_period_key(q.year, q.quarter),
+                            fin ? "Y" : "N",
+                            std::round(a * 0.45),
+                            std::round(a * 0.4),
+                            std::round(a * 0.15),
+                            a,
+                            std::round(l * 0.55),
+                            std::round(l * 0.35),
+                            std::round(l * 0.1),
+                            l,
+                            cap,
+                            std::round(e * 0.1),
+                            std::round(e - cap - e * 0.1 - e * 0.02),
+                            std::round(e * 0.02),
+                            e,
+                            a};
                 while (p.size() < 24) p.emplace_back(0.0);
                 w->add(p);
             }
@@ -322,9 +609,9 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
                 acc.tax += q.tax;
                 acc.net += q.net;
                 acc.eps += q.eps;
-                w->add({m.shares[i].inst->code, roc_period_key(q.year, q.quarter), acc.revenue,
-                        acc.cost, acc.gross, 0, acc.opex, acc.op_income, acc.nonop_in,
-                        acc.nonop_out, acc.pretax, acc.tax, 0, 0, 0, acc.net, round2(acc.eps)});
+                w->add({m.shares[i].inst->code, roc_period_key(q.year, q.quarter), acc.revenue, acc.cost, acc.gross, 0,
+                        acc.opex, acc.op_income, acc.nonop_in, acc.nonop_out, acc.pretax, acc.tax, 0, 0, 0, acc.net,
+                        round2(acc.eps)});
             }
         }
     }
@@ -352,9 +639,8 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
                     const double k = rng.uniform(0.9, 1.1);
                     const double pre = std::round(y.pretax * k);
                     w->add({m.shares[i].inst->code, std::to_string(yr - common::kRocYearOffset), v,
-                            std::round(y.revenue * k), std::round(y.gross * k),
-                            std::round(y.op_income * k), std::round(y.nonop_in * k),
-                            std::round(y.nonop_out * k), pre, round2(y.eps * k),
+                            std::round(y.revenue * k), std::round(y.gross * k), std::round(y.op_income * k),
+                            std::round(y.nonop_in * k), std::round(y.nonop_out * k), pre, round2(y.eps * k),
                             std::round(pre * 0.22), std::round(pre * 0.24), std::round(pre * 0.26),
                             pre - std::round(pre * 0.22) - std::round(pre * 0.24) - std::round(pre * 0.26)});
                 }
@@ -362,18 +648,16 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
         }
     }
     if (auto w = fixed_table(c, kComb, "div",
-                             {"stk_no", "div_date", "div_1", "div_2", "div_3", "div_4", "div_5",
-                              "stop_ch", "last_ch", "stop_ts", "recover_day"})) {
+                             {"stk_no", "div_date", "div_1", "div_2", "div_3", "div_4", "div_5", "stop_ch", "last_ch",
+                              "stop_ts", "recover_day"})) {
         for (std::size_t i = 0; i < m.shares.size(); ++i) {
             for (const DivRow& d : s.events[i].div) {
-                w->add({m.shares[i].inst->code, key_of(d.date), d.cash, d.stock_earnings,
-                        d.stock_reserve, d.rights, d.rights_price, d.stop_ch, d.last_ch, d.stop_ts,
-                        d.recover_day});
+                w->add({m.shares[i].inst->code, key_of(d.date), d.cash, d.stock_earnings, d.stock_reserve, d.rights,
+                        d.rights_price, d.stop_ch, d.last_ch, d.stop_ts, d.recover_day});
             }
         }
     }
-    if (auto w = fixed_table(c, kComb, "mhold",
-                             {"stk_no", "m_position", "m_people", "hold_qty", "hold_rate"})) {
+    if (auto w = fixed_table(c, kComb, "mhold", {"stk_no", "m_position", "m_people", "hold_qty", "hold_rate"})) {
         static const char* const titles[] = {"董事長", "副董事長", "董事", "董事", "獨立董事", "監察人", "總經理"};
         for (const Series& sh : m.shares) {
             Rng rng(s.options.seed, "mhold/" + sh.inst->code);
@@ -391,8 +675,7 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
             }
         }
     }
-    if (auto w = fixed_table(c, kComb, "msale",
-                             {"stk_no", "sale_date", "sale_qty", "sale_people", "position"})) {
+    if (auto w = fixed_table(c, kComb, "msale", {"stk_no", "sale_date", "sale_qty", "sale_people", "position"})) {
         for (std::size_t i = 0; i < m.shares.size(); ++i) {
             for (const Transfer& tr : s.events[i].transfers) {
                 w->add({m.shares[i].inst->code, key_of(tr.date), tr.lots, tr.who, tr.position});
@@ -428,13 +711,13 @@ Breadth breadth(const Market& m, int t, int market) {
 void write_daily(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     for (int mk : {1, 2}) {
-        auto w = fixed_table(
-            c, kComb, mk == 1 ? "daily2" : "daily3",
-            {"stk_date", "ms_amt", "ms_num", "ms_qty", "con_buy_num", "con_sale_num", "con_buy_qty",
-             "con_sale_qty", "up_num", "hst_num", "down_num", "lst_num", "mid_num", "un_num",
-             "ms_ts_today_amt", "ms_ts_last_amt", "ms_ch_today_qty", "ms_ch_last_qty",
-             "ms_ts_buy_amt", "ms_ts_sale_amt", "ms_ch_buy", "ms_ch_sale", "f_buy_amt",
-             "f_sale_amt", "t_buy_amt", "t_sale_amt", "s_buy_amt", "s_sale_amt"});
+        auto w = fixed_table(c, kComb, mk == 1 ? "daily2" : "daily3",
+                             {"stk_date",       "ms_amt",          "ms_num",         "ms_qty",        "con_buy_num",
+                              "con_sale_num",   "con_buy_qty",     "con_sale_qty",   "up_num",        "hst_num",
+                              "down_num",       "lst_num",         "mid_num",        "un_num",        "ms_ts_today_amt",
+                              "ms_ts_last_amt", "ms_ch_today_qty", "ms_ch_last_qty", "ms_ts_buy_amt", "ms_ts_sale_amt",
+                              "ms_ch_buy",      "ms_ch_sale",      "f_buy_amt",      "f_sale_amt",    "t_buy_amt",
+                              "t_sale_amt",     "s_buy_amt",       "s_sale_amt"});
         if (!w) continue;
         const Series& ix = *m.find(mk == 1 ? "000" : "001");
         Rng rng(s.options.seed, mk == 1 ? "daily2" : "daily3");
@@ -442,8 +725,8 @@ void write_daily(db::Connection& c, const Sample& s) {
         int members = 0;
         for (const Series& sh : m.shares) members += sh.inst->market == mk;
         const double scale = members > 0 ? (mk == 1 ? 960.0 : 800.0) / members : 0;
-        double margin = mk == 1 ? 2.6e8 : 1.0e8;   // thousands of NT$
-        double shorts = mk == 1 ? 6.0e5 : 1.5e5;   // lots
+        double margin = mk == 1 ? 2.6e8 : 1.0e8;         // thousands of NT$
+        double shorts = mk == 1 ? 6.0e5 : 1.5e5;         // lots
         const double inst_unit = mk == 1 ? 1.0 : 0.001;  // listed in NT$, OTC in thousands
         for (int t = 0; t < m.day_count(); ++t) {
             const Bar& b = ix.bars[t];
@@ -458,15 +741,33 @@ void write_daily(db::Connection& c, const Sample& s) {
             const double sb = shorts * rng.uniform(0.03, 0.07), ss = shorts * rng.uniform(0.03, 0.07);
             shorts = std::max(1000.0, shorts + sb - ss);
             auto amount = [&](double lots) { return std::round(lots * 1000 * 60 * 8 * inst_unit); };
-            w->add({m.keys[t], b.amt, b.num, b.qty, std::round(b.num * rng.uniform(1.1, 1.4)),
-                    std::round(b.num * rng.uniform(1.1, 1.4)), std::round(b.qty * rng.uniform(1.2, 1.6)),
-                    std::round(b.qty * rng.uniform(1.2, 1.6)), std::round(br.up * scale),
-                    std::round(br.hst * scale), std::round(br.down * scale),
-                    std::round(br.lst * scale), std::round(br.mid * scale), rng.range(3, 25),
-                    std::round(margin), std::round(last_margin), std::round(shorts),
-                    std::round(last_shorts), std::round(mb), std::round(last_margin + mb - margin),
-                    std::round(sb), std::round(last_shorts + sb - shorts), amount(ch.f_buy),
-                    amount(ch.f_sale), amount(ch.t_buy), amount(ch.t_sale), amount(ch.s_buy),
+            w->add({m.keys[t],
+                    b.amt,
+                    b.num,
+                    b.qty,
+                    std::round(b.num * rng.uniform(1.1, 1.4)),
+                    std::round(b.num * rng.uniform(1.1, 1.4)),
+                    std::round(b.qty * rng.uniform(1.2, 1.6)),
+                    std::round(b.qty * rng.uniform(1.2, 1.6)),
+                    std::round(br.up * scale),
+                    std::round(br.hst * scale),
+                    std::round(br.down * scale),
+                    std::round(br.lst * scale),
+                    std::round(br.mid * scale),
+                    rng.range(3, 25),
+                    std::round(margin),
+                    std::round(last_margin),
+                    std::round(shorts),
+                    std::round(last_shorts),
+                    std::round(mb),
+                    std::round(last_margin + mb - margin),
+                    std::round(sb),
+                    std::round(last_shorts + sb - shorts),
+                    amount(ch.f_buy),
+                    amount(ch.f_sale),
+                    amount(ch.t_buy),
+                    amount(ch.t_sale),
+                    amount(ch.s_buy),
                     amount(ch.s_sale)});
         }
     }
@@ -476,11 +777,9 @@ void write_daily(db::Connection& c, const Sample& s) {
 void write_class(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int first_minute_day = s.first_of_last(s.options.minute_days);
-    static const char* const listed[] = {"011", "012", "013", "014", "015", "016", "017",
-                                         "018", "019", "020", "021", "022", "023", "025",
-                                         "026", "027", "028", "029", "099"};
-    static const char* const otc[] = {"044", "045", "046", "047", "050", "053",
-                                      "055", "056", "057", "058", "060"};
+    static const char* const listed[] = {"011", "012", "013", "014", "015", "016", "017", "018", "019", "020",
+                                         "021", "022", "023", "025", "026", "027", "028", "029", "099"};
+    static const char* const otc[] = {"044", "045", "046", "047", "050", "053", "055", "056", "057", "058", "060"};
     for (int mk : {1, 2}) {
         std::vector<std::string> codes = {mk == 1 ? "000" : "001"};
         std::vector<std::string> cols = {"stk_date", "stk_hhmm", "cls_ms"};
@@ -498,9 +797,9 @@ void write_class(db::Connection& c, const Sample& s) {
         cols.push_back("cls_n8");
         if (mk == 1) cols.push_back("cls_n3");
         auto w = fixed_table(c, kComb, mk == 1 ? "day_class" : "otc_class", cols);
-        auto wc = fixed_table(c, kComb, mk == 1 ? "day_consign" : "otc_consign",
-                              {"stk_date", "stk_hhmm", "con_buy_num", "con_sale_num",
-                               "con_buy_qty", "con_sale_qty", "ok_amt"});
+        auto wc = fixed_table(
+            c, kComb, mk == 1 ? "day_consign" : "otc_consign",
+            {"stk_date", "stk_hhmm", "con_buy_num", "con_sale_num", "con_buy_qty", "con_sale_qty", "ok_amt"});
         if (!w && !wc) continue;
         std::vector<const Series*> series;
         for (const auto& code : codes) series.push_back(m.find(code));
@@ -522,9 +821,7 @@ void write_class(db::Connection& c, const Sample& s) {
             for (int k = from; k <= 54; ++k) {
                 const std::string hhmm = common::slot_end_hhmm(k);
                 Params p = {m.keys[t], hhmm};
-                auto value = [&](std::size_t j) {
-                    return intraday ? nt(slots[j][k - 1].c) : nt(series[j]->bars[t].c);
-                };
+                auto value = [&](std::size_t j) { return intraday ? nt(slots[j][k - 1].c) : nt(series[j]->bars[t].c); };
                 for (std::size_t j = 0; j < series.size(); ++j) p.emplace_back(value(j));
                 // Indices without finance and without electronics.
                 const double ms = value(0);
@@ -572,11 +869,17 @@ std::vector<std::pair<int, int>> contract_months(const common::Date& day, int co
     std::vector<std::pair<int, int>> out;
     int y = day.year, mo = day.month;
     if (common::day_serial(day) > common::day_serial(settlement_day(y, mo))) {
-        if (++mo > 12) { mo = 1; ++y; }
+        if (++mo > 12) {
+            mo = 1;
+            ++y;
+        }
     }
     for (int i = 0; i < count; ++i) {
         out.emplace_back(y, mo);
-        if (++mo > 12) { mo = 1; ++y; }
+        if (++mo > 12) {
+            mo = 1;
+            ++y;
+        }
     }
     return out;
 }
@@ -591,13 +894,18 @@ void write_derivatives(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int from = s.first_of_last(s.options.derivative_days);
     if (auto w = fixed_table(c, kComb, "day_fex",
-                             {"stk_date", "fex_kind", "fex_ym", "fex_o", "fex_h", "fex_l", "fex_c",
-                              "fex_diff", "fex_qty", "cls_price", "un_num"})) {
-        struct Product { const char* kind; const char* base; double mult; double step; double volume; };
+                             {"stk_date", "fex_kind", "fex_ym", "fex_o", "fex_h", "fex_l", "fex_c", "fex_diff",
+                              "fex_qty", "cls_price", "un_num"})) {
+        struct Product {
+            const char* kind;
+            const char* base;
+            double mult;
+            double step;
+            double volume;
+        };
         static const Product products[] = {
-            {"TX", "000", 1.0, 1, 110000}, {"MTX", "000", 1.0, 1, 90000},
-            {"TE", "023", 1.0, 0.05, 4000}, {"TF", "028", 1.0, 0.2, 3000},
-            {"T5F", "000", 0.0085, 0.05, 500}, {"GB", "", 0, 0.005, 20},
+            {"TX", "000", 1.0, 1, 110000}, {"MTX", "000", 1.0, 1, 90000},     {"TE", "023", 1.0, 0.05, 4000},
+            {"TF", "028", 1.0, 0.2, 3000}, {"T5F", "000", 0.0085, 0.05, 500}, {"GB", "", 0, 0.005, 20},
         };
         for (const Product& p : products) {
             Rng rng(s.options.seed, std::string("fex/") + p.kind);
@@ -625,16 +933,21 @@ void write_derivatives(db::Connection& c, const Sample& s) {
                     const double prev = prev_close.count(ym) ? prev_close[ym] : open;
                     prev_close[ym] = close;
                     const double vol = std::round(p.volume * (k == 0 ? 1 : 0.05) * rng.uniform(0.7, 1.3));
-                    w->add({m.keys[t], p.kind, ym, open, hi, lo, close, round2(close - prev), vol,
-                            close, std::round(vol * rng.uniform(0.6, 1.0))});
+                    w->add({m.keys[t], p.kind, ym, open, hi, lo, close, round2(close - prev), vol, close,
+                            std::round(vol * rng.uniform(0.6, 1.0))});
                 }
             }
         }
     }
     if (auto w = fixed_table(c, kComb, "day_option",
-                             {"stk_date", "opt_kind", "opt_ym", "arv_price", "opt_pc", "opt_o",
-                              "opt_h", "opt_l", "opt_c", "opt_diff", "opt_qty", "cls_price", "un_num"})) {
-        struct Under { const char* kind; const char* code; int strikes; int months; };
+                             {"stk_date", "opt_kind", "opt_ym", "arv_price", "opt_pc", "opt_o", "opt_h", "opt_l",
+                              "opt_c", "opt_diff", "opt_qty", "cls_price", "un_num"})) {
+        struct Under {
+            const char* kind;
+            const char* code;
+            int strikes;
+            int months;
+        };
         static const Under unders[] = {{"TXO", "000", 10, 2}, {"AAO", "1303", 3, 1}, {"ABO", "2002", 3, 1},
                                        {"ACO", "2303", 3, 1}, {"ADO", "2330", 3, 1}, {"AEO", "2881", 3, 1}};
         for (const Under& u : unders) {
@@ -667,14 +980,13 @@ void write_derivatives(db::Connection& c, const Sample& s) {
                             const std::string key = ym_text(y, mo) + pc + std::to_string(strike);
                             const double prev = prev_close.count(key) ? prev_close[key] : open;
                             prev_close[key] = close;
-                            const double qty = std::round((index ? 8000 : 200) *
-                                                          std::exp(-std::fabs(strike - spot) / (step * 3)) *
-                                                          rng.uniform(0.5, 1.5));
+                            const double qty =
+                                std::round((index ? 8000 : 200) * std::exp(-std::fabs(strike - spot) / (step * 3)) *
+                                           rng.uniform(0.5, 1.5));
                             w->add({m.keys[t], u.kind, ym_text(y, mo), strike, pc, open,
                                     std::max(open, close) * rng.uniform(1.0, 1.15),
-                                    std::min(open, close) * rng.uniform(0.85, 1.0), close,
-                                    round2(close - prev), qty, close,
-                                    std::round(qty * rng.uniform(1.5, 4))});
+                                    std::min(open, close) * rng.uniform(0.85, 1.0), close, round2(close - prev), qty,
+                                    close, std::round(qty * rng.uniform(1.5, 4))});
                         }
                     }
                 }
@@ -686,8 +998,7 @@ void write_derivatives(db::Connection& c, const Sample& s) {
 // ------------------------------------------------------------------ signal tables
 
 int body_code(double b) {
-    static const std::pair<double, int> bands[] = {{130, 14}, {100, 13}, {80, 12}, {60, 11},
-                                                   {40, 10},  {20, 9},   {0, 8}};
+    static const std::pair<double, int> bands[] = {{130, 14}, {100, 13}, {80, 12}, {60, 11}, {40, 10}, {20, 9}, {0, 8}};
     for (const auto& [lim, code] : bands) {
         if (b > lim) return code;
     }
@@ -762,15 +1073,13 @@ void write_signals(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int n = m.day_count();
     auto cut = fixed_table(c, kComb, "cut_line",
-                           {"stk_no", "stk_date", "mk1", "mk2", "mk3", "mk4", "mk5", "mk6", "mk7",
-                            "mk8", "mk11", "mk12", "mk13", "mk14", "mk15", "mk16", "mk17", "mk18",
-                            "dw", "dm", "ww", "wm"});
-    auto bali = fixed_table(c, kComb, "bali",
-                            {"stk_no", "stk_date", "t1_d", "t1_w", "t2_d", "t2_w", "t3_d", "t3_w",
-                             "t4_mark", "t4_mark2", "t5_d", "t5_w", "t52_mark", "t53_mark", "put",
-                             "prg_u", "prg_d", "h61_mark", "h62_mark", "inout", "qp_mark",
-                             "pt_mark", "av_mark", "bias", "bol", "baln", "ma", "buy", "ip_inout",
-                             "h2_mark"});
+                           {"stk_no", "stk_date", "mk1",  "mk2",  "mk3",  "mk4",  "mk5",  "mk6", "mk7", "mk8", "mk11",
+                            "mk12",   "mk13",     "mk14", "mk15", "mk16", "mk17", "mk18", "dw",  "dm",  "ww",  "wm"});
+    auto bali = fixed_table(
+        c, kComb, "bali",
+        {"stk_no",  "stk_date", "t1_d",     "t1_w",     "t2_d", "t2_w",  "t3_d",  "t3_w",     "t4_mark",  "t4_mark2",
+         "t5_d",    "t5_w",     "t52_mark", "t53_mark", "put",  "prg_u", "prg_d", "h61_mark", "h62_mark", "inout",
+         "qp_mark", "pt_mark",  "av_mark",  "bias",     "bol",  "baln",  "ma",    "buy",      "ip_inout", "h2_mark"});
     auto ks = fixed_table(c, kComb, "kstylus", {"stk_no", "stk_date", "up", "down"});
     auto sug = fixed_table(c, kComb, "sugest", {"stk_no", "stk_date", "star", "msg"});
     auto sig = fixed_table(c, kComb, "signal", {"stk_no", "stk_date", "ttl", "dragon", "attn"});
@@ -798,16 +1107,28 @@ void write_signals(db::Connection& c, const Sample& s) {
                 const double prev = t > 0 ? nt(sh.bars[t - 1].c) : cl;
                 const bool conv = t >= 60 && (x.hi20 - x.lo20) < 0.4 * (x.hi60 - x.lo60);
                 const bool conv_w = t >= 250 && (hi120 - lo120) < 0.5 * (hi250 - lo250);
-                cut->add({code, m.keys[t], yes(cl < x.hi60 && cl >= x.hi60 * 0.97),
-                          yes(cl > x.lo60 && cl <= x.lo60 * 1.03), yes(cl > x.hi60 && prev <= x.hi60),
-                          yes(cl < x.lo60 && prev >= x.lo60), yes(cl < x.hi20 && cl >= x.hi20 * 0.98),
-                          yes(cl > x.lo20 && cl <= x.lo20 * 1.02), yes(conv), yes(!conv && rng.chance(0.02)),
-                          yes(cl < hi250 && cl >= hi250 * 0.95), yes(cl > lo250 && cl <= lo250 * 1.05),
-                          yes(cl > hi250 && prev <= hi250), yes(cl < lo250 && prev >= lo250),
-                          yes(cl < hi120 && cl >= hi120 * 0.97), yes(cl > lo120 && cl <= lo120 * 1.03),
-                          yes(conv_w), yes(!conv_w && rng.chance(0.01)),
-                          yes(x.pres_mark == "B" && x.kd_mark == "B"), yes(x.pres_mark == "T" && x.kd_mark == "T"),
-                          yes(x.allma1_mark == "U" && rng.chance(0.02)), yes(x.allma1_mark == "D" && rng.chance(0.02))});
+                cut->add({code,
+                          m.keys[t],
+                          yes(cl < x.hi60 && cl >= x.hi60 * 0.97),
+                          yes(cl > x.lo60 && cl <= x.lo60 * 1.03),
+                          yes(cl > x.hi60 && prev <= x.hi60),
+                          yes(cl < x.lo60 && prev >= x.lo60),
+                          yes(cl < x.hi20 && cl >= x.hi20 * 0.98),
+                          yes(cl > x.lo20 && cl <= x.lo20 * 1.02),
+                          yes(conv),
+                          yes(!conv && rng.chance(0.02)),
+                          yes(cl < hi250 && cl >= hi250 * 0.95),
+                          yes(cl > lo250 && cl <= lo250 * 1.05),
+                          yes(cl > hi250 && prev <= hi250),
+                          yes(cl < lo250 && prev >= lo250),
+                          yes(cl < hi120 && cl >= hi120 * 0.97),
+                          yes(cl > lo120 && cl <= lo120 * 1.03),
+                          yes(conv_w),
+                          yes(!conv_w && rng.chance(0.01)),
+                          yes(x.pres_mark == "B" && x.kd_mark == "B"),
+                          yes(x.pres_mark == "T" && x.kd_mark == "T"),
+                          yes(x.allma1_mark == "U" && rng.chance(0.02)),
+                          yes(x.allma1_mark == "D" && rng.chance(0.02))});
             }
             if (bali) {
                 auto sign = [](bool up, bool down) { return up ? 1 : down ? -1 : 0; };
@@ -815,19 +1136,41 @@ void write_signals(db::Connection& c, const Sample& s) {
                 const int t2 = sign(x.macd_mark == "R", x.macd_mark == "B");
                 const int t3 = sign(x.kd_mark == "B", x.kd_mark == "T");
                 const bool w_up = x.kw > x.dw;
-                const int tw = t > 0 ? sign(w_up && mk[t - 1].kw <= mk[t - 1].dw, !w_up && mk[t - 1].kw > mk[t - 1].dw) : 0;
+                const int tw =
+                    t > 0 ? sign(w_up && mk[t - 1].kw <= mk[t - 1].dw, !w_up && mk[t - 1].kw > mk[t - 1].dw) : 0;
                 std::string t4m2(14, '0');
                 if (x.brk_flat == "U") t4m2[rng.range(0, 13)] = '1';
                 const int t5 = sign(x.brk_mark == "H", x.brk_mark == "L");
                 const std::string inout = x.in_out_diff == "U" ? "U===" : x.in_out_diff == "D" ? "D===" : "====";
-                bali->add({code, m.keys[t], t1, tw, t2, tw, t3, tw, yes(x.brk_flat == "U"), t4m2, t5,
-                           t5 != 0 ? tw : 0, t5 != 0 ? std::to_string(t5 * rng.range(1, 3)) : "",
-                           t5 * rng.range(1, 3), x.bias_mark == "+" && x.kd_mark == "T" ? "P" : "",
-                           x.withqty_mark == "U" ? "B" : "A", x.withqty_mark == "D" ? "B" : "A",
+                bali->add({code,
+                           m.keys[t],
+                           t1,
+                           tw,
+                           t2,
+                           tw,
+                           t3,
+                           tw,
+                           yes(x.brk_flat == "U"),
+                           t4m2,
+                           t5,
+                           t5 != 0 ? tw : 0,
+                           t5 != 0 ? std::to_string(t5 * rng.range(1, 3)) : "",
+                           t5 * rng.range(1, 3),
+                           x.bias_mark == "+" && x.kd_mark == "T" ? "P" : "",
+                           x.withqty_mark == "U" ? "B" : "A",
+                           x.withqty_mark == "D" ? "B" : "A",
                            x.allma2_mark == "U" && x.ma_cross_mark == "G" ? "Y" : "A",
-                           x.allma2_mark == "D" && x.ma_cross_mark == "D" ? "Y" : "A", inout,
-                           x.withqty_mark, x.t_mark, x.allma1_mark, x.bias_mark, x.brk_flat,
-                           x.baln_mark, x.ma_cross_mark, x.f_chip.empty() ? "" : "B", x.in_out_mark,
+                           x.allma2_mark == "D" && x.ma_cross_mark == "D" ? "Y" : "A",
+                           inout,
+                           x.withqty_mark,
+                           x.t_mark,
+                           x.allma1_mark,
+                           x.bias_mark,
+                           x.brk_flat,
+                           x.baln_mark,
+                           x.ma_cross_mark,
+                           x.f_chip.empty() ? "" : "B",
+                           x.in_out_mark,
                            x.jump_mark});
             }
             if (ks) {
@@ -837,12 +1180,25 @@ void write_signals(db::Connection& c, const Sample& s) {
             if (sug) {
                 std::string msg;
                 int star = 0;
-                if (x.kd_mark == "B" && x.withqty_mark == "U") { msg = "KD低檔黃金交叉且帶量上漲，短線轉強"; star = 4; }
-                else if (x.brk_mark == "H" && x.big_qty_mark == "Y") { msg = "爆量突破前高，留意追價風險"; star = 3; }
-                else if (x.brk_flat == "U") { msg = "股價突破盤整區間"; star = 3; }
-                else if (x.fbs_mark == "B" && x.buy_days[0] >= 3) { msg = "法人同步連續買超"; star = 2; }
-                else if (x.ts_big == "U" && x.bias_mark == "+") { msg = "融資暴增且正乖離過大，注意回檔"; star = 2; }
-                else if (x.brk_mark == "L" && x.withqty_mark == "D") { msg = "帶量跌破前低，短線偏弱"; star = 1; }
+                if (x.kd_mark == "B" && x.withqty_mark == "U") {
+                    msg = "KD低檔黃金交叉且帶量上漲，短線轉強";
+                    star = 4;
+                } else if (x.brk_mark == "H" && x.big_qty_mark == "Y") {
+                    msg = "爆量突破前高，留意追價風險";
+                    star = 3;
+                } else if (x.brk_flat == "U") {
+                    msg = "股價突破盤整區間";
+                    star = 3;
+                } else if (x.fbs_mark == "B" && x.buy_days[0] >= 3) {
+                    msg = "法人同步連續買超";
+                    star = 2;
+                } else if (x.ts_big == "U" && x.bias_mark == "+") {
+                    msg = "融資暴增且正乖離過大，注意回檔";
+                    star = 2;
+                } else if (x.brk_mark == "L" && x.withqty_mark == "D") {
+                    msg = "帶量跌破前低，短線偏弱";
+                    star = 1;
+                }
                 if (star > 0) sug->add({code, m.keys[t], star, msg});
             }
             if (sig && t >= n - 5) {
@@ -869,10 +1225,9 @@ void write_system(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     if (auto w = fixed_table(c, kComb, "board", {"msg_date", "seq", "level", "msg_txt"})) {
         const int n = m.day_count();
-        static const char* const msgs[] = {
-            "本日資料已更新完成。", "盤後資料預計於下午六點前完成更新。",
-            "除權息旺季，請留意個股資券停止交易日期。", "系統將於週六凌晨進行例行維護。",
-            "期貨結算日，請留意盤勢波動。"};
+        static const char* const msgs[] = {"本日資料已更新完成。", "盤後資料預計於下午六點前完成更新。",
+                                           "除權息旺季，請留意個股資券停止交易日期。", "系統將於週六凌晨進行例行維護。",
+                                           "期貨結算日，請留意盤勢波動。"};
         int seq = 0;
         for (int k = 0; k < 5 && k < n; ++k) {
             w->add({m.keys[n - 1 - k * 3 < 0 ? 0 : n - 1 - k * 3], ++seq, k % 2 ? "P" : "V", msgs[k]});
@@ -886,8 +1241,8 @@ void write_system(db::Connection& c, const Sample& s) {
             char when[32];
             int minute = 0;
             for (int item : items) {
-                std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month,
-                              d.day, 18 + minute / 60, minute % 60, (item / 10) % 60);
+                std::snprintf(when, sizeof when, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day,
+                              18 + minute / 60, minute % 60, (item / 10) % 60);
                 minute += 2;
                 w->add({m.keys[t], item, "Y", "prg" + std::to_string(item) + ".exe", when});
             }
@@ -901,11 +1256,10 @@ void write_system(db::Connection& c, const Sample& s) {
     }
     // A few trades of the personal book, matched as trade entry matches them.
     auto td = fixed_table(c, kComb, "trade_detail",
-                          {"trd_date", "seq", "stk_no", "kind", "bs", "price", "qty", "now_qty",
-                           "tex_rate", "com_rate", "ts_rate", "ch_rate", "ch_com_rate", "prom",
-                           "ts_self_rate", "ch_prom_rate"});
-    auto t1 = fixed_table(c, kComb, "trade1",
-                          {"trd_date", "seq", "cls_no", "cls_date", "cls_seq", "cls_qty", "cls_price"});
+                          {"trd_date", "seq", "stk_no", "kind", "bs", "price", "qty", "now_qty", "tex_rate", "com_rate",
+                           "ts_rate", "ch_rate", "ch_com_rate", "prom", "ts_self_rate", "ch_prom_rate"});
+    auto t1 =
+        fixed_table(c, kComb, "trade1", {"trd_date", "seq", "cls_no", "cls_date", "cls_seq", "cls_qty", "cls_price"});
     const int n = m.day_count();
     if (td && n >= 3 && !m.shares.empty()) {
         const Series& a = m.shares[0];

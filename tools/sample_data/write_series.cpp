@@ -21,8 +21,7 @@ using db::CodeTable;
 using db::Database;
 using db::Params;
 
-TableWriter code_table(db::Connection& c, CodeTable kind, const std::string& name,
-                       std::vector<std::string> columns) {
+TableWriter code_table(db::Connection& c, CodeTable kind, const std::string& name, std::vector<std::string> columns) {
     db::create_code_table(c, kind, name);
     return TableWriter(c, db::code_table_def(kind, name), std::move(columns));
 }
@@ -46,10 +45,10 @@ void write_day_tables(db::Connection& c, const Sample& s) {
         const std::string& code = x->inst->code;
         const bool is_000 = code == "000";
         std::vector<std::string> cols = {
-            "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty", "stk_amt",
-            "stk_num", "stk_mark", "stk_ud", "stk_brate", "f_diff", "t_diff", "s_diff", "m_diff",
-            "f_baln", "t_baln", "s_baln", "m_baln", "ts_today_qty", "ch_today_qty", "ts_ch_baln",
-            "f_total", "f_rate", "b_buy", "b_sale", "n_buy", "n_sale", "in_qty", "out_qty"};
+            "stk_date", "stk_o",    "stk_h",  "stk_l",     "stk_c",        "stk_diff",     "stk_qty",    "stk_amt",
+            "stk_num",  "stk_mark", "stk_ud", "stk_brate", "f_diff",       "t_diff",       "s_diff",     "m_diff",
+            "f_baln",   "t_baln",   "s_baln", "m_baln",    "ts_today_qty", "ch_today_qty", "ts_ch_baln", "f_total",
+            "f_rate",   "b_buy",    "b_sale", "n_buy",     "n_sale",       "in_qty",       "out_qty"};
         if (is_000) {
             cols.push_back("h1_u");
             cols.push_back("h1_d");
@@ -66,11 +65,13 @@ void write_day_tables(db::Connection& c, const Sample& s) {
             double f_total = ch.f_total, f_rate = 0;
             if (x->inst->kind == Kind::future) f_total = x->open_interest[t];
             if (x->outstanding > 0) f_rate = round2(ch.f_total / x->outstanding * 100);
-            Params p = {m.keys[t], nt(b.o), nt(b.h), nt(b.l), nt(b.c), b.diff(), b.qty, b.amt,
-                        b.num, b.ex_right ? "X" : "", b.ud, pe, ch.f_diff(), ch.t_diff(),
-                        ch.s_diff(), ch.lend, ch.f_total, ch.t_baln, ch.s_baln, ch.lend_baln,
-                        ch.ts_today, ch.ch_today, ch.day_trade, f_total, f_rate, ch.b_buy,
-                        ch.b_sale, ch.n_buy, ch.n_sale, ch.in_qty, ch.out_qty};
+            Params p = {m.keys[t],   nt(b.o),     nt(b.h),      nt(b.l),     nt(b.c),
+                        b.diff(),    b.qty,       b.amt,        b.num,       b.ex_right ? "X" : "",
+                        b.ud,        pe,          ch.f_diff(),  ch.t_diff(), ch.s_diff(),
+                        ch.lend,     ch.f_total,  ch.t_baln,    ch.s_baln,   ch.lend_baln,
+                        ch.ts_today, ch.ch_today, ch.day_trade, f_total,     f_rate,
+                        ch.b_buy,    ch.b_sale,   ch.n_buy,     ch.n_sale,   ch.in_qty,
+                        ch.out_qty};
             if (is_000) {
                 // Rising and falling listed shares of the day, and the speculation index.
                 int up = 0, down = 0;
@@ -79,8 +80,8 @@ void write_day_tables(db::Connection& c, const Sample& s) {
                     up += sh.bars[t].c > sh.bars[t].ref;
                     down += sh.bars[t].c < sh.bars[t].ref;
                 }
-                const double ret = static_cast<double>(market_index.bars[t].c) /
-                                   static_cast<double>(market_index.bars[t].ref) - 1;
+                const double ret =
+                    static_cast<double>(market_index.bars[t].c) / static_cast<double>(market_index.bars[t].ref) - 1;
                 spec = std::clamp(spec * 0.9 + 3.5 + 150 * ret + rng.normal(0, 2), 0.0, 100.0);
                 p.push_back(up);
                 p.push_back(down);
@@ -113,7 +114,10 @@ void write_groups(db::Connection& c, const Sample& s) {
     }
     if (auto w = fixed_table(c, Database::user, "cept_arg",
                              {"stk_date", "cept_name", "kind", "ttl", "up", "even", "down", "g_avg"})) {
-        struct Group { std::string name, kind; std::vector<const Series*> members; };
+        struct Group {
+            std::string name, kind;
+            std::vector<const Series*> members;
+        };
         std::vector<Group> groups;
         for (const auto& g : concept_groups()) {
             Group x{g.name, g.kind, {}};
@@ -237,8 +241,8 @@ void write_intraday(const std::filesystem::path& folder, const Sample& s, const 
     }
     tm.commit();
     td.commit();
-    log("minuate.fan: " + std::to_string(slots) + " five-minute bars; detail.fan: " +
-        std::to_string(trades) + " trades");
+    log("minuate.fan: " + std::to_string(slots) + " five-minute bars; detail.fan: " + std::to_string(trades) +
+        " trades");
 }
 
 void write_byprice(const std::filesystem::path& folder, const Sample& s, const Log& log) {
@@ -249,8 +253,7 @@ void write_byprice(const std::filesystem::path& folder, const Sample& s, const L
     for (const auto& x : m.shares) groups[db::prc_table_name(x.inst->code)].push_back(&x);
     in_transaction(c, [&] {
         for (const auto& [table, members] : groups) {
-            TableWriter w = code_table(c, CodeTable::price_volume, table,
-                                       {"stk_no", "stk_date", "price", "total_qty"});
+            TableWriter w = code_table(c, CodeTable::price_volume, table, {"stk_no", "stk_date", "price", "total_qty"});
             for (const Series* x : members) {
                 Rng rng(s.options.seed, "byprice/" + x->inst->code);
                 for (int t = from; t < m.day_count(); ++t) {
@@ -333,11 +336,10 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
         }
     });
     in_transaction(c, [&] {
-        auto md = fixed_table(c, Database::mio, "mdiff",
-                              {"stk_date", "stk_no", "m_no", "diff_1", "diff_3", "ma10"});
-        auto top = fixed_table(c, Database::mio, "mio10buy",
-                               {"stk_date", "stk_no", "m_no", "k_buy", "avg_buy", "ma10", "stk_c",
-                                "buy_rate", "gain_rate"});
+        auto md = fixed_table(c, Database::mio, "mdiff", {"stk_date", "stk_no", "m_no", "diff_1", "diff_3", "ma10"});
+        auto top =
+            fixed_table(c, Database::mio, "mio10buy",
+                        {"stk_date", "stk_no", "m_no", "k_buy", "avg_buy", "ma10", "stk_c", "buy_rate", "gain_rate"});
         for (int t = n - days; t < n; ++t) {
             for (std::size_t i = 0; i < m.shares.size(); ++i) {
                 const Series& sh = m.shares[i];
@@ -389,17 +391,15 @@ void write_temp(const std::filesystem::path& folder, const Sample& s, const Log&
     auto c = open_for_writing(folder, Database::temp);
     in_transaction(c, [&] {
         auto w = fixed_table(c, Database::temp, "ans",
-                             {"prg", "par1", "par2", "par3", "par4", "par5", "par6", "par7", "par8",
-                              "par9", "ans"});
+                             {"prg", "par1", "par2", "par3", "par4", "par5", "par6", "par7", "par8", "par9", "ans"});
         if (!w || s.market.shares.empty()) return;
         const Series& sh = s.market.shares.front();
         const Bar& b = sh.bars.back();
         const Chips& ch = sh.chips.back();
         auto text = [](double v) { return std::to_string(static_cast<long long>(std::llround(v))); };
         // The answered request of the intraday viewer for the first share.
-        w->add({"P01", sh.inst->code, s.market.keys.back(), std::to_string(nt(b.c)).substr(0, 7),
-                text(ch.in_qty), text(ch.out_qty), text(b.qty), text(b.num), text(b.amt / 1000),
-                text(ch.day_trade), "Y"});
+        w->add({"P01", sh.inst->code, s.market.keys.back(), std::to_string(nt(b.c)).substr(0, 7), text(ch.in_qty),
+                text(ch.out_qty), text(b.qty), text(b.num), text(b.amt / 1000), text(ch.day_trade), "Y"});
     });
     log("temp.fan: request table");
 }

@@ -25,11 +25,11 @@ namespace sample {
 struct Sample {
     Options options;
     Market market;
-    std::vector<Fundamentals> fundamentals;       // per share, as market.shares
-    std::vector<Events> events;                   // per share
-    std::vector<std::vector<DayMarks>> marks;     // per share and day
+    std::vector<Fundamentals> fundamentals;    // per share, as market.shares
+    std::vector<Events> events;                // per share
+    std::vector<std::vector<DayMarks>> marks;  // per share and day
 
-    int first_of_last(int count) const {          // index of the first of the newest `count` days
+    int first_of_last(int count) const {  // index of the first of the newest `count` days
         const int n = market.day_count();
         return std::max(0, n - std::max(0, count));
     }

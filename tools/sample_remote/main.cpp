@@ -36,8 +36,7 @@ int number(const std::string& option, const std::string& text) {
         std::size_t used = 0;
         const int v = std::stoi(text, &used);
         if (used == text.size()) return v;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     throw std::invalid_argument(option + " needs a number, not \"" + text + "\"");
 }
 

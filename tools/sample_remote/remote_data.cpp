@@ -32,9 +32,9 @@ Bar live_day(const Bar& last, Rng& rng) {
 
 std::string slot_record(const SlotBar& s) {
     std::string out;
-    for (const long long v : {static_cast<long long>(s.o), static_cast<long long>(s.h - s.o),
-                              static_cast<long long>(s.o - s.l), static_cast<long long>(s.c - s.l),
-                              static_cast<long long>(std::llround(s.qty)), 0LL, 0LL})
+    for (const long long v :
+         {static_cast<long long>(s.o), static_cast<long long>(s.h - s.o), static_cast<long long>(s.o - s.l),
+          static_cast<long long>(s.c - s.l), static_cast<long long>(std::llround(s.qty)), 0LL, 0LL})
         out += std::to_string(v) + "/";
     return out;
 }
@@ -61,8 +61,9 @@ remote::SectorRow sector_day(const std::string& key, const std::string& name, co
 
 remote::PickRow pick(const std::string& date, const std::string& code, int side, Cents price) {
     const Cents stop = nearest_price(static_cast<double>(price) * (side > 0 ? 0.95 : 1.05));
-    return {date, code, static_cast<std::int16_t>(side), static_cast<float>(to_nt(price)),
-            static_cast<float>(to_nt(stop)), "", "N"};
+    return {
+        date, code, static_cast<std::int16_t>(side), static_cast<float>(to_nt(price)), static_cast<float>(to_nt(stop)),
+        "",   "N"};
 }
 
 // Runs the deletes and inserts of one table in one transaction.
@@ -116,7 +117,8 @@ RemoteData make_remote_data(const RemoteOptions& o) {
             today.push_back(&live[i]);
         }
         const Bar& ib = index.bars.back();
-        const float index_rate = static_cast<float>(static_cast<double>(ib.c - ib.ref) / static_cast<double>(ib.ref) * 100);
+        const float index_rate =
+            static_cast<float>(static_cast<double>(ib.c - ib.ref) / static_cast<double>(ib.ref) * 100);
         d.sectors.push_back(sector_day(m.keys.back(), inst.name, last, index_rate));
         d.sectors.push_back(sector_day(today_key, inst.name, today, static_cast<float>(rng.normal(0, 1))));
     }
@@ -152,15 +154,16 @@ remote::Status write_remote_data(const RemoteData& d, remote::Connection& quotes
         sector_rows.push_back({s.stk_date, s.stk_name, static_cast<double>(s.stk_rate), int{s.up1}, int{s.evn},
                                int{s.dw1}, int{s.up2}, int{s.dw2}});
     }
-    if (auto r = replace_rows(sectors, "delete from dbo.dayclass where stk_date = ?", dates,
-                              "insert into dbo.dayclass ( stk_date , stk_name , stk_rate , up1 , evn , dw1 , up2 , dw2 )"
-                              " values ( ? , ? , ? , ? , ? , ? , ? , ? )",
-                              sector_rows);
+    if (auto r =
+            replace_rows(sectors, "delete from dbo.dayclass where stk_date = ?", dates,
+                         "insert into dbo.dayclass ( stk_date , stk_name , stk_rate , up1 , evn , dw1 , up2 , dw2 )"
+                         " values ( ? , ? , ? , ? , ? , ? , ? , ? )",
+                         sector_rows);
         !r)
         return r;
 
-    for (const auto& [table, list] : {std::pair{remote::PickTable::daily, &d.daily_picks},
-                                      std::pair{remote::PickTable::weekly, &d.weekly_picks}}) {
+    for (const auto& [table, list] :
+         {std::pair{remote::PickTable::daily, &d.daily_picks}, std::pair{remote::PickTable::weekly, &d.weekly_picks}}) {
         for (const remote::PickRow& p : *list)
             if (auto r = remote::store_pick(picks, table, p); !r) return r.failure();
     }

@@ -22,9 +22,9 @@
 namespace sample {
 
 struct RemoteOptions {
-    Options market;       // the sample market to match (seed, shares, days, last day)
-    common::Date today;   // the live day: its "mmdd" keys the slots, its date the picks
-    int slots = 54;       // slots published so far (1..54)
+    Options market;      // the sample market to match (seed, shares, days, last day)
+    common::Date today;  // the live day: its "mmdd" keys the slots, its date the picks
+    int slots = 54;      // slots published so far (1..54)
 };
 
 struct RemoteData {

@@ -48,9 +48,7 @@ void store_record_line(ChartState& s, int p, int q, std::span<const float> value
 
 // Which of an indicator's three settings files (0, 1, 2) its catalogue
 // number reads.
-std::size_t setting_index(int tec_no, int second, int third) {
-    return tec_no == second ? 1 : tec_no == third ? 2 : 0;
-}
+std::size_t setting_index(int tec_no, int second, int third) { return tec_no == second ? 1 : tec_no == third ? 2 : 0; }
 
 // `P` periods, then `N` colours, of the settings file of the first, second
 // or third setting.
@@ -84,8 +82,7 @@ struct Range {
 
 // A line painted from the second value on, its first segment starting from
 // the first value (rows whose first bar has no segment of its own).
-void paint_from_second(SubPane& pane, const ValueScale& v, int first, std::span<const float> values,
-                       ui::Color colour) {
+void paint_from_second(SubPane& pane, const ValueScale& v, int first, std::span<const float> values, ui::Color colour) {
     if (values.empty()) return;
     const PaneLine lines[] = {{values.subspan(1), values[0], colour}};
     paint_lines(pane, v, first + 1, lines);
@@ -111,8 +108,8 @@ ind::BiasSeries view_bias(const ChartState& s, int n) {
 }  // namespace
 
 void draw_kd_pane(f_pan& w, int p, int tec_no) {
-    const auto set = read_period_settings<3, 6>({"kd.inf", "kd2.inf", "kd3.inf"},
-                                             setting_index(tec_no, tec::kd2, tec::kd3));
+    const auto set =
+        read_period_settings<3, 6>({"kd.inf", "kd2.inf", "kd3.inf"}, setting_index(tec_no, tec::kd2, tec::kd3));
     const ind::KdParams kp{.n = set.period[0], .k_weight = set.period[1], .d_weight = set.period[2]};
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -134,8 +131,9 @@ void draw_kd_pane(f_pan& w, int p, int tec_no) {
     store_tec_line(s, base, kd.k, kp.seed);
     store_tec_line(s, base + 1, kd.d, kp.seed);
     store_tec_line(s, base + 2, kd.rsv, kp.seed);
-    store_params(s, base, {float(kp.n), float(kp.k_weight), float(kp.d_weight), float(c[2]), float(c[3]),
-                           float(c[4]), float(c[5])});
+    store_params(
+        s, base,
+        {float(kp.n), float(kp.k_weight), float(kp.d_weight), float(c[2]), float(c[3]), float(c[4]), float(c[5])});
     tec_cell(s, kTecKindRow, base) = legend::kd;
 
     const float j0 = ind::kd_j(kp.seed, kp.seed);
@@ -329,8 +327,8 @@ void draw_mtm_pane(f_pan& w, int p, int tec_no) {
 
 void draw_vk_pane(f_pan& w, int p, int tec_no) {
     // The VK line and read-out colours, the VD pair, the J pair.
-    const auto set = read_period_settings<1, 6>({"vk.inf", "vk2.inf", "vk3.inf"},
-                                                setting_index(tec_no, tec::vk2, tec::vk3));
+    const auto set =
+        read_period_settings<1, 6>({"vk.inf", "vk2.inf", "vk3.inf"}, setting_index(tec_no, tec::vk2, tec::vk3));
     const ind::VkParams vp{.n = set.period[0]};
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -379,14 +377,12 @@ void draw_cci_pane(f_pan& w, int p, int q, const TecRecord& record) {
     paint_from_second(*pane, v, r.first, r.cci, colour);
 }
 
-int dmi_ref_level(double top, double bottom) {
-    return 10 * static_cast<int>(ind::whole_even((top - bottom) / 2 / 10));
-}
+int dmi_ref_level(double top, double bottom) { return 10 * static_cast<int>(ind::whole_even((top - bottom) / 2 / 10)); }
 
 void draw_dmi_pane(f_pan& w, int p, int tec_no) {
     // The +DI line and read-out colours, the -DI pair, the ADX pair.
-    const auto set = read_period_settings<1, 6>({"dmi.inf", "dmi2.inf", "dmi3.inf"},
-                                                setting_index(tec_no, tec::dmi2, tec::dmi3));
+    const auto set =
+        read_period_settings<1, 6>({"dmi.inf", "dmi2.inf", "dmi3.inf"}, setting_index(tec_no, tec::dmi2, tec::dmi3));
     const int n = set.period[0];
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -430,7 +426,7 @@ void draw_dmi_pane(f_pan& w, int p, int tec_no) {
 
 void draw_macd_pane(f_pan& w, int p, int tec_no) {
     const auto set = read_period_settings<3, 8>({"macd.inf", "macd2.inf", "macd3.inf"},
-                                             setting_index(tec_no, tec::macd2, tec::macd3));
+                                                setting_index(tec_no, tec::macd2, tec::macd3));
     const ind::MacdParams mp{.signal = set.period[0], .fast = set.period[1], .slow = set.period[2]};
     const auto& c = set.colour;
     auto pane = sub_pane(w, p);
@@ -468,8 +464,9 @@ void draw_macd_pane(f_pan& w, int p, int tec_no) {
     const int base = tec_base_line(p);
     store_tec_line(s, base, m.dif);
     store_tec_line(s, base + 1, m.macd);
-    store_params(s, base, {float(mp.signal), float(mp.fast), float(mp.slow), float(c[4]), float(c[5]), float(c[6]),
-                           float(c[7])});
+    store_params(
+        s, base,
+        {float(mp.signal), float(mp.fast), float(mp.slow), float(c[4]), float(c[5]), float(c[6]), float(c[7])});
     tec_cell(s, kTecKindRow, base) = legend::macd;
 
     // Paint: the histogram bar one body wide, then the DIF and MACD segments.
@@ -482,8 +479,7 @@ void draw_macd_pane(f_pan& w, int p, int tec_no) {
         const auto k = static_cast<std::size_t>(i);
         const double x = pane->geo.x(m.first + i);
         const bool shown = x + half >= 0;  // left of the box everything is clipped
-        if (shown && m.has_macd(i))
-            mid.filled_box(x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3]);
+        if (shown && m.has_macd(i)) mid.filled_box(x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3]);
         const double dif_y = v.y(m.dif[k]);
         if (shown) mid.line(x - pane->geo.pitch, prev_dif, x, dif_y, c[0]);
         prev_dif = dif_y;
@@ -498,9 +494,11 @@ void draw_macd_pane(f_pan& w, int p, int tec_no) {
 void register_sub_pane_engines() {
     static const bool done = [] {
         for (const int no : {tec::kd, tec::kd2, tec::kd3})
-            register_tec_engine(no, [no](f_pan& w, int p) { draw_kd_pane(w, p, no); }, 2);
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_kd_pane(w, p, no); }, 2);
         for (const int no : {tec::macd, tec::macd2, tec::macd3})
-            register_tec_engine(no, [no](f_pan& w, int p) { draw_macd_pane(w, p, no); }, 2);
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_macd_pane(w, p, no); }, 2);
         register_tec_record_engine(tec::rsi, "rsi.inf", draw_rsi_pane);
         register_tec_record_engine(tec::wr, "wr.inf", draw_wr_pane);
         register_tec_record_engine(tec::wrsi, "wrsi.inf", draw_wrsi_pane);
@@ -508,12 +506,15 @@ void register_sub_pane_engines() {
         register_tec_record_engine(tec::psy, "psy.inf", draw_psy_pane);
         register_tec_engine(tec::obv, draw_obv_pane, 1);
         for (const int no : {tec::mtm, tec::mtm2, tec::mtm3})
-            register_tec_engine(no, [no](f_pan& w, int p) { draw_mtm_pane(w, p, no); }, 2);
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_mtm_pane(w, p, no); }, 2);
         for (const int no : {tec::vk, tec::vk2, tec::vk3})
-            register_tec_engine(no, [no](f_pan& w, int p) { draw_vk_pane(w, p, no); }, 3);
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_vk_pane(w, p, no); }, 3);
         register_tec_record_engine(tec::cci, "cci.inf", draw_cci_pane);
         for (const int no : {tec::dmi, tec::dmi2, tec::dmi3})
-            register_tec_engine(no, [no](f_pan& w, int p) { draw_dmi_pane(w, p, no); }, 3);
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_dmi_pane(w, p, no); }, 3);
         register_tec_engine(tec::qty, draw_qty_pane, 3);
         return true;
     }();

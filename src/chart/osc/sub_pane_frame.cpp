@@ -39,10 +39,22 @@ ui::Color desk_colour(const ChartState& s, int item, ui::Color fallback) {
 void apply_desk_font(ui::Canvas& c, const std::string& item) {
     if (item.empty()) return;
     switch (item[0]) {
-    case '0': c.set_font_bold(false); c.set_font_italic(false); break;
-    case '1': c.set_font_bold(true); c.set_font_italic(false); break;
-    case '2': c.set_font_bold(true); c.set_font_italic(true); break;
-    case '3': c.set_font_bold(false); c.set_font_italic(true); break;
+    case '0':
+        c.set_font_bold(false);
+        c.set_font_italic(false);
+        break;
+    case '1':
+        c.set_font_bold(true);
+        c.set_font_italic(false);
+        break;
+    case '2':
+        c.set_font_bold(true);
+        c.set_font_italic(true);
+        break;
+    case '3':
+        c.set_font_bold(false);
+        c.set_font_italic(true);
+        break;
     default: break;
     }
     const std::string name = common::mid_chars(item, 2, 30);
@@ -80,13 +92,11 @@ void store_tec_line(ChartState& s, int line, std::span<const float> values, std:
 ind::BarColumns disp_columns(const ChartState& s) {
     const auto rows = static_cast<std::size_t>(std::clamp(s.last_bar + 1, 0, kDispRows));
     const auto column = [&](int c) { return std::span<const float>(s.disp_series.col(c), rows); };
-    return ind::BarColumns{column(col::open), column(col::high), column(col::low),
+    return ind::BarColumns{column(col::open),  column(col::high),   column(col::low),
                            column(col::close), column(col::change), column(col::volume)};
 }
 
-int fit_first_row(int warm, int lowest, int end_bar) {
-    return std::max({warm, lowest, end_bar - kTecValueRows + 1});
-}
+int fit_first_row(int warm, int lowest, int end_bar) { return std::max({warm, lowest, end_bar - kTecValueRows + 1}); }
 
 double PaneGeometry::right_edge(int a) const {
     const int place = right_blank + end_bar - a + 1;
@@ -124,8 +134,8 @@ ValueScale value_band(double H, double H1, double top, double bottom) {
 }
 
 std::optional<SubPane> sub_pane(f_pan& w, int p) {
-    ui::Canvas* rows[4][2] = {{&w.P_d1_l, &w.P_d1_m}, {&w.P_d2_l, &w.P_d2_m}, {&w.P_d3_l, &w.P_d3_m},
-                              {&w.P_d4_l, &w.P_d4_m}};
+    ui::Canvas* rows[4][2] = {
+        {&w.P_d1_l, &w.P_d1_m}, {&w.P_d2_l, &w.P_d2_m}, {&w.P_d3_l, &w.P_d3_m}, {&w.P_d4_l, &w.P_d4_m}};
     if (p < 1 || p > 4) return std::nullopt;
     SubPane pane;
     pane.p = p;
@@ -224,12 +234,14 @@ std::vector<std::string> read_settings_fields(const char* name, int count, bool 
 }
 
 int settings_int16(const std::string& field, const char* file) {
-    if (!common::is_numeric(field)) throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
     return common::cint(common::val(field));
 }
 
 ui::Color settings_colour(const std::string& field, const char* file) {
-    if (!common::is_numeric(field)) throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
     return static_cast<ui::Color>(common::clng(common::val(field)));
 }
 

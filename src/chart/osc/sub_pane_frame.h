@@ -178,8 +178,7 @@ struct PaneLine {
 // Lines, bar by bar and at each bar in the given order: the segment of bar
 // a runs from (x(a) - pitch, y(previous value)) to (x(a), y(value)).
 // `inverted` draws 100 - v (the W%R axis).
-void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const PaneLine> lines,
-                 bool inverted = false);
+void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const PaneLine> lines, bool inverted = false);
 
 // ---- settings files
 

@@ -21,10 +21,10 @@ using TecEngine = std::function<void(f_pan& w, int p)>;
 // One record of a per-record indicator's settings file (rsi.inf, wr.inf, ...):
 // three records of four fields each; field 1 "1" shows the record's line.
 struct TecRecord {
-    int number = 0;        // 1..3, its place in the file
-    std::string period;    // field 2, as written
-    std::string colour;    // field 3: the line's colour
-    std::string colour2;   // field 4
+    int number = 0;       // 1..3, its place in the file
+    std::string period;   // field 2, as written
+    std::string colour;   // field 3: the line's colour
+    std::string colour2;  // field 4
 };
 // q is the ordinal of the call among the shown records (1..3): the engine
 // puts its line on line base + q - 1 of the pane.

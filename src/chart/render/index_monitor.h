@@ -49,8 +49,8 @@ struct MonitorStep {
 struct MonitorLine {
     bool bull = true;
     std::int32_t color = kBullLineColor;
-    int anchor = 0;        // b
-    int start_bar = 0;     // the bar whose close started the line
+    int anchor = 0;     // b
+    int start_bar = 0;  // the bar whose close started the line
     float start_level = 0;
     std::vector<MonitorStep> steps;  // bars start_bar .. the last bar the line covers
     bool alive = false;              // the line reaches end_bar
@@ -85,7 +85,6 @@ void add_monitor_signals(const SignalBars& s, int first_bar, int end_bar, MonMar
 MonitorResult trace_monitor_lines(const SignalBars& s, int end_bar, float ana_date, const MonMarks& mon_marks);
 
 // Both: the signals added to mon_marks, then every entry traced.
-MonitorResult index_monitor_lines(const SignalBars& s, int first_bar, int end_bar, float ana_date,
-                                  MonMarks& mon_marks);
+MonitorResult index_monitor_lines(const SignalBars& s, int first_bar, int end_bar, float ana_date, MonMarks& mon_marks);
 
 }  // namespace chart

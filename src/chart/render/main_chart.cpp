@@ -47,7 +47,6 @@ void trace(const char* what) {
 constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
 constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 
-
 // chip_alarm.inf is recreated with its default colour when missing; its
 // value is not used by the drawing.
 void ensure_chip_alarm() {
@@ -81,7 +80,8 @@ void print_at(ui::Canvas& c, double x, double y, ui::Color color, const std::str
 // A plain number as the chart prints it ("12.5", "3").
 std::string plain_number(float v) {
     char buf[32];
-    return std::string(buf, std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6).ptr);
+    return std::string(buf,
+                       std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6).ptr);
 }
 
 // The holding bars of the price levels beside the bar of data_date.
@@ -111,8 +111,13 @@ void draw_holding_bars(ui::Canvas& pane, const ChartState& s, const MainView& v,
             print_at(pane, xl, 30, ps.hold_color[0], kLabels[col - 1]);
             const float hold = s.pres_levels(k, pres_col::price + 1 + col);
             if (hold < 500) continue;
-            const int idx = hold <= 1000 ? 0 : hold <= 2000 ? 1 : hold <= 3000 ? 2 : hold <= 5000 ? 3
-                          : hold <= 7000 ? 4 : hold <= 10000 ? 5 : 6;
+            const int idx = hold <= 1000    ? 0
+                            : hold <= 2000  ? 1
+                            : hold <= 3000  ? 2
+                            : hold <= 5000  ? 3
+                            : hold <= 7000  ? 4
+                            : hold <= 10000 ? 5
+                                            : 6;
             pane.filled_box(xl, y1, x + P - 100 - 450.0 * col, y2, ps.hold_color[static_cast<std::size_t>(idx)]);
         }
     }
@@ -153,8 +158,8 @@ void draw_trend_highlight(ui::Canvas& pane, const ChartState& s, const SignalBar
         print_at(pane, x + P / 2.0 - 80, v.y(l) + 120, ui::RGB(255, 0, 255), "⊕");
 }
 
-void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c,
-                    float high, float low) {
+void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
+                    float low) {
     const ui::Color color = s.kpat_dir == "U" ? ui::RGB(255, 0, 0) : s.kpat_dir == "D" ? ui::RGB(0, 255, 0) : -1;
     if (color == -1) return;
     const auto chars = utf8_chars(s.kpat_name);
@@ -364,7 +369,8 @@ void draw_once(f_pan& w, double& bw) {
     if (end >= 5) {
         for (int r = 1; r <= 5; ++r) {
             const int i = end - 5 + r;
-            for (int k = 0; k <= 7; ++k) s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
+            for (int k = 0; k <= 7; ++k)
+                s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
         }
     }
     for (int slot = 1; slot <= s.right_blank; ++slot) {
@@ -413,8 +419,7 @@ void draw_once(f_pan& w, double& bw) {
     if (code == "000" && s.light_on == -1) {
         trace("calc_wr9_series");
         calc_wr9_series(w);
-        const MonitorResult m =
-            index_monitor_lines(bars, s.first_bar, s.end_bar, ana_date_number(s.ana_date), marks);
+        const MonitorResult m = index_monitor_lines(bars, s.first_bar, s.end_bar, ana_date_number(s.ana_date), marks);
         s.bull_line_bars = m.bull_line_bars;
         s.bear_line_bars = m.bear_line_bars;
         s.bull_line_level = m.bull_line_level;

@@ -189,10 +189,8 @@ void FlowSignalRun::rank(int j, bool positive) {
         const float v = flow(k);
         if (positive ? v > 0 : v < 0) t_[++n] = v;
     }
-    if (positive)
-        std::sort(t_.begin() + 1, t_.end(), std::greater<float>());
-    else
-        std::sort(t_.begin() + 1, t_.end());
+    if (positive) std::sort(t_.begin() + 1, t_.end(), std::greater<float>());
+    else std::sort(t_.begin() + 1, t_.end());
 }
 
 FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMarks& mon_marks) {
@@ -220,16 +218,12 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
         bool drawn = opt_.draw_bands && (color > kSmallSell || opt_.small_bands);
         if (drawn && opt_.confirm && i < end_bar && color != kSmallBuy && color != kSmallSell) {
             const double o_n = b.o(i + 1), h_n = b.h(i + 1), l_n = b.l(i + 1), c_n = b.c(i + 1);
-            if (color == kContinuedBuy || color == kStrongBuy)
-                drawn = h_n > c || c_n > 1.01 * o_n;
-            else
-                drawn = l_n < c || 1.01 * c_n < o_n;
+            if (color == kContinuedBuy || color == kStrongBuy) drawn = h_n > c || c_n > 1.01 * o_n;
+            else drawn = l_n < c || 1.01 * c_n < o_n;
         }
         if (drawn) {
-            if (color == kSmallBuy || color == kContinuedBuy || color == kStrongBuy)
-                buy = true;
-            else
-                sell = true;
+            if (color == kSmallBuy || color == kContinuedBuy || color == kStrongBuy) buy = true;
+            else sell = true;
         }
         if (r.fire_count < static_cast<int>(r.fires.size())) r.fires[r.fire_count++] = {rule, color, drawn};
         r.flow_marks += marks;
@@ -275,8 +269,7 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
                 if (pos < 0.8 && (c1 - h < 0.004 * c1 || (o - c) / o < 0.005)) {
                     if (flow(j - 1) < t_[8] || c > c1) {
                         fire(FlowRule::B3, kSmallBuy, 1, 0, 1);
-                    } else if (any_high_above(b, i - 5, i - 2, b.h(i - 1) + b.h(i - 1) / 250) ||
-                               flow(j - 1) < t_[12]) {
+                    } else if (any_high_above(b, i - 5, i - 2, b.h(i - 1) + b.h(i - 1) / 250) || flow(j - 1) < t_[12]) {
                         fire(FlowRule::B2, kSmallBuy, 1, 0, 1);
                     } else {
                         fire(FlowRule::B1, kContinuedBuy, 1, low_close_fall ? 0 : 1, 2);
@@ -287,10 +280,8 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
                 // Rule S: where the low stands in the range of the five bars before.
                 const Range r5 = range_of(b, i - 5, i - 1);
                 const double pos2 = r5.hi == r5.lo ? 1.0 : (l - r5.lo) / (r5.hi - r5.lo);
-                if (pos2 > 0.5)
-                    fire(FlowRule::S1, kStrongSell, 20, high_close_rise ? 0 : 10, -3);
-                else
-                    fire(FlowRule::B4, kSmallBuy, 1, 0, 1);
+                if (pos2 > 0.5) fire(FlowRule::S1, kStrongSell, 20, high_close_rise ? 0 : 10, -3);
+                else fire(FlowRule::B4, kSmallBuy, 1, 0, 1);
                 level_set = true;
             }
         }
@@ -312,8 +303,8 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
             }
             // G: a sharp drop that held, on fair volume, well under the recent high.
             const Range r5 = range_of(b, i - 5, i - 1);
-            if (c2 > 0 && c1 > 0 && ((o <= 0.992 * c1 && c > o) || l <= 0.985 * c2) && v > t_[7] &&
-                vol >= 0.9 * a10 && !any_low_below(b, i - 5, i - 1, l - l / 200) && h + h / 50 < r5.hi)
+            if (c2 > 0 && c1 > 0 && ((o <= 0.992 * c1 && c > o) || l <= 0.985 * c2) && v > t_[7] && vol >= 0.9 * a10 &&
+                !any_low_below(b, i - 5, i - 1, l - l / 200) && h + h / 50 < r5.hi)
                 fire(FlowRule::G, kStrongBuy, 2, low_close_fall ? 0 : 1, 3);
         }
     }
@@ -356,11 +347,13 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
     const double hi8 = r8.hi, lo8 = r8.lo, R8 = hi8 - lo8;
 
     std::optional<ShortMark> mark;
-    auto set_mark = [&](ShortRule rule, std::int32_t color) { mark = ShortMark{i, static_cast<float>(h), rule, color}; };
+    auto set_mark = [&](ShortRule rule, std::int32_t color) {
+        mark = ShortMark{i, static_cast<float>(h), rule, color};
+    };
 
     // R0: a long upper shadow (or a close at the low after a wide range).
-    const bool r0 = ((3.3 * (c - l) <= h - c && h - l >= 0.027 * c1) || h - c >= 0.04 * c1) ||
-                    (h - c >= 0.035 * c1 && l == c);
+    const bool r0 =
+        ((3.3 * (c - l) <= h - c && h - l >= 0.027 * c1) || h - c >= 0.04 * c1) || (h - c >= 0.035 * c1 && l == c);
     if (r0) {
         if (hi20 >= 1.12 * lo20 && h - lo20 >= 0.9 * R20 && l - lo8 >= 0.2 * R8) {
             // R1: at the top of a wide 20-bar range, not a long lower shadow.

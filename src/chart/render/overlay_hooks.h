@@ -56,8 +56,7 @@ void draw_pan6(f_pan& w, float& main_scale, float& main_base);
 
 // ---- tools and read-outs
 // The user line through two points, extended across P_main_m.
-void draw_cut_line(f_pan& w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                   std::int32_t color);
+void draw_cut_line(f_pan& w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t color);
 void show_main_legend(f_pan& w, int& a, int& b, int& c);
 
 // ---- annotations and the strategy program

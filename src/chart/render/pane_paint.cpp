@@ -124,7 +124,8 @@ void report_paint_failure(const std::string& where, const std::string& what) {
             }
         }
         for (int i = 0; i + 1 < app::F_debug::kLines; ++i)
-            dbg->L_txt[static_cast<std::size_t>(i)]->set_caption(dbg->L_txt[static_cast<std::size_t>(i) + 1]->caption());
+            dbg->L_txt[static_cast<std::size_t>(i)]->set_caption(
+                dbg->L_txt[static_cast<std::size_t>(i) + 1]->caption());
         dbg->L_txt[app::F_debug::kLines - 1]->set_caption(line);
         return;
     }
@@ -185,9 +186,7 @@ void P_main_r_Paint(f_pan& w) {
         w.L_ips.set_top(Hm - 1223);
         w.L_mao.set_top(Hm - 1063);
     });
-    step("P_main_r", "frame", [&] {
-        draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color);
-    });
+    step("P_main_r", "frame", [&] { draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color); });
     step("P_main_r", "stop-loss and program controls", [&] {
         w.L_t6.set_top(H - 3100);
         w.Cb_t6.set_top(H - 3150);
@@ -291,10 +290,21 @@ void place_button_column(f_pan& w, double left) {
     // Rows of one button, or of two side by side 400 twips apart, each row
     // 260 twips below the one above; a gap of 100 twips between the groups.
     const std::vector<std::vector<ui::CommandButton*>> rows = {
-        {&w.C_day}, {&w.C_week}, {&w.C_month}, {&w.C_minuate}, {&w.C_rev}, {},
-        {&w.C_prev, &w.C_next}, {&w.C_add, &w.C_sub}, {},
-        {&w.C_top, &w.C_bb}, {&w.C_ff, &w.C_last}, {},
-        {&w.C_online, &w.C_loop}, {&w.C_color}, {&w.C_tec_setup},
+        {&w.C_day},
+        {&w.C_week},
+        {&w.C_month},
+        {&w.C_minuate},
+        {&w.C_rev},
+        {},
+        {&w.C_prev, &w.C_next},
+        {&w.C_add, &w.C_sub},
+        {},
+        {&w.C_top, &w.C_bb},
+        {&w.C_ff, &w.C_last},
+        {},
+        {&w.C_online, &w.C_loop},
+        {&w.C_color},
+        {&w.C_tec_setup},
     };
     double top = 400;
     for (const auto& row : rows) {
@@ -374,7 +384,8 @@ void P_d_m_Paint(f_pan& w, int k) {
             if (content.show_tec_legend) content.show_tec_legend(w, k);
         });
     }
-    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, chart_state().frame_color); });
+    step(name, "frame",
+         [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, chart_state().frame_color); });
 }
 
 void P_d_r_Paint(f_pan& w, int k) {

@@ -23,11 +23,21 @@ int to_px(double twips) { return static_cast<int>(common::round_even(twips / kTw
 // Row of a pane: 0 the main row, 1..4 the sub-pane rows, -1 other panes.
 int pane_row(Pane p) {
     switch (p) {
-    case Pane::main_l: case Pane::main_m: case Pane::main_r: return 0;
-    case Pane::d1_l: case Pane::d1_m: case Pane::d1_r: return 1;
-    case Pane::d2_l: case Pane::d2_m: case Pane::d2_r: return 2;
-    case Pane::d3_l: case Pane::d3_m: case Pane::d3_r: return 3;
-    case Pane::d4_l: case Pane::d4_m: case Pane::d4_r: return 4;
+    case Pane::main_l:
+    case Pane::main_m:
+    case Pane::main_r: return 0;
+    case Pane::d1_l:
+    case Pane::d1_m:
+    case Pane::d1_r: return 1;
+    case Pane::d2_l:
+    case Pane::d2_m:
+    case Pane::d2_r: return 2;
+    case Pane::d3_l:
+    case Pane::d3_m:
+    case Pane::d3_r: return 3;
+    case Pane::d4_l:
+    case Pane::d4_m:
+    case Pane::d4_r: return 4;
     default: return -1;
     }
 }
@@ -35,12 +45,24 @@ int pane_row(Pane p) {
 // Column: 0 left axis, 1 middle, 2 right axis, -1 other panes.
 int pane_column(Pane p) {
     switch (p) {
-    case Pane::main_l: case Pane::d1_l: case Pane::d2_l: case Pane::d3_l: case Pane::d4_l: case Pane::comp_l:
-        return 0;
-    case Pane::main_m: case Pane::d1_m: case Pane::d2_m: case Pane::d3_m: case Pane::d4_m: case Pane::comp_m:
-        return 1;
-    case Pane::main_r: case Pane::d1_r: case Pane::d2_r: case Pane::d3_r: case Pane::d4_r: case Pane::comp_r:
-        return 2;
+    case Pane::main_l:
+    case Pane::d1_l:
+    case Pane::d2_l:
+    case Pane::d3_l:
+    case Pane::d4_l:
+    case Pane::comp_l: return 0;
+    case Pane::main_m:
+    case Pane::d1_m:
+    case Pane::d2_m:
+    case Pane::d3_m:
+    case Pane::d4_m:
+    case Pane::comp_m: return 1;
+    case Pane::main_r:
+    case Pane::d1_r:
+    case Pane::d2_r:
+    case Pane::d3_r:
+    case Pane::d4_r:
+    case Pane::comp_r: return 2;
     default: return -1;
     }
 }
@@ -160,8 +182,7 @@ bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const
     return ok;
 }
 
-std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes,
-                                                const ui::Picture& wallpaper,
+std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes, const ui::Picture& wallpaper,
                                                 const std::array<std::string, 51>& desk,
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir) {

@@ -38,14 +38,27 @@ namespace chart {
 class f_pan;
 
 enum class Pane {
-    back, top,
-    main_l, main_m, main_r,
+    back,
+    top,
+    main_l,
+    main_m,
+    main_r,
     mid,
-    d1_l, d1_m, d1_r,
-    d2_l, d2_m, d2_r,
-    d3_l, d3_m, d3_r,
-    d4_l, d4_m, d4_r,
-    comp_l, comp_m, comp_r,
+    d1_l,
+    d1_m,
+    d1_r,
+    d2_l,
+    d2_m,
+    d2_r,
+    d3_l,
+    d3_m,
+    d3_r,
+    d4_l,
+    d4_m,
+    d4_r,
+    comp_l,
+    comp_m,
+    comp_r,
 };
 
 // Where a pane stands and whether it is shown.
@@ -107,8 +120,7 @@ bool paint_pane_background(ui::Canvas& pane, const ui::Picture& wallpaper, const
 // pane with the height of the middle pane of its row) and saved to its file
 // in data_dir. A pane that cannot be painted or saved keeps its old file and
 // the pass goes on; the returned lines say what went wrong.
-std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes,
-                                                const ui::Picture& wallpaper,
+std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15>& panes, const ui::Picture& wallpaper,
                                                 const std::array<std::string, 51>& desk,
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir);

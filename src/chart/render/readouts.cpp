@@ -31,9 +31,9 @@ struct LevelBand {
 };
 // Lowest score first, swing highs before swing lows.
 constexpr LevelBand kLevelBands[] = {
-    {3, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)},   {6, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
-    {2, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)},   {5, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
-    {1, ui::RGB(170, 255, 255), ui::RGB(0, 0, 0)},     {4, ui::RGB(255, 200, 255), ui::RGB(0, 0, 0)},
+    {3, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)}, {6, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
+    {2, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)}, {5, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
+    {1, ui::RGB(170, 255, 255), ui::RGB(0, 0, 0)},   {4, ui::RGB(255, 200, 255), ui::RGB(0, 0, 0)},
 };
 
 }  // namespace
@@ -113,15 +113,14 @@ float grid_step(float span) {
         float below;
         float step;
     };
-    static constexpr Row kRows[] = {{2, 0.1f},  {5, 0.5f},   {15, 1},    {25, 3},     {50, 5},
-                                    {150, 10}, {300, 30},   {600, 50},  {1500, 100}, {3000, 200}};
+    static constexpr Row kRows[] = {{2, 0.1f}, {5, 0.5f}, {15, 1},   {25, 3},     {50, 5},
+                                    {150, 10}, {300, 30}, {600, 50}, {1500, 100}, {3000, 200}};
     for (const Row& row : kRows)
         if (span < row.below) return row.step;
     return 500;
 }
 
-float set_grid_style(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const std::array<std::string, 51>& desk,
-                     float span) {
+float set_grid_style(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const std::array<std::string, 51>& desk, float span) {
     const float step = grid_step(span);
     if (desk[15] == "直線") P_main_m.set_draw_style(ui::DrawStyle::solid);
     else if (desk[15] == "虛線") P_main_m.set_draw_style(ui::DrawStyle::dash);

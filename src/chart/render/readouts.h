@@ -44,9 +44,9 @@ struct OhlcReadout {
     std::array<int, 4> price_item{};   // desk item of each price's colour: 43 up, 42 unchanged, 44 down
     // The change text and volume; nothing when the bar has no bar before it
     // in the table (bar 0): those labels then keep their captions.
-    std::optional<std::string> diff;   // L_diff; nothing also when the previous close is 0 or less
-    int diff_item = 0;                 // desk item of L_diff's colour (0: keep)
-    std::optional<std::string> qty;    // L_qty_num
+    std::optional<std::string> diff;  // L_diff; nothing also when the previous close is 0 or less
+    int diff_item = 0;                // desk item of L_diff's colour (0: keep)
+    std::optional<std::string> qty;   // L_qty_num
 };
 
 // The read-out of row `bar` of disp_series. Prices show the stored prices
@@ -74,7 +74,6 @@ float grid_step(float span);
 // it is not a number), and its font from item 5: characters 2 to 81 name it,
 // the first gives the style ("0" plain, "1" bold, "2" italic, other: bold
 // italic); an empty item 5 leaves the font.
-float set_grid_style(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const std::array<std::string, 51>& desk,
-                     float span);
+float set_grid_style(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const std::array<std::string, 51>& desk, float span);
 
 }  // namespace chart

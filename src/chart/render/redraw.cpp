@@ -32,10 +32,8 @@ void step(const std::string& name, Fn&& fn) {
 }
 
 void sub_pane_steps(f_pan& w) {
-    for (int k = 1; k <= 4; ++k)
-        step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
-    for (int k = 1; k <= 4; ++k)
-        step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
 }
 
 void run_redraw_all(f_pan& w) {
@@ -62,14 +60,11 @@ void run_redraw_all(f_pan& w) {
 void run_paint_all(f_pan& w) {
     step("P_mid_Paint", [&] { P_mid_Paint(w); });
     step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
-    for (int k = 1; k <= 4; ++k)
-        step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
     step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
-    for (int k = 1; k <= 4; ++k)
-        step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
     step("P_main_r_Paint", [&] { P_main_r_Paint(w); });
-    for (int k = 1; k <= 4; ++k)
-        step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, k); });
 }
 
 void run(f_pan& w, Sequence seq) {

@@ -21,7 +21,8 @@ float single(double v) { return static_cast<float>(common::single(v)); }
 // A whole number of Integer or Long range from a computed double, halves to
 // even; values beyond the range stop at its ends.
 std::int32_t whole(double v) {
-    if (!std::isfinite(v)) return v < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    if (!std::isfinite(v))
+        return v < 0 ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
     const double r = common::round_even(v);
     if (r <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
     if (r >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
@@ -203,7 +204,8 @@ std::optional<DateLabel> date_label(int period_mode, float bar_width, float date
 
 void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i) {
     if (i < 1 || i >= kDispRows) return;
-    const auto label = date_label(s.period_mode, s.bar_width, s.disp_series(i, col::date), s.disp_series(i - 1, col::date));
+    const auto label =
+        date_label(s.period_mode, s.bar_width, s.disp_series(i, col::date), s.disp_series(i - 1, col::date));
     if (!label) return;
     P_mid.set_current_x(P_mid.scale_width() - label->offset - v.slot(i) * v.spacing);
     P_mid.set_current_y(10);

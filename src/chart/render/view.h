@@ -44,10 +44,10 @@ namespace chart {
 
 // The mapping of one drawing.
 struct MainView {
-    double width = 0;   // W, the width of P_main_m
-    double height = 0;  // H, its height
-    double spacing = 0; // S = bw * 112: twips per bar slot
-    int body = 0;       // P = bw * 112 * x_scale, halves to even: width of a candle body
+    double width = 0;    // W, the width of P_main_m
+    double height = 0;   // H, its height
+    double spacing = 0;  // S = bw * 112: twips per bar slot
+    int body = 0;        // P = bw * 112 * x_scale, halves to even: width of a candle body
     int end_bar = 0;
     int right_blank = 0;
     float main_scale = 0;  // twips per price unit

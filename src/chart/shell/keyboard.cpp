@@ -467,7 +467,8 @@ public:
         try {
             chart::export_signal_table(w_);
         } catch (const std::exception& e) {
-            ui::message_box(std::string("無法匯出訊號表：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+            ui::message_box(std::string("無法匯出訊號表：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+                            "錯誤訊息");
         }
     }
     void unlock_all() override { w_.C_unlock_Click(); }

@@ -57,8 +57,8 @@ public:
     virtual void stock_entry() = 0;
     // F2: the commentary's signal row to its file.
     virtual void export_signal_table() = 0;
-    virtual void unlock_all() = 0;   // Esc: C_unlock_Click
-    virtual void clear_lines() = 0;  // Home: C_cls_Click
+    virtual void unlock_all() = 0;       // Esc: C_unlock_Click
+    virtual void clear_lines() = 0;      // Home: C_cls_Click
     virtual void operator_prompt() = 0;  // End
     virtual void move_cursor(double x, double y, int pane) = 0;
     // Space, second point: the picked line painted on pane p's surface.

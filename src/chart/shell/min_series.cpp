@@ -52,8 +52,8 @@ int read_min_series(std::string_view code, int max_rows, Series& out) {
         auto c = db::open_db(db::Database::minuate);
         if (!c.table_exists(code)) throw MinSeriesError("沒有分鐘線資料表");
         // Only the newest rows are read, newest first.
-        auto q = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " +
-                             db::quote_name(code) + " order by stk_date desc, stk_hhmm desc limit ?",
+        auto q = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
+                             " order by stk_date desc, stk_hhmm desc limit ?",
                          {limit});
         rows.reserve(static_cast<std::size_t>(limit));
         while (q.next()) {
@@ -97,8 +97,8 @@ bool load_min_series(f_pan& w) {
         s.min_count = 0;
         if (s.min_load_problem != code) {
             s.min_load_problem = code;
-            ui::message_box("無法載入 " + code + " 的分鐘線資料：" + e.what(), ui::Buttons::ok,
-                            ui::Icon::exclamation, "錯誤訊息");
+            ui::message_box("無法載入 " + code + " 的分鐘線資料：" + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+                            "錯誤訊息");
         }
     }
     // The chooser's white button; a chooser that is not open starts at 30.

@@ -160,9 +160,18 @@ void show_period_series(ChartState& s, int period) {
     const Series* src = nullptr;
     int count = 0;
     switch (period) {
-    case 1: src = &s.day_series; count = s.day_count; break;
-    case 2: src = &s.week_series; count = s.week_count; break;
-    case 3: src = &s.month_series; count = s.month_count; break;
+    case 1:
+        src = &s.day_series;
+        count = s.day_count;
+        break;
+    case 2:
+        src = &s.week_series;
+        count = s.week_count;
+        break;
+    case 3:
+        src = &s.month_series;
+        count = s.month_count;
+        break;
     default: return;
     }
     count = std::clamp(count, 0, src->rows() - 1);
@@ -239,8 +248,7 @@ void switch_period(f_pan& w, int period, bool honour_hold, const char* caption) 
         if (!honour_hold || s.hold_redraw == 0) redraw_all(w);
         w.L_k_stylus.set_caption(caption);
         show_tips(w, caption);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 }  // namespace

@@ -108,12 +108,10 @@ bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string&
         month_count > kMaxMonths)
         return false;
 
-    for (int c = 0; c < kDayCols; ++c)
-        std::copy_n(tail.day_series.col(c) + 2, new_days, s.day_series.col(c) + start);
+    for (int c = 0; c < kDayCols; ++c) std::copy_n(tail.day_series.col(c) + 2, new_days, s.day_series.col(c) + start);
     for (int c = 0; c < kPeriodCols; ++c) {
         std::copy_n(tail.week_series.col(c) + week_from, new_weeks, s.week_series.col(c) + weeks_kept + 1);
-        std::copy_n(tail.week_chip_series.col(c) + week_from, new_weeks,
-                    s.week_chip_series.col(c) + weeks_kept + 1);
+        std::copy_n(tail.week_chip_series.col(c) + week_from, new_weeks, s.week_chip_series.col(c) + weeks_kept + 1);
         std::copy_n(tail.month_series.col(c) + month_from, new_months, s.month_series.col(c) + months_kept + 1);
         std::copy_n(tail.month_chip_series.col(c) + month_from, new_months,
                     s.month_chip_series.col(c) + months_kept + 1);
@@ -158,8 +156,12 @@ bool reload_online(f_pan& w) {
         const auto& t = s.today_bar;
         if (t[0] > 0 && t[6] == static_cast<float>(common::val(shown_code))) {
             db::upsert_day_row(user, code, key_of_day_number(t[0]),
-                               {{"stk_o", t[1]}, {"stk_h", t[2]}, {"stk_l", t[3]}, {"stk_c", t[4]},
-                                {"stk_diff", t[5]}, {"stk_qty", t[7]}});
+                               {{"stk_o", t[1]},
+                                {"stk_h", t[2]},
+                                {"stk_l", t[3]},
+                                {"stk_c", t[4]},
+                                {"stk_diff", t[5]},
+                                {"stk_qty", t[7]}});
         }
         done = refresh_series_tail(s, user, code);
     } catch (const std::exception&) {

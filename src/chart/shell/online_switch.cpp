@@ -30,7 +30,6 @@ namespace {
 
 constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
 
-
 }  // namespace
 
 std::string quote_server_base() {

@@ -29,8 +29,7 @@ std::string quote_page_url(const std::string& base, const std::string& page);
 // listed stocks' order, 2: the others'), waiting with the window's events
 // running until the answer or the time-out; then hands it to the quote
 // list's parser. dl_busy is -1 meanwhile. False when the page did not come.
-bool fetch_rt_page(f_pan& w, const std::string& url, int kind,
-                   std::chrono::milliseconds timeout = kQuotePageTimeout);
+bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::milliseconds timeout = kQuotePageTimeout);
 
 // The quote list's parser of sys2.inf (the real-time feed's part); does
 // nothing until that part is in place.

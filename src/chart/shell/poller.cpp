@@ -59,7 +59,6 @@ bool run_step(const std::string& what, const std::function<void()>& fn) {
     return false;
 }
 
-
 void tell_problems(const Problems& problems) {
     if (problems.empty()) return;
     std::string msg;

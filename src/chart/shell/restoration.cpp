@@ -26,8 +26,7 @@ void take_back(ChartState& s) {
         const int last = std::min(s.last_bar, (src ? src->rows() : s.disp_series.rows()) - 1);
         for (int c = col::open; c <= col::close; ++c) {
             float* dst = s.disp_series.col(c);
-            for (int i = s.rev_shown_bar; i <= last; ++i)
-                dst[i] = src ? (*src)(i, c) : dst[i] - s.rev_shown_gap;
+            for (int i = s.rev_shown_bar; i <= last; ++i) dst[i] = src ? (*src)(i, c) : dst[i] - s.rev_shown_gap;
         }
     }
     s.rev_shown_bar = 0;

@@ -52,8 +52,7 @@ std::optional<std::string> read_cut_file(const std::filesystem::path& file, Char
     auto r = common::RecordReader::from_file(file.string());
     try {
         while (!r.at_end()) {
-            if (s.cut_count == kMaxCutLines)
-                return file.filename().string() + " 超過 50 條線，只讀取前 50 條";
+            if (s.cut_count == kMaxCutLines) return file.filename().string() + " 超過 50 條線，只讀取前 50 條";
             std::array<float, 5> pts{};
             for (float& v : pts) v = single(r.read_number());
             const std::int32_t color = r.read_int32();

@@ -189,8 +189,8 @@ void SeriesBuilder::finish(StockLoad& out) {
         }
         out.day_count = keep;
     };
-    auto copy_periods = [&](const std::vector<PeriodBar>& bars, int capacity, Series& prices, Series& chips,
-                            int& count, const char* what) {
+    auto copy_periods = [&](const std::vector<PeriodBar>& bars, int capacity, Series& prices, Series& chips, int& count,
+                            const char* what) {
         const int n = static_cast<int>(bars.size());
         const int keep = std::min(n, capacity);
         if (keep < n) cut.push_back(std::string(what) + " " + std::to_string(keep) + " 根");
@@ -234,11 +234,10 @@ constexpr const char* kDayColumns =
 
 void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
     const std::string key = key_of_day_number(t[0]);
-    db::upsert_day_row(user, code, key,
-                       {{"stk_o", t[1]}, {"stk_h", t[2]}, {"stk_l", t[3]}, {"stk_c", t[4]}, {"stk_diff", t[5]},
-                        {"stk_qty", t[7]}});
+    db::upsert_day_row(
+        user, code, key,
+        {{"stk_o", t[1]}, {"stk_h", t[2]}, {"stk_l", t[3]}, {"stk_c", t[4]}, {"stk_diff", t[5]}, {"stk_qty", t[7]}});
 }
-
 
 // A number for a caption: its general text, or nothing when the row holds none.
 std::string caption_number(const db::Rows& rows, int index) {
@@ -254,8 +253,7 @@ void read_comb(const std::string& code, StockLoad& out) {
         while (rows.next() && out.pres_count < kMaxPresLevels) {
             const int k = ++out.pres_count;
             for (int c = 0; c < 5; ++c) out.pres_levels(k, c) = single(rows.real(c));
-            out.pres_levels(k, pres_col::hold_sum) =
-                single(rows.real(2) + rows.real(3) + rows.real(4));
+            out.pres_levels(k, pres_col::hold_sum) = single(rows.real(2) + rows.real(3) + rows.real(4));
         }
     }
     {
@@ -265,8 +263,7 @@ void read_comb(const std::string& code, StockLoad& out) {
     }
     {
         const std::string key = key_of_day_number(out.day_series(out.day_count, col::date));
-        auto rows = comb.query("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?",
-                               {code, key});
+        auto rows = comb.query("select stk_brate, f_rate from alldata where stk_no = ? and stk_date = ?", {code, key});
         if (rows.next()) {
             out.eps = "本益比值: " + caption_number(rows, 0);
             out.f_rate = "外資持股: " + caption_number(rows, 1) + "%";
@@ -277,8 +274,8 @@ void read_comb(const std::string& code, StockLoad& out) {
     }
     {
         // Several rows of one stock: the newest is shown.
-        auto rows = comb.query(
-            "select stk_val, stk_ern from wise where stk_no = ? order by stk_date desc limit 1", {code});
+        auto rows =
+            comb.query("select stk_val, stk_ern from wise where stk_no = ? order by stk_date desc limit 1", {code});
         if (rows.next()) {
             out.net_val = "每股淨值: " + caption_number(rows, 0) + "元";
             out.ips = "每股盈餘: " + caption_number(rows, 1);
@@ -300,17 +297,15 @@ void read_comb(const std::string& code, StockLoad& out) {
 
 }  // namespace
 
-void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder,
-                   const std::string& from_key) {
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key) {
     auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
-                           " where stk_date > '800101' and stk_date >= ? order by stk_date",
+                               " where stk_date > '800101' and stk_date >= ? order by stk_date",
                            {from_key});
     DayRow r;
     // A value that must be a number (each cell is fetched once).
     auto number = [&](int i) {
         const std::optional<double> v = rows.number(i);
-        if (!v)
-            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
+        if (!v) throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
         return *v;
     };
     while (rows.next()) {

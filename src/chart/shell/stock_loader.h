@@ -36,9 +36,9 @@ public:
 };
 
 struct StockLoadRequest {
-    std::string cur_stk;          // code, two blanks, name
-    int period_mode = 0;          // today's bar is written in day, week and month periods only
-    bool online = false;          // online_on = -1
+    std::string cur_stk;  // code, two blanks, name
+    int period_mode = 0;  // today's bar is written in day, week and month periods only
+    bool online = false;  // online_on = -1
     std::array<float, 8> today_bar{};
 };
 
@@ -46,8 +46,8 @@ struct StockLoadRequest {
 struct DayRow {
     std::string stk_date;  // date_key
     double stk_o = 0, stk_h = 0, stk_l = 0, stk_c = 0, stk_diff = 0, stk_qty = 0;
-    bool ex_rights = false;            // stk_mark = "X"
-    std::optional<double> stk_num;     // no value counts as 1 trade
+    bool ex_rights = false;         // stk_mark = "X"
+    std::optional<double> stk_num;  // no value counts as 1 trade
     double ts_ch_baln = 0;
     double f_diff = 0, t_diff = 0, s_diff = 0, m_diff = 0;
     double ts_today_qty = 0, ch_today_qty = 0, f_total = 0;
@@ -69,13 +69,13 @@ struct StockLoad {
     std::string notice;  // empty, or what was left out
 
     // Captions of the window's labels.
-    std::string stkno;     // L_stkno: the first four characters of cur_stk
-    std::string stkname;   // L_stkname: up to ten characters from the sixth
-    std::string stk_num;   // L_stk_num: "個股股本: ..."
-    std::string eps;       // L_eps
-    std::string f_rate;    // L_f_rate
-    std::string net_val;   // L_net_val
-    std::string ips;       // L_ips
+    std::string stkno;                    // L_stkno: the first four characters of cur_stk
+    std::string stkname;                  // L_stkname: up to ten characters from the sixth
+    std::string stk_num;                  // L_stk_num: "個股股本: ..."
+    std::string eps;                      // L_eps
+    std::string f_rate;                   // L_f_rate
+    std::string net_val;                  // L_net_val
+    std::string ips;                      // L_ips
     std::optional<std::string> mon_incm;  // L_mon_incm; nothing: keep its caption
 };
 

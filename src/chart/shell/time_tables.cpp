@@ -7,7 +7,7 @@
 namespace chart {
 
 namespace {
-constexpr int kOpen = 9 * 60;          // 09:00 in minutes
+constexpr int kOpen = 9 * 60;  // 09:00 in minutes
 constexpr int kLastStart = 13 * 60 + 25;
 constexpr int kClose = 13 * 60 + 30;
 

@@ -20,8 +20,7 @@ void set_lamp_display(LampDisplay d) { display() = std::move(d); }
 bool show_tool_lamp(int lamp, bool on) {
     const std::string& dir = db::folders().data_dir;
     if (dir.empty()) return false;
-    const ui::Picture pic =
-        ui::Picture::load(dir + "\\icon\\lamp" + std::to_string(lamp) + (on ? "1" : "0") + ".bmp");
+    const ui::Picture pic = ui::Picture::load(dir + "\\icon\\lamp" + std::to_string(lamp) + (on ? "1" : "0") + ".bmp");
     if (pic.empty()) return false;
     if (display()) display()(lamp, pic);
     return true;

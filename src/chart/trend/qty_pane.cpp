@@ -58,7 +58,8 @@ void draw_qty_pane(f_pan& w, int p) {
     for (std::size_t k = 0; k < 2; ++k)
         if (len[k] > 0) store_tec_line(s, base + 1 + static_cast<int>(k), avg[k]);
     for (int r = 0; r < 5; ++r)
-        tec_cell(s, kTecCountRow + 1 + r, base) = r < 2 ? float(len[static_cast<std::size_t>(r)]) : float(c[static_cast<std::size_t>(r + 1)]);
+        tec_cell(s, kTecCountRow + 1 + r, base) =
+            r < 2 ? float(len[static_cast<std::size_t>(r)]) : float(c[static_cast<std::size_t>(r + 1)]);
     tec_cell(s, kTecKindRow, base) = legend::volume;
     draw_pane_axis(*pane, "C", "成交量");
     set_pane_style(*pane);

@@ -64,7 +64,8 @@ fs::path fix_backup_file(db::Database d) { return with_suffix(database_file(d), 
 
 void remove_work_file() {
     const fs::path work = fix_work_file();
-    for (const fs::path& p : {work, with_suffix(work, "-wal"), with_suffix(work, "-shm"), with_suffix(work, "-journal")}) {
+    for (const fs::path& p :
+         {work, with_suffix(work, "-wal"), with_suffix(work, "-shm"), with_suffix(work, "-journal")}) {
         std::error_code ec;
         fs::remove(p, ec);
         if (ec) throw CompactError("cannot delete the work file " + p.string() + ": " + ec.message());

@@ -10,13 +10,12 @@
 namespace data {
 
 const std::array<const char*, 40> fix_closed_windows = {
-    "F_signal",     "F_minuate",   "F_sel_paper",  "F_desk_setup",   "F_check_after", "F_cross_filter",
-    "F_daily_pan",  "F_detail",    "F_dir_save",   "F_f_chip",       "F_fex_detail",  "F_fu_tsai",
-    "F_hist_result", "F_info_setup", "F_mhold",    "F_multi_sel",    "F_predic",      "F_profile",
-    "F_re_count",   "F_report1",   "F_soon_ii",    "F_yellow_tape",  "F_day_mio",     "F_mio_sn",
-    "F_big_mio",    "F_class_trade", "F_day_sugest", "F_sugest",     "F_download",    "F_cept_arg",
-    "F_cut_line",   "F_mio10buy",  "F_anno",       "F_board",        "F_download_opt", "F_stocks",
-    "F_agiotage",   "F_program",   "F_000_ana",    "f_pan",
+    "F_signal",      "F_minuate",   "F_sel_paper", "F_desk_setup", "F_check_after", "F_cross_filter", "F_daily_pan",
+    "F_detail",      "F_dir_save",  "F_f_chip",    "F_fex_detail", "F_fu_tsai",     "F_hist_result",  "F_info_setup",
+    "F_mhold",       "F_multi_sel", "F_predic",    "F_profile",    "F_re_count",    "F_report1",      "F_soon_ii",
+    "F_yellow_tape", "F_day_mio",   "F_mio_sn",    "F_big_mio",    "F_class_trade", "F_day_sugest",   "F_sugest",
+    "F_download",    "F_cept_arg",  "F_cut_line",  "F_mio10buy",   "F_anno",        "F_board",        "F_download_opt",
+    "F_stocks",      "F_agiotage",  "F_program",   "F_000_ana",    "f_pan",
 };
 
 namespace {
@@ -47,8 +46,8 @@ F_fix::F_fix() : ui::Form("F_fix") {
                                                 ui::Rect{480, 2640.0 + 360 * i, 2400, 300});
         chk[i]->set_value(1);
         chk[i]->on_click = [this, i] { chk_Click(i); };
-        L_chk[i] = std::make_unique<ui::Label>(*this, "L_chk" + idx, "排程中...",
-                                               ui::Rect{3000, 2670.0 + 360 * i, 1800, 255});
+        L_chk[i] =
+            std::make_unique<ui::Label>(*this, "L_chk" + idx, "排程中...", ui::Rect{3000, 2670.0 + 360 * i, 1800, 255});
         L_chk[i]->set_fore_color(ui::RGB(192, 0, 192));
     }
     C_start.on_click = [this] { C_start_Click(); };

@@ -63,8 +63,7 @@ std::string sql_excerpt(std::string_view sql) {
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -73,8 +72,8 @@ bool same_name(std::string_view a, std::string_view b) {
 void bind_all(sqlite3* db, sqlite3_stmt* stmt, const Params& p, std::string_view sql) {
     const int wanted = sqlite3_bind_parameter_count(stmt);
     if (wanted != static_cast<int>(p.size())) {
-        throw Error("statement takes " + std::to_string(wanted) + " parameters, " +
-                    std::to_string(p.size()) + " given: " + sql_excerpt(sql));
+        throw Error("statement takes " + std::to_string(wanted) + " parameters, " + std::to_string(p.size()) +
+                    " given: " + sql_excerpt(sql));
     }
     for (int i = 0; i < wanted; ++i) {
         const Value& v = p[static_cast<std::size_t>(i)];
@@ -85,8 +84,7 @@ void bind_all(sqlite3* db, sqlite3_stmt* stmt, const Params& p, std::string_view
         case Value::Kind::real: rc = sqlite3_bind_double(stmt, i + 1, v.as_real()); break;
         case Value::Kind::text: {
             const std::string s = v.as_text();
-            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()),
-                                   SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -183,7 +181,11 @@ Rows::Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt)
     : h_(std::move(h)), stmt_(stmt), columns_(sqlite3_column_count(stmt)) {}
 
 Rows::Rows(Rows&& o) noexcept
-    : h_(std::move(o.h_)), stmt_(o.stmt_), columns_(o.columns_), on_row_(o.on_row_), at_end_(o.at_end_),
+    : h_(std::move(o.h_)),
+      stmt_(o.stmt_),
+      columns_(o.columns_),
+      on_row_(o.on_row_),
+      at_end_(o.at_end_),
       names_(std::move(o.names_)) {
     o.stmt_ = nullptr;
     o.on_row_ = false;
@@ -232,8 +234,7 @@ bool Rows::next() {
 int Rows::column_count() const { return stmt_ ? columns_ : 0; }
 
 std::string Rows::column_name(int index) const {
-    if (stmt_ == nullptr || index < 0 || index >= column_count())
-        throw Error("no column " + std::to_string(index));
+    if (stmt_ == nullptr || index < 0 || index >= column_count()) throw Error("no column " + std::to_string(index));
     const char* n = sqlite3_column_name(stmt_, index);
     return n ? n : "";
 }
@@ -258,8 +259,7 @@ int Rows::column(std::string_view name) const {
 
 void Rows::check_row(int index) const {
     if (!on_row_) throw Error("no current row");
-    if (index < 0 || index >= columns_)
-        throw Error("no column " + std::to_string(index));
+    if (index < 0 || index >= columns_) throw Error("no column " + std::to_string(index));
 }
 
 bool Rows::is_null(int index) const {
@@ -319,8 +319,7 @@ Value Rows::get(int index) const {
 
 // ---------------------------------------------------------------- statement
 
-Statement::Statement(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt)
-    : h_(std::move(h)), stmt_(stmt) {}
+Statement::Statement(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt) : h_(std::move(h)), stmt_(stmt) {}
 
 Statement::Statement(Statement&& o) noexcept : h_(std::move(o.h_)), stmt_(o.stmt_) { o.stmt_ = nullptr; }
 
@@ -344,8 +343,7 @@ int Statement::run(const Params& p) {
     sqlite3_clear_bindings(stmt_);
     bind_all(h_->db, stmt_, p, sqlite3_sql(stmt_));
     int rc;
-    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
-    }
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
         std::string msg = sqlite_error_text(h_->db);
         sqlite3_reset(stmt_);
@@ -555,8 +553,7 @@ void Transaction::commit() {
 
 // ---------------------------------------------------------------- upsert
 
-bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values,
-            const Fields& when_added) {
+bool upsert(Connection& c, std::string_view table, const Fields& key, const Fields& values, const Fields& when_added) {
     if (key.empty()) throw Error("upsert without a key");
     const std::string t = quote_name(table);
     std::string where;
@@ -583,8 +580,7 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
             p.insert(p.end(), key_params.begin(), key_params.end());
             found = c.exec(sql, p) > 0;
         } else {
-            found = c.scalar("select 1 from " + t + " where " + where + " limit 1", key_params)
-                        .has_value();
+            found = c.scalar("select 1 from " + t + " where " + where + " limit 1", key_params).has_value();
         }
         if (!found) {
             std::string cols, marks;
@@ -608,8 +604,7 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
         try {
             c.exec("rollback to db_upsert");
             c.exec("release db_upsert");
-        } catch (...) {
-        }
+        } catch (...) {}
         throw;
     }
 }

@@ -66,11 +66,11 @@ public:
     std::optional<int> find_column(std::string_view name) const;
 
     bool is_null(int index) const;
-    std::string text(int index) const;    // null reads as ""; numbers as common::number_text()
+    std::string text(int index) const;  // null reads as ""; numbers as common::number_text()
     // The same text without a copy: valid until the next call on this row
     // set (the next cell read, next(), close()).
     std::string_view text_view(int index) const;
-    double real(int index) const;         // null reads as 0; a text as the number at its start
+    double real(int index) const;  // null reads as 0; a text as the number at its start
     // The same, with nothing for a null.
     std::optional<double> number(int index) const;
     std::int64_t integer(int index) const;  // null reads as 0; fractions round half to even
@@ -128,8 +128,7 @@ class Connection {
 public:
     // Opens a database file directly. Windows use open_db() (databases.h),
     // which opens one of the seven databases of the data folder.
-    static Connection open_file(const std::filesystem::path& file,
-                                OpenMode mode = OpenMode::existing);
+    static Connection open_file(const std::filesystem::path& file, OpenMode mode = OpenMode::existing);
     // The kept connection of this thread to an existing file (see above),
     // opened by open_file() when there is none to hand out.
     static Connection open_kept(const std::filesystem::path& file);
@@ -212,7 +211,6 @@ void close_idle_connections();
 // registered function is installed on every connection opened afterwards.
 // `val` (the leading number of a text, as the system's Val) is built in.
 using SqlFunction = Value (*)(const std::vector<Value>& args);
-void register_sql_function(std::string name, int arg_count, SqlFunction fn,
-                           bool deterministic = true);
+void register_sql_function(std::string name, int arg_count, SqlFunction fn, bool deterministic = true);
 
 }  // namespace db

@@ -62,9 +62,7 @@ Connection open_db(std::string_view file) {
 
 std::optional<std::string> latest_trading_date() {
     auto c = open_db(Database::comb);
-    auto v = c.scalar(
-        "select stk_date from alldata where stk_no = ? order by stk_date desc limit 1",
-        {"2330"});
+    auto v = c.scalar("select stk_date from alldata where stk_no = ? order by stk_date desc limit 1", {"2330"});
     if (!v || v->is_null()) return std::nullopt;
     return v->as_text();
 }

@@ -39,9 +39,9 @@ enum class Database {
     temp,     // temp.fan: the intraday programs' request table; also marks the data drive
 };
 
-inline constexpr std::array<Database, 7> all_databases{
-    Database::comb, Database::user,  Database::minuate, Database::detail,
-    Database::byprice, Database::mio, Database::temp};
+inline constexpr std::array<Database, 7> all_databases{Database::comb,   Database::user,    Database::minuate,
+                                                       Database::detail, Database::byprice, Database::mio,
+                                                       Database::temp};
 
 // "comb.fan", ...
 std::string_view file_name(Database d);

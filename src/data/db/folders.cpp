@@ -51,19 +51,13 @@ void DataFolders::set_root(std::string root) {
     set_root(std::move(root), std::move(native));
 }
 
-std::string DataFolders::data_file(std::string_view name) const {
-    return data_dir + "\\" + std::string(name);
-}
+std::string DataFolders::data_file(std::string_view name) const { return data_dir + "\\" + std::string(name); }
 
-std::filesystem::path DataFolders::native_data_file(std::string_view name) const {
-    return below(native_data, name);
-}
+std::filesystem::path DataFolders::native_data_file(std::string_view name) const { return below(native_data, name); }
 
 std::string DataFolders::root_file(std::string_view name) const { return root_dir + std::string(name); }
 
-std::filesystem::path DataFolders::native_root_file(std::string_view name) const {
-    return below(native_root, name);
-}
+std::filesystem::path DataFolders::native_root_file(std::string_view name) const { return below(native_root, name); }
 
 DataFolders& folders() {
     static DataFolders f;

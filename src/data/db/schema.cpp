@@ -84,8 +84,7 @@ const TableSpec comb_specs[] = {
     {"report2", "T: stk_no rep_ys bank R: fld_{1-21}", "", "stk_no,rep_ys"},
     {"report3", "T: stk_no rep_ys R: fld_{1-15}", "", "stk_no,rep_ys"},
     {"report4", "T: stk_no rep_year R: fld_{1-12}", "", "stk_no,rep_year"},
-    {"div", "T: stk_no div_date R: div_{1-5} T: stop_ch last_ch stop_ts recover_day", "",
-     "stk_no,div_date"},
+    {"div", "T: stk_no div_date R: div_{1-5} T: stop_ch last_ch stop_ts recover_day", "", "stk_no,div_date"},
     {"mhold", "T: stk_no m_position m_people R: hold_qty hold_rate", "", "stk_no"},
     {"stkmeet", "T: stk_no meet_date addr purpose kind", "", "meet_date"},
     {"msale", "T: stk_no sale_date R: sale_qty T: sale_people position", "", "sale_date"},
@@ -104,31 +103,26 @@ const TableSpec comb_specs[] = {
      "ms_ch_today_qty ms_ch_last_qty ms_ts_buy_amt ms_ts_sale_amt ms_ch_buy ms_ch_sale "
      "f_buy_amt f_sale_amt t_buy_amt t_sale_amt s_buy_amt s_sale_amt",
      "stk_date"},
-    {"day_class", "T: stk_date stk_hhmm R: cls_ms cls_{11-23} cls_{25-29} cls_99 cls_n8 cls_n3",
-     "stk_date,stk_hhmm"},
+    {"day_class", "T: stk_date stk_hhmm R: cls_ms cls_{11-23} cls_{25-29} cls_99 cls_n8 cls_n3", "stk_date,stk_hhmm"},
     {"otc_class",
      "T: stk_date stk_hhmm R: cls_ms cls_44 cls_45 cls_46 cls_47 cls_50 cls_53 cls_55 cls_56 "
      "cls_57 cls_58 cls_60 cls_n8",
      "stk_date,stk_hhmm"},
-    {"day_consign",
-     "T: stk_date stk_hhmm R: con_buy_num con_sale_num con_buy_qty con_sale_qty ok_amt",
+    {"day_consign", "T: stk_date stk_hhmm R: con_buy_num con_sale_num con_buy_qty con_sale_qty ok_amt",
      "stk_date,stk_hhmm"},
-    {"otc_consign",
-     "T: stk_date stk_hhmm R: con_buy_num con_sale_num con_buy_qty con_sale_qty ok_amt",
+    {"otc_consign", "T: stk_date stk_hhmm R: con_buy_num con_sale_num con_buy_qty con_sale_qty ok_amt",
      "stk_date,stk_hhmm"},
     {"day_option",
      "T: stk_date opt_kind opt_ym R: arv_price T: opt_pc R: opt_o opt_h opt_l opt_c opt_diff "
      "opt_qty cls_price un_num",
      "", "stk_date,opt_kind"},
-    {"day_fex",
-     "T: stk_date fex_kind fex_ym R: fex_o fex_h fex_l fex_c fex_diff fex_qty cls_price un_num",
-     "", "stk_date,fex_kind"},
+    {"day_fex", "T: stk_date fex_kind fex_ym R: fex_o fex_h fex_l fex_c fex_diff fex_qty cls_price un_num", "",
+     "stk_date,fex_kind"},
 
     // The system's daily signal tables and the announcement messages.
     {"hist_compare", "T: stk_date I: body top_line btm_line next_spc", "stk_date"},
     {"sugest", "T: stk_no stk_date R: star T: msg", "", "stk_date,stk_no;stk_no,stk_date"},
-    {"cut_line", "T: stk_no stk_date mk{1-8} mk{11-18} dw dm ww wm", "stk_no,stk_date",
-     "stk_date"},
+    {"cut_line", "T: stk_no stk_date mk{1-8} mk{11-18} dw dm ww wm", "stk_no,stk_date", "stk_date"},
     {"bali",
      "T: stk_no stk_date R: t1_d t1_w t2_d t2_w t3_d t3_w T: t4_mark t4_mark2 R: t5_d t5_w "
      "T: t52_mark R: t53_mark T: put prg_u prg_d h61_mark h62_mark inout qp_mark pt_mark "
@@ -157,8 +151,7 @@ const TableSpec comb_specs[] = {
      "T: trd_date I: seq T: stk_no kind bs R: price qty now_qty tex_rate com_rate ts_rate "
      "ch_rate ch_com_rate prom ts_self_rate ch_prom_rate",
      "", "", true},
-    {"re_cucl_1", "T: trd_date I: seq cls_no T: cls_date I: cls_seq R: cls_qty cls_price", "",
-     "", true},
+    {"re_cucl_1", "T: trd_date I: seq cls_no T: cls_date I: cls_seq R: cls_qty cls_price", "", "", true},
 };
 
 // ------------------------------------------------------------ user.fan
@@ -168,8 +161,7 @@ const TableSpec user_specs[] = {
     // Concept groups: one row per member, no key (a member may repeat).
     {"concept", "T: cept_name stk_no", "", "cept_name"},
     {"class_def", "T: cls_no cls_name"},
-    {"cept_arg", "T: stk_date cept_name kind R: ttl up even down g_avg",
-     "stk_date,cept_name,kind"},
+    {"cept_arg", "T: stk_date cept_name kind R: ttl up even down g_avg", "stk_date,cept_name,kind"},
 };
 
 // ------------------------------------------------------------ mio.fan
@@ -177,8 +169,7 @@ const TableSpec user_specs[] = {
 const TableSpec mio_specs[] = {
     {"mname", "I: m_no T: m_name", "m_no"},
     {"mdiff", "T: stk_date stk_no I: m_no R: diff_1 diff_3 ma10", "stk_date,stk_no,m_no"},
-    {"mio10buy", "T: stk_date stk_no I: m_no R: k_buy avg_buy ma10 stk_c buy_rate gain_rate",
-     "stk_date,stk_no,m_no"},
+    {"mio10buy", "T: stk_date stk_no I: m_no R: k_buy avg_buy ma10 stk_c buy_rate gain_rate", "stk_date,stk_no,m_no"},
     {"stkname", "T: stk_no stk_name I: market R: ma10", "stk_no"},
 };
 
@@ -212,17 +203,12 @@ const TableSpec index_000_spec = {
     "ch_today_qty ts_ch_baln f_total f_rate b_buy b_sale n_buy n_sale in_qty out_qty "
     "I: h1_u h1_d R: sugest",
     "stk_date"};
-const TableSpec minute_spec = {"", "T: stk_date stk_hhmm R: stk_o stk_h stk_l stk_c qty",
-                               "stk_date,stk_hhmm"};
+const TableSpec minute_spec = {"", "T: stk_date stk_hhmm R: stk_o stk_h stk_l stk_c qty", "stk_date,stk_hhmm"};
 // Several trades may share one second: no key.
-const TableSpec tick_spec = {"", "T: stk_date stk_time R: ok_price qty bs con_buy con_sale", "",
-                             "stk_date,stk_time"};
-const TableSpec price_volume_spec = {"", "T: stk_no stk_date R: price total_qty", "",
-                                     "stk_no,stk_date"};
-const TableSpec broker_day_spec = {"", "T: stk_date stk_no R: m_buy m_sale m_diff",
-                                   "stk_date,stk_no"};
-const TableSpec stk_broker_spec = {"", "T: stk_date I: m_no R: m_buy m_sale m_diff",
-                                   "stk_date,m_no"};
+const TableSpec tick_spec = {"", "T: stk_date stk_time R: ok_price qty bs con_buy con_sale", "", "stk_date,stk_time"};
+const TableSpec price_volume_spec = {"", "T: stk_no stk_date R: price total_qty", "", "stk_no,stk_date"};
+const TableSpec broker_day_spec = {"", "T: stk_date stk_no R: m_buy m_sale m_diff", "stk_date,stk_no"};
+const TableSpec stk_broker_spec = {"", "T: stk_date I: m_no R: m_buy m_sale m_diff", "stk_date,m_no"};
 
 std::vector<std::string> split(std::string_view s, char sep) {
     std::vector<std::string> out;
@@ -361,9 +347,7 @@ TableDef code_table_def(CodeTable kind, std::string_view name_view) {
     throw Error("unknown kind of per-code table");
 }
 
-std::string prc_table_name(std::string_view stk_no) {
-    return "prc" + std::string(stk_no.substr(0, 2));
-}
+std::string prc_table_name(std::string_view stk_no) { return "prc" + std::string(stk_no.substr(0, 2)); }
 
 std::string broker_table_name(int m_no) { return "sn" + std::to_string(m_no); }
 
@@ -384,8 +368,8 @@ std::vector<std::string> create_table_sql(const TableDef& t) {
     sql += ")";
     out.push_back(std::move(sql));
     for (const auto& ix : t.indexes) {
-        out.push_back("create index if not exists " + quote_name(index_name(t.name, ix)) +
-                      " on " + quote_name(t.name) + " (" + joined(ix) + ")");
+        out.push_back("create index if not exists " + quote_name(index_name(t.name, ix)) + " on " + quote_name(t.name) +
+                      " (" + joined(ix) + ")");
     }
     return out;
 }
@@ -417,8 +401,7 @@ void create_code_table(Connection& c, CodeTable kind, std::string_view name) {
     for (const auto& sql : create_table_sql(t)) c.exec(sql);
 }
 
-bool upsert_day_row(Connection& c, std::string_view code, std::string_view date,
-                    const Fields& values) {
+bool upsert_day_row(Connection& c, std::string_view code, std::string_view date, const Fields& values) {
     const TableDef t = code_table_def(CodeTable::day, code);
     Fields zeros;
     for (const auto& col : t.columns) {

@@ -75,7 +75,6 @@ void create_code_table(Connection& c, CodeTable kind, std::string_view name);
 // written in online mode): the row of `date` gets `values`; a row that has to
 // be added gets 0 in every numeric column not among them, so that its readers
 // find numbers there. Returns true when the row was added.
-bool upsert_day_row(Connection& c, std::string_view code, std::string_view date,
-                    const Fields& values);
+bool upsert_day_row(Connection& c, std::string_view code, std::string_view date, const Fields& values);
 
 }  // namespace db

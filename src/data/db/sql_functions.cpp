@@ -43,8 +43,7 @@ Value from_sqlite(sqlite3_value* v) {
     default: {
         const auto* p = sqlite3_value_text(v);
         const int n = sqlite3_value_bytes(v);
-        return Value(p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n))
-                       : std::string());
+        return Value(p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string());
     }
     }
 }
@@ -91,9 +90,8 @@ void install_sql_functions(sqlite3* db) {
     for (const auto& e : registry()) {
         int flags = SQLITE_UTF8;
         if (e.deterministic) flags |= SQLITE_DETERMINISTIC;
-        sqlite3_create_function_v2(db, e.name.c_str(), e.arg_count, flags,
-                                   reinterpret_cast<void*>(e.fn), &call_function, nullptr,
-                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db, e.name.c_str(), e.arg_count, flags, reinterpret_cast<void*>(e.fn),
+                                   &call_function, nullptr, nullptr, nullptr);
     }
 }
 

@@ -91,8 +91,7 @@ bool DownloadRun::run() {
         const std::string line = std::string("下載程序發生錯誤: ") + e.what();
         try {
             log(line, true);
-        } catch (...) {
-        }
+        } catch (...) {}
         append_error_log(line);
         return auto_;
     }
@@ -227,8 +226,8 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
     const bool current = item.item_date >= today_roc_;
     const bool main = item.item_kind == "Daily" || current;
     std::string prg = main ? item.main_prg : item.alt_prg;
-    write_sys0({item.item_date, item.item_seq, main ? item.main_par1 : item.alt_par1,
-                main ? item.main_par2 : item.alt_par2});
+    write_sys0(
+        {item.item_date, item.item_seq, main ? item.main_par1 : item.alt_par1, main ? item.main_par2 : item.alt_par2});
 
     // Obtain and verify the program; a program obtained only at the second
     // attempt waits for the next run. A program without a published

@@ -100,7 +100,8 @@ DownloadSettings read_download_settings() {
         const std::string value = common::trim(r.read_text());
         if (name == "backup_base") s.backup_base = value;
         else if (name == "board_url") s.board_url = value;
-        else if (name == "import_timeout" && common::is_numeric(value)) s.import_timeout_secs = common::clng(common::val(value));
+        else if (name == "import_timeout" && common::is_numeric(value))
+            s.import_timeout_secs = common::clng(common::val(value));
         else if (name == "page_limit_mb" && size_mb(value)) s.page_limit_mb = *size_mb(value);
         else if (name == "file_limit_mb" && size_mb(value)) s.file_limit_mb = *size_mb(value);
     }

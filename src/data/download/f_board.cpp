@@ -37,8 +37,7 @@ std::string F_board::board_url() {
         if (!s.board_url.empty()) return s.board_url;
         auto c = db::open_db(db::Database::comb);
         if (auto v = c.scalar("select url from url where site_no = 'site1'")) return default_board_url(v->as_text());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return {};
 }
 
@@ -87,8 +86,9 @@ void F_board::fill_grid() {
         if (date.empty()) break;
         const int row = i / 2 + 1;
         if (row >= MSF1.rows()) break;
-        MSF1.set_text_matrix(row, 0, common::left_chars(date, 2) + "/" + common::mid_chars(date, 3, 2) + "/" +
-                                         common::mid_chars(date, 5, 2));
+        MSF1.set_text_matrix(
+            row, 0,
+            common::left_chars(date, 2) + "/" + common::mid_chars(date, 3, 2) + "/" + common::mid_chars(date, 5, 2));
         MSF1.set_cell_alignment(row, 0, ui::CellAlign::center_center);
         MSF1.set_cell_fore_color(row, 0, ui::RGB(0, 0, 128));
         MSF1.set_text_matrix(row, 1, "");

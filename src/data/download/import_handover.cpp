@@ -164,8 +164,8 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
         fs::create_directories(file.parent_path(), ec);
         fs::remove(program_checksum_file(name), ec);
         common::write_file_bytes(file.string(), bytes);
-        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                  fs::perms::others_read);
+        fs::permissions(
+            file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
         if (checksum) pin_program(name, *checksum);
     }
     return drop_short_program(name);
@@ -173,8 +173,8 @@ bool obtain_program(const std::string& name, const std::string& base_url, PageRe
 
 std::unique_ptr<platform::Process> start_program(const std::string& name) {
     std::string error;
-    auto p = platform::processes().start(
-        platform::ProcessSpec(program_file(name), {}, db::folders().native_root), &error);
+    auto p =
+        platform::processes().start(platform::ProcessSpec(program_file(name), {}, db::folders().native_root), &error);
     if (!p) throw std::runtime_error("cannot start " + name + ": " + error);
     return p;
 }

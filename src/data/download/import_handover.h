@@ -78,7 +78,8 @@ void pin_program(const std::string& name, const std::string& checksum);
 // Whether fetched now or found, a file of 12,000 bytes or less is deleted.
 // True when the program file is there afterwards. `log` gets the reason of
 // a fetch that was refused.
-bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req, std::string* log = nullptr);
+bool obtain_program(const std::string& name, const std::string& base_url, PageRequester& req,
+                    std::string* log = nullptr);
 
 // Starts a verified program without waiting, in root_dir, without
 // arguments. Throws std::runtime_error when it cannot be started.

@@ -49,9 +49,7 @@ PageRequester::PageRequester(std::size_t cell_limit, std::function<void()> pump,
     : cell_limit_(cell_limit), pump_(std::move(pump)), work_name_(std::move(work_name)) {}
 
 std::filesystem::path PageRequester::new_file() const { return db::folders().native_root_file(work_name_ + ".txt"); }
-std::filesystem::path PageRequester::new1_file() const {
-    return db::folders().native_root_file(work_name_ + "1.txt");
-}
+std::filesystem::path PageRequester::new1_file() const { return db::folders().native_root_file(work_name_ + "1.txt"); }
 
 std::vector<std::string> PageRequester::cells() const { return read_cell_file(new1_file()); }
 
@@ -70,8 +68,8 @@ PageResult PageRequester::request_page(const std::string& url) {
         req->poll(std::chrono::milliseconds(10));
         if (pump_) pump_();
     }
-    PageResult r = req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "cancelled"}
-                                                                  : result_of(req->result());
+    PageResult r =
+        req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "cancelled"} : result_of(req->result());
     if (!r.ok) {
         fail(r);
         return r;
@@ -126,7 +124,9 @@ void PageRequester::parse_td_cells_file() {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 
-    auto before_last = [&cells]() -> std::string { return cells.size() >= 2 ? cells[cells.size() - 2] : std::string(); };
+    auto before_last = [&cells]() -> std::string {
+        return cells.size() >= 2 ? cells[cells.size() - 2] : std::string();
+    };
     if (req_kind != "2") {
         list1_last_cell = before_last();
         write_cell_file(new1_file(), cells);

@@ -30,8 +30,8 @@ inline constexpr int default_file_limit_mb = 256;
 
 struct PageResult {
     bool ok = false;
-    int code = 0;            // the HTTP status, or the transfer's error number
-    std::string text;        // what went wrong; empty when ok
+    int code = 0;                 // the HTTP status, or the transfer's error number
+    std::string text;             // what went wrong; empty when ok
     std::string message() const;  // "Error: " code ": " text
 };
 

@@ -9,8 +9,8 @@
 namespace data {
 
 struct RedownloadGroup {
-    std::string name;          // as the dialog's list shows it
-    std::vector<int> seqs;     // its item numbers; empty: every row of the date
+    std::string name;       // as the dialog's list shows it
+    std::vector<int> seqs;  // its item numbers; empty: every row of the date
 };
 
 // The groups in the dialog's order, "當日全部下載資料" last.

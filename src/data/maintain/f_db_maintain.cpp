@@ -26,7 +26,8 @@ F_db_maintain::F_db_maintain() : ui::Form("F_db_maintain") {
         const double left = i < 4 ? 240 : 3480;
         const double top = 240 + (i % 4) * 480;
         const std::string idx = "(" + std::to_string(i) + ")";
-        Label1[i] = std::make_unique<ui::Label>(*this, "Label1" + idx, captions[i], ui::Rect{left, top + 60, 1920, 300});
+        Label1[i] =
+            std::make_unique<ui::Label>(*this, "Label1" + idx, captions[i], ui::Rect{left, top + 60, 1920, 300});
         T_day[i] = std::make_unique<ui::TextBox>(*this, "T_day" + idx, ui::Rect{left + 1980, top, 780, 360});
         Label2[i] = std::make_unique<ui::Label>(*this, "Label2" + idx, "天", ui::Rect{left + 2820, top + 60, 300, 300});
         T_day[i]->on_lost_focus = [this, i] { T_day_LostFocus(i); };
@@ -71,8 +72,7 @@ void F_db_maintain::C_ok_Click() {
         std::string sum;
         try {
             sum = program_checksum(maintenance_program);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         if (!sum.empty()) {
             if (ui::message_box(unpinned_program_question(maintenance_program, sum), ui::Buttons::yes_no,
                                 ui::Icon::exclamation, "注意") != ui::Button::yes)

@@ -45,7 +45,10 @@ bool holds(const std::vector<std::string>& codes, const std::string& code) {
 
 }  // namespace
 
-F_online::F_online() : ui::Form("F_online"), Inet1(monitor_cell_limit, [] { ui::do_events(); }, "online") {
+F_online::F_online()
+    : ui::Form("F_online"),
+      Inet1(
+          monitor_cell_limit, [] { ui::do_events(); }, "online") {
     set_caption(
         "個股即時監控 (此功能屬於附贈功能，本公司當會儘力維持運作正常，但若出現無法連線、斷訊或其他問題，本公司恕不"
         "負責!!)");
@@ -220,10 +223,10 @@ void F_online::draw_board(bool after_poll) {
         std::string name;
         if (comb) {
             try {
-                if (auto v = comb->scalar("select stk_name from stkname where stk_no = ?", {common::single_text(row.code)}))
+                if (auto v =
+                        comb->scalar("select stk_name from stkname where stk_no = ?", {common::single_text(row.code)}))
                     name = v->as_text();
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         draw_cell(static_cast<int>(i), row, name, after_poll);
     }

@@ -106,8 +106,7 @@ double decode_feed_num(std::string_view field, const FeedDigitTable& table, bool
     return v;
 }
 
-FeedAnswer decode_feed(const std::vector<std::string>& values, std::string_view today_ad,
-                       const FeedDigitTable& table) {
+FeedAnswer decode_feed(const std::vector<std::string>& values, std::string_view today_ad, const FeedDigitTable& table) {
     FeedAnswer out;
     if (values.size() < std::size_t(feed_line_count)) {
         out.status = FeedStatus::too_few_lines;
@@ -126,8 +125,7 @@ FeedAnswer decode_feed(const std::vector<std::string>& values, std::string_view 
     for (int l = 0; l < feed_line_count && rows.size() < feed_max_rows; ++l) {
         const auto chars = l == 0 ? line1 : split_chars(values[l]);
         if (l > 0 && date_of(chars) != today_ad) continue;
-        for (std::size_t s = feed_head_chars; s < chars.size() && rows.size() < feed_max_rows;
-             s += feed_record_chars) {
+        for (std::size_t s = feed_head_chars; s < chars.size() && rows.size() < feed_max_rows; s += feed_record_chars) {
             auto field = [&](int k) {
                 bool bad = false;
                 const double v = decode_chars(chars, s + 3 * std::size_t(k), k == 7 ? 1 : 3, table, bad);

@@ -28,7 +28,7 @@ inline constexpr std::size_t feed_record_chars = 22;
 inline constexpr std::size_t feed_head_chars = 14;  // date and time in front of the records
 inline constexpr std::size_t feed_max_rows = 150;   // cells of the board
 inline constexpr int feed_digit_base = 80;
-inline constexpr int feed_kind_band = 8;            // a band record; every other kind is a quote
+inline constexpr int feed_kind_band = 8;  // a band record; every other kind is a quote
 
 // The digit of every single-byte character code; -1 for a code that is not a
 // digit.
@@ -90,8 +90,7 @@ struct FeedAnswer {
 
 // Decodes the first four values of an answer against today's date
 // ("yyyymmdd").
-FeedAnswer decode_feed(const std::vector<std::string>& values, std::string_view today_ad,
-                       const FeedDigitTable& table);
+FeedAnswer decode_feed(const std::vector<std::string>& values, std::string_view today_ad, const FeedDigitTable& table);
 
 // Today's date as "yyyymmdd" by the platform clock.
 std::string today_ad();

@@ -31,8 +31,7 @@ constexpr ui::Color kBox = ui::RGB(192, 255, 255);
 constexpr ui::Color kDateButton = ui::RGB(255, 255, 128);
 
 // The unit shown after each parameter box ("" for none).
-std::vector<const char*> units_of(RcItemId id)
-{
+std::vector<const char*> units_of(RcItemId id) {
     switch (id) {
     case RcItemId::dkd: return {"日", "%", "%"};
     case RcItemId::wkd: return {"週"};
@@ -67,12 +66,11 @@ struct FrameLayout {
     std::vector<RcItemId> items;
 };
 
-const std::vector<FrameLayout>& frame_layout()
-{
+const std::vector<FrameLayout>& frame_layout() {
     static const std::vector<FrameLayout> frames{
-        {"融資融券", 0,
-         {RcItemId::ts_hl, RcItemId::ch_hl, RcItemId::ts_big, RcItemId::ch_big, RcItemId::ts_ch,
-          RcItemId::baln}},
+        {"融資融券",
+         0,
+         {RcItemId::ts_hl, RcItemId::ch_hl, RcItemId::ts_big, RcItemId::ch_big, RcItemId::ts_ch, RcItemId::baln}},
         {"人質量", 0, {RcItemId::hus}},
         {"外資持股", 1, {RcItemId::fhold_h, RcItemId::fhold_l}},
         {"KD指標", 1, {RcItemId::dkd, RcItemId::wkd, RcItemId::k15, RcItemId::k30, RcItemId::k60}},
@@ -100,15 +98,13 @@ constexpr double kCheckRow = 300;
 constexpr double kParamRow = 330;
 constexpr double kFrameBottom = 90;
 
-std::string indexed(const char* prefix, const char* suffix, std::size_t i)
-{
+std::string indexed(const char* prefix, const char* suffix, std::size_t i) {
     return std::string(prefix) + suffix + "(" + std::to_string(i) + ")";
 }
 
 }  // namespace
 
-F_re_count::F_re_count() : ui::Form("F_re_count", ui::FormKind::floating)
-{
+F_re_count::F_re_count() : ui::Form("F_re_count", ui::FormKind::floating) {
     set_caption("技術資料重算");
     set_border_style(ui::BorderStyle::fixed_single);
     set_back_color(kNavy);
@@ -134,8 +130,7 @@ F_re_count::F_re_count() : ui::Form("F_re_count", ui::FormKind::floating)
 
 F_re_count::~F_re_count() = default;
 
-void F_re_count::build_items()
-{
+void F_re_count::build_items() {
     double column_bottom[4] = {kFramesTop, kFramesTop, kFramesTop, kFramesTop};
     int frame_no = 0;
     for (const FrameLayout& fl : frame_layout()) {
@@ -182,8 +177,8 @@ void F_re_count::build_items()
                 }
                 add_label(info.box_labels[b], {240, y + 45, 1545, 255}, color);
                 if (units[b][0] != '\0') add_label(units[b], {2460, y + 45, 390, 255}, color);
-                auto box = std::make_unique<ui::TextBox>(*frame, indexed("T_", info.suffix, b),
-                                                         ui::Rect{1800, y, 615, 300});
+                auto box =
+                    std::make_unique<ui::TextBox>(*frame, indexed("T_", info.suffix, b), ui::Rect{1800, y, 615, 300});
                 box->set_back_color(kBox);
                 box->set_text(info.defaults[b]);
                 box->set_enabled(false);
@@ -203,8 +198,7 @@ void F_re_count::build_items()
     set_client_size(kColumnLeft * 2 + kColumnStep * 3 + kFrameWidth, bottom + 30);
 }
 
-ind::RcOptions F_re_count::options() const
-{
+ind::RcOptions F_re_count::options() const {
     ind::RcOptions o;
     for (std::size_t i = 0; i < ind::rc_item_count; ++i) {
         const Item& it = items_[i];
@@ -215,16 +209,14 @@ ind::RcOptions F_re_count::options() const
     return o;
 }
 
-std::string F_re_count::caption_to_date_key(const std::string& caption)
-{
+std::string F_re_count::caption_to_date_key(const std::string& caption) {
     if (caption.size() == 7) {
         if (auto key = common::picked_to_date_key(caption)) return *key;
     }
     return caption;
 }
 
-void F_re_count::Form_Load()
-{
+void F_re_count::Form_Load() {
     std::string newest;
     try {
         db::Connection user = db::open_db(db::Database::user);
@@ -241,21 +233,18 @@ void F_re_count::Form_Load()
     C_date2.set_caption(newest);
 }
 
-void F_re_count::Form_QueryUnload(bool& cancel)
-{
+void F_re_count::Form_QueryUnload(bool& cancel) {
     if (!recompute_query_unload()) cancel = true;
 }
 
-void F_re_count::Chk_Click(RcItemId id)
-{
+void F_re_count::Chk_Click(RcItemId id) {
     Item& it = item(id);
     const bool on = it.Chk->value() == 1;
     for (auto& l : it.L) l->set_enabled(on);
     for (auto& t : it.T) t->set_enabled(on);
 }
 
-void F_re_count::T_Change(RcItemId id, int index)
-{
+void F_re_count::T_Change(RcItemId id, int index) {
     ui::TextBox& box = T(id, index);
     const std::string text = box.text();
     if (text.empty() || text == "-" || common::is_numeric(text)) return;
@@ -263,8 +252,7 @@ void F_re_count::T_Change(RcItemId id, int index)
     box.set_focus();
 }
 
-void F_re_count::pick_date(ui::CommandButton& button)
-{
+void F_re_count::pick_date(ui::CommandButton& button) {
     if (!ui::is_form_registered("F_monview")) return;
     common::dialog_vars().picked_date.clear();
     ui::show_form_modal("F_monview");
@@ -275,13 +263,11 @@ void F_re_count::pick_date(ui::CommandButton& button)
 void F_re_count::C_date_Click() { pick_date(C_date); }
 void F_re_count::C_date2_Click() { pick_date(C_date2); }
 
-void F_re_count::C_stop_Click()
-{
+void F_re_count::C_stop_Click() {
     if (run_ != nullptr) run_->stop();
 }
 
-void F_re_count::show_progress(int done, int total)
-{
+void F_re_count::show_progress(int done, int total) {
     if (PB1.max() != total) PB1.set_max(total);
     PB1.set_value(std::min(done, total));
     const double percent = total > 0 ? static_cast<double>(done) / total * 100 : 0;
@@ -289,8 +275,7 @@ void F_re_count::show_progress(int done, int total)
     ui::do_events();
 }
 
-void F_re_count::C_ok_Click()
-{
+void F_re_count::C_ok_Click() {
     if (run_ != nullptr) return;
     const ind::RcOptions start = options();
     if (!start.any_checked()) {
@@ -333,9 +318,9 @@ void F_re_count::C_ok_Click()
             ui::message_box("重算完成!!" + skipped, ui::Buttons::ok, ui::Icon::exclamation, "完成");
             break;
         case RecomputeEnd::stopped:
-            ui::message_box("重算已停止!!已完成 " + std::to_string(r.done) + " / " + std::to_string(r.total) +
-                                " 筆。" + skipped,
-                            ui::Buttons::ok, ui::Icon::exclamation, "注意");
+            ui::message_box(
+                "重算已停止!!已完成 " + std::to_string(r.done) + " / " + std::to_string(r.total) + " 筆。" + skipped,
+                ui::Buttons::ok, ui::Icon::exclamation, "注意");
             break;
         case RecomputeEnd::no_data:
             ui::message_box(first + "無資料!!", ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
@@ -355,8 +340,7 @@ void F_re_count::C_ok_Click()
     C_ok.set_enabled(true);
 }
 
-void register_recompute_forms()
-{
+void register_recompute_forms() {
     if (!ui::is_form_registered("F_re_count")) ui::register_form<F_re_count>("F_re_count");
 }
 

@@ -29,8 +29,7 @@ RecomputeRun* g_active = nullptr;
 // The table whose days are the trading days of the range.
 constexpr int kMinuteRows = 12 * ind::rc_min_slots;  // what the 60-minute series can hold
 
-std::string lower(std::string_view s)
-{
+std::string lower(std::string_view s) {
     std::string out(s);
     for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return out;
@@ -38,30 +37,22 @@ std::string lower(std::string_view s)
 
 // The names of the tables of a database, lower case (table names are compared
 // without regard to letter case).
-std::set<std::string> table_names(db::Connection& c)
-{
+std::set<std::string> table_names(db::Connection& c) {
     std::set<std::string> out;
     db::Rows r = c.query("select name from sqlite_master where type = 'table'");
     while (r.next()) out.insert(lower(r.text(0)));
     return out;
 }
 
-int32_t date_number_of(std::string_view key)
-{
-    return common::date_number_from_key(key).value_or(0);
-}
+int32_t date_number_of(std::string_view key) { return common::date_number_from_key(key).value_or(0); }
 
-
-void reverse_chips(ind::Chips& c)
-{
-    for (auto* v : {&c.f_diff, &c.t_diff, &c.s_diff, &c.ts_today_qty, &c.ch_today_qty,
-                    &c.ts_ch_baln, &c.f_total}) {
+void reverse_chips(ind::Chips& c) {
+    for (auto* v : {&c.f_diff, &c.t_diff, &c.s_diff, &c.ts_today_qty, &c.ch_today_qty, &c.ts_ch_baln, &c.f_total}) {
         std::reverse(v->begin(), v->end());
     }
 }
 
-void drop_oldest_bar(ind::Bars& b)
-{
+void drop_oldest_bar(ind::Bars& b) {
     if (b.empty()) return;
     b.date.erase(b.date.begin());
     b.hhmm.erase(b.hhmm.begin());
@@ -90,8 +81,7 @@ constexpr const char* kDayColumns =
 
 // Appends the day rows of a query on kDayColumns, in the query's order; their
 // dates as stored into `keys` when given.
-void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys)
-{
+void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
     while (r.next()) {
         ind::Bar b;
         const std::string_view key = r.text_view(0);
@@ -118,13 +108,10 @@ void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<s
 
 // The newest `limit` day rows of a share's table up to `date`, oldest first.
 // Returns the number of rows read.
-int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit,
-              ShareData& s)
-{
+int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.day.clear();
     s.chips.clear();
-    db::Rows r = user.query(kDayColumns + table + " where stk_date <= ? order by stk_date desc limit ?",
-                            {date, limit});
+    db::Rows r = user.query(kDayColumns + table + " where stk_date <= ? order by stk_date desc limit ?", {date, limit});
     read_day_rows(r, s.day, s.chips, nullptr);
     ind::reverse_bars(s.day);
     reverse_chips(s.chips);
@@ -137,8 +124,7 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
 // starts at 95 - 4n whatever the older rows hold, and its window, n - 1 bars
 // before that, lies inside those bars for every period. Fewer rows than that
 // in the table: all of them are read.
-int minute_rows_needed(const ind::RcParams& p)
-{
+int minute_rows_needed(const ind::RcParams& p) {
     int n = 0;
     if (p.k15) n = std::max(n, p.k15_n);
     if (p.k30) n = std::max(n, p.k30_n);
@@ -150,8 +136,7 @@ constexpr const char* kMinuteColumns = "select stk_date, stk_o, stk_h, stk_l, st
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
 // order; their dates into `keys` when given. The minute KD uses no date or time.
-void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys)
-{
+void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys) {
     while (r.next()) {
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
         ind::Bar b;
@@ -165,20 +150,16 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
 }
 
 // The newest `limit` five-minute rows up to `date`, oldest first.
-void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit,
-                  ShareData& s)
-{
+void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.five.clear();
-    db::Rows r = minuate.query(kMinuteColumns + table +
-                                   " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
-                               {date, limit});
+    db::Rows r = minuate.query(
+        kMinuteColumns + table + " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?", {date, limit});
     read_minute_rows(r, s.five, nullptr);
     ind::reverse_bars(s.five);
 }
 
 // The day rows read first for the weekly KD of period n.
-int week_day_rows(int n)
-{
+int week_day_rows(int n) {
     const int needed = std::min(ind::rc_week_bars_max, 5 * n + 5);
     return std::max(ind::rc_day_slots + 1, (needed + 2) * 5 + 5);
 }
@@ -199,8 +180,7 @@ struct RowWindow {
     // The newest `limit` rows up to `date` into `out` (and `chips_out`), as a
     // read of the table gives them; false when the window cannot tell (fewer
     // rows than asked for, and older ones in the table).
-    bool cut(const std::string& date, int limit, ind::Bars& out, ind::Chips* chips_out) const
-    {
+    bool cut(const std::string& date, int limit, ind::Bars& out, ind::Chips* chips_out) const {
         const int count = static_cast<int>(std::upper_bound(keys.begin(), keys.end(), date) - keys.begin());
         if (count < limit && !from_start) return false;
         const int a = std::max(0, count - limit);
@@ -214,7 +194,8 @@ struct RowWindow {
         cut_one(out.change, bars.change);
         cut_one(out.volume, bars.volume);
         if (chips_out != nullptr) {
-            for (auto [to, from] : {std::pair{&chips_out->f_diff, &chips.f_diff}, {&chips_out->t_diff, &chips.t_diff},
+            for (auto [to, from] : {std::pair{&chips_out->f_diff, &chips.f_diff},
+                                    {&chips_out->t_diff, &chips.t_diff},
                                     {&chips_out->s_diff, &chips.s_diff},
                                     {&chips_out->ts_today_qty, &chips.ts_today_qty},
                                     {&chips_out->ch_today_qty, &chips.ch_today_qty},
@@ -228,9 +209,8 @@ struct RowWindow {
     // Fills the window from a read of the `back` newest rows before the block
     // (newest first) and one of the block's rows (oldest first).
     template <class Read>
-    void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before,
-              db::Rows block, const Read& read)
-    {
+    void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before, db::Rows block,
+              const Read& read) {
         first = block_first;
         last = block_last;
         keys.clear();
@@ -253,8 +233,7 @@ constexpr int kWindowDays = 20;
 // loaded rows start inside a week whose earlier days were not read, reads
 // further back. Returns the number of day rows loaded.
 template <class LoadDays>
-int load_days_with_weeks(const LoadDays& load_days, int n, ShareData& s)
-{
+int load_days_with_weeks(const LoadDays& load_days, int n, ShareData& s) {
     const int needed = std::min(ind::rc_week_bars_max, 5 * n + 5);
     int limit = week_day_rows(n);
     for (;;) {
@@ -275,8 +254,7 @@ class WisescanWriter {
 public:
     explicit WisescanWriter(db::Connection& comb) : comb_(comb) {}
 
-    void store(const std::string& code, std::string_view date, const std::vector<ind::RcCell>& cells)
-    {
+    void store(const std::string& code, std::string_view date, const std::vector<ind::RcCell>& cells) {
         std::string key;
         for (const ind::RcCell& c : cells) {
             key += c.column;
@@ -295,8 +273,7 @@ public:
     }
 
 private:
-    db::Statement prepare(const std::vector<ind::RcCell>& cells)
-    {
+    db::Statement prepare(const std::vector<ind::RcCell>& cells) {
         std::string cols = "stk_no, stk_date", marks = "?, ?", sets;
         for (const ind::RcCell& c : cells) {
             const std::string name = db::quote_name(c.column);
@@ -305,8 +282,8 @@ private:
             if (!sets.empty()) sets += ", ";
             sets += name + " = excluded." + name;
         }
-        std::string sql = "insert into wisescan (" + cols + ") values (" + marks +
-                          ") on conflict (stk_no, stk_date) do ";
+        std::string sql =
+            "insert into wisescan (" + cols + ") values (" + marks + ") on conflict (stk_no, stk_date) do ";
         sql += sets.empty() ? "nothing" : "update set " + sets;
         return comb_.prepare(sql);
     }
@@ -321,16 +298,13 @@ private:
 class ShareReader {
 public:
     explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr)
-        : user_(user), day_tables_(table_names(user)), run_days_(run_days)
-    {
-    }
+        : user_(user), day_tables_(table_names(user)), run_days_(run_days) {}
 
     bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
 
     // The row of the share on `date`, or nothing when the share has no day up
     // to it. Throws db::Error when a table cannot be read.
-    std::optional<ind::RcRow> recompute(const std::string& code, const std::string& date, const ind::RcParams& p)
-    {
+    std::optional<ind::RcRow> recompute(const std::string& code, const std::string& date, const ind::RcParams& p) {
         const std::string table = db::quote_name(code);
         const RowWindow* days = nullptr;
         if (sliding()) {
@@ -386,8 +360,7 @@ public:
 private:
     // minuate.fan, opened when a minute item first needs it; nullptr when it
     // cannot be opened (the minute items then give no value).
-    db::Connection* minuate()
-    {
+    db::Connection* minuate() {
         if (!minuate_tried_) {
             minuate_tried_ = true;
             try {
@@ -403,8 +376,7 @@ private:
     bool sliding() const { return run_days_ != nullptr && run_days_->size() > 1; }
 
     // The last of the run's days in the block that starts at `date`.
-    std::string block_last(const std::string& date) const
-    {
+    std::string block_last(const std::string& date) const {
         auto it = std::lower_bound(run_days_->begin(), run_days_->end(), date);
         const auto left = std::distance(it, run_days_->end());
         return left == 0 ? date : *(it + std::min<std::ptrdiff_t>(left, kWindowDays) - 1);
@@ -435,8 +407,7 @@ struct Outcome {
 };
 
 // Recomputes a share; a table that cannot be read gives no row (the share is skipped).
-std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, const ind::RcParams& p)
-{
+std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, const ind::RcParams& p) {
     try {
         return reader.recompute(t.code, *t.date, p);
     } catch (const std::exception&) {
@@ -452,14 +423,12 @@ class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
                  const ind::RcParams& params)
-        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads))
-    {
+        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads)) {
         for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, threads] { work(i, threads); });
     }
     ShareWorkers(const ShareWorkers&) = delete;
     ShareWorkers& operator=(const ShareWorkers&) = delete;
-    ~ShareWorkers()
-    {
+    ~ShareWorkers() {
         {
             std::lock_guard lock(m_);
             stop_ = true;
@@ -469,16 +438,14 @@ public:
     }
 
     // The parameters for the tasks not begun yet.
-    void set_params(const ind::RcParams& p)
-    {
+    void set_params(const ind::RcParams& p) {
         std::lock_guard lock(m_);
         params_ = p;
     }
 
     // Waits for task i (a fit one) and hands over its outcome; nothing when no
     // worker could compute it (its connection would not open).
-    std::optional<Outcome> take(std::size_t i)
-    {
+    std::optional<Outcome> take(std::size_t i) {
         std::unique_lock lock(m_);
         waiting_for_ = i;
         cv_.notify_all();
@@ -490,8 +457,7 @@ public:
     }
 
 private:
-    void work(int worker, int workers)
-    {
+    void work(int worker, int workers) {
         std::optional<db::Connection> user;
         std::optional<ShareReader> reader;
         try {
@@ -510,8 +476,8 @@ private:
             cv_.wait(lock, [&] { return stop_ || (next < tasks_.size() && next < waiting_for_ + window_); });
             if (stop_) return;
             const std::size_t i = next++;
-            if (!tasks_[i].fit || hash(tasks_[i].code) % static_cast<std::size_t>(workers) !=
-                                      static_cast<std::size_t>(worker))
+            if (!tasks_[i].fit ||
+                hash(tasks_[i].code) % static_cast<std::size_t>(workers) != static_cast<std::size_t>(worker))
                 continue;
             std::optional<Outcome> o;
             if (reader) {
@@ -537,8 +503,7 @@ private:
     std::vector<std::thread> threads_;
 };
 
-int worker_count(int asked)
-{
+int worker_count(int asked) {
     if (asked > 0) return std::min(asked, kMaxRecomputeThreads);
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, kMaxRecomputeThreads);
@@ -547,13 +512,11 @@ int worker_count(int asked)
 // Marks the run as the program's active one for its lifetime.
 class ActiveRun {
 public:
-    explicit ActiveRun(RecomputeRun* r, bool& running) : running_(running)
-    {
+    explicit ActiveRun(RecomputeRun* r, bool& running) : running_(running) {
         g_active = r;
         running_ = true;
     }
-    ~ActiveRun()
-    {
+    ~ActiveRun() {
         g_active = nullptr;
         running_ = false;
     }
@@ -568,9 +531,7 @@ private:
 
 RecomputeRun* RecomputeRun::active() { return g_active; }
 
-RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
-                                  const ind::RcOptions& options)
-{
+RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last, const ind::RcOptions& options) {
     RecomputeResult result;
     if (running_) {
         result.end = RecomputeEnd::failed;

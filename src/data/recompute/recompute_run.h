@@ -88,8 +88,7 @@ public:
     // committed before the progress is reported, so no write of comb.fan is
     // held open while other windows' events run, and a stop or a failure
     // keeps every row stored before it.
-    RecomputeResult run(std::string_view first, std::string_view last,
-                        const ind::RcOptions& options = {});
+    RecomputeResult run(std::string_view first, std::string_view last, const ind::RcOptions& options = {});
 
     // Asks the run to end after the share it is working on.
     void stop() { stop_ = true; }

@@ -104,9 +104,7 @@ Failure failure_of(const ServerSettings& s, const std::vector<DiagRecord>& recor
     case Fault::not_configured: head = "遠端資料庫驅動程式無法載入 (" + s.driver + ")"; break;
     case Fault::unreachable: head = "無法連線到遠端資料庫 " + describe(s); break;
     case Fault::login_refused: head = "遠端資料庫拒絕登入 " + describe(s); break;
-    case Fault::timed_out:
-        head = "遠端資料庫逾時 (" + std::to_string(s.timeout_seconds) + " 秒) " + describe(s);
-        break;
+    case Fault::timed_out: head = "遠端資料庫逾時 (" + std::to_string(s.timeout_seconds) + " 秒) " + describe(s); break;
     case Fault::bad_answer: head = "遠端資料庫回應錯誤 " + describe(s); break;
     }
     const std::string detail = driver_text(records, s.password);
@@ -164,8 +162,7 @@ struct Link {
 
     Failure fail(SQLSMALLINT type, SQLHANDLE h, Stage stage) const {
         SQLUINTEGER dead = SQL_CD_FALSE;
-        if (connected && stage == Stage::statement)
-            SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+        if (connected && stage == Stage::statement) SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
         return failure_of(settings, diagnostics(type, h), stage, dead == SQL_CD_TRUE);
     }
 
@@ -191,24 +188,23 @@ struct Link {
             switch (p[i].type()) {
             case db::Value::Kind::null:
                 b.indicator = SQL_NULL_DATA;
-                rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
-                                      &b.indicator);
+                rc =
+                    SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0, &b.indicator);
                 break;
             case db::Value::Kind::integer:
                 b.integer = p[i].as_integer();
                 if (b.integer >= INT32_MIN && b.integer <= INT32_MAX) {
                     // Both servers compare and store a 32-bit parameter into any whole-number column.
-                    rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_INTEGER, 0, 0, &b.integer,
-                                          0, nullptr);
+                    rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_INTEGER, 0, 0, &b.integer, 0,
+                                          nullptr);
                 } else {
-                    rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer,
-                                          0, nullptr);
+                    rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &b.integer, 0,
+                                          nullptr);
                 }
                 break;
             case db::Value::Kind::real:
                 b.real = p[i].as_real();
-                rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.real, 0,
-                                      nullptr);
+                rc = SQLBindParameter(st.h, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &b.real, 0, nullptr);
                 break;
             case db::Value::Kind::text:
                 b.text = p[i].as_text();
@@ -370,8 +366,8 @@ Result<std::int64_t> Connection::exec(std::string_view sql, const db::Params& p)
 Status Connection::transaction(const std::function<Status(Connection&)>& work) {
     detail::Link& l = *link_;
     if (l.in_transaction) throw std::logic_error("remote transactions do not nest");
-    if (!SQL_SUCCEEDED(SQLSetConnectAttr(l.dbc, SQL_ATTR_AUTOCOMMIT,
-                                         reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+    if (!SQL_SUCCEEDED(
+            SQLSetConnectAttr(l.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
         return l.fail(SQL_HANDLE_DBC, l.dbc, Stage::statement);
     l.in_transaction = true;
     auto finish = [&l](bool commit) {

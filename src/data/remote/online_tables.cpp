@@ -101,8 +101,8 @@ Result<std::vector<SectorRow>> read_dayclass(Connection& c) {
 }
 
 std::string open_picks_select(PickTable t, int side, bool with_date) {
-    std::string sql = "select * from " + std::string(table_name(t)) + " where trd = " + (side < 0 ? "-1" : "1") +
-                      " and closed = 'N'";
+    std::string sql =
+        "select * from " + std::string(table_name(t)) + " where trd = " + (side < 0 ? "-1" : "1") + " and closed = 'N'";
     if (with_date) sql += " and stk_date = ?";
     return sql + " order by stk_date desc , trd , stk_no";
 }

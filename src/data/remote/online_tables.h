@@ -29,8 +29,7 @@ enum class Market { listed, otc };
 std::string slot_key(std::string_view mmdd, Market market, int slot);
 
 inline constexpr std::string_view slot_select = "select date_no , data from dbo.stock where date_no = ?";
-inline constexpr std::string_view dayclass_select =
-    "select * from dbo.dayclass order by stk_date desc , stk_rate desc";
+inline constexpr std::string_view dayclass_select = "select * from dbo.dayclass order by stk_date desc , stk_rate desc";
 
 // The `data` of the slot row with the key; nothing when the row is not there
 // (yet).
@@ -59,7 +58,7 @@ struct PickRow {
     float in_prc = 0;
     float out_prc = 0;
     std::string ps;
-    std::string closed;    // "N" while open
+    std::string closed;  // "N" while open
 };
 
 // The statement texts of the pick tables. The open-pick read of a side (1 or

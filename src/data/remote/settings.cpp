@@ -30,8 +30,8 @@ Failure not_configured(std::string message) { return {Fault::not_configured, std
 // be carried.
 std::optional<std::string> attribute(std::string_view key, std::string_view value) {
     if (value.find_first_of("{}") != std::string_view::npos) return std::nullopt;
-    const bool braced = value.find(';') != std::string_view::npos || value.empty() ||
-                        value.front() == ' ' || value.back() == ' ';
+    const bool braced =
+        value.find(';') != std::string_view::npos || value.empty() || value.front() == ' ' || value.back() == ' ';
     std::string out(key);
     out += '=';
     if (braced) out += '{';
@@ -50,11 +50,14 @@ std::string describe(const ServerSettings& s) {
 }
 
 Result<std::string> connection_string(const ServerSettings& s) {
-    if (s.host.empty())
-        return not_configured("遠端資料庫主機未設定 (" + std::string(server_role_name(s.role)) + ")");
+    if (s.host.empty()) return not_configured("遠端資料庫主機未設定 (" + std::string(server_role_name(s.role)) + ")");
     const std::pair<const char*, std::string> parts[] = {
-        {"Driver", s.driver},    {"Server", s.host},   {"Port", std::to_string(s.port)},
-        {"Database", s.catalogue}, {"UID", s.user},    {"PWD", s.password},
+        {"Driver", s.driver},
+        {"Server", s.host},
+        {"Port", std::to_string(s.port)},
+        {"Database", s.catalogue},
+        {"UID", s.user},
+        {"PWD", s.password},
         // FreeTDS hands text over as UTF-8 with this; other drivers pass it by.
         {"ClientCharset", "UTF-8"},
     };
@@ -76,8 +79,7 @@ Result<std::string> connection_string(const ServerSettings& s) {
 Result<ServerSettings> read_server_settings(const std::filesystem::path& file, Server role) {
     const std::string where = file.filename().string();
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return not_configured("遠端資料庫未設定: 找不到 " + where);
+    if (!std::filesystem::is_regular_file(file, ec)) return not_configured("遠端資料庫未設定: 找不到 " + where);
     try {
         auto in = common::RecordReader::from_file(file.string());
         while (!in.at_end()) {

@@ -84,10 +84,10 @@ void register_query_forms() {
         const char* caption;
         const char* file;
     };
-    for (const Dialog d : {Dialog{"F_rep1_query", "成交量排行", "rep1.txt"},
-                           Dialog{"F_rep2_query", "成交金額排行", "rep2.txt"}}) {
-        ui::register_form_as<F_rep_query>(
-            d.name, [d] { return std::make_unique<F_rep_query>(d.name, d.caption, d.file); });
+    for (const Dialog d :
+         {Dialog{"F_rep1_query", "成交量排行", "rep1.txt"}, Dialog{"F_rep2_query", "成交金額排行", "rep2.txt"}}) {
+        ui::register_form_as<F_rep_query>(d.name,
+                                          [d] { return std::make_unique<F_rep_query>(d.name, d.caption, d.file); });
     }
 }
 

@@ -73,9 +73,7 @@ std::string ReportWindow::data_file(const std::string& name) const {
     return db::folders().native_data_file(name).string();
 }
 
-RepQuery ReportWindow::shown_query() const {
-    return {rep_date, rep_range == "1", rep_date2, rep_top, rep_market};
-}
+RepQuery ReportWindow::shown_query() const { return {rep_date, rep_range == "1", rep_date2, rep_top, rep_market}; }
 
 bool ReportWindow::single_list() const { return is_single_list(def_, shown_query()); }
 
@@ -243,10 +241,18 @@ void ReportWindow::take_query(const RepQuery& q) {
 void ReportWindow::go_rep_page(int mode) {
     int page = rep_page;
     switch (mode) {
-    case 0: if (rep_page != 1) page = 1; break;
-    case 1: if (rep_page >= 2) page = rep_page - 1; break;
-    case 2: if (rep_page < rep_pages) page = rep_page + 1; break;
-    case 3: if (rep_page != rep_pages) page = rep_pages; break;
+    case 0:
+        if (rep_page != 1) page = 1;
+        break;
+    case 1:
+        if (rep_page >= 2) page = rep_page - 1;
+        break;
+    case 2:
+        if (rep_page < rep_pages) page = rep_page + 1;
+        break;
+    case 3:
+        if (rep_page != rep_pages) page = rep_pages;
+        break;
     default: break;
     }
     if (page == rep_page) return;
@@ -383,16 +389,16 @@ void ReportWindow::C_all_Click() {
     auto stock_of = [](const ReportRow& row) { return row.size() > 1 ? row[1].text : std::string(); };
     if (single_list()) {
         // Rows beyond what the store places are left unselected.
-        const auto rows = read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), 0,
-                                          2 * kRepSelEntries);
+        const auto rows =
+            read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), 0, 2 * kRepSelEntries);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const MergedPlace p = merged_place(static_cast<int>(i) + 1);
             rep_sel[static_cast<std::size_t>(p.grid)][static_cast<std::size_t>(p.entry)] = stock_of(rows[i]);
         }
     } else {
         for (int k = 1; k <= 2; ++k) {
-            const auto rows = read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), 0,
-                                              kRepSelEntries);
+            const auto rows =
+                read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), 0, kRepSelEntries);
             auto& sel = rep_sel[static_cast<std::size_t>(k - 1)];
             for (std::size_t i = 0; i < rows.size(); ++i) sel[i + 1] = stock_of(rows[i]);
         }
@@ -444,9 +450,9 @@ void ReportWindow::C_tmp_Click() {
 
 void ReportWindow::C_pnt_Click() {
     if (!ui::choose_printer()) return;
-    std::vector<ui::Control*> hidden{&C_req, &C_setup, &C_exit, &C_top,  &C_forward, &C_next,  &C_last,
-                                     &C_pnt, &C_tmp,   &C_all,  &C_none, &C_page,    &C_cls,   &C_inv,
-                                     &Label4, &Label2, &L_total_page, &T_page};
+    std::vector<ui::Control*> hidden{&C_req,  &C_setup, &C_exit, &C_top,  &C_forward,    &C_next,
+                                     &C_last, &C_pnt,   &C_tmp,  &C_all,  &C_none,       &C_page,
+                                     &C_cls,  &C_inv,   &Label4, &Label2, &L_total_page, &T_page};
     for (ui::Control* c : hidden) c->set_visible(false);
     bool plain = false;
     // The buttons and the desk come back whatever the printing did.

@@ -34,7 +34,7 @@ struct RepParams {
     std::string date;
     std::string range = "0";
     std::string date2;
-    std::string top;     // as typed in the dialog's combo box
+    std::string top;  // as typed in the dialog's combo box
     std::string market = "1";
 };
 

@@ -39,9 +39,9 @@ namespace palette {
 constexpr Rgb white = rgb(255, 255, 255);
 constexpr Rgb black = rgb(0, 0, 0);
 constexpr Rgb red = rgb(255, 0, 0);
-constexpr Rgb green = rgb(0, 80, 0);        // a fall
-constexpr Rgb deep_green = rgb(0, 128, 0);  // the limit-down background
-constexpr Rgb blue_grey = rgb(60, 60, 150); // rank, stock and quantity cells
+constexpr Rgb green = rgb(0, 80, 0);         // a fall
+constexpr Rgb deep_green = rgb(0, 128, 0);   // the limit-down background
+constexpr Rgb blue_grey = rgb(60, 60, 150);  // rank, stock and quantity cells
 constexpr Rgb header_back = rgb(80, 80, 150);
 constexpr Rgb selection = rgb(190, 230, 250);
 }  // namespace palette
@@ -87,7 +87,7 @@ constexpr int otc = 2;
 // The query of a report run: the window state rep_date, rep_range,
 // rep_date2, rep_top and rep_market.
 struct RepQuery {
-    std::string date;   // date_key; the first date of a range
+    std::string date;  // date_key; the first date of a range
     bool range = false;
     std::string date2;  // date_key; the last date of a range
     int top = 25;       // ranking count, 1 to kRepSelEntries
@@ -121,10 +121,10 @@ enum class RowBound {
 };
 
 struct ReportDef {
-    int number = 0;              // N of repN.txt, repN-1.txt, repN-2.txt
-    std::string form;            // window name, "F_rep_1"
-    std::string caption;         // title and saved stock-list name
-    std::string window_caption;  // the window's own caption when it differs from caption
+    int number = 0;                     // N of repN.txt, repN-1.txt, repN-2.txt
+    std::string form;                   // window name, "F_rep_1"
+    std::string caption;                // title and saved stock-list name
+    std::string window_caption;         // the window's own caption when it differs from caption
     std::vector<ReportColumn> columns;  // rep_cols = columns.size(), at most kMaxReportCols
     // Reports with the market option (rep_market 1 to 4): the single-list
     // option exists. Reports without it always show their two lists.
@@ -133,7 +133,7 @@ struct ReportDef {
     // one pair per rep_market (1 to 4); reports without the market option use
     // the first pair.
     std::array<std::array<std::string, 2>, 4> list_names;
-    std::string query_form;      // the dialog 另查 shows
+    std::string query_form;  // the dialog 另查 shows
     ParamKind params = ParamKind::ranking;
     RowBound row_bound = RowBound::ranking_count;
     ComputeList compute = nullptr;

@@ -7,9 +7,7 @@
 
 namespace reports {
 
-bool is_single_list(const ReportDef& def, const RepQuery& q) {
-    return def.market_option && q.market != both_markets;
-}
+bool is_single_list(const ReportDef& def, const RepQuery& q) { return def.market_option && q.market != both_markets; }
 
 ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb) {
     ReportLists out;

@@ -16,8 +16,8 @@ const char* day_column(RankBy by) { return by == RankBy::lots ? "stk_qty" : "stk
 const char* range_column(RankBy by) { return by == RankBy::lots ? "num1" : "num3"; }
 
 RankedStock day_stock(const db::Rows& r) {
-    return {r.text("stk_no"), r.text("stk_name"), r.real("stk_c"), r.real("stk_diff"), r.real("stk_h"),
-            r.real("stk_l"), r.real("stk_qty"), r.real("stk_amt"), r.text("stk_ud")};
+    return {r.text("stk_no"), r.text("stk_name"), r.real("stk_c"),   r.real("stk_diff"), r.real("stk_h"),
+            r.real("stk_l"),  r.real("stk_qty"),  r.real("stk_amt"), r.text("stk_ud")};
 }
 
 std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, int market, RankBy by) {
@@ -26,7 +26,9 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, int market
     const std::string col = day_column(by);
     const std::string sql =
         "select * from (select a.stk_no, b.stk_name, a.stk_c, a.stk_diff, a.stk_h, a.stk_l, a.stk_qty, a.stk_amt, "
-        "a.stk_ud, rank() over (order by a." + col + " desc) as rk "
+        "a.stk_ud, rank() over (order by a." +
+        col +
+        " desc) as rk "
         "from alldata a left join stkname b on b.stk_no = a.stk_no "
         "where a.stk_date = ? and (? = 0 or b.market = ?)) where rk <= ? order by rk, stk_no";
     auto r = c.query(sql, {q.date, market, market, q.top});
@@ -40,18 +42,21 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, int mark
     {
         db::Transaction t(c);
         c.exec("delete from temp");
-        c.exec("insert into temp (key1, key2, num1, num2, num3, num4, num5) "
-               "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), sum(a.stk_amt), max(a.stk_h), min(a.stk_l) "
-               "from alldata a left join stkname b on b.stk_no = a.stk_no "
-               "where a.stk_date between ? and ? and (? = 0 or b.market = ?) "
-               "group by a.stk_no order by a.stk_no",
-               {q.date, q.date2, market, market});
+        c.exec(
+            "insert into temp (key1, key2, num1, num2, num3, num4, num5) "
+            "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), sum(a.stk_amt), max(a.stk_h), min(a.stk_l) "
+            "from alldata a left join stkname b on b.stk_no = a.stk_no "
+            "where a.stk_date between ? and ? and (? = 0 or b.market = ?) "
+            "group by a.stk_no order by a.stk_no",
+            {q.date, q.date2, market, market});
         t.commit();
     }
     const std::string col = range_column(by);
     const std::string sql =
         "select t.key1, s.stk_name, e.stk_c, e.stk_ud, t.num1, t.num2, t.num3, t.num4, t.num5 "
-        "from (select key1, num1, num2, num3, num4, num5, rank() over (order by " + col + " desc) as rk from temp) t "
+        "from (select key1, num1, num2, num3, num4, num5, rank() over (order by " +
+        col +
+        " desc) as rk from temp) t "
         // The ranked rows lead and each looks up its end day by key.
         "cross join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
         "left join stkname s on s.stk_no = t.key1 "
@@ -60,8 +65,8 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, int mark
     std::vector<ReportRow> rows;
     int rank = 0;
     while (r.next()) {
-        const RankedStock s{r.text("key1"), r.text("stk_name"), r.real("stk_c"), r.real("num2"), r.real("num4"),
-                            r.real("num5"), r.real("num1"), r.real("num3"), r.text("stk_ud")};
+        const RankedStock s{r.text("key1"), r.text("stk_name"), r.real("stk_c"), r.real("num2"),  r.real("num4"),
+                            r.real("num5"), r.real("num1"),     r.real("num3"),  r.text("stk_ud")};
         rows.push_back(ranking_row(++rank, s, true));
     }
     return rows;
@@ -125,16 +130,16 @@ ReportRow ranking_row(int rank, const RankedStock& s, bool range) {
 }
 
 std::vector<ReportColumn> ranking_columns() {
-    return {{"No.", 0.05},    {"", 0.18, ColumnAlign::left}, {"成交價", 0.10}, {"漲跌", 0.10},
-            {"漲跌幅", 0.10}, {"最高", 0.10},               {"最低", 0.10},   {"成交張數", 0.12},
+    return {{"No.", 0.05},       {"", 0.18, ColumnAlign::left},
+            {"成交價", 0.10},    {"漲跌", 0.10},
+            {"漲跌幅", 0.10},    {"最高", 0.10},
+            {"最低", 0.10},      {"成交張數", 0.12},
             {"成交值(億)", 0.15}};
 }
 
 const std::array<std::array<std::string, 2>, 4>& market_list_names() {
-    static const std::array<std::array<std::string, 2>, 4> names{{{"上市股票", "上櫃股票"},
-                                                                  {"上市股票", "上市股票"},
-                                                                  {"上櫃股票", "上櫃股票"},
-                                                                  {"股　　票", "股　　票"}}};
+    static const std::array<std::array<std::string, 2>, 4> names{
+        {{"上市股票", "上櫃股票"}, {"上市股票", "上市股票"}, {"上櫃股票", "上櫃股票"}, {"股　　票", "股　　票"}}};
     return names;
 }
 

@@ -31,8 +31,8 @@ struct RankedStock {
     double high = 0;
     double low = 0;
     double lots = 0;
-    double value = 0;   // dollars
-    std::string ud;     // limit code: "4" limit up, "5" limit down
+    double value = 0;  // dollars
+    std::string ud;    // limit code: "4" limit up, "5" limit down
 };
 
 // The ranking of one list (the rows the page cache of the list holds).

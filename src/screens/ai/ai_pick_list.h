@@ -30,8 +30,8 @@ class AiPickList {
 public:
     // Reads the open picks of a side (1 long, -1 short), of one day when a
     // date is given.
-    using Reader = std::function<remote::Result<std::vector<remote::PickRow>>(int side,
-                                                                             const std::optional<std::string>& date)>;
+    using Reader =
+        std::function<remote::Result<std::vector<remote::PickRow>>(int side, const std::optional<std::string>& date)>;
     // Called after each line is added to side 0 (long) or 1 (short).
     using LineAdded = std::function<void(int side, const ListedPick& pick)>;
 

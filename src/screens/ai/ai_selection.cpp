@@ -72,7 +72,8 @@ std::vector<std::string> filter_side(db::Connection& user, const std::vector<std
         }
         first_list = false;
     }
-    std::stable_sort(out.begin(), out.end(), [](const std::string& x, const std::string& y) { return code_of(x) < code_of(y); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const std::string& x, const std::string& y) { return code_of(x) < code_of(y); });
     return out;
 }
 
@@ -104,7 +105,8 @@ std::string load_open_picks_into(remote::PickTable table, const std::string& fro
         StockNames names;
         auto server = open_picks_server();
         if (!server) return server_problem(server.failure());
-        for (auto [side, picks, list] : {std::tuple{1, &open_long, &long_list}, std::tuple{-1, &open_short, &short_list}}) {
+        for (auto [side, picks, list] :
+             {std::tuple{1, &open_long, &long_list}, std::tuple{-1, &open_short, &short_list}}) {
             auto rows = remote::read_open_picks(*server, table, side);
             if (!rows) return server_problem(rows.failure());
             *picks = picks_from(*rows, from_ymd, limit);

@@ -15,9 +15,9 @@
 
 namespace screens::ai {
 
-inline constexpr std::size_t kMaxCandidates = 1000;   // each candidate list, each filtered side, hit_lines
-inline constexpr std::size_t kMaxOpenPicks = 100;     // each side of the run's open picks
-inline constexpr std::size_t kMaxRunStocks = 800;     // stocks handed to the carousel
+inline constexpr std::size_t kMaxCandidates = 1000;  // each candidate list, each filtered side, hit_lines
+inline constexpr std::size_t kMaxOpenPicks = 100;    // each side of the run's open picks
+inline constexpr std::size_t kMaxRunStocks = 800;    // stocks handed to the carousel
 inline constexpr int kBarBufRows = 80;
 
 // The six candidate lists of a date (a date_key): t1_d = 1, t1_d = -1,

@@ -147,8 +147,8 @@ void F_signal2::Timer1_Timer() {
         save_ai_pick(signal->stk, signal->trd, signal->in_prc, signal->out_prc, signal->date);
         load_open_picks();
         if (hit_lines_.size() < kMaxCandidates) {
-            List3.add_item(signal->stk + "  " + std::to_string(signal->trd) + " " + common::single_text(signal->in_prc) +
-                           " " + common::single_text(signal->out_prc));
+            List3.add_item(signal->stk + "  " + std::to_string(signal->trd) + " " +
+                           common::single_text(signal->in_prc) + " " + common::single_text(signal->out_prc));
             hit_lines_.push_back(signal->stk);
         }
         ui::do_events();
@@ -164,8 +164,8 @@ void F_signal2::save_ai_pick(const std::string& stk, int trd, float in_prc, floa
         show_problem(server_problem(server.failure()));
         return;
     }
-    const remote::PickRow pick{*pick_date, common::trim(common::left_chars(stk, 4)),
-                               static_cast<std::int16_t>(trd), in_prc, out_prc, "", "N"};
+    const remote::PickRow pick{
+        *pick_date, common::trim(common::left_chars(stk, 4)), static_cast<std::int16_t>(trd), in_prc, out_prc, "", "N"};
     if (auto r = remote::store_pick(*server, remote::PickTable::daily, pick); !r)
         show_problem(server_problem(r.failure()));
 }

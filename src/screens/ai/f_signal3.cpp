@@ -75,7 +75,8 @@ void F_signal3::C_ok_Click() {
         ui::message_box(server_problem(server.failure()), ui::Buttons::ok, ui::Icon::exclamation);
         return;
     }
-    auto stored = remote::store_pick(*server, table(), {*pick_date, code, static_cast<std::int16_t>(side), in_prc, out_prc, "", "N"});
+    auto stored = remote::store_pick(*server, table(),
+                                     {*pick_date, code, static_cast<std::int16_t>(side), in_prc, out_prc, "", "N"});
     if (!stored) {
         ui::message_box(server_problem(stored.failure()), ui::Buttons::ok, ui::Icon::exclamation);
         return;

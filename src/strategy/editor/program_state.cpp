@@ -2,8 +2,7 @@
 
 namespace strategy {
 
-void ProgramState::new_program()
-{
+void ProgramState::new_program() {
     program = Program();
     names.reset_scalar_names();
     oda_path.clear();
@@ -11,8 +10,7 @@ void ProgramState::new_program()
     prg_hidden = 0;
 }
 
-std::string program_area_caption(const std::string& oda_path)
-{
+std::string program_area_caption(const std::string& oda_path) {
     return "程  式  編  輯  區 - [" + (oda_path.empty() ? std::string("未命名") : oda_path) + "]";
 }
 

@@ -18,13 +18,13 @@ inline constexpr ui::Color kDefaultPrgBackColor = ui::RGB(0, 0, 0);
 struct ProgramState {
     Program program;
     VarNames names;
-    std::string oda_path;            // the file the program belongs to; "" for none
-    std::string prg_title;           // the title its file is saved under
-    int prg_hidden = 0;              // -1 while a hidden program is loaded
+    std::string oda_path;   // the file the program belongs to; "" for none
+    std::string prg_title;  // the title its file is saved under
+    int prg_hidden = 0;     // -1 while a hidden program is loaded
     ui::Color prg_text_color = kDefaultPrgTextColor;
     ui::Color prg_back_color = kDefaultPrgBackColor;
-    int interp_busy = 0;             // -1 while a scan or single-stock run works through the program
-    int run_flag = 0;                // -1 while a scan runs; 0 stops waits
+    int interp_busy = 0;  // -1 while a scan or single-stock run works through the program
+    int run_flag = 0;     // -1 while a scan runs; 0 stops waits
 
     // A new program: one empty line, no file, no title, not hidden, the
     // default variable names.

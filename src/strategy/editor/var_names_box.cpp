@@ -4,8 +4,7 @@
 
 namespace strategy {
 
-bool T_var_LostFocus(ProgramState& s, int i, ui::TextBox& T_var, const VarBoxHooks& hooks)
-{
+bool T_var_LostFocus(ProgramState& s, int i, ui::TextBox& T_var, const VarBoxHooks& hooks) {
     const RenameOutcome r = rename_scalar(s.names, i, T_var.text());
     if (r.kind == RenameOutcome::refused) {
         ui::message_box(r.message, ui::Buttons::ok, ui::Icon::none, "錯誤");

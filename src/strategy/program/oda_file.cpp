@@ -29,10 +29,7 @@ const FillerTable filler_table{{
     {1, 0, 0, 1, 2, 0, 0, 1, 0, 1, 1, 0, 2},
 }};
 
-int hidden_code_offset(int line_token_count)
-{
-    return (line_token_count * 37 + 11) % 1000;
-}
+int hidden_code_offset(int line_token_count) { return (line_token_count * 37 + 11) % 1000; }
 
 namespace {
 
@@ -41,30 +38,22 @@ constexpr const char* kEndMark = "～";
 constexpr int kKeyPos = 50;
 constexpr int kTrailFillers = 50;
 
-bool is_whole_number(std::string_view s)
-{
-    if (!common::is_numeric(s))
-        return false;
+bool is_whole_number(std::string_view s) {
+    if (!common::is_numeric(s)) return false;
     const double v = common::val(s);
     return v == std::floor(v) && std::fabs(v) < 1e9;
 }
 
-std::string quoted(const std::string& line)
-{
-    return "\"" + line + "\"\r\n";
-}
+std::string quoted(const std::string& line) { return "\"" + line + "\"\r\n"; }
 
 // The characters between the quotes of a written line.
-std::string unquoted(const std::string& line)
-{
-    if (line.empty() || line[0] != '"')
-        return line;
+std::string unquoted(const std::string& line) {
+    if (line.empty() || line[0] != '"') return line;
     const std::size_t end = line.find('"', 1);
     return line.substr(1, end == std::string::npos ? std::string::npos : end - 1);
 }
 
-void refuse_reserved(std::string_view text, const char* what)
-{
+void refuse_reserved(std::string_view text, const char* what) {
     for (const std::string& c : common::split_chars(text))
         if (c == "\"" || c == kItemMark || c == kEndMark)
             throw OdaError(std::string(what) + "中不可有 [" + c + "] 字元，無法存檔!!");
@@ -72,8 +61,7 @@ void refuse_reserved(std::string_view text, const char* what)
 
 }  // namespace
 
-Random seeded_random(std::uint32_t seed)
-{
+Random seeded_random(std::uint32_t seed) {
     auto gen = std::make_shared<std::mt19937>(seed);
     return [gen] {
         // 24 random bits: a value strictly below 1 on every platform.
@@ -81,13 +69,11 @@ Random seeded_random(std::uint32_t seed)
     };
 }
 
-Random clock_seeded_random()
-{
+Random clock_seeded_random() {
     return seeded_random(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
-std::vector<std::string> program_items(const Program& program)
-{
+std::vector<std::string> program_items(const Program& program) {
     std::vector<std::string> items{kOdaFormat};
     for (int i = 1; i <= program.line_count(); ++i) {
         const std::vector<std::string> toks = program.line_tokens(i);
@@ -97,13 +83,11 @@ std::vector<std::string> program_items(const Program& program)
     return items;
 }
 
-std::string encode_oda_items(const std::vector<std::string>& items, std::string_view title, const Random& random)
-{
+std::string encode_oda_items(const std::vector<std::string>& items, std::string_view title, const Random& random) {
     if (items.size() > static_cast<std::size_t>(kOdaMaxItems))
         throw OdaError("程式超過 " + std::to_string(kOdaMaxItems) + " 項資料，無法存檔!!");
     refuse_reserved(title, "程式標題");
-    for (const std::string& item : items)
-        refuse_reserved(item, "指令");
+    for (const std::string& item : items) refuse_reserved(item, "指令");
 
     // The character set the fillers are drawn from; the items as indexes into it.
     std::vector<std::string> charset{kItemMark, kEndMark};
@@ -141,19 +125,16 @@ std::string encode_oda_items(const std::vector<std::string>& items, std::string_
     std::vector<std::uint16_t> stream;
     int k = 0;
     const auto put = [&](std::uint16_t c) {
-        for (int n = filler_table[key][k % 13]; n > 0; --n)
-            stream.push_back(filler());
+        for (int n = filler_table[key][k % 13]; n > 0; --n) stream.push_back(filler());
         stream.push_back(c);
         ++k;
     };
     for (const std::vector<std::uint16_t>& chars : coded) {
-        for (std::uint16_t c : chars)
-            put(c);
+        for (std::uint16_t c : chars) put(c);
         put(0);
     }
     put(1);
-    for (int n = 0; n < kTrailFillers; ++n)
-        stream.push_back(filler());
+    for (int n = 0; n < kTrailFillers; ++n) stream.push_back(filler());
 
     const std::size_t data_lines = stream.size() / kOdaLineChars + 1;
     if (data_lines + 1 > static_cast<std::size_t>(kOdaMaxFileLines))
@@ -167,16 +148,13 @@ std::string encode_oda_items(const std::vector<std::string>& items, std::string_
     return text;
 }
 
-std::string encode_oda(const Program& program, std::string_view title, const Random& random)
-{
+std::string encode_oda(const Program& program, std::string_view title, const Random& random) {
     return encode_oda_items(program_items(program), title, random);
 }
 
-OdaProgram decode_oda(std::string_view text)
-{
+OdaProgram decode_oda(std::string_view text) {
     const std::vector<std::string> raw = common::split_lines(text);
-    if (raw.empty())
-        throw OdaError("程式檔是空的");
+    if (raw.empty()) throw OdaError("程式檔是空的");
     const std::vector<std::string> header = common::split_chars(unquoted(raw[0]));
     if (header.size() < static_cast<std::size_t>(kKeyPos) || header[kKeyPos - 1].size() != 1 ||
         header[kKeyPos - 1][0] < '0' || header[kKeyPos - 1][0] > '9')
@@ -185,18 +163,17 @@ OdaProgram decode_oda(std::string_view text)
 
     OdaProgram out;
     for (std::size_t i = 0; i + 1 < static_cast<std::size_t>(kKeyPos); ++i) {
-        if (header[i] == kEndMark)
-            break;
+        if (header[i] == kEndMark) break;
         out.title += header[i];
     }
-    if (common::char_count(out.title) > static_cast<std::size_t>(kOdaMaxTitleChars))
-        out.title.clear();
+    if (common::char_count(out.title) > static_cast<std::size_t>(kOdaMaxTitleChars)) out.title.clear();
 
     // Gather every item first.
     std::vector<std::string> items;
     std::string item;
     std::size_t li = 1;
-    std::vector<std::string> line = li < raw.size() ? common::split_chars(unquoted(raw[li])) : std::vector<std::string>{};
+    std::vector<std::string> line =
+        li < raw.size() ? common::split_chars(unquoted(raw[li])) : std::vector<std::string>{};
     std::size_t p = 0;
     for (int k = 0;; ++k) {
         p += static_cast<std::size_t>(filler_table[key][k % 13]) + 1;
@@ -205,11 +182,9 @@ OdaProgram decode_oda(std::string_view text)
             line = li < raw.size() ? common::split_chars(unquoted(raw[li])) : std::vector<std::string>{};
             p -= kOdaLineChars;
         }
-        if (li >= raw.size() || p > line.size())
-            break;   // the file ends before its end mark
+        if (li >= raw.size() || p > line.size()) break;  // the file ends before its end mark
         const std::string& c = line[p - 1];
-        if (c == kEndMark)
-            break;
+        if (c == kEndMark) break;
         if (c == kItemMark) {
             if (items.size() >= static_cast<std::size_t>(kOdaMaxItems))
                 throw OdaError("程式檔超過 " + std::to_string(kOdaMaxItems) + " 項資料");
@@ -220,8 +195,7 @@ OdaProgram decode_oda(std::string_view text)
         }
     }
 
-    if (items.empty() || !is_whole_number(items[0]))
-        throw OdaError("程式檔的格式代碼錯誤");
+    if (items.empty() || !is_whole_number(items[0])) throw OdaError("程式檔的格式代碼錯誤");
 
     std::vector<std::string> lines;
     std::size_t at = 1;
@@ -230,47 +204,39 @@ OdaProgram decode_oda(std::string_view text)
             throw OdaError("程式檔第 " + std::to_string(lines.size() + 1) + " 行的指令數錯誤");
         int count = static_cast<int>(common::val(items[at++]));
         if (count < 0) {
-            if (out.hidden)
-                throw OdaError("程式檔的隱藏標記重複");
+            if (out.hidden) throw OdaError("程式檔的隱藏標記重複");
             out.hidden = true;
             count = -count;
         }
         if (count > kMaxLineTokens)
             throw OdaError("程式檔第 " + std::to_string(lines.size() + 1) + " 行超過 " +
                            std::to_string(kMaxLineTokens) + " 個指令");
-        if (items.size() - at < static_cast<std::size_t>(count))
-            throw OdaError("程式檔的資料不完整");
+        if (items.size() - at < static_cast<std::size_t>(count)) throw OdaError("程式檔的資料不完整");
         if (lines.size() >= static_cast<std::size_t>(kMaxLines))
             throw OdaError("程式檔超過 " + std::to_string(kMaxLines) + " 行");
         std::vector<std::string> toks(items.begin() + at, items.begin() + at + count);
         at += count;
         for (std::string& t : toks) {
-            if (t == "024")
-                t = "024U◎0";
+            if (t == "024") t = "024U◎0";
             if (out.hidden) {
                 const int code = token_code(t);
-                if (code < 0)
-                    throw OdaError("程式檔的隱藏指令錯誤");
+                if (code < 0) throw OdaError("程式檔的隱藏指令錯誤");
                 t = code_text(((code - hidden_code_offset(count)) % 1000 + 1000) % 1000) + t.substr(3);
             }
-            if (t.find('|') != std::string::npos)
-                throw OdaError("程式檔的指令中有 [|] 字元");
+            if (t.find('|') != std::string::npos) throw OdaError("程式檔的指令中有 [|] 字元");
         }
         lines.push_back(join_line_tokens(toks));
     }
-    if (lines.empty())
-        throw OdaError("程式檔沒有程式行");
+    if (lines.empty()) throw OdaError("程式檔沒有程式行");
     out.program = Program(std::move(lines));
     return out;
 }
 
-std::string complete_oda_path(const std::string& path)
-{
+std::string complete_oda_path(const std::string& path) {
     return path.find('.') == std::string::npos ? path + ".oda" : path;
 }
 
-OdaProgram read_oda_file(const std::string& path)
-{
+OdaProgram read_oda_file(const std::string& path) {
     std::string text;
     try {
         text = common::read_text_file(path);
@@ -282,8 +248,7 @@ OdaProgram read_oda_file(const std::string& path)
     return decode_oda(text);
 }
 
-void write_oda_file(const std::string& path, const Program& program, std::string_view title, const Random& random)
-{
+void write_oda_file(const std::string& path, const Program& program, std::string_view title, const Random& random) {
     const std::string text = encode_oda(program, title, random);
     try {
         common::write_text_file(path, text);

@@ -62,7 +62,7 @@ public:
 struct OdaProgram {
     Program program;
     bool hidden = false;
-    std::string title;   // the header's title ("" when the header has none)
+    std::string title;  // the header's title ("" when the header has none)
 };
 
 // A random number in [0, 1) for each call.
@@ -100,7 +100,6 @@ OdaProgram read_oda_file(const std::string& path);
 // Writes a program file: the whole file is built first, then written to a
 // temporary file that replaces `path`, so a failed save leaves the old file.
 // Throws OdaError.
-void write_oda_file(const std::string& path, const Program& program, std::string_view title,
-                    const Random& random);
+void write_oda_file(const std::string& path, const Program& program, std::string_view title, const Random& random);
 
 }  // namespace strategy

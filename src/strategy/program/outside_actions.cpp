@@ -4,8 +4,7 @@
 
 namespace strategy {
 
-std::string outside_action_name(int code)
-{
+std::string outside_action_name(int code) {
     switch (code) {
     case 126: return "執行外部程式";
     case 129: return "刪除檔案";
@@ -18,8 +17,7 @@ std::string outside_action_name(int code)
     }
 }
 
-std::vector<OutsideAction> outside_actions(const Program& program)
-{
+std::vector<OutsideAction> outside_actions(const Program& program) {
     std::vector<OutsideAction> found;
     for (int i = 1; i <= program.line_count(); ++i)
         for (const std::string& tok : program.line_tokens(i)) {
@@ -30,11 +28,9 @@ std::vector<OutsideAction> outside_actions(const Program& program)
     return found;
 }
 
-std::string hidden_run_question(const std::vector<OutsideAction>& actions)
-{
+std::string hidden_run_question(const std::vector<OutsideAction>& actions) {
     std::string q = "本隱藏程式含有下列對外動作:\n";
-    for (const OutsideAction& a : actions)
-        q += "行號" + std::to_string(a.line * 10) + " " + a.what + "\n";
+    for (const OutsideAction& a : actions) q += "行號" + std::to_string(a.line * 10) + " " + a.what + "\n";
     return q + "是否執行?";
 }
 

@@ -12,9 +12,9 @@
 namespace strategy {
 
 struct OutsideAction {
-    int line;            // 1-based
+    int line;  // 1-based
     int code;
-    std::string what;    // what the statement does, for the question
+    std::string what;  // what the statement does, for the question
 };
 
 // The name of an outside-acting code, "" for any other code.

@@ -18,6 +18,6 @@ std::string render_token(std::string& token, const VarNames& names);
 std::string render_tok_lo(std::string& token, const VarNames& names);
 std::string render_tok_mid(std::string& token, const VarNames& names);
 std::string render_tok_hi(std::string& token, const VarNames& names);
-std::string render_tok_mid_hi(std::string& token, const VarNames& names);   // 140 to 199
+std::string render_tok_mid_hi(std::string& token, const VarNames& names);  // 140 to 199
 
 }  // namespace strategy

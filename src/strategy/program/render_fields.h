@@ -53,7 +53,7 @@ std::string var_ref(std::string_view part, std::size_t width);
 class SlashParts {
 public:
     explicit SlashParts(std::string_view text);
-    const std::string& operator()(std::size_t n) const;   // 1-based
+    const std::string& operator()(std::size_t n) const;  // 1-based
 private:
     std::vector<std::string> parts_;
 };
@@ -67,6 +67,7 @@ public:
     explicit NameList(std::string_view token);
     // The next name ("" when the list has no more).
     std::string next();
+
 private:
     std::vector<std::string> names_;
     std::size_t next_ = 0;
@@ -102,8 +103,7 @@ std::string shown_value(std::string_view flag, std::string_view order, std::stri
 // Runs a renderer's body and turns a field it cannot read into
 // malformed_token_text.
 template <typename Body>
-std::string guarded(std::string_view token, Body body)
-{
+std::string guarded(std::string_view token, Body body) {
     try {
         return body();
     } catch (const std::exception&) {

@@ -6,43 +6,33 @@
 
 namespace strategy {
 
-std::string field(std::string_view token, int start, int width)
-{
+std::string field(std::string_view token, int start, int width) {
     return token_field(token, static_cast<std::size_t>(start), static_cast<std::size_t>(width));
 }
 
-std::optional<int> field_whole_number(std::string_view field)
-{
-    if (!common::is_numeric(field))
-        return std::nullopt;
+std::optional<int> field_whole_number(std::string_view field) {
+    if (!common::is_numeric(field)) return std::nullopt;
     return common::to_int32(common::val(field));
 }
 
-std::string var_code_caption(const VarNames& names, std::string_view field)
-{
+std::string var_code_caption(const VarNames& names, std::string_view field) {
     if (const auto n = field_whole_number(field); n && *n >= 100 && *n <= 125)
-        if (const auto caption = names.caption(*n > 111 ? *n + 200 : *n))
-            return *caption;
+        if (const auto caption = names.caption(*n > 111 ? *n + 200 : *n)) return *caption;
     return common::trim(field);
 }
 
-std::string button_caption(const VarNames& names, std::string_view field)
-{
+std::string button_caption(const VarNames& names, std::string_view field) {
     if (const auto n = field_whole_number(field))
-        if (const auto caption = names.caption(*n))
-            return *caption;
+        if (const auto caption = names.caption(*n)) return *caption;
     return common::trim(field);
 }
 
-std::string amp_part_text(std::string_view part)
-{
-    if (part.starts_with('&'))
-        return common::mid_chars(part, 2, 10);
+std::string amp_part_text(std::string_view part) {
+    if (part.starts_with('&')) return common::mid_chars(part, 2, 10);
     return std::string(part);
 }
 
-std::string name_at(const std::vector<std::string>& names, std::size_t k)
-{
+std::string name_at(const std::vector<std::string>& names, std::size_t k) {
     return k < names.size() ? names[k] : std::string();
 }
 

@@ -24,11 +24,9 @@ struct CodeText {
 
 // The entry of `code` in a table of entries with a `code` member, or null.
 template <class Table>
-const typename Table::value_type* find_code(const Table& table, int code)
-{
+const typename Table::value_type* find_code(const Table& table, int code) {
     for (const auto& entry : table)
-        if (entry.code == code)
-            return &entry;
+        if (entry.code == code) return &entry;
     return nullptr;
 }
 

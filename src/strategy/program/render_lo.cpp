@@ -13,10 +13,10 @@ namespace strategy {
 namespace {
 
 constexpr std::array<CodeText, 25> kCodeTexts{{
-    {0, "+"},     {1, "-"},      {2, "*"},    {3, "/"},      {4, "\\"},   {5, "Mod"},  {6, "("},
-    {7, ")"},     {8, "="},      {9, ">"},    {10, ">="},    {11, "<"},   {12, "<="},  {13, "<>"},
-    {14, "And"},  {15, "Or"},    {16, "Not"}, {17, "If"},    {18, "ElseIf"}, {19, "Else"},
-    {20, "End If"}, {21, "Then"}, {23, "Exit"}, {26, "是"},   {27, "否"},
+    {0, "+"},     {1, "-"},     {2, "*"},    {3, "/"},   {4, "\\"},      {5, "Mod"},   {6, "("},
+    {7, ")"},     {8, "="},     {9, ">"},    {10, ">="}, {11, "<"},      {12, "<="},   {13, "<>"},
+    {14, "And"},  {15, "Or"},   {16, "Not"}, {17, "If"}, {18, "ElseIf"}, {19, "Else"}, {20, "End If"},
+    {21, "Then"}, {23, "Exit"}, {26, "是"},  {27, "否"},
 }};
 
 // Data items: the name shown after the bar-and-period part.
@@ -25,14 +25,12 @@ struct DataItem {
     const char* name;
 };
 constexpr std::array<DataItem, 29> kDataItems{{
-    {31, "開盤價"},       {32, "最高價"},       {33, "最低價"},         {34, "收盤價"},
-    {35, "漲跌"},         {36, "漲跌幅"},       {37, "成交量"},         {38, "成交金額"},
-    {39, "內盤量"},       {40, "外盤量"},       {41, "融資"},           {42, "融券"},
-    {43, "當沖量"},       {44, "本益比"},       {45, "週轉率"},         {46, "外資買賣超"},
-    {47, "投信買賣超"},   {48, "自營商買賣超"}, {49, "外資持股"},       {50, "外資持股比"},
-    {51, "外資買賣相抵"}, {52, "投信買賣相抵"}, {53, "自營商買賣相抵"}, {55, "漲停板"},
-    {56, "跌停板"},       {57, "漲停未鎖"},     {58, "漲停未鎖"},       {91, "進出貨增減幅"},
-    {92, "進出貨位階"},
+    {31, "開盤價"},       {32, "最高價"},       {33, "最低價"},         {34, "收盤價"},     {35, "漲跌"},
+    {36, "漲跌幅"},       {37, "成交量"},       {38, "成交金額"},       {39, "內盤量"},     {40, "外盤量"},
+    {41, "融資"},         {42, "融券"},         {43, "當沖量"},         {44, "本益比"},     {45, "週轉率"},
+    {46, "外資買賣超"},   {47, "投信買賣超"},   {48, "自營商買賣超"},   {49, "外資持股"},   {50, "外資持股比"},
+    {51, "外資買賣相抵"}, {52, "投信買賣相抵"}, {53, "自營商買賣相抵"}, {55, "漲停板"},     {56, "跌停板"},
+    {57, "漲停未鎖"},     {58, "漲停未鎖"},     {91, "進出貨增減幅"},   {92, "進出貨位階"},
 }};
 
 // A parameter field of an indicator token: start character and width.
@@ -90,8 +88,7 @@ constexpr std::array<Indicator, 35> kIndicators{{
 }};
 
 // Goto: the target line read as a whole number.
-std::string render_goto(std::string_view token)
-{
+std::string render_goto(std::string_view token) {
     const std::string target = field(token, 4, 20);
     const auto line = field_whole_number(target);
     return "Goto( " + (line ? std::to_string(*line) : common::trim(target)) + " )";
@@ -99,55 +96,45 @@ std::string render_goto(std::string_view token)
 
 // Show: a bare "024" is completed with its defaults (above the K-line,
 // marker "◎", colour 0) in the caller's token.
-std::string render_show(std::string& token)
-{
-    if (token == "024")
-        token += "U◎0";
+std::string render_show(std::string& token) {
+    if (token == "024") token += "U◎0";
     const std::string position = field(token, 4, 1);
     std::string marker = field(token, 5, 1);
-    if (marker.empty())
-        marker = "◎";
+    if (marker.empty()) marker = "◎";
     return std::string("Show [ 股票代號 名稱 ]") + (position == "D" ? "K線下方" : "K線上方") + " , " + marker;
 }
 
 // Int (028) and Abs (098): characters 4 to 23 hold a custom name or a
 // number; Int reads the variable's token code from all of them, Abs from 4 to 6.
-std::string render_var_function(const VarNames& names, std::string_view token, const char* head, int code_width)
-{
+std::string render_var_function(const VarNames& names, std::string_view token, const char* head, int code_width) {
     const std::string arg = field(token, 4, 20);
-    if (!common::is_numeric(arg))
-        return head + arg + " )";
+    if (!common::is_numeric(arg)) return head + arg + " )";
     return head + var_code_caption(names, field(token, 4, code_width)) + " )";
 }
 
-std::string render_round(const VarNames& names, std::string_view token)
-{
+std::string render_round(const VarNames& names, std::string_view token) {
     const std::string var = field(token, 4, 3);
     const std::string arg = common::is_numeric(var) ? var_code_caption(names, var) : field(token, 9, 20);
     return "Round( " + arg + " , " + field(token, 7, 1) + " )";
 }
 
-std::string render_print(const VarNames& names, std::string_view token)
-{
+std::string render_print(const VarNames& names, std::string_view token) {
     return "Print( " + field(token, 7, 50) + " , " + button_caption(names, field(token, 4, 3)) + " )";
 }
 
 // Max (096) and Min (097): 2-character items, a variable index or "##" for
 // the next custom name of the "#" list.
-std::string render_max_min(const VarNames& names, std::string_view token, const char* head)
-{
+std::string render_max_min(const VarNames& names, std::string_view token, const char* head) {
     const std::string fixed = fixed_part(token);
     const std::string items = fixed.size() == token.size() ? field(token, 4, 50) : common::mid_chars(fixed, 4);
     std::vector<std::string> custom;
-    if (fixed.size() != token.size())
-        custom = split_hash_params(name_list(token));
+    if (fixed.size() != token.size()) custom = split_hash_params(name_list(token));
     std::size_t k = 0;
     std::string text = head;
     const std::vector<std::string> chars = common::split_chars(items);
     for (std::size_t i = 0; i < chars.size(); i += 2) {
         const std::string item = chars[i] + (i + 1 < chars.size() ? chars[i + 1] : std::string());
-        if (i > 0)
-            text += " , ";
+        if (i > 0) text += " , ";
         if (common::is_numeric(item)) {
             const auto e = field_whole_number(item);
             const auto caption = e && *e >= 0 && *e <= 25 ? names.caption(scalar_palette_code(*e)) : std::nullopt;
@@ -160,59 +147,45 @@ std::string render_max_min(const VarNames& names, std::string_view token, const 
     return text + " )";
 }
 
-std::string render_data_item(std::string_view token, const DataItem& item)
-{
+std::string render_data_item(std::string_view token, const DataItem& item) {
     std::string bars = get_bars_ago_text(field(token, 4, 1));
-    if (item.code <= 37 && bars == "前V#")
-        bars = "前" + field(token, 6, 20) + "#";
+    if (item.code <= 37 && bars == "前V#") bars = "前" + field(token, 6, 20) + "#";
     return make_period_suffix(bars, get_period_name(field(token, 5, 1))) + item.name;
 }
 
-std::string render_institution_net(std::string_view token)
-{
+std::string render_institution_net(std::string_view token) {
     return "法人區間買賣( " + field(token, 4, 2) + " , " + field(token, 6, 10) + " )";
 }
 
-std::string indicator_name(std::string_view token, const Indicator& ind)
-{
-    if (ind.code == 60 && field(token, 9, 1) == "1")
-        return "EMA( ";
-    if (ind.code == 61 && common::right_chars(token, 1) == "1")
-        return "EMA交叉( ";
+std::string indicator_name(std::string_view token, const Indicator& ind) {
+    if (ind.code == 60 && field(token, 9, 1) == "1") return "EMA( ";
+    if (ind.code == 61 && common::right_chars(token, 1) == "1") return "EMA交叉( ";
     return ind.name;
 }
 
 // A numeric field shows its value: a whole number for 3-character fields,
 // the shortest decimal form for the 4-character factors of SAR.
-std::string indicator_field_text(std::string_view text, const Field& f)
-{
-    if (!common::is_numeric(text))
-        return common::trim(text);
-    if (f.width != 3)
-        return common::number_text(common::val(text));
+std::string indicator_field_text(std::string_view text, const Field& f) {
+    if (!common::is_numeric(text)) return common::trim(text);
+    if (f.width != 3) return common::number_text(common::val(text));
     const auto n = field_whole_number(text);
     return n ? std::to_string(*n) : common::trim(text);
 }
 
-std::string render_indicator(std::string_view token, const Indicator& ind)
-{
+std::string render_indicator(std::string_view token, const Indicator& ind) {
     std::vector<std::string> custom;
-    if (ind.custom && token.find('[') != std::string_view::npos)
-        custom = split_bracket_params(name_list(token));
+    if (ind.custom && token.find('[') != std::string_view::npos) custom = split_bracket_params(name_list(token));
     std::size_t k = 0;
     std::string bars = get_bars_ago_text(field(token, 4, 1));
-    if (ind.custom && bars == "前V#")
-        bars = "前" + name_at(custom, k++) + "#";
+    if (ind.custom && bars == "前V#") bars = "前" + name_at(custom, k++) + "#";
     std::string text = make_period_suffix(bars, get_period_name(field(token, 5, 1))) + indicator_name(token, ind);
     // A field never reaches into the name list, even in a token cut short.
     const std::string fixed = fixed_part(token);
     for (int i = 0; i < ind.field_count; ++i) {
         const Field& f = ind.fields[static_cast<std::size_t>(i)];
         const std::string value = field(fixed, f.start, f.width);
-        if (ind.custom && value.starts_with('#'))
-            text += name_at(custom, k++) + "#";
-        else
-            text += indicator_field_text(value, f);
+        if (ind.custom && value.starts_with('#')) text += name_at(custom, k++) + "#";
+        else text += indicator_field_text(value, f);
         text += i + 1 < ind.field_count ? " , " : " )";
     }
     return text;
@@ -220,15 +193,11 @@ std::string render_indicator(std::string_view token, const Indicator& ind)
 
 }  // namespace
 
-std::string render_tok_lo(std::string& token, const VarNames& names)
-{
+std::string render_tok_lo(std::string& token, const VarNames& names) {
     const int code = token_code(token);
-    if (const auto* c = find_code(kCodeTexts, code))
-        return c->text;
-    if (const auto* item = find_code(kDataItems, code))
-        return render_data_item(token, *item);
-    if (const auto* ind = find_code(kIndicators, code))
-        return render_indicator(token, *ind);
+    if (const auto* c = find_code(kCodeTexts, code)) return c->text;
+    if (const auto* item = find_code(kDataItems, code)) return render_data_item(token, *item);
+    if (const auto* ind = find_code(kIndicators, code)) return render_indicator(token, *ind);
     switch (code) {
     case 22: return render_goto(token);
     case 24: return render_show(token);

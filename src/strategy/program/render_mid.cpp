@@ -12,7 +12,12 @@ namespace strategy {
 namespace {
 
 constexpr std::array<CodeText, 6> kCodeTexts{{
-    {116, "End Sub"}, {119, "Next"}, {120, "^"}, {121, "Xor"}, {122, "Exit For"}, {123, "Exit Sub"},
+    {116, "End Sub"},
+    {119, "Next"},
+    {120, "^"},
+    {121, "Xor"},
+    {122, "Exit For"},
+    {123, "Exit Sub"},
 }};
 
 // Codes whose text is a head, characters 4 on (at most `width`) and a tail.
@@ -36,17 +41,14 @@ constexpr std::array<const char*, 8> kMathHeads{"Sqr( ", "Sgn( ", "Exp( ", "Log(
 
 // The parts of the "/" list at characters start .. start + width - 1; always
 // at least `count` of them (a missing part is empty).
-std::vector<std::string> slash_parts(std::string_view token, int start, int width, std::size_t count)
-{
+std::vector<std::string> slash_parts(std::string_view token, int start, int width, std::size_t count) {
     std::vector<std::string> parts = split_slash_params(field(token, start, width));
-    if (parts.size() < count)
-        parts.resize(count);
+    if (parts.size() < count) parts.resize(count);
     return parts;
 }
 
 // Play sound: a file name ending in "單" plays once and is shown whole.
-std::string render_sound(std::string_view token)
-{
+std::string render_sound(std::string_view token) {
     if (common::right_chars(token, 1) == "單") {
         const std::size_t chars = common::char_count(token);
         const std::string file = chars > 4 ? field(token, 4, static_cast<int>(chars - 4)) : std::string();
@@ -55,14 +57,12 @@ std::string render_sound(std::string_view token)
     return "播放聲音( " + field(token, 4, 50) + " , 不限 )";
 }
 
-std::string render_for(const VarNames& names, std::string_view token)
-{
+std::string render_for(const VarNames& names, std::string_view token) {
     const auto p = slash_parts(token, 7, 50, 3);
     return "For  " + var_code_caption(names, field(token, 4, 3)) + "  =  " + p[0] + "  To  " + p[1] + "  Step  " + p[2];
 }
 
-std::string render_math(const VarNames& names, std::string_view token, int code)
-{
+std::string render_math(const VarNames& names, std::string_view token, int code) {
     const std::string arg = field(token, 4, 20);
     const std::string text = common::is_numeric(arg) ? var_code_caption(names, field(token, 4, 3)) : arg;
     return kMathHeads[static_cast<std::size_t>(code - 130)] + text + " )";
@@ -70,19 +70,13 @@ std::string render_math(const VarNames& names, std::string_view token, int code)
 
 }  // namespace
 
-std::string render_tok_mid(std::string& token, const VarNames& names)
-{
+std::string render_tok_mid(std::string& token, const VarNames& names) {
     const int code = token_code(token);
-    if (code >= 100 && code <= 111)
-        return names.caption(code).value_or(std::string());
-    if (code >= 140 && code <= 199)
-        return render_tok_mid_hi(token, names);
-    if (const auto* c = find_code(kCodeTexts, code))
-        return c->text;
-    if (const auto* w = find_code(kWrappedTexts, code))
-        return w->head + field(token, 4, w->width) + w->tail;
-    if (code >= 130 && code <= 137)
-        return render_math(names, token, code);
+    if (code >= 100 && code <= 111) return names.caption(code).value_or(std::string());
+    if (code >= 140 && code <= 199) return render_tok_mid_hi(token, names);
+    if (const auto* c = find_code(kCodeTexts, code)) return c->text;
+    if (const auto* w = find_code(kWrappedTexts, code)) return w->head + field(token, 4, w->width) + w->tail;
+    if (code >= 130 && code <= 137) return render_math(names, token, code);
     switch (code) {
     case 118: return render_for(names, token);
     case 125: return render_sound(token);

@@ -15,56 +15,44 @@ constexpr int kFirstArrayCode = 140;
 
 // Range functions with one length and the name list: 150-154, 157, 169,
 // 175, 176, 185, 188.
-std::string range_function(std::string_view token, std::string_view title)
-{
+std::string range_function(std::string_view token, std::string_view title) {
     return prefixed_function(token, std::string(title) + "( ", {6});
 }
 
 // 158, 182, 183: a length that knows no custom variable.
-std::string plain_range_function(std::string_view token, std::string_view title)
-{
+std::string plain_range_function(std::string_view token, std::string_view title) {
     return plain_prefix(token) + std::string(title) + "( " + length_text(token_field(token, 6, 3), nullptr) + " )";
 }
 
-std::string concentration(std::string_view token)   // 156
+std::string concentration(std::string_view token)  // 156
 {
     const std::string text = common::trim(token_field(token, 6, 3));
-    if (!common::is_numeric(text))
-        throw BadTokenField("not a number");
+    if (!common::is_numeric(text)) throw BadTokenField("not a number");
     const long n = static_cast<long>(common::fix(common::val(text)));
-    if (n == 0)
-        return "平盤_成交集中指數";
-    if (n < 0)
-        return "上" + std::to_string(-n) + "檔_成交集中指數";
+    if (n == 0) return "平盤_成交集中指數";
+    if (n < 0) return "上" + std::to_string(-n) + "檔_成交集中指數";
     return "下" + std::to_string(n) + "檔_成交集中指數";
 }
 
-std::string comparison(std::string_view code)
-{
-    if (code == "1")
-        return ">= ";
-    if (code == "2")
-        return "> ";
-    if (code == "3")
-        return "= ";
-    if (code == "4")
-        return "<= ";
-    if (code == "5")
-        return "< ";
-    if (code == "6")
-        return "<> ";
+std::string comparison(std::string_view code) {
+    if (code == "1") return ">= ";
+    if (code == "2") return "> ";
+    if (code == "3") return "= ";
+    if (code == "4") return "<= ";
+    if (code == "5") return "< ";
+    if (code == "6") return "<> ";
     return {};
 }
 
-std::string range_condition_sort(std::string_view token)   // 187
+std::string range_condition_sort(std::string_view token)  // 187
 {
     auto trimmed = [&](std::size_t pos, std::size_t width) { return common::trim(token_field(token, pos, width)); };
-    std::string text = plain_prefix(token) + "區間條件排序( " + trimmed(6, 6) + " , " + trimmed(12, 6) + " , "
-        + comparison(token_field(token, 18, 1)) + trimmed(19, 6) + " ";
+    std::string text = plain_prefix(token) + "區間條件排序( " + trimmed(6, 6) + " , " + trimmed(12, 6) + " , " +
+                       comparison(token_field(token, 18, 1)) + trimmed(19, 6) + " ";
     const std::string second = trimmed(27, 6);
     if (!second.empty())
-        text += (token_field(token, 25, 1) == "0" ? "And " : "Or ") + comparison(token_field(token, 26, 1)) + second
-            + " ";
+        text +=
+            (token_field(token, 25, 1) == "0" ? "And " : "Or ") + comparison(token_field(token, 26, 1)) + second + " ";
     // "0" is what the dialog writes for a descending order.
     text += ", ";
     text += token_field(token, 33, 1) == "0" ? "遞減 , " : "遞增 , ";
@@ -72,36 +60,29 @@ std::string range_condition_sort(std::string_view token)   // 187
 }
 
 // A whole number of the trimmed series field of code 190 (three digits at pos).
-long series_number(std::string_view series, std::size_t pos, std::size_t width)
-{
+long series_number(std::string_view series, std::size_t pos, std::size_t width) {
     return whole_number(common::mid_chars(series, pos, width));
 }
 
-std::string load_array(std::string_view token)   // 190
+std::string load_array(std::string_view token)  // 190
 {
     const std::string series = common::trim(token_field(token, 6, 20));
     const long kind = series_number(series, 1, 2);
     std::size_t param_count = 1;
-    if (kind == 23)
-        param_count = 3;
-    else if (kind == 24)
-        param_count = 2;
-    else if (kind < 20 || kind == 34 || kind == 35)
-        param_count = 0;
+    if (kind == 23) param_count = 3;
+    else if (kind == 24) param_count = 2;
+    else if (kind < 20 || kind == 34 || kind == 35) param_count = 0;
     std::vector<long> params;
-    for (std::size_t i = 0; i < param_count; ++i)
-        params.push_back(series_number(series, 3 + 3 * i, 3));
+    for (std::size_t i = 0; i < param_count; ++i) params.push_back(series_number(series, 3 + 3 * i, 3));
     const std::string name = common::mid_chars(series, 3 + 3 * param_count, 10);
 
     std::string text = "載入陣列[ ";
-    if (kind != 35)
-        text += get_period_name(token_field(token, 5, 1)) + "_";
+    if (kind != 35) text += get_period_name(token_field(token, 5, 1)) + "_";
     text += name;
     if (!params.empty() && params[0] >= 1) {
         text += "( " + std::to_string(params[0]);
         for (std::size_t i = 1; i < params.size(); ++i)
-            if (params[i] >= 1)
-                text += " , " + std::to_string(params[i]);
+            if (params[i] >= 1) text += " , " + std::to_string(params[i]);
         text += " )";
     }
 
@@ -122,60 +103,55 @@ std::string load_array(std::string_view token)   // 190
     return text + " ]";
 }
 
-std::string sort_array(std::string_view token)   // 192
+std::string sort_array(std::string_view token)  // 192
 {
-    std::string text = "陣列排序( " + array_name(token, 10) + " , " + coded_count(token_field(token, 4, 3)) + " ~ "
-        + coded_count(token_field(token, 7, 3));
+    std::string text = "陣列排序( " + array_name(token, 10) + " , " + coded_count(token_field(token, 4, 3)) + " ~ " +
+                       coded_count(token_field(token, 7, 3));
     text += token_field(token, 12, 1) == "D" ? " , 遞減" : " , 遞增";
     const std::string receiver = token_field(token, 13, 2);
-    if (!receiver.empty())
-        text += " , 相對位置 -> 陣列" + whole_text(receiver);
+    if (!receiver.empty()) text += " , 相對位置 -> 陣列" + whole_text(receiver);
     return text + " )";
 }
 
-std::string array_arithmetic(std::string_view token)   // 193
+std::string array_arithmetic(std::string_view token)  // 193
 {
     std::string operand;
     if (token_field(token, 13, 1) == "N") {
         double literal = 0;
         operand = coded_value_var(token_field(token, 14, 10), literal);
-        if (operand.empty())
-            operand = std::to_string(common::clng(literal));
+        if (operand.empty()) operand = std::to_string(common::clng(literal));
     } else {
         operand = array_name(token, 14);
     }
     return array_range(token, "陣列運算") + " , " + token_field(token, 12, 1) + " , " + operand + " )";
 }
 
-std::string shift_array(std::string_view token)   // 195
+std::string shift_array(std::string_view token)  // 195
 {
     double literal = 0;
     const std::string stored = token_field(token, 10, 10);
     std::string fill = coded_value_var(stored, literal);
-    if (fill.empty())
-        fill = stored;
-    return "陣列平移( " + array_name(token, 4) + " , " + (token_field(token, 6, 1) == "R" ? "向右位移 " : "向左位移 ")
-        + coded_count(token_field(token, 7, 3)) + " , 空位補 " + fill + " )";
+    if (fill.empty()) fill = stored;
+    return "陣列平移( " + array_name(token, 4) + " , " + (token_field(token, 6, 1) == "R" ? "向右位移 " : "向左位移 ") +
+           coded_count(token_field(token, 7, 3)) + " , 空位補 " + fill + " )";
 }
 
-std::string cross_arrays(std::string_view token)   // 198
+std::string cross_arrays(std::string_view token)  // 198
 {
     auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
-    return "陣列交叉( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 黃金=" + n(8) + " , 死亡=" + n(12)
-        + " , A>B=" + n(16) + " , A<B=" + n(20) + " )";
+    return "陣列交叉( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 黃金=" + n(8) + " , 死亡=" + n(12) +
+           " , A>B=" + n(16) + " , A<B=" + n(20) + " )";
 }
 
-std::string diverging_arrays(std::string_view token)   // 199
+std::string diverging_arrays(std::string_view token)  // 199
 {
     auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
-    return "陣列背離( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 計算區間=" + n(8) + " ~ " + n(12)
-        + " , 級距=" + n(28) + " , 高檔=" + n(16) + " , 低檔=" + n(20) + " , 未背離=" + n(24) + " )";
+    return "陣列背離( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 計算區間=" + n(8) + " ~ " + n(12) +
+           " , 級距=" + n(28) + " , 高檔=" + n(16) + " , 低檔=" + n(20) + " , 未背離=" + n(24) + " )";
 }
 
-std::string render_mid_hi_case(std::string_view token, int code)
-{
-    if (code >= kFirstArrayCode && code <= 149)
-        return "A" + std::to_string(code - kFirstArrayCode + 1) + "{}";
+std::string render_mid_hi_case(std::string_view token, int code) {
+    if (code >= kFirstArrayCode && code <= 149) return "A" + std::to_string(code - kFirstArrayCode + 1) + "{}";
     switch (code) {
     case 150: return range_function(token, "區間最低價");
     case 151: return range_function(token, "區間最高價");
@@ -234,8 +210,7 @@ std::string render_mid_hi_case(std::string_view token, int code)
 
 }  // namespace
 
-std::string render_tok_mid_hi(std::string& token, const VarNames&)
-{
+std::string render_tok_mid_hi(std::string& token, const VarNames&) {
     const int code = token_code(token);
     return guarded(token, [&] { return render_mid_hi_case(token, code); });
 }

@@ -36,8 +36,8 @@ int tok_class(int code);
 int class_table(int cls, int next);
 
 struct SyntaxError {
-    int rule;              // 1..7
-    std::string message;   // "行號30 程式錯誤!!"
+    int rule;             // 1..7
+    std::string message;  // "行號30 程式錯誤!!"
     // Rules 1 and 2: the line cannot be run at all.
     bool blocks_run() const { return rule <= 2; }
 };

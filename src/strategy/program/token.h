@@ -23,13 +23,13 @@
 namespace strategy {
 
 // Capacities of the program model.
-inline constexpr int kMaxLines = 2000;           // lines of a program
-inline constexpr int kMaxLineTokens = 200;       // tokens of one line
-inline constexpr int kMaxLineRows = 10;          // display rows of one line
-inline constexpr int kMaxSlashParts = 19;        // parts of a "/" list
-inline constexpr int kMaxNames = 255;            // names of a "#" or "[" list, custom variables
-inline constexpr int kMaxCustomNameChars = 20;   // characters of a custom-variable name
-inline constexpr int kNameListChars = 100;       // characters of a name list that are read
+inline constexpr int kMaxLines = 2000;          // lines of a program
+inline constexpr int kMaxLineTokens = 200;      // tokens of one line
+inline constexpr int kMaxLineRows = 10;         // display rows of one line
+inline constexpr int kMaxSlashParts = 19;       // parts of a "/" list
+inline constexpr int kMaxNames = 255;           // names of a "#" or "[" list, custom variables
+inline constexpr int kMaxCustomNameChars = 20;  // characters of a custom-variable name
+inline constexpr int kNameListChars = 100;      // characters of a name list that are read
 
 // The code of a token: the whole number of its first three characters; -1
 // when the token is shorter or they are not all digits (a damaged token).
@@ -94,8 +94,8 @@ std::string pad_left(std::string_view text, int width);
 
 // What a typed text may hold.
 enum class EntryKind {
-    text,   // messages, paths, comments: no token or file separators
-    name,   // custom-variable names: also no "/", "[", "#", at most 20 characters, not empty
+    text,  // messages, paths, comments: no token or file separators
+    name,  // custom-variable names: also no "/", "[", "#", at most 20 characters, not empty
 };
 
 // The message refusing a typed text, or nothing when it may go into a token.

@@ -8,50 +8,35 @@
 
 namespace strategy {
 
-char var_letter(int i)
-{
-    if (i < 0 || i >= kScalarCount)
-        throw std::out_of_range("no numeric variable " + std::to_string(i));
+char var_letter(int i) {
+    if (i < 0 || i >= kScalarCount) throw std::out_of_range("no numeric variable " + std::to_string(i));
     return static_cast<char>('a' + i);
 }
 
-std::string default_var_name(int i)
-{
-    return std::string("V") + var_letter(i);
-}
+std::string default_var_name(int i) { return std::string("V") + var_letter(i); }
 
-int scalar_palette_code(int i)
-{
+int scalar_palette_code(int i) {
     var_letter(i);
     return i < 12 ? 100 + i : 300 + i;
 }
 
-std::optional<int> scalar_of_palette_code(int code)
-{
-    if (code >= 100 && code <= 111)
-        return code - 100;
-    if (code >= 312 && code <= 325)
-        return code - 300;
+std::optional<int> scalar_of_palette_code(int code) {
+    if (code >= 100 && code <= 111) return code - 100;
+    if (code >= 312 && code <= 325) return code - 300;
     return std::nullopt;
 }
 
-void VarNames::reset_scalar_names()
-{
-    for (int i = 0; i < kScalarCount; ++i)
-        scalar[i] = default_var_name(i);
+void VarNames::reset_scalar_names() {
+    for (int i = 0; i < kScalarCount; ++i) scalar[i] = default_var_name(i);
 }
 
-std::optional<std::string> VarNames::caption(int palette_code) const
-{
-    if (const auto i = scalar_of_palette_code(palette_code))
-        return scalar[*i];
-    if (palette_code >= 300 && palette_code < 300 + kStringCount)
-        return "S" + std::to_string(palette_code - 299) + "$";
+std::optional<std::string> VarNames::caption(int palette_code) const {
+    if (const auto i = scalar_of_palette_code(palette_code)) return scalar[*i];
+    if (palette_code >= 300 && palette_code < 300 + kStringCount) return "S" + std::to_string(palette_code - 299) + "$";
     return std::nullopt;
 }
 
-RenameOutcome rename_scalar(VarNames& names, int i, std::string_view typed)
-{
+RenameOutcome rename_scalar(VarNames& names, int i, std::string_view typed) {
     if (typed.empty()) {
         names.scalar.at(i) = default_var_name(i);
         return {RenameOutcome::emptied, "變數名稱不可空白"};
@@ -59,79 +44,55 @@ RenameOutcome rename_scalar(VarNames& names, int i, std::string_view typed)
     for (const std::string& c : common::split_chars(typed)) {
         const char ch = c.size() == 1 ? c[0] : '\0';
         const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        if (!ok)
-            return {RenameOutcome::refused, "變數名稱請勿使用 [" + c + "] 字元"};
+        if (!ok) return {RenameOutcome::refused, "變數名稱請勿使用 [" + c + "] 字元"};
     }
     names.scalar.at(i) = std::string(typed);
     return {RenameOutcome::applied, {}};
 }
 
-std::vector<std::string> collect_custom_names(const Program& program)
-{
+std::vector<std::string> collect_custom_names(const Program& program) {
     std::vector<std::string> names;
     for (const std::string& line : program.lines())
         for (const std::string& tok : split_line_tokens(line)) {
-            if (token_code(tok) != kCustomVarCode)
-                continue;
+            if (token_code(tok) != kCustomVarCode) continue;
             std::string name = token_field(tok, 4, kMaxCustomNameChars);
             bool seen = false;
-            for (const std::string& n : names)
-                seen = seen || n == name;
-            if (!seen)
-                names.push_back(std::move(name));
+            for (const std::string& n : names) seen = seen || n == name;
+            if (!seen) names.push_back(std::move(name));
         }
     return names;
 }
 
 namespace {
 
-std::string join(const std::vector<std::string>& parts, const char* sep)
-{
+std::string join(const std::vector<std::string>& parts, const char* sep) {
     std::string s;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        s += (i > 0 ? sep : "") + parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) s += (i > 0 ? sep : "") + parts[i];
     return s;
 }
 
-std::vector<std::string> str_names()
-{
+std::vector<std::string> str_names() {
     std::vector<std::string> v;
-    for (int i = 1; i <= kStringCount; ++i)
-        v.push_back("S" + std::to_string(i) + "$");
+    for (int i = 1; i <= kStringCount; ++i) v.push_back("S" + std::to_string(i) + "$");
     return v;
 }
 
 }  // namespace
 
-std::string list_custom_names(const Program& program)
-{
-    return join(collect_custom_names(program), "/");
-}
+std::string list_custom_names(const Program& program) { return join(collect_custom_names(program), "/"); }
 
-std::string list_scalar_names(const VarNames& names)
-{
-    return join({names.scalar.begin(), names.scalar.end()}, "|");
-}
+std::string list_scalar_names(const VarNames& names) { return join({names.scalar.begin(), names.scalar.end()}, "|"); }
 
-std::string list_str_names()
-{
-    return join(str_names(), "|");
-}
+std::string list_str_names() { return join(str_names(), "|"); }
 
-std::string list_all_names(const VarNames& names)
-{
-    return list_scalar_names(names) + "|" + list_str_names();
-}
+std::string list_all_names(const VarNames& names) { return list_scalar_names(names) + "|" + list_str_names(); }
 
-std::string too_many_custom_names_message()
-{
+std::string too_many_custom_names_message() {
     return "自訂變數最多 " + std::to_string(kMaxNames) + " 個，無法再增加!!";
 }
 
-std::optional<std::string> check_custom_name_entry(const Program& program, std::string_view name)
-{
-    if (auto refused = check_entry_text(name, EntryKind::name))
-        return refused;
+std::optional<std::string> check_custom_name_entry(const Program& program, std::string_view name) {
+    if (auto refused = check_entry_text(name, EntryKind::name)) return refused;
     const std::vector<std::string> names = collect_custom_names(program);
     if (names.size() >= static_cast<std::size_t>(kMaxNames) &&
         std::find(names.begin(), names.end(), name) == names.end())
@@ -139,38 +100,32 @@ std::optional<std::string> check_custom_name_entry(const Program& program, std::
     return std::nullopt;
 }
 
-std::optional<std::size_t> CustomSlots::index_of(std::string_view name) const
-{
+std::optional<std::size_t> CustomSlots::index_of(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (names_[i] == name)
-            return i;
+        if (names_[i] == name) return i;
     return std::nullopt;
 }
 
-bool CustomSlots::assign(std::string_view name, float value)
-{
+bool CustomSlots::assign(std::string_view name, float value) {
     const std::string key = common::left_chars(name, kMaxCustomNameChars);
     if (const auto i = index_of(key)) {
         values_[*i] = value;
         return true;
     }
-    if (count() >= kMaxNames)
-        return false;
+    if (count() >= kMaxNames) return false;
     names_.push_back(key);
     values_.push_back(value);
     return true;
 }
 
-float CustomSlots::find_custom_slot(std::string_view name_hash) const
-{
+float CustomSlots::find_custom_slot(std::string_view name_hash) const {
     const std::size_t n = common::char_count(name_hash);
     const std::string name = n == 0 ? std::string() : common::left_chars(name_hash, n - 1);
     const auto i = index_of(name);
     return i ? values_[*i] : 0.0f;
 }
 
-std::vector<float> CustomSlots::map_bracket_names(std::string_view list) const
-{
+std::vector<float> CustomSlots::map_bracket_names(std::string_view list) const {
     std::vector<float> values;
     for (const std::string& name : split_bracket_params(list)) {
         const auto i = index_of(name);

@@ -53,7 +53,7 @@ struct VarNames {
 // Outcome of a rename typed into the name box of variable i.
 struct RenameOutcome {
     enum Kind { applied, emptied, refused } kind;
-    std::string message;   // "" for applied
+    std::string message;  // "" for applied
 };
 // Applies the typed name: empty -> the default name comes back ("變數名稱不可
 // 空白"); a character other than A-Z, a-z, 0-9 -> refused ("變數名稱請勿使用
@@ -84,7 +84,10 @@ std::optional<std::string> check_custom_name_entry(const Program& program, std::
 class CustomSlots {
 public:
     // Empties the table (each stock's run starts with it empty).
-    void clear() { names_.clear(); values_.clear(); }
+    void clear() {
+        names_.clear();
+        values_.clear();
+    }
     int count() const { return static_cast<int>(names_.size()); }
     // Stores the value under the name (characters beyond 20 do not count),
     // appending the name when new. False, and nothing stored, when the table

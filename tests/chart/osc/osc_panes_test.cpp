@@ -66,8 +66,8 @@ protected:
         folder.write_file("bias.inf", "\"1\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
         folder.write_file("psy.inf", "\"1\",\"10\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
         folder.write_file("obv.inf", std::to_string(kObv) + ",7\r\n");
-        const std::string dmi_colours = "," + std::to_string(kPlusDi) + ",1," + std::to_string(kMinusDi) + ",2," +
-                                        std::to_string(kAdx) + ",3\r\n";
+        const std::string dmi_colours =
+            "," + std::to_string(kPlusDi) + ",1," + std::to_string(kMinusDi) + ",2," + std::to_string(kAdx) + ",3\r\n";
         folder.write_file("dmi.inf", "\"10\"" + dmi_colours);
         folder.write_file("dmi2.inf", "\"5\"" + dmi_colours);
         folder.write_file("mtm.inf", "\"10\"," + std::to_string(kK) + ",1,\"6\"," + std::to_string(kD) + ",2\r\n");
@@ -117,8 +117,9 @@ TEST_F(OscPanes, DispatchTableGivesEachIndicatorItsEngineAndLockableLines) {
         int tec, pane_tec, kind;
     };
     const Case cases[] = {
-        {1, 3, 1}, {3, 2, 3}, {18, 2, 3}, {6, 2, 6}, {20, 2, 6}, {4, 2, 4}, {7, 2, 7},  {5, 1, 5},
-        {8, 2, 8}, {10, 1, 10}, {11, 2, 11}, {12, 3, 12}, {24, 3, 12}, {9, 2, 9}, {23, 2, 9}, {13, 3, 13}, {27, 3, 13}, {14, 2, 14}, {0, 0, -1}, {35, 0, -1},
+        {1, 3, 1},  {3, 2, 3},   {18, 2, 3},  {6, 2, 6},   {20, 2, 6},  {4, 2, 4},   {7, 2, 7},
+        {5, 1, 5},  {8, 2, 8},   {10, 1, 10}, {11, 2, 11}, {12, 3, 12}, {24, 3, 12}, {9, 2, 9},
+        {23, 2, 9}, {13, 3, 13}, {27, 3, 13}, {14, 2, 14}, {0, 0, -1},  {35, 0, -1},
     };
     std::vector<int> list;
     for (const Case& c : cases) list.push_back(c.tec);
@@ -164,11 +165,10 @@ TEST_F(OscPanes, BarXAndValueYRoundHalvesToEven) {
         int right_blank, bar, x, left;
     };
     const Case cases[] = {
-        {1.25f, 0.75f, 0, 100, 10832, 10780},  // 10780 + 52.5
-        {1.25f, 0.75f, 0, 99, 10692, 10640},   // 10640 + 52.5
-        {1.25f, 0.75f, 2, 100, 10552, 10500},  // 10500 + 52.5
-        {1.0f, 0.75f, 0, 100, 10850, 10808},
-        {0.8f, 0.75f, 0, 98, 10685, 10651},    // 10651.2 + 33.5
+        {1.25f, 0.75f, 0, 100, 10832, 10780},                                      // 10780 + 52.5
+        {1.25f, 0.75f, 0, 99, 10692, 10640},                                       // 10640 + 52.5
+        {1.25f, 0.75f, 2, 100, 10552, 10500},                                      // 10500 + 52.5
+        {1.0f, 0.75f, 0, 100, 10850, 10808},  {0.8f, 0.75f, 0, 98, 10685, 10651},  // 10651.2 + 33.5
     };
     for (const Case& c : cases) {
         s.bar_width = c.bw;
@@ -270,7 +270,7 @@ TEST_F(OscPanes, RsiOfAConstantCloseIs50) {
     w.VScroll1.set_value(1);
     chart::draw_tec_pane(w, 1);
     EXPECT_EQ(s.pane_tec[1], 2);
-    EXPECT_EQ(tec_cell(s, 850, 0), 100 - 7 + 1);  // n 6: the first value at bar 7
+    EXPECT_EQ(tec_cell(s, 850, 0), 100 - 7 + 1);   // n 6: the first value at bar 7
     EXPECT_EQ(tec_cell(s, 850, 1), 100 - 25 + 1);  // n 24 (record 3): bar 25
     for (int r = 1; r <= 94; ++r) ASSERT_EQ(tec_cell(s, r, 0), 50) << r;
 }
@@ -479,7 +479,7 @@ TEST_F(OscPanes, MtmFromNPlus2BarsBeforeTheViewAndNeverBar0) {
     EXPECT_EQ(tec_cell(s, 850, 0), 300 - 195 + 1);
     EXPECT_EQ(tec_cell(s, 1, 0), m.mtm[0]);
     EXPECT_EQ(tec_cell(s, 0, 0), m.mtm[0]);  // the first segment starts from its own value
-    EXPECT_EQ(tec_cell(s, 19, 1), 0);       // the average from the m-th row
+    EXPECT_EQ(tec_cell(s, 19, 1), 0);        // the average from the m-th row
     EXPECT_EQ(tec_cell(s, 20, 1), m.ma[19]);
     EXPECT_EQ(tec_cell(s, 852, 0), 20);
     EXPECT_EQ(tec_cell(s, 860, 0), 9);
@@ -554,7 +554,7 @@ TEST_F(OscPanes, CciLinesOfTheShownRecords) {
 }
 
 TEST_F(OscPanes, DmiRowsLevelAndSettingsFiles) {
-    EXPECT_EQ(chart::dmi_ref_level(60, 5), 30);  // 2.75 tens -> 3
+    EXPECT_EQ(chart::dmi_ref_level(60, 5), 30);   // 2.75 tens -> 3
     EXPECT_EQ(chart::dmi_ref_level(60, 10), 20);  // 2.5 tens -> the even 2
     EXPECT_EQ(chart::dmi_ref_level(0, 0), 0);
 

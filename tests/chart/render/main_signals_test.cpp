@@ -109,31 +109,93 @@ struct FlowCase {
 
 TEST(FlowSignals, EachRuleFiresOnItsFixtureAndNotOnItsNearMiss) {
     const std::vector<FlowCase> cases = {
-        {"B1 continued buying", [](FlowFix& f) { positive(f); }, {FlowRule::B1}, chart::kContinuedBuy, 2, 1, 1,
+        {"B1 continued buying",
+         [](FlowFix& f) { positive(f); },
+         {FlowRule::B1},
+         chart::kContinuedBuy,
+         2,
+         1,
+         1,
          // closing above the previous close makes it small buying
-         [](FlowFix& f) { positive(f); f.b.c[60] = 100.2f; }, {FlowRule::B3}},
-        {"B2 small buying after a higher high", [](FlowFix& f) { positive(f); f.b.h[57] = 101.6f; },
-         {FlowRule::B2}, chart::kSmallBuy, 1, 1, 0,
+         [](FlowFix& f) {
+             positive(f);
+             f.b.c[60] = 100.2f;
+         },
+         {FlowRule::B3}},
+        {"B2 small buying after a higher high",
+         [](FlowFix& f) {
+             positive(f);
+             f.b.h[57] = 101.6f;
+         },
+         {FlowRule::B2},
+         chart::kSmallBuy,
+         1,
+         1,
+         0,
          // 101.4 is not above the previous high + 1/250
-         [](FlowFix& f) { positive(f); f.b.h[57] = 101.4f; }, {FlowRule::B1}},
-        {"B3 small buying after a weak flow", [](FlowFix& f) { positive(f); f.flows[39] = 50; },
-         {FlowRule::B3}, chart::kSmallBuy, 1, 1, 0,
+         [](FlowFix& f) {
+             positive(f);
+             f.b.h[57] = 101.4f;
+         },
+         {FlowRule::B1}},
+        {"B3 small buying after a weak flow",
+         [](FlowFix& f) {
+             positive(f);
+             f.flows[39] = 50;
+         },
+         {FlowRule::B3},
+         chart::kSmallBuy,
+         1,
+         1,
+         0,
          // a previous flow equal to T(8) is not below it
-         [](FlowFix& f) { positive(f); f.flows[39] = 100; }, {FlowRule::B1}},
-        {"B4 small buying on a low bar", [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 99.5f, 100); },
-         {FlowRule::B4}, chart::kSmallBuy, 1, 1, 0,
-         [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); }, {FlowRule::S1}},
-        {"S1 strong selling on a high bar", [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); },
-         {FlowRule::S1}, chart::kStrongSell, -3, 20, 10,
+         [](FlowFix& f) {
+             positive(f);
+             f.flows[39] = 100;
+         },
+         {FlowRule::B1}},
+        {"B4 small buying on a low bar",
+         [](FlowFix& f) {
+             positive(f);
+             f.b.set(60, 101, 101.2f, 99.5f, 100);
+         },
+         {FlowRule::B4},
+         chart::kSmallBuy,
+         1,
+         1,
+         0,
+         [](FlowFix& f) {
+             positive(f);
+             f.b.set(60, 101, 101.2f, 100.5f, 100);
+         },
+         {FlowRule::S1}},
+        {"S1 strong selling on a high bar",
+         [](FlowFix& f) {
+             positive(f);
+             f.b.set(60, 101, 101.2f, 100.5f, 100);
+         },
+         {FlowRule::S1},
+         chart::kStrongSell,
+         -3,
+         20,
+         10,
          // the low at exactly half the five-bar range is not above half
-         [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100, 100); }, {FlowRule::B4}},
+         [](FlowFix& f) {
+             positive(f);
+             f.b.set(60, 101, 101.2f, 100, 100);
+         },
+         {FlowRule::B4}},
         {"B5 small flow under a higher high",
          [](FlowFix& f) {
              for (int k = 1; k <= 39; ++k) f.flows[k] = 1;
              f.flows[40] = 5;
              f.b.set(60, 99, 100, 98.9f, 99.8f);
          },
-         {FlowRule::B5}, chart::kSmallBuy, 1, 1, 0,
+         {FlowRule::B5},
+         chart::kSmallBuy,
+         1,
+         1,
+         0,
          [](FlowFix& f) {
              for (int k = 1; k <= 39; ++k) f.flows[k] = 1;
              f.flows[40] = 5;
@@ -147,7 +209,11 @@ TEST(FlowSignals, EachRuleFiresOnItsFixtureAndNotOnItsNearMiss) {
              f.b.set(60, 100, 101, 99.5f, 101);
              f.b.h[57] = 103;
          },
-         {FlowRule::B6}, chart::kSmallBuy, 1, 1, 0,
+         {FlowRule::B6},
+         chart::kSmallBuy,
+         1,
+         1,
+         0,
          [](FlowFix& f) {
              positive(f);
              f.flows[40] = 50;
@@ -156,15 +222,49 @@ TEST(FlowSignals, EachRuleFiresOnItsFixtureAndNotOnItsNearMiss) {
              f.b.h[59] = 101.2f;  // the bar's high is below the previous high
          },
          {}},
-        {"S4 continued selling", [](FlowFix& f) { negative(f); }, {FlowRule::S4}, chart::kContinuedSell, -2, 10, 10,
-         [](FlowFix& f) { negative(f); f.b.set(59, 100.5f, 101, 99, 100.5f); }, {FlowRule::S3}},
-        {"S3 small selling after a weak outflow", [](FlowFix& f) { negative(f); f.flows[39] = -50; },
-         {FlowRule::S3}, chart::kSmallSell, -1, 10, 0,
+        {"S4 continued selling",
+         [](FlowFix& f) { negative(f); },
+         {FlowRule::S4},
+         chart::kContinuedSell,
+         -2,
+         10,
+         10,
+         [](FlowFix& f) {
+             negative(f);
+             f.b.set(59, 100.5f, 101, 99, 100.5f);
+         },
+         {FlowRule::S3}},
+        {"S3 small selling after a weak outflow",
+         [](FlowFix& f) {
+             negative(f);
+             f.flows[39] = -50;
+         },
+         {FlowRule::S3},
+         chart::kSmallSell,
+         -1,
+         10,
+         0,
          // a previous flow equal to T(8) is not above it
-         [](FlowFix& f) { negative(f); f.flows[39] = -100; }, {FlowRule::S4}},
-        {"S2 small selling after a lower low", [](FlowFix& f) { negative(f); f.b.l[55] = 98; },
-         {FlowRule::S2}, chart::kSmallSell, -1, 10, 0,
-         [](FlowFix& f) { negative(f); f.b.l[55] = 98.6f; }, {FlowRule::S4}},
+         [](FlowFix& f) {
+             negative(f);
+             f.flows[39] = -100;
+         },
+         {FlowRule::S4}},
+        {"S2 small selling after a lower low",
+         [](FlowFix& f) {
+             negative(f);
+             f.b.l[55] = 98;
+         },
+         {FlowRule::S2},
+         chart::kSmallSell,
+         -1,
+         10,
+         0,
+         [](FlowFix& f) {
+             negative(f);
+             f.b.l[55] = 98.6f;
+         },
+         {FlowRule::S4}},
         {"G strong buying after small selling",
          [](FlowFix& f) {
              negative(f);
@@ -173,7 +273,11 @@ TEST(FlowSignals, EachRuleFiresOnItsFixtureAndNotOnItsNearMiss) {
              f.b.set(60, 98.5f, 99.2f, 98.4f, 99);
              f.b.h[58] = 103;
          },
-         {FlowRule::S3, FlowRule::G}, chart::kStrongBuy, 3, 12, 1,
+         {FlowRule::S3, FlowRule::G},
+         chart::kStrongBuy,
+         3,
+         12,
+         1,
          [](FlowFix& f) {
              negative(f);
              for (int m = 0; m < 20; ++m) f.flows[20 + m] = -300.0f + 10.0f * m;
@@ -215,10 +319,16 @@ TEST(FlowSignals, TradableCountSkipsABarClosingAtItsExtremeAfterASixPercentMove)
 }
 
 TEST(FlowSignals, SwitchesAndConfirmationDecideTheDrawnBandsNotTheCounts) {
-    const auto small_buy = [](FlowFix& f) { positive(f); f.flows[39] = 50; };  // B3, colour 0
-    const auto strong_sell = [](FlowFix& f) { positive(f); f.b.set(60, 101, 101.2f, 100.5f, 100); };  // S1
+    const auto small_buy = [](FlowFix& f) {
+        positive(f);
+        f.flows[39] = 50;
+    };  // B3, colour 0
+    const auto strong_sell = [](FlowFix& f) {
+        positive(f);
+        f.b.set(60, 101, 101.2f, 100.5f, 100);
+    };  // S1
 
-    {   // small bands wait for signal_mode
+    {  // small bands wait for signal_mode
         FlowFix f;
         small_buy(f);
         f.opt.small_bands = false;
@@ -238,7 +348,7 @@ TEST(FlowSignals, SwitchesAndConfirmationDecideTheDrawnBandsNotTheCounts) {
         EXPECT_EQ(marks2.entries(), std::vector<int>{60});
         EXPECT_FLOAT_EQ(r2.low, 98.8f);
     }
-    {   // no bands (in/out-flow pane only, or the traffic light): counts and level stay
+    {  // no bands (in/out-flow pane only, or the traffic light): counts and level stay
         FlowFix f;
         strong_sell(f);
         f.opt.draw_bands = false;
@@ -249,12 +359,12 @@ TEST(FlowSignals, SwitchesAndConfirmationDecideTheDrawnBandsNotTheCounts) {
         EXPECT_EQ(r.flow_tradable, 10);
         EXPECT_EQ(r.level, -3);
     }
-    {   // confirmation by the next bar
+    {  // confirmation by the next bar
         FlowFix f;
         strong_sell(f);
         f.opt.confirm = true;
         f.end_bar = 61;
-        f.count = 41;  // bar 60 keeps flow value 40
+        f.count = 41;                              // bar 60 keeps flow value 40
         f.b.set(61, 100.8f, 101, 100.5f, 100.8f);  // neither a lower low nor a falling bar
         EXPECT_FALSE(f.run().fires[0].drawn);
         f.b.set(61, 100.8f, 101, 99.9f, 100.8f);  // a low under the close
@@ -269,7 +379,7 @@ TEST(FlowSignals, SwitchesAndConfirmationDecideTheDrawnBandsNotTheCounts) {
         g.opt.confirm = true;
         EXPECT_TRUE(g.run().fires[0].drawn);
     }
-    {   // the commentary date
+    {  // the commentary date
         FlowFix f;
         strong_sell(f);
         f.opt.ana_date = f.b.d[60];
@@ -375,12 +485,20 @@ TEST(ShortSignals, EachRuleMarksItsFixtureAndNotItsNearMiss) {
         // a long upper shadow at the top of a 20% rise; a long lower shadow spares it
         {"R1", rise, {114, 120, 113.5f, 115, 1000}, ShortRule::R1, chart::kShortR1Color, {117, 120, 112, 115, 1000}},
         // a long upper shadow in a narrow twenty-bar range; a close near the high has none
-        {"R3", short_rise, {107, 110.5f, 106.5f, 107.2f, 1000}, ShortRule::R3, chart::kShortR3Color,
+        {"R3",
+         short_rise,
+         {107, 110.5f, 106.5f, 107.2f, 1000},
+         ShortRule::R3,
+         chart::kShortR3Color,
          {107, 110.5f, 106.5f, 109, 1000}},
         // a gap up over a falling 20-bar mean; a low only touching the high before is no gap
         {"R4", dip, {95.2f, 96.2f, 95, 96, 1000}, ShortRule::R4, chart::kShortR4Color, {95.2f, 96.2f, 94.5f, 96, 1000}},
         // a volume burst at the top; a limit-up close at the high never gets it
-        {"R5", rise, {114, 116.5f, 113.8f, 116, 10000}, ShortRule::R5, chart::kShortR5Color,
+        {"R5",
+         rise,
+         {114, 116.5f, 113.8f, 116, 10000},
+         ShortRule::R5,
+         chart::kShortR5Color,
          {114, 122, 113.8f, 122, 10000}},
     };
     for (const ShortCase& tc : cases) {

@@ -74,8 +74,8 @@ TEST_F(PanePaint, FrameBandsByColumnAndRow) {
         EXPECT_EQ(ui::test::pixel(pane, c.left_gray_x, mid_y), kGray);
         EXPECT_EQ(ui::test::pixel(pane, c.inside_x, mid_y), kWhite);
         EXPECT_EQ(ui::test::pixel(pane, c.right_frame_x, mid_y), kFrame);
-        EXPECT_EQ(ui::test::pixel(pane, 500, 5), kFrame);   // top edge
-        EXPECT_EQ(ui::test::pixel(pane, 500, 35), kGray);   // gray strip under it
+        EXPECT_EQ(ui::test::pixel(pane, 500, 5), kFrame);  // top edge
+        EXPECT_EQ(ui::test::pixel(pane, 500, 35), kGray);  // gray strip under it
         EXPECT_EQ(ui::test::pixel(pane, 500, 100), kWhite);
         // Only the sub-pane rows have a bottom edge.
         EXPECT_EQ(ui::test::pixel(pane, 500, 888), c.sub_row ? kFrame : kWhite);

@@ -23,7 +23,8 @@ using chart::Pane;
 
 std::array<int, 7> row(const chart::PaneTops& t, int n) {
     std::array<int, 7> r{};
-    for (int c = 1; c <= 7; ++c) r[static_cast<std::size_t>(c - 1)] = t[static_cast<std::size_t>(n)][static_cast<std::size_t>(c)];
+    for (int c = 1; c <= 7; ++c)
+        r[static_cast<std::size_t>(c - 1)] = t[static_cast<std::size_t>(n)][static_cast<std::size_t>(c)];
     return r;
 }
 
@@ -148,7 +149,7 @@ TEST_F(PanePass, WritesAllFifteenFilesAndGoesOnPastAFailure) {
     desk[17] = "4";  // main pane: wallpaper
     desk[33] = "4";  // main right axis: wallpaper
     desk[2] = "1";
-    desk[3] = "x";   // main left axis: a colour that is no number
+    desk[3] = "x";  // main left axis: a colour that is no number
     desk[19] = "1";
     desk[20] = "65280";
     desk[6] = desk[31] = "3";
@@ -166,7 +167,8 @@ TEST_F(PanePass, WritesAllFifteenFilesAndGoesOnPastAFailure) {
     EXPECT_EQ(std::filesystem::file_size(old_ml), size_before);  // kept its old file
     for (Pane p : chart::kBackgroundPanes) {
         if (p == Pane::main_l) continue;
-        EXPECT_TRUE(std::filesystem::exists(dir.path() / chart::background_file_name(p))) << chart::background_file_name(p);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / chart::background_file_name(p)))
+            << chart::background_file_name(p);
     }
     // The files are bitmaps of the pane: the main pane shows the wallpaper
     // piece from (107, 22); the right axis the piece at 13000 twips with the

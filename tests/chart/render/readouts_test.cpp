@@ -25,9 +25,9 @@ chart::ChartState& bars(std::initializer_list<Bar> list, int period = 1) {
     int i = 0;
     for (const Bar& b : list) {
         ++i;
-        const std::pair<int, float> cells[] = {{col::date, b.date},     {col::open, b.o},      {col::high, b.h},
-                                               {col::low, b.l},         {col::close, b.c},     {col::change, b.chg},
-                                               {col::mark, b.mark},     {col::volume, b.qty}};
+        const std::pair<int, float> cells[] = {{col::date, b.date}, {col::open, b.o},    {col::high, b.h},
+                                               {col::low, b.l},     {col::close, b.c},   {col::change, b.chg},
+                                               {col::mark, b.mark}, {col::volume, b.qty}};
         for (auto [c, v] : cells) s.disp_series(i, c) = v;
     }
     s.last_bar = s.end_bar = i;
@@ -56,7 +56,8 @@ TEST_F(Readouts, ChangeTextAndColours) {
         {66.5f, 66.0f, "▼-0.50 -0.75%", 44},
     };
     for (const Case& c : cases) {
-        chart::ChartState& s = bars({{1030102, 60, 70, 60, c.prev, 0, 1, 10}, {1030103, 66, 67, 65, c.close, 9, 1, 1234}});
+        chart::ChartState& s =
+            bars({{1030102, 60, 70, 60, c.prev, 0, 1, 10}, {1030103, 66, 67, 65, c.close, 9, 1, 1234}});
         const chart::OhlcReadout r = chart::ohlc_readout(s, 2);
         ASSERT_TRUE(r.diff);
         EXPECT_EQ(*r.diff, c.diff);
@@ -69,7 +70,8 @@ TEST_F(Readouts, ChangeTextAndColours) {
 TEST_F(Readouts, PricesDatesAndTheirColours) {
     // Close 61.55 held as a single just below 61.55; change 0.55 gives the
     // reference 61: open equal, high above, low below.
-    chart::ChartState& s = bars({{1030102, 60, 62, 60, 61, 0, 1, 5}, {1030103, 61, 61.55f, 60.5f, 61.55f, 0.55f, 1, 5}});
+    chart::ChartState& s =
+        bars({{1030102, 60, 62, 60, 61, 0, 1, 5}, {1030103, 61, 61.55f, 60.5f, 61.55f, 0.55f, 1, 5}});
     chart::OhlcReadout r = chart::ohlc_readout(s, 2);
     EXPECT_EQ(r.date, "1030103");
     EXPECT_EQ(r.price[0], "61");
@@ -91,7 +93,7 @@ TEST_F(Readouts, StoredPricesWhileTheRestorationShiftsTheBars) {
     chart::OhlcReadout r = chart::ohlc_readout(s, 2);
     EXPECT_EQ(r.price[3], "92");
     EXPECT_EQ(r.price[1], "93");
-    EXPECT_EQ(r.price_item[3], 43);  // coloured by the shifted close against close - change
+    EXPECT_EQ(r.price_item[3], 43);                        // coloured by the shifted close against close - change
     EXPECT_EQ(chart::ohlc_readout(s, 1).price[3], "100");  // before rev_bar: as stored
 }
 
@@ -132,8 +134,8 @@ TEST_F(Readouts, ShowOhlcFillsTheWindowsLabels) {
 }
 
 TEST_F(Readouts, GridStepByPriceSpan) {
-    const std::pair<float, float> cases[] = {{1.99f, 0.1f}, {2, 0.5f},    {4.99f, 0.5f}, {5, 1},
-                                             {24, 3},       {149, 10},    {2999.9f, 200}, {3000, 500}};
+    const std::pair<float, float> cases[] = {{1.99f, 0.1f}, {2, 0.5f}, {4.99f, 0.5f},  {5, 1},
+                                             {24, 3},       {149, 10}, {2999.9f, 200}, {3000, 500}};
     for (auto [span, step] : cases) EXPECT_FLOAT_EQ(chart::grid_step(span), step) << span;
 }
 
@@ -143,10 +145,10 @@ public:
     ui::Canvas P_main_l{*this, "P_main_l", {0, 0, 1200, 3000}};
     ui::Canvas P_main_m{*this, "P_main_m", {1200, 0, 3000, 3000}};
     ui::Canvas P_main_r{*this, "P_main_r", {4200, 0, 1500, 3000}};
-    ui::Label L_kline[12]{{P_main_r, "L_kline(0)"},  {P_main_r, "L_kline(1)"},  {P_main_r, "L_kline(2)"},
-                          {P_main_r, "L_kline(3)"},  {P_main_r, "L_kline(4)"},  {P_main_r, "L_kline(5)"},
-                          {P_main_r, "L_kline(6)"},  {P_main_r, "L_kline(7)"},  {P_main_r, "L_kline(8)"},
-                          {P_main_r, "L_kline(9)"},  {P_main_r, "L_kline(10)"}, {P_main_r, "L_kline(11)"}};
+    ui::Label L_kline[12]{{P_main_r, "L_kline(0)"}, {P_main_r, "L_kline(1)"},  {P_main_r, "L_kline(2)"},
+                          {P_main_r, "L_kline(3)"}, {P_main_r, "L_kline(4)"},  {P_main_r, "L_kline(5)"},
+                          {P_main_r, "L_kline(6)"}, {P_main_r, "L_kline(7)"},  {P_main_r, "L_kline(8)"},
+                          {P_main_r, "L_kline(9)"}, {P_main_r, "L_kline(10)"}, {P_main_r, "L_kline(11)"}};
 };
 
 class PaneReadouts : public Readouts {

@@ -22,9 +22,8 @@
 namespace {
 
 const std::vector<std::string> kRedrawOrder{
-    "P_main_l_Paint", "P_mid.cls",      "P_main_m_Paint", "P_d1_l_Paint", "P_d2_l_Paint",
-    "P_d3_l_Paint",   "P_d4_l_Paint",   "P_d1_m_Paint",   "P_d2_m_Paint", "P_d3_m_Paint",
-    "P_d4_m_Paint",   "cross_hair",     "legend"};
+    "P_main_l_Paint", "P_mid.cls",    "P_main_m_Paint", "P_d1_l_Paint", "P_d2_l_Paint", "P_d3_l_Paint", "P_d4_l_Paint",
+    "P_d1_m_Paint",   "P_d2_m_Paint", "P_d3_m_Paint",   "P_d4_m_Paint", "cross_hair",   "legend"};
 
 class Redraw : public ui::test::WindowTest {
 protected:
@@ -110,7 +109,9 @@ TEST_F(Redraw, RedrawAskedForDuringAPanesRepaintRunsAfterIt) {
         order.push_back("tec" + std::to_string(k));
         if (k == 2 && order.size() == 1) chart::redraw_all(f);
     };
-    chart::sub_pane_content().show_tec_legend = [&](chart::f_pan&, int k) { order.push_back("legend" + std::to_string(k)); };
+    chart::sub_pane_content().show_tec_legend = [&](chart::f_pan&, int k) {
+        order.push_back("legend" + std::to_string(k));
+    };
     ASSERT_TRUE(w.P_d2_m.on_paint);
     w.P_d2_m.on_paint();
     chart::sub_pane_content() = chart::SubPaneContent{};

@@ -94,15 +94,15 @@ TEST_F(View, BarsStandInSlotsFromTheRightEdgeAndPricesMapToHeights) {
     EXPECT_EQ(v.slot(200), 5);  // slots 1..4 stay blank
     EXPECT_EQ(v.x(200), 10000 - 80 - 5 * 140);
     EXPECT_EQ(v.x(199), 10000 - 80 - 6 * 140);
-    EXPECT_EQ(v.y(90), 6000);   // the base sits on the bottom edge
+    EXPECT_EQ(v.y(90), 6000);  // the base sits on the bottom edge
     EXPECT_EQ(v.y(100), 5500);
     EXPECT_EQ(v.y(210), 0);
 
     // A fractional pitch: x is rounded to a whole twip.
     v.spacing = chart::bar_spacing(0.3);  // 33.6
     v.right_blank = 0;
-    EXPECT_EQ(v.x(200), 9886);  // 9920 - 33.6
-    EXPECT_EQ(v.x(198), 9819);  // 9920 - 100.8
+    EXPECT_EQ(v.x(200), 9886);                     // 9920 - 33.6
+    EXPECT_EQ(v.x(198), 9819);                     // 9920 - 100.8
     EXPECT_EQ(chart::body_width(0.3, 0.75f), 25);  // 25.2
 
     EXPECT_TRUE(chart::bar_fits(45));
@@ -149,7 +149,8 @@ TEST_F(View, FlatAndEmptyViewsStillHaveAScale) {
 }
 
 TEST_F(View, KeepDateMovesTheViewEndToThatBar) {
-    chart::ChartState& s = show_bars({{1030102, 1, 1, 1, 1, 0, 1}, {1030103, 1, 1, 1, 1, 0, 1}, {1030106, 1, 1, 1, 1, 0, 1}});
+    chart::ChartState& s =
+        show_bars({{1030102, 1, 1, 1, 1, 0, 1}, {1030103, 1, 1, 1, 1, 0, 1}, {1030106, 1, 1, 1, 1, 0, 1}});
     s.keep_date_on = -1;
     s.keep_date = "A30103";  // a letter-year date key
     s.keep_blank = 0;
@@ -178,19 +179,18 @@ TEST_F(View, KeepDateMovesTheViewEndToThatBar) {
 // Six days with two ex-rights days: bar 3 (gap 100 - (92 - 2) = 10) and bar 5
 // (gap 95 - (91 - 1) = 5 on the stored prices).
 std::vector<Bar> two_ex_rights_days() {
-    return {{1030102, 100, 101, 99, 100, 0, 1},   {1030103, 100, 101, 99, 100, 0, 1},
-            {1030106, 91, 93, 90, 92, 2, -1},     {1030107, 92, 96, 91, 95, 3, 1},
-            {1030108, 90, 92, 89, 91, 1, -1},     {1030109, 91, 93, 90, 92, 1, 1}};
+    return {{1030102, 100, 101, 99, 100, 0, 1}, {1030103, 100, 101, 99, 100, 0, 1}, {1030106, 91, 93, 90, 92, 2, -1},
+            {1030107, 92, 96, 91, 95, 3, 1},    {1030108, 90, 92, 89, 91, 1, -1},   {1030109, 91, 93, 90, 92, 1, 1}};
 }
 
 TEST_F(View, TwoExRightsDaysInOneView) {
     struct Case {
         const char* what;
         int rev_on, rev_hold, rev_applied;
-        bool shown;          // the older gap is in the prices before the drawing
+        bool shown;  // the older gap is in the prices before the drawing
         float gap_before;
-        float gap;           // rev_gap afterwards
-        float close6;        // the newest close afterwards (stored: 92)
+        float gap;     // rev_gap afterwards
+        float close6;  // the newest close afterwards (stored: 92)
         int rev_applied_after;
     };
     const Case cases[] = {
@@ -249,15 +249,15 @@ TEST_F(View, DateLabelsMarkANewMonthYearOrDay) {
         {1, 1.25f, 1130301, 1130229, "11303", 2150},  // ROC 113, March
         {1, 1.25f, 1130304, 1130301, nullptr, 0},
         {1, 1.25f, 941227, 941130, "9412", 2150},
-        {1, 0.2f, 1030102, 1021231, "103", 2000},     // zoomed out: years only
+        {1, 0.2f, 1030102, 1021231, "103", 2000},  // zoomed out: years only
         {1, 0.2f, 1030301, 1030228, nullptr, 0},
-        {2, 1.25f, 1030110, 1021227, "103", 2000},    // week bars: years only
-        {3, 1.25f, 9501, 9412, "95", 2000},           // month bars of ROC 94 / 95
+        {2, 1.25f, 1030110, 1021227, "103", 2000},  // week bars: years only
+        {3, 1.25f, 9501, 9412, "95", 2000},         // month bars of ROC 94 / 95
         {3, 1.25f, 9412, 9411, nullptr, 0},
         {3, 1.25f, 10301, 10212, "103", 2000},
-        {5, 1.25f, 1130315, 1130314, "0315", 2150},   // minute bars: a new day
+        {5, 1.25f, 1130315, 1130314, "0315", 2150},  // minute bars: a new day
         {30, 1.25f, 1130315, 1130315, nullptr, 0},
-        {1, 1.25f, 941227, 0, "9412", 2150},          // the first bar, after row 0
+        {1, 1.25f, 941227, 0, "9412", 2150},  // the first bar, after row 0
     };
     for (const Case& c : cases) {
         const auto label = chart::date_label(c.period, c.bw, c.date, c.prev);

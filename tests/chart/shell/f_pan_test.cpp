@@ -227,9 +227,9 @@ TEST_F(ChartWindow, TheReadOutsOfTheTitleStripHoldTheirTextsSideBySide) {
     EXPECT_FALSE(w.L_wait.visible());  // shown by the online switch only
     w.L_diff.set_caption("▲20.00 1.99%");
     EXPECT_GE(w.L_diff.widget()->width(), w.L_diff.widget()->sizeHint().width());
-    const std::vector<ui::Label*> strip = {&w.L_stkno, &w.L_stkname, &w.L_date,  &w.L_o,   &w.L_o_num,
-                                           &w.L_h,     &w.L_h_num,   &w.L_l,     &w.L_l_num, &w.L_c,
-                                           &w.L_c_num, &w.L_diff,    &w.L_qty,   &w.L_qty_num, &w.L_k_stylus};
+    const std::vector<ui::Label*> strip = {&w.L_stkno, &w.L_stkname, &w.L_date, &w.L_o,       &w.L_o_num,
+                                           &w.L_h,     &w.L_h_num,   &w.L_l,    &w.L_l_num,   &w.L_c,
+                                           &w.L_c_num, &w.L_diff,    &w.L_qty,  &w.L_qty_num, &w.L_k_stylus};
     for (std::size_t i = 0; i + 1 < strip.size(); ++i)
         EXPECT_LE(strip[i]->left() + strip[i]->width(), strip[i + 1]->left()) << strip[i]->name();
 }
@@ -240,10 +240,9 @@ TEST_F(ChartWindow, TheButtonColumnStandsClearOfThePanesAndTheSideColumn) {
     const double panes_right = w.P_main_r.left() + w.P_main_r.width();
     const double side_right = w.C_tmp_stk.left() + w.C_tmp_stk.width();
     ASSERT_GT(panes_right, w.P_main_m.left() + w.P_main_m.width());
-    const std::vector<ui::CommandButton*> column = {&w.C_day,  &w.C_week,   &w.C_month, &w.C_minuate, &w.C_rev,
-                                                    &w.C_prev, &w.C_next,   &w.C_add,   &w.C_sub,     &w.C_top,
-                                                    &w.C_bb,   &w.C_ff,     &w.C_last,  &w.C_online,  &w.C_loop,
-                                                    &w.C_color, &w.C_tec_setup};
+    const std::vector<ui::CommandButton*> column = {
+        &w.C_day, &w.C_week, &w.C_month, &w.C_minuate, &w.C_rev,    &w.C_prev, &w.C_next,  &w.C_add,      &w.C_sub,
+        &w.C_top, &w.C_bb,   &w.C_ff,    &w.C_last,    &w.C_online, &w.C_loop, &w.C_color, &w.C_tec_setup};
     for (std::size_t i = 0; i < column.size(); ++i) {
         const ui::CommandButton& b = *column[i];
         EXPECT_GE(b.left(), panes_right) << b.name();

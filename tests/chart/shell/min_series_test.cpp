@@ -170,11 +170,11 @@ TEST_F(MinSeries, FiveMinuteBarsAreTheRowsAndNoRequestBuildsNothing) {
 // from its first open.
 TEST(TrendWeekBars, WeeksFromTheRowsOwnHighsAndLows) {
     const std::vector<chart::TrendDayRow> rows = {
-        {"A21226", 10, 11, 9, 10.5, 100},  // Thu 26 Dec 2013
-        {"A21227", 0, 0, 0, 0, 5},         // Fri, no trade
-        {"A21230", 10.5, 12, 10, 11, 200}, // Mon 30 Dec
-        {"A21231", 11, 11.5, 8, 9, 300},   // Tue 31 Dec
-        {"A30102", 0, 13, 9.5, 12, 400},   // Thu 2 Jan 2014: a new week number, no open
+        {"A21226", 10, 11, 9, 10.5, 100},   // Thu 26 Dec 2013
+        {"A21227", 0, 0, 0, 0, 5},          // Fri, no trade
+        {"A21230", 10.5, 12, 10, 11, 200},  // Mon 30 Dec
+        {"A21231", 11, 11.5, 8, 9, 300},    // Tue 31 Dec
+        {"A30102", 0, 13, 9.5, 12, 400},    // Thu 2 Jan 2014: a new week number, no open
         {"A30103", 12, 12.5, 11, 12.2, 500},
     };
     chart::Series out(chart::kTrendWeekRows, chart::kTrendWeekCols);

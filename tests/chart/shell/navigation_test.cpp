@@ -103,7 +103,10 @@ TEST(StockListEdit, AddAndRemove) {
         {"add at the end", kThree, true, "2317  鴻海", {"1101  台泥", "1216  統一", "2330  台積電", "2317  鴻海"}},
         {"add a stock already listed", kThree, true, "1216  統一", kThree},
         {"add to an empty list", {}, true, "2317  鴻海", {"2317  鴻海"}},
-        {"remove from the middle of five", five, false, "2330  台積電",
+        {"remove from the middle of five",
+         five,
+         false,
+         "2330  台積電",
          {"1101  台泥", "1216  統一", "2317  鴻海", "2454  聯發科"}},
         {"remove by code, whatever the name", kThree, false, "2330  TSMC", {"1101  台泥", "1216  統一"}},
         {"remove a stock not listed", kThree, false, "2317  鴻海", kThree},
@@ -293,7 +296,7 @@ protected:
         add("0050", "元大台灣50", older);
         add("011", "電機類", today);  // a three-digit index code
         add("1101", "台泥", today);
-        add("1102", "亞泥", older);   // no bar on the latest day
+        add("1102", "亞泥", older);        // no bar on the latest day
         folder.add_stock("1103", "嘉泥");  // no day table
         add("1216", "統一", today);
         add("2330", "台積電", today);
@@ -386,8 +389,7 @@ TEST_F(ChartOnDays, AMonthViewPagedToItsOldestBarShowsOnlyTheMonthBars) {
 
     // The read-out shows the newest month; no candle stands right of it.
     EXPECT_EQ(w.L_date.caption(), std::to_string(static_cast<long>(s.disp_series(3, col::date))));
-    const chart::MainView v =
-        chart::main_view(s, w.P_main_m.scale_width(), w.P_main_m.scale_height(), s.bar_width);
+    const chart::MainView v = chart::main_view(s, w.P_main_m.scale_width(), w.P_main_m.scale_height(), s.bar_width);
     int bodies = 0;
     for (const ui::DrawRecord& r : w.P_main_m.records()) {
         if (r.op != ui::DrawOp::filled_box || r.x2 - r.x1 != v.body) continue;

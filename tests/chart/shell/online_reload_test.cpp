@@ -42,10 +42,11 @@ protected:
         std::vector<test_support::day_bar> days;
         for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
             const double o = 50 + (i % 7) * 0.37 + i * 0.11;
-            test_support::day_bar b{keys[static_cast<std::size_t>(i)], o, o + 1.13, o - 0.91, o + 0.27, 1000.0 + i * 7, 0.3};
+            test_support::day_bar b{
+                keys[static_cast<std::size_t>(i)], o, o + 1.13, o - 0.91, o + 0.27, 1000.0 + i * 7, 0.3};
             if (i % 9 == 4) b.o = b.h = b.l = b.c = 0;  // no trade
-            b.extra = {{"stk_num", 10 + i}, {"f_diff", i * 1.3 - 20}, {"ts_today_qty", 100 + i},
-                       {"ts_ch_baln", i % 3}, {"f_total", 5000 - i}, {"in_qty", i * 0.7}};
+            b.extra = {{"stk_num", 10 + i},   {"f_diff", i * 1.3 - 20}, {"ts_today_qty", 100 + i},
+                       {"ts_ch_baln", i % 3}, {"f_total", 5000 - i},    {"in_qty", i * 0.7}};
             if (i == 30) b.extra.push_back({"stk_mark", "X"});
             days.push_back(b);
         }
@@ -57,8 +58,9 @@ protected:
 
     void write_today(const std::string& key, double o, double h, double l, double c, double qty) {
         auto user = folder.open(db::Database::user);
-        db::upsert_day_row(user, "2330", key,
-                           {{"stk_o", o}, {"stk_h", h}, {"stk_l", l}, {"stk_c", c}, {"stk_diff", 0.5}, {"stk_qty", qty}});
+        db::upsert_day_row(
+            user, "2330", key,
+            {{"stk_o", o}, {"stk_h", h}, {"stk_l", l}, {"stk_c", c}, {"stk_diff", 0.5}, {"stk_qty", qty}});
     }
 
     void expect_as_whole_load() {

@@ -296,9 +296,8 @@ TEST(Access, ValReadsTheLeadingNumberOfAText) {
 }
 
 TEST(Access, RegisteredFunctionsReachNewConnections) {
-    db::register_sql_function("twice", 1, [](const std::vector<db::Value>& a) {
-        return db::Value(a.at(0).as_real() * 2);
-    });
+    db::register_sql_function("twice", 1,
+                              [](const std::vector<db::Value>& a) { return db::Value(a.at(0).as_real() * 2); });
     test_support::DataFolder f;
     auto c = db::open_db(Database::comb);
     EXPECT_EQ(c.scalar("select twice(21)")->as_real(), 42);

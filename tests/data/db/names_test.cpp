@@ -11,8 +11,8 @@ TEST(Names, OnlyLettersDigitsAndUnderscoreMakeATableName) {
     for (const char* ok : {"2330", "000", "prc23", "sn2", "alldata", "re_cucl_1"}) {
         EXPECT_EQ(db::quote_name(ok), std::string("\"") + ok + "\"");
     }
-    for (const char* bad : {"", "23\"30", "23'30", "2330;drop", "a.b", "../comb", "a/b", "a\\b", "000 ",
-                            " 000", "a-b", "台積電", "x\ny"}) {
+    for (const char* bad : {"", "23\"30", "23'30", "2330;drop", "a.b", "../comb", "a/b", "a\\b", "000 ", " 000", "a-b",
+                            "台積電", "x\ny"}) {
         EXPECT_THROW(db::quote_name(bad), db::Error) << bad;
         EXPECT_FALSE(db::is_valid_name(bad)) << bad;
     }
@@ -39,8 +39,8 @@ TEST(Names, LikePatternsMatchTheUsersCharactersLiterally) {
     auto c = db::open_db(db::Database::comb);
     auto codes = [&](const std::string& pattern) {
         std::vector<std::string> out;
-        auto r = c.query("select stk_no from stkname where stk_name like ? " +
-                             std::string(db::like_escape_clause) + " order by stk_no",
+        auto r = c.query("select stk_no from stkname where stk_name like ? " + std::string(db::like_escape_clause) +
+                             " order by stk_no",
                          {pattern});
         while (r.next()) out.push_back(r.text(0));
         return out;

@@ -79,10 +79,8 @@ ItemRecord item(const std::string& date, const std::string& seq, const std::stri
 
 TEST(ItemDecision, LastOneRunsOnceAndPrerequisitesHold) {
     std::vector<data::PendingItem> p = {
-        {item("A41211", "1200", "Last one")},
-        {item("A41211", "400")},
-        {item("A41214", "1200", "Last one")},
-        {item("A41214", "3000", "Daily", "400")},
+        {item("A41211", "1200", "Last one")},      {item("A41211", "400")},
+        {item("A41214", "1200", "Last one")},      {item("A41214", "3000", "Daily", "400")},
         {item("A41214", "3100", "Daily", "9000")},  // needs an item not pending
     };
     EXPECT_EQ(data::decide_item(p, 0), data::ItemDecision::superseded);
@@ -126,8 +124,8 @@ TEST_F(DloadTest, SyncReplacesPendingRowsAndLogsSwitchedOffItemsAsDone) {
     add_row("A41211", 5555, "N");  // no longer listed: goes
     folder.exec(db::Database::comb, "insert into dload (p_date, p_seq) values ('1041214', 9999)");
 
-    const std::vector<ItemRecord> items = {item("A41211", "400"), item("A41211", "1200"), item("A41214", "1200"),
-                                           item("A41214", "2200"), item("A4121", "7000"), item("A41214", "7100")};
+    const std::vector<ItemRecord> items = {item("A41211", "400"),  item("A41211", "1200"), item("A41214", "1200"),
+                                           item("A41214", "2200"), item("A4121", "7000"),  item("A41214", "7100")};
     std::array<std::int16_t, 10> skip{};
     skip[0] = 2200;
     data::sync_dload_rows(items, "A41211", true, skip);

@@ -121,18 +121,20 @@ TEST_F(DownloadWindowTest, ARunImportsThePendingItemsOfTwoDates) {
 
     server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211", "A41214"})));
     server.route("/s2/down_date.htm", download_test::reply(200, cells_page({"A41210", "A41211"})));
-    server.route("/dlist_1211.htm", download_test::reply(200, item_page({
-                                                      {"400", "once", "imp_a", "ok", "imp_b", "0", "Daily"},
-                                                      {"1200", "ok", "imp_a", "ok", "imp_b", "0", "Last one"},
-                                                  })));
-    server.route("/dlist_1214.htm", download_test::reply(200, item_page({
-                                                      {"400", "ok", "imp_a", "ok", "imp_b", "0", "Daily"},
-                                                      {"1200", "ok", "imp_a", "ok", "imp_b", "0", "Last one"},
-                                                      {"2200", "ok", "imp_c", "ok", "imp_b", "0", "Daily"},
-                                                      {"2950", "fail", "imp_a", "ok", "imp_b", "0", "Update"},
-                                                      {"3000", "ok", "imp_a", "ok", "imp_b", "2950", "Daily"},
-                                                      {"4900", "ok", "imp_a", "ok", "imp_b", "0", "Daily"},
-                                                  })));
+    server.route("/dlist_1211.htm",
+                 download_test::reply(200, item_page({
+                                               {"400", "once", "imp_a", "ok", "imp_b", "0", "Daily"},
+                                               {"1200", "ok", "imp_a", "ok", "imp_b", "0", "Last one"},
+                                           })));
+    server.route("/dlist_1214.htm",
+                 download_test::reply(200, item_page({
+                                               {"400", "ok", "imp_a", "ok", "imp_b", "0", "Daily"},
+                                               {"1200", "ok", "imp_a", "ok", "imp_b", "0", "Last one"},
+                                               {"2200", "ok", "imp_c", "ok", "imp_b", "0", "Daily"},
+                                               {"2950", "fail", "imp_a", "ok", "imp_b", "0", "Update"},
+                                               {"3000", "ok", "imp_a", "ok", "imp_b", "2950", "Daily"},
+                                               {"4900", "ok", "imp_a", "ok", "imp_b", "0", "Daily"},
+                                           })));
     answer_options({9});  // report data (4900) switched off; main site
 
     auto* f = run_download();
@@ -140,14 +142,13 @@ TEST_F(DownloadWindowTest, ARunImportsThePendingItemsOfTwoDates) {
 
     EXPECT_EQ(rows(), (std::vector<std::string>{
                           "A41211/100/Y/",
-                          "A41211/400/Y/imp_b",        // failed once with imp_a, then the alternative
-                          "A41211/1200/Y/imp_a",       // superseded by the later "Last one"
-                          "A41214/400/Y/imp_a",
-                          "A41214/1200/Y/imp_a",
-                          "A41214/2200/Y/imp_c",       // fetched and checked against the checksum
-                          "A41214/2950/N/",            // an update that failed: stays pending
-                          "A41214/3000/N/",            // held: its prerequisite failed
-                          "A41214/4900/Y/",            // switched off in the options
+                          "A41211/400/Y/imp_b",   // failed once with imp_a, then the alternative
+                          "A41211/1200/Y/imp_a",  // superseded by the later "Last one"
+                          "A41214/400/Y/imp_a", "A41214/1200/Y/imp_a",
+                          "A41214/2200/Y/imp_c",  // fetched and checked against the checksum
+                          "A41214/2950/N/",       // an update that failed: stays pending
+                          "A41214/3000/N/",       // held: its prerequisite failed
+                          "A41214/4900/Y/",       // switched off in the options
                       }));
     EXPECT_EQ(test_support::read_file(folder.root() / "runs.log"),
               "imp_a A41211 400 once\n"
@@ -320,9 +321,10 @@ protected:
 };
 
 TEST_F(BoardTest, ShowsTheDatedMessagesOfTheAnnouncementPage) {
-    server.route("/rda/board.htm",
-                 download_test::reply(200, common::utf8_to_cp950("<table><tr><td>931224</td><td>系統維護 12/25 停機</td></tr>"
-                                                      "<tr><td>931219</td><td>新版上線</td></tr></table>\r\n")));
+    server.route(
+        "/rda/board.htm",
+        download_test::reply(200, common::utf8_to_cp950("<table><tr><td>931224</td><td>系統維護 12/25 停機</td></tr>"
+                                                        "<tr><td>931219</td><td>新版上線</td></tr></table>\r\n")));
     auto& b = open_board();
     EXPECT_EQ(b.board_cell_count, 5);
     ASSERT_EQ(b.MSF1.rows(), 3);

@@ -53,7 +53,8 @@ fi
 printf '"%s"\r\n' "$answer" > sys0.inf.tmp && mv sys0.inf.tmp sys0.inf
 if [ "$p" = "linger" ]; then exec sleep 60 >/dev/null 2>&1; fi
 exit 0
-)", size);
+)",
+                  size);
 }
 
 // Installs a program as the user has it after agreeing to it: executable,

@@ -266,7 +266,8 @@ TEST_F(ImportTest, TwelveThousandBytesIsTheMinimumAndASecondFetchWaitsForTheNext
 }
 
 TEST_F(ImportTest, ProgramNamesOtherThanLettersDigitsAndUnderscoreAreRefused) {
-    for (const char* bad : {"../imp", "imp main", "imp;rm", "", "imp.exe", "程式"}) EXPECT_FALSE(data::is_valid_program_name(bad)) << bad;
+    for (const char* bad : {"../imp", "imp main", "imp;rm", "", "imp.exe", "程式"})
+        EXPECT_FALSE(data::is_valid_program_name(bad)) << bad;
     EXPECT_TRUE(data::is_valid_program_name("prg79_V2"));
 
     auto it = item("A41214", "2200", "Daily", "ok", "x");

@@ -40,11 +40,13 @@ TEST(TdCells, StopsAtTheCellLimit) {
 
 TEST(BoardCells, ReadsPairsAndKeepsSlashesInMessages) {
     const CellCase cases[] = {
-        {"two messages", "<table><tr><td>931224</td><td>維護公告</td></tr><tr><td>931219</td><td>新版</td></tr></table>",
+        {"two messages",
+         "<table><tr><td>931224</td><td>維護公告</td></tr><tr><td>931219</td><td>新版</td></tr></table>",
          {"931224", "維護公告", "931219", "新版", ""}},
         {"inline tags", "<td>A<b>B</b>C</td><td>A<br>B</td>", {"ABC", "AB", ""}},
         {"upper case not read", "<TD>931224</TD><TD>x</TD>", {""}},
-        {"slash inside a message does not shift the pairs", "<td>931224</td><td>1/2 停機</td><td>931225</td><td>ok</td>",
+        {"slash inside a message does not shift the pairs",
+         "<td>931224</td><td>1/2 停機</td><td>931225</td><td>ok</td>",
          {"931224", "1/2 停機", "931225", "ok", ""}},
         {"texts untrimmed", "<td> a </td>", {" a ", ""}},
     };
@@ -71,8 +73,12 @@ TEST(AnswerFile, ChunksNeverSplitADoubleByteCharacter) {
 }
 
 TEST(AnswerFile, UndecodableBytesBecomeQuestionMarks) {
-    EXPECT_EQ(data::decode_page_text("a\xff" "b"), "a?b");
-    EXPECT_EQ(data::decode_page_text("a\xa1" "0b"), "a?0b");  // a lead byte without its pair
+    EXPECT_EQ(data::decode_page_text("a\xff"
+                                     "b"),
+              "a?b");
+    EXPECT_EQ(data::decode_page_text("a\xa1"
+                                     "0b"),
+              "a?0b");  // a lead byte without its pair
     EXPECT_EQ(data::decode_page_text(common::utf8_to_cp950("公告")), "公告");
 }
 

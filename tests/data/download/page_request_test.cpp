@@ -92,10 +92,14 @@ TEST_F(PageRequestTest, AFailedRequestYieldsNoCellsAndIsReported) {
 }
 
 TEST_F(PageRequestTest, FetchFileReturnsTheBytesOnlyForACompleteAnswer) {
-    server.route("/p", download_test::reply(200, std::string("\x7f" "ELF\0x", 6)));
+    server.route("/p", download_test::reply(200, std::string("\x7f"
+                                                             "ELF\0x",
+                                                             6)));
     std::string bytes;
     EXPECT_TRUE(req.fetch_file(server.url("/p"), bytes).ok);
-    EXPECT_EQ(bytes, std::string("\x7f" "ELF\0x", 6));
+    EXPECT_EQ(bytes, std::string("\x7f"
+                                 "ELF\0x",
+                                 6));
     EXPECT_FALSE(req.fetch_file(server.url("/q"), bytes).ok);
     EXPECT_TRUE(bytes.empty());
     EXPECT_TRUE(failures.empty());  // a file fetch reports through its result only

@@ -32,7 +32,8 @@ protected:
     void SetUp() override {
         data::register_db_maintain_form();
         plat.clock.set(2025, 12, 14, 10, 0, 0);  // ROC 114
-        folder.write_file("db_maintain.inf", "\"30\"\r\n\"10\"\r\n\"60\"\r\n\"20\"\r\n\"90\"\r\n\"365\"\r\n\"30.5\"\r\n\"x\"\r\n");
+        folder.write_file("db_maintain.inf",
+                          "\"30\"\r\n\"10\"\r\n\"60\"\r\n\"20\"\r\n\"90\"\r\n\"365\"\r\n\"30.5\"\r\n\"x\"\r\n");
         const auto prg = folder.data() / "prg" / "prg67_v1";
         folder.write_file("prg\\prg67_v1", maintenance_script());
         fs::permissions(prg, fs::perms::owner_all);

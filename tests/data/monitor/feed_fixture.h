@@ -7,8 +7,7 @@
 namespace monitor_test {
 
 // 80 printable ASCII characters, digit 0 first.
-inline const std::string digits =
-    "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%()*+,-./:;=?@[";
+inline const std::string digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz!#$%()*+,-./:;=?@[";
 
 // n as `width` base-80 digits.
 inline std::string enc(long n, int width = 3) {

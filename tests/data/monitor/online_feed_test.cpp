@@ -60,14 +60,11 @@ TEST(FeedDigits, DecodeBaseEightyFields) {
         bool bad;
     };
     const Case cases[] = {
-        {"", 0, false},
-        {"5", 5, false},
-        {"100", 6400, false},
-        {"[[[", 511999, false},
-        {"12", 82, false},                // a field cut short weighs its remaining digits
-        {"2<3", 12800, true},             // the digits before a non-digit count at their full weight
-        {"<12", 0, true},
-        {"1\xe5\x8f\xb0", 80, true},      // a double-byte character is never a digit
+        {"", 0, false},       {"5", 5, false},
+        {"100", 6400, false}, {"[[[", 511999, false},
+        {"12", 82, false},                                  // a field cut short weighs its remaining digits
+        {"2<3", 12800, true},                               // the digits before a non-digit count at their full weight
+        {"<12", 0, true},     {"1\xe5\x8f\xb0", 80, true},  // a double-byte character is never a digit
     };
     for (const auto& c : cases) {
         bool bad = false;
@@ -80,7 +77,8 @@ const char* const today = "20151214";
 
 TEST(FeedDecode, ReadsTheLinesOfTodayInOrder) {
     const std::vector<std::string> values = {
-        line(today, "090512", {{1101, 1000, 1080, 990, 1050, 1060, 1000, 1}, {2330, 50000, 51000, 49500, 50500, 0, 50000, 2}}),
+        line(today, "090512",
+             {{1101, 1000, 1080, 990, 1050, 1060, 1000, 1}, {2330, 50000, 51000, 49500, 50500, 0, 50000, 2}}),
         line("20151211", "133000", {{1102, 1, 1, 1, 1, 1, 1, 1}}),  // yesterday: skipped
         line(today, "090510", {{2002, 2000, 2000, 2000, 2000, 2100, 1900, 3}}),
         line(today, "090500", {}),  // date and time only
@@ -100,16 +98,16 @@ TEST(FeedDecode, ReadsTheLinesOfTodayInOrder) {
 TEST(FeedDecode, ShortRecordStaleLineAndOrder) {
     // A record cut to 5 characters: code from 3, open from 2, the rest 0.
     {
-        const std::string cut = line(today, "100000", {{1101, 1000, 1000, 1000, 1000, 1000, 1000, 1}}) +
-                                enc(1216) + enc(7 * 80 + 3, 3).substr(1);
+        const std::string cut = line(today, "100000", {{1101, 1000, 1000, 1000, 1000, 1000, 1000, 1}}) + enc(1216) +
+                                enc(7 * 80 + 3, 3).substr(1);
         const auto a = data::decode_feed({cut, "", "", ""}, today, table());
         ASSERT_EQ(a.rows.size(), 2u);
         EXPECT_EQ(a.rows[1], (data::FeedRow{1216, static_cast<float>(563 / 100.0), 0, 0, 0, 0, 0, 0}));
     }
     // Line 1 of another day: nothing is read.
     {
-        const auto a = data::decode_feed({line("20151211", "133000", {{1101, 1, 1, 1, 1, 1, 1, 1}}), "", "", ""},
-                                         today, table());
+        const auto a =
+            data::decode_feed({line("20151211", "133000", {{1101, 1, 1, 1, 1, 1, 1, 1}}), "", "", ""}, today, table());
         EXPECT_EQ(a.status, data::FeedStatus::not_today);
         EXPECT_TRUE(a.rows.empty());
         EXPECT_TRUE(a.data_time.empty());
@@ -126,10 +124,10 @@ TEST(FeedDecode, ShortRecordStaleLineAndOrder) {
               data::FeedStatus::too_few_lines);
     // Quote records first, band records after, each in the order read.
     {
-        const auto a = data::decode_feed(
-            {line(today, "090000", {{1, 0, 0, 0, 0, 0, 0, 8}, {2, 0, 0, 0, 0, 0, 0, 1}}),
-             line(today, "090000", {{3, 0, 0, 0, 0, 0, 0, 8}, {4, 0, 0, 0, 0, 0, 0, 3}}), "", ""},
-            today, table());
+        const auto a =
+            data::decode_feed({line(today, "090000", {{1, 0, 0, 0, 0, 0, 0, 8}, {2, 0, 0, 0, 0, 0, 0, 1}}),
+                               line(today, "090000", {{3, 0, 0, 0, 0, 0, 0, 8}, {4, 0, 0, 0, 0, 0, 0, 3}}), "", ""},
+                              today, table());
         std::vector<float> codes;
         for (const auto& r : a.rows) codes.push_back(r.code);
         EXPECT_EQ(codes, (std::vector<float>{2, 4, 1, 3}));
@@ -140,7 +138,7 @@ TEST(FeedDecode, BadDigitsAreCountedAndRecordsStopAtTheBoardSize) {
     std::vector<Rec> many;
     for (int i = 0; i < 100; ++i) many.push_back({1000L + i, 1000, 1000, 1000, 1000, 1000, 1000, i % 2 ? 8 : 1});
     std::string l1 = line(today, "090000", many);
-    l1[14 + 3] = '<';  // first record: its open price holds a non-digit
+    l1[14 + 3] = '<';        // first record: its open price holds a non-digit
     l1[14 + 22 + 21] = '>';  // second record: its kind
     const auto a = data::decode_feed({l1, line(today, "090000", many), "", ""}, today, table());
     EXPECT_EQ(a.bad_fields, 2);

@@ -31,14 +31,12 @@ protected:
     test_support::DataFolder folder;
     std::vector<std::string> keys = rc_test::date_keys(rc_test::trading_dates(200));
 
-    void SetUp() override
-    {
+    void SetUp() override {
         data::register_recompute_forms();
         if (!ui::is_form_registered("F_monview")) ui::register_form<PickerStandIn>("F_monview");
     }
 
-    void add_stock(const std::string& code, uint32_t seed)
-    {
+    void add_stock(const std::string& code, uint32_t seed) {
         auto user = folder.open(db::Database::user);
         rc_test::write_days(user, code, rc_test::make_days(seed, keys));
         auto comb = folder.open(db::Database::comb);
@@ -47,15 +45,13 @@ protected:
 
     F_re_count& open() { return ui::form<F_re_count>(); }
 
-    long long wisescan_rows()
-    {
+    long long wisescan_rows() {
         return folder.open(db::Database::comb).scalar("select count(*) from wisescan")->as_integer();
     }
     std::string last_message() const { return messages().empty() ? "" : messages().back().text; }
 };
 
-TEST_F(FReCountTest, OpensWithTheDefaultsDisabledAndBothDatesOnTheNewestTradingDay)
-{
+TEST_F(FReCountTest, OpensWithTheDefaultsDisabledAndBothDatesOnTheNewestTradingDay) {
     add_stock("2330", 1);
     F_re_count& f = open();
     EXPECT_EQ(f.caption(), "技術資料重算");
@@ -78,16 +74,14 @@ TEST_F(FReCountTest, OpensWithTheDefaultsDisabledAndBothDatesOnTheNewestTradingD
     EXPECT_FALSE(f.C_stop.visible());
 }
 
-TEST_F(FReCountTest, AnEmptyCalendarLeavesBothDatesEmpty)
-{
+TEST_F(FReCountTest, AnEmptyCalendarLeavesBothDatesEmpty) {
     folder.create_code_table(db::CodeTable::day, "2330");
     F_re_count& f = open();
     EXPECT_EQ(f.C_date.caption(), "");
     EXPECT_EQ(f.C_date2.caption(), "");
 }
 
-TEST_F(FReCountTest, CheckingAnItemEnablesItsLabelsAndBoxesAndKeepsTheirTexts)
-{
+TEST_F(FReCountTest, CheckingAnItemEnablesItsLabelsAndBoxesAndKeepsTheirTexts) {
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::bias));
     for (auto& l : f.item(RcItemId::bias).L) EXPECT_TRUE(l->enabled()) << l->name();
@@ -101,8 +95,7 @@ TEST_F(FReCountTest, CheckingAnItemEnablesItsLabelsAndBoxesAndKeepsTheirTexts)
     EXPECT_EQ(f.T(RcItemId::bias, 1).text(), "7.5");
 }
 
-TEST_F(FReCountTest, NumberBoxesWarnOnEveryTextThatIsNotANumberAndKeepIt)
-{
+TEST_F(FReCountTest, NumberBoxesWarnOnEveryTextThatIsNotANumberAndKeepIt) {
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::small_qty));
     ui::TextBox& box = f.T(RcItemId::small_qty, 0);
@@ -127,8 +120,7 @@ TEST_F(FReCountTest, NumberBoxesWarnOnEveryTextThatIsNotANumberAndKeepIt)
     }
 }
 
-TEST_F(FReCountTest, StartRefusesEmptyDashNonNumbersAndOutOfRangePeriodsWithAMessage)
-{
+TEST_F(FReCountTest, StartRefusesEmptyDashNonNumbersAndOutOfRangePeriodsWithAMessage) {
     add_stock("2330", 1);
     F_re_count& f = open();
 
@@ -169,8 +161,7 @@ TEST_F(FReCountTest, StartRefusesEmptyDashNonNumbersAndOutOfRangePeriodsWithAMes
     EXPECT_EQ(wisescan_rows(), 0);
 }
 
-TEST_F(FReCountTest, DateButtonsTakeThePickedDateAndHandItOverAsADateKey)
-{
+TEST_F(FReCountTest, DateButtonsTakeThePickedDateAndHandItOverAsADateKey) {
     add_stock("2330", 1);
     F_re_count& f = open();
     ui::test::on_modal("F_monview", [](ui::Form& picker) {
@@ -194,8 +185,7 @@ TEST_F(FReCountTest, DateButtonsTakeThePickedDateAndHandItOverAsADateKey)
     EXPECT_EQ(F_re_count::caption_to_date_key("A70625"), "A70625");
 }
 
-TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks)
-{
+TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks) {
     add_stock("2330", 1);
     add_stock("1101", 2);
     folder.insert(db::Database::comb, "alldata", {{"stk_no", "1234"}, {"stk_date", keys.back()}});  // no table
@@ -222,8 +212,7 @@ TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks)
     EXPECT_FALSE(f.C_stop.visible());
 }
 
-TEST_F(FReCountTest, ARangeWithoutDataSaysSo)
-{
+TEST_F(FReCountTest, ARangeWithoutDataSaysSo) {
     add_stock("2330", 1);
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::rsi));
@@ -236,8 +225,7 @@ TEST_F(FReCountTest, ARangeWithoutDataSaysSo)
     EXPECT_TRUE(f.C_ok.enabled());
 }
 
-TEST_F(FReCountTest, AMissingTradingDayTableIsNamedInsteadOfAFinish)
-{
+TEST_F(FReCountTest, AMissingTradingDayTableIsNamedInsteadOfAFinish) {
     add_stock("1101", 2);
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::rsi));
@@ -252,8 +240,7 @@ TEST_F(FReCountTest, AMissingTradingDayTableIsNamedInsteadOfAFinish)
 
 class FReCountRunningTest : public FReCountTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         FReCountTest::SetUp();
         for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2002", 4u}, {"2330", 1u}}) {
             add_stock(code, seed);
@@ -261,8 +248,7 @@ protected:
     }
 };
 
-TEST_F(FReCountRunningTest, ClosingDuringARunAsksAndOnYesStopsItAfterTheCurrentStock)
-{
+TEST_F(FReCountRunningTest, ClosingDuringARunAsksAndOnYesStopsItAfterTheCurrentStock) {
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::rsi));
     answer_next_message(ui::Button::yes);  // start
@@ -287,8 +273,7 @@ TEST_F(FReCountRunningTest, ClosingDuringARunAsksAndOnYesStopsItAfterTheCurrentS
     EXPECT_TRUE(data::recompute_query_unload());
 }
 
-TEST_F(FReCountRunningTest, TheStopButtonEndsTheRunWithTheStoredStocksKept)
-{
+TEST_F(FReCountRunningTest, TheStopButtonEndsTheRunWithTheStoredStocksKept) {
     F_re_count& f = open();
     ui::test::click(f.Chk(RcItemId::rsi));
     answer_next_message(ui::Button::yes);

@@ -34,8 +34,7 @@ struct MinRow {
 };
 
 // Monday-to-Friday dates from `from` on.
-inline std::vector<common::Date> trading_dates(int count, common::Date from = {2017, 1, 3})
-{
+inline std::vector<common::Date> trading_dates(int count, common::Date from = {2017, 1, 3}) {
     std::vector<common::Date> out;
     common::Date d = from;
     while (static_cast<int>(out.size()) < count) {
@@ -46,8 +45,7 @@ inline std::vector<common::Date> trading_dates(int count, common::Date from = {2
     return out;
 }
 
-inline std::vector<std::string> date_keys(const std::vector<common::Date>& dates)
-{
+inline std::vector<std::string> date_keys(const std::vector<common::Date>& dates) {
     std::vector<std::string> out;
     for (const auto& d : dates) out.push_back(common::date_key(d));
     return out;
@@ -68,10 +66,11 @@ private:
     uint32_t s_;
 };
 
-inline double cents(double v) { return static_cast<double>(static_cast<int64_t>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100; }
+inline double cents(double v) {
+    return static_cast<double>(static_cast<int64_t>(v * 100 + (v < 0 ? -0.5 : 0.5))) / 100;
+}
 
-inline std::vector<DayRow> make_days(uint32_t seed, const std::vector<std::string>& dates)
-{
+inline std::vector<DayRow> make_days(uint32_t seed, const std::vector<std::string>& dates) {
     Lcg g(seed);
     std::vector<DayRow> out;
     out.reserve(dates.size());
@@ -106,8 +105,7 @@ inline std::vector<DayRow> make_days(uint32_t seed, const std::vector<std::strin
 }
 
 // 54 five-minute rows for each of the given days.
-inline std::vector<MinRow> make_minutes(uint32_t seed, const std::vector<std::string>& dates)
-{
+inline std::vector<MinRow> make_minutes(uint32_t seed, const std::vector<std::string>& dates) {
     Lcg g(seed ^ 0x5a5a5a5au);
     std::vector<MinRow> out;
     double p = 20 + 80 * g.unit();
@@ -129,21 +127,19 @@ inline std::vector<MinRow> make_minutes(uint32_t seed, const std::vector<std::st
 }
 
 // Writers on open connections (the caller holds the transaction).
-inline void write_days(db::Connection& user, const std::string& code, const std::vector<DayRow>& rows)
-{
+inline void write_days(db::Connection& user, const std::string& code, const std::vector<DayRow>& rows) {
     db::create_code_table(user, db::CodeTable::day, code);
     auto st = user.prepare("insert into " + db::quote_name(code) +
                            " (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff,"
                            " s_diff, ts_today_qty, ch_today_qty, ts_ch_baln, f_total)"
                            " values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (const DayRow& r : rows) {
-        st.run({r.date, r.o, r.h, r.l, r.c, r.diff, r.qty, r.f_diff, r.t_diff, r.s_diff, r.ts, r.ch, r.baln,
-                r.f_total});
+        st.run(
+            {r.date, r.o, r.h, r.l, r.c, r.diff, r.qty, r.f_diff, r.t_diff, r.s_diff, r.ts, r.ch, r.baln, r.f_total});
     }
 }
 
-inline void write_minutes(db::Connection& minuate, const std::string& code, const std::vector<MinRow>& rows)
-{
+inline void write_minutes(db::Connection& minuate, const std::string& code, const std::vector<MinRow>& rows) {
     db::create_code_table(minuate, db::CodeTable::minute, code);
     auto st = minuate.prepare("insert into " + db::quote_name(code) +
                               " (stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty) values (?, ?, ?, ?, ?, ?, ?)");
@@ -151,15 +147,13 @@ inline void write_minutes(db::Connection& minuate, const std::string& code, cons
 }
 
 // alldata rows of a code for the given days (only the key and the prices matter to the run).
-inline void write_alldata(db::Connection& comb, const std::string& code, const std::vector<std::string>& dates)
-{
+inline void write_alldata(db::Connection& comb, const std::string& code, const std::vector<std::string>& dates) {
     auto st = comb.prepare("insert into alldata (stk_no, stk_date, stk_c) values (?, ?, ?)");
     for (const std::string& d : dates) st.run({code, d, 10.0});
 }
 
 // The same rows as the calculations' series.
-inline void to_bars(const std::vector<DayRow>& rows, ind::Bars& day, ind::Chips& chips)
-{
+inline void to_bars(const std::vector<DayRow>& rows, ind::Bars& day, ind::Chips& chips) {
     day.clear();
     chips.clear();
     for (const DayRow& r : rows) {
@@ -177,8 +171,7 @@ inline void to_bars(const std::vector<DayRow>& rows, ind::Bars& day, ind::Chips&
     }
 }
 
-inline ind::Bars to_bars(const std::vector<MinRow>& rows)
-{
+inline ind::Bars to_bars(const std::vector<MinRow>& rows) {
     ind::Bars five;
     for (const MinRow& m : rows) {
         ind::Bar b;
@@ -197,8 +190,7 @@ inline ind::Bars to_bars(const std::vector<MinRow>& rows)
 // What the calculations give for the stock on `date` over its whole history
 // (every day row and five-minute row up to the date).
 inline ind::RcRow expected_row(const std::vector<DayRow>& days, const std::vector<MinRow>& minutes,
-                               const std::string& date, const ind::RcParams& p)
-{
+                               const std::string& date, const ind::RcParams& p) {
     ind::Bars day;
     ind::Chips chips;
     to_bars(days, day, chips);

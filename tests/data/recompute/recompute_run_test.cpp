@@ -24,21 +24,47 @@ using data::RecomputeRun;
 using ind::RcItemId;
 
 // Every column the recomputation may write.
-const std::vector<std::string> kWritable{
-    "kd_mark", "k", "d", "k0", "d0", "kdw_mark", "k15", "k30", "k60", "macd_mark", "df", "df0", "md",
-    "md0", "dsm", "dsm0", "rsi", "wr", "ma_cross_mark", "ts", "ch", "ts_big", "ch_big", "f_total_mark",
-    "tsch_mark", "tsch_rate", "bias_mark", "bias", "big_qty_mark", "small_qty_mark", "withqty_mark",
-    "baln_mark", "hus"};
+const std::vector<std::string> kWritable{"kd_mark",
+                                         "k",
+                                         "d",
+                                         "k0",
+                                         "d0",
+                                         "kdw_mark",
+                                         "k15",
+                                         "k30",
+                                         "k60",
+                                         "macd_mark",
+                                         "df",
+                                         "df0",
+                                         "md",
+                                         "md0",
+                                         "dsm",
+                                         "dsm0",
+                                         "rsi",
+                                         "wr",
+                                         "ma_cross_mark",
+                                         "ts",
+                                         "ch",
+                                         "ts_big",
+                                         "ch_big",
+                                         "f_total_mark",
+                                         "tsch_mark",
+                                         "tsch_rate",
+                                         "bias_mark",
+                                         "bias",
+                                         "big_qty_mark",
+                                         "small_qty_mark",
+                                         "withqty_mark",
+                                         "baln_mark",
+                                         "hus"};
 
-ind::RcOptions only(std::initializer_list<RcItemId> ids)
-{
+ind::RcOptions only(std::initializer_list<RcItemId> ids) {
     ind::RcOptions o;
     for (RcItemId id : ids) o[id].checked = true;
     return o;
 }
 
-ind::RcOptions every_item()
-{
+ind::RcOptions every_item() {
     ind::RcOptions o;
     for (auto& i : o.items) i.checked = true;
     return o;
@@ -54,9 +80,8 @@ protected:
     // A stock with day rows on the given dates, alldata rows on the last
     // `listed` of the market's dates and five-minute rows on its last
     // `minute_days` dates.
-    void add_stock(const std::string& code, uint32_t seed, const std::vector<std::string>& dates,
-                   int listed = 2, int minute_days = 0)
-    {
+    void add_stock(const std::string& code, uint32_t seed, const std::vector<std::string>& dates, int listed = 2,
+                   int minute_days = 0) {
         days[code] = rc_test::make_days(seed, dates);
         {
             auto user = folder.open(db::Database::user);
@@ -74,14 +99,12 @@ protected:
         }
         list(code, listed);
     }
-    void list(const std::string& code, int listed = 2)
-    {
+    void list(const std::string& code, int listed = 2) {
         auto comb = folder.open(db::Database::comb);
         rc_test::write_alldata(comb, code, {keys.end() - listed, keys.end()});
     }
     // Monday to Saturday up to the market's newest day.
-    std::vector<std::string> saturdays_too() const
-    {
+    std::vector<std::string> saturdays_too() const {
         std::vector<std::string> out;
         for (common::Date d{2017, 1, 3}; common::date_key(d) <= keys.back(); d = common::add_days(d, 1)) {
             if (common::weekday(d) != 1) out.push_back(common::date_key(d));
@@ -91,15 +114,13 @@ protected:
     // The day rows of the market's dates, from the n-th newest on.
     std::vector<std::string> newest(int n) const { return {keys.end() - n, keys.end()}; }
 
-    ind::RcRow expected(const std::string& code, const std::string& date, const ind::RcOptions& o)
-    {
+    ind::RcRow expected(const std::string& code, const std::string& date, const ind::RcOptions& o) {
         const auto params = ind::rc_parse_options(o);
         EXPECT_TRUE(params.ok());
         return rc_test::expected_row(days[code], minutes[code], date, params.params);
     }
 
-    std::optional<db::Fields> stored(const std::string& code, const std::string& date)
-    {
+    std::optional<db::Fields> stored(const std::string& code, const std::string& date) {
         auto comb = folder.open(db::Database::comb);
         auto r = comb.query("select * from wisescan where stk_no = ? and stk_date = ?", {code, date});
         if (!r.next()) return std::nullopt;
@@ -107,8 +128,7 @@ protected:
         for (int i = 0; i < r.column_count(); ++i) f.emplace_back(r.column_name(i), r.get(i));
         return f;
     }
-    static db::Value cell(const db::Fields& row, const std::string& column)
-    {
+    static db::Value cell(const db::Fields& row, const std::string& column) {
         for (const auto& [name, v] : row) {
             if (name == column) return v;
         }
@@ -118,8 +138,7 @@ protected:
 
     // The stored row holds the written columns with the calculated values
     // and, when `fresh`, nothing in the other writable columns.
-    void expect_row(const std::string& code, const std::string& date, const ind::RcRow& want, bool fresh = true)
-    {
+    void expect_row(const std::string& code, const std::string& date, const ind::RcRow& want, bool fresh = true) {
         SCOPED_TRACE(code + " " + date);
         const auto row = stored(code, date);
         ASSERT_TRUE(row.has_value());
@@ -145,13 +164,12 @@ protected:
     }
 };
 
-TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay)
-{
-    add_stock("2330", 1, keys, 2, 30);            // more five-minute rows than the minute KD reads
-    add_stock("1101", 2, keys, 2, 10);            // a partial minute series
-    add_stock("1216", 3, newest(120));            // a short history, no minute table
-    add_stock("2002", 4, newest(160));            // a little more than the day series holds
-    add_stock("2412", 5, saturdays_too());        // six trading days a week: more rows per weekly bar
+TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
+    add_stock("2330", 1, keys, 2, 30);      // more five-minute rows than the minute KD reads
+    add_stock("1101", 2, keys, 2, 10);      // a partial minute series
+    add_stock("1216", 3, newest(120));      // a short history, no minute table
+    add_stock("2002", 4, newest(160));      // a little more than the day series holds
+    add_stock("2412", 5, saturdays_too());  // six trading days a week: more rows per weekly bar
 
     struct Case {
         const char* what;
@@ -189,14 +207,19 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay)
     EXPECT_TRUE(cell(*stored("1216", keys[399]), "k15").is_null());
 }
 
-TEST_F(RecomputeRunTest, UncheckedColumnsAndFailedMarksKeepTheirStoredValues)
-{
+TEST_F(RecomputeRunTest, UncheckedColumnsAndFailedMarksKeepTheirStoredValues) {
     add_stock("2330", 1, keys, 1);
     add_stock("1101", 2, keys, 1);
     const std::string d = keys.back();
     folder.insert(db::Database::comb, "wisescan",
-                  {{"stk_no", "1101"}, {"stk_date", d}, {"k", 81.5}, {"kd_mark", "Z"}, {"min_mark", "T"},
-                   {"big_qty_mark", "Q"}, {"rsi", 1.0}, {"ma10", 1234.0}});
+                  {{"stk_no", "1101"},
+                   {"stk_date", d},
+                   {"k", 81.5},
+                   {"kd_mark", "Z"},
+                   {"min_mark", "T"},
+                   {"big_qty_mark", "Q"},
+                   {"rsi", 1.0},
+                   {"ma10", 1234.0}});
 
     ind::RcOptions o = only({RcItemId::rsi, RcItemId::big_qty});
     o[RcItemId::big_qty].boxes[0] = "1000";  // the volume never reaches 1000 times its average
@@ -216,8 +239,7 @@ TEST_F(RecomputeRunTest, UncheckedColumnsAndFailedMarksKeepTheirStoredValues)
     expect_row("2330", d, expected("2330", d, o));
 }
 
-TEST_F(RecomputeRunTest, AStockWithoutTheDayInItsTableIsComputedFromItsPreviousDay)
-{
+TEST_F(RecomputeRunTest, AStockWithoutTheDayInItsTableIsComputedFromItsPreviousDay) {
     add_stock("2330", 1, keys, 1);
     std::vector<std::string> gap(keys.begin(), keys.end() - 1);  // the newest day is missing
     add_stock("1101", 2, gap, 0);
@@ -237,8 +259,7 @@ TEST_F(RecomputeRunTest, AStockWithoutTheDayInItsTableIsComputedFromItsPreviousD
     EXPECT_EQ(want.rsi, before.rsi);
 }
 
-TEST_F(RecomputeRunTest, UnfitCodesAndMissingTablesAreSkippedAndCounted)
-{
+TEST_F(RecomputeRunTest, UnfitCodesAndMissingTablesAreSkippedAndCounted) {
     add_stock("2330", 1, keys);
     add_stock("1101", 2, keys);
     add_stock("1301", 3, {keys.back()}, 0);  // its only day is after the range
@@ -264,8 +285,7 @@ TEST_F(RecomputeRunTest, UnfitCodesAndMissingTablesAreSkippedAndCounted)
     EXPECT_EQ(folder.open(db::Database::comb).scalar("select count(*) from wisescan")->as_integer(), 2);
 }
 
-TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched)
-{
+TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched) {
     for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2002", 4u}, {"2330", 1u}}) {
         add_stock(code, seed, keys, 1);
     }
@@ -290,8 +310,7 @@ TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched)
     EXPECT_EQ(cell(*stored("2330", d), "rsi").as_real(), 5.0);
 }
 
-TEST_F(RecomputeRunTest, OptionsAreReadAgainForEveryStock)
-{
+TEST_F(RecomputeRunTest, OptionsAreReadAgainForEveryStock) {
     for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2330", 1u}}) add_stock(code, seed, keys, 1);
     const std::string d = keys.back();
     ind::RcOptions refused = only({RcItemId::rsi});
@@ -308,8 +327,7 @@ TEST_F(RecomputeRunTest, OptionsAreReadAgainForEveryStock)
     expect_row("2330", d, expected("2330", d, only({RcItemId::wr})));
 }
 
-TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase)
-{
+TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase) {
     add_stock("2330", 1, keys, 1);
     RecomputeRun run;
     EXPECT_EQ(run.run(keys[10], keys[20], only({RcItemId::rsi})).end, RecomputeEnd::no_data);
@@ -329,8 +347,7 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase)
 }
 
 // Every column of every wisescan row, in key order.
-std::vector<std::string> wisescan_dump()
-{
+std::vector<std::string> wisescan_dump() {
     std::vector<std::string> out;
     auto c = db::open_db(db::Database::comb);
     auto r = c.query("select * from wisescan order by stk_no, stk_date");
@@ -342,8 +359,7 @@ std::vector<std::string> wisescan_dump()
     return out;
 }
 
-TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores)
-{
+TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores) {
     test_support::TempDir dir;
     sample::Options o;
     o.stocks = 12;

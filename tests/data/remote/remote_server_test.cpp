@@ -30,7 +30,8 @@ int count_rows(remote::Connection& c, const std::string& sql) {
 TEST(RemoteServer, SlotsAndSectorsReadByKeyAndInTheRankingOrder) {
     test_support::PgServer pg;
     for (const char* key : {"0627sd01", "0627sd02", "0627td01"})
-        pg.exec("insert into dbo.stock ( date_no , data ) values ( ? , ? )", {key, std::string("5000/50/20/30/") + key});
+        pg.exec("insert into dbo.stock ( date_no , data ) values ( ? , ? )",
+                {key, std::string("5000/50/20/30/") + key});
     pg.exec("insert into dbo.dayclass values ( 'B40626' , '水泥' , 3.5 , 1 , 2 , 3 , 4 , 5 )");
     pg.exec("insert into dbo.dayclass values ( 'B40627' , '半導體' , -1.25 , 10 , 2 , 30 , 0 , 1 )");
     pg.exec("insert into dbo.dayclass values ( 'B40627' , '金融' , 2.5 , 12 , 3 , 4 , 1 , 0 )");
@@ -122,10 +123,8 @@ TEST(RemoteServer, OpenPicksComeNewestFirstThenByCodeAndByDateWhenOneIsGiven) {
     test_support::PgServer pg;
     auto c = connect(pg.settings(remote::Server::picks));
     const remote::PickRow picks[] = {
-        {"20250626", "2330", 1, 580, 570, "", "N"},
-        {"20250627", "2454", 1, 1200, 1150, "", "N"},
-        {"20250627", "1101", 1, 40.5f, 39, "", "N"},
-        {"20250627", "2603", -1, 200, 210, "", "N"},
+        {"20250626", "2330", 1, 580, 570, "", "N"},  {"20250627", "2454", 1, 1200, 1150, "", "N"},
+        {"20250627", "1101", 1, 40.5f, 39, "", "N"}, {"20250627", "2603", -1, 200, 210, "", "N"},
         {"20250625", "2330", 1, 575, 565, "", "N"},
     };
     for (const auto& p : picks) ASSERT_TRUE(remote::store_pick(c, remote::PickTable::weekly, p));
@@ -155,7 +154,7 @@ TEST(RemoteServer, AFailedWriteInATransactionLeavesTheTableAsItWas) {
     const remote::Status s = c.transaction([](remote::Connection& t) -> remote::Status {
         if (auto r = t.exec("delete from dbo.ai"); !r) return r.failure();
         return t.exec("insert into dbo.nowhere values ( 1 )").ok() ? remote::done()
-                                                                  : remote::Failure{Fault::bad_answer, "no table"};
+                                                                   : remote::Failure{Fault::bad_answer, "no table"};
     });
     EXPECT_FALSE(s);
     auto rows = remote::read_open_picks(c, remote::PickTable::daily, 1);
@@ -208,10 +207,12 @@ TEST(RemoteServer, WrongPortPasswordOrCatalogueAndASilentPeerFailQuicklyWithThei
     cases.push_back({"wrong password", with([](auto& s) { s.password = "not-the-password"; }), Fault::login_refused});
     cases.push_back({"wrong login", with([](auto& s) { s.user = "nobody"; }), Fault::login_refused});
     cases.push_back({"no such catalogue", with([](auto& s) { s.catalogue = "offline"; }), Fault::login_refused});
-    cases.push_back({"silent peer", with([&](auto& s) { s.port = silent.port(); s.timeout_seconds = 1; }),
+    cases.push_back({"silent peer", with([&](auto& s) {
+                         s.port = silent.port();
+                         s.timeout_seconds = 1;
+                     }),
                      Fault::timed_out});
-    cases.push_back({"no driver", with([](auto& s) { s.driver = "/nonexistent/driver.so"; }),
-                     Fault::not_configured});
+    cases.push_back({"no driver", with([](auto& s) { s.driver = "/nonexistent/driver.so"; }), Fault::not_configured});
     for (const Case& c : cases) {
         const auto t0 = std::chrono::steady_clock::now();
         auto r = remote::Connection::open(c.s);

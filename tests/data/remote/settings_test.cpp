@@ -27,7 +27,7 @@ TEST(RemoteSettings, SavedServersReadBackByRoleWithDefaultsForEmptyValues) {
     sectors.timeout_seconds = 9;
     remote::save_server_settings(file, {quotes, sectors});
 
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "the file holds a password";
 
@@ -80,8 +80,9 @@ TEST(RemoteSettings, ConnectionStringBracesWhatNeedsItAndRefusesBracesInValues) 
     s.password = "a;b";
     auto cs = remote::connection_string(s);
     ASSERT_TRUE(cs) << cs.failure().message;
-    EXPECT_EQ(*cs, "Driver={FreeTDS};Server=db.example;Port=1500;Database=online;UID=reader;PWD={a;b};"
-                   "ClientCharset=UTF-8;");
+    EXPECT_EQ(*cs,
+              "Driver={FreeTDS};Server=db.example;Port=1500;Database=online;UID=reader;PWD={a;b};"
+              "ClientCharset=UTF-8;");
     EXPECT_EQ(remote::describe(s), "db.example:1500/online as reader");
 
     s.password = "x};Server=evil";

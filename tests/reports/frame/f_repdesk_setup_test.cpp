@@ -70,7 +70,7 @@ TEST_F(RepdeskSetupTest, AColourFileOpensOnItsColoursAndConfirmsUnchangedAndIsPi
         const QRgb c = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
         return ui::RGB(qRed(c), qGreen(c), qBlue(c));
     };
-    EXPECT_EQ(px(2760 + 60, 120 + 2800), ui::RGB(0, 128, 128));    // the preview's corner
+    EXPECT_EQ(px(2760 + 60, 120 + 2800), ui::RGB(0, 128, 128));  // the preview's corner
     // The title colour button is red, 確定 green (as the style shades them).
     const ui::Color title_button = px(1260 + 540, 1590 + 180), ok_button = px(240 + 480, 2640 + 180);
     EXPECT_GT(ui::red_of(title_button), ui::green_of(title_button) + 80);
@@ -103,7 +103,7 @@ TEST_F(RepdeskSetupTest, TheFirstPictureClickOnlyArmsAndColoursFollowTheirButton
     ui::test::click(d.Option2);
     EXPECT_TRUE(d.wall_click_armed);
     EXPECT_EQ(preview_px(d, 5, 5), ui::RGB(0, 128, 0));  // only counted
-    ui::test::click(d.C_wall2);                            // the picture now shows
+    ui::test::click(d.C_wall2);                          // the picture now shows
     EXPECT_EQ(preview_px(d, 5, 5), ui::RGB(0, 0, 200));
 
     // A background colour while 影像 is chosen changes only its button; a

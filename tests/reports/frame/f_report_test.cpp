@@ -46,16 +46,17 @@ protected:
         for (int i = 1; i <= 40; ++i) add(std::to_string(5100 + i), 2, 500 + i);
         add("2330", 1, 1);
         folder.insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
-        folder.insert_rows(db::Database::comb, "alldata",
-                           {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_qty", "stk_diff",
-                            "stk_amt", "stk_ud"},
-                           rows);
+        folder.insert_rows(
+            db::Database::comb, "alldata",
+            {"stk_no", "stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_qty", "stk_diff", "stk_amt", "stk_ud"},
+            rows);
     }
     ~ReportWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
 
     // 設定 answered with 取消: the window applies repdesk.inf again.
     void reapply_desk(ReportWindow& w) {
-        ui::test::on_modal("F_repdesk_setup", [](ui::Form& f) { ui::test::click(static_cast<F_repdesk_setup&>(f).C_cancle); });
+        ui::test::on_modal("F_repdesk_setup",
+                           [](ui::Form& f) { ui::test::click(static_cast<F_repdesk_setup&>(f).C_cancle); });
         ui::test::click(w.C_setup);
     }
     ReportWindow& open() { return static_cast<ReportWindow&>(ui::show_form("F_rep_1")); }
@@ -159,9 +160,13 @@ TEST_F(ReportWindowTest, ASingleListRunsOverBothGridsAndPagesStopAtTheEnds) {
     EXPECT_EQ(w.T_page.text(), "1");
 
     // The page box: Enter on a page number goes there; others do nothing.
-    struct Case { const char* typed; int page; bool message; };
-    const Case cases[] = {{"abc", 1, true}, {"", 1, false}, {"0", 1, false}, {"3", 1, false}, {"2", 2, false},
-                          {"1.5", 2, false}, {"1", 1, false}};
+    struct Case {
+        const char* typed;
+        int page;
+        bool message;
+    };
+    const Case cases[] = {{"abc", 1, true}, {"", 1, false},    {"0", 1, false}, {"3", 1, false},
+                          {"2", 2, false},  {"1.5", 2, false}, {"1", 1, false}};
     for (const Case& c : cases) {
         const auto before = ui::test::messages().size();
         if (c.message) ui::test::answer_next_message(ui::Button::ok);
@@ -351,8 +356,8 @@ TEST_F(ReportWindowTest, ASavedListHoldsListOneThenListTwoUnderTheProposedName) 
     EXPECT_EQ(common::dialog_vars().file_dlg_filter, "*.sel");
     EXPECT_EQ(ui::test::messages().back().text, "存檔完畢");
     EXPECT_EQ(ui::test::messages().back().title, "訊息");
-    EXPECT_EQ(common::read_stock_list(path), (std::vector<std::string>{"1160 股1160", "1159 股1159", "1158 股1158",
-                                                                       "5137 股5137", "5136 股5136"}));
+    EXPECT_EQ(common::read_stock_list(path),
+              (std::vector<std::string>{"1160 股1160", "1159 股1159", "1158 股1158", "5137 股5137", "5136 股5136"}));
 
     // Cancelled: nothing written, nothing said.
     std::filesystem::remove(path);
@@ -374,7 +379,10 @@ TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
         return ui::RGB(qRed(c), qGreen(c), qBlue(c));
     };
     const double button_x = w.C_req.left() + 60, button_y = w.C_req.top() + 60;
-    struct Case { ui::Button answer; ui::Color desk; };
+    struct Case {
+        ui::Button answer;
+        ui::Color desk;
+    };
     for (const Case& c : {Case{ui::Button::no, ui::RGB(255, 255, 0)}, Case{ui::Button::yes, ui::colors::white}}) {
         ui::test::answer_next_printer(ui::PrinterSetup{2, true});
         ui::test::answer_next_message(c.answer);

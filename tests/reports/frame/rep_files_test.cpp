@@ -14,15 +14,20 @@ namespace reports {
 namespace {
 
 TEST(ReportPages, PagesFollowTheBoundAndTheLayout) {
-    struct Case { int rows, per_page, pages; };
-    const Case cases[] = {{25, kGridRows, 1}, {100, kGridRows, 4}, {100, kMergedRows, 2}, {10, kGridRows, 1},
-                          {10, kMergedRows, 1}, {26, kGridRows, 2}, {1500, kGridRows, 60}, {0, kGridRows, 0}};
+    struct Case {
+        int rows, per_page, pages;
+    };
+    const Case cases[] = {{25, kGridRows, 1},   {100, kGridRows, 4}, {100, kMergedRows, 2}, {10, kGridRows, 1},
+                          {10, kMergedRows, 1}, {26, kGridRows, 2},  {1500, kGridRows, 60}, {0, kGridRows, 0}};
     for (const Case& c : cases) EXPECT_EQ(page_count(c.rows, c.per_page), c.pages) << c.rows << "/" << c.per_page;
 }
 
 TEST(ReportPages, SingleListRowsFillGridZeroThenGridOneOfEachPage) {
-    struct Case { int b; MergedPlace place; };
-    const Case cases[] = {{1, {1, 0, 1, 1}},   {25, {1, 0, 25, 25}}, {26, {1, 1, 1, 1}},
+    struct Case {
+        int b;
+        MergedPlace place;
+    };
+    const Case cases[] = {{1, {1, 0, 1, 1}},    {25, {1, 0, 25, 25}}, {26, {1, 1, 1, 1}},
                           {50, {1, 1, 25, 25}}, {51, {2, 0, 1, 26}},  {75, {2, 0, 25, 50}}};
     for (const Case& c : cases) {
         const MergedPlace p = merged_place(c.b);
@@ -33,10 +38,13 @@ TEST(ReportPages, SingleListRowsFillGridZeroThenGridOneOfEachPage) {
 }
 
 TEST(ReportParams, RankingCountIsAWholeNumberFromOneTo1500) {
-    struct Case { const char* text; std::optional<int> top; };
-    const Case cases[] = {{"25", 25},        {" 7 ", 7},           {"1500", 1500},      {"1e3", 1000},
-                          {"1501", {}},      {"0", {}},            {"-3", {}},          {"2.5", {}},
-                          {"40000", {}},     {"abc", {}},          {"", {}},            {"99999999999999999999", {}}};
+    struct Case {
+        const char* text;
+        std::optional<int> top;
+    };
+    const Case cases[] = {{"25", 25},    {" 7 ", 7},  {"1500", 1500}, {"1e3", 1000},
+                          {"1501", {}},  {"0", {}},   {"-3", {}},     {"2.5", {}},
+                          {"40000", {}}, {"abc", {}}, {"", {}},       {"99999999999999999999", {}}};
     for (const Case& c : cases) EXPECT_EQ(parse_rep_top(c.text), c.top) << c.text;
 }
 
@@ -48,8 +56,9 @@ TEST(ReportParams, FileRoundTripsAndBadValuesAreRefusedWithTheFileNamed) {
     const RepQuery q = query_from_params(read_rep_params(path), path);
     EXPECT_EQ(q, (RepQuery{"B31220", true, "B31227", 50, listed_only}));
 
-    for (RepParams bad : {RepParams{"B31220", "0", "B31220", "abc", "1"}, RepParams{"B31220", "0", "B31220", "0", "1"},
-                          RepParams{"B31220", "2", "B31220", "10", "1"}, RepParams{"B31220", "0", "B31220", "10", "5"}}) {
+    for (RepParams bad :
+         {RepParams{"B31220", "0", "B31220", "abc", "1"}, RepParams{"B31220", "0", "B31220", "0", "1"},
+          RepParams{"B31220", "2", "B31220", "10", "1"}, RepParams{"B31220", "0", "B31220", "10", "5"}}) {
         try {
             query_from_params(bad, path);
             ADD_FAILURE() << bad.top << " " << bad.range << " " << bad.market;

@@ -85,7 +85,8 @@ protected:
         }
         // 1006 does not trade on the last day; 1005 ties with 1004 that day.
         folder.exec(db::Database::comb, "delete from alldata where stk_no = '1006' and stk_date = 'B31220'");
-        folder.exec(db::Database::comb, "update alldata set stk_qty = 400 where stk_no = '1005' and stk_date = 'B31220'");
+        folder.exec(db::Database::comb,
+                    "update alldata set stk_qty = 400 where stk_no = '1005' and stk_date = 'B31220'");
     }
     std::vector<std::string> codes(const std::vector<ReportRow>& rows) {
         std::vector<std::string> out;
@@ -119,8 +120,8 @@ TEST_F(RankingDb, RangeRankingSumsThroughTempAndDropsStocksWithoutAnEndDayRow) {
     EXPECT_EQ(codes(rows), (std::vector<std::string>{"1005", "1004"}));
     EXPECT_EQ(rows[0][0].text, "1");
     EXPECT_EQ(rows[1][0].text, "2");
-    EXPECT_EQ(rows[0][7].text, "1400");    // 500 + 500 + 400
-    EXPECT_EQ(rows[0][3].text, "△1.50");   // three changes of 0.5
+    EXPECT_EQ(rows[0][7].text, "1400");   // 500 + 500 + 400
+    EXPECT_EQ(rows[0][3].text, "△1.50");  // three changes of 0.5
     EXPECT_EQ(*c.scalar("select count(*) from temp"), db::Value(6));
     EXPECT_EQ(*c.scalar("select key2 from temp where key1 = '1006'"), db::Value("0"));
 }
@@ -137,8 +138,8 @@ TEST_F(RankingDb, TurnoverRanksByTheValueTradedOnADayAndOverARange) {
     // Over the range 1006 ranks first but has no end-day row: it drops out
     // and the list is one row short.
     folder.exec(db::Database::comb, "update alldata set stk_amt = 9e9 where stk_no = '1006'");
-    const auto range = ranking_list(c, {"B31218", true, "B31220", 2, both_markets}, {1, market_code::listed},
-                                    RankBy::value);
+    const auto range =
+        ranking_list(c, {"B31218", true, "B31220", 2, both_markets}, {1, market_code::listed}, RankBy::value);
     ASSERT_EQ(codes(range), (std::vector<std::string>{"1001"}));
     EXPECT_EQ(range[0][0].text, "1");
     EXPECT_EQ(range[0][8].text, "37.037");  // three days of 12.346
@@ -146,9 +147,17 @@ TEST_F(RankingDb, TurnoverRanksByTheValueTradedOnADayAndOverARange) {
 
 TEST_F(RankingDb, MarketOptionChoosesTheListsAndThePagesFollowTheCount) {
     auto c = db::open_db(db::Database::comb);
-    struct Case { int market; bool single; std::string first1; std::size_t list2; int pages; };
-    const Case cases[] = {{both_markets, false, "1004", 3, 4}, {listed_only, true, "1004", 0, 2},
-                          {otc_only, true, "2003", 0, 2},       {merged, true, "2003", 0, 2}};
+    struct Case {
+        int market;
+        bool single;
+        std::string first1;
+        std::size_t list2;
+        int pages;
+    };
+    const Case cases[] = {{both_markets, false, "1004", 3, 4},
+                          {listed_only, true, "1004", 0, 2},
+                          {otc_only, true, "2003", 0, 2},
+                          {merged, true, "2003", 0, 2}};
     for (const Case& k : cases) {
         const ReportLists l = run_report(kVolumeRanking, {"B31220", false, "B31220", 100, k.market}, c);
         EXPECT_EQ(l.single_list, k.single) << k.market;

@@ -27,19 +27,19 @@ std::vector<test_support::day_bar> bars(int n, double qty) {
 
 TEST(AiSelection, TheFilterKeepsAMeanAboveThreeHundredOnceByCodeAndAveragesOnlyTheBarsAStockHas) {
     test_support::DataFolder folder;
-    folder.add_day_bars("1101", bars(30, 300));     // exactly 300: dropped
+    folder.add_day_bars("1101", bars(30, 300));  // exactly 300: dropped
     auto b = bars(30, 300);
-    b.back().qty = 310;                                // mean 300.5: passes
+    b.back().qty = 310;  // mean 300.5: passes
     folder.add_day_bars("2330", b);
-    folder.add_day_bars("2454", bars(5, 400));       // five bars of 400: passes on its own bars
+    folder.add_day_bars("2454", bars(5, 400));  // five bars of 400: passes on its own bars
     folder.add_day_bars("2603", bars(3, 100));
     auto user = folder.open(db::Database::user);
     EXPECT_FLOAT_EQ(avg_qty_n(load_stk_bars(user, "2454  聯發科"), 20), 400);
     EXPECT_FLOAT_EQ(avg_qty_n(load_stk_bars(user, "9999  無"), 20), 0);
     EXPECT_EQ(load_stk_bars(user, "2330  台積電").bars.size(), 30u);
 
-    const auto kept = filter_side(user, {"2454  聯發科", "1101  台泥"}, {"2330  台積電", "2454  聯發科"},
-                                  {"2603  長榮", "9999  無"});
+    const auto kept =
+        filter_side(user, {"2454  聯發科", "1101  台泥"}, {"2330  台積電", "2454  聯發科"}, {"2603  長榮", "9999  無"});
     EXPECT_EQ(kept, (std::vector<std::string>{"2330 台積電", "2454 聯發科"}));
     EXPECT_EQ(handed_stock(kept[0]), "2330  台積電");
 }

@@ -23,7 +23,8 @@ protected:
         s.cur_stk = "2330  台積電";
         // date, open, high, low, close, change, mark, volume; rows 1..5, oldest first.
         const float dates[] = {0, 1130301, 1130304, 1130305, 1130306, 1130307};
-        for (std::size_t r = 0; r <= 5; ++r) s.recent_bars[r] = {dates[r], 0, 600.0f + r, 500.0f + r, 550.0f + r, 0, 0, 0};
+        for (std::size_t r = 0; r <= 5; ++r)
+            s.recent_bars[r] = {dates[r], 0, 600.0f + r, 500.0f + r, 550.0f + r, 0, 0, 0};
     }
 };
 

@@ -34,8 +34,7 @@ struct FakeServer {
     std::vector<PickRow> rows;
     int reads = 0;
     AiPickList::Reader reader() {
-        return [this](int side, const std::optional<std::string>& date)
-                   -> remote::Result<std::vector<PickRow>> {
+        return [this](int side, const std::optional<std::string>& date) -> remote::Result<std::vector<PickRow>> {
             ++reads;
             std::vector<PickRow> out;
             for (const PickRow& r : rows)
@@ -50,7 +49,8 @@ struct FakeServer {
 
 std::vector<std::string> lines(const AiPickList& l, int side) {
     std::vector<std::string> out;
-    for (const auto& p : l.side_picks(side)) out.push_back(p.stk_date + " " + p.stk_no + (p.line.ends_with("*****") ? " *" : ""));
+    for (const auto& p : l.side_picks(side))
+        out.push_back(p.stk_date + " " + p.stk_no + (p.line.ends_with("*****") ? " *" : ""));
     return out;
 }
 
@@ -59,9 +59,11 @@ TEST(AiPickList, FirstLoadingListsAllOpenPicksThenRefreshesMarkOnlyNewCodesOfThe
     folder.add_stock("2330", "台積電");
     screens::ai::StockNames names;
     FakeServer server;
-    server.rows = {{"20240304", "2330", 1, 580, 570, "", "N"}, {"20240301", "1101", 1, 40, 39, "", "N"},
+    server.rows = {{"20240304", "2330", 1, 580, 570, "", "N"},
+                   {"20240301", "1101", 1, 40, 39, "", "N"},
                    {"20240305", "9999", 1, 10, 9, "", "N"},  // dated after the day: first loading only
-                   {"20240304", "2603", -1, 200, 210, "", "N"}, {"20240229", "2454", -1, 1200, 1250, "", "N"}};
+                   {"20240304", "2603", -1, 200, 210, "", "N"},
+                   {"20240229", "2454", -1, 1200, 1250, "", "N"}};
     AiPickList list("20240304");
     ASSERT_TRUE(list.load(server.reader(), names));
     EXPECT_FALSE(list.new_pick()) << "a first loading marks nothing";
@@ -94,14 +96,15 @@ TEST(AiPickList, ASideStopsAtItsLimitAndAFailedReadKeepsTheListsAsTheyWere) {
     test_support::DataFolder folder;
     screens::ai::StockNames names;
     FakeServer server;
-    for (int i = 0; i < 1005; ++i)
-        server.rows.push_back({"20240301", std::to_string(1000 + i), 1, 1, 1, "", "N"});
+    for (int i = 0; i < 1005; ++i) server.rows.push_back({"20240301", std::to_string(1000 + i), 1, 1, 1, "", "N"});
     AiPickList list("20240304");
     ASSERT_TRUE(list.load(server.reader(), names));
     EXPECT_EQ(list.side_picks(0).size(), screens::ai::kMaxPicks);
 
-    const AiPickList::Reader failing = [](int, const std::optional<std::string>&)
-        -> remote::Result<std::vector<PickRow>> { return remote::Failure{remote::Fault::unreachable, "down"}; };
+    const AiPickList::Reader failing = [](int,
+                                          const std::optional<std::string>&) -> remote::Result<std::vector<PickRow>> {
+        return remote::Failure{remote::Fault::unreachable, "down"};
+    };
     auto s = list.load(failing, names);
     ASSERT_FALSE(s);
     EXPECT_EQ(list.side_picks(0).size(), screens::ai::kMaxPicks);

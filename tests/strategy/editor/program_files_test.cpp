@@ -31,11 +31,9 @@ struct RecordingHost : ProgramFiles::Host {
     void focus_program_area() override { calls.push_back("focus"); }
 };
 
-
 class ProgramFilesTest : public t::WindowTest {
 protected:
-    ProgramFilesTest()
-    {
+    ProgramFilesTest() {
         if (!ui::is_form_registered(kOpenDialog)) {
             ui::register_form<DialogStub<3>>(kOpenDialog);
             ui::register_form<DialogStub<5>>(kSaveDialog);
@@ -44,19 +42,16 @@ protected:
     }
 
     // The dialog answers this path (and title); "" cancels.
-    void answer_dialog(const char* dialog, const std::string& path, const std::string& title = {})
-    {
+    void answer_dialog(const char* dialog, const std::string& path, const std::string& title = {}) {
         t::on_modal(dialog, [path, title](ui::Form& f) {
-            if (!path.empty())
-                common::dialog_vars().prg_dlg_path = path;
+            if (!path.empty()) common::dialog_vars().prg_dlg_path = path;
             common::dialog_vars().dlg_params[1] = title;
             f.unload();
         });
     }
 
     std::string file(const char* name) const { return (dir.path() / name).string(); }
-    void write_file(const char* name, const std::vector<std::string>& items)
-    {
+    void write_file(const char* name, const std::vector<std::string>& items) {
         common::write_text_file(file(name), encode_oda_items(items, "", seeded_random(11)));
     }
 
@@ -70,10 +65,9 @@ const Program kProgram({"017|100|009|0251|021", "101|008|0252", "020", ""});
 
 }  // namespace
 
-TEST_F(ProgramFilesTest, SaveAsThenSaveKeepTheTitleWithTheProgram)
-{
+TEST_F(ProgramFilesTest, SaveAsThenSaveKeepTheTitleWithTheProgram) {
     state.program = kProgram;
-    files.C_file_Click();   // no file yet: nothing
+    files.C_file_Click();  // no file yet: nothing
     EXPECT_TRUE(host.calls.empty());
 
     answer_dialog(kSaveDialog, file("a.oda"), "我的策略");
@@ -92,10 +86,9 @@ TEST_F(ProgramFilesTest, SaveAsThenSaveKeepTheTitleWithTheProgram)
     EXPECT_EQ(back.title, "我的策略");
 }
 
-TEST_F(ProgramFilesTest, OpenRestoresTheProgramAndItsFile)
-{
+TEST_F(ProgramFilesTest, OpenRestoresTheProgramAndItsFile) {
     write_file("b.oda", program_items(kProgram));
-    answer_dialog(kOpenDialog, file("b"));   // no "." at all: ".oda" is added
+    answer_dialog(kOpenDialog, file("b"));  // no "." at all: ".oda" is added
     files.C_open_Click();
     EXPECT_EQ(common::dialog_vars().prg_dlg_mode, -1);
     EXPECT_EQ(state.program, kProgram);
@@ -105,13 +98,12 @@ TEST_F(ProgramFilesTest, OpenRestoresTheProgramAndItsFile)
                                                     "relayout", "focus"}));
 }
 
-TEST_F(ProgramFilesTest, ADamagedFileLeavesTheEditorUntouched)
-{
+TEST_F(ProgramFilesTest, ADamagedFileLeavesTheEditorUntouched) {
     state.program = kProgram;
     state.oda_path = file("mine.oda");
     state.prg_title = "原標題";
     const ProgramState before = state;
-    write_file("bad.oda", {"102", "2", "019", "020", "x1", "019"});   // a count that is not a number
+    write_file("bad.oda", {"102", "2", "019", "020", "x1", "019"});  // a count that is not a number
     common::dialog_vars().prg_dlg_path = file("bad.oda");
     t::answer_next_message(ui::Button::ok);
     files.open_oda();
@@ -125,8 +117,7 @@ TEST_F(ProgramFilesTest, ADamagedFileLeavesTheEditorUntouched)
     EXPECT_EQ(t::messages()[0].title, "錯誤");
 }
 
-TEST_F(ProgramFilesTest, AHiddenProgramCannotBeSavedAndAsksBeforeActingOutside)
-{
+TEST_F(ProgramFilesTest, AHiddenProgramCannotBeSavedAndAsksBeforeActingOutside) {
     // Line 1: 126 (start a program) alone, hidden; line 2: Va = 1.
     const auto hide = [](int code, int count) { return code_text((code + hidden_code_offset(count)) % 1000); };
     write_file("h.oda", {"102", "-1", hide(126, 1) + "c:\\x.exe", "3", hide(100, 3), hide(8, 3), hide(25, 3) + "1"});
@@ -147,14 +138,13 @@ TEST_F(ProgramFilesTest, AHiddenProgramCannotBeSavedAndAsksBeforeActingOutside)
     t::answer_next_message(ui::Button::yes);
     EXPECT_TRUE(check_program_for_run(state));
 
-    state.prg_hidden = 0;   // a program the user can see runs without the question
+    state.prg_hidden = 0;  // a program the user can see runs without the question
     const std::size_t shown = t::messages().size();
     EXPECT_TRUE(check_program_for_run(state));
     EXPECT_EQ(t::messages().size(), shown);
 }
 
-TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported)
-{
+TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported) {
     state.program = kProgram;
     common::write_text_file(file("c.oda"), "old");
     answer_dialog(kSaveDialog, file("c.oda"), "");
@@ -171,8 +161,7 @@ TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported)
     EXPECT_EQ(host.calls.back(), "save on");
 }
 
-TEST_F(ProgramFilesTest, NothingChangesWhileARunIsActive)
-{
+TEST_F(ProgramFilesTest, NothingChangesWhileARunIsActive) {
     write_file("e.oda", program_items(kProgram));
     state.interp_busy = -1;
     common::dialog_vars().prg_dlg_path = file("e.oda");
@@ -184,15 +173,14 @@ TEST_F(ProgramFilesTest, NothingChangesWhileARunIsActive)
     EXPECT_EQ(host.calls, (std::vector<std::string>{"focus", "focus", "focus"}));
 }
 
-TEST_F(ProgramFilesTest, RunsAreBlockedByBracketAndNeighbourErrorsOnly)
-{
-    state.program = Program({"100|008|101|008|0251", "100|008|0251"});   // rule 3: told, not blocked
+TEST_F(ProgramFilesTest, RunsAreBlockedByBracketAndNeighbourErrorsOnly) {
+    state.program = Program({"100|008|101|008|0251", "100|008|0251"});  // rule 3: told, not blocked
     t::answer_next_message(ui::Button::ok);
     EXPECT_TRUE(check_program_for_run(state));
     EXPECT_EQ(t::messages().back().text, "行號10 程式錯誤!!");
     EXPECT_EQ(t::messages().back().title, "語法錯誤");
 
-    state.program = Program({"100|008|006|0251", "0220010|100"});   // brackets, then a neighbour error
+    state.program = Program({"100|008|006|0251", "0220010|100"});  // brackets, then a neighbour error
     t::answer_next_message(ui::Button::ok);
     t::answer_next_message(ui::Button::ok);
     EXPECT_FALSE(check_program_for_run(state));

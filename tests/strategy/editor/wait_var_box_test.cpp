@@ -15,8 +15,7 @@ namespace {
 // Moves the test clock on by `step` seconds at every event-loop tick and
 // counts the ticks.
 struct ClockMover {
-    explicit ClockMover(test_support::FakeClock& clock, double step)
-    {
+    explicit ClockMover(test_support::FakeClock& clock, double step) {
         timer.setInterval(1);
         QObject::connect(&timer, &QTimer::timeout, [&clock, step, this] {
             clock.advance(step);
@@ -30,8 +29,7 @@ struct ClockMover {
 
 }  // namespace
 
-TEST(WaitSecs, EndsAcrossMidnightAndWhenTheScanStops)
-{
+TEST(WaitSecs, EndsAcrossMidnightAndWhenTheScanStops) {
     test_support::ScopedPlatform platform;
     platform.clock.set(2015, 12, 14, 23, 59, 59);
     int run_flag = -1;
@@ -48,12 +46,12 @@ TEST(WaitSecs, EndsAcrossMidnightAndWhenTheScanStops)
         stop.setSingleShot(true);
         QObject::connect(&stop, &QTimer::timeout, [&] { run_flag = 0; });
         stop.start(5);
-        wait_secs(3600, run_flag);   // the clock stands still: only the flag ends it
+        wait_secs(3600, run_flag);  // the clock stands still: only the flag ends it
         EXPECT_EQ(run_flag, 0);
     }
     {
         ClockMover mover(platform.clock, 1);
-        wait_secs(5, run_flag);   // run_flag 0: ends without running events
+        wait_secs(5, run_flag);  // run_flag 0: ends without running events
         EXPECT_EQ(mover.ticks, 0);
     }
 }
@@ -72,8 +70,7 @@ protected:
     };
 };
 
-TEST_F(VarBox, RenameRefuseAndRestore)
-{
+TEST_F(VarBox, RenameRefuseAndRestore) {
     T_var.set_text("Lot");
     t::answer_next_message(ui::Button::yes);
     EXPECT_FALSE(T_var_LostFocus(state, 16, T_var, hooks));

@@ -15,12 +15,10 @@ using namespace strategy;
 
 namespace {
 
-
 // A program with tokens of every kind of field: operators, literals, data
 // items, indicators with custom names, loops, paths, texts, command files,
 // custom variables, links, tangles; empty lines, the last one included.
-Program every_kind()
-{
+Program every_kind() {
     return Program({
         "270均線|008|0340L|000|0251",
         "",
@@ -34,24 +32,18 @@ Program every_kind()
     });
 }
 
-std::string golden_path(const char* name)
-{
-    return std::string(TOVEK_STRATEGY_GOLDEN_DIR) + "/" + name;
-}
+std::string golden_path(const char* name) { return std::string(TOVEK_STRATEGY_GOLDEN_DIR) + "/" + name; }
 
 // The golden files are written by running the test with TOVEK_WRITE_GOLDEN=1.
-void check_golden(const char* name, const std::string& text)
-{
+void check_golden(const char* name, const std::string& text) {
     const std::string path = golden_path(name);
-    if (std::getenv("TOVEK_WRITE_GOLDEN"))
-        common::write_text_file(path, text);
+    if (std::getenv("TOVEK_WRITE_GOLDEN")) common::write_text_file(path, text);
     EXPECT_EQ(common::read_text_file(path), text) << path;
 }
 
 }  // namespace
 
-TEST(OdaFile, RoundTripOfEveryTokenKindAndEmptyLines)
-{
+TEST(OdaFile, RoundTripOfEveryTokenKindAndEmptyLines) {
     const Program p = every_kind();
     const OdaProgram back = decode_oda(encode_oda(p, "我的策略", seeded_random(7)));
     EXPECT_EQ(back.program, p);
@@ -63,8 +55,7 @@ TEST(OdaFile, RoundTripOfEveryTokenKindAndEmptyLines)
     EXPECT_EQ(program_items(Program()), (std::vector<std::string>{"102", "0"}));
 }
 
-TEST(OdaFile, TwoSavesDifferAndBothOpen)
-{
+TEST(OdaFile, TwoSavesDifferAndBothOpen) {
     const Program p = every_kind();
     const std::string a = encode_oda(p, "", seeded_random(1));
     const std::string b = encode_oda(p, "", seeded_random(2));
@@ -73,25 +64,23 @@ TEST(OdaFile, TwoSavesDifferAndBothOpen)
     EXPECT_EQ(decode_oda(b).program, p);
 }
 
-TEST(OdaFile, HeaderLayout)
-{
+TEST(OdaFile, HeaderLayout) {
     const auto header = [](std::string_view title) {
         const std::string text = encode_oda(Program(), title, seeded_random(3));
         return common::split_chars(common::split_lines(text)[0]);
     };
     std::vector<std::string> h = header("");
-    ASSERT_EQ(h.size(), 54u);   // 52 characters between the quotes
+    ASSERT_EQ(h.size(), 54u);  // 52 characters between the quotes
     EXPECT_EQ(h[0], "\"");
     std::string start;
-    for (int i = 1; i <= 12; ++i)
-        start += h[i];
+    for (int i = 1; i <= 12; ++i) start += h[i];
     EXPECT_EQ(start, "ZQV程式交易策略平台～");
 
     h = header(std::string(47, 't'));
     EXPECT_EQ(h[48], "～");
     EXPECT_TRUE(h[50] >= "0" && h[50] <= "9");
 
-    h = header(std::string(60, 't'));   // cut to 47
+    h = header(std::string(60, 't'));  // cut to 47
     EXPECT_EQ(h[48], "～");
     EXPECT_EQ(h.size(), 54u);
 
@@ -100,8 +89,7 @@ TEST(OdaFile, HeaderLayout)
     EXPECT_EQ(h[13], "～");
 }
 
-TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset)
-{
+TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset) {
     const Program p = every_kind();
     const std::string text = encode_oda(p, "範例", seeded_random(42));
     check_golden("every_kind.oda", text);
@@ -120,19 +108,19 @@ TEST(OdaFile, GoldenFilesPinTheFillerTableAndTheHiddenOffset)
     EXPECT_EQ(hidden.program, Program({"100|008|0251", "020"}));
 }
 
-TEST(OdaFile, BareShowGetsItsDefaultParameters)
-{
+TEST(OdaFile, BareShowGetsItsDefaultParameters) {
     const OdaProgram back = decode_oda(encode_oda_items({"102", "2", "024", "024D▲255"}, "", seeded_random(9)));
     EXPECT_EQ(back.program.line(1), "024U◎0|024D▲255");
 }
 
-TEST(OdaFile, DamagedFilesGiveNoProgram)
-{
+TEST(OdaFile, DamagedFilesGiveNoProgram) {
     const auto enc = [](std::vector<std::string> items) { return encode_oda_items(items, "", seeded_random(4)); };
     std::vector<std::string> too_long{"102", "1"};
-    for (int i = 0; i < kMaxLines; ++i)
-        too_long.insert(too_long.end(), {"1", "019"});
-    struct Case { const char* name; std::string text; };
+    for (int i = 0; i < kMaxLines; ++i) too_long.insert(too_long.end(), {"1", "019"});
+    struct Case {
+        const char* name;
+        std::string text;
+    };
     const Case cases[] = {
         {"empty file", ""},
         {"short header", "\"abc\"\r\n\"\"\r\n"},
@@ -145,8 +133,7 @@ TEST(OdaFile, DamagedFilesGiveNoProgram)
         {"more than 200 tokens", enc({"102", "201"})},
         {"more than 2000 lines", enc(too_long)},
     };
-    for (const Case& c : cases)
-        EXPECT_THROW(decode_oda(c.text), OdaError) << c.name;
+    for (const Case& c : cases) EXPECT_THROW(decode_oda(c.text), OdaError) << c.name;
 
     // A file cut short loses its end mark and its last tokens.
     std::string cut = encode_oda(every_kind(), "", seeded_random(4));
@@ -154,15 +141,13 @@ TEST(OdaFile, DamagedFilesGiveNoProgram)
     EXPECT_THROW(decode_oda(cut), OdaError);
 }
 
-TEST(OdaFile, CharactersTheFormatReservesAreRefusedOnSave)
-{
+TEST(OdaFile, CharactersTheFormatReservesAreRefusedOnSave) {
     for (const char* bad : {"223^a~b", "223^a\"b", "223^完～"})
         EXPECT_THROW(encode_oda(Program({bad}), "", seeded_random(1)), OdaError) << bad;
     EXPECT_THROW(encode_oda(Program(), "標題~", seeded_random(1)), OdaError);
 }
 
-TEST(OdaFile, PathsAndFiles)
-{
+TEST(OdaFile, PathsAndFiles) {
     EXPECT_EQ(complete_oda_path("/data/tovek/abc"), "/data/tovek/abc.oda");
     EXPECT_EQ(complete_oda_path("/data/v1.2/abc"), "/data/v1.2/abc");
 
@@ -177,15 +162,13 @@ TEST(OdaFile, PathsAndFiles)
     EXPECT_EQ(read_oda_file(path).program, every_kind());
 }
 
-TEST(OdaFile, TheLargestProgramsFitAndLargerOnesAreRefused)
-{
+TEST(OdaFile, TheLargestProgramsFitAndLargerOnesAreRefused) {
     const Program largest = strategy_fixtures::largest_program();
     std::vector<std::string> lines = largest.lines();
     EXPECT_EQ(decode_oda(encode_oda(largest, "", seeded_random(3))).program, largest);
 
-    for (int i = 0; i < 10; ++i)   // 1,000 tokens more
-        for (int t = 0; t < 100; ++t)
-            lines[i] += "|000";
+    for (int i = 0; i < 10; ++i)  // 1,000 tokens more
+        for (int t = 0; t < 100; ++t) lines[i] += "|000";
     try {
         encode_oda(Program(lines), "", seeded_random(3));
         ADD_FAILURE() << "more than 25,000 items were saved";

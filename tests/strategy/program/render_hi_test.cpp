@@ -15,28 +15,46 @@ struct Case {
     const char* text;
 };
 
-std::string shown(std::string token, const VarNames& names = {})
-{
-    return render_token(token, names);
+std::string shown(std::string token, const VarNames& names = {}) { return render_token(token, names); }
+
+void expect_table(const std::initializer_list<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(shown(c.token), c.text) << "token " << c.token;
 }
 
-void expect_table(const std::initializer_list<Case>& cases)
-{
-    for (const Case& c : cases)
-        EXPECT_EQ(shown(c.token), c.text) << "token " << c.token;
-}
-
-TEST(RenderHi, ValueTokens200To209)
-{
+TEST(RenderHi, ValueTokens200To209) {
     expect_table({
-        {"200" "03" "00" "001" "010" "005", "陣列高低點( 陣列3 , 1 ~ 10 , 級數=5 )"},
-        {"200" "03" "04" "001" "010" "005", "陣列高低點( 陣列3 , 1 ~ 10 , 級數=5 , 相對位置 -> 陣列4 )"},
-        {"200" "03" "00" "901" "902" "005", "陣列高低點( 陣列3 , Va ~ Vb , 級數=5 )"},
+        {"200"
+         "03"
+         "00"
+         "001"
+         "010"
+         "005",
+         "陣列高低點( 陣列3 , 1 ~ 10 , 級數=5 )"},
+        {"200"
+         "03"
+         "04"
+         "001"
+         "010"
+         "005",
+         "陣列高低點( 陣列3 , 1 ~ 10 , 級數=5 , 相對位置 -> 陣列4 )"},
+        {"200"
+         "03"
+         "00"
+         "901"
+         "902"
+         "005",
+         "陣列高低點( 陣列3 , Va ~ Vb , 級數=5 )"},
         {"2010A101", "支撐壓力線( 日線 , 短長 )"},
         {"2010B000", "支撐壓力線( 週線 ,  )"},
         {"2010A111", "支撐壓力線( 日線 , 短中長 )"},
-        {"2025L" "926" "899", "日_盤整區塊( 距離 <= Vz , 寬度 >= 899 )"},
-        {"2020I" "000" "010", "60分_盤整區塊( 距離 <= 0 , 寬度 >= 10 )"},
+        {"2025L"
+         "926"
+         "899",
+         "日_盤整區塊( 距離 <= Vz , 寬度 >= 899 )"},
+        {"2020I"
+         "000"
+         "010",
+         "60分_盤整區塊( 距離 <= 0 , 寬度 >= 10 )"},
         {"203xyz", "股本"},
         {"2030", "股本"},
         {"2040N月營收", "月_月營收"},
@@ -62,8 +80,7 @@ TEST(RenderHi, ValueTokens200To209)
     });
 }
 
-TEST(RenderHi, DrawingTokens210To222)
-{
+TEST(RenderHi, DrawingTokens210To222) {
     expect_table({
         {"21010/20/1/30/40/0/2/0/255/0/1/2/高點",
          "直線[ ( 10 , 20 )延展 - (30 , 40 ) , 主畫面 , #2 , 高點 , 寬度: 2 , 樣式: 0 , 顏色: 255 ]"},
@@ -116,8 +133,7 @@ TEST(RenderHi, DrawingTokens210To222)
     });
 }
 
-TEST(RenderHi, StringHotKeyAndDelayTokens223To234)
-{
+TEST(RenderHi, StringHotKeyAndDelayTokens223To234) {
     expect_table({
         {"224102", "Len( S3$ )"},
         {"229100", "Trim( S1$ )"},
@@ -137,8 +153,7 @@ TEST(RenderHi, StringHotKeyAndDelayTokens223To234)
     });
 }
 
-TEST(RenderHi, CandleCounterPositionAndSignalTokens235To257)
-{
+TEST(RenderHi, CandleCounterPositionAndSignalTokens235To257) {
     const std::string blanks19(19, ' ');
     const std::string blanks30(30, ' ');
     const std::string by_trade_long = "2424第" + blanks30 + "平倉損益金額/3";
@@ -150,9 +165,24 @@ TEST(RenderHi, CandleCounterPositionAndSignalTokens235To257)
     expect_table({
         {"23820240101/0900/Va/1", "單K計數器( 目前K線 , Va )"},
         {"23820240101/0900/Va/0", "單K計數器( 20240101 , 0900 , Va )"},
-        {"241" "02" "005" "000" "3.5       ", "陣列單格填值( 陣列2 , #5 , 填入 3.5 )"},
-        {"241" "02" "901" "000" "9999902   ", "陣列單格填值( 陣列2 , #Va , 填入 Vb )"},
-        {"241" "01" "001" "000" "1234567.8 ", "陣列單格填值( 陣列1 , #1 , 填入 1234568 )"},
+        {"241"
+         "02"
+         "005"
+         "000"
+         "3.5       ",
+         "陣列單格填值( 陣列2 , #5 , 填入 3.5 )"},
+        {"241"
+         "02"
+         "901"
+         "000"
+         "9999902   ",
+         "陣列單格填值( 陣列2 , #Va , 填入 Vb )"},
+        {"241"
+         "01"
+         "001"
+         "000"
+         "1234567.8 ",
+         "陣列單格填值( 陣列1 , #1 , 填入 1234568 )"},
         {"242A總暫結績效", "目前部位( 總暫結績效 )"},
         {"2420口數", "目前部位( 口數 )"},
         {"243255/0/0/128", "K線顏色( 棒身 255 , 影線 128 )"},
@@ -187,8 +217,7 @@ TEST(RenderHi, CandleCounterPositionAndSignalTokens235To257)
     });
 }
 
-TEST(RenderHi, OutputMessageAndWaveTokens258To280)
-{
+TEST(RenderHi, OutputMessageAndWaveTokens258To280) {
     expect_table({
         {"258值/&Va", "Debug( 值 , Va )"},
         {"258值/&S1$", "Debug( 值 , S1$ )"},
@@ -201,9 +230,24 @@ TEST(RenderHi, OutputMessageAndWaveTokens258To280)
         {"260前3Vb", "前3K線_Vb"},
         {"260VaS2$", "前VaK線_S2$"},
         {"260_Ab#Vc", "前_Ab#K線_Vc"},
-        {"261" "01" "001" "020" "9999903   ", "陣列均值( 陣列1 , 1 ~ 20 , 參數 Vc )"},
-        {"263" "01" "001" "020" "1.5       ", "陣列EMA( 陣列1 , 1 ~ 20 , 參數 1.5 )"},
-        {"264" "01" "001" "020" "9999899   ", "陣列標準差( 陣列1 , 1 ~ 20 , 參數 9999899 )"},
+        {"261"
+         "01"
+         "001"
+         "020"
+         "9999903   ",
+         "陣列均值( 陣列1 , 1 ~ 20 , 參數 Vc )"},
+        {"263"
+         "01"
+         "001"
+         "020"
+         "1.5       ",
+         "陣列EMA( 陣列1 , 1 ~ 20 , 參數 1.5 )"},
+        {"264"
+         "01"
+         "001"
+         "020"
+         "9999899   ",
+         "陣列標準差( 陣列1 , 1 ~ 20 , 參數 9999899 )"},
         {"2650/1/量/100/U@UVa/255/1", "顯示橫排資訊[ 主畫面 , #1 , 名稱: 量 , X軸: 100 , Va , 顏色: 255 , 最後 ]"},
         {"2652/1/量/100/收盤/255/0", "顯示橫排資訊[ 技術2 , #1 , 名稱: 量 , X軸: 100 , 收盤 , 顏色: 255 ]"},
         {"2665/a/b/c", "條件觸發[ "},
@@ -238,8 +282,7 @@ TEST(RenderHi, OutputMessageAndWaveTokens258To280)
     });
 }
 
-TEST(RenderHi, VariableAndTangleTokens300To327)
-{
+TEST(RenderHi, VariableAndTangleTokens300To327) {
     expect_table({
         {"300", "S1$"},
         {"312", "Vm"},
@@ -274,8 +317,7 @@ TEST(RenderHi, VariableAndTangleTokens300To327)
     });
 }
 
-TEST(RenderHi, VariableButtonsShowTheNameTheUserGave)
-{
+TEST(RenderHi, VariableButtonsShowTheNameTheUserGave) {
     VarNames names;
     std::string token = "312";
     names.scalar[12] = "Rise";
@@ -283,23 +325,25 @@ TEST(RenderHi, VariableButtonsShowTheNameTheUserGave)
     EXPECT_EQ(token, "312");
 }
 
-TEST(RenderHi, CodesWithoutACaseShowNothing)
-{
-    for (int code = 281; code <= 299; ++code)
-        EXPECT_EQ(shown(std::to_string(code) + "0L010"), "") << code;
-    for (const char* token : {"310", "311", "326", "328", "3991", "999abc"})
-        EXPECT_EQ(shown(token), "") << token;
+TEST(RenderHi, CodesWithoutACaseShowNothing) {
+    for (int code = 281; code <= 299; ++code) EXPECT_EQ(shown(std::to_string(code) + "0L010"), "") << code;
+    for (const char* token : {"310", "311", "326", "328", "3991", "999abc"}) EXPECT_EQ(shown(token), "") << token;
 }
 
 // Tokens of a damaged file: the display shows what it cannot read and never
 // fails; a length the builders refuse never opens a message.
-TEST(RenderHi, MalformedTokensShowTheirStoredText)
-{
+TEST(RenderHi, MalformedTokensShowTheirStoredText) {
     expect_table({
         {"2090L1250", "(無法顯示: 2090L1250)"},
         {"2090L1abc", "(無法顯示: 2090L1abc)"},
         {"200xx00001010005", "(無法顯示: 200xx00001010005)"},
-        {"200" "03" "00" "001" "927" "005", "(無法顯示: 2000300001927005)"},
+        {"200"
+         "03"
+         "00"
+         "001"
+         "927"
+         "005",
+         "(無法顯示: 2000300001927005)"},
         {"219Va/Vb/x/255/1/0//", "(無法顯示: 219Va/Vb/x/255/1/0//)"},
         {"210////////////x/", "(無法顯示: 210////////////x/)"},
         {"224150", "(無法顯示: 224150)"},
@@ -308,7 +352,12 @@ TEST(RenderHi, MalformedTokensShowTheirStoredText)
         {"259abc", "(無法顯示: 259abc)"},
         {"259fzc:\\sigz1", "(無法顯示: 259fzc:\\sigz1)"},
         {"2222/x.KD/9", "(無法顯示: 2222/x.KD/9)"},
-        {"241" "02" "005" "000" "abc", "(無法顯示: 24102005000abc)"},
+        {"241"
+         "02"
+         "005"
+         "000"
+         "abc",
+         "(無法顯示: 24102005000abc)"},
     });
     const std::string long_token = "259" + std::string(40, 'a');
     EXPECT_EQ(shown(long_token), "(無法顯示: 259" + std::string(27, 'a') + ")");

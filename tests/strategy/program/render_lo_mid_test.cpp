@@ -14,8 +14,7 @@ struct Row {
     std::string text;
 };
 
-void expect_texts(const std::vector<Row>& rows, const VarNames& names = {})
-{
+void expect_texts(const std::vector<Row>& rows, const VarNames& names = {}) {
     for (const Row& row : rows) {
         std::string token = row.token;
         EXPECT_EQ(render_token(token, names), row.text) << row.token;
@@ -26,8 +25,7 @@ const std::string kShow = "Show [ 股票代號 名稱 ]";
 
 }  // namespace
 
-TEST(RenderLo, OperatorsKeywordsAndSimpleStatements)
-{
+TEST(RenderLo, OperatorsKeywordsAndSimpleStatements) {
     expect_texts({
         // The examples first.
         {"000", "+"},
@@ -73,8 +71,7 @@ TEST(RenderLo, OperatorsKeywordsAndSimpleStatements)
     });
 }
 
-TEST(RenderLo, BareShowIsCompletedInTheCallersToken)
-{
+TEST(RenderLo, BareShowIsCompletedInTheCallersToken) {
     const VarNames names;
     std::string bare = "024";
     EXPECT_EQ(render_token(bare, names), kShow + "K線上方 , ◎");
@@ -84,8 +81,7 @@ TEST(RenderLo, BareShowIsCompletedInTheCallersToken)
     EXPECT_EQ(full, "024D*255");
 }
 
-TEST(RenderLo, VariableFunctionsAndPrint)
-{
+TEST(RenderLo, VariableFunctionsAndPrint) {
     expect_texts({
         {"028100", "Int( Va )"},
         {"028113", "Int( Vn )"},
@@ -106,26 +102,25 @@ TEST(RenderLo, VariableFunctionsAndPrint)
     });
 }
 
-TEST(RenderLo, VariableNamesFollowTheirRename)
-{
+TEST(RenderLo, VariableNamesFollowTheirRename) {
     VarNames names;
     names.scalar[0] = "Cost";
     names.scalar[12] = "Lot";
-    expect_texts({
-        {"028100", "Int( Cost )"},
-        {"0291122", "Round( Lot , 2 )"},
-        {"030100x", "Print( x , Cost )"},
-        {"09700##12[abc#", "Min( Cost , abc# , Lot )"},
-        {"098112", "Abs( Lot )"},
-        {"1181121/9/1", "For  Lot  =  1  To  9  Step  1"},
-        {"100", "Cost"},
-        {"130100", "Sqr( Cost )"},
-    },
+    expect_texts(
+        {
+            {"028100", "Int( Cost )"},
+            {"0291122", "Round( Lot , 2 )"},
+            {"030100x", "Print( x , Cost )"},
+            {"09700##12[abc#", "Min( Cost , abc# , Lot )"},
+            {"098112", "Abs( Lot )"},
+            {"1181121/9/1", "For  Lot  =  1  To  9  Step  1"},
+            {"100", "Cost"},
+            {"130100", "Sqr( Cost )"},
+        },
         names);
 }
 
-TEST(RenderLo, DataItems)
-{
+TEST(RenderLo, DataItems) {
     expect_texts({
         {"0340L", "日_收盤價"},
         {"0343L", "前3_日_收盤價"},
@@ -165,8 +160,7 @@ TEST(RenderLo, DataItems)
     });
 }
 
-TEST(RenderLo, IndicatorFunctions)
-{
+TEST(RenderLo, IndicatorFunctions) {
     expect_texts({
         {"0690L009", "日_KD_k( 9 )"},
         {"0723I006006009", "前3_60分_MACD快速線( 6 , 6 , 9 )"},
@@ -216,8 +210,7 @@ TEST(RenderLo, IndicatorFunctions)
     });
 }
 
-TEST(RenderLo, TwoTokensInARowShowOnlyTheirOwnNames)
-{
+TEST(RenderLo, TwoTokensInARowShowOnlyTheirOwnNames) {
     const VarNames names;
     std::string first = "080#L#  [base[myp";
     std::string second = "0800L#  [other";
@@ -225,8 +218,7 @@ TEST(RenderLo, TwoTokensInARowShowOnlyTheirOwnNames)
     EXPECT_EQ(render_token(second, names), "日_RSI( other# )");
 }
 
-TEST(RenderMid, Tokens100To139)
-{
+TEST(RenderMid, Tokens100To139) {
     const std::string comment60(60, 'c');
     const std::string name70(70, 'w');
     expect_texts({
@@ -280,8 +272,7 @@ TEST(RenderMid, Tokens100To139)
 }
 
 // A damaged token shows what it holds; the display never stops.
-TEST(RenderLoMid, DamagedTokensShowAFallbackText)
-{
+TEST(RenderLoMid, DamagedTokensShowAFallbackText) {
     expect_texts({
         {"022abc", "Goto( abc )"},
         {"022", "Goto(  )"},
@@ -310,8 +301,7 @@ TEST(RenderLoMid, DamagedTokensShowAFallbackText)
     });
 }
 
-TEST(RenderToken, SendsEachCodeRangeToItsRenderer)
-{
+TEST(RenderToken, SendsEachCodeRangeToItsRenderer) {
     expect_texts({
         {"099", ""},
         {"100", "Va"},

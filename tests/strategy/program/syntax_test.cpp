@@ -11,9 +11,12 @@ const char *If = "017", *ElseIf = "018", *Then = "021", *Eq = "008", *Gt = "009"
            *Goto = "0220010", *Arr = "140", *Plus = "000";
 }  // namespace
 
-TEST(SyntaxCheck, EachRuleFailsOnItsLineAndPassesItsNearMiss)
-{
-    struct Case { const char* name; std::vector<std::string> tokens; int rule; };
+TEST(SyntaxCheck, EachRuleFailsOnItsLineAndPassesItsNearMiss) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> tokens;
+        int rule;
+    };
     const Case cases[] = {
         {"empty line", {}, 0},
         {"assignment", {Va, Eq, One}, 0},
@@ -44,14 +47,12 @@ TEST(SyntaxCheck, EachRuleFailsOnItsLineAndPassesItsNearMiss)
     }
 }
 
-TEST(SyntaxCheck, MessagesNameTheLineNumberTimesTen)
-{
+TEST(SyntaxCheck, MessagesNameTheLineNumberTimesTen) {
     EXPECT_EQ(check_line({Va, Gt, One}, 3)->message, "行號30 程式錯誤!!");
     EXPECT_EQ(check_line({Open, Va}, 12)->message, "行號120 左括弧數不等於右括弧數!!");
 }
 
-TEST(SyntaxCheck, ClassesOfTheOddCodes)
-{
+TEST(SyntaxCheck, ClassesOfTheOddCodes) {
     EXPECT_EQ(tok_class(120), 0);   // ^ is arithmetic
     EXPECT_EQ(tok_class(121), 3);   // Xor links like And
     EXPECT_EQ(tok_class(223), 10);  // text constant

@@ -7,8 +7,7 @@
 using namespace strategy;
 using Parts = std::vector<std::string>;
 
-TEST(TokenSplitters, EverySeparatorClosesAPartAlsoAnEmptyOne)
-{
+TEST(TokenSplitters, EverySeparatorClosesAPartAlsoAnEmptyOne) {
     EXPECT_EQ(split_line_tokens("001|025100|002"), (Parts{"001", "025100", "002"}));
     EXPECT_EQ(split_line_tokens(""), Parts{});
     EXPECT_EQ(split_line_tokens("a||b"), (Parts{"a", "", "b"}));
@@ -21,8 +20,7 @@ TEST(TokenSplitters, EverySeparatorClosesAPartAlsoAnEmptyOne)
     EXPECT_EQ(join_line_tokens({}), "");
 }
 
-TEST(TokenFields, CodeFieldsAndNameListCountCharacters)
-{
+TEST(TokenFields, CodeFieldsAndNameListCountCharacters) {
     EXPECT_EQ(token_code("0340L"), 34);
     EXPECT_EQ(token_code("327"), 327);
     EXPECT_EQ(token_code("02"), -1);
@@ -36,8 +34,7 @@ TEST(TokenFields, CodeFieldsAndNameListCountCharacters)
     EXPECT_EQ(name_list("0340L"), "");
 }
 
-TEST(PeriodsAndBars, LettersNamesAndTheBarAndPeriodPart)
-{
+TEST(PeriodsAndBars, LettersNamesAndTheBarAndPeriodPart) {
     EXPECT_EQ(get_period_letter("135分"), "K");
     EXPECT_EQ(get_period_letter("週"), "M");
     EXPECT_EQ(get_period_letter("5分"), "D");
@@ -61,8 +58,7 @@ TEST(PeriodsAndBars, LettersNamesAndTheBarAndPeriodPart)
     EXPECT_EQ(make_period_suffix("Vb", "月"), "前Vb_月_");
 }
 
-TEST(LineLabels, RightAlignedInFourCharactersFiveFromLineThousand)
-{
+TEST(LineLabels, RightAlignedInFourCharactersFiveFromLineThousand) {
     EXPECT_EQ(line_label(1), "  10");
     EXPECT_EQ(line_label(10), " 100");
     EXPECT_EQ(line_label(100), "1000");
@@ -73,9 +69,12 @@ TEST(LineLabels, RightAlignedInFourCharactersFiveFromLineThousand)
     EXPECT_EQ(pad_left("均線", 4), "  均線");
 }
 
-TEST(EntryTexts, SeparatorsAndFileMarksAreRefusedAtEntry)
-{
-    struct Case { const char* text; EntryKind kind; std::optional<std::string> message; };
+TEST(EntryTexts, SeparatorsAndFileMarksAreRefusedAtEntry) {
+    struct Case {
+        const char* text;
+        EntryKind kind;
+        std::optional<std::string> message;
+    };
     const Case cases[] = {
         {"c:\\tovek\\a.txt", EntryKind::text, std::nullopt},
         {"a/b[c#d", EntryKind::text, std::nullopt},
@@ -92,12 +91,10 @@ TEST(EntryTexts, SeparatorsAndFileMarksAreRefusedAtEntry)
         {"abcdefghijklmnopqrst", EntryKind::name, std::nullopt},
         {"abcdefghijklmnopqrstu", EntryKind::name, "變數名稱不可超過20個字元"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(check_entry_text(c.text, c.kind), c.message) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(check_entry_text(c.text, c.kind), c.message) << c.text;
 }
 
-TEST(ProgramLines, LimitsRefuseInsteadOfCuttingOrGrowing)
-{
+TEST(ProgramLines, LimitsRefuseInsteadOfCuttingOrGrowing) {
     Program p;
     EXPECT_EQ(p.line_count(), 1);
     EXPECT_TRUE(p.empty());
@@ -112,8 +109,7 @@ TEST(ProgramLines, LimitsRefuseInsteadOfCuttingOrGrowing)
     EXPECT_EQ(p.line_tokens(1).size(), std::size_t(kMaxLineTokens));
     EXPECT_EQ(p.set_line(1, {"223^a~b"}), "指令中不可有 [~] 字元");
 
-    while (p.line_count() < kMaxLines)
-        ASSERT_EQ(p.insert_line(p.line_count() + 1), std::nullopt);
+    while (p.line_count() < kMaxLines) ASSERT_EQ(p.insert_line(p.line_count() + 1), std::nullopt);
     EXPECT_EQ(p.insert_line(1), too_many_lines_message());
     EXPECT_EQ(p.line_count(), kMaxLines);
 

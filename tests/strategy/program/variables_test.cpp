@@ -8,8 +8,7 @@
 
 using namespace strategy;
 
-TEST(ScalarNames, RenameAppliesRefusesOrRestores)
-{
+TEST(ScalarNames, RenameAppliesRefusesOrRestores) {
     VarNames names;
     EXPECT_EQ(rename_scalar(names, 2, "Price1").kind, RenameOutcome::applied);
     EXPECT_EQ(names.caption(102), "Price1");
@@ -34,8 +33,7 @@ TEST(ScalarNames, RenameAppliesRefusesOrRestores)
     EXPECT_EQ(names.caption(309), "S10$");
 }
 
-TEST(NameLists, JoinedForTheDialogs)
-{
+TEST(NameLists, JoinedForTheDialogs) {
     VarNames names;
     const std::string scalars = list_scalar_names(names);
     EXPECT_TRUE(scalars.starts_with("Va|Vb|"));
@@ -49,8 +47,7 @@ TEST(NameLists, JoinedForTheDialogs)
     EXPECT_EQ(list_custom_names(Program()), "");
 }
 
-TEST(CustomSlots, LookupByNameAndBracketListAndTheLimit)
-{
+TEST(CustomSlots, LookupByNameAndBracketListAndTheLimit) {
     CustomSlots slots;
     ASSERT_TRUE(slots.assign("abc", 5));
     EXPECT_EQ(slots.find_custom_slot("abc#"), 5);
@@ -59,8 +56,7 @@ TEST(CustomSlots, LookupByNameAndBracketListAndTheLimit)
     ASSERT_TRUE(slots.assign("abc", 7));
     EXPECT_EQ(slots.count(), 1);
 
-    for (int i = 1; i < kMaxNames; ++i)
-        ASSERT_TRUE(slots.assign("n" + std::to_string(i), float(i)));
+    for (int i = 1; i < kMaxNames; ++i) ASSERT_TRUE(slots.assign("n" + std::to_string(i), float(i)));
     EXPECT_FALSE(slots.assign("one_more", 1));
     EXPECT_TRUE(slots.assign("abc", 9));
     EXPECT_EQ(slots.find_custom_slot("abc#"), 9);
@@ -68,11 +64,9 @@ TEST(CustomSlots, LookupByNameAndBracketListAndTheLimit)
     EXPECT_EQ(slots.find_custom_slot("abc#"), 0);
 }
 
-TEST(CustomNames, EntryRefusesSeparatorsAndA256thName)
-{
+TEST(CustomNames, EntryRefusesSeparatorsAndA256thName) {
     std::vector<std::string> lines;
-    for (int i = 1; i <= kMaxNames; ++i)
-        lines.push_back("270n" + std::to_string(i) + "|008|0251");
+    for (int i = 1; i <= kMaxNames; ++i) lines.push_back("270n" + std::to_string(i) + "|008|0251");
     const Program full(lines);
     EXPECT_EQ(check_custom_name_entry(full, "n7"), std::nullopt);
     EXPECT_EQ(check_custom_name_entry(full, "new"), too_many_custom_names_message());
