@@ -30,7 +30,7 @@ double val_radix(std::string_view t, std::size_t i, int radix) {
         else break;
         if (d >= radix) break;
         v = v * static_cast<unsigned>(radix) + static_cast<unsigned>(d);
-        if (v > 0xFFFFFFFFull) return HUGE_VAL;  // more than 32 bits: the original overflowed
+        if (v > 0xFFFFFFFFull) return HUGE_VAL;  // more than 32 bits overflows the reader
         ++digits;
     }
     // Hexadecimal or octal text of 16-bit width reads as a 16-bit value.

@@ -26,7 +26,7 @@ using CandidateLists = std::array<std::vector<std::string>, 6>;
 CandidateLists load_cand_lists(db::Connection& comb, const std::string& date_key);
 
 // The newest bars of one stock, newest last (rows 81 - loaded .. 80 of the
-// original table): open, high, low, close, change, volume, single precision.
+// 81-row bar table): open, high, low, close, change, volume, single precision.
 struct BarBuf {
     struct Bar {
         float o = 0, h = 0, l = 0, c = 0, diff = 0, qty = 0;
