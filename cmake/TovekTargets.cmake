@@ -55,8 +55,11 @@ function(tovek_test name)
   else()
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
+  # The fixtures folder reaches the tests as a compile definition: an
+  # ENVIRONMENT list given here would be split apart by CTest.
+  target_compile_definitions(${name} PRIVATE TOVEK_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOVEK_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 #   tovek_support_library(<name> DIR <folder under tests> DEPS <targets>... [QT])

@@ -297,8 +297,24 @@ private:
 // them and each day is cut from those (RowWindow).
 class ShareReader {
 public:
-    explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr)
-        : user_(user), day_tables_(table_names(user)), run_days_(run_days) {}
+    // `one_minute_read`: minuate.fan is read in one read transaction, begun
+    // when it is opened and ended with the reader (a worker's reader, whose
+    // user.fan connection is held the same way).
+    explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr,
+                         bool one_minute_read = false)
+        : user_(user), day_tables_(table_names(user)), run_days_(run_days), one_minute_read_(one_minute_read) {}
+
+    ~ShareReader() {
+        if (minuate_ && one_minute_read_) {
+            try {
+                minuate_->exec("rollback");
+            } catch (const std::exception&) {
+                // Nothing was written; the connection ends with its thread.
+            }
+        }
+    }
+    ShareReader(const ShareReader&) = delete;
+    ShareReader& operator=(const ShareReader&) = delete;
 
     bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
 
@@ -365,6 +381,7 @@ private:
             minuate_tried_ = true;
             try {
                 minuate_.emplace(db::open_db(db::Database::minuate));
+                if (one_minute_read_) minuate_->exec("begin");
                 minute_tables_ = table_names(*minuate_);
             } catch (const std::exception&) {
                 minuate_.reset();
@@ -389,6 +406,7 @@ private:
     std::optional<db::Connection> minuate_;
     std::set<std::string> minute_tables_;
     bool minuate_tried_ = false;
+    bool one_minute_read_ = false;
     ShareData s_;  // buffers reused from share to share
 };
 
@@ -465,7 +483,7 @@ private:
             // One read transaction for all the worker's shares: no lock
             // traffic on the shared log index per share.
             user->exec("begin");
-            reader.emplace(*user, &days_);
+            reader.emplace(*user, &days_, true);
         } catch (const std::exception&) {
             // The run's own thread computes what the workers cannot.
         }
