@@ -14,6 +14,9 @@ bool reads_a_period(int c) {
            c == 327;
 }
 
+// Data items that read the daily series whatever their period letter says.
+bool reads_days_only(int c) { return (c >= 39 && c <= 45) || c == 49 || c == 50 || (c >= 54 && c <= 58); }
+
 int first_code(const RunState& s, int line) {
     const auto& row = s.tok_matrix[line - 1];
     return row.empty() ? -1 : token_code(row[0]);
@@ -58,7 +61,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
             const int c = token_code(t);
             if (c == code::concentration) needs.uses_concentration = true;
             if (!reads_a_period(c)) continue;
-            const int letter = c == 54 ? 'A' : (t.size() >= 5 ? t[4] : 0);
+            const int letter = reads_days_only(c) ? 'A' : (t.size() >= 5 ? t[4] : 0);
             if (letter >= 'A' && letter <= 'K') ++period_counts[letter - 'A'];
         }
         state.tok_matrix[i] = std::move(toks);

@@ -150,3 +150,30 @@ TEST(RadarStructure, EachFaultHasItsMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RadarProgram, TheTokensSayWhichSeriesToLoad) {
+    struct Case {
+        std::vector<std::string> toks;
+        const char* dwm;
+        const char* min;
+    };
+    const Case cases[] = {
+        {{"100", "008", "0340A"}, "d  ", "00000000"},
+        {{"100", "008", "0341B", "000", "0340C"}, " wm", "00000000"},
+        {{"100", "008", "0410B"}, "d  ", "00000000"},  // a daily-only item reads the days whatever its letter
+        {{"100", "008", "054投信020"}, "d  ", "00000000"},
+        {{"100", "008", "0340D", "000", "0340K"}, "   ", "10000001"},
+        {{"100", "008", "0250", "000", "0340L"}, "   ", "00000000"},
+    };
+    for (const Case& c : cases) {
+        radar::RunState s;
+        const auto needs = radar::build_tok_matrix(s, {radar_test::join(c.toks)});
+        EXPECT_EQ(needs.dwm_flags, c.dwm) << radar_test::join(c.toks);
+        EXPECT_EQ(needs.min_flags, c.min) << radar_test::join(c.toks);
+        EXPECT_EQ(needs.max_toks, static_cast<int>(c.toks.size()));
+    }
+}
+
+}  // namespace
