@@ -52,15 +52,18 @@ int class_of(int op) {
     }
 }
 
-// A result kept to 15 significant digits.
-double keep_15_digits(double r) {
-    if (!std::isfinite(r) || r == 0) return r;
+// A value as it reads back from its decimal text of `digits` significant digits.
+template <class T>
+T keep_digits(T v, int digits) {
+    if (!std::isfinite(v) || v == 0) return v;
     char buf[40];
-    const auto end = std::to_chars(buf, buf + sizeof buf, r, std::chars_format::scientific, 14).ptr;
-    double back = 0;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
+    T back = 0;
     std::from_chars(buf, end, back);
     return back;
 }
+
+double keep_15_digits(double r) { return keep_digits(r, 15); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -153,14 +156,7 @@ bool is_term_code(int c) {
            c == 252 || c == 327;
 }
 
-float through_single_text(float v) {
-    if (!std::isfinite(v) || v == 0) return v;
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 6).ptr;
-    float back = 0;
-    std::from_chars(buf, end, back);
-    return back;
-}
+float through_single_text(float v) { return keep_digits(v, 7); }
 
 float reduce_parens(RunState& state, int line, int first, int last) {
     if (line < 1 || line > state.line_count) return kErrorValue;

@@ -37,16 +37,6 @@ std::vector<std::string> split_line_tokens(std::string_view line) {
     return toks;
 }
 
-int token_code(std::string_view token) {
-    if (token.size() < 3) return -1;
-    int v = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (token[i] < '0' || token[i] > '9') return -1;
-        v = v * 10 + (token[i] - '0');
-    }
-    return v;
-}
-
 ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& line_toks) {
     ProgramNeeds needs;
     state.line_count = static_cast<int>(line_toks.size());

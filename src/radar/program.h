@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "radar/run_state.h"
+#include "strategy/program/token.h"
 
 namespace radar {
 
@@ -31,8 +32,8 @@ inline constexpr int concentration = 156, load_array = 190;
 std::vector<std::string> split_line_tokens(std::string_view line);
 
 // The number in a token's first three characters; -1 when they are not three
-// digits (an empty token included).
-int token_code(std::string_view token);
+// digits (an empty token included). Both script languages code tokens alike.
+using strategy::token_code;
 
 // What a program needs of a run, read from its tokens.
 struct ProgramNeeds {
