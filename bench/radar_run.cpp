@@ -4,7 +4,9 @@
 // changes, volume, institutional sums over 20 days, turnover, the limit mark)
 // over the newest 250 trading days and every share: 450,000 evaluations, each
 // share's day table read once. The figure is the time of one run (goal:
-// seconds, not minutes); items_per_second = evaluations per second.
+// seconds, not minutes); items_per_second = evaluations per second. A second
+// case adds a weekly and a monthly close, whose bars are aggregated afresh at
+// every evaluation.
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +55,14 @@ Market& market() {
 
 std::string line(std::initializer_list<const char*> toks) {
     std::string s;
-    for (const char* t : toks) s += (s.empty() ? "" : "|") + std::string(t);
+    for (const char* t : toks) {
+        if (!s.empty()) s += '|';
+        s += t;
+    }
     return s;
 }
 
-void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
+void run_program(benchmark::State& state, bool with_week_and_month) {
     Market& m = market();
     radar::RunInputs in;
     in.C_date = m.first;
@@ -73,6 +78,9 @@ void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
         line({"024"}),
         line({"020"}),
     };
+    if (with_week_and_month) {
+        in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0340B", "000", "0341C"}));
+    }
     const radar::RunFolders dirs{db::folders().native_data, m.dir->path() / "work"};
     radar::ScreeningRun run;
     radar::RunHost host;
@@ -85,7 +93,10 @@ void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
     }
     state.SetItemsProcessed(evaluations);
 }
-BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kSecond)->Iterations(1);
+void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, false); }
+void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, true); }
+BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

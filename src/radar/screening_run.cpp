@@ -41,7 +41,12 @@ bool is_stock_code(std::string_view code) {
     return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string quoted_item(std::string_view item) { return "\"" + std::string(item) + "\""; }
+std::string quoted_item(std::string_view item) {
+    std::string out(1, '"');
+    out.append(item);
+    out.push_back('"');
+    return out;
+}
 
 // Appends this run's trace block to chk.inf, keeping the newest blocks.
 void write_trace(const std::filesystem::path& file, const std::vector<std::string>& block) {
