@@ -1,0 +1,103 @@
+// The screening radar's run over a whole market: the sample data builder's
+// market of 1,800 shares with 500 trading days, built once into a temporary
+// folder. One iteration runs a program of twelve daily terms (prices,
+// changes, volume, institutional sums over 20 days, turnover, the limit mark)
+// over the newest 250 trading days and every share: 450,000 evaluations, each
+// share's day table read once. The figure is the time of one run (goal:
+// seconds, not minutes); items_per_second = evaluations per second. A second
+// case adds a weekly and a monthly close, whose bars are aggregated afresh at
+// every evaluation.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "radar/screening_run.h"
+#include "sample_data/builder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+struct Market {
+    std::unique_ptr<test_support::TempDir> dir;
+    std::string first, last;  // screen-form dates of the run
+};
+
+Market& market() {
+    static Market m = [] {
+        Market out;
+        out.dir = std::make_unique<test_support::TempDir>();
+        sample::Options o;
+        o.stocks = 1800;
+        o.days = 500;
+        o.minute_days = 1;
+        o.tick_days = 1;
+        o.broker_days = 1;
+        o.derivative_days = 1;
+        o.byprice_days = 1;
+        o.quiet = true;
+        sample::build_data_folder(out.dir->path(), o);
+        db::folders().set_root("C:\\", out.dir->path());
+        auto user = db::open_db(db::Database::user);
+        std::vector<std::string> keys;
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 250");
+        while (r.next()) keys.push_back(r.text(0));
+        out.first = common::date_key_to_picked(keys.back()).value();
+        out.last = common::date_key_to_picked(keys.front()).value();
+        return out;
+    }();
+    return m;
+}
+
+std::string line(std::initializer_list<const char*> toks) {
+    std::string s;
+    for (const char* t : toks) {
+        if (!s.empty()) s += '|';
+        s += t;
+    }
+    return s;
+}
+
+void run_program(benchmark::State& state, bool with_week_and_month) {
+    Market& m = market();
+    radar::RunInputs in;
+    in.C_date = m.first;
+    in.C_date2 = m.last;
+    in.line_toks = {
+        line({"100", "008", "0340A"}),  line({"101", "008", "0341A"}),       line({"102", "008", "0370A"}),
+        line({"103", "008", "0360A"}),  line({"104", "008", "0350A"}),       line({"105", "008", "0320A"}),
+        line({"106", "008", "0330A"}),  line({"107", "008", "0310A"}),       line({"108", "008", "054外資20"}),
+        line({"109", "008", "0450A"}),
+        line({"017", "100", "009", "101", "014", "102", "009", "0251000", "014", "103", "009", "0251", "014", "105",
+              "001", "106", "009", "0250", "014", "108", "009", "0250", "014", "109", "009", "0250", "014", "0550A",
+              "008", "0250", "021"}),
+        line({"024"}),
+        line({"020"}),
+    };
+    if (with_week_and_month) {
+        in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0340B", "000", "0341C"}));
+    }
+    const radar::RunFolders dirs{db::folders().native_data, m.dir->path() / "work"};
+    radar::ScreeningRun run;
+    radar::RunHost host;
+    long evaluations = 0;
+    for (auto _ : state) {
+        const auto out = run.C_exec_Click(in, host, dirs);
+        evaluations += out.evaluations;
+        state.counters["hits"] = run.state().hit_count;
+        state.counters["days"] = out.days;
+    }
+    state.SetItemsProcessed(evaluations);
+}
+void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, false); }
+void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, true); }
+BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,107 @@
+#include "radar/program.h"
+
+#include "common/numbers.h"
+#include "common/strings.h"
+
+namespace radar {
+
+namespace {
+
+// Codes whose fifth character names the bar period they read.
+bool reads_a_period(int c) {
+    return (c >= 31 && c <= 95) || (c >= 150 && c <= 161) || c == 164 || (c >= 169 && c <= 176) ||
+           (c >= 178 && c <= 188) || c == 190 || c == 201 || c == 202 || (c >= 205 && c <= 210) || c == 252 ||
+           c == 327;
+}
+
+// Data items that read the daily series whatever their period letter says.
+bool reads_days_only(int c) { return (c >= 39 && c <= 45) || c == 49 || c == 50 || (c >= 54 && c <= 58); }
+
+int first_code(const RunState& s, int line) {
+    const auto& row = s.tok_matrix[line - 1];
+    return row.empty() ? -1 : token_code(row[0]);
+}
+
+}  // namespace
+
+std::vector<std::string> split_line_tokens(std::string_view line) {
+    std::vector<std::string> toks;
+    if (line.empty()) return toks;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t bar = line.find('|', start);
+        toks.emplace_back(line.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return toks;
+}
+
+ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& line_toks) {
+    ProgramNeeds needs;
+    state.line_count = static_cast<int>(line_toks.size());
+    state.tok_matrix.assign(line_toks.size(), {});
+    state.tok_counts.assign(line_toks.size(), 0);
+    int period_counts[11] = {};
+    for (std::size_t i = 0; i < line_toks.size(); ++i) {
+        auto toks = split_line_tokens(line_toks[i]);
+        state.tok_counts[i] = static_cast<int>(toks.size());
+        if (state.tok_counts[i] > needs.max_toks) needs.max_toks = state.tok_counts[i];
+        for (const std::string& t : toks) {
+            const int c = token_code(t);
+            if (c == code::concentration) needs.uses_concentration = true;
+            if (!reads_a_period(c)) continue;
+            const int letter = reads_days_only(c) ? 'A' : (t.size() >= 5 ? t[4] : 0);
+            if (letter >= 'A' && letter <= 'K') ++period_counts[letter - 'A'];
+        }
+        state.tok_matrix[i] = std::move(toks);
+    }
+    for (int k = 0; k < 3; ++k)
+        if (period_counts[k] > 0) needs.dwm_flags[k] = "dwm"[k];
+    for (int k = 0; k < kMinPeriods; ++k)
+        if (period_counts[3 + k] > 0) needs.min_flags[k] = '1';
+    return needs;
+}
+
+int goto_target(std::string_view token) {
+    const double n = common::val(common::mid_chars(token, 4, 10));
+    return static_cast<int>(common::round_even(n / 10));
+}
+
+std::optional<std::string> check_prg_structure(const RunState& s) {
+    const int n = s.line_count;
+    int depth = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int c = first_code(s, i);
+        if (c == code::if_) ++depth;
+        if (c == code::end_if && --depth < 0) return "有EndIf，沒有If!!";
+    }
+    if (depth != 0) return "If與EndIf沒有對應!!";
+
+    auto if_above = [&](int line) {
+        for (int j = 1; j < line; ++j)
+            if (first_code(s, j) == code::if_) return true;
+        return false;
+    };
+    for (int i = 1; i <= n; ++i)
+        if (first_code(s, i) == code::elseif && !if_above(i)) return "ElseIf前沒有If!!";
+    for (int i = 1; i <= n; ++i)
+        if (first_code(s, i) == code::else_ && !if_above(i)) return "Else前沒有If!!";
+    for (int i = 1; i <= n; ++i) {
+        if (first_code(s, i) != code::else_) continue;
+        int j = i + 1;
+        for (; j <= n; ++j) {
+            const int c = first_code(s, j);
+            if (c == code::elseif) return "Else後不可有ElseIf!!";
+            if (c == code::end_if) break;
+        }
+        if (j > n) return "Else後沒有End If!!";
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (first_code(s, i) != code::goto_) continue;
+        if (goto_target(s.tok_matrix[i - 1][0]) > n) return "行號" + std::to_string(i * 10) + " Goto位址錯誤!!";
+    }
+    return std::nullopt;
+}
+
+}  // namespace radar

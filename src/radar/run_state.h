@@ -1,0 +1,125 @@
+#pragma once
+// The state of one screening radar: the program split into tokens, the stock
+// and day being evaluated, the program's variables and arrays, the indicator
+// work rows and the bar series. One object holds all of it; the run, the
+// statement executor, the expression evaluator and the terms take it by
+// reference and share nothing else.
+//
+// Lifetimes, as the user sees them: the variables A to L (`scalar_vals`) and
+// the arrays keep their values from stock to stock, day to day and run to run
+// (they live as long as the window); the indicator work rows are cleared
+// before each stock's program; the bar series show only the evaluated stock's
+// bars up to the evaluated day.
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "radar/series.h"
+
+namespace radar {
+
+// What the run shows and asks of its window: the result list List1, the
+// progress label L_stk, message boxes titled "錯誤", the message pump, and the
+// editor's syntax check. The default does nothing (a run without a window).
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    virtual void list_clear() {}
+    virtual void list_add(const std::string& row) { (void)row; }
+    virtual void set_progress(const std::string& caption) { (void)caption; }
+    // Lets pending window events run; C_stop_Click may set stop_scan meanwhile.
+    virtual void do_events() {}
+    virtual void error_box(const std::string& text) { (void)text; }
+    // A stock skipped or a program ended by a guard, for the run's log.
+    virtual void log(const std::string& line) { (void)line; }
+    // The editor's check of one program line (line_no from 1); it shows its own
+    // message and reports nothing back.
+    virtual void check_prg_syntax(int line_no, const std::vector<std::string>& toks) {
+        (void)line_no;
+        (void)toks;
+    }
+    // C_exec on or off while a run holds the window.
+    virtual void set_exec_enabled(bool on) { (void)on; }
+};
+
+// A host that shows nothing (a run without a window, the tests).
+RunHost& no_host();
+
+// The value of a computation that failed (a division by 0, a token that is no
+// operand, a variable code out of range). It compares false with everything,
+// so a condition built on it is false.
+inline constexpr float kErrorValue = std::numeric_limits<float>::quiet_NaN();
+inline bool is_error(float v) { return std::isnan(v); }
+
+inline constexpr int kVariables = 12;     // A to L
+inline constexpr int kArrays = 10;        // 陣列1 to 陣列10
+inline constexpr int kArrayPlaces = 252;  // places 0..251
+inline constexpr int kResultPlaces = 352;
+inline constexpr int kMaxIfDepth = 20;    // if_done has places 0..20
+
+// One row of the indicator work rows: the routine's outputs for one bar.
+struct SeriesRow {
+    float first = 0, second = 0, third = 0;
+};
+
+struct RunState {
+    // The program, built once per run.
+    std::vector<std::vector<std::string>> tok_matrix;  // [line - 1][token - 1]
+    std::vector<int> tok_counts;                       // [line - 1]
+    int line_count = 0;
+
+    // The pair being evaluated.
+    std::string scan_stk;         // code naming the stock's tables
+    std::string scan_stk_name;    // at most ten characters
+    std::string scan_date;        // date_key of the evaluated day
+    std::string scan_date_shown;  // the same in screen form (seven digits from ROC 100)
+
+    int run_flag = 0;   // -1 while a run goes on
+    int stop_scan = 0;  // -1 once C_stop was pressed
+    int hit_count = 0;
+
+    // Statement execution.
+    int cur_line = 0;
+    int if_depth = 0;
+    std::array<int, kMaxIfDepth + 1> if_done{};
+
+    // Values of the program.
+    std::array<float, kVariables> scalar_vals{};
+    std::vector<float> arr_cells = std::vector<float>(kArrayPlaces * (kArrays + 1));  // (place, array) at place * 11 + array
+    std::vector<float> arr_result = std::vector<float>(kResultPlaces);
+    std::vector<int> arr_pos = std::vector<int>(kResultPlaces);
+    std::array<SeriesRow, kArrayPlaces> series_rows{};
+    int cross_dir = 0;
+
+    // Bar series of the evaluated stock and day, and the buffers behind the
+    // weekly, monthly and minute ones.
+    SeriesView day_bars, week_bars, month_bars;
+    std::array<SeriesView, kMinPeriods> min_bars{};
+    std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);
+    std::vector<float> month_buffer = std::vector<float>(kPeriodColumns * kPlaces);
+    std::vector<float> min_buffer = std::vector<float>(kMinPeriods * kMinColumns * kPlaces);
+
+    // The hit rows of the run, in the order shown (the rows of rda_ans.dat).
+    std::vector<std::string> hit_rows;
+
+    RunHost* host = &no_host();
+    // Guards of one stock's program: a Goto loop ends after this many executed
+    // lines, and the stop request is read every `stop_check_lines` lines.
+    long max_program_steps = 2'000'000;
+    int stop_check_lines = 4096;
+
+    float& array_cell(int place, int array) { return arr_cells[place * (kArrays + 1) + array]; }
+
+    // The series of a period number: 1 day, 2 week, 3 month, 4..11 the minute
+    // periods; nothing (an empty view) for any other.
+    const SeriesView& series_of(int period) const;
+
+    // Clears what one stock's terms leave behind for the next (the work rows and
+    // the last cross direction).
+    void start_stock();
+};
+
+}  // namespace radar

@@ -1,0 +1,318 @@
+#include "radar/screening_run.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/records.h"
+#include "common/stock_list_file.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "data/db/names.h"
+#include "radar/min_bars.h"
+#include "radar/program.h"
+#include "radar/statements.h"
+#include "radar/stock_days.h"
+
+namespace radar {
+
+namespace {
+
+const std::string kDashes(52, '-');
+const std::string kEquals(52, '=');
+
+// One stock of the universe.
+struct Member {
+    std::string item;  // as written to mul2.dat
+    std::string code, name;
+    std::string key;   // replay: the stock's own day
+    std::unique_ptr<StockDays> days;
+    bool failed = false;
+};
+
+bool is_stock_code(std::string_view code) {
+    if (code.size() < 3 || code.size() > 4) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string quoted_item(std::string_view item) {
+    std::string out(1, '"');
+    out.append(item);
+    out.push_back('"');
+    return out;
+}
+
+// Appends this run's trace block to chk.inf, keeping the newest blocks.
+void write_trace(const std::filesystem::path& file, const std::vector<std::string>& block) {
+    std::vector<std::string> lines;
+    if (std::filesystem::exists(file)) lines = common::read_lines(file.string());
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i] == quoted_item(kDashes)) starts.push_back(i);
+    if (starts.size() >= static_cast<std::size_t>(kChkRunsKept)) {
+        lines.erase(lines.begin(), lines.begin() + static_cast<long>(starts[starts.size() - kChkRunsKept + 1]));
+    }
+    for (const std::string& item : block) lines.push_back(quoted_item(item));
+    common::write_lines(file.string(), lines);
+}
+
+void save_items(const std::filesystem::path& file, const std::vector<std::string>& items) {
+    common::RecordWriter w;
+    for (const std::string& item : items) w.text_line(item);
+    w.save(file.string());
+}
+
+// "1130304" -> "113/03/04", "991231" -> "99/12/31".
+std::string slashed(const std::string& shown) {
+    if (shown.size() < 6) return shown;
+    const std::size_t y = shown.size() - 4;
+    return shown.substr(0, y) + "/" + shown.substr(y, 2) + "/" + shown.substr(y + 2, 2);
+}
+
+std::string shown_of_key(const std::string& key) { return common::date_key_to_picked(key).value_or(key); }
+
+class Run {
+public:
+    Run(RunState& s, const RunInputs& in, RunHost& host, const RunFolders& f) : s_(s), in_(in), host_(host), f_(f) {}
+
+    RunOutcome go() {
+        s_.host = &host_;
+        s_.run_flag = -1;
+        host_.set_exec_enabled(false);
+        host_.set_progress("");
+        try {
+            if (const auto refusal = check()) {
+                out_.end = RunEnd::refused;
+                out_.message = *refusal;
+                host_.error_box(*refusal);
+            } else {
+                scan();
+            }
+        } catch (const std::exception& e) {
+            out_.end = RunEnd::failed;
+            out_.message = e.what();
+            host_.error_box(e.what());
+        }
+        if (scanning_) finish_scan();
+        s_.run_flag = 0;
+        host_.set_progress("");
+        host_.set_exec_enabled(true);
+        if (scanning_) host_.list_add(kEndRow);
+        return out_;
+    }
+
+private:
+    // The checks before the scan; the message of the first that fails.
+    std::optional<std::string> check() {
+        const ProgramNeeds needs = build_tok_matrix(s_, in_.line_toks);
+        std::vector<std::string> trace{kDashes, "ttln = " + std::to_string(s_.line_count)};
+        int widest = -1;
+        for (int i = 1; i <= s_.line_count; ++i) {
+            host_.check_prg_syntax(i, s_.tok_matrix[i - 1]);
+            widest = std::max(widest, s_.tok_counts[i - 1]);
+            trace.push_back("lnz=" + std::to_string(i));
+            trace.push_back("sepnz=" + std::to_string(s_.tok_counts[i - 1]));
+            trace.push_back("w=" + std::to_string(widest));
+        }
+        trace.push_back(kEquals);
+        std::filesystem::create_directories(f_.work);
+        write_trace(f_.work / "chk.inf", trace);
+
+        if (needs.max_toks <= 0) return "無程式資料，無法執行!!";
+        if (needs.uses_concentration) {
+            const std::string date = concentration_date();
+            if (common::trim(in_.C_date) != date || common::trim(in_.C_date2) != date)
+                return "使用「成交集中指數」函數時，日期需為" + date + "!!";
+        }
+        periods_ = PeriodNeeds::of_flags(needs.dwm_flags);
+        min_flags_ = needs.min_flags;
+        return check_prg_structure(s_);
+    }
+
+    // The day of the volume-by-price table: wt of its row '0000', as a whole number.
+    std::string concentration_date() {
+        auto comb = db::open_db(db::Database::comb);
+        if (!comb.table_exists("pres")) return "";
+        const auto v = comb.scalar("select wt from pres where stk_no = '0000'");
+        if (!v || v->is_null()) return "";
+        return common::number_text(v->as_real());
+    }
+
+    void scan() {
+        auto user = db::open_db(db::Database::user);
+        build_universe(user);
+        host_.list_clear();
+        s_.hit_count = 0;
+        s_.stop_scan = 0;
+        s_.hit_rows.clear();
+        scanning_ = true;
+        read_profiles();
+
+        const std::vector<std::string> days = replay_ ? replay_days() : calendar_days(user);
+        if (days.empty()) return;
+        first_key_ = days.front();
+        last_key_ = days.back();
+        for (const std::string& day : days) {
+            ++out_.days;
+            for (Member& m : members_) {
+                if (s_.stop_scan == -1) break;
+                if (replay_ && m.key != day) continue;
+                evaluate(user, m, day);
+            }
+        }
+        if (s_.stop_scan == -1) out_.end = RunEnd::stopped;
+    }
+
+    void finish_scan() { save_items(f_.data / "rda_ans.dat", s_.hit_rows); }
+
+    void skip(const std::string& code, const std::string& why) {
+        ++out_.skipped_stocks;
+        host_.log(code + " " + why);
+    }
+
+    // The stocks of the run into members_ and mul2.dat (and mul1.dat for a replay).
+    void build_universe(db::Connection& user) {
+        std::set<std::string> listed;
+        {
+            auto r = user.query("select stk_no from stkname");
+            while (r.next()) listed.insert(common::trim(r.text(0)));
+        }
+        std::vector<std::string> mul2, mul1;
+        const std::string list_file = common::trim(in_.T_include);
+        std::vector<std::string> entries;
+        if (!list_file.empty() && common::file_exists(list_file)) entries = common::read_stock_list(list_file);
+        if (!entries.empty() && entries.front() == "txt") {
+            replay_ = true;
+            for (const std::string& e : entries) {
+                if (e.rfind("||", 0) != 0) continue;
+                const auto open = e.find('['), close = e.find("] ");
+                if (open == std::string::npos || close == std::string::npos || close < open) continue;
+                const std::string shown = e.substr(open + 1, close - open - 1);
+                const std::string item = common::left_chars(e.substr(close + 2), 10);
+                mul2.push_back(item);
+                mul1.push_back(common::picked_to_date_key(shown).value_or(shown));
+                add_member(user, listed, item, mul1.back());
+            }
+        } else if (!entries.empty()) {
+            for (const std::string& e : entries) {
+                mul2.push_back(e);
+                add_member(user, listed, e, "");
+            }
+        } else {
+            auto r = user.query("select stk_no, stk_name, market from stkname where stk_no >= ? and stk_no <= ? "
+                                "order by stk_no",
+                                {in_.T_stk0, in_.T_stk1});
+            while (r.next()) {
+                const std::string code = common::trim(r.text(0));
+                if (!((r.integer(2) > 0 && code.size() == 4) || code == "000")) continue;
+                mul2.push_back(code + " " + common::trim(r.text(1)));
+                add_member(user, listed, mul2.back(), "");
+            }
+        }
+        save_items(f_.work / "mul2.dat", mul2);
+        if (replay_) save_items(f_.work / "mul1.dat", mul1);
+    }
+
+    void add_member(db::Connection& user, const std::set<std::string>& listed, const std::string& item,
+                    const std::string& key) {
+        const std::size_t blank = item.find(' ');
+        Member m;
+        m.item = item;
+        m.code = item.substr(0, blank);
+        m.name = blank == std::string::npos ? "" : common::left_chars(item.substr(blank + 1), 10);
+        m.key = key;
+        if (!is_stock_code(m.code)) return skip(m.code, "不是股票代號，略過");
+        if (!listed.count(m.code)) return skip(m.code, "不在股票名稱表中，略過");
+        if (!user.table_exists(m.code)) return skip(m.code, "沒有日資料表，略過");
+        if (replay_ && !common::date_from_key(key)) return skip(m.code, "日期錯誤，略過");
+        members_.push_back(std::move(m));
+    }
+
+    void read_profiles() {
+        auto comb = db::open_db(db::Database::comb);
+        if (!comb.table_exists("profile")) return;
+        auto r = comb.query("select stk_no, fd1 from profile");
+        while (r.next()) {
+            if (const auto v = r.number(1)) capital_[common::trim(r.text(0))] = *v;
+        }
+    }
+
+    std::vector<std::string> calendar_days(db::Connection& user) {
+        const auto first = common::picked_to_date_key(common::trim(in_.C_date));
+        const auto last = common::picked_to_date_key(common::trim(in_.C_date2));
+        std::vector<std::string> days;
+        if (!first || !last) return days;
+        auto r = user.query("select stk_date from " + db::quote_name("2330") +
+                                " where stk_date >= ? and stk_date <= ? order by stk_date",
+                            {*first, *last});
+        while (r.next()) days.push_back(common::trim(r.text(0)));
+        return days;
+    }
+
+    std::vector<std::string> replay_days() {
+        std::vector<std::pair<int, std::string>> keyed;
+        for (const Member& m : members_) keyed.emplace_back(*common::date_number_from_key(m.key), m.key);
+        std::sort(keyed.begin(), keyed.end());
+        keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+        std::vector<std::string> days;
+        for (auto& k : keyed) days.push_back(k.second);
+        return days;
+    }
+
+    void evaluate(db::Connection& user, Member& m, const std::string& day) {
+        if (m.failed) return;
+        s_.scan_date = day;
+        s_.scan_date_shown = shown_of_key(day);
+        s_.scan_stk = m.code;
+        s_.scan_stk_name = m.name;
+        host_.set_progress("掃描股票  " + slashed(s_.scan_date_shown) + "  " + m.code);
+        host_.do_events();
+        try {
+            if (!m.days) {
+                const auto cap = capital_.find(m.code);
+                m.days = std::make_unique<StockDays>(user, m.code, first_key_, last_key_, periods_,
+                                                     cap == capital_.end() ? std::nullopt : std::optional(cap->second));
+            }
+            m.days->set_series(s_, m.days->index_up_to(*common::date_number_from_key(day)), periods_);
+            if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
+            s_.start_stock();
+            ++out_.evaluations;
+            run_stock_program(s_);
+        } catch (const std::exception& e) {
+            m.failed = true;
+            skip(m.code, std::string("執行錯誤，略過：") + e.what());
+        }
+        host_.do_events();
+    }
+
+    RunState& s_;
+    const RunInputs& in_;
+    RunHost& host_;
+    const RunFolders& f_;
+    RunOutcome out_;
+    bool scanning_ = false;
+    bool replay_ = false;
+    PeriodNeeds periods_;
+    std::string min_flags_ = "00000000";
+    std::vector<Member> members_;
+    std::map<std::string, double> capital_;
+    std::string first_key_, last_key_;
+};
+
+}  // namespace
+
+RunFolders RunFolders::standard() {
+    return {db::folders().native_data, std::filesystem::temp_directory_path() / "tovek_radar"};
+}
+
+RunOutcome ScreeningRun::C_exec_Click(const RunInputs& in, RunHost& host, const RunFolders& folders) {
+    return Run(state_, in, host, folders).go();
+}
+
+}  // namespace radar

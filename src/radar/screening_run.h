@@ -1,0 +1,81 @@
+#pragma once
+// The screening run: the radar window's run button. It checks the program,
+// builds the stock universe (a code range of stkname, a stock-list file, or
+// the hit rows of a saved result), reads the trading days of the range from
+// the calendar table 2330, and runs the program for every day and, within a
+// day, every stock of the universe, in that order; each Show is a hit row
+// "[" date "] " code " " name in the result list and in rda_ans.dat.
+//
+// Every stock is read from its day table once per run (StockDays) on the
+// connections the data layer keeps; the series of each day are cut from those
+// rows.
+//
+// Safety rules of the run:
+//   - A stock code that names a table (from stkname or from a list file) is
+//     used only when it is 3 or 4 digits, is listed in stkname and has a day
+//     table; otherwise the stock is left out and the run's log says why.
+//   - A stock whose rows cannot be read, or whose program fails, is skipped
+//     with a log line; the run goes on.
+//   - However the run ends, run_flag returns to 0, the run button comes back
+//     and rda_ans.dat holds the hits found.
+//   - The work files mul2.dat, mul1.dat and chk.inf go to a work folder, not
+//     the drive root; chk.inf keeps the trace of the last kChkRunsKept runs.
+//   - A saved result is replayed day by day over its own saved dates.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "radar/run_state.h"
+
+namespace radar {
+
+inline constexpr int kChkRunsKept = 50;
+inline constexpr const char* kEndRow = "-------搜尋結束--------";
+
+// What the run reads from the window.
+struct RunInputs {
+    std::string C_date, C_date2;  // first and last day, screen form ("1130304", "991231")
+    std::string T_stk0 = "1101", T_stk1 = "9999";
+    std::string T_include;        // path of a stock-list file, may be empty
+    std::vector<std::string> line_toks;  // the program, one "|"-joined line each
+};
+
+struct RunFolders {
+    std::filesystem::path data;  // rda_ans.dat
+    std::filesystem::path work;  // mul2.dat, mul1.dat, chk.inf (created when missing)
+    // The data folder of db::folders() and a work folder in the system's
+    // temporary folder.
+    static RunFolders standard();
+};
+
+enum class RunEnd {
+    finished,  // every day and stock was evaluated
+    stopped,   // C_stop ended the scan
+    refused,   // a check failed before the scan: nothing changed but chk.inf
+    failed,    // a database or file could not be used; the message says which
+};
+
+struct RunOutcome {
+    RunEnd end = RunEnd::finished;
+    std::string message;  // the message shown (refused, failed)
+    int days = 0;
+    long evaluations = 0;   // (day, stock) pairs evaluated
+    int skipped_stocks = 0;
+};
+
+class ScreeningRun {
+public:
+    RunState& state() { return state_; }
+
+    // The run (C_exec_Click). Messages go to host.error_box, rows to the list.
+    RunOutcome C_exec_Click(const RunInputs& in, RunHost& host, const RunFolders& folders = RunFolders::standard());
+    // The stop button: the scan ends before the next stock (or inside a long
+    // program at its next stop check).
+    void C_stop_Click() { state_.stop_scan = -1; }
+
+private:
+    RunState state_;
+};
+
+}  // namespace radar

@@ -1,0 +1,52 @@
+#pragma once
+// The bar series a screening program reads: places 0 to 250, the evaluated
+// bar at place 250, the bar N bars back at place 250 - N, a series of n bars
+// at places 251 - n to 250. A read outside the loaded places gives 0, so a
+// term never sees another stock's or another day's bars.
+//
+// A view either points into a stock's day rows (the daily series: no copy,
+// the evaluated day's row at place 250) or into a buffer of its own (the
+// weekly, monthly and minute series).
+
+#include <span>
+
+namespace radar {
+
+inline constexpr int kPlaces = 251;     // places 0..250
+inline constexpr int kNewest = 250;     // the evaluated bar
+inline constexpr int kMaxBars = 250;    // a series holds at most this many bars
+inline constexpr int kDayColumns = 26;  // columns of day_bars
+inline constexpr int kPeriodColumns = 20;  // columns of week_bars and month_bars
+inline constexpr int kMinColumns = 5;      // columns of min_bars: volume, open, high, low, close
+inline constexpr int kMinPeriods = 8;      // the minute periods "D" to "K"
+
+class SeriesView {
+public:
+    SeriesView() = default;
+    // `base` holds `columns` columns of `stride` values each; the bar at place
+    // p of column c is base[c * stride + p + shift]; `count` bars are loaded.
+    SeriesView(const float* base, int columns, int stride, int shift, int count)
+        : base_(base), columns_(columns), stride_(stride), shift_(shift), count_(count) {}
+
+    int count() const { return count_; }
+    // The oldest loaded place (251 when nothing is loaded).
+    int first_place() const { return kPlaces - count_; }
+    bool holds(int place) const { return place >= kPlaces - count_ && place <= kNewest; }
+
+    // Column c at place p; 0 outside the loaded places or columns.
+    float at(int place, int column) const {
+        if (!holds(place) || column < 0 || column >= columns_) return 0;
+        return base_[column * stride_ + place + shift_];
+    }
+    // The loaded places of a column, oldest first (empty when none).
+    std::span<const float> column(int c) const {
+        if (count_ == 0 || c < 0 || c >= columns_) return {};
+        return {base_ + c * stride_ + first_place() + shift_, static_cast<std::size_t>(count_)};
+    }
+
+private:
+    const float* base_ = nullptr;
+    int columns_ = 0, stride_ = 0, shift_ = 0, count_ = 0;
+};
+
+}  // namespace radar

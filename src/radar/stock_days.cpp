@@ -1,0 +1,145 @@
+#include "radar/stock_days.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "data/db/names.h"
+
+namespace radar {
+
+namespace {
+
+constexpr int kSummed = 13;  // weekly columns 5-14, 17, 18, 19
+constexpr int kSummedColumn[kSummed] = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19};
+
+constexpr const char* kDaySelect =
+    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln, t_baln, "
+    "s_baln, in_qty, out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, stk_ud, "
+    "b_buy, b_sale, stk_num, m_diff from ";
+constexpr const char* kDayWhere = " where stk_date >= '800000' and stk_date <= ? order by stk_date desc";
+
+struct ReadRow {
+    int32_t date = 0, week = 0, month = 0;
+    std::array<float, kDayColumns> day{};
+    std::array<double, kSummed> sums{};
+};
+
+// The row's stk_ud as a number: 0 when empty or not numeric.
+float limit_mark(std::string_view text) {
+    return common::is_numeric(text) ? static_cast<float>(common::val(text)) : 0.0f;
+}
+
+}  // namespace
+
+PeriodNeeds PeriodNeeds::of_flags(const std::string& f) {
+    PeriodNeeds n;
+    n.day = f.size() > 0 && f[0] == 'd';
+    n.week = f.size() > 1 && f[1] == 'w';
+    n.month = f.size() > 2 && f[2] == 'm';
+    return n;
+}
+
+StockDays::StockDays(db::Connection& user, const std::string& code, const std::string& first_key,
+                     const std::string& last_key, const PeriodNeeds& needs, std::optional<double> capital) {
+    std::vector<ReadRow> read;
+    if (needs.any()) {
+        const double units = capital ? common::round_even(*capital * 10000) : 0;
+        auto r = user.query(std::string(kDaySelect) + db::quote_name(code) + kDayWhere, {last_key});
+        int older_days = 0, older_week_changes = 0;
+        int32_t last_week = -1;
+        while (r.next()) {
+            const std::string_view key = r.text_view(0);
+            const auto d = common::date_from_key(key);
+            if (!d) continue;
+            const bool older = key < std::string_view(first_key);
+            ReadRow row;
+            row.date = common::date_number(*d);
+            row.week = common::week_of_year(*d);
+            row.month = common::month_number(*d);
+            auto num = [&](int i) { return r.real(i); };
+            const double qty = num(5), amt = num(6) / 10000, b_net = num(22) - num(23);
+            const auto trades = r.number(24);
+            const double v[kDayColumns] = {
+                double(row.date), num(1), num(2), num(3), num(4), qty, amt, num(7), num(8), num(9),
+                num(10), num(11), num(12), num(13), num(14), num(15), num(16), num(17), num(18),
+                units >= 1 ? qty / units * 100 : 0, num(19), num(20), 0, b_net, trades ? *trades : 1, num(25)};
+            for (int c = 0; c < kDayColumns; ++c) row.day[c] = static_cast<float>(v[c]);
+            row.day[22] = limit_mark(r.text_view(21));
+            for (int k = 0; k < 10; ++k) row.sums[k] = v[5 + k];
+            row.sums[10] = v[17];
+            row.sums[11] = b_net;
+            row.sums[12] = trades ? *trades : 0;
+            if (older && last_week >= 0 && row.week != last_week) ++older_week_changes;
+            last_week = row.week;
+            read.push_back(row);
+            if (older) ++older_days;
+            const bool day_done = !needs.day || older_days >= kMaxBars;
+            const bool week_done = !needs.week || older_week_changes > kMaxBars + 1;
+            if (day_done && week_done && !needs.month) break;
+        }
+    }
+    std::reverse(read.begin(), read.end());
+    rows_ = static_cast<int>(read.size());
+    date_.resize(rows_);
+    week_key_.resize(rows_);
+    month_key_.resize(rows_);
+    day_.assign(static_cast<std::size_t>(kDayColumns) * rows_, 0);
+    sums_.assign(static_cast<std::size_t>(kSummed) * rows_, 0);
+    for (int i = 0; i < rows_; ++i) {
+        date_[i] = read[i].date;
+        week_key_[i] = read[i].week;
+        month_key_[i] = read[i].month;
+        for (int c = 0; c < kDayColumns; ++c) day_[static_cast<std::size_t>(c) * rows_ + i] = read[i].day[c];
+        for (int k = 0; k < kSummed; ++k) sums_[static_cast<std::size_t>(k) * rows_ + i] = read[i].sums[k];
+    }
+    week_rows_ = keyed_rows(week_key_);
+    month_rows_ = keyed_rows(month_key_);
+}
+
+ind::KeyedDayRows StockDays::keyed_rows(const std::vector<int32_t>& key) const {
+    const auto n = static_cast<std::size_t>(rows_);
+    auto col = [&](int c) { return std::span<const float>(day_.data() + c * n, n); };
+    ind::KeyedDayRows k{date_, key, col(1), col(2), col(3), col(4), {}};
+    for (int s = 0; s < kSummed; ++s) k.sums.emplace_back(sums_.data() + s * n, n);
+    return k;
+}
+
+int StockDays::index_up_to(int32_t date_number) const {
+    const auto it = std::upper_bound(date_.begin(), date_.end(), date_number);
+    return static_cast<int>(it - date_.begin()) - 1;
+}
+
+int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {
+    std::array<ind::KeyedBar, kMaxBars> bars;
+    const int n = ind::bars_by_key_change(rows, end, bars);
+    auto put = [&](int column, int place, double v) { buffer[column * kPlaces + place] = static_cast<float>(v); };
+    for (int i = 0; i < n; ++i) {
+        const ind::KeyedBar& b = bars[i];
+        const int p = kNewest - i;
+        put(0, p, b.date);
+        put(1, p, b.open);
+        put(2, p, b.high);
+        put(3, p, b.low);
+        put(4, p, b.close);
+        for (int k = 0; k < kSummed; ++k) put(kSummedColumn[k], p, b.sums[k]);
+        put(15, p, 0);
+        put(16, p, 0);
+    }
+    return n;
+}
+
+void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs) const {
+    const int held = end + 1;
+    s.day_bars = needs.day && held > 0 ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars))
+                                       : SeriesView();
+    s.week_bars = needs.week && held > 0
+                      ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0, fill_period(s.week_buffer, end, week_rows_))
+                      : SeriesView();
+    s.month_bars = needs.month && held > 0 ? SeriesView(s.month_buffer.data(), kPeriodColumns, kPlaces, 0,
+                                                        fill_period(s.month_buffer, end, month_rows_))
+                                           : SeriesView();
+}
+
+}  // namespace radar

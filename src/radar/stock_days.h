@@ -1,0 +1,73 @@
+#pragma once
+// A stock's day rows for a whole screening run, read once from its day table
+// and kept in memory, and the bar series of any evaluated day built from them:
+// the daily series as a view into the rows (no copy), the weekly and monthly
+// series by calendar week number and month (ind::bars_by_key_change).
+//
+// Columns of the daily series (place p, column c):
+//    0 date number   1-4 open, high, low, close   5 volume   6 turnover value / 10,000
+//    7-9 f_diff, t_diff, s_diff   10-12 f_baln, t_baln, s_baln   13, 14 in_qty, out_qty
+//   15-17 ts_today_qty, ch_today_qty, ts_ch_baln   18 stk_brate
+//   19 share turnover in percent (volume / (fd1 * 10,000 rounded) * 100; 0 without capital)
+//   20, 21 f_total, f_rate   22 stk_ud as a number (0 when empty or not numeric)
+//   23 b_buy - b_sale   24 stk_num (1 when empty)   25 m_diff
+// Columns of the weekly and monthly series:
+//    0 date number of the newest day   1-4 open, high, low, close   5-14 sums of the
+//    daily columns 5-14   17 sum of ts_ch_baln   18 sum of b_buy - b_sale
+//   19 sum of stk_num where present; 15 and 16 hold 0.
+// Empty cells other than stk_num and stk_ud read as 0.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "indicators/bars_by_key_change.h"
+#include "radar/run_state.h"
+
+namespace radar {
+
+// Which series a run builds: the three places of dwm_flags ("d", "w", "m").
+struct PeriodNeeds {
+    bool day = false, week = false, month = false;
+    static PeriodNeeds of_flags(const std::string& dwm_flags);
+    bool any() const { return day || week || month; }
+};
+
+class StockDays {
+public:
+    // Reads the rows of table `code` (a valid, checked code) in `user` dated
+    // from "800000" to `last_key`. Rows older than `first_key` are read only as
+    // far as the series need them for the first day: 250 days for the daily
+    // series, 251 week changes for the weekly one, the whole history for the
+    // monthly one. `capital` is the stock's fd1 (nothing without a profile
+    // row). Rows whose date is not a valid key are passed over. Throws
+    // db::Error when the table cannot be read.
+    StockDays(db::Connection& user, const std::string& code, const std::string& first_key, const std::string& last_key,
+              const PeriodNeeds& needs, std::optional<double> capital);
+
+    StockDays(const StockDays&) = delete;
+    StockDays& operator=(const StockDays&) = delete;
+
+    int rows() const { return rows_; }
+    // Index of the newest row dated on or before `date_number`; -1 when none.
+    int index_up_to(int32_t date_number) const;
+
+    // Points the series of `state` at the day ending at row `end` (-1: no
+    // rows): the requested ones hold their bars, the others none.
+    void set_series(RunState& state, int end, const PeriodNeeds& needs) const;
+
+private:
+    int fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const;
+    ind::KeyedDayRows keyed_rows(const std::vector<int32_t>& key) const;
+
+    int rows_ = 0;
+    std::vector<int32_t> date_;
+    std::vector<float> day_;     // [column * rows + row], oldest row first
+    std::vector<double> sums_;   // [summed column * rows + row], the weekly and monthly sums
+    std::vector<int32_t> week_key_, month_key_;
+    ind::KeyedDayRows week_rows_, month_rows_;
+};
+
+}  // namespace radar

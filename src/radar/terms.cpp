@@ -1,0 +1,212 @@
+#include "radar/terms.h"
+
+#include <cmath>
+
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "radar/program.h"
+
+namespace radar {
+
+namespace {
+
+// Day columns read by the data items.
+namespace col {
+inline constexpr int open = 1, high = 2, low = 3, close = 4, volume = 5, amount = 6;
+inline constexpr int f_diff = 7, t_diff = 8, s_diff = 9, f_baln = 10, t_baln = 11, s_baln = 12;
+inline constexpr int in_qty = 13, out_qty = 14, ts_today_qty = 15, ch_today_qty = 16, ts_ch_baln = 17;
+inline constexpr int brate = 18, turnover = 19, f_total = 20, f_rate = 21, stk_ud = 22;
+inline constexpr int min_volume = 0;
+}  // namespace col
+
+// The variable of a three-character variable code ("100" to "111").
+std::optional<float> variable_of_code(const RunState& s, std::string_view field) {
+    const int c = token_code(field);
+    if (c < code::first_variable || c > code::last_variable) return std::nullopt;
+    return s.scalar_vals[c - code::first_variable];
+}
+
+std::optional<float> variable_of_letter(const RunState& s, char letter) {
+    if (letter < 'a' || letter > 'l') return std::nullopt;
+    return s.scalar_vals[letter - 'a'];
+}
+
+float number_literal(const std::string& token) {
+    const std::string text = common::trim(common::mid_chars(token, 4, 20));
+    if (!common::is_numeric(text)) return kErrorValue;
+    const double v = common::single(common::val(text));
+    return std::isfinite(v) ? static_cast<float>(v) : kErrorValue;
+}
+
+float round_term(const RunState& s, const std::string& token) {
+    const auto v = variable_of_code(s, common::mid_chars(token, 4, 3));
+    const std::string d = common::mid_chars(token, 7, 1);
+    if (!v || d.size() != 1 || d[0] < '0' || d[0] > '9') return kErrorValue;
+    const double scale = std::pow(10.0, d[0] - '0');
+    const auto whole = common::to_int32(common::val(common::format_number(double(*v) * scale, "#####0")));
+    if (!whole) return kErrorValue;
+    return static_cast<float>(*whole / scale);
+}
+
+float max_min_term(const RunState& s, const std::string& token, bool max) {
+    const std::string list = common::trim(common::mid_chars(token, 4, 50));
+    float running = max ? -100000000.0f : 100000000.0f;
+    for (std::size_t i = 0; i < list.size(); i += 2) {
+        const std::string idx = list.substr(i, 2);
+        if (idx.size() != 2 || !common::is_numeric(idx)) return kErrorValue;
+        const int k = (idx[0] - '0') * 10 + (idx[1] - '0');
+        if (k < 0 || k >= kVariables) return kErrorValue;
+        const float v = s.scalar_vals[k];
+        if (max ? running < v : running > v) running = v;
+    }
+    return running;
+}
+
+// Data items served for the periods "A" to "K".
+float all_periods_item(const RunState& s, int c, const std::string& token) {
+    const int period = period_number(token.size() >= 5 ? token[4] : 0);
+    if (period == 0) return 0;
+    const SeriesView& v = s.series_of(period);
+    const int p = kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
+    switch (c) {
+    case 31: return v.at(p, col::open);
+    case 32: return v.at(p, col::high);
+    case 33: return v.at(p, col::low);
+    case 34: return v.at(p, col::close);
+    case 35: return static_cast<float>(double(v.at(p, col::close)) - v.at(p - 1, col::close));
+    case 36: {
+        const double prev = v.at(p - 1, col::close);
+        if (!(prev > 0)) return -1;
+        return static_cast<float>((v.at(p, col::close) - prev) / prev * 100);
+    }
+    default: return v.at(p, period >= 4 ? col::min_volume : col::volume);  // 37
+    }
+}
+
+// Data items served for day, week and month: the column of each code.
+float day_week_month_item(const RunState& s, int c, const std::string& token) {
+    const int period = period_number(token.size() >= 5 ? token[4] : 0);
+    if (period < 1 || period > 3) return 0;
+    int column = 0;
+    switch (c) {
+    case 38: column = col::amount; break;
+    case 46: column = col::f_diff; break;
+    case 47: column = col::t_diff; break;
+    case 48: column = col::s_diff; break;
+    case 51: column = col::f_baln; break;
+    case 52: column = col::t_baln; break;
+    default: column = col::s_baln; break;  // 53
+    }
+    return s.series_of(period).at(kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0), column);
+}
+
+float day_only_item(const RunState& s, int c, const std::string& token) {
+    const int p = kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
+    const SeriesView& d = s.day_bars;
+    switch (c) {
+    case 39: return d.at(p, col::in_qty);
+    case 40: return d.at(p, col::out_qty);
+    case 41: return d.at(p, col::ts_today_qty);
+    case 42: return d.at(p, col::ch_today_qty);
+    case 43: return d.at(p, col::ts_ch_baln);
+    case 44: return d.at(p, col::brate);
+    case 45: return d.at(p, col::turnover);
+    case 49: return d.at(p, col::f_total);
+    case 50: return d.at(p, col::f_rate);
+    case 55: return d.at(p, col::stk_ud) == 4 ? 1.0f : 0.0f;
+    case 56: return d.at(p, col::stk_ud) == 5 ? 1.0f : 0.0f;
+    case 57: return d.at(p, col::stk_ud) == 1 ? 1.0f : 0.0f;
+    default: return d.at(p, col::stk_ud) == 2 ? 1.0f : 0.0f;  // 58
+    }
+}
+
+float inst_net_term(const RunState& s, const std::string& token) {
+    const int kind = common::mid_chars(token, 4, 2) == "外資" ? 1 : 2;
+    const auto n = v_form_param(s, common::mid_chars(token, 6, 5), 1);
+    if (!n) return kErrorValue;
+    return static_cast<float>(sum_inst_net(s, kind, *n));
+}
+
+}  // namespace
+
+int period_number(char letter) { return letter >= 'A' && letter <= 'K' ? letter - 'A' + 1 : 0; }
+
+int parse_bar_offset(const RunState& state, char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const auto v = variable_of_letter(state, c);
+    if (!v) return 0;
+    const double r = common::round_even(*v);
+    return r >= 0 && r <= 100 ? static_cast<int>(r) : 0;
+}
+
+std::optional<int> v_form_param(const RunState& state, std::string_view field, int fallback) {
+    if (common::is_numeric(field)) return common::to_int32(common::val(field));
+    if (!field.empty() && field[0] == 'V') {
+        const auto v = variable_of_letter(state, field.back());
+        if (!v) return fallback;
+        return common::to_int32(common::val(common::single_text(*v)));
+    }
+    return fallback;
+}
+
+std::optional<int> letter_form_param(const RunState& state, std::string_view field) {
+    const std::string t = common::trim(field);
+    if (common::is_numeric(t)) return common::to_int32(common::val(t));
+    if (t.empty()) return std::nullopt;
+    const auto v = variable_of_letter(state, t.back());
+    if (!v) return std::nullopt;
+    return common::to_int32(*v);
+}
+
+long long sum_inst_net(const RunState& state, int kind, int n) {
+    const SeriesView& d = state.day_bars;
+    if (n > d.count()) n = d.count();
+    if (n <= 0) return 0;
+    const int column = kind == 1 ? col::f_diff : col::t_diff;
+    double sum = 0;
+    for (int p = kPlaces - n; p <= kNewest; ++p) sum = common::round_even(sum + d.at(p, column));
+    return static_cast<long long>(sum);
+}
+
+float eval_term(RunState& state, const std::string& token) {
+    const int c = token_code(token);
+    switch (c) {
+    case 25: return number_literal(token);
+    case 26: return 1;
+    case 27: return 0;
+    case 28: {
+        const auto v = variable_of_code(state, common::mid_chars(token, 4, 3));
+        return v ? std::floor(*v) : kErrorValue;
+    }
+    case 29: return round_term(state, token);
+    case 96: return max_min_term(state, token, true);
+    case 97: return max_min_term(state, token, false);
+    case 98: {
+        const auto v = variable_of_code(state, common::mid_chars(token, 4, 3));
+        return v ? std::fabs(*v) : kErrorValue;
+    }
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37: return all_periods_item(state, c, token);
+    case 38:
+    case 46:
+    case 47:
+    case 48:
+    case 51:
+    case 52:
+    case 53: return day_week_month_item(state, c, token);
+    case 54: return inst_net_term(state, token);
+    default: break;
+    }
+    if (c >= 39 && c <= 58) return day_only_item(state, c, token);
+    if ((c >= 59 && c <= 95) || c == 130 || c == 131 || (c >= 150 && c <= 210) || c == 252 || c == 327)
+        return eval_indicator_term(state, c, token);
+    return 0;
+}
+
+}  // namespace radar

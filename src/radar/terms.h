@@ -1,0 +1,59 @@
+#pragma once
+// Terms of a screening expression: number literals, truth constants, the
+// variable functions (Int, Round, Max, Min, Abs), the data items of the
+// evaluated stock (codes 031 to 058) and, through eval_indicator_term, the
+// indicator, array and market terms.
+//
+// A term that reads a bar series has the layout: characters 1-3 the code,
+// character 4 the bar offset (a digit, or a variable letter "a" to "l"),
+// character 5 the period letter ("A" day, "B" week, "C" month, "D" to "K" the
+// minute periods of 5, 10, 15, 20, 30, 60, 90 and 120 minutes), then the
+// code's parameters. A period letter outside "A" to "K" gives 0.
+//
+// A term that cannot be valued (a malformed number, a variable code outside
+// 100-111, a Round beyond the whole-number range) gives kErrorValue. A read
+// before the oldest loaded bar gives 0.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "radar/run_state.h"
+
+namespace radar {
+
+// The value of one term token.
+float eval_term(RunState& state, const std::string& token);
+
+// Bars back from the evaluated bar: a digit gives its value, "a" to "l" that
+// variable rounded halves to even; a result outside 0..100, and any other
+// character, gives 0.
+int parse_bar_offset(const RunState& state, char c);
+
+// The period number of a period letter: 1 for "A" ... 11 for "K"; 0 for any
+// other character.
+int period_number(char letter);
+
+// A parameter field in the V form (used untrimmed): numeric text gives its
+// value rounded to a whole number; text beginning with "V" names a variable by
+// its last character ("a" to "l"), whose value is rounded; anything else gives
+// `fallback`. Nothing when the value is beyond the 32-bit range.
+std::optional<int> v_form_param(const RunState& state, std::string_view field, int fallback);
+
+// A parameter field in the letter form (trimmed): numeric text gives its value
+// rounded; otherwise its last character names a variable "a" to "l". Nothing
+// for any other text or a value beyond the 32-bit range.
+std::optional<int> letter_form_param(const RunState& state, std::string_view field);
+
+// Institutional net buying over the newest n days: the daily column 7 (kind 1,
+// foreign investors) or 8 (kind 2, investment trusts) summed over the places
+// 251 - n to 250, the running sum rounded to a whole number after each
+// addition; n is cut to the loaded days, and n of 0 or less gives 0.
+long long sum_inst_net(const RunState& state, int kind, int n);
+
+// The codes 059-095, 130, 131 and 150-327 (indicator, bar-shape, range,
+// swing, market and array terms), valued by their own units; 0 until a code
+// has its computation.
+float eval_indicator_term(RunState& state, int code, const std::string& token);
+
+}  // namespace radar

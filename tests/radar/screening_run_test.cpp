@@ -1,0 +1,204 @@
+#include "radar/screening_run.h"
+
+#include <gtest/gtest.h>
+
+#include "common/records.h"
+#include "common/stock_list_file.h"
+#include "common/text_file.h"
+#include "radar_test_util.h"
+#include "support/data_folder.h"
+
+namespace {
+
+using namespace radar_test;
+
+struct Host : radar::RunHost {
+    std::vector<std::string> rows, logs, errors;
+    int exec_off = 0;
+    radar::ScreeningRun* stop_on_first = nullptr;
+    void list_clear() override { rows.clear(); }
+    void list_add(const std::string& row) override { rows.push_back(row); }
+    void log(const std::string& line) override { logs.push_back(line); }
+    void error_box(const std::string& text) override { errors.push_back(text); }
+    void do_events() override {
+        if (stop_on_first) stop_on_first->C_stop_Click();
+    }
+};
+
+// A market of three stocks over the weekdays from 2 Jan 2024: 2330 (the
+// calendar) and 1101 rise by 1 a day from 10, 1102 has 60 days only.
+struct Market {
+    test_support::DataFolder folder;
+    std::vector<std::string> keys = test_support::weekday_keys({2024, 1, 2}, 300);
+    radar::RunFolders dirs{folder.data(), folder.root() / "work"};
+    Market() {
+        folder.add_stock("2330", "台積電");
+        folder.add_stock("1101", "台泥");
+        folder.add_stock("1102", "亞泥");
+        for (const char* code : {"2330", "1101"}) {
+            std::vector<test_support::day_bar> bars;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                const double c = 10 + static_cast<double>(i);
+                bars.push_back({keys[i], c, c + 1, c - 1, c, 1000, 0, {{"f_diff", 5.5}, {"stk_ud", i % 2 ? "4" : ""}}});
+            }
+            folder.add_day_bars(code, bars);
+        }
+        std::vector<test_support::day_bar> few;
+        for (std::size_t i = keys.size() - 60; i < keys.size(); ++i) few.push_back({keys[i], 50, 51, 49, 50, 7});
+        folder.add_day_bars("1102", few);
+    }
+    std::string shown(std::size_t i) const { return common::date_key_to_picked(keys[i]).value(); }
+    radar::RunInputs inputs(std::size_t first, std::size_t last, std::vector<std::vector<std::string>> program) const {
+        radar::RunInputs in;
+        in.C_date = shown(first);
+        in.C_date2 = shown(last);
+        for (const auto& l : program) in.line_toks.push_back(join(l));
+        return in;
+    }
+    std::vector<std::string> answers() const {
+        return common::read_stock_list((folder.data() / "rda_ans.dat").string());
+    }
+};
+
+TEST(ScreeningRun, HitsListByDayThenStockAndGoToTheResultFile) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    // Show when the close is above 300 (1101 and 2330 from the 291st day on)
+    // or when the day before was a limit-up close.
+    const auto out = run.C_exec_Click(
+        m.inputs(290, 299, {{If, "0340A", Gt, num("300"), Then}, {Show}, {EndIf}}), host, m.dirs);
+    EXPECT_EQ(out.end, radar::RunEnd::finished);
+    EXPECT_EQ(out.days, 10);
+    EXPECT_EQ(out.evaluations, 30);
+    ASSERT_EQ(host.rows.size(), 19u);
+    EXPECT_EQ(host.rows[0], "[" + m.shown(291) + "] 1101 台泥");
+    EXPECT_EQ(host.rows[1], "[" + m.shown(291) + "] 2330 台積電");
+    EXPECT_EQ(host.rows.back(), radar::kEndRow);
+    EXPECT_EQ(m.answers(), std::vector<std::string>(host.rows.begin(), host.rows.end() - 1));
+    EXPECT_EQ(run.state().hit_count, 18);
+    EXPECT_EQ(run.state().run_flag, 0);
+}
+
+TEST(ScreeningRun, SeriesHoldOnlyTheStocksOwnBars) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    // 1102 has 60 days: its close 100 days back reads 0, never another stock's bar.
+    run.state().scalar_vals[0] = 100;
+    run.C_exec_Click(m.inputs(299, 299, {{If, "034aA", Eq, num("0"), Then}, {Show}, {EndIf}}), host, m.dirs);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
+}
+
+TEST(ScreeningRun, WeeklyAndDailyItems) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    // The newest day (a Friday or earlier) closes at 309; its week opened on Monday.
+    radar::RunInputs in = m.inputs(299, 299, {{A, Eq, "0340B"}, {B, Eq, "0310B"}, {"102", Eq, "0550A"},
+                                              {"103", Eq, "054外資180"}, {"104", Eq, "0451A"}});
+    in.T_stk0 = in.T_stk1 = "2330";
+    run.C_exec_Click(in, host, m.dirs);
+    const auto& v = run.state().scalar_vals;
+    EXPECT_EQ(v[0], 309);
+    const auto day = common::date_from_key(m.keys[299]).value();
+    EXPECT_EQ(v[1], 309 - (common::weekday(day) - 2));
+    EXPECT_EQ(v[2], 1) << "day 299 closed at the limit";
+    EXPECT_EQ(v[3], 180 * 6) << "each addition of 5.5 rounds the running sum to the even neighbour";
+    EXPECT_EQ(v[4], 0) << "no profile row: no turnover";
+}
+
+TEST(ScreeningRun, RefusalsChangeNothingButTheTrace) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    host.rows = {"kept"};
+    m.folder.write_file("rda_ans.dat", "\"old\"\r\n");
+    const struct {
+        std::vector<std::vector<std::string>> program;
+        const char* message;
+    } cases[] = {
+        {{}, "無程式資料，無法執行!!"},
+        {{{}, {}}, "無程式資料，無法執行!!"},
+        {{{EndIf}}, "有EndIf，沒有If!!"},
+        {{{A, Eq, "1560A"}}, "使用「成交集中指數」函數時，日期需為!!"},
+    };
+    for (const auto& c : cases) {
+        host.errors.clear();
+        const auto out = run.C_exec_Click(m.inputs(299, 299, c.program), host, m.dirs);
+        EXPECT_EQ(out.end, radar::RunEnd::refused);
+        EXPECT_EQ(host.errors, std::vector<std::string>{c.message});
+    }
+    EXPECT_EQ(host.rows, std::vector<std::string>{"kept"});
+    EXPECT_EQ(m.answers(), std::vector<std::string>{"old"});
+    const auto trace = common::read_lines((m.dirs.work / "chk.inf").string());
+    EXPECT_EQ(trace.front(), "\"" + std::string(52, '-') + "\"");
+}
+
+TEST(ScreeningRun, TheTraceKeepsTheNewestRuns) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    for (int i = 0; i < radar::kChkRunsKept + 3; ++i) run.C_exec_Click(m.inputs(299, 299, {{"100", Eq, num("1")}}), host, m.dirs);
+    int blocks = 0;
+    for (const auto& l : common::read_lines((m.dirs.work / "chk.inf").string())) blocks += l == "\"" + std::string(52, '-') + "\"";
+    EXPECT_EQ(blocks, radar::kChkRunsKept);
+}
+
+TEST(ScreeningRun, AnEmptyRangeEndsWithTheEndRowAlone) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    host.rows = {"old"};
+    const auto out = run.C_exec_Click(m.inputs(299, 290, {{Show}}), host, m.dirs);
+    EXPECT_EQ(out.days, 0);
+    EXPECT_EQ(host.rows, std::vector<std::string>{radar::kEndRow});
+    EXPECT_TRUE(m.answers().empty());
+}
+
+TEST(ScreeningRun, ListFileCodesAreCheckedBeforeTheyNameATable) {
+    Market m;
+    m.folder.add_stock("9999", "無表");
+    const std::string list = (m.folder.root() / "mine.sel").string();
+    common::write_stock_list(list, {"1101 台泥", "1101\"; drop table \"2330 x", "12345 長", "9999 無表", "8888 未列",
+                                    "2330 台積電"});
+    radar::ScreeningRun run;
+    Host host;
+    radar::RunInputs in = m.inputs(299, 299, {{Show}});
+    in.T_include = list;
+    const auto out = run.C_exec_Click(in, host, m.dirs);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1101 台泥",
+                                                   "[" + m.shown(299) + "] 2330 台積電", radar::kEndRow}));
+    EXPECT_EQ(out.skipped_stocks, 4);
+    EXPECT_EQ(host.logs.size(), 4u);
+    EXPECT_EQ(common::read_stock_list((m.dirs.work / "mul2.dat").string()).size(), 6u);
+}
+
+TEST(ScreeningRun, StopOnTheFirstDayEndsEveryLaterStock) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    host.stop_on_first = &run;
+    const auto out = run.C_exec_Click(m.inputs(280, 289, {{Show}}), host, m.dirs);
+    EXPECT_EQ(out.end, radar::RunEnd::stopped);
+    EXPECT_EQ(out.evaluations, 1);
+    EXPECT_EQ(host.rows.size(), 2u);
+    EXPECT_EQ(host.rows.back(), radar::kEndRow);
+    EXPECT_EQ(run.state().run_flag, 0);
+}
+
+TEST(ScreeningRun, AReplayRunsEachStockOnItsSavedDay) {
+    Market m;
+    const std::string saved = (m.folder.root() / "saved.txt").string();
+    common::write_stock_list(saved, {"txt", "||[" + m.shown(250) + "] 1101 台泥", "note",
+                                     "||[" + m.shown(200) + "] 2330 台積電", radar::kEndRow});
+    radar::ScreeningRun run;
+    Host host;
+    radar::RunInputs in = m.inputs(0, 0, {{Show}});
+    in.T_include = saved;
+    run.C_exec_Click(in, host, m.dirs);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(200) + "] 2330 台積電",
+                                                   "[" + m.shown(250) + "] 1101 台泥", radar::kEndRow}));
+}
+
+}  // namespace

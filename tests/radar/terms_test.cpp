@@ -1,0 +1,67 @@
+#include "radar/terms.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RadarTerms, SimpleTermsAndVariableFunctions) {
+    radar::RunState s;
+    s.scalar_vals = {-2.5f, 2.5f, 1.234f, 3, 7, 7, 150, -1};
+    struct Case {
+        const char* token;
+        float want;
+    };
+    const Case cases[] = {
+        {"02512.5", 12.5f},      {"026", 1},         {"027", 0},        {"030", 0},        {"099", 0},
+        {"028100", -3},          {"098100", 2.5f},   {"0291010", 3},    {"0291000", -3},   {"0291022", 1.23f},
+        {"096030405", 7},        {"097030405", 3},   {"096", -100000000}, {"097", 100000000},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(radar::eval_term(s, c.token), c.want) << c.token;
+    for (const char* bad : {"025abc", "028112", "09603x", "09612"})
+        EXPECT_TRUE(radar::is_error(radar::eval_term(s, bad))) << bad;
+}
+
+TEST(RadarTerms, BarOffsetsAndParameters) {
+    radar::RunState s;
+    s.scalar_vals = {2.5f, 3.5f, 150, -1, 7};
+    EXPECT_EQ(radar::parse_bar_offset(s, '7'), 7);
+    EXPECT_EQ(radar::parse_bar_offset(s, 'a'), 2) << "halves to even";
+    EXPECT_EQ(radar::parse_bar_offset(s, 'b'), 4);
+    EXPECT_EQ(radar::parse_bar_offset(s, 'c'), 0) << "beyond 100";
+    EXPECT_EQ(radar::parse_bar_offset(s, 'd'), 0) << "below 0";
+    EXPECT_EQ(radar::parse_bar_offset(s, 'A'), 0);
+    EXPECT_EQ(radar::parse_bar_offset(s, 'm'), 0);
+    EXPECT_EQ(radar::v_form_param(s, "  20", 1), 20);
+    EXPECT_EQ(radar::v_form_param(s, "V e", 1), 7);
+    EXPECT_EQ(radar::v_form_param(s, "xx", 5), 5);
+    EXPECT_EQ(radar::letter_form_param(s, " 12"), 12);
+    EXPECT_EQ(radar::letter_form_param(s, " Va"), 2);
+    EXPECT_EQ(radar::letter_form_param(s, " Vz"), std::nullopt);
+}
+
+TEST(RadarTerms, DataItemsReadTheirPeriodAndNothingBeyondTheLoadedBars) {
+    radar::RunState s;
+    // Three daily bars: closes 50, 55, 0 at places 248..250 are not what we
+    // want for 036; use 0, 50, 55 instead (place 248 is the oldest).
+    std::vector<float> day(radar::kDayColumns * 3, 0);
+    auto set = [&](int column, std::initializer_list<float> v) {
+        int i = 0;
+        for (float x : v) day[column * 3 + i++] = x;
+    };
+    set(4, {0, 50, 55});
+    set(5, {10, 20, 30});
+    set(16, {1, 2, 3});
+    set(22, {4, 5, 2});
+    s.day_bars = radar::SeriesView(day.data(), radar::kDayColumns, 3, 2 - radar::kNewest, 3);
+    const struct {
+        const char* token;
+        float want;
+    } cases[] = {
+        {"0340A", 55}, {"0341A", 50}, {"0343A", 0},  {"0350A", 5},   {"0360A", 10},  {"0361A", -1},
+        {"0370A", 30}, {"0370D", 0},  {"0420B", 3},  {"0460E", 0},   {"0552A", 1},   {"0551A", 0},
+        {"0560A", 0},  {"0580A", 1},  {"0340L", 0},  {"054外資180", 0},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(radar::eval_term(s, c.token), c.want) << c.token;
+}
+
+}  // namespace
