@@ -14,6 +14,9 @@
 //       file_dlg_path (in: the proposed name; out: the chosen path, empty on
 //       cancel), file_dlg_open (-1 open mode, 0 save mode; rests at 0) and
 //       save_dlg_ok ("1" once a path was accepted; the dialog never clears it).
+//   list chooser of the strategy editor's keys: dlg_list_key (in: the key
+//       character whose list it shows) and dlg_pick (out: the chosen item's
+//       text, empty when none).
 //   program-file dialogs: prg_dlg_path (in: the proposed path; out: the
 //       chosen path, unchanged on cancel) and prg_dlg_mode (-1: the next
 //       program-file dialog opens a file; 0 until the first program is opened).
@@ -34,6 +37,8 @@ struct DialogVars {
     std::string dlg_result2;
     std::array<std::string, 16> dlg_params;
     std::array<std::string, 2> dlg_extra;
+    std::string dlg_list_key;
+    std::string dlg_pick;
 
     std::string picked_date;
     std::string picked_stk;

@@ -1,0 +1,151 @@
+#pragma once
+// The program editor of the strategy platform: the program area's stored
+// display rows, the current line with its token cursor, the keys, the line
+// commands, the period shift, the re-edit command and the text listing.
+//
+// The program area is a surface of screen rows: screen row s is the band from
+// s x 250 - 100 to s x 250 + 95 twips down, its text printed at
+// (kRowStartX, s x 250 - 80); 42 rows show. Every line keeps its display rows
+// (line_rows, line_layout.h) and the area is painted from them; only the
+// current line is laid out again on an edit. The editor draws and asks
+// through its Host (the window): no toolkit calls here except the message and
+// input boxes of ui/dialogs.h, which tests script.
+//
+// Limits: a program keeps 1 to kMaxLines lines, a line at most kMaxLineTokens
+// tokens and ten display rows, the line clipboard at most kMaxClipLines lines.
+// A command that would break a limit changes nothing and says why.
+//
+// While a run works through the program (interp_busy -1) or a hidden program
+// is loaded (prg_hidden -1), keys and commands only give the focus back to
+// the program area (開新檔案 still asks and may end the hidden program).
+
+#include <string>
+#include <vector>
+
+#include "strategy/editor/program_files.h"
+#include "strategy/editor/program_state.h"
+#include "strategy/program/line_layout.h"
+
+namespace strategy {
+
+inline constexpr int kMaxClipLines = 500;
+inline constexpr int kShownRows = 42;
+inline constexpr double kRowHeight = 250;
+
+// Screen row s: the top and bottom of its band and its text position.
+constexpr double band_top(int s) { return s * kRowHeight - 100; }
+constexpr double band_bottom(int s) { return s * kRowHeight + 95; }
+constexpr double row_text_y(int s) { return s * kRowHeight - 80; }
+
+// The list chooser of a key ("T", "A", ...): its items and their codes.
+struct ChooserItem {
+    std::string text;
+    int code;
+};
+std::vector<ChooserItem> chooser_items(char key);
+
+// The window that owns the editor paints and asks for it.
+class EditorHost : public ProgramFiles::Host {
+public:
+    // The program area: size in twips and the width of a text in its font.
+    virtual double area_width() const = 0;
+    virtual double area_height() const = 0;
+    virtual double text_width(std::string_view text) const = 0;
+    // Clears the area to prg_back_color.
+    virtual void clear_area() = 0;
+    // Fills the band between two heights (twips) across the area with prg_back_color.
+    virtual void fill_band(double top, double bottom) = 0;
+    // Prints a text at a point in prg_text_color.
+    virtual void print_text(double x, double y, const std::string& text) = 0;
+    // Inverts the cursor mark's box (XOR with white).
+    virtual void invert_box(double x1, double y1, double x2, double y2) = 0;
+    // The palette: builds the token of the code through its dialog and hands
+    // it to ProgramEditor::insert_token.
+    virtual void C_op_Click(int code) = 0;
+};
+
+// The dialogs the editor shows (their windows belong to the statement and
+// screening dialogs): shown modally when registered, otherwise nothing is chosen.
+inline constexpr const char* kChooserDialog = "F_inputA10";
+inline constexpr const char* kCopyRangeDialog = "F_inputA40";
+inline constexpr const char* kTextFileDialog = "F_save_pattern4";
+
+class ProgramEditor {
+public:
+    ProgramEditor(ProgramState& state, EditorHost& host);
+
+    // ---- state (names as the window's own)
+    std::vector<LineRows> line_rows;       // line i at [i - 1]
+    int cur_line = 1;                      // the current line
+    std::vector<std::string> cur_toks;     // its tokens
+    std::vector<std::string> cur_tok_texts;  // [0] the label, [i] token i's display text
+    int cur_tok_count = 0;
+    int cur_tok = 0;  // tokens before the cursor; -1, -3, -4 placement requests
+    int cur_row = 1;  // screen row of the cursor
+    int line_top_row = 1;
+    int view_top = 1;  // display row shown on screen row 1
+    double cursor_x = 480;
+    double cursor_y = row_text_y(1);
+    int palette_insert = 0;
+    int prev_last_row = 0;
+    int check_line_no = 1;
+    std::vector<std::string> clip_lines;
+
+    int line_count() const { return s_.program.line_count(); }
+
+    // Back to the state of a freshly loaded window with the program as it
+    // is: rows laid out, line 1 current and loaded (not drawn).
+    void reset_view();
+    // After a program was opened: every line laid out, line 1 at the top, drawn.
+    void relayout_program();
+
+    // ---- display
+    void load_cur_line();
+    void wrap_line_rows();
+    void build_line_rows(int n);
+    void redraw_view();
+    void reindent_view();
+    void C_refresh_Click();
+    void Timer1_Timer();
+
+    // ---- editing
+    void P_prg_KeyDown(int& key_code);
+    // Inserts a built token after the cursor and draws the line (the
+    // builders' last step). False, after a message, when the line already
+    // holds kMaxLineTokens tokens or would need more than ten rows.
+    bool insert_token(const std::string& token);
+    void C_del_Click();
+    void C_delln_Click();
+    void C_insln_Click();
+    void C_copy_Click();
+    void C_paste_Click();
+    void C_new_Click();
+    void new_oda();
+    void C_edit_Click();
+    void C_kup_Click() { shift_periods(+1); }
+    void C_kdown_Click() { shift_periods(-1); }
+    void C_txt_Click();
+
+private:
+    ProgramState& s_;
+    EditorHost& host_;
+
+    bool blocked() const { return s_.interp_busy == -1 || s_.prg_hidden == -1; }
+    std::vector<std::string> row_items() const;
+    LineLayout lay_out(const std::vector<std::string>& items) const;
+    void draw_row(int s, const std::string& text);
+    void draw_stored_line(int line, int s);
+    int paint_lines(int first_line, int s, int last_row);
+    void clear_rows_from(int s);
+    void relabel_from(int first_line, int shift);
+    void remove_token(int index);
+    void move_up();
+    void move_down();
+    void enter_line();
+    void jump_to_line();
+    void choose_and_insert(char key);
+    void shift_periods(int step);
+    int display_rows_before(int line) const;
+};
+
+}  // namespace strategy

@@ -1,0 +1,127 @@
+#include "strategy/editor/f_multi6.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "ui_support/harness.h"
+
+using namespace strategy;
+namespace t = ui::test;
+
+namespace {
+
+class F_multi6Test : public t::WindowTest {
+protected:
+    F_multi6Test() { register_windows(); }
+
+    F_multi6& open() {
+        auto& w = static_cast<F_multi6&>(ui::show_form("F_multi6"));
+        w.Timer1.set_enabled(false);  // the test blinks the cursor itself
+        w.Timer3.tick();
+        return w;
+    }
+};
+
+// The pixels of a screen row's band: how many are lit, and whether all of
+// them are of the text colour (teal, possibly blended into the black).
+struct BandPixels {
+    int lit = 0;
+    bool all_teal = true;
+};
+BandPixels band_pixels(const ui::Canvas& c, int s, double right) {
+    BandPixels out;
+    // The band less its edges, where the rows next to it may reach.
+    for (double y = band_top(s) + 30; y <= band_bottom(s) - 15; y += 15)
+        for (double x = 0; x < right; x += 15) {
+            const ui::Color p = t::pixel(c, x, y);
+            if (p == ui::colors::black) continue;
+            ++out.lit;
+            if (ui::red_of(p) != 0 || ui::green_of(p) != ui::blue_of(p)) out.all_teal = false;
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(F_multi6Test, OpensAtItsDesignSizeWithTheProgramAreaAndTheWorkAreas) {
+    F_multi6& w = open();
+    EXPECT_EQ(w.caption(), "股票即時篩選");
+    EXPECT_GE(w.client_width(), 19000);
+    EXPECT_GE(w.client_height(), 11100);
+    EXPECT_NEAR(w.P_prg.width(), 13635, 15);
+    EXPECT_NEAR(w.P_prg.height(), 10455, 15);
+    EXPECT_EQ(w.C_refresh.caption(), "程  式  編  輯  區 - [未命名]");
+    EXPECT_FALSE(w.L_hide.visible());
+
+    // The palette's area shows first; each tab shows its area and marks itself.
+    EXPECT_EQ(w.C_func.back_color(), kChosenTabColor);
+    EXPECT_FALSE(w.List1.visible());
+    EXPECT_FALSE(w.P_perm.visible());
+    t::click(w.C_ans);
+    EXPECT_TRUE(w.List1.visible());
+    EXPECT_TRUE(w.Pic_1.visible());
+    EXPECT_TRUE(w.C_cls.visible());
+    EXPECT_EQ(w.C_ans.back_color(), kChosenTabColor);
+    EXPECT_EQ(w.C_func.back_color(), ui::colors::button_face);
+    t::click(w.C_perm);
+    EXPECT_FALSE(w.List1.visible());
+    EXPECT_TRUE(w.P_perm.visible());
+    EXPECT_EQ(w.C_perm.back_color(), kChosenTabColor);
+    EXPECT_TRUE(w.P_prg.has_focus());  // keys act on the program at once
+}
+
+TEST_F(F_multi6Test, TheProgramAreaShowsTheLinesTheKeysBuild) {
+    F_multi6& w = open();
+    // Line 1: "If ( Va", typed through the palette; Enter; line 2: "End If".
+    w.C_op_Click(17);
+    w.C_op_Click(6);
+    w.C_op_Click(300);  // a code with a dialog inserts nothing until its builder is there
+    t::answer_next_message(ui::Button::ok);  // line 1 leaves with an open bracket
+    t::press_key(w.P_prg, ui::keys::enter);
+    EXPECT_EQ(t::messages().back().text, "行號10 左括弧數不等於右括弧數!!");
+    w.C_op_Click(20);
+    EXPECT_EQ(w.state.program.lines(), (std::vector<std::string>{"017|006", "020"}));
+    EXPECT_EQ(w.editor.cur_line, 2);
+
+    const std::string png = (QCoreApplication::applicationDirPath() + "/strategy_f_multi6.png").toStdString();
+    ASSERT_TRUE(t::save_png(w, png));
+
+    // Rows 1 and 2 carry teal text on black; row 3 and the far right are empty.
+    const BandPixels row1 = band_pixels(w.P_prg, 1, 3000), row2 = band_pixels(w.P_prg, 2, 3000);
+    EXPECT_GT(row1.lit, 20);
+    EXPECT_TRUE(row1.all_teal);
+    EXPECT_GT(row2.lit, 20);
+    EXPECT_TRUE(row2.all_teal);
+    EXPECT_EQ(band_pixels(w.P_prg, 3, 3000).lit, 0);
+    EXPECT_EQ(t::pixel(w.P_prg, 13000, 5000), ui::colors::black);
+    // The label stands at the left: nothing lit right of the "End If" row's text.
+    EXPECT_GT(band_pixels(w.P_prg, 2, 700).lit, 0);
+
+    // The cursor mark after "End If" blinks: white, then black again.
+    const double cx = w.editor.cursor_x + 40, cy = w.editor.cursor_y + 75;
+    EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
+    w.Timer1.tick();
+    EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::white);
+    w.Timer1.tick();
+    EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
+
+    // Page Up then Delete-line questions: line 2 goes, the cursor stays on a real line.
+    t::answer_next_message(ui::Button::yes);
+    t::press_key(w.P_prg, ui::keys::page_down);
+    EXPECT_EQ(w.state.program.lines(), std::vector<std::string>{"017|006"});
+    EXPECT_EQ(w.editor.cur_line, 1);
+    EXPECT_EQ(band_pixels(w.P_prg, 2, 3000).lit, 0);
+}
+
+TEST_F(F_multi6Test, NewProgramFromTheChartWindowClearsTheArea) {
+    F_multi6& w = open();
+    w.C_op_Click(17);
+    w.state.oda_path = "a.oda";
+    w.C_refresh.set_caption(program_area_caption("a.oda"));
+    w.new_oda();
+    EXPECT_EQ(w.state.program.lines(), std::vector<std::string>{""});
+    EXPECT_EQ(w.C_refresh.caption(), "程  式  編  輯  區 - [未命名]");
+    EXPECT_GT(band_pixels(w.P_prg, 1, 3000).lit, 0);  // the label of line 1
+    EXPECT_EQ(band_pixels(w.P_prg, 1, 3000).lit, band_pixels(w.P_prg, 1, 700).lit);
+}
