@@ -2,8 +2,8 @@
 // Bar aggregations named by their rule: weekly bars by calendar week, and
 // 15-, 30- and 60-minute bars counted in five-minute rows back from the
 // newest. The screening-flag recomputation builds its bars with them (the
-// rc_ names). The chart's loaders build their week, month and minute bars by
-// other rules (a week number change, the minute-slot table) in chart/shell.
+// rc_ names). The chart's week, month and minute bars follow other rules (a
+// week number change, the minute-slot table): period_bars.h.
 
 #include "indicators/bars.h"
 

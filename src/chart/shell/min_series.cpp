@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <span>
 
 #include "chart/chart_state.h"
 #include "chart/render/redraw.h"
@@ -15,6 +15,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "indicators/period_bars.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -130,38 +131,21 @@ void build_min_bars(ChartState& s) {
         n = rows;
     } else {
         // The start slots and their labels, up to the first "0000".
-        std::array<float, kSlotListLen> start{}, label{};
-        int starts = 0;
-        for (int k = 0; k < kSlotListLen - 1; ++k) {
-            const std::string& t = s.min_slot_table.start[static_cast<std::size_t>(list)][static_cast<std::size_t>(k)];
-            if (t == "0000" || t.empty()) break;
-            start[static_cast<std::size_t>(starts)] = static_cast<float>(common::val(t));
-            label[static_cast<std::size_t>(starts)] = static_cast<float>(
-                common::val(s.min_slot_table.label[static_cast<std::size_t>(list)][static_cast<std::size_t>(k)]));
-            ++starts;
+        std::array<ind::SlotStart, kSlotListLen> starts{};
+        const auto& start = s.min_slot_table.start[static_cast<std::size_t>(list)];
+        const auto& label = s.min_slot_table.label[static_cast<std::size_t>(list)];
+        std::size_t count = 0;
+        while (count + 1 < start.size() && start[count] != "0000" && !start[count].empty()) {
+            starts[count] = {static_cast<float>(common::val(start[count])), static_cast<float>(common::val(label[count]))};
+            ++count;
         }
-        // Row 0 takes the rows before the first start slot of the data.
-        for (int c = 0; c < kMinCols; ++c) d(0, c) = 0;
-        float base = 0;  // the close before the bar's first row
-        for (int r = 1; r <= rows; ++r) {
-            const float t = m(r, col::mark);
-            int k = 0;
-            while (k < starts && start[static_cast<std::size_t>(k)] != t) ++k;
-            if (k < starts) {
-                ++n;
-                for (int c = col::date; c <= col::close; ++c) d(n, c) = m(r, c);
-                d(n, col::change) = m(r, col::close) - m(r - 1, col::close);
-                d(n, col::mark) = label[static_cast<std::size_t>(k)];
-                d(n, col::volume) = m(r, col::volume);
-                base = m(r - 1, col::close);
-            } else {
-                if (m(r, col::high) > d(n, col::high)) d(n, col::high) = m(r, col::high);
-                if (m(r, col::low) < d(n, col::low)) d(n, col::low) = m(r, col::low);
-                d(n, col::close) = m(r, col::close);
-                d(n, col::change) = m(r, col::close) - base;
-                d(n, col::volume) += m(r, col::volume);
-            }
-        }
+        const auto in = [&](int c) { return std::span<const float>(m.col(c), static_cast<std::size_t>(m.rows())); };
+        const auto to = [&](int c) { return std::span<float>(d.col(c), static_cast<std::size_t>(d.rows())); };
+        n = ind::minute_bars_by_slot_starts(
+            {in(col::date), in(col::open), in(col::high), in(col::low), in(col::close), in(col::mark), in(col::volume)},
+            rows, std::span(starts.data(), count),
+            {to(col::date), to(col::open), to(col::high), to(col::low), to(col::close), to(col::change), to(col::mark),
+             to(col::volume)});
     }
     s.period_mode = p;
     s.last_bar = n;
@@ -181,59 +165,30 @@ void build_min_bars(f_pan& w) {
 
 int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out) {
     if (rows.empty()) throw MinSeriesError("沒有日資料");
-    struct Bar {
-        std::array<float, kTrendWeekCols> v{};
-    };
-    const int capacity = out.rows() - 1;
-    std::deque<Bar> bars;  // the newest `capacity` weeks
-    float open = 0, high = 0, low = 999999, close = 0, volume = 0;
-    float prev_close = 0;  // close of the bar before (row 0 holds 0)
-    int prev_week = 0;
-    std::string prev_key;
-
-    auto close_week = [&](const std::string& last_day) {
-        Bar b;
-        b.v[col::date] = static_cast<float>(date_number(last_day));
-        b.v[col::open] = open;
-        b.v[col::high] = high;
-        b.v[col::low] = low;
-        b.v[col::close] = close;
-        b.v[col::change] = close - prev_close;
-        b.v[col::mark] = 0;
-        b.v[col::volume] = volume;
-        prev_close = close;
-        bars.push_back(b);
-        if (static_cast<int>(bars.size()) > capacity) bars.pop_front();
-    };
-
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const TrendDayRow& r = rows[i];
+    ind::PeriodBarsByKeyChange weeks(ind::NoTradeDay::as_stored);
+    for (const TrendDayRow& r : rows) {
         const auto date = common::date_from_key(r.stk_date);
         if (!date) throw MinSeriesError("資料日期錯誤 \"" + r.stk_date + "\"");
-        const int week = common::week_of_year(*date);
-        if (i == 0) {
-            open = r.stk_o > 0 ? single(r.stk_o) : 0.0f;
-        } else if (week != prev_week) {
-            close_week(prev_key);
-            open = r.stk_o > 0 ? single(r.stk_o) : close;
-            high = r.stk_h > 0 ? single(r.stk_h) : open;
-            low = r.stk_l > 0 ? single(r.stk_l) : open;
-            volume = 0;
-        }
-        volume = single(static_cast<double>(volume) + r.stk_qty);
-        if (r.stk_c > 0) close = single(r.stk_c);
-        if (single(r.stk_h) > high) high = single(r.stk_h);
-        if (r.stk_l > 0 && single(r.stk_l) < low) low = single(r.stk_l);
-        prev_week = week;
-        prev_key = r.stk_date;
+        weeks.add(common::week_of_year(*date), common::date_number(*date),
+                  {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
     }
-    close_week(prev_key);
+    weeks.finish();
 
-    const int n = static_cast<int>(bars.size());
-    for (int c = 0; c < kTrendWeekCols; ++c) {
-        float* dst = out.col(c);
-        dst[0] = 0;
-        for (int k = 1; k <= n; ++k) dst[k] = bars[static_cast<std::size_t>(k - 1)].v[static_cast<std::size_t>(c)];
+    // The newest weeks the table holds.
+    const ind::Bars& bars = weeks.bars();
+    const int n = std::min(bars.size(), out.rows() - 1);
+    const int from = bars.size() - n;
+    for (int c = 0; c < kTrendWeekCols; ++c) out(0, c) = 0;
+    for (int k = 1; k <= n; ++k) {
+        const ind::Bar b = bars.at(from + k - 1);
+        out(k, col::date) = static_cast<float>(b.date);
+        out(k, col::open) = b.open;
+        out(k, col::high) = b.high;
+        out(k, col::low) = b.low;
+        out(k, col::close) = b.close;
+        out(k, col::change) = b.change;
+        out(k, col::mark) = 0;
+        out(k, col::volume) = b.volume;
     }
     return n;
 }

@@ -13,30 +13,28 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "indicators/period_bars.h"
 
 namespace chart {
 
 namespace {
 
-// One bar of the week or month series: price columns 0..8 and chip columns 0..13.
-struct PeriodBar {
-    std::array<float, 9> p{};
-    std::array<float, chip::filled> chip{};
-};
-
 using DayBar = std::array<float, kDayCols>;
 
-// The week or month being built: open, high, low, close, volume and trades,
-// and the chip values.
-struct Running {
-    float open = 0, high = 0, low = 0, close = 0, volume = 0, trades = 0;
-    std::array<float, chip::filled> chip{};
-};
+// Extra columns of the week and month bars: the trades, then the chip
+// columns in their table order (flows summed, balances and holdings the last
+// day's).
+constexpr int kTradesExtra = 0;
+constexpr int kChipExtras = 1;
+
+std::vector<ind::ExtraRule> period_extra_rules() {
+    std::vector<ind::ExtraRule> rules(kChipExtras + chip::filled, ind::ExtraRule::sum);
+    for (int c : {chip::ts_today_qty, chip::ch_today_qty, chip::f_total})
+        rules[static_cast<std::size_t>(kChipExtras + c)] = ind::ExtraRule::last;
+    return rules;
+}
 
 float single(double v) { return static_cast<float>(v); }
-
-// Adds a value read from a row to a single-precision total.
-void add_to(float& total, double v) { total = single(static_cast<double>(total) + v); }
 
 std::string fail_message(std::string_view code, std::string_view reason) {
     return "無法載入股票 " + std::string(code) + "：" + std::string(reason) + "!!";
@@ -46,65 +44,13 @@ std::string fail_message(std::string_view code, std::string_view reason) {
 
 struct SeriesBuilder::Impl {
     std::vector<DayBar> days;
-    std::vector<PeriodBar> weeks;
-    std::vector<PeriodBar> months;
-    Running week;
-    Running month;
+    ind::PeriodBarsByKeyChange weeks{ind::NoTradeDay::flat_at_previous_close, period_extra_rules()};
+    ind::PeriodBarsByKeyChange months{ind::NoTradeDay::flat_at_previous_close, period_extra_rules()};
     bool started = false;
-    int prev_week_no = 0;
-    std::string prev_key;
-    std::string month_key;
     std::string last_bar_date;
-
-    static void close_bar(std::vector<PeriodBar>& bars, const Running& run, int date_number) {
-        PeriodBar b;
-        b.p[col::date] = static_cast<float>(date_number);
-        b.p[col::open] = run.open;
-        b.p[col::high] = run.high;
-        b.p[col::low] = run.low;
-        b.p[col::close] = run.close;
-        b.p[col::change] = run.close - (bars.empty() ? 0.0f : bars.back().p[col::close]);
-        b.p[col::mark] = 0;
-        b.p[col::volume] = run.volume;
-        b.p[col::trades] = run.trades;
-        b.chip = run.chip;
-        bars.push_back(b);
-    }
-
-    // A new week or month starts with this row; the running close stays.
-    static void start_from(Running& run, const DayRow& r) {
-        const float open = r.stk_o > 0 ? single(r.stk_o) : run.close;
-        run.open = open;
-        run.high = r.stk_h > 0 ? single(r.stk_h) : open;
-        run.low = r.stk_l > 0 ? single(r.stk_l) : open;
-        run.volume = 0;
-        run.trades = 0;
-        run.chip.fill(0);
-    }
-
-    static void add_chips(Running& run, const DayRow& r) {
-        add_to(run.chip[chip::f_diff], r.f_diff);
-        add_to(run.chip[chip::t_diff], r.t_diff);
-        add_to(run.chip[chip::s_diff], r.s_diff);
-        add_to(run.chip[chip::m_diff], r.m_diff);
-        add_to(run.chip[chip::ts_ch_baln], r.ts_ch_baln);
-        add_to(run.chip[chip::b_buy], r.b_buy);
-        add_to(run.chip[chip::n_buy], r.n_buy);
-        add_to(run.chip[chip::out_qty], r.out_qty);
-        add_to(run.chip[chip::b_sale], r.b_sale);
-        add_to(run.chip[chip::n_sale], r.n_sale);
-        add_to(run.chip[chip::in_qty], r.in_qty);
-        run.chip[chip::ts_today_qty] = single(r.ts_today_qty);
-        run.chip[chip::ch_today_qty] = single(r.ch_today_qty);
-        run.chip[chip::f_total] = single(r.f_total);
-    }
 };
 
-SeriesBuilder::SeriesBuilder() : d_(std::make_unique<Impl>()) {
-    d_->days.reserve(kMaxDays);
-    d_->weeks.reserve(kMaxWeeks);
-    d_->months.reserve(kMaxMonths);
-}
+SeriesBuilder::SeriesBuilder() : d_(std::make_unique<Impl>()) { d_->days.reserve(kMaxDays); }
 
 SeriesBuilder::~SeriesBuilder() = default;
 
@@ -112,69 +58,39 @@ void SeriesBuilder::add(const DayRow& r) {
     Impl& s = *d_;
     const auto date = common::date_from_key(r.stk_date);
     if (!date) throw StockLoadError("資料日期錯誤 \"" + r.stk_date + "\"");
-    const int week_no = common::week_of_year(*date);
-    const std::string_view month_key = std::string_view(r.stk_date).substr(0, 4);
+    const int day_no = common::date_number(*date);
+    const int month_no = common::month_number(*date);
+    s.started = true;
 
-    if (!s.started) {
-        s.started = true;
-        s.month_key = month_key;
-        s.prev_week_no = week_no;
-        // Row 0 of every series holds 0: a first day without an open starts at 0.
-        const float open = r.stk_o > 0 ? single(r.stk_o) : 0.0f;
-        s.week = Running{};
-        s.week.open = open;
-        s.week.low = 999999;
-        s.month = s.week;
-    } else {
-        if (week_no != s.prev_week_no) {
-            Impl::close_bar(s.weeks, s.week, day_number_of_key(s.prev_key));
-            Impl::start_from(s.week, r);
-        }
-        if (month_key != s.month_key) {
-            Impl::close_bar(s.months, s.month, month_number_of_key(s.month_key));
-            s.month_key = month_key;
-            Impl::start_from(s.month, r);
-        }
-    }
+    const ind::DayPrices prices{r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty};
+    const double trades = r.stk_num ? *r.stk_num : 1.0;
+    const std::array<double, kChipExtras + chip::filled> extras{
+        trades,   r.f_diff,     r.t_diff,       r.s_diff, r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
+        r.f_total, r.b_buy,     r.n_buy,        r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
+    s.weeks.add(common::week_of_year(*date), day_no, prices, extras);
+    s.months.add(month_no, month_no, prices, extras);
 
+    const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);
     DayBar b{};
-    b[col::date] = static_cast<float>(common::date_number(*date));
-    if (r.stk_c > 0) {
-        b[col::open] = single(r.stk_o);
-        b[col::high] = single(r.stk_h);
-        b[col::low] = single(r.stk_l);
-        b[col::close] = single(r.stk_c);
-    } else {
-        // No trade that day: a flat bar at the previous close.
-        const float prev = s.days.empty() ? 0.0f : s.days.back()[col::close];
-        b[col::open] = b[col::high] = b[col::low] = b[col::close] = prev;
-    }
+    b[col::date] = static_cast<float>(day_no);
+    b[col::open] = p.open;
+    b[col::high] = p.high;
+    b[col::low] = p.low;
+    b[col::close] = p.close;
     b[col::change] = single(r.stk_diff);
     const float mark = single(r.ts_ch_baln + 1);
     b[col::mark] = r.ex_rights ? -mark : mark;
     b[col::volume] = single(r.stk_qty);
-    const double trades = r.stk_num ? *r.stk_num : 1.0;
     b[col::trades] = single(trades);
     s.days.push_back(b);
     s.last_bar_date = r.stk_date;
-
-    for (Running* run : {&s.week, &s.month}) {
-        add_to(run->volume, r.stk_qty);
-        add_to(run->trades, trades);
-        Impl::add_chips(*run, r);
-        if (r.stk_c > 0) run->close = single(r.stk_c);
-        if (b[col::high] > run->high) run->high = b[col::high];
-        if (b[col::low] > 0 && b[col::low] < run->low) run->low = b[col::low];
-    }
-    s.prev_week_no = week_no;
-    s.prev_key = r.stk_date;
 }
 
 void SeriesBuilder::finish(StockLoad& out) {
     Impl& s = *d_;
     if (!s.started) throw StockLoadError("沒有日資料");
-    Impl::close_bar(s.weeks, s.week, day_number_of_key(s.prev_key));
-    Impl::close_bar(s.months, s.month, month_number_of_key(s.month_key));
+    s.weeks.finish();
+    s.months.finish();
 
     std::vector<std::string> cut;
     auto copy_days = [&] {
@@ -189,20 +105,28 @@ void SeriesBuilder::finish(StockLoad& out) {
         }
         out.day_count = keep;
     };
-    auto copy_periods = [&](const std::vector<PeriodBar>& bars, int capacity, Series& prices, Series& chips, int& count,
-                            const char* what) {
-        const int n = static_cast<int>(bars.size());
+    // Rows 1..keep of a table from the newest `keep` values of a column.
+    auto copy_column = [](Series& table, int c, const auto& values, int keep) {
+        float* dst = table.col(c);
+        const std::size_t from = values.size() - static_cast<std::size_t>(keep);
+        for (int i = 0; i < keep; ++i) dst[i + 1] = static_cast<float>(values[from + static_cast<std::size_t>(i)]);
+    };
+    auto copy_periods = [&](const ind::PeriodBarsByKeyChange& built, int capacity, Series& prices, Series& chips,
+                            int& count, const char* what) {
+        const ind::Bars& bars = built.bars();
+        const int n = bars.size();
         const int keep = std::min(n, capacity);
         if (keep < n) cut.push_back(std::string(what) + " " + std::to_string(keep) + " 根");
-        const PeriodBar* first = bars.data() + (n - keep);
-        for (int c = 0; c < 9; ++c) {
-            float* dst = prices.col(c);
-            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i].p[c];
-        }
-        for (int c = 0; c < chip::filled; ++c) {
-            float* dst = chips.col(c);
-            for (int i = 0; i < keep; ++i) dst[i + 1] = first[i].chip[c];
-        }
+        copy_column(prices, col::date, bars.date, keep);
+        copy_column(prices, col::open, bars.open, keep);
+        copy_column(prices, col::high, bars.high, keep);
+        copy_column(prices, col::low, bars.low, keep);
+        copy_column(prices, col::close, bars.close, keep);
+        copy_column(prices, col::change, bars.change, keep);
+        std::fill_n(prices.col(col::mark) + 1, keep, 0.0f);
+        copy_column(prices, col::volume, bars.volume, keep);
+        copy_column(prices, col::trades, built.extra(kTradesExtra), keep);
+        for (int c = 0; c < chip::filled; ++c) copy_column(chips, c, built.extra(kChipExtras + c), keep);
         count = keep;
     };
     copy_days();

@@ -1,0 +1,131 @@
+#pragma once
+// Bar aggregations of the chart's series, named by their rule:
+//   - day bars with a day without trade drawn flat at the previous close
+//     (flat_at_previous_close);
+//   - week and month bars that close where a period key changes, built one
+//     day at a time (PeriodBarsByKeyChange): weeks by the week number of the
+//     year, months by their month number;
+//   - minute bars merged from five-minute rows by a table of start slots
+//     (minute_bars_by_slot_starts).
+// The recomputation's weeks by calendar week and minute bars by row count
+// are in recompute_bars.h. All values are single precision, stored through
+// float at every step.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "indicators/bars.h"
+
+namespace ind {
+
+// One day row as stored: prices are 0 on a day without trade.
+struct DayPrices {
+    double open = 0, high = 0, low = 0, close = 0;
+    double volume = 0;
+};
+
+// Open, high, low and close of a day bar. A day with a close above 0 keeps
+// its stored prices; a day without trade (close 0 or below) is a flat bar at
+// `previous_close`, the close of the bar before (0 for the first bar).
+struct DayBarPrices {
+    float open = 0, high = 0, low = 0, close = 0;
+};
+DayBarPrices flat_at_previous_close(const DayPrices& day, float previous_close);
+
+// How a day without trade (close 0 or below) reaches its period's high and low.
+enum class NoTradeDay {
+    flat_at_previous_close,  // as its flat day bar: the previous close
+    as_stored,               // with its stored high and low
+};
+
+// How an extra column of a period bar (trades, chip columns) is formed from
+// the values of its days.
+enum class ExtraRule {
+    sum,   // a single-precision running sum
+    last,  // the last day's value
+};
+
+// Week or month bars from day rows in date order, one row at a time. A bar
+// holds a run of days with the same period key and closes where the key
+// changes (a week number turning from 53 to 1 at New Year breaks the week,
+// even inside one Sunday-to-Saturday week).
+//   - The first bar opens at the first day's open (0 when it has none), its
+//     high starts from 0 and its low from 999999.
+//   - A later bar opens at its first day's open, or at the previous close
+//     when the day has none; its high and low start from that day's high and
+//     low, or from the open where they are 0.
+//   - Each day raises the high and lowers the low (a low of 0 is skipped); a
+//     day without trade takes part as `NoTradeDay` says.
+//   - The close is the last close above 0 (it carries over into the next
+//     bar while a bar has none; 0 before the first trade).
+//   - Volume and the `sum` extras are running single-precision sums; a
+//     `last` extra is the value of the bar's last day.
+//   - A bar carries the `date` given with its last day; its change is its
+//     close minus the close of the bar before it (minus 0 for the first bar).
+// Every bar of the history is kept, so a caller that keeps only the newest
+// still has the true change of its oldest kept bar.
+class PeriodBarsByKeyChange {
+public:
+    explicit PeriodBarsByKeyChange(NoTradeDay no_trade, std::vector<ExtraRule> extras = {});
+
+    // Adds one day: its period key, the date number its bar carries when it
+    // is the bar's last day, its prices and its extra values (one per extra
+    // rule; missing ones count as 0).
+    void add(int key, int32_t date, const DayPrices& day, std::span<const double> extras = {});
+    // Closes the bar being built (nothing when no day was added since).
+    void finish();
+
+    // The closed bars, oldest first (hhmm 0); extra(k) is the column of
+    // extra rule k, index for index beside them.
+    const Bars& bars() const { return bars_; }
+    const std::vector<float>& extra(int k) const { return extra_cols_[static_cast<std::size_t>(k)]; }
+
+private:
+    NoTradeDay no_trade_;
+    std::vector<ExtraRule> rules_;
+    Bars bars_;
+    std::vector<std::vector<float>> extra_cols_;
+
+    void close_bar();
+
+    bool started_ = false;  // a day has been added
+    bool in_bar_ = false;   // a bar is being built
+    int key_ = 0;
+    int32_t date_ = 0;
+    float open_ = 0, high_ = 0, low_ = 0, close_ = 0, volume_ = 0;
+    std::vector<float> extras_;
+};
+
+// The table of start slots for one minute period: a row whose slot time
+// equals `start` opens a bar that carries `label` as its time.
+struct SlotStart {
+    float start = 0;
+    float label = 0;
+};
+
+// Five-minute rows as the chart holds them: single-precision columns, index
+// 0 a row of zeros, rows 1..count oldest first; `time` is the slot's end
+// time (905 for the slot from 09:00).
+struct MinuteRows {
+    std::span<const float> date, open, high, low, close, time, volume;
+};
+
+// Minute bars, written into the same layout: index 0 a hidden bar, bars
+// 1..n oldest first; `time` is the bar's label.
+struct MinuteBarColumns {
+    std::span<float> date, open, high, low, close, change, time, volume;
+};
+
+// Merges rows 1..count into minute bars and returns their number n. A row
+// whose time is a start slot opens a bar: its date, open, high, low and
+// close, the slot's label, its volume, and its change from the row before.
+// A later row raises the high, lowers the low, sets the close, adds its
+// volume and makes the change its close minus the close before the bar's
+// first row. Rows before the first start slot merge the same way into bar 0,
+// which starts from zeros. Every column of `out` needs count + 1 places
+// (at least bars 0..n are written); `rows` needs indexes 0..count.
+int minute_bars_by_slot_starts(const MinuteRows& rows, int count, std::span<const SlotStart> starts,
+                               const MinuteBarColumns& out);
+
+}  // namespace ind
