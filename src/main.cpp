@@ -12,6 +12,7 @@
 #include "chart/windows.h"
 #include "reports/windows.h"
 #include "screens/windows.h"
+#include "settings/windows.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     chart::register_windows();
     reports::register_windows();
     screens::register_windows();
+    settings::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
     chart::set_lamp_display([](int lamp, const ui::Picture& picture) { app::show_lamp(lamp, picture); });
 
