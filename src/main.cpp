@@ -12,6 +12,7 @@
 #include "chart/windows.h"
 #include "reports/windows.h"
 #include "screens/windows.h"
+#include "settings/windows.h"
 #include "strategy/editor/f_multi6.h"
 #include "ui/form.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     reports::register_windows();
     screens::register_windows();
     strategy::register_windows();
+    settings::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
     chart::set_lamp_display([](int lamp, const ui::Picture& picture) { app::show_lamp(lamp, picture); });
 

@@ -9,10 +9,10 @@
 
 #include "chart/shell/f_pan.h"
 #include "common/numbers.h"
-#include "common/records.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "indicators/single.h"
+#include "settings/files/indicator_files.h"
 #include "ui/canvas.h"
 
 namespace chart {
@@ -222,15 +222,8 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 }
 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {
-    const auto path = db::folders().native_data_file(name);
-    common::RecordReader r = common::RecordReader::from_file(path.string());
-    std::vector<std::string> out;
-    out.reserve(static_cast<std::size_t>(count));
-    while (static_cast<int>(out.size()) < count) {
-        if (allow_short && r.at_end()) break;
-        out.push_back(r.read_text());
-    }
-    return out;
+    return settings::read_settings_records(db::folders().native_data_file(name), static_cast<std::size_t>(count),
+                                           allow_short);
 }
 
 int settings_int16(const std::string& field, const char* file) {

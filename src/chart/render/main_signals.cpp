@@ -7,7 +7,7 @@
 
 #include "chart/chart_state.h"
 #include "common/numbers.h"
-#include "common/records.h"
+#include "settings/files/indicator_files.h"
 
 namespace chart {
 
@@ -53,22 +53,16 @@ void read_values(const std::filesystem::path& file, const std::vector<std::funct
                  SettingsProblems& problems) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return;
-    std::optional<common::RecordReader> r;
+    std::vector<std::string> texts;
     try {
-        r.emplace(common::RecordReader::from_file(file.string()));
+        texts = settings::read_settings_records(file, slots.size(), true);
     } catch (const std::exception& e) {
         problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
         return;
     }
-    bool bad = false;
-    for (const auto& take : slots) {
-        if (r->at_end()) {
-            bad = true;
-            break;
-        }
-        const std::string text = r->read_text();
-        if (!common::is_numeric(text) || !take(common::val(text))) bad = true;
-    }
+    bool bad = texts.size() < slots.size();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!common::is_numeric(texts[i]) || !slots[i](common::val(texts[i]))) bad = true;
     if (bad) problems.push_back(name_of(file) + " 內容錯誤，缺少或無法辨識的項目已使用預設值");
 }
 

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
+#include "settings/files/indicator_files.h"
 
 namespace chart {
 
@@ -32,6 +33,20 @@ void bad_content(const std::filesystem::path& file, Problems& problems) {
     problems.push_back(name_of(file) + " 內容錯誤，已使用預設值");
 }
 
+// Up to `count` records of an indicator settings file through its one reader,
+// or nothing when the file is missing or cannot be read (then a problem).
+std::optional<std::vector<std::string>> indicator_records(const std::filesystem::path& file, std::size_t count,
+                                                          Problems& problems) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    try {
+        return settings::read_settings_records(file, count, true);
+    } catch (const std::exception& e) {
+        problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 int read_pan_count(const std::filesystem::path& file) {
@@ -44,31 +59,34 @@ int read_pan_count(const std::filesystem::path& file) {
 }
 
 int read_gold_mode(const std::filesystem::path& file, int current, Problems& problems) {
-    auto r = open_records(file, problems);
+    const auto r = indicator_records(file, 1, problems);
     if (!r) return current;
-    try {
-        return r->read_int16();
-    } catch (const common::RecordError&) {
+    const auto mode =
+        r->empty() || !common::is_numeric(r->front()) ? std::nullopt : common::to_int16(common::val(r->front()));
+    if (!mode) {
         bad_content(file, problems);
         return current;
     }
+    return *mode;
 }
 
 int read_ma_deduct(const std::filesystem::path& file, Problems& problems) {
-    auto r = open_records(file, problems);
-    if (!r || r->at_end()) return 0;
-    return r->read_text() == "y" ? -1 : 0;
+    const auto r = indicator_records(file, 1, problems);
+    return r && !r->empty() && r->front() == "y" ? -1 : 0;
 }
 
 std::array<float, 5> read_main_rate(const std::filesystem::path& file, Problems& problems) {
     std::array<float, 5> rate = kDefaultMainRate;
-    auto r = open_records(file, problems);
+    const auto r = indicator_records(file, rate.size(), problems);
     if (!r) return rate;
-    try {
-        for (float& v : rate) v = static_cast<float>(common::single(r->read_number()));
-    } catch (const common::RecordError&) {
-        bad_content(file, problems);
+    for (std::size_t i = 0; i < r->size(); ++i) {
+        if (!common::is_numeric((*r)[i])) {
+            bad_content(file, problems);
+            return rate;
+        }
+        rate[i] = static_cast<float>(common::single(common::val((*r)[i])));
     }
+    if (r->size() < rate.size()) bad_content(file, problems);
     return rate;
 }
 
@@ -82,11 +100,11 @@ std::array<std::string, 51> read_desk_setup(const std::filesystem::path& file, P
 }
 
 std::vector<std::string> read_tec_names(const std::filesystem::path& file, Problems& problems) {
-    std::vector<std::string> names;
-    auto r = open_records(file, problems);
-    if (!r) return names;
-    while (!r->at_end() && names.size() < 50) names.push_back(r->read_text());
-    if (!r->at_end()) problems.push_back(name_of(file) + " 超過 50 個指標，只讀取前 50 個");
+    std::vector<std::string> names = settings::read_tec_list(file, problems);
+    if (names.size() > 50) {
+        names.resize(50);
+        problems.push_back(name_of(file) + " 超過 50 個指標，只讀取前 50 個");
+    }
     return names;
 }
 
