@@ -37,20 +37,22 @@ struct Market {
     std::vector<StockRows> rows;
 };
 
+void build(Market& out) {
+    sample::Options o;
+    o.stocks = kShares;
+    o.quiet = true;
+    sample::build_data_folder(out.dir.path(), o);
+    db::folders().set_root("C:\\", out.dir.path());
+    auto user = db::open_db(db::Database::user);
+    auto r = user.query("select stk_no from stkname where stk_no between '1101' and '9999' order by stk_no");
+    while (r.next()) out.codes.push_back(r.text(0));
+    for (const std::string& code : out.codes) out.rows.push_back(strategy::eval::read_stock_rows(code, {}));
+}
+
 const Market& market() {
-    static Market m = [] {
-        Market out;
-        sample::Options o;
-        o.stocks = kShares;
-        o.quiet = true;
-        sample::build_data_folder(out.dir.path(), o);
-        db::folders().set_root("C:\\", out.dir.path());
-        auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_no from stkname where stk_no between '1101' and '9999' order by stk_no");
-        while (r.next()) out.codes.push_back(r.text(0));
-        for (const std::string& code : out.codes) out.rows.push_back(strategy::eval::read_stock_rows(code, {}));
-        return out;
-    }();
+    static Market m;
+    static const bool built = (build(m), true);
+    (void)built;
     return m;
 }
 

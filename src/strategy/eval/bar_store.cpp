@@ -131,7 +131,7 @@ void BarStore::aggregate_bars(const StockRows& rows, std::string_view slot_mask)
 
     // Weeks and months: the oldest one may lack days before the loaded rows,
     // so it is left out. The bar time is the week of the year / the month.
-    const bool chips = !rows.chips.empty();
+    const bool chips = !rows.chips.empty() && rows.chips.size() == rows.day.date.size();
     ind::Bars weeks, months;
     if (asked(kWeekSlot) || chips) {
         weeks = ind::week_bars_by_calendar_week(rows.day, last_day, kMaxWeekBars + 1);

@@ -63,7 +63,7 @@ using ChipCells = std::array<float, kChipCols>;
 // A stock's rows as loaded for a run, oldest first.
 struct StockRows {
     ind::Bars day;                 // date number, prices, change (stk_diff), volume
-    std::vector<ChipCells> chips;  // one per day row, or none (the chip stores stay empty)
+    std::vector<ChipCells> chips;  // one per day row, or none: the chip stores then stay empty
     ind::Bars five;                // five-minute rows; hhmm is the slot's end time (905 .. 1330)
 };
 
