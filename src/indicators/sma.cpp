@@ -27,4 +27,10 @@ std::vector<float> sma(std::span<const float> values, int first, int last, const
     return out;
 }
 
+double mean_of_whole_sums(std::span<const float> values, int last, int n) {
+    double sum = 0;
+    for (int i = last - n + 1; i <= last; ++i) sum = whole_even(sum + values[static_cast<std::size_t>(i)]);
+    return whole_even(sum / n);
+}
+
 }  // namespace ind

@@ -30,4 +30,11 @@ int sma_lookback(const SmaParams& p);
 // series; first below p.lowest is raised to it.
 std::vector<float> sma(std::span<const float> values, int first, int last, const SmaParams& p);
 
+// Mean of the n values ending at index `last` as a whole number: the values
+// are added oldest first, the running sum rounded to a whole number (halves
+// to even) after every addition, and the sum divided by n rounded the same
+// way (volumes 1 and 2 give 2, 3 and 4 give 4). The caller keeps the window
+// inside the values (last - n + 1 >= 0, n >= 1).
+double mean_of_whole_sums(std::span<const float> values, int last, int n);
+
 }  // namespace ind

@@ -1,0 +1,107 @@
+#include "strategy/eval/frame.h"
+
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "strategy/eval/eval_error.h"
+#include "strategy/program/token.h"
+
+namespace strategy::eval {
+
+namespace {
+
+// Character `pos` (1-based) of a token; the token's fixed part is ASCII.
+char char_at(std::string_view token, std::size_t pos) { return pos <= token.size() ? token[pos - 1] : '\0'; }
+
+void read_brackets(Frame& f, const EvalState& st, std::string_view token) {
+    if (token.find('[') == std::string_view::npos) return;
+    f.brackets = st.custom.map_bracket_names(name_list(token));
+    if (f.brackets.size() > static_cast<std::size_t>(kMaxNames))
+        throw EvalError(EvalError::subscript, "自訂變數超過 255 個");
+}
+
+float take_bracket(Frame& f, bool advance) {
+    const float v = f.next < f.brackets.size() ? f.brackets[f.next] : 0.0f;
+    if (advance) ++f.next;
+    return v;
+}
+
+// Offset character: digit, variable letter, "#" (-1), anything else 0.
+int offset_of(const EvalState& st, char c, bool& no_data) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c == '#') return -1;
+    if (c >= 'a' && c <= 'z') {
+        const auto k = common::to_int16(st.scalar_vals[static_cast<std::size_t>(c - 'a')]);
+        if (!k || *k < 0 || *k > 100) no_data = true;
+        return k && !no_data ? *k : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int to_integer(double v) {
+    const auto r = common::to_int16(v);
+    if (!r) throw EvalError(EvalError::overflow, "數值超出整數範圍");
+    return *r;
+}
+
+int custom_var_int(const EvalState& st, std::string_view name) {
+    return to_integer(st.custom.find_custom_slot(std::string(name) + "#"));
+}
+
+float scalar_by_letter(const EvalState& st, char c) {
+    const int i = static_cast<unsigned char>(c) - 'a';
+    if (i < 0 || i >= kScalarSlots) throw EvalError(EvalError::subscript, "變數名稱無效");
+    return st.scalar_vals[static_cast<std::size_t>(i)];
+}
+
+Frame open_frame(const EvalState& st, std::string_view token) {
+    Frame f;
+    read_brackets(f, st, token);
+    f.k = offset_of(st, char_at(token, 4), f.no_data);
+    if (f.k == -1) {
+        if (f.brackets.empty()) {
+            f.no_data = true;
+            f.k = 0;
+        } else {
+            f.k = to_integer(take_bracket(f, true));
+        }
+    }
+    f.p = static_cast<unsigned char>(char_at(token, 5)) - 64;
+    return f;
+}
+
+Frame open_data_item_frame(const EvalState& st, std::string_view token) {
+    Frame f;
+    f.k = offset_of(st, char_at(token, 4), f.no_data);
+    if (f.k == -1) f.k = custom_var_int(st, common::mid_chars(token, 6));
+    f.p = static_cast<unsigned char>(char_at(token, 5)) - 64;
+    return f;
+}
+
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed) {
+    std::string field = token_field(token, 6, 3);
+    if (trimmed) field = common::trim(field);
+    if (common::is_numeric(field)) return to_integer(common::val(field));
+    if (!field.empty() && field[0] == '#') return to_integer(take_bracket(f, false));
+    if (!field.empty() && field[0] == 'V') {
+        const char letter = letter_second ? (field.size() > 1 ? field[1] : '\0') : field.back();
+        return to_integer(scalar_by_letter(st, letter));
+    }
+    return 1;
+}
+
+int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) {
+    const std::string field = common::trim(token_field(token, static_cast<std::size_t>(pos), 3));
+    if (common::is_numeric(field)) return to_integer(common::val(field));
+    if (!field.empty() && field[0] == '#') return to_integer(take_bracket(f, true));
+    return to_integer(scalar_by_letter(st, field.empty() ? '\0' : field.back()));
+}
+
+float read_position(std::span<const float> column, int k) {
+    const int pos = kNewest - k;
+    if (pos < 0 || pos > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    return column[static_cast<std::size_t>(pos)];
+}
+
+}  // namespace strategy::eval

@@ -1,0 +1,67 @@
+#pragma once
+// The common frame of the value tokens that read a period series: the bar
+// offset (character 4), the period letter (character 5), the parameter
+// fields from character 6 and the custom-variable names after "[".
+//
+// Bar offset: "0".."9" that many bars back, "a".."z" the variable Va..Vz
+// rounded, "#" the first name of the "[" list (data items: the name from
+// character 6). An offset taken from a variable that names no bar of the
+// window (outside 0..100, or -1, which would read the list of another token)
+// leaves the frame without data: the value answers its no-data value.
+// Period letter: p = its code - 64, A..C (1..3) the chip stores, D..N (4..14)
+// the slots p - 4. Positions: the bar k bars back is position 250 - k.
+//
+// Numbers are rounded as stored into a 16-bit Integer (halves to even);
+// beyond its range is an EvalError (overflow).
+
+#include <string_view>
+#include <vector>
+
+#include "strategy/eval/value_table.h"
+
+namespace strategy::eval {
+
+struct Frame {
+    int k = 0;             // bar offset
+    int p = 0;             // period index
+    bool no_data = false;  // the offset names no bar
+    std::vector<float> brackets;  // the values of the token's "[" names, in order
+    std::size_t next = 0;         // the next entry a "#" field takes
+
+    int target() const { return kNewest - k; }
+};
+
+// Value rounded into a 16-bit Integer; EvalError (overflow) beyond it.
+int to_integer(double v);
+
+// The value of the custom variable of exactly that name, rounded; 0 when
+// there is none.
+int custom_var_int(const EvalState& st, std::string_view name);
+
+// The value of numeric variable letter c ("a".."z", and the four slots after
+// "z"); EvalError (subscript) for any other character.
+float scalar_by_letter(const EvalState& st, char c);
+
+// Steps 1-4 of every frame token: the "[" list, the bar offset and the period
+// index.
+Frame open_frame(const EvalState& st, std::string_view token);
+
+// The data items' offset: as open_frame, except that "#" takes the custom
+// variable named from character 6 to the end.
+Frame open_data_item_frame(const EvalState& st, std::string_view token);
+
+// The one parameter of characters 6..8: a number, "#" (the next list entry,
+// not consumed), "V" and a letter (the second character when
+// `letter_second`, else the last), anything else 1. `trimmed` drops blanks
+// around the field first.
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed);
+
+// A three-character field at `pos`, trimmed: a number, "#" (the next list
+// entry, consumed), else the variable named by its last character.
+int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
+
+// Column `col` of the bar k bars back in series s; EvalError (subscript) for
+// a position outside 0..250.
+float read_position(std::span<const float> column, int k);
+
+}  // namespace strategy::eval

@@ -1,0 +1,117 @@
+#include "strategy/eval/stock_rows.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "strategy/eval/eval_error.h"
+
+namespace strategy::eval {
+
+namespace {
+
+constexpr const char* kDayColumns =
+    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln,"
+    " t_baln, s_baln, in_qty, out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, stk_ud,"
+    " b_buy, b_sale from ";
+
+// Chip store columns of the query's columns 7 onward, in query order; the
+// limit state and the big orders are read apart.
+constexpr int kChipOfColumn[] = {chip::amount,    chip::f_diff,  chip::t_diff,     chip::s_diff,    chip::f_baln,
+                                 chip::t_baln,    chip::s_baln,  chip::in_qty,     chip::out_qty,   chip::margin,
+                                 chip::short_sale, chip::day_trade, chip::per,     chip::f_total,   chip::f_rate};
+
+float real_of(const db::Rows& r, int c) { return static_cast<float>(r.real(c)); }
+
+void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
+    const int limit = std::clamp(req.day_rows, 0, kMaxSourceRows);
+    if (limit == 0 || !db::stk_table_exists(code)) return;
+    db::Connection c = db::open_db(db::Database::user);
+    db::Rows r = c.query(std::string(kDayColumns) + db::quote_name(code) + " order by stk_date desc limit ?", {limit});
+    std::vector<std::string> keys;
+    while (r.next()) {
+        ind::Bar b;
+        const std::string_view key = r.text_view(0);
+        keys.emplace_back(key);
+        b.date = common::date_number_from_key(key).value_or(0);
+        b.open = real_of(r, 1);
+        b.high = real_of(r, 2);
+        b.low = real_of(r, 3);
+        b.close = real_of(r, 4);
+        b.change = real_of(r, 5);
+        b.volume = real_of(r, 6);
+        out.day.append(b);
+        if (!req.chips) continue;
+        ChipCells cells{};
+        for (int i = 0; i < static_cast<int>(std::size(kChipOfColumn)); ++i)
+            cells[static_cast<std::size_t>(kChipOfColumn[i])] = real_of(r, 7 + i);
+        cells[chip::limit] = static_cast<float>(common::val(r.text_view(22)));
+        cells[chip::big_order] = static_cast<float>(common::single(r.real(23) - r.real(24)));
+        out.chips.push_back(cells);
+    }
+    ind::reverse_bars(out.day);
+    std::reverse(out.chips.begin(), out.chips.end());
+    if (!req.chips || keys.empty()) return;
+
+    // The turnover rate of each day, kept with the screening flags.
+    std::unordered_map<std::string, float> rates;
+    db::Connection comb = db::open_db(db::Database::comb);
+    db::Rows w = comb.query("select stk_date, cycle_rate from wisescan where stk_no = ? and stk_date >= ?",
+                            {std::string(code), keys.back()});
+    while (w.next()) rates.emplace(std::string(w.text_view(0)), real_of(w, 1));
+    const std::size_t n = keys.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto it = rates.find(keys[i]);
+        if (it != rates.end()) out.chips[n - 1 - i][chip::turnover] = it->second;
+    }
+}
+
+void read_minutes(std::string_view code, const RowRequest& req, StockRows& out) {
+    const int limit = std::clamp(req.minute_rows, 0, kMaxSourceRows);
+    if (limit == 0 || !db::stk_table_exists(code, db::Database::minuate)) return;
+    db::Connection c = db::open_db(db::Database::minuate);
+    db::Rows r = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
+                             " order by stk_date desc, stk_hhmm desc limit ?",
+                         {limit});
+    while (r.next()) {
+        // The table names a slot by its start; the language by its end.
+        const auto slot = common::slot_from_start_hhmm(r.text_view(1));
+        if (!slot) continue;
+        ind::Bar b;
+        b.date = common::date_number_from_key(r.text_view(0)).value_or(0);
+        b.hhmm = static_cast<int16_t>(common::val(common::slot_end_hhmm(*slot)));
+        b.open = real_of(r, 2);
+        b.high = real_of(r, 3);
+        b.low = real_of(r, 4);
+        b.close = real_of(r, 5);
+        b.volume = real_of(r, 6);
+        out.five.append(b);
+    }
+    ind::reverse_bars(out.five);
+}
+
+}  // namespace
+
+StockRows read_stock_rows(std::string_view code, const RowRequest& request) {
+    StockRows out;
+    read_days(code, request, out);
+    read_minutes(code, request, out);
+    return out;
+}
+
+std::optional<int> DbFundamentals::market_of(std::string_view code) {
+    try {
+        db::Connection c = db::open_db(db::Database::user);
+        const auto v = c.scalar("select market from stkname where stk_no = ?", {std::string(code)});
+        if (!v) return std::nullopt;
+        return static_cast<int>(v->as_integer());
+    } catch (const db::Error& e) {
+        throw EvalError(EvalError::database, std::string("股票名稱表無法讀取: ") + e.what());
+    }
+}
+
+}  // namespace strategy::eval

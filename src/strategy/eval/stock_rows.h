@@ -1,0 +1,34 @@
+#pragma once
+// Loading a stock's rows for a run from the data folder's databases: its day
+// rows with their chip columns (user.fan, the turnover rate from wisescan of
+// comb.fan) and its five-minute rows (minuate.fan), newest rows kept, oldest
+// first. Also the fundamentals the value tokens read (stkname).
+
+#include <optional>
+#include <string_view>
+
+#include "strategy/eval/bar_store.h"
+#include "strategy/eval/services.h"
+
+namespace strategy::eval {
+
+inline constexpr int kMaxSourceRows = 2000;
+
+struct RowRequest {
+    int day_rows = kMaxSourceRows;  // newest day rows, at most kMaxSourceRows
+    int minute_rows = 0;            // newest five-minute rows, at most kMaxSourceRows
+    bool chips = true;              // the chip columns of the day rows
+};
+
+// The rows of a stock code. A code without a day table (five-minute table)
+// has no day (five-minute) rows. Throws db::Error when a database cannot be
+// read.
+StockRows read_stock_rows(std::string_view code, const RowRequest& request);
+
+// Fundamentals read from the databases, one parameterised query each.
+class DbFundamentals : public Fundamentals {
+public:
+    std::optional<int> market_of(std::string_view code) override;
+};
+
+}  // namespace strategy::eval

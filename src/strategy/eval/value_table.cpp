@@ -1,0 +1,25 @@
+#include "strategy/eval/value_table.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace strategy::eval {
+
+void ValueTable::add(int code, ValueFn fn) {
+    if (code < 0 || code > kMaxCode || fns_[static_cast<std::size_t>(code)] != nullptr)
+        throw std::logic_error("value code " + std::to_string(code) + " registered twice or out of range");
+    fns_[static_cast<std::size_t>(code)] = fn;
+}
+
+const ValueTable& value_table() {
+    static const ValueTable table = [] {
+        ValueTable t;
+        add_data_items(t);
+        add_averages(t);
+        add_average_crosses(t);
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace strategy::eval

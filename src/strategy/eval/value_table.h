@@ -1,0 +1,51 @@
+#pragma once
+// The value functions of the strategy language, one handler per token code.
+// Each family of values registers its codes in its own file (add_data_items,
+// add_averages, ...); value_table() holds them all. A handler gets the run's
+// context and the token text and returns the token's value; it throws
+// EvalError for a failure that ends the evaluation.
+
+#include <array>
+#include <string_view>
+
+#include "strategy/eval/bar_store.h"
+#include "strategy/eval/eval_state.h"
+#include "strategy/eval/services.h"
+
+namespace strategy::eval {
+
+// What a handler may read and change: the run's state, the stock's bars and
+// the outside services.
+struct EvalContext {
+    EvalState& st;
+    const BarStore& bars;
+    const EvalServices& svc;
+};
+
+using ValueFn = float (*)(EvalContext& cx, std::string_view token);
+
+inline constexpr int kMaxCode = 399;
+
+class ValueTable {
+public:
+    // Registers the handler of a code (0..kMaxCode). Throws std::logic_error
+    // when the code already has one.
+    void add(int code, ValueFn fn);
+    // The handler of a code, nullptr for none.
+    ValueFn find(int code) const {
+        return code >= 0 && code <= kMaxCode ? fns_[static_cast<std::size_t>(code)] : nullptr;
+    }
+
+private:
+    std::array<ValueFn, kMaxCode + 1> fns_{};
+};
+
+// Every family's handlers, registered once.
+const ValueTable& value_table();
+
+// The families (each in its own file).
+void add_data_items(ValueTable& t);       // 026-058
+void add_averages(ValueTable& t);         // 059, 060, 327
+void add_average_crosses(ValueTable& t);  // 061, 246
+
+}  // namespace strategy::eval
