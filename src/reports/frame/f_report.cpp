@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
+#include "ui/main_frame.h"
 
 namespace reports {
 
@@ -28,6 +29,11 @@ namespace {
 // grid's 546 pixels by its border, which brings scroll bars that cover the
 // last row and the first column; at 20 pixels the whole page shows.
 constexpr double kRowHeight = 300;
+// The grids' design font, and the smallest size it may step down to so that
+// the widest price shows whole.
+constexpr const char* kGridFont = "新細明體";
+constexpr double kGridFontSize = 9;
+constexpr double kSmallestGridFontSize = 7;
 constexpr int kGridRowCount = kGridRows + 1;  // the header row and 25 list rows
 constexpr ui::Color kShadow = ui::RGB(128, 128, 128);
 constexpr const char* kRepdesk = "repdesk.inf";
@@ -83,7 +89,6 @@ void ReportWindow::Form_Load() {
         g.set_rows(kGridRowCount);
         g.set_fixed_rows(1);
         g.set_fixed_cols(0);
-        g.set_font({"新細明體", 9});
         g.set_row_height(-1, kRowHeight);
     }
     try {
@@ -103,6 +108,9 @@ void ReportWindow::Form_Load() {
             if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
         }
     }
+    fit_grid_font();
+    // A report window fills the main window's client area.
+    if (ui::MainFrame::current()) set_window_state(ui::WindowState::maximized);
     rep_market = both_markets;
     rep_top = 25;
     rep_range = "0";
@@ -115,6 +123,18 @@ void ReportWindow::Form_Load() {
         ui::message_box(std::string("報表無法計算：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     go_rep_page(0);
+}
+
+void ReportWindow::fit_grid_font() {
+    for (double pt = kGridFontSize;; pt -= 0.5) {
+        for (ui::Grid& g : MSF) g.set_font({kGridFont, pt});
+        bool fits = true;
+        for (int c = 0; c < def_.rep_cols(); ++c) {
+            const std::string& widest = def_.columns[static_cast<std::size_t>(c)].widest;
+            if (!widest.empty() && !MSF[0].text_fits(c, widest)) fits = false;
+        }
+        if (fits || pt <= kSmallestGridFontSize) return;
+    }
 }
 
 void ReportWindow::apply_rep_desk() {

@@ -12,6 +12,10 @@
 // query is reported and leaves the window as it was. Paging and the page
 // box read the cache files; they never query the database. 設定 shows the
 // report-desk settings and applies repdesk.inf again.
+//
+// Inside the main window it opens maximized. The grids' font steps down
+// from its design size until the widest text of every column (a four-digit
+// price) shows whole in the column's width.
 
 #include <array>
 #include <string>
@@ -123,6 +127,9 @@ protected:
 
 private:
     void take_query(const RepQuery& q);
+    // Steps the grids' font down from its design size until the widest text
+    // of every column shows whole.
+    void fit_grid_font();
     void show_page(int page, bool hide_grids);
     void fill_cells(ui::Grid& g, int grid_row, const ReportRow& row, const std::string& entry);
     std::string data_file(const std::string& name) const;

@@ -62,12 +62,20 @@ inline constexpr int kMaxReportCols = 12;
 // ranking count may ask for.
 inline constexpr int kRepSelEntries = 1500;
 
+// The widest texts of the price columns: a four-digit price, and a change
+// of two digits with its marker.
+inline constexpr const char* kWidestPrice = "8888.88";
+inline constexpr const char* kWidestChange = "△88.88";
+
 enum class ColumnAlign { general, left };
 
 struct ReportColumn {
     std::string header;  // empty in the list-name column: the list's name goes there
     double width = 0;    // fraction of the width of grid 0
     ColumnAlign align = ColumnAlign::general;
+    // The widest text the column must show whole ("8888.88" for a price);
+    // the grids' font is made small enough for it. Empty: no such text.
+    std::string widest = {};
 };
 
 // The market option of the ranking reports (rep_market).

@@ -130,10 +130,14 @@ ReportRow ranking_row(int rank, const RankedStock& s, bool range) {
 }
 
 std::vector<ReportColumn> ranking_columns() {
-    return {{"No.", 0.05},       {"", 0.18, ColumnAlign::left},
-            {"成交價", 0.10},    {"漲跌", 0.10},
-            {"漲跌幅", 0.10},    {"最高", 0.10},
-            {"最低", 0.10},      {"成交張數", 0.12},
+    return {{"No.", 0.05},
+            {"", 0.18, ColumnAlign::left},
+            {"成交價", 0.10, ColumnAlign::general, kWidestPrice},
+            {"漲跌", 0.10, ColumnAlign::general, kWidestChange},
+            {"漲跌幅", 0.10},
+            {"最高", 0.10, ColumnAlign::general, kWidestPrice},
+            {"最低", 0.10, ColumnAlign::general, kWidestPrice},
+            {"成交張數", 0.12},
             {"成交值(億)", 0.15}};
 }
 
