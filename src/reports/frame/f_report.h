@@ -6,8 +6,8 @@
 // It computes the report into its page cache files (repN-1.txt, repN-2.txt
 // in the data folder) and shows them in two grids, 25 rows a page in each,
 // or, in the single-list option, one list over both grids, 50 rows a page.
-// Load shows the latest trading day with the report's defaults (ranking
-// count 25, both markets). 另查 shows the report's query dialog and
+// Load shows the report's default query (ReportDef: the latest trading day
+// or a range ending on it, its ranking count and market). 另查 shows the report's query dialog and
 // recomputes only when the answer differs from what is shown; a failed
 // query is reported and leaves the window as it was. Paging and the page
 // box read the cache files; they never query the database. 設定 shows the
