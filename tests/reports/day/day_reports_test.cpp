@@ -1,5 +1,6 @@
-// The daily lists on the report frame: what each computation lists and how
-// its cells look, and their windows and query dialogs over a small market.
+// The daily lists and the rankings over days on the report frame: what each
+// computation lists and how its cells look, and their windows and query
+// dialogs over a small market.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "data/db/databases.h"
 #include "reports/day/limit_lists.h"
 #include "reports/day/move_rankings.h"
+#include "reports/day/two_day_rankings.h"
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
@@ -192,6 +194,9 @@ TEST_F(DayReports, TheQueryDialogsShowTheControlsOfTheirFiles) {
         {"F_rep_9", "漲/跌停打開個股", false, false, false, 3, 1, "\"B31220\"\r\n\"1\"\r\n"},
         {"F_rep_48", "漲/趺幅排行", false, false, true, 3, 1, "\"B31220\"\r\n\"10\"\r\n\"1\"\r\n"},
         {"F_rep_49", "震幅排行", false, false, true, 0, 0, "\"B31220\"\r\n\"10\"\r\n"},
+        {"F_rep_53", "波段漲/跌幅排行", false, true, true, 3, 1, "\"B31218\"\r\n\"B31220\"\r\n\"10\"\r\n\"1\"\r\n"},
+        {"F_rep_12", "上市股票當沖比排行榜", true, true, true, 0, 0,
+         "\"B31220\"\r\n\"0\"\r\n\"B31220\"\r\n\"10\"\r\n"},
     };
     for (const Case& c : cases) {
         ReportWindow& w = open(c.report);
@@ -282,6 +287,115 @@ TEST_F(DayReports, RangeRankingFillsTheOtcListAfterTheListedListIsFull) {
     EXPECT_EQ(cell(w.MSF[1], 0, 1), "上櫃股票");
     EXPECT_EQ(cell(w.MSF[1], 0, 4), "跌跌幅");
     EXPECT_EQ(cell(w.MSF[1], 2, 1), "5102 櫃二");
+}
+
+// ---- rankings over days
+
+TEST_F(DayReports, SwingRankingNeedsBothClosesAndTwoDifferentDays) {
+    names({{"1101", "甲", 1}, {"1102", "乙", 1}, {"1103", "丙", 1}, {"0050", "五十", 1}, {"1000", "千", 1},
+           {"9999", "末", 1}});
+    for (const Quote& q : std::vector<Quote>{{"1101", "B31218", 40}, {"1101", "B31220", 44}, {"1102", "B31218", 50},
+                                             {"1102", "B31220", 45}, {"1103", "B31220", 30}, {"0050", "B31218", 10},
+                                             {"0050", "B31220", 20}, {"1000", "B31218", 10}, {"1000", "B31220", 20},
+                                             {"9999", "B31218", 10}, {"9999", "B31220", 11}})
+        add(q);
+    ReportWindow& w = open("F_rep_53");
+    EXPECT_EQ(w.L_title.caption(), "波段漲/跌幅排行 [1131218~1131220]");
+    EXPECT_EQ(cell(w.MSF[0], 0, 5), "漲幅");
+    EXPECT_EQ(cell(w.MSF[1], 0, 5), "跌幅");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "1101 甲");  // 10 %, tied with 9999 and ahead of it by code
+    EXPECT_EQ(cell(w.MSF[0], 2, 1), "9999 末");
+    EXPECT_EQ(cell(w.MSF[0], 3, 1), "");  // 1103 has one close only; 0050 and 1000 are out
+    const std::vector<std::string> fall{"1", "1102 乙", "50.00", "45.00", "▽5.00", "-10.00%"};
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(cell(w.MSF[1], 1, c), fall[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(w.MSF[1].cell_fore_color(1, 5), red);
+    EXPECT_EQ(w.MSF[0].col_alignment(4), ui::CellAlign::right_center);
+
+    // The same day twice is refused by the dialog and by 另查 reading a file.
+    ui::test::on_modal("F_rep53_query", [&](ui::Form& f) {
+        auto& d = static_cast<F_rep_query&>(f);
+        d.C_date1.set_caption("B31220");
+        ui::test::answer_next_message(ui::Button::ok);
+        ui::test::click(d.C_ok);
+        EXPECT_EQ(ui::test::messages().back().text, kSameDaysMessage);
+        EXPECT_TRUE(d.visible());
+        write_rep_params(folder.file("rep53.txt").string(), {"B31219", "", "B31219", "25", "1"}, ParamKind::swing);
+        common::dialog_vars().query_ok = true;
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_req);
+    EXPECT_NE(ui::test::messages().back().text.find(kSameDaysMessage), std::string::npos);
+    EXPECT_EQ(w.rep_date, "B31218");
+
+    // A later first day is put first; a hundred places make four pages.
+    query(w, [](F_rep_query& d) {
+        d.C_date1.set_caption("1131220");
+        d.C_date2.set_caption("B31217");
+        d.Combo1.set_text("100");
+    });
+    EXPECT_EQ(w.rep_date, "B31217");
+    EXPECT_EQ(w.rep_date2, "B31220");
+    EXPECT_EQ(w.L_total_page.caption(), "4");
+}
+
+TEST_F(DayReports, DayTradeRankingOneListOverBothGridsAndEveryValueOfTheQueryCounts) {
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= 120; ++i) {
+        const std::string code = std::to_string(1100 + i);
+        rows.push_back({code, "當" + std::to_string(i), i == 120 ? 2 : 1});
+        for (const char* day : {"B31219", "B31220"})
+            add({code, day, 20, 0.5, 21, 19, 1000, "", 10.0 * i});  // more day trades, higher code
+    }
+    names(rows);
+    add({"1300", "B31219", 20, 1, 20, 19, 1000, "", 4567});  // ranked on the 19th; gone on the 20th
+    names({{"1300", "缺", 1}});
+    folder.exec(db::Database::comb, "update alldata set ts_ch_baln = 4567 where stk_no = '1101'");
+
+    ReportWindow& w = open("F_rep_12");
+    EXPECT_EQ(w.caption(), "上市股票當沖比排行");
+    EXPECT_EQ(w.L_title.caption(), "上市股票當沖比排行 [1131220]");
+    EXPECT_EQ(w.L_total_page.caption(), "1");
+    const std::vector<std::string> first{"1", "1101 當1", "20.00", "△0.50", "21.00", "19.00", "1000", "4567",
+                                         "456.70%"};
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(cell(w.MSF[0], 1, c), first[static_cast<std::size_t>(c)]) << c;
+    EXPECT_EQ(cell(w.MSF[0], 2, 1), "1219 當119");  // 1220 is OTC
+    EXPECT_EQ(cell(w.MSF[1], 1, 0), "26");
+
+    // A hundred: page 2 holds ranks 51 to 75 left, 76 to 100 right.
+    query(w, [](F_rep_query& d) { d.Combo1.set_text("100"); });
+    EXPECT_EQ(w.L_total_page.caption(), "2");
+    ui::test::click(w.C_next);
+    EXPECT_EQ(cell(w.MSF[0], 1, 0), "51");
+    EXPECT_EQ(cell(w.MSF[1], 25, 0), "100");
+
+    // The same first day and count as a range: recomputed, and the stock
+    // missing on the last day stays out of it.
+    query(w, [](F_rep_query& d) {
+        ui::test::click(d.Check1);
+        d.C_date1.set_caption("B31219");
+        d.Combo1.set_text("100");
+    });
+    EXPECT_EQ(w.L_title.caption(), "上市股票當沖比排行 [1131219~1131220]");
+    EXPECT_EQ(w.rep_page, 1);
+    EXPECT_EQ(cell(w.MSF[0], 2, 1), "1219 當119");
+    // The range back to one day with the same first day and count: recomputed too.
+    query(w, [](F_rep_query& d) {
+        d.C_date1.set_caption("B31219");
+        d.Combo1.set_text("100");
+    });
+    EXPECT_EQ(w.L_title.caption(), "上市股票當沖比排行 [1131219]");
+    EXPECT_EQ(cell(w.MSF[0], 2, 1), "1300 缺");
+    // A cancelled dialog after a range file was written keeps the shown title.
+    write_rep_params(folder.file("rep12.txt").string(), {"B31219", "1", "B31220", "10", ""}, ParamKind::range_count);
+    ui::test::on_modal("F_rep12_query", [](ui::Form& f) { ui::test::click(static_cast<F_rep_query&>(f).C_cancle); });
+    ui::test::click(w.C_req);
+    ui::test::click(w.C_next);
+    EXPECT_EQ(w.L_title.caption(), "上市股票當沖比排行 [1131219]");
+
+    // 反選 stores the whole stock text, as a click does.
+    ui::test::click(w.C_inv);
+    EXPECT_EQ(w.rep_sel[1][26], "1146 當46");  // rank 76 of the 19th
 }
 
 }  // namespace
