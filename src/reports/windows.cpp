@@ -1,5 +1,6 @@
 #include "reports/windows.h"
 
+#include "reports/day/day_reports.h"
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
@@ -11,6 +12,7 @@ void register_windows() {
     register_query_forms();
     ui::register_form<F_repdesk_setup>("F_repdesk_setup");
     for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
+    register_day_reports();
 }
 
 }  // namespace reports

@@ -320,8 +320,15 @@ void Form::show() {
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
             mdi_->resize(size + (mdi_->size() - window_->size()));
-            if (state & Qt::WindowMinimized) mdi_->showMinimized();
-            else if (state & Qt::WindowMaximized) mdi_->showMaximized();
+            if (state & Qt::WindowMinimized) {
+                mdi_->showMinimized();
+            } else if (state & Qt::WindowMaximized) {
+                // The area maximizes a new sub-window itself while the active
+                // one is maximized, and the resize above then stands as its
+                // maximized geometry: maximize it again from the normal state.
+                if (mdi_->isMaximized()) mdi_->showNormal();
+                mdi_->showMaximized();
+            }
         }
     }
     if (mdi_) {

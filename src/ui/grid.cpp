@@ -20,6 +20,9 @@ using detail::us;
 
 namespace {
 
+// Space kept between a cell's edges and its text: left, top, right, bottom.
+constexpr QMargins kTextMargins(2, 1, 3, 1);
+
 struct Cell {
     QString text;
     Color fore = 0;  // 0: the grid's colour
@@ -188,7 +191,7 @@ protected:
                     al |= a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
                     p.setFont(cell.bold ? bold : base);
                     p.setPen(detail::to_qcolor(fc));
-                    p.drawText(rect.adjusted(2, 1, -3, -1), int(al) | Qt::TextSingleLine, cell.text);
+                    p.drawText(rect.marginsRemoved(kTextMargins), int(al) | Qt::TextSingleLine, cell.text);
                 }
                 if (!fixed && r == g.row && c == g.col && hasFocus()) {
                     QPen pen(Qt::black);
@@ -407,6 +410,12 @@ void Grid::set_col_width(int col, double twips) {
     if (col < 0) std::fill(d_->col_w.begin(), d_->col_w.end(), px);
     else if (col < d_->cols) d_->col_w[std::size_t(col)] = px;
     d_->reshape();
+}
+
+bool Grid::text_fits(int col, const std::string& text) const {
+    if (col < 0 || col >= d_->cols) return false;
+    const int room = d_->col_w[std::size_t(col)] - kTextMargins.left() - kTextMargins.right();
+    return QFontMetrics(d_->view->font()).horizontalAdvance(detail::qs(text)) <= room;
 }
 
 double Grid::row_height(int row) const {

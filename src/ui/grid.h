@@ -67,6 +67,10 @@ public:
     void set_fixed_cols(int n);
     double col_width(int col) const;            // twips
     void set_col_width(int col, double twips);  // col -1: every column
+    // Whether `text` in the grid's font shows whole in a cell of column
+    // `col`, inside the cell's text margins (false for a column that does
+    // not exist).
+    bool text_fits(int col, const std::string& text) const;
     double row_height(int row) const;
     void set_row_height(int row, double twips);  // row -1: every row
 

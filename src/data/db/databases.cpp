@@ -67,6 +67,15 @@ std::optional<std::string> latest_trading_date() {
     return v->as_text();
 }
 
+std::optional<std::string> trading_date_back(int back) {
+    auto c = open_db(Database::comb);
+    auto v = c.scalar(
+        "select min(stk_date) from (select stk_date from alldata where stk_no = ? order by stk_date desc limit ?)",
+        {"2330", back + 1});
+    if (!v || v->is_null()) return std::nullopt;
+    return v->as_text();
+}
+
 bool stk_table_exists(std::string_view code, Database d) {
     if (!is_valid_name(code)) return false;
     auto c = open_db(d);

@@ -65,6 +65,10 @@ bool set_synchronous_writes(bool on);
 // alldata (comb.fan). Nothing when alldata has no row for it; the caller then
 // keeps the date it had.
 std::optional<std::string> latest_trading_date();
+// The trading date `back` trading days before the latest (0: the latest), in
+// the same calendar; the oldest date when the calendar is shorter. Nothing
+// when it is empty.
+std::optional<std::string> trading_date_back(int back);
 
 // Whether the per-code table named `code` exists in a database (the day table
 // in user.fan unless said otherwise). A code that cannot be a table name is

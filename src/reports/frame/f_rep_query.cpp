@@ -5,17 +5,45 @@
 #include "common/dialog_protocol.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
-#include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
 
 namespace reports {
 
-F_rep_query::F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file)
-    : ui::Form(name), param_file_(param_file) {
+F_rep_query::F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file,
+                         ParamKind params, int default_option, int start_days_back)
+    : ui::Form(name),
+      param_file_(param_file),
+      params_(params),
+      layout_(param_layout(params)),
+      default_option_(default_option),
+      start_days_back_(start_days_back) {
     set_caption(caption);
     set_border_style(ui::BorderStyle::fixed_tool);
-    set_client_size(4125, 2235);
     for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::RGB(192, 255, 255));
+
+    // Only the rows of the values the parameter file holds; those below move up.
+    Check1.set_visible(layout_.range_flag);
+    Label3.set_visible(layout_.always_range);
+    C_date2.set_visible(layout_.date2);
+    double y = 720;
+    Label2.set_visible(layout_.count);
+    Combo1.set_visible(layout_.count);
+    if (layout_.count) y += 360;
+    Frame1.set_visible(layout_.markets > 0);
+    if (layout_.markets == 3) {
+        Option1.set_caption("上市");
+        Option2.set_caption("上櫃");
+        Option3.set_caption("合併");
+        Option4.set_visible(false);
+    }
+    if (layout_.markets) {
+        Frame1.set_top(y);
+        y += 720;
+    }
+    C_ok.set_top(y);
+    C_cancle.set_top(y);
+    set_client_size(4125, y + 435);
+
     Check1.on_click = [this] { Check1_Click(); };
     C_date1.on_click = [this] { C_date1_Click(); };
     C_date2.on_click = [this] { C_date2_Click(); };
@@ -24,18 +52,20 @@ F_rep_query::F_rep_query(const std::string& name, const std::string& caption, co
 }
 
 void F_rep_query::Form_Load() {
-    std::string latest;
+    std::string latest, first;
     try {
-        latest = db::latest_trading_date().value_or("");
+        latest = db::trading_date_back(0).value_or("");
+        first = start_days_back_ ? db::trading_date_back(start_days_back_).value_or("") : latest;
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
-    C_date1.set_caption(latest);
+    C_date1.set_caption(first);
     C_date2.set_caption(latest);
-    C_date2.set_enabled(false);
+    C_date2.set_enabled(!layout_.range_flag);
     for (const char* n : {"10", "25", "50", "100"}) Combo1.add_item(n);
     Combo1.set_text("10");
-    Option1.set_value(true);
+    ui::OptionButton* options[] = {&Option1, &Option2, &Option3, &Option4};
+    if (default_option_ >= 1 && default_option_ <= 4) options[default_option_ - 1]->set_value(true);
     center_on_screen();
     C_date1.set_focus();
 }
@@ -53,7 +83,7 @@ void F_rep_query::C_date1_Click() { pick_date(C_date1); }
 void F_rep_query::C_date2_Click() { pick_date(C_date2); }
 
 void F_rep_query::C_ok_Click() {
-    if (!parse_rep_top(Combo1.text())) {
+    if (layout_.count && !parse_rep_top(Combo1.text())) {
         ui::message_box(kRepTopMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
         Combo1.set_focus();
         return;
@@ -61,13 +91,19 @@ void F_rep_query::C_ok_Click() {
     RepParams p;
     p.date = caption_date_key(C_date1.caption());
     p.date2 = caption_date_key(C_date2.caption());
+    const bool range = layout_.always_range || (layout_.range_flag && Check1.checked());
     p.range = Check1.checked() ? "1" : "0";
     // Only a range is put in order; a single day keeps the day asked for.
-    if (Check1.checked() && p.date > p.date2 && !C_date2.caption().empty()) std::swap(p.date, p.date2);
+    if (range && p.date > p.date2 && !C_date2.caption().empty()) std::swap(p.date, p.date2);
+    if (layout_.always_range && p.date == p.date2) {
+        ui::message_box(kSameDaysMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
     p.top = Combo1.text();
-    p.market = Option1.value() ? "1" : Option2.value() ? "2" : Option3.value() ? "3" : "4";
+    if (layout_.markets == 4) p.market = Option1.value() ? "1" : Option2.value() ? "2" : Option3.value() ? "3" : "4";
+    else p.market = Option1.value() ? "1" : Option2.value() ? "2" : "3";
     try {
-        write_rep_params(db::folders().native_data_file(param_file_).string(), p);
+        write_rep_params(db::folders().native_data_file(param_file_).string(), p, params_);
     } catch (const std::exception& e) {
         ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
@@ -89,6 +125,13 @@ void register_query_forms() {
         ui::register_form_as<F_rep_query>(d.name,
                                           [d] { return std::make_unique<F_rep_query>(d.name, d.caption, d.file); });
     }
+}
+
+void register_query_form(const ReportDef& def, const std::string& caption) {
+    ui::register_form_as<F_rep_query>(def.query_form, [&def, caption] {
+        return std::make_unique<F_rep_query>(def.query_form, caption, param_file_name(def.number), def.params,
+                                             def.default_market, def.start_days_back);
+    });
 }
 
 }  // namespace reports

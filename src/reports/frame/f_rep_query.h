@@ -1,32 +1,41 @@
 #pragma once
-// The query dialog of the ranking reports (F_rep1_query for the volume
-// ranking, F_rep2_query for the turnover ranking: one class under both
-// names, differing in caption and parameter file). It asks for the date or
-// the range of dates (至 ticked), the ranking count (排行家數, typed or
-// chosen) and the market, and answers through the report's parameter file
-// and common::dialog_vars().query_ok, both written by 查詢 only. Every
-// opening starts from the latest trading day, count "10", 上市上櫃.
+// The query dialog of the reports: one class under each report's dialog
+// name (F_rep1_query, F_rep8_query, ...), showing the controls for the
+// values of the report's parameter file (ParamKind) and no others: the date
+// (C_date1), a second date after a 至 box (Check1) or after a 至 label
+// (Label3, two days always), the ranking count (排行家數, typed or chosen)
+// and the market options (上市上櫃 / 上市 / 上櫃 / 合併, or 上市 / 上櫃 /
+// 合併). It answers through the report's parameter file and
+// common::dialog_vars().query_ok, both written by 查詢 only. Every opening
+// starts from the latest trading day (the first date of two days from as
+// many trading days before it as the report opens on), count "10" and the
+// report's default market.
 //
-// A count that is not a whole number from 1 to 1,500 is refused with a
-// message and the dialog stays open. The two dates are put in order only
-// when 至 is ticked.
+// 查詢 refuses, with a message and the dialog left open, a count that is
+// not a whole number from 1 to 1,500 and two days that are the same day.
+// The two dates are put in order only when they are a range.
 
 #include <string>
 
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "reports/frame/rep_files.h"
 #include "ui/list_controls.h"
 
 namespace reports {
 
 class F_rep_query : public ui::Form {
 public:
-    // name "F_rep1_query", caption "成交量排行", parameter file "rep1.txt".
-    F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file);
+    // name "F_rep1_query", caption "成交量排行", parameter file "rep1.txt";
+    // the option selected at opening (1 to 4) and the trading days before
+    // the latest on which the first of two days opens.
+    F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file,
+                ParamKind params = ParamKind::ranking, int default_option = 1, int start_days_back = 0);
 
     ui::Label Label1{*this, "Label1", "查詢日期", {240, 240, 855, 255}};
     ui::CommandButton C_date1{*this, "C_date1", "", {1080, 165, 975, 345}};
     ui::CheckBox Check1{*this, "Check1", "至", {2160, 225, 495, 255}};
+    ui::Label Label3{*this, "Label3", "至", {2280, 240, 375, 255}};
     ui::CommandButton C_date2{*this, "C_date2", "", {2760, 150, 975, 345}};
     ui::Label Label2{*this, "Label2", "排行家數", {240, 720, 855, 255}};
     ui::ComboBox Combo1{*this, "Combo1", {1095, 720, 945, 300}};
@@ -50,9 +59,15 @@ protected:
 private:
     void pick_date(ui::CommandButton& button);
     std::string param_file_;
+    ParamKind params_;
+    ParamLayout layout_;
+    int default_option_;
+    int start_days_back_;
 };
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();
+// Registers the query dialog of a report under its query_form name.
+void register_query_form(const ReportDef& def, const std::string& caption);
 
 }  // namespace reports

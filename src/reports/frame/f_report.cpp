@@ -10,7 +10,6 @@
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
-#include "common/records.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -19,6 +18,7 @@
 #include "platform/paths.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
+#include "ui/main_frame.h"
 
 namespace reports {
 
@@ -28,6 +28,11 @@ namespace {
 // grid's 546 pixels by its border, which brings scroll bars that cover the
 // last row and the first column; at 20 pixels the whole page shows.
 constexpr double kRowHeight = 300;
+// The grids' design font, and the smallest size it may step down to so that
+// the widest price shows whole.
+constexpr const char* kGridFont = "新細明體";
+constexpr double kGridFontSize = 9;
+constexpr double kSmallestGridFontSize = 7;
 constexpr int kGridRowCount = kGridRows + 1;  // the header row and 25 list rows
 constexpr ui::Color kShadow = ui::RGB(128, 128, 128);
 constexpr const char* kRepdesk = "repdesk.inf";
@@ -73,7 +78,10 @@ std::string ReportWindow::data_file(const std::string& name) const {
     return db::folders().native_data_file(name).string();
 }
 
-RepQuery ReportWindow::shown_query() const { return {rep_date, rep_range == "1", rep_date2, rep_top, rep_market}; }
+RepQuery ReportWindow::shown_query() const {
+    const bool range = rep_range == "1";
+    return {rep_date, range, range ? rep_date2 : rep_date, rep_top, rep_market};
+}
 
 bool ReportWindow::single_list() const { return is_single_list(def_, shown_query()); }
 
@@ -83,11 +91,11 @@ void ReportWindow::Form_Load() {
         g.set_rows(kGridRowCount);
         g.set_fixed_rows(1);
         g.set_fixed_cols(0);
-        g.set_font({"新細明體", 9});
         g.set_row_height(-1, kRowHeight);
     }
     try {
-        rep_date = db::latest_trading_date().value_or("");
+        rep_date2 = db::trading_date_back(0).value_or("");
+        rep_date = def_.start_days_back ? db::trading_date_back(def_.start_days_back).value_or("") : rep_date2;
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
@@ -101,11 +109,15 @@ void ReportWindow::Form_Load() {
             const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
             g.set_col_width(c, ui::pixels_to_twips(static_cast<int>(col.width * inner_px)));
             if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
+            if (col.align == ColumnAlign::right) g.set_col_alignment(c, ui::CellAlign::right_center);
         }
     }
-    rep_market = both_markets;
-    rep_top = 25;
-    rep_range = "0";
+    fit_grid_font();
+    // A report window fills the main window's client area.
+    if (ui::MainFrame::current()) set_window_state(ui::WindowState::maximized);
+    rep_market = def_.default_market;
+    rep_top = def_.default_top;
+    rep_range = param_layout(def_.params).always_range ? "1" : "0";
     rep_page = 0;
     set_rep_heads();
     try {
@@ -115,6 +127,18 @@ void ReportWindow::Form_Load() {
         ui::message_box(std::string("報表無法計算：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
     go_rep_page(0);
+}
+
+void ReportWindow::fit_grid_font() {
+    for (double pt = kGridFontSize;; pt -= 0.5) {
+        for (ui::Grid& g : MSF) g.set_font({kGridFont, pt});
+        bool fits = true;
+        for (int c = 0; c < def_.rep_cols(); ++c) {
+            const std::string& widest = def_.columns[static_cast<std::size_t>(c)].widest;
+            if (!widest.empty() && !MSF[0].text_fits(c, widest)) fits = false;
+        }
+        if (fits || pt <= kSmallestGridFontSize) return;
+    }
 }
 
 void ReportWindow::apply_rep_desk() {
@@ -159,7 +183,8 @@ bool ReportWindow::paint_desk() {
 
 void ReportWindow::set_rep_heads() {
     L_title.set_caption(report_title(def_.caption, shown_query()));
-    const auto& names = def_.list_names[static_cast<std::size_t>(def_.market_option ? rep_market - 1 : 0)];
+    const bool by_market = (def_.market_option || def_.market_filter) && rep_market >= 1 && rep_market <= 4;
+    const auto& names = def_.list_names[static_cast<std::size_t>(by_market ? rep_market - 1 : 0)];
     for (int k = 0; k < 2; ++k) {
         ui::Grid& g = MSF[static_cast<std::size_t>(k)];
         g.set_row(0);
@@ -168,7 +193,8 @@ void ReportWindow::set_rep_heads() {
             g.set_cell_fore_color(0, c, ui::colors::white);
             g.set_cell_back_color(0, c, palette::header_back);
             g.set_cell_alignment(0, c, ui::CellAlign::center_center);
-            g.set_text_matrix(0, c, col.header.empty() ? names[static_cast<std::size_t>(k)] : col.header);
+            const std::string& header = k == 1 && !col.header2.empty() ? col.header2 : col.header;
+            g.set_text_matrix(0, c, header.empty() ? names[static_cast<std::size_t>(k)] : header);
         }
     }
 }
@@ -195,20 +221,14 @@ void ReportWindow::C_req_Click() {
     ui::show_form_modal(def_.query_form);
     if (!dv.query_ok) return;
 
-    RepQuery q = shown_query();
+    RepQuery q;
     ReportLists lists;
     try {
+        // Every value of the file counts; those the report does not ask for
+        // stay as shown.
         const std::string path = data_file(param_file_name(def_.number));
-        if (def_.params == ParamKind::ranking) {
-            q = query_from_params(read_rep_params(path), path);
-            const RepQuery shown = shown_query();
-            if (q.date == shown.date && q.range == shown.range && q.top == shown.top && q.market == shown.market &&
-                (!q.range || q.date2 == shown.date2))
-                return;
-        } else {
-            q.date = common::RecordReader::from_file(path).read_text();
-            if (q.date == rep_date) return;
-        }
+        q = query_from_params(read_rep_params(path, def_.params, params_of(shown_query())), path, def_.params);
+        if (q == shown_query()) return;
         // The new lists are computed and written before the window takes the
         // query: a failure leaves title, pages, selection and cache as they were.
         auto comb = db::open_db(db::Database::comb);
@@ -443,7 +463,7 @@ void ReportWindow::C_tmp_Click() {
         ui::message_box("沒有選擇任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
-    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.caption, shown_query()));
+    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.saved_list_word(), shown_query()));
     if (!path || !app::save_list_file(*path, entries)) return;
     ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
 }

@@ -6,12 +6,16 @@
 // It computes the report into its page cache files (repN-1.txt, repN-2.txt
 // in the data folder) and shows them in two grids, 25 rows a page in each,
 // or, in the single-list option, one list over both grids, 50 rows a page.
-// Load shows the latest trading day with the report's defaults (ranking
-// count 25, both markets). 另查 shows the report's query dialog and
+// Load shows the report's default query (ReportDef: the latest trading day
+// or a range ending on it, its ranking count and market). 另查 shows the report's query dialog and
 // recomputes only when the answer differs from what is shown; a failed
 // query is reported and leaves the window as it was. Paging and the page
 // box read the cache files; they never query the database. 設定 shows the
 // report-desk settings and applies repdesk.inf again.
+//
+// Inside the main window it opens maximized. The grids' font steps down
+// from its design size until the widest text of every column (a four-digit
+// price) shows whole in the column's width.
 
 #include <array>
 #include <string>
@@ -123,6 +127,9 @@ protected:
 
 private:
     void take_query(const RepQuery& q);
+    // Steps the grids' font down from its design size until the widest text
+    // of every column shows whole.
+    void fit_grid_font();
     void show_page(int page, bool hide_grids);
     void fill_cells(ui::Grid& g, int grid_row, const ReportRow& row, const std::string& entry);
     std::string data_file(const std::string& name) const;

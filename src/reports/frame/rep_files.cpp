@@ -19,21 +19,45 @@ std::string cache_file_name(int number, int list) {
 
 const char* const kRepTopMessage = "排行家數必須是 1 到 1500 的整數!!";
 
-void write_rep_params(const std::string& path, const RepParams& p) {
+const char* const kSameDaysMessage = "起算日與最後日期不可為同一天!!";
+
+ParamLayout param_layout(ParamKind kind) {
+    switch (kind) {
+    case ParamKind::ranking: return {.range_flag = true, .date2 = true, .count = true, .markets = 4};
+    case ParamKind::date_only: return {};
+    case ParamKind::date_market: return {.markets = 3};
+    case ParamKind::date_count_market: return {.count = true, .markets = 3};
+    case ParamKind::date_count: return {.count = true};
+    case ParamKind::swing: return {.date2 = true, .count = true, .markets = 3, .always_range = true};
+    case ParamKind::range_count: return {.range_flag = true, .date2 = true, .count = true};
+    }
+    return {};
+}
+
+RepParams params_of(const RepQuery& q) {
+    return {q.date, q.range ? "1" : "0", q.date2, std::to_string(q.top), std::to_string(q.market)};
+}
+
+void write_rep_params(const std::string& path, const RepParams& p, ParamKind kind) {
+    const ParamLayout l = param_layout(kind);
     common::RecordWriter w;
-    w.text_line(p.date).text_line(p.range).text_line(p.date2).text_line(p.top).text_line(p.market);
+    w.text_line(p.date);
+    if (l.range_flag) w.text_line(p.range);
+    if (l.date2) w.text_line(p.date2);
+    if (l.count) w.text_line(p.top);
+    if (l.markets) w.text_line(p.market);
     w.save(path);
 }
 
-RepParams read_rep_params(const std::string& path) {
+RepParams read_rep_params(const std::string& path, ParamKind kind, RepParams base) {
+    const ParamLayout l = param_layout(kind);
     common::RecordReader r = common::RecordReader::from_file(path);
-    RepParams p;
-    p.date = r.read_text();
-    p.range = r.read_text();
-    p.date2 = r.read_text();
-    p.top = r.read_text();
-    p.market = r.read_text();
-    return p;
+    base.date = r.read_text();
+    if (l.range_flag) base.range = r.read_text();
+    if (l.date2) base.date2 = r.read_text();
+    if (l.count) base.top = r.read_text();
+    if (l.markets) base.market = r.read_text();
+    return base;
 }
 
 std::optional<int> parse_rep_top(std::string_view text) {
@@ -43,23 +67,26 @@ std::optional<int> parse_rep_top(std::string_view text) {
     return static_cast<int>(v);
 }
 
-std::optional<int> parse_rep_market(std::string_view text) {
+std::optional<int> parse_rep_market(std::string_view text, int options) {
     const std::string t = common::trim(text);
-    if (t.size() != 1 || t[0] < '1' || t[0] > '4') return std::nullopt;
+    if (t.size() != 1 || t[0] < '1' || t[0] > '0' + options) return std::nullopt;
     return t[0] - '0';
 }
 
-RepQuery query_from_params(const RepParams& p, const std::string& path) {
+RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind) {
+    const ParamLayout l = param_layout(kind);
     RepQuery q;
     q.date = p.date;
     if (p.range != "0" && p.range != "1") throw ReportError(path + ": 日期區間旗標不是 0 或 1");
-    q.range = p.range == "1";
-    q.date2 = p.date2;
+    q.range = l.always_range || p.range == "1";
+    q.date2 = q.range ? p.date2 : p.date;
+    if (l.always_range && q.date == q.date2) throw ReportError(path + ": " + kSameDaysMessage);
     const auto top = parse_rep_top(p.top);
     if (!top) throw ReportError(path + ": " + kRepTopMessage);
     q.top = *top;
-    const auto market = parse_rep_market(p.market);
-    if (!market) throw ReportError(path + ": 市場選項不是 1 到 4");
+    const int options = l.markets ? l.markets : 4;
+    const auto market = parse_rep_market(p.market, options);
+    if (!market) throw ReportError(path + ": 市場選項不是 1 到 " + std::to_string(options));
     q.market = *market;
     return q;
 }
@@ -84,10 +111,10 @@ std::string report_title(const std::string& caption, const RepQuery& q) {
     return caption + " [" + shown_date(q.date) + "]";
 }
 
-std::string saved_list_name(const std::string& caption, const RepQuery& q) {
+std::string saved_list_name(const std::string& word, const RepQuery& q) {
     auto month_day = [](const std::string& key) { return common::mid_chars(common::trim(key), 3, 4); };
-    if (q.range) return month_day(q.date) + "~" + month_day(q.date2) + caption;
-    return month_day(q.date) + caption;
+    if (q.range) return month_day(q.date) + "~" + month_day(q.date2) + word;
+    return month_day(q.date) + word;
 }
 
 void write_page_cache(const std::string& path, const std::vector<ReportRow>& rows, int rep_cols) {

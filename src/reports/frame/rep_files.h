@@ -3,9 +3,10 @@
 // query:
 //
 //   repN.txt    the parameter file its query dialog writes and 另查 reads:
-//               five quoted lines for a ranking report (first date_key,
-//               range flag "0"/"1", second date_key, ranking count as typed,
-//               market "1".."4"), one quoted date_key for a date-only report.
+//               quoted lines in this order, each kept only when the report's
+//               ParamKind has it: first date_key, range flag "0"/"1", second
+//               date_key, ranking count as typed, market ("1".."4" in the
+//               ranking option, "1".."3" in the market filter).
 //   repN-1.txt, repN-2.txt   the page cache of list 1 and list 2: rows one
 //               after another, rep_cols cells a row, each cell three lines
 //               (the text quoted, or a bare number; the fore colour; the back
@@ -38,25 +39,43 @@ struct RepParams {
     std::string market = "1";
 };
 
-// Writes the five lines. Throws common::FileError, common::EncodingError.
-void write_rep_params(const std::string& path, const RepParams& p);
-// Reads the five lines. Throws common::FileError, common::EncodingError,
+// Which values a parameter file of the kind holds (the date always).
+struct ParamLayout {
+    bool range_flag = false;
+    bool date2 = false;
+    bool count = false;
+    int markets = 0;     // market options: 0, 3 (上市, 上櫃, 合併) or 4 (上市上櫃, 上市, 上櫃, 合併)
+    bool always_range = false;  // two dates that are always a range
+};
+ParamLayout param_layout(ParamKind kind);
+
+// The values of a query as its parameter file writes them.
+RepParams params_of(const RepQuery& q);
+
+// Writes the lines of the kind. Throws common::FileError,
+// common::EncodingError.
+void write_rep_params(const std::string& path, const RepParams& p, ParamKind kind = ParamKind::ranking);
+// Reads the lines of the kind over `base`, which keeps the values the kind
+// does not hold. Throws common::FileError, common::EncodingError,
 // common::RecordError (a line missing).
-RepParams read_rep_params(const std::string& path);
+RepParams read_rep_params(const std::string& path, ParamKind kind = ParamKind::ranking, RepParams base = {});
 
 // The ranking count of a typed text: a whole number from 1 to
 // kRepSelEntries (1,500), blanks around it allowed; nothing otherwise
 // (text, fractions, 0, negatives, numbers beyond 1,500).
 std::optional<int> parse_rep_top(std::string_view text);
-// The market option of a text "1" to "4"; nothing otherwise.
-std::optional<int> parse_rep_market(std::string_view text);
+// The market option of a text "1" to `options`; nothing otherwise.
+std::optional<int> parse_rep_market(std::string_view text, int options = 4);
 // The message for a ranking count that parse_rep_top refuses.
 extern const char* const kRepTopMessage;
 
-// The query a parameter file asks for. Throws ReportError naming the file
-// and what is wrong (a count or market out of bounds, a range flag that is
-// neither "0" nor "1").
-RepQuery query_from_params(const RepParams& p, const std::string& path);
+// The query a parameter file asks for; a single day's second date is its
+// date. Throws ReportError naming the file and what is wrong (a count or
+// market out of bounds, a range flag that is neither "0" nor "1", the same
+// day twice where two days are asked for).
+RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind = ParamKind::ranking);
+// The message for two days that must differ and do not.
+extern const char* const kSameDaysMessage;
 
 // ---- dates and title
 
@@ -71,9 +90,9 @@ std::string caption_date_key(std::string_view caption);
 // "caption [date]" or "caption [date1~date2]".
 std::string report_title(const std::string& caption, const RepQuery& q);
 // The proposed name of a saved stock list: the month and day of the date
-// ("B30304" -> "0304") and the caption, "0304成交量排行", or for a range
-// "0304~0315成交量排行".
-std::string saved_list_name(const std::string& caption, const RepQuery& q);
+// ("B30304" -> "0304") and the report's word, "0304成交量排行", or for a
+// range "0304~0315成交量排行".
+std::string saved_list_name(const std::string& word, const RepQuery& q);
 
 // ---- page cache
 

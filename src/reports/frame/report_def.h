@@ -62,12 +62,21 @@ inline constexpr int kMaxReportCols = 12;
 // ranking count may ask for.
 inline constexpr int kRepSelEntries = 1500;
 
-enum class ColumnAlign { general, left };
+// The widest texts of the price columns: a four-digit price, and a change
+// of two digits with its marker.
+inline constexpr const char* kWidestPrice = "8888.88";
+inline constexpr const char* kWidestChange = "△88.88";
+
+enum class ColumnAlign { general, left, right };
 
 struct ReportColumn {
     std::string header;  // empty in the list-name column: the list's name goes there
     double width = 0;    // fraction of the width of grid 0
     ColumnAlign align = ColumnAlign::general;
+    // The widest text the column must show whole ("8888.88" for a price);
+    // the grids' font is made small enough for it. Empty: no such text.
+    std::string widest = {};
+    std::string header2 = {};  // the header in grid 1 when it differs from grid 0's
 };
 
 // The market option of the ranking reports (rep_market).
@@ -108,10 +117,17 @@ struct ListSpec {
 // rep_rows of them. Throws db::Error.
 using ComputeList = std::vector<ReportRow> (*)(db::Connection& comb, const RepQuery& q, const ListSpec& list);
 
-// What the report's parameter file holds.
+// What the report's parameter file holds, one quoted value a line; the
+// query dialog shows the controls for these values and no others. A market
+// is 1 to 4 in the ranking option, 1 上市 / 2 上櫃 / 3 合併 in the others.
 enum class ParamKind {
-    ranking,    // five lines: date, range flag, date2, count, market (query dialogs F_rep1_query, ...)
-    date_only,  // one line: the query date
+    ranking,            // date, range flag, date2, count, market (query dialogs F_rep1_query, ...)
+    date_only,          // date
+    date_market,        // date, market
+    date_count_market,  // date, count, market
+    date_count,         // date, count
+    swing,              // first date, last date, count, market: always a range of two days
+    range_count,        // date, range flag, date2, count
 };
 
 // How many rows a list shows (rep_rows).
@@ -129,17 +145,30 @@ struct ReportDef {
     // Reports with the market option (rep_market 1 to 4): the single-list
     // option exists. Reports without it always show their two lists.
     bool market_option = false;
+    // The market filter (rep_market 1 上市, 2 上櫃, 3 合併): both lists keep
+    // to the market asked for, or to none with 3.
+    bool market_filter = false;
+    // One list over both grids whatever the query (50 rows a page).
+    bool single_list = false;
     // The name of each grid's list, shown in the list-name column's header:
-    // one pair per rep_market (1 to 4); reports without the market option use
-    // the first pair.
+    // one pair per rep_market (1 to 4); reports without a market option or
+    // filter use the first pair.
     std::array<std::array<std::string, 2>, 4> list_names;
     std::string query_form;  // the dialog 另查 shows
     ParamKind params = ParamKind::ranking;
     RowBound row_bound = RowBound::ranking_count;
     ComputeList compute = nullptr;
+    // The query the window opens on: the latest trading day (or, with
+    // start_days_back, the range from that many trading days before it to
+    // the latest), this ranking count and this market.
+    int default_top = 25;
+    int default_market = both_markets;
+    int start_days_back = 0;
+    std::string save_word = {};  // what a saved stock list's name ends in, when it is not the caption
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }
+    const std::string& saved_list_word() const { return save_word.empty() ? caption : save_word; }
 };
 
 }  // namespace reports

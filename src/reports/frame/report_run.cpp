@@ -7,7 +7,9 @@
 
 namespace reports {
 
-bool is_single_list(const ReportDef& def, const RepQuery& q) { return def.market_option && q.market != both_markets; }
+bool is_single_list(const ReportDef& def, const RepQuery& q) {
+    return def.single_list || (def.market_option && q.market != both_markets);
+}
 
 ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb) {
     ReportLists out;
@@ -18,9 +20,15 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
                                                       : market_code::listed;
         out.list1 = def.compute(comb, q, {1, first_market});
         if (!out.single_list) out.list2 = def.compute(comb, q, {2, market_code::otc});
-    } else {
+    } else if (def.single_list) {
         out.list1 = def.compute(comb, q, {1, market_code::any});
-        out.list2 = def.compute(comb, q, {2, market_code::any});
+    } else {
+        const int market = !def.market_filter            ? market_code::any
+                           : q.market == market_code::listed ? market_code::listed
+                           : q.market == market_code::otc    ? market_code::otc
+                                                             : market_code::any;
+        out.list1 = def.compute(comb, q, {1, market});
+        out.list2 = def.compute(comb, q, {2, market});
     }
     if (def.row_bound == RowBound::ranking_count) {
         out.rows = q.top;

@@ -1,24 +1,15 @@
 #include "reports/rank/ranking.h"
 
-#include "common/format.h"
-#include "common/numbers.h"
-#include "common/strings.h"
 #include "data/db/connection.h"
+#include "reports/frame/price_cells.h"
 
 namespace reports {
 
 namespace {
 
-using namespace palette;
-
 // The figures by which a ranking orders: fixed column names, never user text.
 const char* day_column(RankBy by) { return by == RankBy::lots ? "stk_qty" : "stk_amt"; }
 const char* range_column(RankBy by) { return by == RankBy::lots ? "num1" : "num3"; }
-
-RankedStock day_stock(const db::Rows& r) {
-    return {r.text("stk_no"), r.text("stk_name"), r.real("stk_c"),   r.real("stk_diff"), r.real("stk_h"),
-            r.real("stk_l"),  r.real("stk_qty"),  r.real("stk_amt"), r.text("stk_ud")};
-}
 
 std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, int market, RankBy by) {
     // rank() gives tied stocks one rank, so "rk <= count" keeps the ties at
@@ -34,7 +25,7 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, int market
     auto r = c.query(sql, {q.date, market, market, q.top});
     std::vector<ReportRow> rows;
     int rank = 0;
-    while (r.next()) rows.push_back(ranking_row(++rank, day_stock(r), false));
+    while (r.next()) rows.push_back(ranking_row(++rank, ranked_stock(r), false));
     return rows;
 }
 
@@ -72,68 +63,46 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, int mark
     return rows;
 }
 
-Rgb trend_color(double v, double base) { return v > base ? red : v < base ? green : black; }
-
 }  // namespace
+
+RankedStock ranked_stock(const db::Rows& r) {
+    return {r.text("stk_no"), r.text("stk_name"), r.real("stk_c"),   r.real("stk_diff"), r.real("stk_h"),
+            r.real("stk_l"),  r.real("stk_qty"),  r.real("stk_amt"), r.text("stk_ud")};
+}
 
 std::vector<ReportRow> ranking_list(db::Connection& comb, const RepQuery& q, const ListSpec& list, RankBy by) {
     return q.range ? range_list(comb, q, list.market, by) : day_list(comb, q, list.market, by);
 }
 
 ReportRow ranking_row(int rank, const RankedStock& s, bool range) {
-    const double close = common::single(s.close);
-    const double base = common::single(close - s.change);
-    const double high = common::single(s.high);
-    const double low = common::single(s.low);
-    const bool up = close > base, down = close < base;
-    const bool limit_up = s.ud == "4", limit_down = s.ud == "5";
-    const Rgb move = up ? red : down ? green : black;
-
+    const double base = base_price(s.close, s.change);
     ReportRow row(9);
-    row[0] = {std::to_string(rank), blue_grey, white};
-    row[1] = {common::trim(s.code + " " + s.name), blue_grey, white};
-
-    Rgb close_fore = black;
-    if (up) close_fore = limit_up ? white : red;
-    else if (down) close_fore = limit_down ? white : green;
-    row[2] = {common::format_number(close, "###0.00"), close_fore, limit_up ? red : limit_down ? deep_green : white};
-
-    std::string change = "　0.00";
-    if (up) change = "△" + common::format_number(s.change, "###0.00");
-    else if (down) change = "▽" + common::format_number(-s.change, "###0.00");
-    row[3] = {change, move, white};
-
-    // A previous close of 0 (a first day without a reference) has no percentage.
-    row[4] = {base == 0 ? "" : common::format_number(s.change / base * 100, "##0.00") + "%", move, white};
-
+    row[0] = rank_cell(rank);
+    row[1] = stock_cell(s.code, s.name);
+    row[2] = close_cell(s.close, base, s.ud);
+    row[3] = change_cell(s.change, s.close, base);
+    row[4] = percent_cell(s.change / base * 100, s.close, base);
     if (range) {
-        row[5] = {common::format_number(high, "###0.00"), trend_color(high, base), white};
-        row[6] = {common::format_number(low, "###0.00"), trend_color(low, base), white};
+        row[5] = price_cell(s.high, base);
+        row[6] = price_cell(s.low, base);
     } else {
-        Rgb hf = black, hb = white;
-        if (high > base && !limit_up) hf = red;
-        else if (high > base) hf = white, hb = red;
-        else if (high < base && !limit_down) hf = green;
-        else if (high == close && limit_down) hf = white, hb = deep_green;
-        row[5] = {common::format_number(high, "###0.00"), hf, hb};
-
-        Rgb lf = black, lb = white;
-        if (low > base && !limit_up) lf = red;
-        else if (low == close && limit_up) lf = white, lb = red;
-        else if (low < base && !limit_down) lf = green;
-        else if (low < base && limit_down) lf = white, lb = deep_green;
-        row[6] = {common::format_number(low, "###0.00"), lf, lb};
+        row[5] = high_cell_closed_limit(s.high, s.close, base, s.ud);
+        row[6] = low_cell_closed_limit(s.low, s.close, base, s.ud);
     }
-    row[7] = {common::number_text(s.lots), blue_grey, white, true};
-    row[8] = {common::format_number(s.value / 100000000.0, "###0.000"), blue_grey, white};
+    row[7] = count_cell(s.lots);
+    row[8] = value_cell(s.value);
     return row;
 }
 
 std::vector<ReportColumn> ranking_columns() {
-    return {{"No.", 0.05},       {"", 0.18, ColumnAlign::left},
-            {"成交價", 0.10},    {"漲跌", 0.10},
-            {"漲跌幅", 0.10},    {"最高", 0.10},
-            {"最低", 0.10},      {"成交張數", 0.12},
+    return {{"No.", 0.05},
+            {"", 0.18, ColumnAlign::left},
+            {"成交價", 0.10, ColumnAlign::general, kWidestPrice},
+            {"漲跌", 0.10, ColumnAlign::general, kWidestChange},
+            {"漲跌幅", 0.10},
+            {"最高", 0.10, ColumnAlign::general, kWidestPrice},
+            {"最低", 0.10, ColumnAlign::general, kWidestPrice},
+            {"成交張數", 0.12},
             {"成交值(億)", 0.15}};
 }
 

@@ -18,6 +18,10 @@
 
 #include "reports/frame/report_def.h"
 
+namespace db {
+class Rows;
+}
+
 namespace reports {
 
 enum class RankBy { lots, value };  // stk_qty / num1, stk_amt / num3
@@ -34,6 +38,10 @@ struct RankedStock {
     double value = 0;  // dollars
     std::string ud;    // limit code: "4" limit up, "5" limit down
 };
+
+// The stock of a row that holds the alldata columns stk_no, stk_c,
+// stk_diff, stk_h, stk_l, stk_qty, stk_amt, stk_ud and stkname's stk_name.
+RankedStock ranked_stock(const db::Rows& r);
 
 // The ranking of one list (the rows the page cache of the list holds).
 // Throws db::Error.

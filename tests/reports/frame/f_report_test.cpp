@@ -6,11 +6,15 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "app/mdi_form1.h"
 #include "app/repdesk.h"
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
+#include "common/records.h"
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
@@ -126,6 +130,28 @@ TEST_F(ReportWindowTest, OpensOnTheLatestDayWithTwoListsOfTwentyFiveAndIsPicture
             rank_text |= ui::blue_of(c) - ui::red_of(c) > 40;  // blue-grey, not the silver grid lines
         }
     EXPECT_TRUE(rank_text);
+}
+
+TEST_F(ReportWindowTest, FromTheMenuEachRankingFillsTheFrameAndShowsAFourDigitPriceWhole) {
+    common::RecordWriter anno;
+    anno.text_line("OFF").save(folder.file("anno.inf").string());
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    for (const char* item : {"m31", "m34"}) {
+        frame.menu(item).click();
+        ui::do_events();
+        auto* w = dynamic_cast<ReportWindow*>(frame.active_document());
+        ASSERT_NE(w, nullptr) << item;
+        ASSERT_NE(w->mdi_window(), nullptr) << item;
+        EXPECT_EQ(w->window_state(), ui::WindowState::maximized) << item;
+        EXPECT_EQ(w->mdi_window()->size(), frame.mdi_area()->viewport()->size()) << item;
+        // The closing price, high and low columns.
+        for (int c : {2, 5, 6})
+            for (const ui::Grid& g : w->MSF) {
+                EXPECT_TRUE(g.text_fits(c, "1215.00")) << item << " column " << c;
+                EXPECT_TRUE(g.text_fits(c, kWidestPrice)) << item << " column " << c;
+            }
+        EXPECT_TRUE(w->MSF[0].text_fits(3, "△25.00")) << item;
+    }
 }
 
 TEST_F(ReportWindowTest, TheTurnoverRankingIsItsOwnWindowWithItsOwnFiles) {

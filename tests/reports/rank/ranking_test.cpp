@@ -37,7 +37,7 @@ TEST(RankingRow, TextsAndColoursFollowThePreviousClose) {
     EXPECT_EQ(down[6].fore, green);
 
     const ReportRow flat = ranking_row(3, {"2002", "", 10.3, 0, 10.3, 10.3, 1, 0, ""}, false);
-    EXPECT_EQ(texts(flat)[1], "2002");
+    EXPECT_EQ(texts(flat)[1], "2002 ");  // the code and one blank without a name
     EXPECT_EQ(texts(flat)[3], "　0.00");
     EXPECT_EQ(texts(flat)[4], "0.00%");
     EXPECT_EQ(flat[2].fore, black);
