@@ -101,6 +101,7 @@ void ReportWindow::Form_Load() {
             const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
             g.set_col_width(c, ui::pixels_to_twips(static_cast<int>(col.width * inner_px)));
             if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
+            if (col.align == ColumnAlign::right) g.set_col_alignment(c, ui::CellAlign::right_center);
         }
     }
     rep_market = both_markets;
@@ -265,6 +266,7 @@ void ReportWindow::show_page(int page, bool hide_grids) {
     for (ui::Grid& g : MSF) g.clear();
     set_rep_heads();
     rep_page = page;
+    last_toggle_ = {-1, 0};
     T_page.set_text(std::to_string(rep_page));
     if (single_list()) {
         fill_rep_page_merged();
@@ -328,7 +330,7 @@ void ReportWindow::T_page_KeyPress(int& key_ascii) {
     const std::string box = T_page.text();
     if (box.empty()) return;
     if (!common::is_numeric(box)) {
-        ui::message_box("頁數必須為數字!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(def_.page_message, ui::Buttons::ok, ui::Icon::exclamation, "注意");
         T_page.set_focus();
         return;
     }
@@ -353,11 +355,8 @@ std::string* ReportWindow::sel_entry(int grid, int j) {
     return &rep_sel[static_cast<std::size_t>(grid)][static_cast<std::size_t>(entry)];
 }
 
-void ReportWindow::MSF_Click(int index) {
+void ReportWindow::toggle_row(int index, int r) {
     ui::Grid& g = MSF[static_cast<std::size_t>(index)];
-    const int r = g.row();
-    g.set_col(0);
-    if (r < 1) return;
     std::string* entry = sel_entry(index, r);
     const bool selected = g.cell_back_color(r, 0) == palette::selection;
     for (int c = def_.rep_cols() - 1; c >= 0; --c) {
@@ -367,6 +366,16 @@ void ReportWindow::MSF_Click(int index) {
         if (!selected && (back == palette::white || back == 0)) g.set_cell_back_color(r, c, palette::selection);
     }
     if (entry) *entry = selected ? std::string() : g.text_matrix(r, 1);
+}
+
+void ReportWindow::MSF_Click(int index) {
+    ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    const int r = g.row();
+    g.set_col(0);
+    last_toggle_ = {-1, 0};
+    if (r < 1) return;
+    toggle_row(index, r);
+    last_toggle_ = {index, r};
 
     common::DialogVars& dv = common::dialog_vars();
     if (!dv.quick_view_on) return;
@@ -380,6 +389,10 @@ void ReportWindow::MSF_Click(int index) {
 
 void ReportWindow::MSF_DblClick(int index) {
     ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    // The first press of a double click arrives as a click: its toggle is
+    // taken back, so handing a stock to the chart leaves the selection alone.
+    if (last_toggle_ == std::pair{index, g.row()}) toggle_row(index, g.row());
+    last_toggle_ = {-1, 0};
     common::stock_list().stk_list[0] = g.text_matrix(g.row(), 1);
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
@@ -443,7 +456,7 @@ void ReportWindow::C_tmp_Click() {
         ui::message_box("沒有選擇任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
-    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.caption, shown_query()));
+    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.saved_list_word(), shown_query()));
     if (!path || !app::save_list_file(*path, entries)) return;
     ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
 }

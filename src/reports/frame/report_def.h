@@ -62,7 +62,7 @@ inline constexpr int kMaxReportCols = 12;
 // ranking count may ask for.
 inline constexpr int kRepSelEntries = 1500;
 
-enum class ColumnAlign { general, left };
+enum class ColumnAlign { general, left, right };
 
 struct ReportColumn {
     std::string header;  // empty in the list-name column: the list's name goes there
@@ -137,9 +137,15 @@ struct ReportDef {
     ParamKind params = ParamKind::ranking;
     RowBound row_bound = RowBound::ranking_count;
     ComputeList compute = nullptr;
+    // The saved stock list's proposed name after its date, when it differs
+    // from the caption.
+    std::string list_file_word{};
+    // The message for a page box entry that is no number.
+    std::string page_message = "頁數必須為數字!!";
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }
+    const std::string& saved_list_word() const { return list_file_word.empty() ? caption : list_file_word; }
 };
 
 }  // namespace reports
