@@ -4,6 +4,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
+#include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
 
 namespace reports {
@@ -13,6 +14,7 @@ void register_windows() {
     ui::register_form<F_repdesk_setup>("F_repdesk_setup");
     for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
     register_day_reports();
+    register_signal_lists();
 }
 
 }  // namespace reports

@@ -51,15 +51,33 @@ F_rep_query::F_rep_query(const std::string& name, const std::string& caption, co
     C_cancle.on_click = [this] { C_cancle_Click(); };
 }
 
-void F_rep_query::Form_Load() {
-    std::string latest, first;
+namespace {
+
+// The trading day `back` days before the latest (0: the latest); "" when the
+// calendar cannot be read, and the user is told.
+std::string query_date_back(int back) {
     try {
-        latest = db::trading_date_back(0).value_or("");
-        first = start_days_back_ ? db::trading_date_back(start_days_back_).value_or("") : latest;
+        return db::trading_date_back(back).value_or("");
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return {};
     }
-    C_date1.set_caption(first);
+}
+
+}  // namespace
+
+std::string latest_query_date() { return query_date_back(0); }
+
+void pick_query_date(ui::CommandButton& button) {
+    common::dialog_vars().picked_date.clear();
+    ui::show_form_modal("F_monview");
+    const std::string picked = common::dialog_vars().picked_date;
+    if (!picked.empty()) button.set_caption(picked);
+}
+
+void F_rep_query::Form_Load() {
+    const std::string latest = latest_query_date();
+    C_date1.set_caption(start_days_back_ && !latest.empty() ? query_date_back(start_days_back_) : latest);
     C_date2.set_caption(latest);
     C_date2.set_enabled(!layout_.range_flag);
     for (const char* n : {"10", "25", "50", "100"}) Combo1.add_item(n);
@@ -72,15 +90,8 @@ void F_rep_query::Form_Load() {
 
 void F_rep_query::Check1_Click() { C_date2.set_enabled(Check1.checked()); }
 
-void F_rep_query::pick_date(ui::CommandButton& button) {
-    common::dialog_vars().picked_date.clear();
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) button.set_caption(picked);
-}
-
-void F_rep_query::C_date1_Click() { pick_date(C_date1); }
-void F_rep_query::C_date2_Click() { pick_date(C_date2); }
+void F_rep_query::C_date1_Click() { pick_query_date(C_date1); }
+void F_rep_query::C_date2_Click() { pick_query_date(C_date2); }
 
 void F_rep_query::C_ok_Click() {
     if (layout_.count && !parse_rep_top(Combo1.text())) {

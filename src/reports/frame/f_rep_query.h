@@ -57,13 +57,19 @@ protected:
     void Form_Load() override;
 
 private:
-    void pick_date(ui::CommandButton& button);
     std::string param_file_;
     ParamKind params_;
     ParamLayout layout_;
     int default_option_;
     int start_days_back_;
 };
+
+// The latest trading day, where a query dialog opens; "" (after a message)
+// when the database cannot tell.
+std::string latest_query_date();
+// Shows the date picker; the picked date, when one is picked, becomes the
+// button's caption.
+void pick_query_date(ui::CommandButton& button);
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();

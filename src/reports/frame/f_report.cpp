@@ -285,6 +285,7 @@ void ReportWindow::show_page(int page, bool hide_grids) {
     for (ui::Grid& g : MSF) g.clear();
     set_rep_heads();
     rep_page = page;
+    last_toggle_ = {-1, 0};
     T_page.set_text(std::to_string(rep_page));
     if (single_list()) {
         fill_rep_page_merged();
@@ -348,7 +349,7 @@ void ReportWindow::T_page_KeyPress(int& key_ascii) {
     const std::string box = T_page.text();
     if (box.empty()) return;
     if (!common::is_numeric(box)) {
-        ui::message_box("頁數必須為數字!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(def_.page_message, ui::Buttons::ok, ui::Icon::exclamation, "注意");
         T_page.set_focus();
         return;
     }
@@ -373,11 +374,8 @@ std::string* ReportWindow::sel_entry(int grid, int j) {
     return &rep_sel[static_cast<std::size_t>(grid)][static_cast<std::size_t>(entry)];
 }
 
-void ReportWindow::MSF_Click(int index) {
+void ReportWindow::toggle_row(int index, int r) {
     ui::Grid& g = MSF[static_cast<std::size_t>(index)];
-    const int r = g.row();
-    g.set_col(0);
-    if (r < 1) return;
     std::string* entry = sel_entry(index, r);
     const bool selected = g.cell_back_color(r, 0) == palette::selection;
     for (int c = def_.rep_cols() - 1; c >= 0; --c) {
@@ -387,6 +385,16 @@ void ReportWindow::MSF_Click(int index) {
         if (!selected && (back == palette::white || back == 0)) g.set_cell_back_color(r, c, palette::selection);
     }
     if (entry) *entry = selected ? std::string() : g.text_matrix(r, 1);
+}
+
+void ReportWindow::MSF_Click(int index) {
+    ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    const int r = g.row();
+    g.set_col(0);
+    last_toggle_ = {-1, 0};
+    if (r < 1) return;
+    toggle_row(index, r);
+    last_toggle_ = {index, r};
 
     common::DialogVars& dv = common::dialog_vars();
     if (!dv.quick_view_on) return;
@@ -400,6 +408,10 @@ void ReportWindow::MSF_Click(int index) {
 
 void ReportWindow::MSF_DblClick(int index) {
     ui::Grid& g = MSF[static_cast<std::size_t>(index)];
+    // The first press of a double click arrives as a click: its toggle is
+    // taken back, so handing a stock to the chart leaves the selection alone.
+    if (last_toggle_ == std::pair{index, g.row()}) toggle_row(index, g.row());
+    last_toggle_ = {-1, 0};
     common::stock_list().stk_list[0] = g.text_matrix(g.row(), 1);
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reports/frame/report_def.h"
@@ -87,9 +88,10 @@ public:
     // Row commands. A click selects or unselects the grid's current row (and,
     // with the quick view on, shows the row's share in F_fast_show); a double
     // click hands the row's stock to the chart (stk_list slot 0, pan_command
-    // "rep_dbclick"). The selection commands change rep_sel, then redraw the
-    // page: 全選 every row of the cache files (at most 1,500 a list), 本頁 /
-    // 不選 / 反選 the rows of the shown page, 清除 all.
+    // "rep_dbclick") and leaves the row's selection as it was. The selection
+    // commands change rep_sel, then redraw the page: 全選 every row of the
+    // cache files (at most 1,500 a list), 本頁 / 不選 / 反選 the rows of the
+    // shown page, 清除 all.
     void MSF_Click(int index);
     void MSF_DblClick(int index);
     void C_all_Click();
@@ -136,12 +138,17 @@ private:
     // The selection entry of grid row j (1 to 25) of the shown page, or
     // nullptr beyond the store.
     std::string* sel_entry(int grid, int j);
+    // Selects or unselects grid row r of grid `index` (its white cells and
+    // its selection entry).
+    void toggle_row(int index, int r);
     // Paints the background as rep_desk_mode, rep_desk_color and
     // rep_wallpaper hold it; false when the picture cannot be read (the
     // background is then white).
     bool paint_desk();
 
     const ReportDef& def_;
+    // The grid and row the last click toggled, until another event.
+    std::pair<int, int> last_toggle_{-1, 0};
 };
 
 // Registers the report window under the report's window name. Throws

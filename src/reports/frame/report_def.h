@@ -165,6 +165,8 @@ struct ReportDef {
     int default_market = both_markets;
     int start_days_back = 0;
     std::string save_word = {};  // what a saved stock list's name ends in, when it is not the caption
+    // The message for a page box entry that is no number.
+    std::string page_message = "頁數必須為數字!!";
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }

@@ -1,0 +1,178 @@
+#include "reports/oscillator/signal_lists.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "reports/frame/f_rep_date_query.h"
+#include "reports/frame/f_report.h"
+#include "reports/frame/price_cells.h"
+
+namespace reports {
+
+namespace {
+
+using namespace palette;
+
+const SignalReport& signal_report(int number) {
+    for (const SignalReport& r : signal_reports())
+        if (r.number == number) return r;
+    throw std::logic_error("no signal list " + std::to_string(number));
+}
+
+template <int N>
+std::vector<ReportRow> compute(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
+    return signal_list(signal_report(N), comb, q, list);
+}
+
+ComputeList compute_of(int number) {
+    switch (number) {
+    case 16: return compute<16>;
+    case 17: return compute<17>;
+    case 39: return compute<39>;
+    default: throw std::logic_error("no computation for signal list " + std::to_string(number));
+    }
+}
+
+ReportCell value_cell(const ValueColumn& v, const db::Rows& r, int list) {
+    const auto k = static_cast<std::size_t>(list - 1);
+    if (v.form == ValueForm::fixed_text) return {v.text[k], v.fore[k], white};
+    const int col = r.column(v.field);
+    // A value the recomputation or the download left empty shows as nothing.
+    if (r.is_null(col)) return {"", v.fore[k], white};
+    const double x = common::single(r.real(col));
+    Rgb fore = v.fore[k];
+    if (v.ink == ValueInk::non_negative) fore = x >= 0 ? v.fore[0] : v.fore[1];
+    if (v.ink == ValueInk::positive) fore = x > 0 ? v.fore[0] : v.fore[1];
+    return {v.form == ValueForm::plain ? common::single_text(x) : common::format_number(x, "##0.00"), fore, white};
+}
+
+ReportRow signal_row(const SignalReport& report, int n, const db::Rows& r, int list) {
+    const double close = common::single(r.real("stk_c"));
+    const double change = common::single(r.real("stk_diff"));
+    const double base = common::single(close - change);
+    ReportRow row;
+    row.reserve(5 + report.values.size());
+    row.push_back({std::to_string(n), blue_grey, white});
+    row.push_back({r.text("stk_no") + " " + common::trim(r.text("stk_name")), blue_grey, white});
+    row.push_back(close_cell(close, base, r.text("stk_ud")));
+    row.push_back(change_cell(change, close, base));
+    row.push_back({common::number_text(common::round_even(r.real("stk_qty"))), blue_grey, white, true});
+    for (const ValueColumn& v : report.values) row.push_back(value_cell(v, r, list));
+    return row;
+}
+
+std::vector<ReportDef> make_defs() {
+    std::vector<ReportDef> defs;
+    for (const SignalReport& s : signal_reports()) {
+        std::vector<ReportColumn> cols{{"No.", s.widths[0]},
+                                       {s.stock_header, s.widths[1], ColumnAlign::left},
+                                       {"成交價", s.widths[2]},
+                                       {"漲跌", s.widths[3], ColumnAlign::right},
+                                       {"成交量", s.widths[4]}};
+        for (const ValueColumn& v : s.values) cols.push_back({v.header, v.width});
+        const std::string n = std::to_string(s.number);
+        defs.push_back({
+            .number = s.number,
+            .form = "F_rep_" + n,
+            .caption = s.caption,
+            .window_caption = "",
+            .columns = std::move(cols),
+            .list_names = {{{"上市股票", "上櫃股票"}}},
+            .query_form = "F_rep" + n + "_query",
+            .params = ParamKind::date_only,
+            .row_bound = RowBound::data_rows,
+            .compute = compute_of(s.number),
+            .save_word = s.list_file_word,
+            .page_message = s.page_message,
+        });
+    }
+    return defs;
+}
+
+const std::vector<ReportDef>& defs() {
+    static const std::vector<ReportDef> all = make_defs();
+    return all;
+}
+
+// The K and D cells of the daily KD lists.
+std::vector<ValueColumn> kd_values() {
+    return {{.header = "K 值", .width = 0.15, .field = "k", .fore = {red, red}},
+            {.header = "D 值", .width = 0.15, .field = "d", .fore = {green, green}}};
+}
+
+}  // namespace
+
+std::vector<ReportRow> signal_list(const SignalReport& report, db::Connection& comb, const RepQuery& q,
+                                   const ListSpec& list) {
+    const auto k = static_cast<std::size_t>(list.list - 1);
+    const std::size_t which = report.split_by_market ? 0 : k;
+    // The conditions and orders are the descriptions' own texts; the date and
+    // the market are bound.
+    std::string sql =
+        "select a.*, b.stk_c, b.stk_diff, b.stk_qty, b.stk_ud, n.stk_name "
+        "from wisescan a join alldata b on b.stk_no = a.stk_no and b.stk_date = a.stk_date "
+        "left join stkname n on n.stk_no = a.stk_no "
+        "where a.stk_date = ? and (" +
+        report.conditions[which] + ")";
+    db::Params params{q.date};
+    if (report.split_by_market) {
+        sql += " and trim(n.market) = ?";
+        params.push_back(std::to_string(list.list));
+    }
+    sql += " order by " + report.orders[which] + " limit ?";
+    params.push_back(kRepSelEntries);
+    auto r = comb.query(sql, params);
+    std::vector<ReportRow> rows;
+    while (r.next()) rows.push_back(signal_row(report, static_cast<int>(rows.size()) + 1, r, list.list));
+    return rows;
+}
+
+const std::vector<SignalReport>& signal_reports() {
+    static const std::vector<SignalReport> all{
+        {.number = 16,
+         .caption = "KD高/低檔交叉",
+         .list_file_word = "KD高低檔交叉",
+         .page_message = "頁數必須為數字!!",
+         .conditions = {"a.kd_mark = 'T'", "a.kd_mark = 'B'"},
+         .orders = {"a.stk_no", "a.stk_no"},
+         .values = kd_values()},
+        {.number = 17,
+         .caption = "KD高/低檔轉平",
+         .list_file_word = "KD高低檔轉平",
+         .page_message = "頁數必須為數字!!",
+         .conditions = {"a.kd_mark = 'H'", "a.kd_mark = 'L'"},
+         .orders = {"a.stk_no", "a.stk_no"},
+         .values = kd_values()},
+        {.number = 39,
+         .caption = "60分線 KD高/低檔交叉",
+         .list_file_word = "_60分線KD高低檔交叉",
+         .conditions = {"a.min_mark = 'T'", "a.min_mark = 'B'"},
+         .orders = {"a.stk_no", "a.stk_no"},
+         .values = {{.header = "K 值", .width = 0.15, .field = "k60", .fore = {red, red}},
+                    {.header = "10日均量",
+                     .width = 0.15,
+                     .field = "ma10",
+                     .form = ValueForm::plain,
+                     .fore = {green, green}}}},
+    };
+    return all;
+}
+
+const ReportDef& signal_report_def(int number) {
+    for (const ReportDef& d : defs())
+        if (d.number == number) return d;
+    throw std::logic_error("no signal list " + std::to_string(number));
+}
+
+void register_signal_lists() {
+    for (const ReportDef& d : defs()) {
+        register_report(d);
+        register_date_query(d.number, d.caption);
+    }
+}
+
+}  // namespace reports
