@@ -4,6 +4,7 @@
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/rank/rankings.h"
+#include "reports/signal/signal_lists.h"
 
 namespace reports {
 
@@ -11,6 +12,7 @@ void register_windows() {
     register_query_forms();
     ui::register_form<F_repdesk_setup>("F_repdesk_setup");
     for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
+    register_signal_lists();
 }
 
 }  // namespace reports

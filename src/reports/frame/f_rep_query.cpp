@@ -23,13 +23,17 @@ F_rep_query::F_rep_query(const std::string& name, const std::string& caption, co
     C_cancle.on_click = [this] { C_cancle_Click(); };
 }
 
-void F_rep_query::Form_Load() {
-    std::string latest;
+std::string latest_query_date() {
     try {
-        latest = db::latest_trading_date().value_or("");
+        return db::latest_trading_date().value_or("");
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return {};
     }
+}
+
+void F_rep_query::Form_Load() {
+    const std::string latest = latest_query_date();
     C_date1.set_caption(latest);
     C_date2.set_caption(latest);
     C_date2.set_enabled(false);
@@ -42,15 +46,15 @@ void F_rep_query::Form_Load() {
 
 void F_rep_query::Check1_Click() { C_date2.set_enabled(Check1.checked()); }
 
-void F_rep_query::pick_date(ui::CommandButton& button) {
+void pick_query_date(ui::CommandButton& button) {
     common::dialog_vars().picked_date.clear();
     ui::show_form_modal("F_monview");
     const std::string picked = common::dialog_vars().picked_date;
     if (!picked.empty()) button.set_caption(picked);
 }
 
-void F_rep_query::C_date1_Click() { pick_date(C_date1); }
-void F_rep_query::C_date2_Click() { pick_date(C_date2); }
+void F_rep_query::C_date1_Click() { pick_query_date(C_date1); }
+void F_rep_query::C_date2_Click() { pick_query_date(C_date2); }
 
 void F_rep_query::C_ok_Click() {
     if (!parse_rep_top(Combo1.text())) {

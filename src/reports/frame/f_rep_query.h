@@ -48,9 +48,16 @@ protected:
     void Form_Load() override;
 
 private:
-    void pick_date(ui::CommandButton& button);
     std::string param_file_;
 };
+
+// The latest trading day for a query dialog or report window to start from;
+// empty, after a message, when comb.fan cannot be read.
+std::string latest_query_date();
+
+// The date picker for a query dialog's date button: a picked day becomes
+// its caption; closing the picker without a pick leaves the caption.
+void pick_query_date(ui::CommandButton& button);
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();

@@ -17,6 +17,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
+#include "reports/frame/f_rep_query.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
 
@@ -86,11 +87,7 @@ void ReportWindow::Form_Load() {
         g.set_font({"新細明體", 9});
         g.set_row_height(-1, kRowHeight);
     }
-    try {
-        rep_date = db::latest_trading_date().value_or("");
-    } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取最近交易日：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
-    }
+    rep_date = latest_query_date();
     // Widths are whole pixels inside the grid's one-pixel border, rounded
     // down, so that the columns of a full row never need a scroll bar.
     const int inner_px = ui::twips_to_pixels(MSF[0].width()) - 2;
@@ -101,6 +98,7 @@ void ReportWindow::Form_Load() {
             const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
             g.set_col_width(c, ui::pixels_to_twips(static_cast<int>(col.width * inner_px)));
             if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
+            if (col.align == ColumnAlign::right) g.set_col_alignment(c, ui::CellAlign::right_center);
         }
     }
     rep_market = both_markets;
@@ -313,12 +311,9 @@ void ReportWindow::fill_rep_page_merged() {
 }
 
 void ReportWindow::redraw_rep_page() {
+    // The page shown, not the page box: a number typed there without Enter
+    // names no page the command worked on.
     for (ui::Grid& g : MSF) g.set_visible(false);
-    const std::string box = T_page.text();
-    if (common::is_numeric(box)) {
-        const double n = common::round_even(common::val(box));
-        if (n >= 1 && n <= rep_pages) rep_page = static_cast<int>(n);
-    }
     show_page(rep_page, false);
     for (ui::Grid& g : MSF) g.set_visible(true);
 }
@@ -328,7 +323,7 @@ void ReportWindow::T_page_KeyPress(int& key_ascii) {
     const std::string box = T_page.text();
     if (box.empty()) return;
     if (!common::is_numeric(box)) {
-        ui::message_box("頁數必須為數字!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        ui::message_box(def_.page_message, ui::Buttons::ok, ui::Icon::exclamation, "注意");
         T_page.set_focus();
         return;
     }
@@ -358,6 +353,7 @@ void ReportWindow::MSF_Click(int index) {
     const int r = g.row();
     g.set_col(0);
     if (r < 1) return;
+    if (def_.ignore_empty_rows && g.text_matrix(r, 1).empty()) return;
     std::string* entry = sel_entry(index, r);
     const bool selected = g.cell_back_color(r, 0) == palette::selection;
     for (int c = def_.rep_cols() - 1; c >= 0; --c) {
@@ -380,7 +376,10 @@ void ReportWindow::MSF_Click(int index) {
 
 void ReportWindow::MSF_DblClick(int index) {
     ui::Grid& g = MSF[static_cast<std::size_t>(index)];
-    common::stock_list().stk_list[0] = g.text_matrix(g.row(), 1);
+    if (g.row() < 1) return;
+    const std::string stock = g.text_matrix(g.row(), 1);
+    if (def_.ignore_empty_rows && stock.empty()) return;
+    common::stock_list().stk_list[0] = stock;
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
 }
@@ -443,7 +442,8 @@ void ReportWindow::C_tmp_Click() {
         ui::message_box("沒有選擇任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
-    const auto path = app::ask_list_file_to_save("*.sel", saved_list_name(def_.caption, shown_query()));
+    const auto path = app::ask_list_file_to_save(
+        "*.sel", saved_list_name(def_.save_word.empty() ? def_.caption : def_.save_word, shown_query()));
     if (!path || !app::save_list_file(*path, entries)) return;
     ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
 }

@@ -62,7 +62,7 @@ inline constexpr int kMaxReportCols = 12;
 // ranking count may ask for.
 inline constexpr int kRepSelEntries = 1500;
 
-enum class ColumnAlign { general, left };
+enum class ColumnAlign { general, left, right };
 
 struct ReportColumn {
     std::string header;  // empty in the list-name column: the list's name goes there
@@ -137,6 +137,14 @@ struct ReportDef {
     ParamKind params = ParamKind::ranking;
     RowBound row_bound = RowBound::ranking_count;
     ComputeList compute = nullptr;
+    // The word after the month and day in the proposed name of a saved stock
+    // list; the caption when empty.
+    std::string save_word;
+    // The message of a page box that holds no number.
+    std::string page_message = "頁數必須為數字!!";
+    // Clicks on a row below the end of its list select nothing and hand
+    // nothing to the chart (otherwise such a row is painted, as the rankings do).
+    bool ignore_empty_rows = false;
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }

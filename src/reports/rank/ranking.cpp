@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
+#include "reports/frame/price_cells.h"
 
 namespace reports {
 
@@ -93,15 +94,8 @@ ReportRow ranking_row(int rank, const RankedStock& s, bool range) {
     row[0] = {std::to_string(rank), blue_grey, white};
     row[1] = {common::trim(s.code + " " + s.name), blue_grey, white};
 
-    Rgb close_fore = black;
-    if (up) close_fore = limit_up ? white : red;
-    else if (down) close_fore = limit_down ? white : green;
-    row[2] = {common::format_number(close, "###0.00"), close_fore, limit_up ? red : limit_down ? deep_green : white};
-
-    std::string change = "　0.00";
-    if (up) change = "△" + common::format_number(s.change, "###0.00");
-    else if (down) change = "▽" + common::format_number(-s.change, "###0.00");
-    row[3] = {change, move, white};
+    row[2] = close_cell(close, base, s.ud);
+    row[3] = change_cell(s.change, close, base);
 
     // A previous close of 0 (a first day without a reference) has no percentage.
     row[4] = {base == 0 ? "" : common::format_number(s.change / base * 100, "##0.00") + "%", move, white};
