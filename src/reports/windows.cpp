@@ -6,6 +6,7 @@
 #include "reports/frame/f_report.h"
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
+#include "reports/signal/signal_lists.h"
 
 namespace reports {
 
@@ -14,6 +15,7 @@ void register_windows() {
     ui::register_form<F_repdesk_setup>("F_repdesk_setup");
     for (const ReportDef* def : {&kVolumeRanking, &kTurnoverRanking}) register_report(*def);
     register_day_reports();
+    register_osc_signal_lists();
     register_signal_lists();
 }
 

@@ -334,12 +334,9 @@ void ReportWindow::fill_rep_page_merged() {
 }
 
 void ReportWindow::redraw_rep_page() {
+    // The page shown, not the page box: a number typed there without Enter
+    // names no page the command worked on.
     for (ui::Grid& g : MSF) g.set_visible(false);
-    const std::string box = T_page.text();
-    if (common::is_numeric(box)) {
-        const double n = common::round_even(common::val(box));
-        if (n >= 1 && n <= rep_pages) rep_page = static_cast<int>(n);
-    }
     show_page(rep_page, false);
     for (ui::Grid& g : MSF) g.set_visible(true);
 }
@@ -393,6 +390,7 @@ void ReportWindow::MSF_Click(int index) {
     g.set_col(0);
     last_toggle_ = {-1, 0};
     if (r < 1) return;
+    if (def_.ignore_empty_rows && g.text_matrix(r, 1).empty()) return;
     toggle_row(index, r);
     last_toggle_ = {index, r};
 
@@ -412,7 +410,10 @@ void ReportWindow::MSF_DblClick(int index) {
     // taken back, so handing a stock to the chart leaves the selection alone.
     if (last_toggle_ == std::pair{index, g.row()}) toggle_row(index, g.row());
     last_toggle_ = {-1, 0};
-    common::stock_list().stk_list[0] = g.text_matrix(g.row(), 1);
+    if (g.row() < 1) return;
+    const std::string stock = g.text_matrix(g.row(), 1);
+    if (def_.ignore_empty_rows && stock.empty()) return;
+    common::stock_list().stk_list[0] = stock;
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
 }

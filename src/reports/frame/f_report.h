@@ -116,8 +116,7 @@ public:
     void go_rep_page(int mode);
     void fill_rep_page(int k);
     void fill_rep_page_merged();
-    // Redraws the shown page after a selection command (the page box's page
-    // when it names one).
+    // Redraws the shown page after a selection command.
     void redraw_rep_page();
 
     // The query the window shows.

@@ -17,15 +17,15 @@ namespace {
 
 using namespace palette;
 
-const SignalReport& signal_report(int number) {
-    for (const SignalReport& r : signal_reports())
+const OscSignalReport& signal_report(int number) {
+    for (const OscSignalReport& r : osc_signal_reports())
         if (r.number == number) return r;
     throw std::logic_error("no signal list " + std::to_string(number));
 }
 
 template <int N>
 std::vector<ReportRow> compute(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
-    return signal_list(signal_report(N), comb, q, list);
+    return osc_signal_list(signal_report(N), comb, q, list);
 }
 
 ComputeList compute_of(int number) {
@@ -50,7 +50,7 @@ ReportCell value_cell(const ValueColumn& v, const db::Rows& r, int list) {
     return {v.form == ValueForm::plain ? common::single_text(x) : common::format_number(x, "##0.00"), fore, white};
 }
 
-ReportRow signal_row(const SignalReport& report, int n, const db::Rows& r, int list) {
+ReportRow signal_row(const OscSignalReport& report, int n, const db::Rows& r, int list) {
     const double close = common::single(r.real("stk_c"));
     const double change = common::single(r.real("stk_diff"));
     const double base = common::single(close - change);
@@ -67,7 +67,7 @@ ReportRow signal_row(const SignalReport& report, int n, const db::Rows& r, int l
 
 std::vector<ReportDef> make_defs() {
     std::vector<ReportDef> defs;
-    for (const SignalReport& s : signal_reports()) {
+    for (const OscSignalReport& s : osc_signal_reports()) {
         std::vector<ReportColumn> cols{{"No.", s.widths[0]},
                                        {s.stock_header, s.widths[1], ColumnAlign::left},
                                        {"成交價", s.widths[2]},
@@ -106,7 +106,7 @@ std::vector<ValueColumn> kd_values() {
 
 }  // namespace
 
-std::vector<ReportRow> signal_list(const SignalReport& report, db::Connection& comb, const RepQuery& q,
+std::vector<ReportRow> osc_signal_list(const OscSignalReport& report, db::Connection& comb, const RepQuery& q,
                                    const ListSpec& list) {
     const auto k = static_cast<std::size_t>(list.list - 1);
     const std::size_t which = report.split_by_market ? 0 : k;
@@ -131,8 +131,8 @@ std::vector<ReportRow> signal_list(const SignalReport& report, db::Connection& c
     return rows;
 }
 
-const std::vector<SignalReport>& signal_reports() {
-    static const std::vector<SignalReport> all{
+const std::vector<OscSignalReport>& osc_signal_reports() {
+    static const std::vector<OscSignalReport> all{
         {.number = 16,
          .caption = "KD高/低檔交叉",
          .list_file_word = "KD高低檔交叉",
@@ -162,13 +162,13 @@ const std::vector<SignalReport>& signal_reports() {
     return all;
 }
 
-const ReportDef& signal_report_def(int number) {
+const ReportDef& osc_signal_report_def(int number) {
     for (const ReportDef& d : defs())
         if (d.number == number) return d;
     throw std::logic_error("no signal list " + std::to_string(number));
 }
 
-void register_signal_lists() {
+void register_osc_signal_lists() {
     for (const ReportDef& d : defs()) {
         register_report(d);
         register_date_query(d.number, d.caption);

@@ -46,7 +46,7 @@ struct ValueColumn {
     std::array<std::string, 2> text{};
 };
 
-struct SignalReport {
+struct OscSignalReport {
     int number = 0;              // N of F_rep_N, F_repN_query, repN*.txt
     std::string caption;         // window, dialog and title
     std::string list_file_word;  // after MMDD in a saved list's proposed name
@@ -61,14 +61,14 @@ struct SignalReport {
 };
 
 // The rows of list `list.list` (1 or 2) of the report on q.date. Throws db::Error.
-std::vector<ReportRow> signal_list(const SignalReport& report, db::Connection& comb, const RepQuery& q,
+std::vector<ReportRow> osc_signal_list(const OscSignalReport& report, db::Connection& comb, const RepQuery& q,
                                    const ListSpec& list);
 
 // The descriptions of the signal lists, and their report windows.
-const std::vector<SignalReport>& signal_reports();
-const ReportDef& signal_report_def(int number);
+const std::vector<OscSignalReport>& osc_signal_reports();
+const ReportDef& osc_signal_report_def(int number);
 
 // Registers the report windows and their query dialogs by name.
-void register_signal_lists();
+void register_osc_signal_lists();
 
 }  // namespace reports

@@ -74,7 +74,7 @@ class SignalListTest : public ::testing::Test {
 protected:
     ReportLists run(int number, const std::string& date = kDay) {
         auto c = folder.open(db::Database::comb);
-        return run_report(signal_report_def(number), {.date = date, .date2 = ""}, c);
+        return run_report(osc_signal_report_def(number), {.date = date, .date2 = ""}, c);
     }
     test_support::DataFolder folder;
 };
@@ -195,7 +195,7 @@ TEST(SignalListMembers, EachMemberHasItsCaptionFilesColumnsAndTexts) {
         {39, "60分線 KD高/低檔交叉", "0625_60分線KD高低檔交叉", "必須為數字!!", 7},
     };
     for (const Case& c : cases) {
-        const ReportDef& d = signal_report_def(c.number);
+        const ReportDef& d = osc_signal_report_def(c.number);
         const std::string n = std::to_string(c.number);
         EXPECT_EQ(d.form, "F_rep_" + n);
         EXPECT_EQ(d.query_form, "F_rep" + n + "_query");
@@ -212,8 +212,8 @@ TEST(SignalListMembers, EachMemberHasItsCaptionFilesColumnsAndTexts) {
         EXPECT_EQ(d.columns[1].align, ColumnAlign::left);
         EXPECT_EQ(d.columns[3].align, ColumnAlign::right);
     }
-    EXPECT_EQ(signal_report_def(16).columns[5].header, "K 值");
-    EXPECT_EQ(signal_report_def(39).columns[6].header, "10日均量");
+    EXPECT_EQ(osc_signal_report_def(16).columns[5].header, "K 值");
+    EXPECT_EQ(osc_signal_report_def(39).columns[6].header, "10日均量");
 }
 
 // The window: 30 crossings at a high level and 3 at a low level on the

@@ -1,0 +1,77 @@
+#pragma once
+// The signal lists: for one trading day, the stocks that carry one screening
+// mark of wisescan, in two lists side by side, each row with the day's quote
+// from alldata. Every list is a description on the report frame (date-only
+// query, rows from the data) over one computation:
+//
+//   two lists by mark value   golden/death cross (22), BIAS high/low (33),
+//                             above/below all averages (40), all averages
+//                             rising/falling (41), rising/falling on volume (36)
+//   one mark split by market  volume burst (34), doji (37): stkname.market 1
+//                             goes to list 1, 2 to list 2, any other market or
+//                             no stkname row to neither
+//
+// A marked stock without an alldata row on the day is left out; a missing
+// bias or ma10 leaves its cell blank. No Qt here.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "reports/frame/report_def.h"
+
+namespace reports {
+
+enum class SignalCell {
+    row_no,      // the row's number within its list
+    stock,       // code, one blank, the trimmed name
+    close,       // shared with the rankings (price_cells.h)
+    change,      // the same
+    change_pct,  // 100 * change / previous close, "##0.00%"
+    volume,      // lots, a bare whole number
+    bias,        // "##0.00" in the list's colour
+    ma10,        // the 10-day average volume, a bare whole number
+    label,       // the list's signal text
+};
+
+struct SignalListSpec {
+    std::string mark;          // the mark value of the list (two-list reports)
+    double min_lots = -1;      // stk_qty must be above it; below 0: no condition
+    std::string label;         // label cell text
+    Rgb color = palette::red;  // label and bias colour
+};
+
+struct SignalReport {
+    const char* mark_column;  // a fixed wisescan column, never user text
+    bool split_by_market = false;
+    // Two lists by mark value; a split report uses the first for its one query.
+    std::array<SignalListSpec, 2> lists;
+    std::vector<SignalCell> cells;
+    Rgb ma10_color = palette::red;
+};
+
+// The rows of list 1 or 2 of `report` on `date`. Throws db::Error.
+std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date, int list);
+
+extern const SignalReport kGoldenDeathCrossSignals;
+extern const SignalReport kBiasSignals;
+extern const SignalReport kAboveBelowAllMaSignals;
+extern const SignalReport kAllMaRisingFallingSignals;
+extern const SignalReport kVolumeBurstSignals;
+extern const SignalReport kOnVolumeSignals;
+extern const SignalReport kDojiSignals;
+
+// The report windows F_rep_22, F_rep_33, F_rep_40, F_rep_41, F_rep_34,
+// F_rep_36 and F_rep_37.
+extern const ReportDef kGoldenDeathCross;
+extern const ReportDef kBiasHighLow;
+extern const ReportDef kAboveBelowAllMa;
+extern const ReportDef kAllMaRisingFalling;
+extern const ReportDef kVolumeBurst;
+extern const ReportDef kOnVolume;
+extern const ReportDef kDoji;
+
+// Registers the seven windows and their query dialogs.
+void register_signal_lists();
+
+}  // namespace reports
