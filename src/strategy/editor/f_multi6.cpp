@@ -98,8 +98,9 @@ void F_multi6::Timer3_Timer() {
 }
 
 void F_multi6::C_op_Click(int code) {
-    if (state.interp_busy == -1 || state.prg_hidden == -1) {
-        // Of a hidden program only the scan list's codes act; they belong to the scans.
+    // With a hidden program loaded only the codes of the scan list act.
+    const bool scan_list_code = code == 112 || code == 113 || code == 326;
+    if (state.interp_busy == -1 || (state.prg_hidden == -1 && !scan_list_code)) {
         P_prg.set_focus();
         return;
     }

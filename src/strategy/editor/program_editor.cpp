@@ -152,6 +152,7 @@ void ProgramEditor::build_line_rows(int n) {
 }
 
 void ProgramEditor::wrap_line_rows() {
+    cur_line = std::clamp(cur_line, 1, line_count());
     const int entry_row = cur_row;
     cur_row = line_top_row;
     const LineLayout layout = lay_out(row_items());
@@ -274,6 +275,12 @@ void ProgramEditor::C_refresh_Click() {
         reindent_view();
     }
     host_.focus_program_area();
+}
+
+bool ProgramEditor::focus_if_blocked() {
+    if (!blocked()) return false;
+    host_.focus_program_area();
+    return true;
 }
 
 void ProgramEditor::Timer1_Timer() {
@@ -575,10 +582,7 @@ void ProgramEditor::C_delln_Click() {
 }
 
 void ProgramEditor::C_insln_Click() {
-    if (blocked()) {
-        host_.focus_program_area();
-        return;
-    }
+    if (focus_if_blocked()) return;
     if (const auto refused = s_.program.insert_line(cur_line)) {
         tell(*refused, "注意");
         host_.focus_program_area();
@@ -594,10 +598,7 @@ void ProgramEditor::C_insln_Click() {
 }
 
 void ProgramEditor::C_copy_Click() {
-    if (blocked()) {
-        host_.focus_program_area();
-        return;
-    }
+    if (focus_if_blocked()) return;
     common::DialogVars& d = common::dialog_vars();
     d.dlg_result.clear();
     d.dlg_spec = std::to_string(cur_line * 10);
@@ -631,10 +632,7 @@ void ProgramEditor::C_copy_Click() {
 }
 
 void ProgramEditor::C_paste_Click() {
-    if (blocked()) {
-        host_.focus_program_area();
-        return;
-    }
+    if (focus_if_blocked()) return;
     if (line_count() + static_cast<int>(clip_lines.size()) > kMaxLines) {
         tell(too_many_lines_message(), "注意");
         host_.focus_program_area();
@@ -674,10 +672,7 @@ void ProgramEditor::shift_periods(int step) {
 }
 
 void ProgramEditor::C_txt_Click() {
-    if (blocked()) {
-        host_.focus_program_area();
-        return;
-    }
+    if (focus_if_blocked()) return;
     common::DialogVars& d = common::dialog_vars();
     d.prg_dlg_path.clear();
     show_dialog(kTextFileDialog);

@@ -131,6 +131,8 @@ private:
     EditorHost& host_;
 
     bool blocked() const { return s_.interp_busy == -1 || s_.prg_hidden == -1; }
+    // While blocked, a command only gives the focus back: true then.
+    bool focus_if_blocked();
     std::vector<std::string> row_items() const;
     LineLayout lay_out(const std::vector<std::string>& items) const;
     void draw_row(int s, const std::string& text);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include "strategy/editor/editor_dialogs.h"
+#include "strategy/program/syntax.h"
 #include "ui_support/harness.h"
 
 using namespace strategy;
@@ -124,4 +126,45 @@ TEST_F(F_multi6Test, NewProgramFromTheChartWindowClearsTheArea) {
     EXPECT_EQ(w.C_refresh.caption(), "程  式  編  輯  區 - [未命名]");
     EXPECT_GT(band_pixels(w.P_prg, 1, 3000).lit, 0);  // the label of line 1
     EXPECT_EQ(band_pixels(w.P_prg, 1, 3000).lit, band_pixels(w.P_prg, 1, 700).lit);
+}
+
+TEST_F(F_multi6Test, TheLineButtonsInsertCutPasteAndDeleteLines) {
+    test::register_editor_dialogs();
+    F_multi6& w = open();
+    const auto copy = test::answer_copy_range;
+    const auto lines = [&] { return w.state.program.lines(); };
+    using Lines = std::vector<std::string>;
+
+    w.C_op_Click(17);
+    t::click(w.C_insln);  // an empty line 10 before the If
+    w.C_op_Click(19);
+    EXPECT_EQ(lines(), (Lines{"019", "017"}));
+    copy("10", "10", true);
+    t::click(w.C_copy);
+    EXPECT_EQ(lines(), Lines{"017"});
+    t::click(w.C_paste);
+    t::click(w.C_paste);
+    EXPECT_EQ(lines(), (Lines{"019", "019", "017"}));
+    copy("30", "10", true);  // an empty range cuts nothing
+    t::click(w.C_copy);
+    EXPECT_EQ(lines().size(), 3u);
+    const auto down = [&] {  // the line check on the way is answered
+        if (check_line(w.editor.cur_toks, w.editor.cur_line)) t::answer_next_message(ui::Button::ok);
+        t::press_key(w.P_prg, ui::keys::down);
+    };
+    down();
+    down();
+    ASSERT_EQ(w.editor.cur_line, 3);
+    t::answer_next_message(ui::Button::yes);
+    t::click(w.C_delln);  // the last line: the cursor moves to the new last line
+    EXPECT_EQ(lines(), (Lines{"019", "019"}));
+    EXPECT_EQ(w.editor.cur_line, 2);
+
+    // At 2,000 lines a new line is refused.
+    w.state.program = Program(Lines(kMaxLines, "019"));
+    w.editor.relayout_program();
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_insln);
+    EXPECT_EQ(w.state.program.line_count(), kMaxLines);
+    EXPECT_EQ(t::messages().back().text, too_many_lines_message());
 }

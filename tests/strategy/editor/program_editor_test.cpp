@@ -5,6 +5,7 @@
 #include "common/dialog_protocol.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "strategy/editor/editor_dialogs.h"
 #include "strategy/program/syntax.h"
 #include "support/temp_dir.h"
 #include "ui_support/harness.h"
@@ -51,21 +52,10 @@ struct FakeArea : EditorHost {
     void focus_program_area() override { ++focus_calls; }
 };
 
-// A stand-in for a dialog of another window family; tests script it with on_modal.
-template <int N>
-class DialogStub : public ui::Form {
-public:
-    DialogStub() : ui::Form(N == 0 ? kChooserDialog : N == 1 ? kCopyRangeDialog : kTextFileDialog) {}
-};
-
 class ProgramEditorTest : public t::WindowTest {
 protected:
     ProgramEditorTest() {
-        if (!ui::is_form_registered(kChooserDialog)) {
-            ui::register_form<DialogStub<0>>(kChooserDialog);
-            ui::register_form<DialogStub<1>>(kCopyRangeDialog);
-            ui::register_form<DialogStub<2>>(kTextFileDialog);
-        }
+        test::register_editor_dialogs();
         common::dialog_vars() = {};
         area.editor = &ed;
     }
@@ -80,13 +70,7 @@ protected:
     }
     // The copy command with the range dialog answering first ~ last.
     void copy(const std::string& first, const std::string& last, bool cut) {
-        t::on_modal(kCopyRangeDialog, [=](ui::Form& f) {
-            auto& d = common::dialog_vars();
-            d.dlg_result = first;
-            d.dlg_result2 = last;
-            d.dlg_extra[0] = cut ? "1" : "0";
-            f.unload();
-        });
+        test::answer_copy_range(first, last, cut);
         ed.C_copy_Click();
     }
     const Lines& lines() const { return state.program.lines(); }
@@ -347,6 +331,16 @@ TEST_F(ProgramEditorTest, LimitsOfLinesAndClipboardRefuseWithAMessage) {
     EXPECT_EQ(ed.line_count(), 2000);
     EXPECT_EQ(t::messages().back().text, too_many_lines_message());
     EXPECT_EQ(row0(2000), std::string("20000") + S + "If" + S);
+
+    // A paste that would give the program a 256th custom variable.
+    Lines names;
+    for (int i = 0; i < kMaxNames; ++i) names.push_back("270n" + std::to_string(i));
+    open(names);
+    ed.clip_lines = {"270other"};
+    t::answer_next_message(ui::Button::ok);
+    ed.C_paste_Click();
+    EXPECT_EQ(lines(), names);
+    EXPECT_EQ(t::messages().back().text, too_many_custom_names_message());
 }
 
 TEST_F(ProgramEditorTest, ALineNeverLosesTokensToItsTenRows) {
