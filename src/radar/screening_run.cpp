@@ -84,6 +84,7 @@ public:
     RunOutcome go() {
         s_.host = &host_;
         s_.run_flag = -1;
+        s_.stop_scan = 0;
         host_.set_exec_enabled(false);
         host_.set_progress("");
         try {
