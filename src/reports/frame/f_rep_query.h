@@ -11,6 +11,7 @@
 // message and the dialog stays open. The two dates are put in order only
 // when 至 is ticked.
 
+#include <functional>
 #include <string>
 
 #include "ui/controls.h"
@@ -57,6 +58,12 @@ std::string latest_query_date();
 // Shows the date picker; the picked date, when one is picked, becomes the
 // button's caption.
 void pick_query_date(ui::CommandButton& button);
+
+// A query dialog's answer: writes the report's parameter file through
+// `write` (given its path), then sets query_ok and closes the dialog; a file
+// that cannot be written is reported and the dialog stays open.
+void answer_query(ui::Form& dialog, const std::string& param_file,
+                  const std::function<void(const std::string& path)>& write);
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();
