@@ -1,6 +1,5 @@
 #include "reports/oscillator/signal_lists.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "common/format.h"
