@@ -83,14 +83,14 @@ std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a, int b) {
 
 std::optional<float> rc_wr(const RcStock& s, int n) {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
-    const WrSeries w = wr(columns_of(*s.day), slot_index(s, 141), s.end, {.n = n, .seed = 0.0f});
+    const WrSeries w = wr(columns_of(*s.day), slot_index(s, 141), s.end, {.n = n, .seed = 50.0f});
     return w.wr.back();
 }
 
 std::optional<float> rc_rsi(const RcStock& s, int n) {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
     const Bars& d = *s.day;
-    float rsi = 0.0f;
+    float rsi = 50.0f;
     for (int t = 141; t <= rc_day_slots; ++t) {
         float u = 0.0f, dn = 0.0f;
         for (int i = t - n + 1; i <= t; ++i) {

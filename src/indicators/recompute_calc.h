@@ -80,9 +80,12 @@ std::optional<RcKdWeek> rc_kd_week(const Bars& week, int n, int a = 3, int b = 3
 std::optional<float> rc_kd_min(const Bars& bars, int f60, int n, int a = 3, int b = 3);
 
 // Williams %R of slot 150 (0 at the n-day high, 100 at the n-day low),
-// stepped over slots 141..150 from 0, a flat window keeping the previous value.
+// stepped over slots 141..150 from the neutral 50, a flat window keeping the
+// previous value: a stock that did not move over those days keeps 50, not
+// the extreme 0 the screening lists would take for a signal.
 std::optional<float> rc_wr(const RcStock& s, int n);
-// RSI of slot 150 from the day changes, stepped over slots 141..150 from 0.
+// RSI of slot 150 from the day changes, stepped over slots 141..150 from the
+// neutral 50 (a window without moves keeps the previous value).
 std::optional<float> rc_rsi(const RcStock& s, int n);
 // MACD with signal period p, fast f, slow sl: seeds at slot 138 - p from the
 // means of the close, the signal line seeded at slot 137 from the mean of p

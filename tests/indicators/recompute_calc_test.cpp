@@ -27,7 +27,9 @@ TEST(RecomputeKd, FlatBarsKeepTheSeeds) {
     DayFixture long_flat(200);
     ASSERT_TRUE(rc_kd(long_flat.stock(), 9));
     EXPECT_EQ(rc_kd(long_flat.stock(), 9)->k[0], 50.0f);
-    EXPECT_EQ(rc_wr(long_flat.stock(), 20), 0.0f);
+    // Nothing moved: W%R and RSI stay neutral, never at a screening extreme.
+    EXPECT_EQ(rc_wr(long_flat.stock(), 20), 50.0f);
+    EXPECT_EQ(rc_rsi(long_flat.stock(), 6), 50.0f);
 }
 
 TEST(RecomputeKd, TenDaysComputeOnlyToday) {

@@ -75,6 +75,18 @@ void pick_query_date(ui::CommandButton& button) {
     if (!picked.empty()) button.set_caption(picked);
 }
 
+void answer_query(ui::Form& dialog, const std::string& param_file,
+                  const std::function<void(const std::string& path)>& write) {
+    try {
+        write(db::folders().native_data_file(param_file).string());
+    } catch (const std::exception& e) {
+        ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    common::dialog_vars().query_ok = true;
+    dialog.unload();
+}
+
 void F_rep_query::Form_Load() {
     const std::string latest = latest_query_date();
     C_date1.set_caption(start_days_back_ && !latest.empty() ? query_date_back(start_days_back_) : latest);
@@ -113,14 +125,7 @@ void F_rep_query::C_ok_Click() {
     p.top = Combo1.text();
     if (layout_.markets == 4) p.market = Option1.value() ? "1" : Option2.value() ? "2" : Option3.value() ? "3" : "4";
     else p.market = Option1.value() ? "1" : Option2.value() ? "2" : "3";
-    try {
-        write_rep_params(db::folders().native_data_file(param_file_).string(), p, params_);
-    } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
-        return;
-    }
-    common::dialog_vars().query_ok = true;
-    unload();
+    answer_query(*this, param_file_, [&](const std::string& path) { write_rep_params(path, p, params_); });
 }
 
 void F_rep_query::C_cancle_Click() { unload(); }

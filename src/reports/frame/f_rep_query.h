@@ -15,6 +15,7 @@
 // not a whole number from 1 to 1,500 and two days that are the same day.
 // The two dates are put in order only when they are a range.
 
+#include <functional>
 #include <string>
 
 #include "ui/controls.h"
@@ -70,6 +71,12 @@ std::string latest_query_date();
 // Shows the date picker; the picked date, when one is picked, becomes the
 // button's caption.
 void pick_query_date(ui::CommandButton& button);
+
+// A query dialog's answer: writes the report's parameter file through
+// `write` (given its path), then sets query_ok and closes the dialog; a file
+// that cannot be written is reported and the dialog stays open.
+void answer_query(ui::Form& dialog, const std::string& param_file,
+                  const std::function<void(const std::string& path)>& write);
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();

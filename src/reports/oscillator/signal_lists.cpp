@@ -1,6 +1,5 @@
 #include "reports/oscillator/signal_lists.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "common/format.h"
@@ -32,6 +31,10 @@ ComputeList compute_of(int number) {
     switch (number) {
     case 16: return compute<16>;
     case 17: return compute<17>;
+    case 18: return compute<18>;
+    case 19: return compute<19>;
+    case 20: return compute<20>;
+    case 21: return compute<21>;
     case 39: return compute<39>;
     default: throw std::logic_error("no computation for signal list " + std::to_string(number));
     }
@@ -104,6 +107,9 @@ std::vector<ValueColumn> kd_values() {
             {.header = "D 值", .width = 0.15, .field = "d", .fore = {green, green}}};
 }
 
+// The quote columns of the RSI and W%R lists, which show one value.
+constexpr std::array<double, 5> kOneValueWidths{0.07, 0.23, 0.17, 0.17, 0.18};
+
 }  // namespace
 
 std::vector<ReportRow> osc_signal_list(const OscSignalReport& report, db::Connection& comb, const RepQuery& q,
@@ -147,6 +153,40 @@ const std::vector<OscSignalReport>& osc_signal_reports() {
          .conditions = {"a.kd_mark = 'H'", "a.kd_mark = 'L'"},
          .orders = {"a.stk_no", "a.stk_no"},
          .values = kd_values()},
+        {.number = 18,
+         .caption = "MACD差離柱轉向",
+         .conditions = {"a.macd_mark = 'R'", "a.macd_mark = 'B'"},
+         .orders = {"a.stk_no", "a.stk_no"},
+         .values = {{.header = "DIF值", .width = 0.15, .field = "df", .fore = {blue_grey, blue_grey}},
+                    {.header = "轉向",
+                     .width = 0.15,
+                     .form = ValueForm::fixed_text,
+                     .fore = {red, green},
+                     .text = {"由空轉多", "由多轉空"}}}},
+        {.number = 19,
+         .caption = "MACD DIF轉折",
+         .list_file_word = "MACD轉折",
+         .widths = {0.07, 0.2, 0.14, 0.14, 0.15},
+         .stock_header = "",
+         .conditions = {"a.macd_mark = 'C'", ""},
+         .orders = {"a.stk_no", ""},
+         .split_by_market = true,
+         .values = {{.header = "DIF 值", .width = 0.15, .field = "df", .ink = ValueInk::non_negative},
+                    {.header = "差離柱值", .width = 0.15, .field = "dsm", .ink = ValueInk::positive}}},
+        {.number = 20,
+         .caption = "RSI高/低檔",
+         .list_file_word = "RSI高低檔",
+         .widths = kOneValueWidths,
+         .conditions = {"a.rsi >= 90", "a.rsi <= 10"},
+         .orders = {"a.rsi desc, a.stk_no", "a.rsi, a.stk_no"},
+         .values = {{.header = "RSI值", .width = 0.18, .field = "rsi"}}},
+        {.number = 21,
+         .caption = "威廉指標高/低檔",
+         .list_file_word = "威廉指標高低檔",
+         .widths = kOneValueWidths,
+         .conditions = {"a.wr = 100", "a.wr = 0"},
+         .orders = {"a.stk_no desc", "a.stk_no"},
+         .values = {{.header = "W%R值", .width = 0.18, .field = "wr"}}},
         {.number = 39,
          .caption = "60分線 KD高/低檔交叉",
          .list_file_word = "_60分線KD高低檔交叉",

@@ -39,7 +39,7 @@ enum class ValueForm {
 struct ValueColumn {
     std::string header;
     double width = 0;
-    std::string field;  // the wisescan column (a fixed name, never user text)
+    std::string field{};  // the wisescan column (a fixed name, never user text)
     ValueForm form = ValueForm::two_decimals;
     ValueInk ink = ValueInk::per_list;
     std::array<Rgb, 2> fore{palette::red, palette::green};
@@ -47,9 +47,9 @@ struct ValueColumn {
 };
 
 struct OscSignalReport {
-    int number = 0;              // N of F_rep_N, F_repN_query, repN*.txt
-    std::string caption;         // window, dialog and title
-    std::string list_file_word;  // after MMDD in a saved list's proposed name
+    int number = 0;                // N of F_rep_N, F_repN_query, repN*.txt
+    std::string caption;           // window, dialog and title
+    std::string list_file_word{};  // after MMDD in a saved list's proposed name
     std::string page_message = "必須為數字!!";
     std::array<double, 5> widths{0.05, 0.2, 0.15, 0.15, 0.15};  // the five quote columns
     std::string stock_header = "股　　票";                      // empty: the split lists' market names

@@ -165,6 +165,77 @@ TEST_F(SignalListTest, SixtyMinuteListShowsItsKAndTheStoredAverageVolume) {
     EXPECT_EQ(texts(l.list2[1])[6], "");  // no average downloaded
 }
 
+TEST_F(SignalListTest, MacdHistogramTurnsCarryTheirFixedTextsAndABlueDif) {
+    add(folder, {.code = "1101", .marks = {{"macd_mark", "R"}, {"df", -0.35}}});
+    add(folder, {.code = "1102", .marks = {{"macd_mark", "R"}, {"df", 1234.567}}});
+    add(folder, {.code = "1103", .marks = {{"macd_mark", "B"}, {"df", 0.07}}});
+    add(folder, {.code = "1104", .marks = {{"macd_mark", "C"}, {"df", 0.5}}});  // a DIF turn: neither list
+
+    const ReportLists l = run(18);
+    EXPECT_EQ(stocks(l.list1), (std::vector<std::string>{"1101 股1101", "1102 股1102"}));
+    EXPECT_EQ(stocks(l.list2), (std::vector<std::string>{"1103 股1103"}));
+    EXPECT_EQ(texts(l.list1[0])[5], "-0.35");
+    EXPECT_EQ(texts(l.list1[1])[5], "1234.57");
+    EXPECT_EQ(texts(l.list2[0])[5], "0.07");
+    for (const ReportRow& r : l.list1) {
+        EXPECT_EQ(r[5].fore, blue_grey);
+        EXPECT_EQ(r[6].text, "由空轉多");
+        EXPECT_EQ(r[6].fore, red);
+    }
+    EXPECT_EQ(l.list2[0][6].text, "由多轉空");
+    EXPECT_EQ(l.list2[0][6].fore, green);
+}
+
+TEST_F(SignalListTest, DifTurnsAreDealtByMarketAndColouredBySign) {
+    add(folder, {.code = "1101", .marks = {{"macd_mark", "C"}, {"df", 0.0}, {"dsm", 0.0}}});
+    add(folder, {.code = "1102", .market = 3, .marks = {{"macd_mark", "C"}}});  // neither market
+    add(folder, {.code = "1103", .market = 0, .marks = {{"macd_mark", "C"}}});  // no stkname row
+    add(folder, {.code = "1104", .marks = {{"macd_mark", "R"}}});               // not a DIF turn
+    add(folder, {.code = "5101", .market = 2, .marks = {{"macd_mark", "C"}, {"df", -0.01}, {"dsm", 0.01}}});
+    add(folder, {.code = "5102", .market = 2, .marks = {{"macd_mark", "C"}, {"df", 2.0}, {"dsm", -2.0}}});
+
+    const ReportLists l = run(19);
+    EXPECT_EQ(stocks(l.list1), (std::vector<std::string>{"1101 股1101"}));
+    EXPECT_EQ(stocks(l.list2), (std::vector<std::string>{"5101 股5101", "5102 股5102"}));
+    EXPECT_EQ(l.rows, 2);
+    EXPECT_EQ(l.list2[0][0].text, "1");  // each list numbered on its own
+    const ReportRow& zero = l.list1[0];
+    EXPECT_EQ(texts(zero)[5], "0.00");
+    EXPECT_EQ(zero[5].fore, red);    // a DIF of 0 counts as up
+    EXPECT_EQ(zero[6].fore, green);  // a histogram of 0 does not
+    EXPECT_EQ(l.list2[0][5].fore, green);
+    EXPECT_EQ(l.list2[0][6].fore, red);
+    EXPECT_EQ(l.list2[1][5].fore, red);
+    EXPECT_EQ(l.list2[1][6].fore, green);
+}
+
+TEST_F(SignalListTest, RsiAndWilliamsListsTakeTheirBoundsAndOrders) {
+    struct Stock {
+        const char* code;
+        double rsi, wr;
+    };
+    for (const Stock& st :
+         {Stock{"1101", 90, 100}, Stock{"2330", 95, 100}, Stock{"9910", 90, 100}, Stock{"1102", 89.99, 99.99},
+          Stock{"1103", 10, 0}, Stock{"1104", 10.01, 0.01}, Stock{"1105", 7.5, 0}, Stock{"1106", 0, 0}})
+        add(folder, {.code = st.code, .marks = {{"rsi", st.rsi}, {"wr", st.wr}}});
+
+    const ReportLists rsi = run(20);
+    EXPECT_EQ(stocks(rsi.list1), (std::vector<std::string>{"2330 股2330", "1101 股1101", "9910 股9910"}));
+    EXPECT_EQ(stocks(rsi.list2), (std::vector<std::string>{"1106 股1106", "1105 股1105", "1103 股1103"}));
+    EXPECT_EQ(texts(rsi.list1[1]), (std::vector<std::string>{"2", "1101 股1101", "10.00", "　0.00", "1000", "90.00"}));
+    EXPECT_EQ(rsi.list1[0][5].fore, red);
+    EXPECT_EQ(texts(rsi.list2[1])[5], "7.50");
+    EXPECT_EQ(rsi.list2[1][5].fore, green);
+
+    const ReportLists wr = run(21);
+    EXPECT_EQ(stocks(wr.list1), (std::vector<std::string>{"9910 股9910", "2330 股2330", "1101 股1101"}));
+    EXPECT_EQ(stocks(wr.list2), (std::vector<std::string>{"1103 股1103", "1105 股1105", "1106 股1106"}));
+    EXPECT_EQ(texts(wr.list1[0])[5], "100.00");
+    EXPECT_EQ(wr.list1[0][5].fore, red);
+    EXPECT_EQ(texts(wr.list2[0])[5], "0.00");
+    EXPECT_EQ(wr.list2[0][5].fore, green);
+}
+
 TEST_F(SignalListTest, AListStopsAtTheSelectionStoreSize) {
     std::vector<db::Params> quotes, marks;
     for (int i = 0; i < kRepSelEntries + 100; ++i) {
@@ -192,6 +263,10 @@ TEST(SignalListMembers, EachMemberHasItsCaptionFilesColumnsAndTexts) {
     const Case cases[] = {
         {16, "KD高/低檔交叉", "0625KD高低檔交叉", "頁數必須為數字!!", 7},
         {17, "KD高/低檔轉平", "0625KD高低檔轉平", "頁數必須為數字!!", 7},
+        {18, "MACD差離柱轉向", "0625MACD差離柱轉向", "必須為數字!!", 7},
+        {19, "MACD DIF轉折", "0625MACD轉折", "必須為數字!!", 7},
+        {20, "RSI高/低檔", "0625RSI高低檔", "必須為數字!!", 6},
+        {21, "威廉指標高/低檔", "0625威廉指標高低檔", "必須為數字!!", 6},
         {39, "60分線 KD高/低檔交叉", "0625_60分線KD高低檔交叉", "必須為數字!!", 7},
     };
     for (const Case& c : cases) {
@@ -208,13 +283,43 @@ TEST(SignalListMembers, EachMemberHasItsCaptionFilesColumnsAndTexts) {
         double total = 0;
         for (const ReportColumn& col : d.columns) total += col.width;
         EXPECT_NEAR(total, 1.0, 1e-9) << n;
-        EXPECT_EQ(d.columns[1].header, "股　　票");
+        EXPECT_EQ(d.columns[1].header, c.number == 19 ? "" : "股　　票");  // 19: the market names
         EXPECT_EQ(d.columns[1].align, ColumnAlign::left);
         EXPECT_EQ(d.columns[3].align, ColumnAlign::right);
     }
     EXPECT_EQ(osc_signal_report_def(16).columns[5].header, "K 值");
     EXPECT_EQ(osc_signal_report_def(39).columns[6].header, "10日均量");
+    EXPECT_EQ(osc_signal_report_def(19).columns[0].width, 0.07);
+    EXPECT_EQ(osc_signal_report_def(21).columns[5].header, "W%R值");
 }
+
+// A window's picture, saved into the build tree, with probes by twips.
+struct Picture {
+    Picture(ui::Form& w, const char* name) {
+        const QString path = QCoreApplication::applicationDirPath() + "/" + name;
+        if (ui::test::save_png(w, path.toStdString())) img.load(path);
+    }
+    ui::Color px(double x, double y) const {
+        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    }
+    // Whether some pixel inside a cell passes the test.
+    template <class Test>
+    bool inked(const ui::Grid& g, int grid_row, int col, Test test) const {
+        double x0 = g.left();
+        for (int c = 0; c < col; ++c) x0 += g.col_width(c);
+        const double y0 = g.top() + grid_row * 300;
+        for (double x = x0 + 45; x < x0 + g.col_width(col) - 15; x += 15)
+            for (double y = y0 + 45; y < y0 + 300; y += 15)
+                if (test(px(x, y))) return true;
+        return false;
+    }
+    QImage img;
+};
+
+// Text pixels in red or dark green (anti-aliased edges vary, cores do not).
+bool reddish(ui::Color c) { return ui::red_of(c) > 150 && ui::green_of(c) < 100 && ui::blue_of(c) < 100; }
+bool greenish(ui::Color c) { return ui::green_of(c) > ui::red_of(c) + 30 && ui::green_of(c) > ui::blue_of(c) + 30; }
 
 // The window: 30 crossings at a high level and 3 at a low level on the
 // latest day, one crossing the day before.
@@ -282,37 +387,15 @@ TEST_F(SignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
     EXPECT_EQ(cell(w.MSF[1], 3, 1), "5103 股5103");
     EXPECT_EQ(cell(w.MSF[1], 4, 1), "");
 
-    const std::string path = (QCoreApplication::applicationDirPath() + "/report_kd_crossing.png").toStdString();
-    ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
-    ASSERT_FALSE(img.isNull());
-    auto px = [&](double x, double y) {
-        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
-    };
-    // Text pixels in red or dark green (anti-aliased edges vary, cores do not).
-    auto reddish = [](ui::Color c) { return ui::red_of(c) > 150 && ui::green_of(c) < 100 && ui::blue_of(c) < 100; };
-    auto greenish = [](ui::Color c) {
-        return ui::green_of(c) > ui::red_of(c) + 30 && ui::green_of(c) > ui::blue_of(c) + 30;
-    };
-    // Whether some pixel inside a cell of grid 0 passes the test.
-    auto inked = [&](int grid_row, int col, auto test) {
-        const ui::Grid& g = w.MSF[0];
-        double x0 = g.left();
-        for (int c = 0; c < col; ++c) x0 += g.col_width(c);
-        const double y0 = g.top() + grid_row * 300;
-        for (double x = x0 + 45; x < x0 + g.col_width(col) - 15; x += 15)
-            for (double y = y0 + 45; y < y0 + 300; y += 15)
-                if (test(px(x, y))) return true;
-        return false;
-    };
-    EXPECT_EQ(px(825 + 30, 930 + 30), header_back);
-    EXPECT_EQ(px(14430, 5000), ui::RGB(128, 128, 128));  // the shadow of grid 1
-    EXPECT_TRUE(inked(1, 5, reddish));                   // K in red
-    EXPECT_TRUE(inked(1, 6, greenish));                  // D in dark green
-    EXPECT_TRUE(inked(1, 3, reddish));                   // a rise
-    EXPECT_FALSE(inked(1, 6, reddish));
-    EXPECT_FALSE(inked(1, 5, greenish));
+    const Picture pic(w, "report_kd_crossing.png");
+    ASSERT_FALSE(pic.img.isNull());
+    EXPECT_EQ(pic.px(825 + 30, 930 + 30), header_back);
+    EXPECT_EQ(pic.px(14430, 5000), ui::RGB(128, 128, 128));  // the shadow of grid 1
+    EXPECT_TRUE(pic.inked(w.MSF[0], 1, 5, reddish));         // K in red
+    EXPECT_TRUE(pic.inked(w.MSF[0], 1, 6, greenish));        // D in dark green
+    EXPECT_TRUE(pic.inked(w.MSF[0], 1, 3, reddish));         // a rise
+    EXPECT_FALSE(pic.inked(w.MSF[0], 1, 6, reddish));
+    EXPECT_FALSE(pic.inked(w.MSF[0], 1, 5, greenish));
 
     // Page 2: rows 26 to 30 in grid 0, grid 1 empty below its header.
     ui::test::click(w.C_next);
@@ -388,6 +471,36 @@ TEST_F(SignalWindowTest, AnotherDateRecomputesAndClearsTheSelectionOnlyWhenItDif
     EXPECT_EQ(w.rep_date, "B31219");
     EXPECT_EQ(w.rep_sel[1][1], "2330 股2330");
     EXPECT_EQ(cell(w.MSF[1], 1, 1), "2330 股2330");
+}
+
+TEST_F(SignalWindowTest, TheHistogramTurnListShowsItsTurnTextsInTheirColours) {
+    add(folder, {.code = "1201", .marks = {{"macd_mark", "R"}, {"df", -0.35}}});
+    add(folder, {.code = "1202", .marks = {{"macd_mark", "B"}, {"df", 0.5}}});
+    ReportWindow& w = open(18);
+    EXPECT_EQ(w.L_title.caption(), "MACD差離柱轉向 [1131220]");
+    EXPECT_EQ(cell(w.MSF[0], 1, 6), "由空轉多");
+    EXPECT_EQ(cell(w.MSF[1], 1, 6), "由多轉空");
+    const Picture pic(w, "report_macd_turn.png");
+    ASSERT_FALSE(pic.img.isNull());
+    EXPECT_TRUE(pic.inked(w.MSF[0], 1, 6, reddish));
+    EXPECT_FALSE(pic.inked(w.MSF[0], 1, 6, greenish));
+    EXPECT_TRUE(pic.inked(w.MSF[1], 1, 6, greenish));
+    EXPECT_FALSE(pic.inked(w.MSF[1], 1, 6, reddish));
+    // The DIF in blue-grey, neither red nor green.
+    EXPECT_FALSE(pic.inked(w.MSF[0], 1, 5, reddish));
+    EXPECT_FALSE(pic.inked(w.MSF[0], 1, 5, greenish));
+    EXPECT_FALSE(pic.inked(w.MSF[0], 2, 6, reddish));  // no third row
+}
+
+TEST_F(SignalWindowTest, TheDifTurnListNamesItsMarketsInTheStockHeader) {
+    add(folder, {.code = "1201", .marks = {{"macd_mark", "C"}, {"df", 1.0}, {"dsm", 1.0}}});
+    ReportWindow& w = open(19);
+    EXPECT_EQ(w.caption(), "MACD DIF轉折");
+    EXPECT_EQ(cell(w.MSF[0], 0, 1), "上市股票");
+    EXPECT_EQ(cell(w.MSF[1], 0, 1), "上櫃股票");
+    EXPECT_EQ(cell(w.MSF[0], 0, 5), "DIF 值");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "1201 股1201");
+    EXPECT_EQ(cell(w.MSF[1], 1, 1), "");
 }
 
 TEST_F(SignalWindowTest, TheSixtyMinuteListProposesItsOwnListName) {
