@@ -70,14 +70,18 @@ void F_rep_query::C_ok_Click() {
     if (Check1.checked() && p.date > p.date2 && !C_date2.caption().empty()) std::swap(p.date, p.date2);
     p.top = Combo1.text();
     p.market = Option1.value() ? "1" : Option2.value() ? "2" : Option3.value() ? "3" : "4";
+    accept_query(*this, [&] { write_rep_params(db::folders().native_data_file(param_file_).string(), p); });
+}
+
+void accept_query(ui::Form& dialog, const std::function<void()>& write) {
     try {
-        write_rep_params(db::folders().native_data_file(param_file_).string(), p);
+        write();
     } catch (const std::exception& e) {
         ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     common::dialog_vars().query_ok = true;
-    unload();
+    dialog.unload();
 }
 
 void F_rep_query::C_cancle_Click() { unload(); }

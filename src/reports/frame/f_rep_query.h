@@ -11,6 +11,7 @@
 // message and the dialog stays open. The two dates are put in order only
 // when 至 is ticked.
 
+#include <functional>
 #include <string>
 
 #include "ui/controls.h"
@@ -58,6 +59,11 @@ std::string latest_query_date();
 // The date picker for a query dialog's date button: a picked day becomes
 // its caption; closing the picker without a pick leaves the caption.
 void pick_query_date(ui::CommandButton& button);
+
+// 查詢 of a query dialog: `write` writes the parameter file; then query_ok
+// is set and the dialog closes. A write that fails is reported and the
+// dialog stays open.
+void accept_query(ui::Form& dialog, const std::function<void()>& write);
 
 // Registers the query dialogs of the ranking reports by their names.
 void register_query_forms();

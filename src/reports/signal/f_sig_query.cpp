@@ -2,12 +2,10 @@
 
 #include <memory>
 
-#include "common/dialog_protocol.h"
 #include "common/records.h"
 #include "data/db/folders.h"
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/rep_files.h"
-#include "ui/dialogs.h"
 
 namespace reports {
 
@@ -31,16 +29,11 @@ void F_sig_query::Form_Load() {
 void F_sig_query::C_date1_Click() { pick_query_date(C_date1); }
 
 void F_sig_query::C_ok_Click() {
-    try {
+    accept_query(*this, [this] {
         common::RecordWriter w;
         w.text_line(caption_date_key(C_date1.caption()));
         w.save(db::folders().native_data_file(param_file_).string());
-    } catch (const std::exception& e) {
-        ui::message_box(std::string("查詢條件無法存檔：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
-        return;
-    }
-    common::dialog_vars().query_ok = true;
-    unload();
+    });
 }
 
 void F_sig_query::C_cancle_Click() { unload(); }
