@@ -31,7 +31,7 @@ ReportCell change_pct_cell(double change, double stk_c, double close, double bas
     return {common::format_number(100 * change / prev, "##0.00") + "%", fore, white};
 }
 
-ReportRow signal_row(const SignalReport& report, const SignalListSpec& spec, int n, const db::Rows& r) {
+ReportRow signal_row(const SignalReport& report, const SignalListRule& rule, int n, const db::Rows& r) {
     const double close = common::single(r.real("stk_c"));
     const double change = r.real("stk_diff");
     const double base = common::single(close - change);
@@ -47,13 +47,13 @@ ReportRow signal_row(const SignalReport& report, const SignalListSpec& spec, int
         case volume: row.push_back(lots_cell(r.real("stk_qty"), blue_grey)); break;
         case bias:
             row.push_back(
-                {r.is_null("bias") ? "" : common::format_number(r.real("bias"), "##0.00"), spec.color, white});
+                {r.is_null("bias") ? "" : common::format_number(r.real("bias"), "##0.00"), rule.color, white});
             break;
         case ma10:
             row.push_back(r.is_null("ma10") ? ReportCell{"", report.ma10_color, white}
                                             : lots_cell(r.real("ma10"), report.ma10_color));
             break;
-        case label: row.push_back({spec.label, spec.color, white}); break;
+        case label: row.push_back({rule.label, rule.color, white}); break;
         }
     }
     return row;
@@ -104,7 +104,7 @@ ReportDef signal_def(int number, std::string caption, std::string window_caption
 
 std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date,
                                    int list) {
-    const SignalListSpec& spec = report.lists[report.split_by_market ? 0 : static_cast<std::size_t>(list - 1)];
+    const SignalListRule& rule = report.lists[report.split_by_market ? 0 : static_cast<std::size_t>(list - 1)];
     const int market = report.split_by_market ? list : market_code::any;
     const std::string sql =
         "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10 "
@@ -115,9 +115,9 @@ std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& rep
         std::string(report.mark_column) +
         " = ? and (? < 0 or a.stk_qty > ?) and (? = 0 or s.market = ?) "
         "order by w.stk_no";
-    auto r = comb.query(sql, {date, spec.mark, spec.min_lots, spec.min_lots, market, market});
+    auto r = comb.query(sql, {date, rule.mark, rule.min_lots, rule.min_lots, market, market});
     std::vector<ReportRow> rows;
-    while (r.next()) rows.push_back(signal_row(report, spec, static_cast<int>(rows.size()) + 1, r));
+    while (r.next()) rows.push_back(signal_row(report, rule, static_cast<int>(rows.size()) + 1, r));
     return rows;
 }
 

@@ -34,7 +34,7 @@ enum class SignalCell {
     label,       // the list's signal text
 };
 
-struct SignalListSpec {
+struct SignalListRule {
     std::string mark;          // the mark value of the list (two-list reports)
     double min_lots = -1;      // stk_qty must be above it; below 0: no condition
     std::string label;         // label cell text
@@ -45,7 +45,7 @@ struct SignalReport {
     const char* mark_column;  // a fixed wisescan column, never user text
     bool split_by_market = false;
     // Two lists by mark value; a split report uses the first for its one query.
-    std::array<SignalListSpec, 2> lists;
+    std::array<SignalListRule, 2> lists;
     std::vector<SignalCell> cells;
     Rgb ma10_color = palette::red;
 };
