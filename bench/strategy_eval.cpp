@@ -1,8 +1,8 @@
 // A strategy program of twelve conditions over every stock of a 1,800-share
-// sample market (tools/sample_data, five years of days), built once in a
-// temporary folder. The conditions mix prices, changes, volumes, simple and
-// exponential averages, average crosses and spreads, week bars and chip
-// items.
+// sample market (tools/sample_data, two years of days), built once in a
+// temporary folder (several minutes on a busy machine). The conditions mix
+// prices, changes, volumes, simple and exponential averages, average crosses
+// and spreads, week bars and chip items.
 //
 // BM_EvaluateMarket: one iteration builds every stock's bars (day, week and
 // month slots and the chip stores) from rows already in memory and evaluates
@@ -29,6 +29,7 @@ using strategy::eval::Evaluator;
 using strategy::eval::StockRows;
 
 constexpr int kShares = 1800;
+constexpr int kYears = 2;  // 500 days: the day and week windows whole, the month window in part
 constexpr const char* kSlots = "00000000111";
 
 struct Market {
@@ -40,6 +41,7 @@ struct Market {
 void build(Market& out) {
     sample::Options o;
     o.stocks = kShares;
+    o.years = kYears;
     o.quiet = true;
     sample::build_data_folder(out.dir.path(), o);
     db::folders().set_root("C:\\", out.dir.path());
@@ -65,7 +67,7 @@ strategy::Program program() {
         "0360L|009|0252",                     // up more than 2 %
         "0370L|009|0251000|014|0340L|011|025200",
         "3270L  5 10 20 60|011|0253",          // averages within 3 %
-        "0600L12  1|009|0600L26  1",          // exponential 12 above 26
+        "0600L12 1|009|0600L26 1",            // exponential 12 above 26
         "0460A|009|0250",                     // foreign net buying
         "054外資5|009|0250",                  // foreign net buying over 5 days
         "0320M|009|0321M",                    // a higher weekly high

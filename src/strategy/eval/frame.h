@@ -27,8 +27,6 @@ struct Frame {
     bool no_data = false;  // the offset names no bar
     std::vector<float> brackets;  // the values of the token's "[" names, in order
     std::size_t next = 0;         // the next entry a "#" field takes
-
-    int target() const { return kNewest - k; }
 };
 
 // Value rounded into a 16-bit Integer; EvalError (overflow) beyond it.
@@ -60,8 +58,8 @@ int single_field(Frame& f, const EvalState& st, std::string_view token, bool let
 // entry, consumed), else the variable named by its last character.
 int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
 
-// Column `col` of the bar k bars back in series s; EvalError (subscript) for
-// a position outside 0..250.
+// The value of a column at the bar k bars back (position 250 - k);
+// EvalError (subscript) for a position outside 0..250.
 float read_position(std::span<const float> column, int k);
 
 }  // namespace strategy::eval

@@ -55,7 +55,7 @@ void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
     }
     ind::reverse_bars(out.day);
     std::reverse(out.chips.begin(), out.chips.end());
-    if (!req.chips || keys.empty()) return;
+    if (!req.chips || !req.turnover || keys.empty()) return;
 
     // The turnover rate of each day, kept with the screening flags.
     std::unordered_map<std::string, float> rates;

@@ -18,6 +18,7 @@ struct RowRequest {
     int day_rows = kMaxSourceRows;  // newest day rows, at most kMaxSourceRows
     int minute_rows = 0;            // newest five-minute rows, at most kMaxSourceRows
     bool chips = true;              // the chip columns of the day rows
+    bool turnover = false;          // with chips: the turnover rate too (a second query, for 週轉率)
 };
 
 // The rows of a stock code. A code without a day table (five-minute table)

@@ -62,7 +62,8 @@ TEST(StockRows, DayRowsWithChipsAndFiveMinuteRowsFromTheDatabases) {
     f.insert(db::Database::comb, "wisescan", {{"stk_no", "2330"}, {"stk_date", "B30103"}, {"cycle_rate", 3.5}});
     f.add_min_bars("2330", {{"B30103", "0900", 10, 11, 9, 10.5, 5}, {"B30103", "1325", 11, 12, 10, 11, 6}});
 
-    const StockRows rows = read_stock_rows("2330", RowRequest{2000, 2000, true});
+    EXPECT_EQ(read_stock_rows("2330", RowRequest{2000, 0, true, false}).chips[1][chip::turnover], 0);
+    const StockRows rows = read_stock_rows("2330", RowRequest{2000, 2000, true, true});
     ASSERT_EQ(rows.day.size(), 2);
     EXPECT_EQ(rows.day.date[0], 1130102);
     EXPECT_EQ(rows.day.close[1], 11);
