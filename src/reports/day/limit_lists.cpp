@@ -47,23 +47,20 @@ std::vector<ReportRow> opened_list(db::Connection& c, const RepQuery& q, const L
     return rows_with_code(c, q, list.market, list.list == 1 ? "1" : "2", opened_row);
 }
 
+// The columns of the rankings, the market filter, every row of the day.
 ReportDef limit_def(int number, std::string caption, std::string window_caption, ComputeList compute,
                     int default_market) {
-    const std::string n = std::to_string(number);
-    return {
-        .number = number,
-        .form = "F_rep_" + n,
-        .caption = std::move(caption),
-        .window_caption = std::move(window_caption),
-        .columns = ranking_columns(),
-        .market_filter = true,
-        .list_names = market_filter_names(),
-        .query_form = "F_rep" + n + "_query",
-        .params = ParamKind::date_market,
-        .row_bound = RowBound::data_rows,
-        .compute = compute,
-        .default_market = default_market,
-    };
+    ReportDef d = numbered_report(number);
+    d.caption = std::move(caption);
+    d.window_caption = std::move(window_caption);
+    d.columns = ranking_columns();
+    d.market_filter = true;
+    d.list_names = market_filter_names();
+    d.params = ParamKind::date_market;
+    d.row_bound = RowBound::data_rows;
+    d.compute = compute;
+    d.default_market = default_market;
+    return d;
 }
 
 }  // namespace

@@ -31,8 +31,8 @@ std::vector<ReportRow> rise_fall_list(db::Connection& c, const RepQuery& q, cons
     const bool rises = list.list == 1;
     // rank() keeps the stocks tied with the last place.
     const std::string sql = std::string("select ") + kDayRowColumns +
-                            ", t.num1 from (select key1, num1, rank() over (order by num1 " +
-                            (rises ? "desc" : "asc") + ") as rk from temp where num1 " + (rises ? "> 0" : "< 0") +
+                            ", t.num1 from (select key1, num1, rank() over (order by num1 " + (rises ? "desc" : "asc") +
+                            ") as rk from temp where num1 " + (rises ? "> 0" : "< 0") +
                             ") t cross join alldata a on a.stk_no = t.key1 and a.stk_date = ? "
                             "left join stkname b on b.stk_no = t.key1 where t.rk <= ? order by t.rk, t.key1";
     auto r = c.query(sql, {q.date, q.top});
@@ -71,8 +71,7 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, const Li
         rows.push_back({rank_cell(++n), stock_cell(s.code, s.name), close_cell(s.close, base, s.ud),
                         change_cell(s.change, s.close, base), percent_cell(s.change / base * 100, s.close, base),
                         high_cell_touched_limit(s.high, base, s.ud), low_cell_touched_limit(s.low, base, s.ud),
-                        count_cell(s.lots),
-                        info_cell(common::format_number(r.real("num1") * 100, "##0.00") + "%")});
+                        count_cell(s.lots), info_cell(common::format_number(r.real("num1") * 100, "##0.00") + "%")});
     }
     return rows;
 }

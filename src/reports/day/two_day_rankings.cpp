@@ -39,7 +39,8 @@ std::vector<ReportRow> swing_list(db::Connection& c, const RepQuery& q, const Li
     int n = 0;
     while (r.next()) {
         const double change = r.real("num1");
-        rows.push_back({rank_cell(++n), stock_cell(r.text("key1"), r.text("stk_name")),
+        rows.push_back({rank_cell(++n),
+                        stock_cell(r.text("key1"), r.text("stk_name")),
                         info_cell(common::format_number(r.real("num2"), "###0.00")),
                         info_cell(common::format_number(r.real("num3"), "###0.00")),
                         {(rises ? "△" : "▽") + common::format_number(rises ? change : -change, "###0.00"), red, white},
@@ -77,8 +78,8 @@ std::vector<ReportRow> day_trade_list(db::Connection& c, const RepQuery& q, cons
         const double base = base_price(close, change);
         rows.push_back({rank_cell(++n), stock_cell(r.text("key1"), r.text("stk_name")),
                         close_cell(close, base, r.text("stk_ud")), change_cell(change, close, base),
-                        price_cell(r.real("num4"), base), price_cell(r.real("num5"), base),
-                        count_cell(r.real("num1")), count_cell(r.real("num6")),
+                        price_cell(r.real("num4"), base), price_cell(r.real("num5"), base), count_cell(r.real("num1")),
+                        count_cell(r.real("num6")),
                         info_cell(common::format_number(r.real("num3") * 100, "##0.00") + "%")});
     }
     return rows;

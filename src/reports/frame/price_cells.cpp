@@ -24,7 +24,9 @@ ReportCell stock_cell(const std::string& code, const std::string& name) {
     return {code + " " + common::trim(name), blue_grey, white};
 }
 
-ReportCell price_cell(double price, double base) { return {price_text(price), trend_color(common::single(price), base), white}; }
+ReportCell price_cell(double price, double base) {
+    return {price_text(price), trend_color(common::single(price), base), white};
+}
 
 ReportCell close_cell(double close, double base, const std::string& ud) {
     const double c = common::single(close);

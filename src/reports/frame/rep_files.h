@@ -44,7 +44,7 @@ struct ParamLayout {
     bool range_flag = false;
     bool date2 = false;
     bool count = false;
-    int markets = 0;     // market options: 0, 3 (上市, 上櫃, 合併) or 4 (上市上櫃, 上市, 上櫃, 合併)
+    int markets = 0;  // market options: 0, 3 (上市, 上櫃, 合併) or 4 (上市上櫃, 上市, 上櫃, 合併)
     bool always_range = false;  // two dates that are always a range
 };
 ParamLayout param_layout(ParamKind kind);

@@ -13,8 +13,8 @@
 // What the frame does with it: the number names the report's files in the
 // data folder (repN.txt, the answer of its query dialog; repN-1.txt and
 // repN-2.txt, the page cache of list 1 and list 2); the caption gives the
-// title ("caption [date]" or "caption [date1~date2]") and the default name of
-// a saved stock list; the columns give the grids' cells, header captions,
+// title ("caption [date]" or "caption [date1~date2]") and, unless save_word
+// differs, the default name of a saved stock list; the columns give the grids' cells, header captions,
 // widths (fractions of the grid's width) and alignments; compute gives the
 // rows of one list, every cell with its own text and colours.
 //
@@ -175,5 +175,15 @@ struct ReportDef {
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }
     const std::string& saved_list_word() const { return save_word.empty() ? caption : save_word; }
 };
+
+// A description with the names that follow from the report's number: the
+// window "F_rep_N" and its query dialog "F_repN_query".
+inline ReportDef numbered_report(int number) {
+    ReportDef d;
+    d.number = number;
+    d.form = "F_rep_" + std::to_string(number);
+    d.query_form = "F_rep" + std::to_string(number) + "_query";
+    return d;
+}
 
 }  // namespace reports

@@ -23,7 +23,7 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
     } else if (def.single_list) {
         out.list1 = def.compute(comb, q, {1, market_code::any});
     } else {
-        const int market = !def.market_filter            ? market_code::any
+        const int market = !def.market_filter                ? market_code::any
                            : q.market == market_code::listed ? market_code::listed
                            : q.market == market_code::otc    ? market_code::otc
                                                              : market_code::any;

@@ -15,20 +15,16 @@ std::vector<ReportRow> turnover_list(db::Connection& comb, const RepQuery& q, co
 }
 
 ReportDef ranking_def(int number, std::string caption, std::string window_caption, ComputeList compute) {
-    const std::string n = std::to_string(number);
-    return {
-        .number = number,
-        .form = "F_rep_" + n,
-        .caption = std::move(caption),
-        .window_caption = std::move(window_caption),
-        .columns = ranking_columns(),
-        .market_option = true,
-        .list_names = market_list_names(),
-        .query_form = "F_rep" + n + "_query",
-        .params = ParamKind::ranking,
-        .row_bound = RowBound::ranking_count,
-        .compute = compute,
-    };
+    ReportDef d = numbered_report(number);
+    d.caption = std::move(caption);
+    d.window_caption = std::move(window_caption);
+    d.columns = ranking_columns();
+    d.market_option = true;
+    d.list_names = market_list_names();
+    d.params = ParamKind::ranking;
+    d.row_bound = RowBound::ranking_count;
+    d.compute = compute;
+    return d;
 }
 
 }  // namespace

@@ -50,11 +50,10 @@ protected:
     ~DayReports() override { common::dialog_vars() = common::DialogVars{}; }
 
     void add(const Quote& q) {
-        folder.insert_rows(db::Database::comb, "alldata",
-                           {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_h", "stk_l", "stk_qty", "stk_amt",
-                            "stk_ud", "ts_ch_baln"},
-                           {{q.code, q.day, q.close, q.change, q.high, q.low, q.lots, q.lots * q.close * 1000, q.ud,
-                             q.day_traded}});
+        folder.insert_rows(
+            db::Database::comb, "alldata",
+            {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_h", "stk_l", "stk_qty", "stk_amt", "stk_ud", "ts_ch_baln"},
+            {{q.code, q.day, q.close, q.change, q.high, q.low, q.lots, q.lots * q.close * 1000, q.ud, q.day_traded}});
     }
     void names(const std::vector<db::Params>& rows) {
         folder.insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, rows);
@@ -74,6 +73,25 @@ protected:
         return out;
     }
     ReportWindow& open(const std::string& name) { return static_cast<ReportWindow&>(ui::show_form(name)); }
+    // The window's picture, written into the build tree as `file`.
+    static QImage picture(ReportWindow& w, const std::string& file) {
+        const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + file;
+        EXPECT_TRUE(ui::test::save_png(w, path));
+        return QImage(QString::fromStdString(path));
+    }
+    // The colour at a point of the picture, in twips.
+    static ui::Color pixel(const QImage& img, double x, double y) {
+        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    }
+    // The left edge of column `col` of grid `k` (clear of right-aligned text)
+    // and the middle of grid row `row`, in twips.
+    static double cell_x(const ReportWindow& w, int k, int col) {
+        double x = (k == 0 ? 825 : 7635) + 30;
+        for (int c = 0; c < col; ++c) x += w.MSF[0].col_width(c);
+        return x;
+    }
+    static double row_y(int row) { return 930 + 300 * row + 150; }
     // 另查 answered by the dialog: `fill` sets its controls, then 查詢.
     void query(ReportWindow& w, const std::function<void(F_rep_query&)>& fill) {
         ui::test::on_modal(w.def().query_form, [&](ui::Form& f) {
@@ -156,20 +174,13 @@ TEST_F(DayReports, TheLimitListPagesByItsLongerListAndIsPictured) {
     EXPECT_EQ(cell(w.MSF[1], 5, 1), "");
     EXPECT_TRUE(w.MSF[0].text_fits(2, "1135.00"));
 
-    const std::string path = (QCoreApplication::applicationDirPath() + "/report_limit_list.png").toStdString();
-    ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
+    const QImage img = picture(w, "report_limit_list.png");
     ASSERT_FALSE(img.isNull());
-    auto px = [&](double x, double y) {
-        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
-    };
     // Row 1 of each grid: the close cell on red in the limit-up list, on deep
-    // green in the limit-down list (sampled at the cell's left edge, clear of text).
-    const double close_left = 825 + w.MSF[0].col_width(0) + w.MSF[0].col_width(1) + 30;
-    EXPECT_EQ(px(close_left, 930 + 300 + 150), red);
-    EXPECT_EQ(px(close_left + 6810, 930 + 300 + 150), deep_green);
-    EXPECT_EQ(px(825 + 30, 930 + 30), header_back);
+    // green in the limit-down list.
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 2), row_y(1)), red);
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 2), row_y(1)), deep_green);
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 0), 930 + 30), header_back);
 
     // 上市 alone: half the limit-up rows; then a day without rows: no pages.
     query(w, [](F_rep_query& d) { ui::test::click(d.Option1); });
@@ -195,8 +206,7 @@ TEST_F(DayReports, TheQueryDialogsShowTheControlsOfTheirFiles) {
         {"F_rep_48", "漲/趺幅排行", false, false, true, 3, 1, "\"B31220\"\r\n\"10\"\r\n\"1\"\r\n"},
         {"F_rep_49", "震幅排行", false, false, true, 0, 0, "\"B31220\"\r\n\"10\"\r\n"},
         {"F_rep_53", "波段漲/跌幅排行", false, true, true, 3, 1, "\"B31218\"\r\n\"B31220\"\r\n\"10\"\r\n\"1\"\r\n"},
-        {"F_rep_12", "上市股票當沖比排行榜", true, true, true, 0, 0,
-         "\"B31220\"\r\n\"0\"\r\n\"B31220\"\r\n\"10\"\r\n"},
+        {"F_rep_12", "上市股票當沖比排行榜", true, true, true, 0, 0, "\"B31220\"\r\n\"0\"\r\n\"B31220\"\r\n\"10\"\r\n"},
     };
     for (const Case& c : cases) {
         ReportWindow& w = open(c.report);
@@ -218,8 +228,7 @@ TEST_F(DayReports, TheQueryDialogsShowTheControlsOfTheirFiles) {
             ui::test::click(d.C_ok);
         });
         ui::test::click(w.C_req);
-        EXPECT_EQ(common::read_file_bytes(folder.file(param_file_name(w.def().number)).string()), c.file)
-            << c.report;
+        EXPECT_EQ(common::read_file_bytes(folder.file(param_file_name(w.def().number)).string()), c.file) << c.report;
         w.unload();
     }
 }
@@ -227,8 +236,13 @@ TEST_F(DayReports, TheQueryDialogsShowTheControlsOfTheirFiles) {
 // ---- rankings of a day
 
 TEST_F(DayReports, RiseAndFallRankingLeavesOutLimitClosesIdleStocksAndAMissingPreviousClose) {
-    names({{"1101", "甲", 1}, {"1102", "乙", 1}, {"1103", "丙", 1}, {"1104", "丁", 1}, {"1105", "戊", 1},
-           {"1106", "己", 1}, {"5101", "櫃", 2}});
+    names({{"1101", "甲", 1},
+           {"1102", "乙", 1},
+           {"1103", "丙", 1},
+           {"1104", "丁", 1},
+           {"1105", "戊", 1},
+           {"1106", "己", 1},
+           {"5101", "櫃", 2}});
     add({"1101", "B31220", 11, 1, 11.5, 10, 100, "1"});     // +10 %, touched the limit up
     add({"1102", "B31220", 10.5, 0.5, 10.5, 10, 100, ""});  // +5 %
     add({"1103", "B31220", 11, 1, 11, 11, 100, "4"});       // closed at the limit up
@@ -243,8 +257,8 @@ TEST_F(DayReports, RiseAndFallRankingLeavesOutLimitClosesIdleStocksAndAMissingPr
     EXPECT_EQ(codes(list(kRiseFallRanking, two, 1, market_code::any)),
               (std::vector<std::string>{"1101", "1102", "5101"}));  // the tie at the last place stays
     const auto rises = list(kRiseFallRanking, kDay, 1, market_code::listed);
-    EXPECT_EQ(texts(rises[0]), (std::vector<std::string>{"1", "1101 甲", "11.00", "△1.00", "10.00%", "11.50", "10.00",
-                                                         "100"}));
+    EXPECT_EQ(texts(rises[0]),
+              (std::vector<std::string>{"1", "1101 甲", "11.00", "△1.00", "10.00%", "11.50", "10.00", "100"}));
     EXPECT_EQ(std::tie(rises[0][5].fore, rises[0][5].back), std::tie(white, red));
     const auto falls = list(kRiseFallRanking, kDay, 2, market_code::listed);
     ASSERT_EQ(codes(falls), (std::vector<std::string>{"1106"}));
@@ -262,24 +276,28 @@ TEST_F(DayReports, RiseAndFallRankingLeavesOutLimitClosesIdleStocksAndAMissingPr
 }
 
 TEST_F(DayReports, RangeRankingFillsTheOtcListAfterTheListedListIsFull) {
-    names({{"1100", "界", 1}, {"1101", "甲", 1}, {"1102", "乙", 1}, {"1103", "丙", 0}, {"5101", "櫃一", 2},
+    names({{"1100", "界", 1},
+           {"1101", "甲", 1},
+           {"1102", "乙", 1},
+           {"1103", "丙", 0},
+           {"5101", "櫃一", 2},
            {"5102", "櫃二", 2}});
-    add({"1100", "B31220", 10, 0, 12, 8, 100, ""});  // "1100" itself is never ranked
-    add({"1101", "B31220", 10, 0, 11, 9, 100, ""});  // 20 %
+    add({"1100", "B31220", 10, 0, 12, 8, 100, ""});       // "1100" itself is never ranked
+    add({"1101", "B31220", 10, 0, 11, 9, 100, ""});       // 20 %
     add({"1102", "B31220", 10, 1, 10.9, 9.9, 100, "1"});  // 1.0 over 9: 11.11 %
-    add({"1103", "B31220", 10, 0, 13, 7, 100, ""});  // market 0: no rank
-    add({"5101", "B31220", 10, 0, 10.5, 9.5, 100, ""});  // 10 %
-    add({"5102", "B31220", 10, 0, 10.2, 9.9, 100, ""});  // 3 %
-    add({"5103", "B31220", 10, 0, 15, 5, 100, ""});   // no stkname row
-    add({"5104", "B31220", 5, 5, 6, 4, 100, ""});     // no previous close
+    add({"1103", "B31220", 10, 0, 13, 7, 100, ""});       // market 0: no rank
+    add({"5101", "B31220", 10, 0, 10.5, 9.5, 100, ""});   // 10 %
+    add({"5102", "B31220", 10, 0, 10.2, 9.9, 100, ""});   // 3 %
+    add({"5103", "B31220", 10, 0, 15, 5, 100, ""});       // no stkname row
+    add({"5104", "B31220", 5, 5, 6, 4, 100, ""});         // no previous close
 
     const RepQuery one{"B31220", false, "B31220", 1, 1};
     EXPECT_EQ(codes(list(kRangeRanking, one, 1, 0)), (std::vector<std::string>{"1101"}));
     EXPECT_EQ(codes(list(kRangeRanking, kDay, 2, 0)), (std::vector<std::string>{"5101", "5102"}));
     const auto listed = list(kRangeRanking, kDay, 1, 0);
     ASSERT_EQ(codes(listed), (std::vector<std::string>{"1101", "1102", "2330"}));
-    EXPECT_EQ(texts(listed[1]), (std::vector<std::string>{"2", "1102 乙", "10.00", "△1.00", "11.11%", "10.90", "9.90",
-                                                          "100", "11.11%"}));
+    EXPECT_EQ(texts(listed[1]),
+              (std::vector<std::string>{"2", "1102 乙", "10.00", "△1.00", "11.11%", "10.90", "9.90", "100", "11.11%"}));
     EXPECT_EQ(std::tie(listed[1][5].fore, listed[1][5].back), std::tie(white, red));
 
     ReportWindow& w = open("F_rep_49");
@@ -292,12 +310,23 @@ TEST_F(DayReports, RangeRankingFillsTheOtcListAfterTheListedListIsFull) {
 // ---- rankings over days
 
 TEST_F(DayReports, SwingRankingNeedsBothClosesAndTwoDifferentDays) {
-    names({{"1101", "甲", 1}, {"1102", "乙", 1}, {"1103", "丙", 1}, {"0050", "五十", 1}, {"1000", "千", 1},
+    names({{"1101", "甲", 1},
+           {"1102", "乙", 1},
+           {"1103", "丙", 1},
+           {"0050", "五十", 1},
+           {"1000", "千", 1},
            {"9999", "末", 1}});
-    for (const Quote& q : std::vector<Quote>{{"1101", "B31218", 40}, {"1101", "B31220", 44}, {"1102", "B31218", 50},
-                                             {"1102", "B31220", 45}, {"1103", "B31220", 30}, {"0050", "B31218", 10},
-                                             {"0050", "B31220", 20}, {"1000", "B31218", 10}, {"1000", "B31220", 20},
-                                             {"9999", "B31218", 10}, {"9999", "B31220", 11}})
+    for (const Quote& q : std::vector<Quote>{{"1101", "B31218", 40},
+                                             {"1101", "B31220", 44},
+                                             {"1102", "B31218", 50},
+                                             {"1102", "B31220", 45},
+                                             {"1103", "B31220", 30},
+                                             {"0050", "B31218", 10},
+                                             {"0050", "B31220", 20},
+                                             {"1000", "B31218", 10},
+                                             {"1000", "B31220", 20},
+                                             {"9999", "B31218", 10},
+                                             {"9999", "B31220", 11}})
         add(q);
     ReportWindow& w = open("F_rep_53");
     EXPECT_EQ(w.L_title.caption(), "波段漲/跌幅排行 [1131218~1131220]");
@@ -351,16 +380,29 @@ TEST_F(DayReports, DayTradeRankingOneListOverBothGridsAndEveryValueOfTheQueryCou
     add({"1300", "B31219", 20, 1, 20, 19, 1000, "", 4567});  // ranked on the 19th; gone on the 20th
     names({{"1300", "缺", 1}});
     folder.exec(db::Database::comb, "update alldata set ts_ch_baln = 4567 where stk_no = '1101'");
+    folder.exec(db::Database::comb, "update alldata set stk_ud = '4' where stk_no = '1101' and stk_date = 'B31220'");
 
     ReportWindow& w = open("F_rep_12");
     EXPECT_EQ(w.caption(), "上市股票當沖比排行");
     EXPECT_EQ(w.L_title.caption(), "上市股票當沖比排行 [1131220]");
     EXPECT_EQ(w.L_total_page.caption(), "1");
-    const std::vector<std::string> first{"1", "1101 當1", "20.00", "△0.50", "21.00", "19.00", "1000", "4567",
-                                         "456.70%"};
+    const std::vector<std::string> first{"1",     "1101 當1", "20.00", "△0.50",  "21.00",
+                                         "19.00", "1000",     "4567",  "456.70%"};
     for (int c = 0; c < 9; ++c) EXPECT_EQ(cell(w.MSF[0], 1, c), first[static_cast<std::size_t>(c)]) << c;
     EXPECT_EQ(cell(w.MSF[0], 2, 1), "1219 當119");  // 1220 is OTC
     EXPECT_EQ(cell(w.MSF[1], 1, 0), "26");
+    // The picture: rank 1's limit-up close on red at the top of the left grid,
+    // and rank 26 continuing the list in blue-grey at the top of the right grid.
+    const QImage img = picture(w, "report_day_trade_ranking.png");
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 2), row_y(1)), red);
+    bool rank_text = false;
+    for (double x = cell_x(w, 1, 0); x < cell_x(w, 1, 1) - 30; x += 15)
+        for (double y = row_y(1) - 120; y < row_y(1) + 120; y += 15) {
+            const ui::Color c = pixel(img, x, y);
+            rank_text |= ui::blue_of(c) - ui::red_of(c) > 40;
+        }
+    EXPECT_TRUE(rank_text);
 
     // A hundred: page 2 holds ranks 51 to 75 left, 76 to 100 right.
     query(w, [](F_rep_query& d) { d.Combo1.set_text("100"); });
