@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include <QColor>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -190,6 +191,11 @@ void F_tec_setup::build_page(int index) {
                 frame.set_border(false);
                 auto& a = c_->make<ui::OptionButton>(frame, first, parts[1], ui::Rect{0, 30, w1, kRowH});
                 auto& b = c_->make<ui::OptionButton>(frame, second, parts[2], ui::Rect{w1 + 60, 30, w2, kRowH});
+                // The pair stands on the page's own background.
+                const QWidget* page_widget = p.client_widget();
+                const QColor page_colour = page_widget->palette().color(page_widget->backgroundRole());
+                for (ui::Control* part : std::initializer_list<ui::Control*>{&frame, &a, &b})
+                    part->set_back_color(ui::RGB(page_colour.red(), page_colour.green(), page_colour.blue()));
                 c_->options[first] = &a;
                 c_->options[second] = &b;
                 c_->choices[record] = {first, second};
