@@ -335,20 +335,20 @@ std::vector<std::string> read_settings_records(const std::filesystem::path& file
     return out;
 }
 
-void load_settings_file(const SettingsFile& spec, const std::filesystem::path& file, SettingsValues& values,
+void load_settings_file(const SettingsFile& layout, const std::filesystem::path& file, SettingsValues& values,
                         Problems& problems) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return;
     std::vector<std::string> records;
     try {
-        records = read_settings_records(file, spec.read_count, true);
+        records = read_settings_records(file, layout.read_count, true);
     } catch (const std::exception& e) {
-        problems.push_back(spec.name + " 無法讀取，保留預設值：" + e.what());
+        problems.push_back(layout.name + " 無法讀取，保留預設值：" + e.what());
         return;
     }
-    bool bad = records.size() < std::min(spec.whole_count, spec.read_count);
-    for (std::size_t i = 0; i < spec.read_count; ++i) {
-        const SettingsRecord& rec = spec.records[i];
+    bool bad = records.size() < std::min(layout.whole_count, layout.read_count);
+    for (std::size_t i = 0; i < layout.read_count; ++i) {
+        const SettingsRecord& rec = layout.records[i];
         std::string& shown = values.controls[rec.control];
         if (i >= records.size()) {
             if (!rec.if_cut.empty()) shown = rec.if_cut;
@@ -379,7 +379,7 @@ void load_settings_file(const SettingsFile& spec, const std::filesystem::path& f
             break;
         }
     }
-    if (bad) problems.push_back(spec.name + " 內容不完整或有誤，無法讀取的項目保留預設值");
+    if (bad) problems.push_back(layout.name + " 內容不完整或有誤，無法讀取的項目保留預設值");
 }
 
 std::vector<std::string> read_tec_list(const std::filesystem::path& file, Problems& problems) {
@@ -398,9 +398,9 @@ std::vector<std::string> read_tec_list(const std::filesystem::path& file, Proble
 // ---- writing
 
 std::vector<float> main_shares(const SettingsValues& values) {
-    const SettingsFile& spec = *find_settings_file("main.inf");
+    const SettingsFile& layout = *find_settings_file("main.inf");
     std::vector<float> out;
-    for (const SettingsRecord& rec : spec.records) {
+    for (const SettingsRecord& rec : layout.records) {
         const std::string& text = values.at(rec.control);
         if (!common::is_numeric(text))
             throw SettingsError("主視窗比例必須為數字（" + rec.control + "：「" + text + "」）");
@@ -410,11 +410,11 @@ std::vector<float> main_shares(const SettingsValues& values) {
     return out;
 }
 
-std::string settings_file_text(const SettingsFile& spec, const SettingsValues& values) {
+std::string settings_file_text(const SettingsFile& layout, const SettingsValues& values) {
     common::RecordWriter w;
     std::size_t share = 0;
     std::vector<float> shares;
-    for (const SettingsRecord& rec : spec.records) {
+    for (const SettingsRecord& rec : layout.records) {
         const std::string& v = values.at(rec.control);
         switch (rec.kind) {
         case K::number:

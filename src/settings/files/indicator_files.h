@@ -106,7 +106,7 @@ std::vector<std::string> read_settings_records(const std::filesystem::path& file
 // that cannot be read, is shorter than its whole form or holds a colour or
 // whole-number record that is no number adds one line to `problems` and
 // applies what it could (a bad record leaves its own control alone).
-void load_settings_file(const SettingsFile& spec, const std::filesystem::path& file, SettingsValues& values,
+void load_settings_file(const SettingsFile& layout, const std::filesystem::path& file, SettingsValues& values,
                         Problems& problems);
 
 // tec_1.inf: every name in order. A missing file gives an empty list; a file
@@ -118,7 +118,7 @@ std::vector<std::string> read_tec_list(const std::filesystem::path& file, Proble
 // The one writer: the text of the file as OK writes it from `values` (UTF-8,
 // records ending in CR LF). Throws SettingsError for a main-pane share that
 // is empty or not a number; a share is held to its record's range.
-std::string settings_file_text(const SettingsFile& spec, const SettingsValues& values);
+std::string settings_file_text(const SettingsFile& layout, const SettingsValues& values);
 std::string tec_list_text(const std::vector<std::string>& names);
 
 // The main-pane shares as OK writes them (fractions of 1, as singles), from

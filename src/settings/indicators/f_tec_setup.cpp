@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include <QColor>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -133,9 +134,9 @@ void F_tec_setup::build_page(int index) {
     const TecPage& page = tec_pages().at(std::size_t(index));
     SSTab1.set_tab_caption(index, page.tab);
     ui::Container& p = SSTab1.page(index);
-    const auto named = [](const std::string& spec) {
-        const auto eq = spec.find('=');
-        return std::pair{spec.substr(0, eq), spec.substr(eq + 1)};
+    const auto named = [](const std::string& cell) {
+        const auto eq = cell.find('=');
+        return std::pair{cell.substr(0, eq), cell.substr(eq + 1)};
     };
     for (std::size_t r = 0; r < page.rows.size(); ++r) {
         const TecRow& row = page.rows[r];
@@ -190,6 +191,11 @@ void F_tec_setup::build_page(int index) {
                 frame.set_border(false);
                 auto& a = c_->make<ui::OptionButton>(frame, first, parts[1], ui::Rect{0, 30, w1, kRowH});
                 auto& b = c_->make<ui::OptionButton>(frame, second, parts[2], ui::Rect{w1 + 60, 30, w2, kRowH});
+                // The pair stands on the page's own background.
+                const QWidget* page_widget = p.client_widget();
+                const QColor page_colour = page_widget->palette().color(page_widget->backgroundRole());
+                for (ui::Control* part : std::initializer_list<ui::Control*>{&frame, &a, &b})
+                    part->set_back_color(ui::RGB(page_colour.red(), page_colour.green(), page_colour.blue()));
                 c_->options[first] = &a;
                 c_->options[second] = &b;
                 c_->choices[record] = {first, second};
@@ -280,8 +286,8 @@ void F_tec_setup::Form_Load() {
     for (const std::string& name : settings_load_order()) {
         if (name == kTecListFile) {
             v.tec_list = read_tec_list(dir / name, problems);
-        } else if (const SettingsFile* spec = find_settings_file(name)) {
-            load_settings_file(*spec, dir / name, v, problems);
+        } else if (const SettingsFile* layout = find_settings_file(name)) {
+            load_settings_file(*layout, dir / name, v, problems);
         } else {
             load_system_file(name);
         }
@@ -301,8 +307,8 @@ void F_tec_setup::C_ok_Click() {
         shares = main_shares(v);
         for (const std::string& name : settings_write_order()) {
             if (name == kTecListFile) files.push_back({name, tec_list_text(v.tec_list)});
-            else if (const SettingsFile* spec = find_settings_file(name))
-                files.push_back({name, settings_file_text(*spec, v)});
+            else if (const SettingsFile* layout = find_settings_file(name))
+                files.push_back({name, settings_file_text(*layout, v)});
             else if (auto system = system_file(name)) files.push_back(std::move(*system));
         }
     } catch (const SettingsError& e) {
