@@ -191,9 +191,9 @@ TEST_F(SignalWindowTest, HeaderAndEmptyRowsTakeNoClicks) {
     EXPECT_EQ(common::stock_list().stk_list[0], "2330 台積電");
     EXPECT_EQ(app::shell().pan_command, "");
     EXPECT_EQ(common::dialog_vars().quick_view_stk, "");
-    // A stock row: toggled once by the first press, then handed over.
+    // A stock row: handed over, its selection left as it was.
     ui::test::double_click_cell(w.MSF[0], 1, 2);
-    EXPECT_EQ(w.rep_sel[0][26], "1126 股1126");
+    EXPECT_TRUE(w.rep_sel[0][26].empty());
     EXPECT_EQ(common::stock_list().stk_list[0], "1126 股1126");
     EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
     EXPECT_EQ(common::dialog_vars().quick_view_stk, "1126 股1126");
