@@ -28,9 +28,9 @@ using ui::test::cell;
 
 // 30 golden crosses (1101..1130, up 0.5) and 10 death crosses (5101..5110,
 // down 0.3) on B31220; one golden cross (2330) on B31219.
-class SignalWindowTest : public ui::test::WindowTest {
+class PriceSignalWindowTest : public ui::test::WindowTest {
 protected:
-    SignalWindowTest() {
+    PriceSignalWindowTest() {
         app::register_windows();
         register_windows();
         common::dialog_vars() = common::DialogVars{};
@@ -52,7 +52,7 @@ protected:
         folder.insert_rows(db::Database::comb, "wisescan",
                            {"stk_no", "stk_date", "ma_cross_mark", "withqty_mark", "ma10"}, marks);
     }
-    ~SignalWindowTest() override {
+    ~PriceSignalWindowTest() override {
         common::dialog_vars() = common::DialogVars{};
         app::shell() = app::ShellState{};
         common::stock_list().stk_list[0].clear();
@@ -79,7 +79,7 @@ protected:
     test_support::DataFolder folder;
 };
 
-TEST_F(SignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
+TEST_F(PriceSignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
     ReportWindow& w = open();
     EXPECT_EQ(w.caption(), "黃金/死亡交叉");
     EXPECT_NEAR(w.client_width(), 15240, 15);
@@ -129,7 +129,7 @@ TEST_F(SignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
                         [](ui::Color c) { return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40; }));
 }
 
-TEST_F(SignalWindowTest, ReQueriesTakeTheDayTheDialogWrites) {
+TEST_F(PriceSignalWindowTest, ReQueriesTakeTheDayTheDialogWrites) {
     ReportWindow& w = open();
     const std::string file = folder.file("rep22.txt").string();
     ui::test::click_cell(w.MSF[0], 2, 0);
@@ -175,7 +175,7 @@ TEST_F(SignalWindowTest, ReQueriesTakeTheDayTheDialogWrites) {
     EXPECT_EQ(w.rep_sel[0][1], "1101 股1101");
 }
 
-TEST_F(SignalWindowTest, HeaderAndEmptyRowsTakeNoClicks) {
+TEST_F(PriceSignalWindowTest, HeaderAndEmptyRowsTakeNoClicks) {
     ReportWindow& w = open();
     ui::test::click(w.C_next);
     common::dialog_vars().quick_view_on = true;
@@ -200,7 +200,7 @@ TEST_F(SignalWindowTest, HeaderAndEmptyRowsTakeNoClicks) {
     EXPECT_EQ(common::dialog_vars().quick_view_date, "B31220");
 }
 
-TEST_F(SignalWindowTest, SelectionCommandsWorkOnTheShownPageAndSaveUnderTheReportsWord) {
+TEST_F(PriceSignalWindowTest, SelectionCommandsWorkOnTheShownPageAndSaveUnderTheReportsWord) {
     ReportWindow& w = open();
     // A page typed without Enter is not the page the commands work on.
     w.T_page.set_text("2");
@@ -242,7 +242,7 @@ TEST_F(SignalWindowTest, SelectionCommandsWorkOnTheShownPageAndSaveUnderTheRepor
     EXPECT_EQ(ui::test::messages().back().text, "必須為數字!!");
 }
 
-TEST_F(SignalWindowTest, TheOnVolumeWindowShowsEightColumns) {
+TEST_F(PriceSignalWindowTest, TheOnVolumeWindowShowsEightColumns) {
     ReportWindow& w = open("F_rep_36");
     EXPECT_EQ(w.caption(), "帶量上漲/下跌");
     EXPECT_EQ(w.MSF[0].cols(), 8);

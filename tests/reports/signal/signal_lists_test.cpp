@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kDay = "B31220";
 
-class SignalListTest : public ::testing::Test {
+class PriceSignalListTest : public ::testing::Test {
 protected:
     // A stock with a quote on the day (ud "4"/"5" at the limit prices).
     void quote(const std::string& code, double close, double diff, double lots, const std::string& ud = "") {
@@ -45,7 +45,7 @@ protected:
 
 using Texts = std::vector<std::string>;
 
-TEST_F(SignalListTest, GoldenAndDeathCrossesListTheirMarkWithTheDaysQuote) {
+TEST_F(PriceSignalListTest, GoldenAndDeathCrossesListTheirMarkWithTheDaysQuote) {
     name("1101", "台泥  ");
     quote("1101", 20.5, 0.5, 1234.5);
     mark("1101", {{"ma_cross_mark", "G"}});
@@ -93,7 +93,7 @@ TEST_F(SignalListTest, GoldenAndDeathCrossesListTheirMarkWithTheDaysQuote) {
     EXPECT_TRUE(signal_list(c, kGoldenDeathCrossSignals, "", 1).empty());
 }
 
-TEST_F(SignalListTest, BiasListsTakeTradedStocksAndColourByList) {
+TEST_F(PriceSignalListTest, BiasListsTakeTradedStocksAndColourByList) {
     struct Stock {
         const char* code;
         const char* mark;
@@ -115,7 +115,7 @@ TEST_F(SignalListTest, BiasListsTakeTradedStocksAndColourByList) {
     for (const ReportRow& r : low) EXPECT_EQ(r[5].fore, palette::green);
 }
 
-TEST_F(SignalListTest, EveryLabelListReadsItsOwnMarkColumn) {
+TEST_F(PriceSignalListTest, EveryLabelListReadsItsOwnMarkColumn) {
     struct Case {
         const SignalReport* report;
         const char* column;
@@ -146,7 +146,7 @@ TEST_F(SignalListTest, EveryLabelListReadsItsOwnMarkColumn) {
     }
 }
 
-TEST_F(SignalListTest, BurstAndDojiListsSplitByMarketAboveTheirVolume) {
+TEST_F(PriceSignalListTest, BurstAndDojiListsSplitByMarketAboveTheirVolume) {
     struct Stock {
         const char* code;
         int market;  // 0: no stkname row
@@ -176,7 +176,7 @@ TEST_F(SignalListTest, BurstAndDojiListsSplitByMarketAboveTheirVolume) {
     EXPECT_EQ(column(list(kDojiSignals, 2), 1), (Texts{"5201 股"}));
 }
 
-TEST_F(SignalListTest, OnVolumeListsShowTheChangePercentage) {
+TEST_F(PriceSignalListTest, OnVolumeListsShowTheChangePercentage) {
     struct Stock {
         const char* code;
         const char* mark;
