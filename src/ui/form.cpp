@@ -86,6 +86,14 @@ void retire(Form* f) {
     r.owned.erase(it);
 }
 
+void set_qt_state(QWidget* w, WindowState s) {
+    switch (s) {
+    case WindowState::normal: w->setWindowState(Qt::WindowNoState); break;
+    case WindowState::minimized: w->setWindowState(Qt::WindowMinimized); break;
+    case WindowState::maximized: w->setWindowState(Qt::WindowMaximized); break;
+    }
+}
+
 }  // namespace
 
 // ---- the widgets of a form ------------------------------------------------
@@ -308,11 +316,9 @@ void Form::show() {
         MainFrame* frame = MainFrame::current();
         if (frame && frame != this && frame->mdi_area()) {
             // The size and the window state asked for while the window was
-            // still top-level go to the sub-window once it is laid out: moving
-            // the window into the MDI area drops its state, and the sub-window
-            // knows its frame only when shown.
+            // still top-level go to the sub-window once it is laid out: the
+            // sub-window knows its frame only when shown.
             const QSize size = window_->size();
-            const Qt::WindowStates state = window_->windowState();
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -320,9 +326,9 @@ void Form::show() {
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
             mdi_->resize(size + (mdi_->size() - window_->size()));
-            if (state & Qt::WindowMinimized) {
+            if (pending_state_ == WindowState::minimized) {
                 mdi_->showMinimized();
-            } else if (state & Qt::WindowMaximized) {
+            } else if (pending_state_ == WindowState::maximized) {
                 // The area maximizes a new sub-window itself while the active
                 // one is maximized, and the resize above then stands as its
                 // maximized geometry: maximize it again from the normal state.
@@ -335,6 +341,7 @@ void Form::show() {
         mdi_->show();
         window_->show();
     } else {
+        if (awaits_frame()) set_qt_state(window_, pending_state_);
         window_->show();
     }
     activate();
@@ -449,7 +456,10 @@ void Form::center_on_screen() {
     fr->move(area.x() + (area.width() - g.width()) / 2, area.y() + (area.height() - g.height()) / 2);
 }
 
+bool Form::awaits_frame() const { return kind_ == FormKind::document && !mdi_ && !window_->isVisible(); }
+
 WindowState Form::window_state() const {
+    if (awaits_frame()) return pending_state_;
     Qt::WindowStates s = frame_of(window_, mdi_)->windowState();
     if (s & Qt::WindowMinimized) return WindowState::minimized;
     if (s & Qt::WindowMaximized) return WindowState::maximized;
@@ -457,12 +467,11 @@ WindowState Form::window_state() const {
 }
 
 void Form::set_window_state(WindowState s) {
-    QWidget* fr = frame_of(window_, mdi_);
-    switch (s) {
-    case WindowState::normal: fr->setWindowState(Qt::WindowNoState); break;
-    case WindowState::minimized: fr->setWindowState(Qt::WindowMinimized); break;
-    case WindowState::maximized: fr->setWindowState(Qt::WindowMaximized); break;
+    if (awaits_frame()) {
+        pending_state_ = s;
+        return;
     }
+    set_qt_state(frame_of(window_, mdi_), s);
 }
 
 void Form::apply_window_flags() {

@@ -175,6 +175,7 @@ private:
     void init_window();
     void apply_window_flags();
     bool unload_impl(bool ask);
+    bool awaits_frame() const;
 
     std::string name_;
     FormKind kind_;
@@ -189,6 +190,12 @@ private:
     bool unloading_ = false;
     bool key_preview_ = false;
     bool topmost_ = false;
+    // The state a document window is given while it is not shown: applied
+    // when it is shown. Setting it on the hidden top-level widget would give
+    // that widget a window-system window of its own, which keeps reporting
+    // its old size after the widget moves into the frame and shrinks it
+    // there.
+    WindowState pending_state_ = WindowState::normal;
     int opacity_ = 255;
     int busy_ = 0;
     int modal_depth_ = 0;

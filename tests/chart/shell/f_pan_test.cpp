@@ -8,7 +8,9 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/mdi_form1.h"
 #include "app/shell_state.h"
@@ -282,6 +284,62 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
         w->unload();
         ui::do_events();
         w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+    }
+}
+
+// Opened from the menu right after start-up, the chart fills the frame and
+// draws every pane where it stands. A window-system window of the chart's own
+// (which the window system may still report at the size it was created with)
+// would shrink the chart inside its maximized sub-window and cut the panes
+// off at that size.
+TEST_F(ChartWindow, OpenedFromTheMenuRightAfterStartUpItShowsEveryPaneWhole) {
+    app::register_windows();
+    write_records(folder.file("anno.inf"), {"OFF"});
+    folder.add_stock("2330", "台積電");
+    folder.add_day_bars("2330", {{"A30102", 128, 131, 127, 129, 20000}, {"A30103", 130, 131, 129, 130.5, 30000}});
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 24000, 15000);
+    frame.Timer2.tick();
+    frame.menu("m11").click();
+
+    auto* w = ui::find_form<chart::f_pan>();
+    ASSERT_NE(w, nullptr);
+    // What the window system would report for a window of the chart's own.
+    if (QWindow* own = w->window_widget()->windowHandle()) {
+        own->setWindowStates(Qt::WindowNoState);
+        own->resize(320, 240);
+    }
+    ui::do_events();
+    w->Timer1.tick();
+    ui::do_events();
+
+    // Then the frame is made smaller: the chart follows it.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round == 1) {
+            frame.move(0, 0, 21000, 13500);
+            ui::do_events();
+            w->Timer1.tick();
+            ui::do_events();
+        }
+        EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
+        const QImage shown = w->window_widget()->grab().toImage();
+        EXPECT_EQ(shown.size(), frame.mdi_area()->viewport()->size());
+        // Each pane's far corner is on the window, showing what the pane drew.
+        for (const ui::Canvas* pane : {&w->P_main_m, &w->P_d1_m, &w->P_d2_m, &w->P_d3_m}) {
+            SCOPED_TRACE(pane->name());
+            ASSERT_TRUE(pane->visible());
+            const QWidget* c = pane->widget();
+            const QPoint inside(c->width() - 2, c->height() - 2);
+            const QPoint corner = c->mapTo(w->window_widget(), inside);
+            ASSERT_TRUE(shown.rect().contains(corner)) << corner.x() << "," << corner.y();
+            EXPECT_EQ(shown.pixel(corner), pane->backing_image().pixel(inside));
+        }
+        if (round == 0) {
+            const auto exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+            EXPECT_TRUE(shown.save(QString::fromStdString((exe / "chart_from_menu.png").string())));
+        }
     }
 }
 
