@@ -7,8 +7,8 @@
 //     year, months by their month number;
 //   - minute bars merged from five-minute rows by a table of start slots
 //     (minute_bars_by_slot_starts).
-// The recomputation's weeks by calendar week and minute bars by row count
-// are in recompute_bars.h. All values are single precision, stored through
+// Weeks and months by the calendar are in calendar_bars.h, the
+// recomputation's minute bars by row count in recompute_bars.h. All values are single precision, stored through
 // float at every step.
 
 #include <cstdint>

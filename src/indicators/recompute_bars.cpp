@@ -1,22 +1,12 @@
 #include "indicators/recompute_bars.h"
 
 #include <algorithm>
-#include <optional>
 
-#include "common/dates.h"
 #include "indicators/single.h"
 
 namespace ind {
 
 namespace {
-
-// Calendar year and Sunday-start week of a date number; -1 for a number that
-// is no date (such a row forms a bar of its own).
-int week_key(int32_t date) {
-    const std::optional<common::Date> d = common::date_from_number(date);
-    if (!d) return -1;
-    return d->year * 100 + common::week_of_year(*d);
-}
 
 // Fills the change column: close minus the previous bar's close, 0 first.
 void fill_change(Bars& b) {
@@ -27,44 +17,6 @@ void fill_change(Bars& b) {
 }
 
 }  // namespace
-
-Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars) {
-    Bars out;
-    end = std::min(end, day.size() - 1);
-    if (end < 0 || max_bars <= 0) return out;
-    out.reserve(static_cast<std::size_t>(max_bars));
-
-    // Walk back from the newest row, so only the kept weeks are visited.
-    int i = end;
-    int key = week_key(day.date[std::size_t(i)]);
-    while (i >= 0 && out.size() < max_bars) {
-        const int week = key;
-        const int newest = i;
-        float high = 0, low = 999999, volume = 0;
-        int oldest = i;
-        while (i >= 0) {
-            const auto k = static_cast<std::size_t>(i);
-            high = std::max(high, day.high[k]);
-            low = std::min(low, day.low[k]);
-            oldest = i--;
-            if (i < 0) break;
-            key = week_key(day.date[std::size_t(i)]);
-            if (key != week || key < 0) break;
-        }
-        for (int j = oldest; j <= newest; ++j) volume = single(double(volume) + day.volume[std::size_t(j)]);
-        Bar b;
-        b.date = day.date[std::size_t(newest)];
-        b.open = day.open[std::size_t(oldest)];
-        b.high = high;
-        b.low = low;
-        b.close = day.close[std::size_t(newest)];
-        b.volume = volume;
-        out.append(b);
-    }
-    reverse_bars(out);
-    fill_change(out);
-    return out;
-}
 
 RcMinuteBars minute_bars_by_row_count(const Bars& five, int end) {
     RcMinuteBars out;

@@ -1,24 +1,19 @@
 #pragma once
-// Bar aggregations named by their rule: weekly bars by calendar week, and
+// The recomputation's bar aggregations: weekly bars by calendar week, and
 // 15-, 30- and 60-minute bars counted in five-minute rows back from the
 // newest. The screening-flag recomputation builds its bars with them (the
 // rc_ names). The chart's week, month and minute bars follow other rules (a
 // week number change, the minute-slot table): period_bars.h.
 
 #include "indicators/bars.h"
+#include "indicators/calendar_bars.h"
 
 namespace ind {
 
 inline constexpr int rc_week_bars_max = 250;
 inline constexpr int rc_min_slots = 100;
 
-// Weekly bars of the day rows 0..end (ascending by date). A bar holds the
-// rows of one Sunday-start week of one calendar year, so the days of a week
-// that spans New Year form two bars. Open of the first row, highest high
-// (from 0), lowest low (from 999999), close of the last row, volume summed,
-// date of the last row; change is close minus the previous bar's close (0 on
-// the first bar). Only the newest `max_bars` weeks are kept, oldest first.
-Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars = rc_week_bars_max);
+// The recomputation's weekly bars: by calendar week (calendar_bars.h).
 inline Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max) {
     return week_bars_by_calendar_week(day, end, max_bars);
 }

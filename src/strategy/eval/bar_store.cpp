@@ -4,8 +4,7 @@
 #include <optional>
 
 #include "common/dates.h"
-#include "indicators/calendar_month_bars.h"
-#include "indicators/recompute_bars.h"
+#include "indicators/calendar_bars.h"
 #include "indicators/single.h"
 #include "indicators/slot_table_minute_bars.h"
 #include "strategy/eval/eval_error.h"

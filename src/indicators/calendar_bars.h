@@ -1,0 +1,21 @@
+#pragma once
+// Weekly and monthly bars by the calendar: a bar holds the rows of one
+// Sunday-start week, or of one month, of one calendar year. The days of a
+// week that spans New Year form two bars, and a week or month with no
+// trading day between two others never joins them, whatever the gap.
+
+#include "indicators/bars.h"
+
+namespace ind {
+
+// Bars of the day rows 0..end (ascending by date): open of the period's
+// first row, highest high (from 0), lowest low (from 999999), close of its
+// last row, volume summed in single precision, date of the last row; change
+// is close minus the previous bar's close (0 on the first bar). A row whose
+// date number is no date forms a bar of its own. Only the newest `max_bars`
+// periods are kept, oldest first; end below 0 or max_bars below 1 gives no
+// bar.
+Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars);
+Bars month_bars_by_calendar_month(const Bars& day, int end, int max_bars);
+
+}  // namespace ind
