@@ -113,7 +113,7 @@ int StockDays::index_up_to(int32_t date_number) const {
 
 int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {
     std::array<ind::KeyedBar, kMaxBars> bars;
-    const int n = ind::bars_by_key_change(rows, end, bars);
+    const int n = ind::key_change_bars_from_newest(rows, end, bars);
     auto put = [&](int column, int place, double v) { buffer[column * kPlaces + place] = static_cast<float>(v); };
     for (int i = 0; i < n; ++i) {
         const ind::KeyedBar& b = bars[i];

@@ -2,7 +2,7 @@
 // A stock's day rows for a whole screening run, read once from its day table
 // and kept in memory, and the bar series of any evaluated day built from them:
 // the daily series as a view into the rows (no copy), the weekly and monthly
-// series by calendar week number and month (ind::bars_by_key_change).
+// series by calendar week number and month (ind::key_change_bars_from_newest).
 //
 // Columns of the daily series (place p, column c):
 //    0 date number   1-4 open, high, low, close   5 volume   6 turnover value / 10,000
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "data/db/connection.h"
-#include "indicators/bars_by_key_change.h"
+#include "indicators/key_change_bars_from_newest.h"
 #include "radar/run_state.h"
 
 namespace radar {

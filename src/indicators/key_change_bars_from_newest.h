@@ -47,6 +47,6 @@ struct KeyedBar {
 // Fills out[0] (the bar holding row `end`), out[1] (the bar before it), ... from
 // the rows end, end - 1, ..., 0, at most out.size() bars. Returns the number of
 // bars written; 0 when `end` is below 0.
-int bars_by_key_change(const KeyedDayRows& rows, int end, std::span<KeyedBar> out);
+int key_change_bars_from_newest(const KeyedDayRows& rows, int end, std::span<KeyedBar> out);
 
 }  // namespace ind

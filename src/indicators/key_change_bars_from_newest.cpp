@@ -1,10 +1,10 @@
-#include "indicators/bars_by_key_change.h"
+#include "indicators/key_change_bars_from_newest.h"
 
 #include <algorithm>
 
 namespace ind {
 
-int bars_by_key_change(const KeyedDayRows& rows, int end, std::span<KeyedBar> out) {
+int key_change_bars_from_newest(const KeyedDayRows& rows, int end, std::span<KeyedBar> out) {
     if (end < 0 || out.empty()) return 0;
     const int max_bars = static_cast<int>(out.size());
     const std::size_t nsums = std::min<std::size_t>(rows.sums.size(), kMaxSummedColumns);

@@ -1,4 +1,4 @@
-#include "indicators/bars_by_key_change.h"
+#include "indicators/key_change_bars_from_newest.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +19,12 @@ struct Days {
     std::vector<ind::KeyedBar> bars(int max = 250) const {
         ind::KeyedDayRows rows{date, key, open, high, low, close, {qty}};
         std::vector<ind::KeyedBar> out(max);
-        out.resize(ind::bars_by_key_change(rows, static_cast<int>(date.size()) - 1, out));
+        out.resize(ind::key_change_bars_from_newest(rows, static_cast<int>(date.size()) - 1, out));
         return out;
     }
 };
 
-TEST(BarsByKeyChange, WeeksSplitAtNewYearAndMergeAcrossYearsWithTheSameNumber) {
+TEST(KeyChangeBarsFromNewest, WeeksSplitAtNewYearAndMergeAcrossYearsWithTheSameNumber) {
     Days d;
     d.add({2024, 12, 31}, 10, 11, 9, 10);
     d.add({2025, 1, 2}, 10, 12, 9, 11);
@@ -42,7 +42,7 @@ TEST(BarsByKeyChange, WeeksSplitAtNewYearAndMergeAcrossYearsWithTheSameNumber) {
     EXPECT_TRUE(a.bars().empty()) << "one key: no change met, so no bar";
 }
 
-TEST(BarsByKeyChange, PricesFollowTheWalksRules) {
+TEST(KeyChangeBarsFromNewest, PricesFollowTheWalksRules) {
     Days d;
     d.add({2025, 3, 3}, 0, 11, 9, 10);   // open 0 takes its own positive close
     d.add({2025, 3, 4}, 10, 12, 0, 11);  // a low of 0 is passed over
