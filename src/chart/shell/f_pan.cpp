@@ -12,6 +12,7 @@
 #include "chart/render/chart_helpers.h"
 #include "chart/render/main_chart.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/redraw.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/shell/startup_files.h"
@@ -192,6 +193,8 @@ void f_pan::set_start_values() {
     s.light3_mode = 3;
 }
 
+void f_pan::Cb_t6_Click() { redraw_all(*this); }
+
 void f_pan::prepare_side_controls() {
     L_light3.set_visible(false);
     C_light3.set_visible(false);
@@ -201,6 +204,7 @@ void f_pan::prepare_side_controls() {
     Cb_t6.add_item("靈敏");
     Cb_t6.add_item("正常");
     Cb_t6.set_list_index(0);
+    Cb_t6.on_click = [this] { Cb_t6_Click(); };  // after the load's own choice
     Cb_onl.clear();
     for (const char* item : {"無", "上漲個股", "下跌個股"}) Cb_onl.add_item(item);
     Cb_onl.set_list_index(0);

@@ -243,6 +243,10 @@ public:
     void C_rev_Click();
     // The traffic-light button.
     void C_light_Click();
+    // A sensitivity chosen from the list: the chart draws again with it.
+    void Cb_t6_Click();
+    // Whether the traffic light judges its turns with the sensitive setting.
+    bool light_sensitive() const { return Cb_t6.text() == "靈敏"; }
     // The cross-hair tool's lock release and the clearing of the user lines.
     void C_unlock_Click();
     void C_cls_Click();

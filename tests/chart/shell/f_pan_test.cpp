@@ -344,3 +344,13 @@ TEST_F(ChartWindow, OpenedFromTheMenuRightAfterStartUpItShowsEveryPaneWhole) {
 }
 
 }  // namespace
+
+TEST_F(ChartWindow, SensitivityComboStartsSensitiveAndIsReadByItsText) {
+    chart::f_pan& w = open();
+    EXPECT_FALSE(w.Cb_t6.visible());
+    EXPECT_EQ(w.Cb_t6.text(), "靈敏");
+    EXPECT_TRUE(w.light_sensitive());
+    w.Cb_t6.set_list_index(1);  // a choice redraws the chart
+    EXPECT_EQ(w.Cb_t6.text(), "正常");
+    EXPECT_FALSE(w.light_sensitive());
+}

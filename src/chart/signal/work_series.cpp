@@ -1,0 +1,72 @@
+#include "chart/signal/work_series.h"
+
+#include <algorithm>
+
+#include "indicators/cci.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+
+namespace chart::signal {
+
+namespace {
+
+// Rows 100..150 turn from (K, D) into (K, J, D).
+void kd_rows_to_kjd(SigRows& rows) {
+    for (int r = 100; r <= kKdRow; ++r) {
+        const float d = rows[r].val2;
+        rows[r].val3 = d;
+        rows[r].val2 = ind::kd_j(rows[r].val1, d);
+    }
+}
+
+}  // namespace
+
+void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (n < 1 || bar < 2 * n || bar >= bars.size()) {
+        for (int r = 140; r <= kKdRow; ++r) rows[r].val1 = rows[r].val2 = -1;
+        kd_rows_to_kjd(rows);
+        return;
+    }
+    int f = bar > 3 * n + 5 ? 3 * n + 5 : bar;
+    // The window of row f's bar must start at bar 0 or later.
+    f = std::max(f, kKdRow + n - 1 - bar);
+    const int first_bar = bar - kKdRow + f;
+    rows[f - 1].val1 = rows[f - 1].val2 = 50;
+    for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
+    const ind::KdSeries kd = ind::kd(bars, first_bar, bar, ind::KdParams{n, 3, 3, 50});
+    for (int i = 0; i < kd.size(); ++i) {
+        const int r = kd.first + i - bar + kKdRow;
+        rows[r].val1 = kd.k[i];
+        rows[r].val2 = kd.d[i];
+    }
+    kd_rows_to_kjd(rows);
+}
+
+void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (n < 1 || n > 99 || bar < 2 * n || bar >= bars.size()) {
+        for (int r = 90; r <= kCciRow; ++r) rows[r].val3 = 999;
+        return;
+    }
+    const ind::CciSeries c = ind::cci(bars, bar - n - 1, bar, ind::CciParams{n, rows[0].val3});
+    for (int i = 0; i < c.size(); ++i) rows[c.first + i - bar + kCciRow].val3 = c.cci[i];
+}
+
+void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s) {
+    if (q < 1 || r < 1 || s < 1 || bar >= bars.size()) return;
+    const int start = std::max(bar - s - q - 101, 1);
+    const int seed_bar = start + s - 1;
+    if (seed_bar < std::max(r, s) - 1 || seed_bar > bar) return;
+    const ind::MacdSeries m = ind::macd(bars, seed_bar, bar, ind::MacdParams{q, r, s});
+    for (int t = 0; t <= 50; ++t) {
+        const int i = m.size() - 1 - t;
+        if (i < 0) break;
+        sig_row& row = rows[kMaDiffRow - t];
+        row.val1 = m.dif[i];
+        if (m.has_macd(i)) {
+            row.val2 = m.macd[i];
+            row.val3 = m.dif[i] - m.macd[i];
+        }
+    }
+}
+
+}  // namespace chart::signal
