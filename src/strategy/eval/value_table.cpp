@@ -17,6 +17,7 @@ const ValueTable& value_table() {
         add_data_items(t);
         add_averages(t);
         add_average_crosses(t);
+        add_oscillators(t);
         return t;
     }();
     return table;
