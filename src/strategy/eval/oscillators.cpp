@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "indicators/bias.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
@@ -102,6 +103,18 @@ void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m) {
         out.line1 = v.mtm[static_cast<std::size_t>(i)];
         out.line2 = v.ma[static_cast<std::size_t>(i)];
     }
+}
+
+void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = to_integer(2.0 * n + k);
+    if (n < 1 || s.count < a) {
+        write_marker(st, 100, 0);
+        return;
+    }
+    const ind::BiasSeries v = ind::bias(window_columns(s), a - 1, kNewest, ind::BiasParams{n});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.bias[static_cast<std::size_t>(i)];
 }
 
 bool line_cross(EvalState& st, LinePair pair, int b) {
@@ -233,6 +246,14 @@ float rank_value(EvalContext& cx, std::string_view token) {
     return line_rank(cx.st, kNewest - l.f.k, l.w);
 }
 
+float bias_value(EvalContext& cx, std::string_view token) {
+    Frame f = open_frame(cx.st, token);
+    const int n = single_field(f, cx.st, token, false, false);
+    if (f.no_data) return 0.0f;
+    calc_bias(cx.st, cx.bars, f.p, f.k, n);
+    return tested(cx.st, f).line1;
+}
+
 float gap_value(EvalContext& cx, std::string_view token) {
     const Frame f = open_data_item_frame(cx.st, token);
     if (f.no_data) return 0.0f;
@@ -259,6 +280,7 @@ void add_oscillators(ValueTable& t) {
     t.add(249, cross_state_value<mtm>);
     t.add(75, rank_value<macd>);
     t.add(79, rank_value<mtm>);
+    t.add(82, bias_value);
     t.add(178, gap_value);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "indicators/bias.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
@@ -81,6 +82,17 @@ TEST(OscillatorLines, MomentumAndItsAverage) {
     EXPECT_EQ(r.value("0770L 15 10"), lib.ma.back());
 }
 
+TEST(OscillatorLines, BiasFromOneBarBeforeItsStart) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    const float bias = r.value("0820L9  ");
+    const ind::BiasSeries lib = ind::bias(day_columns(r.bars), 17, 250, ind::BiasParams{9});
+    EXPECT_EQ(bias, lib.bias.back());
+    EXPECT_EQ(at(r.st, 16).line1, 0);
+    EXPECT_EQ(at(r.st, 17).line1, lib.bias.front());
+    EXPECT_EQ(r.value("0823L9  "), lib.bias[lib.bias.size() - 4]);
+}
+
 TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
     struct Case {
         const char* token;
@@ -101,7 +113,8 @@ TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
         {"0760L  0 10", 100, 100},
         {"0770L 15  0", 100, -100},
         {"0760L 15 10", 29, 100},
-        {"0790L 15 10  1", 30, -1},  // the rank window needs 2n + w bars
+        {"0790L 15 10  1", 30, -1},
+        {"0820L9  ", 17, 100},  // the rank window needs 2n + w bars
     };
     for (const Case& c : cases) {
         eval_test::Run r;
