@@ -7,6 +7,8 @@
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
+#include "indicators/psy.h"
+#include "indicators/rsi.h"
 #include "indicators/single.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
@@ -115,6 +117,32 @@ void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n) {
     }
     const ind::BiasSeries v = ind::bias(window_columns(s), a - 1, kNewest, ind::BiasParams{n});
     for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.bias[static_cast<std::size_t>(i)];
+}
+
+void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = std::max(to_integer(2.0 * n + k), 1);
+    if (n <= 0 || s.count < a) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    const ind::PsySeries v = ind::psy(window_columns(s), a, kNewest, ind::PsyParams{n, true});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.psy[static_cast<std::size_t>(i)];
+}
+
+void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int f = std::max(to_integer(to_integer(2.0 * n + k) + 70.0), 1);
+    if (n <= 0 || s.count < f) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    rec(st, f - 1).line1 = 50;
+    const ind::RsiSeries v = ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest,
+                                       ind::WrsiParams{n, 0.5f, 50, true});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
 }
 
 bool line_cross(EvalState& st, LinePair pair, int b) {
@@ -246,11 +274,14 @@ float rank_value(EvalContext& cx, std::string_view token) {
     return line_rank(cx.st, kNewest - l.f.k, l.w);
 }
 
-float bias_value(EvalContext& cx, std::string_view token) {
+using SingleLine = void (*)(EvalState&, const BarStore&, int, int, int);
+
+template <SingleLine Calc>
+float single_line_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     const int n = single_field(f, cx.st, token, false, false);
     if (f.no_data) return 0.0f;
-    calc_bias(cx.st, cx.bars, f.p, f.k, n);
+    Calc(cx.st, cx.bars, f.p, f.k, n);
     return tested(cx.st, f).line1;
 }
 
@@ -280,7 +311,9 @@ void add_oscillators(ValueTable& t) {
     t.add(249, cross_state_value<mtm>);
     t.add(75, rank_value<macd>);
     t.add(79, rank_value<mtm>);
-    t.add(82, bias_value);
+    t.add(81, single_line_value<calc_wrsi>);
+    t.add(82, single_line_value<calc_bias>);
+    t.add(83, single_line_value<calc_psy>);
     t.add(178, gap_value);
 }
 

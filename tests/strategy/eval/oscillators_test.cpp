@@ -93,6 +93,33 @@ TEST(OscillatorLines, BiasFromOneBarBeforeItsStart) {
     EXPECT_EQ(r.value("0823L9  "), lib.bias[lib.bias.size() - 4]);
 }
 
+TEST(OscillatorLines, PsyAndWeightedRsiCountRisesCloseToClose) {
+    std::vector<float> c = wave(100);
+    StockRows rows = eval_test::day_rows(c);
+    // A change column that disagrees with the closes must not be read.
+    for (float& x : rows.day.change) x = -x;
+    eval_test::Run r;
+    r.load(rows);
+    const float psy = r.value("0830L9  ");
+    int rises = 0;
+    for (int i = 91; i <= 99; ++i) rises += c[static_cast<std::size_t>(i)] > c[static_cast<std::size_t>(i) - 1];
+    EXPECT_FLOAT_EQ(psy, rises / 9.0f * 100);
+
+    const float wrsi = r.value("0810L9  ");
+    EXPECT_EQ(at(r.st, 87).line1, 50);  // f = 2n + 70 = 88
+    EXPECT_EQ(at(r.st, 95).line1, 0);   // f .. f + n - 2 are not written
+    double u = 0.5, d = 0.5;
+    // Positions 96..150 are older than the stock's first bar (151): closes 0.
+    for (int pos = 96; pos <= 250; ++pos) {
+        const double now = pos >= 151 ? c[static_cast<std::size_t>(pos - 151)] : 0;
+        const double before = pos - 1 >= 151 ? c[static_cast<std::size_t>(pos - 152)] : 0;
+        const double g = float(now - before);
+        if (g >= 0) u = float((8 * u + g) / 9), d = float(8 * d / 9);
+        else u = float(8 * u / 9), d = float((8 * d - g) / 9);
+    }
+    EXPECT_NEAR(wrsi, 100 - 100 / (1 + u / d), 1e-3);
+}
+
 TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
     struct Case {
         const char* token;
@@ -114,7 +141,10 @@ TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
         {"0770L 15  0", 100, -100},
         {"0760L 15 10", 29, 100},
         {"0790L 15 10  1", 30, -1},
-        {"0820L9  ", 17, 100},  // the rank window needs 2n + w bars
+        {"0820L9  ", 17, 100},
+        {"0830L9  ", 17, -1},
+        {"0830L0  ", 100, -1},
+        {"0810L9  ", 87, -1},  // the rank window needs 2n + w bars
     };
     for (const Case& c : cases) {
         eval_test::Run r;
