@@ -18,6 +18,7 @@ const ValueTable& value_table() {
         add_averages(t);
         add_average_crosses(t);
         add_oscillators(t);
+        add_sar(t);
         return t;
     }();
     return table;
