@@ -30,7 +30,7 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     float r = p.seed;
     for (int b = out.first; b <= last; ++b) {
         if (b > out.first) {
-            const float d = change(b);
+            const float d = p.smooth_by_change ? bars.change[static_cast<std::size_t>(b)] : change(b);
             if (d >= 0) {
                 u = single(((n - 1) * double(u) + d) / n);
                 dn = single((n - 1) * double(dn) / n);

@@ -12,6 +12,9 @@ namespace ind {
 struct RsiParams {
     int n = 6;
     float seed = 50;  // the value before bar first, kept while U + D is 0
+    // The bars after `first` smooth with their change column instead of the
+    // close-to-close difference (the strategy language's rule).
+    bool smooth_by_change = false;
 };
 
 struct RsiSeries {

@@ -20,7 +20,7 @@ namespace {
 constexpr int kMarkerFrom = 240;
 
 ind::BarColumns window_columns(const PeriodSeries& s) {
-    return ind::BarColumns{s.open, s.high, s.low, s.close, {}, s.volume};
+    return ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume};
 }
 
 IndRec& rec(EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
@@ -129,6 +129,20 @@ void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
     }
     const ind::PsySeries v = ind::psy(window_columns(s), a, kNewest, ind::PsyParams{n, true});
     for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.psy[static_cast<std::size_t>(i)];
+}
+
+void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = to_integer(2.0 * n + k);
+    if (n < 1 || s.count < a) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    rec(st, a - 1).line1 = 50;
+    const ind::RsiSeries v =
+        ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
 }
 
 void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
@@ -311,6 +325,7 @@ void add_oscillators(ValueTable& t) {
     t.add(249, cross_state_value<mtm>);
     t.add(75, rank_value<macd>);
     t.add(79, rank_value<mtm>);
+    t.add(80, single_line_value<calc_rsi>);
     t.add(81, single_line_value<calc_wrsi>);
     t.add(82, single_line_value<calc_bias>);
     t.add(83, single_line_value<calc_psy>);

@@ -1,5 +1,5 @@
 #pragma once
-// The KD, MACD, momentum, BIAS, PSY and weighted RSI lines of a period series in the indicator
+// The KD, MACD, momentum, BIAS, PSY, RSI and weighted RSI lines of a period series in the indicator
 // buffer, the crosses, cross states and position ranks built on them, and the
 // gap type of a bar; registered by add_oscillators (value_table.h).
 //
@@ -7,8 +7,8 @@
 // in line 3) from its start position to 250; every other position reads 0.
 // Start positions count from position 0 of the window. With too few bars a
 // routine writes only its marker at positions 240..250: KD -1 / -1, MACD and
-// momentum 100 / -100, BIAS 100, PSY
-// and weighted RSI -1, which the crosses, states and ranks recognise.
+// momentum 100 / -100, BIAS 100, PSY,
+// RSI and weighted RSI -1, which the crosses, states and ranks recognise.
 
 #include "strategy/eval/bar_store.h"
 #include "strategy/eval/eval_state.h"
@@ -23,6 +23,9 @@ void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, 
 void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m);
 // BIAS of the close against its n-bar average in line 1; marker 100.
 void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n);
+// RSI in line 1, the first window close to close, later bars smoothed with
+// the change column; marker -1.
+void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n);
 // PSY and weighted RSI in line 1, rises counted close to close; marker -1.
 void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n);
 void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n);

@@ -9,6 +9,7 @@
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
+#include "indicators/rsi.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_fixture.h"
 #include "strategy/eval/oscillators.h"
@@ -27,7 +28,7 @@ std::vector<float> wave(int n) {
 
 ind::BarColumns day_columns(const BarStore& bars) {
     const PeriodSeries s = bars.series(kDay);
-    return ind::BarColumns{s.open, s.high, s.low, s.close, {}, s.volume};
+    return ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume};
 }
 
 const IndRec& at(const EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
@@ -105,6 +106,14 @@ TEST(OscillatorLines, PsyAndWeightedRsiCountRisesCloseToClose) {
     for (int i = 91; i <= 99; ++i) rises += c[static_cast<std::size_t>(i)] > c[static_cast<std::size_t>(i) - 1];
     EXPECT_FLOAT_EQ(psy, rises / 9.0f * 100);
 
+    // RSI: the first window close to close, the later bars by their change.
+    const float rsi = r.value("0800L9  ");
+    EXPECT_EQ(at(r.st, 17).line1, 50);
+    const ind::RsiSeries by_change = ind::rsi(day_columns(r.bars), 18, 250, ind::RsiParams{9, 50, true});
+    const ind::RsiSeries by_close = ind::rsi(day_columns(r.bars), 18, 250, ind::RsiParams{9, 50, false});
+    EXPECT_EQ(rsi, by_change.rsi.back());
+    EXPECT_NE(rsi, by_close.rsi.back());
+
     const float wrsi = r.value("0810L9  ");
     EXPECT_EQ(at(r.st, 87).line1, 50);  // f = 2n + 70 = 88
     EXPECT_EQ(at(r.st, 95).line1, 0);   // f .. f + n - 2 are not written
@@ -144,7 +153,8 @@ TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
         {"0820L9  ", 17, 100},
         {"0830L9  ", 17, -1},
         {"0830L0  ", 100, -1},
-        {"0810L9  ", 87, -1},  // the rank window needs 2n + w bars
+        {"0810L9  ", 87, -1},
+        {"0800L9  ", 17, -1},  // the rank window needs 2n + w bars
     };
     for (const Case& c : cases) {
         eval_test::Run r;
