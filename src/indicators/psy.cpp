@@ -6,7 +6,7 @@
 
 namespace ind {
 
-int psy_lookback(const PsyParams& p) { return p.n - 1; }
+int psy_lookback(const PsyParams& p) { return p.by_close ? p.n : p.n - 1; }
 
 PsySeries psy(const BarColumns& bars, int first, int last, const PsyParams& p) {
     PsySeries out;
@@ -14,7 +14,11 @@ PsySeries psy(const BarColumns& bars, int first, int last, const PsyParams& p) {
     out.first = std::max(first, psy_lookback(p));
     last = std::min(last, bars.size() - 1);
     if (n < 1 || out.first > last) return out;
-    const auto rising = [&](int i) { return bars.change[static_cast<std::size_t>(i)] > 0 ? 1 : 0; };
+    const auto rising = [&](int i) {
+        const auto at = [](std::span<const float> c, int j) { return c[static_cast<std::size_t>(j)]; };
+        const float up = p.by_close ? single(double(at(bars.close, i)) - at(bars.close, i - 1)) : at(bars.change, i);
+        return up > 0 ? 1 : 0;
+    };
     int count = 0;
     for (int i = out.first - n + 1; i < out.first; ++i) count += rising(i);
     out.psy.resize(static_cast<std::size_t>(last - out.first + 1));

@@ -11,6 +11,9 @@ namespace ind {
 
 struct PsyParams {
     int n = 12;
+    // A bar rises when its close is above the previous bar's close (the
+    // strategy language's rule); reads one bar more before `first`.
+    bool by_close = false;
 };
 
 struct PsySeries {
@@ -20,7 +23,7 @@ struct PsySeries {
     int size() const { return static_cast<int>(psy.size()); }
 };
 
-// Bars read before `first`: n - 1.
+// Bars read before `first`: n - 1 (n when by_close).
 int psy_lookback(const PsyParams& p);
 
 // PSY of bars first..last: count / n * 100, stored single precision. `first`

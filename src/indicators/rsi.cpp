@@ -30,7 +30,7 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     float r = p.seed;
     for (int b = out.first; b <= last; ++b) {
         if (b > out.first) {
-            const float d = change(b);
+            const float d = p.smooth_by_change ? bars.change[static_cast<std::size_t>(b)] : change(b);
             if (d >= 0) {
                 u = single(((n - 1) * double(u) + d) / n);
                 dn = single((n - 1) * double(dn) / n);
@@ -45,18 +45,19 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     return out;
 }
 
-int wrsi_lookback(const WrsiParams&) { return 0; }
+int wrsi_lookback(const WrsiParams& p) { return p.by_close ? 1 : 0; }
 
 RsiSeries wrsi(const BarColumns& bars, int first, int last, const WrsiParams& p) {
     RsiSeries out;
-    out.first = std::max(first, 0);
+    out.first = std::max(first, wrsi_lookback(p));
     last = std::min(last, bars.size() - 1);
     const int n = p.n;
     if (n < 1 || out.first > last) return out;
     out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
     float u = p.start, dn = p.start, r = p.seed;
     for (int b = out.first; b <= last; ++b) {
-        const float g = bars.change[static_cast<std::size_t>(b)];
+        const auto i = static_cast<std::size_t>(b);
+        const float g = p.by_close ? single(double(bars.close[i]) - bars.close[i - 1]) : bars.change[i];
         if (g >= 0) {
             u = single(((n - 1) * double(u) + g) / n);
             dn = single((n - 1) * double(dn) / n);

@@ -12,6 +12,9 @@ namespace ind {
 struct RsiParams {
     int n = 6;
     float seed = 50;  // the value before bar first, kept while U + D is 0
+    // The bars after `first` smooth with their change column instead of the
+    // close-to-close difference (the strategy language's rule).
+    bool smooth_by_change = false;
 };
 
 struct RsiSeries {
@@ -40,9 +43,12 @@ struct WrsiParams {
     int n = 6;
     float start = 0.5f;  // U and D before bar first
     float seed = 50;     // the value kept while U and D are both 0
+    // Each bar's change taken as its close minus the previous bar's close
+    // (the strategy language's rule); reads one bar before `first`.
+    bool by_close = false;
 };
 
-// Bars read before `first`: none (each bar's own change).
+// Bars read before `first`: none (each bar's own change), 1 by_close.
 int wrsi_lookback(const WrsiParams& p);
 
 // Weighted RSI of bars first..last: each bar's change g gives U = ((n - 1) U

@@ -84,7 +84,7 @@ PeriodSeries BarStore::series(int p) const {
     if (p >= 4 && p <= 14) {
         const int s = p - 4;
         return {column(s, col::date), column(s, col::open),  column(s, col::high),   column(s, col::low),
-                column(s, col::close), column(s, col::volume), bar_count(s)};
+                column(s, col::close), column(s, col::volume), bar_count(s), column(s, col::change)};
     }
     throw EvalError(EvalError::subscript, "週期代碼不在 A 到 N 之間");
 }

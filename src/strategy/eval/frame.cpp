@@ -91,11 +91,16 @@ int single_field(Frame& f, const EvalState& st, std::string_view token, bool let
     return 1;
 }
 
+float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance) {
+    const std::string field =
+        common::trim(token_field(token, static_cast<std::size_t>(pos), static_cast<std::size_t>(width)));
+    if (common::is_numeric(field)) return static_cast<float>(common::val(field));
+    if (!field.empty() && field[0] == '#') return take_bracket(f, advance);
+    return scalar_by_letter(st, field.empty() ? '\0' : field.back());
+}
+
 int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) {
-    const std::string field = common::trim(token_field(token, static_cast<std::size_t>(pos), 3));
-    if (common::is_numeric(field)) return to_integer(common::val(field));
-    if (!field.empty() && field[0] == '#') return to_integer(take_bracket(f, true));
-    return to_integer(scalar_by_letter(st, field.empty() ? '\0' : field.back()));
+    return to_integer(real_field(f, st, token, pos, 3, true));
 }
 
 float read_position(std::span<const float> column, int k) {

@@ -58,6 +58,10 @@ int single_field(Frame& f, const EvalState& st, std::string_view token, bool let
 // entry, consumed), else the variable named by its last character.
 int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
 
+// A trimmed field of `width` characters at `pos`, unrounded, as fixed_field;
+// a "#" advances the list only when `advance`.
+float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance);
+
 // The value of a column at the bar k bars back (position 250 - k);
 // EvalError (subscript) for a position outside 0..250.
 float read_position(std::span<const float> column, int k);

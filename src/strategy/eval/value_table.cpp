@@ -17,6 +17,8 @@ const ValueTable& value_table() {
         add_data_items(t);
         add_averages(t);
         add_average_crosses(t);
+        add_oscillators(t);
+        add_sar(t);
         return t;
     }();
     return table;

@@ -47,5 +47,7 @@ const ValueTable& value_table();
 void add_data_items(ValueTable& t);       // 026-058
 void add_averages(ValueTable& t);         // 059, 060, 327
 void add_average_crosses(ValueTable& t);  // 061, 246
+void add_oscillators(ValueTable& t);      // line oscillators: 069-083, 178, 247-253
+void add_sar(ValueTable& t);              // 093, 094
 
 }  // namespace strategy::eval

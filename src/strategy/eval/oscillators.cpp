@@ -1,0 +1,335 @@
+#include "strategy/eval/oscillators.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "indicators/bias.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+#include "indicators/mtm.h"
+#include "indicators/psy.h"
+#include "indicators/rsi.h"
+#include "indicators/single.h"
+#include "strategy/eval/eval_error.h"
+#include "strategy/eval/frame.h"
+
+namespace strategy::eval {
+
+namespace {
+
+constexpr int kMarkerFrom = 240;
+
+ind::BarColumns window_columns(const PeriodSeries& s) {
+    return ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume};
+}
+
+IndRec& rec(EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
+const IndRec& rec(const EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
+
+void write_marker(EvalState& st, float line1, float line2) {
+    for (int i = kMarkerFrom; i <= kNewest; ++i) {
+        rec(st, i).line1 = line1;
+        rec(st, i).line2 = line2;
+    }
+}
+
+// A period of an average: 0 divides by zero, below 0 names no position.
+void check_period(int n) {
+    if (n == 0) throw EvalError(EvalError::division_by_zero, "週期為 0");
+    if (n < 0) throw EvalError(EvalError::subscript, "週期小於 0");
+}
+
+void check_tested(int b) {
+    if (b < 1 || b > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+}
+
+}  // namespace
+
+void calc_kd(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int c = s.count;
+    const int a = std::min(to_integer(3.0 * n + k + 5), c);
+    if (n < 1 || c < to_integer(2.0 * n + k)) {
+        write_marker(st, -1, -1);
+        return;
+    }
+    rec(st, a - 1).line1 = 50;
+    rec(st, a - 1).line2 = 50;
+    const ind::KdSeries kd = ind::kd(window_columns(s), a, kNewest, ind::KdParams{n, 3, 3, 50});
+    for (int i = 0; i < kd.size(); ++i) {
+        IndRec& r = rec(st, kd.first + i);
+        r.line1 = kd.k[static_cast<std::size_t>(i)];
+        r.line2 = kd.d[static_cast<std::size_t>(i)];
+        r.line3 = ind::kd_j(r.line1, r.line2);
+    }
+}
+
+void calc_macd(EvalState& st, const BarStore& bars, int p, int k, int r, int s, int q) {
+    st.clear_ind_buf();
+    const PeriodSeries ser = bars.series(p);
+    int a = std::min(to_integer(6.0 * r + k + q + 6), ser.count);
+    if (a == 0) a = 1;
+    if (a > to_integer(kNewest - 3.0 * r)) {
+        write_marker(st, 100, -100);
+        return;
+    }
+    check_period(r);
+    check_period(s);
+    check_period(q);
+    // Both averages are seeded with the closes ending at a + q - 1; their
+    // difference there starts the fast line, so the slow line's seed
+    // averages the first r values written.
+    const int seed = to_integer(double(a) + q - 1);
+    if (seed - s + 1 < 0 || seed > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    const ind::MacdSeries m = ind::macd(window_columns(ser), seed, kNewest, ind::MacdParams{r, s, q});
+    for (int i = 0; i < m.size(); ++i) {
+        IndRec& out = rec(st, m.first + i);
+        out.line1 = m.dif[static_cast<std::size_t>(i)];
+        if (m.has_macd(i)) out.line2 = m.macd[static_cast<std::size_t>(i)];
+    }
+}
+
+void calc_mtm(EvalState& st, const BarStore& bars, int p, int k, int n, int m) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = to_integer(2.0 * n + k);
+    if (n <= 0 || m <= 0 || s.count < a) {
+        write_marker(st, 100, -100);
+        return;
+    }
+    rec(st, a - 1).line1 = 50;
+    const ind::MtmSeries v = ind::mtm(window_columns(s), a, kNewest, ind::MtmParams{n, m});
+    for (int i = 0; i < v.size(); ++i) {
+        IndRec& out = rec(st, v.first + i);
+        out.line1 = v.mtm[static_cast<std::size_t>(i)];
+        out.line2 = v.ma[static_cast<std::size_t>(i)];
+    }
+}
+
+void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = to_integer(2.0 * n + k);
+    if (n < 1 || s.count < a) {
+        write_marker(st, 100, 0);
+        return;
+    }
+    const ind::BiasSeries v = ind::bias(window_columns(s), a - 1, kNewest, ind::BiasParams{n});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.bias[static_cast<std::size_t>(i)];
+}
+
+void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = std::max(to_integer(2.0 * n + k), 1);
+    if (n <= 0 || s.count < a) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    const ind::PsySeries v = ind::psy(window_columns(s), a, kNewest, ind::PsyParams{n, true});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.psy[static_cast<std::size_t>(i)];
+}
+
+void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = to_integer(2.0 * n + k);
+    if (n < 1 || s.count < a) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    rec(st, a - 1).line1 = 50;
+    const ind::RsiSeries v =
+        ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
+}
+
+void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int f = std::max(to_integer(to_integer(2.0 * n + k) + 70.0), 1);
+    if (n <= 0 || s.count < f) {
+        write_marker(st, -1, 0);
+        return;
+    }
+    rec(st, f - 1).line1 = 50;
+    const ind::RsiSeries v = ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest,
+                                       ind::WrsiParams{n, 0.5f, 50, true});
+    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
+}
+
+bool line_cross(EvalState& st, LinePair pair, int b) {
+    check_tested(b);
+    st.cross_dir = 0;
+    const IndRec& now = rec(st, b);
+    const IndRec& before = rec(st, b - 1);
+    const bool guard = pair == LinePair::kd ? now.line1 > 0 : now.line1 != 100;
+    if (!guard) return false;
+    if (before.line1 >= before.line2 && now.line1 < now.line2) {
+        st.cross_dir = -1;
+        return true;
+    }
+    if (before.line1 <= before.line2 && now.line1 > now.line2) {
+        st.cross_dir = 1;
+        return true;
+    }
+    return false;
+}
+
+int line_cross_state(const EvalState& st, LinePair pair, int b) {
+    check_tested(b);
+    const IndRec& now = rec(st, b);
+    if (pair == LinePair::kd) return now.line1 > now.line2 ? 1 : now.line1 < now.line2 ? -1 : 0;
+    if (now.line1 == 100 || now.line1 >= now.line2) return now.line1 > now.line2 && now.line1 != 100 ? 1 : 0;
+    return -1;
+}
+
+float line_rank(EvalState& st, int b, int w) {
+    check_tested(b);
+    st.rank_hi_date = "0";
+    st.rank_lo_date = "0";
+    const float l1 = rec(st, b).line1;
+    if (l1 == 100 || w < 1) return -1;
+    if (b - w + 1 < 0) throw EvalError(EvalError::subscript, "位階範圍超出K線");
+    float hi = -std::numeric_limits<float>::infinity(), lo = std::numeric_limits<float>::infinity();
+    for (int i = b - w + 1; i <= b; ++i) {
+        for (const float v : {rec(st, i).line1, rec(st, i).line2}) {
+            hi = std::max(hi, v);
+            lo = std::min(lo, v);
+        }
+    }
+    if (hi == lo) return -1;
+    return ind::single((double(l1) - lo) / (double(hi) - lo) * 100.0);
+}
+
+int gap_type(const BarStore& bars, int p, int k) {
+    const int t = kNewest - k;
+    check_tested(t);
+    const PeriodSeries s = bars.series(p);
+    const auto at = [](std::span<const float> c, int i) { return c[static_cast<std::size_t>(i)]; };
+    if (at(s.low, t) > at(s.high, t - 1)) return 1;
+    if (at(s.high, t) < at(s.low, t - 1)) return -1;
+    return 0;
+}
+
+namespace {
+
+// Reads a token's parameters, runs its routine and answers the lines at the
+// tested position; `ok` is false when the offset names no bar.
+struct Lines {
+    Frame f;
+    LinePair pair;
+    int w = 0;
+    bool ok = true;
+};
+
+Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ranked) {
+    Lines l{open_frame(cx.st, token), pair};
+    int a = 0, b = 0, c = 0;
+    if (pair == LinePair::kd) {
+        a = single_field(l.f, cx.st, token, false, false);
+    } else {
+        a = fixed_field(l.f, cx.st, token, 6);
+        b = fixed_field(l.f, cx.st, token, 9);
+        if (pair == LinePair::macd) c = fixed_field(l.f, cx.st, token, 12);
+        if (ranked) l.w = fixed_field(l.f, cx.st, token, pair == LinePair::macd ? 15 : 12);
+    }
+    if (l.f.no_data) {
+        cx.st.clear_ind_buf();
+        l.ok = false;
+        return l;
+    }
+    const int k = ranked ? to_integer(double(l.f.k) + l.w) : l.f.k;
+    switch (pair) {
+    case LinePair::kd: calc_kd(cx.st, cx.bars, l.f.p, k, a); break;
+    case LinePair::macd: calc_macd(cx.st, cx.bars, l.f.p, k, a, b, c); break;
+    case LinePair::mtm: calc_mtm(cx.st, cx.bars, l.f.p, k, a, b); break;
+    }
+    return l;
+}
+
+const IndRec& tested(const EvalState& st, const Frame& f) { return rec(st, kNewest - f.k); }
+
+template <LinePair P, int Line>
+float line_value(EvalContext& cx, std::string_view token) {
+    const Lines l = run_lines(cx, token, P, false);
+    if (!l.ok) return 0.0f;
+    const IndRec& r = tested(cx.st, l.f);
+    if constexpr (Line == 1) return r.line1;
+    else if constexpr (Line == 2) return r.line2;
+    else if constexpr (P == LinePair::kd) return ind::kd_j(r.line1, r.line2);
+    else return ind::single(double(r.line1) - r.line2);
+}
+
+template <LinePair P>
+float cross_value(EvalContext& cx, std::string_view token) {
+    const Lines l = run_lines(cx, token, P, false);
+    cx.st.cross_dir = 0;
+    if (!l.ok) return 0.0f;
+    return line_cross(cx.st, P, kNewest - l.f.k) ? 1.0f : 0.0f;
+}
+
+template <LinePair P>
+float cross_state_value(EvalContext& cx, std::string_view token) {
+    const Lines l = run_lines(cx, token, P, false);
+    if (!l.ok) return 0.0f;
+    return static_cast<float>(line_cross_state(cx.st, P, kNewest - l.f.k));
+}
+
+template <LinePair P>
+float rank_value(EvalContext& cx, std::string_view token) {
+    const Lines l = run_lines(cx, token, P, true);
+    if (!l.ok) {
+        cx.st.rank_hi_date = "0";
+        cx.st.rank_lo_date = "0";
+        return -1.0f;
+    }
+    return line_rank(cx.st, kNewest - l.f.k, l.w);
+}
+
+using SingleLine = void (*)(EvalState&, const BarStore&, int, int, int);
+
+template <SingleLine Calc>
+float single_line_value(EvalContext& cx, std::string_view token) {
+    Frame f = open_frame(cx.st, token);
+    const int n = single_field(f, cx.st, token, false, false);
+    if (f.no_data) return 0.0f;
+    Calc(cx.st, cx.bars, f.p, f.k, n);
+    return tested(cx.st, f).line1;
+}
+
+float gap_value(EvalContext& cx, std::string_view token) {
+    const Frame f = open_data_item_frame(cx.st, token);
+    if (f.no_data) return 0.0f;
+    return static_cast<float>(gap_type(cx.bars, f.p, f.k));
+}
+
+}  // namespace
+
+void add_oscillators(ValueTable& t) {
+    using enum LinePair;
+    t.add(69, line_value<kd, 1>);
+    t.add(70, line_value<kd, 2>);
+    t.add(252, line_value<kd, 3>);
+    t.add(72, line_value<macd, 1>);
+    t.add(73, line_value<macd, 2>);
+    t.add(253, line_value<macd, 3>);
+    t.add(76, line_value<mtm, 1>);
+    t.add(77, line_value<mtm, 2>);
+    t.add(71, cross_value<kd>);
+    t.add(74, cross_value<macd>);
+    t.add(78, cross_value<mtm>);
+    t.add(247, cross_state_value<kd>);
+    t.add(248, cross_state_value<macd>);
+    t.add(249, cross_state_value<mtm>);
+    t.add(75, rank_value<macd>);
+    t.add(79, rank_value<mtm>);
+    t.add(80, single_line_value<calc_rsi>);
+    t.add(81, single_line_value<calc_wrsi>);
+    t.add(82, single_line_value<calc_bias>);
+    t.add(83, single_line_value<calc_psy>);
+    t.add(178, gap_value);
+}
+
+}  // namespace strategy::eval

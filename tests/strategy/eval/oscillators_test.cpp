@@ -1,0 +1,282 @@
+// KD, MACD and momentum lines, their crosses, states and ranks, and the gap
+// type.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "indicators/bias.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+#include "indicators/mtm.h"
+#include "indicators/rsi.h"
+#include "strategy/eval/eval_error.h"
+#include "strategy/eval/eval_fixture.h"
+#include "strategy/eval/oscillators.h"
+
+using namespace strategy::eval;
+
+namespace {
+
+constexpr int kDay = 12;  // period index of letter L
+
+std::vector<float> wave(int n) {
+    std::vector<float> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::round((50 + 10 * std::sin(i / 7.0) + i * 0.05) * 100) / 100);
+    return v;
+}
+
+ind::BarColumns day_columns(const BarStore& bars) {
+    const PeriodSeries s = bars.series(kDay);
+    return ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume};
+}
+
+const IndRec& at(const EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
+
+TEST(OscillatorLines, KdStartsAtItsWindowAndMatchesTheLibrary) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    r.st.ind_buf[5].line1 = 7;  // left over from another routine
+    const float k = r.value("0690L9  ");
+    EXPECT_EQ(at(r.st, 5).line1, 0);
+    EXPECT_EQ(at(r.st, 30).line1, 0);
+    EXPECT_EQ(at(r.st, 31).line1, 50);  // seed at 3n + 5 - 1
+    EXPECT_EQ(at(r.st, 31).line2, 50);
+    const ind::KdSeries lib = ind::kd(day_columns(r.bars), 32, 250, ind::KdParams{9, 3, 3, 50});
+    ASSERT_EQ(lib.first, 32);
+    EXPECT_EQ(k, lib.k.back());
+    EXPECT_EQ(r.value("0700L9  "), lib.d.back());
+    EXPECT_EQ(r.value("2520L9  "), ind::kd_j(lib.k.back(), lib.d.back()));
+    // Two bars back reads position 248 of a window starting at 34.
+    const ind::KdSeries back = ind::kd(day_columns(r.bars), 34, 250, ind::KdParams{9, 3, 3, 50});
+    EXPECT_EQ(r.value("0692L9  "), back.k[back.k.size() - 3]);
+}
+
+TEST(OscillatorLines, MacdSeedsFromWrittenFastLineValues) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    const float fast = r.value("0720L  6  6  9");
+    // a = 6r + q + 6 = 51: both averages seeded with the closes ending at 59.
+    const ind::MacdSeries lib = ind::macd(day_columns(r.bars), 59, 250, ind::MacdParams{6, 6, 9});
+    EXPECT_EQ(fast, lib.dif.back());
+    EXPECT_EQ(r.value("0730L  6  6  9"), lib.macd.back());
+    EXPECT_EQ(at(r.st, 58).line1, 0);
+    EXPECT_NE(at(r.st, 59).line1, 0);
+    EXPECT_EQ(at(r.st, 63).line2, 0);
+    float sum = 0;
+    for (int i = 59; i <= 64; ++i) sum += at(r.st, i).line1;
+    EXPECT_NEAR(at(r.st, 64).line2, sum / 6, 1e-4);
+    EXPECT_FLOAT_EQ(r.value("2530L  6  6  9"), lib.dif.back() - lib.macd.back());
+}
+
+TEST(OscillatorLines, MomentumAndItsAverage) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(30)));  // c = 2n exactly: computed
+    const std::vector<float> c = wave(30);
+    EXPECT_FLOAT_EQ(r.value("0760L 15 10"), c[29] - c[14]);
+    EXPECT_EQ(at(r.st, 29).line1, 50);
+    EXPECT_EQ(at(r.st, 38).line2, 0);  // j = m - 1
+    float sum = 0;
+    for (int i = 30; i <= 39; ++i) sum += at(r.st, i).line1;
+    EXPECT_FLOAT_EQ(at(r.st, 39).line2, sum / 10);
+    const ind::MtmSeries lib = ind::mtm(day_columns(r.bars), 30, 250, ind::MtmParams{15, 10});
+    EXPECT_EQ(r.value("0770L 15 10"), lib.ma.back());
+}
+
+TEST(OscillatorLines, BiasFromOneBarBeforeItsStart) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    const float bias = r.value("0820L9  ");
+    const ind::BiasSeries lib = ind::bias(day_columns(r.bars), 17, 250, ind::BiasParams{9});
+    EXPECT_EQ(bias, lib.bias.back());
+    EXPECT_EQ(at(r.st, 16).line1, 0);
+    EXPECT_EQ(at(r.st, 17).line1, lib.bias.front());
+    EXPECT_EQ(r.value("0823L9  "), lib.bias[lib.bias.size() - 4]);
+}
+
+TEST(OscillatorLines, PsyAndWeightedRsiCountRisesCloseToClose) {
+    std::vector<float> c = wave(100);
+    StockRows rows = eval_test::day_rows(c);
+    // A change column that disagrees with the closes must not be read.
+    for (float& x : rows.day.change) x = -x;
+    eval_test::Run r;
+    r.load(rows);
+    const float psy = r.value("0830L9  ");
+    int rises = 0;
+    for (int i = 91; i <= 99; ++i) rises += c[static_cast<std::size_t>(i)] > c[static_cast<std::size_t>(i) - 1];
+    EXPECT_FLOAT_EQ(psy, rises / 9.0f * 100);
+
+    // RSI: the first window close to close, the later bars by their change.
+    const float rsi = r.value("0800L9  ");
+    EXPECT_EQ(at(r.st, 17).line1, 50);
+    const ind::RsiSeries by_change = ind::rsi(day_columns(r.bars), 18, 250, ind::RsiParams{9, 50, true});
+    const ind::RsiSeries by_close = ind::rsi(day_columns(r.bars), 18, 250, ind::RsiParams{9, 50, false});
+    EXPECT_EQ(rsi, by_change.rsi.back());
+    EXPECT_NE(rsi, by_close.rsi.back());
+
+    const float wrsi = r.value("0810L9  ");
+    EXPECT_EQ(at(r.st, 87).line1, 50);  // f = 2n + 70 = 88
+    EXPECT_EQ(at(r.st, 95).line1, 0);   // f .. f + n - 2 are not written
+    double u = 0.5, d = 0.5;
+    // Positions 96..150 are older than the stock's first bar (151): closes 0.
+    for (int pos = 96; pos <= 250; ++pos) {
+        const double now = pos >= 151 ? c[static_cast<std::size_t>(pos - 151)] : 0;
+        const double before = pos - 1 >= 151 ? c[static_cast<std::size_t>(pos - 152)] : 0;
+        const double g = float(now - before);
+        if (g >= 0) u = float((8 * u + g) / 9), d = float(8 * d / 9);
+        else u = float(8 * u / 9), d = float((8 * d - g) / 9);
+    }
+    EXPECT_NEAR(wrsi, 100 - 100 / (1 + u / d), 1e-3);
+}
+
+TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
+    struct Case {
+        const char* token;
+        int bars;
+        float value;
+    };
+    const Case cases[] = {
+        {"0690L9  ", 17, -1},  // c = 2n - 1
+        {"0700L9  ", 17, -1},
+        {"2520L9  ", 17, -1},
+        {"0710L9  ", 17, 0},
+        {"0720L 60  6  9", 100, 100},  // a = c = 100 > 250 - 3r
+        {"0730L 60  6  9", 100, -100},
+        {"2530L 60  6  9", 100, 200},
+        {"0740L 60  6  9", 100, 0},
+        {"2480L 60  6  9", 100, 0},
+        {"0750L 60  6  9  5", 100, -1},
+        {"0760L  0 10", 100, 100},
+        {"0770L 15  0", 100, -100},
+        {"0760L 15 10", 29, 100},
+        {"0790L 15 10  1", 30, -1},
+        {"0820L9  ", 17, 100},
+        {"0830L9  ", 17, -1},
+        {"0830L0  ", 100, -1},
+        {"0810L9  ", 87, -1},
+        {"0800L9  ", 17, -1},  // the rank window needs 2n + w bars
+    };
+    for (const Case& c : cases) {
+        eval_test::Run r;
+        r.load(eval_test::day_rows(wave(c.bars)));
+        EXPECT_EQ(r.value(c.token), c.value) << c.token;
+    }
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(18)));
+    EXPECT_NE(r.value("0690L9  "), -1);  // c = 2n computes
+    EXPECT_THROW(r.value("0720L  6  0  9"), EvalError);
+}
+
+TEST(LineCrosses, CrossesAndStatesAtTheTestedBar) {
+    struct Case {
+        const char* name;
+        LinePair pair;
+        float l1_before, l2_before, l1, l2;
+        bool crossed;
+        int dir, state;
+    };
+    const Case cases[] = {
+        {"equal then above", LinePair::macd, 5, 5, 6, 5, true, 1, 1},
+        {"equal then below", LinePair::mtm, 5, 5, 4, 5, true, -1, -1},
+        {"above then equal", LinePair::macd, 6, 5, 5, 5, false, 0, 0},
+        {"below then above", LinePair::kd, 20, 30, 40, 35, true, 1, 1},
+        {"K of 0 never crosses", LinePair::kd, 5, 1, 0, 1, false, 0, -1},
+        {"KD marker", LinePair::kd, -1, -1, -1, -1, false, 0, 0},
+        {"a line at 100 is the marker", LinePair::macd, 90, 95, 100, 95, false, 0, 0},
+        {"the marker below its pair", LinePair::mtm, 100, -100, 100, 101, false, 0, 0},
+        {"apart, no cross", LinePair::macd, 1, 2, 1, 3, false, 0, -1},
+    };
+    for (const Case& c : cases) {
+        EvalState st;
+        st.ind_buf[199] = IndRec{c.l1_before, c.l2_before};
+        st.ind_buf[200] = IndRec{c.l1, c.l2};
+        st.cross_dir = 9;
+        EXPECT_EQ(line_cross(st, c.pair, 200), c.crossed) << c.name;
+        EXPECT_EQ(st.cross_dir, c.dir) << c.name;
+        EXPECT_EQ(line_cross_state(st, c.pair, 200), c.state) << c.name;
+    }
+    EvalState st;
+    EXPECT_THROW(line_cross(st, LinePair::kd, 0), EvalError);
+}
+
+TEST(LineCrosses, TokensTestTheLinesJustComputed) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    for (int k = 0; k < 40; ++k) {
+        const std::string off = std::to_string(k % 10);
+        const std::string token = "071" + off + "L9  ";
+        r.st.cross_dir = 9;
+        const float crossed = r.value(token);
+        const int b = 250 - k % 10;
+        const IndRec now = at(r.st, b), before = at(r.st, b - 1);
+        const bool up = before.line1 <= before.line2 && now.line1 > now.line2;
+        const bool down = before.line1 >= before.line2 && now.line1 < now.line2;
+        EXPECT_EQ(crossed, up || down ? 1 : 0) << token;
+        EXPECT_EQ(r.st.cross_dir, up ? 1 : down ? -1 : 0) << token;
+        EXPECT_EQ(r.value("247" + off + "L9  "), now.line1 > now.line2 ? 1 : now.line1 < now.line2 ? -1 : 0);
+    }
+}
+
+TEST(LineRanks, RankWithinBothLines) {
+    struct Case {
+        const char* name;
+        std::vector<IndRec> lines;  // positions 251 - size .. 250
+        float rank;
+    };
+    const Case cases[] = {
+        {"w 1, above", {{3, 2}}, 100},
+        {"w 1, below", {{2, 3}}, 0},
+        {"w 1, equal", {{2, 2}}, -1},
+        {"one constant value", {{4, 4}, {4, 4}, {4, 4}}, -1},
+        {"two constant lines, first above", {{5, 4}, {5, 4}}, 100},
+        {"middle of the range", {{0, 10}, {10, 0}, {5, 7}}, 50},
+        {"prices above 9999", {{20000, 10000}, {15000, 12000}}, 50},
+        {"negative lines", {{-20000, -10000}, {-15000, -12000}}, 50},
+        {"marker", {{100, -100}, {100, -100}}, -1},
+    };
+    for (const Case& c : cases) {
+        EvalState st;
+        const int w = static_cast<int>(c.lines.size());
+        for (int i = 0; i < w; ++i) st.ind_buf[static_cast<std::size_t>(251 - w + i)] = c.lines[static_cast<std::size_t>(i)];
+        st.rank_hi_date = "x";
+        EXPECT_FLOAT_EQ(line_rank(st, 250, w), c.rank) << c.name;
+        EXPECT_EQ(st.rank_hi_date, "0");
+    }
+    EvalState st;
+    EXPECT_THROW(line_rank(st, 10, 12), EvalError);
+}
+
+TEST(LineRanks, TokensRunTheLinesWithTheWindowAdded) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    const float rank = r.value("0750L  6  6  9 20");
+    // The lines are computed as for bar offset 20.
+    const ind::MacdSeries lib = ind::macd(day_columns(r.bars), 79, 250, ind::MacdParams{6, 6, 9});
+    EXPECT_EQ(at(r.st, 250).line1, lib.dif.back());
+    float hi = -1e9f, lo = 1e9f;
+    for (int i = 231; i <= 250; ++i)
+        for (const float v : {at(r.st, i).line1, at(r.st, i).line2}) hi = std::max(hi, v), lo = std::min(lo, v);
+    EXPECT_FLOAT_EQ(rank, (at(r.st, 250).line1 - lo) / (hi - lo) * 100);
+    EXPECT_GE(r.value("0790L 15 10 80"), 0);
+}
+
+TEST(GapType, GapsAgainstTheBarBefore) {
+    struct Case {
+        float before, now;
+        float gap;
+    };
+    // High is close + 1, low close - 1.
+    const Case cases[] = {{10, 13, 1}, {10, 12, 0}, {10, 8, 0}, {10, 7, -1}};
+    for (const Case& c : cases) {
+        eval_test::Run r;
+        r.load(eval_test::day_rows({c.before, c.now, c.now}));
+        EXPECT_EQ(r.value("1781L"), c.gap) << c.before << " " << c.now;
+        ASSERT_TRUE(r.st.custom.assign("back", 1));
+        EXPECT_EQ(r.value("178#Lback"), c.gap);
+    }
+    eval_test::Run empty;
+    empty.load(eval_test::day_rows({}));
+    EXPECT_EQ(empty.value("1780L"), 0);
+}
+
+}  // namespace
