@@ -33,6 +33,10 @@ void write_marker(EvalState& st, float line1, float line2) {
     }
 }
 
+void put_line1(EvalState& st, int first, const std::vector<float>& v) {
+    for (std::size_t i = 0; i < v.size(); ++i) rec(st, first + static_cast<int>(i)).line1 = v[i];
+}
+
 // A period of an average: 0 divides by zero, below 0 names no position.
 void check_period(int n) {
     if (n == 0) throw EvalError(EvalError::division_by_zero, "週期為 0");
@@ -116,7 +120,7 @@ void calc_bias(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     const ind::BiasSeries v = ind::bias(window_columns(s), a - 1, kNewest, ind::BiasParams{n});
-    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.bias[static_cast<std::size_t>(i)];
+    put_line1(st, v.first, v.bias);
 }
 
 void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
@@ -128,7 +132,7 @@ void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     const ind::PsySeries v = ind::psy(window_columns(s), a, kNewest, ind::PsyParams{n, true});
-    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.psy[static_cast<std::size_t>(i)];
+    put_line1(st, v.first, v.psy);
 }
 
 void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
@@ -142,7 +146,7 @@ void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
     rec(st, a - 1).line1 = 50;
     const ind::RsiSeries v =
         ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
-    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
+    put_line1(st, v.first, v.rsi);
 }
 
 void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
@@ -156,7 +160,7 @@ void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
     rec(st, f - 1).line1 = 50;
     const ind::RsiSeries v = ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest,
                                        ind::WrsiParams{n, 0.5f, 50, true});
-    for (int i = 0; i < v.size(); ++i) rec(st, v.first + i).line1 = v.rsi[static_cast<std::size_t>(i)];
+    put_line1(st, v.first, v.rsi);
 }
 
 bool line_cross(EvalState& st, LinePair pair, int b) {
