@@ -113,33 +113,33 @@ void Pass1::setting_rules(int i) {
         for (int k = i - 4; k < i; ++k) h5 = std::max(h5, H(k)), l5 = std::min(l5, L(k));
         if (h5 != l5) {
             const f32 span = h5 - l5;
-            if (us_ >= 2 && us_ > ls_ && static_cast<f32>((double(H(i)) - l5) / span) > 0.9f) top = 1;        // 1.1
-            if (ls_ >= 2 && ls_ > us_ && static_cast<f32>((double(L(i)) - l5) / span) < 0.1f) bottom = 1;     // 1.2
+            if (us_ >= 2 && us_ > ls_ && static_cast<f32>((double(H(i)) - l5) / span) > 0.9f) top = 1;      
+            if (ls_ >= 2 && ls_ > us_ && static_cast<f32>((double(L(i)) - l5) / span) < 0.1f) bottom = 1;   
         }
     }
     const f32 ep = e(i - 1);
     if (ep != 0) {
         if (bear[i] == 0 && static_cast<f32>((double(H(i - 1)) - ep) / ep) > 0.042f && O(i) > C(i) && C(i) < C(i - 1))
-            bear[i] = 1;  // 1.3
+            bear[i] = 1;
         if (bull[i] == 0 && static_cast<f32>((double(L(i - 1)) - ep) / ep) < -0.042f && O(i) < C(i) && C(i) > C(i - 1))
-            bull[i] = 1;  // 1.4
+            bull[i] = 1;
     }
     const int j = i + 1;
     if (i < end_bar_ && j < run_.size() && C(i) != 0) {
         const f32 move = static_cast<f32>((double(C(j)) - C(i)) / C(i));
-        if (top >= 1 && bottom == 0) {  // 1.5
+        if (top >= 1 && bottom == 0) {
             if (C(j) <= C(i) && (move < -0.0075f || static_cast<f32>((double(O(j)) - C(j)) / C(i)) >= 0.025f)) bear[j] = 2;
-        } else if (bottom >= 1 && top == 0) {  // 1.6
+        } else if (bottom >= 1 && top == 0) {
             if (C(j) >= C(i) && (move > 0.0075f || static_cast<f32>((double(C(j)) - O(j)) / C(i)) >= 0.025f)) bull[j] = 2;
         }
     }
-    if (L(i) > H(i - 1) && C(i) >= O(i)) bull[i] = 1;  // 1.7
-    if (H(i) < L(i - 1) && C(i) <= O(i)) bear[i] = 1;  // 1.8
+    if (L(i) > H(i - 1) && C(i) >= O(i)) bull[i] = 1;
+    if (H(i) < L(i - 1) && C(i) <= O(i)) bear[i] = 1;
     if (bull[i] > 0 && (us_ >= 1.75f || (chg_ < 0.005f && static_cast<f32>((double(C(i)) - O(i)) / P_) <= 0.025f))) {
-        bull[i] = 0;  // 1.9
+        bull[i] = 0;
         run_.turn_state[i] = 1;
     }
-    if (bull[i] > 0 && O(i) != 0) {  // 1.10
+    if (bull[i] > 0 && O(i) != 0) {
         const f32 ei = e(i);
         if (static_cast<f32>((double(ei) - C(i)) / O(i)) >= 0.015f && V(i) < q10_ / 2 && V(i) < q60_ / 2) {
             bull[i] = 0;
@@ -147,7 +147,7 @@ void Pass1::setting_rules(int i) {
         }
     }
     if (bear[i] > 0 && (ls_ >= 1.75f || (chg_ > -0.005f && static_cast<f32>((double(O(i)) - C(i)) / P_) <= 0.025f)))
-        bear[i] = 0;  // 1.11
+        bear[i] = 0;
 }
 
 void Pass1::pullbacks(int i) {
@@ -162,16 +162,16 @@ void Pass1::pullbacks(int i) {
         const f32 thr = big ? 0.025f : 0.035f;
         const f32 b = static_cast<f32>((double(H(i)) - std::max(O(i), C(i))) / P_);
         bool out = false;
-        if (have(i, 2) && C(i - 2) != 0 && strong_bar(i - 1, thr, true) && b > 0.019f && oc > 0.03f &&  // 1.12
+        if (have(i, 2) && C(i - 2) != 0 && strong_bar(i - 1, thr, true) && b > 0.019f && oc > 0.03f &&
             !(static_cast<f32>((double(H(i - 1)) - C(i - 1)) / C(i - 2)) > 0.01f) &&
             C(i) >= C(i - 2) + (C(i - 1) - C(i - 2)) / 2 && !heavy_vs(i - 1))
             out = true;
-        if (!out && have(i, 3) && C(i - 3) != 0 && strong_bar(i - 2, thr, true) && b > 0.019f && oc > 0.03f &&  // 1.13
+        if (!out && have(i, 3) && C(i - 3) != 0 && strong_bar(i - 2, thr, true) && b > 0.019f && oc > 0.03f &&
             !(static_cast<f32>((double(H(i - 2)) - C(i - 2)) / C(i - 3)) > 0.01f) &&
             C(i) >= C(i - 3) + (C(i - 2) - C(i - 3)) / 2 && !heavy_vs(i - 2) &&
             C(i) <= static_cast<f32>(1.035 * C(i - 2)))
             out = true;
-        for (int k = 2; !out && k <= 4 && have(i, k); ++k) {  // 1.14-1.16
+        for (int k = 2; !out && k <= 4 && have(i, k); ++k) {
             const bool gap = L(i - k + 1) > H(i - k) &&
                              static_cast<f32>(double(L(i - k + 1)) - H(i - k)) >= static_cast<f32>(0.0035 * C(i - k));
             const f32 lim = k == 4 ? 0.03f : 0.035f;
@@ -185,16 +185,16 @@ void Pass1::pullbacks(int i) {
         const f32 b = static_cast<f32>((double(std::min(O(i), C(i))) - L(i)) / P_);
         const f32 neg = static_cast<f32>((double(O(i)) - C(i)) / P_);
         bool out = false;
-        if (have(i, 2) && C(i - 2) != 0 && strong_bar(i - 1, thr, false) && b > 0.019f && neg < -0.03f &&  // 1.17
+        if (have(i, 2) && C(i - 2) != 0 && strong_bar(i - 1, thr, false) && b > 0.019f && neg < -0.03f &&
             !(static_cast<f32>((double(C(i - 1)) - L(i - 1)) / C(i - 2)) > 0.01f) &&
             C(i) <= C(i - 2) - (C(i - 1) - C(i - 2)) / 2 && !heavy_vs(i - 1))
             out = true;
-        if (!out && have(i, 3) && C(i - 3) != 0 && strong_bar(i - 2, thr, false) && b > 0.019f && neg < -0.03f &&  // 1.18
+        if (!out && have(i, 3) && C(i - 3) != 0 && strong_bar(i - 2, thr, false) && b > 0.019f && neg < -0.03f &&
             !(static_cast<f32>((double(C(i - 2)) - L(i - 2)) / C(i - 3)) > 0.01f) &&
             C(i) <= C(i - 3) - (C(i - 2) - C(i - 3)) / 2 && !heavy_vs(i - 2) &&
             C(i) >= static_cast<f32>(0.965 * C(i - 2)))
             out = true;
-        for (int k = 2; !out && k <= 4 && have(i, k); ++k) {  // 1.19-1.21
+        for (int k = 2; !out && k <= 4 && have(i, k); ++k) {
             const bool gap = H(i - k + 1) < L(i - k) &&
                              static_cast<f32>(double(L(i - k)) - H(i - k + 1)) >= static_cast<f32>(0.0035 * C(i - k));
             const f32 lim = k == 4 ? 0.03f : 0.035f;
@@ -215,27 +215,27 @@ void Pass1::breakouts(int i) {
 
     if ((have(i, 2) && c > H(i - 1) && c > H(i - 2) && flag_ != Withdrawn::bull) ||
         (have(i, 3) && c > H(i - 2) && c > H(i - 3))) {
-        bull[i] = 1;  // 1.22
+        bull[i] = 1;
         st[i] = 1;
     }
     if ((have(i, 2) && c < L(i - 1) && c < L(i - 2) && flag_ != Withdrawn::bear) ||
         (have(i, 3) && c < L(i - 2) && c < L(i - 3))) {
-        bear[i] = 1;  // 1.23
+        bear[i] = 1;
         st[i] = -1;
     }
     const bool thin = (V(i) <= static_cast<f32>(0.45 * q60_) && V(i) < static_cast<f32>(0.9 * q20_)) ||
                       (V(i) <= static_cast<f32>(0.45 * q20_) && V(i) < static_cast<f32>(0.9 * q60_));
-    if (bull[i] > 0 && (static_cast<f32>((double(H(i)) - c) / P_) >= 0.03f || thin)) drop_bull();  // 1.24
-    if (bear[i] > 0 && (static_cast<f32>((double(c) - L(i)) / P_) >= 0.03f || thin)) drop_bear();  // 1.25
+    if (bull[i] > 0 && (static_cast<f32>((double(H(i)) - c) / P_) >= 0.03f || thin)) drop_bull();
+    if (bear[i] > 0 && (static_cast<f32>((double(c) - L(i)) / P_) >= 0.03f || thin)) drop_bear();
     const f32 ma20 = ind::calc_avg_close(b_, 20, i);
-    if (bull[i] > 0 && c >= ma20 && have(i, 5) &&  // 1.26
+    if (bull[i] > 0 && c >= ma20 && have(i, 5) &&
         ((c > C(i - 1) && C(i - 1) > C(i - 2) && C(i - 2) > C(i - 3)) ||
          static_cast<f32>(double(L(i)) - L(i - 3)) >= static_cast<f32>(0.05 * C(i - 4)) ||
          static_cast<f32>(double(L(i)) - L(i - 4)) >= static_cast<f32>(0.05 * C(i - 5)) ||
          (C(i - 1) > C(i - 2) && C(i - 2) > C(i - 3) && C(i - 3) > C(i - 4)) ||
          (c < O(i) && c < static_cast<f32>(0.995 * C(i - 1)))))
         drop_bull();
-    if (bear[i] > 0 && c <= ma20 && have(i, 5) &&  // 1.27
+    if (bear[i] > 0 && c <= ma20 && have(i, 5) &&
         ((c < C(i - 1) && C(i - 1) < C(i - 2) && C(i - 2) < C(i - 3)) ||
          static_cast<f32>(double(H(i - 3)) - H(i)) >= static_cast<f32>(0.05 * C(i - 4)) ||
          static_cast<f32>(double(H(i - 4)) - H(i)) >= static_cast<f32>(0.05 * C(i - 5)) ||
@@ -243,8 +243,8 @@ void Pass1::breakouts(int i) {
          (c > O(i) && c > static_cast<f32>(1.005 * C(i - 1)))))
         drop_bear();
     const f32 ei = e(i), e1 = e(i - 1);
-    if (bull[i] > 0 && ei < e1 && O(i - 1) > C(i - 1) && O(i) > c) drop_bull();  // 1.28
-    if (bull[i] > 0) {                                                         // 1.29
+    if (bull[i] > 0 && ei < e1 && O(i - 1) > C(i - 1) && O(i) > c) drop_bull();
+    if (bull[i] > 0) {                                                       
         const int k = volume_spike(i, 10, 3.0, true);
         if (k >= 0) {
             bool higher = false;
@@ -256,23 +256,23 @@ void Pass1::breakouts(int i) {
         const f32 e2 = e(i - 2);
         const f32 s = e2 != 0 ? static_cast<f32>((double(e1) - e2) / e2) : 0.0f;
         const f32 thr = c >= 50 ? 0.012f : 0.02f;
-        if (e2 != 0 && chg_ >= -0.03f && bear[i] > 0 && s >= 0.00075f && C(i - 1) > ei &&  // 1.30
+        if (e2 != 0 && chg_ >= -0.03f && bear[i] > 0 && s >= 0.00075f && C(i - 1) > ei &&
             (static_cast<f32>((double(c) - ei) / P_) <= thr || static_cast<f32>((double(L(i)) - ei) / P_) <= thr))
             drop_bear();
-        if (e2 != 0 && chg_ <= 0.03f && bull[i] > 0 && s <= -0.00075f && C(i - 1) < ei &&  // 1.31
+        if (e2 != 0 && chg_ <= 0.03f && bull[i] > 0 && s <= -0.00075f && C(i - 1) < ei &&
             (static_cast<f32>((double(ei) - c) / P_) <= thr || static_cast<f32>((double(ei) - H(i)) / P_) <= thr)) {
             bull[i] = 0;
             st[i] = st[i] == -1 ? 8 : 1;
         }
     }
-    if (bull[i] > 0 &&  // 1.32
+    if (bull[i] > 0 &&
         !((c > ei || c >= static_cast<f32>(1.005 * C(i - 1)) || O(i) < c) &&
           static_cast<f32>((double(H(i)) - c) / P_) < 0.03f && V(i) > static_cast<f32>(0.4 * q20_)))
         drop_bull();
-    if (bear[i] > 0 &&  // 1.33
+    if (bear[i] > 0 &&
         (static_cast<f32>((double(c) - L(i)) / P_) >= 0.03f || (c >= ei && V(i) <= static_cast<f32>(0.5 * q20_))))
         drop_bear();
-    if (bull[i] > 0 || bear[i] > 0) {  // 1.34, 1.35 share the search
+    if (bull[i] > 0 || bear[i] > 0) {  // both volume-spike reviews share one search
         const int k = volume_spike(i, 12, 2.5, false);
         if (k >= 0) {
             if (bull[i] > 0) {
@@ -289,26 +289,26 @@ void Pass1::breakouts(int i) {
     }
     const f32 v1 = V(i - 1);
     const bool burst = v1 >= static_cast<f32>(5.0 * q20_) || v1 >= static_cast<f32>(5.0 * q60_);
-    if ((st[i] == 8 || st[i] == -1) && burst && c < C(i - 1)) {  // 1.36
+    if ((st[i] == 8 || st[i] == -1) && burst && c < C(i - 1)) {
         bull[i] = 0;
         bear[i] = 1;
     }
-    if ((st[i] == 8 || st[i] == 1) && burst && c > C(i - 1)) {  // 1.37
+    if ((st[i] == 8 || st[i] == 1) && burst && c > C(i - 1)) {
         bull[i] = 1;
         bear[i] = 0;
     }
     const bool not_thin = !(V(i) < static_cast<f32>(0.85 * q20_) && V(i) < static_cast<f32>(0.85 * q60_));
     if (have(i, 5) && st[i] == -1 && O(i) > c && static_cast<f32>((double(H(i)) - c) / P_) >= 0.02f && not_thin &&
         H(i) > H(i - 2) && H(i) > H(i - 3) && H(i) > H(i - 4) && H(i) > H(i - 5))
-        bear[i] = 1;  // 1.38
+        bear[i] = 1;
     if (have(i, 5) && st[i] == 1 && O(i) < c && static_cast<f32>((double(c) - L(i)) / P_) >= 0.02f && not_thin &&
         L(i) < L(i - 2) && L(i) < L(i - 3) && L(i) < L(i - 4) && L(i) < L(i - 5))
-        bull[i] = 1;  // 1.39
-    if (static_cast<f32>((double(H(i)) - c) / P_) <= 0.03f && st[i] == 1 &&  // 1.40
+        bull[i] = 1;
+    if (static_cast<f32>((double(H(i)) - c) / P_) <= 0.03f && st[i] == 1 &&
         (static_cast<f32>(double(c) - C(i - 1)) >= static_cast<f32>(0.05 * C(i - 1)) ||
          (L(i) > C(i - 1) && L(i) > O(i - 1) && chg_ >= 0.03f)))
         bull[i] = 1;
-    if (static_cast<f32>((double(c) - L(i)) / P_) <= 0.03f && st[i] == -1 &&  // 1.41
+    if (static_cast<f32>((double(c) - L(i)) / P_) <= 0.03f && st[i] == -1 &&
         (static_cast<f32>(double(c) - C(i - 1)) <= static_cast<f32>(-0.05 * C(i - 1)) ||
          (H(i) < C(i - 1) && H(i) < O(i - 1) && chg_ <= -0.03f)))
         bear[i] = 1;
