@@ -5,7 +5,8 @@
 //
 //   parameter dialogs of the script tools: the caller sets dlg_title and
 //       dlg_spec; the dialog answers in dlg_result (empty: cancelled),
-//       dlg_result2, dlg_params[0..15] and dlg_extra[0..1].
+//       dlg_result2, dlg_params[0..15] and dlg_extra[0..1]; dlg_ema_opt -1
+//       makes the indicator dialog offer its EMA box (builders reset it to 0).
 //   date picker: picked_date, the picked day in the screen form ("941227",
 //       "1070625"), empty when nothing was picked.
 //   single-stock picker: picked_stk, the stock text ("2330  台積電"), empty
@@ -37,6 +38,7 @@ struct DialogVars {
     std::string dlg_result2;
     std::array<std::string, 16> dlg_params;
     std::array<std::string, 2> dlg_extra;
+    int dlg_ema_opt = 0;
     std::string dlg_list_key;
     std::string dlg_pick;
 

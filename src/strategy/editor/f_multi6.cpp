@@ -5,15 +5,11 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "data/db/folders.h"
-#include "strategy/program/token.h"
 #include "ui/dialogs.h"
 
 namespace strategy {
 
 namespace {
-
-// The tokens the palette inserts at once, without a dialog.
-bool needs_no_dialog(int code) { return (code >= 0 && code <= 21) || code == 26 || code == 27; }
 
 // A caption readable on a button of that colour.
 ui::Color caption_color_on(ui::Color back) {
@@ -104,8 +100,7 @@ void F_multi6::C_op_Click(int code) {
         P_prg.set_focus();
         return;
     }
-    if (build_token_) build_token_(code);
-    else if (needs_no_dialog(code)) editor.insert_token(code_text(code));
+    builders.build(code);
     P_prg.set_focus();
 }
 

@@ -7,19 +7,18 @@
 //
 // The editor (ProgramEditor) and the program files (ProgramFiles) do the
 // work; the window paints for them and hands them its buttons and keys. The
-// palette's buttons and builders, the scans and the back-test fill the areas
-// of the right side; until a token builder is installed (set_token_builder)
-// the palette inserts the tokens that need no dialog (codes 000-021, 026,
-// 027) and nothing else.
+// palette (Palette, in its area under the result list and the back-test
+// panel) and the editor's keys ask C_op_Click for tokens, which the
+// statement builders (TokenBuilders) make and insert.
 //
 // Public for the chart window: new_oda (a new, empty program) and open_oda
 // (the program file named in prg_dlg_path).
 
-#include <functional>
-
 #include "strategy/editor/program_editor.h"
 #include "strategy/editor/program_files.h"
 #include "strategy/editor/program_state.h"
+#include "strategy/editor/palette/palette.h"
+#include "strategy/editor/palette/token_builders.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -94,11 +93,14 @@ public:
     ProgramEditor editor{state, *this};
     ProgramFiles files{state, *this};
 
-    // The palette: a palette button, an editor key or the re-edit command
-    // asks for the token of a code.
+    TokenBuilders builders{state, editor};
+    Palette palette{palette_area, [this](int code) { C_op_Click(code); }};
+
+    // A palette button, an editor key or the re-edit command asks for the
+    // token of a code: refused (only the focus goes back to the program)
+    // while a run works through the program, and for a hidden program
+    // except the scan-list codes 112, 113 and 326.
     void C_op_Click(int code) override;
-    // The builders of the palette's codes; they finish with editor.insert_token.
-    void set_token_builder(std::function<void(int code)> build) { build_token_ = std::move(build); }
 
     void C_func_Click();
     void C_ans_Click();
@@ -111,8 +113,6 @@ protected:
     void Form_Load() override;
 
 private:
-    std::function<void(int)> build_token_;
-
     void Timer3_Timer();
     void C_fore_Click();
     void C_back_Click();

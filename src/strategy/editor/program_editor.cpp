@@ -496,7 +496,7 @@ void ProgramEditor::jump_to_line() {
 
 // ---- tokens ---------------------------------------------------------------
 
-bool ProgramEditor::insert_token(const std::string& token) {
+bool ProgramEditor::insert_token(const std::string& token, const std::optional<std::string>& display) {
     if (cur_tok_count >= kMaxLineTokens) {
         tell(too_many_tokens_message(), "注意");
         return false;
@@ -504,7 +504,7 @@ bool ProgramEditor::insert_token(const std::string& token) {
     const int at = std::clamp(cur_tok, 0, cur_tok_count);
     std::vector<std::string> toks = cur_toks;
     std::string t = token;
-    const std::string text = render_token(t, s_.names);
+    const std::string text = display ? *display : render_token(t, s_.names);
     toks.insert(toks.begin() + at, t);
     std::vector<std::string> items = row_items();
     items.insert(items.begin() + at + 1, text);

@@ -19,6 +19,7 @@
 // is loaded (prg_hidden -1), keys and commands only give the focus back to
 // the program area (開新檔案 still asks and may end the hidden program).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,9 +112,10 @@ public:
     // ---- editing
     void P_prg_KeyDown(int& key_code);
     // Inserts a built token after the cursor and draws the line (the
-    // builders' last step). False, after a message, when the line already
+    // builders' last step), showing the builder's display text (without one,
+    // the token's rendering). False, after a message, when the line already
     // holds kMaxLineTokens tokens or would need more than ten rows.
-    bool insert_token(const std::string& token);
+    bool insert_token(const std::string& token, const std::optional<std::string>& display = std::nullopt);
     void C_del_Click();
     void C_delln_Click();
     void C_insln_Click();

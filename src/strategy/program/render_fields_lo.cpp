@@ -22,8 +22,10 @@ std::string var_code_caption(const VarNames& names, std::string_view field) {
 }
 
 std::string button_caption(const VarNames& names, std::string_view field) {
-    if (const auto n = field_whole_number(field))
+    if (const auto n = field_whole_number(field)) {
+        if (*n == kStockCodeButton) return "股票代號";
         if (const auto caption = names.caption(*n)) return *caption;
+    }
     return common::trim(field);
 }
 

@@ -41,7 +41,11 @@ std::optional<int> field_whole_number(std::string_view field);
 // caption of button n for n up to 111, of button n + 200 above.
 std::string var_code_caption(const VarNames& names, std::string_view field);
 
-// A field holding a palette index as three digits: the caption of that button.
+// The palette button of the stock's code, which Print may show.
+inline constexpr int kStockCodeButton = 99;
+
+// A field holding a palette index as three digits: the caption of that button
+// ("股票代號" for kStockCodeButton).
 std::string button_caption(const VarNames& names, std::string_view field);
 
 // A part of a "/" list in the "&" form: "&" and a variable name show the

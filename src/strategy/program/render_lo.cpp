@@ -159,7 +159,7 @@ std::string render_institution_net(std::string_view token) {
 
 std::string indicator_name(std::string_view token, const Indicator& ind) {
     if (ind.code == 60 && field(token, 9, 1) == "1") return "EMA( ";
-    if (ind.code == 61 && common::right_chars(token, 1) == "1") return "EMA交叉( ";
+    if (ind.code == 61 && field(token, 12, 1) == "1") return "EMA交叉( ";
     return ind.name;
 }
 

@@ -90,6 +90,7 @@ TEST(RenderLo, VariableFunctionsAndPrint) {
         {"029###3[abc#", "Round( abc# , 3 )"},
         {"030300Total", "Print( Total , S1$ )"},
         {"030312x", "Print( x , Vm )"},
+        {"030099代號", "Print( 代號 , 股票代號 )"},
         {"096001112", "Max( Va , Vl , Vm )"},
         {"096", "Max(  )"},
         {"0961", "Max( Vb )"},
@@ -175,7 +176,8 @@ TEST(RenderLo, IndicatorFunctions) {
         {"0600L#  [x1", "日_均價( x1# )"},
         {"0610L005020", "日_均線交叉( 5 , 20 )"},
         {"0610L0050201", "日_EMA交叉( 5 , 20 )"},
-        {"0610L#  020[f[1", "日_EMA交叉( f# , 20 )"},
+        {"0610L#  0201[f", "日_EMA交叉( f# , 20 )"},
+        {"0610L#  020[f[1", "日_均線交叉( f# , 20 )"},  // the EMA flag is character 12, not a name's last
         {"0870L015#  [k", "日_+DI位階( 15 , k# )"},
         {"0870L#  Vb [k", "日_+DI位階( k# , Vb )"},
         {"0930L0030.020.20", "日_SAR回補價( 3 , 0.02 , 0.2 )"},

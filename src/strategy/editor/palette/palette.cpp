@@ -1,0 +1,107 @@
+#include "strategy/editor/palette/palette.h"
+
+#include <array>
+#include <string>
+
+namespace strategy {
+
+namespace {
+
+constexpr double kPaletteLeft = 30;
+constexpr double kPaletteTop = 30;
+
+constexpr std::array<PaletteButton, 66> kButtons{{
+    {0, "+"},
+    {1, "-"},
+    {2, "*"},
+    {3, "/"},
+    {4, "\\"},
+    {5, "Mod"},
+    {6, "("},
+    {7, ")"},
+    {8, "="},
+    {9, ">"},
+    {10, ">="},
+    {11, "<"},
+    {12, "<="},
+    {13, "<>"},
+    {14, "And"},
+    {15, "Or"},
+    {16, "Not"},
+    {17, "If"},
+    {18, "ElseIf"},
+    {19, "Else"},
+    {20, "End If"},
+    {21, "Then"},
+    {22, "Goto"},
+    {23, " Exit"},
+    {24, "Show"},
+    {25, "數字"},
+    {26, "是"},
+    {27, "否"},
+    {28, "Int"},
+    {29, "Round"},
+    {30, "Print"},
+    {31, "開盤價"},
+    {32, "最高價"},
+    {33, "最低價"},
+    {34, "收盤價"},
+    {35, "漲跌"},
+    {36, "漲跌幅"},
+    {37, "成交量"},
+    {59, "均量"},
+    {60, "均價"},
+    {61, "均線  交叉"},
+    {62, "成交量位階"},
+    {65, " 股價 位階"},
+    {69, "KD_k"},
+    {70, "KD_d"},
+    {71, "KD    交叉"},
+    {72, "MACD 快速線"},
+    {73, "MACD 慢速線"},
+    {74, "MACD 交叉"},
+    {75, "快速線位階"},
+    {76, "MTM_ mtm"},
+    {77, "MTM_ avg"},
+    {78, "MTM 交叉"},
+    {79, "  mtm　 位階"},
+    {80, "RSI"},
+    {81, "wRSI"},
+    {82, "BIAS"},
+    {83, "PSY"},
+    {84, "DMI_ +DI"},
+    {85, "DMI_ -DI"},
+    {86, "DMI_ ADX"},
+    {87, "+DI　位階"},
+    {88, "-DI　 位階"},
+    {89, "CCI"},
+    {90, "CCI　位階"},
+    {95, "BIAS  位階"},
+}};
+
+}  // namespace
+
+std::span<const PaletteButton> palette_buttons() { return kButtons; }
+
+ui::Rect palette_button_rect(int k) {
+    return {kPaletteLeft + (k % kPaletteColumns) * kPaletteButtonWidth,
+            kPaletteTop + (k / kPaletteColumns) * kPaletteButtonHeight, kPaletteButtonWidth, kPaletteButtonHeight};
+}
+
+Palette::Palette(ui::Frame& area, std::function<void(int code)> click) {
+    int k = 0;
+    for (const PaletteButton& b : kButtons) {
+        auto button = std::make_unique<ui::CommandButton>(area, "C_op(" + std::to_string(b.code) + ")", b.caption,
+                                                          palette_button_rect(k++));
+        button->on_click = [click, code = b.code] { click(code); };
+        buttons_.push_back(std::move(button));
+    }
+}
+
+ui::CommandButton* Palette::C_op(int code) const {
+    for (std::size_t k = 0; k < kButtons.size(); ++k)
+        if (kButtons[k].code == code) return buttons_[k].get();
+    return nullptr;
+}
+
+}  // namespace strategy

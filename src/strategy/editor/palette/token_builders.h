@@ -1,0 +1,76 @@
+#pragma once
+// The statement builders of the palette: a palette button, an editor key or
+// the re-edit command names a token code; the builder of its range asks for
+// the code's parameters through the code's modal dialog, checks them, makes
+// the token text (what the line stores) and its display text (what the
+// program area shows) and inserts the token after the editor's cursor.
+//
+//   build_token_lo   codes 000..099: operators, keywords, literals, data
+//                    items and indicator values (build_lo_token, below)
+//   build_token_mid  codes 100..199 (variables, blocks, series functions)
+//   build_token_hi   codes 200 and up (statements with their own dialogs)
+//
+// The parameter dialogs belong to the statement and indicator dialog
+// windows; a builder shows them by name through the dialog variables
+// (common::dialog_vars()). A dialog that is not registered counts as
+// cancelled. Every refusal is a message box with OK only and the title
+// "錯誤"; after a cancel or a refusal nothing is inserted and the line stays
+// as it was.
+
+#include <string>
+
+#include "strategy/editor/program_editor.h"
+#include "strategy/editor/program_state.h"
+
+namespace strategy {
+
+// The answer of one builder.
+struct BuilderResult {
+    std::string token;    // the token as stored: code first, then its fields
+    std::string display;  // the token as the program area shows it
+    int cancel = 0;       // -1: nothing is inserted
+};
+
+// The dialogs the builders of codes 000..099 show.
+inline constexpr const char* kInputDialog = "F_inputA1";       // one line of text
+inline constexpr const char* kVarDialog = "F_inputA2";         // one variable
+inline constexpr const char* kPrintDialog = "F_inputA3";       // value and text of Print
+inline constexpr const char* kDataItemDialog = "F_inputA4";    // bar offset and period
+inline constexpr const char* kInstitutionDialog = "F_inputA6";  // investor group and days
+inline constexpr const char* kIndicatorDialog = "F_inputA7";   // bar offset, period, parameters
+inline constexpr const char* kRoundDialog = "F_inputA9";       // variable and decimals
+inline constexpr const char* kShowDialog = "F_inputB27";       // marker, side and colour
+
+// What a builder reads of the program: its custom-variable names and the
+// captions of the variable buttons.
+struct BuildContext {
+    const Program& program;
+    const VarNames& names;
+};
+
+// The token of a code 000..099 from its dialog's answers (messages shown,
+// nothing inserted). A code without a builder here gives a cancelled result.
+BuilderResult build_lo_token(int code, const BuildContext& cx);
+
+class TokenBuilders {
+public:
+    TokenBuilders(ProgramState& state, ProgramEditor& editor) : s_(state), editor_(editor) {}
+
+    int building_flag = 0;  // -1 while a builder runs
+
+    // Sends the code to the builder of its range.
+    void build(int code);
+    void build_token_lo(int code);
+    // Not built yet: the builders of these ranges insert nothing.
+    void build_token_mid(int code);
+    void build_token_hi(int code);
+
+private:
+    ProgramState& s_;
+    ProgramEditor& editor_;
+
+    // The insertion step: the result's token after the cursor, unless cancelled.
+    void finish(const BuilderResult& r);
+};
+
+}  // namespace strategy

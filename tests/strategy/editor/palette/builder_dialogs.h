@@ -1,0 +1,64 @@
+#pragma once
+// Stand-ins for the parameter dialogs the builders show, and the scripted
+// answers a test gives through them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/dialog_protocol.h"
+#include "strategy/editor/palette/token_builders.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+
+namespace strategy::test {
+
+inline constexpr const char* kBuilderDialogs[] = {kInputDialog,    kVarDialog,       kPrintDialog, kDataItemDialog,
+                                                  kInstitutionDialog, kIndicatorDialog, kRoundDialog, kShowDialog};
+
+template <int N>
+class BuilderDialogStub : public ui::Form {
+public:
+    BuilderDialogStub() : ui::Form(kBuilderDialogs[N]) {}
+};
+
+inline void register_builder_dialogs() {
+    if (ui::is_form_registered(kInputDialog)) return;
+    ui::register_form<BuilderDialogStub<0>>(kBuilderDialogs[0]);
+    ui::register_form<BuilderDialogStub<1>>(kBuilderDialogs[1]);
+    ui::register_form<BuilderDialogStub<2>>(kBuilderDialogs[2]);
+    ui::register_form<BuilderDialogStub<3>>(kBuilderDialogs[3]);
+    ui::register_form<BuilderDialogStub<4>>(kBuilderDialogs[4]);
+    ui::register_form<BuilderDialogStub<5>>(kBuilderDialogs[5]);
+    ui::register_form<BuilderDialogStub<6>>(kBuilderDialogs[6]);
+    ui::register_form<BuilderDialogStub<7>>(kBuilderDialogs[7]);
+}
+
+// What a dialog answers: its main and second answers, its parameters
+// (elements 0 to 4) and its first extra answer.
+struct Answers {
+    Answers() = default;
+    Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {})
+        : result(std::move(r)), result2(std::move(r2)), params(std::move(p)), extra(std::move(e)) {}
+
+    std::string result;
+    std::string result2;
+    std::vector<std::string> params;
+    std::string extra;
+};
+
+// The next showing of the dialog answers so; `seen` (when given) first
+// looks at what the builder handed the dialog.
+inline void answer(const char* dialog, Answers a, std::function<void(const common::DialogVars&)> seen = {}) {
+    ui::test::on_modal(dialog, [a = std::move(a), seen = std::move(seen)](ui::Form& f) {
+        common::DialogVars& d = common::dialog_vars();
+        if (seen) seen(d);
+        d.dlg_result = a.result;
+        d.dlg_result2 = a.result2;
+        for (std::size_t i = 0; i < 5; ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
+        d.dlg_extra[0] = a.extra;
+        f.unload();
+    });
+}
+
+}  // namespace strategy::test

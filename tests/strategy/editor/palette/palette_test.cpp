@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "strategy/editor/f_multi6.h"
+#include "strategy/editor/palette/builder_dialogs.h"
+#include "ui_support/harness.h"
+
+using namespace strategy;
+using namespace strategy::test;
+namespace t = ui::test;
+using P = std::vector<std::string>;
+
+namespace {
+
+class PaletteTest : public t::WindowTest {
+protected:
+    PaletteTest() {
+        register_windows();
+        register_builder_dialogs();
+        common::dialog_vars() = {};
+    }
+
+    F_multi6& open() {
+        auto& w = static_cast<F_multi6&>(ui::show_form("F_multi6"));
+        w.Timer1.set_enabled(false);
+        w.Timer3.tick();
+        return w;
+    }
+    static void key(F_multi6& w, int code) {
+        int k = code;
+        w.editor.P_prg_KeyDown(k);
+    }
+    static const std::string& line1(F_multi6& w) { return w.state.program.line(1); }
+};
+
+}  // namespace
+
+TEST_F(PaletteTest, ButtonsStandInsideThePaletteAreaAtTheirSize) {
+    F_multi6& w = open();
+    EXPECT_TRUE(w.palette_area.visible());
+    double bottom = 0;
+    for (const PaletteButton& b : palette_buttons()) {
+        SCOPED_TRACE(b.code);
+        const ui::CommandButton* c = w.palette.C_op(b.code);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->caption(), b.caption);
+        EXPECT_TRUE(c->visible());
+        EXPECT_NEAR(c->width(), kPaletteButtonWidth, 15);
+        EXPECT_NEAR(c->height(), kPaletteButtonHeight, 15);
+        EXPECT_GE(c->left(), 0);
+        EXPECT_LE(c->left() + c->width(), w.palette_area.width() + 15);
+        bottom = std::max(bottom, c->top() + c->height());
+    }
+    EXPECT_LE(bottom, w.palette_area.height());
+    EXPECT_EQ(w.palette.C_op(38), nullptr);  // built only by re-editing
+    const std::string png = (QCoreApplication::applicationDirPath() + "/strategy_palette.png").toStdString();
+    EXPECT_TRUE(t::save_png(w, png));
+}
+
+TEST_F(PaletteTest, AButtonBuildsItsTokenAfterTheCursor) {
+    F_multi6& w = open();
+    t::click(*w.palette.C_op(17));  // If
+    t::click(*w.palette.C_op(21));  // Then
+    key(w, ui::keys::home);
+    answer(kDataItemDialog, {" ", "日"});
+    t::click(*w.palette.C_op(34));
+    EXPECT_EQ(line1(w), "0340L|017|021");
+    EXPECT_EQ(w.editor.cur_tok, 1);
+    EXPECT_EQ(w.editor.cur_tok_texts[1], "日_收盤價");
+
+    key(w, ui::keys::right);  // between If and Then
+    answer(kIndicatorDialog, {"前2", "週", P{"Vc", "10"}});
+    t::click(*w.palette.C_op(76));
+    EXPECT_EQ(line1(w), "0340L|017|0762MVc 010|021");
+    EXPECT_EQ(w.editor.cur_tok, 3);
+    EXPECT_EQ(w.editor.cur_tok_texts[3], "前2_週_MTM_mtm( Vc , 10 )");
+    EXPECT_EQ(w.builders.building_flag, 0);
+}
+
+TEST_F(PaletteTest, ACancelOrARefusalLeavesTheLineAsItWas) {
+    F_multi6& w = open();
+    w.C_op_Click(17);
+    w.C_op_Click(6);
+    key(w, ui::keys::left);
+    const std::string before = line1(w);
+    const LineRows rows = w.editor.line_rows[0];
+
+    answer(kIndicatorDialog, {});  // cancelled
+    w.C_op_Click(59);
+    answer(kIndicatorDialog, {" ", "日", P{"181"}});
+    t::answer_next_message(ui::Button::ok);
+    w.C_op_Click(59);
+
+    EXPECT_EQ(line1(w), before);
+    EXPECT_EQ(w.editor.line_rows[0], rows);
+    EXPECT_EQ(w.editor.cur_tok, 1);
+    EXPECT_EQ(t::messages().back().text, "K線數不可大於180!!");
+}
+
+TEST_F(PaletteTest, NothingIsBuiltDuringARunOrForAHiddenProgram) {
+    F_multi6& w = open();
+    w.state.interp_busy = -1;
+    t::click(*w.palette.C_op(0));
+    t::click(*w.palette.C_op(34));  // no dialog is shown either
+    EXPECT_EQ(line1(w), "");
+    EXPECT_TRUE(w.P_prg.has_focus());
+
+    w.state.interp_busy = 0;
+    w.state.prg_hidden = -1;
+    t::click(*w.palette.C_op(0));
+    w.C_op_Click(22);
+    EXPECT_EQ(line1(w), "");
+    EXPECT_TRUE(t::modal_windows().empty());
+}
+
+TEST_F(PaletteTest, ReEditingRebuildsTheTokenAndACancelKeepsTheOldOne) {
+    F_multi6& w = open();
+    answer(kIndicatorDialog, {" ", "日", P{"9"}});
+    w.C_op_Click(80);
+    w.C_op_Click(9);
+    key(w, ui::keys::home);
+
+    answer(kIndicatorDialog, {"前1", "週", P{"14"}});
+    t::click(w.C_edit);
+    EXPECT_EQ(line1(w), "0801M14|009");
+    EXPECT_EQ(w.editor.cur_tok_texts[1], "前1_週_RSI( 14 )");
+
+    key(w, ui::keys::home);
+    answer(kIndicatorDialog, {});
+    t::click(w.C_edit);
+    EXPECT_EQ(line1(w), "0801M14|009");
+}
+
+TEST_F(PaletteTest, AFullLineIsRefusedBeforeAnyDialog) {
+    F_multi6& w = open();
+    w.state.program = Program({join_line_tokens(std::vector<std::string>(kMaxLineTokens, "000"))});
+    w.editor.relayout_program();
+    t::answer_next_message(ui::Button::ok);
+    w.C_op_Click(34);
+    EXPECT_EQ(t::messages().back().text, too_many_tokens_message());
+    EXPECT_TRUE(t::modal_windows().empty());
+    EXPECT_EQ(w.state.program.line_tokens(1).size(), static_cast<std::size_t>(kMaxLineTokens));
+}
