@@ -174,16 +174,35 @@ struct DataItem {
     bool named_bar;       // a custom bar offset's name follows the period letter
 };
 constexpr std::array<DataItem, 29> kDataItems{{
-    {31, "開盤價", "a", true},        {32, "最高價", "a", true},        {33, "最低價", "a", true},
-    {34, "收盤價", "a", true},        {35, "漲跌", "a", true},          {36, "漲跌幅", "a", true},
-    {37, "成交量", "a", true},        {38, "成交金額", "m", false},     {39, "內盤量", "d", false},
-    {40, "外盤量", "d", false},       {41, "融資", "d", false},         {42, "融券", "d", false},
-    {43, "當沖量", "d", false},       {44, "本益比", "d", false},       {45, "週轉率", "d", false},
-    {46, "外資買賣超", "m", false},   {47, "投信買賣超", "m", false},   {48, "自營商買賣超", "m", false},
-    {49, "外資持股", "d", false},     {50, "外資持股比", "d", false},   {51, "外資買賣相抵", "m", false},
-    {52, "投信買賣相抵", "m", false}, {53, "自營商買賣相抵", "m", false}, {55, "漲停板", "d", false},
-    {56, "跌停板", "d", false},       {57, "漲停未鎖", "d", false},     {58, "漲停未鎖", "d", false},
-    {91, "進出貨增減幅", "d", false}, {92, "進出貨位階", "d", false},
+    {31, "開盤價", "a", true},
+    {32, "最高價", "a", true},
+    {33, "最低價", "a", true},
+    {34, "收盤價", "a", true},
+    {35, "漲跌", "a", true},
+    {36, "漲跌幅", "a", true},
+    {37, "成交量", "a", true},
+    {38, "成交金額", "m", false},
+    {39, "內盤量", "d", false},
+    {40, "外盤量", "d", false},
+    {41, "融資", "d", false},
+    {42, "融券", "d", false},
+    {43, "當沖量", "d", false},
+    {44, "本益比", "d", false},
+    {45, "週轉率", "d", false},
+    {46, "外資買賣超", "m", false},
+    {47, "投信買賣超", "m", false},
+    {48, "自營商買賣超", "m", false},
+    {49, "外資持股", "d", false},
+    {50, "外資持股比", "d", false},
+    {51, "外資買賣相抵", "m", false},
+    {52, "投信買賣相抵", "m", false},
+    {53, "自營商買賣相抵", "m", false},
+    {55, "漲停板", "d", false},
+    {56, "跌停板", "d", false},
+    {57, "漲停未鎖", "d", false},
+    {58, "漲停未鎖", "d", false},
+    {91, "進出貨增減幅", "d", false},
+    {92, "進出貨位階", "d", false},
 }};
 
 BuilderResult build_data_item(const DataItem& item, const BuildContext& cx) {
@@ -292,9 +311,8 @@ constexpr std::array<Indicator, 35> kIndicators{{
 std::optional<BuilderResult> check_params(const Indicator& ind, const std::vector<ParamAnswer>& ps) {
     const bool all_numbers =
         std::all_of(ps.begin(), ps.end(), [](const ParamAnswer& p) { return p.kind == ParamAnswer::number; });
-    if (!all_numbers && std::any_of(ps.begin(), ps.end(), [](const ParamAnswer& p) {
-            return p.kind == ParamAnswer::empty;
-        }))
+    if (!all_numbers &&
+        std::any_of(ps.begin(), ps.end(), [](const ParamAnswer& p) { return p.kind == ParamAnswer::empty; }))
         return cancelled();
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const ParamAnswer& p = ps[i];
@@ -324,7 +342,8 @@ BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx) {
     if (!show_builder_dialog(kIndicatorDialog)) return cancelled();
 
     std::vector<ParamAnswer> ps;
-    for (int i = 0; i < ind.count; ++i) ps.push_back(read_param(d.dlg_params[static_cast<std::size_t>(i)], ind.custom_ok));
+    for (int i = 0; i < ind.count; ++i)
+        ps.push_back(read_param(d.dlg_params[static_cast<std::size_t>(i)], ind.custom_ok));
     if (auto r = check_params(ind, ps)) return *r;
 
     const BarPeriod b = read_bar_period();
@@ -333,7 +352,8 @@ BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx) {
     if (!b.custom.empty()) {
         if (const auto m = check_custom_answer(b.custom)) return refused(*m);
         if (!ind.custom_ok) return refused(kUnnamedBarMessage);
-        if (ind.fields == Fields::unpadded && ps[0].kind != ParamAnswer::custom) return refused(kUnnamedBarParamMessage);
+        if (ind.fields == Fields::unpadded && ps[0].kind != ParamAnswer::custom)
+            return refused(kUnnamedBarParamMessage);
         names = listed_name(b.custom);
     }
 

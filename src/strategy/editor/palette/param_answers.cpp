@@ -16,9 +16,7 @@ bool is_scalar_name(const std::string& text) {
     return text.size() == 2 && text[0] == 'V' && text[1] >= 'a' && text[1] <= 'z';
 }
 
-std::string without_hash(const std::string& custom_answer) {
-    return custom_answer.substr(0, custom_answer.size() - 1);
-}
+std::string without_hash(const std::string& custom_answer) { return custom_answer.substr(0, custom_answer.size() - 1); }
 
 }  // namespace
 

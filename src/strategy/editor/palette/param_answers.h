@@ -34,8 +34,8 @@ bool show_builder_dialog(const char* name);
 
 struct ParamAnswer {
     enum Kind { number, scalar, custom, empty, other } kind = empty;
-    std::string text;     // the answer as given
-    int value = 0;        // number: the whole number
+    std::string text;      // the answer as given
+    int value = 0;         // number: the whole number
     bool in_range = true;  // number: fits 16 bits
 };
 

@@ -32,14 +32,14 @@ struct BuilderResult {
 };
 
 // The dialogs the builders of codes 000..099 show.
-inline constexpr const char* kInputDialog = "F_inputA1";       // one line of text
-inline constexpr const char* kVarDialog = "F_inputA2";         // one variable
-inline constexpr const char* kPrintDialog = "F_inputA3";       // value and text of Print
-inline constexpr const char* kDataItemDialog = "F_inputA4";    // bar offset and period
+inline constexpr const char* kInputDialog = "F_inputA1";        // one line of text
+inline constexpr const char* kVarDialog = "F_inputA2";          // one variable
+inline constexpr const char* kPrintDialog = "F_inputA3";        // value and text of Print
+inline constexpr const char* kDataItemDialog = "F_inputA4";     // bar offset and period
 inline constexpr const char* kInstitutionDialog = "F_inputA6";  // investor group and days
-inline constexpr const char* kIndicatorDialog = "F_inputA7";   // bar offset, period, parameters
-inline constexpr const char* kRoundDialog = "F_inputA9";       // variable and decimals
-inline constexpr const char* kShowDialog = "F_inputB27";       // marker, side and colour
+inline constexpr const char* kIndicatorDialog = "F_inputA7";    // bar offset, period, parameters
+inline constexpr const char* kRoundDialog = "F_inputA9";        // variable and decimals
+inline constexpr const char* kShowDialog = "F_inputB27";        // marker, side and colour
 
 // What a builder reads of the program: its custom-variable names and the
 // captions of the variable buttons.

@@ -13,7 +13,7 @@
 
 namespace strategy::test {
 
-inline constexpr const char* kBuilderDialogs[] = {kInputDialog,    kVarDialog,       kPrintDialog, kDataItemDialog,
+inline constexpr const char* kBuilderDialogs[] = {kInputDialog,       kVarDialog,       kPrintDialog, kDataItemDialog,
                                                   kInstitutionDialog, kIndicatorDialog, kRoundDialog, kShowDialog};
 
 template <int N>
