@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "strategy/eval/chip_rows.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_fixture.h"
 #include "strategy/eval/flows.h"
@@ -10,13 +11,8 @@ using namespace strategy::eval;
 
 namespace {
 
-StockRows with_chips(const std::vector<float>& closes) {
-    StockRows rows = eval_test::day_rows(closes);
-    rows.chips.assign(closes.size(), ChipCells{});
-    return rows;
-}
-
-std::string date_of(const StockRows& rows, std::size_t i) { return std::to_string(rows.day.date[i]); }
+using eval_test::date_of;
+using eval_test::with_chips;
 
 TEST(SwingChange, FromTheLastSwingHighOrLow) {
     std::vector<float> closes(20, 5);

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "strategy/eval/eval_fixture.h"
+#include "strategy/eval/chip_rows.h"
 #include "strategy/eval/patterns.h"
 
 using namespace strategy::eval;
@@ -18,8 +18,7 @@ struct Bar {
 StockRows bars_of(const std::vector<Bar>& bars) {
     std::vector<float> closes;
     for (const Bar& b : bars) closes.push_back(b.close);
-    StockRows rows = eval_test::day_rows(closes);
-    rows.chips.assign(bars.size(), ChipCells{});
+    StockRows rows = eval_test::with_chips(closes);
     for (std::size_t i = 0; i < bars.size(); ++i) {
         rows.day.high[i] = bars[i].high;
         rows.day.low[i] = bars[i].low;
@@ -61,7 +60,7 @@ TEST(PreviousWave, WaveHighNeedsItsThreshold) {
     const StockRows rows = peak_rows(97);  // 3 % below the high
     r.load(rows);
     EXPECT_EQ(r.value("1600L"), 100);
-    EXPECT_EQ(r.st.range_top_date, std::to_string(rows.day.date[239]));
+    EXPECT_EQ(r.st.range_top_date, eval_test::date_of(rows, 239));
     EXPECT_EQ(r.value("1600A"), 100);  // the day chip store
     EXPECT_EQ(r.value("1600D"), 0);    // minute periods have no threshold
     EXPECT_EQ(r.st.range_top_date, "0");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "strategy/eval/chip_rows.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_fixture.h"
 #include "strategy/eval/ranges.h"
@@ -13,14 +14,8 @@ using namespace strategy::eval;
 
 namespace {
 
-// Day rows of the given closes with one chip row each.
-StockRows with_chips(const std::vector<float>& closes) {
-    StockRows rows = eval_test::day_rows(closes);
-    rows.chips.assign(closes.size(), ChipCells{});
-    return rows;
-}
-
-std::string date_of(const StockRows& rows, std::size_t i) { return std::to_string(rows.day.date[i]); }
+using eval_test::date_of;
+using eval_test::with_chips;
 
 TEST(VolumeRank, RunnerUpMinimumAndDates) {
     StockRows rows = with_chips({10, 10, 10, 10});
