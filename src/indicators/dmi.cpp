@@ -46,7 +46,7 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     out.minus_di.resize(rows);
     out.adx.resize(rows);
     out.dx.resize(rows);
-    float adx = 0;
+    float adx = p.adx_seed.value_or(0);
     for (int b = out.first; b <= last; ++b) {
         if (b > out.first) {
             const DirectionalMove m = directional_move(bars, b);
@@ -59,7 +59,7 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
         const float mdi = st == 0 ? 0.0f : single(double(sm) / st * 100);
         const double sum = double(pdi) + mdi;
         const float dx = sum == 0 ? 0.0f : single(std::fabs(double(pdi) - mdi) / sum * 100);
-        adx = b == out.first ? dx : single(((n - 1) * double(adx) + dx) / n);
+        adx = b == out.first && !p.adx_seed ? dx : single(((n - 1) * double(adx) + dx) / n);
         out.plus_di[r] = pdi;
         out.minus_di[r] = mdi;
         out.adx[r] = adx;

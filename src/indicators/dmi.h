@@ -6,6 +6,7 @@
 // -DI| / (+DI + -DI) 100, ADX = ((n - 1) ADX + DX) / n. Values are single
 // precision, rounded through float at every store.
 
+#include <optional>
 #include <vector>
 
 #include "indicators/bars.h"
@@ -14,6 +15,9 @@ namespace ind {
 
 struct DmiParams {
     int n = 10;
+    // ADX before the seed row, smoothed with its DX like every later row;
+    // none starts ADX at the seed row's DX.
+    std::optional<float> adx_seed;
 };
 
 struct DmiSeries {
@@ -38,7 +42,8 @@ int dmi_lookback(const DmiParams& p);
 // The series from the bars first..last. The seed row (element 0, bar first +
 // n - 2) holds the three sums of the bars first..first + n - 2 divided by n;
 // each later bar smooths them. A smoothed TR of 0 gives +DI and -DI of 0,
-// and +DI + -DI of 0 a DX of 0. ADX starts from the first row's DX. `first`
+// and +DI + -DI of 0 a DX of 0. ADX starts from the first row's DX, or
+// from p.adx_seed smoothed with it. `first`
 // is raised to the lookback, `last` lowered to the last bar; n below 1 or
 // too few bars for the seed row gives an empty series.
 DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p);

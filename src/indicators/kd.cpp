@@ -76,6 +76,7 @@ WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
     float w = p.seed;
     window_steps(bars, s, p.n, [&](int a, float hn, float ln) {
         if (hn != ln) w = single((double(hn) - bars.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        else if (p.flat) w = *p.flat;
         out.wr[static_cast<std::size_t>(a - s.first)] = w;
     });
     return out;

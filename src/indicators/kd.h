@@ -12,6 +12,7 @@
 // K, D, RSV and %R then carry the previous bar's values (the seed at the
 // first bar).
 
+#include <optional>
 #include <vector>
 
 #include "indicators/bars.h"
@@ -49,6 +50,9 @@ inline float kd_j(float k, float d) { return static_cast<float>(3.0 * k - 2.0 * 
 struct WrParams {
     int n = 14;
     float seed = 50;  // the value before bar first
+    // The value of a window whose highest high equals its lowest low; none
+    // keeps the previous value.
+    std::optional<float> flat;
 };
 
 struct WrSeries {
@@ -62,7 +66,8 @@ struct WrSeries {
 int wr_lookback(const WrParams& p);
 
 // Williams %R of bars first..last: (HH - C) / (HH - LL) * 100, 0 at the
-// highest high and 100 at the lowest low. Bounds and short history as kd().
+// highest high and 100 at the lowest low; a flat window gives p.flat or
+// keeps the previous value. Bounds and short history as kd().
 WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p);
 
 // VK/VD: the stochastic of the traded volume. RSV = (HV - V) / (HV - LV) *

@@ -79,8 +79,9 @@ Frame open_data_item_frame(const EvalState& st, std::string_view token) {
     return f;
 }
 
-int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed) {
-    std::string field = token_field(token, 6, 3);
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed, int pos,
+                 int otherwise) {
+    std::string field = token_field(token, static_cast<std::size_t>(pos), 3);
     if (trimmed) field = common::trim(field);
     if (common::is_numeric(field)) return to_integer(common::val(field));
     if (!field.empty() && field[0] == '#') return to_integer(take_bracket(f, false));
@@ -88,7 +89,12 @@ int single_field(Frame& f, const EvalState& st, std::string_view token, bool let
         const char letter = letter_second ? (field.size() > 1 ? field[1] : '\0') : field.back();
         return to_integer(scalar_by_letter(st, letter));
     }
-    return 1;
+    return otherwise;
+}
+
+int listless_field(Frame& f, const EvalState& st, std::string_view token) {
+    if (token_field(token, 6, 1) == "#") return 1;
+    return single_field(f, st, token, false, false);
 }
 
 float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance) {

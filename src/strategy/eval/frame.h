@@ -48,11 +48,15 @@ Frame open_frame(const EvalState& st, std::string_view token);
 // variable named from character 6 to the end.
 Frame open_data_item_frame(const EvalState& st, std::string_view token);
 
-// The one parameter of characters 6..8: a number, "#" (the next list entry,
-// not consumed), "V" and a letter (the second character when
-// `letter_second`, else the last), anything else 1. `trimmed` drops blanks
-// around the field first.
-int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed);
+// The one parameter of characters pos..pos + 2: a number, "#" (the next list
+// entry, not consumed), "V" and a letter (the second character when
+// `letter_second`, else the last), anything else `otherwise`. `trimmed`
+// drops blanks around the field first.
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed,
+                 int pos = 6, int otherwise = 1);
+// single_field of the tokens without a "[" list (untrimmed, the letter
+// last): "#" gives 1 as any other unreadable field.
+int listless_field(Frame& f, const EvalState& st, std::string_view token);
 
 // A three-character field at `pos`, trimmed: a number, "#" (the next list
 // entry, consumed), else the variable named by its last character.

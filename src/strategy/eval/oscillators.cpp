@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "indicators/bias.h"
+#include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
@@ -26,8 +28,8 @@ ind::BarColumns window_columns(const PeriodSeries& s) {
 IndRec& rec(EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
 const IndRec& rec(const EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
 
-void write_marker(EvalState& st, float line1, float line2) {
-    for (int i = kMarkerFrom; i <= kNewest; ++i) {
+void write_marker(EvalState& st, float line1, float line2, int from = kMarkerFrom) {
+    for (int i = from; i <= kNewest; ++i) {
         rec(st, i).line1 = line1;
         rec(st, i).line2 = line2;
     }
@@ -45,6 +47,12 @@ void check_period(int n) {
 
 void check_tested(int b) {
     if (b < 1 || b > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+}
+
+// v within lo..hi in percent; -1 with no range.
+float range_percent(float v, float lo, float hi) {
+    if (hi == lo) return -1;
+    return ind::single((double(v) - lo) / (double(hi) - lo) * 100.0);
 }
 
 }  // namespace
@@ -163,6 +171,65 @@ void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
     put_line1(st, v.first, v.rsi);
 }
 
+void calc_wr(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    if (n <= 0 || s.count < to_integer(2.0 * n + k)) {
+        write_marker(st, -1, 0, 1);
+        return;
+    }
+    const ind::WrSeries v = ind::wr(window_columns(s), n, kNewest, ind::WrParams{n, -1, -1.0f});
+    put_line1(st, v.first, v.wr);
+}
+
+void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = std::max(to_integer(2.0 * n + k), 1);
+    if (n <= 0 || s.count < a) {
+        write_marker(st, 999, 0);
+        return;
+    }
+    // The window of the first value starts at a; a flat first window keeps
+    // the 0 of position 0.
+    const ind::CciSeries v = ind::cci(window_columns(s), to_integer(double(a) + n - 1), kNewest, ind::CciParams{n, 0});
+    put_line1(st, v.first, v.cci);
+}
+
+void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n) {
+    st.clear_ind_buf();
+    const PeriodSeries s = bars.series(p);
+    const int a = std::max(to_integer(to_integer(2.0 * n + k) + 70.0), 1);
+    if (n < 1 || s.count < a) {
+        for (int i = kMarkerFrom; i <= kNewest; ++i) rec(st, i) = IndRec{999, 999, 999, 999};
+        return;
+    }
+    const ind::DmiSeries v = ind::dmi(window_columns(s), a, kNewest, ind::DmiParams{n, 0.0f});
+    for (int i = 0; i < v.size(); ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        IndRec& out = rec(st, v.first + i);
+        out.line1 = v.plus_di[e];
+        out.line2 = v.minus_di[e];
+        out.line3 = v.adx[e];
+        if (i >= n) out.line4 = ind::single((double(v.adx[e - static_cast<std::size_t>(n)]) + v.adx[e]) / 2);
+    }
+}
+
+float oscillator_rank(EvalState& st, int b, int w, float IndRec::*line, float marker) {
+    check_tested(b);
+    st.rank_hi_date = "0";
+    st.rank_lo_date = "0";
+    const float v = rec(st, b).*line;
+    if (v == marker || w < 1) return -1;
+    if (b - w + 1 < 0) throw EvalError(EvalError::subscript, "位階範圍超出K線");
+    float hi = -std::numeric_limits<float>::infinity(), lo = std::numeric_limits<float>::infinity();
+    for (int i = b - w + 1; i <= b; ++i) {
+        hi = std::max(hi, rec(st, i).*line);
+        lo = std::min(lo, rec(st, i).*line);
+    }
+    return range_percent(v, lo, hi);
+}
+
 bool line_cross(EvalState& st, LinePair pair, int b) {
     check_tested(b);
     st.cross_dir = 0;
@@ -203,8 +270,7 @@ float line_rank(EvalState& st, int b, int w) {
             lo = std::min(lo, v);
         }
     }
-    if (hi == lo) return -1;
-    return ind::single((double(l1) - lo) / (double(hi) - lo) * 100.0);
+    return range_percent(l1, lo, hi);
 }
 
 int gap_type(const BarStore& bars, int p, int k) {
@@ -253,7 +319,12 @@ Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ran
     return l;
 }
 
-const IndRec& tested(const EvalState& st, const Frame& f) { return rec(st, kNewest - f.k); }
+// The record at the token's bar; a bar offset outside the window is a
+// subscript failure.
+const IndRec& tested(const EvalState& st, const Frame& f) {
+    if (f.k < 0 || f.k > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    return rec(st, kNewest - f.k);
+}
 
 template <LinePair P, int Line>
 float line_value(EvalContext& cx, std::string_view token) {
@@ -294,13 +365,38 @@ float rank_value(EvalContext& cx, std::string_view token) {
 
 using SingleLine = void (*)(EvalState&, const BarStore&, int, int, int);
 
-template <SingleLine Calc>
+template <SingleLine Calc, float IndRec::*Line = &IndRec::line1>
 float single_line_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     const int n = single_field(f, cx.st, token, false, false);
     if (f.no_data) return 0.0f;
     Calc(cx.st, cx.bars, f.p, f.k, n);
+    return tested(cx.st, f).*Line;
+}
+
+float cci_value(EvalContext& cx, std::string_view token) {
+    Frame f = open_frame(cx.st, token);
+    const int n = fixed_field(f, cx.st, token, 6);
+    if (f.no_data) return 0.0f;
+    calc_cci(cx.st, cx.bars, f.p, f.k, n);
     return tested(cx.st, f).line1;
+}
+
+// A rank of one oscillator line: n at characters 6..8, w at 9..11; the
+// routine runs with the window added to the bar offset.
+template <SingleLine Calc, float IndRec::*Line, int Marker>
+float oscillator_rank_value(EvalContext& cx, std::string_view token) {
+    Frame f = open_frame(cx.st, token);
+    const int n = fixed_field(f, cx.st, token, 6);
+    const int w = fixed_field(f, cx.st, token, 9);
+    if (f.no_data) {
+        cx.st.clear_ind_buf();
+        cx.st.rank_hi_date = "0";
+        cx.st.rank_lo_date = "0";
+        return -1.0f;
+    }
+    Calc(cx.st, cx.bars, f.p, to_integer(double(f.k) + w), n);
+    return oscillator_rank(cx.st, kNewest - f.k, w, Line, static_cast<float>(Marker));
 }
 
 float gap_value(EvalContext& cx, std::string_view token) {
@@ -334,6 +430,16 @@ void add_oscillators(ValueTable& t) {
     t.add(82, single_line_value<calc_bias>);
     t.add(83, single_line_value<calc_psy>);
     t.add(178, gap_value);
+    t.add(185, single_line_value<calc_wr>);
+    t.add(89, cci_value);
+    t.add(84, single_line_value<calc_dmi, &IndRec::line1>);
+    t.add(85, single_line_value<calc_dmi, &IndRec::line2>);
+    t.add(86, single_line_value<calc_dmi, &IndRec::line3>);
+    t.add(262, single_line_value<calc_dmi, &IndRec::line4>);
+    t.add(87, oscillator_rank_value<calc_dmi, &IndRec::line1, 999>);
+    t.add(88, oscillator_rank_value<calc_dmi, &IndRec::line2, 999>);
+    t.add(90, oscillator_rank_value<calc_cci, &IndRec::line1, 999>);
+    t.add(95, oscillator_rank_value<calc_bias, &IndRec::line1, 100>);
 }
 
 }  // namespace strategy::eval

@@ -1,14 +1,16 @@
 #pragma once
-// The KD, MACD, momentum, BIAS, PSY, RSI and weighted RSI lines of a period series in the indicator
-// buffer, the crosses, cross states and position ranks built on them, and the
-// gap type of a bar; registered by add_oscillators (value_table.h).
+// The KD, MACD, momentum, BIAS, PSY, RSI, weighted RSI, Williams %R, CCI
+// and DMI lines of a period series in the indicator buffer, the crosses,
+// cross states and position ranks built on them, and the gap type of a bar;
+// registered by add_oscillators (value_table.h).
 //
-// Each routine empties the buffer first and writes lines 1 and 2 (KD also J
-// in line 3) from its start position to 250; every other position reads 0.
-// Start positions count from position 0 of the window. With too few bars a
-// routine writes only its marker at positions 240..250: KD -1 / -1, MACD and
-// momentum 100 / -100, BIAS 100, PSY,
-// RSI and weighted RSI -1, which the crosses, states and ranks recognise.
+// Each routine empties the buffer first and writes its lines from its start
+// position to 250; every other position reads 0. Start positions count from
+// position 0 of the window. With too few bars a routine writes only its
+// marker at positions 240..250: KD -1 / -1, MACD and momentum 100 / -100,
+// BIAS 100, PSY, RSI and weighted RSI -1, CCI 999, DMI 999 in all four
+// lines, which the crosses, states and ranks recognise; Williams %R writes
+// -1 at every position 1..250.
 
 #include "strategy/eval/bar_store.h"
 #include "strategy/eval/eval_state.h"
@@ -29,6 +31,22 @@ void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n);
 // PSY and weighted RSI in line 1, rises counted close to close; marker -1.
 void calc_psy(EvalState& st, const BarStore& bars, int p, int k, int n);
 void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n);
+
+// Williams %R in line 1 from position n: 0 at the n-bar high, 100 at its
+// low, -1 for a flat window.
+void calc_wr(EvalState& st, const BarStore& bars, int p, int k, int n);
+// CCI in line 1 over the typical prices from position 2n + k; a window of
+// equal typical prices repeats the previous value (0 before the first).
+void calc_cci(EvalState& st, const BarStore& bars, int p, int k, int n);
+// +DI, -DI, ADX and ADXR in lines 1..4 over the bars from position
+// 2n + k + 70; ADX starts from 0 before the first row, ADXR from the
+// (n + 1)-th row.
+void calc_dmi(EvalState& st, const BarStore& bars, int p, int k, int n);
+
+// Where `line` at b lies within its own range over positions b - w + 1 ..
+// b, in percent; -1 at the routine's marker, for w < 1 or with no range.
+// Sets the rank dates to "0".
+float oscillator_rank(EvalState& st, int b, int w, float IndRec::*line, float marker);
 
 enum class LinePair { kd, macd, mtm };
 

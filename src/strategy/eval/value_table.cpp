@@ -19,6 +19,9 @@ const ValueTable& value_table() {
         add_average_crosses(t);
         add_oscillators(t);
         add_sar(t);
+        add_ranges(t);
+        add_flows(t);
+        add_patterns(t);
         return t;
     }();
     return table;

@@ -47,7 +47,10 @@ const ValueTable& value_table();
 void add_data_items(ValueTable& t);       // 026-058
 void add_averages(ValueTable& t);         // 059, 060, 327
 void add_average_crosses(ValueTable& t);  // 061, 246
-void add_oscillators(ValueTable& t);      // line oscillators: 069-083, 178, 247-253
+void add_oscillators(ValueTable& t);      // line oscillators: 069-090, 095, 178, 185, 247-253, 262
 void add_sar(ValueTable& t);              // 093, 094
+void add_ranges(ValueTable& t);           // ranks and window values: 062, 063, 065-068, 150-155, 157, 158, 164, 169, 174, 188
+void add_flows(ValueTable& t);            // swing, money and in/out flow: 064, 091, 092, 182, 183, 186, 187, 209
+void add_patterns(ValueTable& t);         // waves and divergences: 160, 161, 170-173, 175, 176, 184
 
 }  // namespace strategy::eval
