@@ -45,8 +45,8 @@ F_multi2::F_multi2() : ui::Form("F_multi2", ui::FormKind::floating) {
     C_date2.on_click = [this] { C_date2_Click(); };
     C_exec.on_click = [this] { C_exec_Click(); };
     C_stop.on_click = [this] { C_stop_Click(); };
-    T_stk0.on_key_press = [this](int& k) { stock_box_key(k); };
-    T_stk1.on_key_press = [this](int& k) { stock_box_key(k); };
+    T_stk0.on_key_press = [this](int& k) { T_stk0_KeyPress(k); };
+    T_stk1.on_key_press = [this](int& k) { T_stk1_KeyPress(k); };
     P_prg.on_key_down = [this](int& key_code, int) { editor.P_prg_KeyDown(key_code); };
     Timer1.on_tick = [this] { editor.Timer1_Timer(); };
 }
@@ -81,9 +81,13 @@ void F_multi2::Form_Load() {
     P_prg.set_font({"新細明體", 9});
     P_prg.set_fore_color(editor.text_color);
     P_tmp.set_font({"新細明體", 9});
+    reset_scalar_names();
+    editor.reset();
+}
+
+void F_multi2::reset_scalar_names() {
     editor.names.reset();
     for (int i = 0; i < kScalarNames; ++i) T_var[i]->set_text(editor.names.name(i));
-    editor.reset();
 }
 
 void F_multi2::C_op_Click(int index) {
@@ -122,7 +126,7 @@ void F_multi2::pick_date(ui::CommandButton& button) {
     P_prg.set_focus();
 }
 
-void F_multi2::stock_box_key(int& key_ascii) {
+void F_multi2::T_stk0_KeyPress(int& key_ascii) {
     if (key_ascii == ui::keys::enter) P_prg.set_focus();
 }
 

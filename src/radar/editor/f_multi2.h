@@ -95,7 +95,13 @@ public:
     void C_op_Click(int index) override;
     void set_token_builder(std::function<void(int index)> build) { build_token_ = std::move(build); }
 
+    // Every variable back to its default name, in its box and the listing's names.
+    void reset_scalar_names();
+    // The variables' names joined by "|", the choice list of dialogs that ask for one.
+    std::string list_scalar_names() const { return editor.names.list(); }
     void T_var_LostFocus(int index);
+    void T_stk0_KeyPress(int& key_ascii);
+    void T_stk1_KeyPress(int& key_ascii) { T_stk0_KeyPress(key_ascii); }
     void C_date_Click() { pick_date(C_date); }
     void C_date2_Click() { pick_date(C_date2); }
     void C_exec_Click();
@@ -108,7 +114,6 @@ private:
     std::function<void(int)> build_token_;
 
     void pick_date(ui::CommandButton& button);
-    void stock_box_key(int& key_ascii);
 
     // EditorHost
     double area_width() const override { return P_prg.width(); }

@@ -41,13 +41,12 @@ inline constexpr int kMaxLineTokens = 200;
 using strategy::kMaxLineRows;
 using strategy::LineRows;
 inline constexpr int kShownRows = 38;
-inline constexpr double kRowHeight = 250;
 inline constexpr ui::Color kTextColor = ui::RGB(0, 128, 128);
-
-// Screen row s: the top and bottom of its band and its text position.
-constexpr double band_top(int s) { return s * kRowHeight - 100; }
-constexpr double band_bottom(int s) { return s * kRowHeight + 95; }
-constexpr double row_text_y(int s) { return s * kRowHeight - 80; }
+// Screen rows lie as in the strategy language's program area (line_layout.h).
+using strategy::band_bottom;
+using strategy::band_top;
+using strategy::kRowHeight;
+using strategy::row_text_y;
 
 // The list chooser's entries of a key, and the palette index each selects
 // (-1: the entry inserts nothing).
