@@ -10,6 +10,7 @@
 #include "app/windows.h"
 #include "chart/tools/tool_lamps.h"
 #include "chart/windows.h"
+#include "radar/editor/f_multi2.h"
 #include "reports/windows.h"
 #include "screens/windows.h"
 #include "settings/windows.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     reports::register_windows();
     screens::register_windows();
     strategy::register_windows();
+    radar::register_windows();
     settings::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
     chart::set_lamp_display([](int lamp, const ui::Picture& picture) { app::show_lamp(lamp, picture); });

@@ -31,12 +31,6 @@ namespace strategy {
 
 inline constexpr int kMaxClipLines = 500;
 inline constexpr int kShownRows = 42;
-inline constexpr double kRowHeight = 250;
-
-// Screen row s: the top and bottom of its band and its text position.
-constexpr double band_top(int s) { return s * kRowHeight - 100; }
-constexpr double band_bottom(int s) { return s * kRowHeight + 95; }
-constexpr double row_text_y(int s) { return s * kRowHeight - 80; }
 
 // The list chooser of a key ("T", "A", ...): its items and their codes.
 struct ChooserItem {

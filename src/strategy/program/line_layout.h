@@ -36,6 +36,14 @@ inline constexpr double kRowStartX = 20;
 inline constexpr double kContinuationX = 420;
 inline constexpr double kRowFullMargin = 1000;
 
+// A program area is a surface of screen rows kRowHeight twips apart: screen
+// row s is the band from band_top(s) to band_bottom(s), its text printed at
+// row_text_y(s).
+inline constexpr double kRowHeight = 250;
+constexpr double band_top(int s) { return s * kRowHeight - 100; }
+constexpr double band_bottom(int s) { return s * kRowHeight + 95; }
+constexpr double row_text_y(int s) { return s * kRowHeight - 80; }
+
 // The stored rows of one line; rows after the last used one are "".
 using LineRows = std::array<std::string, kMaxLineRows>;
 

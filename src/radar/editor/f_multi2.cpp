@@ -1,0 +1,171 @@
+#include "radar/editor/f_multi2.h"
+
+#include "common/dialog_protocol.h"
+#include "common/strings.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "ui/dialogs.h"
+
+namespace radar {
+
+namespace {
+
+constexpr const char* kDatePicker = "F_monview";
+constexpr int kVarColumns = 4;
+
+// The palette codes that still act while a hidden program is loaded.
+bool include_list_code(int index) { return index == 112 || index == 113; }
+
+}  // namespace
+
+std::string date_caption_of_key(const std::string& key) {
+    if (!key.empty() && static_cast<unsigned char>(key[0]) >= 'A')
+        return std::to_string(static_cast<unsigned char>(key[0]) - 55) + common::mid_chars(key, 2, 5);
+    return common::trim(key);
+}
+
+F_multi2::F_multi2() : ui::Form("F_multi2", ui::FormKind::floating) {
+    for (int i = 0; i < kScalarNames; ++i) {
+        const std::string idx = "(" + std::to_string(i) + ")";
+        const double left = 60 + (i % kVarColumns) * 1720, top = 60 + (i / kVarColumns) * 345;
+        var_labels[i] = std::make_unique<ui::Label>(P_var, "L_var" + idx, "變數 " + std::to_string(i + 1),
+                                                    ui::Rect{left, top + 45, 720, 255});
+        T_var[i] = std::make_unique<ui::TextBox>(P_var, "T_var" + idx, ui::Rect{left + 740, top, 900, 300});
+        T_var[i]->on_lost_focus = [this, i] { T_var_LostFocus(i); };
+    }
+    for (int i = 0; i < 10; ++i)
+        array_labels[i] = std::make_unique<ui::Label>(P_var, "L_arr(" + std::to_string(i) + ")",
+                                                      "陣列 " + std::to_string(i + 1),
+                                                      ui::Rect{60.0 + (i % 5) * 1370, 1110.0 + (i / 5) * 255, 1300, 255});
+    C_refresh.on_click = [this] { editor.C_refresh_Click(); };
+    C_del.on_click = [this] { editor.C_del_Click(); };
+    C_delln.on_click = [this] { editor.C_delln_Click(); };
+    C_insln.on_click = [this] { editor.C_insln_Click(); };
+    C_date.on_click = [this] { C_date_Click(); };
+    C_date2.on_click = [this] { C_date2_Click(); };
+    C_exec.on_click = [this] { C_exec_Click(); };
+    C_stop.on_click = [this] { C_stop_Click(); };
+    T_stk0.on_key_press = [this](int& k) { T_stk0_KeyPress(k); };
+    T_stk1.on_key_press = [this](int& k) { T_stk1_KeyPress(k); };
+    P_prg.on_key_down = [this](int& key_code, int) { editor.P_prg_KeyDown(key_code); };
+    Timer1.on_tick = [this] { editor.Timer1_Timer(); };
+}
+
+void F_multi2::Form_Load() {
+    set_caption("zadu");
+    set_client_size(19170, 10620);
+    palette_area.set_border(false);
+    P_tmp.set_visible(false);
+    T_stk0.set_text("1101");
+    T_stk1.set_text("9999");
+
+    // The newest trading date of the calendar stock, both date buttons.
+    std::string caption = kDesignDate;
+    try {
+        auto user = db::open_db(db::Database::user);
+        const auto v = user.scalar("select stk_date from " + db::quote_name("2330") +
+                                   " order by stk_date desc limit 1");
+        if (v && !v->is_null()) caption = date_caption_of_key(v->as_text());
+    } catch (const std::exception& e) {
+        ui::message_box(std::string("無法讀取最新交易日，日期維持 ") + kDesignDate + "：" + e.what(), ui::Buttons::ok,
+                        ui::Icon::none, "錯誤");
+    }
+    C_date.set_caption(caption);
+    C_date2.set_caption(caption);
+
+    editor.hidden_flag = 0;
+    L_hide.set_visible(false);
+    L_hide.set_fore_color(ui::colors::red);
+    editor.text_color = kTextColor;
+    P_prg.set_back_color(ui::colors::white);
+    P_prg.set_font({"新細明體", 9});
+    P_prg.set_fore_color(editor.text_color);
+    P_tmp.set_font({"新細明體", 9});
+    reset_scalar_names();
+    editor.reset();
+}
+
+void F_multi2::reset_scalar_names() {
+    editor.names.reset();
+    for (int i = 0; i < kScalarNames; ++i) T_var[i]->set_text(editor.names.name(i));
+}
+
+void F_multi2::C_op_Click(int index) {
+    const bool refused = editor.run_flag == -1 || (editor.hidden_flag == -1 && !include_list_code(index));
+    if (!refused && build_token_) build_token_(index);
+    P_prg.set_focus();
+}
+
+void F_multi2::T_var_LostFocus(int index) {
+    ui::TextBox& box = *T_var[index];
+    const std::string name = box.text();
+    const auto refusal = check_scalar_name(name);
+    if (refusal) ui::message_box(*refusal, ui::Buttons::ok, ui::Icon::none, "錯誤");
+    if (name.empty()) {
+        editor.names.set_name(index, ScalarNames::default_name(index));
+        box.set_text(editor.names.name(index));
+        return;
+    }
+    if (refusal) {
+        box.set_focus();
+        return;
+    }
+    editor.names.set_name(index, name);
+    if (ui::message_box("是否重新整理程式?", ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes)
+        editor.C_refresh_Click();
+    P_prg.set_focus();
+}
+
+void F_multi2::pick_date(ui::CommandButton& button) {
+    if (editor.run_flag != -1) {
+        common::DialogVars& d = common::dialog_vars();
+        d.picked_date.clear();
+        if (ui::is_form_registered(kDatePicker)) ui::show_form_modal(kDatePicker);
+        if (!d.picked_date.empty()) button.set_caption(d.picked_date);
+    }
+    P_prg.set_focus();
+}
+
+void F_multi2::T_stk0_KeyPress(int& key_ascii) {
+    if (key_ascii == ui::keys::enter) P_prg.set_focus();
+}
+
+void F_multi2::C_exec_Click() {
+    if (editor.run_flag == -1) return;
+    editor.run_flag = -1;
+    RunInputs in;
+    in.C_date = C_date.caption();
+    in.C_date2 = C_date2.caption();
+    in.T_stk0 = T_stk0.text();
+    in.T_stk1 = T_stk1.text();
+    in.T_include = T_include.text();
+    in.line_toks = editor.program_lines();
+    run.C_exec_Click(in, *this);
+    editor.run_flag = 0;
+    P_prg.set_focus();
+}
+
+void F_multi2::fill_band(double top, double bottom) { P_prg.filled_box(0, top, P_prg.width(), bottom, ui::colors::white); }
+
+void F_multi2::print_text(double x, double y, const std::string& text, ui::Color color) {
+    P_prg.set_fore_color(color);
+    P_prg.set_current_x(x);
+    P_prg.set_current_y(y);
+    P_prg.print(text, false);
+}
+
+void F_multi2::invert_box(double x1, double y1, double x2, double y2) {
+    P_prg.set_draw_mode(ui::DrawMode::xor_pen);
+    P_prg.filled_box(x1, y1, x2, y2, ui::colors::white);
+    P_prg.set_draw_mode(ui::DrawMode::copy_pen);
+}
+
+void F_multi2::error_box(const std::string& text) {
+    ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "錯誤");
+}
+
+void register_windows() {
+    if (!ui::is_form_registered("F_multi2")) ui::register_form<F_multi2>("F_multi2");
+}
+
+}  // namespace radar

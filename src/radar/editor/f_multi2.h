@@ -1,0 +1,145 @@
+#pragma once
+// The screening radar window F_multi2 ("zadu"): the program area P_prg with
+// its title button and editing buttons on the left; on the right the
+// palette's area, the variable names, the run's fields (stock codes, dates,
+// include list), the run buttons and the result list.
+//
+// The editor (ProgramEditor) keeps the program and paints through the
+// window. The run button hands the program and the fields to the screening
+// run, which reports through the window (rows to List1, the stock being
+// screened to L_stk, the check of every line as a message). The palette's
+// buttons and builders fill palette_area; until a token builder is installed
+// (set_token_builder) the palette and its keys insert nothing.
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "radar/editor/program_editor.h"
+#include "radar/screening_run.h"
+#include "ui/canvas.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+#include "ui/list_controls.h"
+#include "ui/timer.h"
+
+namespace radar {
+
+inline constexpr const char* kUnnamedProgram = "程  式  編  輯  區 - [未命名]";
+inline constexpr const char* kHiddenLabel = "本檔案為隱藏檔，無法顯示程式內文!!";
+inline constexpr const char* kDesignDate = "931224";
+
+// The date caption of a date_key: a leading letter "A" or later becomes its
+// character code minus 55 ("B30304" -> "1130304"); any other key is trimmed.
+std::string date_caption_of_key(const std::string& key);
+
+class F_multi2 : public ui::Form, private EditorHost, private RunHost {
+public:
+    F_multi2();
+
+    // Program area and its buttons.
+    ui::CommandButton C_refresh{*this, "C_refresh", kUnnamedProgram, {0, 0, 12075, 300}};
+    ui::Canvas P_prg{*this, "P_prg", {0, 300, 12075, 9795}};
+    ui::Label L_hide{P_prg, "L_hide", kHiddenLabel, {120, 60, 6000, 255}};
+    ui::Canvas P_tmp{*this, "P_tmp", {0, 300, 8115, 300}};
+    ui::CommandButton C_del{*this, "C_del", "刪除", {0, 10155, 1100, 375}};
+    ui::CommandButton C_delln{*this, "C_delln", "刪除列", {1100, 10155, 1100, 375}};
+    ui::CommandButton C_insln{*this, "C_insln", "插入列", {2200, 10155, 1100, 375}};
+    ui::CommandButton C_new{*this, "C_new", "開新檔案", {3600, 10155, 1300, 375}};
+    ui::CommandButton C_open{*this, "C_open", "開啟舊檔", {4900, 10155, 1300, 375}};
+    ui::CommandButton C_file{*this, "C_file", "存檔", {6200, 10155, 1300, 375}};
+    ui::CommandButton C_txt{*this, "C_txt", "轉存文字檔", {7500, 10155, 1300, 375}};
+
+    // The palette and the panel of older functions.
+    ui::Frame palette_area{*this, "palette_area", "", {12150, 0, 6960, 3300}};
+    ui::CommandButton C_board{*this, "C_board", "舊 版 函 數", {12150, 3330, 6960, 300}};
+    ui::Frame P_board{*this, "P_board", "", {12150, 3630, 6960, 600}};
+
+    // Variables and arrays.
+    ui::CommandButton C_var{*this, "C_var", "變數陣列定義區 ▼", {12150, 4290, 6960, 300}};
+    ui::Frame P_var{*this, "P_var", "", {12150, 4590, 6960, 1650}};
+    std::array<std::unique_ptr<ui::Label>, kScalarNames> var_labels;
+    std::array<std::unique_ptr<ui::TextBox>, kScalarNames> T_var;
+    std::array<std::unique_ptr<ui::Label>, 10> array_labels;
+
+    // The run's fields and buttons.
+    ui::Label L_stk_range{*this, "L_stk_range", "股票代號", {12150, 6345, 900, 255}};
+    ui::TextBox T_stk0{*this, "T_stk0", {13050, 6300, 800, 300}};
+    ui::Label L_to{*this, "L_to", "~", {13880, 6345, 200, 255}};
+    ui::TextBox T_stk1{*this, "T_stk1", {14100, 6300, 800, 300}};
+    ui::CommandButton C_date{*this, "C_date", kDesignDate, {15000, 6300, 1000, 300}};
+    ui::CommandButton C_date2{*this, "C_date2", kDesignDate, {16050, 6300, 1000, 300}};
+    ui::CommandButton C_exec{*this, "C_exec", "執行", {17150, 6300, 960, 300}};
+    ui::CommandButton C_stop{*this, "C_stop", "中止", {18150, 6300, 960, 300}};
+    ui::Label L_include{*this, "L_include", "自選股檔案", {12150, 6705, 1100, 255}};
+    ui::TextBox T_include{*this, "T_include", {13300, 6660, 5810, 300}};
+
+    // Results.
+    ui::CommandButton Command4{*this, "Command4", "執 行 結 果", {12150, 7020, 6960, 300}};
+    ui::Label L_stk{*this, "L_stk", "", {12150, 7350, 6960, 255}};
+    ui::ListBox List1{*this, "List1", {12150, 7620, 6960, 2475}};
+    ui::CommandButton C_savetxt{*this, "C_savetxt", "儲存", {12150, 10155, 1160, 375}};
+    ui::CommandButton C_loadtxt{*this, "C_loadtxt", "開啟", {13310, 10155, 1160, 375}};
+    ui::CommandButton C_save{*this, "C_save", "存成自選股", {14470, 10155, 1160, 375}};
+    ui::CommandButton C_exp{*this, "C_exp", "匯出", {15630, 10155, 1160, 375}};
+    ui::CommandButton C_cls{*this, "C_cls", "清除", {16790, 10155, 1160, 375}};
+    ui::CommandButton C_cucl{*this, "C_cucl", "自動驗算", {17950, 10155, 1160, 375}};
+
+    ui::Timer Timer1{*this, "Timer1", 400, true};
+
+    ProgramEditor editor{static_cast<EditorHost&>(*this)};
+    ScreeningRun run;
+
+    // The palette: a palette button or an editor key asks for the token of an
+    // index; the builders finish with editor.insert_token.
+    void C_op_Click(int index) override;
+    void set_token_builder(std::function<void(int index)> build) { build_token_ = std::move(build); }
+
+    // Every variable back to its default name, in its box and the listing's names.
+    void reset_scalar_names();
+    // The variables' names joined by "|", the choice list of dialogs that ask for one.
+    std::string list_scalar_names() const { return editor.names.list(); }
+    void T_var_LostFocus(int index);
+    void T_stk0_KeyPress(int& key_ascii);
+    void T_stk1_KeyPress(int& key_ascii) { T_stk0_KeyPress(key_ascii); }
+    void C_date_Click() { pick_date(C_date); }
+    void C_date2_Click() { pick_date(C_date2); }
+    void C_exec_Click();
+    void C_stop_Click() { run.C_stop_Click(); }
+
+protected:
+    void Form_Load() override;
+
+private:
+    std::function<void(int)> build_token_;
+
+    void pick_date(ui::CommandButton& button);
+
+    // EditorHost
+    double area_width() const override { return P_prg.width(); }
+    double area_height() const override { return P_prg.height(); }
+    double text_width(std::string_view text) const override { return P_prg.text_width(std::string(text)); }
+    double measure_width() const override { return P_tmp.width(); }
+    double measure_text_width(std::string_view text) const override { return P_tmp.text_width(std::string(text)); }
+    void clear_area() override { P_prg.cls(); }
+    void fill_band(double top, double bottom) override;
+    void print_text(double x, double y, const std::string& text, ui::Color color) override;
+    void invert_box(double x1, double y1, double x2, double y2) override;
+    void focus_program_area() override { P_prg.set_focus(); }
+
+    // RunHost
+    void list_clear() override { List1.clear(); }
+    void list_add(const std::string& row) override { List1.add_item(row); }
+    void set_progress(const std::string& caption) override { L_stk.set_caption(caption); }
+    void do_events() override { ui::do_events(); }
+    void error_box(const std::string& text) override;
+    void check_prg_syntax(int line_no, const std::vector<std::string>& toks) override {
+        editor.check_prg_syntax(line_no, toks);
+    }
+    void set_exec_enabled(bool on) override { C_exec.set_enabled(on); }
+};
+
+// Registers the radar's windows by name.
+void register_windows();
+
+}  // namespace radar
