@@ -10,6 +10,7 @@
 #include "app/windows.h"
 #include "chart/tools/tool_lamps.h"
 #include "chart/windows.h"
+#include "portfolio/windows.h"
 #include "reports/windows.h"
 #include "screens/windows.h"
 #include "settings/windows.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     chart::register_windows();
     reports::register_windows();
     screens::register_windows();
+    portfolio::register_windows();
     strategy::register_windows();
     settings::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.
