@@ -4,14 +4,15 @@
 #include <initializer_list>
 #include <utility>
 
+#include "app/stock_sources.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
-#include "data/db/names.h"
 #include "platform/clock.h"
+#include "reports/frame/f_rep_query.h"
 #include "ui/dialogs.h"
 
 namespace portfolio {
@@ -242,7 +243,7 @@ F_operation::F_operation()
     T_stk.on_key_press = [this](int& k) { T_stk_KeyPress(k); };
     C_find.on_click = [this] { C_find_Click(); };
     for (ui::CommandButton* b : {&C_date, &C_dte1, &C_dte2, &C_dte31, &C_dte32})
-        b->on_click = [this, b] { pick_date(*b); };
+        b->on_click = [b] { reports::pick_query_date(*b); };
     C_cancle.on_click = [this] { C_cancle_Click(); };
     MSF1.on_click = [this] { MSF1_Click(); };
     C_delete.on_click = [this] { C_delete_Click(); };
@@ -406,27 +407,20 @@ void F_operation::T_qty_KeyPress(int& key_ascii) {
 
 void F_operation::T_stk_KeyPress(int& key_ascii) {
     if (key_ascii != 13) return;
-    const std::string text = T_stk.text();
-    std::optional<std::string> name;
-    if (!common::trim(text).empty()) {
-        try {
-            db::Connection comb = db::open_db(db::Database::comb);
-            db::Rows r = comb.query("select stk_name from stkname where stk_no = ? or stk_name like ? " +
-                                        std::string(db::like_escape_clause) + " order by stk_no = ? desc, stk_no",
-                                    {text, db::like_contains(text), text});
-            if (r.next()) name = common::trim(r.text(0));
-        } catch (const std::exception& e) {
-            warn(std::string("股票資料無法讀取：") + e.what(), "錯誤");
-            T_stk.set_focus();
-            return;
-        }
+    std::optional<app::FoundStock> found;
+    try {
+        found = app::find_stk(T_stk.text(), db::Database::comb);
+    } catch (const std::exception& e) {
+        warn(std::string("股票資料無法讀取：") + e.what(), "錯誤");
+        T_stk.set_focus();
+        return;
     }
-    if (!name) {
+    if (!found) {
         warn("股票代號或名稱錯誤!!");
         T_stk.set_focus();
         return;
     }
-    L_stkname.set_caption(*name);
+    L_stkname.set_caption(common::trim(found->stk_name));
     T_price.set_focus();
 }
 
@@ -437,13 +431,6 @@ void F_operation::C_find_Click() {
     T_stk.set_text(common::trim(common::left_chars(picked, 4)));
     L_stkname.set_caption(common::trim(common::mid_chars(picked, 6, 10)));
     T_price.set_focus();
-}
-
-void F_operation::pick_date(ui::CommandButton& button) {
-    common::dialog_vars().picked_date.clear();
-    if (ui::is_form_registered("F_monview")) ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) button.set_caption(picked);
 }
 
 void F_operation::clear_entry() {

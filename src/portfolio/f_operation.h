@@ -107,7 +107,6 @@ public:
     void T_qty_KeyPress(int& key_ascii);
     void T_stk_KeyPress(int& key_ascii);
     void C_find_Click();
-    void pick_date(ui::CommandButton& button);
     void C_cancle_Click();
     void MSF1_Click();
     void C_delete_Click();

@@ -186,7 +186,7 @@ TEST_F(OperationWindowTest, TheCodeBoxFindsACodeOrANamePartAndTakesWildcardsLite
         const char* typed;
         const char* name;  // nullptr: not found
     };
-    for (const Case c : {Case{"2330", "台積電"}, {"電", "聯電"}, {"%", nullptr}, {"_", nullptr}, {"", nullptr}}) {
+    for (const Case c : {Case{"2330", "台積電"}, {"鴻", "鴻海"}, {"%", nullptr}, {"_", nullptr}, {"", nullptr}}) {
         w.L_stkname.set_caption("");
         w.T_stk.set_text(c.typed);
         const std::size_t before = ui::test::messages().size();

@@ -121,6 +121,9 @@ TEST_F(TradeBookTest, EachDateNumbersItsTradesFromOne) {
     EXPECT_EQ(enter("A70625", "2330", kGeneral, kBuy, "1").seq, 1);
     EXPECT_EQ(enter("A70626", "2330", kGeneral, kBuy, "1").seq, 1);
     EXPECT_EQ(enter("A70625", "2317", kGeneral, kBuy, "1").seq, 2);
+    // A date full to the 16-bit number refuses the next trade.
+    folder.insert(db::Database::comb, "trade_detail", {{"trd_date", "A70627"}, {"seq", kMaxNumber}});
+    EXPECT_THROW(enter("A70627", "2330", kGeneral, kBuy, "1"), db::Error);
 }
 
 TEST_F(TradeBookTest, EveryKindAndSideClosesOrOpensAsItsRuleSays) {
