@@ -296,6 +296,7 @@ void F_operation::Form_Load() {
         rates = read_rates(db::folders().native_data_file("rates.inf").string());
     } catch (const std::exception& e) {
         warn(std::string("rates.inf 無法讀取，費率使用預設值：") + e.what());
+        rates_unread_ = true;
     }
     loading_rates_ = true;
     for (int i = 0; i < kRateCount; ++i) rate_box(i).set_text(rates[static_cast<std::size_t>(i)]);
@@ -348,11 +349,14 @@ void F_operation::Form_Unload(bool& cancel) {
 
 void F_operation::rate_changed(int index) {
     if (loading_rates_) return;
+    rates_unread_ = false;
     numeric_check(rate_box(index));
     save_rates(false);
 }
 
 void F_operation::save_rates(bool at_unload) {
+    // A file that could not be read stays as it is until a rate is changed.
+    if (rates_unread_) return;
     try {
         write_rates(db::folders().native_data_file("rates.inf").string(), rate_texts());
         rates_write_failed_ = false;

@@ -6,7 +6,8 @@
 // and tab 2 the closed-trade report (MSF3).
 //
 // The rates are read from rates.inf at load and written back whole after
-// every change of a rate box (and at unload), so no edit is lost. A rate, a
+// every change of a rate box (and at unload), so no edit is lost; a file
+// that cannot be read is reported and left as it is until a rate changes. A rate, a
 // price or a quantity that is not a plain number raises "必須為數字!!"; the
 // entry refuses to store a trade while one of them is wrong, with no side
 // chosen, or with a kind outside the three of the (pick-only) kind list.
@@ -150,6 +151,7 @@ private:
     std::vector<HoldRow> hold_rows_;
     bool loading_rates_ = false;
     bool rates_write_failed_ = false;
+    bool rates_unread_ = false;  // rates.inf could not be read at load
 };
 
 }  // namespace portfolio

@@ -151,6 +151,18 @@ TEST_F(OperationWindowTest, EachRateChangeIsSavedAtOnceAndReadBackAtTheNextOpeni
     EXPECT_EQ(again.rate_box(te_prom).text(), "75000");
 }
 
+TEST_F(OperationWindowTest, AnUnreadableRatesFileIsReportedAndKeptUntilARateChanges) {
+    const std::string broken = "\"0.3\"\r\n\"\xff\"\r\n";  // not code page 950
+    folder.write_file("rates.inf", broken);
+    ok();
+    F_operation& w = open();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text.rfind("rates.inf 無法讀取", 0), 0u);
+    EXPECT_EQ(w.rate_box(com_rate).text(), "0.1425");
+    w.unload();
+    EXPECT_EQ(common::read_file_bytes(folder.file("rates.inf").string()), broken);
+}
+
 TEST_F(OperationWindowTest, NumberBoxesWarnOnTheKeyThatBreaksThemAndTheProductSwitchSetsTheUnit) {
     F_operation& w = open();
     ok();
