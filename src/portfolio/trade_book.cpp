@@ -1,7 +1,7 @@
 #include "portfolio/trade_book.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "common/strings.h"

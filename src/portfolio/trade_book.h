@@ -21,11 +21,11 @@
 //   - each entry (numbering, close-outs, the trade row) is one transaction:
 //     it is written whole or not at all.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "data/db/connection.h"
 
