@@ -11,6 +11,7 @@
 #include "chart/tools/tool_lamps.h"
 #include "chart/windows.h"
 #include "radar/editor/f_multi2.h"
+#include "portfolio/windows.h"
 #include "reports/windows.h"
 #include "screens/windows.h"
 #include "settings/windows.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     chart::register_windows();
     reports::register_windows();
     screens::register_windows();
+    portfolio::register_windows();
     strategy::register_windows();
     radar::register_windows();
     settings::register_windows();

@@ -1,0 +1,394 @@
+// The trade book window over a small book: how it opens, the rates file, the
+// entry aids, trade entry with its confirmation and refusals, the holdings
+// grid with its picture, and the delete of a lot.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QWidget>
+
+#include "app/mdi_form1.h"
+#include "app/windows.h"
+#include "common/dialog_protocol.h"
+#include "common/records.h"
+#include "common/text_file.h"
+#include "portfolio/f_operation.h"
+#include "portfolio/windows.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui_support/harness.h"
+
+namespace portfolio {
+namespace {
+
+using ui::test::cell;
+
+class OperationWindowTest : public ui::test::WindowTest {
+protected:
+    OperationWindowTest() {
+        app::register_windows();
+        register_windows();
+        common::dialog_vars() = common::DialogVars{};
+        folder.add_stock("2330", "台積電");
+        folder.add_stock("2317", "鴻海");
+        folder.add_stock("2303", "聯電");
+        folder.add_stock("206", "台指期06");
+        folder.add_day_bars("2330", {{"A70624", 50, 50, 50, 49, 1}, {"A70625", 50, 50, 50, 49.5, 1}});
+        folder.add_day_bars("2303", {{"A70625", 20, 20, 20, 21, 1}});
+        folder.add_day_bars("206", {{"A70625", 7000, 7000, 7000, 7010, 1}});
+    }
+    ~OperationWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
+
+    F_operation& open() { return static_cast<F_operation&>(ui::show_form("F_operation")); }
+
+    // A trade_detail row as entry writes it (rates left 0 unless given).
+    void add_trade(const char* date, int seq, const char* code, const char* kind, const char* bs, double price,
+                   double qty, double now_qty, double com_rate = 0, double prom = 0) {
+        folder.insert(db::Database::comb, "trade_detail",
+                      {{"trd_date", date}, {"seq", seq}, {"stk_no", code}, {"kind", kind}, {"bs", bs},
+                       {"price", price}, {"qty", qty}, {"now_qty", now_qty}, {"com_rate", com_rate},
+                       {"prom", prom}});
+    }
+    int trade_count() {
+        return int(folder.open(db::Database::comb).scalar("select count(*) from trade_detail")->as_integer());
+    }
+    // Fills the entry as the user would and presses 確定.
+    void enter(F_operation& w, const char* date, const char* code, const char* qty, const char* price,
+               bool buy = true, int kind = 0) {
+        w.C_date.set_caption(date);
+        w.T_stk.set_text(code);
+        w.T_price.set_text(price);
+        w.T_qty.set_text(qty);
+        if (w.Combo1.enabled()) ui::test::choose(w.Combo1, kind);
+        ui::test::click(buy ? static_cast<ui::Control&>(w.Op_buy) : w.Op_sale);
+        ui::test::click(w.C_ok);
+    }
+    // The next message box is answered OK.
+    static void ok() { ui::test::answer_next_message(ui::Button::ok); }
+    std::string last_message() const {
+        return ui::test::messages().empty() ? "" : ui::test::messages().back().text;
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(OperationWindowTest, BothMenuItemsOpenTheOneWindowAtItsDesignSizeOnAnEmptyBook) {
+    common::RecordWriter anno;
+    anno.text_line("OFF").save(folder.file("anno.inf").string());
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.menu("m21").click();
+    ui::do_events();
+    auto* w = dynamic_cast<F_operation*>(frame.active_document());
+    ASSERT_NE(w, nullptr);
+    frame.menu("mb2").click();
+    ui::do_events();
+    EXPECT_EQ(frame.active_document(), w);
+    ASSERT_NE(w->mdi_window(), nullptr);
+    EXPECT_EQ(w->window_state(), ui::WindowState::normal);
+    EXPECT_NEAR(w->client_width(), 15240, 15);
+    EXPECT_NEAR(w->client_height(), 9990, 15);
+    EXPECT_GE(w->mdi_window()->pos().x(), 0);
+    EXPECT_GE(w->mdi_window()->pos().y(), 0);
+    EXPECT_EQ(w->caption(), "個人股票管理");
+    EXPECT_EQ(w->SSTab1.tab(), 0);
+    // The grid shows its header and 25 rows whole, from the first column on.
+    EXPECT_EQ(w->MSF1.rows(), 26);
+    EXPECT_EQ(w->MSF1.visible_rows(), 25);
+    EXPECT_EQ(cell(w->MSF1, 0, 1), "交易日期 / 序號");
+    EXPECT_TRUE(w->MSF1.text_fits(0, "　2330 台積電"));
+    EXPECT_TRUE(w->MSF1.text_fits(8, "18,001,500"));
+
+    EXPECT_EQ(w->C_date.caption(), "1041214");  // the test clock's day
+    for (ui::CommandButton* b : {&w->C_dte1, &w->C_dte2, &w->C_dte31, &w->C_dte32}) EXPECT_EQ(b->caption(), "930112");
+    EXPECT_EQ(w->rate_box(com_rate).text(), "0.1425");
+    EXPECT_EQ(w->rate_box(mtx_prom).text(), "23000");
+    EXPECT_EQ(w->L_stk_amt.caption(), "0");
+    EXPECT_EQ(w->L_fex_ern.caption(), "0");
+    EXPECT_EQ(w->L_fex_ern.fore_color(), ui::RGB(255, 0, 0));
+    EXPECT_FALSE(w->L_wait.visible());
+    EXPECT_FALSE(w->C_delete.enabled());
+}
+
+TEST_F(OperationWindowTest, TheTradePeriodOfTheBookIsTheDefaultOfBothQueries) {
+    add_trade("A70625", 1, "2330", "一般", "B", 50, 1, 1);
+    add_trade("930112", 1, "2330", "一般", "B", 50, 1, 1);
+    F_operation& w = open();
+    EXPECT_EQ(w.C_dte1.caption(), "930112");
+    EXPECT_EQ(w.C_dte31.caption(), "930112");
+    EXPECT_EQ(w.C_dte2.caption(), "A70625");
+    EXPECT_EQ(w.C_dte32.caption(), "A70625");
+    // A cancelled date picker leaves the caption; a picked day replaces it.
+    ui::test::on_modal("F_monview", [](ui::Form& f) { f.unload(); });
+    ui::test::click(w.C_dte2);
+    EXPECT_EQ(w.C_dte2.caption(), "A70625");
+    ui::test::on_modal("F_monview", [](ui::Form& f) {
+        common::dialog_vars().picked_date = "1070630";
+        f.unload();
+    });
+    ui::test::click(w.C_dte2);
+    EXPECT_EQ(w.C_dte2.caption(), "1070630");
+}
+
+TEST_F(OperationWindowTest, EachRateChangeIsSavedAtOnceAndReadBackAtTheNextOpening) {
+    const std::string path = folder.file("rates.inf").string();
+    F_operation& w = open();
+    EXPECT_FALSE(common::file_exists(path));  // loading writes nothing
+    w.rate_box(com_rate).set_text("0.1");
+    EXPECT_EQ(read_rates(path)[com_rate], "0.1");
+    ok();
+    ui::test::type(w.rate_box(te_prom), "x");
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "必須為數字!!");
+    EXPECT_EQ(ui::test::messages()[0].title, "注意");
+    w.rate_box(te_prom).set_text("75000");
+    w.unload();
+    F_operation& again = open();
+    EXPECT_EQ(again.rate_box(com_rate).text(), "0.1");
+    EXPECT_EQ(again.rate_box(te_prom).text(), "75000");
+}
+
+TEST_F(OperationWindowTest, AnUnreadableRatesFileIsReportedAndKeptUntilARateChanges) {
+    const std::string broken = "\"0.3\"\r\n\"\xff\"\r\n";  // not code page 950
+    folder.write_file("rates.inf", broken);
+    ok();
+    F_operation& w = open();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text.rfind("rates.inf 無法讀取", 0), 0u);
+    EXPECT_EQ(w.rate_box(com_rate).text(), "0.1425");
+    w.unload();
+    EXPECT_EQ(common::read_file_bytes(folder.file("rates.inf").string()), broken);
+}
+
+TEST_F(OperationWindowTest, NumberBoxesWarnOnTheKeyThatBreaksThemAndTheProductSwitchSetsTheUnit) {
+    F_operation& w = open();
+    ok();
+    ui::test::type(w.T_price, "5a");
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "必須為數字!!");
+    EXPECT_EQ(w.T_price.text(), "5a");
+    w.T_price.set_text("");
+    ui::test::type(w.T_qty, "5.5");
+    EXPECT_EQ(ui::test::messages().size(), 1u);
+
+    ui::test::click(w.Op_fex);
+    EXPECT_FALSE(w.Combo1.enabled());
+    EXPECT_EQ(w.L_unit.caption(), "口");
+    ui::test::click(w.Op_stk);
+    EXPECT_TRUE(w.Combo1.enabled());
+    EXPECT_EQ(w.L_unit.caption(), "張");
+    EXPECT_EQ(w.Combo1.style(), ui::ComboStyle::dropdown_list);
+    EXPECT_EQ(w.Combo1.text(), "一般");
+
+    ui::test::click(w.Option2);
+    ui::test::click(w.Option6);
+    ui::test::click(w.Option3);
+    EXPECT_FALSE(w.Option6.enabled());
+    ui::test::click(w.Option2);
+    EXPECT_TRUE(w.Option6.enabled());
+    EXPECT_TRUE(w.Option6.value());
+}
+
+TEST_F(OperationWindowTest, TheCodeBoxFindsACodeOrANamePartAndTakesWildcardsLiterally) {
+    F_operation& w = open();
+    struct Case {
+        const char* typed;
+        const char* name;  // nullptr: not found
+    };
+    for (const Case c : {Case{"2330", "台積電"}, {"鴻", "鴻海"}, {"%", nullptr}, {"_", nullptr}, {"", nullptr}}) {
+        w.L_stkname.set_caption("");
+        w.T_stk.set_text(c.typed);
+        const std::size_t before = ui::test::messages().size();
+        if (!c.name) ok();
+        ui::test::type(w.T_stk, "\r");
+        if (c.name) {
+            EXPECT_EQ(w.L_stkname.caption(), c.name) << c.typed;
+            EXPECT_EQ(w.T_stk.text(), c.typed);
+        } else {
+            ASSERT_EQ(ui::test::messages().size(), before + 1) << c.typed;
+            EXPECT_EQ(last_message(), "股票代號或名稱錯誤!!");
+        }
+    }
+    // The stock picker fills the code and the name.
+    ui::test::on_modal("F_sel_stock2", [](ui::Form& f) {
+        common::dialog_vars().picked_stk = "2317 鴻海";
+        f.unload();
+    });
+    ui::test::click(w.C_find);
+    EXPECT_EQ(w.T_stk.text(), "2317");
+    EXPECT_EQ(w.L_stkname.caption(), "鴻海");
+}
+
+TEST_F(OperationWindowTest, AConfirmedEntryIsStoredAndShownAndARefusedOneKeepsItsFields) {
+    F_operation& w = open();
+    // No keeps everything.
+    ui::test::answer_next_message(ui::Button::no);
+    enter(w, "1070625", "2330", "2", "50.5", true, 1);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "107/06/25 融資買 2330台積電 50.5元  2張");
+    EXPECT_EQ(ui::test::messages()[0].title, "確認");
+    EXPECT_EQ(trade_count(), 0);
+    EXPECT_EQ(w.T_stk.text(), "2330");
+
+    ui::test::answer_next_message(ui::Button::yes);
+    enter(w, "1070625", "2330", "2", "50.5", true, 0);
+    EXPECT_EQ(trade_count(), 1);
+    EXPECT_EQ(w.T_stk.text(), "");
+    EXPECT_EQ(w.T_qty.text(), "");
+    EXPECT_EQ(w.L_stkname.caption(), "");
+    EXPECT_EQ(cell(w.MSF1, 1, 0), "　2330 台積電");
+    EXPECT_EQ(cell(w.MSF1, 1, 1), "107/06/25　#1");
+    EXPECT_EQ(cell(w.MSF1, 1, 4), "50.5");
+    EXPECT_EQ(cell(w.MSF1, 1, 5), "49.5");
+    EXPECT_EQ(cell(w.MSF1, 1, 8), "101,000");
+    EXPECT_EQ(cell(w.MSF1, 1, 9), "144");
+    EXPECT_EQ(cell(w.MSF1, 1, 10), "101,144");
+    EXPECT_EQ(w.L_stk_ern.caption(), "-2,000");
+    EXPECT_EQ(w.L_stk_ern.fore_color(), ui::RGB(0, 128, 0));
+
+    // Refusals: each message, nothing written, the fields kept.
+    struct Case {
+        const char* name;
+        const char* code;
+        const char* qty;
+        const char* price;
+        bool buy;
+        bool futures;
+        bool asked;  // the confirmation comes before the refusal
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a sale larger than the lots", "2330", "5", "51", false, false, true, "賣出數量大於庫存數量!!"},
+        {"a sale without lots", "2317", "1", "51", false, false, true, "2317鴻海無庫存數量!!"},
+        {"an empty quantity", "2330", "", "51", true, false, false, "資料不完整!!"},
+        {"a futures code of month 13", "213", "1", "7000", true, true, false, "期貨代號錯誤!!"},
+        {"a code not in the master", "2999", "1", "51", true, false, false, "股票代號或名稱錯誤!!"},
+        {"a fraction of a share", "2330", "0.0005", "51", true, false, false, "數量必須大於 0，且最多只能有三位小數!!"},
+        {"a zero quantity", "2330", "0", "51", true, false, false, "數量必須大於 0，且最多只能有三位小數!!"},
+    };
+    for (const Case& c : cases) {
+        ui::test::click(c.futures ? static_cast<ui::Control&>(w.Op_fex) : w.Op_stk);
+        if (c.asked) ui::test::answer_next_message(ui::Button::yes);
+        ok();
+        enter(w, "1070626", c.code, c.qty, c.price, c.buy);
+        EXPECT_EQ(last_message(), c.message) << c.name;
+        EXPECT_EQ(trade_count(), 1) << c.name;
+        EXPECT_EQ(w.T_stk.text(), c.code) << c.name;
+    }
+    ui::test::click(w.Op_stk);
+
+    // A rate that is no number stops the entry before it asks.
+    w.rate_box(com_rate).set_text("");
+    ok();
+    ui::test::type(w.rate_box(com_rate), "x");
+    const std::size_t before = ui::test::messages().size();
+    ok();
+    enter(w, "1070626", "2330", "1", "51");
+    ASSERT_EQ(ui::test::messages().size(), before + 1);
+    EXPECT_EQ(last_message(), "券商手續費必須為數字!!");
+    EXPECT_EQ(trade_count(), 1);
+
+    // A futures entry asks in points and contracts.
+    w.rate_box(com_rate).set_text("0.1425");
+    ui::test::click(w.Op_fex);
+    ui::test::answer_next_message(ui::Button::yes);
+    enter(w, "1070626", "206", "2", "7000");
+    EXPECT_EQ(ui::test::messages().back().text, "107/06/26 台指期06 買進 7000點  2口");
+    EXPECT_EQ(trade_count(), 2);
+    EXPECT_EQ(w.L_fex_ern.caption(), "4,000");
+    EXPECT_EQ(w.L_fex_amt.caption(), "180,540");
+}
+
+TEST_F(OperationWindowTest, OnlyALotNeverClosedOutCanBeDeletedAndTheRowNamesIt) {
+    add_trade("A70625", 2, "2330", "一般", "B", 50, 2, 2);
+    add_trade("930112", 12, "2303", "一般", "B", 20, 5, 3);  // partly closed
+    F_operation& w = open();
+    ASSERT_EQ(cell(w.MSF1, 1, 1), "93/01/12　#12");
+    ASSERT_EQ(cell(w.MSF1, 2, 1), "107/06/25　#2");
+    ui::test::click_cell(w.MSF1, 1, 2);
+    EXPECT_FALSE(w.C_delete.enabled());
+    ui::test::click_cell(w.MSF1, 5, 2);  // an empty row
+    EXPECT_FALSE(w.C_delete.enabled());
+    ui::test::click_cell(w.MSF1, 2, 2);
+    EXPECT_TRUE(w.C_delete.enabled());
+
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::click(w.C_delete);
+    EXPECT_EQ(ui::test::messages().back().text, "確定刪除 107/06/25　#2資料?");
+    EXPECT_EQ(ui::test::messages().back().title, "刪除");
+    EXPECT_EQ(trade_count(), 2);
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::click(w.C_delete);
+    EXPECT_EQ(trade_count(), 1);
+    EXPECT_EQ(cell(w.MSF1, 2, 1), "");
+    EXPECT_FALSE(w.C_delete.enabled());
+}
+
+TEST_F(OperationWindowTest, MoreThanTwoHundredLotsAreAllListedAndEachRowDeletesItsOwnLot) {
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= 210; ++i) rows.push_back({"A70625", i, "2330", "一般", "B", 50.0, 1.0, 1.0});
+    folder.insert_rows(db::Database::comb, "trade_detail",
+                       {"trd_date", "seq", "stk_no", "kind", "bs", "price", "qty", "now_qty"}, rows);
+    F_operation& w = open();
+    EXPECT_EQ(w.MSF1.rows(), 211);
+    EXPECT_EQ(cell(w.MSF1, 205, 1), "107/06/25　#205");
+    w.MSF1.set_top_row(200);
+    ui::test::click_cell(w.MSF1, 205, 1);
+    ASSERT_TRUE(w.C_delete.enabled());
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::click(w.C_delete);
+    EXPECT_EQ(*folder.open(db::Database::comb).scalar("select count(*) from trade_detail where seq = 205"), db::Value(0));
+    EXPECT_EQ(trade_count(), 209);
+}
+
+TEST_F(OperationWindowTest, TheHoldingsShowKindColoursLosingLotsAndLotsWithoutAPriceAndArePictured) {
+    add_trade("A70601", 1, "2330", "一般", "B", 50, 2, 2, 0.1425);   // losing at 49.5
+    add_trade("A70602", 1, "2303", "融資", "B", 20, 1, 1, 0.1425);   // gaining at 21
+    add_trade("A70603", 1, "2317", "一般", "B", 100, 1, 1, 0.1425);  // no day table
+    add_trade("A70604", 1, "206", "期貨", "S", 7000, 1, 1, 0.3, 90000);
+    F_operation& w = open();
+    // Kind, then code order.
+    EXPECT_EQ(cell(w.MSF1, 1, 0), "　2317 鴻海");
+    EXPECT_EQ(cell(w.MSF1, 2, 0), "　2330 台積電");
+    EXPECT_EQ(cell(w.MSF1, 3, 0), "　206 台指期06");
+    EXPECT_EQ(cell(w.MSF1, 4, 0), "　2303 聯電");
+    EXPECT_EQ(cell(w.MSF1, 1, 5), "無報價");
+    EXPECT_EQ(cell(w.MSF1, 3, 3), "賣出");
+    EXPECT_EQ(w.MSF1.cell_back_color(1, 1), 0);  // no price: not losing
+    EXPECT_EQ(w.MSF1.cell_back_color(2, 1), ui::RGB(255, 255, 192));
+    EXPECT_EQ(w.MSF1.cell_back_color(3, 1), ui::RGB(255, 255, 192));  // a sell lot below the close
+    EXPECT_EQ(w.MSF1.cell_back_color(4, 1), 0);
+    EXPECT_EQ(w.MSF1.cell_back_color(4, 0), ui::RGB(192, 0, 192));
+    EXPECT_EQ(w.MSF1.cell_fore_color(3, 2), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.L_stk_ern.caption(), "0");  // -1,000 + 1,000; 2317 has no price
+    EXPECT_EQ(w.L_fex_ern.caption(), "-2,000");
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/trade_book_holdings.png").toStdString();
+    ASSERT_TRUE(ui::test::save_png(w, path));
+    const QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.width(), ui::twips_to_pixels(15240));
+    const QPoint grid = w.MSF1.widget()->mapTo(w.client_widget(), QPoint(0, 0));
+    auto px = [&](int col, int row) {
+        int x = grid.x() + 1, y = grid.y() + 1;
+        for (int c = 0; c < col; ++c) x += ui::twips_to_pixels(w.MSF1.col_width(c));
+        for (int r = 0; r < row; ++r) y += ui::twips_to_pixels(w.MSF1.row_height(r));
+        const QRgb p = img.pixel(x + 3, y + 3);
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(px(0, 1), ui::RGB(0, 0, 192));    // 一般 behind the stock cell
+    EXPECT_EQ(px(0, 3), ui::RGB(255, 0, 0));    // 期貨
+    EXPECT_EQ(px(0, 4), ui::RGB(192, 0, 192));  // 融資
+    EXPECT_EQ(px(6, 2), ui::RGB(255, 255, 192));  // the losing lot
+    EXPECT_EQ(px(6, 4), ui::RGB(255, 255, 255));
+    // The delete button stands under the grid's right end, inside the window.
+    const QPoint del = w.C_delete.widget()->mapTo(w.client_widget(), QPoint(0, 0));
+    EXPECT_GT(del.y(), grid.y() + w.MSF1.widget()->height());
+    EXPECT_LE(del.y() + w.C_delete.widget()->height(), img.height());
+}
+
+}  // namespace
+}  // namespace portfolio
