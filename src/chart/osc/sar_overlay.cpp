@@ -25,8 +25,8 @@ void compute_and_draw(f_pan& w, float scale, float base) {
     const int start = sar_start_bar(s.first_bar, s.end_bar, set.n);
     const ind::SarSeries r =
         ind::sar(disp_columns(s), start, s.end_bar, ind::SarParams{set.n, set.step, set.max});
-    // A history shorter than the start window: nothing to draw or keep.
-    if (r.size() == 0 || r.first != start) return;
+    // A history that ends before the start bar: nothing to draw or keep.
+    if (r.size() == 0) return;
     for (int i = 0; i < r.size(); ++i) {
         const ind::SarStop& x = r.stops[static_cast<std::size_t>(i)];
         sar_cell(s, i + 1, 0) = x.sell;
