@@ -208,6 +208,9 @@ struct ChartWindowState {
     int min_count = 0;
     int min_rows_max = 0;  // 1620 once start-up has run
     int trend_week_count = 0;
+    // The stock, period and newest day trend_week_bars were read for
+    // (trend/week_arrows.h); empty before the first read.
+    std::string trend_week_key;
     int pres_count = 0;
     int last_bar = 0;     // bars of the shown period in disp_series
     int end_bar = 0;      // bar at the right end of the view
@@ -245,6 +248,10 @@ struct ChartWindowState {
     // ---- the sub-pane engines' output (osc/sub_pane_frame.h): 861 rows x 12
     // lines, cell (row, line) at row * 12 + line; never cleared
     std::array<float, 861 * 12> tec_buf{};
+
+    // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
+    // stop, buy stop), pair p at 2 p; never cleared
+    std::array<float, 1701 * 2> sar_buf{};
 
     // ---- price levels of the reference signals: lists 1..6, entries 1..50,
     // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;

@@ -1,5 +1,5 @@
-// The KD, W%R, RSI, weighted RSI, MACD, BIAS, MTM, OBV, PSY, DMI, VK/VD and
-// CCI pane engines.
+// The KD, W%R, RSI, weighted RSI, MACD, BIAS, MTM, OBV, PSY, DMI, VK/VD,
+// CCI, MFI and MAO pane engines.
 
 #include "chart/osc/osc_panes.h"
 
@@ -16,6 +16,8 @@
 #include "indicators/cci.h"
 #include "indicators/dmi.h"
 #include "indicators/kd.h"
+#include "indicators/mao.h"
+#include "indicators/mfi.h"
 #include "indicators/macd.h"
 #include "indicators/mtm.h"
 #include "indicators/obv.h"
@@ -491,6 +493,98 @@ void draw_macd_pane(f_pan& w, int p, int tec_no) {
     }
 }
 
+void draw_mfi_pane(f_pan& w, int p, int tec_no) {
+    const std::array<const char*, 3> files{"mfi1.inf", "mfi2.inf", "mfi3.inf"};
+    const char* file = files[setting_index(tec_no, tec::mfi2, tec::mfi3)];
+    const auto f = read_settings_fields(file, 4);
+    const bool index = settings_int16(f[0], file) == 1;
+    const ind::MfiParams mp{.n = settings_int16(f[1], file), .kind = index ? ind::MfiKind::index : ind::MfiKind::ratio};
+    const ui::Color line_colour = settings_colour(f[2], file), readout = settings_colour(f[3], file);
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+    if (s.end_bar - s.first_bar > 850) return;
+
+    // From the bar before the view, or bar n (whose value is 0).
+    const int start = std::max(s.first_bar - mp.n, 1);
+    const int first = fit_first_row(start + mp.n - 1, std::max(mp.n, 1), s.end_bar);
+    const ind::MfiSeries m = ind::mfi(disp_columns(s), first, s.end_bar, mp);
+
+    ValueScale v;
+    std::optional<float> row0;
+    if (index) {
+        v = fixed_band_frame(*pane, s, "MFI");
+    } else {
+        // The range of the bars with a whole window, widened by a twentieth
+        // at the top, then at the bottom.
+        Range range;
+        for (int i = 0; i < m.size(); ++i)
+            if (m.first + i > mp.n) range.add(m.mfi[static_cast<std::size_t>(i)]);
+        const float hi = ind::single(range.hi + 0.05 * (range.hi - range.lo));
+        const float lo = ind::single(range.lo - 0.05 * (double(hi) - range.lo));
+        v = value_band(pane->H, pane->H1, hi, lo);
+        set_pane_scale(s, p, v);
+        draw_pane_axis(*pane, "E", "MFI");
+        const int zero[] = {0};
+        draw_ref_lines(*pane, v, zero);
+        row0 = 0.0f;
+    }
+    const int line = tec_base_line(p);
+    store_tec_line(s, line, m.mfi, row0);
+    store_params(s, line, {float(mp.n), float(readout)});
+    tec_cell(s, kTecKindRow, line) = legend::mfi;
+
+    // The index's first segment starts from its own first value.
+    const float start_value = row0 ? *row0 : m.size() > 0 ? m.mfi[0] : 0.0f;
+    const PaneLine lines[] = {{m.mfi, start_value, line_colour}};
+    paint_lines(*pane, v, m.first, lines);
+}
+
+void draw_mao_pane(f_pan& w, int p, int tec_no) {
+    const std::array<const char*, 3> files{"maba21.inf", "maba22.inf", "maba23.inf"};
+    const char* file = files[setting_index(tec_no, tec::mao2, tec::mao3)];
+    const auto f = read_settings_fields(file, 6, true);
+    if (f.size() != 4 && f.size() != 6) throw std::invalid_argument(std::string(file) + ": too few periods");
+    ind::MaoParams mp;
+    for (std::size_t i = 0; i < f.size(); ++i) mp.period[i] = settings_int16(f[i], file);
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+    if (s.end_bar - s.first_bar > 850) return;
+
+    // L bars before the view, or from bar L, whose longest mean covers bars
+    // 1..L.
+    const int longest = std::max({mp.period[1], mp.period[3], mp.period[5]});
+    const int first = fit_first_row(std::max(s.first_bar - longest, longest), std::max(longest, 1), s.end_bar);
+    const ind::MaoSeries m = ind::mao(disp_columns(s), first, s.end_bar, mp);
+    Range range;
+    for (const auto& line : m.line)
+        for (const float x : line) range.add(x);
+    const double margin = 0.05 * (range.hi - range.lo);
+    const ValueScale v = value_band(pane->H, pane->H1, range.hi + margin, range.lo - margin);
+
+    set_pane_scale(s, p, v);
+    draw_pane_axis(*pane, "C", "ＭＡＯ");
+    const int zero[] = {0};
+    draw_ref_lines(*pane, v, zero);
+    // Each line's first segment starts from its own first value.
+    const int base = tec_base_line(p);
+    std::array<float, 3> row0{};
+    for (std::size_t k = 0; k < 3; ++k) {
+        row0[k] = m.size() > 0 ? m.line[k][0] : 0.0f;
+        store_tec_line(s, base + static_cast<int>(k), m.line[k], row0[k]);
+    }
+    store_params(s, base,
+                 {float(mp.period[0]), float(mp.period[1]), float(mp.period[2]), float(mp.period[3]),
+                  float(mp.period[4]), float(mp.period[5])});
+    tec_cell(s, kTecKindRow, base) = legend::mao + static_cast<int>(setting_index(tec_no, tec::mao2, tec::mao3));
+
+    const PaneLine lines[] = {{m.line[0], row0[0], ui::RGB(255, 255, 0)},
+                              {m.line[1], row0[1], ui::RGB(255, 0, 0)},
+                              {m.line[2], row0[2], ui::RGB(0, 128, 0)}};
+    paint_lines(*pane, v, m.first, lines);
+}
+
 void register_sub_pane_engines() {
     static const bool done = [] {
         for (const int no : {tec::kd, tec::kd2, tec::kd3})
@@ -515,6 +609,13 @@ void register_sub_pane_engines() {
         for (const int no : {tec::dmi, tec::dmi2, tec::dmi3})
             register_tec_engine(
                 no, [no](f_pan& w, int p) { draw_dmi_pane(w, p, no); }, 3);
+        for (const int no : {tec::mfi, tec::mfi2, tec::mfi3})
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_mfi_pane(w, p, no); }, 3);
+        for (const int no : {tec::mao, tec::mao2, tec::mao3})
+            register_tec_engine(
+                no, [no](f_pan& w, int p) { draw_mao_pane(w, p, no); }, 3);
+        register_tec_engine(tec::turn, draw_turn_pane, 3);
         register_tec_engine(tec::qty, draw_qty_pane, 3);
         return true;
     }();

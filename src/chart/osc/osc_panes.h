@@ -1,7 +1,8 @@
 #pragma once
 // The oscillator pane engines: KD (indicators 3, 18, 19), W%R (7), RSI (4),
 // weighted RSI (5), MACD (6, 20, 21), BIAS (8), MTM (9, 22, 23), OBV (10),
-// PSY (11), DMI (12, 24, 25), VK/VD (13, 26, 27) and CCI (14). Each reads its settings file at
+// PSY (11), DMI (12, 24, 25), VK/VD (13, 26, 27), CCI (14), MFI (28, 29, 30),
+// MAO (31, 32, 33) and the turning points (34). Each reads its settings file at
 // every drawing, computes its series through src/indicators from a warm-up
 // bar before first_bar, then paints into the frame of sub_pane_frame.h.
 //
@@ -20,7 +21,13 @@
 //   dmi.inf, dmi2.inf, dmi3.inf: period, then the +DI line and read-out
 //     colours, the -DI pair and the ADX pair;
 //   vk.inf, vk2.inf, vk3.inf: period, then the VK line and read-out colours,
-//     the VD pair and the J pair.
+//     the VD pair and the J pair;
+//   mfi1.inf, mfi2.inf, mfi3.inf (MFI 28, 29, 30): the kind (1 the money
+//     flow index on the fixed band, any other the money flow ratio on a
+//     scale of its values), the period, the line and read-out colours;
+//   maba21.inf, maba22.inf, maba23.inf (MAO 31, 32, 33): six periods, the
+//     short and long average of each of the three lines; a file of four
+//     takes 20 and 30 for the third line.
 // A line of a record takes that record's own colour.
 
 #include <string>
@@ -56,6 +63,13 @@ inline constexpr int kd2 = 18;
 inline constexpr int kd3 = 19;
 inline constexpr int macd2 = 20;
 inline constexpr int macd3 = 21;
+inline constexpr int mfi = 28;
+inline constexpr int mfi2 = 29;
+inline constexpr int mfi3 = 30;
+inline constexpr int mao = 31;
+inline constexpr int mao2 = 32;
+inline constexpr int mao3 = 33;
+inline constexpr int turn = 34;
 }  // namespace tec
 
 // The engines; p is the sub-pane (1..4), tec the catalogue number that picks
@@ -73,6 +87,10 @@ void draw_mtm_pane(f_pan& w, int p, int tec_no);
 void draw_dmi_pane(f_pan& w, int p, int tec_no);
 void draw_vk_pane(f_pan& w, int p, int tec_no);
 void draw_cci_pane(f_pan& w, int p, int q, const TecRecord& record);
+void draw_mfi_pane(f_pan& w, int p, int tec_no);
+void draw_mao_pane(f_pan& w, int p, int tec_no);
+// The turning-point pane (turn_pane.cpp): no settings file.
+void draw_turn_pane(f_pan& w, int p);
 
 // The DMI pane's reference level for its widened range top..bottom: half the
 // span brought to tens (halves to even), measured from zero.

@@ -62,13 +62,13 @@ void apply_desk_font(ui::Canvas& c, const std::string& item) {
 }
 
 // Places the text position by plotting a point there, as the boxes do.
+}  // namespace
+
 void text_at(ui::Canvas& c, double x, double y) {
     c.pset(x, y);
     c.set_current_x(x);
     c.set_current_y(y);
 }
-
-}  // namespace
 
 float& tec_cell(ChartState& s, int row, int line) {
     check_cell(row, line);
@@ -230,6 +230,12 @@ int settings_int16(const std::string& field, const char* file) {
     if (!common::is_numeric(field))
         throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
     return common::cint(common::val(field));
+}
+
+float settings_single(const std::string& field, const char* file) {
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
+    return ind::single(common::val(field));
 }
 
 ui::Color settings_colour(const std::string& field, const char* file) {

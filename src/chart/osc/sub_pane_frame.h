@@ -74,6 +74,9 @@ inline constexpr int psy = 11;
 inline constexpr int dmi = 12;
 inline constexpr int vk = 13;
 inline constexpr int cci = 14;
+inline constexpr int mfi = 38;
+inline constexpr int mao = 39;  // 40 and 41 for the second and third setting
+inline constexpr int turn = 42;
 }  // namespace legend
 
 // ---- the bars
@@ -144,6 +147,10 @@ void set_pane_scale(ChartState& s, int p, const ValueScale& v);
 
 // ---- frame procedures
 
+// Places the text position of a box at (x, y) by plotting a point there in
+// the box's text colour.
+void text_at(ui::Canvas& c, double x, double y);
+
 // The title in the left box at (120, R(L1 / 2 - 200)), 16 points, in desk
 // item 10's colour and the font of item 11 (kind "C") or 12 (other kinds);
 // the box is left at 9 points.
@@ -188,9 +195,11 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 // the fields it holds.
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short = false);
 
-// A field as a 16-bit period (halves to even) or a 32-bit colour; throws
-// std::invalid_argument naming the file for a text that is not a number.
+// A field as a 16-bit period (halves to even), a single-precision value or a
+// 32-bit colour; throws std::invalid_argument naming the file for a text that
+// is not a number.
 int settings_int16(const std::string& field, const char* file);
+float settings_single(const std::string& field, const char* file);
 ui::Color settings_colour(const std::string& field, const char* file);
 
 }  // namespace chart

@@ -5,7 +5,6 @@
 
 namespace chart {
 
-void draw_week_arrows(f_pan&) {}
 void draw_inout_marks(f_pan&) {}
 void draw_pan5(f_pan&) {}
 
@@ -18,7 +17,6 @@ void draw_pan7(f_pan&, float&, float&) {}
 void draw_cci_bali(f_pan&, float&, float&, int&) {}
 void test_put_signal(f_pan&, int, int& result) { result = 0; }
 
-void draw_sar(f_pan&, float&, float&) {}
 void calc_wr9_series(f_pan&) {}
 
 void draw_light(f_pan&, float&, float&, double&) {}

@@ -13,6 +13,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/osc/osc_panes.h"
+#include "chart/osc/pane_fixture.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/render/pane_paint.h"
@@ -46,15 +47,7 @@ protected:
     OscPanes() {
         chart::register_sub_pane_engines();
         chart::ChartState& s = chart::chart_state();
-        s.bar_width = 1.25f;
-        s.x_scale = 0.75f;
-        s.right_blank = 0;
-        s.desk_setup[8] = std::to_string(ui::RGB(255, 255, 255));
-        s.desk_setup[9] = "0Arial";
-        s.desk_setup[10] = std::to_string(ui::RGB(255, 255, 0));
-        s.desk_setup[12] = "1Arial";
-        s.desk_setup[27] = "直線";
-        s.desk_setup[28] = std::to_string(kRef);
+        pane_test::set_view_and_desk(s, kRef);
         folder.write_file("kd.inf", "\"9\",\"3\",\"3\",\"" + std::to_string(kK) + "\",\"" + std::to_string(kD) +
                                         "\",\"1\",\"2\",\"3\",\"" + std::to_string(kJ) + "\"\r\n");
         folder.write_file("kd2.inf", "\"5\",\"2\",\"2\",1,2,3,4,5,6\r\n");
@@ -84,20 +77,7 @@ protected:
     }
 
     // `count` bars from bar 1: a rise and fall around 50 with ranges.
-    void set_bars(int count, bool flat = false) {
-        chart::ChartState& s = chart::chart_state();
-        for (int b = 1; b <= count; ++b) {
-            const float c = flat ? 50.0f : static_cast<float>(50 + 10 * std::sin(b / 7.0) + (b % 3));
-            const float o = flat ? c : static_cast<float>(c + ((b % 2) ? 0.5 : -0.5));
-            s.disp_series(b, chart::col::open) = o;
-            s.disp_series(b, chart::col::high) = flat ? c : std::max(o, c) + 1;
-            s.disp_series(b, chart::col::low) = flat ? c : std::min(o, c) - 1;
-            s.disp_series(b, chart::col::close) = c;
-            s.disp_series(b, chart::col::change) = b > 1 ? c - s.disp_series(b - 1, chart::col::close) : 0.0f;
-            s.disp_series(b, chart::col::volume) = static_cast<float>(flat ? 1000 : 1000 + 37 * (b % 11));
-        }
-        s.last_bar = s.end_bar = count;
-    }
+    void set_bars(int count, bool flat = false) { pane_test::set_wave_bars(chart::chart_state(), count, flat); }
 
     void show(std::vector<int> list) {
         chart::ChartState& s = chart::chart_state();

@@ -208,6 +208,9 @@ TEST_F(IndicatorFilesTest, AnEmptyOrNonNumericFieldIsWrittenAsItsFileDefault) {
         {"dmi2.inf", "T_dmi2", "", 0, "10"},        {"vk.inf", "T_vk", "x", 0, "10"},
         {"mfi3.inf", "T_mfi(2)", "", 1, "14"},      {"maba23.inf", "T_maba6(2)", "", 5, "90"},
         {"sar.inf", "T_sar(1)", "0.05", 1, "0.05"}, {"rsi.inf", "T_rsi(1)", "12a", 5, "3"},
+        // SAR's fields fall back to their built-ins (a factor of 3 is no SAR).
+        {"sar.inf", "T_sar(0)", "", 0, "5"},        {"sar.inf", "T_sar(1)", "", 1, "0.02"},
+        {"sar.inf", "T_sar(2)", "x", 2, "0.2"},
     };
     for (const Case& c : cases) {
         SettingsValues v = built_in_values();

@@ -1,0 +1,37 @@
+#pragma once
+// The parabolic SAR line on the main pane (draw_sar, declared with the other
+// overlays in render/overlay_hooks.h).
+//
+// sar.inf (data_dir): n, the factor step, the factor cap, the line colour and
+// the legend colour. n below 1 or a factor of 0 or less draws nothing and
+// leaves sar_buf as it was.
+//
+// sar_buf pair p (p = 1..1698) holds the stops in force on bar s + p - 1,
+// s the start bar (ind::SarStop: sell stop, buy stop); the pair after
+// end_bar's holds the stop for the next bar. Slot 1 of pair 1699 holds the
+// legend colour, slot 0 of pair 1700 end_bar's pair and slot 1 of pair 1700
+// n. Pairs past the written ones keep what they held.
+
+#include "chart/chart_state.h"
+#include "ui/types.h"
+
+namespace chart {
+
+inline constexpr int kSarPairs = 1701;
+inline constexpr int kSarBarPairs = 1698;  // pairs 1..1698 hold bars
+
+float& sar_cell(ChartState& s, int pair, int slot);
+
+struct SarSettings {
+    int n = 0;
+    float step = 0, max = 0;
+    ui::Color line = 0, legend = 0;
+};
+// sar.inf; throws for a missing or short file or a value that is no number.
+SarSettings read_sar_settings();
+
+// The start bar for a view: 100 bars before first_bar, at least bar n, and
+// late enough that end_bar's next bar still has a pair.
+int sar_start_bar(int first_bar, int end_bar, int n);
+
+}  // namespace chart

@@ -1,0 +1,112 @@
+// The bull/bear trend display on the main pane.
+
+#include "chart/trend/week_arrows.h"
+
+#include <algorithm>
+
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/render/pane_paint.h"
+#include "chart/shell/f_pan.h"
+#include "chart/shell/min_series.h"
+#include "indicators/week_trend.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+ui::Color band_colour(int dir) {
+    return dir == 1 ? ui::RGB(64, 0, 0) : dir == -1 ? ui::RGB(0, 48, 0) : ui::RGB(96, 96, 96);
+}
+
+ind::WeekColumns week_columns(const ChartState& s) {
+    const auto rows = static_cast<std::size_t>(s.trend_week_count + 1);
+    const auto column = [&](int c) { return std::span<const float>(s.trend_week_bars.col(c), rows); };
+    return {column(col::date), column(col::open), column(col::high), column(col::low), column(col::close),
+            s.trend_week_count};
+}
+
+void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {
+    pane.pset(x, y, 0);
+    pane.set_current_x(x);
+    pane.set_current_y(y);
+    pane.set_fore_color(ui::RGB(255, 255, 0));
+    pane.set_font_bold(true);
+    pane.print(arrow);
+    pane.set_font_bold(false);
+}
+
+void draw(f_pan& w) {
+    ChartState& s = chart_state();
+    if (s.end_bar - s.first_bar > 850 || s.first_bar < 1 || s.end_bar > s.last_bar) return;
+    ensure_week_bars(s);
+    ui::Canvas& pane = w.P_main_m;
+    const double W = pane.scale_width(), H = pane.scale_height();
+    const PaneGeometry geo = pane_geometry(s, W);
+
+    // 1. Bands.
+    pane.set_draw_style(ui::DrawStyle::solid);
+    const std::vector<ind::TrendTurn> turns = ind::trend_turns(week_columns(s));
+    if (!turns.empty()) {
+        int k = 0;
+        for (int a = s.first_bar; a <= s.end_bar; ++a) {
+            k = ind::trend_turn_of(turns, k, s.disp_series(a, col::date));
+            const double x = geo.x(a);
+            pane.filled_box(x - geo.body, H - 50, x + geo.body, 50,
+                            band_colour(turns[static_cast<std::size_t>(k)].dir));
+        }
+    }
+
+    // The mapping of the boxes and zones: the view's range from its own bars.
+    const ind::BarColumns cols = disp_columns(s);
+    const auto bar = [](std::span<const float> c, int i) { return c[static_cast<std::size_t>(i)]; };
+    float top = bar(cols.high, s.first_bar), bottom = bar(cols.low, s.first_bar);
+    for (int a = s.first_bar; a <= s.end_bar; ++a) {
+        top = std::max(top, bar(cols.high, a));
+        bottom = std::min(bottom, bar(cols.low, a));
+    }
+    if (top == bottom) return;
+    const double span = 1.1 * (double(top) - bottom);
+    const double scale = H / span, base = (double(top) + bottom) / 2 - span / 2;
+    const auto y = [&](float v) { return H - (v - base) * scale; };
+    const ind::ShownBars shown{cols.high, cols.low, cols.close, cols.volume};
+
+    // 2. Consolidation boxes and breakout arrows.
+    for (const ind::Consolidation& z : ind::find_consolidations(shown, s.first_bar, s.end_bar)) {
+        const double xu = geo.x(z.u);
+        pane.filled_box(xu + (z.to - z.u + 0.5) * geo.pitch, y(z.hi3), xu - (z.n - 0.5) * geo.pitch, y(z.lo3),
+                        ui::RGB(80, 80, 80));
+        const double ax = xu + (z.to - z.u - 0.5) * geo.pitch - 20;
+        if (z.up) print_arrow(pane, ax, y(bar(cols.low, z.to)) + 50, "↑");
+        if (z.down) print_arrow(pane, ax, y(bar(cols.high, z.to)) - 200, "↓");
+    }
+
+    // 3. Volume zones.
+    for (const ind::VolumeZone& z : ind::find_volume_zones(shown, s.first_bar, s.end_bar)) {
+        const double x = geo.x(z.x);
+        if (z.high_held)
+            pane.filled_box(x, y(bar(cols.high, z.x)), W - 100, y(z.high_to),
+                            z.heavy ? ui::RGB(0, 0, 96) : ui::RGB(0, 104, 160));
+        if (z.low_held)
+            pane.filled_box(x, y(bar(cols.low, z.x)), W - 100, y(z.low_to),
+                            z.heavy ? ui::RGB(128, 0, 128) : ui::RGB(160, 80, 0));
+    }
+}
+
+}  // namespace
+
+void ensure_week_bars(ChartState& s) {
+    const std::string key = s.cur_stk + "|" + std::to_string(s.period_mode) + "|" + s.last_bar_date;
+    if (key == s.trend_week_key) return;
+    s.trend_week_key = key;
+    s.trend_week_count = 0;
+    load_week_bars(s);
+}
+
+// A failure ends the display alone; the candles and overlays still draw.
+void draw_week_arrows(f_pan& w) {
+    paint_step("draw_week_arrows", [&] { draw(w); });
+}
+
+}  // namespace chart

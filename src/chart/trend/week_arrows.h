@@ -1,0 +1,29 @@
+#pragma once
+// The bull/bear trend display under the main pane's candles (draw_week_arrows,
+// declared with the other overlays in render/overlay_hooks.h), day and week
+// periods only:
+//   1. a full-height band behind every shown bar in the colour of the weekly
+//      trend segment its date falls into (indicators/week_trend.h): dark red
+//      rising, dark green falling, grey without a trend;
+//   2. grey boxes over consolidations, with a bold yellow "↑" under the bar
+//      before the breakout when a close reached the box's upper area and
+//      "↓" over it when one reached the lower area;
+//   3. a zone from every high-volume bar whose high (low) held to the right
+//      edge, between that price and the nearest price the later bars reached.
+// Boxes and zones use a mapping of their own: the shown bars' range widened
+// by a tenth, centred on the pane. A view of more than 851 bars draws
+// nothing; a flat view draws the bands only.
+//
+// The weekly bars are read from the database once per stock, period and
+// newest day (trend_week_key), not at every repaint.
+
+#include "chart/chart_state.h"
+
+namespace chart {
+
+// Reads trend_week_bars for cur_stk unless they are those of the current
+// stock, period and newest day. A failed read leaves no weeks (and is not
+// retried until the key changes) and throws.
+void ensure_week_bars(ChartState& s);
+
+}  // namespace chart
