@@ -1,0 +1,139 @@
+#include "reports/net/net_trading.h"
+
+#include "common/format.h"
+#include "data/db/connection.h"
+#include "reports/day/day_columns.h"
+#include "reports/frame/f_rep_query.h"
+#include "reports/frame/f_report.h"
+#include "reports/frame/price_cells.h"
+
+namespace reports {
+
+namespace {
+
+using namespace palette;
+
+// The alldata columns of one institutional group: fixed names, never user text.
+struct Group {
+    const char* buy;
+    const char* sale;
+    const char* net;
+    bool holding;  // the foreign holding and its ratio follow the net
+};
+constexpr Group kForeign{"f_buy", "f_sale", "f_diff", true};
+constexpr Group kTrust{"t_buy", "t_sale", "t_diff", false};
+constexpr Group kDealer{"s_buy", "s_sale", "s_diff", false};
+
+// One ranked stock: its figures of the day (or sums over a range) and its
+// close, change and limit code on the last day.
+struct NetStock {
+    std::string code, name;
+    double close = 0, change = 0;
+    std::string ud;
+    double buy = 0, sale = 0, net = 0;
+    double holding = 0, ratio = 0;
+};
+
+ReportRow net_row(int rank, const NetStock& s, bool buyers, bool holding) {
+    const double base = base_price(s.close, s.change);
+    ReportRow row{rank_cell(rank),
+                  stock_cell(s.code, s.name),
+                  close_cell(s.close, base, s.ud),
+                  change_cell(s.change, s.close, base),
+                  lots_cell(s.buy, red),
+                  lots_cell(s.sale, green),
+                  lots_cell(s.net, buyers ? red : green)};
+    if (holding) {
+        row.push_back(info_cell(common::format_number(s.holding, "#######0")));
+        row.push_back(info_cell(common::format_number(s.ratio, "##0.00") + "%"));
+    }
+    return row;
+}
+
+std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
+    const bool buyers = list.list == 1;
+    // rank() gives tied stocks one rank, so "rk <= count" keeps the ties at the last place.
+    const std::string sql =
+        std::string("select * from (select a.stk_no, b.stk_name, a.stk_c, a.stk_diff, a.stk_ud, a.f_total, a.f_rate, ") +
+        "a." + g.buy + " as buy, a." + g.sale + " as sale, a." + g.net + " as net, rank() over (order by a." + g.net +
+        (buyers ? " desc" : " asc") +
+        ") as rk from alldata a left join stkname b on b.stk_no = a.stk_no "
+        "where a.stk_date = ? and a." +
+        g.net + (buyers ? " > 0" : " < 0") + " and (? = 0 or b.market = ?)) where rk <= ? order by rk, stk_no";
+    auto r = c.query(sql, {q.date, list.market, list.market, q.top});
+    std::vector<ReportRow> rows;
+    int rank = 0;
+    while (r.next()) {
+        const NetStock s{r.text("stk_no"),  r.text("stk_name"), r.real("stk_c"),   r.real("stk_diff"),
+                         r.text("stk_ud"),  r.real("buy"),      r.real("sale"),    r.real("net"),
+                         r.real("f_total"), r.real("f_rate")};
+        rows.push_back(net_row(++rank, s, buyers, g.holding));
+    }
+    return rows;
+}
+
+std::vector<ReportRow> net_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
+    if (q.range) return {};
+    return day_list(c, q, list, g);
+}
+
+std::vector<ReportRow> foreign_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return net_list(c, q, list, kForeign);
+}
+std::vector<ReportRow> trust_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return net_list(c, q, list, kTrust);
+}
+std::vector<ReportRow> dealer_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return net_list(c, q, list, kDealer);
+}
+
+// The widest figures the lots columns must show whole.
+constexpr const char* kWidestLots = "888888";
+constexpr const char* kWidestNet = "-888888";
+
+ReportDef net_def(int number, std::string caption, ComputeList compute, bool holding) {
+    ReportDef d = numbered_report(number);
+    d.caption = std::move(caption);
+    if (holding) {
+        d.columns = {{"No.", 0.05},
+                     {"", 0.17, ColumnAlign::left},
+                     {"成交價", 0.10, ColumnAlign::general, kWidestPrice},
+                     {"漲跌", 0.10, ColumnAlign::right, kWidestChange},
+                     {"買進", 0.11, ColumnAlign::general, kWidestLots},
+                     {"賣出", 0.11, ColumnAlign::general, kWidestLots},
+                     {"買超", 0.11, ColumnAlign::general, kWidestNet, "賣超"},
+                     {"外資持股", 0.13, ColumnAlign::general, "88888888"},
+                     {"持股比率", 0.12, ColumnAlign::general, "100.00%"}};
+    } else {
+        d.columns = {{"No.", 0.05},
+                     {"", 0.20, ColumnAlign::left},
+                     {"成交價", 0.15, ColumnAlign::general, kWidestPrice},
+                     {"漲跌", 0.15, ColumnAlign::right, kWidestChange},
+                     {"買進張數", 0.15, ColumnAlign::general, kWidestLots},
+                     {"賣出張數", 0.15, ColumnAlign::general, kWidestLots},
+                     {"買超張數", 0.15, ColumnAlign::general, kWidestNet, "賣超張數"}};
+    }
+    d.market_filter = true;
+    d.list_names = market_filter_names();
+    d.params = ParamKind::range_count_market;
+    d.row_bound = RowBound::ranking_count;
+    d.compute = compute;
+    d.default_top = 25;
+    d.default_market = market_code::listed;
+    return d;
+}
+
+}  // namespace
+
+const ReportDef kForeignNetRanking = net_def(3, "外資買賣超", foreign_list, true);
+const ReportDef kTrustNetRanking = net_def(4, "投信買賣超", trust_list, false);
+const ReportDef kDealerNetRanking = net_def(5, "自營商買賣超", dealer_list, false);
+
+void register_net_reports() {
+    for (const ReportDef* def : {&kForeignNetRanking, &kTrustNetRanking, &kDealerNetRanking}) {
+        register_report(*def);
+        register_query_form(*def, def->caption);
+    }
+}
+
+}  // namespace reports
