@@ -28,9 +28,10 @@ bool is_single_list(const ReportDef& def, const RepQuery& q);
 
 // Computes the lists of the query. With the market option: rep_market 1
 // gives list 1 listed and list 2 OTC, 2 listed alone, 3 OTC alone, 4 both
-// markets together. With the market filter: lists 1 and 2 of the report,
-// both of the market 1 (listed) or 2 (OTC), or of any with 3. A report of
-// one list: list 1 alone. Otherwise: lists 1 and 2 of the report. rows is the
+// markets together. With the market filter: lists 1 and 2 of the report
+// (list 1 alone in a report of one list), both of the market 1 (listed) or
+// 2 (OTC), or of any with 3. A report of one list: list 1 alone. Otherwise:
+// lists 1 and 2 of the report. rows is the
 // ranking count, or the longer list for a report whose rows come from its
 // data; pages follow rows (25 a page, 50 in the single-list option), not
 // the rows found. Throws db::Error.

@@ -13,16 +13,32 @@ namespace {
 
 using namespace palette;
 
-// The alldata columns of one institutional group: fixed names, never user text.
+// The alldata columns of one institutional group, and their sums over a
+// range: fixed texts, never user text. total() sums an empty column to 0, so
+// a stock keeps its place when one institution has no figures in the range.
 struct Group {
     const char* buy;
     const char* sale;
     const char* net;
+    const char* buy_sum;
+    const char* sale_sum;
+    const char* net_sum;
     bool holding;  // the foreign holding and its ratio follow the net
 };
-constexpr Group kForeign{"f_buy", "f_sale", "f_diff", true};
-constexpr Group kTrust{"t_buy", "t_sale", "t_diff", false};
-constexpr Group kDealer{"s_buy", "s_sale", "s_diff", false};
+constexpr Group kForeign{"f_buy",          "f_sale",          "f_diff",          "total(a.f_buy)",
+                         "total(a.f_sale)", "total(a.f_diff)", true};
+constexpr Group kTrust{"t_buy",          "t_sale",          "t_diff",          "total(a.t_buy)",
+                       "total(a.t_sale)", "total(a.t_diff)", false};
+constexpr Group kDealer{"s_buy",          "s_sale",          "s_diff",          "total(a.s_buy)",
+                        "total(a.s_sale)", "total(a.s_diff)", false};
+// The three institutions together (ranked over a range only).
+constexpr Group kAll{"",
+                     "",
+                     "",
+                     "total(a.f_buy) + total(a.t_buy) + total(a.s_buy)",
+                     "total(a.f_sale) + total(a.t_sale) + total(a.s_sale)",
+                     "total(a.f_diff) + total(a.t_diff) + total(a.s_diff)",
+                     false};
 
 // One ranked stock: its figures of the day (or sums over a range) and its
 // close, change and limit code on the last day.
@@ -72,9 +88,44 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, const List
     return rows;
 }
 
+// Over a range: temp is emptied and refilled with one row per stock of the
+// market (key1 code, key2 "0", num1 bought, num2 sold, num3 net, num4 the
+// change over the range); the first rep_top by num3 are shown with the close,
+// limit code and holding of the last day. A stock that has no row on the
+// last day is left out and the ranks close up.
+std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
+    {
+        db::Transaction t(c);
+        c.exec("delete from temp");
+        c.exec(std::string("insert into temp (key1, key2, num1, num2, num3, num4) select a.stk_no, '0', ") +
+                   g.buy_sum + ", " + g.sale_sum + ", " + g.net_sum +
+                   ", total(a.stk_diff) from alldata a left join stkname b on b.stk_no = a.stk_no "
+                   "where a.stk_date between ? and ? and (? = 0 or b.market = ?) group by a.stk_no",
+               {q.date, q.date2, list.market, list.market});
+        t.commit();
+    }
+    const bool buyers = list.list == 1;
+    // The ranked rows lead and each looks up its last day by key.
+    const std::string sql =
+        std::string("select t.key1, s.stk_name, e.stk_c, e.stk_ud, e.f_total, e.f_rate, t.num1, t.num2, t.num3, "
+                    "t.num4 from (select key1, num1, num2, num3, num4, rank() over (order by num3") +
+        (buyers ? " desc" : " asc") + ") as rk from temp where num3" + (buyers ? " > 0" : " < 0") +
+        ") t cross join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
+        "left join stkname s on s.stk_no = t.key1 where t.rk <= ? order by t.rk, t.key1";
+    auto r = c.query(sql, {q.date2, q.top});
+    std::vector<ReportRow> rows;
+    int rank = 0;
+    while (r.next()) {
+        const NetStock s{r.text("key1"),    r.text("stk_name"), r.real("stk_c"), r.real("num4"),
+                         r.text("stk_ud"),  r.real("num1"),     r.real("num2"),  r.real("num3"),
+                         r.real("f_total"), r.real("f_rate")};
+        rows.push_back(net_row(++rank, s, buyers, g.holding));
+    }
+    return rows;
+}
+
 std::vector<ReportRow> net_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
-    if (q.range) return {};
-    return day_list(c, q, list, g);
+    return q.range ? range_list(c, q, list, g) : day_list(c, q, list, g);
 }
 
 std::vector<ReportRow> foreign_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
@@ -85,6 +136,33 @@ std::vector<ReportRow> trust_list(db::Connection& c, const RepQuery& q, const Li
 }
 std::vector<ReportRow> dealer_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
     return net_list(c, q, list, kDealer);
+}
+// One day of the three together is the range of that day.
+std::vector<ReportRow> all_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return range_list(c, q, list, kAll);
+}
+
+// ---- foreign holding ratio
+
+// The stocks of the day whose foreign holding ratio is above 0, highest
+// first, the first rep_top with the ties at the last place; one list over
+// both grids. The net cell is red whatever its sign.
+std::vector<ReportRow> holding_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    auto r = c.query(
+        "select * from (select a.stk_no, b.stk_name, a.stk_c, a.stk_diff, a.stk_ud, a.f_buy, a.f_sale, a.f_diff, "
+        "a.f_total, a.f_rate, rank() over (order by a.f_rate desc) as rk "
+        "from alldata a left join stkname b on b.stk_no = a.stk_no "
+        "where a.stk_date = ? and a.f_rate > 0 and (? = 0 or b.market = ?)) where rk <= ? order by rk, stk_no",
+        {q.date, list.market, list.market, q.top});
+    std::vector<ReportRow> rows;
+    int rank = 0;
+    while (r.next()) {
+        const NetStock s{r.text("stk_no"),  r.text("stk_name"), r.real("stk_c"),  r.real("stk_diff"),
+                         r.text("stk_ud"),  r.real("f_buy"),    r.real("f_sale"), r.real("f_diff"),
+                         r.real("f_total"), r.real("f_rate")};
+        rows.push_back(net_row(++rank, s, true, true));
+    }
+    return rows;
 }
 
 // The widest figures the lots columns must show whole.
@@ -120,6 +198,8 @@ ReportDef net_def(int number, std::string caption, ComputeList compute, bool hol
     d.compute = compute;
     d.default_top = 25;
     d.default_market = market_code::listed;
+    // A row below the end of its list is neither selected nor handed to the chart.
+    d.ignore_empty_rows = true;
     return d;
 }
 
@@ -128,9 +208,19 @@ ReportDef net_def(int number, std::string caption, ComputeList compute, bool hol
 const ReportDef kForeignNetRanking = net_def(3, "外資買賣超", foreign_list, true);
 const ReportDef kTrustNetRanking = net_def(4, "投信買賣超", trust_list, false);
 const ReportDef kDealerNetRanking = net_def(5, "自營商買賣超", dealer_list, false);
+const ReportDef kAllNetRanking = net_def(7, "三大法人買賣超", all_list, false);
+const ReportDef kHoldingRatioRanking = [] {
+    ReportDef d = net_def(14, "外資持股比排行", holding_list, true);
+    d.columns[6].header2.clear();
+    d.single_list = true;
+    d.params = ParamKind::date_count_market;
+    d.default_top = 50;
+    return d;
+}();
 
 void register_net_reports() {
-    for (const ReportDef* def : {&kForeignNetRanking, &kTrustNetRanking, &kDealerNetRanking}) {
+    for (const ReportDef* def :
+         {&kForeignNetRanking, &kTrustNetRanking, &kDealerNetRanking, &kAllNetRanking, &kHoldingRatioRanking}) {
         register_report(*def);
         register_query_form(*def, def->caption);
     }

@@ -10,9 +10,19 @@
 //                          holding f_total and its ratio f_rate
 //   F_rep_4 "投信買賣超"   investment trusts: t_buy, t_sale, t_diff
 //   F_rep_5 "自營商買賣超" dealers: s_buy, s_sale, s_diff
+//   F_rep_7 "三大法人買賣超" the three groups added together; a single day
+//                          is ranked as a range of one day
+// Over a range the figures are summed per stock (an empty sum counts as 0)
+// and the close, limit code and holding are those of the last day; a stock
+// without a row on the last day is left out and the ranks close up.
 // Cells: rank, stock, close (limit closes white on red / deep green), change
 // from the previous close, bought (red), sold (dark green) and net (red in
-// list 1, dark green in list 2) as bare whole numbers. No Qt here.
+// list 1, dark green in list 2) as bare whole numbers.
+//   F_rep_14 "外資持股比排行" the stocks of one day by foreign holding
+//                          ratio f_rate (above 0), highest first, in one
+//                          list over both grids, 50 places at opening; the
+//                          cells of F_rep_3 with the net always red.
+// No Qt here.
 
 #include "reports/frame/report_def.h"
 
@@ -21,6 +31,8 @@ namespace reports {
 extern const ReportDef kForeignNetRanking;
 extern const ReportDef kTrustNetRanking;
 extern const ReportDef kDealerNetRanking;
+extern const ReportDef kAllNetRanking;
+extern const ReportDef kHoldingRatioRanking;
 
 // Registers the net-trading report windows and their query dialogs.
 void register_net_reports();

@@ -12,7 +12,10 @@
 #include "app/mdi_form1.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
+#include "app/shell_state.h"
 #include "common/records.h"
+#include "common/stock_list.h"
+#include "common/stock_list_file.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "reports/frame/f_rep_query.h"
@@ -417,6 +420,195 @@ TEST_F(NetTrading, WithoutATradingCalendarTheTitleHoldsAnEmptyDate) {
     EXPECT_EQ(w.L_title.caption(), "外資買賣超 []");
     EXPECT_EQ(w.L_total_page.caption(), "1");
     EXPECT_EQ(cell(w.MSF[0], 1, 0), "");
+}
+
+// ---- ranges and the three together
+
+TEST_F(NetTrading, RangeRankingSumsTheDaysAndShowsTheLastDay) {
+    names({{"1101", "甲", 1}, {"1102", "乙", 1}, {"1103", "丙", 1}, {"1104", "丁", 1}, {"5101", "櫃", 2}});
+    // 1101: +300 over two days, closes at the limit up on the last day.
+    add({"1101", "B31219", 10, 0.5, "", 200, 100, 100});
+    add({"1101", "B31220", 11, 1, "4", 300, 100, 200, 0, 0, 5000, 3.25});
+    // 1102: ranked first but has no row on the last day: left out.
+    add({"1102", "B31219", 10, 0, "", 900, 0, 900});
+    // 1103: +50 then -50: in neither list.
+    add({"1103", "B31219", 10, 0, "", 50, 0, 50});
+    add({"1103", "B31220", 10, 0, "", 0, 50, -50});
+    // 1104: sold over the range, the price down from 12 to 9.
+    add({"1104", "B31219", 10, -2, "", 0, 400, -400});
+    add({"1104", "B31220", 9, -1, "5", 10, 20, -10});
+    add({"5101", "B31220", 20, 0, "", 70, 0, 70});
+    add({"9999", "B31220", 20, 0, "", 0, 30, -30});  // no stkname row
+
+    const RepQuery range{"B31219", true, "B31220", 25, 3};
+    const auto buyers = list(kForeignNetRanking, range, 1, market_code::listed);
+    ASSERT_EQ(codes(buyers), (std::vector<std::string>{"1101"}));
+    EXPECT_EQ(texts(buyers[0]), (std::vector<std::string>{"1", "1101 甲", "11.00", "△1.50", "500", "200", "300", "5000",
+                                                          "3.25%"}));
+    EXPECT_EQ(std::tie(buyers[0][2].fore, buyers[0][2].back), std::tie(white, red));
+    const auto sellers = list(kForeignNetRanking, range, 2, market_code::any);
+    ASSERT_EQ(codes(sellers), (std::vector<std::string>{"1104", "9999"}));
+    EXPECT_EQ(texts(sellers[0])[3], "▽3.00");
+    EXPECT_EQ(texts(sellers[0])[6], "-410");
+    EXPECT_EQ(std::tie(sellers[0][2].fore, sellers[0][2].back), std::tie(white, deep_green));
+    EXPECT_EQ(sellers[1][1].text, "9999 ");
+    EXPECT_EQ(codes(list(kForeignNetRanking, range, 1, market_code::otc)), (std::vector<std::string>{"5101"}));
+    // The first place is 1102's: gone from the last day, the list is empty.
+    EXPECT_TRUE(list(kForeignNetRanking, {"B31219", true, "B31220", 1, 3}, 1, market_code::any).empty());
+    // A last day without rows: both lists empty though temp holds the sums.
+    EXPECT_TRUE(list(kForeignNetRanking, {"B31219", true, "B31221", 25, 3}, 1, market_code::any).empty());
+    auto c = db::open_db(db::Database::comb);
+    auto r = c.query("select count(*) as n from temp");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.integer("n"), 7);  // 2330 of the calendar too
+}
+
+TEST_F(NetTrading, TheThreeTogetherAddTheGroupsAndCountAnEmptyColumnAsNothing) {
+    names({{"1101", "甲", 1}, {"1102", "乙", 1}});
+    // f 100 + t (7 - 3 = 40 net as given) + s 5: bought 100 + 7 + 5, sold 0 + 3 + 1.
+    add({"1101", "B31220", 10, 0.5, "", 100, 0, 100, 40, 5});
+    add({"1102", "B31220", 10, 0.5, "", 10, 0, 10, 0, 0});
+    // 1102's dealer figures are missing: its total still counts.
+    folder.exec(db::Database::comb,
+                "update alldata set s_buy = null, s_sale = null, s_diff = null where stk_no = '1102'");
+    ReportWindow& w = open("F_rep_7");
+    EXPECT_EQ(w.L_title.caption(), "三大法人買賣超 [1131220]");
+    EXPECT_EQ(w.shown_query().date2, "B31220");
+    EXPECT_EQ(row_texts(w.MSF[0], 1), (std::vector<std::string>{"1", "1101 甲", "10.00", "△0.50", "112", "4", "145"}));
+    EXPECT_EQ(row_texts(w.MSF[0], 2), (std::vector<std::string>{"2", "1102 乙", "10.00", "△0.50", "17", "3", "10"}));
+    EXPECT_EQ(cell(w.MSF[1], 0, 6), "賣超張數");
+    // A range: the title shows both days, the change sums them.
+    add({"1101", "B31219", 9.5, 0.5, "", 100, 0, 100});
+    query(w, [](F_rep_query& d) {
+        ui::test::click(d.Check1);
+        d.C_date1.set_caption("B31219");
+    });
+    EXPECT_EQ(w.L_title.caption(), "三大法人買賣超 [1131219~1131220]");
+    EXPECT_EQ(row_texts(w.MSF[0], 1), (std::vector<std::string>{"1", "1101 甲", "10.00", "△1.00", "224", "8", "245"}));
+}
+
+// ---- the foreign holding ratio
+
+TEST_F(NetTrading, TheHoldingRatioRankingRunsOneListOverBothGridsAndIsPictured) {
+    std::vector<db::Params> rows;
+    for (int i = 1; i <= 60; ++i) {
+        const std::string code = std::to_string(1100 + i);
+        rows.push_back({code, "持" + std::to_string(i), i == 60 ? 2 : 1});
+        add({code, "B31220", 50, i == 1 ? 4.5 : -0.5, i == 1 ? "4" : "", 10, 30, -20, 0, 0, 1000.0 * i, 90.0 - i});
+    }
+    add({"1200", "B31220", 50, 0, "", 0, 0, 0, 0, 0, 0, 0});  // no foreign holding: not ranked
+    names(rows);
+    ReportWindow& w = open("F_rep_14");
+    EXPECT_EQ(w.caption(), "外資持股比排行");
+    EXPECT_EQ(w.L_title.caption(), "外資持股比排行 [1131220]");
+    EXPECT_EQ(w.rep_top, 50);
+    EXPECT_EQ(w.L_total_page.caption(), "1");
+    EXPECT_EQ(row_texts(w.MSF[1], 0), row_texts(w.MSF[0], 0));
+    EXPECT_EQ(cell(w.MSF[1], 0, 6), "買超");
+    EXPECT_EQ(row_texts(w.MSF[0], 1), (std::vector<std::string>{"1", "1101 持1", "50.00", "△4.50", "10", "30", "-20",
+                                                                 "1000", "89.00%"}));
+    EXPECT_EQ(w.MSF[0].cell_fore_color(1, 6), red);  // a net sale, red all the same
+    EXPECT_EQ(cell(w.MSF[1], 1, 0), "26");
+    EXPECT_EQ(cell(w.MSF[1], 25, 0), "50");
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + "report_holding_ratio.png";
+    ASSERT_TRUE(ui::test::save_png(w, path));
+    const QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    auto pixel = [&](double x, double y) {
+        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    const double close_x = 825 + 30 + w.MSF[0].col_width(0) + w.MSF[0].col_width(1);
+    EXPECT_EQ(pixel(close_x, 930 + 300 + 150), red);            // rank 1 closed at the limit up
+    EXPECT_EQ(pixel(close_x + 6810, 930 + 300 * 25 + 150), white);  // rank 50 in the right grid's last row
+    EXPECT_EQ(pixel(close_x + 6810, 930 + 30), header_back);
+
+    // 100 places with 59 listed stocks: two pages, the second holding 51 to 59 on the left.
+    query(w, [](F_rep_query& d) {
+        EXPECT_FALSE(d.Check1.visible());
+        EXPECT_FALSE(d.C_date2.visible());
+        d.Combo1.set_text("100");
+    });
+    EXPECT_EQ(w.L_total_page.caption(), "2");
+    ui::test::click(w.C_next);
+    EXPECT_EQ(cell(w.MSF[0], 9, 0), "59");
+    EXPECT_EQ(cell(w.MSF[0], 10, 0), "");
+    EXPECT_EQ(cell(w.MSF[1], 1, 0), "");
+    EXPECT_EQ(common::read_file_bytes(folder.file("rep14.txt").string()), "\"B31220\"\r\n\"100\"\r\n\"1\"\r\n");
+
+    // 全選: half 0 holds ranks 1-25 then 51-59, half 1 ranks 26-50; the
+    // saved list follows the halves.
+    ui::test::click(w.C_all);
+    EXPECT_EQ(w.rep_sel[0][26], "1151 持51");
+    EXPECT_EQ(w.rep_sel[1][1], "1126 持26");
+    EXPECT_EQ(w.rep_sel[1][26], "");
+    std::string proposed;
+    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
+        proposed = common::dialog_vars().file_dlg_path;
+        common::dialog_vars().file_dlg_path = "C:\\tovek\\held.sel";
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_tmp);
+    EXPECT_EQ(proposed, "1220外資持股比排行");
+    const auto saved = common::read_stock_list(folder.file("held.sel").string());
+    ASSERT_EQ(saved.size(), 59u);  // 1160 is OTC
+    EXPECT_EQ(saved[25], "1151 持51");
+    EXPECT_EQ(saved[34], "1126 持26");
+
+    // OTC alone.
+    query(w, [](F_rep_query& d) { ui::test::click(d.Option2); });
+    EXPECT_EQ(cell(w.MSF[0], 0, 1), "上櫃股票");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "1160 持60");
+    EXPECT_EQ(cell(w.MSF[0], 2, 1), "");
+}
+
+// ---- selection and hand-off
+
+TEST_F(NetTrading, RowsPastTheEndTakeNoClickAndARangeHandsItsFirstDayToTheQuickView) {
+    names({{"1101", "甲", 1}, {"1102", "乙", 1}});
+    for (const char* day : {"B31219", "B31220"}) {
+        add({"1101", day, 10, 0, "", 100, 0, 100});
+        add({"1102", day, 10, 0, "", 0, 100, -100});
+    }
+    ReportWindow& w = open("F_rep_3");
+    query(w, [](F_rep_query& d) {
+        ui::test::click(d.Check1);
+        d.C_date1.set_caption("B31219");
+    });
+    common::dialog_vars().quick_view_on = true;
+    app::shell().pan_command.clear();
+    // A row below the list: nothing painted, nothing stored, no quick view,
+    // nothing handed to the chart.
+    ui::test::click_cell(w.MSF[0], 2, 3);
+    EXPECT_EQ(w.MSF[0].cell_back_color(2, 0), 0);
+    EXPECT_EQ(w.rep_sel[0][2], "");
+    EXPECT_EQ(common::dialog_vars().quick_view_stk, "");
+    ui::test::double_click_cell(w.MSF[0], 3, 1);
+    EXPECT_EQ(app::shell().pan_command, "");
+    // The seller's row: selected, quick view on the range's first day.
+    ui::test::click_cell(w.MSF[1], 1, 2);
+    EXPECT_EQ(w.rep_sel[1][1], "1102 乙");
+    EXPECT_EQ(common::dialog_vars().quick_view_stk, "1102 乙");
+    EXPECT_EQ(common::dialog_vars().quick_view_date, "B31219");
+    // Only the second list selected: saved all the same, under the range's name.
+    std::string proposed;
+    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
+        proposed = common::dialog_vars().file_dlg_path;
+        common::dialog_vars().file_dlg_path = "C:\\tovek\\sold.sel";
+        f.unload();
+    });
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_tmp);
+    EXPECT_EQ(proposed, "1219~1220外資買賣超");
+    EXPECT_EQ(common::read_stock_list(folder.file("sold.sel").string()), (std::vector<std::string>{"1102 乙"}));
+    // A double click hands the row's stock over.
+    ui::test::double_click_cell(w.MSF[0], 1, 4);
+    EXPECT_EQ(common::stock_list().stk_list[0], "1101 甲");
+    EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
+    app::shell() = app::ShellState{};
+    common::stock_list().stk_list[0].clear();
 }
 
 }  // namespace
