@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text_file.h"
+#include "data/db/connection.h"
 #include "reports/frame/rep_files.h"
 
 namespace reports {
@@ -36,6 +37,13 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
     }
     out.pages = page_count(out.rows, out.single_list ? kMergedRows : kGridRows);
     return out;
+}
+
+void refill_temp(db::Connection& comb, const std::string& insert, const db::Params& params) {
+    db::Transaction t(comb);
+    comb.exec("delete from temp");
+    comb.exec(insert, params);
+    t.commit();
 }
 
 void write_report_cache(const ReportDef& def, const ReportLists& lists, const std::filesystem::path& folder) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/db/value.h"
 #include "reports/frame/report_def.h"
 
 namespace reports {
@@ -36,6 +37,11 @@ bool is_single_list(const ReportDef& def, const RepQuery& q);
 // data; pages follow rows (25 a page, 50 in the single-list option), not
 // the rows found. Throws db::Error.
 ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb);
+
+// Empties the scratch table temp and fills it with `insert` (an insert into
+// temp, its values bound from `params`) in one transaction: temp then holds
+// the rows of this computation alone. Throws db::Error.
+void refill_temp(db::Connection& comb, const std::string& insert, const db::Params& params);
 
 // Writes repN-1.txt, and repN-2.txt unless single_list, into `folder`. Each
 // file is replaced whole, or kept as it was when its write fails. Throws

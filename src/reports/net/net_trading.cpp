@@ -6,6 +6,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/price_cells.h"
+#include "reports/frame/report_run.h"
 
 namespace reports {
 
@@ -66,26 +67,33 @@ ReportRow net_row(int rank, const NetStock& s, bool buyers, bool holding) {
     return row;
 }
 
+// The rows of a ranking query whose columns are named code, stk_name,
+// stk_c, change, stk_ud, buy, sale, net, f_total and f_rate, ranked 1, 2, ...
+std::vector<ReportRow> net_rows(db::Rows& r, bool buyers, bool holding) {
+    std::vector<ReportRow> rows;
+    int rank = 0;
+    while (r.next()) {
+        const NetStock s{r.text("code"),    r.text("stk_name"), r.real("stk_c"), r.real("change"),
+                         r.text("stk_ud"),  r.real("buy"),      r.real("sale"),  r.real("net"),
+                         r.real("f_total"), r.real("f_rate")};
+        rows.push_back(net_row(++rank, s, buyers, holding));
+    }
+    return rows;
+}
+
 std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
     const bool buyers = list.list == 1;
     // rank() gives tied stocks one rank, so "rk <= count" keeps the ties at the last place.
     const std::string sql =
-        std::string("select * from (select a.stk_no, b.stk_name, a.stk_c, a.stk_diff, a.stk_ud, a.f_total, a.f_rate, ") +
+        std::string("select * from (select a.stk_no as code, b.stk_name, a.stk_c, a.stk_diff as change, a.stk_ud, "
+                    "a.f_total, a.f_rate, ") +
         "a." + g.buy + " as buy, a." + g.sale + " as sale, a." + g.net + " as net, rank() over (order by a." + g.net +
         (buyers ? " desc" : " asc") +
         ") as rk from alldata a left join stkname b on b.stk_no = a.stk_no "
         "where a.stk_date = ? and a." +
-        g.net + (buyers ? " > 0" : " < 0") + " and (? = 0 or b.market = ?)) where rk <= ? order by rk, stk_no";
+        g.net + (buyers ? " > 0" : " < 0") + " and (? = 0 or b.market = ?)) where rk <= ? order by rk, code";
     auto r = c.query(sql, {q.date, list.market, list.market, q.top});
-    std::vector<ReportRow> rows;
-    int rank = 0;
-    while (r.next()) {
-        const NetStock s{r.text("stk_no"),  r.text("stk_name"), r.real("stk_c"),   r.real("stk_diff"),
-                         r.text("stk_ud"),  r.real("buy"),      r.real("sale"),    r.real("net"),
-                         r.real("f_total"), r.real("f_rate")};
-        rows.push_back(net_row(++rank, s, buyers, g.holding));
-    }
-    return rows;
+    return net_rows(r, buyers, g.holding);
 }
 
 // Over a range: temp is emptied and refilled with one row per stock of the
@@ -94,34 +102,22 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, const List
 // limit code and holding of the last day. A stock that has no row on the
 // last day is left out and the ranks close up.
 std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
-    {
-        db::Transaction t(c);
-        c.exec("delete from temp");
-        c.exec(std::string("insert into temp (key1, key2, num1, num2, num3, num4) select a.stk_no, '0', ") +
-                   g.buy_sum + ", " + g.sale_sum + ", " + g.net_sum +
-                   ", total(a.stk_diff) from alldata a left join stkname b on b.stk_no = a.stk_no "
-                   "where a.stk_date between ? and ? and (? = 0 or b.market = ?) group by a.stk_no",
-               {q.date, q.date2, list.market, list.market});
-        t.commit();
-    }
+    refill_temp(c,
+                std::string("insert into temp (key1, key2, num1, num2, num3, num4) select a.stk_no, '0', ") +
+                    g.buy_sum + ", " + g.sale_sum + ", " + g.net_sum +
+                    ", total(a.stk_diff) from alldata a left join stkname b on b.stk_no = a.stk_no "
+                    "where a.stk_date between ? and ? and (? = 0 or b.market = ?) group by a.stk_no",
+                {q.date, q.date2, list.market, list.market});
     const bool buyers = list.list == 1;
     // The ranked rows lead and each looks up its last day by key.
     const std::string sql =
-        std::string("select t.key1, s.stk_name, e.stk_c, e.stk_ud, e.f_total, e.f_rate, t.num1, t.num2, t.num3, "
-                    "t.num4 from (select key1, num1, num2, num3, num4, rank() over (order by num3") +
+        std::string("select t.key1 as code, s.stk_name, e.stk_c, t.num4 as change, e.stk_ud, t.num1 as buy, "
+                    "t.num2 as sale, t.num3 as net, e.f_total, e.f_rate from (select key1, num1, num2, num3, num4, rank() over (order by num3") +
         (buyers ? " desc" : " asc") + ") as rk from temp where num3" + (buyers ? " > 0" : " < 0") +
         ") t cross join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
         "left join stkname s on s.stk_no = t.key1 where t.rk <= ? order by t.rk, t.key1";
     auto r = c.query(sql, {q.date2, q.top});
-    std::vector<ReportRow> rows;
-    int rank = 0;
-    while (r.next()) {
-        const NetStock s{r.text("key1"),    r.text("stk_name"), r.real("stk_c"), r.real("num4"),
-                         r.text("stk_ud"),  r.real("num1"),     r.real("num2"),  r.real("num3"),
-                         r.real("f_total"), r.real("f_rate")};
-        rows.push_back(net_row(++rank, s, buyers, g.holding));
-    }
-    return rows;
+    return net_rows(r, buyers, g.holding);
 }
 
 std::vector<ReportRow> net_list(db::Connection& c, const RepQuery& q, const ListSpec& list, const Group& g) {
@@ -149,20 +145,12 @@ std::vector<ReportRow> all_list(db::Connection& c, const RepQuery& q, const List
 // both grids. The net cell is red whatever its sign.
 std::vector<ReportRow> holding_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
     auto r = c.query(
-        "select * from (select a.stk_no, b.stk_name, a.stk_c, a.stk_diff, a.stk_ud, a.f_buy, a.f_sale, a.f_diff, "
-        "a.f_total, a.f_rate, rank() over (order by a.f_rate desc) as rk "
+        "select * from (select a.stk_no as code, b.stk_name, a.stk_c, a.stk_diff as change, a.stk_ud, a.f_buy as buy, "
+        "a.f_sale as sale, a.f_diff as net, a.f_total, a.f_rate, rank() over (order by a.f_rate desc) as rk "
         "from alldata a left join stkname b on b.stk_no = a.stk_no "
-        "where a.stk_date = ? and a.f_rate > 0 and (? = 0 or b.market = ?)) where rk <= ? order by rk, stk_no",
+        "where a.stk_date = ? and a.f_rate > 0 and (? = 0 or b.market = ?)) where rk <= ? order by rk, code",
         {q.date, list.market, list.market, q.top});
-    std::vector<ReportRow> rows;
-    int rank = 0;
-    while (r.next()) {
-        const NetStock s{r.text("stk_no"),  r.text("stk_name"), r.real("stk_c"),  r.real("stk_diff"),
-                         r.text("stk_ud"),  r.real("f_buy"),    r.real("f_sale"), r.real("f_diff"),
-                         r.real("f_total"), r.real("f_rate")};
-        rows.push_back(net_row(++rank, s, true, true));
-    }
-    return rows;
+    return net_rows(r, true, true);
 }
 
 // The widest figures the lots columns must show whole.

@@ -21,6 +21,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
+#include "reports/frame/report_rows.h"
 #include "reports/net/net_trading.h"
 #include "reports/windows.h"
 #include "support/data_folder.h"
@@ -32,6 +33,8 @@ namespace {
 
 using namespace palette;
 using ui::test::cell;
+using test::codes;
+using test::texts;
 
 // One stock's row of a day: close, change, limit code and the three
 // groups' buying, selling and net (the foreign group with its holding).
@@ -70,16 +73,6 @@ protected:
         auto c = db::open_db(db::Database::comb);
         return def.compute(c, q, {list_no, market});
     }
-    static std::vector<std::string> codes(const std::vector<ReportRow>& rows) {
-        std::vector<std::string> out;
-        for (const ReportRow& r : rows) out.push_back(r[1].text.substr(0, 4));
-        return out;
-    }
-    static std::vector<std::string> texts(const ReportRow& row) {
-        std::vector<std::string> out;
-        for (const ReportCell& c : row) out.push_back(c.text);
-        return out;
-    }
     static std::vector<std::string> row_texts(const ui::Grid& g, int row) {
         std::vector<std::string> out;
         for (int c = 0; c < g.cols(); ++c) out.push_back(cell(g, row, c));
@@ -94,6 +87,20 @@ protected:
             ui::test::click(d.C_ok);
         });
         ui::test::click(w.C_req);
+    }
+    // 存檔 answered by the list-file dialog with `name` in the data folder;
+    // the name the window proposed.
+    std::string save(ReportWindow& w, const std::string& name) {
+        std::string proposed;
+        ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
+            proposed = common::dialog_vars().file_dlg_path;
+            common::dialog_vars().file_dlg_path = "C:\\tovek\\" + name;
+            f.unload();
+        });
+        ui::test::answer_next_message(ui::Button::ok);
+        ui::test::click(w.C_tmp);
+        EXPECT_EQ(ui::test::messages().back().text, "存檔完畢");
+        return proposed;
     }
     std::string cache(int report, int list_no) {
         return common::read_file_bytes(folder.file(cache_file_name(report, list_no)).string());
@@ -543,15 +550,7 @@ TEST_F(NetTrading, TheHoldingRatioRankingRunsOneListOverBothGridsAndIsPictured) 
     EXPECT_EQ(w.rep_sel[0][26], "1151 持51");
     EXPECT_EQ(w.rep_sel[1][1], "1126 持26");
     EXPECT_EQ(w.rep_sel[1][26], "");
-    std::string proposed;
-    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
-        proposed = common::dialog_vars().file_dlg_path;
-        common::dialog_vars().file_dlg_path = "C:\\tovek\\held.sel";
-        f.unload();
-    });
-    ui::test::answer_next_message(ui::Button::ok);
-    ui::test::click(w.C_tmp);
-    EXPECT_EQ(proposed, "1220外資持股比排行");
+    EXPECT_EQ(save(w, "held.sel"), "1220外資持股比排行");
     const auto saved = common::read_stock_list(folder.file("held.sel").string());
     ASSERT_EQ(saved.size(), 59u);  // 1160 is OTC
     EXPECT_EQ(saved[25], "1151 持51");
@@ -593,15 +592,7 @@ TEST_F(NetTrading, RowsPastTheEndTakeNoClickAndARangeHandsItsFirstDayToTheQuickV
     EXPECT_EQ(common::dialog_vars().quick_view_stk, "1102 乙");
     EXPECT_EQ(common::dialog_vars().quick_view_date, "B31219");
     // Only the second list selected: saved all the same, under the range's name.
-    std::string proposed;
-    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
-        proposed = common::dialog_vars().file_dlg_path;
-        common::dialog_vars().file_dlg_path = "C:\\tovek\\sold.sel";
-        f.unload();
-    });
-    ui::test::answer_next_message(ui::Button::ok);
-    ui::test::click(w.C_tmp);
-    EXPECT_EQ(proposed, "1219~1220外資買賣超");
+    EXPECT_EQ(save(w, "sold.sel"), "1219~1220外資買賣超");
     EXPECT_EQ(common::read_stock_list(folder.file("sold.sel").string()), (std::vector<std::string>{"1102 乙"}));
     // A double click hands the row's stock over.
     ui::test::double_click_cell(w.MSF[0], 1, 4);
