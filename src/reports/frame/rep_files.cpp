@@ -1,6 +1,5 @@
 #include "reports/frame/rep_files.h"
 
-#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -31,8 +30,7 @@ ParamLayout param_layout(ParamKind kind) {
     case ParamKind::date_count: return {.count = true};
     case ParamKind::swing: return {.date2 = true, .count = true, .markets = 3, .always_range = true};
     case ParamKind::range_count: return {.range_flag = true, .date2 = true, .count = true};
-    case ParamKind::range_count_market:
-        return {.range_flag = true, .date2 = true, .count = true, .markets = 3};
+    case ParamKind::range_count_market: return {.range_flag = true, .date2 = true, .count = true, .markets = 3};
     }
     return {};
 }
@@ -125,7 +123,8 @@ namespace {
 // A cell's text on one line: texts come from downloads (stock names) and a
 // line break would show inside the cell.
 std::string one_line(std::string text) {
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
     return text;
 }
 

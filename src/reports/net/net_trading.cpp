@@ -26,12 +26,9 @@ struct Group {
     const char* net_sum;
     bool holding;  // the foreign holding and its ratio follow the net
 };
-constexpr Group kForeign{"f_buy",          "f_sale",          "f_diff",          "total(a.f_buy)",
-                         "total(a.f_sale)", "total(a.f_diff)", true};
-constexpr Group kTrust{"t_buy",          "t_sale",          "t_diff",          "total(a.t_buy)",
-                       "total(a.t_sale)", "total(a.t_diff)", false};
-constexpr Group kDealer{"s_buy",          "s_sale",          "s_diff",          "total(a.s_buy)",
-                        "total(a.s_sale)", "total(a.s_diff)", false};
+constexpr Group kForeign{"f_buy", "f_sale", "f_diff", "total(a.f_buy)", "total(a.f_sale)", "total(a.f_diff)", true};
+constexpr Group kTrust{"t_buy", "t_sale", "t_diff", "total(a.t_buy)", "total(a.t_sale)", "total(a.t_diff)", false};
+constexpr Group kDealer{"s_buy", "s_sale", "s_diff", "total(a.s_buy)", "total(a.s_sale)", "total(a.s_diff)", false};
 // The three institutions together (ranked over a range only).
 constexpr Group kAll{"",
                      "",
@@ -73,9 +70,8 @@ std::vector<ReportRow> net_rows(db::Rows& r, bool buyers, bool holding) {
     std::vector<ReportRow> rows;
     int rank = 0;
     while (r.next()) {
-        const NetStock s{r.text("code"),    r.text("stk_name"), r.real("stk_c"), r.real("change"),
-                         r.text("stk_ud"),  r.real("buy"),      r.real("sale"),  r.real("net"),
-                         r.real("f_total"), r.real("f_rate")};
+        const NetStock s{r.text("code"), r.text("stk_name"), r.real("stk_c"), r.real("change"),  r.text("stk_ud"),
+                         r.real("buy"),  r.real("sale"),     r.real("net"),   r.real("f_total"), r.real("f_rate")};
         rows.push_back(net_row(++rank, s, buyers, holding));
     }
     return rows;
@@ -85,8 +81,9 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, const List
     const bool buyers = list.list == 1;
     // rank() gives tied stocks one rank, so "rk <= count" keeps the ties at the last place.
     const std::string sql =
-        std::string("select * from (select a.stk_no as code, b.stk_name, a.stk_c, a.stk_diff as change, a.stk_ud, "
-                    "a.f_total, a.f_rate, ") +
+        std::string(
+            "select * from (select a.stk_no as code, b.stk_name, a.stk_c, a.stk_diff as change, a.stk_ud, "
+            "a.f_total, a.f_rate, ") +
         "a." + g.buy + " as buy, a." + g.sale + " as sale, a." + g.net + " as net, rank() over (order by a." + g.net +
         (buyers ? " desc" : " asc") +
         ") as rk from alldata a left join stkname b on b.stk_no = a.stk_no "
@@ -111,8 +108,10 @@ std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, const Li
     const bool buyers = list.list == 1;
     // The ranked rows lead and each looks up its last day by key.
     const std::string sql =
-        std::string("select t.key1 as code, s.stk_name, e.stk_c, t.num4 as change, e.stk_ud, t.num1 as buy, "
-                    "t.num2 as sale, t.num3 as net, e.f_total, e.f_rate from (select key1, num1, num2, num3, num4, rank() over (order by num3") +
+        std::string(
+            "select t.key1 as code, s.stk_name, e.stk_c, t.num4 as change, e.stk_ud, t.num1 as buy, "
+            "t.num2 as sale, t.num3 as net, e.f_total, e.f_rate from (select key1, num1, num2, num3, num4, rank() over "
+            "(order by num3") +
         (buyers ? " desc" : " asc") + ") as rk from temp where num3" + (buyers ? " > 0" : " < 0") +
         ") t cross join alldata e on e.stk_no = t.key1 and e.stk_date = ? "
         "left join stkname s on s.stk_no = t.key1 where t.rk <= ? order by t.rk, t.key1";

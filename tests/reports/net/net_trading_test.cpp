@@ -32,9 +32,9 @@ namespace reports {
 namespace {
 
 using namespace palette;
-using ui::test::cell;
 using test::codes;
 using test::texts;
+using ui::test::cell;
 
 // One stock's row of a day: close, change, limit code and the three
 // groups' buying, selling and net (the foreign group with its holding).
@@ -102,6 +102,23 @@ protected:
         EXPECT_EQ(ui::test::messages().back().text, "存檔完畢");
         return proposed;
     }
+    // The window's picture, written into the build tree as `file`.
+    static QImage picture(ReportWindow& w, const std::string& file) {
+        const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + file;
+        EXPECT_TRUE(ui::test::save_png(w, path));
+        return QImage(QString::fromStdString(path));
+    }
+    // The colour at a point of the picture, in twips.
+    static ui::Color pixel(const QImage& img, double x, double y) {
+        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    }
+    // The left edge of column `col` of grid `k`, in twips.
+    static double cell_x(const ReportWindow& w, int k, int col) {
+        double x = (k == 0 ? 825 : 7635) + 30;
+        for (int c = 0; c < col; ++c) x += w.MSF[0].col_width(c);
+        return x;
+    }
     std::string cache(int report, int list_no) {
         return common::read_file_bytes(folder.file(cache_file_name(report, list_no)).string());
     }
@@ -115,7 +132,7 @@ const RepQuery kDay{"B31220", false, "B31220", 25, 3};
 TEST_F(NetTrading, DayRankingListsNetBuyersAndSellersWithTheirCells) {
     names({{"1101", "台泥", 1}, {"1102", "亞泥", 1}, {"1103", "嘉泥", 1}, {"1104", "環泥", 1}, {"5101", "櫃一", 2}});
     add({"1101", "B31220", 11, 1, "4", 5000, 1000, 4000, 0, 0, 123456, 12.5});  // limit up
-    add({"1102", "B31220", 9, -1, "5", 100, 2100, -2000});                     // limit down
+    add({"1102", "B31220", 9, -1, "5", 100, 2100, -2000});                      // limit down
     add({"1103", "B31220", 10, 0, "", 300, 300, 0});                            // net 0: in neither list
     add({"1104", "B31220", 10, 0, "", 900, 100, 800});                          // unchanged close
     add({"5101", "B31220", 20, 1.5, "", 7000, 0, 7000});                        // OTC
@@ -169,8 +186,8 @@ TEST_F(NetTrading, TheForeignWindowOpensOnTheLatestDayWithItsHeadingsAndIsPictur
     for (int i = 1; i <= 30; ++i) {
         const std::string code = std::to_string(1100 + i);
         rows.push_back({code, "買" + std::to_string(i), 1});
-        add({code, "B31220", 1135, i == 1 ? 100 : 5, i == 1 ? "4" : "", 90000.0 - i, 100, 89900.0 - i, 0, 0,
-             12345678, 45.67});
+        add({code, "B31220", 1135, i == 1 ? 100 : 5, i == 1 ? "4" : "", 90000.0 - i, 100, 89900.0 - i, 0, 0, 12345678,
+             45.67});
     }
     for (int i = 1; i <= 3; ++i) {
         const std::string code = std::to_string(1200 + i);
@@ -199,35 +216,24 @@ TEST_F(NetTrading, TheForeignWindowOpensOnTheLatestDayWithItsHeadingsAndIsPictur
         for (int c : {2, 4, 5, 7}) EXPECT_TRUE(g.text_fits(c, cell(w.MSF[0], 1, c))) << c;
     }
     EXPECT_EQ(row_texts(w.MSF[0], 0), (std::vector<std::string>{"No.", "上市股票", "成交價", "漲跌", "買進", "賣出",
-                                                                 "買超", "外資持股", "持股比率"}));
+                                                                "買超", "外資持股", "持股比率"}));
     EXPECT_EQ(cell(w.MSF[1], 0, 6), "賣超");
     EXPECT_EQ(row_texts(w.MSF[0], 1), (std::vector<std::string>{"1", "1101 買1", "1135.00", "△100.00", "89999", "100",
-                                                                 "89899", "12345678", "45.67%"}));
+                                                                "89899", "12345678", "45.67%"}));
     EXPECT_EQ(cell(w.MSF[0], 25, 0), "25");  // 25 of the 30 buyers
     EXPECT_EQ(cell(w.MSF[1], 1, 6), "-98989");
     EXPECT_EQ(cell(w.MSF[1], 4, 1), "");
     EXPECT_TRUE(w.MSF[1].text_fits(6, "-98989"));
 
-    const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + "report_net_trading.png";
-    ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
+    const QImage img = picture(w, "report_net_trading.png");
     ASSERT_FALSE(img.isNull());
-    auto pixel = [&](double x, double y) {
-        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
-    };
-    auto cell_x = [&](int k, int col) {
-        double x = (k == 0 ? 825 : 7635) + 30;
-        for (int c = 0; c < col; ++c) x += w.MSF[0].col_width(c);
-        return x;
-    };
     const double row1 = 930 + 300 + 150;
-    EXPECT_EQ(pixel(cell_x(0, 0), 930 + 30), header_back);
-    EXPECT_EQ(pixel(cell_x(1, 8), 930 + 30), header_back);    // the last header cell of the right grid
-    EXPECT_EQ(pixel(cell_x(0, 2), row1), red);                 // the limit-up close of rank 1
-    EXPECT_EQ(pixel(cell_x(1, 2), row1), deep_green);          // the limit-down close of the first seller
-    EXPECT_EQ(pixel(cell_x(1, 2), row1 + 3 * 300), white);     // below the three sellers
-    EXPECT_EQ(pixel(10000, 9200), ui::RGB(128, 128, 128));     // the shadow below the right grid
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 0), 930 + 30), header_back);
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 8), 930 + 30), header_back);  // the last header cell of the right grid
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 2), row1), red);              // the limit-up close of rank 1
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 2), row1), deep_green);       // the limit-down close of the first seller
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 2), row1 + 3 * 300), white);  // below the three sellers
+    EXPECT_EQ(pixel(img, 10000, 9200), ui::RGB(128, 128, 128));     // the shadow below the right grid
 }
 
 TEST_F(NetTrading, OtherWindowsHaveSevenColumnsAndOpenWholeFromTheMenu) {
@@ -450,8 +456,8 @@ TEST_F(NetTrading, RangeRankingSumsTheDaysAndShowsTheLastDay) {
     const RepQuery range{"B31219", true, "B31220", 25, 3};
     const auto buyers = list(kForeignNetRanking, range, 1, market_code::listed);
     ASSERT_EQ(codes(buyers), (std::vector<std::string>{"1101"}));
-    EXPECT_EQ(texts(buyers[0]), (std::vector<std::string>{"1", "1101 甲", "11.00", "△1.50", "500", "200", "300", "5000",
-                                                          "3.25%"}));
+    EXPECT_EQ(texts(buyers[0]),
+              (std::vector<std::string>{"1", "1101 甲", "11.00", "△1.50", "500", "200", "300", "5000", "3.25%"}));
     EXPECT_EQ(std::tie(buyers[0][2].fore, buyers[0][2].back), std::tie(white, red));
     const auto sellers = list(kForeignNetRanking, range, 2, market_code::any);
     ASSERT_EQ(codes(sellers), (std::vector<std::string>{"1104", "9999"}));
@@ -512,24 +518,17 @@ TEST_F(NetTrading, TheHoldingRatioRankingRunsOneListOverBothGridsAndIsPictured) 
     EXPECT_EQ(w.L_total_page.caption(), "1");
     EXPECT_EQ(row_texts(w.MSF[1], 0), row_texts(w.MSF[0], 0));
     EXPECT_EQ(cell(w.MSF[1], 0, 6), "買超");
-    EXPECT_EQ(row_texts(w.MSF[0], 1), (std::vector<std::string>{"1", "1101 持1", "50.00", "△4.50", "10", "30", "-20",
-                                                                 "1000", "89.00%"}));
+    EXPECT_EQ(row_texts(w.MSF[0], 1),
+              (std::vector<std::string>{"1", "1101 持1", "50.00", "△4.50", "10", "30", "-20", "1000", "89.00%"}));
     EXPECT_EQ(w.MSF[0].cell_fore_color(1, 6), red);  // a net sale, red all the same
     EXPECT_EQ(cell(w.MSF[1], 1, 0), "26");
     EXPECT_EQ(cell(w.MSF[1], 25, 0), "50");
 
-    const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + "report_holding_ratio.png";
-    ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
+    const QImage img = picture(w, "report_holding_ratio.png");
     ASSERT_FALSE(img.isNull());
-    auto pixel = [&](double x, double y) {
-        const QRgb p = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
-    };
-    const double close_x = 825 + 30 + w.MSF[0].col_width(0) + w.MSF[0].col_width(1);
-    EXPECT_EQ(pixel(close_x, 930 + 300 + 150), red);            // rank 1 closed at the limit up
-    EXPECT_EQ(pixel(close_x + 6810, 930 + 300 * 25 + 150), white);  // rank 50 in the right grid's last row
-    EXPECT_EQ(pixel(close_x + 6810, 930 + 30), header_back);
+    EXPECT_EQ(pixel(img, cell_x(w, 0, 2), 930 + 300 + 150), red);         // rank 1 closed at the limit up
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 2), 930 + 300 * 25 + 150), white);  // rank 50 in the right grid's last row
+    EXPECT_EQ(pixel(img, cell_x(w, 1, 2), 930 + 30), header_back);
 
     // 100 places with 59 listed stocks: two pages, the second holding 51 to 59 on the left.
     query(w, [](F_rep_query& d) {
