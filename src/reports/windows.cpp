@@ -4,6 +4,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
+#include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
 #include "reports/signal/signal_lists.h"
@@ -17,6 +18,7 @@ void register_windows() {
     register_day_reports();
     register_osc_signal_lists();
     register_signal_lists();
+    register_net_reports();
 }
 
 }  // namespace reports

@@ -4,18 +4,12 @@
 #include "data/db/connection.h"
 #include "reports/day/day_columns.h"
 #include "reports/frame/price_cells.h"
+#include "reports/frame/report_run.h"
 #include "reports/rank/ranking.h"
 
 namespace reports {
 
 namespace {
-
-void refill_temp(db::Connection& c, const std::string& insert, const db::Params& params) {
-    db::Transaction t(c);
-    c.exec("delete from temp");
-    c.exec(insert, params);
-    t.commit();
-}
 
 // ---- rises and falls
 

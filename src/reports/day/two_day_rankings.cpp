@@ -4,6 +4,7 @@
 #include "data/db/connection.h"
 #include "reports/day/day_columns.h"
 #include "reports/frame/price_cells.h"
+#include "reports/frame/report_run.h"
 
 namespace reports {
 
@@ -14,20 +15,15 @@ using namespace palette;
 // ---- swing between two days
 
 std::vector<ReportRow> swing_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    {
-        db::Transaction t(c);
-        c.exec("delete from temp");
-        // Both closes are needed: a stock missing on either day has no change.
-        c.exec(
-            "insert into temp (key1, key2, num1, num2, num3, num4) "
-            "select s.stk_no, '0', e.stk_c - s.stk_c, s.stk_c, e.stk_c, (e.stk_c - s.stk_c) / s.stk_c * 100 "
-            "from alldata s cross join alldata e on e.stk_no = s.stk_no and e.stk_date = ? "
-            "left join stkname b on b.stk_no = s.stk_no "
-            "where s.stk_date = ? and s.stk_no > '1000' and s.stk_c > 0 and e.stk_c > 0 "
-            "and (? = 0 or b.market = ?)",
-            {q.date2, q.date, list.market, list.market});
-        t.commit();
-    }
+    // Both closes are needed: a stock missing on either day has no change.
+    refill_temp(c,
+                "insert into temp (key1, key2, num1, num2, num3, num4) "
+                "select s.stk_no, '0', e.stk_c - s.stk_c, s.stk_c, e.stk_c, (e.stk_c - s.stk_c) / s.stk_c * 100 "
+                "from alldata s cross join alldata e on e.stk_no = s.stk_no and e.stk_date = ? "
+                "left join stkname b on b.stk_no = s.stk_no "
+                "where s.stk_date = ? and s.stk_no > '1000' and s.stk_c > 0 and e.stk_c > 0 "
+                "and (? = 0 or b.market = ?)",
+                {q.date2, q.date, list.market, list.market});
     const bool rises = list.list == 1;
     // A stock without a name row takes no rank; rank() keeps the ties at the last place.
     auto r = c.query(std::string("select t.key1, b.stk_name, t.num1, t.num2, t.num3, t.num4 from (select *, rank() "
@@ -52,19 +48,14 @@ std::vector<ReportRow> swing_list(db::Connection& c, const RepQuery& q, const Li
 // ---- day-trading ratio
 
 std::vector<ReportRow> day_trade_list(db::Connection& c, const RepQuery& q, const ListSpec&) {
-    {
-        db::Transaction t(c);
-        c.exec("delete from temp");
-        c.exec(
-            "insert into temp (key1, key2, num1, num2, num3, num4, num5, num6) "
-            "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), total(a.ts_ch_baln) / sum(a.stk_qty), "
-            "max(a.stk_h), min(a.stk_l), total(a.ts_ch_baln) "
-            "from alldata a join stkname b on b.stk_no = a.stk_no "
-            "where a.stk_date between ? and ? and a.stk_qty > 0 and b.market = ? "
-            "group by a.stk_no order by a.stk_no",
-            {q.date, q.date2, market_code::listed});
-        t.commit();
-    }
+    refill_temp(c,
+                "insert into temp (key1, key2, num1, num2, num3, num4, num5, num6) "
+                "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), total(a.ts_ch_baln) / sum(a.stk_qty), "
+                "max(a.stk_h), min(a.stk_l), total(a.ts_ch_baln) "
+                "from alldata a join stkname b on b.stk_no = a.stk_no "
+                "where a.stk_date between ? and ? and a.stk_qty > 0 and b.market = ? "
+                "group by a.stk_no order by a.stk_no",
+                {q.date, q.date2, market_code::listed});
     auto r = c.query(
         "select t.key1, b.stk_name, e.stk_c, e.stk_ud, t.num1, t.num2, t.num3, t.num4, t.num5, t.num6 "
         "from (select *, rank() over (order by num3 desc) as rk from temp) t "

@@ -90,6 +90,10 @@ ReportCell value_cell(double dollars) {
 
 ReportCell count_cell(double n) { return {common::number_text(n), blue_grey, white, true}; }
 
+ReportCell lots_cell(double lots, Rgb fore) {
+    return {common::number_text(common::round_even(lots)), fore, white, true};
+}
+
 ReportCell info_cell(std::string text) { return {std::move(text), blue_grey, white}; }
 
 }  // namespace reports

@@ -53,6 +53,8 @@ ReportCell low_cell_touched_limit(double low, double base, const std::string& ud
 ReportCell value_cell(double dollars);
 // A count as stored, written bare (blue-grey on white).
 ReportCell count_cell(double n);
+// A quantity in lots rounded to a whole number, written bare, in `fore` on white.
+ReportCell lots_cell(double lots, Rgb fore);
 // A text in blue-grey on white.
 ReportCell info_cell(std::string text);
 

@@ -30,6 +30,7 @@ ParamLayout param_layout(ParamKind kind) {
     case ParamKind::date_count: return {.count = true};
     case ParamKind::swing: return {.date2 = true, .count = true, .markets = 3, .always_range = true};
     case ParamKind::range_count: return {.range_flag = true, .date2 = true, .count = true};
+    case ParamKind::range_count_market: return {.range_flag = true, .date2 = true, .count = true, .markets = 3};
     }
     return {};
 }
@@ -117,6 +118,18 @@ std::string saved_list_name(const std::string& word, const RepQuery& q) {
     return month_day(q.date) + word;
 }
 
+namespace {
+
+// A cell's text on one line: texts come from downloads (stock names) and a
+// line break would show inside the cell.
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
 void write_page_cache(const std::string& path, const std::vector<ReportRow>& rows, int rep_cols) {
     common::RecordWriter w;
     for (const ReportRow& row : rows) {
@@ -124,7 +137,7 @@ void write_page_cache(const std::string& path, const std::vector<ReportRow>& row
             const ReportCell blank;
             const ReportCell& cell = c < static_cast<int>(row.size()) ? row[static_cast<std::size_t>(c)] : blank;
             if (cell.bare) w.number_line(common::val(cell.text));
-            else w.text_line(cell.text);
+            else w.text_line(one_line(cell.text));
             w.number_line(cell.fore).number_line(cell.back);
         }
     }

@@ -96,8 +96,9 @@ std::string saved_list_name(const std::string& word, const RepQuery& q);
 
 // ---- page cache
 
-// Writes the rows whole (rep_cols cells each). Throws common::FileError,
-// common::EncodingError.
+// Writes the rows whole (rep_cols cells each); a double quote in a text is
+// written as an apostrophe and a line break as a blank, so every later cell
+// reads back in its place. Throws common::FileError, common::EncodingError.
 void write_page_cache(const std::string& path, const std::vector<ReportRow>& rows, int rep_cols);
 // Reads up to `count` rows after skipping `skip` rows. The end of the file,
 // a missing file or a broken record ends the reading quietly: the rows read

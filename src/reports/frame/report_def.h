@@ -128,6 +128,7 @@ enum class ParamKind {
     date_count,         // date, count
     swing,              // first date, last date, count, market: always a range of two days
     range_count,        // date, range flag, date2, count
+    range_count_market, // date, range flag, date2, count, market 1 上市 / 2 上櫃 / 3 合併
 };
 
 // How many rows a list shows (rep_rows).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text_file.h"
+#include "data/db/connection.h"
 #include "reports/frame/rep_files.h"
 
 namespace reports {
@@ -20,15 +21,13 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
                                                       : market_code::listed;
         out.list1 = def.compute(comb, q, {1, first_market});
         if (!out.single_list) out.list2 = def.compute(comb, q, {2, market_code::otc});
-    } else if (def.single_list) {
-        out.list1 = def.compute(comb, q, {1, market_code::any});
     } else {
         const int market = !def.market_filter                ? market_code::any
                            : q.market == market_code::listed ? market_code::listed
                            : q.market == market_code::otc    ? market_code::otc
                                                              : market_code::any;
         out.list1 = def.compute(comb, q, {1, market});
-        out.list2 = def.compute(comb, q, {2, market});
+        if (!def.single_list) out.list2 = def.compute(comb, q, {2, market});
     }
     if (def.row_bound == RowBound::ranking_count) {
         out.rows = q.top;
@@ -38,6 +37,13 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
     }
     out.pages = page_count(out.rows, out.single_list ? kMergedRows : kGridRows);
     return out;
+}
+
+void refill_temp(db::Connection& comb, const std::string& insert, const db::Params& params) {
+    db::Transaction t(comb);
+    comb.exec("delete from temp");
+    comb.exec(insert, params);
+    t.commit();
 }
 
 void write_report_cache(const ReportDef& def, const ReportLists& lists, const std::filesystem::path& folder) {

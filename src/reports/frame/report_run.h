@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "data/db/value.h"
 #include "reports/frame/report_def.h"
 
 namespace reports {
@@ -28,13 +29,19 @@ bool is_single_list(const ReportDef& def, const RepQuery& q);
 
 // Computes the lists of the query. With the market option: rep_market 1
 // gives list 1 listed and list 2 OTC, 2 listed alone, 3 OTC alone, 4 both
-// markets together. With the market filter: lists 1 and 2 of the report,
-// both of the market 1 (listed) or 2 (OTC), or of any with 3. A report of
-// one list: list 1 alone. Otherwise: lists 1 and 2 of the report. rows is the
+// markets together. With the market filter: lists 1 and 2 of the report
+// (list 1 alone in a report of one list), both of the market 1 (listed) or
+// 2 (OTC), or of any with 3. A report of one list: list 1 alone. Otherwise:
+// lists 1 and 2 of the report. rows is the
 // ranking count, or the longer list for a report whose rows come from its
 // data; pages follow rows (25 a page, 50 in the single-list option), not
 // the rows found. Throws db::Error.
 ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& comb);
+
+// Empties the scratch table temp and fills it with `insert` (an insert into
+// temp, its values bound from `params`) in one transaction: temp then holds
+// the rows of this computation alone. Throws db::Error.
+void refill_temp(db::Connection& comb, const std::string& insert, const db::Params& params);
 
 // Writes repN-1.txt, and repN-2.txt unless single_list, into `folder`. Each
 // file is replaced whole, or kept as it was when its write fails. Throws

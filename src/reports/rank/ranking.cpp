@@ -2,6 +2,7 @@
 
 #include "data/db/connection.h"
 #include "reports/frame/price_cells.h"
+#include "reports/frame/report_run.h"
 
 namespace reports {
 
@@ -30,18 +31,13 @@ std::vector<ReportRow> day_list(db::Connection& c, const RepQuery& q, int market
 }
 
 std::vector<ReportRow> range_list(db::Connection& c, const RepQuery& q, int market, RankBy by) {
-    {
-        db::Transaction t(c);
-        c.exec("delete from temp");
-        c.exec(
-            "insert into temp (key1, key2, num1, num2, num3, num4, num5) "
-            "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), sum(a.stk_amt), max(a.stk_h), min(a.stk_l) "
-            "from alldata a left join stkname b on b.stk_no = a.stk_no "
-            "where a.stk_date between ? and ? and (? = 0 or b.market = ?) "
-            "group by a.stk_no order by a.stk_no",
-            {q.date, q.date2, market, market});
-        t.commit();
-    }
+    refill_temp(c,
+                "insert into temp (key1, key2, num1, num2, num3, num4, num5) "
+                "select a.stk_no, '0', sum(a.stk_qty), sum(a.stk_diff), sum(a.stk_amt), max(a.stk_h), min(a.stk_l) "
+                "from alldata a left join stkname b on b.stk_no = a.stk_no "
+                "where a.stk_date between ? and ? and (? = 0 or b.market = ?) "
+                "group by a.stk_no order by a.stk_no",
+                {q.date, q.date2, market, market});
     const std::string col = range_column(by);
     const std::string sql =
         "select t.key1, s.stk_name, e.stk_c, e.stk_ud, t.num1, t.num2, t.num3, t.num4, t.num5 "

@@ -17,6 +17,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
+#include "reports/frame/report_rows.h"
 #include "reports/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -27,6 +28,8 @@ namespace {
 
 using namespace palette;
 using ui::test::cell;
+using test::codes;
+using test::texts;
 
 // One stock's row of a day.
 struct Quote {
@@ -61,16 +64,6 @@ protected:
     std::vector<ReportRow> list(const ReportDef& def, const RepQuery& q, int list_no, int market) {
         auto c = db::open_db(db::Database::comb);
         return def.compute(c, q, {list_no, market});
-    }
-    static std::vector<std::string> codes(const std::vector<ReportRow>& rows) {
-        std::vector<std::string> out;
-        for (const ReportRow& r : rows) out.push_back(r[1].text.substr(0, 4));
-        return out;
-    }
-    static std::vector<std::string> texts(const ReportRow& row) {
-        std::vector<std::string> out;
-        for (const ReportCell& c : row) out.push_back(c.text);
-        return out;
     }
     ReportWindow& open(const std::string& name) { return static_cast<ReportWindow&>(ui::show_form(name)); }
     // The window's picture, written into the build tree as `file`.
