@@ -14,6 +14,8 @@ namespace ind {
 
 struct DmiParams {
     int n = 10;
+    // Bars summed into the seed row (divided by n); -1: n - 1.
+    int seed_bars = -1;
 };
 
 struct DmiSeries {
@@ -36,7 +38,8 @@ DirectionalMove directional_move(const BarColumns& bars, int b);
 int dmi_lookback(const DmiParams& p);
 
 // The series from the bars first..last. The seed row (element 0, bar first +
-// n - 2) holds the three sums of the bars first..first + n - 2 divided by n;
+// seed_bars - 1) holds the three sums of the bars first..first + seed_bars -
+// 1 divided by n;
 // each later bar smooths them. A smoothed TR of 0 gives +DI and -DI of 0,
 // and +DI + -DI of 0 a DX of 0. ADX starts from the first row's DX. `first`
 // is raised to the lookback, `last` lowered to the last bar; n below 1 or

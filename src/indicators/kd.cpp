@@ -68,6 +68,10 @@ KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
 int wr_lookback(const WrParams& p) { return p.n - 1; }
 
 WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
+    return wr(bars, first, last, p, std::nullopt);
+}
+
+WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p, std::optional<float> flat) {
     const Span s = window_span(bars, first, last, wr_lookback(p));
     WrSeries out;
     out.first = s.first;
@@ -75,7 +79,10 @@ WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
     out.wr.resize(static_cast<std::size_t>(s.last - s.first + 1));
     float w = p.seed;
     window_steps(bars, s, p.n, [&](int a, float hn, float ln) {
-        if (hn != ln) w = single((double(hn) - bars.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        if (hn != ln)
+            w = single((double(hn) - bars.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        else if (flat)
+            w = *flat;
         out.wr[static_cast<std::size_t>(a - s.first)] = w;
     });
     return out;

@@ -12,6 +12,7 @@
 // K, D, RSV and %R then carry the previous bar's values (the seed at the
 // first bar).
 
+#include <optional>
 #include <vector>
 
 #include "indicators/bars.h"
@@ -64,6 +65,9 @@ int wr_lookback(const WrParams& p);
 // Williams %R of bars first..last: (HH - C) / (HH - LL) * 100, 0 at the
 // highest high and 100 at the lowest low. Bounds and short history as kd().
 WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p);
+// The same where a flat window (HH = LL) gives `flat` instead of carrying the
+// previous value (the screening radar's rule).
+WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p, std::optional<float> flat);
 
 // VK/VD: the stochastic of the traded volume. RSV = (HV - V) / (HV - LV) *
 // 100 over the volumes of the n bars ending at each bar (100 at the window's
