@@ -4,7 +4,6 @@
 #include "common/strings.h"
 #include "indicators/single.h"
 #include "radar/library.h"
-#include "radar/program.h"
 #include "radar/term_groups.h"
 #include "radar/terms.h"
 
@@ -14,12 +13,6 @@ namespace {
 
 using common::mid_chars;
 using ind::single;
-
-std::optional<float> variable_of_code(const RunState& s, const std::string& token) {
-    const int c = token_code(mid_chars(token, 4, 3));
-    if (c < code::first_variable || c > code::last_variable) return std::nullopt;
-    return s.scalar_vals[c - code::first_variable];
-}
 
 float date_value(const std::string& text) { return static_cast<float>(common::val(text)); }
 
@@ -98,13 +91,13 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
     const TermFrame f = term_frame(s, token);
     switch (code) {
     case 130: {
-        const auto v = variable_of_code(s, token);
+        const auto v = variable_of_code(s, mid_chars(token, 4, 3));
         // A negative variable has no square root: the term has no value.
         if (!v || *v < 0) return kErrorValue;
         return single(std::sqrt(double(*v)));
     }
     case 131: {
-        const auto v = variable_of_code(s, token);
+        const auto v = variable_of_code(s, mid_chars(token, 4, 3));
         if (!v) return kErrorValue;
         return *v > 0 ? 1.0f : *v < 0 ? -1.0f : 0.0f;
     }

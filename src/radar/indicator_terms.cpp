@@ -15,11 +15,6 @@ namespace {
 
 using common::mid_chars;
 
-std::optional<float> variable(const RunState& s, char letter) {
-    if (letter < 'a' || letter > 'l') return std::nullopt;
-    return s.scalar_vals[letter - 'a'];
-}
-
 std::optional<int> rounded(double v) { return common::to_int32(common::round_even(v)); }
 
 // The length field of 060 (characters 6-9): numeric text, or "V", a variable
@@ -28,7 +23,7 @@ std::optional<int> rounded(double v) { return common::to_int32(common::round_eve
 std::optional<int> average_price_length(const RunState& s, const std::string& field) {
     if (common::is_numeric(field)) return common::to_int32(common::val(field));
     if (field.size() >= 2 && field[0] == 'V') {
-        const auto v = variable(s, field[1]);
+        const auto v = variable_of_letter(s, field[1]);
         if (!v) return 5;
         const auto n = common::to_int32(common::val(common::single_text(*v)));
         if (!n) return std::nullopt;
@@ -44,12 +39,12 @@ std::optional<int> average_form(const RunState& s, const std::string& field) {
     if (!field.empty() && field[0] == 'V') {
         const std::string t = common::trim(field);
         if (t.size() >= 2 && t.back() == 'E') {
-            const auto v = variable(s, t[1]);
+            const auto v = variable_of_letter(s, t[1]);
             if (!v) return 10;
             const auto n = rounded(*v);
             return n ? std::optional(-*n) : std::nullopt;
         }
-        const auto v = variable(s, t.back());
+        const auto v = variable_of_letter(s, t.back());
         return v ? rounded(*v) : 10;
     }
     return 10;
@@ -61,7 +56,7 @@ std::optional<float> factor_field(const RunState& s, const std::string& field) {
     const std::string t = common::trim(field);
     if (common::is_numeric(t)) return static_cast<float>(common::val(t));
     if (t.empty()) return std::nullopt;
-    return variable(s, t.back());
+    return variable_of_letter(s, t.back());
 }
 
 struct Lengths {

@@ -292,3 +292,43 @@ TEST(RadarMarketTerms, TickStepsAndRevenueCutoff) {
 }
 
 }  // namespace
+
+#include "support/data_folder.h"
+
+namespace {
+
+TEST(RadarMarketTerms, ReadTheDatabasesOfTheEvaluatedStockAndDay) {
+    test_support::DataFolder folder;
+    folder.insert_rows(db::Database::comb, "pres", {"stk_no", "price", "wt"},
+                       {{"1101", 10.0, 3.5}, {"1101", 10.05, 7.25}, {"0000", 0, 1130627}});
+    folder.insert(db::Database::comb, "profile", {{"stk_no", "1101"}, {"fd1", 12.5}});
+    folder.insert_rows(db::Database::comb, "report1", {"stk_no", "stk_ym", "incm_this", "total_year", "rate_year"},
+                       {{"1101", "9912", 100000.0, 200000.0, 1.5},
+                        {"1101", "11304", 300000.0, 400000.0, 2.5},
+                        {"1101", "11305", 500000.0, 900000.0, 3.5}});
+    folder.add_day_bars("000", {{"B30625", 0, 0, 0, 0, 0, -12.5}, {"B30626", 0, 0, 0, 0, 0, 4},
+                                {"B30627", 0, 0, 0, 0, 0, 8}, {"B30628", 0, 0, 0, 0, 0, 99}});
+
+    radar::RunState s;
+    Days d(1);
+    d.set(4, {9.99f});
+    d.bind(s);
+    s.scan_stk = "1101";
+    s.scan_date = "B30627";
+    const struct {
+        const char* token;
+        float want;
+    } cases[] = {
+        {"156  -1", 3.5f},  {"156  -2", 7.25f},  {"156   0", 0},  // 9.99 -> 10.00 -> 10.05; no row at 9.99
+        {"1590", 8},        {"1591", 4},         {"1599", -12.5f},  // the oldest row read
+        {"203", 12.5f},
+        {"2041 月營收", 5},  {"2042 月營收_年累計", 4}, {"2049 月營收_去年同月比較%", 1.5f},
+        {"2040 月營收", 0},  {"2041 月營收_其他", 0},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(eval_term(s, c.token), c.want) << c.token;
+    s.scan_stk = "1102";
+    EXPECT_EQ(eval_term(s, "203"), 0);
+    EXPECT_EQ(eval_term(s, "2041 月營收"), 0);
+}
+
+}  // namespace
