@@ -52,6 +52,30 @@ private:
     std::array<std::array<float, kPlaces>, 6> cols_{};  // date, open, high, low, close, volume
 };
 
+// The highest and lowest value of a level window, with the dates of their
+// bars in level_max_date and level_min_date (an equal value keeps the older
+// date).
+struct LevelScan {
+    RunState& s;
+    float hi, lo;
+    void high(float x, const PeriodBars& b, int p) {
+        if (x > hi) {
+            hi = x;
+            s.level_max_date = b.date_text(p);
+        }
+    }
+    void low(float x, const PeriodBars& b, int p) {
+        if (x < lo) {
+            lo = x;
+            s.level_min_date = b.date_text(p);
+        }
+    }
+    void both(float x, const PeriodBars& b, int p) {
+        high(x, b, p);
+        low(x, b, p);
+    }
+};
+
 // ---- Averages ----------------------------------------------------------
 // 0 when fewer than n + ago bars are loaded or n < 1.
 long long calc_avg_volume(const RunState& s, int period, int ago, int n);

@@ -69,19 +69,9 @@ float day_column_level(RunState& s, int column, int ago, int n) {
     const int p = kNewest - ago;
     const float v = d.at(p, column);
     if (v <= 0) return -1;
-    float hi = 0, lo = 9999999;
-    for (int i = level_window_start(b, ago, n); i <= p; ++i) {
-        const float x = d.at(i, column);
-        if (x > hi) {
-            hi = x;
-            s.level_max_date = b.date_text(i);
-        }
-        if (x < lo) {
-            lo = x;
-            s.level_min_date = b.date_text(i);
-        }
-    }
-    return position(v, lo, hi);
+    LevelScan scan{s, 0, 9999999};
+    for (int i = level_window_start(b, ago, n); i <= p; ++i) scan.both(d.at(i, column), b, i);
+    return position(v, scan.lo, scan.hi);
 }
 
 // Mean and population deviation of the n closes ending at P.
@@ -113,18 +103,12 @@ float calc_price_level(RunState& s, int period, int ago, int n) {
     s.level_min_date = "0";
     const PeriodBars b(s, period);
     const int p = kNewest - ago;
-    float hi = 0, lo = 9999;
+    LevelScan scan{s, 0, 9999};
     for (int i = level_window_start(b, ago, n); i <= p; ++i) {
-        if (b.high(i) > hi) {
-            hi = b.high(i);
-            s.level_max_date = b.date_text(i);
-        }
-        if (b.low(i) < lo) {
-            lo = b.low(i);
-            s.level_min_date = b.date_text(i);
-        }
+        scan.high(b.high(i), b, i);
+        scan.low(b.low(i), b, i);
     }
-    return position(b.close(p), lo, hi);
+    return position(b.close(p), scan.lo, scan.hi);
 }
 
 float calc_volume_level(RunState& s, int period, int ago, int n) {
@@ -136,17 +120,13 @@ float calc_volume_level(RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
     const int p = kNewest - ago;
     ExtremeScan top{s, true, 0};
-    float lo = 9999999;
+    LevelScan scan{s, 0, 9999999};
     for (int i = level_window_start(b, ago, n); i <= p; ++i) {
-        const float v = b.volume(i);
-        if (top.offer(v, b.date_text(i))) s.level_max_date = b.date_text(i);
-        if (v < lo) {
-            lo = v;
-            s.level_min_date = b.date_text(i);
-        }
+        if (top.offer(b.volume(i), b.date_text(i))) s.level_max_date = b.date_text(i);
+        scan.low(b.volume(i), b, i);
     }
     s.range_max_volume = top.best;
-    s.range_min_volume = lo;
+    s.range_min_volume = scan.lo;
     if (s.range_max_volume <= 0) return -1;
     return single(double(b.volume(p)) / s.range_max_volume * 100);
 }
@@ -165,17 +145,13 @@ float calc_daytrade_level(RunState& s, int ago, int n) {
     for (int i = p - 5; i <= p; ++i) sum = single(double(sum) + d.at(i, kDaytrade));
     if (sum <= 0) return -1;
     ExtremeScan top{s, true, 0};
-    float lo = 9999999;
+    LevelScan scan{s, 0, 9999999};
     for (int i = level_window_start(b, ago, n); i <= p; ++i) {
-        const float v = d.at(i, kDaytrade);
-        if (top.offer(v, b.date_text(i))) s.level_max_date = b.date_text(i);
-        if (v < lo) {
-            lo = v;
-            s.level_min_date = b.date_text(i);
-        }
+        if (top.offer(d.at(i, kDaytrade), b.date_text(i))) s.level_max_date = b.date_text(i);
+        scan.low(d.at(i, kDaytrade), b, i);
     }
     s.range_max_daytrade = top.best;
-    return position(sum, lo, top.best);
+    return position(sum, scan.lo, top.best);
 }
 
 float calc_margin_level(RunState& s, int ago, int n) { return day_column_level(s, 15, ago, n); }

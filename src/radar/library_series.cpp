@@ -37,17 +37,6 @@ void put_first(RunState& s, int first, const std::vector<float>& v) {
     for (std::size_t i = 0; i < v.size(); ++i) row(s, first + static_cast<int>(i)).first = v[i];
 }
 
-ind::ChartBarsView chart_view(const ind::BarColumns& c) {
-    ind::ChartBarsView v;
-    v.open = c.open;
-    v.high = c.high;
-    v.low = c.low;
-    v.close = c.close;
-    v.volume = c.volume;
-    v.last_bar = kNewest;
-    return v;
-}
-
 // The simple mean of the n closes ending at place p (single-precision sum).
 float mean_close(const PeriodBars& b, int p, int n) {
     return ind::mean_fixed_divisor(ind::SeriesColumn(b.columns().close), n, p);
@@ -61,20 +50,13 @@ float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines
     if (n < 1) return -1;
     const float v = row(s, p).first;
     if (v == mark) return -1;
-    float hi = -9999, lo = 9999;
+    LevelScan scan{s, -9999, 9999};
     for (int i = std::max(p - n + 1, 0); i <= p; ++i) {
         const SeriesRow& r = row(s, i);
-        for (float x : {r.first, both_lines ? r.second : r.first}) {
-            if (x > hi) {
-                hi = x;
-                s.level_max_date = b.date_text(i);
-            }
-            if (x < lo) {
-                lo = x;
-                s.level_min_date = b.date_text(i);
-            }
-        }
+        scan.both(r.first, b, i);
+        if (both_lines) scan.both(r.second, b, i);
     }
+    const float hi = scan.hi, lo = scan.lo;
     if (hi == lo) return -1;
     return single((double(v) - lo) / (double(hi) - lo) * 100);
 }
@@ -136,7 +118,7 @@ float calc_avg_price(const RunState& s, int period, int ago, int n) {
 float calc_ema_price(const RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
     if (b.count() < len(n) + ago + 20 || n < 1) return 0;
-    return ind::calc_ema_close(chart_view(b.columns()), kNewest - ago, n);
+    return ind::calc_ema_close(ind::bars_view(b.columns(), kNewest), kNewest - ago, n);
 }
 
 int calc_ma_trend(const RunState& s, int period, int ago, int n) {
@@ -395,21 +377,14 @@ struct FlowRange {
     int from = kFlowWindow;
 };
 
-FlowRange flow_range(RunState& s, bool record_dates) {
+FlowRange flow_range(RunState& s) {
     FlowRange r;
     const PeriodBars b(s, 1);
     r.from = std::max(kFlowWindow, b.first_place());
-    for (int p = r.from; p <= kNewest; ++p) {
-        const float v = row(s, p).first;
-        if (v > r.hi) {
-            r.hi = v;
-            if (record_dates) s.level_max_date = b.date_text(p);
-        }
-        if (v < r.lo) {
-            r.lo = v;
-            if (record_dates) s.level_min_date = b.date_text(p);
-        }
-    }
+    LevelScan scan{s, r.hi, r.lo};
+    for (int p = r.from; p <= kNewest; ++p) scan.both(row(s, p).first, b, p);
+    r.hi = scan.hi;
+    r.lo = scan.lo;
     return r;
 }
 
@@ -423,7 +398,7 @@ float calc_flow_level(RunState& s, int ago) {
     if (!s.day_bars.holds(p) || p < 2) return -1;
     const float v = row(s, p).first;
     if (v < 0) return -1;
-    const FlowRange r = flow_range(s, true);
+    const FlowRange r = flow_range(s);
     if (r.hi <= r.lo) return -1;
     return single((double(v) - r.lo) / (double(r.hi) - r.lo) * 100);
 }
@@ -434,7 +409,11 @@ float calc_flow_change(RunState& s, int ago) {
     if (!s.day_bars.holds(p - 1) || p < 3) return 0;
     const float v = row(s, p).first;
     if (v < 0) return 0;
-    const FlowRange r = flow_range(s, false);
+    // The range scan records dates; this term keeps the level dates as they were.
+    const std::string max_date = s.level_max_date, min_date = s.level_min_date;
+    const FlowRange r = flow_range(s);
+    s.level_max_date = max_date;
+    s.level_min_date = min_date;
     if (r.hi <= r.lo) return 0;
     return single((double(v) - row(s, p - 1).first) / (double(r.hi) - r.lo) * 100);
 }
