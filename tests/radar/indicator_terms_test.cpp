@@ -206,6 +206,70 @@ TEST(RadarIndicatorTerms, MovingAverageTrendSlopeMfiAndTangle) {
     EXPECT_EQ(eval_term(s, "3270A   0 80  5  0  0"), 0) << "an average of 0 (too few bars)";
 }
 
+TEST(RadarIndicatorTerms, LevelsPlaceTodayInItsWindowAndRecordTheDates) {
+    radar::RunState s;
+    Days d(10);
+    d.set(5, {5, 9, 7, 3, 4, 6, 8, 2, 1, 9});
+    d.set(2, {11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    d.set(3, {9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
+    d.set(4, {10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
+    d.bind(s);
+    EXPECT_FLOAT_EQ(eval_term(s, "0620A  8"), 100) << "today's volume is the window's highest";
+    EXPECT_FLOAT_EQ(eval_term(s, "1670"), 1130110);
+    EXPECT_FLOAT_EQ(eval_term(s, "1680"), 1130109);
+    EXPECT_FLOAT_EQ(eval_term(s, "1570A  8"), 9);
+    EXPECT_FLOAT_EQ(eval_term(s, "1880A  8"), 1);
+    EXPECT_FLOAT_EQ(eval_term(s, "1650"), 8) << "the runner-up";
+    EXPECT_FLOAT_EQ(eval_term(s, "1660"), 1130107);
+    EXPECT_FLOAT_EQ(eval_term(s, "0650A  5"), (19 - 14) / 6.0f * 100);
+    EXPECT_FLOAT_EQ(eval_term(s, "0650A 80"), (19 - 9) / 11.0f * 100) << "the window is cut at the loaded bars";
+    d.fill(5, 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "0620A  8"), -1) << "a suspended stock";
+    d.fill(2, 10);
+    d.fill(3, 10);
+    EXPECT_FLOAT_EQ(eval_term(s, "0650A  5"), -1);
+    // Day-trade volume: no trades in the six bars ending at the bar.
+    d.set(17, {50, 60, 0, 0, 0, 0, 0, 0, 0, 0});
+    EXPECT_FLOAT_EQ(eval_term(s, "0630A 10"), -1);
+    EXPECT_FLOAT_EQ(eval_term(s, "1580A 10"), 0);
+    d.set(17, {50, 60, 0, 0, 0, 0, 0, 0, 0, 30});
+    EXPECT_FLOAT_EQ(eval_term(s, "1580A 10"), 60);
+    EXPECT_FLOAT_EQ(eval_term(s, "0630A 10"), 50);
+}
+
+TEST(RadarIndicatorTerms, FlowTermsOverTheDailyBars) {
+    radar::RunState s;
+    Days d(60);
+    std::vector<float> c, in, out;
+    for (int i = 0; i < 60; ++i) {
+        c.push_back(20 + (i % 7));
+        in.push_back(400);
+        out.push_back(600);
+    }
+    d.set(4, c);
+    d.set(13, in);
+    d.set(14, out);
+    d.fill(5, 1000);
+    d.bind(s);
+    const float day = eval_term(s, "1860");
+    EXPECT_NEAR(day, ((20.0 + 59 % 7) - (20 + 58 % 7)) / (20 + 58 % 7) * 0.75 * 1000 - (0.6 - 0.5) / 0.35 * 0.07 * 1000,
+                1e-3);
+    const float top = eval_term(s, "1820A 60");
+    EXPECT_GE(top, day);
+    radar::calc_flow_line(s);
+    int best = 201;
+    for (int p = 201; p <= 250; ++p)
+        if (s.series_rows[p].first > s.series_rows[best].first) best = p;
+    s.scalar_vals[0] = static_cast<float>(250 - best);
+    EXPECT_FLOAT_EQ(eval_term(s, "092a"), 100) << "the day of the window's highest total";
+    d.set(13, std::vector<float>(60, 0));
+    d.set(14, std::vector<float>(60, 0));
+    EXPECT_FLOAT_EQ(eval_term(s, "0920"), -1) << "no volume split: the total is flat";
+    EXPECT_FLOAT_EQ(eval_term(s, "0910"), 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "1860"), 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "1830A 10"), 99999) << "no day qualifies";
+}
+
 TEST(RadarBarTerms, CandlesRatiosAndVariables) {
     radar::RunState s;
     Days d(3);
