@@ -338,6 +338,46 @@ TEST(RadarBarTerms, SwingHighNeedsItsDropAndSurvivesAHighOfZero) {
     EXPECT_FLOAT_EQ(eval_term(s, "1610A"), 0);
 }
 
+TEST(RadarBarTerms, VolumePriceDivergenceAndPriceMakingAlert) {
+    radar::RunState s;
+    Days d(20);
+    std::vector<float> vol(20, 100), high(20, 40);
+    vol[15] = 500;  // five bars back
+    high[15] = 50;
+    for (int i = 16; i < 19; ++i) high[i] = 45;
+    vol[19] = 300;
+    high[19] = 51;
+    d.set(5, vol);
+    d.set(2, high);
+    d.bind(s);
+    EXPECT_EQ(eval_term(s, "1700A"), 1) << "below the peak's volume, above its high";
+    vol[17] = 400;  // three bars back, above the first peak's high
+    high[17] = 50.5f;
+    d.set(5, vol);
+    d.set(2, high);
+    EXPECT_EQ(eval_term(s, "1700A"), 2);
+    high[19] = 50.2f;
+    d.set(2, high);
+    EXPECT_EQ(eval_term(s, "1700A"), 0);
+
+    Days r(40);
+    r.fill(5, 6428);
+    r.fill(17, 100);
+    r.set(5, {10000});
+    r.set(17, {2500});
+    r.bind(s);
+    EXPECT_EQ(eval_term(s, "1740"), 1) << "a quarter of the volume day-traded";
+    r.set(5, {1999});
+    EXPECT_EQ(eval_term(s, "1740"), 0);
+
+    Days short_history(39);
+    short_history.fill(4, 10);
+    short_history.bind(s);
+    EXPECT_EQ(eval_term(s, "1720A  6 12 26"), 0);
+    EXPECT_EQ(eval_term(s, "1750A 80"), 0) << "not more than 2n bars";
+    EXPECT_EQ(eval_term(s, "1750D  5"), 0) << "minute period";
+}
+
 TEST(RadarMarketTerms, TickStepsAndRevenueCutoff) {
     const struct {
         float close;
