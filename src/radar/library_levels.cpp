@@ -188,29 +188,26 @@ float calc_short_change(const RunState& s, int ago, int n) {
     return 0;
 }
 
-float find_range_low(RunState& s, int period, int ago, int n) {
+namespace {
+
+// The lowest low or highest high of the window with the runner-up and dates
+// (the minute periods keep only the extreme); -1 with too few bars.
+float range_extreme(RunState& s, int period, int ago, int n, bool high) {
     reset_range(s);
     const PeriodBars b(s, period);
     if (b.count() < len(n) + ago || n < 1) return -1;
-    ExtremeScan low{s, false, 99999};
-    low.track_second = !b.minute();
+    ExtremeScan scan{s, high, high ? 0.0f : 99999.0f};
+    scan.track_second = !b.minute();
     const int p = kNewest - ago;
-    for (int i = p - n + 1; i <= p; ++i) low.offer(b.low(i), b.date_text(i));
+    for (int i = p - n + 1; i <= p; ++i) scan.offer(high ? b.high(i) : b.low(i), b.date_text(i));
     if (b.minute()) s.range_hit_date = "0";
-    return low.best;
+    return scan.best;
 }
 
-float find_range_high(RunState& s, int period, int ago, int n) {
-    reset_range(s);
-    const PeriodBars b(s, period);
-    if (b.count() < len(n) + ago || n < 1) return -1;
-    ExtremeScan high{s, true, 0};
-    high.track_second = !b.minute();
-    const int p = kNewest - ago;
-    for (int i = p - n + 1; i <= p; ++i) high.offer(b.high(i), b.date_text(i));
-    if (b.minute()) s.range_hit_date = "0";
-    return high.best;
-}
+}  // namespace
+
+float find_range_low(RunState& s, int period, int ago, int n) { return range_extreme(s, period, ago, n, false); }
+float find_range_high(RunState& s, int period, int ago, int n) { return range_extreme(s, period, ago, n, true); }
 
 float calc_range_amplitude(const RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
