@@ -6,7 +6,8 @@
 // share's day table read once. The figure is the time of one run (goal:
 // seconds, not minutes); items_per_second = evaluations per second. A second
 // case adds a weekly and a monthly close, whose bars are aggregated afresh at
-// every evaluation.
+// every evaluation. A third case adds four indicator terms (KD, MACD, RSI,
+// DMI), each recomputed over the loaded bars at every evaluation.
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +63,9 @@ std::string line(std::initializer_list<const char*> toks) {
     return s;
 }
 
-void run_program(benchmark::State& state, bool with_week_and_month) {
+enum class Extra { none, week_and_month, indicators };
+
+void run_program(benchmark::State& state, Extra extra) {
     Market& m = market();
     radar::RunInputs in;
     in.C_date = m.first;
@@ -78,8 +81,12 @@ void run_program(benchmark::State& state, bool with_week_and_month) {
         line({"024"}),
         line({"020"}),
     };
-    if (with_week_and_month) {
+    if (extra == Extra::week_and_month) {
         in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0340B", "000", "0341C"}));
+    }
+    if (extra == Extra::indicators) {
+        in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0690A  9", "000", "0720A  6 12 26", "000",
+                                                        "0800A 14", "000", "0860A 14"}));
     }
     const radar::RunFolders dirs{db::folders().native_data, m.dir->path() / "work"};
     radar::ScreeningRun run;
@@ -93,10 +100,12 @@ void run_program(benchmark::State& state, bool with_week_and_month) {
     }
     state.SetItemsProcessed(evaluations);
 }
-void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, false); }
-void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, true); }
+void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, Extra::none); }
+void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, Extra::week_and_month); }
+void BM_RadarRunWithIndicators(benchmark::State& state) { run_program(state, Extra::indicators); }
 BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadarRunWithIndicators)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -46,6 +46,17 @@ float SeriesColumn::at(int row) const {
     return (*this)[row];
 }
 
+ChartBarsView bars_view(const BarColumns& c, int last_bar) {
+    ChartBarsView v;
+    v.open = c.open;
+    v.high = c.high;
+    v.low = c.low;
+    v.close = c.close;
+    v.volume = c.volume;
+    v.last_bar = last_bar;
+    return v;
+}
+
 float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     require_count(n);
     const int start = std::max(bar - n + 1, 0);

@@ -16,6 +16,8 @@
 #include <optional>
 #include <span>
 
+#include "indicators/bars.h"
+
 namespace ind {
 
 // One column of a bar table, whatever its layout: row r is data[r * stride].
@@ -41,6 +43,9 @@ struct ChartBarsView {
     SeriesColumn open, high, low, close, volume;
     int last_bar = 0;  // the newest bar; rows above it are stale
 };
+
+// The view of kernel columns (index = row) whose newest bar is `last_bar`.
+ChartBarsView bars_view(const BarColumns& c, int last_bar);
 
 // Mean of the n rows ending at `bar`, summed in single precision. The window
 // starts at row max(bar - n + 1, 0), and the divisor stays n also when the

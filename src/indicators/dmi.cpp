@@ -28,9 +28,10 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     const int n = p.n;
     first = std::max(first, dmi_lookback(p));
     last = std::min(last, bars.size() - 1);
-    out.first = first + n - 2;
+    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
+    out.first = first + seed_bars - 1;
     if (n < 1 || out.first < first - 1 || out.first > last) return out;
-    // The seed: n - 1 bars (none for n = 1) summed, divided by n.
+    // The seed: seed_bars bars summed, divided by n.
     float sp = 0, sm = 0, st = 0;
     for (int b = first; b <= out.first; ++b) {
         const DirectionalMove m = directional_move(bars, b);

@@ -18,6 +18,8 @@ struct DmiParams {
     // ADX before the seed row, smoothed with its DX like every later row;
     // none starts ADX at the seed row's DX.
     std::optional<float> adx_seed;
+    // Bars summed into the seed row (divided by n); -1: n - 1.
+    int seed_bars = -1;
 };
 
 struct DmiSeries {
@@ -40,11 +42,11 @@ DirectionalMove directional_move(const BarColumns& bars, int b);
 int dmi_lookback(const DmiParams& p);
 
 // The series from the bars first..last. The seed row (element 0, bar first +
-// n - 2) holds the three sums of the bars first..first + n - 2 divided by n;
+// seed_bars - 1) holds the three sums of the bars first..first + seed_bars -
+// 1 divided by n;
 // each later bar smooths them. A smoothed TR of 0 gives +DI and -DI of 0,
 // and +DI + -DI of 0 a DX of 0. ADX starts from the first row's DX, or
-// from p.adx_seed smoothed with it. `first`
-// is raised to the lookback, `last` lowered to the last bar; n below 1 or
+// from p.adx_seed smoothed with it. `first` is raised to the lookback, `last` lowered to the last bar; n below 1 or
 // too few bars for the seed row gives an empty series.
 DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p);
 

@@ -14,8 +14,16 @@ bool reads_a_period(int c) {
            c == 327;
 }
 
-// Data items that read the daily series whatever their period letter says.
-bool reads_days_only(int c) { return (c >= 39 && c <= 45) || c == 49 || c == 50 || (c >= 54 && c <= 58); }
+// Terms that read the daily series whatever their period letter says (or
+// that have none).
+bool reads_days_only(int c) {
+    switch (c) {
+    case 63: case 64: case 66: case 67: case 68: case 91: case 92: case 156: case 158: case 170: case 171:
+    case 174: case 179: case 182: case 183: case 186: case 206:
+        return true;
+    default: return (c >= 39 && c <= 45) || c == 49 || c == 50 || (c >= 54 && c <= 58);
+    }
+}
 
 int first_code(const RunState& s, int line) {
     const auto& row = s.tok_matrix[line - 1];

@@ -92,7 +92,18 @@ struct RunState {
     std::vector<float> arr_result = std::vector<float>(kResultPlaces);
     std::vector<int> arr_pos = std::vector<int>(kResultPlaces);
     std::array<SeriesRow, kArrayPlaces> series_rows{};
-    int cross_dir = 0;
+    int cross_dir = 0;  // 1 golden cross, -1 death cross, 0 none (the last cross test)
+
+    // What the range, level, swing and divergence terms leave for later terms
+    // (符合條件日, 區間第二, 區間第二日, 位階最大日, 位階最小日 and the volume
+    // and day-trade extremes). Dates are a bar's date number as text, "0" when
+    // unset. They live as long as the window.
+    std::string range_hit_date = "0";
+    float range_second = 0;
+    std::string range_second_date = "0";
+    std::string level_max_date = "0", level_min_date = "0";
+    float range_max_daytrade = 0;
+    float range_max_volume = 0, range_min_volume = 0;
 
     // Bar series of the evaluated stock and day, and the buffers behind the
     // weekly, monthly and minute ones.

@@ -20,18 +20,6 @@ inline constexpr int brate = 18, turnover = 19, f_total = 20, f_rate = 21, stk_u
 inline constexpr int min_volume = 0;
 }  // namespace col
 
-// The variable of a three-character variable code ("100" to "111").
-std::optional<float> variable_of_code(const RunState& s, std::string_view field) {
-    const int c = token_code(field);
-    if (c < code::first_variable || c > code::last_variable) return std::nullopt;
-    return s.scalar_vals[c - code::first_variable];
-}
-
-std::optional<float> variable_of_letter(const RunState& s, char letter) {
-    if (letter < 'a' || letter > 'l') return std::nullopt;
-    return s.scalar_vals[letter - 'a'];
-}
-
 float number_literal(const std::string& token) {
     const std::string text = common::trim(common::mid_chars(token, 4, 20));
     if (!common::is_numeric(text)) return kErrorValue;
@@ -129,6 +117,17 @@ float inst_net_term(const RunState& s, const std::string& token) {
 }
 
 }  // namespace
+
+std::optional<float> variable_of_code(const RunState& s, std::string_view field) {
+    const int c = token_code(field);
+    if (c < code::first_variable || c > code::last_variable) return std::nullopt;
+    return s.scalar_vals[c - code::first_variable];
+}
+
+std::optional<float> variable_of_letter(const RunState& s, char letter) {
+    if (letter < 'a' || letter > 'l') return std::nullopt;
+    return s.scalar_vals[letter - 'a'];
+}
 
 int period_number(char letter) { return letter >= 'A' && letter <= 'K' ? letter - 'A' + 1 : 0; }
 

@@ -30,6 +30,11 @@ float eval_term(RunState& state, const std::string& token);
 // character, gives 0.
 int parse_bar_offset(const RunState& state, char c);
 
+// The variable of a three-character variable code ("100" to "111"), of a
+// letter "a" to "l"; nothing for anything else.
+std::optional<float> variable_of_code(const RunState& state, std::string_view field);
+std::optional<float> variable_of_letter(const RunState& state, char letter);
+
 // The period number of a period letter: 1 for "A" ... 11 for "K"; 0 for any
 // other character.
 int period_number(char letter);

@@ -66,14 +66,8 @@ float calc_ema(const BarStore& bars, int p, int k, int n) {
     const PeriodSeries s = bars.series(p);
     const int t = target_of(k);
     if (s.count < n + k + 20 || n < 1) return 0.0f;
-    ind::ChartBarsView v;
-    v.open = s.open;
-    v.high = s.high;
-    v.low = s.low;
-    v.close = s.close;
-    v.volume = s.volume;
-    v.last_bar = kNewest;
-    return ind::calc_ema_close(v, t, n);
+    return ind::calc_ema_close(ind::bars_view(ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume}, kNewest),
+                               t, n);
 }
 
 float average_spread(const BarStore& bars, int p, int k, const int (&lengths)[4], bool exponential) {
