@@ -9,6 +9,7 @@
 // cross direction too, so nothing of the previous stock is read.
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct EvalState {
     std::string scan_date;  // date_key of the evaluated bar
 
     int eval_line = 0;  // program line being evaluated (1-based), for the debug log
+
+    // The answers to 輸入方塊 by prompt: the user is asked once per run, not
+    // once per stock.
+    std::map<std::string, float> input_answers;
 
     // Text results of the last evaluation.
     std::string eval_text, expr_text, value_text;

@@ -17,6 +17,7 @@ const char* kind_text(EvalError::Kind kind) {
         case EvalError::subscript: return "超出範圍";
         case EvalError::too_many_tokens: return "指令過多";
         case EvalError::database: return "資料庫讀取失敗";
+        case EvalError::invalid_call: return "無效的函數呼叫";
     }
     return "";
 }

@@ -55,6 +55,12 @@ float scalar_by_letter(const EvalState& st, char c) {
     return st.scalar_vals[static_cast<std::size_t>(i)];
 }
 
+float scalar_by_index(const EvalState& st, double index) {
+    const int i = to_integer(index);
+    if (i < 0 || i >= kScalarSlots) throw EvalError(EvalError::subscript, "變數編號超出範圍");
+    return st.scalar_vals[static_cast<std::size_t>(i)];
+}
+
 Frame open_frame(const EvalState& st, std::string_view token) {
     Frame f;
     read_brackets(f, st, token);

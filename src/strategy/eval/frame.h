@@ -39,6 +39,9 @@ int custom_var_int(const EvalState& st, std::string_view name);
 // The value of numeric variable letter c ("a".."z", and the four slots after
 // "z"); EvalError (subscript) for any other character.
 float scalar_by_letter(const EvalState& st, char c);
+// The value of numeric variable `index` (rounded, halves to even); EvalError
+// (subscript) outside 0..30.
+float scalar_by_index(const EvalState& st, double index);
 
 // Steps 1-4 of every frame token: the "[" list, the bar offset and the period
 // index.

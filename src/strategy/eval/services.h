@@ -1,8 +1,9 @@
 #pragma once
 // What an evaluation asks of the world outside the run, passed in by the
-// caller: the fundamentals read from the databases and the debug window's
-// log. A test passes doubles; the run passes the database-backed ones
-// (db_fundamentals.h) and the debug window.
+// caller: the fundamentals read from the databases, the debug window's log,
+// the user's answers to 輸入方塊 and the text files programs name. A test
+// passes doubles; the run passes the database-backed ones (stock_rows.h), the
+// debug window, an input box and the data folder's files (script_files.h).
 
 #include <optional>
 #include <string>
@@ -28,9 +29,21 @@ public:
     virtual void debug_line(const std::string& text) = 0;
 };
 
+// The question of 輸入方塊, put to the user.
+class InputBox {
+public:
+    virtual ~InputBox() = default;
+    // The typed answer; nothing when the user cancelled.
+    virtual std::optional<std::string> ask(const std::string& prompt) = 0;
+};
+
+class ScriptFiles;
+
 struct EvalServices {
     Fundamentals* fundamentals = nullptr;  // none: every stock reads as having no row
     DebugLog* debug = nullptr;             // none: nothing is logged
+    InputBox* input = nullptr;             // none: every question reads as cancelled
+    ScriptFiles* files = nullptr;          // none: every file reads as missing
 };
 
 }  // namespace strategy::eval

@@ -19,6 +19,11 @@ const ValueTable& value_table() {
         add_average_crosses(t);
         add_oscillators(t);
         add_sar(t);
+        add_arrays(t);
+        add_array_transforms(t);
+        add_array_patterns(t);
+        add_math_values(t);
+        add_file_values(t);
         return t;
     }();
     return table;

@@ -49,5 +49,10 @@ void add_averages(ValueTable& t);         // 059, 060, 327
 void add_average_crosses(ValueTable& t);  // 061, 246
 void add_oscillators(ValueTable& t);      // line oscillators: 069-083, 178, 247-253
 void add_sar(ValueTable& t);              // 093, 094
+void add_arrays(ValueTable& t);           // 190, 191
+void add_array_transforms(ValueTable& t); // 192-197, 261, 263, 264
+void add_array_patterns(ValueTable& t);   // 198-200, 202
+void add_math_values(ValueTable& t);      // 096-098, 124, 130-138
+void add_file_values(ValueTable& t);      // 128, 139, 216
 
 }  // namespace strategy::eval
