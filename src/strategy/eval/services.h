@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace strategy::eval {
 
@@ -19,6 +20,28 @@ public:
     // counter, 0 none); nothing when the stock has no row. Throws EvalError
     // (database) when the table cannot be read.
     virtual std::optional<int> market_of(std::string_view code) = 0;
+
+    // The readers below answer "no row" unless overridden. Each throws
+    // EvalError (database) when its table cannot be read.
+
+    // The capital (`fd1` of `profile`); nothing without a row. A Null `fd1`
+    // throws as well.
+    virtual std::optional<double> capital_of(std::string_view) { return std::nullopt; }
+    // The trading-concentration index (`wt` of the first `pres` row of the
+    // stock at the price, compared to two decimals); nothing without a row.
+    virtual std::optional<float> concentration_at(std::string_view, double) { return std::nullopt; }
+    // The listed index's change in points (`stk_diff` of "000") of the days
+    // dated on or before the date_key, newest first, at most `rows` of them
+    // (all when rows < 0). A Null change reads as nothing.
+    virtual std::vector<std::optional<float>> index_changes(std::string_view, int) { return {}; }
+
+    // One monthly revenue report of `report1`; a Null column is nothing.
+    struct RevenueReport {
+        std::optional<double> incm_this, total_year, rate_mon, rate_year, rate_total;
+    };
+    // The stock's reports of the months up to `key` (ROC year x 100 + month),
+    // newest first, at most `rows` of them.
+    virtual std::vector<RevenueReport> revenue_reports(std::string_view, int, int) { return {}; }
 };
 
 // Lines for the debug window: failures that end a run, and results kept

@@ -24,6 +24,11 @@ const ValueTable& value_table() {
         add_array_patterns(t);
         add_math_values(t);
         add_file_values(t);
+        add_text_values(t);
+        add_candles(t);
+        add_bar_values(t);
+        add_fundamental_values(t);
+        add_position_values(t);
         return t;
     }();
     return table;
