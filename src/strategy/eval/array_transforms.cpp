@@ -142,14 +142,6 @@ float fill_value(EvalContext& cx, std::string_view token) {
     return 0;
 }
 
-// A moving statistic's result stored as a Single; nothing for a failure
-// (a division by zero or a value beyond a Single) that ends the function.
-std::optional<float> stored(double v) {
-    const double s = common::single(v);
-    if (!std::isfinite(s)) return std::nullopt;
-    return static_cast<float>(s);
-}
-
 double window_sum(const EvalState& st, int a, int from, int to) {
     double sum = 0;
     for (int j = from; j <= to; ++j) sum += st.arr_cells[static_cast<std::size_t>(a)][static_cast<std::size_t>(j)];
@@ -158,6 +150,25 @@ double window_sum(const EvalState& st, int a, int from, int to) {
 
 int window_start(double x) { return static_cast<int>(common::round_even(x)); }
 
+// The loop of the moving statistics: cells 1..250 of arr_result take the
+// statistic where `computed` says so and the array's cell elsewhere. A
+// statistic that fails (nothing, or a value beyond a Single) ends the loop,
+// leaving the cells after it as they were.
+template <class Computed, class Statistic>
+void moving_statistic(EvalState& st, int a, Computed computed, Statistic statistic) {
+    for (int c = 1; c <= kNewest; ++c) {
+        float& out = st.arr_result[static_cast<std::size_t>(c)];
+        if (!computed(c)) {
+            out = array_cell(st, a, c);
+            continue;
+        }
+        const std::optional<double> v = statistic(c);
+        const double s = v ? common::single(*v) : NAN;
+        if (!std::isfinite(s)) return;
+        out = static_cast<float>(s);
+    }
+}
+
 // 陣列均值: the mean of the n cells ending at each cell of from..to, the
 // window cut at cell 1 with the divisor kept.
 float mean_value(EvalContext& cx, std::string_view token) {
@@ -165,16 +176,8 @@ float mean_value(EvalContext& cx, std::string_view token) {
     const Range r = range_fields(st, token);
     const double n = number_field(st, token, 12);
     if (n < 0) return 0;
-    for (int c = 1; c <= kNewest; ++c) {
-        float& out = st.arr_result[static_cast<std::size_t>(c)];
-        if (!inside(r, c)) {
-            out = array_cell(st, r.a, c);
-            continue;
-        }
-        const auto v = stored(window_sum(st, r.a, std::max(window_start(c - n + 1), 1), c) / n);
-        if (!v) return 0;
-        out = *v;
-    }
+    moving_statistic(st, r.a, [&](int c) { return inside(r, c); },
+                     [&](int c) { return window_sum(st, r.a, std::max(window_start(c - n + 1), 1), c) / n; });
     return 0;
 }
 
@@ -187,18 +190,13 @@ float ema_value(EvalContext& cx, std::string_view token) {
     const float n = number_field(st, token, 12);
     if (n <= 0) return 0;
     const double alpha = 2.0 / (static_cast<double>(n) + 1);
-    for (int c = 1; c <= kNewest; ++c) {
-        float& out = st.arr_result[static_cast<std::size_t>(c)];
-        if (static_cast<float>(c) <= n + 20.0f || !inside(r, c)) {
-            out = array_cell(st, r.a, c);
-            continue;
-        }
-        double seed = window_sum(st, r.a, window_start(c - 19 - static_cast<double>(n) + 1), c - 19) / n;
-        for (int j = c - 18; j <= c; ++j) seed = alpha * array_cell(st, r.a, j) + (1 - alpha) * seed;
-        const auto v = stored(seed);
-        if (!v) return 0;
-        out = *v;
-    }
+    moving_statistic(st, r.a, [&](int c) { return static_cast<float>(c) > n + 20.0f && inside(r, c); },
+                     [&](int c) {
+                         const int r0 = window_start(c - 19 - static_cast<double>(n) + 1);
+                         double seed = window_sum(st, r.a, r0, c - 19) / n;
+                         for (int j = c - 18; j <= c; ++j) seed = alpha * array_cell(st, r.a, j) + (1 - alpha) * seed;
+                         return seed;
+                     });
     return 0;
 }
 
@@ -209,13 +207,8 @@ float stdev_value(EvalContext& cx, std::string_view token) {
     const Range r = range_fields(st, token);
     const double n = number_field(st, token, 12);
     if (n <= 0) return 0;
-    for (int c = 1; c <= kNewest; ++c) {
-        float& out = st.arr_result[static_cast<std::size_t>(c)];
-        if (!(c > n && inside(r, c))) {
-            out = array_cell(st, r.a, c);
-            continue;
-        }
-        if (n == 1) return 0;
+    moving_statistic(st, r.a, [&](int c) { return c > n && inside(r, c); }, [&](int c) -> std::optional<double> {
+        if (n == 1) return std::nullopt;
         const int s = window_start(c - n + 1);
         const double mean = window_sum(st, r.a, s, c) / n;
         double squares = 0;
@@ -223,10 +216,8 @@ float stdev_value(EvalContext& cx, std::string_view token) {
             const double d = array_cell(st, r.a, j) - mean;
             squares += d * d;
         }
-        const auto v = stored(std::sqrt(squares / (n - 1)));
-        if (!v) return 0;
-        out = *v;
-    }
+        return std::sqrt(squares / (n - 1));
+    });
     return 0;
 }
 

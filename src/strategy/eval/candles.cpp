@@ -105,9 +105,7 @@ int wave_number(const EvalState& st, std::string_view p) {
 
 // 前?波高低點: "高點" or "低點" / N / d / the figure's digit and caption / the period name.
 float wave_value(EvalContext& cx, std::string_view token) {
-    auto p = split_slash_params(token_field(token, 4, 100));
-    if (p.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
-    p.resize(5);
+    const auto p = slash_fields(token_field(token, 4, 100), 5);
     const bool high = p[0] == "高點";
     const int n = wave_number(cx.st, p[1]), d = wave_number(cx.st, p[2]);
     const std::string sel = common::left_chars(p[3], 1);

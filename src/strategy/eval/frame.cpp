@@ -109,6 +109,13 @@ int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) 
     return to_integer(real_field(f, st, token, pos, 3, true));
 }
 
+std::vector<std::string> slash_fields(std::string_view text, std::size_t count) {
+    std::vector<std::string> parts = split_slash_params(text);
+    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
+    if (parts.size() < count) parts.resize(count);
+    return parts;
+}
+
 float read_position(std::span<const float> column, int k) {
     const int pos = kNewest - k;
     if (pos < 0 || pos > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");

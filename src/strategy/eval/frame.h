@@ -14,6 +14,7 @@
 // Numbers are rounded as stored into a 16-bit Integer (halves to even);
 // beyond its range is an EvalError (overflow).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -64,6 +65,10 @@ int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
 // A trimmed field of `width` characters at `pos`, unrounded, as fixed_field;
 // a "#" advances the list only when `advance`.
 float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance);
+
+// The "/"-separated parameters of a token's text, padded with empty texts to
+// at least `count`; EvalError (subscript) beyond the 19 a list may hold.
+std::vector<std::string> slash_fields(std::string_view text, std::size_t count);
 
 // The value of a column at the bar k bars back (position 250 - k);
 // EvalError (subscript) for a position outside 0..250.

@@ -47,9 +47,7 @@ double interim(const EvalState& st, const std::array<float, book::columns>& e) {
 
 float position_value(EvalContext& cx, std::string_view token) {
     const EvalState& st = cx.st;
-    auto p = split_slash_params(token_field(token, 4, 100));
-    if (p.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
-    p.resize(2);
+    const auto p = slash_fields(token_field(token, 4, 100), 2);
     const int e = book_field(st, p[1], true);
     int selector = 0;
     if (!p[0].empty() && p[0].back() == '#') selector = book_field(st, p[0], false);

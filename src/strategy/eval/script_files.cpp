@@ -164,15 +164,13 @@ ScriptFiles* files_of(const EvalContext& cx) { return cx.svc.files; }
 
 // 讀出檔案: "n/path"; n from "name#" (unrounded), "V" + letter (rounded) or a number.
 float read_item_value(EvalContext& cx, std::string_view token) {
-    const auto parts = split_slash_params(token_field(token, 4, 80));
-    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts))
-        throw EvalError(EvalError::subscript, "參數超過 19 個");
+    const auto parts = slash_fields(token_field(token, 4, 80), 2);
     const std::string& np = parts[0];
     double n = 0;
     if (!np.empty() && np.back() == '#') n = custom_value(cx.st, np);
     else if (!np.empty() && np[0] == 'V') n = to_integer(scalar_by_letter(cx.st, np.size() > 1 ? np[1] : '\0'));
     else n = whole_number(np);
-    const std::string path = parts.size() > 1 ? parts[1] : std::string();
+    const std::string& path = parts[1];
     const std::string item = files_of(cx) ? files_of(cx)->read_file_item(path, n) : std::string(kNoItem);
     if (!common::is_numeric(item)) throw EvalError(EvalError::type_mismatch, "檔案資料不是數字: " + item);
     return static_cast<float>(common::val(item));
@@ -181,20 +179,18 @@ float read_item_value(EvalContext& cx, std::string_view token) {
 // 尋找資料: "n/text/path"; n from "name#" or "&V" + letter (both rounded) or
 // a number; the text "&S1$".."&S9$", any other "&S" text S10$, or itself.
 float find_item_value(EvalContext& cx, std::string_view token) {
-    const auto parts = split_slash_params(token_field(token, 4, 100));
-    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts))
-        throw EvalError(EvalError::subscript, "參數超過 19 個");
+    const auto parts = slash_fields(token_field(token, 4, 100), 3);
     const std::string& np = parts[0];
     double n = 0;
     if (!np.empty() && np.back() == '#') n = to_integer(custom_value(cx.st, np));
     else if (np.starts_with("&V")) n = to_integer(scalar_by_letter(cx.st, np.size() > 2 ? np[2] : '\0'));
     else n = whole_number(np);
-    std::string text = parts.size() > 1 ? parts[1] : std::string();
+    std::string text = parts[1];
     if (text.starts_with("&S")) {
         const int digit = text.size() == 4 ? text[2] - '1' : -1;
         text = cx.st.str_vals[static_cast<std::size_t>(digit >= 0 && digit <= 8 ? digit : 9)];
     }
-    const std::string path = parts.size() > 2 ? parts[2] : std::string();
+    const std::string& path = parts[2];
     return files_of(cx) ? files_of(cx)->find_file_item(path, n, text) : 0.0f;
 }
 

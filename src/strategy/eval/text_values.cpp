@@ -48,12 +48,7 @@ int count_param(const EvalState& st, std::string_view p) {
     return to_integer(number_of(p));
 }
 
-std::vector<std::string> slash_params(std::string_view token) {
-    auto parts = split_slash_params(common::mid_chars(token, 4));
-    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
-    parts.resize(4);
-    return parts;
-}
+std::vector<std::string> slash_params(std::string_view token) { return slash_fields(common::mid_chars(token, 4), 3); }
 
 void check_length(int n) {
     if (n < 0) throw EvalError(EvalError::invalid_call, "長度小於 0");

@@ -48,16 +48,6 @@ void set_cells(eval_test::Run& r, int a, const std::vector<float>& values, int f
     for (std::size_t i = 0; i < values.size(); ++i) cell(r, a, first + static_cast<int>(i)) = values[i];
 }
 
-EvalError::Kind failure(eval_test::Run& r, const std::string& token) {
-    try {
-        r.value(token);
-    } catch (const EvalError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << token << " did not fail";
-    return EvalError::database;
-}
-
 TEST(ScriptArrays, LoadCopiesAColumnCellByBarPositionAndOverwritesOnlyCells1To250) {
     eval_test::Run r;
     r.load(eval_test::day_rows(rising(300)));
@@ -95,7 +85,7 @@ TEST(ScriptArrays, CellValueReadsVariablesRoundedAndRejectsBadFields) {
         {"19103940", EvalError::subscript},      // variable 39 does not exist
         {"1910x001", EvalError::type_mismatch},  // no number
     };
-    for (const Case& c : cases) EXPECT_EQ(failure(r, c.token), c.kind) << c.token;
+    for (const Case& c : cases) EXPECT_EQ(r.failure(c.token), c.kind) << c.token;
 }
 
 TEST(ScriptArrays, AveragesStartAtCellNWithTheirOwnRunningSums) {
@@ -113,8 +103,8 @@ TEST(ScriptArrays, AveragesStartAtCellNWithTheirOwnRunningSums) {
     EXPECT_EQ(cell(r, 2, 2), 0);
     EXPECT_FLOAT_EQ(cell(r, 2, 3), 11);
     EXPECT_FLOAT_EQ(cell(r, 2, 5), 10);
-    EXPECT_EQ(failure(r, load_token('L', "20000均量", "01")), EvalError::division_by_zero);
-    EXPECT_EQ(failure(r, load_token('L', "21251均價", "01")), EvalError::subscript);
+    EXPECT_EQ(r.failure(load_token('L', "20000均量", "01")), EvalError::division_by_zero);
+    EXPECT_EQ(r.failure(load_token('L', "21251均價", "01")), EvalError::subscript);
 }
 
 TEST(ScriptArrays, IndicatorLoadsCopyTheBufferAndSkipShortParametersOrNoOutput) {
@@ -231,7 +221,7 @@ TEST(ArrayTransforms, ArithmeticSumShiftRankAndFill) {
     r.value("19501R003" + num("-1"));
     EXPECT_EQ(res(r, 4), 1);
     EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3)}), (std::vector<float>{-1, -1, -1}));
-    EXPECT_EQ(failure(r, "19501R-01" + num("0")), EvalError::subscript);
+    EXPECT_EQ(r.failure("19501R-01" + num("0")), EvalError::subscript);
     // Rank of 10, 20, 15; a flat range has no span.
     set_cells(r, 3, {10, 20, 15, 7, 7});
     r.value("19603001003");

@@ -18,16 +18,6 @@ using namespace strategy::eval;
 
 namespace {
 
-EvalError::Kind failure(eval_test::Run& r, const std::string& token) {
-    try {
-        r.value(token);
-    } catch (const EvalError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << token << " did not fail";
-    return EvalError::database;
-}
-
 TEST(BarValues, DateAndTimeOfABar) {
     eval_test::Run r;
     StockRows rows = eval_test::day_rows(std::vector<float>(20, 10));  // 1130102 .. 1130121
@@ -41,7 +31,7 @@ TEST(BarValues, DateAndTimeOfABar) {
     EXPECT_EQ(r.value("2180A"), 1130121);  // the chip stores carry the date only
     r.st.custom.assign("k", 2);
     EXPECT_EQ(r.value("217#Lk"), 1130119);
-    EXPECT_EQ(failure(r, "2170Z"), EvalError::subscript);
+    EXPECT_EQ(r.failure("2170Z"), EvalError::subscript);
 }
 
 // Five-minute bars of three days ending 0905, 0910 and 0915, close = day x 10 + slot.
@@ -75,7 +65,7 @@ TEST(BarValues, HistoricalQuoteMatchesDaysBackAndExactBarTime) {
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     r.st.scalar_vals[1] = 1;  // Vb
     EXPECT_EQ(r.value("256b/D/910/4"), 22);
-    EXPECT_EQ(failure(r, "2561/A/910/4"), EvalError::subscript);
+    EXPECT_EQ(r.failure("2561/A/910/4"), EvalError::subscript);
 }
 
 TEST(BarValues, ScreeningDateAndSideResultsAsWholeNumbers) {
@@ -85,7 +75,7 @@ TEST(BarValues, ScreeningDateAndSideResultsAsWholeNumbers) {
     r.st.scan_date = "A70625";
     EXPECT_EQ(r.value("162"), 1070625);
     r.st.scan_date = "";
-    EXPECT_EQ(failure(r, "162"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("162"), EvalError::type_mismatch);
     EXPECT_EQ(r.value("163"), 0);  // "0" before any scan
     EXPECT_EQ(r.value("165"), 0);
     r.st.range_second_date = "1130105";
@@ -97,7 +87,7 @@ TEST(BarValues, ScreeningDateAndSideResultsAsWholeNumbers) {
     EXPECT_EQ(r.value("168"), 1130104);
     EXPECT_EQ(r.value("165"), 12.5f);
     r.st.range_top_date = "x";
-    EXPECT_EQ(failure(r, "163"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("163"), EvalError::type_mismatch);
     for (int i = 0; i < 20; ++i) {
         const float v = r.value("189");
         EXPECT_GE(v, 0);
@@ -167,7 +157,7 @@ TEST(FundamentalValues, ConcentrationIndexPointsCapitalAndRevenue) {
     EXPECT_EQ(r.value("1560A-2"), 7.5f);
     EXPECT_EQ(r.value("1560A  0"), 0);
     EXPECT_EQ(fixed.prices.back(), 9.99f);
-    EXPECT_EQ(failure(r, "1560Axx"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("1560Axx"), EvalError::type_mismatch);
 
     EXPECT_EQ(r.value("1590"), 12.5f);
     EXPECT_EQ(r.value("1591"), -3);
@@ -190,7 +180,7 @@ TEST(FundamentalValues, ConcentrationIndexPointsCapitalAndRevenue) {
     EXPECT_EQ(r.value("2040N月營收"), 0);
     EXPECT_EQ(r.value("2041N股價"), 0);
     EXPECT_EQ(fixed.keys.size(), asked);  // no query for either
-    EXPECT_EQ(failure(r, "2043N月營收_年累計比較%"), EvalError::database);  // a Null figure
+    EXPECT_EQ(r.failure("2043N月營收_年累計比較%"), EvalError::database);  // a Null figure
 }
 
 TEST(FundamentalValues, DatabaseReadersUseTheirTables) {

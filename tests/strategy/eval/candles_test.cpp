@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kDay = 12;
 
-EvalError::Kind failure(eval_test::Run& r, const std::string& token) {
-    try {
-        r.value(token);
-    } catch (const EvalError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << token << " did not fail";
-    return EvalError::database;
-}
-
 // Two day bars: the previous close, then the bar of the given prices.
 StockRows candle(float prev, float o, float h, float l, float c) {
     StockRows rows = eval_test::day_rows({prev, c});
@@ -67,7 +57,7 @@ TEST(CandleValues, ShadowsAndBodyInPriceAndPercent) {
     r.st.custom.assign("back", 3);
     EXPECT_EQ(r.value("236#Lback"), 3);
     r.st.custom.assign("back", 250);  // the bar before position 0
-    EXPECT_EQ(failure(r, "236#Lback"), EvalError::subscript);
+    EXPECT_EQ(r.failure("236#Lback"), EvalError::subscript);
 }
 
 TEST(CandleValues, DayTradeRatioCutsToTwoDecimals) {
@@ -79,7 +69,7 @@ TEST(CandleValues, DayTradeRatioCutsToTwoDecimals) {
     EXPECT_FLOAT_EQ(r.value("1790L"), 33.63f);
     EXPECT_EQ(r.value("1792L"), 0);  // no volume there
     EXPECT_EQ(r.value("2050A"), 0);  // the day table holds no number of trades
-    EXPECT_EQ(failure(r, "179#L"), EvalError::subscript);
+    EXPECT_EQ(r.failure("179#L"), EvalError::subscript);
 }
 
 TEST(CandleValues, AverageDirectionTokensReadLengthAndKind) {
@@ -111,9 +101,9 @@ TEST(WaveValues, NthWaveFromTheNewestBar) {
     // Fewer bars than d: the figure of position 250 - d without a search.
     r.load(eval_test::day_rows({1, 2, 3}));
     EXPECT_EQ(r.value("280低點/1/5/3距離/日"), 5);
-    EXPECT_EQ(failure(r, "280高點/1/1/1最高價/年"), EvalError::subscript);
-    EXPECT_EQ(failure(r, "280高點/1/1/x/日"), EvalError::type_mismatch);
-    EXPECT_EQ(failure(r, "280高點/a/1/1/日"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("280高點/1/1/1最高價/年"), EvalError::subscript);
+    EXPECT_EQ(r.failure("280高點/1/1/x/日"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("280高點/a/1/1/日"), EvalError::type_mismatch);
 }
 
 // A run's book of entries {bar, side, price, lots} over day rows of the given
@@ -154,8 +144,8 @@ TEST(PositionValues, BookFiguresOfLongAndShortEntries) {
     EXPECT_EQ(two.sel("4", "Va"), 54);
     two.st.custom.assign("s", 3);
     EXPECT_EQ(two.sel("s#"), 4);
-    EXPECT_EQ(failure(two, "2424/101"), EvalError::subscript);
-    EXPECT_EQ(failure(two, "242x/1"), EvalError::type_mismatch);
+    EXPECT_EQ(two.failure("2424/101"), EvalError::subscript);
+    EXPECT_EQ(two.failure("242x/1"), EvalError::type_mismatch);
 
     Book shorted({60, 57, 58}, {{1, -1, 60, 1}});
     shorted.rows.day.low[1] = 55;
@@ -178,7 +168,7 @@ TEST(PositionValues, TradeSizesByScanIndex) {
     r.st.scan_stk_idx = 5;
     EXPECT_EQ(r.value("278"), 0);
     r.st.scan_stk_idx = 2001;
-    EXPECT_EQ(failure(r, "278"), EvalError::subscript);
+    EXPECT_EQ(r.failure("278"), EvalError::subscript);
 }
 
 }  // namespace

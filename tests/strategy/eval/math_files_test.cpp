@@ -18,16 +18,6 @@ using namespace strategy::eval;
 
 namespace {
 
-EvalError::Kind failure(eval_test::Run& r, const std::string& token) {
-    try {
-        r.value(token);
-    } catch (const EvalError& e) {
-        return e.kind();
-    }
-    ADD_FAILURE() << token << " did not fail";
-    return EvalError::database;
-}
-
 TEST(MathValues, MaxAndMinTakeVariablesAndCustomVariablesInTurn) {
     eval_test::Run r;
     r.st.scalar_vals[0] = 3;   // Va
@@ -40,7 +30,7 @@ TEST(MathValues, MaxAndMinTakeVariablesAndCustomVariablesInTurn) {
     EXPECT_EQ(r.value("0960003"), 3);
     EXPECT_EQ(r.value("096"), -100000000);
     EXPECT_EQ(r.value("097"), 100000000);
-    EXPECT_EQ(failure(r, "09640"), EvalError::subscript);
+    EXPECT_EQ(r.failure("09640"), EvalError::subscript);
 }
 
 TEST(MathValues, FunctionsOfOneVariable) {
@@ -61,10 +51,10 @@ TEST(MathValues, FunctionsOfOneVariable) {
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     EXPECT_TRUE(std::isinf(r.value("132103")));  // e^100 fits a double, not a Single
-    EXPECT_EQ(failure(r, "130112"), EvalError::invalid_call);
-    EXPECT_EQ(failure(r, "133abc#"), EvalError::invalid_call);
-    EXPECT_EQ(failure(r, "132102"), EvalError::overflow);
-    EXPECT_EQ(failure(r, "098140"), EvalError::subscript);
+    EXPECT_EQ(r.failure("130112"), EvalError::invalid_call);
+    EXPECT_EQ(r.failure("133abc#"), EvalError::invalid_call);
+    EXPECT_EQ(r.failure("132102"), EvalError::overflow);
+    EXPECT_EQ(r.failure("098140"), EvalError::subscript);
 }
 
 struct Answers : InputBox {
@@ -156,8 +146,8 @@ TEST(FileValues, ReadFindAndCountItems) {
         {"216quoted.txt", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
-    EXPECT_EQ(failure(r, "1281/word.txt"), EvalError::type_mismatch);
-    EXPECT_EQ(failure(r, "128x/two.txt"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("1281/word.txt"), EvalError::type_mismatch);
+    EXPECT_EQ(r.failure("128x/two.txt"), EvalError::type_mismatch);
     EXPECT_TRUE(r.log.lines.empty());
 }
 

@@ -18,15 +18,6 @@ struct TextRun : eval_test::Run {
         expr({token});
         return text();
     }
-    EvalError::Kind failure(const std::string& token) {
-        try {
-            value(token);
-        } catch (const EvalError& e) {
-            return e.kind();
-        }
-        ADD_FAILURE() << token << " did not fail";
-        return EvalError::database;
-    }
 };
 
 TEST(TextValues, FunctionsOverTextVariables) {
