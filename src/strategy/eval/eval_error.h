@@ -17,6 +17,7 @@ public:
         subscript,         // a bar position, period letter, variable or list beyond its bounds
         too_many_tokens,   // an expression of more than 200 tokens
         database,          // a database value that cannot be read
+        invalid_call,      // a math function outside its domain (Sqr of a negative, Log of 0)
     };
 
     EvalError(Kind kind, const std::string& detail) : std::runtime_error(detail), kind_(kind) {}

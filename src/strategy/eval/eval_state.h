@@ -9,9 +9,12 @@
 // cross direction too, so nothing of the previous stock is read.
 
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "indicators/bars.h"
 #include "strategy/program/variables.h"
 
 namespace strategy::eval {
@@ -22,6 +25,13 @@ inline constexpr int kArrays = 11;       // A1{}..A10{} are 1..10
 inline constexpr int kArrayCells = 252;  // cell c belongs to bar position c
 inline constexpr int kArrayResult = 352;
 inline constexpr int kIndRecords = 252;  // positions 0..251 of the period window
+inline constexpr int kBookEntries = 101; // position book entries 0..100, 1..position_count in use
+inline constexpr int kMaxRowNumber = 2000;
+
+// Columns of a position book entry.
+namespace book {
+inline constexpr int date = 0, time = 1, bar = 2, side = 3, price = 4, lots = 5, columns = 6;
+}
 
 // One position of the indicator buffer.
 struct IndRec {
@@ -55,7 +65,24 @@ struct EvalState {
     int scan_stk_idx = 0;
     std::string scan_date;  // date_key of the evaluated bar
 
+    // The position book of a single-stock run: entries 1..position_count,
+    // columns book::date..book::lots; side +1 long, -1 short.
+    std::array<std::array<float, book::columns>, kBookEntries> position_book{};
+    int position_count = 0;
+    // The stock's day rows of that run (row r is element r - 1; row 0 holds
+    // nothing) and the current row; the rows must outlive the evaluations.
+    const ind::Bars* stk_day_rows = nullptr;
+    int stk_day_count = 0;
+    // Current and previous trade size in lots, by scan-list index.
+    std::vector<std::array<float, 2>> stk_trade_lots;
+
     int eval_line = 0;  // program line being evaluated (1-based), for the debug log
+
+    // The answers to 輸入方塊 by prompt: the user is asked once per run, not
+    // once per stock.
+    std::map<std::string, float> input_answers;
+    // The codes without an evaluation already named in the debug window.
+    std::set<int> unsupported_told;
 
     // Text results of the last evaluation.
     std::string eval_text, expr_text, value_text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "common/dates.h"
 #include "strategy/eval/expr.h"
 #include "strategy/eval/value_table.h"
 #include "strategy/program/token.h"
@@ -17,6 +18,7 @@ const char* kind_text(EvalError::Kind kind) {
         case EvalError::subscript: return "超出範圍";
         case EvalError::too_many_tokens: return "指令過多";
         case EvalError::database: return "資料庫讀取失敗";
+        case EvalError::invalid_call: return "無效的函數呼叫";
     }
     return "";
 }
@@ -37,6 +39,9 @@ void Evaluator::load_stock(std::string_view code, std::string_view name, const S
     state_.clear_for_stock();
     state_.scan_stk_no = code;
     state_.scan_stk_name = name;
+    // The screening date is that of the bar being evaluated, the newest day row.
+    state_.scan_date.clear();
+    if (!rows.day.empty()) state_.scan_date = common::date_key_from_number(rows.day.date.back()).value_or("");
     bars_.aggregate_bars(rows, slot_mask);
 }
 

@@ -33,8 +33,9 @@ public:
     const BarStore& bars() const { return bars_; }
     int token_count(int line) const;
 
-    // Starts a stock: the per-stock state is cleared, its code and name set
-    // and its bars built for the slots of `slot_mask`.
+    // Starts a stock: the per-stock state is cleared, its code and name set,
+    // the screening date set to the date_key of its newest day row ("" with
+    // none) and its bars built for the slots of `slot_mask`.
     void load_stock(std::string_view code, std::string_view name, const StockRows& rows, std::string_view slot_mask);
 
     struct Result {

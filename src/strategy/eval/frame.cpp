@@ -55,6 +55,12 @@ float scalar_by_letter(const EvalState& st, char c) {
     return st.scalar_vals[static_cast<std::size_t>(i)];
 }
 
+float scalar_by_index(const EvalState& st, double index) {
+    const int i = to_integer(index);
+    if (i < 0 || i >= kScalarSlots) throw EvalError(EvalError::subscript, "變數編號超出範圍");
+    return st.scalar_vals[static_cast<std::size_t>(i)];
+}
+
 Frame open_frame(const EvalState& st, std::string_view token) {
     Frame f;
     read_brackets(f, st, token);
@@ -107,6 +113,13 @@ float real_field(Frame& f, const EvalState& st, std::string_view token, int pos,
 
 int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) {
     return to_integer(real_field(f, st, token, pos, 3, true));
+}
+
+std::vector<std::string> slash_fields(std::string_view text, std::size_t count) {
+    std::vector<std::string> parts = split_slash_params(text);
+    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
+    if (parts.size() < count) parts.resize(count);
+    return parts;
 }
 
 float read_position(std::span<const float> column, int k) {

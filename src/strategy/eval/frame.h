@@ -14,6 +14,7 @@
 // Numbers are rounded as stored into a 16-bit Integer (halves to even);
 // beyond its range is an EvalError (overflow).
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,9 @@ int custom_var_int(const EvalState& st, std::string_view name);
 // The value of numeric variable letter c ("a".."z", and the four slots after
 // "z"); EvalError (subscript) for any other character.
 float scalar_by_letter(const EvalState& st, char c);
+// The value of numeric variable `index` (rounded, halves to even); EvalError
+// (subscript) outside 0..30.
+float scalar_by_index(const EvalState& st, double index);
 
 // Steps 1-4 of every frame token: the "[" list, the bar offset and the period
 // index.
@@ -65,6 +69,10 @@ int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
 // A trimmed field of `width` characters at `pos`, unrounded, as fixed_field;
 // a "#" advances the list only when `advance`.
 float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance);
+
+// The "/"-separated parameters of a token's text, padded with empty texts to
+// at least `count`; EvalError (subscript) beyond the 19 a list may hold.
+std::vector<std::string> slash_fields(std::string_view text, std::size_t count);
 
 // The value of a column at the bar k bars back (position 250 - k);
 // EvalError (subscript) for a position outside 0..250.

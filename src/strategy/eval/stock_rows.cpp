@@ -114,4 +114,71 @@ std::optional<int> DbFundamentals::market_of(std::string_view code) {
     }
 }
 
+namespace {
+
+[[noreturn]] void table_failure(const char* table, const db::Error& e) {
+    throw EvalError(EvalError::database, std::string(table) + " 無法讀取: " + e.what());
+}
+
+}  // namespace
+
+std::optional<double> DbFundamentals::capital_of(std::string_view code) {
+    try {
+        db::Connection c = db::open_db(db::Database::comb);
+        db::Rows r = c.query("select fd1 from profile where stk_no = ?", {std::string(code)});
+        if (!r.next()) return std::nullopt;
+        const auto v = r.number(0);
+        if (!v) throw EvalError(EvalError::database, "profile 股本欄位沒有資料");
+        return v;
+    } catch (const db::Error& e) {
+        table_failure("profile", e);
+    }
+}
+
+std::optional<float> DbFundamentals::concentration_at(std::string_view code, double price) {
+    try {
+        db::Connection c = db::open_db(db::Database::comb);
+        db::Rows r = c.query("select wt from pres where stk_no = ? and round(price, 2) = round(?, 2)",
+                             {std::string(code), price});
+        if (!r.next()) return std::nullopt;
+        const auto v = r.number(0);
+        if (!v) throw EvalError(EvalError::database, "pres 集中指數欄位沒有資料");
+        return static_cast<float>(*v);
+    } catch (const db::Error& e) {
+        table_failure("pres", e);
+    }
+}
+
+std::vector<std::optional<float>> DbFundamentals::index_changes(std::string_view date_key, int rows) {
+    try {
+        db::Connection c = db::open_db(db::Database::user);
+        db::Rows r = c.query("select stk_diff from \"000\" where stk_date <= ? order by stk_date desc limit ?",
+                             {std::string(date_key), rows < 0 ? -1 : rows});
+        std::vector<std::optional<float>> out;
+        while (r.next()) {
+            const auto v = r.number(0);
+            out.push_back(v ? std::optional<float>(static_cast<float>(*v)) : std::nullopt);
+        }
+        return out;
+    } catch (const db::Error& e) {
+        table_failure("000", e);
+    }
+}
+
+std::vector<Fundamentals::RevenueReport> DbFundamentals::revenue_reports(std::string_view code, int key, int rows) {
+    try {
+        db::Connection c = db::open_db(db::Database::comb);
+        // stk_ym is the ROC year and two month digits ("9912", "11306"): compared as a number.
+        db::Rows r = c.query(
+            "select incm_this, total_year, rate_mon, rate_year, rate_total from report1"
+            " where stk_no = ? and cast(stk_ym as integer) <= ? order by cast(stk_ym as integer) desc limit ?",
+            {std::string(code), key, rows});
+        std::vector<RevenueReport> out;
+        while (r.next()) out.push_back({r.number(0), r.number(1), r.number(2), r.number(3), r.number(4)});
+        return out;
+    } catch (const db::Error& e) {
+        table_failure("report1", e);
+    }
+}
+
 }  // namespace strategy::eval

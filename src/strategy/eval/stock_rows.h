@@ -2,7 +2,8 @@
 // Loading a stock's rows for a run from the data folder's databases: its day
 // rows with their chip columns (user.fan, the turnover rate from wisescan of
 // comb.fan) and its five-minute rows (minuate.fan), newest rows kept, oldest
-// first. Also the fundamentals the value tokens read (stkname).
+// first. Also the fundamentals the value tokens read (stkname, profile, pres, report1 and the
+// index table "000").
 
 #include <optional>
 #include <string_view>
@@ -30,6 +31,10 @@ StockRows read_stock_rows(std::string_view code, const RowRequest& request);
 class DbFundamentals : public Fundamentals {
 public:
     std::optional<int> market_of(std::string_view code) override;
+    std::optional<double> capital_of(std::string_view code) override;
+    std::optional<float> concentration_at(std::string_view code, double price) override;
+    std::vector<std::optional<float>> index_changes(std::string_view date_key, int rows) override;
+    std::vector<RevenueReport> revenue_reports(std::string_view code, int key, int rows) override;
 };
 
 }  // namespace strategy::eval

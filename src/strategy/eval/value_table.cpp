@@ -22,6 +22,16 @@ const ValueTable& value_table() {
         add_ranges(t);
         add_flows(t);
         add_patterns(t);
+        add_arrays(t);
+        add_array_transforms(t);
+        add_array_patterns(t);
+        add_math_values(t);
+        add_file_values(t);
+        add_text_values(t);
+        add_candles(t);
+        add_bar_values(t);
+        add_fundamental_values(t);
+        add_position_values(t);
         return t;
     }();
     return table;

@@ -99,9 +99,11 @@ public:
     // The values of the names of a "["-separated list, in order; 0 for a name
     // not assigned yet.
     std::vector<float> map_bracket_names(std::string_view list) const;
+    // The slot of the variable of exactly that name (0 the first assigned),
+    // the row of its value history; nothing when absent.
+    std::optional<std::size_t> index_of(std::string_view name) const;
 
 private:
-    std::optional<std::size_t> index_of(std::string_view name) const;
     std::vector<std::string> names_;
     std::vector<float> values_;
 };

@@ -2,10 +2,13 @@
 // A run's state over a stock made of given bars, for the evaluator tests:
 // value tokens and expressions are evaluated against it directly.
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "strategy/eval/bar_store.h"
+#include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_state.h"
 #include "strategy/eval/expr.h"
 #include "strategy/eval/services.h"
@@ -50,6 +53,17 @@ struct Run {
     float value(const std::string& token) { return strategy::eval::eval_value(cx, token); }
     float expr(const std::vector<std::string>& tokens) { return strategy::eval::eval_expr(cx, tokens); }
     std::string text() const { return strategy::eval::plain_text(st.expr_text); }
+    // The kind of the failure a value token ends with; a test failure when it
+    // gives a value.
+    strategy::eval::EvalError::Kind failure(const std::string& token) {
+        try {
+            value(token);
+        } catch (const strategy::eval::EvalError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << token << " did not fail";
+        return strategy::eval::EvalError::database;
+    }
 };
 
 }  // namespace eval_test
