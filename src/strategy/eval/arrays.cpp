@@ -8,8 +8,10 @@
 #include "common/strings.h"
 #include "indicators/sma.h"
 #include "strategy/eval/eval_error.h"
+#include "strategy/eval/flows.h"
 #include "strategy/eval/frame.h"
 #include "strategy/eval/oscillators.h"
+#include "strategy/eval/ranges.h"
 #include "strategy/program/token.h"
 
 namespace strategy::eval {
@@ -216,11 +218,32 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
             copy_lines(st, out1, -1, -1);
             return;
         }
+        case 29:
+            if ((any12 || out3 >= 1) && p1 >= 5) {
+                calc_dmi(st, bars, p, 0, p1);
+                copy_lines(st, out1, out2, out3);
+            }
+            return;
+        case 30: case 32:
+            if (out1 < 1 || p1 < 5) return;
+            (option == 30 ? calc_cci : calc_wr)(st, bars, p, 0, p1);
+            copy_lines(st, out1, -1, -1);
+            return;
+        case 31:
+            // The flow itself is the routine's second line.
+            if (out1 < 1) return;
+            calc_inout(st, bars);
+            for (int c = 1; c <= kNewest; ++c) array_cell(st, out1, c) = st.ind_buf[static_cast<std::size_t>(c)].line2;
+            return;
+        case 33:
+            if (any12 && p1 >= 5) {
+                calc_boll(st, bars, p, 0, p1);
+                copy_lines(st, out1, out2, -1);
+            }
+            return;
         case 35: load_history(st, common::trim(token_field(token, 8, 18)), out1); return;
         default:
             if ((option >= 5 && option <= 19) || option == 34) load_chip_series(st, bars, p, option, out1);
-            // 29 DMI, 30 CCI, 31 in/out flow, 32 W%R and 33 Bollinger wait for their routines; until
-            // then the load changes no array for them.
             return;
     }
 }

@@ -10,7 +10,9 @@
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_fixture.h"
+#include "strategy/eval/flows.h"
 #include "strategy/eval/oscillators.h"
+#include "strategy/eval/ranges.h"
 
 using namespace strategy::eval;
 
@@ -133,6 +135,39 @@ TEST(ScriptArrays, IndicatorLoadsCopyTheBufferAndSkipShortParametersOrNoOutput) 
     r.load(eval_test::day_rows(rising(20)));
     r.value(load_token('L', "25014RSI", "06"));
     EXPECT_EQ(cell(r, 6, 250), -1);
+}
+
+TEST(ScriptArrays, DmiCciInOutWrAndBollingerLoadTheirRoutinesLines) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(rising(251)));
+    struct Case {
+        const char* source;
+        const char* outputs;
+        void (*routine)(EvalState&, const BarStore&);
+        int array, line;  // the array checked and the buffer line it must hold
+    };
+    const Case cases[] = {
+        {"29010DMI", "010203", [](EvalState& s, const BarStore& b) { calc_dmi(s, b, kDay, 0, 10); }, 3, 3},
+        {"30014CCI", "04", [](EvalState& s, const BarStore& b) { calc_cci(s, b, kDay, 0, 14); }, 4, 1},
+        {"31", "05", [](EvalState& s, const BarStore& b) { calc_inout(s, b); }, 5, 2},
+        {"32014WR", "06", [](EvalState& s, const BarStore& b) { calc_wr(s, b, kDay, 0, 14); }, 6, 1},
+        {"33020BOLL", "0007", [](EvalState& s, const BarStore& b) { calc_boll(s, b, kDay, 0, 20); }, 7, 2},
+    };
+    for (const Case& c : cases) {
+        r.value(load_token('L', c.source, c.outputs));
+        EvalState copy;
+        c.routine(copy, r.bars);
+        for (int i = 1; i <= 250; ++i) {
+            const IndRec& want = copy.ind_buf[static_cast<std::size_t>(i)];
+            ASSERT_EQ(cell(r, c.array, i), c.line == 1 ? want.line1 : c.line == 2 ? want.line2 : want.line3)
+                << c.source << " cell " << i;
+        }
+    }
+    // A short period changes nothing.
+    set_cells(r, 8, std::vector<float>(250, 5));
+    r.value(load_token('L', "29004DMI", "08"));
+    r.value(load_token('L', "33004BOLL", "08"));
+    EXPECT_EQ(cell(r, 8, 250), 5);
 }
 
 TEST(ScriptArrays, VariableHistoriesFillFromTheNewestCell) {
