@@ -832,7 +832,7 @@ void F_operation::C_excel_Click() {
                                        .title = "輸出至Excel檔案",
                                        .folder = db::folders().native_data.string(),
                                        .file_name = "操作績效.xlsx",
-                                       .filter = "Excel 活頁簿|*.xlsx"});
+                                       .filter = "試算表活頁簿|*.xlsx"});
     if (!file) return;
     std::string error;
     if (!platform::write_xlsx(*file, {report_sheet()}, &error)) warn("檔案無法寫入：" + error, "錯誤");
