@@ -12,8 +12,12 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/clock.h"
+#include "platform/spreadsheet.h"
+#include "portfolio/book_queries.h"
+#include "portfolio/rebuild.h"
 #include "reports/frame/f_rep_query.h"
 #include "ui/dialogs.h"
+#include "ui/timer.h"
 
 namespace portfolio {
 
@@ -40,6 +44,8 @@ constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
 constexpr ui::Color kBrown = ui::RGB(150, 75, 0);
 constexpr ui::Color kPurple = ui::RGB(192, 0, 192);
 constexpr ui::Color kLosing = ui::RGB(255, 255, 192);
+constexpr ui::Color kBlue = ui::RGB(0, 0, 224);
+constexpr ui::Color kLilac = ui::RGB(236, 237, 255);
 
 constexpr const char* kNoPrice = "無報價";
 constexpr const char* kMoney = "###,###,##0";
@@ -67,6 +73,52 @@ void fit_grid_font(ui::Grid& g, std::initializer_list<std::pair<int, const char*
         for (const auto& [col, text] : widest) fits = fits && g.text_fits(col, text);
         if (fits || pt <= 7) return;
     }
+}
+
+// Clears a grid and gives it its header row and 25 empty rows.
+void set_grid_head(ui::Grid& g, std::initializer_list<const char*> heads) {
+    g.clear();
+    g.set_row_height(0, kHeadHeight);
+    int c = 0;
+    for (const char* head : heads) {
+        g.set_text_matrix(0, c, head);
+        g.set_cell_alignment(0, c++, ui::CellAlign::center_center);
+    }
+    g.set_rows(kShownRows + 1);
+    for (int r = 1; r <= kShownRows; ++r) g.set_row_height(r, kRowHeight);
+}
+
+// A grid of n rows below its header, never fewer than 25.
+void size_grid(ui::Grid& g, int n) {
+    if (n > kShownRows) g.set_rows(n + 1);
+    for (int r = 1; r <= n; ++r) g.set_row_height(r, kRowHeight);
+}
+
+// A text cell of a grid with its colours and alignment.
+void put_cell(ui::Grid& g, int r, int c, const std::string& text, std::optional<ui::Color> fore,
+              ui::CellAlign align = ui::CellAlign::general, std::optional<ui::Color> back = std::nullopt) {
+    g.set_text_matrix(r, c, text);
+    if (fore) g.set_cell_fore_color(r, c, *fore);
+    if (back) g.set_cell_back_color(r, c, *back);
+    if (align != ui::CellAlign::general) g.set_cell_alignment(r, c, align);
+}
+
+// "買進" / "賣出" of a side, red and green.
+void put_side(ui::Grid& g, int r, int c, std::string_view bs, std::optional<ui::Color> back = std::nullopt) {
+    const bool buy = bs == kBuy, sell = bs == kSell;
+    if (!buy && !sell) return;
+    put_cell(g, r, c, buy ? "買進" : "賣出", buy ? kRed : kGreen, ui::CellAlign::center_center, back);
+}
+
+// The kind filter of a tab's product and kind options.
+KindFilter kind_filter(ui::OptionButton& stock, ui::OptionButton& futures,
+                       std::initializer_list<ui::OptionButton*> kinds) {
+    KindFilter f;
+    if (stock.value()) f.product = Product::stock;
+    else if (futures.value()) f.product = Product::futures;
+    for (ui::OptionButton* o : kinds)
+        if (o->value()) f.stock_kind = o->caption();
+    return f;
 }
 
 void style_frame(ui::Frame& f, ui::Color back, ui::Color caption) {
@@ -320,6 +372,8 @@ void F_operation::Form_Load() {
     }
     fit_grid_font(MSF1, {{0, "　2330 台積電"}, {1, "107/06/25　#12"}, {4, "1234.55"}, {8, "18,001,500"},
                          {9, "999,999"}, {10, "18,001,500"}});
+    fit_grid_font(MSF2, {{0, "107/06/25　#12"}, {1, "　2330 台積電"}, {5, "1234.55"}});
+    fit_grid_font(MSF3, {{0, "107/06/25　#12"}, {1, "　206 台指期06"}, {6, "1070625　#12"}, {10, "-1,800,150"}});
     for (const char* kind : {"一般", "融資", "融券"}) Combo1.add_item(kind);
     Combo1.set_list_index(0);
 
@@ -539,17 +593,8 @@ void F_operation::C_ok_Click() {
 // ---- holdings -----------------------------------------------------------
 
 void F_operation::set_hold_head() {
-    static const char* const heads[kHoldCols] = {"股票/期貨", "交易日期 / 序號", "種　類",   "買　賣",
-                                                 "購入價格",  "目前價格",        "購入數量", "剩餘數量",
-                                                 "帳面成本",  "手續費",          "實際成本"};
-    MSF1.clear();
-    MSF1.set_row_height(0, kHeadHeight);
-    for (int c = 0; c < kHoldCols; ++c) {
-        MSF1.set_text_matrix(0, c, heads[c]);
-        MSF1.set_cell_alignment(0, c, ui::CellAlign::center_center);
-    }
-    MSF1.set_rows(kShownRows + 1);
-    for (int r = 1; r <= kShownRows; ++r) MSF1.set_row_height(r, kRowHeight);
+    set_grid_head(MSF1, {"股票/期貨", "交易日期 / 序號", "種　類", "買　賣", "購入價格", "目前價格", "購入數量",
+                         "剩餘數量", "帳面成本", "手續費", "實際成本"});
 }
 
 void F_operation::fill_hold_row(int r, const Holding& h) {
@@ -590,10 +635,9 @@ void F_operation::show_holdings() {
     }
     const int n = static_cast<int>(h.lots.size());
     MSF1.set_redraw(false);
-    if (n > kShownRows) MSF1.set_rows(n + 1);
+    size_grid(MSF1, n);
     for (int r = 1; r <= n; ++r) {
         const Holding& lot = h.lots[static_cast<std::size_t>(r - 1)];
-        MSF1.set_row_height(r, kRowHeight);
         fill_hold_row(r, lot);
         hold_rows_.push_back({trade_key_text(lot.lot.trd_date, lot.lot.seq), lot.lot.trd_date, lot.lot.seq, lot.whole()});
     }
@@ -638,11 +682,160 @@ void F_operation::C_re_cucl_Click() {
 
 // ---- the history, the closed-trade report and the rebuild ----------------
 
-void F_operation::set_hist_head() {}
-void F_operation::set_cls_head() {}
-void F_operation::rebuild_book() {}
-void F_operation::C_sql_Click() {}
-void F_operation::C_sql3_Click() {}
-void F_operation::C_excel_Click() {}
+
+// ---- rebuild ------------------------------------------------------------
+
+void F_operation::rebuild_book() {
+    L_wait.set_visible(true);
+    ui::do_events();
+    const platform::LocalDateTime now = platform::clock().now();
+    bool rebuilt = false;
+    try {
+        db::Connection comb = db::open_db(db::Database::comb);
+        save_book_copy(comb, db::folders().native_data_file(book_copy_name(now.year(), now.month(), now.day(),
+                                                                             now.hour(), now.minute(), now.second())));
+        if (const auto refused = rebuild_trades(comb)) warn(refusal_text(*refused), "錯誤");
+        else rebuilt = true;
+    } catch (const std::exception& e) {
+        warn(std::string("資料重整時發生錯誤：") + e.what(), "錯誤");
+    }
+    if (rebuilt) {
+        clear_entry();
+        show_holdings();
+    } else {
+        warn("資料有誤,重整失敗", "錯誤");
+        show_holdings();
+    }
+    T_stk.set_focus();
+    L_wait.set_visible(false);
+}
+void F_operation::set_hist_head() {
+    set_grid_head(MSF2, {"入帳日期 / 序號", "股票/期貨", "種　類", "買　賣", "價　格", "目前價格", "入帳數量",
+                         "目前數量"});
+}
+
+void F_operation::show_trade_hist() {
+    set_hist_head();
+    HistoryQuery q;
+    q.first = caption_key(C_dte1.caption());
+    q.last = caption_key(C_dte2.caption());
+    q.kinds = kind_filter(Option2, Option3, {&Option4, &Option5, &Option6, &Option7});
+    if (Option9.value()) q.bs = kBuy;
+    else if (Option10.value()) q.bs = kSell;
+    q.by_kind = Option11.value();
+    std::vector<HistoryRow> rows;
+    try {
+        db::Connection comb = db::open_db(db::Database::comb);
+        db::Connection user = db::open_db(db::Database::user);
+        rows = read_history(comb, user, q);
+    } catch (const std::exception& e) {
+        warn(std::string("交易資料無法讀取：") + e.what(), "錯誤");
+    }
+    const int n = static_cast<int>(rows.size());
+    MSF2.set_redraw(false);
+    size_grid(MSF2, n);
+    for (int r = 1; r <= n; ++r) {
+        const HistoryRow& h = rows[static_cast<std::size_t>(r - 1)];
+        const Trade& t = h.trade;
+        const auto kind = kind_color(t.kind);
+        put_cell(MSF2, r, 0, trade_key_text(t.trd_date, t.seq), ui::colors::white, ui::CellAlign::center_center, kind);
+        put_cell(MSF2, r, 1, "　" + t.stk_no + " " + h.stk_name, std::nullopt, ui::CellAlign::left_center);
+        put_cell(MSF2, r, 2, t.kind, kind, ui::CellAlign::center_center);
+        put_side(MSF2, r, 3, t.bs);
+        put_cell(MSF2, r, 4, decimal_text(t.price, kPriceDecimals), kBrown);
+        put_cell(MSF2, r, 6, decimal_text(t.qty, kQtyDecimals), kBrown);
+        put_cell(MSF2, r, 7, decimal_text(t.now_qty, kQtyDecimals), kRed);
+        put_cell(MSF2, r, 5, h.close ? common::number_text(*h.close) : kNoPrice, kPurple);
+    }
+    MSF2.set_redraw(true);
+    C_delete.set_enabled(false);
+}
+
+void F_operation::C_sql_Click() {
+    C_sql.set_enabled(false);
+    show_trade_hist();
+    C_sql.set_enabled(true);
+}
+
+void F_operation::set_cls_head() {
+    set_grid_head(MSF3, {"交易日期 / 序號", "股票/期貨", "種　類", "買　賣", "價　格", "沖抵數量", "沖抵對象",
+                         "購入價格", "種　類", "買　賣", "估計盈虧"});
+}
+
+void F_operation::show_cls_profit() {
+    set_cls_head();
+    ClosedQuery q;
+    q.first = caption_key(C_dte31.caption());
+    q.last = caption_key(C_dte32.caption());
+    q.kinds = kind_filter(Option32, Option33, {&Option34, &Option35, &Option36, &Option37});
+    q.by_date = Option13.value();
+    ClosedReport report;
+    try {
+        db::Connection comb = db::open_db(db::Database::comb);
+        report = read_closed_report(comb, q);
+    } catch (const std::exception& e) {
+        warn(std::string("交易資料無法讀取：") + e.what(), "錯誤");
+    }
+    const int n = static_cast<int>(report.rows.size());
+    MSF3.set_redraw(false);
+    size_grid(MSF3, n);
+    for (int r = 1; r <= n; ++r) {
+        const ClosedRow& row = report.rows[static_cast<std::size_t>(r - 1)];
+        if (!row.lot) continue;
+        const Trade& lot = *row.lot;
+        const auto kind = kind_color(row.kind);
+        put_cell(MSF3, r, 0, trade_key_text(row.cls_date, row.cls_seq), ui::colors::white,
+                 ui::CellAlign::center_center, kind);
+        put_cell(MSF3, r, 1, "　" + row.stk_no + " " + row.stk_name, std::nullopt, ui::CellAlign::left_center);
+        put_cell(MSF3, r, 2, row.kind, kind, ui::CellAlign::center_center);
+        put_side(MSF3, r, 3, row.bs);
+        put_cell(MSF3, r, 4, decimal_text(row.cls_price, kPriceDecimals), kBlue);
+        put_cell(MSF3, r, 5, decimal_text(row.cls_qty, kQtyDecimals), kRed);
+        put_cell(MSF3, r, 6, screen_date(lot.trd_date) + "　#" + std::to_string(lot.seq), ui::colors::black,
+                 ui::CellAlign::center_center, kLilac);
+        put_cell(MSF3, r, 7, decimal_text(lot.price, kPriceDecimals), kBlue, ui::CellAlign::general, kLilac);
+        put_cell(MSF3, r, 8, lot.kind, kind_color(lot.kind).value_or(kBrown), ui::CellAlign::center_center, kLilac);
+        put_cell(MSF3, r, 9, "", kBrown, ui::CellAlign::center_center, kLilac);
+        put_side(MSF3, r, 9, lot.bs, kLilac);
+        if (row.estimate)
+            put_cell(MSF3, r, 10, common::format_number(row.estimate->profit, "##,###,##0"),
+                     row.estimate->profit >= 0 ? kRed : kGreen);
+    }
+    MSF3.set_redraw(true);
+    C_delete.set_enabled(false);
+    L_stk_ttl_amt.set_caption(common::format_number(report.stk_amt, kMoney));
+    L_stk_ttl_ern.set_caption(common::format_number(report.stk_ern, kMoney));
+    L_fex_ttl_amt.set_caption(common::format_number(report.fex_amt, kMoney));
+    L_fex_ttl_ern.set_caption(common::format_number(report.fex_ern, kMoney));
+}
+
+void F_operation::C_sql3_Click() {
+    C_sql3.set_enabled(false);
+    show_cls_profit();
+    C_sql3.set_enabled(true);
+}
+
+platform::Sheet F_operation::report_sheet() const {
+    platform::Sheet sheet;
+    int k = 0;
+    for (int r = 0; r < MSF3.rows() && !MSF3.text_matrix(r, 0).empty(); ++r, ++k)
+        for (int c = 0; c < kClsCols; ++c) sheet.set_text(r + 1, c + 1, MSF3.text_matrix(r, c));
+    sheet.set_text(k + 3, 1,
+                   "統計本表股票交易金額 " + L_stk_ttl_amt.caption() + "元／統計盈虧 " + L_stk_ttl_ern.caption() +
+                       "元　　期貨交易金額 " + L_fex_ttl_amt.caption() + "元／統計盈虧 " + L_fex_ttl_ern.caption() +
+                       "元");
+    return sheet;
+}
+
+void F_operation::C_excel_Click() {
+    const auto file = ui::choose_file({.save = true,
+                                       .title = "輸出至Excel檔案",
+                                       .folder = db::folders().native_data.string(),
+                                       .file_name = "操作績效.xlsx",
+                                       .filter = "試算表活頁簿|*.xlsx"});
+    if (!file) return;
+    std::string error;
+    if (!platform::write_xlsx(*file, {report_sheet()}, &error)) warn("檔案無法寫入：" + error, "錯誤");
+}
 
 }  // namespace portfolio

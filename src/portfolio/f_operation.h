@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spreadsheet.h"
 #include "portfolio/holdings.h"
 #include "portfolio/rates.h"
 #include "ui/controls.h"
@@ -117,15 +118,22 @@ public:
     // ---- the views
     void show_holdings();
     void set_hold_head();
-    // The history and the closed-trade report: their headers and queries,
-    // and the rebuild of the book, are the steps of the history, report and
-    // rebuild views; here they leave the window as it is.
+    // The trade history (MSF2) and the closed-trade report (MSF3) of the
+    // period and kinds chosen on their tabs.
     void set_hist_head();
+    void show_trade_hist();
     void set_cls_head();
-    void rebuild_book();
+    void show_cls_profit();
     void C_sql_Click();
     void C_sql3_Click();
+    // The report as shown, row by row until a row without its first cell,
+    // and its totals line two rows below; C_excel_Click saves it as a
+    // workbook where the user chooses.
+    platform::Sheet report_sheet() const;
     void C_excel_Click();
+    // Rebuilds the book from its trades (portfolio::rebuild_trades) after a
+    // dated copy of its tables; a failure leaves the book as it was.
+    void rebuild_book();
 
 protected:
     void Form_Load() override;

@@ -1,8 +1,12 @@
 // The trade book window over a small book: how it opens, the rates file, the
 // entry aids, trade entry with its confirmation and refusals, the holdings
-// grid with its picture, and the delete of a lot.
+// grid with its picture, the delete of a lot, the history, the closed-trade
+// report with its picture and export, and the rebuild.
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 
 #include <QCoreApplication>
 #include <QImage>
@@ -16,6 +20,7 @@
 #include "common/records.h"
 #include "common/text_file.h"
 #include "portfolio/f_operation.h"
+#include "portfolio/trade_book.h"
 #include "portfolio/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -51,6 +56,11 @@ protected:
                       {{"trd_date", date}, {"seq", seq}, {"stk_no", code}, {"kind", kind}, {"bs", bs},
                        {"price", price}, {"qty", qty}, {"now_qty", now_qty}, {"com_rate", com_rate},
                        {"prom", prom}});
+    }
+    void add_link(const char* lot, int seq, int no, const char* cls, int cls_seq, double qty, double price) {
+        folder.insert(db::Database::comb, "trade1",
+                      {{"trd_date", lot}, {"seq", seq}, {"cls_no", no}, {"cls_date", cls}, {"cls_seq", cls_seq},
+                       {"cls_qty", qty}, {"cls_price", price}});
     }
     int trade_count() {
         return int(folder.open(db::Database::comb).scalar("select count(*) from trade_detail")->as_integer());
@@ -388,6 +398,191 @@ TEST_F(OperationWindowTest, TheHoldingsShowKindColoursLosingLotsAndLotsWithoutAP
     const QPoint del = w.C_delete.widget()->mapTo(w.client_widget(), QPoint(0, 0));
     EXPECT_GT(del.y(), grid.y() + w.MSF1.widget()->height());
     EXPECT_LE(del.y() + w.C_delete.widget()->height(), img.height());
+}
+
+TEST_F(OperationWindowTest, TheHistoryListsTheTradesOfThePeriodByProductKindAndSide) {
+    add_trade("991230", 1, "2330", "一般", "B", 50, 2, 0);
+    add_trade("A00104", 1, "2330", "一般", "S", 55, 2, 0);
+    add_trade("A70625", 3, "2303", "融資", "B", 20.5, 1, 1);
+    add_trade("A70625", 4, "206", "期貨", "B", 7000, 1, 1);
+    add_trade("A70626", 1, "2317", "融券", "S", 100, 1, 1);  // 2317 has no day table
+    F_operation& w = open();
+    EXPECT_EQ(w.MSF2.rows(), 26);
+    EXPECT_EQ(cell(w.MSF2, 0, 0), "入帳日期 / 序號");
+    EXPECT_EQ(cell(w.MSF2, 0, 7), "目前數量");
+
+    auto listed = [&](const char* first, const char* last, ui::OptionButton& product, ui::OptionButton* kind,
+                      ui::OptionButton& side, ui::OptionButton& order) {
+        w.C_dte1.set_caption(first);
+        w.C_dte2.set_caption(last);
+        ui::test::click(product);
+        if (kind) ui::test::click(*kind);
+        ui::test::click(side);
+        ui::test::click(order);
+        ui::test::click(w.C_sql);
+        std::vector<std::string> v;
+        for (int r = 1; r < w.MSF2.rows() && !cell(w.MSF2, r, 0).empty(); ++r) v.push_back(cell(w.MSF2, r, 0));
+        return v;
+    };
+    using V = std::vector<std::string>;
+    // Six digits of year 99 to seven of year 100 run across the change of year.
+    EXPECT_EQ(listed("991201", "1070626", w.Option1, nullptr, w.Option8, w.Option12),
+              (V{"99/12/30　#1", "100/01/04　#1", "107/06/25　#3", "107/06/25　#4", "107/06/26　#1"}));
+    EXPECT_TRUE(w.C_sql.enabled());
+    EXPECT_EQ(w.MSF2.rows(), 26);
+    // By kind: the database's text order of the kinds, then code and date.
+    EXPECT_EQ(listed("991201", "1070626", w.Option1, nullptr, w.Option8, w.Option11),
+              (V{"99/12/30　#1", "100/01/04　#1", "107/06/25　#4", "107/06/26　#1", "107/06/25　#3"}));
+    EXPECT_EQ(listed("991201", "1070626", w.Option2, &w.Option4, w.Option8, w.Option12),
+              (V{"99/12/30　#1", "100/01/04　#1", "107/06/25　#3", "107/06/26　#1"}));
+    EXPECT_EQ(listed("991201", "1070626", w.Option2, &w.Option6, w.Option8, w.Option12), (V{"107/06/25　#3"}));
+    // "全部" as product ignores the kind still chosen.
+    EXPECT_EQ(listed("991201", "1070626", w.Option1, nullptr, w.Option10, w.Option12),
+              (V{"100/01/04　#1", "107/06/26　#1"}));
+    EXPECT_EQ(listed("991201", "1070626", w.Option3, nullptr, w.Option9, w.Option12), (V{"107/06/25　#4"}));
+    EXPECT_TRUE(listed("1070626", "991201", w.Option1, nullptr, w.Option8, w.Option12).empty());
+
+    listed("1070625", "1070626", w.Option1, nullptr, w.Option8, w.Option12);
+    EXPECT_EQ(cell(w.MSF2, 1, 1), "　2303 聯電");
+    EXPECT_EQ(cell(w.MSF2, 1, 2), "融資");
+    EXPECT_EQ(cell(w.MSF2, 1, 3), "買進");
+    EXPECT_EQ(cell(w.MSF2, 1, 4), "20.5");
+    EXPECT_EQ(cell(w.MSF2, 1, 5), "21");
+    EXPECT_EQ(cell(w.MSF2, 1, 6), "1");
+    EXPECT_EQ(cell(w.MSF2, 3, 5), "無報價");
+    EXPECT_EQ(cell(w.MSF2, 3, 3), "賣出");
+    EXPECT_EQ(w.MSF2.cell_back_color(1, 0), ui::RGB(192, 0, 192));
+    EXPECT_EQ(w.MSF2.cell_fore_color(1, 0), ui::RGB(255, 255, 255));
+    EXPECT_EQ(w.MSF2.cell_fore_color(2, 2), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.MSF2.cell_fore_color(3, 3), ui::RGB(0, 128, 0));
+    EXPECT_EQ(w.MSF2.cell_fore_color(1, 7), ui::RGB(255, 0, 0));
+}
+
+TEST_F(OperationWindowTest, TheReportEstimatesEachLinkTotalsTheKindsIsPicturedAndExported) {
+    // Cash 2 lots 50 -> 55; futures 7000 -> 7100; a link whose lot is gone.
+    add_trade("A70601", 1, "2330", "一般", "B", 50, 2, 0, 0.1425);
+    add_trade("A70605", 1, "2330", "一般", "S", 55, 2, 0, 0.1425);
+    add_link("A70601", 1, 1, "A70605", 1, 2, 55);
+    folder.exec(db::Database::comb, "update trade_detail set tex_rate = 0.3");
+    add_trade("A70602", 1, "206", "期貨", "B", 7000, 1, 0, 0.3, 90000);
+    add_trade("A70606", 1, "206", "期貨", "S", 7100, 1, 0, 0.3, 90000);
+    folder.exec(db::Database::comb, "update trade_detail set tex_rate = 0.025 where kind = '期貨'");
+    add_link("A70602", 1, 1, "A70606", 1, 1, 7100);
+    add_trade("A70607", 1, "2303", "一般", "S", 19, 1, 0, 0.1425);
+    add_link("A70603", 9, 1, "A70607", 1, 1, 19);
+    // A losing short lot closed by a margin purchase.
+    add_trade("A70608", 1, "2317", "融券", "S", 100, 1, 0, 0.1425);
+    add_trade("A70608", 2, "2317", "融資", "B", 110, 1, 0, 0.1425);
+    add_link("A70608", 1, 1, "A70608", 2, 1, 110);
+    F_operation& w = open();
+    EXPECT_EQ(cell(w.MSF3, 0, 10), "估計盈虧");
+    EXPECT_EQ(w.L_stk_ttl_amt.caption(), "");
+    w.SSTab1.set_tab(2);
+    w.C_dte31.set_caption("1070601");
+    w.C_dte32.set_caption("1070630");
+    ui::test::click(w.C_sql3);
+    EXPECT_TRUE(w.C_sql3.enabled());
+    EXPECT_EQ(w.MSF3.rows(), 26);
+    EXPECT_EQ(cell(w.MSF3, 1, 0), "107/06/05　#1");
+    EXPECT_EQ(cell(w.MSF3, 1, 1), "　2330 台積電");
+    EXPECT_EQ(cell(w.MSF3, 1, 5), "2");
+    EXPECT_EQ(cell(w.MSF3, 1, 6), "1070601　#1");
+    EXPECT_EQ(cell(w.MSF3, 1, 7), "50");
+    EXPECT_EQ(cell(w.MSF3, 1, 9), "買進");
+    EXPECT_EQ(cell(w.MSF3, 1, 10), "9,371");
+    EXPECT_EQ(cell(w.MSF3, 2, 10), "18,755");
+    EXPECT_EQ(cell(w.MSF3, 3, 0), "");  // its lot is gone
+    EXPECT_EQ(cell(w.MSF3, 4, 8), "融券");
+    EXPECT_EQ(cell(w.MSF3, 4, 2), "融資");
+    const std::string loss = cell(w.MSF3, 4, 10);
+    ASSERT_FALSE(loss.empty());
+    EXPECT_EQ(loss[0], '-');
+    EXPECT_EQ(w.MSF3.cell_fore_color(4, 10), ui::RGB(0, 128, 0));
+    EXPECT_EQ(w.MSF3.cell_fore_color(1, 10), ui::RGB(255, 0, 0));
+    EXPECT_EQ(w.MSF3.cell_back_color(1, 7), ui::RGB(236, 237, 255));
+    EXPECT_EQ(w.L_stk_ttl_amt.caption(), "200,000");
+    EXPECT_EQ(w.L_fex_ttl_amt.caption(), "1,400,000");
+    EXPECT_EQ(w.L_fex_ttl_ern.caption(), "18,755");
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/trade_book_report.png").toStdString();
+    ASSERT_TRUE(ui::test::save_png(w, path));
+    const QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    const QPoint grid = w.MSF3.widget()->mapTo(w.client_widget(), QPoint(0, 0));
+    auto px = [&](int col, int row) {
+        int x = grid.x() + 1, y = grid.y() + 1;
+        for (int c = 0; c < col; ++c) x += ui::twips_to_pixels(w.MSF3.col_width(c));
+        for (int r = 0; r < row; ++r) y += ui::twips_to_pixels(w.MSF3.row_height(r));
+        const QRgb p = img.pixel(x + 3, y + 3);
+        return ui::RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(px(0, 1), ui::RGB(0, 0, 192));      // 一般 closer
+    EXPECT_EQ(px(0, 2), ui::RGB(255, 0, 0));      // 期貨 closer
+    EXPECT_EQ(px(7, 1), ui::RGB(236, 237, 255));  // the lot's columns
+    EXPECT_EQ(px(7, 3), ui::RGB(255, 255, 255));  // the empty row of the missing lot
+
+    // The export stops at the row without its first cell.
+    const platform::Sheet sheet = w.report_sheet();
+    std::map<std::pair<int, int>, std::string> cells;
+    for (const auto& c : sheet.cells()) cells[{c.row, c.col}] = c.text;
+    EXPECT_EQ((cells[{1, 1}]), "交易日期 / 序號");
+    EXPECT_EQ((cells[{3, 11}]), "18,755");
+    EXPECT_EQ(cells.count({4, 1}), 0u);
+    EXPECT_EQ((cells[{6, 1}]), "統計本表股票交易金額 200,000元／統計盈虧 " + w.L_stk_ttl_ern.caption() +
+                                   "元　　期貨交易金額 1,400,000元／統計盈虧 18,755元");
+    const std::string file = (folder.root() / "report.xlsx").string();
+    ui::test::answer_next_file(file);
+    ui::test::click(w.C_excel);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // An unwritable place is reported.
+    ui::test::answer_next_file((folder.root() / "missing" / "report.xlsx").string());
+    ok();
+    ui::test::click(w.C_excel);
+    EXPECT_EQ(ui::test::messages().back().title, "錯誤");
+}
+
+TEST_F(OperationWindowTest, TheRebuildKeepsADatedCopyAndAFailedOneLeavesTheBookAndTheEntry) {
+    add_trade("A70603", 1, "2330", "一般", "B", 50, 2, 0);
+    add_trade("A70605", 3, "2330", "一般", "S", 55, 2, 0);
+    add_link("A70603", 1, 1, "A70605", 3, 2, 55);
+    add_trade("A70601", 1, "2330", "一般", "B", 48, 2, 2);
+    F_operation& w = open();
+    EXPECT_EQ(cell(w.MSF1, 1, 1), "107/06/01　#1");
+    w.T_stk.set_text("2330");
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::click(w.C_re_cucl);
+    EXPECT_EQ(ui::test::messages().back().text, "確定重整資料?");
+    EXPECT_TRUE(w.C_re_cucl.enabled());
+    EXPECT_EQ(cell(w.MSF1, 1, 1), "107/06/01　#1");
+
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::click(w.C_re_cucl);
+    EXPECT_EQ(cell(w.MSF1, 1, 1), "107/06/03　#1");  // the sale now closes the older lot
+    EXPECT_EQ(w.T_stk.text(), "");
+    EXPECT_FALSE(w.L_wait.visible());
+    EXPECT_TRUE(w.C_re_cucl.enabled());
+    int copies = 0;
+    for (const auto& f : std::filesystem::directory_iterator(folder.data()))
+        copies += f.path().filename().string().starts_with("trade_book_");
+    EXPECT_EQ(copies, 1);
+
+    // The older lot deleted: the sale finds no lot, the book stays as it is.
+    folder.exec(db::Database::comb, "delete from trade_detail where trd_date = 'A70601'");
+    folder.exec(db::Database::comb, "delete from trade_detail where trd_date = 'A70603'");
+    w.T_stk.set_text("2317");
+    ui::test::answer_next_message(ui::Button::yes);
+    ok();
+    ok();
+    platform.clock.advance(1);
+    ui::test::click(w.C_re_cucl);
+    const auto& m = ui::test::messages();
+    ASSERT_GE(m.size(), 2u);
+    EXPECT_EQ(m[m.size() - 2].text, "1070605 #1扣帳無庫存數量!!");
+    EXPECT_EQ(m.back().text, "資料有誤,重整失敗");
+    EXPECT_EQ(m.back().title, "錯誤");
+    EXPECT_EQ(w.T_stk.text(), "2317");
+    EXPECT_EQ(trade_count(), 1);
+    EXPECT_EQ(*folder.open(db::Database::comb).scalar("select count(*) from trade1"), db::Value(1));
 }
 
 }  // namespace

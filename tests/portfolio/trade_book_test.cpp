@@ -1,15 +1,20 @@
 // The trade book without its window: exact amounts, texts of dates and keys,
 // numbering, the close-out matching of every kind and side, whole entries,
-// the rates file and the valuation of open lots.
+// the rates file, the valuation of open lots, the rebuild and the estimate of
+// closed links.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <map>
 
 #include "common/records.h"
 #include "common/text_file.h"
+#include "portfolio/book_queries.h"
 #include "portfolio/holdings.h"
 #include "portfolio/rates.h"
+#include "portfolio/rebuild.h"
 #include "portfolio/trade_book.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -111,6 +116,23 @@ protected:
             while (l.next()) linked += qty_from_stored(l.real(0));
             EXPECT_EQ(t.qty, t.now_qty + linked) << trade_key_text(t.trd_date, t.seq);
         }
+    }
+
+    // Every row of a table, one text per row, in table order.
+    std::vector<std::string> dump(const char* table) {
+        std::vector<std::string> v;
+        db::Connection c = folder.open(db::Database::comb);
+        db::Rows r = c.query(std::string("select * from ") + table + " order by trd_date, seq, 3");
+        while (r.next()) {
+            std::string row;
+            for (int i = 0; i < r.column_count(); ++i) row += r.text(i) + "|";
+            v.push_back(row);
+        }
+        return v;
+    }
+    std::optional<Refusal> rebuild() {
+        db::Connection c = folder.open(db::Database::comb);
+        return rebuild_trades(c);
     }
 
     test_support::ScopedPlatform platform;
@@ -324,6 +346,181 @@ TEST_F(TradeBookTest, HoldingsGoOnPastACodeWithoutADayTableAndKeepLargeTotalsWho
     EXPECT_DOUBLE_EQ(h.stk_amt, 18001500 + 25652.1375 + 100000 + 142.5);
     EXPECT_DOUBLE_EQ(h.stk_ern, 300000);
     EXPECT_DOUBLE_EQ(h.fex_ern, 0);
+}
+
+}  // namespace
+}  // namespace portfolio
+
+namespace portfolio {
+namespace {
+
+TEST_F(TradeBookTest, RebuildRenumbersEachDateAndRematchesInDateOrder) {
+    // Three trades of one date with the second deleted, and a sale matched at
+    // entry against a lot bought after an older, back-dated one.
+    enter("A70601", "2317", kGeneral, kBuy, "1");
+    enter("A70601", "2317", kGeneral, kBuy, "1");
+    enter("A70601", "2317", kGeneral, kBuy, "1");
+    enter("A70601", "2317", kGeneral, kSell, "1");
+    folder.exec(db::Database::comb, "delete from trade_detail where trd_date = 'A70601' and seq = 2");
+    enter("A70603", "2330", kGeneral, kBuy, "2");
+    enter("A70605", "2330", kGeneral, kSell, "2", "55");
+    enter("A70602", "2330", kGeneral, kBuy, "2");
+    // A code gone from stkname, and rates that a single-precision copy would change.
+    folder.exec(db::Database::comb, "delete from stkname where stk_no = '2317'");
+    folder.exec(db::Database::comb, "update trade_detail set com_rate = 0.1425, tex_rate = 0.3");
+    const std::vector<std::string> before = dump("trade_detail"), links_before = dump("trade1");
+
+    EXPECT_EQ(rebuild(), std::nullopt);
+    EXPECT_EQ(open_qty(), (std::map<std::string, std::string>{{"107/06/01　#1", "0"},
+                                                              {"107/06/01　#2", "1"},
+                                                              {"107/06/01　#3", "0"},
+                                                              {"107/06/02　#1", "0"},
+                                                              {"107/06/03　#1", "2"},
+                                                              {"107/06/05　#1", "0"}}));
+    EXPECT_EQ(links(), (std::vector<std::string>{"107/06/01　#1 <- 107/06/01　#3 1 #1",
+                                                 "107/06/02　#1 <- 107/06/05　#1 2 #1"}));
+    expect_quantities_add_up();
+    db::Connection c = folder.open(db::Database::comb);
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail where com_rate = 0.1425 and tex_rate = 0.3")->as_integer(), 6);
+    c.close();
+    // The backups hold the book as it was before.
+    EXPECT_EQ(dump("re_cucl"), before);
+    EXPECT_EQ(dump("re_cucl_1"), links_before);
+}
+
+TEST_F(TradeBookTest, ARefusedReplayLeavesTheBookAsItWasAndNamesTheSavedTrade) {
+    struct Case {
+        const char* name;
+        std::string_view kind, bs;  // of the closing trade
+        std::string_view lot_kind, lot_bs;
+        bool other_lot;             // a smaller open lot remains after the delete
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cash, no lot", kGeneral, kSell, kGeneral, kBuy, false, "1070625 #3扣帳無庫存數量!!"},
+        {"cash, short", kGeneral, kSell, kGeneral, kBuy, true, "1070625 #3賣出數量大於庫存數量!!"},
+        {"margin, short", kMargin, kSell, kMargin, kBuy, true, "1070625 #3賣出數量大於庫存數量!!"},
+        {"cover, short", kShort, kBuy, kShort, kSell, true, "1070625 #3回補數量大於庫存數量!!"},
+    };
+    for (const Case& k : cases) {
+        for (const char* t : {"trade_detail", "trade1", "re_cucl", "re_cucl_1"})
+            folder.exec(db::Database::comb, std::string("delete from ") + t);
+        enter("A70620", "2330", k.lot_kind, k.lot_bs, "2");
+        if (k.other_lot) enter("A70621", "2330", k.lot_kind, k.lot_bs, "1");
+        enter("A70625", "2317", kGeneral, kBuy, "1");
+        enter("A70625", "2317", kGeneral, kBuy, "1");
+        enter("A70625", "2330", k.kind, k.bs, "2");  // seq 3, closes the lot of A70620
+        folder.exec(db::Database::comb, "delete from trade_detail where trd_date = 'A70620'");
+        const std::vector<std::string> book = dump("trade_detail"), book_links = dump("trade1");
+
+        const std::optional<Refusal> refused = rebuild();
+        ASSERT_TRUE(refused) << k.name;
+        EXPECT_EQ(refusal_text(*refused), k.text) << k.name;
+        EXPECT_EQ(dump("trade_detail"), book) << k.name;
+        EXPECT_EQ(dump("trade1"), book_links) << k.name;
+        EXPECT_EQ(dump("re_cucl"), book) << k.name;
+        EXPECT_EQ(dump("re_cucl_1"), book_links) << k.name;
+    }
+    EXPECT_EQ(refusal_text({Dispatch::no_lot, "930112", 1}), "930112 #1扣帳無庫存數量!!");
+}
+
+TEST_F(TradeBookTest, RebuildTakesAnyNumberOfDatesAndAFailureKeepsTheBook) {
+    // More dates than a fixed table of 401 slots would hold.
+    for (int d = 0; d < 402; ++d) {
+        char key[8];
+        std::snprintf(key, sizeof key, "A%d%02d%02d", 1 + d / 336, 1 + d / 28 % 12, 1 + d % 28);
+        folder.insert(db::Database::comb, "trade_detail",
+                      {{"trd_date", key}, {"seq", 5}, {"stk_no", "2330"}, {"kind", "一般"}, {"bs", "B"},
+                       {"price", 10.0}, {"qty", 1.0}, {"now_qty", 1.0}});
+    }
+    EXPECT_EQ(rebuild(), std::nullopt);
+    db::Connection c = folder.open(db::Database::comb);
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail where seq = 1")->as_integer(), 402);
+    c.close();
+
+    // A database error part-way through the replay rolls it back.
+    enter("A70601", "2317", kGeneral, kBuy, "1");
+    const std::vector<std::string> book = dump("trade_detail");
+    folder.exec(db::Database::comb,
+                "create trigger no_2317 before insert on trade_detail when new.stk_no = '2317' "
+                "begin select raise(abort, 'disk full'); end");
+    EXPECT_THROW(rebuild(), db::Error);
+    EXPECT_EQ(dump("trade_detail"), book);
+    EXPECT_EQ(dump("re_cucl"), book);
+}
+
+TEST_F(TradeBookTest, TheDatedCopyHoldsTheFourTablesAndIsNeverOverwritten) {
+    enter("A70601", "2330", kGeneral, kBuy, "2");
+    enter("A70602", "2330", kGeneral, kSell, "1");
+    EXPECT_EQ(book_copy_name(2018, 6, 25, 9, 30, 5), "trade_book_20180625_093005.bak");
+    const std::filesystem::path file = folder.root() / "copy.bak";
+    db::Connection c = folder.open(db::Database::comb);
+    save_book_copy(c, file);
+    EXPECT_THROW(save_book_copy(c, file), db::Error);
+    c.close();
+    db::Connection copy = db::Connection::open_file(file);
+    EXPECT_EQ(copy.scalar("select count(*) from trade_detail")->as_integer(), 2);
+    EXPECT_EQ(copy.scalar("select count(*) from trade1")->as_integer(), 1);
+    EXPECT_TRUE(copy.table_exists("re_cucl"));
+    EXPECT_TRUE(copy.table_exists("re_cucl_1"));
+}
+
+TEST(ClosedLinkEstimate, WorkedExamplesAndTheMendedPairings) {
+    auto lot = [](const char* date, const char* code, std::string_view kind, std::string_view bs, double price,
+                  TradeRates rates) {
+        Trade t;
+        t.trd_date = date;
+        t.seq = 1;
+        t.stk_no = code;
+        t.kind = std::string(kind);
+        t.bs = std::string(bs);
+        t.price = price_from_stored(price);
+        t.rates = rates;
+        return t;
+    };
+    const TradeRates cash{.tex_rate = 0.3, .com_rate = 0.1425};
+    const TradeRates margin{.tex_rate = 0.3, .com_rate = 0.1425, .ts_rate = 6, .ts_self_rate = 40};
+    const TradeRates shorts{.tex_rate = 0.3, .com_rate = 0.1425, .ch_rate = 0.3, .ch_com_rate = 0.07};
+    struct Case {
+        const char* name;
+        Trade lot;
+        double qty, close;
+        const char* cls_date;
+        double amount, profit;
+    };
+    const Case cases[] = {
+        {"cash", lot("940110", "2330", kGeneral, kBuy, 50, cash), 2, 55, "940110", 100'000, 9'370.75},
+        {"margin, 90 days", lot("940110", "2330", kMargin, kBuy, 100, margin), 1, 110, "940410", 100'000,
+         109'513.25 - 6 * (91.0 / 365 * 60 * 100'000 / 100) / 100 - 100'142.5},
+        {"short, 90 days", lot("940110", "2330", kShort, kSell, 100, shorts), 1, 90, "940410", 100'000,
+         99'487.5 - (90'128.25 - 0.3 * (91.0 / 365 * 100'000) / 100)},
+        {"futures 2", lot("940110", "206", kFutures, kBuy, 7000, {.tex_rate = 0.025, .com_rate = 0.3, .prom = 90000}),
+         1, 7100, "940111", 1'400'000, 18'755},
+        {"mini futures", lot("940110", "406", kFutures, kSell, 7000, {.tex_rate = 0.025, .com_rate = 0.3, .prom = 23000}),
+         1, 6900, "940111", 350'000, 4'688.25},
+        // The fee on the margin counts every contract.
+        {"futures, 3 contracts", lot("940110", "206", kFutures, kBuy, 7000, {.com_rate = 0.3, .prom = 90000}), 3,
+         7000, "940111", 4'200'000, -2 * 3 * 270},
+        // A margin lot closed by a short sale is a margin sale, a short lot
+        // closed by a margin purchase a cover: the estimate follows the lot.
+        {"margin lot, any closer", lot("940110", "2330", kMargin, kBuy, 100, margin), 1, 110, "940110", 100'000,
+         109'513.25 - 6 * (1.0 / 365 * 60 * 100'000 / 100) / 100 - 100'142.5},
+    };
+    for (const Case& c : cases) {
+        const auto e = estimate_link(c.lot, qty_from_stored(c.qty), price_from_stored(c.close), c.cls_date);
+        ASSERT_TRUE(e) << c.name;
+        EXPECT_NEAR(e->amount, c.amount, 1e-6) << c.name;
+        EXPECT_NEAR(e->profit, c.profit, 1e-6) << c.name;
+    }
+    // Futures without a point value and unknown kinds give no estimate.
+    EXPECT_FALSE(estimate_link(lot("940110", "501", kFutures, kBuy, 7000, {}), 1000, 70000000, "940111"));
+    EXPECT_FALSE(estimate_link(lot("940110", "2330", "現股", kBuy, 50, {}), 1000, 500000, "940111"));
+    // Leap days count; a key across ROC year 100 reads its letter.
+    EXPECT_EQ(days_between("931231", "940101"), 1);  // 2004 was a leap year
+    EXPECT_EQ(days_between("930228", "930301"), 2);
+    EXPECT_EQ(days_between("991231", "A00101"), 1);
+    EXPECT_EQ(days_between("940110", "940410"), 90);
+    EXPECT_EQ(days_between("941340", "940410"), std::nullopt);
 }
 
 }  // namespace
