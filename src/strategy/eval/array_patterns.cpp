@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "indicators/array_ops.h"
 #include "strategy/eval/arrays.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
@@ -28,15 +29,7 @@ float cross_value(EvalContext& cx, std::string_view token) {
     const float death = static_cast<float>(cell_field(st, token, 12, 4));
     const float above = static_cast<float>(cell_field(st, token, 16, 4));
     const float below = static_cast<float>(cell_field(st, token, 20, 4));
-    for (int c = 1; c <= kNewest; ++c) {
-        const float ac = array_cell(st, a, c), bc = array_cell(st, b, c);
-        const float ap = array_cell(st, a, c - 1), bp = array_cell(st, b, c - 1);
-        float& out = st.arr_result[static_cast<std::size_t>(c)];
-        if (ac > bc && ap < bp) out = golden;
-        else if (ac < bc && ap > bp) out = death;
-        else if (ac > bc) out = above;
-        else if (ac < bc) out = below;
-    }
+    ind::array_cross(cell_of(st, a), cell_of(st, b), {golden, death, above, below}, result_of(st));
     return 0;
 }
 
