@@ -1,5 +1,6 @@
 #include "radar/array_terms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -173,6 +174,81 @@ float array_cross(RunState& s, const std::string& token) {
     return 0;
 }
 
+// Whether no value of array a among places max(k - w, 1)..min(k + w, 250)
+// lies beyond the value at k (above it for a peak, below it for a trough).
+bool turning_point(RunState& s, int a, int k, int w, bool peak) {
+    const float v = s.array_cell(k, a);
+    for (int m = std::max(k - w, 1); m <= std::min(k + w, kNewest); ++m) {
+        const float x = s.array_cell(m, a);
+        if (peak ? x > v : x < v) return false;
+    }
+    return true;
+}
+
+// 陣列背離 (199): arrays A and B at 4-5 and 6-7, the gaps at 8-11 and 12-15,
+// the codes for a peak, a trough and none at 16, 20 and 24. For each place j
+// from 250 down to 5, the nearest candidate k from j - g1 back to j - g2 that
+// is a peak of A (A higher at j, B lower) or a trough (A lower at j, B higher)
+// marks j; a candidate that is both is tested as a peak first.
+float array_divergence(RunState& s, const std::string& token) {
+    const auto a = array_field(token, 4), b = array_field(token, 6);
+    const auto g1 = place_field(s, token, 8, 4), g2 = place_field(s, token, 12, 4);
+    const auto high = place_field(s, token, 16, 4), low = place_field(s, token, 20, 4);
+    const auto none = place_field(s, token, 24, 4);
+    if (!a || !b || !g1 || !g2 || !high || !low || !none || *g1 < 0) return 0;
+    for (int p = 1; p <= kNewest; ++p) s.arr_result[static_cast<std::size_t>(p)] = static_cast<float>(*none);
+    for (int j = kNewest; j >= 5; --j) {
+        const float aj = s.array_cell(j, *a), bj = s.array_cell(j, *b);
+        for (int k = j - *g1; k >= std::max(j - *g2, 1); --k) {
+            const float ak = s.array_cell(k, *a), bk = s.array_cell(k, *b);
+            if (turning_point(s, *a, k, 4, true) && aj > ak && bj < bk) {
+                s.arr_result[static_cast<std::size_t>(j)] = static_cast<float>(*high);
+                break;
+            }
+            if (turning_point(s, *a, k, 4, false) && aj < ak && bj > bk) {
+                s.arr_result[static_cast<std::size_t>(j)] = static_cast<float>(*low);
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+// 陣列高低點 (200): array N at 4-5, the place array M at 6-7 ("00" none), the
+// range s..e at 8-10 and 11-13, the half-width w at 14-16. Troughs go to
+// places 1-100, peaks from 101 on, newest first, the value in arr_result and
+// the place in arr_pos; -1 in places 1-250 without a point.
+float array_highs_lows(RunState& s, const std::string& token) {
+    const auto n = array_field(token, 4), m = array_field(token, 6);
+    const auto lo = place_field(s, token, 8), hi = place_field(s, token, 11), w = place_field(s, token, 14);
+    if (!n || !m || !lo || !hi || !w || *w < 0) return 0;
+    auto& pos = s.arr_pos;
+    for (int p = 1; p <= kNewest; ++p) {
+        s.arr_result[static_cast<std::size_t>(p)] = -1;
+        pos[static_cast<std::size_t>(p)] = -1;
+    }
+    constexpr int kTroughs = 100;
+    int t = 0, h = kTroughs;
+    for (int i = std::min(*hi - 1, kNewest); i >= std::max(*lo + *w, 1); --i) {
+        const float v = s.array_cell(i, *n);
+        if (turning_point(s, *n, i, *w, false) && (t == 0 || pos[static_cast<std::size_t>(t)] > i)) {
+            if (++t <= kTroughs) {
+                s.arr_result[static_cast<std::size_t>(t)] = v;
+                pos[static_cast<std::size_t>(t)] = i;
+            }
+        }
+        if (turning_point(s, *n, i, *w, true) && (h == kTroughs || pos[static_cast<std::size_t>(h)] > i) &&
+            h + 1 < kResultPlaces) {
+            ++h;
+            s.arr_result[static_cast<std::size_t>(h)] = v;
+            pos[static_cast<std::size_t>(h)] = i;
+        }
+    }
+    if (*m >= 1)
+        for (int p = 1; p <= kNewest; ++p) s.array_cell(p, *m) = static_cast<float>(pos[static_cast<std::size_t>(p)]);
+    return 0;
+}
+
 }  // namespace
 
 float eval_array_term(RunState& state, int code, const std::string& token) {
@@ -186,6 +262,8 @@ float eval_array_term(RunState& state, int code, const std::string& token) {
     case 196: return array_rank(state, token);
     case 197: return fill_array(state, token);
     case 198: return array_cross(state, token);
+    case 199: return array_divergence(state, token);
+    case 200: return array_highs_lows(state, token);
     default: return 0;
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The array operations of a screening program (codes 190 to 198): the load
+// The array operations of a screening program (codes 190 to 202): the load
 // 載入陣列 (190), which writes up to three arrays directly, and the operations
 // on the arrays 陣列1 to 陣列10 (arr_cells), which leave their result vector
 // in arr_result for the array assignment of their line.

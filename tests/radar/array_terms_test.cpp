@@ -103,6 +103,47 @@ TEST_F(Arrays, CrossCodes) {
     for (int k = 0; k < 9; ++k) EXPECT_EQ(res(99 + k), want[k]) << 99 + k;
 }
 
+TEST_F(Arrays, DivergenceAtAPeakAndATrough) {
+    for (int p = 0; p <= 251; ++p) s.array_cell(p, 5) = s.array_cell(p, 6) = 0;
+    const struct {
+        int place;
+        float a, b;
+    } points[] = {{200, 10, 50}, {210, 11, 40}, {150, -10, 5}, {160, -11, 8}};
+    for (const auto& pt : points) {
+        s.array_cell(pt.place, 5) = pt.a;
+        s.array_cell(pt.place, 6) = pt.b;
+    }
+    eval_term(s, "199" "05" "06" "   5" "  20" "   1" "  -1" "   0");
+    EXPECT_EQ(res(210), 1);   // higher than the peak at 200, B lower
+    EXPECT_EQ(res(160), -1);  // lower than the flat trough at 155, B higher
+    EXPECT_EQ(res(215), 0);
+    for (int p = 1; p <= 4; ++p) EXPECT_EQ(res(p), 0);
+    EXPECT_EQ(res(251), -7);
+}
+
+TEST_F(Arrays, HighsAndLows) {
+    // Width 0: every place is both; troughs 250..151, peaks 250..1 from 101.
+    eval_term(s, "200" "01" "00" "001" "251" "000");
+    EXPECT_EQ(res(1), 250);
+    EXPECT_EQ(res(100), 151);
+    EXPECT_EQ(res(101), 250);
+    EXPECT_EQ(res(350), 1);
+    EXPECT_EQ(s.arr_pos[1], 250);
+
+    for (int p = 0; p <= 251; ++p) s.array_cell(p, 3) = static_cast<float>(std::abs(p - 240) % 20);
+    eval_term(s, "200" "03" "04" "200" "251" "005");
+    EXPECT_EQ(res(1), 0);  // the trough at 240, then 220
+    EXPECT_EQ(s.array_cell(1, 4), 240);
+    EXPECT_EQ(s.array_cell(2, 4), 220);
+    EXPECT_EQ(s.array_cell(3, 4), -1);
+    // The peaks: 250 (its neighbourhood cut at 250) and 221.
+    EXPECT_EQ(res(101), 10);
+    EXPECT_EQ(res(102), 19);
+    EXPECT_EQ(s.array_cell(101, 4), 250);
+    EXPECT_EQ(s.array_cell(102, 4), 221);
+    EXPECT_EQ(s.array_cell(103, 4), -1);
+}
+
 TEST_F(Arrays, FieldsOutsideTheArraysDoNothing) {
     s.scalar_vals[0] = 999;
     const char* tokens[] = {
