@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 #include "indicators/single.h"
@@ -122,5 +123,20 @@ void array_sort(In in, int from, int to, bool descending, Out out, Swapped swapp
         placed(j);
     }
 }
+
+// 盤整區塊 over the highs and lows of bars 0..250 (250 the newest): for each
+// bar e of the newest d + 1 as the newest bar of a core, the bars back within
+// its range (a bar is inside when its high is above e's low and its low below
+// e's high), up to two bars in a row outside it; a core of at least 8 inside
+// bars whose three highest highs and lowest lows (its first two outsiders
+// left out) lie close is a box from its third-highest high to its
+// third-lowest low. The box runs forward until a bar lies wholly above or
+// below it; it is reported (distance, width, upper, lower in four cells of
+// `result` from cell 1, after cells 1..250 were set to -1) when it reaches the
+// newest d bars and is at least w bars wide, and the search goes on before
+// the core. A walk back beyond 50 positions or 30 outsiders, past bar 0, or a
+// report beyond `result` ends the search with what was found.
+void find_consolidation_blocks(std::span<const float> high, std::span<const float> low, int d, int w,
+                               std::span<float> result);
 
 }  // namespace ind

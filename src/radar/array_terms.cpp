@@ -1,6 +1,7 @@
 #include "radar/array_terms.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -249,6 +250,19 @@ float array_highs_lows(RunState& s, const std::string& token) {
     return 0;
 }
 
+// 盤整區塊 (202) over the daily bars: distance at 6-8, width at 9-11.
+float find_consolidation(RunState& s, const std::string& token) {
+    const auto d = place_field(s, token, 6), w = place_field(s, token, 9);
+    if (!d || !w) return 0;
+    std::array<float, kPlaces> high{}, low{};
+    for (int p = 0; p <= kNewest; ++p) {
+        high[static_cast<std::size_t>(p)] = s.day_bars.at(p, 2);
+        low[static_cast<std::size_t>(p)] = s.day_bars.at(p, 3);
+    }
+    ind::find_consolidation_blocks(high, low, *d, *w, s.arr_result);
+    return 0;
+}
+
 }  // namespace
 
 float eval_array_term(RunState& state, int code, const std::string& token) {
@@ -264,6 +278,7 @@ float eval_array_term(RunState& state, int code, const std::string& token) {
     case 198: return array_cross(state, token);
     case 199: return array_divergence(state, token);
     case 200: return array_highs_lows(state, token);
+    case 202: return find_consolidation(state, token);
     default: return 0;
     }
 }

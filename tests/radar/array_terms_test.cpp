@@ -247,4 +247,45 @@ TEST_F(LoadArrays, IndicatorLines) {
     EXPECT_NE(s.array_cell(250, 5), -7);
 }
 
+// Bars far above the band, then `inside` bars at the newest places in a
+// band of 99.5 to 100.5 with the extremes given.
+struct Blocks : LoadArrays {
+    void band(int inside) {
+        for (int p = 191; p <= 250; ++p) {
+            const bool in = p > 250 - inside;
+            set(2, p - 191, in ? 100.5f : 150);
+            set(3, p - 191, in ? 99.5f : 140);
+        }
+    }
+    void at(int place, float high, float low) {
+        set(2, place - 191, high);
+        set(3, place - 191, low);
+    }
+    float res(int p) const { return s.arr_result[static_cast<std::size_t>(p)]; }
+};
+
+TEST_F(Blocks, BoxReachingTheEvaluatedDay) {
+    band(21);
+    at(240, 101, 99.5f);
+    at(235, 100.9f, 99.1f);
+    at(232, 100.8f, 99.2f);
+    at(241, 100.5f, 99.0f);
+    eval_term(s, "2020A005010");
+    const float want[] = {0, 21, 100.8f, 99.2f, -1};
+    for (int k = 0; k < 5; ++k) EXPECT_FLOAT_EQ(res(k + 1), want[k]) << k + 1;
+    EXPECT_EQ(res(250), -1);
+}
+
+TEST_F(Blocks, EightInsideBarsAndTheWidth) {
+    band(7);
+    eval_term(s, "2020A005001");
+    EXPECT_EQ(res(1), -1);  // 7 bars are no block
+    band(8);
+    s.scalar_vals[0] = 9;  // A: a width of 9 counts the bar added by the test
+    eval_term(s, "2020A005901");
+    EXPECT_EQ(res(2), 8);
+    eval_term(s, "2020A005010");
+    EXPECT_EQ(res(1), -1);
+}
+
 }  // namespace
