@@ -278,6 +278,7 @@ float eval_array_term(RunState& state, int code, const std::string& token) {
     case 198: return array_cross(state, token);
     case 199: return array_divergence(state, token);
     case 200: return array_highs_lows(state, token);
+    case 201: sr_lines(state, token); return 0;
     case 202: return find_consolidation(state, token);
     default: return 0;
     }

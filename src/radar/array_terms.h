@@ -32,4 +32,8 @@ float eval_array_term(RunState& state, int code, const std::string& token);
 // nothing.
 void load_data_array(RunState& state, int period, const std::string& token);
 
+// 支撐壓力線 (201): character 5 "A" for the daily bars, any other letter the
+// weekly; characters 6, 7, 8 "1" to report the short, medium and long lines.
+void sr_lines(RunState& state, const std::string& token);
+
 }  // namespace radar

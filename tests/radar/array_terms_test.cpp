@@ -288,4 +288,55 @@ TEST_F(Blocks, EightInsideBarsAndTheWidth) {
     EXPECT_EQ(res(1), -1);
 }
 
+// 120 daily bars (t = 1 at place 151): a straight decline to t = 70, then a
+// rising zigzag channel with its lows on 49.5 + 0.2 t at t = 71, 81, 91 and
+// its highs on 55.5 + 0.2 t at t = 76, 86, 96; the newest close is 71.
+struct Channel : ::testing::Test {
+    static constexpr int n = 120;
+    radar::RunState s;
+    std::vector<float> days = std::vector<float>(static_cast<std::size_t>(radar::kDayColumns * n));
+    Channel() {
+        for (int i = 0; i < n; ++i) {
+            const int t = i - (n - 100) + 1;
+            const int phase = ((t - 1) % 10 + 10) % 10;
+            const float mid = t < 70 ? 65 + 0.2f * static_cast<float>(70 - t)
+                                     : 50 + 0.2f * static_cast<float>(t) + static_cast<float>(phase < 5 ? phase : 10 - phase);
+            days[static_cast<std::size_t>(2 * n + i)] = mid + 0.5f;
+            days[static_cast<std::size_t>(3 * n + i)] = mid - 0.5f;
+            days[static_cast<std::size_t>(4 * n + i)] = mid;
+        }
+        s.day_bars = radar::SeriesView(days.data(), radar::kDayColumns, n, n - 1 - radar::kNewest, n);
+        std::fill(s.arr_result.begin(), s.arr_result.end(), -7.0f);
+    }
+    float res(int p) const { return s.arr_result[static_cast<std::size_t>(p)]; }
+};
+
+TEST_F(Channel, SupportAndResistanceAtTheNewestBar) {
+    eval_term(s, "2010A100");  // short lines only
+    EXPECT_NEAR(res(1), 69.5f, 0.02f);
+    EXPECT_EQ(res(2), 0);
+    EXPECT_NEAR(res(101), 75.5f, 0.02f);
+    EXPECT_EQ(res(102), 0);
+    EXPECT_EQ(res(251), -7);
+
+    eval_term(s, "2010A011");  // no medium or long lines
+    EXPECT_EQ(res(1), 0);
+    EXPECT_EQ(res(101), 0);
+
+    eval_term(s, "2010A000");
+    EXPECT_EQ(res(1), 0);
+    EXPECT_EQ(res(101), 0);
+}
+
+TEST_F(Channel, FlatBarsAndLinesFarFromTheCloseGiveNothing) {
+    days[static_cast<std::size_t>(4 * n + n - 1)] = 100;  // a close far above both lines
+    eval_term(s, "2010A111");
+    EXPECT_EQ(res(1), 0);
+    EXPECT_EQ(res(101), 0);
+
+    std::fill(days.begin(), days.end(), 10.0f);
+    eval_term(s, "2010A111");
+    for (int p = 1; p <= 250; ++p) ASSERT_EQ(res(p), 0);
+}
+
 }  // namespace
