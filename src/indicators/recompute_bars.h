@@ -34,6 +34,10 @@ struct RcMinuteBars {
 // date and time of the newest row. An incomplete group at the old end is
 // dropped; at most 1,200 rows are read.
 RcMinuteBars minute_bars_by_row_count(const Bars& five, int end);
+
+// One such series: counted back from row `end`, every `group` rows form one
+// bar by the rules above; at most `max_bars` complete bars, oldest first.
+Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars);
 inline RcMinuteBars rc_build_minute_bars(const Bars& five, int end) { return minute_bars_by_row_count(five, end); }
 
 }  // namespace ind

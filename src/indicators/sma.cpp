@@ -33,4 +33,18 @@ double mean_of_whole_sums(std::span<const float> values, int last, int n) {
     return whole_even(sum / n);
 }
 
+std::vector<float> sliding_whole_sum_means(std::span<const float> values, int n, int last) {
+    std::vector<float> out;
+    if (n < 1 || n > last) return out;
+    const auto at = [&](int i) { return values[static_cast<std::size_t>(i)]; };
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) sum = whole_even(sum + at(i));
+    out.push_back(static_cast<float>(sum / n));
+    for (int i = n + 1; i <= last; ++i) {
+        sum = whole_even(sum - at(i - n) + at(i));
+        out.push_back(static_cast<float>(sum / n));
+    }
+    return out;
+}
+
 }  // namespace ind

@@ -37,4 +37,12 @@ std::vector<float> sma(std::span<const float> values, int first, int last, const
 // inside the values (last - n + 1 >= 0, n >= 1).
 double mean_of_whole_sums(std::span<const float> values, int last, int n);
 
+// Means of the n values ending at each index n..last, the values read from
+// index 1 on ([i] is the mean ending at index n + i). The sum is kept whole:
+// the first n values are added one by one, then the window slides one index
+// at a time (the value leaving and the one entering in one step), the sum
+// rounded to a whole number (halves to even) after each step. The caller
+// keeps 1 <= n and last < values.size(); n past last gives an empty series.
+std::vector<float> sliding_whole_sum_means(std::span<const float> values, int n, int last);
+
 }  // namespace ind

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "indicators/single.h"
+#include "radar/array_terms.h"
 #include "radar/library.h"
 #include "radar/term_groups.h"
 #include "radar/terms.h"
@@ -271,8 +272,7 @@ float eval_indicator_term(RunState& state, int code, const std::string& token) {
         code == 252 || code == 327)
         return eval_oscillator_term(state, code, token);
     if (code == 156 || code == 159 || code == 203 || code == 204) return eval_market_term(state, code, token);
-    // The array operations 189-202 belong to their own unit.
-    if (code >= 189 && code <= 202) return 0;
+    if (code >= 189 && code <= 202) return eval_array_term(state, code, token);
     return eval_bar_term(state, code, token);
 }
 

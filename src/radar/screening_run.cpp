@@ -36,11 +36,6 @@ struct Member {
     bool failed = false;
 };
 
-bool is_stock_code(std::string_view code) {
-    if (code.size() < 3 || code.size() > 4) return false;
-    return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string quoted_item(std::string_view item) {
     std::string out(1, '"');
     out.append(item);
@@ -307,6 +302,11 @@ private:
 };
 
 }  // namespace
+
+bool is_stock_code(std::string_view code) {
+    if (code.size() < 3 || code.size() > 4) return false;
+    return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 RunFolders RunFolders::standard() {
     return {db::folders().native_data, std::filesystem::temp_directory_path() / "tovek_radar"};

@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "radar/run_state.h"
@@ -34,6 +35,9 @@ inline constexpr int kChkRunsKept = 50;
 inline constexpr const char* kEndRow = "-------搜尋結束--------";
 
 // What the run reads from the window.
+// A code that may name a stock's tables: 3 or 4 digits.
+bool is_stock_code(std::string_view code);
+
 struct RunInputs {
     std::string C_date, C_date2;  // first and last day, screen form ("1130304", "991231")
     std::string T_stk0 = "1101", T_stk1 = "9999";

@@ -6,10 +6,9 @@
 // of arrays.h; the codes that 198 and 199 write are the program's own.
 
 #include <algorithm>
-#include <functional>
 #include <utility>
-#include <vector>
 
+#include "indicators/array_ops.h"
 #include "strategy/eval/arrays.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
@@ -28,15 +27,7 @@ float cross_value(EvalContext& cx, std::string_view token) {
     const float death = static_cast<float>(cell_field(st, token, 12, 4));
     const float above = static_cast<float>(cell_field(st, token, 16, 4));
     const float below = static_cast<float>(cell_field(st, token, 20, 4));
-    for (int c = 1; c <= kNewest; ++c) {
-        const float ac = array_cell(st, a, c), bc = array_cell(st, b, c);
-        const float ap = array_cell(st, a, c - 1), bp = array_cell(st, b, c - 1);
-        float& out = st.arr_result[static_cast<std::size_t>(c)];
-        if (ac > bc && ap < bp) out = golden;
-        else if (ac < bc && ap > bp) out = death;
-        else if (ac > bc) out = above;
-        else if (ac < bc) out = below;
-    }
+    ind::array_cross(cell_of(st, a), cell_of(st, b), {golden, death, above, below}, result_of(st));
     return 0;
 }
 
@@ -120,86 +111,14 @@ float highs_lows_value(EvalContext& cx, std::string_view token) {
     return 0;
 }
 
-// The search of the consolidation blocks ends at the first of these.
-struct SearchEnd {};
-
-constexpr int kMaxWalk = 50;      // positions a core may reach back
-constexpr int kMaxOutsiders = 30;  // bars outside the core's range that it may record
-
-// 盤整區塊 over the high and low columns of period p (D..N): for each bar e of
-// the newest d + 1 as the newest bar of a core, the bars back within its
-// range; a core of at least 8 such bars whose three highest highs and lowest
-// lows lie close is a box from its third-highest high to its third-lowest
-// low, reported (distance, width, upper, lower in four cells from cell 1)
-// when it reaches the newest d bars and is at least w bars wide. A walk back
-// beyond 50 positions or 30 outsiders, past position 0, or a period outside
-// D..N ends the search with what was found.
+// 盤整區塊 over the high and low columns of period p (D..N); a period
+// outside D..N finds nothing.
 void find_consolidation(EvalState& st, const BarStore& bars, int p, int d, int w) {
-    for (int c = 1; c <= kNewest; ++c) st.arr_result[static_cast<std::size_t>(c)] = -1;
-    if (p < 4 || p > 14) return;
-    const std::span<const float> high = bars.column(p - 4, col::high), low = bars.column(p - 4, col::low);
-    const auto bar = [&](int i) {
-        if (i < 0 || i > kNewest) throw SearchEnd{};
-        return std::pair{high[static_cast<std::size_t>(i)], low[static_cast<std::size_t>(i)]};
-    };
-    int found = 0;
-    try {
-        for (int e = kNewest; e >= kNewest - d; --e) {
-            // The core: bars back from e within bar e's range, up to two bars in a row outside it.
-            const auto [hi1, lo1] = bar(e);
-            std::vector<int> q;
-            int pos = 1;
-            for (;;) {
-                if (++pos > kMaxWalk) throw SearchEnd{};
-                const auto [h, l] = bar(e - pos + 1);
-                if ((h > lo1 || l > lo1) && (h < hi1 || l < hi1)) continue;
-                const bool follows = !q.empty() && q.back() == pos - 1;
-                if (static_cast<int>(q.size()) >= kMaxOutsiders) throw SearchEnd{};
-                q.push_back(pos);
-                if (follows) break;
-            }
-            const int len = pos - 2;
-            const int g = len - static_cast<int>(std::count_if(q.begin(), q.end(), [&](int x) { return x <= len; }));
-            if (g < 8) continue;
-
-            // The three highest highs and lowest lows of the core, its first two outsiders left out.
-            std::vector<float> highs, lows;
-            for (int j = 1; j <= len; ++j) {
-                if (j == q[0] || j == q[1]) continue;
-                const auto [h, l] = bar(e - j + 1);
-                highs.push_back(h);
-                lows.push_back(l);
-            }
-            std::partial_sort(highs.begin(), highs.begin() + 3, highs.end(), std::greater<>());
-            std::partial_sort(lows.begin(), lows.begin() + 3, lows.end());
-            const float h1 = highs[0], h2 = highs[1], h3 = highs[2];
-            const float l1 = lows[0], l2 = lows[1], l3 = lows[2];
-            const bool tight = static_cast<float>(h2 - l2) <= static_cast<float>(l2 * 0.0075 * (g + 1)) &&
-                               static_cast<float>(h1 - l1) <= static_cast<float>(l1 * 0.1);
-            if (!tight) continue;
-
-            // The box runs forward until a bar lies wholly above or below it.
-            int o = kNewest;
-            for (int k = e + 1; k <= kNewest; ++k) {
-                const auto [h, l] = bar(k);
-                if ((h >= h3 && l >= h3) || (h <= l3 && l <= l3)) {
-                    o = k - 1;
-                    break;
-                }
-            }
-            if (o >= kNewest - d && (o - e + 1) + len >= w) {
-                const int r = 4 * ++found;
-                if (r > kArrayResult - 1) throw SearchEnd{};
-                st.arr_result[static_cast<std::size_t>(r - 3)] = static_cast<float>(kNewest - o);
-                st.arr_result[static_cast<std::size_t>(r - 2)] = static_cast<float>(o - e + len);
-                st.arr_result[static_cast<std::size_t>(r - 1)] = h3;
-                st.arr_result[static_cast<std::size_t>(r)] = l3;
-            }
-            e -= len;
-            if (e < kNewest - (d + w + 15)) break;
-        }
-    } catch (const SearchEnd&) {
+    if (p < 4 || p > 14) {
+        for (int c = 1; c <= kNewest; ++c) st.arr_result[static_cast<std::size_t>(c)] = -1;
+        return;
     }
+    ind::find_consolidation_blocks(bars.column(p - 4, col::high), bars.column(p - 4, col::low), d, w, st.arr_result);
 }
 
 float consolidation_value(EvalContext& cx, std::string_view token) {

@@ -17,6 +17,7 @@
 
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "indicators/array_ops.h"
 #include "strategy/eval/arrays.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/frame.h"
@@ -47,21 +48,14 @@ float sort_value(EvalContext& cx, std::string_view token) {
     const int b = bf.empty() ? 0 : array_field(token, 13);
     if (b > 0)
         for (int c = 1; c <= kNewest; ++c) st.arr_index[static_cast<std::size_t>(c)] = c;
-    for (int c = from; c <= to; ++c) result_cell(st, c) = array_cell(st, a, c);
-    for (int i = from; i < to; ++i) {
-        for (int j = i + 1; j <= to; ++j) {
-            float& x = result_cell(st, i);
-            float& y = result_cell(st, j);
-            if (descending ? x < y : x > y) {
-                std::swap(x, y);
-                if (b > 0) std::swap(st.arr_index[static_cast<std::size_t>(i)], st.arr_index[static_cast<std::size_t>(j)]);
-            }
-        }
-    }
-    for (int j = from; j <= to; ++j) {
-        result_cell(st, j - from + 1) = result_cell(st, j);
-        if (b > 0) array_cell(st, b, j) = static_cast<float>(st.arr_index[static_cast<std::size_t>(j)]);
-    }
+    ind::array_sort(
+        cell_of(st, a), from, to, descending, result_of(st),
+        [&](int i, int j) {
+            if (b > 0) std::swap(st.arr_index[static_cast<std::size_t>(i)], st.arr_index[static_cast<std::size_t>(j)]);
+        },
+        [&](int j) {
+            if (b > 0) array_cell(st, b, j) = static_cast<float>(st.arr_index[static_cast<std::size_t>(j)]);
+        });
     return 0;
 }
 
@@ -73,16 +67,8 @@ float arith_value(EvalContext& cx, std::string_view token) {
     const bool number = token_field(token, 13, 1) == "N";
     const float n = number ? number_field(st, token, 14) : 0.0f;
     const int b = number ? 0 : array_field(token, 14);
-    for (int c = 1; c <= kNewest; ++c) st.arr_result[static_cast<std::size_t>(c)] = array_cell(st, r.a, c);
-    for (int c = r.from; c <= r.to; ++c) {
-        const double x = array_cell(st, r.a, c);
-        const double y = number ? n : array_cell(st, b, c);
-        float& out = result_cell(st, c);
-        if (op == "+") out = static_cast<float>(common::single(x + y));
-        else if (op == "-") out = static_cast<float>(common::single(x - y));
-        else if (op == "*") out = static_cast<float>(common::single(x * y));
-        else if (op == "/") out = y == 0 ? 0.0f : static_cast<float>(common::single(x / y));
-    }
+    ind::array_arith(cell_of(st, r.a), r.from, r.to, op.empty() ? ' ' : op[0],
+                     [&](int c) -> double { return number ? n : array_cell(st, b, c); }, result_of(st));
     return 0;
 }
 
@@ -102,15 +88,7 @@ float shift_value(EvalContext& cx, std::string_view token) {
     const int n = cell_field(st, token, 7);
     const float fill = number_field(st, token, 10);
     if (n < 0) throw EvalError(EvalError::subscript, "平移數小於 0");
-    if (right) {
-        for (int c = kNewest; c >= 1; --c)
-            if (c + n <= kNewest) result_cell(st, c + n) = array_cell(st, a, c);
-        for (int c = 1; c <= n; ++c) result_cell(st, c) = fill;
-    } else {
-        for (int c = 1; c <= kNewest; ++c)
-            if (c - n > 0) result_cell(st, c - n) = array_cell(st, a, c);
-        for (int c = kNewest + 1 - n; c <= kNewest; ++c) result_cell(st, c) = fill;
-    }
+    ind::array_shift(cell_of(st, a), right, n, fill, result_of(st));
     return 0;
 }
 
@@ -119,18 +97,7 @@ float shift_value(EvalContext& cx, std::string_view token) {
 float rank_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    if (r.from > r.to) return 0;
-    double lo = array_cell(st, r.a, r.from), hi = lo;
-    for (int c = r.from; c <= r.to; ++c) {
-        const double v = array_cell(st, r.a, c);
-        hi = std::max(hi, v);
-        lo = std::min(lo, v);
-    }
-    for (int c = r.from; c <= r.to; ++c) {
-        const double v = array_cell(st, r.a, c);
-        result_cell(st, c) =
-            hi == lo ? -1.0f : static_cast<float>(common::single(std::floor((v - lo) / (hi - lo) * 10000) / 100));
-    }
+    ind::array_rank(cell_of(st, r.a), r.from, r.to, result_of(st));
     return 0;
 }
 
@@ -138,7 +105,7 @@ float fill_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
     const float v = number_field(st, token, 12);
-    for (int c = 1; c <= kNewest; ++c) st.arr_result[static_cast<std::size_t>(c)] = inside(r, c) ? v : array_cell(st, r.a, c);
+    ind::array_fill(cell_of(st, r.a), r.from, r.to, v, result_of(st));
     return 0;
 }
 

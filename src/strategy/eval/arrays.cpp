@@ -84,13 +84,8 @@ void check_average_length(int n) {
 void load_avg_volume(EvalState& st, std::span<const float> volume, int n, int out) {
     check_average_length(n);
     if (out < 1) return;
-    double sum = 0;
-    for (int c = 1; c <= n; ++c) sum = common::round_even(sum + volume[static_cast<std::size_t>(c)]);
-    array_cell(st, out, n) = static_cast<float>(sum / n);
-    for (int m = n + 1; m <= kNewest; ++m) {
-        sum = common::round_even(sum - volume[static_cast<std::size_t>(m - n)] + volume[static_cast<std::size_t>(m)]);
-        array_cell(st, out, m) = static_cast<float>(sum / n);
-    }
+    const std::vector<float> means = ind::sliding_whole_sum_means(volume, n, kNewest);
+    for (std::size_t i = 0; i < means.size(); ++i) array_cell(st, out, n + static_cast<int>(i)) = means[i];
 }
 
 // 均價: the running Single sum of the close over cells 1..n, then sliding.

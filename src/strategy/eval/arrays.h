@@ -41,6 +41,14 @@ float& array_cell(EvalState& st, int a, int c);
 // Cell c of arr_result (0..351); EvalError (subscript) outside it.
 float& result_cell(EvalState& st, int c);
 
+// The same as accessors of the array kernels (indicators/array_ops.h).
+inline auto cell_of(EvalState& st, int a) {
+    return [&st, a](int c) -> float { return array_cell(st, a, c); };
+}
+inline auto result_of(EvalState& st) {
+    return [&st](int c) -> float& { return result_cell(st, c); };
+}
+
 // 載入陣列: fills up to three arrays from the token's source in period p
 // (the period letter's code - 64). Sources: 00-04 the open, high, low, close
 // and volume columns; 05-19 and 34 the chip columns, read from the chip
