@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QImage>
 
 #include "app/shell_state.h"
 #include "app/windows.h"
@@ -13,9 +12,9 @@
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
-#include "reports/frame/f_rep_date_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/report_rows.h"
+#include "reports/frame/report_window_probe.h"
 #include "reports/signal_list/institution_lists.h"
 #include "reports/windows.h"
 #include "support/data_folder.h"
@@ -133,17 +132,7 @@ protected:
     ReportWindow& open() { return static_cast<ReportWindow&>(ui::show_form("F_rep_47")); }
     // 另查 answered with a picked day (none: the latest day), or cancelled.
     void query(ReportWindow& w, const std::string& picked, bool cancel = false) {
-        ui::test::on_modal("F_rep47_query", [picked, cancel](ui::Form& f) {
-            auto& d = static_cast<F_rep_date_query&>(f);
-            if (!picked.empty()) {
-                ui::test::on_modal("F_monview", [picked](ui::Form& m) {
-                    common::dialog_vars().picked_date = picked;
-                    m.unload();
-                });
-                ui::test::click(d.C_date1);
-            }
-            ui::test::click(cancel ? d.C_cancle : d.C_ok);
-        });
+        test::answer_date_query("F_rep47_query", picked, cancel);
         ui::test::click(w.C_req);
     }
 
@@ -182,33 +171,23 @@ TEST_F(InstitutionsTogetherWindowTest, OpensOnTheLatestDayAndIsPictured) {
 
     const std::string path = (QCoreApplication::applicationDirPath() + "/report_institutions_together.png").toStdString();
     ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
-    ASSERT_FALSE(img.isNull());
-    auto px = [&](double x, double y) {
-        const QRgb c = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(c), qGreen(c), qBlue(c));
-    };
+    const test::WindowPicture pic(path);
+    ASSERT_FALSE(pic.img.isNull());
     // Header blue over both grids, the grey shadow right of grid 1, the desk below.
-    EXPECT_EQ(px(825 + 30, 930 + 30), palette::header_back);
-    EXPECT_EQ(px(7635 + 30, 930 + 30), palette::header_back);
-    EXPECT_EQ(px(14430, 5000), ui::RGB(128, 128, 128));
-    EXPECT_EQ(px(300, 9800), ui::colors::white);
+    EXPECT_EQ(pic.px(825 + 30, 930 + 30), palette::header_back);
+    EXPECT_EQ(pic.px(7635 + 30, 930 + 30), palette::header_back);
+    EXPECT_EQ(pic.px(14430, 5000), ui::RGB(128, 128, 128));
+    EXPECT_EQ(pic.px(300, 9800), ui::colors::white);
     // Row 1 of grid 0 closed at the limit up: its close cell is red.
     const double close_left = 6720 * 0.23;
-    EXPECT_EQ(px(825 + close_left + 30, 930 + 300 + 30), palette::red);
-    // Red figures in grid 0's last column, dark green ones in grid 1's.
-    auto has_ink = [&](double left, double top, double width, auto pred) {
-        for (double x = left; x < left + width; x += 15)
-            for (double y = top; y < top + 300; y += 15)
-                if (pred(px(x, y))) return true;
-        return false;
-    };
+    EXPECT_EQ(pic.px(825 + close_left + 30, 930 + 300 + 30), palette::red);
+    // Red figures in grid 0's last column, dark green ones in grid 1's, blue-grey stocks.
     const double net_left = 6720 * 0.88;
-    EXPECT_TRUE(has_ink(825 + net_left, 930 + 300, 6720 * 0.11,
+    EXPECT_TRUE(pic.has_ink(825 + net_left, 930 + 300, 6720 * 0.11,
                         [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
-    EXPECT_TRUE(has_ink(7635 + net_left, 930 + 300, 6720 * 0.11,
+    EXPECT_TRUE(pic.has_ink(7635 + net_left, 930 + 300, 6720 * 0.11,
                         [](ui::Color c) { return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40; }));
-    EXPECT_TRUE(has_ink(825 + 6720 * 0.05, 930 + 300, 6720 * 0.17,
+    EXPECT_TRUE(pic.has_ink(825 + 6720 * 0.05, 930 + 300, 6720 * 0.17,
                         [](ui::Color c) { return ui::blue_of(c) > 100 && ui::red_of(c) < 100; }));
 }
 
