@@ -8,6 +8,7 @@
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
 #include "reports/signal/signal_lists.h"
+#include "reports/signal_list/institution_lists.h"
 
 namespace reports {
 
@@ -19,6 +20,7 @@ void register_windows() {
     register_osc_signal_lists();
     register_signal_lists();
     register_net_reports();
+    register_institution_lists();
 }
 
 }  // namespace reports

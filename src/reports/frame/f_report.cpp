@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "app/f_save_stock.h"
 #include "app/repdesk.h"
@@ -23,6 +24,12 @@
 namespace reports {
 
 namespace {
+
+// A share's row: a four-character code and a blank (index codes have three
+// characters, empty rows none).
+bool is_share_text(const std::string& stock) {
+    return common::char_count(common::trim(common::left_chars(stock, 5))) == 4;
+}
 
 // Rows of 310 twips come out at 21 whole pixels, and 26 of them overrun the
 // grid's 546 pixels by its border, which brings scroll bars that cover the
@@ -271,7 +278,8 @@ void ReportWindow::go_rep_page(int mode) {
         if (rep_page < rep_pages) page = rep_page + 1;
         break;
     case 3:
-        if (rep_page != rep_pages) page = rep_pages;
+        // An empty result keeps its page 1.
+        if (rep_pages >= 1 && rep_page != rep_pages) page = rep_pages;
         break;
     default: break;
     }
@@ -397,8 +405,7 @@ void ReportWindow::MSF_Click(int index) {
     common::DialogVars& dv = common::dialog_vars();
     if (!dv.quick_view_on) return;
     const std::string stock = g.text_matrix(r, 1);
-    // Shares only: index codes have three characters, empty rows none.
-    if (common::char_count(common::trim(common::left_chars(stock, 5))) != 4) return;
+    if (!is_share_text(stock)) return;
     dv.quick_view_stk = stock;
     dv.quick_view_date = rep_date;
     if (ui::is_form_registered("F_fast_show")) ui::show_form("F_fast_show");
@@ -412,7 +419,7 @@ void ReportWindow::MSF_DblClick(int index) {
     last_toggle_ = {-1, 0};
     if (g.row() < 1) return;
     const std::string stock = g.text_matrix(g.row(), 1);
-    if (def_.ignore_empty_rows && stock.empty()) return;
+    if (def_.ignore_empty_rows && !is_share_text(stock)) return;
     common::stock_list().stk_list[0] = stock;
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
@@ -467,11 +474,13 @@ void ReportWindow::C_inv_Click() {
 }
 
 void ReportWindow::C_tmp_Click() {
-    const std::size_t n = static_cast<std::size_t>(std::clamp(rep_rows, 0, kRepSelEntries - 1));
+    const std::size_t n = static_cast<std::size_t>(std::clamp(rep_rows, 0, kRepSelEntries));
+    // A stock selected in both lists is saved once, where list 1 has it.
     std::vector<std::string> entries;
+    std::unordered_set<std::string> saved;
     for (const auto& list : rep_sel)
         for (std::size_t i = 1; i <= n; ++i)
-            if (!list[i].empty()) entries.push_back(list[i]);
+            if (!list[i].empty() && saved.insert(list[i]).second) entries.push_back(list[i]);
     if (entries.empty()) {
         ui::message_box("沒有選擇任何股票!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;

@@ -99,8 +99,8 @@ public:
     void C_cls_Click();
     void C_none_Click();
     void C_inv_Click();
-    // Saves the selected stocks of both lists (list 1 first) as a stock list
-    // (.sel), named through the list-file dialog.
+    // Saves the selected stocks of both lists (list 1 first, each stock
+    // once) as a stock list (.sel), named through the list-file dialog.
     void C_tmp_Click();
     // Prints the window without its buttons, on white when the user asks for
     // no background; the window's look comes back whatever happens.

@@ -168,8 +168,9 @@ struct ReportDef {
     std::string save_word = {};  // what a saved stock list's name ends in, when it is not the caption
     // The message for a page box entry that is no number.
     std::string page_message = "頁數必須為數字!!";
-    // Clicks on a row below the end of its list select nothing and hand
-    // nothing to the chart (otherwise such a row is painted, as the rankings do).
+    // Clicks on a row below the end of its list select nothing, and a double
+    // click hands the chart only a share's row (a four-character code);
+    // otherwise such a row is painted and handed over, as the rankings do.
     bool ignore_empty_rows = false;
 
     int rep_cols() const { return static_cast<int>(columns.size()); }

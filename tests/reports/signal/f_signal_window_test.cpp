@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QImage>
 
 #include "app/shell_state.h"
 #include "app/windows.h"
@@ -15,7 +14,7 @@
 #include "common/text_file.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/rep_files.h"
-#include "reports/frame/f_rep_date_query.h"
+#include "reports/frame/report_window_probe.h"
 #include "reports/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
@@ -61,17 +60,7 @@ protected:
     ReportWindow& open(const char* name = "F_rep_22") { return static_cast<ReportWindow&>(ui::show_form(name)); }
     // 另查 answered with a day picked in the date picker (none: the latest day).
     void query(ReportWindow& w, const std::string& picked) {
-        ui::test::on_modal("F_rep22_query", [picked](ui::Form& f) {
-            auto& d = static_cast<F_rep_date_query&>(f);
-            if (!picked.empty()) {
-                ui::test::on_modal("F_monview", [picked](ui::Form& m) {
-                    common::dialog_vars().picked_date = picked;
-                    m.unload();
-                });
-                ui::test::click(d.C_date1);
-            }
-            ui::test::click(d.C_ok);
-        });
+        test::answer_date_query("F_rep22_query", picked);
         ui::test::click(w.C_req);
     }
 
@@ -105,27 +94,17 @@ TEST_F(PriceSignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
 
     const std::string path = (QCoreApplication::applicationDirPath() + "/report_golden_death_cross.png").toStdString();
     ASSERT_TRUE(ui::test::save_png(w, path));
-    const QImage img(QString::fromStdString(path));
-    ASSERT_FALSE(img.isNull());
-    auto px = [&](double x, double y) {
-        const QRgb c = img.pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
-        return ui::RGB(qRed(c), qGreen(c), qBlue(c));
-    };
+    const test::WindowPicture pic(path);
+    ASSERT_FALSE(pic.img.isNull());
     // Header blue over grid 0, the shadow right of grid 1, the desk below.
-    EXPECT_EQ(px(825 + 30, 930 + 30), palette::header_back);
-    EXPECT_EQ(px(14430, 5000), ui::RGB(128, 128, 128));
-    EXPECT_EQ(px(300, 9800), ui::colors::white);
+    EXPECT_EQ(pic.px(825 + 30, 930 + 30), palette::header_back);
+    EXPECT_EQ(pic.px(14430, 5000), ui::RGB(128, 128, 128));
+    EXPECT_EQ(pic.px(300, 9800), ui::colors::white);
     // Red label text in the last column of grid 0's first row, dark green in grid 1's.
-    auto has_ink = [&](double left, double top, double width, auto pred) {
-        for (double x = left; x < left + width; x += 15)
-            for (double y = top; y < top + 300; y += 15)
-                if (pred(px(x, y))) return true;
-        return false;
-    };
     const double label_left = 6720 * 0.82;
-    EXPECT_TRUE(has_ink(825 + label_left, 930 + 300, 6720 * 0.17,
+    EXPECT_TRUE(pic.has_ink(825 + label_left, 930 + 300, 6720 * 0.17,
                         [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
-    EXPECT_TRUE(has_ink(7635 + label_left, 930 + 300, 6720 * 0.17,
+    EXPECT_TRUE(pic.has_ink(7635 + label_left, 930 + 300, 6720 * 0.17,
                         [](ui::Color c) { return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40; }));
 }
 
@@ -158,7 +137,7 @@ TEST_F(PriceSignalWindowTest, ReQueriesTakeTheDayTheDialogWrites) {
     EXPECT_EQ(common::read_file_bytes(file), "\"941227\"\r\n");
 
     // Cancelled: the file and the window stay.
-    ui::test::on_modal("F_rep22_query", [](ui::Form& f) { ui::test::click(static_cast<F_rep_date_query&>(f).C_cancle); });
+    test::answer_date_query("F_rep22_query", "", true);
     ui::test::click(w.C_req);
     EXPECT_FALSE(common::dialog_vars().query_ok);
     EXPECT_EQ(common::read_file_bytes(file), "\"941227\"\r\n");

@@ -1,0 +1,80 @@
+// The institutions-together lists over a synthetic whole market in a data
+// folder: 1,800 stocks and 250 trading days (a year) in alldata and
+// wisescan, a fifth of the stocks marked bought or sold together each day.
+// One iteration is what 另查 does for one day: open comb.fan, compute both
+// lists (names joined, no look-up per row) and write the two page cache files.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "reports/frame/report_run.h"
+#include "reports/signal_list/institution_lists.h"
+#include "support/data_folder.h"
+
+namespace {
+
+constexpr int kStocks = 1800;
+constexpr int kDays = 250;
+
+struct Market {
+    std::unique_ptr<test_support::DataFolder> folder;
+    std::vector<std::string> days;
+};
+
+Market& market() {
+    static Market m;
+    if (m.folder) return m;
+    m.folder = std::make_unique<test_support::DataFolder>();
+    m.days = test_support::weekday_keys({2024, 1, 2}, kDays);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> lots(-3000, 3000), change(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 9);
+    std::vector<db::Params> names, quotes, marks;
+    auto code = [](int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); };
+    for (int s = 0; s < kStocks; ++s) names.push_back({code(s), "股" + code(s), 1});
+    for (const std::string& day : m.days) {
+        for (int s = 0; s < kStocks; ++s) {
+            const double f = lots(rng), t = lots(rng), d = lots(rng);
+            quotes.push_back({code(s), day, 50.0, change(rng), 5000.0, "", f, t, d});
+            const int p = pick(rng);
+            marks.push_back({code(s), day, p == 0 ? "B" : p == 1 ? "S" : "", f + t + d});
+        }
+    }
+    m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
+    m.folder->insert_rows(db::Database::comb, "alldata",
+                          {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud", "f_diff", "t_diff",
+                           "s_diff"},
+                          quotes);
+    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "fbs_mark", "fbs"}, marks);
+    return m;
+}
+
+void BM_InstitutionsTogetherDay(benchmark::State& state) {
+    Market& m = market();
+    const reports::RepQuery q{m.days.back(), false, m.days.back(), 25, 1};
+    for (auto _ : state) {
+        auto comb = db::open_db(db::Database::comb);
+        const auto lists = reports::run_report(reports::kInstitutionsTogether, q, comb);
+        comb.close();
+        reports::write_report_cache(reports::kInstitutionsTogether, lists, db::folders().native_data);
+        benchmark::DoNotOptimize(lists.list1.data());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_InstitutionsTogetherDay)->Unit(benchmark::kMillisecond);
+
+// The data folder goes before the program's own statics (the folder
+// settings it restores) do.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    market().folder.reset();
+    benchmark::Shutdown();
+    return 0;
+}
