@@ -47,7 +47,9 @@ public:
     // Pk as a whole number and as text.
     int param(int k) const { return static_cast<int>(common::round_even(tec_cell(s_, kTecCountRow + k, line_))); }
     std::string p(int k) const { return std::to_string(param(k)); }
-    ui::Color colour(int k) const { return static_cast<ui::Color>(common::round_even(tec_cell(s_, kTecCountRow + k, line_))); }
+    ui::Color colour(int k) const {
+        return static_cast<ui::Color>(common::round_even(tec_cell(s_, kTecCountRow + k, line_)));
+    }
     std::string arrow() const { return chart::arrow(y(), before()); }
 
 private:

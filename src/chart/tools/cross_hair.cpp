@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
+#include <optional>
 
 #include "chart/chart_state.h"
 #include "chart/osc/sar_overlay.h"
@@ -89,7 +89,9 @@ int cursor_centre(const ChartState& s, double W, int place) {
     return static_cast<int>(common::round_even(static_cast<float>(W - kMargin - place * P + B / 2)));
 }
 
-std::string cross_value_text(double v) { return common::format_number(v, std::fabs(v) > 1000 ? "########" : "####.00"); }
+std::string cross_value_text(double v) {
+    return common::format_number(v, std::fabs(v) > 1000 ? "########" : "####.00");
+}
 
 void move_cursor(f_pan& w, double x, double& y, int pane) {
     ChartState& s = chart_state();
@@ -137,7 +139,8 @@ void move_cursor(f_pan& w, double x, double& y, int pane) {
         draw_cross(w, s.line_pt_x[pi][1], s.line_pt_y[pi][1], s.cursor_pt_x, s.cursor_pt_y, pane);
     }
     s.cross_x = xc;
-    if (pane >= 0 && pane <= 5) s.cross_y[static_cast<std::size_t>(pane)] = common::clng(y) - (pane >= 1 && pane <= 4 ? 20 : 0);
+    if (pane >= 0 && pane <= 5)
+        s.cross_y[static_cast<std::size_t>(pane)] = common::clng(y) - (pane >= 1 && pane <= 4 ? 20 : 0);
     for (ui::Canvas* c : boxes) c->set_draw_mode(ui::DrawMode::copy_pen);
     show_cursor_data(w);
 }

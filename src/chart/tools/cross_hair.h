@@ -36,11 +36,11 @@ int cursor_centre(const ChartState& s, double W, int place);
 // else "####.00".
 std::string cross_value_text(double v);
 
-// Moves the cross-hair to the mouse point (x, y) of pane `pane` (0..4; 5 from
-// the keys when no pane holds a line: only the vertical lines move). With a
-// lock on in the pane, y becomes the locked value's y. Always ends with
-// show_cursor_data. Declared with the keys (shell/keyboard.h).
-// void move_cursor(f_pan& w, double x, double& y, int pane);
+// move_cursor(w, x, y, pane), declared with the keys (shell/keyboard.h),
+// moves the cross-hair to the mouse point (x, y) of pane `pane` (0..4; 5
+// from the keys when no pane holds a line: only the vertical lines move).
+// With a lock on in the pane, y becomes the locked value's y. It always ends
+// with show_cursor_data.
 
 // Mouse moves over the five middle boxes call move_cursor while cross_on is
 // -1.

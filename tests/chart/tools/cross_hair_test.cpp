@@ -52,7 +52,8 @@ protected:
         s.tec_list_no[1] = 3;
         w.VScroll1.set_max(50);
         w.VScroll1.set_value(1);
-        for (ui::Canvas* c : {&w.P_main_m, &w.P_d1_m, &w.P_d2_m, &w.P_d3_m, &w.P_d4_m}) c->set_back_color(ui::colors::white);
+        for (ui::Canvas* c : {&w.P_main_m, &w.P_d1_m, &w.P_d2_m, &w.P_d3_m, &w.P_d4_m})
+            c->set_back_color(ui::colors::white);
         chart::draw_tec_pane(w, 1);
     }
     ~CrossHair() override {
