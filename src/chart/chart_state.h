@@ -249,6 +249,11 @@ struct ChartWindowState {
     // lines, cell (row, line) at row * 12 + line; never cleared
     std::array<float, 861 * 12> tec_buf{};
 
+    // ---- the chip engine's offset lines: columns 0..3, rows 0..850, cell (c,
+    // r) at r * 4 + c; chip_offset_on -1 while its settings ask for them
+    std::array<float, 851 * 4> chip_offset_buf{};
+    int chip_offset_on = 0;
+
     // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
     // stop, buy stop), pair p at 2 p; never cleared
     std::array<float, 1701 * 2> sar_buf{};
@@ -351,6 +356,7 @@ struct ChartWindowState {
     std::array<std::int32_t, 7> info_colors{};  // element 0: the information panel's title band
     int window_mark_on = 0;
     int window_mark_x = 0;
+    std::int32_t pq_line_y = -80;  // the price-volume mode's level line on P_main_r; -80 none
     std::array<float, 3> gold_base{};
     int gold_step = 0;
     int fib_step = 0;

@@ -8,6 +8,7 @@
 #include "app/f_debug.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/osc/tec_legend.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/render/main_chart.h"
 #include "chart/render/panes.h"
@@ -382,6 +383,7 @@ void P_d_m_Paint(f_pan& w, int k) {
         });
         step(name, "show_tec_legend", [&] {
             if (content.show_tec_legend) content.show_tec_legend(w, k);
+            else show_tec_legend(w, k);
         });
     }
     step(name, "frame",

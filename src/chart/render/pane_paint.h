@@ -43,8 +43,9 @@ void draw_frame_bands(ui::Canvas& pane, PaneColumn column, bool sub_pane_row, do
 
 // What a sub-pane draws: the indicator engine's pane and legend, or the
 // strategy program's marks and values. Unset hooks draw nothing, but for
-// draw_tec_pane, whose place the sub-pane dispatcher (osc/tec_pane.h) takes;
-// the legend and program parts set theirs.
+// draw_tec_pane and show_tec_legend, whose places the sub-pane dispatcher
+// (osc/tec_pane.h) and the legend (osc/tec_legend.h) take; the program part
+// sets its own.
 struct SubPaneContent {
     std::function<void(f_pan&, int)> draw_tec_pane;
     std::function<void(f_pan&, int)> show_tec_legend;

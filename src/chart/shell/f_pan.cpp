@@ -1,4 +1,5 @@
 #include "chart/shell/f_pan.h"
+#include "chart/tools/cross_hair.h"
 
 #include <cstdio>
 #include <exception>
@@ -48,7 +49,14 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     L_wait.set_visible(false);  // shown by the online switch while it connects
     L_rev.set_auto_size(true);
     L_rev.set_transparent(true);
+    for (ui::Label& l : L_d_data) {
+        l.set_transparent(true);
+        l.set_font_name("新細明體");
+        l.set_font_size(9.75);
+        l.set_font_bold(true);
+    }
     wire_tool_buttons();
+    wire_cross_hair(*this);
     set_key_preview(true);
 }
 

@@ -140,10 +140,12 @@ public:
     ui::Label L_light3{*this, "L_light3", "", {13000, 3200, 1000, 255}};
     ui::CommandButton C_light3{*this, "C_light3", "切換", {14050, 3180, 700, 300}};
 
-    // ---- the cross-hair value labels of panes 0..5
-    ui::Label L_cross[6]{{*this, "L_cross(0)", "", {0, 0, 900, 240}}, {*this, "L_cross(1)", "", {0, 0, 900, 240}},
-                         {*this, "L_cross(2)", "", {0, 0, 900, 240}}, {*this, "L_cross(3)", "", {0, 0, 900, 240}},
-                         {*this, "L_cross(4)", "", {0, 0, 900, 240}}, {*this, "L_cross(5)", "", {0, 0, 900, 240}}};
+    // ---- the cross-hair value labels of panes 0..5, in the right boxes of
+    // panes 0..4 (element 5 is only hidden)
+    ui::Label L_cross[6]{
+        {P_main_r, "L_cross(0)", "", {60, -380, 900, 240}}, {P_d1_r, "L_cross(1)", "", {60, -380, 900, 240}},
+        {P_d2_r, "L_cross(2)", "", {60, -380, 900, 240}},   {P_d3_r, "L_cross(3)", "", {60, -380, 900, 240}},
+        {P_d4_r, "L_cross(4)", "", {60, -380, 900, 240}},   {*this, "L_cross(5)", "", {0, 0, 900, 240}}};
 
     // ---- the cross-hair lines (element 0 in P_main_m, element k in sub-pane
     // k), parked above their panes until the cross-hair moves
@@ -157,6 +159,19 @@ public:
                             {P_d2_m, "Ln_h(2)", 50, -80, 11000, -80},
                             {P_d3_m, "Ln_h(3)", 50, -80, 11000, -80},
                             {P_d4_m, "Ln_h(4)", 50, -80, 11000, -80}};
+    // ---- the sub-pane legends (osc/tec_legend.h): labels 5 (p - 1) .. 5 (p - 1)
+    // + 4 stand one below the other in the right panel of sub-pane p
+    ui::Label L_d_data[20]{
+        {P_d1_r, "L_d_data(0)", "", {240, 120, 2175, 255}},   {P_d1_r, "L_d_data(1)", "", {240, 360, 2175, 255}},
+        {P_d1_r, "L_d_data(2)", "", {240, 600, 2175, 255}},   {P_d1_r, "L_d_data(3)", "", {240, 840, 2175, 255}},
+        {P_d1_r, "L_d_data(4)", "", {240, 1080, 2175, 255}},  {P_d2_r, "L_d_data(5)", "", {240, 120, 2175, 255}},
+        {P_d2_r, "L_d_data(6)", "", {240, 360, 2175, 255}},   {P_d2_r, "L_d_data(7)", "", {240, 600, 2175, 255}},
+        {P_d2_r, "L_d_data(8)", "", {240, 840, 2175, 255}},   {P_d2_r, "L_d_data(9)", "", {240, 1080, 2175, 255}},
+        {P_d3_r, "L_d_data(10)", "", {240, 120, 2175, 255}},  {P_d3_r, "L_d_data(11)", "", {240, 360, 2175, 255}},
+        {P_d3_r, "L_d_data(12)", "", {240, 600, 2175, 255}},  {P_d3_r, "L_d_data(13)", "", {240, 840, 2175, 255}},
+        {P_d3_r, "L_d_data(14)", "", {240, 1080, 2175, 255}}, {P_d4_r, "L_d_data(15)", "", {240, 120, 2175, 255}},
+        {P_d4_r, "L_d_data(16)", "", {240, 360, 2175, 255}},  {P_d4_r, "L_d_data(17)", "", {240, 600, 2175, 255}},
+        {P_d4_r, "L_d_data(18)", "", {240, 840, 2175, 255}},  {P_d4_r, "L_d_data(19)", "", {240, 1080, 2175, 255}}};
     // ---- the main-chart legend in P_main_r (elements 1..7; 0 is not used)
     ui::Label L_main_data[8]{{P_main_r, "L_main_data(0)", "", {120, -380, 1700, 240}},
                              {P_main_r, "L_main_data(1)", "", {120, 100, 1700, 240}},

@@ -377,7 +377,6 @@ bool export_signal_table(f_pan&) {
     return true;
 }
 
-void move_cursor(f_pan&, double, double, int) {}
 void draw_cross(f_pan&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) {}
 
 void f_pan::C_unlock_Click() {}
