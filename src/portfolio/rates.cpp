@@ -1,7 +1,6 @@
 #include "portfolio/rates.h"
 
-#include <cstdlib>
-
+#include "common/numbers.h"
 #include "common/records.h"
 #include "common/text_file.h"
 
@@ -32,7 +31,7 @@ void write_rates(const std::string& path, const RateTexts& texts) {
 
 std::optional<double> rate_value(std::string_view text) {
     if (!is_plain_decimal(text)) return std::nullopt;
-    return std::strtod(std::string(text).c_str(), nullptr);
+    return common::val(text);
 }
 
 std::optional<int> first_bad_rate(const RateTexts& texts) {

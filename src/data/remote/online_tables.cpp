@@ -1,5 +1,6 @@
 #include "data/remote/online_tables.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,9 +28,12 @@ std::optional<double> number_of(const db::Value& v) {
     case db::Value::Kind::text: {
         const std::string t = common::trim(v.as_text());
         if (t.empty()) return std::nullopt;
-        char* end = nullptr;
-        const double d = std::strtod(t.c_str(), &end);
-        if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
+        // Read with a decimal point whatever the user's locale.
+        const char* first = t.data() + (t.front() == '+' ? 1 : 0);
+        const char* last = t.data() + t.size();
+        double d = 0;
+        const auto [end, ec] = std::from_chars(first, last, d);
+        if (ec != std::errc() || end != last || !std::isfinite(d)) return std::nullopt;
         return d;
     }
     }
