@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <clocale>
+#include <string>
 #include <sys/socket.h>
 #include <netinet/in.h>
 #include <unistd.h>
@@ -71,6 +73,20 @@ TEST(RemoteServer, AValueThatDoesNotFitItsTypeIsABadAnswer) {
     ASSERT_FALSE(sectors);
     EXPECT_EQ(sectors.failure().fault, Fault::bad_answer);
     EXPECT_NE(sectors.failure().message.find("up1"), std::string::npos) << sectors.failure().message;
+}
+
+TEST(RemoteServer, ANumberStoredAsTextReadsWithADecimalPointInAnyLocale) {
+    test_support::PgServer pg;
+    pg.exec("alter table dbo.dayclass alter column stk_rate type text");
+    pg.exec("insert into dbo.dayclass values ( 'B40627' , '金融' , '-1.25' , 12 , 3 , 4 , 1 , 0 )");
+    auto c = connect(pg.settings());
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no decimal-comma locale here";
+    auto sectors = remote::read_dayclass(c);
+    std::setlocale(LC_NUMERIC, before.c_str());
+    ASSERT_TRUE(sectors) << sectors.failure().message;
+    ASSERT_EQ(sectors->size(), 1u);
+    EXPECT_FLOAT_EQ((*sectors)[0].stk_rate, -1.25f);
 }
 
 TEST(RemoteServer, StoringAPickOverwritesItsOpenRowOfThatDateAndKeepsAClosedOne) {
