@@ -316,6 +316,12 @@ void place_button_column(f_pan& w, double left) {
         for (std::size_t k = 0; k < row.size(); ++k) row[k]->move(left + 400.0 * double(k), top);
         top += 260;
     }
+    // The sub-pane count (up, count, down) under the column: left where the
+    // window first stood, it would cover the sub-panes' legends.
+    top += 100;
+    w.C_tec_add.move(left, top);
+    w.T_tec_num.move(left, top + 255);
+    w.C_tec_sub.move(left, top + 555);
 }
 
 void P_d_l_Paint(f_pan& w, int k) {
