@@ -4,6 +4,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
+#include "reports/fund/fund_windows.h"
 #include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
@@ -21,6 +22,7 @@ void register_windows() {
     register_signal_lists();
     register_net_reports();
     register_institution_lists();
+    fund::register_fund_windows();
 }
 
 }  // namespace reports

@@ -1,0 +1,91 @@
+#pragma once
+// The frame of the fundamentals pages: the stock row (caption, stock box
+// T_stk, picker button C_find, query button C_start), the header band L_stk
+// and the query cycle every page shares.
+//
+// Opening a page takes the stock handed to the chart (stk_list slot 0, its
+// first four characters trimmed) into picked_stk and, when picked_stk is then
+// not empty, queries it. Enter in T_stk, the picker and C_start run the
+// page's query(); C_start is disabled while it runs and enabled again on
+// every path. A query that finds nothing leaves the page as it was; a
+// database that cannot be read is reported in a message box and leaves the
+// page as it was too. After a query that found a company the stock box is
+// emptied (unless the page keeps it).
+//
+// A page derives from FundPage, places the frame's controls through a
+// FrameLayout and overrides query().
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "ui/controls.h"
+#include "ui/form.h"
+
+namespace reports::fund {
+
+inline constexpr ui::Color kBandGreen = ui::RGB(0, 128, 0);
+inline constexpr ui::Color kPickerFace = ui::RGB(255, 255, 128);
+inline constexpr ui::Color kQueryFace = ui::RGB(192, 255, 255);
+inline constexpr const char* kPageFont = "新細明體";
+
+// Places of the frame's controls, in twips.
+struct FrameLayout {
+    ui::Rect label1;
+    ui::Rect t_stk;
+    ui::Rect c_find;
+    ui::Rect c_start;
+    ui::Rect band;   // the green band behind L_stk
+    ui::Rect l_stk;
+    bool l_stk_centred = true;
+};
+
+// A control array: element i of a named array of labels or shapes.
+template <class T>
+using ControlArray = std::vector<std::unique_ptr<T>>;
+
+class FundPage : public ui::Form {
+public:
+    FundPage(std::string name, const std::string& caption, double client_width, double client_height,
+             const FrameLayout& layout);
+
+    ui::Label Label1;
+    ui::TextBox T_stk;
+    ui::CommandButton C_find;
+    ui::CommandButton C_start;
+    ui::Shape band;
+    ui::Label L_stk;
+
+    void C_start_Click();
+    void C_find_Click();
+
+protected:
+    void Form_Load() override;
+    // The page's query on an open comb.fan; true when it found a company.
+    virtual bool query(db::Connection& c) = 0;
+    // What the page does on opening when there is no stock to query.
+    virtual void no_stock_on_load() {}
+    // False for a page whose stock box keeps its text after a query.
+    virtual bool empties_stock_box() const { return true; }
+
+    // A label of the page's tables: bold or plain 9.75-point text in a
+    // colour, aligned, over a back colour (transparent without one).
+    std::unique_ptr<ui::Label> make_label(const std::string& name, const std::string& caption, const ui::Rect& r,
+                                          ui::Color fore, ui::Align align, std::optional<ui::Color> back,
+                                          bool bold);
+    // A framed box of the page's tables.
+    std::unique_ptr<ui::Shape> make_box(const std::string& name, const ui::Rect& r, ui::Color fill);
+
+private:
+    void T_stk_KeyPress(int& key_ascii);
+    // Puts the first four characters of picked_stk into T_stk and queries.
+    void query_picked();
+};
+
+// Value texts shared by the pages: "-" for a missing figure, else the
+// figure in the pattern.
+std::string figure_text(const std::optional<double>& v, const char* pattern);
+
+}  // namespace reports::fund
