@@ -7,10 +7,6 @@ namespace reports::fund {
 
 namespace {
 
-constexpr ui::Color kCaptionFore = ui::RGB(192, 0, 192);
-constexpr ui::Color kCaptionBox = ui::RGB(255, 224, 192);
-constexpr ui::Color kKeyFore = ui::RGB(192, 64, 0);
-constexpr ui::Color kKeyBox = ui::RGB(255, 255, 128);
 constexpr const char* kAmount = "###,###,###,##0";
 
 const FrameLayout kLayout{
@@ -50,25 +46,20 @@ F_predic::F_predic()
 
     Sh.resize(12);
     Lb.resize(12);
-    auto cell = [this](std::size_t r, double left, double top, double width, const std::string& text, bool caption,
-                       bool key) {
+    // The design gives each label's top; its box starts 120 above it.
+    auto cell = [this](std::size_t r, double left, double top, double width, const std::string& text, CellKind kind) {
         const std::string n = std::to_string(r);
-        const ui::Color box = caption ? kCaptionBox : key ? kKeyBox : ui::colors::window_background;
-        Sh[r].push_back(make_box("Sh" + n, {left, top - 120, width, 375}, box));
-        const ui::Color fore = caption ? kCaptionFore : key ? kKeyFore : ui::colors::black;
-        const ui::Align align = caption || key ? ui::Align::center : ui::Align::right;
-        // The text in the middle of its box, as on the quarterly pages.
-        Lb[r].push_back(
-            make_label("Lb" + n, text, {left + 60, top - 60, width - 120, 270}, fore, align, std::nullopt, true));
+        add_cell(Sh[r], "Sh" + n, Lb[r], "Lb" + n, {left, top - 120, width, 375}, text, kind,
+                 ui::colors::window_background);
     };
-    cell(0, 240, 1380, 2295, "年度", true, true);
-    cell(0, 2520, 1380, 1935, "-", false, true);
-    cell(0, 240, 1740, 2295, "版本", true, true);
-    cell(0, 2520, 1740, 1935, "-", false, true);
+    cell(0, 240, 1380, 2295, "年度", CellKind::caption);
+    cell(0, 2520, 1380, 1935, "-", CellKind::key);
+    cell(0, 240, 1740, 2295, "版本", CellKind::caption);
+    cell(0, 2520, 1740, 1935, "-", CellKind::key);
     for (std::size_t r = 1; r <= 11; ++r) {
         const double top = 2100 + 360.0 * static_cast<double>(r - 1);
-        cell(r, 240, top, 2295, kLines[r - 1].caption, true, false);
-        cell(r, 2520, top, 1815, "-", false, false);
+        cell(r, 240, top, 2295, kLines[r - 1].caption, CellKind::caption);
+        cell(r, 2520, top, 1815, "-", CellKind::figure);
     }
 }
 

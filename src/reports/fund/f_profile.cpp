@@ -9,7 +9,6 @@ namespace {
 constexpr double kLeft = 240;
 constexpr double kCaptionWidth = 1095;
 constexpr double kValueWidth = 1670;  // three captions and three values fill the 8295 of the table
-constexpr ui::Color kCaptionBack = ui::RGB(255, 255, 192);
 
 const FrameLayout kLayout{
     .label1 = {240, 180, 1215, 255},
@@ -25,7 +24,7 @@ const FrameLayout kLayout{
 F_profile::F_profile() : FundPage("F_profile", "公司基本資料", 8715, 4185, kLayout) {
     auto caption = [this](const char* text, double left, double top, double width, double height) {
         auto l = make_label("Label_cap", text, {left, top, width, height}, ui::colors::black, ui::Align::center,
-                            kCaptionBack, false);
+                            kPaleYellow, false);
         l->set_border(true);
         captions.push_back(std::move(l));
     };

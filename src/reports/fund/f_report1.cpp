@@ -15,7 +15,6 @@ constexpr ui::Color kDarkRed = ui::RGB(192, 0, 0);
 constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
 constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kTitleBack = ui::RGB(255, 192, 128);
-constexpr ui::Color kHeaderBack = ui::RGB(255, 255, 192);
 constexpr const char* kWhole = "###,###,###";
 constexpr double kRowStep = 360;
 constexpr double kRowHeight = 375;
@@ -74,7 +73,7 @@ void F_report1::build_tables() {
                   true);
     };
     auto year_header = [this](ControlArray<ui::Label>& arr, const char* name, const char* text, const ui::Rect& r) {
-        auto l = make_label(name, text, r, ui::colors::black, ui::Align::center, kHeaderBack, true);
+        auto l = make_label(name, text, r, ui::colors::black, ui::Align::center, kPaleYellow, true);
         l->set_border(true);
         arr.push_back(std::move(l));
     };
@@ -90,7 +89,7 @@ void F_report1::build_tables() {
         const std::pair<Col, const char*> heads[] = {{m0, "月"},       {rev0, "營收"},    {g0, "年增率"},
                                                      {m1, "月"},       {rev1, "營收"},    {g1, "年增率"},
                                                      {ttl, "累計營收"}, {g2, "年增率"}, {arv, "達成率"}};
-        for (const auto& [col, text] : heads) fixed(text, {col.left, 3600, col.width, kRowHeight}, kHeaderBack, true);
+        for (const auto& [col, text] : heads) fixed(text, {col.left, 3600, col.width, kRowHeight}, kPaleYellow, true);
         numbers(m0, 12, 3960);
         numbers(m1, 12, 3960);
         values(L_mon0, "L_mon0", 12, rev0, 3960, kPurple);
@@ -126,7 +125,7 @@ void F_report1::build_tables() {
         const std::pair<Col, const char*> heads[] = {{q0, "季"}, {p0, t.profit}, {g0, "年增率"}, {q1, "季"},
                                                      {p1, t.profit}, {g1, "年增率"}, {arv, "達成率"}};
         for (const auto& [col, text] : heads)
-            fixed(text, {col.left, t.top + 720, col.width, kRowHeight}, kHeaderBack, true);
+            fixed(text, {col.left, t.top + 720, col.width, kRowHeight}, kPaleYellow, true);
         const double rows = t.top + 1080;
         numbers(q0, 4, rows);
         numbers(q1, 4, rows);

@@ -89,12 +89,21 @@ std::unique_ptr<ui::Label> FundPage::make_label(const std::string& name, const s
     return l;
 }
 
-std::unique_ptr<ui::Shape> FundPage::make_box(const std::string& name, const ui::Rect& r, ui::Color fill) {
-    auto s = std::make_unique<ui::Shape>(*this, name, ui::ShapeKind::rectangle, r);
+void FundPage::add_cell(ControlArray<ui::Shape>& boxes, const std::string& box_name,
+                        ControlArray<ui::Label>& labels, const std::string& label_name, const ui::Rect& box,
+                        const std::string& text, CellKind kind, ui::Color figure_box) {
+    const bool caption = kind == CellKind::caption, key = kind == CellKind::key;
+    auto s = std::make_unique<ui::Shape>(*this, box_name, ui::ShapeKind::rectangle, box);
     s->set_fill_style(ui::FillStyle::solid);
-    s->set_fill_color(fill);
+    s->set_fill_color(caption ? ui::RGB(255, 224, 192) : key ? ui::RGB(255, 255, 128) : figure_box);
     s->set_border_color(ui::colors::black);
-    return s;
+    boxes.push_back(std::move(s));
+    // The text stands in the middle of its box: 60 twips higher than the
+    // design's 120 below the box top, where this font's taller glyphs would
+    // sit on the box's lower edge.
+    const ui::Color fore = caption ? ui::RGB(192, 0, 192) : key ? ui::RGB(192, 64, 0) : ui::colors::black;
+    labels.push_back(make_label(label_name, text, {box.left + 60, box.top + 60, box.width - 120, 270}, fore,
+                                kind == CellKind::figure ? ui::Align::right : ui::Align::center, std::nullopt, true));
 }
 
 std::string figure_text(const std::optional<double>& v, const char* pattern) {

@@ -29,6 +29,8 @@ namespace reports::fund {
 inline constexpr ui::Color kBandGreen = ui::RGB(0, 128, 0);
 inline constexpr ui::Color kPickerFace = ui::RGB(255, 255, 128);
 inline constexpr ui::Color kQueryFace = ui::RGB(192, 255, 255);
+// Caption cells of the profile and the headers of the revenue tables.
+inline constexpr ui::Color kPaleYellow = ui::RGB(255, 255, 192);
 inline constexpr const char* kPageFont = "新細明體";
 
 // Places of the frame's controls, in twips.
@@ -75,8 +77,15 @@ protected:
     std::unique_ptr<ui::Label> make_label(const std::string& name, const std::string& caption, const ui::Rect& r,
                                           ui::Color fore, ui::Align align, std::optional<ui::Color> back,
                                           bool bold);
-    // A framed box of the page's tables.
-    std::unique_ptr<ui::Shape> make_box(const std::string& name, const ui::Rect& r, ui::Color fill);
+    // A cell of the pages' two-colour tables: a framed box 375 twips high
+    // from box_top and a bold label over the middle of it. Captions are
+    // purple on peach, keys (quarter headers, year, version) orange-red on
+    // light yellow, both centred; figures black and right-aligned on
+    // figure_box.
+    enum class CellKind { caption, key, figure };
+    void add_cell(ControlArray<ui::Shape>& boxes, const std::string& box_name, ControlArray<ui::Label>& labels,
+                  const std::string& label_name, const ui::Rect& box, const std::string& text, CellKind kind,
+                  ui::Color figure_box);
 
 private:
     void T_stk_KeyPress(int& key_ascii);

@@ -4,10 +4,6 @@ namespace reports::fund {
 
 namespace {
 
-constexpr ui::Color kCaptionFore = ui::RGB(192, 0, 192);
-constexpr ui::Color kCaptionBox = ui::RGB(255, 224, 192);
-constexpr ui::Color kHeaderFore = ui::RGB(192, 64, 0);
-constexpr ui::Color kHeaderBox = ui::RGB(255, 255, 128);
 constexpr double kColLeft[] = {240, 2520, 4440, 6360, 8280};
 constexpr double kColWidth[] = {2295, 1935, 1935, 1935, 1935};
 
@@ -16,8 +12,9 @@ const FrameLayout kLayout{
     .t_stk = {1440, 120, 975, 330},
     .c_find = {2400, 120, 375, 375},
     .c_start = {4200, 120, 1215, 375},
-    .band = {360, 600, 2175, 375},
-    .l_stk = {360, 630, 2175, 315},
+    // The bands end where the table's header row begins.
+    .band = {360, 600, 2175, 300},
+    .l_stk = {360, 615, 2175, 285},
 };
 
 }  // namespace
@@ -27,7 +24,7 @@ QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption,
     : FundPage(std::move(name), caption, 10410, client_height, kLayout),
       Label3{*this, "Label3", "年度", {2880, 180, 495, 255}},
       T_year{*this, "T_year", {3360, 120, 495, 330}},
-      L_year{*this, "L_year", "", {2520, 600, 7575, 375}},
+      L_year{*this, "L_year", "", {2520, 600, 7575, 300}},
       Label2{*this, "Label2", "單位:千元", {9240, 660, 1095, 255}},
       table_(table) {
     L_year.set_back_color(ui::RGB(255, 192, 128));
@@ -44,21 +41,13 @@ QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption,
     Lb.resize(static_cast<std::size_t>(rows));
     for (int r = 0; r < rows; ++r) {
         const std::string n = std::to_string(r);
-        // The text stands in the middle of its box: 60 twips higher than
-        // the design places it, whose taller glyphs here would sit on the
-        // box's lower edge.
-        const double box_top = 900 + 360.0 * r, text_top = 960 + 360.0 * r;
+        const auto i = static_cast<std::size_t>(r);
         for (int col = 0; col <= 4; ++col) {
-            const bool head = r == 0, caption_cell = col == 0;
-            ui::Color fill = head ? kHeaderBox : caption_cell ? kCaptionBox : ui::colors::white;
-            Sh[static_cast<std::size_t>(r)].push_back(
-                make_box(r == 17 ? "sh17" : "Sh" + n, {kColLeft[col], box_top, kColWidth[col], 375}, fill));
-            const std::string text = head ? header[col] : caption_cell ? row_labels[static_cast<std::size_t>(r)] : "-";
-            const ui::Color fore = head ? kHeaderFore : caption_cell ? kCaptionFore : ui::colors::black;
-            const ui::Align align = head || caption_cell ? ui::Align::center : ui::Align::right;
-            Lb[static_cast<std::size_t>(r)].push_back(make_label(
-                "Lb" + n, text, {kColLeft[col] + 60, text_top, kColWidth[col] - 120, 270}, fore, align, std::nullopt,
-                true));
+            const bool head = r == 0, caption = col == 0;
+            add_cell(Sh[i], r == 17 ? "sh17" : "Sh" + n, Lb[i], "Lb" + n,
+                     {kColLeft[col], 900 + 360.0 * r, kColWidth[col], 375},
+                     head ? header[col] : caption ? row_labels[i] : "-",
+                     head ? CellKind::key : caption ? CellKind::caption : CellKind::figure, ui::colors::white);
         }
     }
 }
