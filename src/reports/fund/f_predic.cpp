@@ -1,6 +1,9 @@
 #include "reports/fund/f_predic.h"
 
+#include <algorithm>
+
 #include "common/format.h"
+#include "common/numbers.h"
 #include "reports/fund/fund_queries.h"
 
 namespace reports::fund {
@@ -65,15 +68,26 @@ F_predic::F_predic()
 
 bool F_predic::query(db::Connection& c) {
     const auto f = query_forecast(c, T_stk.text(), T_year.text());
-    if (!f) return false;
+    if (!f || f->versions.empty()) return false;
+    // The highest version, unless one was picked in the list and the query
+    // found the same company and year again.
+    std::size_t shown = f->versions.size() - 1;
+    if (Cb_ver.list_index() >= 0 && f->code == shown_code_ && f->year == shown_year_) {
+        const auto it = std::find(f->versions.begin(), f->versions.end(), common::val(Cb_ver.text()));
+        if (it != f->versions.end()) shown = static_cast<std::size_t>(it - f->versions.begin());
+    }
+    shown_code_ = f->code;
+    shown_year_ = f->year;
+
     L_stk.set_caption(f->code + " " + f->name);
     Lb[0][1]->set_caption(f->year + "年度");
     T_year.set_text(f->year);
     Cb_ver.clear();
     for (double v : f->versions) Cb_ver.add_item(common::number_text(v));
-    if (Cb_ver.list_count() > 0) Cb_ver.set_list_index(Cb_ver.list_count() - 1);
-    Lb[0][3]->set_caption(common::number_text(f->version));
-    for (std::size_t r = 1; r <= 11; ++r) Lb[r][1]->set_caption(figure_text(f->fld[r + 1], kLines[r - 1].pattern));
+    Cb_ver.set_list_index(static_cast<int>(shown));
+    Lb[0][3]->set_caption(common::number_text(f->versions[shown]));
+    for (std::size_t r = 1; r <= 11; ++r)
+        Lb[r][1]->set_caption(figure_text(f->figures[shown][r + 1], kLines[r - 1].pattern));
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // The financial forecast page F_predic ("財務預測"): the forecast one
-// company published for one year, in its highest version, from report4: a
-// two-column table of labels (year, version, sales down to the pre-tax
-// profit of each quarter). The stock box keeps its text after a query and
-// the year box receives the year shown.
+// company published for one year from report4, in its highest version or in
+// the version picked in Cb_ver when 查詢 finds the same company and year
+// again: a two-column table of labels (year, version, sales down to the
+// pre-tax profit of each quarter). The stock box keeps its text after a
+// query and the year box receives the year shown.
 
+#include <string>
 #include <vector>
 
 #include "reports/fund/fund_page.h"
@@ -29,6 +31,9 @@ public:
 protected:
     bool query(db::Connection& c) override;
     bool empties_stock_box() const override { return false; }
+
+private:
+    std::string shown_code_, shown_year_;
 };
 
 }  // namespace reports::fund

@@ -77,8 +77,8 @@ protected:
     std::unique_ptr<ui::Label> make_label(const std::string& name, const std::string& caption, const ui::Rect& r,
                                           ui::Color fore, ui::Align align, std::optional<ui::Color> back,
                                           bool bold);
-    // A cell of the pages' two-colour tables: a framed box 375 twips high
-    // from box_top and a bold label over the middle of it. Captions are
+    // A cell of the pages' two-colour tables: the framed box `box` and a
+    // bold label over the middle of it. Captions are
     // purple on peach, keys (quarter headers, year, version) orange-red on
     // light yellow, both centred; figures black and right-aligned on
     // figure_box.

@@ -270,11 +270,10 @@ std::optional<Forecast> query_forecast(db::Connection& c, const std::string& sto
     std::array<int, 13> cols{};
     for (int n = 1; n <= 12; ++n) cols[static_cast<std::size_t>(n)] = r.column("fld_" + std::to_string(n));
     while (r.next()) {
-        // The last row read is the highest version.
-        f.version = r.real(cols[1]);
-        f.versions.push_back(f.version);
+        f.versions.push_back(r.real(cols[1]));
+        auto& figures = f.figures.emplace_back();
         for (int n = 2; n <= 12; ++n)
-            f.fld[static_cast<std::size_t>(n)] = value_of(r, cols[static_cast<std::size_t>(n)]);
+            figures[static_cast<std::size_t>(n)] = value_of(r, cols[static_cast<std::size_t>(n)]);
     }
     return f;
 }

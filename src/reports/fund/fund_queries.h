@@ -119,11 +119,13 @@ const char* balance_pattern(BalanceLayout layout, int line);
 struct Forecast {
     std::string code;
     std::string name;
-    std::string year;                  // rep_year
-    std::vector<double> versions;      // fld_1 of the year, ascending
-    double version = 0;                // the version shown: the highest
-    std::array<std::optional<double>, 13> fld{};  // [2..12]
+    std::string year;              // rep_year
+    std::vector<double> versions;  // fld_1 of the year, ascending
+    // figures[i][2..12]: fld_2 .. fld_12 of versions[i].
+    std::vector<std::array<std::optional<double>, 13>> figures;
 };
+// The company and year of the newest forecast found (or of the year typed,
+// when year_text is not blank), with every version of that year.
 std::optional<Forecast> query_forecast(db::Connection& c, const std::string& stock_text,
                                        const std::string& year_text);
 

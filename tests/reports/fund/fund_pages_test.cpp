@@ -413,6 +413,14 @@ TEST_F(FundPagesTest, TheForecastListsItsVersionsAndShowsTheHighest) {
     EXPECT_EQ(pic.px(300, 2010), ui::RGB(255, 224, 192));
     EXPECT_EQ(pic.px(260, 1240), ui::RGB(0, 128, 0));
 
+    // A version picked in the list is shown by the next query of the same
+    // company and year.
+    ui::test::choose(w.Cb_ver, 0);
+    ui::test::click(w.C_start);
+    EXPECT_EQ(w.Cb_ver.text(), "1");
+    EXPECT_EQ(w.Lb[0][3]->caption(), "1");
+    EXPECT_EQ(w.Lb[1][1]->caption(), "1,000,000");
+
     // The year box holds the year: another company is looked for in it.
     w.T_stk.set_text("2331");
     ui::test::click(w.C_start);

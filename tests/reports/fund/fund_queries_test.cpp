@@ -222,13 +222,14 @@ TEST_F(FundQueriesTest, TheForecastIsTheNewestYearInItsHighestVersion) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->year, "100");
     EXPECT_EQ(f->versions, (std::vector<double>{1, 2, 3}));
-    EXPECT_EQ(f->version, 3);
-    EXPECT_EQ(f->fld[2], 1003);
-    EXPECT_EQ(f->fld[8], 1.5);
-    EXPECT_FALSE(f->fld[9]);
+    ASSERT_EQ(f->figures.size(), 3u);
+    EXPECT_EQ(f->figures[2][2], 1003);
+    EXPECT_EQ(f->figures[0][2], 1001);
+    EXPECT_EQ(f->figures[2][8], 1.5);
+    EXPECT_FALSE(f->figures[2][9]);
     f = query_forecast(c, "2330", "99");
     ASSERT_TRUE(f);
-    EXPECT_EQ(f->fld[2], 99);
+    EXPECT_EQ(f->figures.back()[2], 99);
     EXPECT_FALSE(query_forecast(c, "2330", "98"));
 }
 
