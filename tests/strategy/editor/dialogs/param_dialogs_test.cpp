@@ -412,6 +412,8 @@ TEST_F(ParamDialogTest, DialogsOpenReadableWithTheirControlsInside) {
                 EXPECT_LE(w->geometry().right(), f.client_widget()->width()) << w->objectName().toStdString();
                 EXPECT_LE(w->geometry().bottom(), f.client_widget()->height()) << w->objectName().toStdString();
             }
+            const QString png = QCoreApplication::applicationDirPath() + "/strategy_" + f.name().c_str() + ".png";
+            EXPECT_TRUE(t::save_png(f, png.toStdString()));
             f.unload();
         });
         ui::show_form_modal(name);
