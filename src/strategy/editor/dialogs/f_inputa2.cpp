@@ -6,9 +6,7 @@ namespace strategy::dialogs {
 
 namespace {
 constexpr std::size_t kCapacity = 200;
-constexpr int kCodedEntries = 26;  // the entries answered by position
-constexpr int kFirstCode = 99;     // entry 1 answers "100"
-}  // namespace
+}
 
 F_inputA2::F_inputA2() : ParamDialog("F_inputA2", 3240, 1440) {
     L_title.move(120, 120, 3000, 255);
@@ -27,13 +25,7 @@ void F_inputA2::dlg_form_load() {
 }
 
 void F_inputA2::dlg_ok() {
-    const int count = static_cast<int>(entries_.size());
-    const int found = find_entry(entries_, Cb1.text());
-    const int i = found >= 0 ? found + 1 : count + 1;
-    std::string& answer = common::dialog_vars().dlg_result;
-    if (i <= kCodedEntries) answer = std::to_string(kFirstCode + i);
-    else if (i > count) answer = std::to_string(kFirstCode + 1);
-    else answer = Cb1.text();
+    common::dialog_vars().dlg_result = variable_answer(entries_, Cb1.text());
     unload();
 }
 

@@ -54,7 +54,7 @@ void F_inputA7::dlg_form_load() {
     for (const std::string& p : periods) Cb2.add_item(p);
     Cb2.set_list_index(find_entry(periods, "日"));
 
-    d.dlg_spec = d.dlg_spec.empty() ? "" : common::mid_chars(d.dlg_spec, 2, kSpecChars);
+    d.dlg_spec = common::mid_chars(d.dlg_spec, 2, kSpecChars);
     const std::size_t chars = common::char_count(d.dlg_spec);
     described_rows_ = 0;
     for (int k = 0; k < kParamRows; ++k) {

@@ -6,9 +6,7 @@ namespace strategy::dialogs {
 
 namespace {
 constexpr std::size_t kCapacity = 200;
-constexpr int kCodedEntries = 26;
-constexpr int kFirstCode = 99;  // entry 1 answers "100"
-}  // namespace
+}
 
 F_inputA9::F_inputA9() : ParamDialog("F_inputA9", 3240, 1920) {
     L_title.move(120, 1020, 600, 255);
@@ -32,9 +30,7 @@ void F_inputA9::dlg_form_load() {
 
 void F_inputA9::dlg_ok() {
     common::DialogVars& d = common::dialog_vars();
-    const int found = find_entry(entries_, Cb1.text());
-    const int i = found >= 0 ? found + 1 : static_cast<int>(entries_.size()) + 1;
-    d.dlg_result = i <= kCodedEntries ? std::to_string(kFirstCode + i) : Cb1.text();
+    d.dlg_result = variable_answer(entries_, Cb1.text());
     d.dlg_result2 = Cb2.text();
     unload();
 }

@@ -33,6 +33,15 @@ std::vector<std::string> variable_choices(std::string_view spec, std::string_vie
     return entries;
 }
 
+std::string variable_answer(const std::vector<std::string>& entries, const std::string& chosen) {
+    constexpr int kCodedEntries = 26;
+    constexpr int kFirstCode = 99;  // entry 1 answers "100"
+    const int found = find_entry(entries, chosen);
+    if (found < 0) return std::to_string(kFirstCode + 1);
+    if (found < kCodedEntries) return std::to_string(kFirstCode + found + 1);
+    return chosen;
+}
+
 std::vector<std::string> bar_position_entries(bool with_current_bar) {
     std::vector<std::string> entries;
     if (with_current_bar) entries.emplace_back(" ");

@@ -50,6 +50,12 @@ std::vector<std::string> custom_name_entries(std::string_view names);
 // followed by "#"; at most `capacity` in all.
 std::vector<std::string> variable_choices(std::string_view spec, std::string_view names, std::size_t capacity);
 
+// The answer of a variable chooser for its chosen text: the decimal text of
+// 99 + the entry's position (from 1) among the first 26 entries ("100" for
+// the first), else the text itself (a custom name with its "#"); a text no
+// entry holds answers "100".
+std::string variable_answer(const std::vector<std::string>& entries, const std::string& chosen);
+
 // The bar positions offered for reading a value: " " (the current bar, when
 // asked for), "前1".."前9", "Va".."Vz".
 std::vector<std::string> bar_position_entries(bool with_current_bar);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/dialog_protocol.h"
+#include "strategy/editor/dialogs/dialog_driver.h"
 #include "strategy/editor/dialogs/f_inputa1.h"
 #include "strategy/editor/dialogs/f_inputa10.h"
 #include "strategy/editor/dialogs/f_inputa2.h"
@@ -20,6 +21,7 @@
 
 using namespace strategy;
 using namespace strategy::dialogs;
+using strategy::test::pick;
 namespace t = ui::test;
 using Texts = std::vector<std::string>;
 
@@ -37,7 +39,7 @@ protected:
     // Shows the dialog modally; the script drives it as a user would and closes it.
     template <class D>
     static void drive(const char* name, std::function<void(D&)> script) {
-        t::on_modal(name, [script = std::move(script)](ui::Form& f) { script(static_cast<D&>(f)); });
+        test::on_dialog<D>(name, std::move(script));
         ui::show_form_modal(name);
     }
 
@@ -45,11 +47,6 @@ protected:
         Texts out;
         for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
         return out;
-    }
-    static void pick(ui::ComboBox& c, const std::string& text) {
-        for (int i = 0; i < c.list_count(); ++i)
-            if (c.list(i) == text) return t::choose(c, i);
-        ADD_FAILURE() << "no entry " << text;
     }
 };
 
