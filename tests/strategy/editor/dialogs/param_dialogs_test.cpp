@@ -322,6 +322,7 @@ TEST_F(ParamDialogTest, DataItemDialogOffersPositionsAndTypesByKind) {
     for (const Pick& p : {Pick{"Vz", "Vz"}, Pick{"前4", "前4"}, Pick{"up", "up#"}, Pick{"Vol", "Vol#"}}) {
         d().dlg_spec = "m";
         d().dlg_result = "up/Vol/k";
+        d().dlg_params[0] = "kept";
         drive<F_inputA4>("F_inputA4", [&](F_inputA4& f) {
             EXPECT_EQ(f.Cb1.list(36), "up");
             EXPECT_EQ(f.Cb1.list(38), "k");
@@ -331,6 +332,7 @@ TEST_F(ParamDialogTest, DataItemDialogOffersPositionsAndTypesByKind) {
         });
         EXPECT_EQ(d().dlg_result, p.answer);
         EXPECT_EQ(d().dlg_result2, "週");
+        EXPECT_EQ(d().dlg_params[0], "kept");  // answers it does not give stay as they were
     }
 }
 
