@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "data/db/folders.h"
+#include "strategy/editor/dialogs/windows.h"
 #include "ui/dialogs.h"
 
 namespace strategy {
@@ -170,6 +171,7 @@ void F_multi6::invert_box(double x1, double y1, double x2, double y2) {
 
 void register_windows() {
     if (!ui::is_form_registered("F_multi6")) ui::register_form<F_multi6>("F_multi6");
+    dialogs::register_parameter_dialogs();
 }
 
 }  // namespace strategy

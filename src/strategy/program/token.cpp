@@ -147,6 +147,8 @@ std::optional<std::string> check_entry_text(std::string_view text, EntryKind kin
             if (c == "/" || c == "[" || c == "#") return std::string(what) + "請勿使用 [" + c + "] 字元";
     }
     if (const auto c = reserved_char_in(text)) return std::string(what) + "請勿使用 [" + *c + "] 字元";
+    if (kind == EntryKind::field && text.find('/') != std::string_view::npos)
+        return std::string(what) + "請勿使用 [/] 字元";
     if (kind == EntryKind::name && common::char_count(text) > static_cast<std::size_t>(kMaxCustomNameChars))
         return "變數名稱不可超過" + std::to_string(kMaxCustomNameChars) + "個字元";
     return std::nullopt;

@@ -94,14 +94,16 @@ std::string pad_left(std::string_view text, int width);
 
 // What a typed text may hold.
 enum class EntryKind {
-    text,  // messages, paths, comments: no token or file separators
-    name,  // custom-variable names: also no "/", "[", "#", at most 20 characters, not empty
+    text,   // messages, paths, comments: no token or file separators
+    field,  // a text that stands in a "/"-separated field of a token: also no "/"
+    name,   // custom-variable names: also no "/", "[", "#", at most 20 characters, not empty
 };
 
 // The message refusing a typed text, or nothing when it may go into a token.
 // A text may not hold "|" or the file's reserved characters (double quote,
-// "~", "～"); a name may not hold "/", "[" or "#" either and has at most
-// kMaxCustomNameChars characters.
+// "~", "～"); a field text may not hold "/" either (it would shift the
+// fields after it); a name may not hold "/", "[" or "#" either and has at
+// most kMaxCustomNameChars characters.
 std::optional<std::string> check_entry_text(std::string_view text, EntryKind kind);
 
 // The first character of a token that the program file cannot carry (double

@@ -18,7 +18,6 @@ public:
 };
 
 inline void register_editor_dialogs() {
-    if (ui::is_form_registered(kChooserDialog)) return;
     ui::register_form<EditorDialogStub<0>>(kChooserDialog);
     ui::register_form<EditorDialogStub<1>>(kCopyRangeDialog);
     ui::register_form<EditorDialogStub<2>>(kTextFileDialog);

@@ -17,6 +17,7 @@
 // "錯誤"; after a cancel or a refusal nothing is inserted and the line stays
 // as it was.
 
+#include <functional>
 #include <string>
 
 #include "strategy/editor/program_editor.h"
@@ -52,23 +53,40 @@ struct BuildContext {
 // nothing inserted). A code without a builder here gives a cancelled result.
 BuilderResult build_lo_token(int code, const BuildContext& cx);
 
+// The token of a code 200 and up: the variable buttons 300..309 and
+// 312..325 give the code alone with their caption ("S1$", the numeric
+// variable's name). A code without a statement gives a cancelled result.
+BuilderResult build_hi_token(int code, const BuildContext& cx);
+
+// The scan universe's name that code 326 (暫存區) puts in T_include.
+inline constexpr const char* kScratchListName = "股票暫存區";
+inline constexpr int kScratchListCode = 326;
+
 class TokenBuilders {
 public:
     TokenBuilders(ProgramState& state, ProgramEditor& editor) : s_(state), editor_(editor) {}
 
     int building_flag = 0;  // -1 while a builder runs
 
+    // The scan's stock list (T_include) takes the named list and is loaded;
+    // code 326 asks for kScratchListName. Unset: nothing happens.
+    std::function<void(const std::string& include_name)> load_include_list;
+
     // Sends the code to the builder of its range.
     void build(int code);
     void build_token_lo(int code);
-    // Not built yet: the builders of these ranges insert nothing.
+    // Not built yet: the builder of this range inserts nothing.
     void build_token_mid(int code);
+    // Codes 200 and up; 326 inserts nothing and loads the scratch list as
+    // the scan's universe.
     void build_token_hi(int code);
 
 private:
     ProgramState& s_;
     ProgramEditor& editor_;
 
+    // A line of kMaxLineTokens tokens is refused before any dialog (message shown).
+    bool line_is_full() const;
     // The insertion step: the result's token after the cursor, unless cancelled.
     void finish(const BuilderResult& r);
 };

@@ -1,5 +1,6 @@
 #pragma once
-// Stand-ins for the parameter dialogs the builders show, and the scripted
+// Stand-ins for the parameter dialogs the builders show (registered over the
+// real ones, so a test sees exactly what the builder handed in), and the scripted
 // answers a test gives through them.
 
 #include <functional>
@@ -23,7 +24,6 @@ public:
 };
 
 inline void register_builder_dialogs() {
-    if (ui::is_form_registered(kInputDialog)) return;
     ui::register_form<BuilderDialogStub<0>>(kBuilderDialogs[0]);
     ui::register_form<BuilderDialogStub<1>>(kBuilderDialogs[1]);
     ui::register_form<BuilderDialogStub<2>>(kBuilderDialogs[2]);

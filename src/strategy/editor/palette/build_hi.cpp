@@ -1,0 +1,19 @@
+// Builder of codes 200 and up: the variable buttons; the statements with
+// their own dialogs join here code by code.
+
+#include "strategy/editor/palette/token_builders.h"
+#include "strategy/program/token.h"
+
+namespace strategy {
+
+BuilderResult build_hi_token(int code, const BuildContext& cx) {
+    // The string variables S1$..S10$ and the numeric variables Vm..Vz: the
+    // code alone, shown by its button's caption.
+    if (code >= 300)
+        if (const auto caption = cx.names.caption(code)) return {code_text(code), *caption, 0};
+    // A code without a statement (281..299, 310, 311, past 327, and the
+    // statements still to come) makes no token: an empty one would break the line.
+    return {.cancel = -1};
+}
+
+}  // namespace strategy
