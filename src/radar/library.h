@@ -77,6 +77,12 @@ struct LevelScan {
 };
 
 // ---- Averages ----------------------------------------------------------
+// Institutional net buying over the newest n daily bars, whatever the term's
+// offset and period: column 7 (which 1, foreign investors) or 8 (any other,
+// investment trusts), the running sum rounded to a whole number after each
+// addition. n is cut to the loaded days in the caller's variable; n of 0 or
+// less gives 0.
+long long calc_inst_range_net(const RunState& s, int which, int& n);
 // 0 when fewer than n + ago bars are loaded or n < 1.
 long long calc_avg_volume(const RunState& s, int period, int ago, int n);
 float calc_avg_price(const RunState& s, int period, int ago, int n);
@@ -91,7 +97,9 @@ float calc_ma_slope(const RunState& s, int period, int ago, int n);
 // Whether the n-bar average crossed the m-bar one between P - 1 and P (death
 // cross tested first); sets cross_dir. With too few bars for either average
 // at P - 1: no cross.
-bool test_ma_cross(RunState& s, int period, int ago, int n, int m, bool exponential);
+bool test_ma_cross(RunState& s, int period, int ago, int n, int m);
+// The same with the exponential averages (calc_ema_price).
+bool test_ema_cross(RunState& s, int period, int ago, int n, int m);
 
 // ---- Series in the work rows ------------------------------------------
 void calc_kd(RunState& s, int period, int reach, int n);  // K, D, J
