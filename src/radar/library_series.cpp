@@ -207,6 +207,9 @@ void calc_macd(RunState& s, int period, int reach, int signal, int fast, int slo
     const int seed = std::max(o + slow - 1, b.first_place() + std::max(fast, slow) - 1);
     if (seed > kNewest) return mark_rows(s, 100, -100);
     const ind::MacdSeries m = ind::macd(b.columns(), seed, kNewest, ind::MacdParams{signal, fast, slow});
+    // Rows before either line begins hold that line's no-data mark: a term or
+    // a cross test far back in a short series finds no value there.
+    mark_rows(s, 100, -100);
     for (int i = 0; i < m.size(); ++i) {
         SeriesRow& r = row(s, m.first + i);
         r.first = m.dif[static_cast<std::size_t>(i)];
@@ -319,7 +322,13 @@ bool test_kd_cross(RunState& s, int period, int ago, int n) {
 
 bool test_macd_cross(RunState& s, int period, int ago, int signal, int fast, int slow) {
     calc_macd(s, period, ago, signal, fast, slow);
-    return line_cross(s, kNewest - ago, false);
+    const int t = kNewest - ago;
+    // Both lines must exist on both bars.
+    if (t >= 1 && (row(s, t - 1).first == 100 || row(s, t - 1).second == -100 || row(s, t).second == -100)) {
+        s.cross_dir = 0;
+        return false;
+    }
+    return line_cross(s, t, false);
 }
 
 bool test_mtm_cross(RunState& s, int period, int ago, int k, int m) {

@@ -94,10 +94,10 @@ TEST(RadarLibrary, MacdSeedsBeforeItsFirstBarAndTheSlowLineFromTheFastLine) {
     r.bind(s);
     for (radar::SeriesRow& row : s.series_rows) row = {1000, 1000, 1000};
     radar::calc_macd(s, 1, 0, 9, 12, 26);
-    EXPECT_EQ(s.series_rows[215].first, 0);
+    EXPECT_EQ(s.series_rows[215].first, 100) << "no value yet: the no-data mark";
     EXPECT_FLOAT_EQ(s.series_rows[216].first, 7);
     EXPECT_FLOAT_EQ(s.series_rows[250].first, 7);
-    EXPECT_EQ(s.series_rows[223].second, 0);
+    EXPECT_EQ(s.series_rows[223].second, -100);
     EXPECT_FLOAT_EQ(s.series_rows[224].second, 7) << "never seeded from rows the fast line did not write";
     EXPECT_FLOAT_EQ(s.series_rows[250].second, 7);
 
@@ -114,9 +114,18 @@ TEST(RadarLibrary, MacdSeedsBeforeItsFirstBarAndTheSlowLineFromTheFastLine) {
     const Days few = ramp(59);
     few.bind(s);
     radar::calc_macd(s, 1, 0, 9, 12, 26);
-    EXPECT_EQ(s.series_rows[216].first, 0);
+    EXPECT_EQ(s.series_rows[216].first, 100);
     EXPECT_FLOAT_EQ(s.series_rows[217].first, 7);
     EXPECT_FLOAT_EQ(s.series_rows[225].second, 7);
+    // 20 bars back in 40 bars, before both lines begin: no value and no cross.
+    const Days short_series = ramp(40);
+    short_series.bind(s);
+    s.scalar_vals[0] = 20;
+    EXPECT_EQ(eval_term(s, "072aA  9 12 26"), 100);
+    EXPECT_EQ(eval_term(s, "074aA  9 12 26"), 0);
+    s.scalar_vals[0] = 7;
+    EXPECT_EQ(eval_term(s, "074aA  9 12 26"), 0) << "the slow line begins at 244, on the bar itself";
+    EXPECT_EQ(eval_term(s, "0740A  9 12 26"), 1) << "equal lines on both bars";
 }
 
 TEST(RadarLibrary, SeriesStartRowsAndLongLengthsStayWithinTheLoadedBars) {
