@@ -44,8 +44,10 @@ float mean_close(const PeriodBars& b, int p, int n) {
 }
 
 // The highest and lowest of one or two lines over rows from..to, with the
-// dates of their bars, as the level routines record them.
-float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines, float mark) {
+// dates of their bars, as the level routines record them. With skip_marks a
+// row whose first line holds the mark, and a second line holding -mark, have
+// no value and are passed over.
+float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines, float mark, bool skip_marks = false) {
     s.level_max_date = "0";
     s.level_min_date = "0";
     if (n < 1) return -1;
@@ -54,8 +56,9 @@ float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines
     LevelScan scan{s, -9999, 9999};
     for (int i = std::max(p - n + 1, 0); i <= p; ++i) {
         const SeriesRow& r = row(s, i);
+        if (skip_marks && r.first == mark) continue;
         scan.both(r.first, b, i);
-        if (both_lines) scan.both(r.second, b, i);
+        if (both_lines && !(skip_marks && r.second == -mark)) scan.both(r.second, b, i);
     }
     const float hi = scan.hi, lo = scan.lo;
     if (hi == lo) return -1;
@@ -340,7 +343,7 @@ bool test_mtm_cross(RunState& s, int period, int ago, int k, int m) {
 
 float calc_fast_line_level(RunState& s, int period, int ago, int signal, int fast, int slow, int n) {
     calc_macd(s, period, static_cast<int>(std::clamp<long long>(ago + len(n), 0, 1000)), signal, fast, slow);
-    return line_level(s, PeriodBars(s, period), kNewest - ago, n, true, 100);
+    return line_level(s, PeriodBars(s, period), kNewest - ago, n, true, 100, true);
 }
 
 float calc_mtm_level(RunState& s, int period, int ago, int k, int m, int n) {

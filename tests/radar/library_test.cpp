@@ -123,7 +123,14 @@ TEST(RadarLibrary, MacdSeedsBeforeItsFirstBarAndTheSlowLineFromTheFastLine) {
     s.scalar_vals[0] = 20;
     EXPECT_EQ(eval_term(s, "072aA  9 12 26"), 100);
     EXPECT_EQ(eval_term(s, "074aA  9 12 26"), 0);
+    // The level's window reaches before the lines: only their values count.
+    std::vector<float> c40(40, 10);
+    c40.back() = 12;
+    const Days flat_then_up = closes(c40);
+    flat_then_up.bind(s);
+    EXPECT_FLOAT_EQ(eval_term(s, "0750A  9 12 26 30"), 100);
     s.scalar_vals[0] = 7;
+    short_series.bind(s);
     EXPECT_EQ(eval_term(s, "074aA  9 12 26"), 0) << "the slow line begins at 244, on the bar itself";
     EXPECT_EQ(eval_term(s, "0740A  9 12 26"), 1) << "equal lines on both bars";
 }
