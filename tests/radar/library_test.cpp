@@ -56,6 +56,19 @@ TEST(RadarLibrary, AveragesAndTheirCrossesNeedTheirWholeWindow) {
     EXPECT_FLOAT_EQ(radar::calc_ema_price(s, 1, 4, 1), 21) << "exactly n + offset + 20 bars";
     EXPECT_EQ(radar::calc_ema_price(s, 1, 5, 1), 0);
 
+    // 均價's field: "V" + a letter the simple average of the variable's bars, with
+    // "E" the exponential one, a negative count exponential, anything else 5 bars.
+    std::vector<float> c(25, 10);
+    c.back() = 13;
+    const Days jump = closes(c);
+    jump.bind(s);
+    s.scalar_vals[0] = 2;
+    const struct {
+        const char* token;
+        float want;
+    } fields[] = {{"0600AVa  ", 11.5f}, {"0600AVaE ", 12}, {"0600A -2 ", 12}, {"0600AXX  ", 10.6f}};
+    for (const auto& f : fields) EXPECT_NEAR(eval_term(s, f.token), f.want, 1e-4) << f.token;
+
     // Equal exponential lines on both bars are a death cross, as the simple ones.
     const Days flat = closes(std::vector<float>(40, 10));
     flat.bind(s);
