@@ -103,6 +103,9 @@ bool test_ema_cross(RunState& s, int period, int ago, int n, int m);
 
 // ---- Series in the work rows ------------------------------------------
 void calc_kd(RunState& s, int period, int reach, int n);  // K, D, J
+// MACD over the last 3 signal + reach + slow + 6 bars: the fast line from the
+// averages' seed bar on, the slow line seeded with the mean of the fast line's
+// first `signal` values; rows before either line begins hold its mark.
 void calc_macd(RunState& s, int period, int reach, int signal, int fast, int slow);
 void calc_mtm(RunState& s, int period, int reach, int k, int m);
 void calc_rsi(RunState& s, int period, int reach, int n);
@@ -117,7 +120,7 @@ void calc_sar(RunState& s, int period, int n, float step, float max);
 
 // Cross of the first line through the second between rows t - 1 and t of the
 // series just computed; sets cross_dir. KD needs K > 0 at t, MACD and MTM a
-// first line other than 100 at t.
+// first line other than 100 at t; MACD also both lines on both bars.
 bool test_kd_cross(RunState& s, int period, int ago, int n);
 bool test_macd_cross(RunState& s, int period, int ago, int signal, int fast, int slow);
 bool test_mtm_cross(RunState& s, int period, int ago, int k, int m);
