@@ -154,7 +154,9 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 61: {
         const Lengths l = letter_fields(s, token, 6, 2);
         if (!l.ok(2)) return kErrorValue;
-        return flag(test_ma_cross(s, f.period, f.ago, l[0], l[1], !token.empty() && token.back() == 'E'));
+        const bool exponential = !token.empty() && token.back() == 'E';
+        return flag(exponential ? test_ema_cross(s, f.period, f.ago, l[0], l[1])
+                                : test_ma_cross(s, f.period, f.ago, l[0], l[1]));
     }
     case 62:
     case 65:

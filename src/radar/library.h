@@ -77,6 +77,12 @@ struct LevelScan {
 };
 
 // ---- Averages ----------------------------------------------------------
+// Institutional net buying over the newest n daily bars, whatever the term's
+// offset and period: column 7 (which 1, foreign investors) or 8 (any other,
+// investment trusts), the running sum rounded to a whole number after each
+// addition. n is cut to the loaded days in the caller's variable; n of 0 or
+// less gives 0.
+long long calc_inst_range_net(const RunState& s, int which, int& n);
 // 0 when fewer than n + ago bars are loaded or n < 1.
 long long calc_avg_volume(const RunState& s, int period, int ago, int n);
 float calc_avg_price(const RunState& s, int period, int ago, int n);
@@ -91,10 +97,15 @@ float calc_ma_slope(const RunState& s, int period, int ago, int n);
 // Whether the n-bar average crossed the m-bar one between P - 1 and P (death
 // cross tested first); sets cross_dir. With too few bars for either average
 // at P - 1: no cross.
-bool test_ma_cross(RunState& s, int period, int ago, int n, int m, bool exponential);
+bool test_ma_cross(RunState& s, int period, int ago, int n, int m);
+// The same with the exponential averages (calc_ema_price).
+bool test_ema_cross(RunState& s, int period, int ago, int n, int m);
 
 // ---- Series in the work rows ------------------------------------------
 void calc_kd(RunState& s, int period, int reach, int n);  // K, D, J
+// MACD over the last 3 signal + reach + slow + 6 bars: the fast line from the
+// averages' seed bar on, the slow line seeded with the mean of the fast line's
+// first `signal` values; rows before either line begins hold its mark.
 void calc_macd(RunState& s, int period, int reach, int signal, int fast, int slow);
 void calc_mtm(RunState& s, int period, int reach, int k, int m);
 void calc_rsi(RunState& s, int period, int reach, int n);
@@ -109,7 +120,7 @@ void calc_sar(RunState& s, int period, int n, float step, float max);
 
 // Cross of the first line through the second between rows t - 1 and t of the
 // series just computed; sets cross_dir. KD needs K > 0 at t, MACD and MTM a
-// first line other than 100 at t.
+// first line other than 100 at t; MACD also both lines on both bars.
 bool test_kd_cross(RunState& s, int period, int ago, int n);
 bool test_macd_cross(RunState& s, int period, int ago, int signal, int fast, int slow);
 bool test_mtm_cross(RunState& s, int period, int ago, int k, int m);

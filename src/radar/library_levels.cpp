@@ -60,8 +60,9 @@ float position(double v, double lo, double hi) {
     return single((v - lo) / (hi - lo) * 100);
 }
 
-// The level of one daily column (margin, short sale, foreign holding).
-float day_column_level(RunState& s, int column, int ago, int n) {
+// The level of one daily column (margin, short sale, foreign holding); the
+// lowest value is searched from `lowest` down.
+float day_column_level(RunState& s, int column, int ago, int n, float lowest) {
     s.level_max_date = "0";
     s.level_min_date = "0";
     const PeriodBars b(s, 1);
@@ -69,7 +70,7 @@ float day_column_level(RunState& s, int column, int ago, int n) {
     const int p = kNewest - ago;
     const float v = d.at(p, column);
     if (v <= 0) return -1;
-    LevelScan scan{s, 0, 9999999};
+    LevelScan scan{s, 0, lowest};
     for (int i = level_window_start(b, ago, n); i <= p; ++i) scan.both(d.at(i, column), b, i);
     return position(v, scan.lo, scan.hi);
 }
@@ -154,9 +155,9 @@ float calc_daytrade_level(RunState& s, int ago, int n) {
     return position(sum, scan.lo, top.best);
 }
 
-float calc_margin_level(RunState& s, int ago, int n) { return day_column_level(s, 15, ago, n); }
-float calc_short_sale_level(RunState& s, int ago, int n) { return day_column_level(s, 16, ago, n); }
-float calc_foreign_hold_level(RunState& s, int ago, int n) { return day_column_level(s, 20, ago, n); }
+float calc_margin_level(RunState& s, int ago, int n) { return day_column_level(s, 15, ago, n, 9999999); }
+float calc_short_sale_level(RunState& s, int ago, int n) { return day_column_level(s, 16, ago, n, 9999999); }
+float calc_foreign_hold_level(RunState& s, int ago, int n) { return day_column_level(s, 20, ago, n, 100000000); }
 
 float calc_short_change(const RunState& s, int ago, int n) {
     const PeriodBars b(s, 1);
@@ -164,27 +165,31 @@ float calc_short_change(const RunState& s, int ago, int n) {
     long long e = ago + len(n);
     if (b.count() < e + 5) e = b.count() - 5;
     const float c = b.close(p);
-    float hi = c, lo = c;
+    // Both extremes start from the newest close, whatever the offset.
+    float hi = b.close(kNewest), lo = b.close(kNewest);
     const auto peak_of_five = [&](int i, bool top) {
         for (int k = 1; k <= 5; ++k) {
             if (top ? b.close(i) < b.close(i - k) : b.close(i) > b.close(i - k)) return false;
         }
         return true;
     };
-    for (int i = p - 1; i >= kPlaces - e && i >= 5; --i) {
+    bool swing = false;
+    for (int i = p - 1; i >= kPlaces - e && i >= 5 && !swing; --i) {
         const float x = b.close(i);
         if (x > c && x > hi) {
             hi = x;
-            if (peak_of_five(i, true)) break;
-        }
-        if (x < c && x < lo) {
+            swing = peak_of_five(i, true);
+        } else if (x < c && x < lo) {
             lo = x;
-            if (peak_of_five(i, false)) break;
+            swing = peak_of_five(i, false);
         }
     }
-    const double down = double(hi) - c, up = double(c) - lo;
-    if (hi > 0 && 2 * up < down) return single((double(c) - hi) / hi * 100);
-    if (lo > 0 && up > 2 * down) return single((double(c) - lo) / lo * 100);
+    const float down = single(double(hi) - c), up = single(double(c) - lo);
+    // A swing decides by the nearer side; a search without one only when a
+    // side is more than twice the other.
+    const float k = swing ? 1.0f : 2.0f;
+    if (hi > 0 && single(double(k) * up) < down) return single((double(c) - hi) / hi * 100);
+    if (lo > 0 && up > single(double(k) * down)) return single((double(c) - lo) / lo * 100);
     return 0;
 }
 
@@ -257,7 +262,7 @@ float calc_mfi(const RunState& s, int period, int ago, int kind, int n) {
     double flow = 0, volume = 0;
     for (int i = p - n + 1; i <= p; ++i) {
         const double h = b.high(i), l = b.low(i);
-        if (h != l) flow = single((2.0 * b.close(i) - h - l) / (h - l) * b.volume(i));
+        if (h != l) flow = single(flow + (2.0 * b.close(i) - h - l) / (h - l) * b.volume(i));
         volume = single(volume + b.volume(i));
     }
     if (volume <= 0) return 0;

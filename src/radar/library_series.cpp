@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/numbers.h"
 #include "indicators/bias.h"
 #include "indicators/cci.h"
 #include "indicators/chart_math.h"
@@ -43,8 +44,10 @@ float mean_close(const PeriodBars& b, int p, int n) {
 }
 
 // The highest and lowest of one or two lines over rows from..to, with the
-// dates of their bars, as the level routines record them.
-float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines, float mark) {
+// dates of their bars, as the level routines record them. With skip_marks a
+// row whose first line holds the mark, and a second line holding -mark, have
+// no value and are passed over.
+float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines, float mark, bool skip_marks = false) {
     s.level_max_date = "0";
     s.level_min_date = "0";
     if (n < 1) return -1;
@@ -53,8 +56,9 @@ float line_level(RunState& s, const PeriodBars& b, int p, int n, bool both_lines
     LevelScan scan{s, -9999, 9999};
     for (int i = std::max(p - n + 1, 0); i <= p; ++i) {
         const SeriesRow& r = row(s, i);
+        if (skip_marks && r.first == mark) continue;
         scan.both(r.first, b, i);
-        if (both_lines) scan.both(r.second, b, i);
+        if (both_lines && !(skip_marks && r.second == -mark)) scan.both(r.second, b, i);
     }
     const float hi = scan.hi, lo = scan.lo;
     if (hi == lo) return -1;
@@ -103,6 +107,16 @@ ind::BarColumns PeriodBars::columns() const {
 
 // ---- Averages ----------------------------------------------------------
 
+long long calc_inst_range_net(const RunState& s, int which, int& n) {
+    const SeriesView& d = s.day_bars;
+    n = std::min(n, d.count());
+    if (n <= 0) return 0;
+    const int column = which == 1 ? 7 : 8;
+    double sum = 0;
+    for (int p = kPlaces - n; p <= kNewest; ++p) sum = common::round_even(sum + d.at(p, column));
+    return static_cast<long long>(sum);
+}
+
 long long calc_avg_volume(const RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
     if (b.count() < len(n) + ago || n < 1) return 0;
@@ -136,7 +150,9 @@ float calc_ma_slope(const RunState& s, int period, int ago, int n) {
     return single((double(m) - p) / p * 10000);
 }
 
-bool test_ma_cross(RunState& s, int period, int ago, int n, int m, bool exponential) {
+namespace {
+
+bool average_cross(RunState& s, int period, int ago, int n, int m, bool exponential) {
     s.cross_dir = 0;
     // Both averages must exist one bar back, or the test would compare zeros.
     const long long need = std::max(len(n), len(m)) + ago + 1 + (exponential ? 20 : 0);
@@ -155,6 +171,14 @@ bool test_ma_cross(RunState& s, int period, int ago, int n, int m, bool exponent
     }
     return false;
 }
+
+}  // namespace
+
+bool test_ma_cross(RunState& s, int period, int ago, int n, int m) {
+    return average_cross(s, period, ago, n, m, false);
+}
+
+bool test_ema_cross(RunState& s, int period, int ago, int n, int m) { return average_cross(s, period, ago, n, m, true); }
 
 // ---- Series --------------------------------------------------------------
 
@@ -178,11 +202,17 @@ void calc_macd(RunState& s, int period, int reach, int signal, int fast, int slo
     const long long f = std::min<long long>(3 * len(signal) + reach + len(slow) + 6, b.count());
     const long long need = std::max(3 * len(fast), len(slow));
     if (signal < 1 || fast < 1 || slow < 1 || need > f) return mark_rows(s, 100, -100);
-    // The last f bars: both averages seeded at the slow length's first bar.
-    const int o = static_cast<int>(kPlaces - f);
-    const int first = std::max(o + slow - 1, b.first_place() + std::max(fast, slow) - 1);
-    if (first > kNewest) return mark_rows(s, 100, -100);
-    const ind::MacdSeries m = ind::macd(b.columns(), first, kNewest, ind::MacdParams{signal, fast, slow});
+    // The last f bars, from the oldest loaded one when f is the whole count:
+    // both averages seeded with their closes ending at o + slow - 1 (never
+    // before the oldest loaded bar), the fast line from that bar on and the
+    // slow line seeded with the mean of the fast line's first `signal` values.
+    const int o = std::max(static_cast<int>(kNewest - f), b.first_place());
+    const int seed = std::max(o + slow - 1, b.first_place() + std::max(fast, slow) - 1);
+    if (seed > kNewest) return mark_rows(s, 100, -100);
+    const ind::MacdSeries m = ind::macd(b.columns(), seed, kNewest, ind::MacdParams{signal, fast, slow});
+    // Rows before either line begins hold that line's no-data mark: a term or
+    // a cross test far back in a short series finds no value there.
+    mark_rows(s, 100, -100);
     for (int i = 0; i < m.size(); ++i) {
         SeriesRow& r = row(s, m.first + i);
         r.first = m.dif[static_cast<std::size_t>(i)];
@@ -270,6 +300,8 @@ void calc_wr(RunState& s, int period, int reach, int n) {
     p.seed = -1;
     p.flat = -1;
     const ind::WrSeries v = ind::wr(b.columns(), std::max(n, b.first_place() + n - 1), kNewest, p);
+    // Rows whose window reaches before the loaded bars have no range.
+    for (int i = 1; i < v.first; ++i) row(s, i).first = -1;
     put_first(s, v.first, v.wr);
 }
 
@@ -293,7 +325,13 @@ bool test_kd_cross(RunState& s, int period, int ago, int n) {
 
 bool test_macd_cross(RunState& s, int period, int ago, int signal, int fast, int slow) {
     calc_macd(s, period, ago, signal, fast, slow);
-    return line_cross(s, kNewest - ago, false);
+    const int t = kNewest - ago;
+    // Both lines must exist on both bars.
+    if (t >= 1 && (row(s, t - 1).first == 100 || row(s, t - 1).second == -100 || row(s, t).second == -100)) {
+        s.cross_dir = 0;
+        return false;
+    }
+    return line_cross(s, t, false);
 }
 
 bool test_mtm_cross(RunState& s, int period, int ago, int k, int m) {
@@ -305,7 +343,7 @@ bool test_mtm_cross(RunState& s, int period, int ago, int k, int m) {
 
 float calc_fast_line_level(RunState& s, int period, int ago, int signal, int fast, int slow, int n) {
     calc_macd(s, period, static_cast<int>(std::clamp<long long>(ago + len(n), 0, 1000)), signal, fast, slow);
-    return line_level(s, PeriodBars(s, period), kNewest - ago, n, true, 100);
+    return line_level(s, PeriodBars(s, period), kNewest - ago, n, true, 100, true);
 }
 
 float calc_mtm_level(RunState& s, int period, int ago, int k, int m, int n) {
@@ -353,19 +391,19 @@ void calc_flow_line(RunState& s) {
     clear_rows(s);
     const SeriesView& d = s.day_bars;
     const int from = std::max(2, d.first_place());
+    // The line is lowered by its lowest running total, or by 99,999 when every
+    // total stays above that.
     double total = 0;
-    float lowest = 0;
-    bool any = false;
+    float lowest = 99999;
     for (int p = from; p <= kNewest; ++p) {
         if (d.at(p - 1, 4) == 0) {
             total = 0;
         } else if (const auto f = day_flow(s, p)) {
-            total = single(total + *f);
+            total += *f;
             row(s, p).second = *f;
         }
         row(s, p).first = static_cast<float>(total);
-        if (!any || row(s, p).first < lowest) lowest = row(s, p).first;
-        any = true;
+        lowest = std::min(lowest, row(s, p).first);
     }
     for (int p = from; p <= kNewest; ++p) row(s, p).first = single(double(row(s, p).first) - lowest);
 }

@@ -5,6 +5,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "radar/library.h"
 #include "radar/program.h"
 
 namespace radar {
@@ -111,9 +112,9 @@ float day_only_item(const RunState& s, int c, const std::string& token) {
 
 float inst_net_term(const RunState& s, const std::string& token) {
     const int kind = common::mid_chars(token, 4, 2) == "外資" ? 1 : 2;
-    const auto n = v_form_param(s, common::mid_chars(token, 6, 5), 1);
+    auto n = v_form_param(s, common::mid_chars(token, 6, 5), 1);
     if (!n) return kErrorValue;
-    return static_cast<float>(sum_inst_net(s, kind, *n));
+    return static_cast<float>(calc_inst_range_net(s, kind, *n));
 }
 
 }  // namespace
@@ -156,16 +157,6 @@ std::optional<int> letter_form_param(const RunState& state, std::string_view fie
     const auto v = variable_of_letter(state, t.back());
     if (!v) return std::nullopt;
     return common::to_int32(*v);
-}
-
-long long sum_inst_net(const RunState& state, int kind, int n) {
-    const SeriesView& d = state.day_bars;
-    if (n > d.count()) n = d.count();
-    if (n <= 0) return 0;
-    const int column = kind == 1 ? col::f_diff : col::t_diff;
-    double sum = 0;
-    for (int p = kPlaces - n; p <= kNewest; ++p) sum = common::round_even(sum + d.at(p, column));
-    return static_cast<long long>(sum);
 }
 
 float eval_term(RunState& state, const std::string& token) {

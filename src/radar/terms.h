@@ -50,12 +50,6 @@ std::optional<int> v_form_param(const RunState& state, std::string_view field, i
 // for any other text or a value beyond the 32-bit range.
 std::optional<int> letter_form_param(const RunState& state, std::string_view field);
 
-// Institutional net buying over the newest n days: the daily column 7 (kind 1,
-// foreign investors) or 8 (kind 2, investment trusts) summed over the places
-// 251 - n to 250, the running sum rounded to a whole number after each
-// addition; n is cut to the loaded days, and n of 0 or less gives 0.
-long long sum_inst_net(const RunState& state, int kind, int n);
-
 // The codes 059-095, 130, 131 and 150-327 (indicator, bar-shape, range,
 // swing, market and array terms), valued by their own units; 0 until a code
 // has its computation.
