@@ -1,5 +1,6 @@
 #include "reports/windows.h"
 
+#include "reports/broker/broker_windows.h"
 #include "reports/day/day_reports.h"
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
@@ -21,6 +22,7 @@ void register_windows() {
     register_signal_lists();
     register_net_reports();
     register_institution_lists();
+    broker::register_broker_windows();
 }
 
 }  // namespace reports
