@@ -31,4 +31,29 @@ void report_read_failure(const std::exception& e) {
     ui::message_box(std::string("資料無法讀取：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
 }
 
+std::vector<Broker> load_brokers_and_dates(ui::ComboBox& dates, std::string_view table) {
+    std::vector<Broker> brokers;
+    try {
+        auto mio = db::open_db(db::Database::mio);
+        brokers = read_brokers(mio);
+        for (const std::string& d : read_dates(mio, table)) dates.add_item(d);
+    } catch (const std::exception& e) {
+        report_read_failure(e);
+    }
+    return brokers;
+}
+
+void fill_lists(db::Database d, std::initializer_list<ListFill> fills) {
+    try {
+        auto c = db::open_db(d);
+        for (const ListFill& f : fills) fill_list_grid(f.grid, f.columns, f.rows(c));
+    } catch (const std::exception& e) {
+        for (const ListFill& f : fills) {
+            f.grid.set_rows(1);
+            f.grid.set_visible(true);
+        }
+        report_read_failure(e);
+    }
+}
+
 }  // namespace reports::broker

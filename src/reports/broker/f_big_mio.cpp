@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "data/db/databases.h"
 #include "reports/broker/broker_window.h"
 #include "reports/broker/list_grid.h"
 
@@ -35,13 +34,7 @@ F_big_mio::F_big_mio() : ui::Form("F_big_mio", ui::FormKind::document) {
 
 void F_big_mio::Form_Load() {
     Option1.set_value(true);
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        broker_names = broker_names_of(read_brokers(mio));
-        for (const std::string& d : read_dates(mio, "mdiff")) Cb_date.add_item(d);
-    } catch (const std::exception& e) {
-        report_read_failure(e);
-    }
+    broker_names = broker_names_of(load_brokers_and_dates(Cb_date, "mdiff"));
     if (Cb_date.list_count() > 0) Cb_date.set_list_index(0);
     shape_list_grid(MSF1, kListed);
     shape_list_grid(MSF2, kOtc);
@@ -59,15 +52,12 @@ void F_big_mio::C_start_Click() {
     const std::string date = Cb_date.text();
     L_sn.set_caption(title_date(date) + " 主力券商積極買賣超");
     const MainOrder order = Option2.value() ? MainOrder::by_broker : MainOrder::by_stock;
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        fill_list_grid(MSF1, kListed, main_broker_rows(mio, date, 1, order, broker_names));
-        fill_list_grid(MSF2, kOtc, main_broker_rows(mio, date, 2, order, broker_names));
-    } catch (const std::exception& e) {
-        MSF1.set_rows(1);
-        MSF2.set_rows(1);
-        report_read_failure(e);
-    }
+    auto market = [this, &date, order](int m) {
+        return [this, &date, order, m](db::Connection& mio) {
+            return main_broker_rows(mio, date, m, order, broker_names);
+        };
+    };
+    fill_lists(db::Database::mio, {{MSF1, kListed, market(1)}, {MSF2, kOtc, market(2)}});
     C_start.set_enabled(true);
 }
 

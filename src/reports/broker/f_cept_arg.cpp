@@ -112,14 +112,10 @@ void F_cept_arg::C_ok_Click() {
     L_date.set_caption(slashed_date(display));
     lists_date_ = display;
     set_grid_head();
-    try {
-        auto user = db::open_db(db::Database::user);
-        fill_list_grid(MSF1, kRising, group_rank_rows(user, q, true));
-        fill_list_grid(MSF2, kFalling, group_rank_rows(user, q, false));
-    } catch (const std::exception& e) {
-        set_grid_head();
-        report_read_failure(e);
-    }
+    auto side = [&q](bool rising) {
+        return [&q, rising](db::Connection& user) { return group_rank_rows(user, q, rising); };
+    };
+    fill_lists(db::Database::user, {{MSF1, kRising, side(true)}, {MSF2, kFalling, side(false)}});
 }
 
 void F_cept_arg::grid_click(ui::Grid& g) {

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "data/db/databases.h"
 #include "data/db/schema.h"
 #include "reports/broker/broker_window.h"
 #include "reports/broker/list_grid.h"
@@ -36,15 +35,9 @@ F_day_mio::F_day_mio() : ui::Form("F_day_mio", ui::FormKind::document) {
 
 void F_day_mio::Form_Load() {
     Option1.set_value(true);
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        const std::vector<Broker> brokers = read_brokers(mio);
-        broker_names = broker_names_of(brokers);
-        for (const Broker& b : brokers) Cb_sn.add_item(b.name);
-        for (const std::string& d : read_dates(mio, db::broker_table_name(2))) Cb_date.add_item(d);
-    } catch (const std::exception& e) {
-        report_read_failure(e);
-    }
+    const std::vector<Broker> brokers = load_brokers_and_dates(Cb_date, db::broker_table_name(2));
+    broker_names = broker_names_of(brokers);
+    for (const Broker& b : brokers) Cb_sn.add_item(b.name);
     shape_list_grid(MSF1, kBuy, 1 + kEmptyRows);
     shape_list_grid(MSF2, kSell, 1 + kEmptyRows);
     set_grid_head();
@@ -68,15 +61,10 @@ void F_day_mio::C_start_Click() {
     const std::string date = Cb_date.text();
     L_sn.set_caption(date + " " + name);
     const bool by_net = Option1.value();
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        fill_list_grid(MSF1, kBuy, broker_day_rows(mio, m_no, date, true, by_net));
-        fill_list_grid(MSF2, kSell, broker_day_rows(mio, m_no, date, false, by_net));
-    } catch (const std::exception& e) {
-        MSF1.set_rows(1);
-        MSF2.set_rows(1);
-        report_read_failure(e);
-    }
+    auto side = [m_no, &date, by_net](bool buy) {
+        return [m_no, &date, by_net, buy](db::Connection& mio) { return broker_day_rows(mio, m_no, date, buy, by_net); };
+    };
+    fill_lists(db::Database::mio, {{MSF1, kBuy, side(true)}, {MSF2, kSell, side(false)}});
     C_start.set_enabled(true);
 }
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "data/db/databases.h"
 #include "reports/broker/broker_window.h"
 #include "reports/broker/list_grid.h"
 
@@ -35,13 +34,7 @@ F_mio10buy::F_mio10buy() : ui::Form("F_mio10buy", ui::FormKind::document) {
 
 void F_mio10buy::Form_Load() {
     Option1.set_value(true);
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        broker_names = broker_names_of(read_brokers(mio));
-        for (const std::string& d : read_dates(mio, "mio10buy")) Cb_date.add_item(d);
-    } catch (const std::exception& e) {
-        report_read_failure(e);
-    }
+    broker_names = broker_names_of(load_brokers_and_dates(Cb_date, "mio10buy"));
     if (Cb_date.list_count() > 0) Cb_date.set_list_index(0);
     shape_list_grid(MSF1, kColumns);
     C_start_Click();
@@ -58,13 +51,9 @@ void F_mio10buy::C_start_Click() {
     if (Option2.value()) order = TenDayOrder::by_broker;
     if (Option3.value()) order = TenDayOrder::by_buy_rate;
     if (Option4.value()) order = TenDayOrder::by_gain_rate;
-    try {
-        auto mio = db::open_db(db::Database::mio);
-        fill_list_grid(MSF1, kColumns, ten_day_rows(mio, date, order, broker_names));
-    } catch (const std::exception& e) {
-        MSF1.set_rows(1);
-        report_read_failure(e);
-    }
+    fill_lists(db::Database::mio, {{MSF1, kColumns, [this, &date, order](db::Connection& mio) {
+                                        return ten_day_rows(mio, date, order, broker_names);
+                                    }}});
 }
 
 }  // namespace reports::broker

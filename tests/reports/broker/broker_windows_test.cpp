@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
+
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "reports/broker/broker_state.h"
@@ -171,6 +173,21 @@ TEST_F(BrokerWindowsTest, TenDayListRequeriesOnEachOrdering) {
     EXPECT_EQ(cell(w.MSF1, 1, 7), "-2%");
     const auto pic = picture(w, "broker_ten_day_list.png");
     EXPECT_EQ(pic.px(cell_point(w.MSF1, 1, 0, true).first, cell_point(w.MSF1, 1, 0).second), ui::RGB(255, 0, 0));
+}
+
+TEST_F(BrokerWindowsTest, AMissingBrokerDatabaseIsReportedAndLeavesEmptyLists) {
+    db::close_connections_to(folder.file("mio.fan"));
+    std::filesystem::remove(folder.file("mio.fan"));
+    ui::test::answer_next_message(ui::Button::ok);  // the load
+    ui::test::answer_next_message(ui::Button::ok);  // the first query
+    auto& w = static_cast<F_big_mio&>(ui::show_form("F_big_mio"));
+    ASSERT_EQ(ui::test::messages().size(), 2u);
+    EXPECT_EQ(ui::test::messages()[1].title, "錯誤訊息");
+    EXPECT_EQ(w.Cb_date.list_count(), 0);
+    EXPECT_EQ(w.MSF1.rows(), 1);
+    EXPECT_EQ(cell(w.MSF1, 0, 0), "上市股票");
+    EXPECT_TRUE(w.MSF1.visible());
+    EXPECT_TRUE(w.C_start.enabled());
 }
 
 class GroupWindowsTest : public BrokerWindowsTest {
