@@ -1,5 +1,6 @@
 #include "reports/windows.h"
 
+#include "reports/broker/broker_windows.h"
 #include "reports/day/day_reports.h"
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
@@ -23,6 +24,7 @@ void register_windows() {
     register_net_reports();
     register_institution_lists();
     fund::register_fund_windows();
+    broker::register_broker_windows();
 }
 
 }  // namespace reports
