@@ -2,14 +2,13 @@
 // Stand-ins for the windows the radar shows by name (parameter dialogs,
 // file dialogs, the back-tester), and the answers a test gives through them.
 
-#include <functional>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "common/dialog_protocol.h"
 #include "radar/editor/catalogue.h"
 #include "radar/editor/f_multi2.h"
+#include "strategy/editor/palette/builder_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -35,31 +34,10 @@ inline void register_stand_ins() {
     register_each(std::make_integer_sequence<int, std::size(kStandInNames)>{});
 }
 
-// What a dialog answers. params[i] go to dlg_params[i] (elements 0 to 9).
-struct Answer {
-    Answer() = default;
-    Answer(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {})
-        : result(std::move(r)), result2(std::move(r2)), params(std::move(p)), extra(std::move(e)) {}
-
-    std::string result;
-    std::string result2;
-    std::vector<std::string> params;
-    std::string extra;
-};
-
-// The next showing of the dialog answers so; `seen` first looks at what it
-// was handed.
-inline void answer(const char* dialog, Answer a, std::function<void(const common::DialogVars&)> seen = {}) {
-    ui::test::on_modal(dialog, [a = std::move(a), seen = std::move(seen)](ui::Form& f) {
-        common::DialogVars& d = common::dialog_vars();
-        if (seen) seen(d);
-        d.dlg_result = a.result;
-        d.dlg_result2 = a.result2;
-        for (std::size_t i = 0; i < 10; ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
-        d.dlg_extra[0] = a.extra;
-        f.unload();
-    });
-}
+// Dialog answers (dlg_result, dlg_result2, dlg_params 0 to 9, dlg_extra 0),
+// as the strategy palette's tests give them.
+using Answer = strategy::test::Answers;
+using strategy::test::answer;
 
 // The next showing of a program-file or text-file dialog answers the path
 // (Windows form); "" cancels.
