@@ -2,10 +2,10 @@
 
 #include "app/f_save_stock.h"
 #include "common/dialog_protocol.h"
-#include "radar/editor/catalogue.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "radar/editor/catalogue.h"
 #include "ui/dialogs.h"
 
 namespace radar {
@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kDatePicker = "F_monview";
 constexpr int kVarColumns = 4;
-constexpr int kSetIncludeList = 112, kClearIncludeList = 113;
+constexpr int kFirstVariable = 100, kSetIncludeList = 112, kClearIncludeList = 113;
 
 // The palette codes that still act while a hidden program is loaded.
 bool include_list_code(int index) { return index == kSetIncludeList || index == kClearIncludeList; }
@@ -110,7 +110,7 @@ void F_multi2::reset_scalar_names() {
 
 void F_multi2::show_variable_captions() {
     for (int i = 0; i < kScalarNames; ++i)
-        if (ui::CommandButton* b = palette.C_op(100 + i)) b->set_caption(editor.names.name(i));
+        if (ui::CommandButton* b = palette.C_op(kFirstVariable + i)) b->set_caption(editor.names.name(i));
 }
 
 void F_multi2::C_op_Click(int index) {

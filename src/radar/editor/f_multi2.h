@@ -23,8 +23,10 @@
 // a run is active.
 
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "radar/editor/palette.h"
 #include "radar/editor/program_editor.h"
