@@ -1,9 +1,11 @@
 #include "radar/editor/f_multi2.h"
 
+#include "app/f_save_stock.h"
 #include "common/dialog_protocol.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "radar/editor/catalogue.h"
 #include "ui/dialogs.h"
 
 namespace radar {
@@ -12,9 +14,10 @@ namespace {
 
 constexpr const char* kDatePicker = "F_monview";
 constexpr int kVarColumns = 4;
+constexpr int kFirstVariable = 100, kSetIncludeList = 112, kClearIncludeList = 113;
 
 // The palette codes that still act while a hidden program is loaded.
-bool include_list_code(int index) { return index == 112 || index == 113; }
+bool include_list_code(int index) { return index == kSetIncludeList || index == kClearIncludeList; }
 
 }  // namespace
 
@@ -45,6 +48,20 @@ F_multi2::F_multi2() : ui::Form("F_multi2", ui::FormKind::floating) {
     C_date2.on_click = [this] { C_date2_Click(); };
     C_exec.on_click = [this] { C_exec_Click(); };
     C_stop.on_click = [this] { C_stop_Click(); };
+    C_new.on_click = [this] { C_new_Click(); };
+    C_open.on_click = [this] { C_open_Click(); };
+    C_file.on_click = [this] { C_file_Click(); };
+    C_txt.on_click = [this] { C_txt_Click(); };
+    C_savetxt.on_click = [this] { C_savetxt_Click(); };
+    C_loadtxt.on_click = [this] { C_loadtxt_Click(); };
+    C_save.on_click = [this] { C_save_Click(); };
+    C_exp.on_click = [this] { C_exp_Click(); };
+    C_cls.on_click = [this] { C_cls_Click(); };
+    C_cucl.on_click = [this] { C_cucl_Click(); };
+    Command4.on_click = [this] { Command4_Click(); };
+    C_var.on_click = [this] { C_var_Click(); };
+    List1.on_click = [this] { List1_Click(); };
+    List1.on_dbl_click = [this] { List1_DblClick(); };
     T_stk0.on_key_press = [this](int& k) { T_stk0_KeyPress(k); };
     T_stk1.on_key_press = [this](int& k) { T_stk1_KeyPress(k); };
     P_prg.on_key_down = [this](int& key_code, int) { editor.P_prg_KeyDown(key_code); };
@@ -88,12 +105,36 @@ void F_multi2::Form_Load() {
 void F_multi2::reset_scalar_names() {
     editor.names.reset();
     for (int i = 0; i < kScalarNames; ++i) T_var[i]->set_text(editor.names.name(i));
+    show_variable_captions();
+}
+
+void F_multi2::show_variable_captions() {
+    for (int i = 0; i < kScalarNames; ++i)
+        if (ui::CommandButton* b = palette.C_op(kFirstVariable + i)) b->set_caption(editor.names.name(i));
 }
 
 void F_multi2::C_op_Click(int index) {
     const bool refused = editor.run_flag == -1 || (editor.hidden_flag == -1 && !include_list_code(index));
-    if (!refused && build_token_) build_token_(index);
+    if (!refused) {
+        if (include_list_code(index)) {
+            set_include_list(index);
+        } else if (editor.edit_count >= kMaxLineTokens) {
+            // A full line takes no token: say so before asking for one.
+            ui::message_box(too_many_tokens_message(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        } else if (const auto built = build_palette_token(index, editor.names)) {
+            editor.insert_token(built->token, built->display);
+        }
+    }
     P_prg.set_focus();
+}
+
+void F_multi2::set_include_list(int index) {
+    if (index == kClearIncludeList) {
+        T_include.set_text("");
+        return;
+    }
+    if (!ui::is_form_registered("F_save_stock")) return;
+    if (const auto path = app::ask_list_file_to_open("*.stk;*.sel;*.txt")) T_include.set_text(*path);
 }
 
 void F_multi2::T_var_LostFocus(int index) {
@@ -111,6 +152,7 @@ void F_multi2::T_var_LostFocus(int index) {
         return;
     }
     editor.names.set_name(index, name);
+    show_variable_captions();
     if (ui::message_box("是否重新整理程式?", ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes)
         editor.C_refresh_Click();
     P_prg.set_focus();
@@ -165,6 +207,7 @@ void F_multi2::error_box(const std::string& text) {
 }
 
 void register_windows() {
+    install_catalogue();
     if (!ui::is_form_registered("F_multi2")) ui::register_form<F_multi2>("F_multi2");
 }
 

@@ -7,14 +7,28 @@
 // The editor (ProgramEditor) keeps the program and paints through the
 // window. The run button hands the program and the fields to the screening
 // run, which reports through the window (rows to List1, the stock being
-// screened to L_stk, the check of every line as a message). The palette's
-// buttons and builders fill palette_area; until a token builder is installed
-// (set_token_builder) the palette and its keys insert nothing.
+// screened to L_stk, the check of every line as a message). The palette
+// (palette_area) builds one token a click from the catalogue and inserts it
+// at the cursor; the editor's token keys click the same buttons.
+//
+// Program files: 開新檔案, 開啟舊檔, 存檔 and 轉存文字檔. An open reads the
+// whole file first and changes nothing when it cannot be read; opening over
+// a program changed since it was last opened, saved or started asks first.
+// A hidden program is told as such before it is loaded (its text cannot be
+// shown, yet it runs).
+//
+// Results: the hit rows of the last run (rda_ans.dat, hit_count) are saved,
+// read back, written as a stock list, exported to the chart's stock list or
+// handed to the back-tester; the buttons that read rda_ans.dat refuse while
+// a run is active.
 
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "radar/editor/palette.h"
 #include "radar/editor/program_editor.h"
 #include "radar/screening_run.h"
 #include "ui/canvas.h"
@@ -28,6 +42,16 @@ namespace radar {
 inline constexpr const char* kUnnamedProgram = "程  式  編  輯  區 - [未命名]";
 inline constexpr const char* kHiddenLabel = "本檔案為隱藏檔，無法顯示程式內文!!";
 inline constexpr const char* kDesignDate = "931224";
+inline constexpr const char* kProgramTitle = "程  式  編  輯  區 - [";
+
+// Windows the radar shows by name (each counts as cancelled, or shows
+// nothing, while it is not registered).
+inline constexpr const char* kProgramFileDialog = "F_save_pattern3";  // .rda open and save
+inline constexpr const char* kTextSaveDialog = "F_save_pattern4";     // .txt save
+inline constexpr const char* kTextOpenDialog = "F_save_pattern5";     // .txt open
+inline constexpr const char* kBackTester = "F_check_after";
+inline constexpr const char* kQuickView = "F_fast_show";
+inline constexpr const char* kChartWindow = "f_pan";
 
 // The date caption of a date_key: a leading letter "A" or later becomes its
 // character code minus 55 ("B30304" -> "1130304"); any other key is trimmed.
@@ -52,6 +76,7 @@ public:
 
     // The palette and the panel of older functions.
     ui::Frame palette_area{*this, "palette_area", "", {12150, 0, 6960, 3300}};
+    RadarPalette palette{palette_area, 6960, 3300, [this](int code) { C_op_Click(code); }};
     ui::CommandButton C_board{*this, "C_board", "舊 版 函 數", {12150, 3330, 6960, 300}};
     ui::Frame P_board{*this, "P_board", "", {12150, 3630, 6960, 600}};
 
@@ -91,9 +116,9 @@ public:
     ScreeningRun run;
 
     // The palette: a palette button or an editor key asks for the token of an
-    // index; the builders finish with editor.insert_token.
+    // index; refused during a run, over a hidden program (but for the
+    // include-list buttons 112 and 113) and on a line already full.
     void C_op_Click(int index) override;
-    void set_token_builder(std::function<void(int index)> build) { build_token_ = std::move(build); }
 
     // Every variable back to its default name, in its box and the listing's names.
     void reset_scalar_names();
@@ -107,13 +132,44 @@ public:
     void C_exec_Click();
     void C_stop_Click() { run.C_stop_Click(); }
 
+    // Program files.
+    void C_new_Click();
+    void C_open_Click();
+    void C_file_Click();
+    void C_txt_Click();
+    // True when the program differs from the one last opened, saved or started.
+    bool program_dirty() const { return editor.program_lines() != saved_lines_; }
+
+    // Results.
+    int hit_count() { return run.state().hit_count; }
+    void C_savetxt_Click();
+    void C_loadtxt_Click();
+    void C_save_Click();
+    void C_exp_Click();
+    void C_cls_Click();
+    void C_cucl_Click();
+    void List1_Click();
+    void List1_DblClick();
+    void Command4_Click() { P_prg.set_focus(); }
+    void C_var_Click();
+
 protected:
     void Form_Load() override;
 
 private:
-    std::function<void(int)> build_token_;
+    std::vector<std::string> saved_lines_{""};
 
     void pick_date(ui::CommandButton& button);
+    void set_include_list(int index);
+    void show_variable_captions();
+    void set_hidden(bool on);
+    // The path a program-file dialog answers; empty when cancelled.
+    std::string ask_program_path(const char* dialog, int open_mode);
+    // The first hit_count records of rda_ans.dat; nothing (after a message)
+    // when it cannot be read.
+    std::optional<std::vector<std::string>> read_hits(bool all = false);
+    std::string data_file(const char* name) const;
+    bool refuse_during_run();
 
     // EditorHost
     double area_width() const override { return P_prg.width(); }
@@ -139,7 +195,7 @@ private:
     void set_exec_enabled(bool on) override { C_exec.set_enabled(on); }
 };
 
-// Registers the radar's windows by name.
+// Registers the radar's windows by name and the catalogue's token displays.
 void register_windows();
 
 }  // namespace radar

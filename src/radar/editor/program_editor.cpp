@@ -107,6 +107,12 @@ std::vector<ChooserEntry> chooser_entries(char key) {
     }
 }
 
+std::string shown_row_text(const std::string& row) {
+    const auto chars = common::split_chars(row);
+    if (!stored_show_color(chars)) return row;
+    return join_chars(chars, 0, chars.size() - kColorDigits);
+}
+
 std::string too_many_lines_message() { return "程式不可超過" + std::to_string(kMaxLines) + "列!!"; }
 std::string too_many_tokens_message() { return "單行程式不可超過" + std::to_string(kMaxLineTokens) + "個函數!!"; }
 

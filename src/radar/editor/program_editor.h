@@ -57,6 +57,10 @@ struct ChooserEntry {
 std::vector<ChooserEntry> chooser_entries(char key);
 inline constexpr const char* kChooserDialog = "F_input10";
 
+// A stored display row as it is drawn: a Show row without the colour digits
+// it keeps at its end.
+std::string shown_row_text(const std::string& row);
+
 // Messages of the refused edits.
 inline constexpr const char* kTooManyRows = "單行程式不可超過10列!!";
 std::string too_many_lines_message();

@@ -88,19 +88,24 @@ ui::Rect palette_button_rect(int k) {
             kPaletteTop + (k / kPaletteColumns) * kPaletteButtonHeight, kPaletteButtonWidth, kPaletteButtonHeight};
 }
 
-Palette::Palette(ui::Frame& area, std::function<void(int code)> click) {
+Palette::Palette(ui::Frame& area, std::function<void(int code)> click)
+    : Palette(area, kButtons, palette_button_rect, std::move(click)) {}
+
+Palette::Palette(ui::Container& area, std::span<const PaletteButton> buttons,
+                 const std::function<ui::Rect(int k)>& place, std::function<void(int code)> click)
+    : codes_(buttons) {
     int k = 0;
-    for (const PaletteButton& b : kButtons) {
+    for (const PaletteButton& b : buttons) {
         auto button = std::make_unique<ui::CommandButton>(area, "C_op(" + std::to_string(b.code) + ")", b.caption,
-                                                          palette_button_rect(k++));
+                                                          place(k++));
         button->on_click = [click, code = b.code] { click(code); };
         buttons_.push_back(std::move(button));
     }
 }
 
 ui::CommandButton* Palette::C_op(int code) const {
-    for (std::size_t k = 0; k < kButtons.size(); ++k)
-        if (kButtons[k].code == code) return buttons_[k].get();
+    for (std::size_t k = 0; k < codes_.size(); ++k)
+        if (codes_[k].code == code) return buttons_[k].get();
     return nullptr;
 }
 

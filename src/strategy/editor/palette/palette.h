@@ -33,10 +33,15 @@ ui::Rect palette_button_rect(int k);
 class Palette {
 public:
     Palette(ui::Frame& area, std::function<void(int code)> click);
+    // Any list of buttons, button k (from 0) placed at place(k) in `area`;
+    // the radar's palette pages are made so.
+    Palette(ui::Container& area, std::span<const PaletteButton> buttons, const std::function<ui::Rect(int k)>& place,
+            std::function<void(int code)> click);
     // The button of a code, or null.
     ui::CommandButton* C_op(int code) const;
 
 private:
+    std::span<const PaletteButton> codes_;
     std::vector<std::unique_ptr<ui::CommandButton>> buttons_;
 };
 

@@ -35,7 +35,7 @@ inline void register_builder_dialogs() {
 }
 
 // What a dialog answers: its main and second answers, its parameters
-// (elements 0 to 4) and its first extra answer.
+// (elements 0 to 9) and its first extra answer.
 struct Answers {
     Answers() = default;
     Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {})
@@ -55,7 +55,7 @@ inline void answer(const char* dialog, Answers a, std::function<void(const commo
         if (seen) seen(d);
         d.dlg_result = a.result;
         d.dlg_result2 = a.result2;
-        for (std::size_t i = 0; i < 5; ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
+        for (std::size_t i = 0; i < 10; ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
         d.dlg_extra[0] = a.extra;
         f.unload();
     });

@@ -1,0 +1,200 @@
+// The average, position-level, KD, MACD and MTM codes 059-079: the
+// indicator dialog's answers become one free field (single-parameter codes,
+// 均價 with its EMA marks) or fixed fields of three characters
+// (multi-parameter codes, 均線交叉 with its EMA flag).
+
+#include <array>
+#include <vector>
+
+#include "common/dialog_protocol.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "radar/editor/catalogue_parts.h"
+
+namespace radar::catalogue {
+
+namespace {
+
+enum class Build { single, average, cross, multi };
+
+constexpr int kAverage = 60, kCross = 61;
+constexpr const char* kBars180 = "K線數不可大於180!!";
+constexpr const char* kBars240 = "K線數不可大於240!!";
+constexpr const char* kBars60 = "K線數不可大於60!!";
+constexpr const char* kKd180 = "KD不可大於180!!";
+constexpr const char* kParam180 = "參數不可大於180!!";
+
+struct Indicator {
+    int code;
+    const char* title;
+    const char* spec;  // period class, then the parameter groups
+    const char* name;  // display name, "(" and a blank included
+    Build build;
+    std::array<int, 4> limits;  // per parameter; 0: none
+    const char* limit_message;
+};
+
+constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
+constexpr const char* kMtmSpec = "a15mtm   10avg";
+
+constexpr Indicator kIndicators[] = {
+    {59, "均量", "a10K線數", "均量( ", Build::single, {180}, kBars180},
+    {60, "均價", "a10K線數", "均價( ", Build::average, {240}, kBars240},
+    {61, "均線交叉", "a10快速線   20慢速線", "均線交叉( ", Build::cross, {240, 240}, kBars240},
+    {62, "成交量位階", "a80K線數", "成交量位階( ", Build::single, {240}, kBars240},
+    {63, "當沖量位階", "d80K線數", "當沖量位階( ", Build::single, {240}, kBars240},
+    {64, "短線漲跌幅", "d20K線數", "短線漲跌幅( ", Build::single, {60}, kBars60},
+    {65, "股價位階", "a80K線數", "股價位階( ", Build::single, {240}, kBars240},
+    {66, "融資位階", "d80K線數", "融資位階( ", Build::single, {240}, kBars240},
+    {67, "融券位階", "d80K線數", "融券位階( ", Build::single, {240}, kBars240},
+    {68, "外資持股位階", "d80K線數", "外資持股位階( ", Build::single, {240}, kBars240},
+    {69, "KD_k", "a09KD", "KD_k( ", Build::single, {180}, kKd180},
+    {70, "KD_d", "a09KD", "KD_d( ", Build::single, {180}, kKd180},
+    {71, "KD交叉", "a09KD", "KD交叉( ", Build::single, {180}, kKd180},
+    {72, "MACD快速線", kMacdSpec, "MACD快速線( ", Build::multi, {180, 60, 60}, kParam180},
+    {73, "MACD慢速線", kMacdSpec, "MACD慢速線( ", Build::multi, {180, 60, 60}, kParam180},
+    {74, "MACD交叉", kMacdSpec, "MACD交叉( ", Build::multi, {180, 60, 60}, kParam180},
+    {75, "快速線位階", "a06MACD  06快速線   09慢速線   80K線數", "快速線位階( ", Build::multi, {180, 60, 60, 0},
+     kParam180},
+    {76, "MTM_mtm", kMtmSpec, "MTM_mtm( ", Build::multi, {180, 60}, kParam180},
+    {77, "MTM_avg", kMtmSpec, "MTM_avg( ", Build::multi, {180, 60}, kParam180},
+    {78, "MTM交叉", kMtmSpec, "MTM交叉( ", Build::multi, {180, 60}, kParam180},
+    {79, "mtm位階", "a15mtm   10avg   80K線數", "mtm位階( ", Build::multi, {180, 60, 0}, kParam180},
+};
+
+const Indicator* indicator(int code) {
+    for (const Indicator& i : kIndicators)
+        if (i.code == code) return &i;
+    return nullptr;
+}
+
+// The number of parameter groups of a dialog spec (eight characters each
+// after the period class; the last may be shorter).
+int parameter_count(const Indicator& ind) {
+    const std::size_t groups = common::char_count(ind.spec) - 1;
+    return static_cast<int>((groups + 7) / 8);
+}
+
+std::string whole_text(int v) { return std::to_string(v); }
+
+std::optional<TokenBuild> refuse(const std::string& message) {
+    tell_error(message);
+    return std::nullopt;
+}
+
+// One free field: a count (checked against the limit, 1 to 999) or a
+// variable. 均價 with EMA stores minus the count, or the variable and "E".
+std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, bool ema) {
+    const std::string& answer = common::dialog_vars().dlg_params[0];
+    const Param p = read_param(answer);
+    const std::string head = strategy::code_text(ind.code) + bp.bar_char + bp.letter;
+    const std::string name = ema ? "EMA( " : ind.name;
+    switch (p.kind) {
+    case Param::empty: return std::nullopt;
+    case Param::other: return refuse(answer + kNotNumberSuffix);
+    case Param::variable: return TokenBuild{head + p.text + (ema ? "E" : ""), bp.prefix + name + p.text + " )"};
+    case Param::number: break;
+    }
+    if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
+    return TokenBuild{head + (ema ? "-" : "") + whole_text(p.value), bp.prefix + name + whole_text(p.value) + " )"};
+}
+
+// Fixed fields of three characters, one per parameter. With every answer a
+// number the code's limits are checked first; a variable is stored with one
+// blank after it.
+std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp, bool ema) {
+    const common::DialogVars& d = common::dialog_vars();
+    const int k = parameter_count(ind);
+    std::vector<Param> ps;
+    bool all_numbers = true, any_empty = false;
+    for (int i = 0; i < k; ++i) {
+        ps.push_back(read_param(d.dlg_params[i]));
+        all_numbers = all_numbers && ps.back().kind == Param::number;
+        any_empty = any_empty || ps.back().kind == Param::empty;
+    }
+    if (all_numbers) {
+        for (const Param& p : ps)
+            if (!p.in_range) return refuse(kWholeRangeMessage);
+        for (int i = 0; i < k; ++i)
+            if (ind.limits[i] > 0 && ps[i].value > ind.limits[i]) return refuse(ind.limit_message);
+    } else if (any_empty) {
+        return std::nullopt;
+    }
+    std::string fields, shown;
+    for (const Param& p : ps) {
+        if (p.kind == Param::other) return refuse(kMixedNotNumberMessage);
+        if (p.kind == Param::number) {
+            if (const auto why = count_refusal(p, 0, nullptr)) return refuse(*why);
+            fields += common::format_number(p.value, "000");
+        } else {
+            fields += p.text + " ";
+        }
+        shown += (shown.empty() ? "" : " , ") + (p.kind == Param::number ? whole_text(p.value) : p.text);
+    }
+    const std::string name = ema ? "EMA交叉( " : ind.name;
+    return TokenBuild{strategy::code_text(ind.code) + bp.bar_char + bp.letter + fields + (ema ? "E" : ""),
+                      bp.prefix + name + shown + " )"};
+}
+
+// A field of a stored token as the display shows it: a number as its whole
+// number, anything else without its blanks.
+std::string shown_field(const std::string& field) {
+    if (common::is_numeric(field)) return common::number_text(common::round_even(common::val(field)));
+    std::string s = field;
+    std::erase(s, ' ');
+    return s;
+}
+
+std::string render_indicator(const Indicator& ind, const std::string& t) {
+    const std::string prefix = data_token_prefix(t);
+    switch (ind.build) {
+    case Build::single: return prefix + ind.name + shown_field(common::mid_chars(t, 6, 3)) + " )";
+    case Build::average: {
+        const std::string v = common::mid_chars(t, 6, 4);
+        if (common::is_numeric(v)) {
+            const double n = common::round_even(common::val(v));
+            return n >= 1 ? prefix + "均價( " + common::number_text(n) + " )"
+                          : prefix + "EMA( " + common::number_text(-n) + " )";
+        }
+        const std::string s = shown_field(v);
+        if (s.ends_with('E')) return prefix + "EMA( " + common::left_chars(s, 2) + " )";
+        return prefix + "均價( " + s + " )";
+    }
+    case Build::cross:
+    case Build::multi: break;
+    }
+    const int k = parameter_count(ind);
+    std::string shown;
+    for (int i = 0; i < k; ++i)
+        shown += (i ? " , " : "") + shown_field(common::mid_chars(t, 6 + 3 * i, 3));
+    const bool ema = ind.build == Build::cross && t.ends_with('E');
+    return prefix + (ema ? "EMA交叉( " : ind.name) + shown + " )";
+}
+
+}  // namespace
+
+bool builds_indicator(int code) { return indicator(code) != nullptr; }
+
+std::optional<TokenBuild> build_indicator_token(int code) {
+    const Indicator* ind = indicator(code);
+    if (!ind) return std::nullopt;
+    common::DialogVars& d = common::dialog_vars();
+    const bool ema_box = ind->build == Build::average || ind->build == Build::cross;
+    d.dlg_ema_opt = ema_box ? -1 : 0;
+    if (!ask(kIndicatorDialog, ind->title, ind->spec)) return std::nullopt;
+    const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, ind->spec[0]);
+    if (!bp) return std::nullopt;
+    const bool ema = ema_box && d.dlg_params[9] == "1";
+    if (ind->build == Build::single || ind->build == Build::average) return build_free(*ind, *bp, ema);
+    return build_fixed(*ind, *bp, ema);
+}
+
+void install_indicator_renderers(TokenCatalogue& c) {
+    for (const Indicator& ind : kIndicators)
+        c.set_renderer(ind.code, ind.code, [&ind](const std::string& t, const ScalarNames&) {
+            return render_indicator(ind, t);
+        });
+}
+
+}  // namespace radar::catalogue

@@ -1,0 +1,46 @@
+#pragma once
+// The radar window's palette: one button per function of the screening
+// language (C_op, Index = the function's code), on tabbed pages in the
+// window's palette area. A click asks F_multi2::C_op_Click for the token of
+// the button's code. The variable buttons (100-111) show the variables'
+// current names; the button of code 99 ("股票代號") is made hidden and never
+// shown.
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "strategy/editor/palette/palette.h"
+#include "ui/controls.h"
+
+namespace radar {
+
+using strategy::PaletteButton;
+
+struct PalettePage {
+    const char* caption;
+    std::span<const PaletteButton> buttons;
+};
+
+// The pages, in order; every code appears on one page only.
+std::span<const PalettePage> palette_pages();
+
+inline constexpr int kRadarPaletteColumns = 6;
+inline constexpr double kRadarButtonHeight = 300;
+inline constexpr int kHiddenStockCodeButton = 99;
+
+class RadarPalette {
+public:
+    // The pages fill `area` (width x height twips).
+    RadarPalette(ui::Container& area, double width, double height, std::function<void(int code)> click);
+    // The button of a code, or null.
+    ui::CommandButton* C_op(int code) const;
+
+    ui::TabPanel tabs;
+
+private:
+    std::vector<std::unique_ptr<strategy::Palette>> pages_;
+};
+
+}  // namespace radar

@@ -1,0 +1,87 @@
+#include "radar/editor/rda_file.h"
+
+#include <cmath>
+
+#include "common/records.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "strategy/program/token.h"
+
+namespace radar {
+
+namespace {
+
+std::string shift_code(std::string_view token, int by) {
+    std::string out;
+    int k = 0;
+    for (const std::string& ch : common::split_chars(token)) {
+        if (k++ < 3 && ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')
+            out += static_cast<char>('0' + (ch[0] - '0' + by) % 10);
+        else
+            out += ch;
+    }
+    return out;
+}
+
+[[noreturn]] void damaged(const std::string& path, const std::string& why) {
+    throw RdaError("程式檔 " + path + " 內容有誤：" + why);
+}
+
+}  // namespace
+
+std::string hide_token(std::string_view token) { return shift_code(token, kHiddenShift); }
+std::string reveal_token(std::string_view token) { return shift_code(token, 10 - kHiddenShift); }
+
+RdaProgram read_rda_file(const std::string& path) {
+    RdaProgram p;
+    try {
+        common::RecordReader r = common::RecordReader::from_file(path);
+        while (!r.at_end()) {
+            const double raw = r.read_number();
+            if (raw != std::floor(raw)) damaged(path, "列的函數個數不是整數");
+            if (p.lines.empty() && raw < 0) p.hidden = true;
+            const double count = std::fabs(raw);
+            if (p.lines.size() >= static_cast<std::size_t>(kMaxLines)) damaged(path, too_many_lines_message());
+            if (count > kMaxLineTokens) damaged(path, too_many_tokens_message());
+            std::vector<std::string> tokens;
+            for (int k = 0; k < static_cast<int>(count); ++k) {
+                std::string t = r.read_text();
+                if (p.hidden) t = reveal_token(t);
+                if (t == "024") t = "024U◎0";
+                if (t.find('|') != std::string::npos) damaged(path, "函數含有 | 字元");
+                tokens.push_back(std::move(t));
+            }
+            p.lines.push_back(strategy::join_line_tokens(tokens));
+        }
+    } catch (const RdaError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw RdaError(e.what());
+    }
+    if (p.lines.empty()) p.lines.emplace_back();
+    return p;
+}
+
+std::string rda_text(const std::vector<std::string>& lines) {
+    common::RecordWriter w;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> tokens = strategy::split_line_tokens(line);
+        w.number_line(static_cast<double>(tokens.size()));
+        for (const std::string& t : tokens) w.text_line(t);
+    }
+    return w.str();
+}
+
+void write_rda_file(const std::string& path, const std::vector<std::string>& lines) {
+    common::write_text_file(path, rda_text(lines));
+}
+
+std::string listing_text(const std::vector<LineRows>& rows) {
+    std::string out;
+    for (const LineRows& line : rows)
+        for (const std::string& row : line)
+            if (!row.empty()) out += shown_row_text(row) + "\r\n";
+    return out;
+}
+
+}  // namespace radar

@@ -1,0 +1,68 @@
+#include "radar/editor/result_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/records.h"
+#include "common/strings.h"
+
+namespace radar {
+
+std::optional<HitRow> parse_hit_row(const std::string& row) {
+    if (!row.starts_with('[')) return std::nullopt;
+    const std::size_t close = row.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    HitRow h{row.substr(1, close - 1), common::trim(row.substr(close + 1))};
+    const bool digits = std::all_of(h.date.begin(), h.date.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits || h.date.size() < 6 || h.date.size() > 7 || h.stock.empty()) return std::nullopt;
+    return h;
+}
+
+std::vector<std::string> hit_stocks(const std::vector<std::string>& records) {
+    std::vector<std::string> out;
+    for (const std::string& r : records)
+        if (const auto h = parse_hit_row(r)) out.push_back(h->stock);
+    return out;
+}
+
+std::string check_record(const HitRow& hit) { return hit.date + " " + common::left_chars(hit.stock, 10); }
+
+std::vector<std::string> result_file_records(const std::vector<std::string>& rows,
+                                             const std::vector<std::string>& hits) {
+    std::vector<std::string> out{kResultFileMark};
+    for (const std::string& row : rows) {
+        const bool hit = std::find(hits.begin(), hits.end(), row) != hits.end();
+        out.push_back(hit ? kHitMark + row : row);
+    }
+    return out;
+}
+
+std::optional<ResultFile> read_result_records(const std::vector<std::string>& records) {
+    if (records.empty() || records.front() != kResultFileMark) return std::nullopt;
+    ResultFile f;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        std::string row = records[i];
+        if (row.starts_with(kHitMark)) {
+            row = common::left_chars(row.substr(2), kMaxResultRowChars);
+            f.hits.push_back(row);
+        }
+        f.rows.push_back(row);
+    }
+    return f;
+}
+
+std::vector<std::string> read_records(const std::string& path) {
+    std::vector<std::string> out;
+    if (!std::filesystem::exists(path)) return out;
+    common::RecordReader r = common::RecordReader::from_file(path);
+    while (!r.at_end()) out.push_back(r.read_text());
+    return out;
+}
+
+void write_records(const std::string& path, const std::vector<std::string>& records) {
+    common::RecordWriter w;
+    for (const std::string& r : records) w.text_line(r);
+    w.save(path);
+}
+
+}  // namespace radar
