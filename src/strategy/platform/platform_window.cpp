@@ -130,8 +130,8 @@ void Multi6Platform::apply_options(const Multi6Options& o) {
     Chk_float.set_value(0);
     state.prg_text_color = static_cast<ui::Color>(o.editor_fore);
     state.prg_back_color = static_cast<ui::Color>(o.editor_back);
-    C_fore.set_back_color(state.prg_text_color);
-    C_back.set_back_color(state.prg_back_color);
+    show_color(C_fore, state.prg_text_color);
+    show_color(C_back, state.prg_back_color);
     P_prg.set_back_color(state.prg_back_color);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "chart/shell/online_switch.h"
 #include "common/dates.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -56,11 +57,7 @@ Today today() {
 }
 
 std::string list_page_url(const std::string& base, ListKind kind) {
-    const auto now = ::platform::clock().now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", now.year(), now.month(), now.day(), now.hour(),
-                  now.minute(), now.second());
-    return base + (kind == ListKind::first ? "stk1000_1.htm?dmp=" : "stk2000_1.htm?dmp=") + stamp;
+    return chart::quote_page_url(base, kind == ListKind::first ? "stk1000_1.htm" : "stk2000_1.htm");
 }
 
 bool download_stk_list(Universe& u, ListKind kind, const LoaderHooks& hooks) {

@@ -1,0 +1,131 @@
+// The strategy platform over a 1,800-share sample market (tools/sample_data,
+// two years of days and five-minute slots), built once in a temporary folder
+// (several minutes on a busy machine).
+//
+// BM_LoadUniverse: the start-up loader's names and history of every stock of
+// both lists into the bar store (one query per stock and database on the
+// kept connections). BM_ScanUniverse: one scan pass of a program of twelve
+// If conditions, each counting into Va, over every stock of the store: the
+// stock's bars built for the program's periods, the per-stock reset and the
+// statements executed. Figure: items_per_second = stocks per second (goal:
+// the whole market in about a second).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "sample_data/builder.h"
+#include "strategy/eval/evaluator.h"
+#include "strategy/platform/preparation.h"
+#include "strategy/platform/startup_loader.h"
+#include "strategy/platform/statements.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace strategy::platform;
+
+constexpr int kShares = 1800;
+constexpr int kYears = 2;
+
+struct Market {
+    test_support::TempDir dir;
+    Universe universe;
+    UniverseStore store;
+};
+
+void fill_universe(Market& m) {
+    std::vector<std::string> codes;
+    auto user = db::open_db(db::Database::user);
+    auto r = user.query("select stk_no from stkname where stk_no between '1101' and '9999' order by stk_no");
+    while (r.next()) codes.push_back(r.text(0));
+    const auto split = codes.begin() + std::min<std::ptrdiff_t>(1000, static_cast<std::ptrdiff_t>(codes.size()));
+    fill_list({codes.begin(), split}, ListKind::first, m.universe);
+    fill_list({split, codes.end()}, ListKind::second, m.universe);
+    m.universe.all_stocks_on = -1;
+    for (int p = 1; p <= m.universe.universe_count; ++p)
+        m.universe.include_flags[static_cast<std::size_t>(p)] = m.universe.universe_codes[static_cast<std::size_t>(p)].empty() ? 0 : -1;
+}
+
+Market& market() {
+    static Market m;
+    static const bool built = [] {
+        sample::Options o;
+        o.stocks = kShares;
+        o.years = kYears;
+        o.quiet = true;
+        sample::build_data_folder(m.dir.path(), o);
+        db::folders().set_root("C:\\", m.dir.path());
+        fill_universe(m);
+        load_universe_bars(m.universe, m.store, true, today(), {});
+        return true;
+    }();
+    (void)built;
+    return m;
+}
+
+// Twelve conditions, each an If block counting into Va.
+strategy::Program program() {
+    const std::vector<std::string> conditions = {
+        "0340L|009|0600L20",                // close above its 20-day average
+        "0610L  5 20",                      // 5- and 20-day averages crossed
+        "0590L5|009|0590L20|002|0251.5",    // 5-day volume 1.5 times the 20-day
+        "0360L|009|0252",                   // up more than 2 %
+        "0370L|009|0251000|014|0340L|011|025200",
+        "3270L  5 10 20 60|011|0253",       // averages within 3 %
+        "0600L12 1|009|0600L26 1",          // exponential 12 above 26
+        "0460A|009|0250",                   // foreign net buying
+        "054外資5|009|0250",                // foreign net buying over 5 days
+        "0320M|009|0321M",                  // a higher weekly high
+        "2460L 10 60|008|0251",             // 10-day above 60-day
+        "0340D|009|0341D",                  // the last five minutes up
+    };
+    std::vector<std::string> lines{"100|008|0250"};
+    for (const std::string& c : conditions) {
+        lines.push_back("017|" + c + "|021");
+        lines.push_back("100|008|100|000|0251");
+        lines.push_back("020");
+    }
+    return strategy::Program(lines);
+}
+
+void BM_LoadUniverse(benchmark::State& state) {
+    Market& m = market();
+    for (auto _ : state) load_universe_bars(m.universe, m.store, true, today(), {});
+    state.SetItemsProcessed(state.iterations() * m.universe.universe_count);
+}
+BENCHMARK(BM_LoadUniverse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ScanUniverse(benchmark::State& state) {
+    const Market& m = market();
+    const strategy::Program prg = program();
+    const PreparedProgram prep = prepare_program(prg);
+    strategy::eval::Evaluator ev(prg);
+    StatementRunner runner(ev, prep);
+    int stocks = 0;
+    for (auto _ : state) {
+        float met = 0;
+        stocks = 0;
+        for (int p = 1; p <= m.universe.universe_count; ++p) {
+            const auto i = static_cast<std::size_t>(p);
+            if (m.universe.include_flags[i] != -1) continue;
+            ev.load_stock(m.universe.universe_codes[i], m.universe.universe_names[i], m.store.copy_stk_bars(p),
+                          prep.period_flags);
+            runner.start_stock();
+            runner.run_pass();
+            met += ev.state().scalar_vals[0];
+            ++stocks;
+        }
+        benchmark::DoNotOptimize(met);
+    }
+    state.SetItemsProcessed(state.iterations() * stocks);
+    state.counters["stocks"] = stocks;
+}
+BENCHMARK(BM_ScanUniverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
