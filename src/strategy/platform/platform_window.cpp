@@ -4,6 +4,7 @@
 
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
+#include "common/stock_list.h"
 #include "data/db/folders.h"
 #include "platform/http.h"
 #include "strategy/editor/run_checks.h"
@@ -162,6 +163,17 @@ void Multi6Platform::Form_Unload(bool& cancel) {
     }
     m6_open = 0;
     if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");
+}
+
+void Multi6Platform::load_include_list() {
+    L_msg.set_caption("自選股資料更新中");
+    C_exec.set_enabled(false);
+    ui::do_events();
+    const std::string data_dir = db::folders().is_set() ? db::folders().native_data.string() : std::string();
+    if (!platform::load_include_list(engine.universe, T_include.text(), common::stock_list().entries(), data_dir))
+        ui::message_box("查無此檔案!!");
+    L_msg.set_caption("");
+    C_exec.set_enabled(true);
 }
 
 bool Multi6Platform::load_one_stk(const std::string& code) {

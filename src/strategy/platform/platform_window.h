@@ -33,6 +33,11 @@ public:
     // kept with the options and saved back.
     Multi6Options options;
 
+    // include_flags from the scan list named in T_include (the scan and the
+    // scan-list commands call it); a missing list file is told and leaves
+    // every stock out.
+    void load_include_list();
+
     // Public for the chart window and the back-test area.
     bool load_one_stk(const std::string& code);
     void scan_signal(const std::string& code);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 
+#include "common/stock_list_file.h"
 #include "common/text_file.h"
 #include "support/data_folder.h"
 #include "ui_support/harness.h"
@@ -87,6 +88,24 @@ TEST_F(PlatformWindowTest, OptionsAreSavedOnCloseAndRestoredButTheFloatingWindow
     Multi6Platform& again = open();
     EXPECT_EQ(again.C_fore.back_color(), strategy::kDefaultPrgTextColor);
     EXPECT_EQ(again.P_prg.back_color(), strategy::kDefaultPrgBackColor);
+}
+
+TEST_F(PlatformWindowTest, ScanListFromTheNamedFile) {
+    Multi6Platform& w = open();
+    fill_list({"2330", "2317"}, ListKind::first, w.engine.universe);
+    common::write_stock_list(folder.file("mine.sel").string(), {"2317 鴻海"});
+    w.T_include.set_text("mine.sel");
+    w.load_include_list();
+    EXPECT_EQ(w.engine.universe.include_flags[1], 0);
+    EXPECT_EQ(w.engine.universe.include_flags[2], -1);
+    EXPECT_TRUE(w.C_exec.enabled());
+
+    ui::test::answer_next_message(ui::Button::ok);
+    w.T_include.set_text("gone.sel");
+    w.load_include_list();
+    EXPECT_EQ(ui::test::messages().back().text, "查無此檔案!!");
+    EXPECT_EQ(w.engine.universe.include_flags[2], 0);
+    EXPECT_EQ(w.L_msg.caption(), "");
 }
 
 }  // namespace
