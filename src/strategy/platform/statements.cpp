@@ -141,36 +141,22 @@ void StatementRunner::if_statement(int line) {
     false_branch(line);
 }
 
-void StatementRunner::false_branch(int from) {
+void StatementRunner::false_branch(int from) { branch_end(from, true); }
+
+void StatementRunner::skip_to_end_if() { branch_end(ps_.exec_line, false); }
+
+void StatementRunner::branch_end(int from, bool at_else) {
     int n = 0;
     for (int i = from + 1; i <= prg_.line_count; ++i) {
         const int c = code_of(i);
         if (c == 17) {
             ++n;
-        } else if (c == 18 && n == 0) {
+        } else if (at_else && c == 18 && n == 0) {
             ps_.exec_line = i - 1;  // the ElseIf runs next
             return;
-        } else if (c == 19 && n == 0) {
+        } else if (at_else && c == 19 && n == 0) {
             ps_.exec_line = i;  // on after the Else line
             return;
-        } else if (c == 20) {
-            if (n < 1) {
-                ps_.exec_line = i;
-                if (--ps_.if_depth < 0) end_program();
-                return;
-            }
-            --n;
-        }
-    }
-    end_program();
-}
-
-void StatementRunner::skip_to_end_if() {
-    int n = 0;
-    for (int i = ps_.exec_line + 1; i <= prg_.line_count; ++i) {
-        const int c = code_of(i);
-        if (c == 17) {
-            ++n;
         } else if (c == 20) {
             if (n < 1) {
                 ps_.exec_line = i;

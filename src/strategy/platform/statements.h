@@ -67,8 +67,12 @@ private:
     void end_program() { ps_.exec_line = prg_.line_count; }
     void assign(int code, int line);
     void if_statement(int line);
+    // The lines after a false condition: the next ElseIf, the line after
+    // the next Else or the matching End If of the block.
     void false_branch(int from);
+    // The matching End If, after a branch ran.
     void skip_to_end_if();
+    void branch_end(int from, bool at_else);
     void go_to(int line);
     void for_statement(int line);
     void next_statement();
