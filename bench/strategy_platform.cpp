@@ -4,11 +4,12 @@
 //
 // BM_LoadUniverse: the start-up loader's names and history of every stock of
 // both lists into the bar store (one query per stock and database on the
-// kept connections). BM_ScanUniverse: one scan pass of a program of twelve
-// If conditions, each counting into Va, over every stock of the store: the
-// stock's bars built for the program's periods, the per-stock reset and the
-// statements executed. Figure: items_per_second = stocks per second (goal:
-// the whole market in about a second).
+// kept connections), with the memory its rows take. BM_ScanUniverse: one
+// scan pass of a program of twelve If conditions, each counting into Va,
+// over every stock of the store: the stock's bars built for the program's
+// periods, the per-stock reset and the statements executed. Figure:
+// items_per_second = stocks per second (goal: the whole market in about a
+// second).
 
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,8 @@ void fill_universe(Market& m) {
     fill_list({split, codes.end()}, ListKind::second, m.universe);
     m.universe.all_stocks_on = -1;
     for (int p = 1; p <= m.universe.universe_count; ++p)
-        m.universe.include_flags[static_cast<std::size_t>(p)] = m.universe.universe_codes[static_cast<std::size_t>(p)].empty() ? 0 : -1;
+        m.universe.include_flags[static_cast<std::size_t>(p)] =
+            m.universe.universe_codes[static_cast<std::size_t>(p)].empty() ? 0 : -1;
 }
 
 Market& market() {
@@ -79,10 +81,29 @@ strategy::Program program() {
     return strategy::Program(lines);
 }
 
+// The memory the bar store's rows take, in MB.
+double store_mb(const UniverseStore& store) {
+    double bytes = 0;
+    const auto bars = [&bytes](const ind::Bars& b) {
+        bytes +=
+            static_cast<double>(b.date.capacity() * sizeof(std::int32_t) + b.hhmm.capacity() * sizeof(std::int16_t) +
+                                (b.open.capacity() + b.high.capacity() + b.low.capacity() + b.close.capacity() +
+                                 b.change.capacity() + b.volume.capacity()) *
+                                    sizeof(float));
+    };
+    for (const auto& r : store.rows) {
+        bars(r.day);
+        bars(r.five);
+        bytes += static_cast<double>(r.chips.capacity() * sizeof(strategy::eval::ChipCells));
+    }
+    return bytes / (1024 * 1024);
+}
+
 void BM_LoadUniverse(benchmark::State& state) {
     Market& m = market();
     for (auto _ : state) load_universe_bars(m.universe, m.store, true, today(), {});
     state.SetItemsProcessed(state.iterations() * m.universe.universe_count);
+    state.counters["store_mb"] = store_mb(m.store);
 }
 BENCHMARK(BM_LoadUniverse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -49,8 +49,8 @@ void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
     db::Params params;
     const std::string where = date_bounds(req, params);
     params.emplace_back(limit);
-    db::Rows r = c.query(std::string(kDayColumns) + db::quote_name(code) + where + " order by stk_date desc limit ?",
-                         params);
+    db::Rows r =
+        c.query(std::string(kDayColumns) + db::quote_name(code) + where + " order by stk_date desc limit ?", params);
     std::vector<std::string> keys;
     while (r.next()) {
         ind::Bar b;

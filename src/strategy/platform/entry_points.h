@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "strategy/editor/program_state.h"
 #include "strategy/platform/preparation.h"
@@ -41,10 +42,10 @@ struct PlatformState {
 
 // What scan_signal asks of the window.
 struct SignalHooks {
-    std::function<void()> clear_trades;                         // the trade list, its count and figures
-    std::function<void(const std::string& message)> tell;       // message box, title 錯誤
+    std::function<void()> clear_trades;                                    // the trade list, its count and figures
+    std::function<void(const std::string& message)> tell;                  // message box, title 錯誤
     std::function<void(const std::vector<std::string>&, int)> check_line;  // per-line syntax check
-    std::function<void(const std::string& code)> run_one_stk;   // the single-stock run
+    std::function<void(const std::string& code)> run_one_stk;              // the single-stock run
 };
 
 // Reads the stock's day and five-minute bars dated on or before

@@ -23,14 +23,14 @@ inline constexpr std::int32_t kDefaultEditorBack = 0;        // black
 inline constexpr int kFloatColumns = 6;
 
 struct Multi6Options {
-    bool hide_black = false;        // Chk_hide
-    std::string interval = "0";     // T_sec, as the box holds it
-    bool by_code = false;           // Chk_arg
-    bool alarm = false;             // Chk_alarm
+    bool hide_black = false;     // Chk_hide
+    std::string interval = "0";  // T_sec, as the box holds it
+    bool by_code = false;        // Chk_arg
+    bool alarm = false;          // Chk_alarm
     std::array<std::string, kFloatColumns> columns{"最高價", "最低價", "收盤價", "漲跌", "漲跌幅", "成交量"};
     std::array<bool, kFloatColumns> var_enabled{};
     std::array<std::string, kFloatColumns> var_texts{"Va", "Va", "Va", "Va", "Va", "Va"};
-    bool show_float = false;        // Chk_float
+    bool show_float = false;  // Chk_float
     std::int32_t editor_fore = kDefaultEditorFore;
     std::int32_t editor_back = kDefaultEditorBack;
 };

@@ -29,8 +29,7 @@ std::optional<std::string> fetch_page(const std::string& url) {
             if (!req->done()) ui::do_events();
         }
         if (req->state() == ::platform::HttpState::completed && req->result().ok()) return req->result().body;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ public:
     Multi6Platform();
 
     PlatformState engine;
-    int m6_open = 0;         // -1 while the window is loaded
+    int m6_open = 0;  // -1 while the window is loaded
     int all_stocks_answer = 0;
 
     // The scan run's button, its repetition switch, the scan list and the

@@ -78,8 +78,7 @@ void load_stock_lists(Universe& u, const Today& t, const LoaderHooks& hooks) {
         auto comb = db::open_db(db::Database::comb);
         if (const auto v = comb.scalar("select url from url where site_no = ?", {"stk1000"}); v && !v->is_null())
             mark = common::trim(v->as_text());
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     const bool fetched_today = mark && *mark == t.ad_text;
     if (!fetched_today || !read_list_files(u)) {
         u.clear();
@@ -94,8 +93,7 @@ void load_stock_lists(Universe& u, const Today& t, const LoaderHooks& hooks) {
                 auto comb = db::open_db(db::Database::comb);
                 if (mark) comb.exec("update url set url = ? where site_no = ?", {t.ad_text, "stk1000"});
                 else comb.exec("insert into url (site_no, url) values (?, ?)", {"stk1000", t.ad_text});
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
     }
     for (int p = 1; p <= u.universe_count; ++p)
@@ -111,8 +109,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
             const auto v = user.scalar("select stk_name from stkname where stk_no = ?", {code_of(p)});
             if (v && !v->is_null()) u.universe_names[static_cast<std::size_t>(p)] = v->as_text();
         }
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (!history) {
         say(hooks, "");
         return;
@@ -148,8 +145,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         if (!code_of(p).empty()) {
             try {
                 store.rows[static_cast<std::size_t>(p)].five = eval::read_stock_rows(code_of(p), minutes).five;
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
         }
         say(hooks, "載入分鐘線資料 " + std::to_string(p) + "/" + n);
         pump(hooks);

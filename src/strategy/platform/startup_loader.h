@@ -32,10 +32,10 @@ struct LoaderHooks {
     // The page at the address; nothing when the fetch failed.
     std::function<std::optional<std::string>(const std::string& url)> fetch_page;
     std::function<void(const std::string& text)> show_message;  // L_msg
-    std::function<void()> pump;                                  // lets window events run
-    std::string server_base;                                     // the data server's address, "" none
+    std::function<void()> pump;                                 // lets window events run
+    std::string server_base;                                    // the data server's address, "" none
     // Today's five-minute slots (real-time data), given today's ROC text.
-    std::function<void(const std::string& roc_text)> load_rt_slots_sd, load_rt_slots_td, build_today_bars;
+    std::function<void(const std::string&roc_text)> load_rt_slots_sd, load_rt_slots_td, build_today_bars;
 };
 
 // The page address of a list: base, "stk1000_1.htm?dmp=" or

@@ -17,7 +17,8 @@ struct EntryTest : ::testing::Test {
 
     EntryTest() {
         std::vector<test_support::day_bar> days;
-        for (const std::string& k : test_support::weekday_keys({2024, 1, 2}, 45)) days.push_back({k, 1, 2, 0.5, 1.5, 10});
+        for (const std::string& k : test_support::weekday_keys({2024, 1, 2}, 45))
+            days.push_back({k, 1, 2, 0.5, 1.5, 10});
         folder.add_day_bars("2330", days);
         folder.add_day_bars("000", days);
         folder.add_min_bars("2330", {{"B30301", "0900", 1, 1, 1, 1, 5}, {"B30304", "0900", 2, 2, 2, 2, 5}});

@@ -22,10 +22,10 @@ TEST(Preparation, PeriodsOfTheTokens) {
         const char* flags;
     };
     const std::vector<Case> cases = {
-        {{{"034 D"}, {"034 L", "009", "0255"}}, "   ", "10000000100"},    // 5 minutes and days
-        {{{"034 D"}, {"034 M"}}, "   ", "10000000110"},                    // and weeks
-        {{{"054 X"}}, "d  ", "00000000100"},                               // 054 counts as A
-        {{{"034 B"}, {"034 C"}, {"256 xN"}}, " wm", "00000000101"},       // 256's letter at 6
+        {{{"034 D"}, {"034 L", "009", "0255"}}, "   ", "10000000100"},              // 5 minutes and days
+        {{{"034 D"}, {"034 M"}}, "   ", "10000000110"},                             // and weeks
+        {{{"054 X"}}, "d  ", "00000000100"},                                        // 054 counts as A
+        {{{"034 B"}, {"034 C"}, {"256 xN"}}, " wm", "00000000101"},                 // 256's letter at 6
         {{{"100", "008", "0255"}, {"017", "025 N", "021"}}, "   ", "00000000100"},  // no period token
     };
     for (const Case& c : cases) {

@@ -22,7 +22,10 @@ const std::string eq = "008", then = "021", plus = "000";
 const Line end_if{"020"}, else_{"019"}, exit_{"023"}, next{"119"}, end_sub{"116"};
 // Va..Vc = value, Va = Va + 1, ...
 Line set(char var, const std::string& v) { return {std::to_string(100 + var - 'a'), eq, n(v)}; }
-Line inc(char var) { const std::string c = std::to_string(100 + var - 'a'); return {c, eq, c, plus, n("1")}; }
+Line inc(char var) {
+    const std::string c = std::to_string(100 + var - 'a');
+    return {c, eq, c, plus, n("1")};
+}
 Line if_(const std::string& v) { return {"017", n(v), then}; }
 Line elseif(const std::string& v) { return {"018", n(v), then}; }
 Line go_to(int line) { return {"022" + std::to_string(line * 10)}; }
@@ -80,9 +83,7 @@ TEST(Statements, ControlFlowTable) {
          {for_('a', "5/1/1"), for_('c', "1/2/1"), inc('b'), next, set('b', "7"), next},
          0,
          7},
-        {"Exit For leaves the loop", {for_('a', "1/10/1"), if_("1"), Line{"122"}, end_if, next, set('b', "3")},
-         1,
-         3},
+        {"Exit For leaves the loop", {for_('a', "1/10/1"), if_("1"), Line{"122"}, end_if, next, set('b', "3")}, 1, 3},
         {"GoSub runs the Sub and returns",
          {{"117calc"}, set('b', "2"), exit_, {"115calc"}, set('a', "1"), end_sub},
          1,
@@ -121,12 +122,12 @@ TEST(Statements, EachStockStartsWithoutForFramesOrHistories) {
 
 TEST(Statements, AssignmentsOfEveryKind) {
     ProgramRun r({{"270abc", eq, n("4")},
-           {"101", eq, "270abc", plus, n("1")},
-           {"102", eq, "270xyz"},
-           {"300", eq, "223a^b"},
-           set('a', "7"),
-           {"24103901000      12.5"},
-           {"24104002000   9999902"}});
+                  {"101", eq, "270abc", plus, n("1")},
+                  {"102", eq, "270xyz"},
+                  {"300", eq, "223a^b"},
+                  set('a', "7"),
+                  {"24103901000      12.5"},
+                  {"24104002000   9999902"}});
     r.stock();
     const auto& st = r.ev.state();
     EXPECT_EQ(r.var('b'), 5);
@@ -161,8 +162,18 @@ TEST(Statements, RuntimeErrorsEndTheRun) {
 TEST(Statements, GotoOutOfAnIfClosesOneLevel) {
     // A backward Goto across two If lines inside an If lowers the depth once;
     // the End If reached afterwards closes the block normally.
-    ProgramRun r({set('a', "0"), if_("1"), if_("1"), if_("1"), inc('b'), {"017", "101", "011", n("2"), then},
-           go_to(3), end_if, end_if, end_if, end_if, set('c', "1")});
+    ProgramRun r({set('a', "0"),
+                  if_("1"),
+                  if_("1"),
+                  if_("1"),
+                  inc('b'),
+                  {"017", "101", "011", n("2"), then},
+                  go_to(3),
+                  end_if,
+                  end_if,
+                  end_if,
+                  end_if,
+                  set('c', "1")});
     r.stock();
     EXPECT_EQ(r.var('b'), 2);
     EXPECT_EQ(r.var('c'), 1);

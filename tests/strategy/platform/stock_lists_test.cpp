@@ -18,11 +18,11 @@ std::string page_of(const std::vector<std::string>& cells) {
 TEST(StockLists, CellsOfAPage) {
     const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
         {"<td>2330</td><td>2317</td>", {"2330", "2317"}},
-        {"<TD>2330</TD><td>1101</td>", {"1101"}},                      // upper-case tags are no cells
-        {"<td><b>23</b>30</td>", {"2330"}},                             // short tags dropped
-        {"<td>23<br>30</td>", {"2330"}},                                // <br> dropped
-        {"<td>2330\r\n</td>", {"2330"}},                                // line ends dropped
-        {"<td>2330<td>2317</td>", {"2330", "2317"}},                    // a new cell closes the open one
+        {"<TD>2330</TD><td>1101</td>", {"1101"}},     // upper-case tags are no cells
+        {"<td><b>23</b>30</td>", {"2330"}},           // short tags dropped
+        {"<td>23<br>30</td>", {"2330"}},              // <br> dropped
+        {"<td>2330\r\n</td>", {"2330"}},              // line ends dropped
+        {"<td>2330<td>2317</td>", {"2330", "2317"}},  // a new cell closes the open one
         {"<td> 2330 </td>", {" 2330 "}},
         {"no cells", {}},
     };
