@@ -16,6 +16,7 @@
 #include "screens/windows.h"
 #include "settings/windows.h"
 #include "strategy/editor/f_multi6.h"
+#include "strategy/platform/platform_window.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     reports::register_windows();
     screens::register_windows();
     portfolio::register_windows();
+    // The strategy platform window first: it takes the name F_multi6.
+    strategy::platform::register_windows();
     strategy::register_windows();
     radar::register_windows();
     settings::register_windows();

@@ -111,14 +111,14 @@ public:
 
 protected:
     void Form_Load() override;
+    // A colour button shows its colour, with its caption readable on it.
+    void show_color(ui::CommandButton& button, ui::Color c);
 
 private:
     void Timer3_Timer();
     void C_fore_Click();
     void C_back_Click();
     void Chk_hide_Click();
-    // A colour button shows its colour, with its caption readable on it.
-    void show_color(ui::CommandButton& button, ui::Color c);
     void show_area(bool results, bool back_test);
 
     // EditorHost

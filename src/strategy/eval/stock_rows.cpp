@@ -27,11 +27,30 @@ constexpr int kChipOfColumn[] = {chip::amount,    chip::f_diff,  chip::t_diff,  
 
 float real_of(const db::Rows& r, int c) { return static_cast<float>(r.real(c)); }
 
+// The date bounds of a request as a where clause, with their parameters
+// ahead of the row limit.
+std::string date_bounds(const RowRequest& req, db::Params& params) {
+    std::string where;
+    if (!req.last_key.empty()) {
+        where = " where stk_date <= ?";
+        params.emplace_back(req.last_key);
+    }
+    if (!req.skip_key.empty()) {
+        where += where.empty() ? " where stk_date <> ?" : " and stk_date <> ?";
+        params.emplace_back(req.skip_key);
+    }
+    return where;
+}
+
 void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
     const int limit = std::clamp(req.day_rows, 0, kMaxSourceRows);
     if (limit == 0 || !db::stk_table_exists(code)) return;
     db::Connection c = db::open_db(db::Database::user);
-    db::Rows r = c.query(std::string(kDayColumns) + db::quote_name(code) + " order by stk_date desc limit ?", {limit});
+    db::Params params;
+    const std::string where = date_bounds(req, params);
+    params.emplace_back(limit);
+    db::Rows r =
+        c.query(std::string(kDayColumns) + db::quote_name(code) + where + " order by stk_date desc limit ?", params);
     std::vector<std::string> keys;
     while (r.next()) {
         ind::Bar b;
@@ -74,9 +93,12 @@ void read_minutes(std::string_view code, const RowRequest& req, StockRows& out) 
     const int limit = std::clamp(req.minute_rows, 0, kMaxSourceRows);
     if (limit == 0 || !db::stk_table_exists(code, db::Database::minuate)) return;
     db::Connection c = db::open_db(db::Database::minuate);
+    db::Params params;
+    const std::string where = date_bounds(req, params);
+    params.emplace_back(limit);
     db::Rows r = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
-                             " order by stk_date desc, stk_hhmm desc limit ?",
-                         {limit});
+                             where + " order by stk_date desc, stk_hhmm desc limit ?",
+                         params);
     while (r.next()) {
         // The table names a slot by its start; the language by its end.
         const auto slot = common::slot_from_start_hhmm(r.text_view(1));

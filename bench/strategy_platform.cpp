@@ -1,0 +1,139 @@
+// The strategy platform over a 1,800-share sample market (tools/sample_data,
+// two years of days and five-minute slots), built once in a temporary folder
+// (several minutes on a busy machine).
+//
+// BM_LoadUniverse: the start-up loader's names and history of every stock of
+// both lists into the bar store (one query per stock and database on the
+// kept connections), with the memory its rows take. BM_ScanUniverse: one
+// scan pass of a program of twelve If conditions, each counting into Va,
+// over every stock of the store: the stock's bars built for the program's
+// periods, the per-stock reset and the statements executed. Figure:
+// items_per_second = stocks per second (goal: the whole market in about a
+// second).
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "sample_data/builder.h"
+#include "strategy_conditions.h"
+#include "strategy/eval/evaluator.h"
+#include "strategy/platform/preparation.h"
+#include "strategy/platform/startup_loader.h"
+#include "strategy/platform/statements.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace strategy::platform;
+
+constexpr int kShares = 1800;
+constexpr int kYears = 2;
+
+struct Market {
+    test_support::TempDir dir;
+    Universe universe;
+    UniverseStore store;
+};
+
+void fill_universe(Market& m) {
+    std::vector<std::string> codes;
+    auto user = db::open_db(db::Database::user);
+    auto r = user.query("select stk_no from stkname where stk_no between '1101' and '9999' order by stk_no");
+    while (r.next()) codes.push_back(r.text(0));
+    const auto split = codes.begin() + std::min<std::ptrdiff_t>(1000, static_cast<std::ptrdiff_t>(codes.size()));
+    fill_list({codes.begin(), split}, ListKind::first, m.universe);
+    fill_list({split, codes.end()}, ListKind::second, m.universe);
+    m.universe.all_stocks_on = -1;
+    for (int p = 1; p <= m.universe.universe_count; ++p)
+        m.universe.include_flags[static_cast<std::size_t>(p)] =
+            m.universe.universe_codes[static_cast<std::size_t>(p)].empty() ? 0 : -1;
+}
+
+Market& market() {
+    static Market m;
+    static const bool built = [] {
+        sample::Options o;
+        o.stocks = kShares;
+        o.years = kYears;
+        o.quiet = true;
+        sample::build_data_folder(m.dir.path(), o);
+        db::folders().set_root("C:\\", m.dir.path());
+        fill_universe(m);
+        load_universe_bars(m.universe, m.store, true, today(), {});
+        return true;
+    }();
+    (void)built;
+    return m;
+}
+
+// Twelve conditions, each an If block counting into Va.
+strategy::Program program() {
+    std::vector<std::string> lines{"100|008|0250"};
+    for (const std::string& c : twelve_conditions()) {
+        lines.push_back("017|" + c + "|021");
+        lines.push_back("100|008|100|000|0251");
+        lines.push_back("020");
+    }
+    return strategy::Program(lines);
+}
+
+// The memory the bar store's rows take, in MB.
+double store_mb(const UniverseStore& store) {
+    double bytes = 0;
+    const auto bars = [&bytes](const ind::Bars& b) {
+        bytes +=
+            static_cast<double>(b.date.capacity() * sizeof(std::int32_t) + b.hhmm.capacity() * sizeof(std::int16_t) +
+                                (b.open.capacity() + b.high.capacity() + b.low.capacity() + b.close.capacity() +
+                                 b.change.capacity() + b.volume.capacity()) *
+                                    sizeof(float));
+    };
+    for (const auto& r : store.rows) {
+        bars(r.day);
+        bars(r.five);
+        bytes += static_cast<double>(r.chips.capacity() * sizeof(strategy::eval::ChipCells));
+    }
+    return bytes / (1024 * 1024);
+}
+
+void BM_LoadUniverse(benchmark::State& state) {
+    Market& m = market();
+    for (auto _ : state) load_universe_bars(m.universe, m.store, true, today(), {});
+    state.SetItemsProcessed(state.iterations() * m.universe.universe_count);
+    state.counters["store_mb"] = store_mb(m.store);
+}
+BENCHMARK(BM_LoadUniverse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_ScanUniverse(benchmark::State& state) {
+    const Market& m = market();
+    const strategy::Program prg = program();
+    const PreparedProgram prep = prepare_program(prg);
+    strategy::eval::Evaluator ev(prg);
+    StatementRunner runner(ev, prep);
+    int stocks = 0;
+    for (auto _ : state) {
+        float met = 0;
+        stocks = 0;
+        for (int p = 1; p <= m.universe.universe_count; ++p) {
+            const auto i = static_cast<std::size_t>(p);
+            if (m.universe.include_flags[i] != -1) continue;
+            ev.load_stock(m.universe.universe_codes[i], m.universe.universe_names[i], m.store.copy_stk_bars(p),
+                          prep.period_flags);
+            runner.start_stock();
+            runner.run_pass();
+            met += ev.state().scalar_vals[0];
+            ++stocks;
+        }
+        benchmark::DoNotOptimize(met);
+    }
+    state.SetItemsProcessed(state.iterations() * stocks);
+    state.counters["stocks"] = stocks;
+}
+BENCHMARK(BM_ScanUniverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,188 @@
+#include "strategy/platform/platform_window.h"
+
+#include <exception>
+
+#include "chart/shell/online_switch.h"
+#include "common/dialog_protocol.h"
+#include "common/stock_list.h"
+#include "data/db/folders.h"
+#include "platform/http.h"
+#include "strategy/editor/run_checks.h"
+#include "ui/dialogs.h"
+
+namespace strategy::platform {
+
+namespace {
+
+int quiet_start = 0;  // multi6_quiet_start: -1 makes the next load ask nothing
+
+const char* const kColumnItems[] = {"開盤價", "最高價", "最低價", "收盤價", "漲跌", "漲跌幅", "成交量"};
+
+std::string options_path() { return db::folders().native_data_file("multi6.inf").string(); }
+
+// The page at the address, letting window events run while it comes.
+std::optional<std::string> fetch_page(const std::string& url) {
+    try {
+        auto req = ::platform::http().start_get(url, chart::kQuotePageTimeout);
+        while (!req->done()) {
+            req->poll(std::chrono::milliseconds{20});
+            if (!req->done()) ui::do_events();
+        }
+        if (req->state() == ::platform::HttpState::completed && req->result().ok()) return req->result().body;
+    } catch (const std::exception&) {}
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Multi6Platform::request_quiet_start() { quiet_start = -1; }
+
+Multi6Platform::Multi6Platform() {
+    Timer3.on_tick = [this] { Timer3_Timer(); };
+    signal_hooks.tell = [](const std::string& m) { ui::message_box(m, ui::Buttons::ok, ui::Icon::none, "錯誤"); };
+    signal_hooks.check_line = [](const std::vector<std::string>& toks, int line) { check_prg_syntax(toks, line); };
+}
+
+void Multi6Platform::Form_Load() {
+    m6_open = -1;
+    F_multi6::Form_Load();
+    set_client_size(19140, 11700);
+    state.new_program();
+    L_hide.set_visible(false);
+    editor.reset_view();
+
+    engine.hit_count = 0;
+    engine.store.slots_loaded = 0;
+    engine.list_count = 0;
+    engine.cycle_on = 0;
+    common::dialog_vars().dlg_ema_opt = 0;
+    state.run_flag = 0;
+    state.interp_busy = 0;
+    C_exec.set_enabled(false);
+
+    engine.universe.all_stocks_on = 0;
+    engine.no_history = 0;
+    if (quiet_start == -1) {
+        quiet_start = 0;
+        engine.universe.all_stocks_on = -1;
+        engine.no_history = -1;
+    } else {
+        const ui::Button b = ui::message_box("全部股票按「是」，僅成交量前1000大股票按「否」，不載入按「取消」",
+                                             ui::Buttons::yes_no_cancel, ui::Icon::none, "載入股票歷史K線");
+        if (b == ui::Button::yes) {
+            engine.universe.all_stocks_on = -1;
+        } else if (b != ui::Button::no) {
+            engine.universe.all_stocks_on = -1;
+            engine.no_history = -1;
+        }
+    }
+
+    Cb_fc.clear();
+    for (const char* item : kColumnItems) Cb_fc.add_item(item);
+    Cb_fc2.clear();
+    for (char c = 'a'; c <= 'z'; ++c) Cb_fc2.add_item(std::string("V") + c);
+    for (int i = 1; i <= 10; ++i) Cb_fc2.add_item("S" + std::to_string(i) + "$");
+    options = Multi6Options{};
+    Cb_fc.set_text(options.columns[0]);
+    Cb_fc2.set_text(options.var_texts[0]);
+
+    m6_open = -1;
+    Timer3.set_interval(100);
+    Timer3.set_enabled(true);
+}
+
+void Multi6Platform::Timer3_Timer() {
+    Timer3.set_enabled(false);
+    LoaderHooks hooks;
+    hooks.fetch_page = fetch_page;
+    hooks.show_message = [this](const std::string& text) { L_msg.set_caption(text); };
+    hooks.pump = [] { ui::do_events(); };
+    hooks.server_base = chart::quote_server_base();
+    const Today t = today();
+    if (db::folders().is_set()) load_stock_lists(engine.universe, t, hooks);
+
+    Multi6Options o;
+    if (db::folders().is_set())
+        if (const auto read = read_multi6_options(options_path())) o = *read;
+    apply_options(o);
+    editor.wrap_line_rows();
+
+    if (db::folders().is_set()) load_universe_bars(engine.universe, engine.store, engine.no_history == 0, t, hooks);
+    L_msg.set_caption("");
+    C_exec.set_enabled(true);
+    if (ui::is_form_registered("f_pan")) {
+        ui::show_form("f_pan");
+        activate();
+    }
+}
+
+void Multi6Platform::apply_options(const Multi6Options& o) {
+    options = o;
+    options.show_float = false;
+    Chk_hide.set_value(o.hide_black ? 1 : 0);
+    if (Chk_hide.on_click) Chk_hide.on_click();
+    T_sec.set_text(o.interval);
+    Chk_arg.set_value(o.by_code ? 1 : 0);
+    Chk_alarm.set_value(o.alarm ? 1 : 0);
+    Cb_fc.set_text(o.columns[0]);
+    Cb_fc2.set_enabled(o.var_enabled[0]);
+    Cb_fc2.set_text(o.var_texts[0]);
+    Chk_float.set_value(0);
+    state.prg_text_color = static_cast<ui::Color>(o.editor_fore);
+    state.prg_back_color = static_cast<ui::Color>(o.editor_back);
+    show_color(C_fore, state.prg_text_color);
+    show_color(C_back, state.prg_back_color);
+    P_prg.set_back_color(state.prg_back_color);
+}
+
+Multi6Options Multi6Platform::collect_options() const {
+    Multi6Options o = options;
+    o.hide_black = Chk_hide.checked();
+    o.interval = T_sec.text();
+    o.by_code = Chk_arg.checked();
+    o.alarm = Chk_alarm.checked();
+    o.columns[0] = Cb_fc.text();
+    o.var_enabled[0] = Cb_fc2.enabled();
+    o.var_texts[0] = Cb_fc2.text();
+    o.show_float = Chk_float.checked();
+    o.editor_fore = static_cast<std::int32_t>(state.prg_text_color);
+    o.editor_back = static_cast<std::int32_t>(state.prg_back_color);
+    return o;
+}
+
+void Multi6Platform::Form_Unload(bool& cancel) {
+    (void)cancel;
+    if (db::folders().is_set()) {
+        try {
+            write_multi6_options(options_path(), collect_options());
+        } catch (const std::exception& e) {
+            ui::message_box(std::string("設定檔 multi6.inf 無法寫入: ") + e.what(), ui::Buttons::ok,
+                            ui::Icon::exclamation, "錯誤");
+        }
+    }
+    m6_open = 0;
+    if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");
+}
+
+void Multi6Platform::load_include_list() {
+    L_msg.set_caption("自選股資料更新中");
+    C_exec.set_enabled(false);
+    ui::do_events();
+    const std::string data_dir = db::folders().is_set() ? db::folders().native_data.string() : std::string();
+    if (!platform::load_include_list(engine.universe, T_include.text(), common::stock_list().entries(), data_dir))
+        ui::message_box("查無此檔案!!");
+    L_msg.set_caption("");
+    C_exec.set_enabled(true);
+}
+
+bool Multi6Platform::load_one_stk(const std::string& code) {
+    return platform::load_one_stk(engine, state, code, today());
+}
+
+void Multi6Platform::scan_signal(const std::string& code) { platform::scan_signal(engine, state, code, signal_hooks); }
+
+void register_windows() {
+    if (!ui::is_form_registered("F_multi6")) ui::register_form<Multi6Platform>("F_multi6");
+}
+
+}  // namespace strategy::platform

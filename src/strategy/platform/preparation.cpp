@@ -1,0 +1,85 @@
+#include "strategy/platform/preparation.h"
+
+#include <algorithm>
+#include <array>
+
+#include "strategy/program/token.h"
+
+namespace strategy::platform {
+
+namespace {
+
+// Codes 031..095, then ranges and single codes.
+constexpr std::array<std::pair<int, int>, 15> kPeriodCodes{{{31, 95},
+                                                            {150, 161},
+                                                            {164, 164},
+                                                            {169, 176},
+                                                            {178, 188},
+                                                            {190, 190},
+                                                            {201, 202},
+                                                            {205, 209},
+                                                            {217, 218},
+                                                            {235, 237},
+                                                            {246, 249},
+                                                            {251, 253},
+                                                            {256, 257},
+                                                            {262, 262},
+                                                            {327, 327}}};
+
+const std::string kEmpty;
+
+}  // namespace
+
+bool has_period_letter(int code) {
+    if (code < 0) return false;
+    return std::any_of(kPeriodCodes.begin(), kPeriodCodes.end(),
+                       [code](const auto& r) { return code >= r.first && code <= r.second; });
+}
+
+const std::string& PreparedProgram::first_token(int line) const { return token(line, 1); }
+
+const std::string& PreparedProgram::token(int line, int t) const {
+    if (line < 0 || line > line_count) return kEmpty;
+    const auto& row = tok_matrix[static_cast<std::size_t>(line)];
+    if (t < 0 || t >= static_cast<int>(row.size())) return kEmpty;
+    return row[static_cast<std::size_t>(t)];
+}
+
+PreparedProgram prepare_program(const Program& program,
+                                const std::function<void(const std::vector<std::string>&, int)>& check_line) {
+    PreparedProgram out;
+    out.line_count = program.line_count();
+    out.tok_counts.assign(static_cast<std::size_t>(out.line_count + 1), 0);
+    out.tok_matrix.assign(static_cast<std::size_t>(out.line_count + 1), {});
+    // Uses of the characters 64..78: the one before A, then A..N.
+    std::array<int, 15> uses{};
+    for (int k = 1; k <= out.line_count; ++k) {
+        std::vector<std::string> toks = program.line_tokens(k);
+        if (check_line) check_line(toks, k);
+        out.tok_counts[static_cast<std::size_t>(k)] = static_cast<int>(toks.size());
+        out.max_tokens = std::max(out.max_tokens, static_cast<int>(toks.size()));
+        for (const std::string& t : toks) {
+            const int code = token_code(t);
+            if (!has_period_letter(code)) continue;
+            if (code == 54) {
+                ++uses[1];
+                continue;
+            }
+            const std::string letter = token_field(t, code == 256 ? 6 : 5, 1);
+            if (letter.size() != 1) continue;
+            const int c = static_cast<unsigned char>(letter[0]);
+            if (c >= 64 && c <= 78) ++uses[static_cast<std::size_t>(c - 64)];
+        }
+        auto& row = out.tok_matrix[static_cast<std::size_t>(k)];
+        row.reserve(toks.size() + 1);
+        row.emplace_back();
+        for (std::string& t : toks) row.push_back(std::move(t));
+    }
+    out.period_mask = std::string(uses[1] > 0 ? "d" : " ") + (uses[2] > 0 ? "w" : " ") + (uses[3] > 0 ? "m" : " ");
+    out.period_flags.clear();
+    for (int letter = 'D'; letter <= 'N'; ++letter)
+        out.period_flags += uses[static_cast<std::size_t>(letter - 64)] > 0 || letter == 'L' ? '1' : '0';
+    return out;
+}
+
+}  // namespace strategy::platform
