@@ -4,6 +4,8 @@
 #include "reports/frame/f_rep_query.h"
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
+#include "reports/margin/level_lists.h"
+#include "reports/margin/margin_rankings.h"
 #include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
@@ -21,6 +23,8 @@ void register_windows() {
     register_signal_lists();
     register_net_reports();
     register_institution_lists();
+    register_margin_rankings();
+    register_level_lists();
 }
 
 }  // namespace reports
