@@ -44,14 +44,10 @@ std::vector<ReportRow> level_list(db::Connection& c, const RepQuery& q, const Li
     return rows;
 }
 
-std::vector<ReportRow> margin_high_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return level_list(c, q, list, kMarginHigh);
-}
-std::vector<ReportRow> margin_low_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return level_list(c, q, list, kMarginLow);
-}
-std::vector<ReportRow> short_high_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return level_list(c, q, list, kShortHigh);
+// A level list as the frame's computation of a list.
+template <const Level& level>
+std::vector<ReportRow> level_list_of(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return level_list(c, q, list, level);
 }
 
 ReportDef level_def(int number, std::string caption, std::string save_word, const char* balance_header,
@@ -75,9 +71,9 @@ ReportDef level_def(int number, std::string caption, std::string save_word, cons
 
 }  // namespace
 
-const ReportDef kMarginHighList = level_def(25, "融資高檔股票", "融資高檔", "融資張數", margin_high_list);
-const ReportDef kMarginLowList = level_def(26, "融資低檔股票", "融資低檔", "融資張數", margin_low_list);
-const ReportDef kShortHighList = level_def(27, "融券高檔股票", "融券高檔股票", "融券張數", short_high_list);
+const ReportDef kMarginHighList = level_def(25, "融資高檔股票", "融資高檔", "融資張數", level_list_of<kMarginHigh>);
+const ReportDef kMarginLowList = level_def(26, "融資低檔股票", "融資低檔", "融資張數", level_list_of<kMarginLow>);
+const ReportDef kShortHighList = level_def(27, "融券高檔股票", "融券高檔股票", "融券張數", level_list_of<kShortHigh>);
 
 void register_level_lists() {
     for (const ReportDef* def : {&kMarginHighList, &kMarginLowList, &kShortHighList}) {

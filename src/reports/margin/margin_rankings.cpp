@@ -72,14 +72,10 @@ std::vector<ReportRow> change_list(db::Connection& c, const RepQuery& q, const L
     return rows;
 }
 
-std::vector<ReportRow> margin_change_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return change_list(c, q, list, kMarginChange);
-}
-std::vector<ReportRow> short_change_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return change_list(c, q, list, kShortChange);
-}
-std::vector<ReportRow> margin_usage_list(db::Connection& c, const RepQuery& q, const ListSpec& list) {
-    return change_list(c, q, list, kMarginUsage);
+// A change ranking as the frame's computation of a list.
+template <const ChangeSums& sums>
+std::vector<ReportRow> change_list_of(db::Connection& c, const RepQuery& q, const ListSpec& list) {
+    return change_list(c, q, list, sums);
 }
 
 // The stocks of the day with a margin balance, by short balance / margin
@@ -110,10 +106,23 @@ std::vector<ReportRow> ratio_list(db::Connection& c, const RepQuery& q, const Li
 constexpr const char* kWidestLots = "888888";
 constexpr const char* kWidestChangeLots = "-88888";
 
-ReportDef change_def(int number, std::string caption, std::string save_word, const char* bought, const char* sold,
-                     ComputeList compute) {
+// What every ranking here shares: the market filter, opening on 上市 with
+// the ranking count given, which also bounds the rows shown.
+ReportDef ranking_def(int number, std::string caption, ComputeList compute, int default_top) {
     ReportDef d = numbered_report(number);
     d.caption = std::move(caption);
+    d.market_filter = true;
+    d.list_names = market_filter_names();
+    d.row_bound = RowBound::ranking_count;
+    d.compute = compute;
+    d.default_top = default_top;
+    d.default_market = market_code::listed;
+    return d;
+}
+
+ReportDef change_def(int number, std::string caption, std::string save_word, const char* bought, const char* sold,
+                     ComputeList compute) {
+    ReportDef d = ranking_def(number, std::move(caption), compute, 25);
     d.save_word = std::move(save_word);
     d.columns = {{"No.", 0.05},
                  {"", 0.2, ColumnAlign::left},
@@ -122,13 +131,7 @@ ReportDef change_def(int number, std::string caption, std::string save_word, con
                  {bought, 0.15, ColumnAlign::general, kWidestLots},
                  {sold, 0.15, ColumnAlign::general, kWidestLots},
                  {"增加張數", 0.15, ColumnAlign::general, kWidestChangeLots, "減少張數"}};
-    d.market_filter = true;
-    d.list_names = market_filter_names();
     d.params = ParamKind::range_count_market;
-    d.row_bound = RowBound::ranking_count;
-    d.compute = compute;
-    d.default_top = 25;
-    d.default_market = market_code::listed;
     d.page_message = "必須為數字!!";
     return d;
 }
@@ -136,19 +139,18 @@ ReportDef change_def(int number, std::string caption, std::string save_word, con
 }  // namespace
 
 const ReportDef kMarginChangeRanking =
-    change_def(23, "融資增/減排行", "融資增減排行", "融資買進", "融資賣出", margin_change_list);
+    change_def(23, "融資增/減排行", "融資增減排行", "融資買進", "融資賣出", change_list_of<kMarginChange>);
 const ReportDef kShortChangeRanking =
-    change_def(24, "融券增/減排行", "融券增減排行", "融券回補", "融券賣出", short_change_list);
+    change_def(24, "融券增/減排行", "融券增減排行", "融券回補", "融券賣出", change_list_of<kShortChange>);
 const ReportDef kMarginUsageRanking = [] {
-    ReportDef d = change_def(62, "融資使用率排行", "", "融資買進", "融資賣出", margin_usage_list);
+    ReportDef d = change_def(62, "融資使用率排行", "", "融資買進", "融資賣出", change_list_of<kMarginUsage>);
     d.columns[6] = {"使用率", 0.15, ColumnAlign::general, "888.88%"};
     d.columns[6].fill_percent = true;
     d.params = ParamKind::day_count_market;
     return d;
 }();
 const ReportDef kShortMarginRatioRanking = [] {
-    ReportDef d = numbered_report(13);
-    d.caption = "券資比排行";
+    ReportDef d = ranking_def(13, "券資比排行", ratio_list, 50);
     d.columns = {{"No.", 0.05},
                  {"", 0.18, ColumnAlign::left},
                  {"成交價", 0.10, ColumnAlign::general, kWidestPrice},
@@ -158,14 +160,8 @@ const ReportDef kShortMarginRatioRanking = [] {
                  {"融資張數", 0.12, ColumnAlign::general, kWidestLots},
                  {"融券張數", 0.12, ColumnAlign::general, kWidestLots},
                  {"券資比", 0.11, ColumnAlign::general, "888.88%"}};
-    d.market_filter = true;
     d.single_list = true;
-    d.list_names = market_filter_names();
     d.params = ParamKind::date_market_count;
-    d.row_bound = RowBound::ranking_count;
-    d.compute = ratio_list;
-    d.default_top = 50;
-    d.default_market = market_code::listed;
     return d;
 }();
 

@@ -134,12 +134,12 @@ TEST_F(MarginRankings, ChangeRankingsSumTheDailyBalanceChangesAndShowTheLastDay)
     ASSERT_EQ(codes(merged_falls), (Texts{"1103", "9999"}));
     EXPECT_EQ(merged_falls[1][1].text, "9999 ");
 
-    // The short sales rank their own balance: 1101's fell by 100 on the last day.
-    const RepQuery last{"B31220", false, "B31220", 25, 1};
-    const auto short_falls = list(kShortChangeRanking, last, 2, market_code::listed);
+    // The short sales rank their own balance: over the range 1101's margin
+    // rose (list 1 above) while its short balance fell by 100.
+    const auto short_falls = list(kShortChangeRanking, range, 2, market_code::listed);
     ASSERT_EQ(codes(short_falls), (Texts{"1101"}));
-    EXPECT_EQ(texts(short_falls[0]), (Texts{"1", "1101 台泥", "11.00", "△0.50", "7", "3", "-100"}));
-    EXPECT_TRUE(list(kShortChangeRanking, last, 1, market_code::listed).empty());
+    EXPECT_EQ(texts(short_falls[0]), (Texts{"1", "1101 台泥", "11.00", "△1.50", "21", "9", "-100"}));
+    EXPECT_TRUE(list(kShortChangeRanking, range, 1, market_code::listed).empty());
 }
 
 TEST_F(MarginRankings, TheSumsGoThroughAScratchTableOfTheConnectionAlone) {
