@@ -6,6 +6,8 @@
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/fund/fund_windows.h"
+#include "reports/margin/level_lists.h"
+#include "reports/margin/margin_rankings.h"
 #include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
 #include "reports/rank/rankings.h"
@@ -25,6 +27,8 @@ void register_windows() {
     register_institution_lists();
     fund::register_fund_windows();
     broker::register_broker_windows();
+    register_margin_rankings();
+    register_level_lists();
 }
 
 }  // namespace reports

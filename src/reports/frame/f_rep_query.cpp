@@ -22,9 +22,9 @@ F_rep_query::F_rep_query(const std::string& name, const std::string& caption, co
     for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::RGB(192, 255, 255));
 
     // Only the rows of the values the parameter file holds; those below move up.
-    Check1.set_visible(layout_.range_flag);
+    Check1.set_visible(layout_.range_flag && !layout_.single_day);
     Label3.set_visible(layout_.always_range);
-    C_date2.set_visible(layout_.date2);
+    C_date2.set_visible(layout_.date2 && !layout_.single_day);
     double y = 720;
     Label2.set_visible(layout_.count);
     Combo1.set_visible(layout_.count);
@@ -116,8 +116,9 @@ void F_rep_query::C_ok_Click() {
     p.date2 = caption_date_key(C_date2.caption());
     const bool range = layout_.always_range || (layout_.range_flag && Check1.checked());
     p.range = Check1.checked() ? "1" : "0";
-    // Only a range is put in order; a single day keeps the day asked for.
-    if (range && p.date > p.date2 && !C_date2.caption().empty()) std::swap(p.date, p.date2);
+    // Only a range is put in order; a single day keeps the day asked for,
+    // unless the report's one day is never later than the latest day.
+    if ((range || layout_.single_day) && p.date > p.date2 && !C_date2.caption().empty()) std::swap(p.date, p.date2);
     if (layout_.always_range && p.date == p.date2) {
         ui::message_box(kSameDaysMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;

@@ -10,6 +10,7 @@
 #include "app/repdesk.h"
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
+#include "common/format.h"
 #include "common/numbers.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
@@ -311,7 +312,9 @@ void ReportWindow::fill_cells(ui::Grid& g, int grid_row, const ReportRow& row, c
         g.set_cell_fore_color(grid_row, c, cell.fore);
         g.set_cell_back_color(grid_row, c,
                               cell.back == palette::white && !entry.empty() ? palette::selection : cell.back);
-        g.set_text_matrix(grid_row, c, cell.text);
+        const bool percent = def_.columns[static_cast<std::size_t>(c)].fill_percent && !cell.text.empty();
+        g.set_text_matrix(grid_row, c,
+                          percent ? common::format_number(common::val(cell.text), "##0.00") + "%" : cell.text);
     }
 }
 

@@ -31,6 +31,9 @@ ParamLayout param_layout(ParamKind kind) {
     case ParamKind::swing: return {.date2 = true, .count = true, .markets = 3, .always_range = true};
     case ParamKind::range_count: return {.range_flag = true, .date2 = true, .count = true};
     case ParamKind::range_count_market: return {.range_flag = true, .date2 = true, .count = true, .markets = 3};
+    case ParamKind::day_count_market:
+        return {.range_flag = true, .date2 = true, .count = true, .markets = 3, .single_day = true};
+    case ParamKind::date_market_count: return {.count = true, .markets = 3, .market_first = true};
     }
     return {};
 }
@@ -45,8 +48,9 @@ void write_rep_params(const std::string& path, const RepParams& p, ParamKind kin
     w.text_line(p.date);
     if (l.range_flag) w.text_line(p.range);
     if (l.date2) w.text_line(p.date2);
+    if (l.markets && l.market_first) w.text_line(p.market);
     if (l.count) w.text_line(p.top);
-    if (l.markets) w.text_line(p.market);
+    if (l.markets && !l.market_first) w.text_line(p.market);
     w.save(path);
 }
 
@@ -56,8 +60,9 @@ RepParams read_rep_params(const std::string& path, ParamKind kind, RepParams bas
     base.date = r.read_text();
     if (l.range_flag) base.range = r.read_text();
     if (l.date2) base.date2 = r.read_text();
+    if (l.markets && l.market_first) base.market = r.read_text();
     if (l.count) base.top = r.read_text();
-    if (l.markets) base.market = r.read_text();
+    if (l.markets && !l.market_first) base.market = r.read_text();
     return base;
 }
 
@@ -79,7 +84,7 @@ RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKin
     RepQuery q;
     q.date = p.date;
     if (p.range != "0" && p.range != "1") throw ReportError(path + ": 日期區間旗標不是 0 或 1");
-    q.range = l.always_range || p.range == "1";
+    q.range = l.always_range || (p.range == "1" && !l.single_day);
     q.date2 = q.range ? p.date2 : p.date;
     if (l.always_range && q.date == q.date2) throw ReportError(path + ": " + kSameDaysMessage);
     const auto top = parse_rep_top(p.top);

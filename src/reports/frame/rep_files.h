@@ -46,6 +46,8 @@ struct ParamLayout {
     bool count = false;
     int markets = 0;  // market options: 0, 3 (上市, 上櫃, 合併) or 4 (上市上櫃, 上市, 上櫃, 合併)
     bool always_range = false;  // two dates that are always a range
+    bool single_day = false;    // the range lines are kept, but never a range
+    bool market_first = false;  // the market line comes before the count
 };
 ParamLayout param_layout(ParamKind kind);
 

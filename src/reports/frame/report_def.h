@@ -77,6 +77,9 @@ struct ReportColumn {
     // the grids' font is made small enough for it. Empty: no such text.
     std::string widest = {};
     std::string header2 = {};  // the header in grid 1 when it differs from grid 0's
+    // The page cache holds the column's plain number; the page shows it as
+    // "##0.00" followed by "%".
+    bool fill_percent = false;
 };
 
 // The market option of the ranking reports (rep_market).
@@ -129,6 +132,11 @@ enum class ParamKind {
     swing,              // first date, last date, count, market: always a range of two days
     range_count,        // date, range flag, date2, count
     range_count_market, // date, range flag, date2, count, market 1 上市 / 2 上櫃 / 3 合併
+    // The lines of range_count_market for one day: the dialog hides the
+    // range box and the second date (the latest trading day), the flag is
+    // always "0", and a first date later than the latest day gives that day.
+    day_count_market,
+    date_market_count,  // date, market 1 上市 / 2 上櫃 / 3 合併, count
 };
 
 // How many rows a list shows (rep_rows).

@@ -46,6 +46,16 @@ void refill_temp(db::Connection& comb, const std::string& insert, const db::Para
     t.commit();
 }
 
+void refill_local_temp(db::Connection& comb, const std::string& insert, const db::Params& params) {
+    comb.exec(
+        "create temp table if not exists local_temp (key1 text, key2 text, num1 real, num2 real, num3 real, "
+        "num4 real, num5 real, num6 real)");
+    db::Transaction t(comb);
+    comb.exec("delete from local_temp");
+    comb.exec(insert, params);
+    t.commit();
+}
+
 void write_report_cache(const ReportDef& def, const ReportLists& lists, const std::filesystem::path& folder) {
     const std::string file1 = (folder / cache_file_name(def.number, 1)).string();
     if (lists.single_list) {

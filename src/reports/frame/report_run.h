@@ -43,6 +43,13 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
 // the rows of this computation alone. Throws db::Error.
 void refill_temp(db::Connection& comb, const std::string& insert, const db::Params& params);
 
+// The same on the connection's own scratch table local_temp (the columns of
+// temp: key1, key2, num1 to num6), created on first use in the connection's
+// temporary schema. No other connection sees it, and nothing of it outlives
+// the connection, so an interrupted computation leaves no rows behind in
+// comb.fan. Throws db::Error.
+void refill_local_temp(db::Connection& comb, const std::string& insert, const db::Params& params);
+
 // Writes repN-1.txt, and repN-2.txt unless single_list, into `folder`. Each
 // file is replaced whole, or kept as it was when its write fails. Throws
 // common::FileError, common::EncodingError.

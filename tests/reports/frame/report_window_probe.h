@@ -2,6 +2,9 @@
 // What report-window tests drive and probe: a date query dialog answered
 // through the date picker, and the window's picture read back by twips.
 
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
 #include <QImage>
 
 #include <string>
@@ -9,6 +12,7 @@
 #include "common/dialog_protocol.h"
 #include "reports/frame/f_rep_date_query.h"
 #include "ui/controls.h"
+#include "ui/grid.h"
 #include "ui/types.h"
 #include "ui_support/harness.h"
 
@@ -28,6 +32,35 @@ inline void answer_date_query(const std::string& form, const std::string& picked
         }
         ui::test::click(cancel ? d.C_cancle : d.C_ok);
     });
+}
+
+// The name 存檔 (the button `C_tmp`) proposes for the stock list; the
+// list-file dialog is then cancelled, so nothing is written.
+inline std::string proposed_save_name(ui::CommandButton& C_tmp) {
+    std::string proposed;
+    ui::test::on_modal("F_save_stock", [&](ui::Form& f) {
+        proposed = common::dialog_vars().file_dlg_path;
+        common::dialog_vars().file_dlg_path.clear();
+        f.unload();
+    });
+    ui::test::click(C_tmp);
+    return proposed;
+}
+
+// Writes the window's picture into the build tree (beside the test
+// program) as `name`; its path.
+inline std::string save_picture(ui::Form& w, const std::string& name) {
+    const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + name;
+    EXPECT_TRUE(ui::test::save_png(w, path));
+    return path;
+}
+
+// The left edge of column `col` of a grid, inside its border, in the
+// window's twips.
+inline double cell_left(const ui::Grid& g, int col) {
+    double x = g.left() + 30;
+    for (int c = 0; c < col; ++c) x += g.col_width(c);
+    return x;
 }
 
 // A saved window picture, its pixels addressed in twips.

@@ -1,0 +1,98 @@
+// The margin and short-sale reports over a synthetic whole market in a data
+// folder: 1,800 stocks and 250 trading days (a year) in alldata, a level
+// mark on a fifth of the stocks each day in wisescan. One iteration is what
+// 另查 does for one query: open comb.fan, compute both lists (merged
+// market, ranking count 100) and write the page cache files. Cases: the
+// margin change ranking of one day, of 20 days and of the whole year (the
+// heaviest grouping), the short-to-margin ratio of a day, and the margin
+// high-level list of a day.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "reports/frame/report_run.h"
+#include "reports/margin/level_lists.h"
+#include "reports/margin/margin_rankings.h"
+#include "support/data_folder.h"
+
+namespace {
+
+constexpr int kStocks = 1800;
+constexpr int kDays = 250;
+
+struct Market {
+    std::unique_ptr<test_support::DataFolder> folder;
+    std::vector<std::string> days;
+};
+
+// Two thirds of the stocks listed, the rest OTC; built once, day after day
+// as the download appends them.
+Market& market() {
+    static Market m;
+    if (m.folder) return m;
+    m.folder = std::make_unique<test_support::DataFolder>();
+    m.days = test_support::weekday_keys({2024, 1, 2}, kDays);
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> lots(0, 5000), change(-1, 1);
+    std::vector<db::Params> names, rows, marks;
+    auto code = [](int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); };
+    for (int s = 0; s < kStocks; ++s) names.push_back({code(s), "股" + code(s), s % 3 == 2 ? 2 : 1});
+    for (const std::string& day : m.days) {
+        for (int s = 0; s < kStocks; ++s) {
+            const double ts_last = std::round(lots(rng)), ch_last = std::round(lots(rng) / 3);
+            rows.push_back({code(s), day, 50.0, change(rng), "", 5000.0, std::round(lots(rng)), std::round(lots(rng)),
+                            ts_last + std::round(change(rng) * 200), ts_last, ch_last + std::round(change(rng) * 50),
+                            ch_last, lots(rng) / 50});
+            if (s % 5 == 0) marks.push_back({code(s), day, s % 2 ? "H" : "L", "H"});
+        }
+    }
+    m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
+    m.folder->insert_rows(db::Database::comb, "alldata",
+                          {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_ud", "stk_qty", "ts_buy", "ts_sale",
+                           "ts_today_qty", "ts_last_qty", "ch_today_qty", "ch_last_qty", "m_diff"},
+                          rows);
+    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "ts", "ch"}, marks);
+    return m;
+}
+
+void run(benchmark::State& state, const reports::ReportDef& def, int days_back) {
+    Market& m = market();
+    const reports::RepQuery q{m.days[static_cast<std::size_t>(kDays - 1 - days_back)], days_back > 0, m.days.back(),
+                              100, 3};
+    for (auto _ : state) {
+        auto comb = db::open_db(db::Database::comb);
+        const auto lists = reports::run_report(def, q, comb);
+        comb.close();
+        reports::write_report_cache(def, lists, db::folders().native_data);
+        benchmark::DoNotOptimize(lists.list1.data());
+    }
+}
+
+void BM_MarginChangeDay(benchmark::State& state) { run(state, reports::kMarginChangeRanking, 0); }
+void BM_MarginChangeRange20(benchmark::State& state) { run(state, reports::kMarginChangeRanking, 19); }
+void BM_MarginChangeRangeYear(benchmark::State& state) { run(state, reports::kMarginChangeRanking, kDays - 1); }
+void BM_ShortMarginRatioDay(benchmark::State& state) { run(state, reports::kShortMarginRatioRanking, 0); }
+void BM_MarginHighListDay(benchmark::State& state) { run(state, reports::kMarginHighList, 0); }
+
+}  // namespace
+
+BENCHMARK(BM_MarginChangeDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginChangeRange20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginChangeRangeYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortMarginRatioDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginHighListDay)->Unit(benchmark::kMillisecond);
+
+// The data folder goes before the program's own statics (the folder
+// settings it restores) do.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    market().folder.reset();
+    benchmark::Shutdown();
+    return 0;
+}
