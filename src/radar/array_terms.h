@@ -13,6 +13,7 @@
 // lies outside the arrays (a variable can carry any value), does nothing and
 // gives 0; the run goes on.
 
+#include <span>
 #include <string>
 
 #include "radar/run_state.h"
@@ -35,5 +36,16 @@ void load_data_array(RunState& state, int period, const std::string& token);
 // 支撐壓力線 (201): character 5 "A" for the daily bars, any other letter the
 // weekly; characters 6, 7, 8 "1" to report the short, medium and long lines.
 void sr_lines(RunState& state, const std::string& token);
+
+// The line checks of 支撐壓力線 over swing points given by their chart
+// position x and chart height y (growing downwards, so a lower price has a
+// greater y). The line through point j with slope s is
+// y(x) = y[j] - (x - x[j]) * s; it holds when none of the points first .. e - 1
+// lies more than 1 % of the line's height on its wrong side: below a support
+// line, above a resistance line. `first` is j + 1, and j - 1 in the _ext forms.
+bool chk_sup_line(std::span<const float> x, std::span<const float> y, int j, int e, float s);
+bool chk_res_line(std::span<const float> x, std::span<const float> y, int j, int e, float s);
+bool chk_sup_line_ext(std::span<const float> x, std::span<const float> y, int j, int e, float s);
+bool chk_res_line_ext(std::span<const float> x, std::span<const float> y, int j, int e, float s);
 
 }  // namespace radar

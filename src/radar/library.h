@@ -164,6 +164,10 @@ float calc_range_amplitude(const RunState& s, int period, int ago, int n);
 float calc_boll_upper(const RunState& s, int period, int ago, int n);
 float calc_boll_lower(const RunState& s, int period, int ago, int n);
 float calc_boll_width(const RunState& s, int period, int ago, int n);
+// The upper (first) and lower (second) band of every place 1..250 into
+// series_rows, each over the n bars ending `ago` bars before it; -1 where
+// that window reaches before the loaded bars.
+void calc_boll_series(RunState& s, int period, int ago, int n);
 float calc_mfi(const RunState& s, int period, int ago, int kind, int n);
 int calc_gap_type(const RunState& s, int period, int ago);
 

@@ -97,6 +97,9 @@ std::optional<Band> close_band(const RunState& s, int period, int ago, int n) {
     return band;
 }
 
+float upper(const Band& b) { return single(double(b.mean) + 2.0 * b.dev); }
+float lower(const Band& b) { return single(double(b.mean) - 2.0 * b.dev); }
+
 }  // namespace
 
 float calc_price_level(RunState& s, int period, int ago, int n) {
@@ -229,17 +232,25 @@ float calc_range_amplitude(const RunState& s, int period, int ago, int n) {
 
 float calc_boll_upper(const RunState& s, int period, int ago, int n) {
     const auto b = close_band(s, period, ago, n);
-    return b ? single(double(b->mean) + 2.0 * b->dev) : -1.0f;
+    return b ? upper(*b) : -1.0f;
 }
 
 float calc_boll_lower(const RunState& s, int period, int ago, int n) {
     const auto b = close_band(s, period, ago, n);
-    return b ? single(double(b->mean) - 2.0 * b->dev) : -1.0f;
+    return b ? lower(*b) : -1.0f;
 }
 
 float calc_boll_width(const RunState& s, int period, int ago, int n) {
     const auto b = close_band(s, period, ago, n);
     return b ? single(4.0 * b->dev) : -1.0f;
+}
+
+void calc_boll_series(RunState& s, int period, int ago, int n) {
+    s.series_rows.fill(SeriesRow{});
+    for (int p = 1; p <= kNewest; ++p) {
+        const auto b = close_band(s, period, kNewest - p + ago, n);
+        s.series_rows[static_cast<std::size_t>(p)] = b ? SeriesRow{upper(*b), lower(*b), 0} : SeriesRow{-1, -1, 0};
+    }
 }
 
 float calc_mfi(const RunState& s, int period, int ago, int kind, int n) {

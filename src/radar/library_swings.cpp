@@ -18,17 +18,18 @@ float wave_threshold(int period) { return period == 2 ? 0.08f : period == 3 ? 0.
 
 // Whether the bar at c is a swing high (low) with threshold t: no other bar of
 // c - 5 .. min(c + 5, p) has a higher high (lower low), and the largest drop
-// from its high to a close there (rise from its low), relative to it, is at
-// least t. The caller keeps c - 5 within the loaded bars and the extreme
-// above 0.
+// from its high to a close of those other bars (rise from its low), relative
+// to it, is at least t. The caller keeps c - 5 within the loaded bars and the
+// extreme above 0.
 bool is_wave(const PeriodBars& b, int c, int p, float t, bool high) {
     const float x = high ? b.high(c) : b.low(c);
-    double move = 0;
+    float move = 0;
     for (int j = c - 5; j <= std::min(c + 5, p); ++j) {
-        if (j != c && (high ? b.high(j) > x : b.low(j) < x)) return false;
-        move = std::max(move, high ? double(x) - b.close(j) : double(b.close(j)) - x);
+        if (j == c) continue;
+        if (high ? b.high(j) > x : b.low(j) < x) return false;
+        move = std::max(move, single(high ? double(x) - b.close(j) : double(b.close(j)) - x));
     }
-    return move / x >= t;
+    return single(double(move) / x) >= t;
 }
 
 int lowest_candidate(const PeriodBars& b) { return b.count() >= 250 ? 6 : 256 - b.count(); }
@@ -41,12 +42,11 @@ float prev_wave(RunState& s, int period, int ago, bool high) {
     const float t = wave_threshold(period);
     for (int c = p - 3; c >= lowest_candidate(b); --c) {
         const float x = high ? b.high(c) : b.low(c);
-        if (!high && x == 0) {
+        // A bar without a price is taken at once, with no ratio to divide.
+        if (x == 0) {
             s.range_hit_date = b.date_text(c);
             return 0;
         }
-        // A high of 0 (no trade) is never a swing high.
-        if (x <= 0) continue;
         if (is_wave(b, c, p, t, high)) {
             s.range_hit_date = b.date_text(c);
             return x;
@@ -75,12 +75,13 @@ int divergence(RunState& s, int period, int ago, int fast, int slow, bool high) 
     const int seed = a + slow - 1;  // both averages seeded at the bar before s = a + slow
     if (seed - fast + 1 < b.first_place() || seed > p) return 0;
     const ind::MacdSeries m = ind::macd(b.columns(), seed, p, ind::MacdParams{1, fast, slow});
-    const auto line = [&](int place) { return m.dif[static_cast<std::size_t>(place - m.first)]; };
-    const int oldest = std::max({p - 40, m.first, b.first_place() + 5});
+    // DIF is 0 on the bars before its seed.
+    const auto line = [&](int place) { return place < m.first ? 0.0f : m.dif[static_cast<std::size_t>(place - m.first)]; };
     int peak = -1;
-    for (int c = p - 3; c >= oldest; --c) {
+    for (int c = p - 3; c >= std::max(p - 40, b.first_place() + 5); --c) {
         const float x = high ? b.high(c) : b.low(c);
-        if (x > 0 && is_wave(b, c, p, 0.03f, high)) {
+        if (x == 0) return 0;
+        if (is_wave(b, c, p, 0.03f, high)) {
             peak = c;
             break;
         }
@@ -88,14 +89,16 @@ int divergence(RunState& s, int period, int ago, int fast, int slow, bool high) 
     if (peak < 0) return 0;
     const double x = high ? b.high(peak) : b.low(peak);
     const double now = high ? b.high(p) : b.low(p);
-    const double c0 = b.close(p), c1 = b.close(p - 1), c2 = b.close(p - 2);
+    const double c0 = b.close(p), c1 = b.close(p - 1);
+    const float gap = single(std::fabs(x - now) / x), change = single(c0 - c1);
+    const float strong = single(0.03 * c1), firm = single(0.02 * c1);
     bool ok;
     if (high) {
-        ok = now > x && line(peak) > line(p) && std::fabs(x - now) / x < 0.07 && now > b.high(p - 1) &&
-             now > b.high(p - 2) && p - peak >= 6 && c0 - c1 < 0.03 * c1 && !(c0 - c2 >= 0.02 * c2 && now == c0);
+        ok = now > x && line(peak) > line(p) && gap < 0.07f && now > b.high(p - 1) && now > b.high(p - 2) &&
+             p - peak >= 6 && !(change >= strong) && !(change >= firm && now == c0);
     } else {
-        ok = now < x && line(peak) < line(p) && std::fabs(x - now) / x < 0.07 && now < b.low(p - 1) &&
-             now < b.low(p - 2) && p - peak >= 6 && c0 - c1 > -0.03 * c1 && !(c0 - c2 <= -0.02 * c2 && now == c0);
+        ok = now < x && line(peak) < line(p) && gap < 0.07f && now < b.low(p - 1) && now < b.low(p - 2) &&
+             p - peak >= 6 && !(change <= -strong) && !(change <= -firm && now == c0);
     }
     if (!ok) return 0;
     bool same_side = true;
@@ -193,12 +196,13 @@ int test_price_making_alert(const RunState& s, int ago) {
     const int p = kNewest - ago;
     if (!d.holds(p)) return 0;
     const double v = d.at(p, 5), dt = d.at(p, kDaytrade);
-    if (v < 2000 || dt < 200 || dt / v < 0.05) return 0;
+    if (v < 2000 || dt < 200 || single(dt / v) < 0.05f) return 0;
     float sum = 0;
     for (int i = p - 14; i <= p; ++i) sum = single(double(sum) + d.at(i, 5));
     if (1.25 * (double(sum) / 15) > v) return 0;
+    // Whole-number extremes of the loaded bars from..p, the lowest from 9,999,999.
     const auto range = [&](int from, int column) {
-        double hi = -1e300, lo = 1e300;
+        double hi = 0, lo = 9999999;
         for (int i = std::max(from, d.first_place()); i <= p; ++i) {
             const double x = common::round_even(d.at(i, column));
             hi = std::max(hi, x);
@@ -210,8 +214,8 @@ int test_price_making_alert(const RunState& s, int ago) {
     const auto [dlo, dhi] = range(p - 21, kDaytrade);
     if (vhi == vlo || dhi == dlo) return 0;
     const double vr = (v - vlo) / (vhi - vlo), dr = (dt - dlo) / (dhi - dlo);
-    const double share = dt / v;
-    return share >= 0.2 || (share >= 0.1 && dr >= 0.9) || (vr >= 0.8 && dr >= 0.5) ? 1 : 0;
+    const float share = single(dt / v);
+    return share >= 0.2f || (share >= 0.1f && dr >= 0.9) || (vr >= 0.8 && dr >= 0.5) ? 1 : 0;
 }
 
 int find_avg_price_div_hi(const RunState& s, int period, int ago, int n) {

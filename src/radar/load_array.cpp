@@ -132,12 +132,7 @@ void load_data_array(RunState& s, int period, const std::string& token) {
         copy_rows(s, used, {&SeriesRow::second, &SeriesRow::second, &SeriesRow::second});
         return;
     case 32: calc_wr(s, period, 0, periods[0]); break;
-    case 33:
-        for (int p = 1; p <= kNewest; ++p) {
-            if (used[0] >= 1) s.array_cell(p, used[0]) = calc_boll_upper(s, period, kNewest - p, periods[0]);
-            if (used[1] >= 1) s.array_cell(p, used[1]) = calc_boll_lower(s, period, kNewest - p, periods[0]);
-        }
-        return;
+    case 33: calc_boll_series(s, period, 0, periods[0]); break;
     default: return;
     }
     copy_rows(s, used, all_lines);

@@ -50,22 +50,17 @@ std::optional<int> revenue_cutoff(const std::string& date_key) {
     return year * 100 + month;
 }
 
-namespace {
-
-float conc_index(const RunState& s, const std::string& token) {
-    const std::string field = common::trim(mid_chars(token, 6, 3));
-    const auto k = common::is_numeric(field) ? common::to_int32(common::val(field)) : std::optional<int>(0);
-    if (!k || std::abs(*k) > 1000) return kErrorValue;
+float calc_conc_index(const RunState& s, int level) {
     auto comb = db::open_db(db::Database::comb);
     if (!comb.table_exists("pres")) return 0;
     // Prices match at two decimals, whatever the stored float's last digits.
     const auto wt = comb.scalar("select wt from pres where stk_no = ? and cast(round(price * 100) as integer) = ? "
                                 "order by rowid limit 1",
-                                {s.scan_stk, concentration_price_cents(s.day_bars.at(kNewest, 4), *k)});
+                                {s.scan_stk, concentration_price_cents(s.day_bars.at(kNewest, 4), level)});
     return wt && !wt->is_null() ? static_cast<float>(wt->as_real()) : 0.0f;
 }
 
-float index_points(const RunState& s, int ago) {
+float calc_index_pts(const RunState& s, int ago) {
     auto user = db::open_db(db::Database::user);
     if (!user.table_exists("000")) return 0;
     auto r = user.query("select stk_diff from " + db::quote_name("000") +
@@ -74,6 +69,15 @@ float index_points(const RunState& s, int ago) {
     float v = 0;
     while (r.next()) v = static_cast<float>(r.real(0));
     return v;
+}
+
+namespace {
+
+float conc_index_term(const RunState& s, const std::string& token) {
+    const std::string field = common::trim(mid_chars(token, 6, 3));
+    const auto k = common::is_numeric(field) ? common::to_int32(common::val(field)) : std::optional<int>(0);
+    if (!k || std::abs(*k) > 1000) return kErrorValue;
+    return calc_conc_index(s, *k);
 }
 
 float capital(const RunState& s) {
@@ -112,8 +116,8 @@ float revenue(const RunState& s, const std::string& token) {
 
 float eval_market_term(RunState& s, int code, const std::string& token) {
     switch (code) {
-    case 156: return conc_index(s, token);
-    case 159: return index_points(s, parse_bar_offset(s, token.size() >= 4 ? token[3] : 0));
+    case 156: return conc_index_term(s, token);
+    case 159: return calc_index_pts(s, parse_bar_offset(s, token.size() >= 4 ? token[3] : 0));
     case 203: return capital(s);
     default: return revenue(s, token);  // 204
     }

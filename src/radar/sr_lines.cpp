@@ -73,14 +73,14 @@ void thin(Points& p, bool highs) {
     }
 }
 
-// Whether the line from point a with slope s holds over the points first..n-1:
-// no swing high more than 1 % above a resistance line, no swing low more than
-// 1 % below a support line.
-bool line_holds(const Points& p, bool highs, int a, int first, float s) {
-    for (int i = first; i <= p.n() - 1; ++i) {
-        const float line = p.y[a] - (p.x[i] - p.x[a]) * s;
-        const float off = std::fabs(line - p.y[i]) / line;
-        if (off > 0.01f && (highs ? line > p.y[i] : line < p.y[i])) return false;
+// Whether no point first .. e - 1 lies more than 1 % beyond the line through
+// point j with slope s: above it for a resistance line, below it for a
+// support line (y grows downwards).
+bool line_holds(std::span<const float> x, std::span<const float> y, bool highs, int j, int first, int e, float s) {
+    for (int i = first; i <= e - 1; ++i) {
+        const float line = y[j] - (x[i] - x[j]) * s;
+        const float off = std::fabs(line - y[i]) / line;
+        if (off > 0.01f && (highs ? line > y[i] : line < y[i])) return false;
     }
     return true;
 }
@@ -102,7 +102,7 @@ public:
                     const float s = slope(p, a, b);
                     const float at_c = p.y[b] - (p.x[c] - p.x[b]) * s;
                     if (!(std::fabs(p.y[c] - at_c) / p.y[c] <= 0.015f)) continue;
-                    if (!line_holds(p, highs, a, a + 1, s)) continue;
+                    if (!(highs ? chk_res_line : chk_sup_line)(p.x, p.y, a, n, s)) continue;
                     report(p, a, b, s, out);
                 }
         for (int a = 1; a <= n - 2; ++a)
@@ -111,7 +111,7 @@ public:
                 if (!(gap > 22 * kStep)) continue;
                 if (!(kLastX - p.x[b] >= 8 * kStep || gap <= 60 * kStep)) continue;
                 const float s = slope(p, a, b);
-                if (!line_holds(p, highs, a, a - 1, s)) continue;
+                if (!(highs ? chk_res_line_ext : chk_sup_line_ext)(p.x, p.y, a, n, s)) continue;
                 report(p, a, b, s, out);
             }
     }
@@ -155,6 +155,19 @@ void tidy(std::vector<float>& list) {
 }
 
 }  // namespace
+
+bool chk_sup_line(std::span<const float> x, std::span<const float> y, int j, int e, float s) {
+    return line_holds(x, y, false, j, j + 1, e, s);
+}
+bool chk_res_line(std::span<const float> x, std::span<const float> y, int j, int e, float s) {
+    return line_holds(x, y, true, j, j + 1, e, s);
+}
+bool chk_sup_line_ext(std::span<const float> x, std::span<const float> y, int j, int e, float s) {
+    return line_holds(x, y, false, j, j - 1, e, s);
+}
+bool chk_res_line_ext(std::span<const float> x, std::span<const float> y, int j, int e, float s) {
+    return line_holds(x, y, true, j, j - 1, e, s);
+}
 
 void sr_lines(RunState& s, const std::string& token) {
     for (int p = 1; p <= kNewest; ++p) s.arr_result[static_cast<std::size_t>(p)] = 0;

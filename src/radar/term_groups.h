@@ -27,6 +27,12 @@ float eval_bar_term(RunState& s, int code, const std::string& token);
 // 0.1 below 100, 0.5 below 500, then 1; downward steps take the smaller tick
 // at each boundary price itself).
 long long concentration_price_cents(float close, int k);
+// The concentration weight (pres) of the screened stock at the price `level`
+// ticks from the newest daily close; 0 without such a row.
+float calc_conc_index(const RunState& s, int level);
+// The index's points change (000) on the trading day `ago` days before the
+// screened day, the oldest row's when fewer exist; 0 without rows.
+float calc_index_pts(const RunState& s, int ago);
 // The newest revenue month a day may read, as ROC year * 100 + month: the
 // month before the day after the 20th, else the month before that. Nothing
 // for a key that is no date.
