@@ -1,33 +1,7 @@
 #include "strategy/editor/dialogs/f_inputa19.h"
 
-#include "common/dialog_protocol.h"
-
 namespace strategy::dialogs {
 
-F_inputA19::F_inputA19() : ArrayRowsDialog("F_inputA19", 2) {
-    style_title(Label4);
-    style_captions({&Label1, &Label2, &Label6});
-    dlg_enter_esc(Cb0);
-    set_tab_order({&Cb0, &Cb1, &Cb2, &C_ok, &C_cancle});
-}
-
-void F_inputA19::dlg_form_load() {
-    fill_arrays(Cb0, 1);
-    fill_variables(Cb1, "1");
-    fill_variables(Cb2, "250");
-    clear_answers(1);
-}
-
-void F_inputA19::dlg_ok() {
-    FieldChecks check;
-    const std::string first = check.position(Cb1);
-    const std::string last = check.position(Cb2);
-    if (!check.passed()) return;
-    auto& d = common::dialog_vars();
-    d.dlg_result = array_answer(Cb0.text());
-    d.dlg_result2 = first;
-    d.dlg_extra[0] = last;
-    unload();
-}
+F_inputA19::F_inputA19() : ArrayRangeDialog("F_inputA19", "陣列位階", "比對區間") {}
 
 }  // namespace strategy::dialogs
