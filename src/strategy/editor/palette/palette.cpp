@@ -10,7 +10,7 @@ namespace {
 constexpr double kPaletteLeft = 30;
 constexpr double kPaletteTop = 30;
 
-constexpr std::array<PaletteButton, 66> kButtons{{
+constexpr std::array<PaletteButton, 80> kButtons{{
     {0, "+"},
     {1, "-"},
     {2, "*"},
@@ -77,6 +77,20 @@ constexpr std::array<PaletteButton, 66> kButtons{{
     {89, "CCI"},
     {90, "CCI　位階"},
     {95, "BIAS  位階"},
+    {191, "陣列值"},
+    {192, "陣列  排序"},
+    {193, "陣列  運算"},
+    {194, "陣列區間加總"},
+    {195, "陣列平移"},
+    {196, "陣列位階"},
+    {197, "陣列  填值"},
+    {198, "陣列交叉"},
+    {199, "陣列背離"},
+    {200, "陣列高低點"},
+    {241, "陣列單格填值"},
+    {261, "陣列  均值"},
+    {263, "陣列  EMA"},
+    {264, "陣列  標準差"},
 }};
 
 }  // namespace

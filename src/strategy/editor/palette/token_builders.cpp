@@ -26,7 +26,11 @@ void TokenBuilders::build_token_lo(int code) {
     finish(build_lo_token(code, {s_.program, s_.names}));
 }
 
-void TokenBuilders::build_token_mid(int) {}
+void TokenBuilders::build_token_mid(int code) {
+    if (line_is_full()) return;
+    building_flag = -1;
+    finish(build_mid_token(code, {s_.program, s_.names}));
+}
 
 void TokenBuilders::build_token_hi(int code) {
     if (code == kScratchListCode) {

@@ -58,6 +58,29 @@ BuilderResult build_lo_token(int code, const BuildContext& cx);
 // variable's name). A code without a statement gives a cancelled result.
 BuilderResult build_hi_token(int code, const BuildContext& cx);
 
+// The dialogs of the array statements.
+inline constexpr const char* kArrayCellDialog = "F_inputA14";        // 191 陣列值
+inline constexpr const char* kArraySortDialog = "F_inputA15";        // 192 陣列排序
+inline constexpr const char* kArrayArithmeticDialog = "F_inputA16";  // 193 陣列運算
+inline constexpr const char* kArraySumDialog = "F_inputA17";         // 194 陣列區間加總
+inline constexpr const char* kArrayShiftDialog = "F_inputA18";       // 195 陣列平移
+inline constexpr const char* kArrayLevelDialog = "F_inputA19";       // 196 陣列位階
+inline constexpr const char* kArrayFillDialog = "F_inputA20";        // 197 陣列填值
+inline constexpr const char* kArrayCrossDialog = "F_inputA21";       // 198 陣列交叉
+inline constexpr const char* kArrayDivergenceDialog = "F_inputA22";  // 199 陣列背離
+inline constexpr const char* kArrayHighsLowsDialog = "F_inputA23";   // 200 陣列高低點
+inline constexpr const char* kArrayCellFillDialog = "F_input52";     // 241 陣列單格填值
+inline constexpr const char* kArrayStatisticDialog = "F_input62";    // 261, 263, 264
+
+// Whether the code is an array statement (191..200, 241, 261, 263, 264).
+bool is_array_code(int code);
+// The token of an array statement from its dialog's answers; cancelled when
+// the dialog was.
+BuilderResult build_array_token(int code, const BuildContext& cx);
+
+// The token of a code 100..199; so far the array statements.
+BuilderResult build_mid_token(int code, const BuildContext& cx);
+
 // The scan universe's name that code 326 (暫存區) puts in T_include.
 inline constexpr const char* kScratchListName = "股票暫存區";
 inline constexpr int kScratchListCode = 326;
@@ -75,7 +98,7 @@ public:
     // Sends the code to the builder of its range.
     void build(int code);
     void build_token_lo(int code);
-    // Not built yet: the builder of this range inserts nothing.
+    // Codes 100..199.
     void build_token_mid(int code);
     // Codes 200 and up; 326 inserts nothing and loads the scratch list as
     // the scan's universe.

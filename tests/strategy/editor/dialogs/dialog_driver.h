@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QWidget>
 #include <functional>
 #include <string>
 
@@ -22,6 +24,24 @@ inline void pick(ui::ComboBox& c, const std::string& text) {
     for (int i = 0; i < c.list_count(); ++i)
         if (c.list(i) == text) return ui::test::choose(c, i);
     ADD_FAILURE() << "no entry " << text;
+}
+
+// The dialog is open, visible at a readable size with every shown control
+// inside its client area; a picture of it is kept as strategy_<name>.png
+// beside the test program.
+inline void expect_readable(ui::Form& f) {
+    EXPECT_TRUE(f.visible());
+    EXPECT_GE(f.client_width(), 2600);
+    EXPECT_GE(f.client_height(), 1400);
+    EXPECT_GE(f.window_widget()->width(), f.client_width() / 15 - 1);
+    for (QObject* o : f.client_widget()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isHidden()) continue;
+        EXPECT_LE(w->geometry().right(), f.client_widget()->width()) << w->objectName().toStdString();
+        EXPECT_LE(w->geometry().bottom(), f.client_widget()->height()) << w->objectName().toStdString();
+    }
+    const QString png = QCoreApplication::applicationDirPath() + "/strategy_" + f.name().c_str() + ".png";
+    EXPECT_TRUE(ui::test::save_png(f, png.toStdString()));
 }
 
 }  // namespace strategy::test

@@ -400,19 +400,8 @@ TEST_F(ParamDialogTest, DialogsOpenReadableWithTheirControlsInside) {
         d().dlg_spec = std::string(name) == "F_inputA7" ? "a10K線數" : scalar_names();
         d().dlg_list_key = "S";
         t::on_modal(name, [](ui::Form& f) {
-            EXPECT_TRUE(f.visible());
             EXPECT_EQ(f.caption(), "輸入");
-            EXPECT_GE(f.client_width(), 2600);
-            EXPECT_GE(f.client_height(), 1400);
-            EXPECT_GE(f.window_widget()->width(), f.client_width() / 15 - 1);
-            for (QObject* o : f.client_widget()->children()) {
-                auto* w = qobject_cast<QWidget*>(o);
-                if (!w || w->isHidden()) continue;
-                EXPECT_LE(w->geometry().right(), f.client_widget()->width()) << w->objectName().toStdString();
-                EXPECT_LE(w->geometry().bottom(), f.client_widget()->height()) << w->objectName().toStdString();
-            }
-            const QString png = QCoreApplication::applicationDirPath() + "/strategy_" + f.name().c_str() + ".png";
-            EXPECT_TRUE(t::save_png(f, png.toStdString()));
+            test::expect_readable(f);
             f.unload();
         });
         ui::show_form_modal(name);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 
 #include "strategy/editor/dialogs/dialog_driver.h"
+#include "strategy/editor/dialogs/f_input52.h"
+#include "strategy/editor/dialogs/f_inputa18.h"
+#include "strategy/editor/dialogs/f_inputa23.h"
 #include "strategy/editor/dialogs/f_inputa10.h"
 #include "strategy/editor/dialogs/f_inputa4.h"
 #include "strategy/editor/dialogs/f_inputa7.h"
@@ -232,4 +235,17 @@ TEST_F(PaletteTest, BuildersTakeTheRealDialogsAnswers) {
     key(w, 'Z');
     EXPECT_EQ(line1(w), "0342M|0600L0121|302");
     EXPECT_EQ(w.editor.cur_tok_texts[3], "S3$");
+
+    // The array buttons of both ranges go through their dialogs.
+    on_dialog<dialogs::F_inputA18>("F_inputA18", [](dialogs::F_inputA18& f) { t::press_key(f.Cb0, ui::keys::enter); });
+    t::click(*w.palette.C_op(195));
+    on_dialog<dialogs::F_inputA23>("F_inputA23", [](dialogs::F_inputA23& f) { t::press_key(f.Cb0, ui::keys::escape); });
+    t::click(*w.palette.C_op(200));
+    on_dialog<dialogs::F_input52>("F_input52", [](dialogs::F_input52& f) {
+        f.Cb1.set_text("5");
+        t::click(f.C_ok);
+    });
+    t::click(*w.palette.C_op(241));
+    EXPECT_EQ(line1(w), "0342M|0600L0121|302|19501R0010|241010050000");
+    EXPECT_EQ(w.editor.cur_tok_texts[5], "陣列單格填值( 陣列1 , #5 , 填入 0 )");
 }

@@ -1,0 +1,153 @@
+#include "strategy/editor/dialogs/array_fields.h"
+
+#include <cmath>
+
+#include "common/dialog_protocol.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "ui/dialogs.h"
+
+namespace strategy::dialogs {
+
+namespace {
+
+constexpr ui::Color kGround = ui::RGB(0, 0, 192);
+constexpr ui::Color kOkFace = ui::RGB(192, 255, 192);
+constexpr ui::Color kCancelFace = ui::RGB(255, 192, 255);
+constexpr const char* kCaptionFont = "新細明體";
+constexpr double kRowsWidth = 3600;
+constexpr double kButtonWidth = 1200;
+constexpr double kButtonHeight = 375;
+constexpr const char* kArrayPrefix = "陣列";
+constexpr std::size_t kArrayPrefixSize = std::char_traits<char>::length(kArrayPrefix);
+
+// The letter number (a = 1 .. z = 26) of a reference "V" + a..z.
+std::optional<int> reference_letter(std::string_view text) {
+    if (text.size() < 2 || text[0] != 'V' || text[1] < 'a' || text[1] > 'z') return std::nullopt;
+    return text[1] - 'a' + 1;
+}
+
+std::string below_message(int lowest) {
+    return "欄位資料必須大於" + std::to_string(lowest - 1) + "，請檢查確認!!";
+}
+
+FieldRead refuse(std::string message) { return {{}, std::move(message)}; }
+
+FieldRead read_whole(std::string_view text, bool absolute, int highest, const char* over_message, int lowest) {
+    if (common::is_numeric(text)) {
+        double x = common::round_even(common::val(text));
+        if (absolute) x = std::fabs(x);
+        if (x > highest) return refuse(over_message);
+        if (x < lowest) return refuse(lowest <= kLowestWhole ? kFieldErrorMessage : below_message(lowest));
+        return {std::to_string(static_cast<long long>(x)), {}};
+    }
+    if (const auto letter = reference_letter(text)) return {std::to_string(kVarCodeBase + *letter), {}};
+    return refuse(kFieldErrorMessage);
+}
+
+}  // namespace
+
+FieldRead read_position(std::string_view text) {
+    return read_whole(text, true, 250, kPositionRangeMessage, kLowestWhole);
+}
+
+FieldRead read_signed_position(std::string_view text, int lowest) {
+    return read_whole(text, false, 250, kPositionRangeMessage, lowest);
+}
+
+FieldRead read_result_code(std::string_view text, int lowest) {
+    return read_whole(text, false, kVarCodeBase - 1, kCodeRangeMessage, lowest);
+}
+
+FieldRead read_value(std::string_view text) {
+    if (common::is_numeric(text)) {
+        const float v = static_cast<float>(common::val(text));
+        if (!std::isfinite(v) || v >= kVarValueBase) return refuse(kFieldErrorMessage);
+        std::string shown = common::single_text(v);
+        if (shown.size() > kValueFieldWidth) return refuse(kFieldErrorMessage);
+        return {std::move(shown), {}};
+    }
+    if (const auto letter = reference_letter(text))
+        return {common::single_text(kVarValueBase + *letter), {}};
+    return refuse(kFieldErrorMessage);
+}
+
+std::string array_answer(std::string_view list_text) {
+    if (list_text.size() <= kArrayPrefixSize) return {};
+    return std::string(list_text.substr(kArrayPrefixSize, 2));
+}
+
+std::string FieldChecks::take(const FieldRead& r) {
+    if (!message_.empty()) return {};
+    message_ = r.message;
+    return r.answer;
+}
+
+bool FieldChecks::passed() const {
+    if (message_.empty()) return true;
+    ui::message_box(message_);
+    return false;
+}
+
+void pick_button_colour(ui::CommandButton& button) {
+    if (const auto chosen = ui::choose_color(button.back_color())) button.set_back_color(*chosen);
+}
+
+std::string colour_answer(const ui::CommandButton& button) { return std::to_string(button.back_color()); }
+
+ArrayDialog::ArrayDialog(const std::string& name, double client_width, double client_height)
+    : ParamDialog(name, client_width, client_height) {
+    set_border_style(ui::BorderStyle::none);
+    set_back_color(kGround);
+    C_ok.set_back_color(kOkFace);
+    C_cancle.set_back_color(kCancelFace);
+}
+
+void ArrayDialog::style_title(ui::Label& title) {
+    style_captions({&title});
+    title.set_fore_color(ui::colors::yellow);
+    title.set_alignment(ui::Align::center);
+    title.move(0, 120, client_width(), 300);
+}
+
+void ArrayDialog::style_captions(std::initializer_list<ui::Control*> controls) {
+    for (ui::Control* c : controls) {
+        c->set_font({kCaptionFont, 9, true});
+        c->set_fore_color(ui::colors::white);
+        c->set_back_color(kGround);
+    }
+}
+
+void ArrayDialog::fill_arrays(ui::ComboBox& c, int shown) {
+    for (int n = 1; n <= kArrayCount; ++n) c.add_item(kArrayPrefix + std::to_string(n));
+    c.set_list_index(shown - 1);
+}
+
+void ArrayDialog::fill_variables(ui::ComboBox& c, const std::string& shown) {
+    for (char letter = 'a'; letter <= 'z'; ++letter) c.add_item(std::string("V") + letter);
+    c.set_text(shown);
+}
+
+void ArrayDialog::clear_answers(int extra_count) {
+    common::DialogVars& d = common::dialog_vars();
+    d.dlg_result.clear();
+    d.dlg_result2.clear();
+    for (int i = 0; i < extra_count; ++i) d.dlg_extra[static_cast<std::size_t>(i)].clear();
+}
+
+void ArrayDialog::clear_params(int count) {
+    common::DialogVars& d = common::dialog_vars();
+    d.dlg_result.clear();
+    d.dlg_result2.clear();
+    for (int i = 0; i < count; ++i) d.dlg_params[static_cast<std::size_t>(i)].clear();
+}
+
+ArrayRowsDialog::ArrayRowsDialog(const std::string& name, int rows)
+    : ArrayDialog(name, kRowsWidth, 540.0 + 420 * rows + 660) {
+    const double top = 540.0 + 420 * rows + 150;
+    C_ok.move(kRowsWidth / 2 - kButtonWidth - 120, top, kButtonWidth, kButtonHeight);
+    C_cancle.move(kRowsWidth / 2 + 120, top, kButtonWidth, kButtonHeight);
+    L_title.set_visible(false);
+}
+
+}  // namespace strategy::dialogs
