@@ -2,8 +2,11 @@
 // The shared values the broker-flow and group windows hand each other:
 // cept_group and cept_date, the group and the day (display form, six or
 // seven ROC digits) that the group ranking F_cept_arg hands to the member
-// quotes F_cept_dtl when a row is clicked.
+// quotes F_cept_dtl when a row is clicked; range_dates, the first and last
+// day (date_keys) of a range of day bars that the chart hands to the
+// market power chart F_trade1.
 
+#include <array>
 #include <string>
 
 namespace reports::broker {
@@ -11,6 +14,7 @@ namespace reports::broker {
 struct BrokerFlowState {
     std::string cept_group;
     std::string cept_date;
+    std::array<std::string, 2> range_dates;
 };
 
 BrokerFlowState& broker_flow_state();

@@ -3,8 +3,11 @@
 #include "reports/broker/f_big_mio.h"
 #include "reports/broker/f_cept_arg.h"
 #include "reports/broker/f_cept_dtl.h"
+#include "reports/broker/f_class_trade.h"
 #include "reports/broker/f_day_mio.h"
 #include "reports/broker/f_mio10buy.h"
+#include "reports/broker/f_mio_sn.h"
+#include "reports/broker/f_trade1.h"
 
 namespace reports::broker {
 
@@ -21,6 +24,9 @@ void register_broker_windows() {
     register_once<F_mio10buy>("F_mio10buy");
     register_once<F_cept_arg>("F_cept_arg");
     register_once<F_cept_dtl>("F_cept_dtl");
+    register_once<F_mio_sn>("F_mio_sn");
+    register_once<F_trade1>("F_trade1");
+    register_once<F_class_trade>("F_class_trade");
 }
 
 }  // namespace reports::broker

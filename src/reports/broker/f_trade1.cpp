@@ -1,0 +1,148 @@
+#include "reports/broker/f_trade1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "common/dialog_protocol.h"
+#include "common/format.h"
+#include "data/db/databases.h"
+#include "reports/broker/broker_state.h"
+#include "reports/broker/broker_window.h"
+#include "reports/frame/rep_files.h"
+
+namespace reports::broker {
+
+namespace {
+constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
+constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
+
+void print_at(ui::Canvas& c, double x, double y, const std::string& text, ui::Color colour) {
+    c.set_fore_color(colour);
+    c.set_current_x(x);
+    c.set_current_y(y);
+    c.print(text);
+}
+}  // namespace
+
+F_trade1::F_trade1() : ui::Form("F_trade1") {
+    set_caption("大盤多空力道分析圖");
+    set_client_size(5070, 9480);
+    C_date1.set_back_color(kYellow);
+    C_date2.set_back_color(kYellow);
+    C_ok.set_back_color(ui::RGB(192, 255, 192));
+    P_ttl.set_back_color(ui::colors::dark_green);
+    P_dtl.set_back_color(ui::colors::white);
+    C_date1.on_click = [this] { C_date1_Click(); };
+    C_date2.on_click = [this] { C_date2_Click(); };
+    C_ok.on_click = [this] { C_ok_Click(); };
+}
+
+void F_trade1::Form_Load() {
+    const auto& range = broker_flow_state().range_dates;
+    if (!range[1].empty()) {
+        C_date1.set_caption(range[0]);
+        C_date2.set_caption(range[1]);
+    } else {
+        try {
+            auto user = db::open_db(db::Database::user);
+            if (user.table_exists("2330"))
+                if (auto d = user.scalar("select max(stk_date) from \"2330\""); d && !d->is_null()) {
+                    C_date1.set_caption(d->as_text());
+                    C_date2.set_caption(d->as_text());
+                }
+        } catch (const std::exception& e) {
+            report_read_failure(e);
+        }
+    }
+    picking_date = false;
+    C_ok_Click();
+}
+
+void F_trade1::Form_Deactivate() {
+    if (!picking_date) unload();
+}
+
+void F_trade1::pick_date(ui::CommandButton& b) {
+    picking_date = true;
+    ui::show_form_modal("F_monview");
+    const std::string picked = common::dialog_vars().picked_date;
+    if (!picked.empty()) b.set_caption(caption_date_key(picked));
+    picking_date = false;
+}
+
+void F_trade1::C_date1_Click() { pick_date(C_date1); }
+void F_trade1::C_date2_Click() { pick_date(C_date2); }
+
+void F_trade1::C_ok_Click() {
+    C_ok.set_enabled(false);
+    const std::string from = C_date1.caption(), to = C_date2.caption();
+    P_ttl.cls();
+    P_dtl.cls();
+    if (from > to) {
+        print_at(P_dtl, 1800, P_dtl.scale_height() / 2 - 100, "日期區間錯誤!!", ui::RGB(255, 0, 0));
+        C_ok.set_enabled(true);
+        return;
+    }
+    long close_band = 0;
+    try {
+        auto comb = db::open_db(db::Database::comb);
+        power = read_market_power(comb, from, to);
+        auto user = db::open_db(db::Database::user);
+        close_band = close_band_of(user, to);
+    } catch (const std::exception& e) {
+        power = MarketPower{};
+        report_read_failure(e);
+    }
+    draw(close_band);
+    C_ok.set_enabled(true);
+}
+
+void F_trade1::draw(long close_band) {
+    const double bull = power.bull_total, bear = power.bear_total;
+    if (!(bull + bear > 0)) return;
+    const double W = P_ttl.scale_width(), H = P_ttl.scale_height();
+    P_ttl.filled_box(0, 0, bull / (bull + bear) * W, H, ui::RGB(224, 0, 0));
+    print_at(P_ttl, 60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white);
+    print_at(P_ttl, 3900, 70, "空: " + common::format_number(bear, "###0.0"), ui::colors::white);
+    print_at(P_ttl, 1780, 70,
+             "差: " + common::format_number(bull - bear, "###0.00") + "   " +
+                 common::format_number(std::abs(bull - bear) / (bull + bear) * 100, "##0.00") + "%",
+             ui::colors::white);
+
+    const double DW = P_dtl.scale_width(), HD = P_dtl.scale_height();
+    const int top = power.top_band;
+    const long row_height = std::lround(HD / (top + 1));
+    auto row_of = [top](long k) { return top - k + 1; };
+    for (int r = 2; r <= top + 1; r += 2)
+        P_dtl.filled_box(0, (r - 1) * row_height, DW, r * row_height, ui::RGB(224, 224, 224));
+    const long close_row = row_of(close_band - power.base_band);
+    P_dtl.filled_box(0, (close_row - 1) * row_height, DW, close_row * row_height, kYellow);
+
+    std::int64_t m = 1;
+    for (int k = 0; k <= top; ++k) m = std::max({m, power.bull_amt[k], power.bear_amt[k]});
+    const double unit = ((DW - 1000) / 2) / static_cast<double>(m);
+    const double mid = DW / 2;
+    for (int k = top; k >= 0; --k) {
+        const long r = row_of(k);
+        const double y1 = (r - 1) * row_height + 15, y2 = r * row_height - 15;
+        const double label_x = top > 50 && r % 2 == 0 ? 4270 : 0;
+        print_at(P_dtl, label_x, (r - 1) * row_height + 10, std::to_string((power.base_band + k) * 10), kGrey);
+        const auto bull_k = static_cast<double>(power.bull_amt[k]), bear_k = static_cast<double>(power.bear_amt[k]);
+        if (bull_k > 0) P_dtl.box(mid - unit * bull_k, y1, mid, y2, ui::RGB(255, 160, 255));
+        if (bear_k > 0) P_dtl.box(mid + unit * bear_k, y1, mid, y2, ui::RGB(160, 160, 255));
+        if (bull_k > bear_k) {
+            const double d = bull_k - bear_k;
+            P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::RGB(255, 0, 0));
+            print_at(P_dtl, mid - unit * d - 550, y1, common::format_number(d / 100, "##0.00"), ui::RGB(255, 0, 0));
+        } else if (bear_k > bull_k) {
+            const double d = bear_k - bull_k;
+            P_dtl.filled_box(mid + unit * d, y1, mid, y2, ui::colors::dark_green);
+            print_at(P_dtl, mid + unit * d + 120, y1, common::format_number(d / 100, "##0.00"),
+                     ui::colors::dark_green);
+        }
+    }
+    P_dtl.line(mid, 0, mid, HD, kGrey);
+}
+
+}  // namespace reports::broker

@@ -1,0 +1,86 @@
+// The sector trend window over a small fixture: the pages and drop-down
+// lists, and one slot's panes probed by pixel and pictured into the build
+// tree.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/windows.h"
+#include "reports/broker/f_class_trade.h"
+#include "reports/windows.h"
+#include "support/data_folder.h"
+#include "support/scoped_platform.h"
+#include "ui_support/harness.h"
+
+namespace reports::broker {
+namespace {
+
+class SectorTrendWindowTest : public ui::test::WindowTest {
+protected:
+    SectorTrendWindowTest() {
+        app::register_windows();
+        register_windows();
+        const auto days = test_support::weekday_keys({2024, 7, 1}, 100);
+        std::vector<test_support::day_bar> bars;
+        // A market index rising by 10 a day from 8000: red candles.
+        for (int i = 0; i < 100; ++i)
+            bars.push_back({days[i], 8000.0 + 10 * i, 8012.0 + 10 * i, 7995.0 + 10 * i, 8010.0 + 10 * i, 1000, 10});
+        folder.add_day_bars("000", bars);
+        folder.add_day_bars("2330", {{days[99], 1, 1, 1, 1, 1}});
+        folder.add_day_bars("028", {{days[99], 1000, 1010, 990, 1005, 50, -5}});
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+};
+
+TEST_F(SectorTrendWindowTest, PagesAndListsFillTheSlots) {
+    auto& w = static_cast<F_class_trade&>(ui::show_form("F_class_trade"));
+    EXPECT_EQ(w.caption(), "類股趨勢");
+    EXPECT_NEAR(w.client_width(), 15120, 15);
+    EXPECT_NEAR(w.client_height(), 10590, 15);
+    EXPECT_TRUE(w.cls_ready);
+    const std::array<const char*, 4> page0{"大盤", "電子", "金融", "塑膠"};
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(w.Cb_cls[s]->text(), page0[s]);
+        EXPECT_EQ(w.panes[s].L_title->caption(), page0[s]);
+    }
+    // The market index: newest day read-outs, red above the previous close.
+    const auto& s0 = w.panes[0];
+    EXPECT_EQ(s0.L_c->caption(), "9000");
+    EXPECT_EQ(s0.L_c->fore_color(), ui::RGB(255, 0, 0));
+    EXPECT_EQ(s0.L_o->caption(), "8990");  // the previous close: black
+    EXPECT_EQ(s0.L_o->fore_color(), ui::colors::black);
+    EXPECT_EQ(s0.L_qty->caption(), "1000.0");
+    EXPECT_EQ(s0.L_kd->caption().empty(), false);
+    // 金融 with one day: no candle, its read-outs from that day, the change green.
+    EXPECT_EQ(w.panes[2].L_diff->caption(), "-5");
+    EXPECT_EQ(w.panes[2].L_diff->fore_color(), ui::RGB(0, 128, 0));
+
+    // Pixels: a red candle at the newest position, the navy strip of a right-hand slot only.
+    const double step = (7575.0 - 735) / 61;
+    // Highs and lows of the 60 newest days: 9002 and 8395.
+    const double spread = 9002 - 8395, base = 8395 - spread * 0.05;
+    auto y = [&](double v) { return 2655 - (v - base) * 2655 / (spread * 1.1); };
+    EXPECT_EQ(ui::test::pixel(*s0.P_m, 735 + 60 * step, (y(9000) + y(8990)) / 2), ui::RGB(255, 0, 0));
+    EXPECT_EQ(ui::test::pixel(*w.panes[2].P_m, 10, 1500), ui::RGB(0, 0, 128));
+    EXPECT_NE(ui::test::pixel(*s0.P_m, 10, 1500), ui::RGB(0, 0, 128));
+    EXPECT_EQ(ui::test::pixel(*s0.P_kd, 735, 700), ui::RGB(0, 0, 192));
+    const std::string path = (QCoreApplication::applicationDirPath() + "/").toStdString() + "sector_trend.png";
+    EXPECT_TRUE(ui::test::save_png(w, path));
+
+    // One list changes its slot alone; a page puts all four back.
+    ui::test::choose(*w.Cb_cls[3], 17);
+    EXPECT_EQ(w.panes[3].L_title->caption(), "金融");
+    EXPECT_EQ(w.panes[1].L_title->caption(), "電子");
+    ui::test::click(*w.C_page[1]);
+    EXPECT_EQ(w.cls_page, 1);
+    EXPECT_EQ(w.panes[3].L_title->caption(), "航運");
+    EXPECT_EQ(w.Cb_cls[3]->text(), "航運");
+    ui::test::click(*w.C_page[0]);
+    EXPECT_EQ(w.panes[3].L_title->caption(), "塑膠");
+}
+
+}  // namespace
+}  // namespace reports::broker
