@@ -271,6 +271,13 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
         if (c) swatch.set_back_color(*c);
         return c.has_value();
     };
+    // A colour item: its swatch, and its samples' text colour.
+    const auto apply_colour = [&](int n) {
+        const auto ci = std::find_if(colours_.begin(), colours_.end(), [n](const ColourItem& c) { return c.item == n; });
+        if (ci == colours_.end() || !colour(n, *ci->swatch)) return false;
+        for (ui::Control* s : ci->samples) s->set_fore_color(ci->swatch->back_color());
+        return true;
+    };
     loading_ = true;
     struct Done {
         bool& flag;
@@ -339,15 +346,11 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
                 continue;
             default: break;
         }
-        const auto ci = std::find_if(colours_.begin(), colours_.end(), [n](const ColourItem& c) { return c.item == n; });
-        if (ci == colours_.end() || !colour(n, *ci->swatch)) return false;
-        for (ui::Control* s : ci->samples) s->set_fore_color(ci->swatch->back_color());
+        if (!apply_colour(n)) return false;
     }
     // The quote header's colours and the block frame.
     for (int n = 38; n <= kDeskItems; ++n) {
-        const auto ci = std::find_if(colours_.begin(), colours_.end(), [n](const ColourItem& c) { return c.item == n; });
-        if (!colour(n, *ci->swatch)) return false;
-        for (ui::Control* s : ci->samples) s->set_fore_color(ci->swatch->back_color());
+        if (!apply_colour(n)) return false;
     }
     return true;
 }
