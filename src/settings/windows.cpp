@@ -1,5 +1,7 @@
 #include "settings/windows.h"
 
+#include "settings/desk/f_desk_setup.h"
+#include "settings/desk/f_save_pattern.h"
 #include "settings/indicators/f_tec_setup.h"
 #include "ui/form.h"
 
@@ -7,6 +9,8 @@ namespace settings {
 
 void register_windows() {
     if (!ui::is_form_registered("F_tec_setup")) ui::register_form<F_tec_setup>("F_tec_setup");
+    if (!ui::is_form_registered("F_desk_setup")) ui::register_form<F_desk_setup>("F_desk_setup");
+    if (!ui::is_form_registered("F_save_pattern")) ui::register_form<F_save_pattern>("F_save_pattern");
 }
 
 }  // namespace settings

@@ -306,6 +306,7 @@ void place_button_column(f_pan& w, double left) {
         {&w.C_online, &w.C_loop},
         {&w.C_color},
         {&w.C_tec_setup},
+        {&w.C_wall},
     };
     double top = 400;
     for (const auto& row : rows) {

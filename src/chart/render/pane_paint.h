@@ -83,7 +83,7 @@ void P_main_m_Paint(f_pan& w);
 void P_main_r_Paint(f_pan& w);
 void P_mid_Paint(f_pan& w);
 // The column of period, paging, online and settings buttons (C_day to
-// C_tec_setup, then the sub-pane count) from `left` down, right of the side
+// C_tec_setup and C_wall, then the sub-pane count) from `left` down, right of the side
 // column, where it covers none of the panes' bars or legends. P_mid_Paint places it from the side panel's start.
 void place_button_column(f_pan& w, double left);
 // Sub-pane row k (1..4): left panel, middle pane, right panel.

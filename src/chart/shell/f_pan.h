@@ -204,6 +204,7 @@ public:
     ui::CommandButton C_tec_add{*this, "C_tec_add", "▲", {14725, 8745, 375, 255}};
     ui::CommandButton C_color{*this, "C_color", "前景色", {12200, 3300, 775, 255}};
     ui::CommandButton C_tec_setup{*this, "C_tec_setup", "設定", {12200, 3560, 775, 255}};
+    ui::CommandButton C_wall{*this, "C_wall", "桌面", {12200, 3820, 775, 255}};
     // The settings buttons of the sub-panes, at each right panel's corner.
     ui::CommandButton C_d1{P_d1_r, "C_d1", "", {1500, 745, 375, 255}};
     ui::CommandButton C_d2{P_d2_r, "C_d2", "", {1500, 745, 375, 255}};
@@ -274,6 +275,7 @@ public:
     void C_tec_add_Click();
     void C_color_Click();
     void C_tec_setup_Click();
+    void C_wall_Click();
     void C_main_Click();
     void C_d_Click(int n);  // C_d1_Click .. C_d4_Click
     void C_sig_Click();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/startup.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/records.h"
@@ -130,8 +131,8 @@ std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, 
 }
 
 std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir) {
-    const std::string rest = common::mid_chars(item37, 4, 50);
-    return rest.empty() ? std::string() : std::string(root_dir) + rest;
+    std::string moved = app::moved_wallpaper_path(item37, root_dir);
+    return moved == root_dir ? std::string() : moved;
 }
 
 }  // namespace chart

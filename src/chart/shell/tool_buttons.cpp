@@ -72,6 +72,8 @@ void f_pan::wire_tool_buttons() {
     C_tec_add.on_click = [this] { C_tec_add_Click(); };
     C_color.on_click = [this] { C_color_Click(); };
     C_tec_setup.on_click = [this] { C_tec_setup_Click(); };
+    C_wall.set_tool_tip_text("桌面設定");
+    C_wall.on_click = [this] { C_wall_Click(); };
     C_main.on_click = [this] { C_main_Click(); };
     C_d1.on_click = [this] { C_d_Click(1); };
     C_d2.on_click = [this] { C_d_Click(2); };
@@ -166,6 +168,15 @@ void show_tec_setup(f_pan& w, int tab, bool reread_list) {
 }  // namespace
 
 void f_pan::C_tec_setup_Click() { show_tec_setup(*this, kTabDesk, false); }
+
+// The desk dialog posts "chg_setup" when it changed the desk; the poller
+// applies it.
+void f_pan::C_wall_Click() {
+    ChartState& s = chart_state();
+    s.key_poll_on = 0;
+    if (ui::is_form_registered("F_desk_setup")) ui::show_form_modal("F_desk_setup");
+    s.key_poll_on = -1;
+}
 
 void f_pan::C_main_Click() { show_tec_setup(*this, kTabMa, true); }
 

@@ -114,7 +114,8 @@ TEST_F(StartupFiles, RefreshListIsTakenOnlyOnItsOwnDay) {
 TEST_F(StartupFiles, WallpaperFollowsTheDataDrive) {
     EXPECT_EQ(chart::wallpaper_on_drive("C:\\pics\\wall.jpg", "E:\\"), "E:\\pics\\wall.jpg");
     const std::string longer = "C:\\" + std::string(60, 'a');
-    EXPECT_EQ(chart::wallpaper_on_drive(longer, "E:\\"), "E:\\" + std::string(50, 'a'));  // characters 4 to 53
+    EXPECT_EQ(chart::wallpaper_on_drive(longer, "E:\\"), "E:\\" + std::string(60, 'a'));  // never cut
+    EXPECT_EQ(chart::wallpaper_on_drive("pics/wall.jpg", "E:\\"), "pics/wall.jpg");
     EXPECT_EQ(chart::wallpaper_on_drive("C:\\圖片\\牆.bmp", "D:\\"), "D:\\圖片\\牆.bmp");
     // No desk style yet: no wallpaper rather than the drive root.
     EXPECT_EQ(chart::wallpaper_on_drive("", "E:\\"), "");
