@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
+#include "common/stock_list.h"
 #include "data/db/databases.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/report_rows.h"
@@ -166,6 +168,116 @@ TEST_F(LevelLists, TheShortHighListHasItsOwnHeaderAndSaveName) {
     EXPECT_EQ(cell(w.MSF[0], 1, 5), "2500");
     ui::test::click(w.C_all);
     EXPECT_EQ(test::proposed_save_name(w.C_tmp), "1220融券高檔股票");
+}
+
+TEST_F(LevelLists, ShortLowAndCombinationListsTakeBothMarksAndTheShortBound) {
+    auto quote = [](double margin, double short_sales) {
+        return db::Fields{{"stk_c", 20.0},    {"stk_diff", -1.5},       {"stk_ud", ""},
+                          {"stk_qty", 500.0}, {"ts_today_qty", margin}, {"ch_today_qty", short_sales}};
+    };
+    stock("1101", 1, {{"ts", "H"}, {"ch", "L"}}, quote(100, 2001));  // 28 and 30
+    stock("1102", 1, {{"ts", "H"}, {"ch", "L"}}, quote(100, 2000));  // 30 only: 28 needs above 2000
+    stock("1103", 1, {{"ts", "H"}, {"ch", "L"}}, quote(100, 1000));  // at the combination bound: out
+    stock("1104", 0, {{"ts", "H"}, {"ch", "L"}}, quote(100, 5000));  // no stkname row: dropped, uses no number
+    stock("1105", 3, {{"ts", "H"}, {"ch", "L"}}, quote(100, 5000));  // neither market: dropped
+    stock("1106", 1, {{"ts", "L"}, {"ch", "H"}}, quote(100, 1001));  // 31
+    stock("1107", 1, {{"ts", "H"}, {"ch", "H"}}, {{"ch_today_qty", 1500.0}});  // 29 with no quote figures
+    stock("5101", 2, {{"ts", "L"}, {"ch", "L"}}, quote(7, 3000));              // 32 and 28, OTC only
+
+    const auto low = list(kShortLowList, 1);
+    ASSERT_EQ(codes(low), (Texts{"1101"}));
+    EXPECT_EQ(texts(low[0]), (Texts{"1", "1101 股1101", "20.00", "▽1.50", "500", "2001"}));
+    EXPECT_EQ(std::tie(low[0][2].fore, low[0][3].fore, low[0][5].fore), std::tie(green, green, red));
+    EXPECT_EQ(texts(list(kShortLowList, 2)[0])[0], "1");  // the OTC list counts from 1 on its own
+
+    const auto high_low = list(kHighLowList, 1);
+    ASSERT_EQ(codes(high_low), (Texts{"1101", "1102"}));
+    EXPECT_EQ(texts(high_low[1]), (Texts{"2", "1102 股1102", "20.00", "▽1.50", "500", "100", "2000"}));
+    EXPECT_EQ(std::tie(high_low[1][5].fore, high_low[1][6].fore), std::tie(red, green));
+    EXPECT_TRUE(list(kHighLowList, 2).empty());
+    EXPECT_EQ(codes(list(kLowHighList, 1)), (Texts{"1106"}));
+    EXPECT_EQ(codes(list(kLowLowList, 2)), (Texts{"5101"}));
+    // A hit without its close, change, volume or margin figures shows blanks.
+    const auto high_high = list(kHighHighList, 1);
+    ASSERT_EQ(codes(high_high), (Texts{"1107"}));
+    EXPECT_EQ(texts(high_high[0]), (Texts{"1", "1107 股1107", "", "", "", "", "1500"}));
+}
+
+TEST_F(LevelLists, SuddenChangeListsKeepBothMarketsAndShowTheSignedChange) {
+    auto quote = [](double last, double today) {
+        return db::Fields{{"stk_c", 10.0},         {"stk_diff", 0.3},       {"stk_ud", ""},
+                          {"stk_qty", 800.0},      {"ch_last_qty", last},   {"ch_today_qty", today},
+                          {"ts_last_qty", 9000.0}, {"ts_today_qty", 9500.0}};
+    };
+    stock("5101", 2, {{"ch_big", "U"}, {"ts_big", "U"}}, quote(1000, 2001));  // OTC, among the listed ones
+    stock("1101", 1, {{"ch_big", "U"}}, quote(1000, 3000));
+    stock("1102", 1, {{"ch_big", "U"}}, quote(1000, 2000));  // at the bound: out
+    stock("1103", 0, {{"ch_big", "D"}}, quote(2800, 2480));  // no stkname row: listed by its code
+    stock("1104", 1, {{"ch_big", "D"}, {"ts_big", "U"}}, {{"stk_c", 10.0}, {"ch_today_qty", 2500.0}});
+    stock("1105", 1, {{"ch_big", ""}}, quote(1000, 9000));  // no mark
+
+    const auto rises = list(kShortSuddenList, 1);
+    ASSERT_EQ(codes(rises), (Texts{"1101", "5101"}));
+    EXPECT_EQ(texts(rises[0]), (Texts{"1", "1101 股1101", "10.00", "△0.30", "800", "1000", "3000", "2000"}));
+    EXPECT_EQ(rises[0][7].fore, red);
+    const auto falls = list(kShortSuddenList, 2);
+    ASSERT_EQ(codes(falls), (Texts{"1103", "1104"}));
+    EXPECT_EQ(texts(falls[0]), (Texts{"1", "1103 ", "10.00", "△0.30", "800", "2800", "2480", "-320"}));
+    EXPECT_EQ(falls[0][7].fore, green);
+    EXPECT_EQ(texts(falls[1]), (Texts{"2", "1104 股1104", "", "", "", "", "2500", ""}));
+    // The margin member reads its own mark and balances (1104 has no margin balance).
+    const auto margin = list(kMarginSuddenList, 1);
+    ASSERT_EQ(codes(margin), (Texts{"5101"}));
+    EXPECT_EQ(texts(margin[0]), (Texts{"1", "5101 股5101", "10.00", "△0.30", "800", "9000", "9500", "500"}));
+}
+
+TEST_F(LevelLists, TheSuddenChangeWindowShowsEightColumnsAndTheCombinationsTheirNames) {
+    for (int i = 1; i <= 12; ++i)
+        stock(std::to_string(1100 + i), i % 2 + 1, {{"ts_big", "U"}},
+              {{"stk_c", 50.0},
+               {"stk_diff", i == 1 ? 4.5 : 0.5},
+               {"stk_ud", i == 1 ? "4" : ""},
+               {"ts_last_qty", 2000.0},
+               {"ts_today_qty", 2500.0 + i}});
+    for (int i = 1; i <= 5; ++i)
+        stock(std::to_string(2100 + i), 1, {{"ts_big", "D"}},
+              {{"stk_c", 9.0}, {"stk_diff", -1.0}, {"stk_ud", "5"}, {"ts_last_qty", 4000.0}, {"ts_today_qty", 3680.0}});
+    ReportWindow& w = static_cast<ReportWindow&>(ui::show_form("F_rep_55"));
+    EXPECT_EQ(w.L_title.caption(), "融資暴增/減 [1131220]");
+    EXPECT_EQ(w.rep_rows, 12);
+    EXPECT_EQ(w.MSF[0].cols(), 8);
+    EXPECT_EQ((Texts{cell(w.MSF[0], 0, 1), cell(w.MSF[0], 0, 5), cell(w.MSF[0], 0, 7), cell(w.MSF[1], 0, 7)}),
+              (Texts{"股　　票", "昨日融資", "增加張數", "減少張數"}));
+    EXPECT_EQ(cell(w.MSF[1], 1, 7), "-320");
+    EXPECT_EQ(cell(w.MSF[0], 12, 0), "12");
+
+    const test::WindowPicture pic(test::save_picture(w, "report_margin_sudden.png"));
+    ASSERT_FALSE(pic.img.isNull());
+    const double row1 = 930 + 300 + 150, left = test::cell_left(w.MSF[0], 2), right = test::cell_left(w.MSF[1], 2);
+    EXPECT_EQ(pic.px(left, 930 + 30), header_back);
+    EXPECT_EQ(pic.px(left, row1), red);               // 1101's limit-up close
+    EXPECT_EQ(pic.px(right, row1), deep_green);       // 2101's limit-down close
+    EXPECT_EQ(pic.px(right, row1 + 5 * 300), white);  // below the five falls
+    // A row below the falls: nothing painted, nothing stored, nothing handed to the chart.
+    app::shell().pan_command.clear();
+    ui::test::click_cell(w.MSF[1], 7, 2);
+    EXPECT_EQ(w.MSF[1].cell_back_color(7, 0), 0);
+    EXPECT_EQ(w.rep_sel[1][7], "");
+    ui::test::double_click_cell(w.MSF[1], 7, 1);
+    EXPECT_EQ(app::shell().pan_command, "");
+    ui::test::double_click_cell(w.MSF[1], 1, 1);
+    EXPECT_EQ(common::stock_list().stk_list[0], "2101 股2101");
+    app::shell() = app::ShellState{};
+    ui::test::click(w.C_all);
+    EXPECT_EQ(test::proposed_save_name(w.C_tmp), "1220融資暴增減");
+
+    stock("1201", 1, {{"ts", "H"}, {"ch", "L"}}, {{"stk_c", 10.0}, {"ch_today_qty", 1500.0}});
+    ReportWindow& high_low = static_cast<ReportWindow&>(ui::show_form("F_rep_30"));
+    EXPECT_EQ(high_low.L_title.caption(), "融資高/融券低 [1131220]");
+    EXPECT_EQ(high_low.MSF[0].cols(), 7);
+    EXPECT_EQ(cell(high_low.MSF[0], 0, 6), "融券張數");
+    ui::test::click(high_low.C_all);
+    EXPECT_EQ(test::proposed_save_name(high_low.C_tmp), "1220融資高融券低");
 }
 
 }  // namespace
