@@ -14,19 +14,19 @@ namespace {
 constexpr const char* kNoBrowser = "無IE瀏覽器，無法使用本功能!!";
 constexpr const char* kBadPeriod = "查詢日期輸入錯誤!!";
 
-struct LauncherSpec {
+struct LauncherEntry {
     const char* name;
     const char* caption;
     LauncherKind kind;
 };
-constexpr LauncherSpec kLaunchers[] = {
+constexpr LauncherEntry kLaunchers[] = {
     {"F_profile1", "公司基本資料", LauncherKind::profile},  {"F_report2", "營業收入資訊", LauncherKind::revenue},
     {"F_fu_tsai1", "資產負債表", LauncherKind::balance},    {"F_soon_ii1", "損益表", LauncherKind::income},
     {"F_news1", "現金流量表", LauncherKind::cash_flow},     {"F_mhold1", "董監持股資料", LauncherKind::holdings},
 };
 
-const LauncherSpec& spec_of(LauncherKind kind) {
-    for (const LauncherSpec& s : kLaunchers)
+const LauncherEntry& entry_of(LauncherKind kind) {
+    for (const LauncherEntry& s : kLaunchers)
         if (s.kind == kind) return s;
     return kLaunchers[0];
 }
@@ -43,6 +43,8 @@ FrameLayout layout_of(bool period) {
         .l_stk = {},
     };
 }
+
+bool has_period_row(LauncherKind kind) { return kind != LauncherKind::profile && kind != LauncherKind::holdings; }
 
 Statement statement_of(LauncherKind kind) {
     return kind == LauncherKind::balance ? Statement::balance
@@ -61,13 +63,12 @@ std::optional<int> whole_in(const std::string& text, int low, int high) {
 }  // namespace
 
 DisclosureLauncher::DisclosureLauncher(const std::string& name, LauncherKind kind)
-    : FundPage(name, spec_of(kind).caption, kWidth, 0, layout_of(kind != LauncherKind::profile &&
-                                                                  kind != LauncherKind::holdings)),
+    : FundPage(name, entry_of(kind).caption, kWidth, 0, layout_of(has_period_row(kind))),
       kind_(kind) {
     band.set_visible(false);
     L_stk.set_visible(false);
     set_border_style(ui::BorderStyle::fixed_single);
-    if (!has_period()) {
+    if (!has_period_row(kind)) {
         set_client_size(kWidth, 1095);
         return;
     }
@@ -113,7 +114,7 @@ void DisclosureLauncher::T_ym_LostFocus(int index) {
 }
 
 bool DisclosureLauncher::period_fault() {
-    if (!has_period()) return false;
+    if (!has_period_row(kind_)) return false;
     ui::TextBox& year = *T_ym[0];
     ui::TextBox& part = *T_ym[1];
     if (kind_ == LauncherKind::revenue) {
@@ -178,7 +179,7 @@ bool DisclosureLauncher::query(db::Connection& c) {
 }
 
 void register_disclosure_launchers() {
-    for (const LauncherSpec& s : kLaunchers)
+    for (const LauncherEntry& s : kLaunchers)
         ui::register_form_as<DisclosureLauncher>(
             s.name, [s] { return std::make_unique<DisclosureLauncher>(s.name, s.kind); });
 }

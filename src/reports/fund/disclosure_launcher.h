@@ -43,7 +43,6 @@ protected:
     bool empties_stock_box() const override { return false; }
 
 private:
-    bool has_period() const { return kind_ != LauncherKind::profile && kind_ != LauncherKind::holdings; }
     // Shows the message, puts the focus on the box and returns true when a
     // box of the request is at fault.
     bool period_fault();
