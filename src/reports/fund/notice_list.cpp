@@ -50,7 +50,7 @@ NoticeList::NoticeList(std::string name, const std::string& caption, const std::
     MSF1.set_fixed_rows(1);
     MSF1.set_fixed_cols(1);
     for (std::size_t i = 0; i < columns_.size(); ++i) MSF1.set_col_width(static_cast<int>(i), columns_[i].width);
-    MSF1.on_click = [this] { MSF1_Click(); };
+    if (stock_col_ >= 0) MSF1.on_click = [this] { MSF1_Click(); };
     size_rows(0);
 }
 

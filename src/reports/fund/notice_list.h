@@ -28,6 +28,8 @@ public:
         const char* header;
         double width;
     };
+    // stock_col: the column whose stock a click hands to the quick view; -1
+    // for a list without the quick-view click.
     NoticeList(std::string name, const std::string& caption, const std::string& title, ui::Color title_color,
                const ui::Rect& title_rect, const ui::Rect& grid_rect, std::vector<Column> columns, int stock_col);
 

@@ -196,6 +196,10 @@ TEST_F(NoticeListTest, NoticesSortByDateOrCodeAndRebuildOnEachChoice) {
     EXPECT_EQ(w.MSF1.text_matrix(1, 3), "2.5");
     EXPECT_EQ(w.MSF1.text_matrix(1, 5), "");
     EXPECT_EQ(w.MSF1.cell_back_color(1, 0), ui::RGB(0, 0, 128));
+    // This list has no quick view.
+    common::dialog_vars().quick_view_on = true;
+    ui::test::click_cell(w.MSF1, 1, 2);
+    EXPECT_EQ(common::dialog_vars().quick_view_stk, "");
 
     ui::test::click(w.Option2);
     EXPECT_EQ(column(w.MSF1, 0),
