@@ -8,6 +8,7 @@
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/download/page_cells.h"
 
 namespace reports::fund {
 
@@ -30,22 +31,6 @@ SiteBases site_bases() {
     return b;
 }
 
-std::string url_encode(std::string_view text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char ch : text) {
-        if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' ||
-            ch == '.' || ch == '_' || ch == '~') {
-            out += static_cast<char>(ch);
-        } else {
-            out += '%';
-            out += hex[ch >> 4];
-            out += hex[ch & 15];
-        }
-    }
-    return out;
-}
-
 std::optional<std::string> market_word(int market) {
     if (market == 1) return "sii";
     if (market == 2) return "otc";
@@ -63,18 +48,18 @@ std::optional<ListedCompany> find_company(db::Connection& comb, const std::strin
 
 std::string profile_address(const SiteBases& b, const std::string& market, const std::string& code) {
     return b.disclosure_old_base + "/server-java/t05st03?colorchg=1&off=1&TYPEK=" + market +
-           "&co_id=" + url_encode(code) + "&";
+           "&co_id=" + data::url_encode(code) + "&";
 }
 
 std::string revenue_address(const SiteBases& b, const std::string& market, const std::string& code,
                             const std::optional<YearMonth>& period) {
     if (!period)
         return b.revenue_base + "/server-java/t05st10?colorchg=1&off=1&TYPEK=" + market +
-               "&isnew=true&co_id=" + url_encode(code);
+               "&isnew=true&co_id=" + data::url_encode(code);
     char mm[16];
     std::snprintf(mm, sizeof mm, "%02d", period->month);
     const std::string y = std::to_string(period->year);
-    return b.revenue_base + "/server-java/t05st10?TYPEK=" + market + "&steps=1&co_id=" + url_encode(code) +
+    return b.revenue_base + "/server-java/t05st10?TYPEK=" + market + "&steps=1&co_id=" + data::url_encode(code) +
            "&off=1&yearmonth=" + y + mm + "&colorchg=1&year=" + y + "&month=" + mm;
 }
 
@@ -91,7 +76,7 @@ std::string statement_page(Statement s, std::optional<double> year) {
 namespace {
 std::string common_query(bool latest, const std::string& code) {
     return std::string("?step=1&firstin=true&off=1&queryName=co_id&TYPEK=all&isnew=") + (latest ? "true" : "false") +
-           "&co_id=" + url_encode(code);
+           "&co_id=" + data::url_encode(code);
 }
 }  // namespace
 
@@ -99,8 +84,8 @@ std::string statement_address(const SiteBases& b, Statement s, const std::string
                               const std::optional<std::pair<std::string, std::string>>& year_quarter) {
     if (!year_quarter) return b.disclosure_base + "/mops/web/" + statement_page(s, std::nullopt) + common_query(true, code);
     return b.disclosure_base + "/mops/web/" + statement_page(s, common::val(year_quarter->first)) +
-           common_query(false, code) + "&year=" + url_encode(year_quarter->first) + "&season=" +
-           url_encode(year_quarter->second);
+           common_query(false, code) + "&year=" + data::url_encode(year_quarter->first) + "&season=" +
+           data::url_encode(year_quarter->second);
 }
 
 std::string holdings_address(const SiteBases& b, const std::string& code) {

@@ -7,7 +7,7 @@
 // Scheme and host of each site are settings (site_settings_file in the data
 // folder, one quoted record of name and address per line); a name missing
 // from the file keeps its default. Every text taken from a box enters the
-// address percent-encoded, so it cannot add keys to the query.
+// address percent-encoded (data::url_encode), so it cannot add keys to the query.
 
 #include <optional>
 #include <string>
@@ -29,9 +29,6 @@ struct SiteBases {
 // The bases in use: the defaults overridden by the settings file; a file
 // that cannot be read leaves the defaults.
 SiteBases site_bases();
-
-// Letters, digits and "-._~" stay; every other byte becomes %XX.
-std::string url_encode(std::string_view text);
 
 // "sii" for market 1, "otc" for 2, nothing for any other.
 std::optional<std::string> market_word(int market);
