@@ -36,12 +36,8 @@ void F_div::load_div_grid() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const DivNotice& n = rows[i];
             const int r = static_cast<int>(i) + 1;
-            MSF1.set_text_matrix(r, 0, stock_cell(n.code, n.name));
-            MSF1.set_cell_alignment(r, 0, ui::CellAlign::left_center);
-            MSF1.set_cell_fore_color(r, 0, ui::colors::white);
-            MSF1.set_cell_back_color(r, 0, ui::RGB(0, 0, 128));
-            MSF1.set_text_matrix(r, 1, date_cell(n.date));
-            MSF1.set_cell_alignment(r, 1, ui::CellAlign::center_center);
+            put_stock_cell(r, 0, n.code, n.name, ui::colors::white, ui::RGB(0, 0, 128));
+            put_date_cell(r, 1, n.date);
             MSF1.set_text_matrix(r, 2, n.notice);
             MSF1.set_cell_fore_color(r, 2, ui::colors::red);
             for (int f = 0; f < 5; ++f) MSF1.set_text_matrix(r, 3 + f, n.figures[f]);

@@ -30,11 +30,8 @@ void F_msale::Form_Load() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Transfer& t = rows[i];
             const int r = static_cast<int>(i) + 1;
-            MSF1.set_text_matrix(r, 0, date_cell(t.date));
-            MSF1.set_cell_alignment(r, 0, ui::CellAlign::center_center);
-            MSF1.set_text_matrix(r, 1, stock_cell(t.code, t.name));
-            MSF1.set_cell_alignment(r, 1, ui::CellAlign::left_center);
-            MSF1.set_cell_fore_color(r, 1, ui::RGB(0, 0, 192));
+            put_date_cell(r, 0, t.date);
+            put_stock_cell(r, 1, t.code, t.name, ui::RGB(0, 0, 192), std::nullopt);
             MSF1.set_text_matrix(r, 2, t.qty);
             MSF1.set_cell_fore_color(r, 2, ui::colors::red);
             MSF1.set_text_matrix(r, 3, t.people);

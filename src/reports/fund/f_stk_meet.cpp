@@ -24,12 +24,8 @@ void F_stk_meet::Form_Load() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Meeting& m = rows[i];
             const int r = static_cast<int>(i) + 1;
-            MSF1.set_text_matrix(r, 0, stock_cell(m.code, m.name));
-            MSF1.set_cell_alignment(r, 0, ui::CellAlign::left_center);
-            MSF1.set_cell_fore_color(r, 0, ui::colors::white);
-            MSF1.set_cell_back_color(r, 0, ui::RGB(0, 0, 128));
-            MSF1.set_text_matrix(r, 1, date_cell(m.date));
-            MSF1.set_cell_alignment(r, 1, ui::CellAlign::center_center);
+            put_stock_cell(r, 0, m.code, m.name, ui::colors::white, ui::RGB(0, 0, 128));
+            put_date_cell(r, 1, m.date);
             MSF1.set_text_matrix(r, 2, m.addr);
             MSF1.set_text_matrix(r, 3, m.purpose);
             MSF1.set_text_matrix(r, 4, m.kind);

@@ -72,6 +72,19 @@ std::vector<std::string> NoticeList::read_calendar(int count) {
     return days;
 }
 
+void NoticeList::put_stock_cell(int row, int col, const std::string& code, const std::string& name, ui::Color fore,
+                                std::optional<ui::Color> back) {
+    MSF1.set_text_matrix(row, col, stock_cell(code, name));
+    MSF1.set_cell_alignment(row, col, ui::CellAlign::left_center);
+    MSF1.set_cell_fore_color(row, col, fore);
+    if (back) MSF1.set_cell_back_color(row, col, *back);
+}
+
+void NoticeList::put_date_cell(int row, int col, const std::string& date) {
+    MSF1.set_text_matrix(row, col, date_cell(date));
+    MSF1.set_cell_alignment(row, col, ui::CellAlign::center_center);
+}
+
 void NoticeList::report_failure(const std::exception& e) {
     size_rows(0);
     MSF1.set_redraw(true);

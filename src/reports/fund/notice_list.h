@@ -10,6 +10,7 @@
 // quick-view popup around latest_date. A database that cannot be read is
 // reported in a message box and leaves an empty grid.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ protected:
     // The newest `count` days of the trading calendar, newest first; sets
     // latest_date (empty for an empty calendar). Throws db::Error.
     std::vector<std::string> read_calendar(int count);
+    // A stock cell, left-aligned, in its colours; a date cell, centred.
+    void put_stock_cell(int row, int col, const std::string& code, const std::string& name, ui::Color fore,
+                        std::optional<ui::Color> back);
+    void put_date_cell(int row, int col, const std::string& date);
     // Reports a failed read of the list.
     void report_failure(const std::exception& e);
 
