@@ -65,14 +65,20 @@ void FundPage::query_picked() {
 
 void FundPage::C_start_Click() {
     C_start.set_enabled(false);
+    bool focus_placed = false;
     try {
-        db::Connection c = db::open_db(db::Database::comb);
-        if (query(c) && empties_stock_box()) T_stk.set_text("");
+        focus_placed = request();
     } catch (const std::exception& e) {
         ui::message_box(std::string("查詢失敗，頁面維持原內容。\n") + e.what());
     }
-    if (common::dialog_vars().picked_stk.empty()) T_stk.set_focus();
+    if (!focus_placed && common::dialog_vars().picked_stk.empty()) T_stk.set_focus();
     C_start.set_enabled(true);
+}
+
+bool FundPage::request() {
+    db::Connection c = db::open_db(db::Database::comb);
+    if (query(c) && empties_stock_box()) T_stk.set_text("");
+    return false;
 }
 
 std::unique_ptr<ui::Label> FundPage::make_label(const std::string& name, const std::string& caption,

@@ -71,6 +71,11 @@ protected:
     virtual void no_stock_on_load() {}
     // False for a page whose stock box keeps its text after a query.
     virtual bool empties_stock_box() const { return true; }
+    // One run of C_start between disabling and enabling it: by default the
+    // page's query() on comb.fan. True when it has put the focus where the
+    // user must look (T_stk then keeps no claim on it). Errors it throws are
+    // reported in a message box.
+    virtual bool request();
 
     // A label of the page's tables: bold or plain 9.75-point text in a
     // colour, aligned, over a back colour (transparent without one).

@@ -1,0 +1,94 @@
+#include "reports/fund/notice_queries.h"
+
+#include <algorithm>
+
+#include "common/dates.h"
+#include "common/strings.h"
+#include "data/db/names.h"
+
+namespace reports::fund {
+
+namespace {
+
+bool all_digits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+}  // namespace
+
+std::vector<std::string> trading_days(db::Connection& user, int count) {
+    auto r = user.query("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit ?",
+                        {count});
+    std::vector<std::string> days;
+    while (r.next()) days.push_back(r.text(0));
+    return days;
+}
+
+std::string roc_digits(const std::string& key) {
+    if (key.size() == 6 && key[0] >= 'A' && key[0] <= 'Z' && all_digits(key.substr(1)))
+        return std::to_string(key[0] - 55) + key.substr(1);
+    return key;
+}
+
+std::string date_cell(const std::string& date) {
+    const std::string digits = roc_digits(date);
+    if (!all_digits(digits) || (digits.size() != 6 && digits.size() != 7)) return date;
+    const std::size_t y = digits.size() - 4;
+    return digits.substr(0, y) + " / " + digits.substr(y, 2) + " / " + digits.substr(y + 2, 2);
+}
+
+std::string stock_cell(const std::string& code, const std::string& name) { return "\u3000" + code + " " + name; }
+
+const char* div_notice_text(const std::string& stop_ch, const std::string& last_ch, const std::string& stop_ts,
+                            const std::string& recover_day) {
+    if (stop_ch == "1") return "融券暫停交易";
+    if (last_ch == "1") return "融券最後回補日";
+    if (stop_ts == "1") return "融資暫停交易";
+    if (recover_day == "1") return "恢復資券交易";
+    return "除權/息日";
+}
+
+std::vector<DivNotice> query_div_notices(db::Connection& comb, bool by_date) {
+    auto r = comb.query(std::string("select a.*, b.stk_name from div a left join stkname b on a.stk_no = b.stk_no "
+                                    "where a.stk_no <> '' order by ") +
+                        (by_date ? "a.div_date, a.stk_no" : "a.stk_no, a.div_date"));
+    std::vector<DivNotice> rows;
+    while (r.next()) {
+        DivNotice n;
+        n.code = r.text("stk_no");
+        n.name = common::trim(r.text("stk_name"));
+        n.date = r.text("div_date");
+        n.notice = div_notice_text(r.text("stop_ch"), r.text("last_ch"), r.text("stop_ts"), r.text("recover_day"));
+        for (int i = 0; i < 5; ++i) n.figures[i] = r.text("div_" + std::to_string(i + 1));
+        rows.push_back(std::move(n));
+    }
+    return rows;
+}
+
+std::vector<Meeting> query_meetings(db::Connection& comb, const std::string& latest) {
+    auto r = comb.query(
+        "select a.stk_no, b.stk_name, a.meet_date, a.addr, a.purpose, a.kind from stkmeet a "
+        "left join stkname b on a.stk_no = b.stk_no where a.meet_date >= ? order by a.meet_date",
+        {latest});
+    std::vector<Meeting> rows;
+    while (r.next())
+        rows.push_back({r.text(0), common::trim(r.text(1)), r.text(2), r.text(3), r.text(4), r.text(5)});
+    return rows;
+}
+
+std::vector<Transfer> query_transfers(db::Connection& comb, const std::string& first, const std::string& last) {
+    if (!all_digits(first) || !all_digits(last) || first.size() > 9 || last.size() > 9) return {};
+    // Six- and seven-digit dates compare as numbers: as text "1000104" would
+    // sort before "991231".
+    auto r = comb.query(
+        "select a.sale_date, a.stk_no, b.stk_name, a.sale_qty, a.sale_people, a.position from msale a "
+        "left join stkname b on a.stk_no = b.stk_no where cast(a.sale_date as integer) between ? and ? "
+        "order by cast(a.sale_date as integer), a.stk_no",
+        {std::stoll(first), std::stoll(last)});
+    std::vector<Transfer> rows;
+    while (r.next())
+        rows.push_back({r.text(0), r.text(1), common::trim(r.text(2)), r.text(3), r.text(4), r.text(5)});
+    return rows;
+}
+
+}  // namespace reports::fund
