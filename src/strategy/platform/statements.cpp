@@ -89,7 +89,14 @@ void StatementRunner::run_pass() {
             case 126:
             case 127:
             case 129:
+            case 210:
+            case 212:
+            case 215:
+            case 219:
+            case 221:
             case 245:
+            case 250:
+            case 258:
             case 259:
             case 267:
                 if (other_) other_(code, line);

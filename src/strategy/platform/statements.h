@@ -49,8 +49,9 @@ struct PassState {
 
 class StatementRunner {
 public:
-    // Statements handled elsewhere (Show, Print and the outside actions) are
-    // handed to `other` with their code and line.
+    // Statements handled elsewhere (Show, Print, the outside actions, the
+    // drawing statements, the operation signal and Debug) are handed to
+    // `other` with their code and line.
     using OtherStatement = std::function<void(int code, int line)>;
 
     StatementRunner(eval::Evaluator& ev, const PreparedProgram& prg, OtherStatement other = {});
