@@ -2,13 +2,14 @@
 
 #include <exception>
 
+#include "app/stock_sources.h"
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
+#include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/http.h"
 #include "strategy/editor/run_checks.h"
-#include "common/text_file.h"
 #include "strategy/platform/back_test.h"
 #include "ui/dialogs.h"
 
@@ -60,6 +61,12 @@ Multi6Platform::Multi6Platform() {
     L_err.set_word_wrap(true);
     L_err.set_visible(false);
     C_start.on_click = [this] { C_start_Click(); };
+    C_stk_ok.on_click = [this] { C_stk_ok_Click(); };
+    C_detail.on_click = [this] { C_detail_Click(); };
+    C_trdpic.on_click = [this] { C_trdpic_Click(); };
+    T_stk.on_key_press = [this](int& key) {
+        if (key == 13) C_stk_ok_Click();
+    };
     C_output.on_click = [this] { C_output_Click(); };
     C_dte1.on_click = [this] { pick_date(C_dte1); };
     C_dte2.on_click = [this] { pick_date(C_dte2); };
@@ -134,11 +141,47 @@ void Multi6Platform::run_stock(const std::string& code) {
     L_err.set_visible(!trade_list.last_error.empty());
 }
 
+void Multi6Platform::C_stk_ok_Click() {
+    const std::string text = T_stk.text();
+    std::optional<app::FoundStock> found;
+    try {
+        found = app::find_stk(text, db::Database::comb);
+    } catch (const std::exception& e) {
+        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    if (found && (found->stk_no == text || found->stk_name == text)) {
+        T_stk.set_text(found->stk_no);
+        L_stk.set_caption(found->stk_name);
+        return;
+    }
+    ui::message_box("無此股票!", ui::Buttons::ok, ui::Icon::none, "注意");
+    L_stk.set_caption("");
+    T_stk.set_focus();
+}
+
+void Multi6Platform::C_detail_Click() {
+    C_trdpic.set_back_color(ui::colors::button_face);
+    MSF1.set_visible(true);
+    C_output.set_visible(MSF1.rows() > 1);
+    C_detail.set_back_color(ui::RGB(128, 255, 128));
+}
+
+void Multi6Platform::C_trdpic_Click() {
+    C_trdpic.set_back_color(ui::RGB(128, 255, 128));
+    C_output.set_visible(false);
+    C_detail.set_back_color(ui::colors::button_face);
+    if (ui::is_form_registered("F_fig")) ui::show_form("F_fig");
+}
+
 void Multi6Platform::C_start_Click() {
     const std::string code = T_stk.text();
     if (const auto refused = check_back_test(code, C_dte1.caption(), C_dte2.caption())) {
         ui::message_box(*refused, ui::Buttons::ok, ui::Icon::none, "注意");
-        if (refused->starts_with("沒有")) T_stk.set_focus();
+        if (refused->starts_with("沒有")) {
+            L_stk.set_caption("");
+            T_stk.set_focus();
+        }
         return;
     }
     engine.run_end_date = end_date_key(C_dte2.caption());

@@ -52,11 +52,16 @@ public:
     // message line and the figures with their captions (Label4..Label12).
     RunBlock run_block;
     TradeList trade_list;
-    ui::Label L_err{P_perm, "L_err", "", {1620, 6600, 3720, 375}};
+    ui::Label L_err{P_perm, "L_err", "", {1620, 6560, 3720, 480}};
+    ui::Label L_stk{P_perm, "L_stk", "", {4560, 6195, 800, 255}};
     std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_con;
     std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_fig;
     void set_trade_grid();
     void C_start_Click();
+    void C_stk_ok_Click();
+    void C_detail_Click();
+    // Shows the profit chart F_fig when it is registered.
+    void C_trdpic_Click();
     void C_output_Click();
 
     // The next load asks nothing: no history, both lists.

@@ -172,6 +172,16 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
     EXPECT_EQ(w.MSF1.rows(), 1);
     EXPECT_FALSE(w.L_err.visible());
     EXPECT_EQ(w.L_con[8]->caption(), "0.00%");
+
+    // 開始回測 refuses a three-digit code and a reversed range.
+    for (const auto& [code, start, message] : {std::tuple{"000", "1070101", "沒有輸入股票代號!"},
+                                               std::tuple{"2330", "1070626", "回測範圍錯誤!"}}) {
+        ui::test::answer_next_message(ui::Button::ok);
+        w.T_stk.set_text(code);
+        w.C_dte1.set_caption(start);
+        ui::test::click(w.C_start);
+        EXPECT_EQ(ui::test::messages().back().text, message);
+    }
 }
 
 }  // namespace
