@@ -7,6 +7,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
+#include "strategy/platform/statements.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {
@@ -46,15 +47,7 @@ void DrawingBlock::start_run() {
     pane_hi.fill(0);
 }
 
-float Drawing::value(const std::string& part) const {
-    if (!part.empty() && part.back() == '#') return st_.custom.find_custom_slot(part);
-    if (!part.empty() && part[0] == 'V') {
-        const int slot = part.size() > 1 ? static_cast<unsigned char>(part[1]) - 97 : -1;
-        if (slot < 0 || slot >= eval::kScalarSlots) throw EvalError(EvalError::subscript, "變數 " + part);
-        return st_.scalar_vals[static_cast<std::size_t>(slot)];
-    }
-    return static_cast<float>(number(part));
-}
+float Drawing::value(const std::string& part) const { return param_value(st_, part); }
 
 double Drawing::bar_x(int pass_offset) const {
     const double slots = common::round_even(pass_offset + g_.chart_right_gap + 1);

@@ -6,6 +6,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
+#include "strategy/platform/statements.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {
@@ -70,12 +71,6 @@ int PositionBook::held_units() const {
     return held;
 }
 
-float PositionBook::param_number(const std::string& part) const {
-    if (!part.empty() && part.back() == '#') return st_.custom.find_custom_slot(part);
-    if (!part.empty() && part[0] == 'V') return scalar_slot(st_, part, 1);
-    return number_of(part);
-}
-
 std::string PositionBook::remark(const std::string& part) const {
     if (part.starts_with("&V")) return common::single_text(scalar_slot(st_, part, 2));
     if (part.starts_with("&S")) {
@@ -113,7 +108,7 @@ void PositionBook::enter(int dir, const std::string& units_part, const std::stri
         reject(bar, std::string(side) + "建倉有誤，因部位中尚有" + (dir > 0 ? "空單" : "多單") + "!!");
         return;
     }
-    const int units = units_part == "全數" ? held_units() : lots_of(param_number(units_part));
+    const int units = units_part == "全數" ? held_units() : lots_of(param_value(st_, units_part));
     float price = 0;
     if (common::mid_chars(price_part, 3, 1) == "價") {
         const std::string which = common::left_chars(price_part, 2);
@@ -123,7 +118,7 @@ void PositionBook::enter(int dir, const std::string& units_part, const std::stri
         else if (which == "最低") price = bar.low;
         else throw EvalError(EvalError::type_mismatch, "價位 " + price_part);
     } else {
-        price = param_number(price_part);
+        price = param_value(st_, price_part);
     }
     if (price < bar.low || price > bar.high) {
         reject(bar, std::string(side) + "建倉價位" + price_part + "有誤!!");
@@ -150,7 +145,7 @@ void PositionBook::exit(int dir, const std::string& units_part, const std::strin
         return;
     }
     const int held = held_units();
-    const int wanted = units_part == "全數" ? held : lots_of(param_number(units_part));
+    const int wanted = units_part == "全數" ? held : lots_of(param_value(st_, units_part));
     if (wanted > held) {
         reject(bar, std::string(side) + "平倉" + units_part + "口有誤，因部位僅有" + std::to_string(held) + "口" + side +
                         "!!");

@@ -77,7 +77,6 @@ public:
     int held_units() const;
 
 private:
-    float param_number(const std::string& part) const;
     std::string remark(const std::string& part) const;
     void enter(int dir, const std::string& units_part, const std::string& price_part, const std::string& note,
                const BookBar& bar);
