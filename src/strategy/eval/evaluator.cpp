@@ -39,6 +39,10 @@ void Evaluator::load_stock(std::string_view code, std::string_view name, const S
     state_.clear_for_stock();
     state_.scan_stk_no = code;
     state_.scan_stk_name = name;
+    set_bars(rows, slot_mask);
+}
+
+void Evaluator::set_bars(const StockRows& rows, std::string_view slot_mask) {
     // The screening date is that of the bar being evaluated, the newest day row.
     state_.scan_date.clear();
     if (!rows.day.empty()) state_.scan_date = common::date_key_from_number(rows.day.date.back()).value_or("");

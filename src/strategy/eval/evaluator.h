@@ -37,6 +37,9 @@ public:
     // the screening date set to the date_key of its newest day row ("" with
     // none) and its bars built for the slots of `slot_mask`.
     void load_stock(std::string_view code, std::string_view name, const StockRows& rows, std::string_view slot_mask);
+    // Rebuilds the bars from `rows` with the screening date of its newest day
+    // row, the variables kept (a single-stock run moving to its next bar).
+    void set_bars(const StockRows& rows, std::string_view slot_mask);
 
     struct Result {
         float value = 0;

@@ -2,12 +2,15 @@
 
 #include <exception>
 
+#include "app/stock_sources.h"
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
+#include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/http.h"
 #include "strategy/editor/run_checks.h"
+#include "strategy/platform/back_test.h"
 #include "ui/dialogs.h"
 
 namespace strategy::platform {
@@ -41,6 +44,165 @@ Multi6Platform::Multi6Platform() {
     Timer3.on_tick = [this] { Timer3_Timer(); };
     signal_hooks.tell = [](const std::string& m) { ui::message_box(m, ui::Buttons::ok, ui::Icon::none, "錯誤"); };
     signal_hooks.check_line = [](const std::vector<std::string>& toks, int line) { check_prg_syntax(toks, line); };
+    signal_hooks.clear_trades = [this] { clear_trades(); };
+    signal_hooks.run_one_stk = [this](const std::string& code) { run_stock(code); };
+
+    static const char* const kFigureCaptions[] = {"淨獲利金額", "獲利金額",  "虧損金額", "最大獲利金額", "最大虧損金額",
+                                                  "總交易次數", "獲利次數", "虧損次數", "獲利次數%"};
+    for (std::size_t i = 0; i < L_con.size(); ++i) {
+        const double top = 7050.0 + 330.0 * static_cast<double>(i);
+        L_fig[i] = std::make_unique<ui::Label>(P_perm, "Label" + std::to_string(i + 4), kFigureCaptions[i],
+                                               ui::Rect{60, top, 1800, 255});
+        L_con[i] = std::make_unique<ui::Label>(P_perm, "L_con(" + std::to_string(i) + ")", "0.00",
+                                               ui::Rect{1920, top, 1800, 255});
+        L_con[i]->set_alignment(ui::Align::right);
+    }
+    L_err.set_fore_color(ui::RGB(255, 0, 0));
+    L_err.set_word_wrap(true);
+    L_err.set_visible(false);
+    C_start.on_click = [this] { C_start_Click(); };
+    C_stk_ok.on_click = [this] { C_stk_ok_Click(); };
+    C_detail.on_click = [this] { C_detail_Click(); };
+    C_trdpic.on_click = [this] { C_trdpic_Click(); };
+    T_stk.on_key_press = [this](int& key) {
+        if (key == 13) C_stk_ok_Click();
+    };
+    C_output.on_click = [this] { C_output_Click(); };
+    C_dte1.on_click = [this] { pick_date(C_dte1); };
+    C_dte2.on_click = [this] { pick_date(C_dte2); };
+}
+
+void Multi6Platform::pick_date(ui::CommandButton& button) {
+    if (!ui::is_form_registered("F_monview")) return;
+    common::dialog_vars().picked_date.clear();
+    ui::show_form_modal("F_monview");
+    const std::string picked = common::dialog_vars().picked_date;
+    if (!picked.empty()) button.set_caption(picked);
+}
+
+void Multi6Platform::set_trade_grid() {
+    static const char* const kHeaders[] = {"多空", "進場日", "成本價", "張數", "出場日", "出場價", "獲利", "建倉備註", "平倉備註"};
+    static const int kWidths[] = {500, 900, 700, 500, 900, 700, 800, 2500, 2500};
+    MSF1.clear();
+    MSF1.set_cols(9);
+    MSF1.set_rows(1);
+    MSF1.set_row_height(0, 270);
+    for (int c = 0; c < 9; ++c) {
+        MSF1.set_text_matrix(0, c, kHeaders[c]);
+        MSF1.set_cell_alignment(0, c, ui::CellAlign::center_center);
+        MSF1.set_col_width(c, kWidths[c]);
+    }
+}
+
+void Multi6Platform::clear_trades() {
+    trade_list.clear();
+    MSF1.set_rows(1);
+    L_err.set_caption("");
+    L_err.set_visible(false);
+}
+
+void Multi6Platform::add_trade_row(const Trade& t, int n) {
+    const std::array<std::string, 9> cells = trade_cells(t);
+    static const ui::CellAlign kAlign[] = {ui::CellAlign::center_center, ui::CellAlign::left_center,
+                                           ui::CellAlign::right_center,  ui::CellAlign::center_center,
+                                           ui::CellAlign::left_center,   ui::CellAlign::right_center,
+                                           ui::CellAlign::right_center,  ui::CellAlign::left_center,
+                                           ui::CellAlign::left_center};
+    MSF1.set_rows(n + 1);
+    const ui::Color navy = ui::RGB(0, 0, 128), red = ui::RGB(128, 0, 0), green = ui::RGB(0, 128, 0);
+    for (int c = 0; c < 9; ++c) {
+        MSF1.set_text_matrix(n, c, cells[static_cast<std::size_t>(c)]);
+        MSF1.set_cell_alignment(n, c, kAlign[c]);
+        ui::Color color = navy;
+        if (c == 0) color = t.dir == -1 ? green : red;
+        if (c == 6) color = t.profit() > 0 ? red : green;
+        MSF1.set_cell_fore_color(n, c, color);
+    }
+}
+
+void Multi6Platform::show_figures() {
+    const std::array<std::string, fig::count + 1> texts = figure_texts(trade_list.perf_figs);
+    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 128, 0);
+    const ui::Color colors[] = {trade_list.perf_figs[fig::net] < 0 ? green : red, red, green, red, green, 0, red, green, 0};
+    for (std::size_t i = 0; i < L_con.size(); ++i) {
+        L_con[i]->set_caption(texts[i]);
+        if (i != fig::trades && i != fig::count) L_con[i]->set_fore_color(colors[i]);
+    }
+    C_output.set_visible(true);
+}
+
+void Multi6Platform::run_stock(const std::string& code) {
+    RunHooks hooks;
+    hooks.trade_row = [this](const Trade& t, int n) { add_trade_row(t, n); };
+    hooks.show_figures = [this] { show_figures(); };
+    hooks.process_events = [] { ui::do_events(); };
+    run_one_stk(engine, state, code, C_dte1.caption(), run_block, trade_list, hooks);
+    L_err.set_caption(trade_list.last_error);
+    L_err.set_visible(!trade_list.last_error.empty());
+}
+
+void Multi6Platform::C_stk_ok_Click() {
+    const std::string text = T_stk.text();
+    std::optional<app::FoundStock> found;
+    try {
+        found = app::find_stk(text, db::Database::comb);
+    } catch (const std::exception& e) {
+        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    if (found && (found->stk_no == text || found->stk_name == text)) {
+        T_stk.set_text(found->stk_no);
+        L_stk.set_caption(found->stk_name);
+        return;
+    }
+    ui::message_box("無此股票!", ui::Buttons::ok, ui::Icon::none, "注意");
+    L_stk.set_caption("");
+    T_stk.set_focus();
+}
+
+void Multi6Platform::C_detail_Click() {
+    C_trdpic.set_back_color(ui::colors::button_face);
+    MSF1.set_visible(true);
+    C_output.set_visible(MSF1.rows() > 1);
+    C_detail.set_back_color(ui::RGB(128, 255, 128));
+}
+
+void Multi6Platform::C_trdpic_Click() {
+    C_trdpic.set_back_color(ui::RGB(128, 255, 128));
+    C_output.set_visible(false);
+    C_detail.set_back_color(ui::colors::button_face);
+    if (ui::is_form_registered("F_fig")) ui::show_form("F_fig");
+}
+
+void Multi6Platform::C_start_Click() {
+    const std::string code = T_stk.text();
+    if (const auto refused = check_back_test(code, C_dte1.caption(), C_dte2.caption())) {
+        ui::message_box(*refused, ui::Buttons::ok, ui::Icon::none, "注意");
+        if (refused->starts_with("沒有")) {
+            L_stk.set_caption("");
+            T_stk.set_focus();
+        }
+        return;
+    }
+    engine.run_end_date = end_date_key(C_dte2.caption());
+    engine.run_period = 8;
+    engine.run_bar_count = 0;
+    clear_trades();
+    for (auto& l : L_con) l->set_caption("0.00");
+    load_one_stk(code);
+    scan_signal(code);
+}
+
+void Multi6Platform::C_output_Click() {
+    const std::string path = db::folders().native_data_file("performance.csv").string();
+    ui::do_events();
+    try {
+        common::write_text_file(path, performance_csv(trade_list));
+    } catch (const std::exception& e) {
+        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    ui::message_box("交易明細輸出完畢，儲存於Tovek資料匣內之performance.csv檔!");
 }
 
 void Multi6Platform::Form_Load() {
@@ -50,6 +212,8 @@ void Multi6Platform::Form_Load() {
     state.new_program();
     L_hide.set_visible(false);
     editor.reset_view();
+    C_dte1.set_caption("1070625");
+    C_dte2.set_caption("1070625");
 
     engine.hit_count = 0;
     engine.store.slots_loaded = 0;
@@ -106,6 +270,7 @@ void Multi6Platform::Timer3_Timer() {
         if (const auto read = read_multi6_options(options_path())) o = *read;
     apply_options(o);
     editor.wrap_line_rows();
+    set_trade_grid();
 
     if (db::folders().is_set()) load_universe_bars(engine.universe, engine.store, engine.no_history == 0, t, hooks);
     L_msg.set_caption("");

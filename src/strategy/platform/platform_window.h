@@ -7,9 +7,13 @@
 // The window registers under the name "F_multi6" in place of the editor's
 // plain window (register_windows() before strategy::register_windows()).
 
+#include <array>
+#include <memory>
+
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/entry_points.h"
 #include "strategy/platform/options_file.h"
+#include "strategy/platform/single_stock_run.h"
 
 namespace strategy::platform {
 
@@ -42,9 +46,23 @@ public:
     bool load_one_stk(const std::string& code);
     void scan_signal(const std::string& code);
 
-    // The single-stock run and the trade list belong to the back-test and
-    // the run's own code; until they are installed nothing runs.
     SignalHooks signal_hooks;
+
+    // The back-test area: the last single-stock run's results, the rejection
+    // message line and the figures with their captions (Label4..Label12).
+    RunBlock run_block;
+    TradeList trade_list;
+    ui::Label L_err{P_perm, "L_err", "", {1620, 6560, 3720, 480}};
+    ui::Label L_stk{P_perm, "L_stk", "", {4560, 6195, 800, 255}};
+    std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_con;
+    std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_fig;
+    void set_trade_grid();
+    void C_start_Click();
+    void C_stk_ok_Click();
+    void C_detail_Click();
+    // Shows the profit chart F_fig when it is registered.
+    void C_trdpic_Click();
+    void C_output_Click();
 
     // The next load asks nothing: no history, both lists.
     static void request_quiet_start();
@@ -55,6 +73,11 @@ protected:
 
 private:
     void Timer3_Timer();
+    void pick_date(ui::CommandButton& button);
+    void clear_trades();
+    void add_trade_row(const Trade& t, int n);
+    void show_figures();
+    void run_stock(const std::string& code);
     void apply_options(const Multi6Options& o);
     Multi6Options collect_options() const;
 };

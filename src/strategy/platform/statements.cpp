@@ -89,7 +89,14 @@ void StatementRunner::run_pass() {
             case 126:
             case 127:
             case 129:
+            case 210:
+            case 212:
+            case 215:
+            case 219:
+            case 221:
             case 245:
+            case 250:
+            case 258:
             case 259:
             case 267:
                 if (other_) other_(code, line);
@@ -197,8 +204,7 @@ void StatementRunner::go_to(int line) {
     ps_.exec_line = target - 1;
 }
 
-float StatementRunner::param_value(const std::string& part) const {
-    const eval::EvalState& st = ev_.state();
+float param_value(const eval::EvalState& st, const std::string& part) {
     if (!part.empty() && part.back() == '#') return st.custom.find_custom_slot(part);
     if (!part.empty() && part[0] == 'V') {
         const int slot = part.size() > 1 ? static_cast<unsigned char>(part[1]) - 97 : -1;
@@ -217,7 +223,8 @@ void StatementRunner::for_statement(int line) {
     if (slot < 0 || slot >= eval::kScalarSlots) subscript("For 變數 " + var);
     const std::vector<std::string> parts = split_slash_params(token_field(tok, 7, 50));
     if (parts.size() < 3) throw EvalError(EvalError::type_mismatch, "For 參數不足");
-    ForFrame f{slot, param_value(parts[0]), param_value(parts[1]), param_value(parts[2]), line};
+    const eval::EvalState& st = ev_.state();
+    ForFrame f{slot, param_value(st, parts[0]), param_value(st, parts[1]), param_value(st, parts[2]), line};
     ps_.for_stack[static_cast<std::size_t>(++ps_.for_depth)] = f;
     if (f.step != 0 && ((f.step > 0 && f.start <= f.end) || (f.step < 0 && f.start >= f.end))) {
         ev_.state().scalar_vals[static_cast<std::size_t>(slot)] = f.start;

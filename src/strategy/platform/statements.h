@@ -29,6 +29,10 @@ namespace strategy::platform {
 
 inline constexpr int kMaxDepth = 20;
 
+// A statement's number parameter: "name#" a custom variable, "V" and a
+// letter a variable slot, else a number. Throws EvalError.
+float param_value(const eval::EvalState& st, const std::string& part);
+
 struct ForFrame {
     int slot = 0;
     float start = 0, end = 0, step = 0;
@@ -49,8 +53,9 @@ struct PassState {
 
 class StatementRunner {
 public:
-    // Statements handled elsewhere (Show, Print and the outside actions) are
-    // handed to `other` with their code and line.
+    // Statements handled elsewhere (Show, Print, the outside actions, the
+    // drawing statements, the operation signal and Debug) are handed to
+    // `other` with their code and line.
     using OtherStatement = std::function<void(int code, int line)>;
 
     StatementRunner(eval::Evaluator& ev, const PreparedProgram& prg, OtherStatement other = {});
@@ -81,7 +86,6 @@ private:
     void end_sub();
     void exit_sub();
     void set_array_cell(int line);
-    float param_value(const std::string& part) const;
     void keep_histories();
 
     eval::Evaluator& ev_;
