@@ -263,10 +263,10 @@ TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
             EXPECT_LE(w.C_cancle.top() + w.C_cancle.height(), w.client_height()) << name;
             EXPECT_LE(w.C_cancle.left() + w.C_cancle.width(), w.client_width()) << name;
             EXPECT_GE(w.C_ok.height(), 300) << name;
+            const std::string png =
+                (QCoreApplication::applicationDirPath() + "/radar_" + name + ".png").toStdString();
+            EXPECT_TRUE(t::save_png(w, png));
             if (std::string(name) == "F_input7") {
-                const std::string png =
-                    (QCoreApplication::applicationDirPath() + "/radar_indicator_dialog.png").toStdString();
-                EXPECT_TRUE(t::save_png(w, png));
                 const QImage img = w.snapshot().image();
                 const auto px = [&](double x, double y) {
                     return img.pixelColor(w.px_x(x), w.px_y(y)).rgb() & 0xFFFFFF;
