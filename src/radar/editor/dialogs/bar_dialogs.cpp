@@ -1,6 +1,5 @@
 #include "radar/editor/dialogs/bar_dialogs.h"
 
-#include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 
@@ -8,26 +7,15 @@ namespace radar::dialogs {
 
 namespace {
 
-common::DialogVars& dv() { return common::dialog_vars(); }
-
-constexpr double kWidth = 3600;
-constexpr double kLabelLeft = 240;
-constexpr double kFieldLeft = 1320;
-constexpr double kFieldWidth = 2040;
-constexpr double kRowHeight = 300;
-constexpr double kRowStep = 390;
-constexpr double kFirstRow = 540;
 constexpr int kBlockChars = 8;
 constexpr std::size_t kMaxBlockText = 50;
 constexpr int kEmaSlot = 9;
 
-double row_top(int row) { return kFirstRow + kRowStep * row; }
-
 }  // namespace
 
-F_input4::F_input4() : RadarDialog("F_input4", kWidth, 1500) {
+F_input4::F_input4() : RadarDialog("F_input4", kDialogWidth, rows_height(1)) {
     Cb1.move(kLabelLeft, kFirstRow, 1440, kRowHeight);
-    Cb2.move(kWidth - kLabelLeft - 1440, kFirstRow, 1440, kRowHeight);
+    Cb2.move(kDialogWidth - kLabelLeft - 1440, kFirstRow, 1440, kRowHeight);
 }
 
 void F_input4::dlg_form_load() {
@@ -45,20 +33,14 @@ void F_input4::C_ok_Click() {
 }
 
 ParameterDialog::ParameterDialog(const std::string& name, int rows)
-    : RadarDialog(name, kWidth, row_top(3 + rows) + 600), rows_(rows) {
-    style_label(Label1);
-    style_label(Label2);
-    Label1.move(kLabelLeft, row_top(0) + 30, kFieldLeft - kLabelLeft, kRowHeight);
-    Cb1.move(kFieldLeft, row_top(0), kFieldWidth, kRowHeight);
-    Label2.move(kLabelLeft, row_top(1) + 30, kFieldLeft - kLabelLeft, kRowHeight);
-    Cb2.move(kFieldLeft, row_top(1), kFieldWidth, kRowHeight);
+    : RadarDialog(name, kDialogWidth, rows_height(3 + rows)), rows_(rows) {
+    place_row(Label1, Cb1, 0);
+    place_row(Label2, Cb2, 1);
     for (int k = 0; k < kRows; ++k) {
         const std::string index = "(" + std::to_string(k) + ")";
-        L_name[k] = std::make_unique<ui::Label>(*this, "L_name" + index, "",
-                                                ui::Rect{kLabelLeft, row_top(2 + k) + 30, kFieldLeft - kLabelLeft, kRowHeight});
-        Cb_par[k] = std::make_unique<ui::ComboBox>(*this, "Cb_par" + index,
-                                                   ui::Rect{kFieldLeft, row_top(2 + k), kFieldWidth, kRowHeight});
-        style_label(*L_name[k]);
+        L_name[k] = std::make_unique<ui::Label>(*this, "L_name" + index);
+        Cb_par[k] = std::make_unique<ui::ComboBox>(*this, "Cb_par" + index);
+        place_row(*L_name[k], *Cb_par[k], 2 + k);
         L_name[k]->set_enabled(false);
         Cb_par[k]->set_enabled(false);
         L_name[k]->set_visible(k < rows);

@@ -2,31 +2,19 @@
 
 #include <QWidget>
 
-#include "common/dialog_protocol.h"
 
 namespace radar::dialogs {
 
 namespace {
 
-common::DialogVars& dv() { return common::dialog_vars(); }
-
-constexpr double kWidth = 3600;
-constexpr double kLeft = 240;
-constexpr double kFieldLeft = 1320;
-constexpr double kFieldWidth = 2040;
-constexpr double kRowHeight = 300;
-constexpr double kRowStep = 400;
-constexpr double kFirstRow = 540;
 constexpr int kVariableBase = 900;
-
-double row_top(int row) { return kFirstRow + kRowStep * row; }
 
 }  // namespace
 
-F_input26::F_input26() : RadarDialog("F_input26", kWidth, row_top(2) + 720) {
+F_input26::F_input26() : RadarDialog("F_input26", kDialogWidth, rows_height(2)) {
     set_yellow_title("月營收");
-    Cb1.move((kWidth - 1200) / 2, row_top(0), 1200, kRowHeight);
-    Cb2.move(kLeft, row_top(1), kWidth - 2 * kLeft, kRowHeight);
+    Cb1.move((kDialogWidth - 1200) / 2, row_top(0), 1200, kRowHeight);
+    Cb2.move(kLabelLeft, row_top(1), kDialogWidth - 2 * kLabelLeft, kRowHeight);
     set_first_field(Cb1);
 }
 
@@ -45,9 +33,9 @@ void F_input26::C_ok_Click() {
     unload();
 }
 
-F_input28::F_input28() : RadarDialog("F_input28", kWidth, row_top(5) + 720) {
+F_input28::F_input28() : RadarDialog("F_input28", kDialogWidth, rows_height(5)) {
     set_yellow_title("MFI指標");
-    Frame1.move(kLeft, row_top(0) - 30, kWidth - 2 * kLeft, kRowStep + 360);
+    Frame1.move(kLabelLeft, row_top(0) - 30, kDialogWidth - 2 * kLabelLeft, kRowStep + 360);
     Frame1.set_border(false);
     Frame1.set_back_color(kDialogBackColor);
     Opt1.move(0, 30, 2800, kRowHeight);
@@ -56,11 +44,7 @@ F_input28::F_input28() : RadarDialog("F_input28", kWidth, row_top(5) + 720) {
     style_label(Opt2);
     ui::Label* labels[] = {&Label1, &Label2, &Label3};
     ui::ComboBox* boxes[] = {&Cb1, &Cb2, &Cb3};
-    for (int i = 0; i < 3; ++i) {
-        style_label(*labels[i]);
-        labels[i]->move(kLeft, row_top(2 + i) + 30, kFieldLeft - kLeft, kRowHeight);
-        boxes[i]->move(kFieldLeft, row_top(2 + i), kFieldWidth, kRowHeight);
-    }
+    for (int i = 0; i < 3; ++i) place_row(*labels[i], *boxes[i], 2 + i);
     QWidget::setTabOrder(Opt1.widget(), Opt2.widget());
     QWidget::setTabOrder(Opt2.widget(), Cb2.widget());
     QWidget::setTabOrder(Cb2.widget(), Cb1.widget());

@@ -2,22 +2,11 @@
 
 #include <QWidget>
 
-#include "common/dialog_protocol.h"
 
 namespace radar::dialogs {
 
 namespace {
 
-common::DialogVars& dv() { return common::dialog_vars(); }
-
-constexpr double kWidth = 3600;
-constexpr double kLeft = 240;
-constexpr double kFieldLeft = 1320;
-constexpr double kFieldWidth = 2040;
-constexpr double kRowHeight = 300;
-constexpr double kRow1 = 540;
-constexpr double kRow2 = 960;
-constexpr double kHeight = 1980;
 constexpr int kFlatLevel = 10;
 
 std::vector<std::string> level_names() {
@@ -30,9 +19,9 @@ std::vector<std::string> level_names() {
 
 }  // namespace
 
-F_input11::F_input11() : RadarDialog("F_input11", kWidth, 1500) {
+F_input11::F_input11() : RadarDialog("F_input11", kDialogWidth, rows_height(1)) {
     L_title.set_caption("價位");
-    Cb1.move(kFieldLeft, kRow1, 1200, kRowHeight);
+    Cb1.move(kFieldLeft, row_top(0), 1200, kRowHeight);
 }
 
 void F_input11::dlg_form_load() {
@@ -52,11 +41,11 @@ void F_input11::C_ok_Click() {
     unload();
 }
 
-F_input12::F_input12() : RadarDialog("F_input12", kWidth, kHeight) {
+F_input12::F_input12() : RadarDialog("F_input12", kDialogWidth, rows_height(2)) {
     L_title.set_caption("K線距離");
-    Cb3.move(kLeft, kRow1, kWidth - 2 * kLeft, kRowHeight);
-    Cb1.move(kLeft, kRow2, 1440, kRowHeight);
-    Cb2.move(kWidth - kLeft - 1440, kRow2, 1440, kRowHeight);
+    Cb3.move(kLabelLeft, row_top(0), kDialogWidth - 2 * kLabelLeft, kRowHeight);
+    Cb1.move(kLabelLeft, row_top(1), 1440, kRowHeight);
+    Cb2.move(kDialogWidth - kLabelLeft - 1440, row_top(1), 1440, kRowHeight);
 }
 
 void F_input12::dlg_form_load() {
@@ -75,18 +64,18 @@ void F_input12::C_ok_Click() {
     unload();
 }
 
-F_input24::F_input24() : RadarDialog("F_input24", kWidth, kHeight) {
+F_input24::F_input24() : RadarDialog("F_input24", kDialogWidth, rows_height(2)) {
     set_yellow_title("支撐壓力線");
-    Frame1.move(kLeft, kRow1 - 30, kWidth - 2 * kLeft, 360);
+    Frame1.move(kLabelLeft, row_top(0) - 30, kDialogWidth - 2 * kLabelLeft, 360);
     Frame1.set_border(false);
     Frame1.set_back_color(kDialogBackColor);
     Opt1.move(0, 30, 1300, kRowHeight);
     Opt2.move(1560, 30, 1300, kRowHeight);
     style_label(Opt1);
     style_label(Opt2);
-    double left = kLeft;
+    double left = kLabelLeft;
     for (ui::CheckBox* c : {&Chk1, &Chk2, &Chk3}) {
-        c->move(left, kRow2, 1000, kRowHeight);
+        c->move(left, row_top(1), 1000, kRowHeight);
         style_label(*c);
         left += 1040;
     }
@@ -109,14 +98,10 @@ void F_input24::C_ok_Click() {
     unload();
 }
 
-F_input25::F_input25() : RadarDialog("F_input25", kWidth, kHeight) {
+F_input25::F_input25() : RadarDialog("F_input25", kDialogWidth, rows_height(2)) {
     set_yellow_title("盤整區塊");
-    style_label(Label1);
-    style_label(Label2);
-    Label1.move(kLeft, kRow1 + 30, kFieldLeft - kLeft, kRowHeight);
-    Cb2.move(kFieldLeft, kRow1, kFieldWidth, kRowHeight);
-    Label2.move(kLeft, kRow2 + 30, kFieldLeft - kLeft, kRowHeight);
-    Cb3.move(kFieldLeft, kRow2, kFieldWidth, kRowHeight);
+    place_row(Label1, Cb2, 0);
+    place_row(Label2, Cb3, 1);
     QWidget::setTabOrder(Cb3.widget(), Cb2.widget());
     set_first_field(Cb3);
 }

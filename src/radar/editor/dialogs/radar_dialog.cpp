@@ -10,7 +10,6 @@ namespace radar::dialogs {
 
 namespace {
 
-constexpr double kMargin = 240;
 constexpr double kButtonWidth = 975;
 constexpr double kButtonHeight = 420;
 constexpr int kMaxNames = 12;
@@ -80,13 +79,19 @@ void style_label(ui::Control& label) {
     label.set_back_color(kDialogBackColor);
 }
 
+void place_row(ui::Control& label, ui::Control& field, int row) {
+    style_label(label);
+    label.move(kLabelLeft, row_top(row) + 30, kFieldLeft - kLabelLeft, kRowHeight);
+    field.move(kFieldLeft, row_top(row), kFieldWidth, kRowHeight);
+}
+
 RadarDialog::RadarDialog(const std::string& name, double client_width, double client_height) : ui::Form(name) {
     set_dialog_look(*this, client_width, client_height);
-    L_title.move(kMargin, 120, client_width - 2 * kMargin, 300);
+    L_title.move(kLabelLeft, 120, client_width - 2 * kLabelLeft, 300);
     style_label(L_title);
     const double button_top = client_height - kButtonHeight - 150;
-    C_ok.move(kMargin, button_top, kButtonWidth, kButtonHeight);
-    C_cancle.move(client_width - kMargin - kButtonWidth, button_top, kButtonWidth, kButtonHeight);
+    C_ok.move(kLabelLeft, button_top, kButtonWidth, kButtonHeight);
+    C_cancle.move(client_width - kLabelLeft - kButtonWidth, button_top, kButtonWidth, kButtonHeight);
     C_ok.set_back_color(kOkButtonColor);
     C_cancle.set_back_color(kCancelButtonColor);
     // A button that has the focus is pressed by Enter as well.

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dialog_protocol.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
@@ -60,11 +61,29 @@ FieldValue read_position_field(const std::string& text);
 // to the width; wider numbers whole.
 std::string pad_number(int value, int width);
 
+// The layout most dialogs share (twips): rows of a label at the left and a
+// field beside it, from the row under the heading down.
+inline constexpr double kDialogWidth = 3600;
+inline constexpr double kLabelLeft = 240;
+inline constexpr double kFieldLeft = 1320;
+inline constexpr double kFieldWidth = 2040;
+inline constexpr double kRowHeight = 300;
+inline constexpr double kRowStep = 400;
+inline constexpr double kFirstRow = 540;
+constexpr double row_top(int row) { return kFirstRow + kRowStep * row; }
+// The client height of a dialog of that many rows, its buttons included.
+constexpr double rows_height(int rows) { return row_top(rows) + 600; }
+
+// The program's dialog variables.
+inline common::DialogVars& dv() { return common::dialog_vars(); }
+
 // The look of every radar dialog: no title bar or border, the dark blue
 // ground, that client size (twips).
 void set_dialog_look(ui::Form& form, double client_width, double client_height);
 // A label, check box or option button of the look: bold 9-point white.
 void style_label(ui::Control& label);
+// A row: the label (styled) at the left, the field beside it.
+void place_row(ui::Control& label, ui::Control& field, int row);
 
 class RadarDialog : public ui::Form {
 public:

@@ -1,28 +1,19 @@
 #include "radar/editor/dialogs/range_sort_dialog.h"
 
-#include "common/dialog_protocol.h"
 #include "common/numbers.h"
 
 namespace radar::dialogs {
 
 namespace {
 
-common::DialogVars& dv() { return common::dialog_vars(); }
-
-constexpr double kWidth = 4200;
-constexpr double kLeft = 240;
-constexpr double kFieldLeft = 1200;
-constexpr double kRowHeight = 300;
-constexpr double kRowStep = 400;
-constexpr double kFirstRow = 540;
+constexpr double kSortWidth = 4200;
+constexpr double kSortFieldLeft = 1200;
 constexpr int kRows = 8;
 
 const std::vector<std::string> kItems{"開盤價", "最高價",   "最低價",     "收盤價",     "漲跌",     "漲跌幅",
                                       "成交量", "成交金額", "內盤量",     "外盤量",     "融資增減", "融券增減",
                                       "當沖量", "外資買賣超", "投信買賣超", "自營商買賣超", "進出貨量"};
 const std::vector<std::string> kOperators{">=", ">", "=", "<=", "<", "<>"};
-
-double row_top(int row) { return kFirstRow + kRowStep * row; }
 
 std::string operator_digit(const std::string& op) {
     for (std::size_t i = 0; i < kOperators.size(); ++i)
@@ -32,35 +23,35 @@ std::string operator_digit(const std::string& op) {
 
 }  // namespace
 
-F_input13::F_input13() : RadarDialog("F_input13", kWidth, row_top(kRows) + 720) {
+F_input13::F_input13() : RadarDialog("F_input13", kSortWidth, rows_height(kRows)) {
     L_title.set_caption("區間條件排序");
     const std::array<const char*, 6> names{"K線數", "條件", "排序", "取前", "位", "日"};
-    const std::array<ui::Rect, 6> name_places{ui::Rect{kLeft, row_top(2) + 30, 900, kRowHeight},
-                                              {kLeft, row_top(3) + 30, 900, kRowHeight},
-                                              {kLeft, row_top(6) + 30, 900, kRowHeight},
-                                              {kLeft, row_top(7) + 30, 900, kRowHeight},
+    const std::array<ui::Rect, 6> name_places{ui::Rect{kLabelLeft, row_top(2) + 30, 900, kRowHeight},
+                                              {kLabelLeft, row_top(3) + 30, 900, kRowHeight},
+                                              {kLabelLeft, row_top(6) + 30, 900, kRowHeight},
+                                              {kLabelLeft, row_top(7) + 30, 900, kRowHeight},
                                               {2280, row_top(7) + 30, 400, kRowHeight},
                                               {3000, row_top(0) + 30, 400, kRowHeight}};
     for (std::size_t i = 0; i < L_name.size(); ++i) {
         L_name[i] = std::make_unique<ui::Label>(*this, "L_name(" + std::to_string(i) + ")", names[i], name_places[i]);
         style_label(*L_name[i]);
     }
-    const std::array<ui::Rect, 5> par_places{ui::Rect{kFieldLeft, row_top(2), 1200, kRowHeight},
+    const std::array<ui::Rect, 5> par_places{ui::Rect{kSortFieldLeft, row_top(2), 1200, kRowHeight},
                                              {2160, row_top(3), 1800, kRowHeight},
                                              {2160, row_top(5), 1800, kRowHeight},
-                                             {kFieldLeft, row_top(3), 900, kRowHeight},
-                                             {kFieldLeft, row_top(5), 900, kRowHeight}};
+                                             {kSortFieldLeft, row_top(3), 900, kRowHeight},
+                                             {kSortFieldLeft, row_top(5), 900, kRowHeight}};
     for (std::size_t i = 0; i < Cb_par.size(); ++i)
         Cb_par[i] = std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(i) + ")", par_places[i],
                                                    i >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo);
     style_label(Label1);
     style_label(Label2);
-    Label1.move(kLeft, row_top(0) + 30, 900, kRowHeight);
-    Cb1.move(kFieldLeft, row_top(0), 1700, kRowHeight);
-    Label2.move(kLeft, row_top(1) + 30, 900, kRowHeight);
-    Cb2.move(kFieldLeft, row_top(1), 2760, kRowHeight);
-    Frame1.move(kFieldLeft, row_top(4) - 30, 2760, 360);
-    Frame2.move(kFieldLeft, row_top(6) - 30, 2760, 360);
+    Label1.move(kLabelLeft, row_top(0) + 30, 900, kRowHeight);
+    Cb1.move(kSortFieldLeft, row_top(0), 1700, kRowHeight);
+    Label2.move(kLabelLeft, row_top(1) + 30, 900, kRowHeight);
+    Cb2.move(kSortFieldLeft, row_top(1), 2760, kRowHeight);
+    Frame1.move(kSortFieldLeft, row_top(4) - 30, 2760, 360);
+    Frame2.move(kSortFieldLeft, row_top(6) - 30, 2760, 360);
     Frame1.set_border(false);
     Frame2.set_border(false);
     Frame1.set_back_color(kDialogBackColor);
@@ -73,7 +64,7 @@ F_input13::F_input13() : RadarDialog("F_input13", kWidth, row_top(kRows) + 720) 
                                                     ui::Rect{left, 30, 1300, kRowHeight});
         style_label(*Opt[i]);
     }
-    T_num.move(kFieldLeft, row_top(7), 900, kRowHeight);
+    T_num.move(kSortFieldLeft, row_top(7), 900, kRowHeight);
 }
 
 void F_input13::dlg_form_load() {

@@ -1,23 +1,15 @@
 #include "radar/editor/dialogs/value_dialogs.h"
 
-#include "common/dialog_protocol.h"
 
 namespace radar::dialogs {
 
 namespace {
 
-common::DialogVars& dv() { return common::dialog_vars(); }
-
-constexpr double kWidth = 3600;
-constexpr double kLabelLeft = 240;
-constexpr double kFieldLeft = 1200;
-constexpr double kFieldWidth = 2160;
-constexpr double kRowHeight = 300;
 
 }  // namespace
 
-F_input1::F_input1() : RadarDialog("F_input1", kWidth, 1500) {
-    Text1.move(kLabelLeft, 540, kWidth - 2 * kLabelLeft, kRowHeight);
+F_input1::F_input1() : RadarDialog("F_input1", kDialogWidth, rows_height(1)) {
+    Text1.move(kLabelLeft, row_top(0), kDialogWidth - 2 * kLabelLeft, kRowHeight);
     enter_confirms(Text1);
     set_first_field(Text1);
 }
@@ -35,7 +27,7 @@ void F_input1::C_ok_Click() {
 }
 
 VariableChooser::VariableChooser(const std::string& name, double client_height)
-    : RadarDialog(name, kWidth, client_height) {}
+    : RadarDialog(name, kDialogWidth, client_height) {}
 
 void VariableChooser::load_items(const std::string& position0, int shown) {
     items_.fill("");
@@ -57,7 +49,9 @@ std::string VariableChooser::chosen_code() const {
     return {};
 }
 
-F_input2::F_input2() : VariableChooser("F_input2", 1500) { Cb1.move(kLabelLeft, 540, kWidth - 2 * kLabelLeft, kRowHeight); }
+F_input2::F_input2() : VariableChooser("F_input2", rows_height(1)) {
+    Cb1.move(kLabelLeft, row_top(0), kDialogWidth - 2 * kLabelLeft, kRowHeight);
+}
 
 void F_input2::dlg_form_load() {
     load_items("", 1);
@@ -70,13 +64,10 @@ void F_input2::C_ok_Click() {
     unload();
 }
 
-F_input3::F_input3() : VariableChooser("F_input3", 1500) {
-    style_label(Label1);
-    Label1.move(kLabelLeft, 150, kFieldLeft - kLabelLeft, kRowHeight);
-    Text1.move(kFieldLeft, 120, kFieldWidth, kRowHeight);
-    L_title.move(kLabelLeft, 570, kFieldLeft - kLabelLeft, kRowHeight);
+F_input3::F_input3() : VariableChooser("F_input3", rows_height(2)) {
+    place_row(Label1, Text1, 0);
+    place_row(L_title, Cb1, 1);
     L_title.set_caption("變數名稱");
-    Cb1.move(kFieldLeft, 540, kFieldWidth, kRowHeight);
     set_first_field(Text1);
 }
 
@@ -93,13 +84,10 @@ void F_input3::C_ok_Click() {
     unload();
 }
 
-F_input9::F_input9() : VariableChooser("F_input9", 1500) {
-    style_label(Label1);
-    Label1.move(kLabelLeft, 150, kFieldLeft - kLabelLeft, kRowHeight);
-    Cb1.move(kFieldLeft, 120, kFieldWidth, kRowHeight);
-    L_title.move(kLabelLeft, 570, kFieldLeft - kLabelLeft, kRowHeight);
+F_input9::F_input9() : VariableChooser("F_input9", rows_height(2)) {
+    place_row(Label1, Cb1, 0);
+    place_row(L_title, Cb2, 1);
     L_title.set_caption("小數");
-    Cb2.move(kFieldLeft, 540, kFieldWidth, kRowHeight);
 }
 
 void F_input9::dlg_form_load() {
@@ -115,7 +103,7 @@ void F_input9::C_ok_Click() {
     unload();
 }
 
-F_input5::F_input5() : RadarDialog("F_input5", kWidth, 540 + 12 * kRowHeight + 720) {
+F_input5::F_input5() : RadarDialog("F_input5", kDialogWidth, rows_height(0) + 12 * kRowHeight) {
     for (std::size_t i = 0; i < Chk_var.size(); ++i) {
         Chk_var[i] = std::make_unique<ui::CheckBox>(*this, "Chk_var(" + std::to_string(i) + ")", "",
                                                     ui::Rect{kLabelLeft, 480 + kRowHeight * i, 3000, 270});
@@ -138,13 +126,10 @@ void F_input5::C_ok_Click() {
     unload();
 }
 
-F_input6::F_input6() : RadarDialog("F_input6", kWidth, 1500) {
-    style_label(Label1);
-    Label1.move(kLabelLeft, 150, kFieldLeft - kLabelLeft, kRowHeight);
-    Cb1.move(kFieldLeft, 120, kFieldWidth, kRowHeight);
-    L_title.move(kLabelLeft, 570, kFieldLeft - kLabelLeft, kRowHeight);
+F_input6::F_input6() : RadarDialog("F_input6", kDialogWidth, rows_height(2)) {
+    place_row(Label1, Cb1, 0);
+    place_row(L_title, Cb2, 1);
     L_title.set_caption("天數");
-    Cb2.move(kFieldLeft, 540, kFieldWidth, kRowHeight);
 }
 
 void F_input6::dlg_form_load() {

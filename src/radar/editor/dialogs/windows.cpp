@@ -8,33 +8,25 @@
 
 namespace radar::dialogs {
 
-namespace {
-
-template <class T>
-void register_once(const char* name) {
-    if (!ui::is_form_registered(name)) ui::register_form<T>(name);
-}
-
-}  // namespace
-
+// Registering again replaces any window registered under these names.
 void register_radar_dialogs() {
-    register_once<F_input1>("F_input1");
-    register_once<F_input2>("F_input2");
-    register_once<F_input3>("F_input3");
-    register_once<F_input4>("F_input4");
-    register_once<F_input5>("F_input5");
-    register_once<F_input6>("F_input6");
-    register_once<F_input7>("F_input7");
-    register_once<F_input8>("F_input8");
-    register_once<F_input9>("F_input9");
-    register_once<F_input10>("F_input10");
-    register_once<F_input11>("F_input11");
-    register_once<F_input12>("F_input12");
-    register_once<F_input13>("F_input13");
-    register_once<F_input24>("F_input24");
-    register_once<F_input25>("F_input25");
-    register_once<F_input26>("F_input26");
-    register_once<F_input28>("F_input28");
+    ui::register_form<F_input1>("F_input1");
+    ui::register_form<F_input2>("F_input2");
+    ui::register_form<F_input3>("F_input3");
+    ui::register_form<F_input4>("F_input4");
+    ui::register_form<F_input5>("F_input5");
+    ui::register_form<F_input6>("F_input6");
+    ui::register_form<F_input7>("F_input7");
+    ui::register_form<F_input8>("F_input8");
+    ui::register_form<F_input9>("F_input9");
+    ui::register_form<F_input10>("F_input10");
+    ui::register_form<F_input11>("F_input11");
+    ui::register_form<F_input12>("F_input12");
+    ui::register_form<F_input13>("F_input13");
+    ui::register_form<F_input24>("F_input24");
+    ui::register_form<F_input25>("F_input25");
+    ui::register_form<F_input26>("F_input26");
+    ui::register_form<F_input28>("F_input28");
 }
 
 }  // namespace radar::dialogs
