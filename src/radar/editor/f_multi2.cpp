@@ -6,6 +6,7 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "radar/editor/catalogue.h"
+#include "radar/editor/dialogs/radar_dialog.h"
 #include "ui/dialogs.h"
 
 namespace radar {
@@ -208,6 +209,7 @@ void F_multi2::error_box(const std::string& text) {
 
 void register_windows() {
     install_catalogue();
+    dialogs::register_radar_dialogs();
     if (!ui::is_form_registered("F_multi2")) ui::register_form<F_multi2>("F_multi2");
 }
 
