@@ -9,7 +9,7 @@
 #include "data/db/names.h"
 #include "reports/broker/broker_lists.h"
 #include "reports/frame/rep_files.h"
-#include "settings/files/price_limits.h"
+#include "common/price_limits.h"
 
 namespace reports::broker {
 
@@ -77,8 +77,8 @@ std::optional<CodeRange> sector_range(const std::string& name) {
 
 ReportRow member_quote_cells(const MemberQuote& m, const std::string& date_key) {
     const float prev = m.close - m.change;
-    settings::LimitPrices limits{1, 0};
-    if (m.close >= 0.5f) limits = settings::limit_prices(prev, date_key);
+    common::LimitPrices limits{1, 0};
+    if (m.close >= 0.5f) limits = common::limit_prices(prev, date_key);
     ReportRow row{cell(m.code + kWideSpace + m.name, colour::navy)};
     for (float x : {m.open, m.high, m.low, m.close}) {
         const std::string text = common::single_text(x);
@@ -129,7 +129,7 @@ std::vector<ReportRow> member_quote_rows(db::Connection& user, const std::string
             m.change = static_cast<float>(day.real(4));
             m.volume = day.real(5);
             const float prev = m.close - m.change;
-            if (m.close <= 0 || prev <= 0 || !settings::within_price_limit(m.change, prev, key)) continue;
+            if (m.close <= 0 || prev <= 0 || !common::within_price_limit(m.change, prev, key)) continue;
             rows.push_back(member_quote_cells(m, key));
         }
     } catch (const std::exception&) {

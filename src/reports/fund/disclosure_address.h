@@ -20,6 +20,9 @@ namespace reports::fund {
 
 inline constexpr const char* site_settings_file = "sites.inf";
 
+// Told when the machine has no browser to open the pages in.
+inline constexpr const char* kNoBrowser = "無IE瀏覽器，無法使用本功能!!";
+
 struct SiteBases {
     std::string disclosure_base = "https://mops.twse.com.tw";
     std::string disclosure_old_base = "https://mops.twse.com.tw";

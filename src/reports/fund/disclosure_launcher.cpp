@@ -11,7 +11,6 @@ namespace reports::fund {
 
 namespace {
 
-constexpr const char* kNoBrowser = "無IE瀏覽器，無法使用本功能!!";
 constexpr const char* kBadPeriod = "查詢日期輸入錯誤!!";
 
 struct LauncherEntry {

@@ -17,7 +17,7 @@ F_div1::F_div1() : ui::Form("F_div1") {
 void F_div1::Form_Load() {
     center_on_screen();
     if (!platform::desktop().browser_available()) {
-        ui::message_box("無IE瀏覽器，無法使用本功能!!");
+        ui::message_box(kNoBrowser);
         unload();
         return;
     }

@@ -1,10 +1,10 @@
-#include "settings/files/price_limits.h"
+#include "common/price_limits.h"
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
 
-namespace settings {
+namespace common {
 
 namespace {
 
@@ -59,4 +59,4 @@ bool within_price_limit(double change, double reference, std::string_view date_k
     return std::llabs(cents(change)) * 100 <= r * price_limit_rule(date_key).percent;
 }
 
-}  // namespace settings
+}  // namespace common

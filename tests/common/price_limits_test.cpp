@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/files/price_limits.h"
+#include "common/price_limits.h"
 
-namespace settings {
+namespace common {
 namespace {
 
 TEST(PriceLimits, LimitPricesFallOnTheTickOfTheirOwnValue) {
@@ -45,4 +45,4 @@ TEST(PriceLimits, ChangeInsideTheBandIncludesTheBandItself) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace common

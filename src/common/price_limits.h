@@ -16,7 +16,7 @@
 #include <span>
 #include <string_view>
 
-namespace settings {
+namespace common {
 
 struct TickStep {
     std::int64_t from_cents;  // the step applies from this price on
@@ -47,4 +47,4 @@ LimitPrices limit_prices(double reference, std::string_view date_key);
 // has no band: false.
 bool within_price_limit(double change, double reference, std::string_view date_key);
 
-}  // namespace settings
+}  // namespace common
