@@ -16,25 +16,17 @@
 #include "common/dates.h"
 #include "data/db/databases.h"
 #include "reports/broker/group_lists.h"
-#include "support/data_folder.h"
+#include "bench_market.h"
 
 namespace {
 
-constexpr int kStocks = 1800;
-constexpr int kDays = 250;
-
-struct Market {
-    std::unique_ptr<test_support::DataFolder> folder;
-    std::vector<std::string> days;
-};
+using bench_market::kDays;
+using bench_market::kStocks;
+using bench_market::Market;
 
 std::string code_of(int s) { return std::to_string(s < 250 ? 2301 + s : 3000 + s); }
 
-Market& market() {
-    static Market m;
-    if (m.folder) return m;
-    m.folder = std::make_unique<test_support::DataFolder>();
-    m.days = test_support::weekday_keys({2024, 1, 2}, kDays);
+void fill(Market& m) {
     std::mt19937 rng(11);
     std::uniform_real_distribution<double> move(-0.05, 0.05);
     std::vector<db::Params> names, members;
@@ -53,8 +45,9 @@ Market& market() {
     }
     m.folder->insert_rows(db::Database::user, "stkname", {"stk_no", "stk_name", "market"}, names);
     m.folder->insert_rows(db::Database::user, "concept", {"cept_name", "stk_no"}, members);
-    return m;
 }
+
+Market& market() { return bench_market::market(fill); }
 
 void run(benchmark::State& state, const char* group) {
     Market& m = market();
@@ -75,12 +68,4 @@ void BM_ConceptMemberQuotes(benchmark::State& state) { run(state, "概念"); }
 
 BENCHMARK(BM_SectorMemberQuotes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConceptMemberQuotes)->Unit(benchmark::kMillisecond);
-// The data folder goes before the program's own statics (the folder
-// settings it restores) do.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    market().folder.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

@@ -13,28 +13,20 @@
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/signal_list/institution_lists.h"
-#include "support/data_folder.h"
+#include "bench_market.h"
 
 namespace {
 
-constexpr int kStocks = 1800;
-constexpr int kDays = 250;
+using bench_market::kDays;
+using bench_market::kStocks;
+using bench_market::Market;
 
-struct Market {
-    std::unique_ptr<test_support::DataFolder> folder;
-    std::vector<std::string> days;
-};
-
-Market& market() {
-    static Market m;
-    if (m.folder) return m;
-    m.folder = std::make_unique<test_support::DataFolder>();
-    m.days = test_support::weekday_keys({2024, 1, 2}, kDays);
+void fill(Market& m) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> lots(-3000, 3000), change(-1, 1);
     std::uniform_int_distribution<int> pick(0, 9);
     std::vector<db::Params> names, quotes, marks;
-    auto code = [](int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); };
+    const auto code = bench_market::report_code;
     for (int s = 0; s < kStocks; ++s) names.push_back({code(s), "股" + code(s), 1});
     for (const std::string& day : m.days) {
         for (int s = 0; s < kStocks; ++s) {
@@ -50,8 +42,9 @@ Market& market() {
                            "s_diff"},
                           quotes);
     m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "fbs_mark", "fbs"}, marks);
-    return m;
 }
+
+Market& market() { return bench_market::market(fill); }
 
 void BM_InstitutionsTogetherDay(benchmark::State& state) {
     Market& m = market();
@@ -69,12 +62,4 @@ void BM_InstitutionsTogetherDay(benchmark::State& state) {
 
 BENCHMARK(BM_InstitutionsTogetherDay)->Unit(benchmark::kMillisecond);
 
-// The data folder goes before the program's own statics (the folder
-// settings it restores) do.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    market().folder.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

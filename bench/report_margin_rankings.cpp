@@ -18,29 +18,21 @@
 #include "reports/frame/report_run.h"
 #include "reports/margin/level_lists.h"
 #include "reports/margin/margin_rankings.h"
-#include "support/data_folder.h"
+#include "bench_market.h"
 
 namespace {
 
-constexpr int kStocks = 1800;
-constexpr int kDays = 250;
-
-struct Market {
-    std::unique_ptr<test_support::DataFolder> folder;
-    std::vector<std::string> days;
-};
+using bench_market::kDays;
+using bench_market::kStocks;
+using bench_market::Market;
 
 // Two thirds of the stocks listed, the rest OTC; built once, day after day
 // as the download appends them.
-Market& market() {
-    static Market m;
-    if (m.folder) return m;
-    m.folder = std::make_unique<test_support::DataFolder>();
-    m.days = test_support::weekday_keys({2024, 1, 2}, kDays);
+void fill(Market& m) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<double> lots(0, 5000), change(-1, 1);
     std::vector<db::Params> names, rows, marks;
-    auto code = [](int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); };
+    const auto code = bench_market::report_code;
     for (int s = 0; s < kStocks; ++s) names.push_back({code(s), "股" + code(s), s % 3 == 2 ? 2 : 1});
     for (const std::string& day : m.days) {
         for (int s = 0; s < kStocks; ++s) {
@@ -57,8 +49,9 @@ Market& market() {
                            "ts_today_qty", "ts_last_qty", "ch_today_qty", "ch_last_qty", "m_diff"},
                           rows);
     m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "ts", "ch"}, marks);
-    return m;
 }
+
+Market& market() { return bench_market::market(fill); }
 
 void run(benchmark::State& state, const reports::ReportDef& def, int days_back) {
     Market& m = market();
@@ -87,12 +80,4 @@ BENCHMARK(BM_MarginChangeRangeYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShortMarginRatioDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MarginHighListDay)->Unit(benchmark::kMillisecond);
 
-// The data folder goes before the program's own statics (the folder
-// settings it restores) do.
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    market().folder.reset();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }
