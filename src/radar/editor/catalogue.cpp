@@ -61,6 +61,53 @@ bool fits_token(const std::string& text) {
     return text.find('|') == std::string::npos && text.find('"') == std::string::npos;
 }
 
+std::string name_of(const ScalarNames& names, const std::string& code_digits) {
+    const int code = common::is_numeric(code_digits) ? static_cast<int>(common::val(code_digits)) : -1;
+    if (const auto caption = names.caption_of_code(code)) return *caption;
+    return code_digits;  // a damaged token shows its digits
+}
+
+std::optional<std::string> chosen_code(const std::string& answer, bool stock_code_ok) {
+    if (!common::is_numeric(answer)) return std::nullopt;
+    const double v = common::val(answer);
+    if (v != static_cast<int>(v) || v < (stock_code_ok ? 99 : 100) || v > 111) return std::nullopt;
+    return strategy::code_text(static_cast<int>(v));
+}
+
+const DataItem* find_data_item(std::span<const DataItem> table, int code) {
+    for (const DataItem& d : table)
+        if (d.code == code) return &d;
+    return nullptr;
+}
+
+std::optional<TokenBuild> build_data_item(const DataItem& item) {
+    const common::DialogVars& d = common::dialog_vars();
+    if (!ask(kDataItemDialog, item.name, std::string(1, item.period_class))) return std::nullopt;
+    const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, item.period_class);
+    if (!bp) return std::nullopt;
+    return TokenBuild{strategy::code_text(item.code) + bp->bar_char + bp->letter, bp->prefix + item.name};
+}
+
+void install_data_items(std::span<const DataItem> table, TokenCatalogue& c) {
+    for (const DataItem& item : table)
+        c.set_renderer(item.code, item.code, [name = std::string(item.name)](const std::string& t, const ScalarNames&) {
+            return data_token_prefix(t) + name;
+        });
+}
+
+const FixedItem* find_fixed(std::span<const FixedItem> table, int code) {
+    for (const FixedItem& f : table)
+        if (f.code == code) return &f;
+    return nullptr;
+}
+
+void install_fixed(std::span<const FixedItem> table, TokenCatalogue& c) {
+    for (const FixedItem& f : table)
+        c.set_renderer(f.code, f.code, [name = std::string(f.name)](const std::string&, const ScalarNames&) {
+            return name;
+        });
+}
+
 }  // namespace catalogue
 
 namespace {
@@ -77,12 +124,6 @@ const std::map<int, const char*>& fixed_displays() {
     return m;
 }
 
-struct DataItem {
-    int code;
-    const char* name;  // the dialog's title line and the display name
-    char period_class;
-};
-
 constexpr DataItem kDataItems[] = {
     {31, "開盤價", 'a'},     {32, "最高價", 'a'},       {33, "最低價", 'a'},     {34, "收盤價", 'a'},
     {35, "漲跌", 'a'},       {36, "漲跌幅", 'a'},       {37, "成交量", 'a'},     {38, "成交金額", 'm'},
@@ -93,29 +134,18 @@ constexpr DataItem kDataItems[] = {
     {56, "跌停板", 'd'},     {57, "漲停未鎖", 'd'},     {58, "跌停未鎖", 'd'},
 };
 
-const DataItem* data_item(int code) {
-    for (const DataItem& d : kDataItems)
-        if (d.code == code) return &d;
-    return nullptr;
-}
-
-constexpr int kGoto = 22, kShow = 24, kNumber = 25, kInt = 28, kRound = 29, kPrint = 30, kSpan = 54;
+constexpr int kGoto = 22, kShow = 24, kNumber = 25, kInt = 28, kRound = 29, kPrint = 30, kSpan = 54, kAbs = 98;
 constexpr int kSqr = 130, kSgn = 131, kFirstArray = 140, kLastArray = 149;
 constexpr int kSpanDaysLimit = 180;
 
-std::string name_of(const ScalarNames& names, const std::string& code_digits) {
-    const int code = common::is_numeric(code_digits) ? static_cast<int>(common::val(code_digits)) : -1;
-    if (const auto caption = names.caption_of_code(code)) return *caption;
-    return code_digits;  // a damaged token shows its digits
-}
-
-// The variable code a chooser answered: "100".."111" (099 too when the
-// stock code may be chosen); anything else is no answer.
-std::optional<std::string> chosen_code(const std::string& answer, bool stock_code_ok) {
-    if (!common::is_numeric(answer)) return std::nullopt;
-    const double v = common::val(answer);
-    if (v != static_cast<int>(v) || v < (stock_code_ok ? 99 : 100) || v > 111) return std::nullopt;
-    return strategy::code_text(static_cast<int>(v));
+// The functions of one variable.
+std::string function_word(int code) {
+    switch (code) {
+    case kInt: return "Int( ";
+    case kAbs: return "Abs( ";
+    case kSqr: return "Sqr( ";
+    default: return "Sgn( ";
+    }
 }
 
 std::optional<TokenBuild> build_line_number(int code, const char* title) {
@@ -163,13 +193,13 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
     const std::string list = names.list();
     switch (code) {
     case kInt:
+    case kAbs:
     case kSqr:
     case kSgn: {
         if (!ask(kVarDialog, "請選擇變數名稱", list)) return std::nullopt;
         const auto v = chosen_code(d.dlg_result, false);
         if (!v) return std::nullopt;
-        const char* word = code == kInt ? "Int( " : code == kSqr ? "Sqr( " : "Sgn( ";
-        return TokenBuild{strategy::code_text(code) + *v, word + name_of(names, *v) + " )"};
+        return TokenBuild{strategy::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
     }
     case kRound: {
         if (!ask(kRoundDialog, "", list)) return std::nullopt;
@@ -188,14 +218,6 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
         return TokenBuild{"030" + *v + d.dlg_result2, "Print( " + d.dlg_result2 + " , " + name_of(names, *v) + " )"};
     }
     }
-}
-
-std::optional<TokenBuild> build_data_item(const DataItem& item) {
-    const common::DialogVars& d = common::dialog_vars();
-    if (!ask(kDataItemDialog, item.name, std::string(1, item.period_class))) return std::nullopt;
-    const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, item.period_class);
-    if (!bp) return std::nullopt;
-    return TokenBuild{strategy::code_text(item.code) + bp->bar_char + bp->letter, bp->prefix + item.name};
 }
 
 std::optional<TokenBuild> build_institution_span() {
@@ -226,7 +248,8 @@ std::optional<TokenBuild> build_institution_span() {
 
 bool catalogue_builds(int code) {
     return (code >= 0 && code <= 79) || (code >= 100 && code <= 111) || code == 120 || code == 121 ||
-           code == kSqr || code == kSgn || (code >= kFirstArray && code <= kLastArray);
+           code == kSqr || code == kSgn || code == kAbs || (code >= kFirstArray && code <= kLastArray) || builds_oscillator(code) ||
+           builds_range(code) || builds_array(code) || builds_trend(code);
 }
 
 std::optional<TokenBuild> build_palette_token(int code, const ScalarNames& names) {
@@ -238,7 +261,11 @@ std::optional<TokenBuild> build_palette_token(int code, const ScalarNames& names
     if (code >= kFirstArray && code <= kLastArray)
         return TokenBuild{strategy::code_text(code), "A" + std::to_string(code - kFirstArray + 1) + "{}"};
     if (builds_indicator(code)) return build_indicator_token(code);
-    if (const DataItem* item = data_item(code)) return build_data_item(*item);
+    if (builds_oscillator(code)) return build_oscillator_token(code, names);
+    if (builds_range(code)) return build_range_token(code);
+    if (builds_array(code)) return build_array_token(code);
+    if (builds_trend(code)) return build_trend_token(code);
+    if (const DataItem* item = find_data_item(kDataItems, code)) return build_data_item(*item);
     switch (code) {
     case kGoto: return build_line_number(code, "請輸入行號");
     case kNumber: return build_line_number(code, "請輸入數值");
@@ -262,33 +289,31 @@ void install_catalogue(TokenCatalogue& c) {
                (marker.empty() ? "◎" : marker) + " ]";
     });
     c.set_renderer(kNumber, kNumber, [](const std::string& t, const ScalarNames&) { return common::mid_chars(t, 4, 20); });
-    c.set_renderer(kInt, kInt, [](const std::string& t, const ScalarNames& n) {
-        return "Int( " + name_of(n, common::mid_chars(t, 4, 3)) + " )";
-    });
     c.set_renderer(kRound, kRound, [](const std::string& t, const ScalarNames& n) {
         return "Round( " + name_of(n, common::mid_chars(t, 4, 3)) + " , " + common::mid_chars(t, 7, 1) + " )";
     });
     c.set_renderer(kPrint, kPrint, [](const std::string& t, const ScalarNames& n) {
         return "Print( " + common::mid_chars(t, 7, 50) + " , " + name_of(n, common::mid_chars(t, 4, 3)) + " )";
     });
-    for (const DataItem& item : kDataItems)
-        c.set_renderer(item.code, item.code, [name = std::string(item.name)](const std::string& t, const ScalarNames&) {
-            return data_token_prefix(t) + name;
-        });
+    install_data_items(kDataItems, c);
     c.set_renderer(kSpan, kSpan, [](const std::string& t, const ScalarNames&) {
         return "法人區間買賣( " + common::mid_chars(t, 4, 2) + " , " + common::mid_chars(t, 6, 10) + " )";
     });
     c.set_renderer(100, 111, [](const std::string& t, const ScalarNames& n) {
         return name_of(n, common::mid_chars(t, 1, 3));
     });
-    c.set_renderer(kSqr, kSgn, [](const std::string& t, const ScalarNames& n) {
-        return std::string(strategy::token_code(t) == kSqr ? "Sqr( " : "Sgn( ") + name_of(n, common::mid_chars(t, 4, 3)) +
-               " )";
-    });
+    for (const int code : {kInt, kAbs, kSqr, kSgn})
+        c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
+            return function_word(strategy::token_code(t)) + name_of(n, common::mid_chars(t, 4, 3)) + " )";
+        });
     c.set_renderer(kFirstArray, kLastArray, [](const std::string& t, const ScalarNames&) {
         return "A" + std::to_string(strategy::token_code(t) - kFirstArray + 1) + "{}";
     });
     install_indicator_renderers(c);
+    install_oscillator_renderers(c);
+    install_range_renderers(c);
+    install_array_renderers(c);
+    install_trend_renderers(c);
 }
 
 }  // namespace radar

@@ -5,10 +5,13 @@
 // display of a stored token of the code (installed into the TokenCatalogue
 // that render_token reads).
 //
-// Codes built here: 000-079 (operators, statements, numbers, Int, Round,
-// Print, data items, averages, position levels, KD, MACD, MTM) and 100-149
-// except 112 and 113 (variables, ^, Xor, Sqr, Sgn, arrays). The include-list
-// buttons 112 and 113 insert nothing; the window handles them.
+// Codes built here: 000-098 (operators, statements, numbers, Int, Round,
+// Print, data items, averages, position levels, KD, MACD, MTM, RSI to CCI,
+// flows, SAR, Max, Min, Abs), 100-149 except 112 and 113 (variables, ^, Xor,
+// Sqr, Sgn, arrays), 150-209 except 184, 187 and 204 (ranges, bands, waves,
+// divergences, candles, array operations, trend functions), 210 (DX), 252
+// and 327. The include-list buttons 112 and 113 insert nothing; the window
+// handles them. Codes 184, 187 and 204 have no button and are only shown.
 //
 // The parameter dialogs are shown modally by name through the dialog
 // variables (common::dialog_vars()); a dialog that is not registered counts

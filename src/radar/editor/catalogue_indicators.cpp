@@ -16,32 +16,20 @@ namespace radar::catalogue {
 
 namespace {
 
-enum class Build { single, average, cross, multi };
-
-constexpr int kAverage = 60, kCross = 61;
+constexpr int kAverage = 60;
 constexpr const char* kBars180 = "K線數不可大於180!!";
 constexpr const char* kBars240 = "K線數不可大於240!!";
 constexpr const char* kBars60 = "K線數不可大於60!!";
 constexpr const char* kKd180 = "KD不可大於180!!";
 constexpr const char* kParam180 = "參數不可大於180!!";
 
-struct Indicator {
-    int code;
-    const char* title;
-    const char* spec;  // period class, then the parameter groups
-    const char* name;  // display name, "(" and a blank included
-    Build build;
-    std::array<int, 4> limits;  // per parameter; 0: none
-    const char* limit_message;
-};
-
 constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 constexpr const char* kMtmSpec = "a15mtm   10avg";
 
 constexpr Indicator kIndicators[] = {
     {59, "均量", "a10K線數", "均量( ", Build::single, {180}, kBars180},
-    {60, "均價", "a10K線數", "均價( ", Build::average, {240}, kBars240},
-    {61, "均線交叉", "a10快速線   20慢速線", "均線交叉( ", Build::cross, {240, 240}, kBars240},
+    {60, "均價", "a10K線數", "均價( ", Build::average, {240}, kBars240, "EMA( "},
+    {61, "均線交叉", "a10快速線   20慢速線", "均線交叉( ", Build::cross, {240, 240}, kBars240, "EMA交叉( "},
     {62, "成交量位階", "a80K線數", "成交量位階( ", Build::single, {240}, kBars240},
     {63, "當沖量位階", "d80K線數", "當沖量位階( ", Build::single, {240}, kBars240},
     {64, "短線漲跌幅", "d20K線數", "短線漲跌幅( ", Build::single, {60}, kBars60},
@@ -63,12 +51,6 @@ constexpr Indicator kIndicators[] = {
     {79, "mtm位階", "a15mtm   10avg   80K線數", "mtm位階( ", Build::multi, {180, 60, 0}, kParam180},
 };
 
-const Indicator* indicator(int code) {
-    for (const Indicator& i : kIndicators)
-        if (i.code == code) return &i;
-    return nullptr;
-}
-
 // The number of parameter groups of a dialog spec (eight characters each
 // after the period class; the last may be shorter).
 int parameter_count(const Indicator& ind) {
@@ -78,18 +60,13 @@ int parameter_count(const Indicator& ind) {
 
 std::string whole_text(int v) { return std::to_string(v); }
 
-std::optional<TokenBuild> refuse(const std::string& message) {
-    tell_error(message);
-    return std::nullopt;
-}
-
 // One free field: a count (checked against the limit, 1 to 999) or a
 // variable. 均價 with EMA stores minus the count, or the variable and "E".
 std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, bool ema) {
     const std::string& answer = common::dialog_vars().dlg_params[0];
     const Param p = read_param(answer);
     const std::string head = strategy::code_text(ind.code) + bp.bar_char + bp.letter;
-    const std::string name = ema ? "EMA( " : ind.name;
+    const std::string name = ema ? ind.ema_name : ind.name;
     switch (p.kind) {
     case Param::empty: return std::nullopt;
     case Param::other: return refuse(answer + kNotNumberSuffix);
@@ -132,18 +109,9 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
         }
         shown += (shown.empty() ? "" : " , ") + (p.kind == Param::number ? whole_text(p.value) : p.text);
     }
-    const std::string name = ema ? "EMA交叉( " : ind.name;
+    const std::string name = ema ? ind.ema_name : ind.name;
     return TokenBuild{strategy::code_text(ind.code) + bp.bar_char + bp.letter + fields + (ema ? "E" : ""),
                       bp.prefix + name + shown + " )"};
-}
-
-// A field of a stored token as the display shows it: a number as its whole
-// number, anything else without its blanks.
-std::string shown_field(const std::string& field) {
-    if (common::is_numeric(field)) return common::number_text(common::round_even(common::val(field)));
-    std::string s = field;
-    std::erase(s, ' ');
-    return s;
 }
 
 std::string render_indicator(const Indicator& ind, const std::string& t) {
@@ -154,12 +122,14 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
         const std::string v = common::mid_chars(t, 6, 4);
         if (common::is_numeric(v)) {
             const double n = common::round_even(common::val(v));
-            return n >= 1 ? prefix + "均價( " + common::number_text(n) + " )"
-                          : prefix + "EMA( " + common::number_text(-n) + " )";
+            // 均價 shows a stored 0 as an EMA, the trend codes as the average.
+            const double least_plain = ind.code == kAverage ? 1 : 0;
+            return n >= least_plain ? prefix + ind.name + common::number_text(n) + " )"
+                          : prefix + ind.ema_name + common::number_text(-n) + " )";
         }
         const std::string s = shown_field(v);
-        if (s.ends_with('E')) return prefix + "EMA( " + common::left_chars(s, 2) + " )";
-        return prefix + "均價( " + s + " )";
+        if (s.ends_with('E')) return prefix + ind.ema_name + common::left_chars(s, 2) + " )";
+        return prefix + ind.name + s + " )";
     }
     case Build::cross:
     case Build::multi: break;
@@ -169,32 +139,55 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
     for (int i = 0; i < k; ++i)
         shown += (i ? " , " : "") + shown_field(common::mid_chars(t, 6 + 3 * i, 3));
     const bool ema = ind.build == Build::cross && t.ends_with('E');
-    return prefix + (ema ? "EMA交叉( " : ind.name) + shown + " )";
+    return prefix + (ema ? ind.ema_name : ind.name) + shown + " )";
 }
 
 }  // namespace
 
-bool builds_indicator(int code) { return indicator(code) != nullptr; }
-
-std::optional<TokenBuild> build_indicator_token(int code) {
-    const Indicator* ind = indicator(code);
-    if (!ind) return std::nullopt;
-    common::DialogVars& d = common::dialog_vars();
-    const bool ema_box = ind->build == Build::average || ind->build == Build::cross;
-    d.dlg_ema_opt = ema_box ? -1 : 0;
-    if (!ask(kIndicatorDialog, ind->title, ind->spec)) return std::nullopt;
-    const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, ind->spec[0]);
-    if (!bp) return std::nullopt;
-    const bool ema = ema_box && d.dlg_params[9] == "1";
-    if (ind->build == Build::single || ind->build == Build::average) return build_free(*ind, *bp, ema);
-    return build_fixed(*ind, *bp, ema);
+std::optional<TokenBuild> refuse(const std::string& message) {
+    tell_error(message);
+    return std::nullopt;
 }
 
-void install_indicator_renderers(TokenCatalogue& c) {
-    for (const Indicator& ind : kIndicators)
+std::string shown_field(const std::string& field) {
+    if (common::is_numeric(field)) return common::number_text(common::round_even(common::val(field)));
+    std::string s = field;
+    std::erase(s, ' ');
+    return s;
+}
+
+const Indicator* find_indicator(std::span<const Indicator> table, int code) {
+    for (const Indicator& i : table)
+        if (i.code == code) return &i;
+    return nullptr;
+}
+
+std::optional<TokenBuild> build_indicator(const Indicator& ind) {
+    common::DialogVars& d = common::dialog_vars();
+    const bool ema_box = ind.build == Build::average || ind.build == Build::cross;
+    d.dlg_ema_opt = ema_box ? -1 : 0;
+    if (!ask(kIndicatorDialog, ind.title, ind.spec)) return std::nullopt;
+    const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, ind.spec[0]);
+    if (!bp) return std::nullopt;
+    const bool ema = ema_box && d.dlg_params[9] == "1";
+    if (ind.build == Build::single || ind.build == Build::average) return build_free(ind, *bp, ema);
+    return build_fixed(ind, *bp, ema);
+}
+
+void install_indicators(std::span<const Indicator> table, TokenCatalogue& c) {
+    for (const Indicator& ind : table)
         c.set_renderer(ind.code, ind.code, [&ind](const std::string& t, const ScalarNames&) {
             return render_indicator(ind, t);
         });
 }
+
+bool builds_indicator(int code) { return find_indicator(kIndicators, code) != nullptr; }
+
+std::optional<TokenBuild> build_indicator_token(int code) {
+    const Indicator* ind = find_indicator(kIndicators, code);
+    return ind ? build_indicator(*ind) : std::nullopt;
+}
+
+void install_indicator_renderers(TokenCatalogue& c) { install_indicators(kIndicators, c); }
 
 }  // namespace radar::catalogue

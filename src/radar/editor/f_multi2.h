@@ -76,7 +76,8 @@ public:
 
     // The palette and the panel of older functions.
     ui::Frame palette_area{*this, "palette_area", "", {12150, 0, 6960, 3300}};
-    RadarPalette palette{palette_area, 6960, 3300, [this](int code) { C_op_Click(code); }};
+    RadarPalette palette{palette_area, 6960, 3300,
+                         [this](int code) { code == kDxButton ? C_op1_Click(code) : C_op_Click(code); }};
     ui::CommandButton C_board{*this, "C_board", "舊 版 函 數", {12150, 3330, 6960, 300}};
     ui::Frame P_board{*this, "P_board", "", {12150, 3630, 6960, 600}};
 
@@ -119,6 +120,9 @@ public:
     // index; refused during a run, over a hidden program (but for the
     // include-list buttons 112 and 113) and on a line already full.
     void C_op_Click(int index) override;
+    // The single further button (DMI_ DX, 210): the same frame.
+    static constexpr int kDxButton = 210;
+    void C_op1_Click(int index) { C_op_Click(index); }
 
     // Every variable back to its default name, in its box and the listing's names.
     void reset_scalar_names();

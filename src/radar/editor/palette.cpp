@@ -29,7 +29,30 @@ constexpr PaletteButton kIndicators[] = {
     {64, "短線  漲跌幅"}, {65, "股價　位階"},  {66, "融資　位階"},  {67, "融券  位階"}, {68, "外資持股位階"},
     {69, "KD_k"},        {70, "KD_d"},         {71, "KD交叉"},      {72, "MACD 快速線"}, {73, "MACD 慢速線"},
     {74, "MACD 交叉"},   {75, "快速線位階"},   {76, "MTM_ mtm"},    {77, "MTM_ avg"},    {78, "MTM 交叉"},
-    {79, "mtm　位階"},
+    {79, "mtm　位階"},  {80, "RSI"},          {81, "wRSI"},         {82, "BIAS"},        {83, "PSY"},
+    {84, "DMI_ +DI"},    {85, "DMI_ -DI"},     {86, "DMI_ ADX"},     {210, "DMI_ DX"},    {87, "+DI　位階"},
+    {88, "-DI　 位階"},  {89, "CCI"},          {90, "CCI　位階"},    {95, "BIAS  位階"},  {91, "進出貨增減幅"},
+    {92, "進出貨位階"},  {93, "SAR   回補價"}, {94, "SAR   賣出價"}, {96, "Max"},         {97, "Min"},
+    {98, "Abs"},
+};
+
+constexpr PaletteButton kRanges[] = {
+    {150, "區間  最低價"}, {151, "區間  最高價"}, {152, "保歷加上限"},   {153, "保歷加下限"},   {154, "保歷加寬度"},
+    {155, "實體K線%"},     {156, "成交集中指數"}, {157, "區間  最大量"}, {158, "區間最大當沖"}, {159, "加權  漲跌點"},
+    {160, "前波  高點"},   {161, "前波  低點"},   {162, "篩選日"},       {163, "符合  條件日"}, {164, "K線    距離"},
+    {165, "區間  第二"},   {166, "區間  第二日"}, {167, "位階  最大日"}, {168, "位階  最小日"}, {169, "區間  震幅"},
+    {170, "高檔量價背離"}, {171, "低檔量價背離"}, {172, "高檔指標背離"}, {173, "低檔指標背離"}, {174, "作價  警示"},
+    {175, "高檔均價背離"}, {176, "低檔均價背離"}, {177, "交叉  類型"},   {178, "跳空  類型"},   {179, "當沖比"},
+    {180, "上影線%"},      {181, "下影線%"},      {182, "區間最大進貨"}, {183, "區間最大出貨"}, {185, "威廉  指標"},
+    {186, "進出貨量"},     {188, "區間  最小量"}, {184, "天地訊"},       {187, "區間條件排序"},
+};
+
+constexpr PaletteButton kArraysAndTrends[] = {
+    {190, " 載入  陣列"},  {191, "陣列值"},       {192, "陣列  排序"},   {193, "陣列  運算"},   {194, "陣列區間加總"},
+    {195, "陣列  平移"},   {196, "陣列  位階"},   {197, "陣列  填值"},   {198, "陣列  交叉"},   {199, "陣列  背離"},
+    {200, "陣列  高低點"}, {201, "支撐  壓力線"}, {202, "盤整  區塊"},   {203, "股本 (億)"},    {205, "成交  筆數"},
+    {206, "融資使用率%"},  {207, "均線  趨勢"},   {208, "均線  斜度"},   {209, "MFI"},          {252, "KD_J"},
+    {327, "均線  糾結%"},  {204, "月營收"},
 };
 
 constexpr PaletteButton kVariables[] = {
@@ -40,11 +63,13 @@ constexpr PaletteButton kVariables[] = {
     {kHiddenStockCodeButton, "股票代號"},
 };
 
-constexpr std::array<PalettePage, 4> kPages{{
-    {"運算與敘述", kOperators},
+constexpr std::array<PalettePage, 6> kPages{{
+    {"運算敘述", kOperators},
     {"資料", kDataItems},
-    {"均線與指標", kIndicators},
-    {"變數與陣列", kVariables},
+    {"均線指標", kIndicators},
+    {"變數陣列", kVariables},
+    {"區間型態", kRanges},
+    {"陣列趨勢", kArraysAndTrends},
 }};
 
 }  // namespace
@@ -63,7 +88,9 @@ RadarPalette::RadarPalette(ui::Container& area, double width, double height, std
         pages_.push_back(std::make_unique<strategy::Palette>(tabs.page(static_cast<int>(p)), kPages[p].buttons, place,
                                                              click));
     }
-    if (ui::CommandButton* b = C_op(kHiddenStockCodeButton)) b->set_visible(false);
+    for (const int code : kHiddenButtons)
+        if (ui::CommandButton* b = C_op(code)) b->set_visible(false);
+    if (ui::CommandButton* b = C_op(kRangeRankingButton)) b->set_enabled(false);
 }
 
 ui::CommandButton* RadarPalette::C_op(int code) const {

@@ -3,8 +3,10 @@
 // language (C_op, Index = the function's code), on tabbed pages in the
 // window's palette area. A click asks F_multi2::C_op_Click for the token of
 // the button's code. The variable buttons (100-111) show the variables'
-// current names; the button of code 99 ("股票代號") is made hidden and never
-// shown.
+// current names. The buttons of codes 99 ("股票代號"), 184 ("天地訊"), 187
+// ("區間條件排序", also disabled) and 204 ("月營收") are made hidden and never
+// shown: their tokens come only from program files. The button of 210 is the
+// window's C_op1.
 
 #include <functional>
 #include <memory>
@@ -29,6 +31,8 @@ std::span<const PalettePage> palette_pages();
 inline constexpr int kRadarPaletteColumns = 6;
 inline constexpr double kRadarButtonHeight = 300;
 inline constexpr int kHiddenStockCodeButton = 99;
+inline constexpr int kRangeRankingButton = 187;
+inline constexpr int kHiddenButtons[] = {kHiddenStockCodeButton, 184, kRangeRankingButton, 204};
 
 class RadarPalette {
 public:

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 
 #include "app/shell_state.h"
 #include "common/records.h"
@@ -148,6 +150,55 @@ TEST_F(RadarWindowTest, PaletteRefusesDuringARunOverAHiddenProgramAndOnAFullLine
     ASSERT_EQ(t::messages().size(), 1u);
     EXPECT_EQ(t::messages()[0].text, too_many_tokens_message());
     EXPECT_EQ(t::modal_windows().size(), dialogs);
+}
+
+TEST_F(RadarWindowTest, FurtherFunctionsInsertFromTheirPagesAndDxFromItsOwnButton) {
+    F_multi2& w = open();
+    for (const int code : kHiddenButtons) EXPECT_FALSE(w.palette.C_op(code)->visible()) << code;
+    EXPECT_FALSE(w.palette.C_op(kRangeRankingButton)->enabled());
+    EXPECT_EQ(w.palette.C_op(F_multi2::kDxButton)->caption(), "DMI_ DX");
+
+    // The DX button refuses during a run like every palette button.
+    w.editor.run_flag = -1;
+    t::click(*w.palette.C_op(F_multi2::kDxButton));
+    EXPECT_EQ(w.editor.line_toks[1], "");
+    EXPECT_TRUE(w.P_prg.has_focus());
+    w.editor.run_flag = 0;
+
+    w.palette.tabs.set_tab(5);
+    answer("F_input24", {"2", {}, P{"1", "0", "1"}});
+    click_op(w, 201);
+    answer(kIndicatorDialog, {"前1", "週", P{"14"}});
+    click_op(w, F_multi2::kDxButton);
+    w.palette.tabs.set_tab(4);
+    answer("F_input12", {"Va", "Vc", {}, "月"});
+    click_op(w, 164);
+    EXPECT_EQ(w.editor.line_toks[1], "2010B101|2101B14|1640Cac");
+    EXPECT_EQ(w.editor.edit_texts[2], "前1_週_DMI_DX( 14 )");
+    EXPECT_EQ(w.editor.cur_tok, 3);
+
+    const std::string png = (QCoreApplication::applicationDirPath() + "/radar_palette_ranges.png").toStdString();
+    ASSERT_TRUE(t::save_png(w, png));
+    // The line is drawn as far as its last token reaches, then white; the
+    // shown page holds the range buttons at their places.
+    const double end = 20 + w.P_prg.text_width(w.editor.line_rows[1][0]);
+    EXPECT_TRUE(has_text_colour(w.P_prg, 1, end));
+    for (double x = end + 300; x < 12000; x += 150)
+        EXPECT_EQ(t::pixel(w.P_prg, x, row_text_y(1) + 90), ui::colors::white) << x;
+    const QImage shot = w.snapshot().image();
+    const auto dark_pixels = [&](int code) {
+        const QWidget* b = w.palette.C_op(code)->widget();
+        const QRect r(b->mapTo(w.client_widget(), QPoint(0, 0)), b->size());
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) n += qGray(shot.pixel(x, y)) < 96;
+        return n;
+    };
+    EXPECT_TRUE(w.palette.C_op(164)->widget()->isVisible());
+    EXPECT_FALSE(w.palette.C_op(201)->widget()->isVisible());
+    EXPECT_GT(dark_pixels(150), 20) << "the caption of 區間最低價";
+    EXPECT_GT(dark_pixels(188), 20) << "the caption of the page's last button";
+    EXPECT_TRUE(t::messages().empty());
 }
 
 TEST_F(RadarWindowTest, VariableButtonsFollowTheirNames) {
