@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "radar/library.h"
@@ -395,6 +396,29 @@ TEST(RadarMarketTerms, ReadTheDatabasesOfTheEvaluatedStockAndDay) {
     s.scan_stk = "1102";
     EXPECT_EQ(eval_term(s, "203"), 0);
     EXPECT_EQ(eval_term(s, "2041 月營收"), 0);
+}
+
+TEST(RadarIndicatorTerms, DivisionsWithoutADivisorGiveAValueNotAFault) {
+    radar::RunState s;
+    Days flat(120);
+    flat.fill(2, 10);
+    flat.fill(3, 10);
+    flat.fill(4, 10);
+    flat.fill(5, 100);
+    flat.bind(s);
+    // No movement either way: +DI and -DI are both 0, so DX has nothing to divide by.
+    EXPECT_FLOAT_EQ(eval_term(s, "0840A 14"), 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "0850A 14"), 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "2100A 14"), 0);
+    EXPECT_FLOAT_EQ(eval_term(s, "0810A 1"), 50) << "weighted RSI of length 1 without a change";
+    EXPECT_FLOAT_EQ(eval_term(s, "2090A214"), 0) << "MFI without a typical-price change";
+    EXPECT_FLOAT_EQ(eval_term(s, "2080A 10"), 0) << "slope of a flat average";
+
+    // A negative variable has no square root: the term has no value.
+    s.scalar_vals[0] = -4;
+    EXPECT_TRUE(std::isnan(eval_term(s, "130100")));
+    s.scalar_vals[0] = 9;
+    EXPECT_FLOAT_EQ(eval_term(s, "130100"), 3);
 }
 
 }  // namespace
