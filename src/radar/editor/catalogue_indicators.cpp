@@ -18,12 +18,8 @@ namespace {
 
 constexpr int kAverage = 60;
 constexpr const char* kBars180 = "K線數不可大於180!!";
-constexpr const char* kBars240 = "K線數不可大於240!!";
 constexpr const char* kBars60 = "K線數不可大於60!!";
-constexpr const char* kKd180 = "KD不可大於180!!";
-constexpr const char* kParam180 = "參數不可大於180!!";
 
-constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 constexpr const char* kMtmSpec = "a15mtm   10avg";
 
 constexpr Indicator kIndicators[] = {

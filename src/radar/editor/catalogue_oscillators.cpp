@@ -21,7 +21,6 @@ namespace radar::catalogue {
 namespace {
 
 constexpr const char* kDmiSpec = "a14DMI";
-constexpr const char* kParam180 = "參數不可大於180!!";
 constexpr const char* kDmi180 = "DMI不可大於180!!";
 constexpr const char* kCci180 = "CCI不可大於180!!";
 

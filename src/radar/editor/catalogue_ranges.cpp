@@ -15,10 +15,7 @@ namespace radar::catalogue {
 
 namespace {
 
-constexpr const char* kBars240 = "K線數不可大於240!!";
 constexpr const char* kAverage180 = "均線不可大於180!!";
-constexpr const char* kParam180 = "參數不可大於180!!";
-constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 
 constexpr Indicator kRangeCounts[] = {
     {150, "區間最低價", "a22K線數", "區間最低價( ", Build::single, {240}, kBars240},

@@ -13,12 +13,11 @@ namespace radar::catalogue {
 
 namespace {
 
-constexpr const char* kBars240 = "K線數不可大於240!!";
 
 constexpr Indicator kTrendIndicators[] = {
     {207, "均線趨勢", "a10K線數", "均線趨勢( ", Build::average, {240}, kBars240, "EMA趨勢( "},
     {208, "均線斜度", "a10K線數", "均線斜度( ", Build::average, {240}, kBars240, "EMA斜度( "},
-    {252, "KD_J", "a09KD", "KD_J( ", Build::single, {180}, "KD不可大於180!!"},
+    {252, "KD_J", "a09KD", "KD_J( ", Build::single, {180}, kKd180},
 };
 
 constexpr DataItem kTrendItems[] = {
