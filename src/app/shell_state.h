@@ -5,6 +5,7 @@
 // The folders (root_dir, data_dir, user_dir) are db::folders(); the stock list
 // is common::stock_list(); the dialog variables are common::dialog_vars().
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -44,6 +45,12 @@ struct ShellState {
     // The chart window's side panels shown by the toolbar.
     bool cept_panel_on = false;
     bool class_panel_on = false;
+
+    // The index bars the chart marked for the history comparison
+    // (F_hist_result): the earlier and the later bar's date key, and the
+    // number of bars, both ends included.
+    std::array<std::string, 2> range_dates;
+    std::int16_t range_bars = 0;
 };
 
 ShellState& shell();

@@ -6,6 +6,8 @@
 #include "reports/frame/f_repdesk_setup.h"
 #include "reports/frame/f_report.h"
 #include "reports/fund/fund_windows.h"
+#include "reports/fundamental/fundamental_lists.h"
+#include "reports/gap/gap_list.h"
 #include "reports/margin/level_lists.h"
 #include "reports/margin/margin_rankings.h"
 #include "reports/net/net_trading.h"
@@ -29,6 +31,8 @@ void register_windows() {
     broker::register_broker_windows();
     register_margin_rankings();
     register_level_lists();
+    register_fundamental_lists();
+    register_gap_list();
 }
 
 }  // namespace reports

@@ -10,13 +10,14 @@
 namespace reports {
 
 F_rep_query::F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file,
-                         ParamKind params, int default_option, int start_days_back)
+                         ParamKind params, int default_option, int start_days_back, int max_top)
     : ui::Form(name),
       param_file_(param_file),
       params_(params),
       layout_(param_layout(params)),
       default_option_(default_option),
-      start_days_back_(start_days_back) {
+      start_days_back_(start_days_back),
+      max_top_(max_top) {
     set_caption(caption);
     set_border_style(ui::BorderStyle::fixed_tool);
     for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::RGB(192, 255, 255));
@@ -106,8 +107,8 @@ void F_rep_query::C_date1_Click() { pick_query_date(C_date1); }
 void F_rep_query::C_date2_Click() { pick_query_date(C_date2); }
 
 void F_rep_query::C_ok_Click() {
-    if (layout_.count && !parse_rep_top(Combo1.text())) {
-        ui::message_box(kRepTopMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    if (layout_.count && !parse_rep_top(Combo1.text(), max_top_)) {
+        ui::message_box(rep_top_message(max_top_), ui::Buttons::ok, ui::Icon::exclamation, "注意");
         Combo1.set_focus();
         return;
     }
@@ -147,7 +148,7 @@ void register_query_forms() {
 void register_query_form(const ReportDef& def, const std::string& caption) {
     ui::register_form_as<F_rep_query>(def.query_form, [&def, caption] {
         return std::make_unique<F_rep_query>(def.query_form, caption, param_file_name(def.number), def.params,
-                                             def.default_market, def.start_days_back);
+                                             def.default_market, def.start_days_back, def.max_top);
     });
 }
 

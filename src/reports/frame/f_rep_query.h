@@ -12,7 +12,8 @@
 // report's default market.
 //
 // 查詢 refuses, with a message and the dialog left open, a count that is
-// not a whole number from 1 to 1,500 and two days that are the same day.
+// not a whole number from 1 to 1,500 (or the report's own bound) and two
+// days that are the same day.
 // The two dates are put in order only when they are a range.
 
 #include <functional>
@@ -31,7 +32,8 @@ public:
     // the option selected at opening (1 to 4) and the trading days before
     // the latest on which the first of two days opens.
     F_rep_query(const std::string& name, const std::string& caption, const std::string& param_file,
-                ParamKind params = ParamKind::ranking, int default_option = 1, int start_days_back = 0);
+                ParamKind params = ParamKind::ranking, int default_option = 1, int start_days_back = 0,
+                int max_top = kRepSelEntries);
 
     ui::Label Label1{*this, "Label1", "查詢日期", {240, 240, 855, 255}};
     ui::CommandButton C_date1{*this, "C_date1", "", {1080, 165, 975, 345}};
@@ -63,6 +65,7 @@ private:
     ParamLayout layout_;
     int default_option_;
     int start_days_back_;
+    int max_top_;
 };
 
 // The latest trading day, where a query dialog opens; "" (after a message)

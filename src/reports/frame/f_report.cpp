@@ -220,7 +220,19 @@ void ReportWindow::run_rep() {
     write_report_cache(def_, lists, db::folders().native_data);
     rep_rows = lists.rows;
     rep_pages = lists.pages;
+    fit_rep_sel();
     L_total_page.set_caption(std::to_string(rep_pages));
+}
+
+int ReportWindow::rep_sel_size() const { return static_cast<int>(rep_sel[0].size()) - 1; }
+
+void ReportWindow::fit_rep_sel() {
+    // Every row of the longest list, however long, has its entry: in one
+    // list over both grids each side holds 25 rows of every page.
+    const int needed = single_list() ? rep_pages * kGridRows : rep_rows;
+    const int size = std::max(kRepSelEntries, needed);
+    if (size != rep_sel_size())
+        for (auto& v : rep_sel) v.resize(static_cast<std::size_t>(size) + 1);
 }
 
 void ReportWindow::C_req_Click() {
@@ -235,7 +247,8 @@ void ReportWindow::C_req_Click() {
         // Every value of the file counts; those the report does not ask for
         // stay as shown.
         const std::string path = data_file(param_file_name(def_.number));
-        q = query_from_params(read_rep_params(path, def_.params, params_of(shown_query())), path, def_.params);
+        q = query_from_params(read_rep_params(path, def_.params, params_of(shown_query())), path, def_.params,
+                              def_.max_top);
         if (q == shown_query()) return;
         // The new lists are computed and written before the window takes the
         // query: a failure leaves title, pages, selection and cache as they were.
@@ -253,6 +266,7 @@ void ReportWindow::C_req_Click() {
     for (auto& v : rep_sel) std::fill(v.begin(), v.end(), std::string());
     rep_rows = lists.rows;
     rep_pages = lists.pages;
+    fit_rep_sel();
     L_total_page.set_caption(std::to_string(rep_pages));
     set_rep_heads();
     go_rep_page(0);
@@ -327,7 +341,7 @@ void ReportWindow::fill_rep_page(int k) {
     for (std::size_t j = 0; j < rows.size(); ++j) {
         const int entry = first + static_cast<int>(j) + 1;
         fill_cells(MSF[static_cast<std::size_t>(k - 1)], static_cast<int>(j) + 1, rows[j],
-                   entry <= kRepSelEntries ? sel[static_cast<std::size_t>(entry)] : std::string());
+                   entry <= rep_sel_size() ? sel[static_cast<std::size_t>(entry)] : std::string());
     }
 }
 
@@ -340,7 +354,7 @@ void ReportWindow::fill_rep_page_merged() {
         const MergedPlace p = merged_place(first + static_cast<int>(i) + 1);
         const auto& sel = rep_sel[static_cast<std::size_t>(p.grid)];
         fill_cells(MSF[static_cast<std::size_t>(p.grid)], p.grid_row, rows[i],
-                   p.entry <= kRepSelEntries ? sel[static_cast<std::size_t>(p.entry)] : std::string());
+                   p.entry <= rep_sel_size() ? sel[static_cast<std::size_t>(p.entry)] : std::string());
     }
 }
 
@@ -378,7 +392,7 @@ void ReportWindow::C_exit_Click() { unload(); }
 
 std::string* ReportWindow::sel_entry(int grid, int j) {
     const int entry = (rep_page - 1) * kGridRows + j;
-    if (entry < 1 || entry > kRepSelEntries) return nullptr;
+    if (entry < 1 || entry > rep_sel_size()) return nullptr;
     return &rep_sel[static_cast<std::size_t>(grid)][static_cast<std::size_t>(entry)];
 }
 
@@ -431,17 +445,16 @@ void ReportWindow::MSF_DblClick(int index) {
 void ReportWindow::C_all_Click() {
     auto stock_of = [](const ReportRow& row) { return row.size() > 1 ? row[1].text : std::string(); };
     if (single_list()) {
-        // Rows beyond what the store places are left unselected.
-        const auto rows =
-            read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), 0, 2 * kRepSelEntries);
+        const auto rows = read_page_cache(data_file(cache_file_name(def_.number, 1)), def_.rep_cols(), 0, rep_rows);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const MergedPlace p = merged_place(static_cast<int>(i) + 1);
-            rep_sel[static_cast<std::size_t>(p.grid)][static_cast<std::size_t>(p.entry)] = stock_of(rows[i]);
+            if (p.entry <= rep_sel_size())
+                rep_sel[static_cast<std::size_t>(p.grid)][static_cast<std::size_t>(p.entry)] = stock_of(rows[i]);
         }
     } else {
         for (int k = 1; k <= 2; ++k) {
-            const auto rows =
-                read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), 0, kRepSelEntries);
+            const auto rows = read_page_cache(data_file(cache_file_name(def_.number, k)), def_.rep_cols(), 0,
+                                              std::min(rep_rows, rep_sel_size()));
             auto& sel = rep_sel[static_cast<std::size_t>(k - 1)];
             for (std::size_t i = 0; i < rows.size(); ++i) sel[i + 1] = stock_of(rows[i]);
         }
@@ -477,7 +490,7 @@ void ReportWindow::C_inv_Click() {
 }
 
 void ReportWindow::C_tmp_Click() {
-    const std::size_t n = static_cast<std::size_t>(std::clamp(rep_rows, 0, kRepSelEntries));
+    const std::size_t n = static_cast<std::size_t>(std::clamp(rep_rows, 0, rep_sel_size()));
     // A stock selected in both lists is saved once, where list 1 has it.
     std::vector<std::string> entries;
     std::unordered_set<std::string> saved;

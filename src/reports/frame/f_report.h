@@ -45,8 +45,9 @@ public:
     int rep_rows = 0;
     int rep_pages = 0;
     int rep_page = 0;
-    // Selection store: two lists of entries 1 to 1,500 (index 0 unused); an
-    // entry holds the stock text of a selected row, empty when not selected.
+    // Selection store: two lists of entries 1 to 1,500 (index 0 unused), or
+    // as many as the rows of a longer list; an entry holds the stock text of
+    // a selected row, empty when not selected.
     std::array<std::vector<std::string>, 2> rep_sel;
     std::string rep_desk_mode;
     ui::Color rep_desk_color = ui::colors::white;
@@ -90,7 +91,7 @@ public:
     // click hands the row's stock to the chart (stk_list slot 0, pan_command
     // "rep_dbclick") and leaves the row's selection as it was. The selection
     // commands change rep_sel, then redraw the page: 全選 every row of the
-    // cache files (at most 1,500 a list), 本頁 / 不選 / 反選 the rows of the
+    // cache files, 本頁 / 不選 / 反選 the rows of the
     // shown page, 清除 all.
     void MSF_Click(int index);
     void MSF_DblClick(int index);
@@ -128,6 +129,10 @@ protected:
 
 private:
     void take_query(const RepQuery& q);
+    // The entries of each side of the selection store (1 to this), and
+    // growing it to the rows of the lists shown.
+    int rep_sel_size() const;
+    void fit_rep_sel();
     // Steps the grids' font down from its design size until the widest text
     // of every column shows whole.
     void fit_grid_font();

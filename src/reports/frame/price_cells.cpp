@@ -94,6 +94,21 @@ ReportCell lots_cell(double lots, Rgb fore) {
     return {common::number_text(common::round_even(lots)), fore, white, true};
 }
 
+ReportRow quote_cells(int number, const std::string& code, const std::string& name, std::optional<double> close,
+                      std::optional<double> change, const std::string& ud) {
+    ReportRow row{rank_cell(number), stock_cell(code, name)};
+    if (!close || !change) {
+        row.insert(row.end(), 2, ReportCell{});
+        return row;
+    }
+    const double base = base_price(*close, *change);
+    row.push_back(close_cell(*close, base, ud));
+    row.push_back(change_cell(*change, *close, base));
+    return row;
+}
+
+ReportCell lots_or_blank(std::optional<double> lots, Rgb fore) { return lots ? lots_cell(*lots, fore) : ReportCell{}; }
+
 ReportCell info_cell(std::string text) { return {std::move(text), blue_grey, white}; }
 
 }  // namespace reports

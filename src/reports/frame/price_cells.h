@@ -7,6 +7,7 @@
 // at the limit down, "1" touched the limit up, "2" touched the limit down.
 // No Qt here.
 
+#include <optional>
 #include <string>
 
 #include "reports/frame/report_def.h"
@@ -49,6 +50,15 @@ ReportCell low_cell_closed_limit(double low, double close, double base, const st
 // is white on deep green when the limit down was touched ("2").
 ReportCell high_cell_touched_limit(double high, double base, const std::string& ud);
 ReportCell low_cell_touched_limit(double low, double base, const std::string& ud);
+// The first cells of a day's quote in the lists of one day: the row number,
+// the stock, the close (close_cell) and the change (change_cell). A quote
+// without its close or change (a stock without its day row) gets blank
+// price cells: no trend can be told from it.
+ReportRow quote_cells(int number, const std::string& code, const std::string& name, std::optional<double> close,
+                      std::optional<double> change, const std::string& ud);
+// lots_cell, or a blank cell when the day has no figure.
+ReportCell lots_or_blank(std::optional<double> lots, Rgb fore);
+
 // A value in dollars as "###0.000" hundred millions (blue-grey on white).
 ReportCell value_cell(double dollars);
 // A count as stored, written bare (blue-grey on white).

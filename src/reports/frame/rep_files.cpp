@@ -19,6 +19,10 @@ std::string cache_file_name(int number, int list) {
 
 const char* const kRepTopMessage = "排行家數必須是 1 到 1500 的整數!!";
 
+std::string rep_top_message(int max_top) {
+    return max_top == kRepSelEntries ? kRepTopMessage : "排行家數必須是 1 到 " + std::to_string(max_top) + " 的整數!!";
+}
+
 const char* const kSameDaysMessage = "起算日與最後日期不可為同一天!!";
 
 ParamLayout param_layout(ParamKind kind) {
@@ -66,10 +70,10 @@ RepParams read_rep_params(const std::string& path, ParamKind kind, RepParams bas
     return base;
 }
 
-std::optional<int> parse_rep_top(std::string_view text) {
+std::optional<int> parse_rep_top(std::string_view text, int max_top) {
     if (!common::is_numeric(text)) return std::nullopt;
     const double v = common::val(text);
-    if (v != std::floor(v) || v < 1 || v > kRepSelEntries) return std::nullopt;
+    if (v != std::floor(v) || v < 1 || v > max_top) return std::nullopt;
     return static_cast<int>(v);
 }
 
@@ -79,7 +83,7 @@ std::optional<int> parse_rep_market(std::string_view text, int options) {
     return t[0] - '0';
 }
 
-RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind) {
+RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind, int max_top) {
     const ParamLayout l = param_layout(kind);
     RepQuery q;
     q.date = p.date;
@@ -87,8 +91,8 @@ RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKin
     q.range = l.always_range || (p.range == "1" && !l.single_day);
     q.date2 = q.range ? p.date2 : p.date;
     if (l.always_range && q.date == q.date2) throw ReportError(path + ": " + kSameDaysMessage);
-    const auto top = parse_rep_top(p.top);
-    if (!top) throw ReportError(path + ": " + kRepTopMessage);
+    const auto top = parse_rep_top(p.top, max_top);
+    if (!top) throw ReportError(path + ": " + rep_top_message(max_top));
     q.top = *top;
     const int options = l.markets ? l.markets : 4;
     const auto market = parse_rep_market(p.market, options);

@@ -62,20 +62,23 @@ void write_rep_params(const std::string& path, const RepParams& p, ParamKind kin
 // common::RecordError (a line missing).
 RepParams read_rep_params(const std::string& path, ParamKind kind = ParamKind::ranking, RepParams base = {});
 
-// The ranking count of a typed text: a whole number from 1 to
-// kRepSelEntries (1,500), blanks around it allowed; nothing otherwise
-// (text, fractions, 0, negatives, numbers beyond 1,500).
-std::optional<int> parse_rep_top(std::string_view text);
+// The ranking count of a typed text: a whole number from 1 to `max_top`
+// (1,500 unless the report allows more), blanks around it allowed; nothing
+// otherwise (text, fractions, 0, negatives, numbers beyond the bound).
+std::optional<int> parse_rep_top(std::string_view text, int max_top = kRepSelEntries);
 // The market option of a text "1" to `options`; nothing otherwise.
 std::optional<int> parse_rep_market(std::string_view text, int options = 4);
 // The message for a ranking count that parse_rep_top refuses.
 extern const char* const kRepTopMessage;
+// The same for another bound than 1,500.
+std::string rep_top_message(int max_top);
 
 // The query a parameter file asks for; a single day's second date is its
 // date. Throws ReportError naming the file and what is wrong (a count or
 // market out of bounds, a range flag that is neither "0" nor "1", the same
 // day twice where two days are asked for).
-RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind = ParamKind::ranking);
+RepQuery query_from_params(const RepParams& p, const std::string& path, ParamKind kind = ParamKind::ranking,
+                           int max_top = kRepSelEntries);
 // The message for two days that must differ and do not.
 extern const char* const kSameDaysMessage;
 

@@ -58,8 +58,9 @@ using ReportRow = std::vector<ReportCell>;
 
 // Largest rep_cols the frame shows.
 inline constexpr int kMaxReportCols = 12;
-// Rows of each list the selection store keeps, and so the largest list a
-// ranking count may ask for.
+// Rows of each list the selection store keeps at the least (it grows with a
+// longer list), and the largest ranking count a report asks for unless its
+// description allows more.
 inline constexpr int kRepSelEntries = 1500;
 
 // The widest texts of the price columns: a four-digit price, and a change
@@ -102,7 +103,7 @@ struct RepQuery {
     std::string date;  // date_key; the first date of a range
     bool range = false;
     std::string date2;  // date_key; the last date of a range
-    int top = 25;       // ranking count, 1 to kRepSelEntries
+    int top = 25;       // ranking count, 1 to the report's max_top
     int market = both_markets;
 
     bool operator==(const RepQuery&) const = default;
@@ -171,6 +172,8 @@ struct ReportDef {
     // start_days_back, the range from that many trading days before it to
     // the latest), this ranking count and this market.
     int default_top = 25;
+    // The largest ranking count the query dialog and the parameter file take.
+    int max_top = kRepSelEntries;
     int default_market = both_markets;
     int start_days_back = 0;
     std::string save_word = {};  // what a saved stock list's name ends in, when it is not the caption

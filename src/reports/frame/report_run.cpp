@@ -32,8 +32,7 @@ ReportLists run_report(const ReportDef& def, const RepQuery& q, db::Connection& 
     if (def.row_bound == RowBound::ranking_count) {
         out.rows = q.top;
     } else {
-        const auto longer = std::max(out.list1.size(), out.list2.size());
-        out.rows = static_cast<int>(std::min<std::size_t>(longer, kRepSelEntries));
+        out.rows = static_cast<int>(std::max(out.list1.size(), out.list2.size()));
     }
     out.pages = page_count(out.rows, out.single_list ? kMergedRows : kGridRows);
     return out;

@@ -46,24 +46,13 @@ constexpr Level kLowLow{"ts", "L", "ch", "L", "ch_today_qty", 1000, kBothBalance
 
 // A quantity in lots as a bare whole number; blank when the day has none.
 ReportCell lots_or_blank(const db::Rows& r, const char* column, Rgb fore) {
-    const auto v = r.number(r.column(column));
-    return v ? lots_cell(*v, fore) : ReportCell{};
+    return reports::lots_or_blank(r.number(r.column(column)), fore);
 }
 
-// The row number, the stock, the close and the change of a quote row. A
-// quote without its close or change gets blank price cells: no trend can be
-// told from it.
+// The row number, the stock, the close and the change of a quote row.
 ReportRow quote_cells(const db::Rows& r, int number, const std::string& name) {
-    ReportRow row{rank_cell(number), stock_cell(r.text("stk_no"), name)};
-    const auto close = r.number(r.column("stk_c")), change = r.number(r.column("stk_diff"));
-    if (!close || !change) {
-        row.insert(row.end(), 2, ReportCell{});
-        return row;
-    }
-    const double base = base_price(*close, *change);
-    row.push_back(close_cell(*close, base, r.text("stk_ud")));
-    row.push_back(change_cell(*change, *close, base));
-    return row;
+    return reports::quote_cells(number, r.text("stk_no"), name, r.number(r.column("stk_c")),
+                                r.number(r.column("stk_diff")), r.text("stk_ud"));
 }
 
 // List 1 holds the listed stocks (stkname market 1), list 2 the OTC ones

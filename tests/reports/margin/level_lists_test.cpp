@@ -97,7 +97,7 @@ TEST_F(LevelLists, EachListTakesItsMarkAboveItsBoundByMarketInCodeOrder) {
     EXPECT_EQ(texts(list(kShortHighList, 2)[0])[5], "2500");
 }
 
-TEST_F(LevelLists, TheWindowPagesByTheLongerListAndCapsItAtTheSelectionStore) {
+TEST_F(LevelLists, TheWindowPagesByTheLongerListAndSelectsBeyondFifteenHundredRows) {
     for (int i = 1; i <= 30; ++i)
         stock(std::to_string(1100 + i), 1, {{"ts", "H"}},
               {{"stk_c", 50.0},
@@ -140,7 +140,7 @@ TEST_F(LevelLists, TheWindowPagesByTheLongerListAndCapsItAtTheSelectionStore) {
     ui::test::click(w.C_page);
     EXPECT_EQ(test::proposed_save_name(w.C_tmp), "1220融資高檔");
 
-    // 1,501 marked stocks: the list shows and selects its first 1,500.
+    // 1,501 marked stocks: the list shows and selects every one of them.
     std::vector<db::Params> names, marks, quotes;
     for (int i = 0; i < 1501; ++i) {
         const std::string code = std::to_string(6000 + i);
@@ -153,11 +153,14 @@ TEST_F(LevelLists, TheWindowPagesByTheLongerListAndCapsItAtTheSelectionStore) {
     folder.insert_rows(db::Database::comb, "alldata", {"stk_no", "stk_date", "stk_c", "ts_today_qty"}, quotes);
     test::answer_date_query("F_rep25_query", "1131219");
     ui::test::click(w.C_req);
-    EXPECT_EQ(std::tie(w.rep_rows, w.rep_pages), std::make_tuple(1500, 60));
+    EXPECT_EQ(std::tie(w.rep_rows, w.rep_pages), std::make_tuple(1501, 61));
     ui::test::click(w.C_last);
-    EXPECT_EQ(cell(w.MSF[0], 25, 1), "7499 多");
+    EXPECT_EQ(cell(w.MSF[0], 1, 1), "7500 多");
     ui::test::click(w.C_all);
-    EXPECT_EQ(w.rep_sel[0][1500], "7499 多");
+    EXPECT_EQ(w.rep_sel[0][1501], "7500 多");
+    ui::test::click(w.C_none);
+    ui::test::click_cell(w.MSF[0], 1, 2);
+    EXPECT_EQ(w.rep_sel[0][1501], "7500 多");
 }
 
 TEST_F(LevelLists, TheShortHighListHasItsOwnHeaderAndSaveName) {
