@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/signal/work_series.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
 
@@ -225,6 +226,9 @@ struct ChartWindowState {
     int rev_bar = 0;
     float rev_gap = 0;
     float rev_step = 0;
+    // rev_on: 0 the prices are shown restored, -1 as stored. The display
+    // switches turn the restoration on with rev_on = rev_hold = 0 and off
+    // with both -1 (render/view.h does the shift).
     int rev_on = 0;
     int rev_hold = 0;
     int rev_applied = 0;
@@ -320,14 +324,27 @@ struct ChartWindowState {
     int pan1_on = 0, pan2_on = 0, pan3_on = 0, pan4_on = 0, pan5_on = 0, pan6_on = 0, pan7_on = 0;
     int info_on = 0, cross_on = 0, line_on = 0, pq_on = 0, hist_on = 0, trade_sel = 0;
 
-    // ---- sub-modes switched by the function keys
+    // -1 while preset 5 has switched the traffic light on (the average-price
+    // divergence overlay then leaves its zone marks to the light)
+    int light_by_pan5 = 0;
+
+    // ---- sub-modes switched by the function keys (and written by the presets)
+    // bol_mode_a / bol_mode_b (F11): the Bollinger channel lines / the
+    // consolidation-range boxes.
     int bol_mode_a = 0, bol_mode_b = 0;
+    // pres_mode_a..d (F10): the reference signals, the holdings distribution
+    // at its date, the price-level labels, the candlestick patterns.
     int pres_mode_a = 0, pres_mode_b = 0, pres_mode_c = 0, pres_mode_d = 0;
     int cci_mode_a = 0, cci_mode_b = 0, cci_mode_c = 0, cci_mode_d = 0;
     int signal_mode = 0;
+    // pan5_mode (F4): -1 the traffic light paints its bands; 0 it prints only
+    // its triangles. pan6_mode (F7): 0 lets preset 6 hide the sensitivity combo.
     int pan3_mode = 0, pan4_mode = 0, pan5_mode = 0, pan6_mode = 0;
+    // Strategy 1's display mode (F8, on only while preset 1 is).
     int f8_mode = 0;
     int close_line_mode = 0;
+    // F12: -1 the traffic-light engine does not run (the index's own signals
+    // show instead on "000").
     int light_mode = 0;
     int warn_lines_on = 0;
     int ana_shown = 0;
@@ -378,8 +395,21 @@ struct ChartWindowState {
     int tick_count = 0;
     int dl_busy = 0;
 
-    // ---- strategy engines' work rows: [row 0..251][value 0..2]
-    std::array<std::array<float, 3>, 252> sig_rows{};
+    // ---- strategy engines' work rows (signal/work_series.h), never cleared
+    signal::SigRows sig_rows{};
+
+    // ---- the traffic light: the candle pass's signals per bar (tens digit
+    // top signals, units digit bottom signals; written for the drawn bars),
+    // and what a run leaves for its marks: the direction of the last
+    // triangle (1 buy, -1 sell), the mean volume of each drawn bar (index i -
+    // first_bar), the bars in a row at or above / below the 20-bar mean close
+    // and the mean's last slope
+    std::vector<int> candle_flags = std::vector<int>(kDispRows, 0);
+    int last_mark_dir = 0;
+    std::vector<float> vol20_list = std::vector<float>(851, 0.0f);
+    int above_ma_count = 0;
+    int below_ma_count = 0;
+    float last_ma_slope = 0;
 
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
     std::vector<int> mon_marks;           // signed bar indexes (+i up, -i down), at most 850

@@ -20,6 +20,8 @@
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/saved_files.h"
+#include "chart/signal/light_state.h"
+#include "chart/tools/display_modes.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -135,27 +137,17 @@ void draw_marker(ui::Canvas& pane, const ChartState& s, const MainView& v, int i
 }
 
 // The candle of bar i marked again in the trend colours, and the turn marks.
-void draw_trend_highlight(ui::Canvas& pane, const ChartState& s, const SignalBars& sb, const MainView& v, int i,
+void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const SignalBars& sb, const MainView& v, int i,
                           double x, double y_o, double y_c) {
+    if (!cs.highlight) return;
     const ind::ChartBarsView& b = sb.bars;
-    const float o = b.open[i], c = b.close[i], h = b.high[i], l = b.low[i], vol = b.volume[i];
-    const float avg = ind::calc_avg_qty(b, 20, i);
-    const float up = ind::calc_upper_shadow(b, i);
-    const float dn = ind::calc_lower_shadow(b, i);
-    if (!(vol >= 2 * avg || up >= 1.5f || dn >= 1.5f)) return;
+    const float o = b.open[i], c = b.close[i], h = b.high[i], l = b.low[i];
     const int P = v.body;
     const ui::Color color = o < c ? ui::RGB(255, 0, 255) : o > c ? ui::RGB(0, 128, 255) : ui::RGB(128, 0, 255);
     pane.filled_box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
     pane.filled_box(x, y_o, x + P, y_c, color);
-    const float k = o < c ? 1.25f : 2.0f;
-    const int zone = ind::test_top_zone(b, i, s.end_bar);
-    const bool next = i < s.end_bar && i + 1 <= b.last_bar && c != 0;
-    if (!next) return;
-    const float c1 = b.close[i + 1], h1 = b.high[i + 1], l1 = b.low[i + 1];
-    if ((vol >= k * avg || up >= 1.5f) && zone == -1 && (c1 - l1) / c < 0.025f)
-        print_at(pane, x + P / 2.0 - 80, v.y(h) - 240, ui::RGB(0, 192, 0), "⊕");
-    if ((vol >= k * avg || dn >= 1.5f) && zone == 1 && (h1 - c1) / c < 0.025f)
-        print_at(pane, x + P / 2.0 - 80, v.y(l) + 120, ui::RGB(255, 0, 255), "⊕");
+    if (cs.top) print_at(pane, x + P / 2.0 - 80, v.y(h) - 240, ui::RGB(0, 192, 0), "⊕");
+    if (cs.bottom) print_at(pane, x + P / 2.0 - 80, v.y(l) + 120, ui::RGB(255, 0, 255), "⊕");
 }
 
 void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
@@ -231,6 +223,7 @@ void draw_once(f_pan& w, double& bw) {
     }
     s.main_drag_on = 0;
     if (s.handover_on == -1) s.handover_on = 0;
+    paint_mode_buttons(w);
     const std::string code = common::trim(common::left_chars(s.cur_stk, 4));
     ui::Canvas& pane = w.P_main_m;
 
@@ -326,9 +319,11 @@ void draw_once(f_pan& w, double& bw) {
             draw_holding_bars(pane, s, v, ps, i, code);
 
         const double y_o = v.y(o), y_c = v.y(c);
+        const CandleSignals cs = candle_signals(bars.bars, i, s.end_bar);
+        s.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
         if (s.close_line_mode == 0) {
             draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, bw);
-            if (s.trd_on == -1) draw_trend_highlight(pane, s, bars, v, i, x, y_o, y_c);
+            if (s.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
         } else {
             pane.line(x - P / 2.0, v.y(s.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
         }
@@ -410,7 +405,7 @@ void draw_once(f_pan& w, double& bw) {
         trace("draw_pan5");
         draw_pan5(w);
     }
-    if (s.light_on == -1 && s.light_mode == 0 && dwm) {
+    if (signal::light_runs(s.light_on, s.light_mode, s.period_mode)) {
         trace("draw_light");
         draw_light(w, s.main_scale, s.main_base, bw);
     }

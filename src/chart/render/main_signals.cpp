@@ -373,4 +373,21 @@ std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accep
     return mark;
 }
 
+CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar) {
+    CandleSignals r;
+    if (i < 1 || i > b.last_bar) return r;
+    const float o = b.open[i], c = b.close[i], vol = b.volume[i];
+    const float avg = ind::calc_avg_qty(b, 20, i);
+    const float up = ind::calc_upper_shadow(b, i);
+    const float dn = ind::calc_lower_shadow(b, i);
+    r.highlight = vol >= 2 * avg || up >= 1.5f || dn >= 1.5f;
+    if (!r.highlight || i >= end_bar || i + 1 > b.last_bar || c == 0) return r;
+    const float k = o < c ? 1.25f : 2.0f;
+    const int zone = ind::test_top_zone(b, i, end_bar);
+    const float c1 = b.close[i + 1], h1 = b.high[i + 1], l1 = b.low[i + 1];
+    r.top = (vol >= k * avg || up >= 1.5f) && zone == -1 && (c1 - l1) / c < 0.025f;
+    r.bottom = (vol >= k * avg || dn >= 1.5f) && zone == 1 && (h1 - c1) / c < 0.025f;
+    return r;
+}
+
 }  // namespace chart

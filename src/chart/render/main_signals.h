@@ -213,4 +213,26 @@ struct ShortMark {
 // any rule gave one (at most one per bar).
 std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accepted, MonMarks& mon_marks);
 
+// ---------------------------------------------------------------- candle signals
+
+// The candle pass's judgement of bar i: a bar of heavy volume (at least twice
+// the 20-bar mean) or a long shadow (1.5 % of the previous close) is
+// highlighted (drawn in the trend colours while trd_on); of those, a top
+// signal is a bar of volume (1.25 times the mean when it rose, else twice)
+// or a long upper shadow in a local top (test_top_zone -1) whose next bar
+// closes within 2.5 % of its low (drawn as a green "⊕" over the high); a
+// bottom signal the mirror at a local bottom with the next close near the
+// next high (a magenta "⊕" under the low). The last visible bar (end_bar)
+// and a bar with a zero close give no signal.
+struct CandleSignals {
+    bool highlight = false;
+    bool top = false;
+    bool bottom = false;
+    // The traffic light's per-bar flags: tens digit top signals, units digit
+    // bottom signals.
+    int flags() const { return (top ? 10 : 0) + (bottom ? 1 : 0); }
+};
+
+CandleSignals candle_signals(const ind::ChartBarsView& b, int i, int end_bar);
+
 }  // namespace chart

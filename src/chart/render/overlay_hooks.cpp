@@ -19,7 +19,6 @@ void test_put_signal(f_pan&, int, int& result) { result = 0; }
 
 void calc_wr9_series(f_pan&) {}
 
-void draw_light(f_pan&, float&, float&, double&) {}
 void draw_bali_marks(f_pan&, float&, float&) {}
 void draw_pan6(f_pan&, float&, float&) {}
 

@@ -14,6 +14,7 @@
 #include "chart/render/panes.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/tools/display_modes.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
@@ -284,7 +285,10 @@ void P_mid_Paint(f_pan& w) {
         w.C_tmp_stk.set_left(E - 375);
         w.VScroll1.set_left(E - 375);
     });
-    step("P_mid", "button column", [&] { place_button_column(w, E + 60); });
+    step("P_mid", "button column", [&] {
+        place_button_column(w, E + 60);
+        place_mode_buttons(w, E + 900);
+    });
 }
 
 void place_button_column(f_pan& w, double left) {

@@ -56,6 +56,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
         l.set_font_bold(true);
     }
     wire_tool_buttons();
+    wire_display_modes();
     wire_cross_hair(*this);
     set_key_preview(true);
 }
@@ -134,9 +135,11 @@ void f_pan::set_start_values() {
     s.cross_on = s.line_on = s.signal_on = 0;
     s.pan1_on = s.pan2_on = s.pan3_on = s.pan4_on = s.pan5_on = s.pan6_on = s.pan7_on = 0;
     s.light_on = s.put_on = 0;
+    s.pana_on = s.comb_on = s.light_by_pan5 = 0;
     s.bol_mode_a = s.bol_mode_b = -1;
     s.pres_mode_a = s.pres_mode_b = s.pres_mode_c = s.pres_mode_d = -1;
     s.cci_mode_a = s.cci_mode_b = s.cci_mode_c = -1;
+    s.cci_mode_d = 0;
     s.signal_mode = -1;
     s.pan3_mode = s.pan4_mode = -1;
     s.pan5_mode = s.pan6_mode = s.f8_mode = 0;

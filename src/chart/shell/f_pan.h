@@ -205,6 +205,30 @@ public:
     ui::CommandButton C_color{*this, "C_color", "前景色", {12200, 3300, 775, 255}};
     ui::CommandButton C_tec_setup{*this, "C_tec_setup", "設定", {12200, 3560, 775, 255}};
     ui::CommandButton C_wall{*this, "C_wall", "桌面", {12200, 3820, 775, 255}};
+    // ---- display modes and strategy presets (tools/display_modes.cpp): two
+    // columns of toggle buttons beside the button column, lit by the
+    // main-chart drawer while their flag is on
+    ui::CommandButton C_pana{*this, "C_pana", "A", {13100, 400, 375, 255}};
+    ui::CommandButton C_pan1{*this, "C_pan1", "1", {13100, 660, 375, 255}};
+    ui::CommandButton C_pan2{*this, "C_pan2", "2", {13100, 920, 375, 255}};
+    ui::CommandButton C_pan3{*this, "C_pan3", "3", {13100, 1180, 375, 255}};
+    ui::CommandButton C_pan4{*this, "C_pan4", "4", {13100, 1440, 375, 255}};
+    ui::CommandButton C_pan5{*this, "C_pan5", "5", {13100, 1700, 375, 255}};
+    ui::CommandButton C_pan6{*this, "C_pan6", "6", {13100, 1960, 375, 255}};
+    ui::CommandButton C_pan7{*this, "C_pan7", "7", {13100, 2220, 375, 255}};
+    ui::CommandButton C_light{*this, "C_light", "燈", {13100, 2580, 375, 255}};
+    ui::CommandButton C_comb{*this, "C_comb", "導", {13100, 2840, 375, 255}};
+    ui::CommandButton C_sar{*this, "C_sar", "SAR", {13500, 400, 375, 255}};
+    ui::CommandButton C_ma{*this, "C_ma", "MA", {13500, 660, 375, 255}};
+    ui::CommandButton C_bol{*this, "C_bol", "保", {13500, 920, 375, 255}};
+    ui::CommandButton C_qty_prc{*this, "C_qty_prc", "量", {13500, 1180, 375, 255}};
+    ui::CommandButton C_bali{*this, "C_bali", "指", {13500, 1440, 375, 255}};
+    ui::CommandButton C_trd{*this, "C_trd", "趨", {13500, 1700, 375, 255}};
+    ui::CommandButton C_cci_bali{*this, "C_cci_bali", "均", {13500, 1960, 375, 255}};
+    ui::CommandButton C_signal{*this, "C_signal", "進", {13500, 2220, 375, 255}};
+    ui::CommandButton C_put{*this, "C_put", "空", {13500, 2480, 375, 255}};
+    ui::CommandButton C_pres{*this, "C_pres", "參", {13500, 2740, 375, 255}};
+    ui::CommandButton C_fbuy{*this, "C_fbuy", "法", {13500, 3000, 375, 255}};
     // The settings buttons of the sub-panes, at each right panel's corner.
     ui::CommandButton C_d1{P_d1_r, "C_d1", "", {1500, 745, 375, 255}};
     ui::CommandButton C_d2{P_d2_r, "C_d2", "", {1500, 745, 375, 255}};
@@ -257,8 +281,31 @@ public:
     void C_top_Click();
     // The ex-rights restoration button.
     void C_rev_Click();
-    // The traffic-light button.
-    void C_light_Click();
+    // The display-mode toggles and strategy presets (tools/display_modes.cpp).
+    // Each switches its flags, writes its hints into L_tip and redraws.
+    void C_sar_Click();
+    void C_ma_Click();
+    void C_bol_Click();
+    void C_qty_prc_Click();
+    void C_bali_Click();
+    void C_trd_Click();
+    void C_cci_bali_Click();
+    void C_signal_Click();
+    void C_put_Click();
+    void C_pres_Click();
+    void C_pan7_Click();
+    void C_fbuy_Click();
+    void C_light_Click();  // the traffic light
+    void C_comb_Click();   // the integrated view
+    void C_pana_Click();
+    void C_pan1_Click();
+    void C_pan2_Click();
+    void C_pan3_Click();
+    void C_pan4_Click();
+    void C_pan5_Click();
+    void C_pan6_Click();
+    // Connects the display-mode buttons and gives them their tooltips.
+    void wire_display_modes();
     // A sensitivity chosen from the list: the chart draws again with it.
     void Cb_t6_Click();
     // Whether the traffic light judges its turns with the sensitive setting.

@@ -63,6 +63,9 @@ struct LightSteps {
     LightStep marks;            // the further marks of a visible bar
 };
 
+// The steps the chart's traffic light runs with (signal/draw_light.cpp).
+const LightSteps& light_rule_steps();
+
 struct LightEngine {
     const ind::ChartBarsView& bars;
     LightGeometry geo;

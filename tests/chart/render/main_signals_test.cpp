@@ -598,4 +598,47 @@ TEST(SignalSettingsFiles, MissingShortAndBadFilesGiveTheDefaults) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
+// ---------------------------------------------------------------- candle signals
+
+// A top: bars 1..9 in 90..96, bar 10 a heavy rising bar to 104 at the top of
+// the range, then a close 2% lower. A bottom mirrors it. The traffic light
+// reads the tens digit (tops) and the units digit (bottoms).
+TEST(CandleSignals, TopAndBottomOfTheCandlePass) {
+    auto top = [](float next_low) {
+        Bars b(14);
+        for (int k = 1; k <= 9; ++k) b.set(k, 95, 96, 90, 95);
+        b.set(10, 100, 104, 99, 103, 5000);
+        b.set(11, 100.94f, 100.94f, next_low, 100.94f);
+        for (int k = 12; k <= 14; ++k) b.set(k, 100, 100, 100, 100);
+        return b;
+    };
+    Bars bottom(12);
+    for (int k = 1; k <= 9; ++k) bottom.set(k, 100, 101, 95, 100);
+    bottom.set(10, 92, 92.5f, 90, 91, 5000);
+    bottom.set(11, 92.82f, 92.82f, 92.82f, 92.82f);
+    bottom.set(12, 92.82f, 92.82f, 92.82f, 92.82f);
+
+    struct Case {
+        const char* what;
+        Bars bars;
+        int bar;
+        int end_bar;
+        bool highlight;
+        int flags;
+    };
+    const std::vector<Case> cases = {
+        {"top, next bar closing at its low", top(100.94f), 10, 14, true, 10},
+        {"top, but the next close 2.9% above its low", top(98), 10, 14, true, 0},
+        {"top bar as the last visible bar", top(100.94f), 10, 10, true, 0},
+        {"bottom, next bar closing at its high", bottom, 10, 12, true, 1},
+        {"quiet bar", top(100.94f), 13, 14, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const chart::CandleSignals r = chart::candle_signals(c.bars.view().bars, c.bar, c.end_bar);
+        EXPECT_EQ(r.highlight, c.highlight);
+        EXPECT_EQ(r.flags(), c.flags);
+    }
+}
+
 }  // namespace

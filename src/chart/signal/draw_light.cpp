@@ -1,0 +1,62 @@
+// The traffic light as the main-chart drawer runs it: the engine over the
+// shown series and view, its paint put on P_main_m, and what it leaves for
+// the marks kept in the chart state.
+
+#include <algorithm>
+
+#include "chart/chart_state.h"
+#include "chart/render/main_signals.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/signal/light_frame.h"
+#include "chart/signal/light_paint.h"
+
+namespace chart {
+
+namespace signal {
+
+// The rule groups of the second pass. Until they are in place the frame
+// runs its passes and bookkeeping and paints nothing.
+const LightSteps& light_rule_steps() {
+    static const LightSteps steps;
+    return steps;
+}
+
+}  // namespace signal
+
+void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
+    ChartState& s = chart_state();
+    if (!signal::light_runs(s.light_on, s.light_mode, s.period_mode)) return;
+    const SignalBars sb = signal_bars(s);
+    // The candle pass judged the drawn bars; the first pass starts three
+    // bars before them.
+    for (int i = std::max(s.first_bar - 3, 1); i < s.first_bar; ++i)
+        s.candle_flags[static_cast<std::size_t>(i)] = candle_signals(sb.bars, i, s.end_bar).flags();
+
+    ui::Canvas& pane = w.P_main_m;
+    const signal::LightGeometry geo{.width = pane.scale_width(),
+                                    .height = pane.scale_height(),
+                                    .bar_width = s.bar_width,
+                                    .right_blank = s.right_blank,
+                                    .end_bar = s.end_bar,
+                                    .main_scale = main_scale,
+                                    .main_base = main_base};
+    signal::LightEngine e{.bars = sb.bars,
+                          .geo = geo,
+                          .first_bar = s.first_bar,
+                          .end_bar = s.end_bar,
+                          .light_band_on = s.pan5_mode,
+                          .sensitive = w.light_sensitive(),
+                          .run = signal::LightRun(kDispRows),
+                          .sig_rows = s.sig_rows,
+                          .paint = {},
+                          .last_mark_dir = s.last_mark_dir,
+                          .vol20_list = s.vol20_list,
+                          .above_ma_count = s.above_ma_count,
+                          .below_ma_count = s.below_ma_count,
+                          .last_ma_slope = s.last_ma_slope};
+    e.run_light(s.candle_flags, signal::light_rule_steps());
+    signal::paint_light(pane, e.paint);
+}
+
+}  // namespace chart
