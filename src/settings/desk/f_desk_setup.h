@@ -14,7 +14,16 @@
 // listed style after a question.
 //
 // Desk kinds: on a colour desk (選色) only each window's single-colour option
-// and first colour button are enabled; a picture desk (影像檔) enables all.
+// and first colour button are enabled and every window shows its single
+// colour; a picture desk (影像檔) enables all, and each window shows its part
+// of the wallpaper held in P_back by its mode (single colour, mixed: the
+// picture OR its mixed colour, inverse, picture).
+//
+// A colour button asks for a colour (cancel changes nothing) and puts it on
+// its face, its samples' text and, for a window's colour, selects that mode;
+// then it repaints what shows the colour. A font button takes the chosen
+// font's name, bold and italic onto its display and samples, whose sizes
+// stay. 設定 in 底圖 opens the wallpaper picker F_sel_paper for the chart desk.
 
 #include <array>
 #include <filesystem>
