@@ -27,12 +27,16 @@ std::string list_name_problem(std::string_view name) {
     return {};
 }
 
-std::string tec_file_path(std::string_view folder, std::string_view name) {
+std::string file_in_folder(std::string_view folder, std::string_view name) {
     std::string dir(folder);
     if (!dir.empty() && dir.back() == '\\') dir = dir.substr(0, 2);
+    return dir + "\\" + std::string(name);
+}
+
+std::string tec_file_path(std::string_view folder, std::string_view name) {
     std::string file(name);
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".tec") != 0) file += ".tec";
-    return dir + "\\" + file;
+    return file_in_folder(folder, file);
 }
 
 }  // namespace app

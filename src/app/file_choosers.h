@@ -41,4 +41,8 @@ std::string list_name_problem(std::string_view name);
 // already ends in exactly ".tec" (case matters: "ABC.TEC" -> "ABC.TEC.tec").
 std::string tec_file_path(std::string_view folder, std::string_view name);
 
+// The path of a file of a folder list's folder: the folder (a drive root
+// "C:\" keeps only "C:"), a backslash and the name.
+std::string file_in_folder(std::string_view folder, std::string_view name);
+
 }  // namespace app

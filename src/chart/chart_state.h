@@ -168,6 +168,7 @@ struct ChartShared {
     std::string detail_stk;      // stock handed to the intraday-detail windows
     int tec_setup_item = 0;      // tab of the indicator-settings dialog
     std::string desk_wallpaper;  // wallpaper path of the desk style
+    int info_changed = 0;        // -1: the key-info settings wrote now.ifo since the chart opened them
     int inout_days = 100;        // look-back of the in/out-flow pane, 20..100
     int ma_deduct_on = 0;        // -1: the moving averages show their deduction marks
     // The index commentary.

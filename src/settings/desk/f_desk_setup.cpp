@@ -1,6 +1,7 @@
 #include "settings/desk/f_desk_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <system_error>
 
@@ -22,6 +23,11 @@ constexpr ui::Color kDialogBack = ui::RGB(255, 224, 192);
 constexpr ui::Color kWhite = ui::colors::white;
 constexpr const char* kWhiteItem = "16777215";
 constexpr const char* kBaseFont = "新細明體";
+constexpr ui::Color kFrameShade = ui::RGB(64, 64, 64);
+// The windows in the order the desk switches paint them: K-line left,
+// indicator left, K-line main, indicator main, K-line right, indicator right
+// (indices of the window table).
+constexpr std::array<std::size_t, 6> kPaneOrder = {0, 1, 2, 3, 5, 4};
 const std::array<const char*, 4> kLineStyles = {"直線", "虛線", "點線", "無"};
 
 std::filesystem::path current_style_file() { return db::folders().native_user / "intable.fng"; }
@@ -67,13 +73,18 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     set_back_color(kDialogBack);
 
     panes_ = {
-        {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint, 2},
-        {{&Option7, &Option8, &Option9, &Option26}, &C_tec_b1, &C_tec_b2, &Picture4, &F_desk_setup::Picture4_Paint, 6},
-        {{&Option19, &Option20, &Option21, &Option27}, &C_k_b1, &C_k_b2, &Picture5, &F_desk_setup::Picture5_Paint, 17},
-        {{&Option22, &Option23, &Option24, &Option28}, &C_t_b1, &C_t_b2, &Picture7, &F_desk_setup::Picture7_Paint, 19},
+        {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint, 2, 0,
+         0},
+        {{&Option7, &Option8, &Option9, &Option26}, &C_tec_b1, &C_tec_b2, &Picture4, &F_desk_setup::Picture4_Paint, 6, 0,
+         5649},
+        {{&Option19, &Option20, &Option21, &Option27}, &C_k_b1, &C_k_b2, &Picture5, &F_desk_setup::Picture5_Paint, 17,
+         1278, 0},
+        {{&Option22, &Option23, &Option24, &Option28}, &C_t_b1, &C_t_b2, &Picture7, &F_desk_setup::Picture7_Paint, 19,
+         1278, 5649},
         {{&Option14, &Option15, &Option16, &Option30}, &C_tec_b3, &C_tec_b4, &Picture8, &F_desk_setup::Picture8_Paint,
-         31},
-        {{&Option1, &Option2, &Option3, &Option29}, &C_kr_b1, &C_kr_b2, &Picture6, &F_desk_setup::Picture6_Paint, 33},
+         31, 12374, 5649},
+        {{&Option1, &Option2, &Option3, &Option29}, &C_kr_b1, &C_kr_b2, &Picture6, &F_desk_setup::Picture6_Paint, 33,
+         12374, 0},
     };
     fonts_ = {
         {5, &Label22, {&L_p[0], &L_p[1], &L_p[2], &L_p[3], &L_p[4]}, &C_kltxt_color},
@@ -180,6 +191,83 @@ void F_desk_setup::bind_handlers() {
     }
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Option10, &Option11, &Option12, &Option13, &Check1})
         c->on_click = [this] { Cb_k_line_Click(); };
+    C_wall.on_click = [this] { C_wall_Click(); };
+
+    // The colour buttons: each colours its samples, selects its option and
+    // repaints what shows it.
+    for (const ColourItem& c : colours_) {
+        std::vector<void (F_desk_setup::*)()> repaint;
+        ui::OptionButton* option = nullptr;
+        switch (c.item) {
+            case 45: repaint = {&F_desk_setup::draw_desk_preview}; break;
+            case 16:
+            case 21:
+            case 24:
+            case 30: repaint = {&F_desk_setup::Cb_k_line_Click}; break;
+            case 23:
+                option = &Option10;
+                repaint = {&F_desk_setup::Cb_k_line_Click};
+                break;
+            case 26:
+                option = &Option12;
+                repaint = {&F_desk_setup::Cb_k_line_Click};
+                break;
+            case 28: repaint = {&F_desk_setup::Cb_tec_line_Click}; break;
+            default: break;
+        }
+        // The scale and name colours also go onto their font samples.
+        std::vector<ui::Control*> samples = c.samples;
+        for (const FontItem& f : fonts_)
+            if (f.colour == c.swatch) samples.insert(samples.end(), f.samples.begin(), f.samples.end());
+        bind_swatch(*c.swatch, samples, option, repaint);
+    }
+    C_tmp_back.on_click = [this] {
+        const auto c = ui::choose_color();
+        if (!c) return;
+        C_tmp_back.set_back_color(*c);
+        C_tmp.set_back_color(*c);
+    };
+    for (const PaneWindow& p : panes_) {
+        std::vector<void (F_desk_setup::*)()> repaint = {p.paint};
+        if (p.mode_item == 17) repaint.push_back(&F_desk_setup::Cb_k_line_Click);
+        if (p.mode_item == 19) repaint.push_back(&F_desk_setup::Cb_tec_line_Click);
+        bind_swatch(*p.first, {}, p.options[0], repaint);
+        bind_swatch(*p.second, {}, p.options[1], repaint);
+    }
+    const std::array<ui::CommandButton*, 5> font_buttons = {&C_kltxt_font, &C_tectxt_font, &C_tecname_ch,
+                                                            &C_tecname_eng, &C_tmp_font};
+    for (std::size_t k = 0; k < font_buttons.size(); ++k) bind_font_button(*font_buttons[k], fonts_[k]);
+}
+
+void F_desk_setup::bind_swatch(ui::CommandButton& swatch, std::vector<ui::Control*> samples, ui::OptionButton* option,
+                               std::vector<void (F_desk_setup::*)()> repaint) {
+    swatch.on_click = [this, &swatch, samples = std::move(samples), option, repaint = std::move(repaint)] {
+        // The dialog does not start from the button's colour; cancelling it
+        // changes nothing.
+        const auto c = ui::choose_color();
+        if (!c) return;
+        swatch.set_back_color(*c);
+        for (ui::Control* s : samples) s->set_fore_color(*c);
+        if (option) option->set_value(true);
+        for (const auto paint : repaint) (this->*paint)();
+    };
+}
+
+void F_desk_setup::bind_font_button(ui::CommandButton& button, const FontItem& font) {
+    button.on_click = [&font] {
+        // Only the name, bold and italic are taken: every label keeps its size.
+        const auto f = ui::choose_font(ui::FontSpec{});
+        if (!f) return;
+        font.display->set_caption(f->name);
+        font.display->set_font_name(f->name);
+        font.display->set_font_bold(f->bold);
+        font.display->set_font_italic(f->italic);
+        for (ui::Control* s : font.samples) {
+            s->set_font_name(f->name);
+            s->set_font_bold(f->bold);
+            s->set_font_italic(f->italic);
+        }
+    };
 }
 
 void F_desk_setup::set_builtin_values() {
@@ -256,7 +344,7 @@ void F_desk_setup::Form_Load() {
     // No values, or more than the loading buffer holds: the built-in desk.
     const bool ok = !items.empty() && items.size() <= 60 && apply_items(items, true);
     if (Option17.value()) colour_desk_restriction();
-    else if (!ok) picture_desk_state(true);
+    else if (!ok) picture_desk_state();
     Cb_k_line_Click();
     Cb_tec_line_Click();
     draw_desk_preview();
@@ -363,7 +451,9 @@ void F_desk_setup::load_fng(const std::filesystem::path& path) {
         return;
     }
     if (items.empty() || items.size() > 50) return;
-    if (apply_items(items, false)) draw_desk_preview();
+    if (!apply_items(items, false)) return;
+    draw_desk_preview();
+    draw_sample_kline();
 }
 
 DeskRecord F_desk_setup::record() const {
@@ -401,32 +491,177 @@ void F_desk_setup::colour_desk_restriction() {
     C_wall.set_enabled(false);
 }
 
-void F_desk_setup::picture_desk_state(bool select_picture) {
+void F_desk_setup::picture_desk_state() {
     for (const PaneWindow& p : panes_) {
         for (ui::OptionButton* o : p.options) o->set_enabled(true);
         p.first->set_enabled(true);
         p.second->set_enabled(true);
-        if (select_picture) p.options[3]->set_value(true);
+        p.options[3]->set_value(true);
     }
     C_wall.set_enabled(true);
 }
 
 void F_desk_setup::Option17_Click() {
+    // Every window in its single colour, the only mode a colour desk offers.
+    for (const std::size_t k : kPaneOrder) {
+        const PaneWindow& p = panes_[k];
+        p.options[0]->set_enabled(true);
+        p.options[0]->set_value(true);
+    }
     colour_desk_restriction();
-    draw_desk_preview();
+    repaint_preview();
 }
 
 void F_desk_setup::Option18_Click() {
     // The picker opens for the user's choice of a picture desk without a
     // picture; a load never opens it.
-    if (!loading_ && P_back.picture().empty() && ui::is_form_registered("F_sel_paper")) {
-        app::shell().wallpaper_for_desk = -1;
-        ui::show_form_modal("F_sel_paper");
-        if (const auto native = platform::try_native_path(chart::chart_state().desk_wallpaper))
-            P_back.load_picture(native->string());
+    if (!loading_ && P_back.picture().empty()) C_wall_Click();
+    picture_desk_state();
+    repaint_preview();
+}
+
+void F_desk_setup::C_wall_Click() {
+    app::shell().wallpaper_for_desk = -1;
+    if (ui::is_form_registered("F_sel_paper")) ui::show_form_modal("F_sel_paper");
+    repaint_preview();
+}
+
+void F_desk_setup::repaint_preview() {
+    for (const std::size_t k : kPaneOrder) (this->*(panes_[k].paint))();
+    Cb_k_line_Click();
+    Cb_tec_line_Click();
+}
+
+void F_desk_setup::paint_window(std::size_t pane) {
+    const PaneWindow& p = panes_[pane];
+    ui::Canvas& box = *p.box;
+    box.cls();
+    if (!Option18.value()) {
+        box.set_back_color(p.first->back_color());
+    } else {
+        // The window samples its part of the wallpaper laid over the desk:
+        // a region 1.67 times its width and 1.76 times its height, from its
+        // origin, in screen pixels.
+        const int wpx = ui::twips_to_pixels(box.width());
+        const int hpx = ui::twips_to_pixels(box.height());
+        const auto round_px = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+        const int sw = round_px(wpx * 1.67);
+        const int sh = round_px(hpx * 1.76);
+        const int sx = round_px(p.origin_x / ui::twips_per_pixel);
+        const int sy = round_px(p.origin_y / ui::twips_per_pixel);
+        box.set_back_color(kWhite);
+        box.clear_picture();
+        const ui::Picture& wall = P_back.picture();
+        const auto draw = [&](ui::RasterOp op) {
+            box.set_scale_mode(ui::ScaleMode::pixels);
+            box.paint_picture(wall, 0, 0, wpx, hpx, sx, sy, sw, sh, op);
+            box.set_scale_mode(ui::ScaleMode::twips);
+        };
+        if (p.options[0]->value()) {
+            box.set_back_color(p.first->back_color());
+        } else if (p.options[1]->value()) {
+            // Mixed: the picture lightened toward the mixed colour.
+            box.set_back_color(p.second->back_color());
+            draw(ui::RasterOp::source_or);
+        } else if (p.options[2]->value()) {
+            draw(ui::RasterOp::not_source);
+        } else {
+            draw(ui::RasterOp::copy);
+        }
     }
-    picture_desk_state(true);
     draw_desk_preview();
+}
+
+namespace {
+
+// The marking lines' heights: the sample prices 60 to 56 in the K-line
+// window; the scale texts of both sub-windows in the indicator window.
+constexpr std::array<double, 5> kKLineHeights = {340, 920, 1500, 2080, 2660};
+constexpr std::array<double, 5> kTecLineHeights = {330, 810, 1500, 1950, 2340};
+
+// Draws the five marking lines of a list's style ("無" or any other text:
+// none) across a main window.
+void draw_marking_lines(ui::Canvas& box, const std::string& style, ui::Color colour,
+                        const std::array<double, 5>& heights) {
+    ui::DrawStyle pen;
+    if (style == "直線") pen = ui::DrawStyle::solid;
+    else if (style == "虛線") pen = ui::DrawStyle::dash;
+    else if (style == "點線") pen = ui::DrawStyle::dot;
+    else return;
+    box.set_draw_width(1);
+    box.set_draw_style(pen);
+    for (const double y : heights) box.line(0, y, 6645, y, colour);
+    box.set_draw_style(ui::DrawStyle::solid);
+}
+
+}  // namespace
+
+void F_desk_setup::Cb_k_line_Click() {
+    Picture5_Paint();
+    draw_marking_lines(Picture5, Cb_k_line.text(), C_k_line.back_color(), kKLineHeights);
+    draw_desk_preview();
+    draw_sample_kline();
+}
+
+void F_desk_setup::Cb_tec_line_Click() {
+    Picture7_Paint();
+    draw_marking_lines(Picture7, Cb_tec_line.text(), C_tec_line.back_color(), kTecLineHeights);
+    draw_desk_preview();
+}
+
+void F_desk_setup::draw_desk_preview() {
+    using Box = std::array<double, 4>;  // x1, y1, x2, y2
+    struct Frames {
+        ui::Canvas* box;
+        std::vector<Box> shade;
+        std::vector<Box> frame;
+    };
+    const std::array<Frames, 6> windows = {{
+        {&Picture2, {{0, 0, 50, 3075}, {0, 0, 765, 50}}, {{0, 0, 25, 3075}, {0, 0, 765, 25}}},
+        {&Picture5, {{0, 0, 50, 3075}, {0, 0, 6645, 50}}, {{0, 0, 25, 3075}, {0, 0, 6645, 25}}},
+        {&Picture6,
+         {{0, 0, 50, 3075}, {0, 0, 1215, 50}, {0, 2550, 1215, 2600}},
+         {{0, 0, 25, 3075}, {0, 0, 1215, 25}, {0, 2550, 1215, 2575}, {1190, 0, 1215, 3075}}},
+        {&Picture4,
+         {{0, 0, 50, 2550}, {0, 0, 765, 50}, {0, 1250, 765, 1295}},
+         {{0, 0, 25, 2550}, {0, 0, 765, 25}, {0, 1250, 765, 1275}, {0, 2525, 765, 2550}}},
+        {&Picture7,
+         {{0, 0, 50, 2550}, {0, 0, 6645, 50}, {0, 1250, 6645, 1295}},
+         {{0, 0, 25, 2550}, {0, 0, 6645, 25}, {0, 1250, 6645, 1275}, {0, 2525, 6645, 2550}}},
+        {&Picture8,
+         {{0, 0, 50, 2550}, {0, 0, 1215, 50}, {0, 1250, 1215, 1295}},
+         {{0, 0, 25, 2550}, {0, 0, 1215, 25}, {0, 1250, 1215, 1275}, {0, 2525, 1215, 2550}, {1190, 0, 1215, 2550}}},
+    }};
+    for (const Frames& w : windows) {
+        for (const Box& b : w.shade) w.box->filled_box(b[0], b[1], b[2], b[3], kFrameShade);
+        for (const Box& b : w.frame) w.box->filled_box(b[0], b[1], b[2], b[3], C_frame.back_color());
+    }
+}
+
+void F_desk_setup::draw_sample_kline() {
+    ui::Canvas& box = Picture5;
+    // The shadow: each body and wick moved 40 twips right and down.
+    if (Check1.value() == 1) {
+        const ui::Color shade = C_shadow.back_color();
+        box.filled_box(2540, 960, 2940, 2120, shade);
+        box.filled_box(2720, 380, 2760, 2700, shade);
+        box.filled_box(3940, 960, 4340, 2120, shade);
+        box.filled_box(4120, 380, 4160, 2700, shade);
+    }
+    // A candle: the wick in the border colour, then the body, bordered
+    // 40 twips wide when its border is on.
+    const auto candle = [&box](double left, const ui::CommandButton& body, const ui::CommandButton& border,
+                               bool bordered) {
+        box.filled_box(left + 180, 340, left + 220, 2660, border.back_color());
+        if (bordered) {
+            box.filled_box(left, 920, left + 400, 2080, border.back_color());
+            box.filled_box(left + 40, 960, left + 360, 2040, body.back_color());
+        } else {
+            box.filled_box(left, 920, left + 400, 2080, body.back_color());
+        }
+    };
+    candle(2500, C_k_up, C_st_up, Option10.value());
+    candle(3900, C_k_down, C_st_down, Option12.value());
 }
 
 void F_desk_setup::C_ok_Click() {

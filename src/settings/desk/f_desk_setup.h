@@ -14,7 +14,16 @@
 // listed style after a question.
 //
 // Desk kinds: on a colour desk (選色) only each window's single-colour option
-// and first colour button are enabled; a picture desk (影像檔) enables all.
+// and first colour button are enabled and every window shows its single
+// colour; a picture desk (影像檔) enables all, and each window shows its part
+// of the wallpaper held in P_back by its mode (single colour, mixed: the
+// picture OR its mixed colour, inverse, picture).
+//
+// A colour button asks for a colour (cancel changes nothing) and puts it on
+// its face, its samples' text and, for a window's colour, selects that mode;
+// then it repaints what shows the colour. A font button takes the chosen
+// font's name, bold and italic onto its display and samples, whose sizes
+// stay. 設定 in 底圖 opens the wallpaper picker F_sel_paper for the chart desk.
 
 #include <array>
 #include <filesystem>
@@ -252,17 +261,31 @@ public:
     void C_del_pattern_Click();
     void Timer1_Timer();
 
-    // The preview's painting and the marking-line lists' handlers belong to
-    // the preview drawing, which does nothing here yet.
-    void Picture2_Paint() {}
-    void Picture4_Paint() {}
-    void Picture5_Paint() {}
-    void Picture6_Paint() {}
-    void Picture7_Paint() {}
-    void Picture8_Paint() {}
-    void Cb_k_line_Click() {}
-    void Cb_tec_line_Click() {}
-    void draw_desk_preview() {}
+    // ---- the colour, font and wallpaper buttons
+    void C_wall_Click();
+
+    // ---- the preview
+    // A window painter clears its window and paints its background (a
+    // colour desk: the single colour; a picture desk: by the window's mode,
+    // the wallpaper region it samples), then the block frames. Marking lines
+    // and candles come only from the two full redraws.
+    void Picture2_Paint() { paint_window(0); }
+    void Picture4_Paint() { paint_window(1); }
+    void Picture5_Paint() { paint_window(2); }
+    void Picture7_Paint() { paint_window(3); }
+    void Picture8_Paint() { paint_window(4); }
+    void Picture6_Paint() { paint_window(5); }
+    // Full redraw of the K-line main window: its painter, the marking lines
+    // of Cb_k_line's style ("無": none), the frames, the sample candles.
+    void Cb_k_line_Click();
+    // Full redraw of the indicator main window: its painter, the marking
+    // lines of Cb_tec_line's style, the frames.
+    void Cb_tec_line_Click();
+    // The block frames of all six windows, in the colour of C_frame over a
+    // fixed shade.
+    void draw_desk_preview();
+    // The rising and falling sample candles (border, wick, shadow).
+    void draw_sample_kline();
 
 protected:
     void Form_Load() override;
@@ -276,6 +299,7 @@ private:
         ui::Canvas* box;
         void (F_desk_setup::*paint)();
         int mode_item;
+        double origin_x, origin_y;  // where the window samples the wallpaper (twips of the desk)
     };
     struct FontItem {
         int item;
@@ -297,13 +321,23 @@ private:
     static ui::Rect row_mode_rect(int mode) { return {60.0 + 1200 * (mode % 2), 250.0 + 320 * (mode / 2), 700, 240}; }
     static ui::Rect row_swatch_rect(int k) { return {780.0 + 1200 * k, 235, 400, 270}; }
 
+    void paint_window(std::size_t pane);
+    // Every window painter, then both full redraws.
+    void repaint_preview();
+    // A colour button: the colour dialog, then the face colour, the samples'
+    // text colour, the option it selects and its repaint.
+    void bind_swatch(ui::CommandButton& swatch, std::vector<ui::Control*> samples, ui::OptionButton* option,
+                     std::vector<void (F_desk_setup::*)()> repaint);
+    // A font button: the font dialog, then the display and its samples.
+    void bind_font_button(ui::CommandButton& button, const FontItem& font);
+
     void set_builtin_values();
     void fill_style_list();
     // Applies items in record order from a file's values (item n at index
     // n - 1); false at the first item that cannot be applied.
     bool apply_items(const std::vector<std::string>& items, bool move_wallpaper);
     void colour_desk_restriction();
-    void picture_desk_state(bool select_picture);
+    void picture_desk_state();
     // Tells the chart when the current desk style file was replaced or removed.
     void tell_chart_if_current(const std::string& name);
     void bind_handlers();
