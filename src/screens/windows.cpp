@@ -3,6 +3,7 @@
 #include "screens/ai/f_ai.h"
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
+#include "screens/intraday/f_detail.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -19,6 +20,7 @@ void register_windows() {
     add<ai::F_ai2>("F_ai2");
     add<ai::F_signal2>("F_signal2");
     add<ai::F_signal3>("F_signal3");
+    add<intraday::F_detail>("F_detail");
 }
 
 }  // namespace screens
