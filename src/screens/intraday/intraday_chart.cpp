@@ -15,14 +15,6 @@ constexpr ui::Color kGrey = ui::RGB(192, 192, 192);
 constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
 constexpr ui::Color kLineGreen = ui::RGB(0, 255, 0);
 
-// Prints text with its top-left corner at (x, y).
-void print_at(ui::Canvas& c, double x, double y, const std::string& text, ui::Color colour) {
-    c.set_fore_color(colour);
-    c.set_current_x(x);
-    c.set_current_y(y);
-    c.print(text);
-}
-
 void dotted_line(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color colour) {
     c.set_draw_style(ui::DrawStyle::dot);
     c.line(x1, y1, x2, y2, colour);
@@ -43,12 +35,12 @@ void draw_grid_and_labels(const IntradayView& v, ui::Canvas& P_main, ui::Canvas&
     for (double p = first_grid_price(v.limit_down, step); p <= v.limit_up + 1e-6; p += step) {
         const double y = v.y_of_price(p);
         dotted_line(P_main, v.chart_left, y, v.chart_right, y, kGrey);
-        print_at(P_lft, 100, y - 70, price_text(p), ui::colors::black);
+        P_lft.print_at(100, y - 70, price_text(p), ui::colors::black);
     }
-    print_at(P_lft, 100, v.frame_middle() - 70, price_text(v.ref_price), ui::colors::blue);
-    print_at(P_lft, 100, v.chart_top - 70, price_text(v.limit_up), ui::colors::red);
-    print_at(P_lft, 100, v.chart_bottom - 70, price_text(v.limit_down), kDarkGreen);
-    print_at(P_lft, 100, 3100, std::to_string(v.min_qty_max), ui::colors::red);
+    P_lft.print_at(100, v.frame_middle() - 70, price_text(v.ref_price), ui::colors::blue);
+    P_lft.print_at(100, v.chart_top - 70, price_text(v.limit_up), ui::colors::red);
+    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.limit_down), kDarkGreen);
+    P_lft.print_at(100, 3100, std::to_string(v.min_qty_max), ui::colors::red);
     P_lft.set_fore_color(ui::colors::black);
 }
 
@@ -164,7 +156,7 @@ void draw_time_axis(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft
         dotted_line(P_main, v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom, kGrey);
     static constexpr const char* labels[] = {"9:00", "10:00", "11:00", "12:00", "13:00"};
     static constexpr double label_x[] = {0, 1250, 2570, 3890, 5210};
-    for (int i = 0; i < 5; ++i) print_at(P_main, label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
+    for (int i = 0; i < 5; ++i) P_main.print_at(label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
 }
 
 void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main,

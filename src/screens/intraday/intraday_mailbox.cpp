@@ -1,6 +1,7 @@
 #include "screens/intraday/intraday_mailbox.h"
 
 #include <exception>
+#include <optional>
 #include <random>
 
 #include "common/numbers.h"
@@ -65,10 +66,11 @@ void write_request_row(const std::string& code, const std::string& id) {
 }
 
 // A program of the prg folder runs only verified; one whose checksum was
-// never published runs once the user agrees (which pins it).
-RequestResult check_program(const std::string& name, MailboxHost& host) {
+// never published runs once the user agrees (which pins it). Nothing when
+// the program may run, else the end of the request.
+std::optional<RequestResult> check_program(const std::string& name, MailboxHost& host) {
     std::string why;
-    if (data::verify_program(name, &why)) return end_with(RequestEnd::answered);
+    if (data::verify_program(name, &why)) return std::nullopt;
     if (data::is_unpinned_program(name)) {
         std::string sum;
         try {
@@ -77,7 +79,7 @@ RequestResult check_program(const std::string& name, MailboxHost& host) {
         if (!sum.empty()) {
             if (!host.confirm(data::unpinned_program_question(name, sum))) return end_with(RequestEnd::cancelled);
             data::pin_program(name, sum);
-            if (data::verify_program(name, &why)) return end_with(RequestEnd::answered);
+            if (data::verify_program(name, &why)) return std::nullopt;
         }
     }
     return end_with(RequestEnd::not_started, name + "程式遺失,請重新下載,或通知公司維護!");
@@ -112,8 +114,7 @@ std::string intraday_program(int site) { return site == 1 ? "dtl_3" : "dtl_4"; }
 
 RequestResult request_trades(const std::string& code, int site, MailboxHost& host, const PollTiming& timing) {
     const std::string program = intraday_program(site);
-    RequestResult checked = check_program(program, host);
-    if (checked.end != RequestEnd::answered) return checked;
+    if (auto refused = check_program(program, host)) return *refused;
 
     const std::string id = new_request_id();
     try {
