@@ -117,6 +117,10 @@ TEST_F(DetailTest, AQueryShowsTheDayInLabelsListSizesAndChart) {
     EXPECT_EQ(ui::test::pixel(w.P_main, v.x_of_minute(90), v.y_of_price(110)), ui::RGB(0, 255, 0));
     EXPECT_EQ(ui::test::pixel(w.P_main, v.x_of_minute(1), v.chart_bottom - 30), ui::colors::red);
     EXPECT_EQ(ui::test::pixel(w.P_main, 50, 50), ui::colors::black);
+    int grey = 0;
+    for (double y = v.chart_top + 30; y < v.chart_bottom - 30; y += 15)
+        grey += ui::test::pixel(w.P_main, v.x_of_minute(30), y) == ui::RGB(192, 192, 192);
+    EXPECT_GT(grey, 50) << "the dotted line of 09:30";
     EXPECT_EQ(ui::test::pixel(w.P_inout, 200, 120), ui::RGB(255, 169, 83));
     EXPECT_EQ(ui::test::pixel(w.P_inout, 1850, 120), ui::RGB(0, 255, 0));
     ASSERT_TRUE(ui::test::save_png(w, QCoreApplication::applicationDirPath().toStdString() + "/f_detail.png"));
