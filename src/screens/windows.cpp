@@ -4,6 +4,7 @@
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
 #include "screens/hist_compare/f_hist_result.h"
+#include "screens/intraday/f_detail.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -21,6 +22,7 @@ void register_windows() {
     add<ai::F_signal2>("F_signal2");
     add<ai::F_signal3>("F_signal3");
     hist::register_hist_result();
+    add<intraday::F_detail>("F_detail");
 }
 
 }  // namespace screens

@@ -1,7 +1,8 @@
 #pragma once
 // Registers the selection-list and market screens with the window registry
 // (ui::register_form): the AI pick lists "F_ai" and "F_ai2" the AI selection
-// run "F_signal2" and the manual AI pick "F_signal3". Safe to call
+// run "F_signal2" and the manual AI pick "F_signal3", the stock intraday viewer
+// "F_detail". Safe to call
 // more than once; call it before the main window loads.
 
 namespace screens {

@@ -406,6 +406,13 @@ Color Canvas::point(double x, double y) const {
     return RGB(qRed(v), qGreen(v), qBlue(v));
 }
 
+void Canvas::print_at(double x, double y, const std::string& text, Color c) {
+    set_fore_color(c);
+    cur_x_ = x;
+    cur_y_ = y;
+    print(text);
+}
+
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     QFont f =

@@ -131,6 +131,9 @@ public:
     // Colour of the pixel at a point; -1 outside the canvas.
     Color point(double x, double y) const;
     void print(const std::string& text, bool new_line = true);
+    // The text in colour c with its top-left corner at (x, y): the fore
+    // colour becomes c and the current point moves as print() moves it.
+    void print_at(double x, double y, const std::string& text, Color c);
     double text_width(const std::string& text) const;
     double text_height(const std::string& text = "Ag") const;
     // A circle or ellipse; radius in horizontal units. aspect < 1: flatter

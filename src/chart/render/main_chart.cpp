@@ -72,13 +72,6 @@ std::vector<std::string> utf8_chars(const std::string& text) {
     return out;
 }
 
-void print_at(ui::Canvas& c, double x, double y, ui::Color color, const std::string& text) {
-    c.set_fore_color(color);
-    c.set_current_x(x);
-    c.set_current_y(y);
-    c.print(text);
-}
-
 // A plain number as the chart prints it ("12.5", "3").
 std::string plain_number(float v) {
     char buf[32];
@@ -110,7 +103,7 @@ void draw_holding_bars(ui::Canvas& pane, const ChartState& s, const MainView& v,
         static const char* kLabels[4] = {"外資", "投信", "自營", "法人"};
         for (int col = 1; col <= 4; ++col) {
             const double xl = x + P - 600 - 450.0 * col;
-            print_at(pane, xl, 30, ps.hold_color[0], kLabels[col - 1]);
+            pane.print_at(xl, 30, kLabels[col - 1], ps.hold_color[0]);
             const float hold = s.pres_levels(k, pres_col::price + 1 + col);
             if (hold < 500) continue;
             const int idx = hold <= 1000    ? 0
@@ -133,7 +126,7 @@ void draw_marker(ui::Canvas& pane, const ChartState& s, const MainView& v, int i
     if (m <= 0) return;
     const int P = v.body;
     pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, v.height, s.fib_colors[1]);
-    print_at(pane, x - 25, v.height - 180, s.fib_colors[2], plain_number(m));
+    pane.print_at(x - 25, v.height - 180, plain_number(m), s.fib_colors[2]);
 }
 
 // The candle of bar i marked again in the trend colours, and the turn marks.
@@ -146,8 +139,8 @@ void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const Signa
     const ui::Color color = o < c ? ui::RGB(255, 0, 255) : o > c ? ui::RGB(0, 128, 255) : ui::RGB(128, 0, 255);
     pane.filled_box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
     pane.filled_box(x, y_o, x + P, y_c, color);
-    if (cs.top) print_at(pane, x + P / 2.0 - 80, v.y(h) - 240, ui::RGB(0, 192, 0), "⊕");
-    if (cs.bottom) print_at(pane, x + P / 2.0 - 80, v.y(l) + 120, ui::RGB(255, 0, 255), "⊕");
+    if (cs.top) pane.print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::RGB(0, 192, 0));
+    if (cs.bottom) pane.print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::RGB(255, 0, 255));
 }
 
 void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
@@ -160,11 +153,11 @@ void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, do
     pane.set_fore_color(color);
     if (y_c < v.height / 2) {
         pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, kWhite);
-        for (int k = 1; k <= n; ++k) print_at(pane, xc - 100, v.y(low) + 550 + 200.0 * k, color, chars[k - 1]);
+        for (int k = 1; k <= n; ++k) pane.print_at(xc - 100, v.y(low) + 550 + 200.0 * k, chars[k - 1], color);
     } else {
         pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, kWhite);
         for (int k = 1; k <= n; ++k)
-            print_at(pane, xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), color, chars[k - 1]);
+            pane.print_at(xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), chars[k - 1], color);
     }
 }
 
@@ -307,7 +300,7 @@ void draw_once(f_pan& w, double& bw) {
             trace("test_put_signal");
             test_put_signal(w, i, result);
             if (auto m = short_signal_bar(bars, i, result == -1, marks))
-                print_at(pane, x + P / 2.0 - 80, v.y(m->high) - 240, m->color, "⊕");
+                pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
         if (s.rev_on == 0 && i == s.rev_bar) {
             pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);

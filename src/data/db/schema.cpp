@@ -177,8 +177,9 @@ const TableSpec mio_specs[] = {
 
 const TableSpec temp_specs[] = {
     // The request row of the outside intraday programs (prg "P01"); ans is
-    // "N" pending, "Y" answered, "E" failed.
-    {"ans", "T: prg par{1-9} ans"},
+    // "N" pending, "Y" answered, "E" failed; req_id names the request the row
+    // holds, so that an answer is never taken for another request.
+    {"ans", "T: prg par{1-9} ans req_id"},
 };
 
 // ------------------------------------------------------------ per-code tables

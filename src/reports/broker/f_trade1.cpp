@@ -16,13 +16,6 @@ namespace reports::broker {
 namespace {
 constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
 constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
-
-void print_at(ui::Canvas& c, double x, double y, const std::string& text, ui::Color colour) {
-    c.set_fore_color(colour);
-    c.set_current_x(x);
-    c.set_current_y(y);
-    c.print(text);
-}
 }  // namespace
 
 F_trade1::F_trade1() : ui::Form("F_trade1") {
@@ -80,7 +73,7 @@ void F_trade1::C_ok_Click() {
     P_ttl.cls();
     P_dtl.cls();
     if (from > to) {
-        print_at(P_dtl, 1800, P_dtl.scale_height() / 2 - 100, "日期區間錯誤!!", ui::RGB(255, 0, 0));
+        P_dtl.print_at(1800, P_dtl.scale_height() / 2 - 100, "日期區間錯誤!!", ui::RGB(255, 0, 0));
         C_ok.set_enabled(true);
         return;
     }
@@ -103,12 +96,10 @@ void F_trade1::draw(long close_band) {
     if (!(bull + bear > 0)) return;
     const double W = P_ttl.scale_width(), H = P_ttl.scale_height();
     P_ttl.filled_box(0, 0, bull / (bull + bear) * W, H, ui::RGB(224, 0, 0));
-    print_at(P_ttl, 60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white);
-    print_at(P_ttl, 3900, 70, "空: " + common::format_number(bear, "###0.0"), ui::colors::white);
-    print_at(P_ttl, 1780, 70,
-             "差: " + common::format_number(bull - bear, "###0.00") + "   " +
-                 common::format_number(std::abs(bull - bear) / (bull + bear) * 100, "##0.00") + "%",
-             ui::colors::white);
+    P_ttl.print_at(60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white);
+    P_ttl.print_at(3900, 70, "空: " + common::format_number(bear, "###0.0"), ui::colors::white);
+    P_ttl.print_at(1780, 70, "差: " + common::format_number(bull - bear, "###0.00") + "   " +
+                 common::format_number(std::abs(bull - bear) / (bull + bear) * 100, "##0.00") + "%", ui::colors::white);
 
     const double DW = P_dtl.scale_width(), HD = P_dtl.scale_height();
     const int top = power.top_band;
@@ -127,19 +118,18 @@ void F_trade1::draw(long close_band) {
         const long r = row_of(k);
         const double y1 = (r - 1) * row_height + 15, y2 = r * row_height - 15;
         const double label_x = top > 50 && r % 2 == 0 ? 4270 : 0;
-        print_at(P_dtl, label_x, (r - 1) * row_height + 10, std::to_string((power.base_band + k) * 10), kGrey);
+        P_dtl.print_at(label_x, (r - 1) * row_height + 10, std::to_string((power.base_band + k) * 10), kGrey);
         const auto bull_k = static_cast<double>(power.bull_amt[k]), bear_k = static_cast<double>(power.bear_amt[k]);
         if (bull_k > 0) P_dtl.box(mid - unit * bull_k, y1, mid, y2, ui::RGB(255, 160, 255));
         if (bear_k > 0) P_dtl.box(mid + unit * bear_k, y1, mid, y2, ui::RGB(160, 160, 255));
         if (bull_k > bear_k) {
             const double d = bull_k - bear_k;
             P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::RGB(255, 0, 0));
-            print_at(P_dtl, mid - unit * d - 550, y1, common::format_number(d / 100, "##0.00"), ui::RGB(255, 0, 0));
+            P_dtl.print_at(mid - unit * d - 550, y1, common::format_number(d / 100, "##0.00"), ui::RGB(255, 0, 0));
         } else if (bear_k > bull_k) {
             const double d = bear_k - bull_k;
             P_dtl.filled_box(mid + unit * d, y1, mid, y2, ui::colors::dark_green);
-            print_at(P_dtl, mid + unit * d + 120, y1, common::format_number(d / 100, "##0.00"),
-                     ui::colors::dark_green);
+            P_dtl.print_at(mid + unit * d + 120, y1, common::format_number(d / 100, "##0.00"), ui::colors::dark_green);
         }
     }
     P_dtl.line(mid, 0, mid, HD, kGrey);

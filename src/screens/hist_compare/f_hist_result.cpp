@@ -34,12 +34,6 @@ void candle(ui::Canvas& c, double x, double b, const IndexDay& d, Y y, ui::Color
     c.filled_box(x, y(d.open), x + b, y(d.close), body);
 }
 
-// Prints a text from a point, as the panes place their labels.
-void print_at(ui::Canvas& c, double x, double y, const std::string& text, ui::Color colour) {
-    c.pset(x, y, colour);
-    c.print(text, false);
-}
-
 }  // namespace
 
 F_hist_result::F_hist_result() : ui::Form("F_hist_result", ui::FormKind::document) {
@@ -213,7 +207,7 @@ void F_hist_result::draw_sample_bars() {
         int k = 0;
         for (double v = 0; v <= nearest(H); v += step, ++k) {
             c.line(0, H - v - 100, W, H - v - 100, kGrey);
-            print_at(c, 0, H - v - 220, " " + std::to_string(50 * k) + " ", kGrey);
+            c.print_at(0, H - v - 220, " " + std::to_string(50 * k) + " ", kGrey);
         }
     }
     c.set_draw_style(ui::DrawStyle::solid);
@@ -267,7 +261,7 @@ void F_hist_result::draw_hit_chart() {
     for (double v = nearest(std::floor(base / g) * g); v <= nearest(1.1 * range + base); v += g) {
         const double gy = H - (v - base) * scale;
         m.line(0, gy, 9495, gy, kGrey);
-        print_at(P_main_l, 250, gy - 100, common::format_number(v, "####0"), ui::colors::black);
+        P_main_l.print_at(250, gy - 100, common::format_number(v, "####0"), ui::colors::black);
     }
     m.set_draw_style(ui::DrawStyle::solid);
 
@@ -277,7 +271,7 @@ void F_hist_result::draw_hit_chart() {
         for (double v = u; v <= top_qty; v += u) {
             P_qty_m.line(0, QH - v * qty_scale - 120, P_qty_m.scale_width(), QH - v * qty_scale - 120,
                          ui::RGB(192, 192, 192));
-            print_at(P_qty_l, 350, QH - v * qty_scale - 170, common::format_number(v, "###0"), ui::colors::black);
+            P_qty_l.print_at(350, QH - v * qty_scale - 170, common::format_number(v, "###0"), ui::colors::black);
         }
     }
     P_qty_m.line(0, QH - 120, P_qty_m.scale_width(), QH - 120, ui::colors::black);
@@ -289,7 +283,7 @@ void F_hist_result::draw_hit_chart() {
         const double x = nearest(static_cast<double>(n) * pitch + 50);
         const std::string bar_month = d.date.substr(0, 4);
         if (bar_month != month) {
-            print_at(P_mid, x - 200, 10, bar_month, ui::colors::black);
+            P_mid.print_at(x - 200, 10, bar_month, ui::colors::black);
             m.line(x - 30, 0, x - 30, H, ui::RGB(96, 96, 96));
         }
         if (d.date >= first && d.date <= last) m.filled_box(x, 0, x + pitch, H, kGrey);
