@@ -10,6 +10,7 @@
 #include "reports/margin/margin_rankings.h"
 #include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
+#include "reports/pattern/pattern_lists.h"
 #include "reports/rank/rankings.h"
 #include "reports/signal/signal_lists.h"
 #include "reports/signal_list/institution_lists.h"
@@ -29,6 +30,7 @@ void register_windows() {
     broker::register_broker_windows();
     register_margin_rankings();
     register_level_lists();
+    register_pattern_lists();
 }
 
 }  // namespace reports
