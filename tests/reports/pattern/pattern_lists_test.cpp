@@ -6,7 +6,7 @@
 
 #include "reports/frame/report_rows.h"
 #include "reports/pattern/pattern_lists.h"
-#include "support/data_folder.h"
+#include "reports/signal/signal_list_fixture.h"
 
 namespace reports {
 namespace {
@@ -16,26 +16,9 @@ using Texts = std::vector<std::string>;
 
 constexpr const char* kDay = "B30304";
 
-class PatternListTest : public ::testing::Test {
+class PatternListTest : public test::SignalListFixture {
 protected:
-    void quote(const std::string& code, db::Value close, db::Value diff, db::Value lots, const std::string& ud = "") {
-        folder.insert(db::Database::comb, "alldata",
-                      {{"stk_no", code}, {"stk_date", kDay}, {"stk_c", close}, {"stk_diff", diff},
-                       {"stk_qty", lots}, {"stk_ud", ud}});
-    }
-    void name(const std::string& code, const std::string& n, int market = 1) {
-        folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", n}, {"market", market}});
-    }
-    void mark(const std::string& code, db::Fields marks) {
-        marks.insert(marks.begin(), {{"stk_no", code}, {"stk_date", kDay}});
-        folder.insert(db::Database::comb, "wisescan", marks);
-    }
-    std::vector<ReportRow> list(const SignalReport& r, int n) {
-        auto c = folder.open(db::Database::comb);
-        return signal_list(c, r, kDay, n);
-    }
-
-    test_support::DataFolder folder;
+    PatternListTest() : SignalListFixture(kDay) {}
 };
 
 TEST_F(PatternListTest, ARowShowsNumberStockCloseChangeVolumeAndRemarkInTheirColours) {
@@ -157,20 +140,20 @@ TEST_F(PatternListTest, VolumeBoundsHoldOnlyWhereTheListHasOne) {
 }
 
 TEST_F(PatternListTest, RowsThatCannotBeFormedAreLeftOutAndTheRestNumberedOn) {
+    struct Stock {
+        const char* code;
+        bool quoted;  // false: no alldata row of the day
+        db::Value close, diff, lots, ma10;
+    };
+    const db::Value null;
+    for (const Stock& s : {Stock{"6001", true, 10.0, 0.1, 100.0, 1234.5}, Stock{"6002", false, 10.0, 0.1, 100.0, 1.0},
+                           Stock{"6003", true, null, 0.1, 100.0, 1.0}, Stock{"6004", true, 10.0, null, 100.0, 1.0},
+                           Stock{"6005", true, 10.0, 0.1, null, 1.0}, Stock{"6006", true, 10.0, 0.1, 100.0, null},
+                           Stock{"6007", true, 10.0, -0.1, 100.0, 1235.5}}) {
+        if (s.quoted) quote(s.code, s.close, s.diff, s.lots);
+        mark(s.code, {{"brk_flat", "U"}, {"ma10", s.ma10}});
+    }
     name("6001", "甲");
-    quote("6001", 10.0, 0.1, 100.0);
-    mark("6001", {{"brk_flat", "U"}, {"ma10", 1234.5}});
-    mark("6002", {{"brk_flat", "U"}, {"ma10", 1.0}});  // no alldata row
-    quote("6003", db::Value{}, 0.1, 100.0);
-    mark("6003", {{"brk_flat", "U"}, {"ma10", 1.0}});
-    quote("6004", 10.0, db::Value{}, 100.0);
-    mark("6004", {{"brk_flat", "U"}, {"ma10", 1.0}});
-    quote("6005", 10.0, 0.1, db::Value{});
-    mark("6005", {{"brk_flat", "U"}, {"ma10", 1.0}});
-    quote("6006", 10.0, 0.1, 100.0);
-    mark("6006", {{"brk_flat", "U"}});  // no ma10
-    quote("6007", 10.0, -0.1, 100.0);
-    mark("6007", {{"brk_flat", "U"}, {"ma10", 1235.5}});
 
     const auto rows = list(kBreakoutSignals, 1);
     EXPECT_EQ(codes(rows), (Texts{"6001", "6007"}));
