@@ -12,6 +12,7 @@
 #include "reports/margin/margin_rankings.h"
 #include "reports/net/net_trading.h"
 #include "reports/oscillator/signal_lists.h"
+#include "reports/pattern/pattern_lists.h"
 #include "reports/rank/rankings.h"
 #include "reports/signal/signal_lists.h"
 #include "reports/signal_list/institution_lists.h"
@@ -33,6 +34,7 @@ void register_windows() {
     register_level_lists();
     register_fundamental_lists();
     register_gap_list();
+    register_pattern_lists();
 }
 
 }  // namespace reports

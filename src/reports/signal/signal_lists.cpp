@@ -1,5 +1,7 @@
 #include "reports/signal/signal_lists.h"
 
+#include <algorithm>
+
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -59,18 +61,6 @@ ReportRow signal_row(const SignalReport& report, const SignalListRule& rule, int
     return row;
 }
 
-template <const SignalReport* R>
-std::vector<ReportRow> compute(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
-    return signal_list(comb, *R, q.date, list.list);
-}
-
-// The six columns of most lists; the last one is the report's own.
-std::vector<ReportColumn> signal_columns(const std::string& last_header) {
-    return {{"No.", 0.07},    {"股　　票", 0.23, ColumnAlign::left},
-            {"成交價", 0.17}, {"漲跌", 0.17, ColumnAlign::right},
-            {"成交量", 0.18}, {last_header, 0.18}};
-}
-
 // The lists split by market name their stock column by the list: 上市股票 / 上櫃股票.
 std::vector<ReportColumn> split_columns() {
     auto cols = signal_columns("10日均量");
@@ -80,8 +70,16 @@ std::vector<ReportColumn> split_columns() {
 
 const std::vector<SignalCell> kLabelRow{row_no, stock, SignalCell::close, SignalCell::change, volume, label};
 
-ReportDef signal_def(int number, std::string caption, std::string window_caption, std::string save_word,
-                     std::vector<ReportColumn> columns, ComputeList compute_list) {
+}  // namespace
+
+std::vector<ReportColumn> signal_columns(const std::string& last_header) {
+    return {{"No.", 0.07},    {"股　　票", 0.23, ColumnAlign::left},
+            {"成交價", 0.17}, {"漲跌", 0.17, ColumnAlign::right},
+            {"成交量", 0.18}, {last_header, 0.18}};
+}
+
+ReportDef signal_list_def(int number, std::string caption, std::string window_caption, std::string save_word,
+                          std::vector<ReportColumn> columns, ComputeList compute_list) {
     const std::string n = std::to_string(number);
     return {
         .number = number,
@@ -100,22 +98,25 @@ ReportDef signal_def(int number, std::string caption, std::string window_caption
     };
 }
 
-}  // namespace
-
 std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date,
                                    int list) {
     const SignalListRule& rule = report.lists[report.split_by_market ? 0 : static_cast<std::size_t>(list - 1)];
     const int market = report.split_by_market ? list : market_code::any;
-    const std::string sql =
+    std::string sql =
         "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10 "
         "from wisescan w "
         "join alldata a on a.stk_no = w.stk_no and a.stk_date = w.stk_date "
         "left join stkname s on s.stk_no = w.stk_no "
         "where w.stk_date = ? and w." +
         std::string(report.mark_column) +
-        " = ? and (? < 0 or a.stk_qty > ?) and (? = 0 or s.market = ?) "
-        "order by w.stk_no";
-    auto r = comb.query(sql, {date, rule.mark, rule.min_lots, rule.min_lots, market, market});
+        " = ? and (? < 0 or a.stk_qty > ? or (? <> 0 and a.stk_qty = ?)) and (? = 0 or s.market = ?)";
+    if (report.skip_incomplete) {
+        sql += " and a.stk_c is not null and a.stk_diff is not null and a.stk_qty is not null";
+        if (std::find(report.cells.begin(), report.cells.end(), ma10) != report.cells.end())
+            sql += " and w.ma10 is not null";
+    }
+    auto r = comb.query(sql + " order by w.stk_no", {date, rule.mark, rule.min_lots, rule.min_lots,
+                                                      rule.lots_or_equal ? 1 : 0, rule.min_lots, market, market});
     std::vector<ReportRow> rows;
     while (r.next()) rows.push_back(signal_row(report, rule, static_cast<int>(rows.size()) + 1, r));
     return rows;
@@ -160,17 +161,17 @@ const SignalReport kDojiSignals{
     .cells = {row_no, stock, SignalCell::close, SignalCell::change, volume, ma10},
 };
 
-const ReportDef kGoldenDeathCross = signal_def(22, "均線黃金/死亡交叉", "黃金/死亡交叉", "黃金死亡交叉",
-                                               signal_columns("均線交叉"), compute<&kGoldenDeathCrossSignals>);
+const ReportDef kGoldenDeathCross = signal_list_def(22, "均線黃金/死亡交叉", "黃金/死亡交叉", "黃金死亡交叉",
+                                               signal_columns("均線交叉"), signal_list_of<&kGoldenDeathCrossSignals>);
 const ReportDef kBiasHighLow =
-    signal_def(33, "BIAS高/低檔", "", "BIAS高低檔", signal_columns("BIAS值"), compute<&kBiasSignals>);
+    signal_list_def(33, "BIAS高/低檔", "", "BIAS高低檔", signal_columns("BIAS值"), signal_list_of<&kBiasSignals>);
 const ReportDef kAboveBelowAllMa =
-    signal_def(40, "所有均線之上/下", "", "所有均線之上下", signal_columns("狀態"), compute<&kAboveBelowAllMaSignals>);
-const ReportDef kAllMaRisingFalling = signal_def(41, "所有均線向上/下", "", "所有均線向上下", signal_columns("狀態"),
-                                                 compute<&kAllMaRisingFallingSignals>);
+    signal_list_def(40, "所有均線之上/下", "", "所有均線之上下", signal_columns("狀態"), signal_list_of<&kAboveBelowAllMaSignals>);
+const ReportDef kAllMaRisingFalling = signal_list_def(41, "所有均線向上/下", "", "所有均線向上下", signal_columns("狀態"),
+                                                 signal_list_of<&kAllMaRisingFallingSignals>);
 const ReportDef kVolumeBurst =
-    signal_def(34, "爆大量個股", "", "爆大量個股", split_columns(), compute<&kVolumeBurstSignals>);
-const ReportDef kOnVolume = signal_def(36, "帶量上漲/下跌", "", "帶量上漲下跌",
+    signal_list_def(34, "爆大量個股", "", "爆大量個股", split_columns(), signal_list_of<&kVolumeBurstSignals>);
+const ReportDef kOnVolume = signal_list_def(36, "帶量上漲/下跌", "", "帶量上漲下跌",
                                        {{"No.", 0.05},
                                         {"股　　票", 0.18, ColumnAlign::left},
                                         {"成交價", 0.12},
@@ -179,8 +180,8 @@ const ReportDef kOnVolume = signal_def(36, "帶量上漲/下跌", "", "帶量上
                                         {"成交量", 0.13},
                                         {"10日均量", 0.13},
                                         {"狀態", 0.15}},
-                                       compute<&kOnVolumeSignals>);
-const ReportDef kDoji = signal_def(37, "收十字線", "", "收十字線", split_columns(), compute<&kDojiSignals>);
+                                       signal_list_of<&kOnVolumeSignals>);
+const ReportDef kDoji = signal_list_def(37, "收十字線", "", "收十字線", split_columns(), signal_list_of<&kDojiSignals>);
 
 void register_signal_lists() {
     for (const ReportDef* def : {&kGoldenDeathCross, &kBiasHighLow, &kAboveBelowAllMa, &kAllMaRisingFalling,

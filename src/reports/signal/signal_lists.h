@@ -12,7 +12,9 @@
 //                             no stkname row to neither
 //
 // A marked stock without an alldata row on the day is left out; a missing
-// bias or ma10 leaves its cell blank. No Qt here.
+// bias or ma10 leaves its cell blank unless the report leaves such rows out
+// (skip_incomplete). The pattern lists (reports/pattern) are descriptions
+// over the same computation. No Qt here.
 
 #include <array>
 #include <string>
@@ -39,6 +41,7 @@ struct SignalListRule {
     double min_lots = -1;      // stk_qty must be above it; below 0: no condition
     std::string label;         // label cell text
     Rgb color = palette::red;  // label and bias colour
+    bool lots_or_equal = false;  // stk_qty may also equal min_lots
 };
 
 struct SignalReport {
@@ -48,10 +51,30 @@ struct SignalReport {
     std::array<SignalListRule, 2> lists;
     std::vector<SignalCell> cells;
     Rgb ma10_color = palette::red;
+    // A marked stock whose close, change or volume of the day, or whose ma10
+    // when the row shows it, is missing is left out of its list: its row
+    // cannot be formed. Otherwise a missing figure reads as 0 (ma10: blank).
+    bool skip_incomplete = false;
 };
 
 // The rows of list 1 or 2 of `report` on `date`. Throws db::Error.
 std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date, int list);
+
+// The computation of a signal report's lists on the frame.
+template <const SignalReport* R>
+std::vector<ReportRow> signal_list_of(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
+    return signal_list(comb, *R, q.date, list.list);
+}
+
+// The six columns of most signal lists: "No.", "股　　票", "成交價", "漲跌",
+// "成交量" and the report's own last one.
+std::vector<ReportColumn> signal_columns(const std::string& last_header);
+
+// A signal list window "F_rep_N": the date-only query "F_repN_query", rows as
+// many as the longer list, the page box's "必須為數字!!", and rows below
+// the end of a list that take no clicks.
+ReportDef signal_list_def(int number, std::string caption, std::string window_caption, std::string save_word,
+                          std::vector<ReportColumn> columns, ComputeList compute);
 
 extern const SignalReport kGoldenDeathCrossSignals;
 extern const SignalReport kBiasSignals;

@@ -3,44 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include "reports/signal/signal_lists.h"
-#include "support/data_folder.h"
+#include "reports/signal/signal_list_fixture.h"
 
 namespace reports {
 namespace {
 
 constexpr const char* kDay = "B31220";
 
-class PriceSignalListTest : public ::testing::Test {
+class PriceSignalListTest : public test::SignalListFixture {
 protected:
-    // A stock with a quote on the day (ud "4"/"5" at the limit prices).
-    void quote(const std::string& code, double close, double diff, double lots, const std::string& ud = "") {
-        folder.insert(db::Database::comb, "alldata",
-                      {{"stk_no", code},
-                       {"stk_date", kDay},
-                       {"stk_c", close},
-                       {"stk_diff", diff},
-                       {"stk_qty", lots},
-                       {"stk_ud", ud}});
-    }
-    void name(const std::string& code, const std::string& n, int market = 1) {
-        folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", n}, {"market", market}});
-    }
-    void mark(const std::string& code, db::Fields marks) {
-        marks.insert(marks.begin(), {{"stk_no", code}, {"stk_date", kDay}});
-        folder.insert(db::Database::comb, "wisescan", marks);
-    }
-    std::vector<ReportRow> list(const SignalReport& r, int n) {
-        auto c = folder.open(db::Database::comb);
-        return signal_list(c, r, kDay, n);
-    }
+    PriceSignalListTest() : SignalListFixture(kDay) {}
+
     static std::vector<std::string> column(const std::vector<ReportRow>& rows, int c) {
         std::vector<std::string> out;
         for (const ReportRow& row : rows) out.push_back(row[static_cast<std::size_t>(c)].text);
         return out;
     }
-
-    test_support::DataFolder folder;
 };
 
 using Texts = std::vector<std::string>;
