@@ -64,6 +64,9 @@ std::vector<std::string> bar_position_entries(bool with_current_bar);
 // all eleven from "5分" to "月".
 std::vector<std::string> period_entries(std::string_view kind);
 
+// True for the name of a numeric variable as the lists give it: "Va".."Vz".
+bool is_scalar_name(std::string_view text);
+
 // The first entry equal to the text (exactly, case-sensitively), counted
 // from 0; -1 when none is.
 int find_entry(const std::vector<std::string>& entries, const std::string& text);
