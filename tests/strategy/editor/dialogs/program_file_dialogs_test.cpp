@@ -21,21 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ProgramFileDialogTest : public t::WindowTest {
+class ProgramFileDialogTest : public test::DialogTest {
 protected:
-    ProgramFileDialogTest() {
-        register_parameter_dialogs();
-        common::dialog_vars() = {};
-    }
-
-    static common::DialogVars& d() { return common::dialog_vars(); }
-
-    template <class D>
-    static void drive(const char* name, std::function<void(D&)> script) {
-        test::on_dialog<D>(name, std::move(script));
-        ui::show_form_modal(name);
-    }
-
     void touch(const char* name) { std::ofstream(folder.data() / name) << "x"; }
     std::string in_data(const char* name) const { return (folder.data() / name).string(); }
 

@@ -27,27 +27,8 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-class StatementDialogTest : public t::WindowTest {
+class StatementDialogTest : public test::DialogTest {
 protected:
-    StatementDialogTest() {
-        register_parameter_dialogs();
-        common::dialog_vars() = {};
-    }
-
-    static common::DialogVars& d() { return common::dialog_vars(); }
-
-    template <class D>
-    static void drive(const char* name, std::function<void(D&)> script) {
-        test::on_dialog<D>(name, std::move(script));
-        ui::show_form_modal(name);
-    }
-
-    static Texts items(const ui::ComboBox& c) {
-        Texts out;
-        for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
-        return out;
-    }
-
     // Sets a combo's text as typing it would.
     static void retype(ui::ComboBox& c, const std::string& text) { c.set_text(text); }
 };
