@@ -28,8 +28,8 @@ std::vector<Trade> trades_of(const std::vector<double>& profits) {
 }  // namespace
 
 TEST(ProfitChart, NearestStepTakesTheCloserTableEntry) {
-    const std::pair<double, double> cases[] = {{25, 25},   {37.5, 50},       {60, 50},       {80, 100},
-                                               {55.6, 50}, {1, 1},           {0.2, 1},       {-3, 1},
+    const std::pair<double, double> cases[] = {{25, 25},   {37.5, 50},       {60, 50},        {80, 100},
+                                               {55.6, 50}, {1, 1},           {0.2, 1},        {-3, 1},
                                                {1.5, 2},   {6e8, 500000000}, {300000, 250000}};
     for (const auto& [target, step] : cases) EXPECT_EQ(nearest_axis_step(target), step) << target;
     EXPECT_EQ(nearest_axis_step(3.5, true), 5);  // a tie takes the larger
@@ -116,19 +116,19 @@ TEST_F(ProfitChartWindow, DrawsAxesCurveAndNewHighsWhereTheyBelong) {
 
     // y(1000) = 6000, y(1500) = 1000; x(1) = 6250, x(2) = 11000.
     // The vertical axis, under the dotted grid line of trade 0.
-    EXPECT_TRUE(t::pixel(f.P_m, 1485, 3020) == ui::RGB(48, 48, 48) || t::pixel(f.P_m, 1515, 3020) == ui::RGB(48, 48, 48));
-    EXPECT_EQ(t::pixel(f.P_m, 4000, 6500), ui::RGB(48, 48, 48));   // horizontal axis
+    EXPECT_TRUE(t::pixel(f.P_m, 1485, 3020) == ui::RGB(48, 48, 48) ||
+                t::pixel(f.P_m, 1515, 3020) == ui::RGB(48, 48, 48));
+    EXPECT_EQ(t::pixel(f.P_m, 4000, 6500), ui::RGB(48, 48, 48));  // horizontal axis
     // New highs after trades 1 and 2 (beside the curve through their centres).
     EXPECT_EQ(t::pixel(f.P_m, 6235, 6015), ui::RGB(192, 0, 192));
     EXPECT_EQ(t::pixel(f.P_m, 11010, 1010), ui::RGB(192, 0, 192));
-    EXPECT_EQ(t::pixel(f.P_m, 8625, 3500), ui::RGB(0, 80, 160));   // the curve between them
+    EXPECT_EQ(t::pixel(f.P_m, 8625, 3500), ui::RGB(0, 80, 160));          // the curve between them
     EXPECT_EQ(t::pixel(f.P_m, 3000, 3000), t::pixel(f.P_m, 3000, 3100));  // plain ground off the grid
 
     // Labels left of the axis: some ink beside the 1,000.00 line.
     bool ink = false;
     for (double x = 0; x < 1460 && !ink; x += 15)
-        for (double y = 5920; y < 6160 && !ink; y += 15)
-            ink = t::pixel(f.P_m, x, y) == ui::RGB(48, 48, 48);
+        for (double y = 5920; y < 6160 && !ink; y += 15) ink = t::pixel(f.P_m, x, y) == ui::RGB(48, 48, 48);
     EXPECT_TRUE(ink);
 
     const QString png = QCoreApplication::applicationDirPath() + "/strategy_F_fig.png";

@@ -42,10 +42,10 @@ inline constexpr int kDisplayFields = 6;
 
 // One hit of a result cycle.
 struct ScanHitRow {
-    std::string stock;                                // the code followed by the name
-    bool is_new = false;                              // not among the previous cycle's hits
+    std::string stock;                               // the code followed by the name
+    bool is_new = false;                             // not among the previous cycle's hits
     std::array<std::string, kDisplayFields> values;  // marked value texts ("@12.5", "^-0.3", "%1.5")
-    double reference = 0;                             // the value the "@" marks compare with
+    double reference = 0;                            // the value the "@" marks compare with
 };
 
 // What the window shares with the strategy platform.

@@ -70,8 +70,8 @@ const std::vector<Series>& series_table() {
     return table;
 }
 
-const char* const kTypes[] = {"5分鐘線", "10分鐘線", "15分鐘線", "20分鐘線", "30分鐘線", "60分鐘線",
-                              "90分鐘線", "135分鐘線", "日線",    "週線",     "月線"};
+const char* const kTypes[] = {"5分鐘線",  "10分鐘線",  "15分鐘線", "20分鐘線", "30分鐘線", "60分鐘線",
+                              "90分鐘線", "135分鐘線", "日線",     "週線",     "月線"};
 constexpr int kFirstTypeCode = 4;
 constexpr int kSplitCode = 20;  // the series from here on stand in the right column
 constexpr double kRowHeight = 330;
@@ -165,10 +165,11 @@ void F_input53::dlg_form_load() {
     const auto& table = series_table();
     for (int code = 0; code < kSeries; ++code) {
         const Series& s = table[static_cast<std::size_t>(code)];
-        for (std::size_t k = 0; k < s.params.size(); ++k) T_var(static_cast<int>(k) + 1, code).set_text(s.params[k].preset);
+        for (std::size_t k = 0; k < s.params.size(); ++k)
+            T_var(static_cast<int>(k) + 1, code).set_text(s.params[k].preset);
         enable_series(code, s.types == Types::all);
     }
-    for (const std::string& v : variable_choices(d.dlg_title, d.dlg_spec, 200)) Cb3.add_item(v);
+    for (const std::string& v : variable_choices(d.dlg_title, d.dlg_spec, kVariableCapacity)) Cb3.add_item(v);
     Cb3.set_list_index(0);
     Opt1(0).set_value(true);
 }
@@ -226,8 +227,8 @@ void F_input53::dlg_ok() {
     std::string series = two_digits(code);
     for (std::size_t k = 0; k < s.params.size(); ++k) {
         const std::string text = T_var(static_cast<int>(k) + 1, code).text();
-        const auto value = common::is_numeric(text) ? common::to_int16(common::round_even(common::val(text)))
-                                                    : std::nullopt;
+        const auto value =
+            common::is_numeric(text) ? common::to_int16(common::round_even(common::val(text))) : std::nullopt;
         if (!value || *value == INT16_MIN) {
             ui::message_box("錯誤的參數，請重新設定!!");
             return;

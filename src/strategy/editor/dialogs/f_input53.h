@@ -41,6 +41,7 @@ class F_input53 : public ParamDialog {
 public:
     static constexpr int kSeries = 36;
     static constexpr int kVariableSeries = 35;
+    static constexpr std::size_t kVariableCapacity = 200;  // entries of Cb3
 
     F_input53();
 

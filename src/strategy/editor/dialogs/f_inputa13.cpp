@@ -9,9 +9,9 @@ namespace strategy::dialogs {
 namespace {
 
 const std::vector<std::string> kOperators = {">=", ">", "=", "<=", "<", "<>"};
-const char* const kItems[] = {"開盤價",   "最高價",   "最低價",     "收盤價",     "漲跌",       "漲跌幅",
-                              "成交量",   "成交金額", "內盤量",     "外盤量",     "融資增減",   "融券增減",
-                              "當沖量",   "外資買賣超", "投信買賣超", "自營商買賣超", "進出貨量"};
+const char* const kItems[] = {"開盤價", "最高價",     "最低價",     "收盤價",       "漲跌",     "漲跌幅",
+                              "成交量", "成交金額",   "內盤量",     "外盤量",       "融資增減", "融券增減",
+                              "當沖量", "外資買賣超", "投信買賣超", "自營商買賣超", "進出貨量"};
 
 }  // namespace
 
@@ -32,14 +32,17 @@ F_inputA13::F_inputA13() : ParamDialog("F_inputA13", 3720, 4500) {
                             {"排序", {120, 3060, 900, 255}},  {"取前", {120, 3540, 900, 255}},
                             {"位", {1740, 3540, 300, 255}},   {"日", {2640, 540, 300, 255}}};
     for (std::size_t k = 0; k < std::size(labels); ++k)
-        names_.push_back(std::make_unique<ui::Label>(*this, "L_name(" + std::to_string(k) + ")", labels[k].caption,
-                                                     labels[k].r));
-    const ui::Rect boxes[] = {{1080, 1320, 1200, 300}, {1980, 1740, 1200, 300}, {1980, 2580, 1200, 300},
-                              {1080, 1740, 840, 300},  {1080, 2580, 840, 300}};
+        names_.push_back(
+            std::make_unique<ui::Label>(*this, "L_name(" + std::to_string(k) + ")", labels[k].caption, labels[k].r));
+    const ui::Rect boxes[] = {{1080, 1320, 1200, 300},
+                              {1980, 1740, 1200, 300},
+                              {1980, 2580, 1200, 300},
+                              {1080, 1740, 840, 300},
+                              {1080, 2580, 840, 300}};
     for (std::size_t k = 0; k < std::size(boxes); ++k)
-        params_.push_back(std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(k) + ")", boxes[k],
-                                                         k >= 3 ? ui::ComboStyle::dropdown_list
-                                                                : ui::ComboStyle::dropdown_combo));
+        params_.push_back(
+            std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(k) + ")", boxes[k],
+                                           k >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo));
     const char* captions[] = {"And", "Or", "遞減", "遞增"};
     for (int k = 0; k < 4; ++k) {
         ui::Frame& frame = k < 2 ? Frame1 : Frame2;

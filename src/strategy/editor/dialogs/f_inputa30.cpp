@@ -7,7 +7,7 @@
 namespace strategy::dialogs {
 
 namespace {
-constexpr const char* kCaptions[F_inputA30::kOptions] = {"西元年4碼", "西元年2碼", "民國年", "季",     "月",     "星期",
+constexpr const char* kCaptions[F_inputA30::kOptions] = {"西元年4碼", "西元年2碼", "民國年", "季", "月",     "星期",
                                                          "日",        "時",        "分",     "秒", "太陽週", "太陽日"};
 constexpr int kRows = 6;
 }  // namespace
@@ -19,8 +19,8 @@ F_inputA30::F_inputA30() : ParamDialog("F_inputA30", 3360, 3540) {
     for (int i = 0; i < kOptions; ++i) {
         const double left = i < kRows ? 240 : 1800;
         const double top = 480 + 390.0 * (i % kRows);
-        options_.push_back(std::make_unique<ui::OptionButton>(*this, "Opt_tme(" + std::to_string(i) + ")",
-                                                              kCaptions[i], ui::Rect{left, top, 1440, 315}));
+        options_.push_back(std::make_unique<ui::OptionButton>(*this, "Opt_tme(" + std::to_string(i) + ")", kCaptions[i],
+                                                              ui::Rect{left, top, 1440, 315}));
     }
     dlg_enter_esc(Opt_tme(kPreset));
     for (auto& o : options_) dlg_enter_esc(*o);

@@ -9,13 +9,9 @@
 
 namespace strategy::dialogs {
 
-std::string program_name_stem(std::string_view text) {
-    return std::string(text.substr(0, text.find_first_of(" .")));
-}
+std::string program_name_stem(std::string_view text) { return std::string(text.substr(0, text.find_first_of(" ."))); }
 
-bool is_plain_file_name(std::string_view name) {
-    return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos;
-}
+bool is_plain_file_name(std::string_view name) { return name.find_first_of("\\/:*?\"<>|") == std::string_view::npos; }
 
 bool has_oda_extension(std::string_view name) {
     if (name.size() < 4) return false;

@@ -48,9 +48,15 @@ TEST(Ans6Cells, MarkChoosesTheColourAndTheShownText) {
         ui::Color color;
     };
     const Case cases[] = {
-        {"@12.5", 10, "12.5", kRed},       {"@12.5", 20, "12.5", kGreen},    {"@12.5", 12.5, "12.5", kWhite},
-        {"^0", 0, "0", kWhite},            {"^-0.3", 0, "-0.3", kGreen},     {"%1.5", 99, "1.5%", kRed},
-        {"%-0.8", 0, "-0.8%", kGreen},     {"x台積電", 0, "台積電", kWhite}, {"", 0, "", kWhite},
+        {"@12.5", 10, "12.5", kRed},
+        {"@12.5", 20, "12.5", kGreen},
+        {"@12.5", 12.5, "12.5", kWhite},
+        {"^0", 0, "0", kWhite},
+        {"^-0.3", 0, "-0.3", kGreen},
+        {"%1.5", 99, "1.5%", kRed},
+        {"%-0.8", 0, "-0.8%", kGreen},
+        {"x台積電", 0, "台積電", kWhite},
+        {"", 0, "", kWhite},
         {"x1234567890123456789012345678901234", 0, "123456789012345678901234567890", kWhite},
     };
     for (const Case& c : cases) {
@@ -122,7 +128,7 @@ TEST_F(Ans6Test, WindowKeepsItsSizeAndShowsTheRowColours) {
     };
     const double row1 = 270 + w.MSF1.row_height(1) / 2;
     const double row2 = row1 + w.MSF1.row_height(1);
-    EXPECT_EQ(at(1400, row1), kRed);                     // new hit's stock cell, right of its text
-    EXPECT_EQ(at(1400, row2), ui::RGB(0, 0, 1));        // an old hit's stock cell
+    EXPECT_EQ(at(1400, row1), kRed);                             // new hit's stock cell, right of its text
+    EXPECT_EQ(at(1400, row2), ui::RGB(0, 0, 1));                 // an old hit's stock cell
     EXPECT_EQ(at(1500 + 900 * 5 + 60, row1), ui::RGB(0, 0, 1));  // a value cell's edge
 }

@@ -149,10 +149,14 @@ TEST_F(StatementDialogTest, ReadAndFindCheckTypedRecordNumbers) {
         const char* message;  // "" closes
     };
     const Case cases[] = {
-        {"F_inputA32", "-1", "讀出筆數必須是正整數!!"}, {"F_inputA32", "x", "讀出筆數必須是數字!!"},
-        {"F_inputA32", "0", ""},                        {"F_inputA32", "2.5", ""},
-        {"F_inputA32", "Vd", ""},                        {"F_inputA33", "-3", "查詢筆數必須是正整數!!"},
-        {"F_inputA33", "y", "查詢筆數必須是數字!!"},    {"F_inputA33", "甲#", ""},
+        {"F_inputA32", "-1", "讀出筆數必須是正整數!!"},
+        {"F_inputA32", "x", "讀出筆數必須是數字!!"},
+        {"F_inputA32", "0", ""},
+        {"F_inputA32", "2.5", ""},
+        {"F_inputA32", "Vd", ""},
+        {"F_inputA33", "-3", "查詢筆數必須是正整數!!"},
+        {"F_inputA33", "y", "查詢筆數必須是數字!!"},
+        {"F_inputA33", "甲#", ""},
     };
     for (const Case& c : cases) {
         d().dlg_spec = scalar_names();
@@ -201,33 +205,45 @@ TEST_F(StatementDialogTest, ArrayLoadAnswersTypeSeriesAndOutputs) {
     const Case cases[] = {
         {"defaults", [](F_input53&) {}, {"4", "00開盤價", "01"}},
         {"close into 1", [](F_input53& f) { t::click(f.Opt1(3)); }, {"4", "03收盤價", "01"}},
-        {"KD", [](F_input53& f) {
+        {"KD",
+         [](F_input53& f) {
              t::click(f.Opt1(22));
              pick(f.Cb_out(1), "不輸出");
-         }, {"4", "22009KD", "010003"}},
-        {"MACD day", [](F_input53& f) {
+         },
+         {"4", "22009KD", "010003"}},
+        {"MACD day",
+         [](F_input53& f) {
              pick(f.Cb_kind, "日線");
              t::click(f.Opt1(23));
-         }, {"12", "23010010020MACD", "0102"}},
-        {"rounded parameters", [](F_input53& f) {
+         },
+         {"12", "23010010020MACD", "0102"}},
+        {"rounded parameters",
+         [](F_input53& f) {
              t::click(f.Opt1(24));
              f.T_var(1, 24).set_text("-12");
              f.T_var(2, 24).set_text("7.5");
-         }, {"4", "24012008MTM", "0102"}},
-        {"variable", [](F_input53& f) {
+         },
+         {"4", "24012008MTM", "0102"}},
+        {"variable",
+         [](F_input53& f) {
              t::click(f.Opt1(35));
              pick(f.Cb3, "Vc");
              pick(f.Cb_out(0), "陣列4");
-         }, {"4", "35Vc", "04"}},
-        {"custom variable", [](F_input53& f) {
+         },
+         {"4", "35Vc", "04"}},
+        {"custom variable",
+         [](F_input53& f) {
              t::click(f.Opt1(35));
              pick(f.Cb3, "成本#");
-         }, {"4", "35成本#", "01"}},
-        {"month DMI", [](F_input53& f) {
+         },
+         {"4", "35成本#", "01"}},
+        {"month DMI",
+         [](F_input53& f) {
              pick(f.Cb_kind, "月線");
              t::click(f.Opt1(29));
              pick(f.Cb_out(2), "陣列10");
-         }, {"14", "29010DMI", "010210"}},
+         },
+         {"14", "29010DMI", "010210"}},
         {"unknown type", [](F_input53& f) { f.Cb_kind.set_text("2分鐘線"); }, {"", "00開盤價", "01"}},
     };
     for (const Case& c : cases) {
@@ -373,19 +389,23 @@ TEST_F(StatementDialogTest, RankingAnswersConditionsAndFlags) {
         Texts params;  // dlg_params 1..3
     };
     const Case cases[] = {
-        {"or ascending 12", [](F_inputA13& f) {
+        {"or ascending 12",
+         [](F_inputA13& f) {
              t::click(f.Opt(1));
              t::click(f.Opt(3));
              f.T_num.set_text("12");
-         }, {"10", "1 ", "1112"}},
+         },
+         {"10", "1 ", "1112"}},
         {"not a number of places", [](F_inputA13& f) { f.T_num.set_text("abc"); }, {"10", "1 ", "005"}},
         {"empty places", [](F_inputA13& f) { f.T_num.set_text(""); }, {"10", "1 ", "005"}},
-        {"operators", [](F_inputA13& f) {
+        {"operators",
+         [](F_inputA13& f) {
              pick(f.Cb_par(3), "<>");
              retype(f.Cb_par(1), "Vc");
              pick(f.Cb_par(4), "<");
              pick(f.Cb_par(2), "Vz");
-         }, {"6Vc", "5Vz", "005"}},
+         },
+         {"6Vc", "5Vz", "005"}},
     };
     for (const Case& c : cases) {
         drive<F_inputA13>("F_inputA13", [&](F_inputA13& f) {
