@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 
 #include "strategy/platform/f_fig.h"
+#include "strategy/platform/platform_window.h"
+#include "support/data_folder.h"
 #include "ui_support/harness.h"
 
 using namespace strategy::platform;
@@ -138,4 +140,22 @@ TEST_F(ProfitChartWindow, DrawsAxesCurveAndNewHighsWhereTheyBelong) {
     ASSERT_EQ(t::printouts().size(), 1u);
     EXPECT_EQ(t::printouts().back().what, "P_m");
     EXPECT_TRUE(f.P_m.auto_redraw());
+}
+
+// 獲利走勢圖 of the back-test area opens the chart on the last run's trades.
+TEST_F(ProfitChartWindow, BackTestButtonShowsTheLastRunsTrades) {
+    test_support::DataFolder folder;
+    register_windows();
+    Multi6Platform::request_quiet_start();
+    auto& w = static_cast<Multi6Platform&>(ui::show_form("F_multi6"));
+    w.Timer1.set_enabled(false);
+    w.Timer3.tick();
+    for (const Trade& tr : trades_of({1000, 500})) w.trade_list.book_trade(tr);
+    t::click(w.C_trdpic);
+    ASSERT_TRUE(ui::is_form_loaded("F_fig"));
+    auto& f = static_cast<F_fig&>(*ui::find_form("F_fig"));
+    const std::size_t shown = t::messages().size();
+    f.Timer1.tick();
+    EXPECT_EQ(t::messages().size(), shown);
+    EXPECT_EQ(t::pixel(f.P_m, 6235, 6015), ui::RGB(192, 0, 192));
 }
