@@ -118,9 +118,7 @@ F_input53::F_input53() : ParamDialog("F_input53", 9720, 6600) {
             top = kOptionsTop + kRowHeight * (code - kSplitCode);
             width = 1560;
         }
-        options_.push_back(std::make_unique<ui::OptionButton>(*this, "Opt1(" + std::to_string(code) + ")", s.caption,
-                                                              ui::Rect{left, top, width, 300}));
-        options_.back()->on_click = [this, code] { Opt1_Click(code); };
+        Opt1.add(*this, s.caption, ui::Rect{left, top, width, 300}).on_click = [this, code] { Opt1_Click(code); };
         for (std::size_t k = 0; k < s.params.size(); ++k) {
             const double x = 5880 + 1260.0 * static_cast<double>(k);
             const std::string index = "(" + std::to_string(code) + ")";
@@ -135,11 +133,8 @@ F_input53::F_input53() : ParamDialog("F_input53", 9720, 6600) {
     const double outs_top = kOptionsTop + kRowHeight * 10 + 240;
     for (int k = 0; k < 3; ++k) {
         const double top = outs_top + 420.0 * k;
-        out_labels_.push_back(std::make_unique<ui::Label>(*this, "L_out(" + std::to_string(k) + ")",
-                                                          k == 0 ? "資料輸出至" : "輸出至",
-                                                          ui::Rect{120, top + 60, 1200, 255}));
-        outs_.push_back(std::make_unique<ui::ComboBox>(*this, "Cb_out(" + std::to_string(k) + ")",
-                                                       ui::Rect{1380, top, 1500, 300}, ui::ComboStyle::dropdown_list));
+        L_out.add(*this, k == 0 ? "資料輸出至" : "輸出至", ui::Rect{120, top + 60, 1200, 255});
+        Cb_out.add(*this, ui::Rect{1380, top, 1500, 300}, ui::ComboStyle::dropdown_list);
     }
     C_ok.move(2760, 6060, 1035, 375);
     C_cancle.move(4260, 6060, 1035, 375);
@@ -213,7 +208,7 @@ void F_input53::Opt1_Click(int code) {
 
 int F_input53::chosen_series() const {
     for (int code = 0; code < kSeries; ++code)
-        if (options_[static_cast<std::size_t>(code)]->value()) return code;
+        if (Opt1(code).value()) return code;
     return -1;
 }
 

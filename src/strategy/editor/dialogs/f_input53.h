@@ -47,14 +47,14 @@ public:
 
     ui::Label L_kind{*this, "L_kind", "K線種類", {120, 180, 900, 255}};
     ui::ComboBox Cb_kind{*this, "Cb_kind", {1080, 120, 1800, 300}};
-    ui::OptionButton& Opt1(int code) { return *options_.at(static_cast<std::size_t>(code)); }
+    ControlArray<ui::OptionButton> Opt1{"Opt1"};
     // The parameter boxes of a series (k = 1..3) and their labels; only the
     // series of the parameter table have them.
     ui::TextBox& T_var(int k, int code) { return *boxes_.at(k - 1).at(code); }
     ui::Label& L_var(int k, int code) { return *box_labels_.at(k - 1).at(code); }
     ui::ComboBox Cb3{*this, "Cb3", {5880, 0, 1500, 300}, ui::ComboStyle::dropdown_list};
-    ui::Label& L_out(int k) { return *out_labels_.at(static_cast<std::size_t>(k)); }
-    ui::ComboBox& Cb_out(int k) { return *outs_.at(static_cast<std::size_t>(k)); }
+    ControlArray<ui::Label> L_out{"L_out"};
+    ControlArray<ui::ComboBox> Cb_out{"Cb_out"};
 
     // The code of the chosen series (the option that is on), or -1.
     int chosen_series() const;
@@ -64,11 +64,8 @@ protected:
     void dlg_ok() override;
 
 private:
-    std::vector<std::unique_ptr<ui::OptionButton>> options_;
     std::array<std::map<int, std::unique_ptr<ui::TextBox>>, 3> boxes_;
     std::array<std::map<int, std::unique_ptr<ui::Label>>, 3> box_labels_;
-    std::vector<std::unique_ptr<ui::Label>> out_labels_;
-    std::vector<std::unique_ptr<ui::ComboBox>> outs_;
 
     void Cb_kind_Click();
     void Opt1_Click(int code);

@@ -31,23 +31,18 @@ F_inputA13::F_inputA13() : ParamDialog("F_inputA13", 3720, 4500) {
     const Place labels[] = {{"K線數", {120, 1380, 900, 255}}, {"條件", {120, 1800, 900, 255}},
                             {"排序", {120, 3060, 900, 255}},  {"取前", {120, 3540, 900, 255}},
                             {"位", {1740, 3540, 300, 255}},   {"日", {2640, 540, 300, 255}}};
-    for (std::size_t k = 0; k < std::size(labels); ++k)
-        names_.push_back(
-            std::make_unique<ui::Label>(*this, "L_name(" + std::to_string(k) + ")", labels[k].caption, labels[k].r));
+    for (std::size_t k = 0; k < std::size(labels); ++k) L_name.add(*this, labels[k].caption, labels[k].r);
     const ui::Rect boxes[] = {{1080, 1320, 1200, 300},
                               {1980, 1740, 1200, 300},
                               {1980, 2580, 1200, 300},
                               {1080, 1740, 840, 300},
                               {1080, 2580, 840, 300}};
     for (std::size_t k = 0; k < std::size(boxes); ++k)
-        params_.push_back(
-            std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(k) + ")", boxes[k],
-                                           k >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo));
+        Cb_par.add(*this, boxes[k], k >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo);
     const char* captions[] = {"And", "Or", "遞減", "遞增"};
     for (int k = 0; k < 4; ++k) {
         ui::Frame& frame = k < 2 ? Frame1 : Frame2;
-        options_.push_back(std::make_unique<ui::OptionButton>(frame, "Opt(" + std::to_string(k) + ")", captions[k],
-                                                              ui::Rect{60.0 + 1140 * (k % 2), 60, 1080, 255}));
+        Opt.add(frame, captions[k], ui::Rect{60.0 + 1140 * (k % 2), 60, 1080, 255});
     }
     C_ok.move(600, 3960, 1035, 375);
     C_cancle.move(2085, 3960, 1035, 375);

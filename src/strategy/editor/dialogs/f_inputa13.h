@@ -34,19 +34,14 @@ public:
     ui::Frame Frame1{*this, "Frame1", "", {1080, 2100, 2400, 375}};
     ui::Frame Frame2{*this, "Frame2", "", {1080, 3000, 2400, 375}};
     ui::TextBox T_num{*this, "T_num", {1080, 3480, 600, 300}};
-    ui::Label& L_name(int k) { return *names_.at(static_cast<std::size_t>(k)); }
-    ui::ComboBox& Cb_par(int k) { return *params_.at(static_cast<std::size_t>(k)); }
-    ui::OptionButton& Opt(int k) { return *options_.at(static_cast<std::size_t>(k)); }
+    ControlArray<ui::Label> L_name{"L_name"};
+    ControlArray<ui::ComboBox> Cb_par{"Cb_par"};
+    ControlArray<ui::OptionButton> Opt{"Opt"};
 
 protected:
     void dlg_form_load() override;
     void dlg_ok() override;
     void dlg_cancel() override;
-
-private:
-    std::vector<std::unique_ptr<ui::Label>> names_;
-    std::vector<std::unique_ptr<ui::ComboBox>> params_;
-    std::vector<std::unique_ptr<ui::OptionButton>> options_;
 };
 
 // The code of a comparison operator (">=" "1" ... "<>" "6"), "" for others.

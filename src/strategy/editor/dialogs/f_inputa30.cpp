@@ -19,11 +19,10 @@ F_inputA30::F_inputA30() : ParamDialog("F_inputA30", 3360, 3540) {
     for (int i = 0; i < kOptions; ++i) {
         const double left = i < kRows ? 240 : 1800;
         const double top = 480 + 390.0 * (i % kRows);
-        options_.push_back(std::make_unique<ui::OptionButton>(*this, "Opt_tme(" + std::to_string(i) + ")", kCaptions[i],
-                                                              ui::Rect{left, top, 1440, 315}));
+        Opt_tme.add(*this, kCaptions[i], ui::Rect{left, top, 1440, 315});
     }
     dlg_enter_esc(Opt_tme(kPreset));
-    for (auto& o : options_) dlg_enter_esc(*o);
+    for (int i = 0; i < kOptions; ++i) dlg_enter_esc(Opt_tme(i));
     C_ok.move(480, 2940, 1035, 375);
     C_cancle.move(1845, 2940, 1035, 375);
     C_x.on_click = [this] { unload(); };

@@ -22,15 +22,12 @@ public:
 
     F_inputA30();
 
-    ui::OptionButton& Opt_tme(int i) { return *options_.at(static_cast<std::size_t>(i)); }
+    ControlArray<ui::OptionButton> Opt_tme{"Opt_tme"};
     ui::CommandButton C_x{*this, "C_x", "X", {3000, 0, 360, 255}};
 
 protected:
     void dlg_form_load() override;
     void dlg_ok() override;
-
-private:
-    std::vector<std::unique_ptr<ui::OptionButton>> options_;
 };
 
 }  // namespace strategy::dialogs

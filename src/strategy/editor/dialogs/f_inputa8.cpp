@@ -15,10 +15,8 @@ F_inputA8::F_inputA8() : ParamDialog("F_inputA8", 3360, 2820) {
     L_title.set_font_bold(true);
     for (int k = 0; k < kParams; ++k) {
         const double top = 1320 + 420.0 * k;
-        names_.push_back(std::make_unique<ui::Label>(*this, "L_name(" + std::to_string(k) + ")", kNames[k],
-                                                     ui::Rect{120, top + 60, 1200, 255}));
-        params_.push_back(
-            std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(k) + ")", ui::Rect{1440, top, 1800, 300}));
+        L_name.add(*this, kNames[k], ui::Rect{120, top + 60, 1200, 255});
+        Cb_par.add(*this, ui::Rect{1440, top, 1800, 300});
     }
     C_ok.move(480, 2340, 1035, 375);
     C_cancle.move(1845, 2340, 1035, 375);
