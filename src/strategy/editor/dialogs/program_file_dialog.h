@@ -15,7 +15,6 @@
 // not a plain ".oda" file name, a missing file or one that cannot be removed
 // changes nothing. The dialog stays open and the list is read again.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
