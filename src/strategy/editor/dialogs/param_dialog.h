@@ -65,6 +65,9 @@ std::vector<std::string> bar_position_entries(bool with_current_bar);
 // all eleven from "5分" to "月".
 std::vector<std::string> period_entries(std::string_view kind);
 
+// "Va".."Vz".
+std::vector<std::string> scalar_name_entries();
+
 // True for the name of a numeric variable as the lists give it: "Va".."Vz".
 bool is_scalar_name(std::string_view text);
 

@@ -35,6 +35,17 @@
 #include "strategy/editor/dialogs/f_inputa11.h"
 #include "strategy/editor/dialogs/f_inputa12.h"
 #include "strategy/editor/dialogs/f_inputa13.h"
+#include "strategy/editor/dialogs/f_input46.h"
+#include "strategy/editor/dialogs/f_input47.h"
+#include "strategy/editor/dialogs/f_input48.h"
+#include "strategy/editor/dialogs/f_input49.h"
+#include "strategy/editor/dialogs/f_input50.h"
+#include "strategy/editor/dialogs/f_inputa24.h"
+#include "strategy/editor/dialogs/f_inputa25.h"
+#include "strategy/editor/dialogs/f_inputa26.h"
+#include "strategy/editor/dialogs/f_inputa28.h"
+#include "strategy/editor/dialogs/f_input44.h"
+#include "strategy/editor/dialogs/f_input45.h"
 
 namespace strategy::dialogs {
 
@@ -74,6 +85,17 @@ void register_parameter_dialogs() {
     ui::register_form<F_inputA12>("F_inputA12");
     ui::register_form<F_inputA13>("F_inputA13");
     ui::register_form<F_ans6>("F_ans6");
+    ui::register_form<F_input46>("F_input46");
+    ui::register_form<F_input47>("F_input47");
+    ui::register_form<F_input48>("F_input48");
+    ui::register_form<F_input49>("F_input49");
+    ui::register_form<F_input50>("F_input50");
+    ui::register_form<F_inputA24>("F_inputA24");
+    ui::register_form<F_inputA25>("F_inputA25");
+    ui::register_form<F_inputA26>("F_inputA26");
+    ui::register_form<F_inputA28>("F_inputA28");
+    ui::register_form<F_input44>("F_input44");
+    ui::register_form<F_input45>("F_input45");
 }
 
 }  // namespace strategy::dialogs

@@ -12,6 +12,7 @@ BuilderResult build_hi_token(int code, const BuildContext& cx) {
     if (code >= 300)
         if (const auto caption = cx.names.caption(code)) return {code_text(code), *caption, 0};
     if (is_array_code(code)) return build_array_token(code, cx);
+    if (code >= 201 && code <= 234) return build_statement_token(code, cx);
     // A code without a statement (281..299, 310, 311, past 327, and the
     // statements still to come) makes no token: an empty one would break the line.
     return {.cancel = -1};
