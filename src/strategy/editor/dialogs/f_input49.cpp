@@ -8,7 +8,7 @@ namespace {
 
 constexpr const char* kModifiers[] = {"無", "CTRL", "Shift", "Alt"};
 constexpr int kKeyRows = 12;
-constexpr double kKeyWidth = 1500;
+constexpr double kKeyWidth = 1620;
 constexpr double kRowHeight = 300;
 
 std::vector<HotKey> make_hot_keys() {
@@ -49,7 +49,7 @@ const std::vector<HotKey>& hot_keys() {
     return keys;
 }
 
-F_input49::F_input49() : ParamDialog("F_input49", 14160, 5040) {
+F_input49::F_input49() : ParamDialog("F_input49", 15120, 5040) {
     L_title.move(240, 120, 3000, 255);
     L_title.set_caption("輸出熱鍵");
     L_title.set_font_bold(true);
