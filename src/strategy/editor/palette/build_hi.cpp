@@ -1,5 +1,6 @@
-// Builder of codes 200 and up: the variable buttons; the statements with
-// their own dialogs join here code by code.
+// Builder of codes 200 and up: the variable buttons, the array statements
+// and the statements 201..234 (build_statements.cpp); the later statements
+// join here code by code.
 
 #include "strategy/editor/palette/token_builders.h"
 #include "strategy/program/token.h"
