@@ -124,7 +124,7 @@ void ArrayDialog::fill_arrays(ui::ComboBox& c, int shown) {
 }
 
 void ArrayDialog::fill_variables(ui::ComboBox& c, const std::string& shown) {
-    for (char letter = 'a'; letter <= 'z'; ++letter) c.add_item(std::string("V") + letter);
+    for (const std::string& v : scalar_name_entries()) c.add_item(v);
     c.set_text(shown);
 }
 

@@ -9,6 +9,7 @@
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
 #include "strategy/program/render.h"
@@ -167,12 +168,6 @@ BarPeriod read_bar_period() {
 
 // ---- data items -----------------------------------------------------------
 
-struct DataItem {
-    int code;
-    const char* label;    // the dialog's title and the display's label
-    const char* periods;  // the dialog's period set
-    bool named_bar;       // a custom bar offset's name follows the period letter
-};
 constexpr std::array<DataItem, 29> kDataItems{{
     {31, "開盤價", "a", true},
     {32, "最高價", "a", true},
@@ -205,7 +200,9 @@ constexpr std::array<DataItem, 29> kDataItems{{
     {92, "進出貨位階", "d", false},
 }};
 
-BuilderResult build_data_item(const DataItem& item, const BuildContext& cx) {
+}  // namespace
+
+BuilderResult palette::build_data_item(const DataItem& item, const BuildContext& cx) {
     auto& d = dv();
     // Items that cannot name a custom bar offset are not offered one.
     d.dlg_result = item.named_bar ? list_custom_names(cx.program) : "";
@@ -222,6 +219,8 @@ BuilderResult build_data_item(const DataItem& item, const BuildContext& cx) {
     }
     return made(token, b.prefix + item.label);
 }
+
+namespace {
 
 BuilderResult build_institution_range() {
     auto& d = dv();
@@ -243,26 +242,6 @@ BuilderResult build_institution_range() {
 
 // ---- indicator values -----------------------------------------------------
 
-// An indicator's parameters stand either unpadded (one parameter; a custom
-// variable's name only when the parameter is one) or in slots of three
-// characters (every custom variable named, the bar offset's first).
-enum class Fields { unpadded, slots };
-
-struct Indicator {
-    int code;
-    const char* title;
-    const char* spec;   // periods, then per parameter its default and label
-    const char* label;  // display label, "( " included
-    int count;          // parameters
-    int limited;        // the first `limited` parameters are checked against the limit
-    int limit;
-    const char* limit_message;
-    Fields fields;
-    bool custom_ok;              // custom variables are offered and taken
-    const char* ema_label = {};  // offers the EMA box; the label when it is ticked
-};
-
-constexpr const char* k240 = "K線數不可大於240!!";
 constexpr const char* k180 = "參數不可大於180!!";
 constexpr const char* kMacd = "a06MACD  06快速線   09慢速線";
 constexpr const char* kMtm = "a15mtm   10avg";
@@ -333,7 +312,9 @@ std::optional<BuilderResult> check_params(const Indicator& ind, const std::vecto
     return std::nullopt;
 }
 
-BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx) {
+}  // namespace
+
+BuilderResult palette::build_indicator(const Indicator& ind, const BuildContext& cx) {
     auto& d = dv();
     d.dlg_result = ind.custom_ok ? list_custom_names(cx.program) : "";
     d.dlg_title = ind.title;
@@ -368,8 +349,6 @@ BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx) {
     if (ema) token += "1";
     return made(token + names, display);
 }
-
-}  // namespace
 
 BuilderResult build_lo_token(int code, const BuildContext& cx) {
     dv().dlg_ema_opt = 0;

@@ -72,6 +72,31 @@ inline constexpr const char* kArrayHighsLowsDialog = "F_inputA23";   // 200 陣�
 inline constexpr const char* kArrayCellFillDialog = "F_input52";     // 241 陣列單格填值
 inline constexpr const char* kArrayStatisticDialog = "F_input62";    // 261, 263, 264
 
+// The dialogs of the statements 201..234.
+inline constexpr const char* kSupportLineDialog = "F_inputA24";     // 201 支撐壓力線
+inline constexpr const char* kConsolidationDialog = "F_inputA25";   // 202 盤整區塊
+inline constexpr const char* kRevenueDialog = "F_inputA26";         // 204 月營收
+inline constexpr const char* kMoneyFlowDialog = "F_inputA28";       // 209 MFI
+inline constexpr const char* kStraightLineDialog = "F_inputA34";    // 210 直線
+inline constexpr const char* kRectangleDialog = "F_inputA35";       // 211 矩形
+inline constexpr const char* kStepLineDialog = "F_inputA36";        // 212 階梯線
+inline constexpr const char* kCircleDialog = "F_inputA37";          // 213 圓形
+inline constexpr const char* kEllipseDialog = "F_inputA38";         // 214 橢圓形
+inline constexpr const char* kTextDialog = "F_inputA39";            // 215 顯示文字
+inline constexpr const char* kColumnDialog = "F_inputA42";          // 219 柱狀
+inline constexpr const char* kInfoDialog = "F_inputA43";            // 220 顯示資訊
+inline constexpr const char* kCustomIndicatorDialog = "F_input44";  // 221 自訂技術指標
+inline constexpr const char* kSystemIndicatorDialog = "F_input45";  // 222 設定系統指標
+inline constexpr const char* kLeftRightDialog = "F_input46";        // 225 Left, 226 Right
+inline constexpr const char* kMidDialog = "F_input47";              // 227 Mid
+inline constexpr const char* kInstrDialog = "F_input48";            // 228 Instr
+inline constexpr const char* kHotKeyDialog = "F_input49";           // 233 輸出熱鍵
+inline constexpr const char* kOneValueDialog = "F_input50";         // 230..232, 234
+
+// The token of a statement 201..234 from its dialog's answers (messages
+// shown, nothing inserted); cancelled for the other codes.
+BuilderResult build_statement_token(int code, const BuildContext& cx);
+
 // Whether the code is an array statement (191..200, 241, 261, 263, 264).
 bool is_array_code(int code);
 // The token of an array statement from its dialog's answers; cancelled when

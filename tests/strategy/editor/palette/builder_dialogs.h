@@ -34,8 +34,18 @@ inline void register_builder_dialogs() {
     ui::register_form<BuilderDialogStub<7>>(kBuilderDialogs[7]);
 }
 
+// A stand-in under any dialog's name.
+class NamedDialogStub : public ui::Form {
+public:
+    explicit NamedDialogStub(const std::string& name) : ui::Form(name) {}
+};
+
+inline void register_stub_dialog(const char* name) {
+    ui::register_form_as<NamedDialogStub>(name, [name] { return std::make_unique<NamedDialogStub>(name); });
+}
+
 // What a dialog answers: its main and second answers, its parameters
-// (elements 0 to 9) and its first extra answer.
+// (elements 0 to 15) and its first extra answer.
 struct Answers {
     Answers() = default;
     Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {})
@@ -55,7 +65,7 @@ inline void answer(const char* dialog, Answers a, std::function<void(const commo
         if (seen) seen(d);
         d.dlg_result = a.result;
         d.dlg_result2 = a.result2;
-        for (std::size_t i = 0; i < 10; ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
+        for (std::size_t i = 0; i < d.dlg_params.size(); ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
         d.dlg_extra[0] = a.extra;
         f.unload();
     });

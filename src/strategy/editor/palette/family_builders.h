@@ -1,0 +1,45 @@
+#pragma once
+// The builders of two families of tokens shared across the code ranges: the
+// data items (a bar offset and a period, then the item) and the indicator
+// values (a bar offset, a period and the indicator's parameters).
+
+#include "strategy/editor/palette/token_builders.h"
+
+namespace strategy::palette {
+
+inline constexpr const char* k240 = "K線數不可大於240!!";
+
+struct DataItem {
+    int code;
+    const char* label;    // the dialog's title and the display's label
+    const char* periods;  // the dialog's period set
+    bool named_bar;       // a custom bar offset's name follows the period letter
+};
+
+// Shows kDataItemDialog for the item; its token is the code, the bar
+// character and the period letter (and a named bar offset's name).
+BuilderResult build_data_item(const DataItem& item, const BuildContext& cx);
+
+// An indicator's parameters stand either unpadded (one parameter; a custom
+// variable's name only when the parameter is one) or in slots of three
+// characters (every custom variable named, the bar offset's first).
+enum class Fields { unpadded, slots };
+
+struct Indicator {
+    int code;
+    const char* title;
+    const char* spec;   // periods, then per parameter its default and label
+    const char* label;  // display label, "( " included
+    int count;          // parameters
+    int limited;        // the first `limited` parameters are checked against the limit
+    int limit;
+    const char* limit_message;
+    Fields fields;
+    bool custom_ok;              // custom variables are offered and taken
+    const char* ema_label = {};  // offers the EMA box; the label when it is ticked
+};
+
+// Shows kIndicatorDialog for the indicator and checks its parameters.
+BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx);
+
+}  // namespace strategy::palette
