@@ -4,6 +4,7 @@
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
 #include "screens/intraday/f_detail.h"
+#include "screens/intraday/f_fex_detail.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -21,6 +22,7 @@ void register_windows() {
     add<ai::F_signal2>("F_signal2");
     add<ai::F_signal3>("F_signal3");
     add<intraday::F_detail>("F_detail");
+    add<intraday::F_fex_detail>("F_fex_detail");
 }
 
 }  // namespace screens

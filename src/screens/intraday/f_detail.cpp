@@ -14,6 +14,7 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "platform/clock.h"
+#include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
 
@@ -21,8 +22,6 @@ namespace screens::intraday {
 
 namespace {
 
-constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
-constexpr ui::Color kTimeBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kOrange = ui::RGB(255, 169, 83);
 constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
 constexpr ui::Color kLightCyan = ui::RGB(192, 255, 255);
@@ -32,14 +31,6 @@ constexpr const char* kBadCode = "股票代號錯誤!!";
 constexpr const char* kErrorTitle = "錯誤訊息";
 
 void tell(const std::string& text) { ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, kErrorTitle); }
-
-bool at_price(float value, float price) { return std::abs(double(value) - price) < 0.005; }
-
-ui::Color move_color(float value, float ref) {
-    if (value > ref) return ui::colors::red;
-    if (value < ref) return kDarkGreen;
-    return ui::colors::black;
-}
 
 std::string lots_text(std::int64_t v) { return std::to_string(v); }
 
@@ -256,24 +247,15 @@ void F_detail::calc_limit_prices() {
     const common::LimitPrices l = common::limit_prices(view.ref_price, view.trade_date);
     view.limit_up = static_cast<float>(l.up);
     view.limit_down = static_cast<float>(l.down);
+    view.price_top = view.limit_up;
+    view.price_bottom = view.limit_down;
     view.price_scale = price_scale_for(P_main.height(), view.limit_up, view.limit_down);
 }
 
 void F_detail::show_quote(const TradeAnswer& a) {
     const std::pair<ui::Label*, float> prices[] = {{&L_o, a.open}, {&L_h, a.high}, {&L_l, a.low}, {&L_c, a.close}};
-    for (const auto& [label, value] : prices) {
-        label->set_caption(common::single_text(value));
-        label->set_back_color(ui::colors::white);
-        if (value > 0 && view.limit_up > 0 && at_price(value, view.limit_up)) {
-            label->set_back_color(ui::colors::red);
-            label->set_fore_color(ui::colors::white);
-        } else if (value > 0 && view.limit_down > 0 && at_price(value, view.limit_down)) {
-            label->set_back_color(kDarkGreen);
-            label->set_fore_color(ui::colors::white);
-        } else {
-            label->set_fore_color(move_color(value, view.ref_price));
-        }
-    }
+    for (const auto& [label, value] : prices)
+        show_price_label(*label, common::single_text(value), value, view.ref_price, view.limit_up, view.limit_down);
     view.close_price = a.close;
     L_qty.set_caption(std::to_string(a.volume));
     L_diff.set_caption(common::single_text(a.change));
@@ -330,8 +312,7 @@ void F_detail::fill_tick_grid() {
     for (int i = 0; i < n; ++i) {
         const Trade& t = view.trades[static_cast<std::size_t>(i)];
         const int row = i + 1;
-        const std::string& s = t.stk_time;
-        MSF.set_text_matrix(row, 0, s.size() >= 6 ? s.substr(0, 2) + ":" + s.substr(2, 2) + ":" + s.substr(4, 2) : s);
+        MSF.set_text_matrix(row, 0, time_text(t.stk_time));
         MSF.set_cell_fore_color(row, 0, kTimeBlue);
         price_cell(row, 1, t.buy_text, t.con_buy);
         price_cell(row, 2, t.sale_text, t.con_sale);

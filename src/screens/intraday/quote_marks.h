@@ -1,0 +1,30 @@
+#pragma once
+// The colours the intraday viewers give a day's prices: up red, down dark
+// green, unchanged black against the previous close, and the limit prices
+// marked white on red or white on dark green.
+
+#include <string>
+#include <string_view>
+
+#include "ui/types.h"
+
+namespace ui {
+class Label;
+}
+
+namespace screens::intraday {
+
+inline constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
+inline constexpr ui::Color kTimeBlue = ui::RGB(0, 0, 192);
+
+// A price within half a cent of a limit price.
+bool at_price(float value, float price);
+ui::Color move_color(float value, float ref);
+// A quote label: `text`, white background, coloured by its move, or marked
+// when the value (above 0) is at a limit price above 0.
+void show_price_label(ui::Label& label, const std::string& text, float value, float ref, float limit_up,
+                      float limit_down);
+// "hhmmss" as "hh:mm:ss" (anything else as it is).
+std::string time_text(std::string_view stk_time);
+
+}  // namespace screens::intraday
