@@ -71,17 +71,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     C_cancel.set_visible(false);
     Option1.set_value(true);
 
-    P_top.set_back_color(ui::colors::blue);
-    for (ui::Label* l : {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}) {
-        l->set_transparent(true);
-        l->set_fore_color(ui::colors::white);
-    }
-    L_stkno.set_font_bold(true);
-    L_stkname.set_font_bold(true);
-    P_main.set_back_color(ui::colors::black);
-    P_lft.set_back_color(ui::colors::button_face);
-    P_chip.set_back_color(ui::colors::white);
-    for (ui::Label* l : {&L_chip_caption, &L_chip}) l->set_transparent(true);
+    style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
+                       {&L_chip_caption, &L_chip});
 
     static constexpr const char* bucket_captions[] = {"500張以上", "499-250張", "249-100張", "99-0張"};
     static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::RGB(255, 128, 0), ui::colors::yellow,
@@ -103,18 +94,10 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     L_out.set_fore_color(ui::colors::red);
     L_in.set_fore_color(kDarkGreen);
 
-    P_under.set_back_color(ui::colors::button_face);
-    static constexpr const char* captions[] = {"開盤價", "最高價", "最低價", "收盤價", "成交量",
-                                               "漲　跌", "漲跌幅", "震　幅", "昨日收", "昨日量"};
-    for (int i = 0; i < 10; ++i) {
-        Label10[i] = std::make_unique<ui::Label>(P_under, "Label10(" + std::to_string(i) + ")", captions[i],
-                                                 ui::Rect{60.0 + 1347 * (i % 5), i < 5 ? 90.0 : 465.0, 600, 300});
-        Label10[i]->set_transparent(true);
-    }
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty}) {
-        l->set_back_color(ui::colors::white);
-        l->set_alignment(ui::Align::right);
-    }
+    build_quote_panel(
+        P_under, Label10,
+        {"開盤價", "最高價", "最低價", "收盤價", "成交量", "漲　跌", "漲跌幅", "震　幅", "昨日收", "昨日量"},
+        {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty});
 
     C_start.on_click = [this] { C_start_Click(); };
     C_find.on_click = [this] { C_find_Click(); };

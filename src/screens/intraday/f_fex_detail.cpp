@@ -48,11 +48,11 @@ std::array<std::string, 60> futures_codes() {
 std::optional<std::string> spot_column(std::string_view code) {
     if (code.empty()) return std::nullopt;
     switch (code[0]) {
-        case '2':
-        case '4': return "cls_ms";
-        case '3': return "cls_23";
-        case '8': return "cls_28";
-        default: return std::nullopt;
+    case '2':
+    case '4': return "cls_ms";
+    case '3': return "cls_23";
+    case '8': return "cls_28";
+    default: return std::nullopt;
     }
 }
 
@@ -79,30 +79,13 @@ F_fex_detail::F_fex_detail() : ui::Form("F_fex_detail", ui::FormKind::document) 
     C_pres.set_back_color(kLightGreen);
     C_sep.set_back_color(kLightCyan);
 
-    P_top.set_back_color(ui::colors::blue);
-    for (ui::Label* l : {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}) {
-        l->set_transparent(true);
-        l->set_fore_color(ui::colors::white);
-    }
-    L_stkno.set_font_bold(true);
-    L_stkname.set_font_bold(true);
-    P_main.set_back_color(ui::colors::black);
-    P_lft.set_back_color(ui::colors::button_face);
-    P_chip.set_back_color(ui::colors::white);
-    for (ui::Label* l : {&L_chip_caption, &L_chip}) l->set_transparent(true);
+    style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
+                       {&L_chip_caption, &L_chip});
 
-    P_under.set_back_color(ui::colors::button_face);
-    static constexpr const char* captions[] = {"開盤價", "最高價", "最低價", "收盤價", "成交量",
-                                               "漲　跌", "漲跌幅", "指　數", "價　差", "未平倉"};
-    for (int i = 0; i < 10; ++i) {
-        Label10[i] = std::make_unique<ui::Label>(P_under, "Label10(" + std::to_string(i) + ")", captions[i],
-                                                 ui::Rect{60.0 + 1347 * (i % 5), i < 5 ? 90.0 : 465.0, 600, 300});
-        Label10[i]->set_transparent(true);
-    }
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_pnt, &L_pnt_diff, &L_un_num}) {
-        l->set_back_color(ui::colors::white);
-        l->set_alignment(ui::Align::right);
-    }
+    build_quote_panel(
+        P_under, Label10,
+        {"開盤價", "最高價", "最低價", "收盤價", "成交量", "漲　跌", "漲跌幅", "指　數", "價　差", "未平倉"},
+        {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_pnt, &L_pnt_diff, &L_un_num});
 
     Combo1.on_click = [this] { Combo1_Click(); };
     C_date.on_click = [this] { C_date_Click(); };
@@ -124,8 +107,8 @@ void F_fex_detail::Form_Load() {
         }
         for (const std::string& code : futures_codes()) {
             if (!c.table_exists(code)) continue;
-            const auto row = c.scalar("select count(*) from " + db::quote_name(code) + " where stk_date = ?",
-                                      {view.trade_date});
+            const auto row =
+                c.scalar("select count(*) from " + db::quote_name(code) + " where stk_date = ?", {view.trade_date});
             if (!row || row->as_integer() == 0) continue;
             const auto name = c.scalar("select stk_name from stkname where stk_no = ?", {code});
             const std::string n = name ? common::trim(name->as_text()) : std::string();
@@ -138,10 +121,10 @@ void F_fex_detail::Form_Load() {
     show_trade_date();
     const std::string& d = view.trade_date;
     const std::string screen = common::date_key_to_picked(d).value_or(d);
-    L_date.set_caption(screen.size() >= 6 ? screen.substr(0, screen.size() - 4) + " / " +
-                                                screen.substr(screen.size() - 4, 2) + " / " +
-                                                screen.substr(screen.size() - 2)
-                                          : screen);
+    L_date.set_caption(screen.size() >= 6
+                           ? screen.substr(0, screen.size() - 4) + " / " + screen.substr(screen.size() - 4, 2) + " / " +
+                                 screen.substr(screen.size() - 2)
+                           : screen);
 
     MSF.set_cols(3);
     MSF.set_fixed_cols(0);

@@ -1,16 +1,21 @@
 #pragma once
 // The colours the intraday viewers give a day's prices: up red, down dark
 // green, unchanged black against the previous close, and the limit prices
-// marked white on red or white on dark green.
+// marked white on red or white on dark green; and the look of the panels
+// both viewers share.
 
+#include <array>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ui/types.h"
 
 namespace ui {
+class Canvas;
 class Label;
-}
+}  // namespace ui
 
 namespace screens::intraday {
 
@@ -26,5 +31,14 @@ void show_price_label(ui::Label& label, const std::string& text, float value, fl
                       float limit_down);
 // "hhmmss" as "hh:mm:ss" (anything else as it is).
 std::string time_text(std::string_view stk_time);
+
+// The blue strip with its white labels (the first two bold), the black
+// chart, the grey price strip and the white 籌碼集中 strip.
+void style_chart_panels(ui::Canvas& P_top, std::initializer_list<ui::Label*> strip, ui::Canvas& P_main,
+                        ui::Canvas& P_lft, ui::Canvas& P_chip, std::initializer_list<ui::Label*> chip_labels);
+// The quote panel: two rows of five captions, each left of its white value
+// label.
+void build_quote_panel(ui::Canvas& P_under, std::array<std::unique_ptr<ui::Label>, 10>& captions,
+                       const std::array<const char*, 10>& texts, std::initializer_list<ui::Label*> values);
 
 }  // namespace screens::intraday

@@ -266,9 +266,8 @@ TEST_F(FexDetailTest, TheTradeLineEndsLevelAt1345) {
         if (r.op == ui::DrawOp::line && r.color == kPriceGreen)
             ends.emplace_back(std::round((r.x2 - v.chart_left) / v.minute_width),
                               std::round(v.price_bottom + (v.chart_bottom - r.y2) / v.price_scale));
-    const std::vector<std::pair<double, double>> want = {
-        {75, 7000},  // level from the middle height: 7000 there
-        {75, 7000}, {76, 7010}, {301, 7010}, {301, 7020}, {300, 7020}};
+    const std::vector<std::pair<double, double>> want = {{75, 7000},  // level from the middle height: 7000 there
+                                                         {75, 7000}, {76, 7010}, {301, 7010}, {301, 7020}, {300, 7020}};
     EXPECT_EQ(ends, want) << "one minute slants, a gap steps, 13:46:59 at 301, 13:47 left out";
 }
 
