@@ -283,14 +283,7 @@ void F_detail::fill_tick_grid() {
     }
     const auto price_cell = [&](int row, int col, const std::string& text, float price) {
         MSF.set_text_matrix(row, col, text);
-        MSF.set_cell_fore_color(row, col, move_color(price, view.ref_price));
-        if (at_price(price, view.limit_down)) {
-            MSF.set_cell_back_color(row, col, kDarkGreen);
-            MSF.set_cell_fore_color(row, col, ui::colors::white);
-        } else if (at_price(price, view.limit_up)) {
-            MSF.set_cell_back_color(row, col, ui::colors::red);
-            MSF.set_cell_fore_color(row, col, ui::colors::white);
-        }
+        show_price_cell(MSF, row, col, price, move_color(price, view.ref_price), view.limit_up, view.limit_down);
     };
     for (int i = 0; i < n; ++i) {
         const Trade& t = view.trades[static_cast<std::size_t>(i)];

@@ -281,14 +281,7 @@ void F_fex_detail::load_tick_list() {
         MSF.set_cell_fore_color(row, 0, kTimeBlue);
         MSF.set_text_matrix(row, 1, t.price_text);
         MSF.set_cell_alignment(row, 1, ui::CellAlign::center_center);
-        MSF.set_cell_fore_color(row, 1, ui::colors::black);
-        if (at_price(t.ok_price, view.limit_down)) {
-            MSF.set_cell_back_color(row, 1, kDarkGreen);
-            MSF.set_cell_fore_color(row, 1, ui::colors::white);
-        } else if (at_price(t.ok_price, view.limit_up)) {
-            MSF.set_cell_back_color(row, 1, ui::colors::red);
-            MSF.set_cell_fore_color(row, 1, ui::colors::white);
-        }
+        show_price_cell(MSF, row, 1, t.ok_price, ui::colors::black, view.limit_up, view.limit_down);
         MSF.set_text_matrix(row, 2, t.qty_text);
         MSF.set_cell_fore_color(row, 2, ui::colors::red);
     }

@@ -4,6 +4,7 @@
 
 #include "ui/canvas.h"
 #include "ui/controls.h"
+#include "ui/grid.h"
 
 namespace screens::intraday {
 
@@ -27,6 +28,17 @@ void show_price_label(ui::Label& label, const std::string& text, float value, fl
         label.set_fore_color(ui::colors::white);
     } else {
         label.set_fore_color(move_color(value, ref));
+    }
+}
+
+void show_price_cell(ui::Grid& g, int row, int col, float price, ui::Color fore, float limit_up, float limit_down) {
+    g.set_cell_fore_color(row, col, fore);
+    if (at_price(price, limit_down)) {
+        g.set_cell_back_color(row, col, kDarkGreen);
+        g.set_cell_fore_color(row, col, ui::colors::white);
+    } else if (at_price(price, limit_up)) {
+        g.set_cell_back_color(row, col, ui::colors::red);
+        g.set_cell_fore_color(row, col, ui::colors::white);
     }
 }
 

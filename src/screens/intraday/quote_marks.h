@@ -14,6 +14,7 @@
 
 namespace ui {
 class Canvas;
+class Grid;
 class Label;
 }  // namespace ui
 
@@ -29,6 +30,9 @@ ui::Color move_color(float value, float ref);
 // when the value (above 0) is at a limit price above 0.
 void show_price_label(ui::Label& label, const std::string& text, float value, float ref, float limit_up,
                       float limit_down);
+// A grid cell of a trade price: white on dark green at the limit-down
+// price, white on red at the limit-up price, else `fore`.
+void show_price_cell(ui::Grid& g, int row, int col, float price, ui::Color fore, float limit_up, float limit_down);
 // "hhmmss" as "hh:mm:ss" (anything else as it is).
 std::string time_text(std::string_view stk_time);
 
