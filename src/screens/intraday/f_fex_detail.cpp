@@ -1,7 +1,9 @@
 #include "screens/intraday/f_fex_detail.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
@@ -196,8 +198,8 @@ void F_fex_detail::run_query() {
         view.ref_price = day->c - day->diff;
         calc_limit_prices();
         show_quote(*day);
-        view.price_top = static_cast<float>(day->h * 1.005f);
-        view.price_bottom = static_cast<float>(day->l * 0.995f);
+        view.price_top = day->h * 1.005f;
+        view.price_bottom = day->l * 0.995f;
         view.close_price = day->c;
         quote_shown_ = true;
     }
