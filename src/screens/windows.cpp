@@ -5,6 +5,7 @@
 #include "screens/ai/f_signal3.h"
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
+#include "screens/intraday/f_fex_detail.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -23,6 +24,7 @@ void register_windows() {
     add<ai::F_signal3>("F_signal3");
     hist::register_hist_result();
     add<intraday::F_detail>("F_detail");
+    add<intraday::F_fex_detail>("F_fex_detail");
 }
 
 }  // namespace screens

@@ -14,6 +14,7 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "platform/clock.h"
+#include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
 
@@ -21,8 +22,6 @@ namespace screens::intraday {
 
 namespace {
 
-constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
-constexpr ui::Color kTimeBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kOrange = ui::RGB(255, 169, 83);
 constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
 constexpr ui::Color kLightCyan = ui::RGB(192, 255, 255);
@@ -32,14 +31,6 @@ constexpr const char* kBadCode = "股票代號錯誤!!";
 constexpr const char* kErrorTitle = "錯誤訊息";
 
 void tell(const std::string& text) { ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, kErrorTitle); }
-
-bool at_price(float value, float price) { return std::abs(double(value) - price) < 0.005; }
-
-ui::Color move_color(float value, float ref) {
-    if (value > ref) return ui::colors::red;
-    if (value < ref) return kDarkGreen;
-    return ui::colors::black;
-}
 
 std::string lots_text(std::int64_t v) { return std::to_string(v); }
 
@@ -80,17 +71,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     C_cancel.set_visible(false);
     Option1.set_value(true);
 
-    P_top.set_back_color(ui::colors::blue);
-    for (ui::Label* l : {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}) {
-        l->set_transparent(true);
-        l->set_fore_color(ui::colors::white);
-    }
-    L_stkno.set_font_bold(true);
-    L_stkname.set_font_bold(true);
-    P_main.set_back_color(ui::colors::black);
-    P_lft.set_back_color(ui::colors::button_face);
-    P_chip.set_back_color(ui::colors::white);
-    for (ui::Label* l : {&L_chip_caption, &L_chip}) l->set_transparent(true);
+    style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
+                       {&L_chip_caption, &L_chip});
 
     static constexpr const char* bucket_captions[] = {"500張以上", "499-250張", "249-100張", "99-0張"};
     static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::RGB(255, 128, 0), ui::colors::yellow,
@@ -112,18 +94,10 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     L_out.set_fore_color(ui::colors::red);
     L_in.set_fore_color(kDarkGreen);
 
-    P_under.set_back_color(ui::colors::button_face);
-    static constexpr const char* captions[] = {"開盤價", "最高價", "最低價", "收盤價", "成交量",
-                                               "漲　跌", "漲跌幅", "震　幅", "昨日收", "昨日量"};
-    for (int i = 0; i < 10; ++i) {
-        Label10[i] = std::make_unique<ui::Label>(P_under, "Label10(" + std::to_string(i) + ")", captions[i],
-                                                 ui::Rect{60.0 + 1347 * (i % 5), i < 5 ? 90.0 : 465.0, 600, 300});
-        Label10[i]->set_transparent(true);
-    }
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty}) {
-        l->set_back_color(ui::colors::white);
-        l->set_alignment(ui::Align::right);
-    }
+    build_quote_panel(
+        P_under, Label10,
+        {"開盤價", "最高價", "最低價", "收盤價", "成交量", "漲　跌", "漲跌幅", "震　幅", "昨日收", "昨日量"},
+        {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty});
 
     C_start.on_click = [this] { C_start_Click(); };
     C_find.on_click = [this] { C_find_Click(); };
@@ -256,24 +230,15 @@ void F_detail::calc_limit_prices() {
     const common::LimitPrices l = common::limit_prices(view.ref_price, view.trade_date);
     view.limit_up = static_cast<float>(l.up);
     view.limit_down = static_cast<float>(l.down);
+    view.price_top = view.limit_up;
+    view.price_bottom = view.limit_down;
     view.price_scale = price_scale_for(P_main.height(), view.limit_up, view.limit_down);
 }
 
 void F_detail::show_quote(const TradeAnswer& a) {
     const std::pair<ui::Label*, float> prices[] = {{&L_o, a.open}, {&L_h, a.high}, {&L_l, a.low}, {&L_c, a.close}};
-    for (const auto& [label, value] : prices) {
-        label->set_caption(common::single_text(value));
-        label->set_back_color(ui::colors::white);
-        if (value > 0 && view.limit_up > 0 && at_price(value, view.limit_up)) {
-            label->set_back_color(ui::colors::red);
-            label->set_fore_color(ui::colors::white);
-        } else if (value > 0 && view.limit_down > 0 && at_price(value, view.limit_down)) {
-            label->set_back_color(kDarkGreen);
-            label->set_fore_color(ui::colors::white);
-        } else {
-            label->set_fore_color(move_color(value, view.ref_price));
-        }
-    }
+    for (const auto& [label, value] : prices)
+        show_price_label(*label, common::single_text(value), value, view.ref_price, view.limit_up, view.limit_down);
     view.close_price = a.close;
     L_qty.set_caption(std::to_string(a.volume));
     L_diff.set_caption(common::single_text(a.change));
@@ -318,20 +283,12 @@ void F_detail::fill_tick_grid() {
     }
     const auto price_cell = [&](int row, int col, const std::string& text, float price) {
         MSF.set_text_matrix(row, col, text);
-        MSF.set_cell_fore_color(row, col, move_color(price, view.ref_price));
-        if (at_price(price, view.limit_down)) {
-            MSF.set_cell_back_color(row, col, kDarkGreen);
-            MSF.set_cell_fore_color(row, col, ui::colors::white);
-        } else if (at_price(price, view.limit_up)) {
-            MSF.set_cell_back_color(row, col, ui::colors::red);
-            MSF.set_cell_fore_color(row, col, ui::colors::white);
-        }
+        show_price_cell(MSF, row, col, price, move_color(price, view.ref_price), view.limit_up, view.limit_down);
     };
     for (int i = 0; i < n; ++i) {
         const Trade& t = view.trades[static_cast<std::size_t>(i)];
         const int row = i + 1;
-        const std::string& s = t.stk_time;
-        MSF.set_text_matrix(row, 0, s.size() >= 6 ? s.substr(0, 2) + ":" + s.substr(2, 2) + ":" + s.substr(4, 2) : s);
+        MSF.set_text_matrix(row, 0, time_text(t.stk_time));
         MSF.set_cell_fore_color(row, 0, kTimeBlue);
         price_cell(row, 1, t.buy_text, t.con_buy);
         price_cell(row, 2, t.sale_text, t.con_sale);

@@ -30,16 +30,16 @@ void draw_bands(const IntradayView& v, const std::vector<PresLevel>& levels, ui:
     }
 }
 
-void draw_grid_and_labels(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft) {
-    const double step = grid_step(v.close_price);
-    for (double p = first_grid_price(v.limit_down, step); p <= v.limit_up + 1e-6; p += step) {
+void draw_grid_and_labels(const IntradayView& v, const ChartLayout& layout, ui::Canvas& P_main, ui::Canvas& P_lft) {
+    const double step = layout.grid_step(v.close_price);
+    for (double p = first_grid_price(v.price_bottom, step); p <= v.price_top + 1e-6; p += step) {
         const double y = v.y_of_price(p);
         dotted_line(P_main, v.chart_left, y, v.chart_right, y, kGrey);
         P_lft.print_at(100, y - 70, price_text(p), ui::colors::black);
     }
     P_lft.print_at(100, v.frame_middle() - 70, price_text(v.ref_price), ui::colors::blue);
-    P_lft.print_at(100, v.chart_top - 70, price_text(v.limit_up), ui::colors::red);
-    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.limit_down), kDarkGreen);
+    P_lft.print_at(100, v.chart_top - 70, price_text(v.price_top), ui::colors::red);
+    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.price_bottom), kDarkGreen);
     P_lft.print_at(100, 3100, std::to_string(v.min_qty_max), ui::colors::red);
     P_lft.set_fore_color(ui::colors::black);
 }
@@ -54,42 +54,76 @@ void draw_volume(const IntradayView& v, ui::Canvas& P_main) {
     }
 }
 
-// A step line: level through minutes without trades, slanted over one
-// minute.
-void draw_trade_line(const IntradayView& v, ui::Canvas& P_main) {
-    P_main.set_draw_width(2);
+// A step line from the current point: level through minutes without
+// points, straight over one minute. `held_y` is the height a first point
+// after a gap steps from. Returns the held point's height.
+double draw_step_line(const IntradayView& v, const std::vector<MinutePoint>& points, int held_minute, double held_y,
+                      ui::Color colour, ui::Canvas& P_main) {
+    for (const MinutePoint& p : points) {
+        const double x = v.x_of_minute(p.minute);
+        if (p.minute > held_minute + 1) P_main.line_to(x, held_y, colour);
+        held_y = v.y_of_price(p.price);
+        P_main.line_to(x, held_y, colour);
+        held_minute = p.minute;
+    }
+    return held_y;
+}
+
+void draw_trade_line(const IntradayView& v, const ChartLayout& layout, ui::Canvas& P_main) {
+    std::vector<MinutePoint> points;
+    for (const Trade& t : v.trades) {
+        if (t.stk_time >= layout.trades_before) break;
+        points.push_back({std::max(trade_minute(t.stk_time, layout.session_start), 0), t.ok_price});
+    }
+    P_main.set_draw_width(layout.line_width);
     P_main.set_current_x(v.chart_left);
     P_main.set_current_y(v.frame_middle());
-    double held_price = v.ref_price;
-    int held_minute = 0;
-    for (const Trade& t : v.trades) {
-        if (t.stk_time >= "133200") break;
-        const int m = std::max(trade_minute(t.stk_time, kSessionStart), 0);
-        const double x = v.x_of_minute(m);
-        if (m > held_minute + 1) P_main.line_to(x, v.y_of_price(held_price), kLineGreen);
-        P_main.line_to(x, v.y_of_price(t.ok_price), kLineGreen);
-        held_minute = m;
-        held_price = t.ok_price;
-    }
+    // The stock's line leaves its start toward the previous close.
+    const double start_y = layout.line_to_end ? v.frame_middle() : v.y_of_price(v.ref_price);
+    const double held_y = draw_step_line(v, points, 0, start_y, kLineGreen, P_main);
+    if (layout.line_to_end) P_main.line_to(v.x_of_minute(layout.minutes), held_y, kLineGreen);
     P_main.set_draw_width(1);
 }
 
-void draw_volume_by_price(const IntradayView& v, ui::Canvas& P_main) {
+void draw_overlay(const IntradayView& v, const OverlayLine& line, ui::Canvas& P_main) {
+    P_main.set_current_x(v.x_of_minute(line.start_minute));
+    P_main.set_current_y(v.frame_middle());
+    draw_step_line(v, line.points, line.start_minute, v.frame_middle(), line.color, P_main);
+}
+
+void draw_volume_by_price(const IntradayView& v, const ChartLayout& layout, ui::Canvas& P_main) {
     double most = 0;
     for (const PriceVolume& e : v.prc_qty) most = std::max(most, e.buy + e.sale);
     if (most <= 0) return;
     const double scale = (v.chart_right - v.chart_left) / 3.0 / most;
+    const double h = layout.bar_half_height;
     P_main.set_draw_mode(ui::DrawMode::xor_pen);
     for (const PriceVolume& e : v.prc_qty) {
         const double y = v.y_of_price(e.price);
         const double sell_x = v.chart_right - e.sale * scale;
-        P_main.filled_box(sell_x, y - 30, v.chart_right, y + 30, ui::colors::blue);
-        P_main.filled_box(v.chart_right - (e.buy + e.sale) * scale, y - 30, sell_x, y + 30, ui::colors::red);
+        if (layout.two_part_bars) P_main.filled_box(sell_x, y - h, v.chart_right, y + h, ui::colors::blue);
+        P_main.filled_box(v.chart_right - (e.buy + e.sale) * scale, y - h, sell_x, y + h, ui::colors::red);
     }
     P_main.set_draw_mode(ui::DrawMode::copy_pen);
 }
 
 }  // namespace
+
+const ChartLayout kStockLayout{.grid_step = grid_step};
+const ChartLayout kFuturesLayout{
+    .session_start = 8 * 60 + 45,
+    .minutes = 300,
+    .hours = 5,
+    .first_hour = 0.25,
+    .label_x = {250, 1400, 2600, 3800, 4950},
+    .grid_step = futures_grid_step,
+    .trades_before = "134700",
+    .line_width = 1,
+    .line_to_end = true,
+    .bar_half_height = 10,
+    .two_part_bars = false,
+    .chip_wt = 1.5,
+};
 
 void set_chart_frame(IntradayView& v, double pane_width, double pane_height, int minutes) {
     v.minute_width = static_cast<float>((pane_width - 200) / minutes);
@@ -121,6 +155,13 @@ double grid_step(double close_price) {
     return 0.5;
 }
 
+double futures_grid_step(double close_price) {
+    if (close_price >= 4000) return 20;
+    if (close_price >= 2000) return 10;
+    if (close_price >= 1000) return 5;
+    return 2;
+}
+
 double first_grid_price(double limit_down, double step) {
     return std::floor((std::floor(limit_down / step) * step + 0.005) * 100) / 100 + step;
 }
@@ -135,38 +176,40 @@ std::vector<PresLevel> read_pres_levels(std::string_view code, double limit_down
     return out;
 }
 
-std::string chip_text(const std::vector<PresLevel>& levels) {
+std::string chip_text(const std::vector<PresLevel>& levels, double min_wt) {
     std::string text;
     for (const PresLevel& l : levels)
-        if (l.wt >= 2) text += "[" + price_text(l.price) + "] ";
+        if (l.wt >= min_wt) text += "[" + price_text(l.price) + "] ";
     return text;
 }
 
-void draw_time_axis(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft) {
+void draw_time_axis(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft, const ChartLayout& layout) {
     P_main.cls();
     P_lft.cls();
     P_main.line(v.chart_left, v.chart_top, v.chart_right, v.chart_top, kGrey);
     P_main.line(v.chart_left, v.chart_bottom, v.chart_right, v.chart_bottom, kGrey);
     dotted_line(P_main, v.chart_left, v.frame_middle(), v.chart_right, v.frame_middle(), ui::colors::white);
-    const double hour = (v.chart_right - v.chart_left) / 4.5;
-    for (int k = 0; k <= 4; ++k)
-        P_main.line(v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom, kGrey);
-    P_main.line(v.chart_right, v.chart_top, v.chart_right, v.chart_bottom, kGrey);
-    for (double k = 0.5; k < 4; k += 1)
+    const double hour = (v.chart_right - v.chart_left) / layout.hours;
+    const auto vertical = [&](double x) { P_main.line(x, v.chart_top, x, v.chart_bottom, kGrey); };
+    if (layout.first_hour > 0) vertical(v.chart_left);
+    for (int k = 0; k <= 4; ++k) vertical(v.chart_left + (layout.first_hour + k) * hour);
+    vertical(v.chart_right);
+    for (double k = layout.first_hour + 0.5; k < layout.hours - 1e-9; k += 1)
         dotted_line(P_main, v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom, kGrey);
     static constexpr const char* labels[] = {"9:00", "10:00", "11:00", "12:00", "13:00"};
-    static constexpr double label_x[] = {0, 1250, 2570, 3890, 5210};
-    for (int i = 0; i < 5; ++i) P_main.print_at(label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
+    for (int i = 0; i < 5; ++i)
+        P_main.print_at(layout.label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
 }
 
 void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main,
-                     ui::Canvas& P_lft) {
-    draw_time_axis(v, P_main, P_lft);
+                     ui::Canvas& P_lft, const ChartLayout& layout, const OverlayLine* overlay) {
+    draw_time_axis(v, P_main, P_lft, layout);
     if (v.pres_lines_on) draw_bands(v, levels, P_main);
-    draw_grid_and_labels(v, P_main, P_lft);
+    draw_grid_and_labels(v, layout, P_main, P_lft);
     draw_volume(v, P_main);
-    draw_trade_line(v, P_main);
-    if (v.by_prc_on) draw_volume_by_price(v, P_main);
+    if (overlay) draw_overlay(v, *overlay, P_main);
+    draw_trade_line(v, layout, P_main);
+    if (v.by_prc_on) draw_volume_by_price(v, layout, P_main);
 }
 
 }  // namespace screens::intraday

@@ -75,13 +75,13 @@ SizeBuckets size_buckets(const std::vector<Trade>& trades, std::string_view afte
     return b;
 }
 
-std::vector<PriceVolume> volume_by_price(const std::vector<Trade>& trades) {
+std::vector<PriceVolume> volume_by_price(const std::vector<Trade>& trades, bool all_in_buy) {
     std::map<float, PriceVolume> by;
     for (const Trade& t : trades) {
-        if (t.bs != 1 && t.bs != -1) continue;
+        if (!all_in_buy && t.bs != 1 && t.bs != -1) continue;
         PriceVolume& e = by[t.ok_price];
         e.price = t.ok_price;
-        (t.bs == 1 ? e.buy : e.sale) += static_cast<double>(t.qty);
+        (all_in_buy || t.bs == 1 ? e.buy : e.sale) += static_cast<double>(t.qty);
     }
     std::vector<PriceVolume> out;
     out.reserve(by.size());

@@ -63,6 +63,8 @@ struct PriceVolume {
     double sale = 0;
 };
 // Ascending by price (prices equal as single-precision numbers share one).
-std::vector<PriceVolume> volume_by_price(const std::vector<Trade>& trades);
+// With `all_in_buy` every trade counts, whatever its side, in `buy` (the
+// futures viewer's one total per price).
+std::vector<PriceVolume> volume_by_price(const std::vector<Trade>& trades, bool all_in_buy = false);
 
 }  // namespace screens::intraday

@@ -50,6 +50,8 @@ TEST_F(TradeLineTest, TheLineStaysLevelThroughMinutesWithoutTradesAndEndsAt1332)
     v.close_price = 100;
     v.limit_up = 107;
     v.limit_down = 93;
+    v.price_top = v.limit_up;
+    v.price_bottom = v.limit_down;
     v.price_scale = price_scale_for(w.P_main.height(), v.limit_up, v.limit_down);
 
     // Each drawn segment as (minute, price) of its end.
