@@ -20,7 +20,9 @@
 //       text, empty when none).
 //   program-file dialogs: prg_dlg_path (in: the proposed path; out: the
 //       chosen path, unchanged on cancel) and prg_dlg_mode (-1: the next
-//       program-file dialog opens a file; 0 until the first program is opened).
+//       program-file dialog opens a file; 0 until the first program is opened);
+//       the radar's program-file dialog also answers prg_dlg_name (the
+//       confirmed name with ".rda").
 //   report query dialogs: query_ok (true when the user confirmed).
 //   quick view: quick_view_on (a click on a list row also opens the quick
 //       view), quick_view_stk (the clicked row's stock text) and
@@ -52,6 +54,7 @@ struct DialogVars {
 
     std::string prg_dlg_path;
     int prg_dlg_mode = 0;
+    std::string prg_dlg_name;
     bool query_ok = false;
 
     bool quick_view_on = false;
