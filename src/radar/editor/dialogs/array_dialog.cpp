@@ -37,6 +37,25 @@ void ArrayDialog::place_caption(ui::Control& caption, int row, double left, doub
     caption.move(left, row_top(row) + 30, width > 0 ? width : kArrayFieldLeft - left - 60, kRowHeight);
 }
 
+void ArrayDialog::place_array_label(ui::ComboBox& box, int row) {
+    L_title.set_caption("陣列");
+    L_title.set_visible(true);
+    place_field(L_title, box, row);
+}
+
+void ArrayDialog::place_positions_output(ui::CheckBox& tick, ui::ComboBox& box, int row) {
+    place_caption(tick, row, kArrayLabelLeft, kArrayWidth - 2 * kArrayLabelLeft);
+    place_array_label(box, row + 1);
+    L_title.set_alignment(ui::Align::right);
+    tick.on_click = [&tick, &box] { box.set_enabled(tick.checked()); };
+}
+
+void ArrayDialog::reset_positions_output(ui::CheckBox& tick, ui::ComboBox& box) {
+    tick.set_value(1);
+    fill_arrays(box, 2);
+    box.set_enabled(true);
+}
+
 void ArrayDialog::fill_arrays(ui::ComboBox& box, int shown) {
     fill(box, array_entries(), "陣列" + std::to_string(shown));
 }

@@ -34,6 +34,15 @@ protected:
     // `width` wide from `left`.
     void place_caption(ui::Control& caption, int row, double left = kArrayLabelLeft, double width = 0);
 
+    // L_title as the label "陣列" of the array chooser `box` on a row.
+    void place_array_label(ui::ComboBox& box, int row);
+    // The check box "輸出相對位置至" on a row and, under it, the array that
+    // receives the positions; the array is enabled while the box is ticked
+    // and keeps its choice either way.
+    void place_positions_output(ui::CheckBox& tick, ui::ComboBox& box, int row);
+    // Their state at opening: ticked, "陣列2".
+    static void reset_positions_output(ui::CheckBox& tick, ui::ComboBox& box);
+
     // An array chooser showing "陣列" + `shown`.
     static void fill_arrays(ui::ComboBox& box, int shown);
     // A number field offering "Va".."Vl", showing `preset`.

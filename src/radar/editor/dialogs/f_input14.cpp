@@ -3,9 +3,7 @@
 namespace radar::dialogs {
 
 F_input14::F_input14() : ArrayDialog("F_input14", "陣列值", 2) {
-    L_title.set_caption("陣列");
-    L_title.set_visible(true);
-    place_field(L_title, Cb1, 0);
+    place_array_label(Cb1, 0);
     place_field(Label2, Cb2, 1);
     enter_confirms(Cb2);
 }

@@ -7,12 +7,7 @@ F_input15::F_input15() : ArrayDialog("F_input15", "陣列排序", 5) {
     place_range(Label2, Cb2, Label3, Cb3, 1);
     place_caption(Opt1, 2, kArrayFieldLeft, 1000);
     place_caption(Opt2, 2, kArrayFieldLeft + 1200, 1000);
-    place_caption(Chk1, 3, kArrayLabelLeft, kArrayWidth - 2 * kArrayLabelLeft);
-    L_title.set_caption("陣列");
-    L_title.set_visible(true);
-    place_field(L_title, Cb1, 4);
-    L_title.set_alignment(ui::Align::right);
-    Chk1.on_click = [this] { Chk1_Click(); };
+    place_positions_output(Chk1, Cb1, 3);
 }
 
 void F_input15::dlg_form_load() {
@@ -20,15 +15,11 @@ void F_input15::dlg_form_load() {
     fill_numbers(Cb2, "1");
     fill_numbers(Cb3, "250");
     Opt1.set_value(true);
-    Chk1.set_value(1);
-    fill_arrays(Cb1, 2);
-    Cb1.set_enabled(true);
+    reset_positions_output(Chk1, Cb1);
     dv().dlg_result.clear();
     dv().dlg_result2.clear();
     dv().dlg_extra = {};
 }
-
-void F_input15::Chk1_Click() { Cb1.set_enabled(Chk1.checked()); }
 
 void F_input15::C_ok_Click() {
     FieldChecks check;

@@ -22,8 +22,6 @@ public:
     ui::CheckBox Chk1{*this, "Chk1", "輸出相對位置至"};
     ui::ComboBox Cb1{*this, "Cb1", {}, ui::ComboStyle::dropdown_list};
 
-    void Chk1_Click();
-
 protected:
     void dlg_form_load() override;
     void C_ok_Click() override;

@@ -6,12 +6,7 @@ F_input23::F_input23() : ArrayDialog("F_input23", "陣列高低點", 5) {
     place_field(Label1, Cb0, 0);
     place_range(Label2, Cb2, Label4, Cb3, 1);
     place_field(Label3, Cb4, 2);
-    place_caption(Chk1, 3, kArrayLabelLeft, kArrayWidth - 2 * kArrayLabelLeft);
-    L_title.set_caption("陣列");
-    L_title.set_visible(true);
-    place_field(L_title, Cb1, 4);
-    L_title.set_alignment(ui::Align::right);
-    Chk1.on_click = [this] { Chk1_Click(); };
+    place_positions_output(Chk1, Cb1, 3);
 }
 
 void F_input23::dlg_form_load() {
@@ -19,15 +14,11 @@ void F_input23::dlg_form_load() {
     fill_numbers(Cb2, "1");
     fill_numbers(Cb3, "250");
     fill_numbers(Cb4, "4");
-    Chk1.set_value(1);
-    fill_arrays(Cb1, 2);
-    Cb1.set_enabled(true);
+    reset_positions_output(Chk1, Cb1);
     dv().dlg_result.clear();
     dv().dlg_result2.clear();
     for (int i = 0; i < 3; ++i) dv().dlg_params[i].clear();
 }
-
-void F_input23::Chk1_Click() { Cb1.set_enabled(Chk1.checked()); }
 
 void F_input23::C_ok_Click() {
     FieldChecks check;

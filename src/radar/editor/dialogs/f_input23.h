@@ -25,8 +25,6 @@ public:
     ui::Label Label3{*this, "Label3", "高低點級數"};
     ui::ComboBox Cb4{*this, "Cb4"};
 
-    void Chk1_Click();
-
 protected:
     void dlg_form_load() override;
     void C_ok_Click() override;

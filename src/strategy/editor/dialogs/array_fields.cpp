@@ -27,7 +27,9 @@ std::optional<int> reference_letter(std::string_view text, char last) {
     return text[1] - 'a' + 1;
 }
 
-std::string below_message(int lowest) { return "欄位資料必須大於" + std::to_string(lowest - 1) + "，請檢查確認!!"; }
+std::string below_message(int lowest) {
+    return "欄位資料必須大於" + std::to_string(lowest - 1) + "，請檢查確認!!";
+}
 
 FieldRead refuse(std::string message) { return {{}, std::move(message)}; }
 
