@@ -1,8 +1,5 @@
 #include "radar/editor/dialogs/radar_dialog.h"
 
-#include <cstdlib>
-
-#include "common/numbers.h"
 #include "radar/editor/token_display.h"
 #include "ui/dialogs.h"
 
@@ -13,8 +10,8 @@ namespace {
 constexpr double kButtonWidth = 975;
 constexpr double kButtonHeight = 420;
 constexpr int kMaxNames = 12;
-constexpr int kMaxPosition = 250;
-constexpr int kVariableBase = 900;
+constexpr int kMaxValue = 900;
+constexpr char kLastVariableLetter = 'a' + kScalarNames - 1;
 
 }  // namespace
 
@@ -50,14 +47,32 @@ std::vector<std::string> name_entries(std::string_view spec) {
 }
 
 FieldValue read_position_field(const std::string& text) {
-    if (common::is_numeric(text)) {
-        const auto n = common::to_int16(common::val(text));
-        if (!n || std::abs(int{*n}) > kMaxPosition) return {0, kOverLimitMessage};
-        return {std::abs(int{*n}), {}};
-    }
-    if (text.size() >= 2 && text[0] == 'V' && text[1] >= 'a' && text[1] <= 'l')
-        return {kVariableBase + (text[1] - 'a' + 1), {}};
-    return {0, kBadFieldMessage};
+    const FieldRead read = read_cell_field(text);
+    return {read.ok() ? std::stoi(read.answer) : 0, read.message};
+}
+
+FieldRead read_cell_field(std::string_view text) {
+    return strategy::dialogs::read_whole_field(text, {.last_letter = kLastVariableLetter});
+}
+
+FieldRead read_signed_cell_field(std::string_view text, int lowest) {
+    return strategy::dialogs::read_whole_field(
+        text, {.absolute = false, .lowest = lowest, .last_letter = kLastVariableLetter});
+}
+
+FieldRead read_value_field(std::string_view text, int lowest) {
+    return strategy::dialogs::read_whole_field(text,
+                                               {false, kMaxValue, kValueOverLimitMessage, lowest, kLastVariableLetter});
+}
+
+FieldRead read_operand_field(std::string_view text) {
+    return strategy::dialogs::read_value_field(text, kLastVariableLetter);
+}
+
+std::vector<std::string> array_entries() {
+    std::vector<std::string> entries;
+    for (int n = 1; n <= strategy::dialogs::kArrayCount; ++n) entries.push_back("陣列" + std::to_string(n));
+    return entries;
 }
 
 std::string pad_number(int value, int width) {

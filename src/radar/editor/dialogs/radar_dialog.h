@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "common/dialog_protocol.h"
+#include "strategy/editor/dialogs/array_fields.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
@@ -56,6 +57,30 @@ struct FieldValue {
     std::string refusal;  // empty when read
 };
 FieldValue read_position_field(const std::string& text);
+
+// The fields of the array dialogs, read in the same way and answered as
+// text (strategy::dialogs::FieldRead: the answer, or the refusal's message).
+using strategy::dialogs::FieldChecks;
+using strategy::dialogs::FieldRead;
+inline constexpr const char* kValueOverLimitMessage = strategy::dialogs::kCodeRangeMessage;
+// A cell field: a cell or a count, as the position field ("0".."250",
+// "901".."912").
+FieldRead read_cell_field(std::string_view text);
+// A cell field that keeps its sign, refused below `lowest`.
+FieldRead read_signed_cell_field(std::string_view text, int lowest);
+// A value field: the sign kept, up to 900 and not below `lowest`; "Va".."Vl"
+// give 901..912.
+FieldRead read_value_field(std::string_view text, int lowest);
+// An operand field: a single-precision number as its shortest text of at
+// most seven digits, or "Va".."Vl" as 9999901..9999912. Numbers from 9999900
+// on (they would read back as variables) and texts longer than the token's
+// ten characters are refused with the input-error message.
+FieldRead read_operand_field(std::string_view text);
+
+// The array chooser's items "陣列1".."陣列10"; the array number of an item
+// is strategy::dialogs::array_answer.
+std::vector<std::string> array_entries();
+using strategy::dialogs::array_answer;
 
 // A number laid into a fixed-width part of an answer: zeros on the left up
 // to the width; wider numbers whole.

@@ -21,9 +21,9 @@ constexpr double kButtonHeight = 375;
 constexpr const char* kArrayPrefix = "陣列";
 constexpr std::size_t kArrayPrefixSize = std::char_traits<char>::length(kArrayPrefix);
 
-// The letter number (a = 1 .. z = 26) of a reference "V" + a..z.
-std::optional<int> reference_letter(std::string_view text) {
-    if (text.size() < 2 || text[0] != 'V' || text[1] < 'a' || text[1] > 'z') return std::nullopt;
+// The letter number (a = 1 ..) of a reference "V" + a..last.
+std::optional<int> reference_letter(std::string_view text, char last) {
+    if (text.size() < 2 || text[0] != 'V' || text[1] < 'a' || text[1] > last) return std::nullopt;
     return text[1] - 'a' + 1;
 }
 
@@ -33,33 +33,33 @@ std::string below_message(int lowest) {
 
 FieldRead refuse(std::string message) { return {{}, std::move(message)}; }
 
-FieldRead read_whole(std::string_view text, bool absolute, int highest, const char* over_message, int lowest) {
+}  // namespace
+
+FieldRead read_whole_field(std::string_view text, const WholeField& f) {
     if (common::is_numeric(text)) {
         double x = common::round_even(common::val(text));
-        if (absolute) x = std::fabs(x);
-        if (x > highest) return refuse(over_message);
-        if (x < lowest) return refuse(lowest <= kLowestWhole ? kFieldErrorMessage : below_message(lowest));
+        if (f.absolute) x = std::fabs(x);
+        if (x > f.highest) return refuse(f.over_message);
+        if (x < f.lowest) return refuse(f.lowest <= kLowestWhole ? kFieldErrorMessage : below_message(f.lowest));
         return {std::to_string(static_cast<long long>(x)), {}};
     }
-    if (const auto letter = reference_letter(text)) return {std::to_string(kVarCodeBase + *letter), {}};
+    if (const auto letter = reference_letter(text, f.last_letter)) return {std::to_string(kVarCodeBase + *letter), {}};
     return refuse(kFieldErrorMessage);
 }
 
-}  // namespace
-
-FieldRead read_position(std::string_view text) {
-    return read_whole(text, true, 250, kPositionRangeMessage, kLowestWhole);
-}
+FieldRead read_position(std::string_view text) { return read_whole_field(text, {}); }
 
 FieldRead read_signed_position(std::string_view text, int lowest) {
-    return read_whole(text, false, 250, kPositionRangeMessage, lowest);
+    return read_whole_field(text, {.absolute = false, .lowest = lowest});
 }
 
 FieldRead read_result_code(std::string_view text, int lowest) {
-    return read_whole(text, false, kVarCodeBase - 1, kCodeRangeMessage, lowest);
+    return read_whole_field(text, {false, kVarCodeBase - 1, kCodeRangeMessage, lowest});
 }
 
-FieldRead read_value(std::string_view text) {
+FieldRead read_value(std::string_view text) { return read_value_field(text, 'z'); }
+
+FieldRead read_value_field(std::string_view text, char last_letter) {
     if (common::is_numeric(text)) {
         const float v = static_cast<float>(common::val(text));
         if (!std::isfinite(v) || v >= kVarValueBase) return refuse(kFieldErrorMessage);
@@ -67,7 +67,7 @@ FieldRead read_value(std::string_view text) {
         if (shown.size() > kValueFieldWidth) return refuse(kFieldErrorMessage);
         return {std::move(shown), {}};
     }
-    if (const auto letter = reference_letter(text))
+    if (const auto letter = reference_letter(text, last_letter))
         return {common::single_text(kVarValueBase + *letter), {}};
     return refuse(kFieldErrorMessage);
 }

@@ -54,6 +54,21 @@ FieldRead read_position(std::string_view text);
 FieldRead read_signed_position(std::string_view text, int lowest);
 FieldRead read_value(std::string_view text);
 FieldRead read_result_code(std::string_view text, int lowest);
+
+// The rule of a whole-number field, for languages with fewer variables: a
+// number is rounded (halves to even), made positive when `absolute`, and
+// refused above `highest` (with `over_message`) and below `lowest`; "V" and
+// a letter from "a" to `last_letter` gives its var_code.
+struct WholeField {
+    bool absolute = true;
+    int highest = 250;
+    const char* over_message = kPositionRangeMessage;
+    int lowest = kLowestWhole;
+    char last_letter = 'z';
+};
+FieldRead read_whole_field(std::string_view text, const WholeField& field);
+// A value field whose references run from "Va" to "V" + `last_letter`.
+FieldRead read_value_field(std::string_view text, char last_letter);
 // The number after "陣列" ("陣列10" -> "10").
 std::string array_answer(std::string_view list_text);
 
@@ -71,10 +86,11 @@ public:
     // True when every field read passed; else shows the first failure's
     // message and gives false.
     bool passed() const;
+    // Any other field read: its answer, or nothing after a failure.
+    std::string take(const FieldRead& r);
 
 private:
     std::string message_;
-    std::string take(const FieldRead& r);
 };
 
 // The colour button: the colour dialog starts from the button's colour; a
