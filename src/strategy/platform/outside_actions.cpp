@@ -247,6 +247,7 @@ void OutsideActions::run(int code, const std::string& params, const eval::EvalSt
     switch (code) {
         case 125: {
             const std::size_t once = params.find("單");
+            if (once != std::string::npos && !sounds_once_.insert(params).second) break;
             play_wav(common::trim(params.substr(0, once)));
             break;
         }

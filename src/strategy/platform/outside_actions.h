@@ -10,7 +10,8 @@
 // - files live in the actions folder (a setting): only the file name of a
 //   statement's path is kept, so "c:\out\sig.txt" is sig.txt there;
 // - each statement acts at most once per stock and cycle (the same line
-//   reached again for the same stock in one cycle does nothing);
+//   reached again for the same stock in one cycle does nothing); a sound
+//   marked once-only (單) plays once for the whole run;
 // - a short message is sent only when switched on, only to an https
 //   address, at most once per stock, number and text in ten minutes; the
 //   account password is kept in a file readable by its owner alone and is
@@ -65,6 +66,7 @@ std::string sms_query(const std::string& user, const std::string& password, cons
 
 class OutsideActions {
 public:
+    // One per run.
     explicit OutsideActions(OutsideSettings s);
 
     // A new cycle (or a new single-stock run): every statement may act again.
@@ -84,6 +86,7 @@ private:
     OutsideSettings s_;
     std::filesystem::path folder_;
     std::set<std::tuple<int, std::string, std::string>> done_;  // code, params, stock
+    std::set<std::string> sounds_once_;                          // the once-only sounds played
     std::map<std::string, std::chrono::steady_clock::time_point> sms_last_;
     int sms_sent_ = 0;
 };

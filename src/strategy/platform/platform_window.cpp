@@ -173,6 +173,10 @@ void Multi6Platform::run_stock(const std::string& code) {
     hooks.trade_row = [this](const Trade& t, int n) { add_trade_row(t, n); };
     hooks.show_figures = [this] { show_figures(); };
     hooks.process_events = [] { ui::do_events(); };
+    OutsideActions actions(outside_settings());
+    hooks.outside = [&actions](int c, const std::string& params, const eval::EvalState& st) {
+        actions.run(c, params, st);
+    };
     run_one_stk(engine, state, code, C_dte1.caption(), run_block, trade_list, hooks);
     L_err.set_caption(trade_list.last_error);
     L_err.set_visible(!trade_list.last_error.empty());
@@ -425,6 +429,7 @@ void Multi6Platform::C_exec_Click() {
     h.show_results = [this] { C_ans_Click(); };
     h.open_float = [this] {
         scan.begin_run();
+        outside = std::make_unique<OutsideActions>(outside_settings());
         if (Chk_float.checked() && !ans6_is_open()) app::shell().pan_command = "show_ans6";
     };
     h.reload_slots = [this](const std::string& roc) { reload_slots(roc); };
@@ -461,10 +466,14 @@ ScanOptions Multi6Platform::scan_options() const {
     return o;
 }
 
+OutsideSettings Multi6Platform::outside_settings() {
+    return db::folders().is_set() ? read_outside_settings(db::folders().native_data / kOutsideSettingsFile)
+                                  : OutsideSettings{};
+}
+
 void Multi6Platform::scan_cycle() {
-    OutsideActions outside(db::folders().is_set()
-                               ? read_outside_settings(db::folders().native_data / kOutsideSettingsFile)
-                               : OutsideSettings{});
+    if (!outside) outside = std::make_unique<OutsideActions>(outside_settings());
+    outside->start_cycle();
     ScanHooks h;
     h.status = [this](const std::string& t) { L_msg.set_caption(t); };
     h.pump = [] { ui::do_events(); };
@@ -473,8 +482,8 @@ void Multi6Platform::scan_cycle() {
     h.play_alarm = [] { play_alarm(); };
     h.ans6_open = [this] { return ans6_is_open(); };
     h.show_ans6 = [] { app::shell().pan_command = "show_ans6"; };
-    h.outside = [&outside](int code, const std::string& params, const eval::EvalState& st) {
-        outside.run(code, params, st);
+    h.outside = [this](int code, const std::string& params, const eval::EvalState& st) {
+        outside->run(code, params, st);
     };
     scan_all_stocks(engine, state, scan, scan_options(), h);
 

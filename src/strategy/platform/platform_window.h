@@ -49,6 +49,7 @@ public:
     // actions' settings (multi6_out.inf).
     ScanState scan;
     std::unique_ptr<SlotSource> slot_source;
+    std::unique_ptr<OutsideActions> outside;  // for the run under way
     void C_exec_Click();
     void C_cycle_Click();
     ScanOptions scan_options() const;
@@ -105,6 +106,7 @@ protected:
 private:
     void Timer3_Timer();
     SlotHooks slot_hooks();
+    static OutsideSettings outside_settings();
     bool ans6_is_open() const;
     void pick_date(ui::CommandButton& button);
     void clear_trades();

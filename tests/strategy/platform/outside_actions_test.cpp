@@ -8,6 +8,8 @@
 #include "platform/http.h"
 #include "platform/process.h"
 #include "strategy/eval/eval_error.h"
+#include "data/db/folders.h"
+#include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -124,6 +126,22 @@ TEST_F(Outside, EachStatementActsOncePerStockAndCycle) {
     ASSERT_EQ(procs.started.size(), 30u);
     EXPECT_EQ(procs.started[0].program, "notify");
     EXPECT_EQ(procs.started[0].args, (std::vector<std::string>{"a b", "x;rm"}));
+}
+
+TEST_F(Outside, SoundsOfTheSoundFolder) {
+    test_support::DataFolder folder;
+    OutsideActions a = actions();
+    a.run(125, "ding.wav", st);
+    a.run(125, "ding.wav", st);  // the same stock in the same cycle
+    a.start_cycle();
+    a.run(125, "ding.wav", st);
+    a.run(125, "..\\..\\x.wav", st);  // outside the folder: silence
+    a.run(125, "bell.wav單", st);
+    a.start_cycle();
+    a.run(125, "bell.wav單", st);  // once for the run
+    ASSERT_EQ(platform.desktop.played.size(), 3u);
+    EXPECT_EQ(platform.desktop.played[0], db::folders().native_data / "wav" / "ding.wav");
+    EXPECT_EQ(platform.desktop.played[2].filename(), "bell.wav");
 }
 
 TEST_F(Outside, ShortMessagesOnlyWhenOnOverHttpsAndRateLimited) {
