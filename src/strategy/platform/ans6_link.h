@@ -27,10 +27,10 @@ struct Ans6Row {
 };
 
 struct Ans6Link {
-    std::function<bool()> is_open;                  // ans6_open
-    std::function<void()> cut_to_header;            // Rows = 1
-    std::function<void(const Ans6Row&)> add_row;    // AddItem at the next row, cells and colours
-    std::function<void()> close;                    // unloads the window when it is open
+    std::function<bool()> is_open;                // ans6_open
+    std::function<void()> cut_to_header;          // Rows = 1
+    std::function<void(const Ans6Row&)> add_row;  // AddItem at the next row, cells and colours
+    std::function<void()> close;                  // unloads the window when it is open
 };
 
 // The entry points F_ans6 fills.

@@ -14,6 +14,7 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/download/page_cells.h"
 #include "platform/clock.h"
 #include "platform/http.h"
 #include "platform/process.h"
@@ -30,7 +31,7 @@ using eval::EvalError;
 
 [[noreturn]] void fail(const std::string& why) { throw EvalError(EvalError::type_mismatch, why); }
 
-std::string two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string two(int v) { return common::format_number(v, "00"); }
 
 // The current date and time in a format of the runtime's kind: yyyy, yy,
 // mm (minutes right after hh), dd, hh, nn, ss; other characters as they are.
@@ -59,25 +60,9 @@ const std::string& str_var(const eval::EvalState& st, const std::string& name, s
     return st.str_vals[9];
 }
 
-std::string percent_encode(std::string_view bytes) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : bytes) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string big5_param(const std::string& utf8) {
     try {
-        return percent_encode(common::utf8_to_cp950(utf8));
+        return data::url_encode(common::utf8_to_cp950(utf8));
     } catch (const std::exception&) {
         fail("簡訊內容無法轉成 Big5");
     }
@@ -231,9 +216,8 @@ void OutsideActions::send_sms(const std::string& params, const eval::EvalState& 
     const auto last = sms_last_.find(key);
     if (last != sms_last_.end() && now - last->second < std::chrono::seconds(kSmsRepeatSeconds)) return;
     sms_last_[key] = now;
-    const std::string url =
-        s_.sms_url + (s_.sms_url.find('?') == std::string::npos ? "?" : "&") +
-        sms_query(s_.sms_user, s_.sms_password, common::trim(parts[0]), text);
+    const std::string url = s_.sms_url + (s_.sms_url.find('?') == std::string::npos ? "?" : "&") +
+                            sms_query(s_.sms_user, s_.sms_password, common::trim(parts[0]), text);
     ++sms_sent_;
     try {
         (void)::platform::http().get(url, std::chrono::seconds(5));
@@ -245,53 +229,53 @@ void OutsideActions::send_sms(const std::string& params, const eval::EvalState& 
 void OutsideActions::run(int code, const std::string& params, const eval::EvalState& st) {
     if (!done_.emplace(code, params, st.scan_stk_no).second) return;
     switch (code) {
-        case 125: {
-            const std::size_t once = params.find("單");
-            if (once != std::string::npos && !sounds_once_.insert(params).second) break;
-            play_wav(common::trim(params.substr(0, once)));
-            break;
+    case 125: {
+        const std::size_t once = params.find("單");
+        if (once != std::string::npos && !sounds_once_.insert(params).second) break;
+        play_wav(common::trim(params.substr(0, once)));
+        break;
+    }
+    case 126: start_program(common::mid_chars(params, 1, 80)); break;
+    case 127: {
+        std::vector<std::string> parts = split_slash_params(common::mid_chars(params, 1, 100));
+        parts.resize(std::max<std::size_t>(parts.size(), 2));
+        const std::filesystem::path file = file_of(parts[1]);
+        eval::ScriptFiles files(folder_);
+        (void)files.append_file_line(file.filename().string(), value_part_text(st, parts[0]));
+        break;
+    }
+    case 129: {
+        const std::filesystem::path file = file_of(common::mid_chars(params, 1, 80));
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) && !std::filesystem::remove(file, ec)) fail("檔案無法刪除");
+        break;
+    }
+    case 245: {
+        std::vector<std::string> parts = split_slash_params(common::mid_chars(params, 1, 100));
+        parts.resize(std::max<std::size_t>(parts.size(), 2));
+        write_whole(file_of(parts[1]), value_part_text(st, parts[0]));
+        break;
+    }
+    case 259: {
+        const std::string p = common::mid_chars(params, 1, 250);
+        const std::size_t z1 = p.find('z');
+        const std::size_t z2 = z1 == std::string::npos ? std::string::npos : p.find('z', z1 + 1);
+        if (z2 == std::string::npos) fail("參數錯誤");
+        std::string path = p.substr(z1 + 1, z2 - z1 - 1);
+        if (path.ends_with("單")) path.resize(path.size() - std::string("單").size());
+        std::filesystem::path file = file_of(path);
+        if (p.size() > z2 + 1 && p[z2 + 1] == '1') {
+            std::string name = file.filename().string();
+            const std::size_t dot = name.find('.');
+            if (dot == std::string::npos) fail("檔名沒有副檔名");
+            name = name.substr(0, dot) + st.scan_stk_no + common::mid_chars(name.substr(dot), 1, 10);
+            file = file_of(name);
         }
-        case 126: start_program(common::mid_chars(params, 1, 80)); break;
-        case 127: {
-            std::vector<std::string> parts = split_slash_params(common::mid_chars(params, 1, 100));
-            parts.resize(std::max<std::size_t>(parts.size(), 2));
-            const std::filesystem::path file = file_of(parts[1]);
-            eval::ScriptFiles files(folder_);
-            (void)files.append_file_line(file.filename().string(), value_part_text(st, parts[0]));
-            break;
-        }
-        case 129: {
-            const std::filesystem::path file = file_of(common::mid_chars(params, 1, 80));
-            std::error_code ec;
-            if (std::filesystem::exists(file, ec) && !std::filesystem::remove(file, ec)) fail("檔案無法刪除");
-            break;
-        }
-        case 245: {
-            std::vector<std::string> parts = split_slash_params(common::mid_chars(params, 1, 100));
-            parts.resize(std::max<std::size_t>(parts.size(), 2));
-            write_whole(file_of(parts[1]), value_part_text(st, parts[0]));
-            break;
-        }
-        case 259: {
-            const std::string p = common::mid_chars(params, 1, 250);
-            const std::size_t z1 = p.find('z');
-            const std::size_t z2 = z1 == std::string::npos ? std::string::npos : p.find('z', z1 + 1);
-            if (z2 == std::string::npos) fail("參數錯誤");
-            std::string path = p.substr(z1 + 1, z2 - z1 - 1);
-            if (path.ends_with("單")) path.resize(path.size() - std::string("單").size());
-            std::filesystem::path file = file_of(path);
-            if (p.size() > z2 + 1 && p[z2 + 1] == '1') {
-                std::string name = file.filename().string();
-                const std::size_t dot = name.find('.');
-                if (dot == std::string::npos) fail("檔名沒有副檔名");
-                name = name.substr(0, dot) + st.scan_stk_no + common::mid_chars(name.substr(dot), 1, 10);
-                file = file_of(name);
-            }
-            write_whole(file, fill_template(st, p.substr(0, z1)));
-            break;
-        }
-        case 267: send_sms(params, st); break;
-        default: break;
+        write_whole(file, fill_template(st, p.substr(0, z1)));
+        break;
+    }
+    case 267: send_sms(params, st); break;
+    default: break;
     }
 }
 

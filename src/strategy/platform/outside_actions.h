@@ -86,7 +86,7 @@ private:
     OutsideSettings s_;
     std::filesystem::path folder_;
     std::set<std::tuple<int, std::string, std::string>> done_;  // code, params, stock
-    std::set<std::string> sounds_once_;                          // the once-only sounds played
+    std::set<std::string> sounds_once_;                         // the once-only sounds played
     std::map<std::string, std::chrono::steady_clock::time_point> sms_last_;
     int sms_sent_ = 0;
 };

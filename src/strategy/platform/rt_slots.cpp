@@ -34,6 +34,23 @@ void pump(const SlotHooks& hooks) {
     if (hooks.pump) hooks.pump();
 }
 
+// Row `at` becomes `bar`; at the end it is added.
+void put_row(ind::Bars& b, int at, const ind::Bar& bar) {
+    if (at >= b.size()) {
+        b.append(bar);
+        return;
+    }
+    const auto i = static_cast<std::size_t>(at);
+    b.date[i] = bar.date;
+    b.hhmm[i] = bar.hhmm;
+    b.open[i] = bar.open;
+    b.high[i] = bar.high;
+    b.low[i] = bar.low;
+    b.close[i] = bar.close;
+    b.change[i] = bar.change;
+    b.volume[i] = bar.volume;
+}
+
 // The close before today's first slot: the last earlier five-minute bar, or
 // the last earlier day when there is none.
 float close_before_today(const eval::StockRows& rows, int start, int today) {
@@ -55,22 +72,13 @@ void put_slot(eval::StockRows& rows, int today, int slot, ind::Bar bar) {
                              last, 0, 0});
     }
     const int at = start + slot - 1;
-    const float prev = at > start ? five.close[static_cast<std::size_t>(at - 1)] : close_before_today(rows, start, today);
+    const float prev =
+        at > start ? five.close[static_cast<std::size_t>(at - 1)] : close_before_today(rows, start, today);
     bar.change = bar.close - prev;
-    if (at < five.size()) {
-        const auto i = static_cast<std::size_t>(at);
-        five.hhmm[i] = bar.hhmm;
-        five.open[i] = bar.open;
-        five.high[i] = bar.high;
-        five.low[i] = bar.low;
-        five.close[i] = bar.close;
-        five.change[i] = bar.change;
-        five.volume[i] = bar.volume;
-        // A reloaded slot changes the next slot's change.
-        if (at + 1 < five.size()) five.change[i + 1] = five.close[i + 1] - bar.close;
-    } else {
-        five.append(bar);
-    }
+    put_row(five, at, bar);
+    // A reloaded slot changes the next slot's change.
+    if (at + 1 < five.size())
+        five.change[static_cast<std::size_t>(at + 1)] = five.close[static_cast<std::size_t>(at + 1)] - bar.close;
 }
 
 }  // namespace
@@ -201,19 +209,9 @@ void build_today_bars(const Universe& u, UniverseStore& store, const std::string
         const bool has_today = !day.empty() && day.date.back() == today;
         const int prev = day.size() - (has_today ? 2 : 1);
         d.change = prev >= 0 ? d.close - day.close[static_cast<std::size_t>(prev)] : 0;
-        if (has_today) {
-            const auto i = static_cast<std::size_t>(day.size() - 1);
-            day.open[i] = d.open;
-            day.high[i] = d.high;
-            day.low[i] = d.low;
-            day.close[i] = d.close;
-            day.change[i] = d.change;
-            day.volume[i] = d.volume;
-        } else {
-            if (!rows.chips.empty() && rows.chips.size() == static_cast<std::size_t>(day.size()))
-                rows.chips.push_back(rows.chips.back());
-            day.append(d);
-        }
+        if (!has_today && !rows.chips.empty() && rows.chips.size() == static_cast<std::size_t>(day.size()))
+            rows.chips.push_back(rows.chips.back());
+        put_row(day, has_today ? day.size() - 1 : day.size(), d);
     }
 }
 
@@ -235,8 +233,12 @@ bool save_today_bars(const Universe& u, const UniverseStore& store, const std::s
             db::create_code_table(user, db::CodeTable::day, code);
             const ind::Bar b = rows.day.at(rows.day.size() - 1);
             db::upsert_day_row(user, code, date_key,
-                               {{"stk_o", b.open}, {"stk_h", b.high}, {"stk_l", b.low}, {"stk_c", b.close},
-                                {"stk_diff", b.change}, {"stk_qty", b.volume}});
+                               {{"stk_o", b.open},
+                                {"stk_h", b.high},
+                                {"stk_l", b.low},
+                                {"stk_c", b.close},
+                                {"stk_diff", b.change},
+                                {"stk_qty", b.volume}});
         }
         const int start = today_five_start(rows.five, *today);
         if (start < rows.five.size()) {
@@ -244,8 +246,9 @@ bool save_today_bars(const Universe& u, const UniverseStore& store, const std::s
             db::create_code_table(minute, db::CodeTable::minute, code);
             for (int i = start; i < rows.five.size() && i - start < common::kFiveMinuteSlots; ++i) {
                 const ind::Bar b = rows.five.at(i);
-                db::upsert(minute, code, {{"stk_date", date_key}, {"stk_hhmm", common::slot_start_hhmm(i - start + 1)}},
-                           {{"stk_o", b.open}, {"stk_h", b.high}, {"stk_l", b.low}, {"stk_c", b.close}, {"qty", b.volume}});
+                db::upsert(
+                    minute, code, {{"stk_date", date_key}, {"stk_hhmm", common::slot_start_hhmm(i - start + 1)}},
+                    {{"stk_o", b.open}, {"stk_h", b.high}, {"stk_l", b.low}, {"stk_c", b.close}, {"qty", b.volume}});
             }
         }
     } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #include "strategy/platform/run_loop.h"
 
+#include "common/dates.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "platform/clock.h"
@@ -32,10 +33,7 @@ bool any_line(const PreparedProgram& p, int code, int from, int to) {
     return false;
 }
 
-std::string hhnn(const ::platform::LocalDateTime& t) {
-    const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
-    return two(t.hour()) + two(t.minute());
-}
+std::string hhnn(const ::platform::LocalDateTime& t) { return common::hhmm_text(t.hour() * 60 + t.minute()); }
 
 }  // namespace
 

@@ -32,11 +32,11 @@ struct RunLoopHooks {
     std::function<void(const std::string& message, const std::string& title)> tell;
     std::function<void(bool running)> show_running;  // the button's look
     std::function<void()> pump;
-    std::function<void()> show_results;              // the result area
-    std::function<void()> open_float;                // when the floating window is wanted and closed
+    std::function<void()> show_results;  // the result area
+    std::function<void()> open_float;    // when the floating window is wanted and closed
     std::function<void(const std::string& roc_text)> reload_slots;
     std::function<void()> scan_cycle;
-    std::function<void(double seconds)> wait;        // lets events run; ends early when stopped
+    std::function<void(double seconds)> wait;  // lets events run; ends early when stopped
     std::function<void()> focus_program;
 };
 

@@ -38,8 +38,9 @@ HitRow show_row(const eval::BarStore& bars, const eval::EvalState& st, const std
         else if (k == "d") cell = "^" + common::number_text(rounded(at(eval::col::change, eval::kNewest), 100));
         else if (k == "r") {
             const double prev = at(eval::col::close, eval::kNewest - 1);
-            cell = prev != 0 ? "%" + common::number_text(rounded(at(eval::col::change, eval::kNewest) / prev * 100, 100))
-                             : "0";
+            cell = prev != 0
+                       ? "%" + common::number_text(rounded(at(eval::col::change, eval::kNewest) / prev * 100, 100))
+                       : "0";
         } else if (k == "q") cell = "#" + common::single_text(at(eval::col::volume, eval::kNewest));
         else {
             const int v = common::is_numeric(k) ? static_cast<int>(common::val(k)) : -1;
@@ -66,7 +67,8 @@ std::string print_text(const eval::EvalState& st, const std::string& token) {
 }
 
 void add_hit_row(ScanState& scan, HitRow row) {
-    if (static_cast<int>(scan.hit_rows.size()) >= kMaxHitRows) throw EvalError(EvalError::subscript, "結果超過 2000 列");
+    if (static_cast<int>(scan.hit_rows.size()) >= kMaxHitRows)
+        throw EvalError(EvalError::subscript, "結果超過 2000 列");
     scan.hit_rows.push_back(std::move(row));
 }
 
@@ -92,7 +94,8 @@ std::array<std::string, 6> grid_columns(const std::array<std::string, 6>& column
         const std::string& v = var_texts[c];
         if (v.size() >= 2 && v[0] == 'V' && v[1] >= 'a' && v[1] <= 'z') out[c] = std::to_string(v[1] - 'a');
         else if (v.size() == 4 && v[0] == 'S') out[c] = "109";
-        else if (v.size() >= 2 && v[0] == 'S' && v[1] >= '1' && v[1] <= '9') out[c] = "10" + std::string(1, char(v[1] - 1));
+        else if (v.size() >= 2 && v[0] == 'S' && v[1] >= '1' && v[1] <= '9')
+            out[c] = "10" + std::string(1, char(v[1] - 1));
         else out[c] = "-1";
     }
     return out;
@@ -101,7 +104,7 @@ std::array<std::string, 6> grid_columns(const std::array<std::string, 6>& column
 std::string print_value_text(double v) { return common::number_text(rounded(v, v >= 1000 ? 100 : 1000)); }
 
 Ans6Row ans6_row(const HitRow& row, bool is_new) {
-    const ui::Color white = ui::RGB(255, 255, 255), red = ui::RGB(255, 0, 0), green = ui::RGB(0, 255, 0);
+    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 255, 0);
     Ans6Row g;
     g.stock = row[0];
     g.is_new = is_new;
@@ -169,25 +172,25 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
     const auto other = [&](int code, int line) {
         const std::string& tok = ps.prepared.first_token(line);
         switch (code) {
-            case 24: {
-                add_hit_row(scan, show_row(ev.bars(), st, cols, st.scan_stk_no + " " + st.scan_stk_name));
-                ++ps.hit_count;
-                if (static_cast<int>(scan.hit_texts.size()) >= kMaxHitTexts)
-                    throw EvalError(EvalError::subscript, "結果超過 5000 筆");
-                scan.hit_texts.push_back(scan.hit_rows.back()[0]);
-                break;
-            }
-            case 30: add_hit_row(scan, HitRow{print_text(st, tok)}); break;
-            case 125:
-            case 126:
-            case 127:
-            case 129:
-            case 245:
-            case 259:
-            case 267:
-                if (hooks.outside) hooks.outside(code, token_field(tok, 4, common::kToEnd), st);
-                break;
-            default: break;  // the chart's statements do nothing in the scan
+        case 24: {
+            add_hit_row(scan, show_row(ev.bars(), st, cols, st.scan_stk_no + " " + st.scan_stk_name));
+            ++ps.hit_count;
+            if (static_cast<int>(scan.hit_texts.size()) >= kMaxHitTexts)
+                throw EvalError(EvalError::subscript, "結果超過 5000 筆");
+            scan.hit_texts.push_back(scan.hit_rows.back()[0]);
+            break;
+        }
+        case 30: add_hit_row(scan, HitRow{print_text(st, tok)}); break;
+        case 125:
+        case 126:
+        case 127:
+        case 129:
+        case 245:
+        case 259:
+        case 267:
+            if (hooks.outside) hooks.outside(code, token_field(tok, 4, common::kToEnd), st);
+            break;
+        default: break;  // the chart's statements do nothing in the scan
         }
     };
     StatementRunner runner(ev, ps.prepared, other);

@@ -35,11 +35,11 @@ inline constexpr const char* kNewHitMark = "  ★★★";
 
 // What the window's controls say at the start of a cycle.
 struct ScanOptions {
-    bool by_code = false;   // Chk_arg
-    bool alarm = false;     // Chk_alarm
-    bool show_float = false;  // Chk_float
-    std::string interval;   // T_sec
-    std::string include_name;  // T_include
+    bool by_code = false;                  // Chk_arg
+    bool alarm = false;                    // Chk_alarm
+    bool show_float = false;               // Chk_float
+    std::string interval;                  // T_sec
+    std::string include_name;              // T_include
     std::array<std::string, 6> columns;    // Cb_fc(0..5)
     std::array<std::string, 6> var_texts;  // Cb_fc2(0..5)
 };

@@ -13,7 +13,8 @@ void export_hits(const std::vector<std::string>& hit_texts, int hit_count, commo
     for (int i = 1; i <= n; ++i)
         list.stk_list[static_cast<std::size_t>(i)] = common::trim(hit_texts[static_cast<std::size_t>(i - 1)]);
     list.stk_list[0] = common::trim(common::mid_chars(list.stk_list[1], 1, 10));
-    for (int i = std::max(hit_count, 0) + 1; i <= kMaxExportHits; ++i) list.stk_list[static_cast<std::size_t>(i)].clear();
+    for (int i = std::max(hit_count, 0) + 1; i <= kMaxExportHits; ++i)
+        list.stk_list[static_cast<std::size_t>(i)].clear();
 }
 
 void save_hits(const std::string& path, const std::vector<std::string>& hit_texts) {

@@ -47,7 +47,8 @@ struct Slots : ::testing::Test {
         u.universe_count = 2;
         u.universe_codes[1] = "2330";
         u.universe_codes[2] = "2317";
-        for (int p = 1; p <= 2; ++p) store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 50, 51, 49, 50, 0, 900});
+        for (int p = 1; p <= 2; ++p)
+            store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 50, 51, 49, 50, 0, 900});
     }
     const ind::Bars& five(int p) { return store.rows[static_cast<std::size_t>(p)].five; }
 };

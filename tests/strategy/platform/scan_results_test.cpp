@@ -37,9 +37,9 @@ TEST(ScanResults, SavedHitsAreOneQuotedLineEach) {
 
 TEST(ScanResults, RowsHandedToTheChart) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"2330 台積電", "2330"}, {"1101 台泥", "1101"}, {"1100 x", std::nullopt}, {"9999 x", std::nullopt},
-        {"9998", "9998"},        {"0050 元大", std::nullopt}, {"價格 12.5", std::nullopt}, {"", std::nullopt},
-        {"12.5 x", std::nullopt}};
+        {"2330 台積電", "2330"},     {"1101 台泥", "1101"}, {"1100 x", std::nullopt},
+        {"9999 x", std::nullopt},    {"9998", "9998"},      {"0050 元大", std::nullopt},
+        {"價格 12.5", std::nullopt}, {"", std::nullopt},    {"12.5 x", std::nullopt}};
     for (const auto& [text, code] : cases) EXPECT_EQ(hand_off_code(text), code) << text;
 }
 

@@ -144,9 +144,9 @@ TEST(Scan, ColumnDefinitions) {
 TEST(Scan, PrintRows) {
     EXPECT_EQ(print_value_text(1234.5678), "1234.57");
     EXPECT_EQ(print_value_text(12.34567), "12.346");
-    Scan s({{"100", "008", n("1234.5678")}, {"312", "008", n("12.34567")}, {"030100價格"}, {"030312Vm"},
-            {"030099代號"}},
-           {{"2330", 20}});
+    Scan s(
+        {{"100", "008", n("1234.5678")}, {"312", "008", n("12.34567")}, {"030100價格"}, {"030312Vm"}, {"030099代號"}},
+        {{"2330", 20}});
     s.cycle();
     EXPECT_EQ(s.scan.list_rows, (std::vector<std::string>{"價格 1234.57", "Vm 12.346", "代號 2330 股2330"}));
     EXPECT_EQ(s.ps.hit_count, 0);
