@@ -16,6 +16,7 @@
 #include "screens/windows.h"
 #include "settings/windows.h"
 #include "strategy/editor/f_multi6.h"
+#include "strategy/platform/f_fig.h"
 #include "strategy/platform/platform_window.h"
 #include "ui/form.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     // The strategy platform window first: it takes the name F_multi6.
     strategy::platform::register_windows();
     strategy::register_windows();
+    strategy::platform::register_profit_chart();
     radar::register_windows();
     settings::register_windows();
     // The chart window's tool lamps are shown in the main window's lamp row.

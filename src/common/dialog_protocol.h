@@ -19,8 +19,9 @@
 //       character whose list it shows) and dlg_pick (out: the chosen item's
 //       text, empty when none).
 //   program-file dialogs: prg_dlg_path (in: the proposed path; out: the
-//       chosen path, unchanged on cancel) and prg_dlg_mode (-1: the next
-//       program-file dialog opens a file; 0 until the first program is opened).
+//       chosen path, unchanged on cancel), prg_dlg_name (out: the chosen
+//       file's name) and prg_dlg_mode (-1: the next program-file dialog opens
+//       a file; 0 until the first program is opened).
 //   report query dialogs: query_ok (true when the user confirmed).
 //   quick view: quick_view_on (a click on a list row also opens the quick
 //       view), quick_view_stk (the clicked row's stock text) and
@@ -51,6 +52,7 @@ struct DialogVars {
     std::string save_dlg_ok;
 
     std::string prg_dlg_path;
+    std::string prg_dlg_name;
     int prg_dlg_mode = 0;
     bool query_ok = false;
 

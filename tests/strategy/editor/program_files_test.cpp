@@ -34,10 +34,8 @@ struct RecordingHost : ProgramFiles::Host {
 class ProgramFilesTest : public t::WindowTest {
 protected:
     ProgramFilesTest() {
-        if (!ui::is_form_registered(kOpenDialog)) {
-            ui::register_form<DialogStub<3>>(kOpenDialog);
-            ui::register_form<DialogStub<5>>(kSaveDialog);
-        }
+        ui::register_form<DialogStub<3>>(kOpenDialog);
+        ui::register_form<DialogStub<5>>(kSaveDialog);
         common::dialog_vars() = {};
     }
 

@@ -22,9 +22,8 @@ F_inputA7::F_inputA7() : ParamDialog("F_inputA7", 3360, 3600) {
     L_title.move(120, 120, 3120, 255);
     for (int k = 0; k < kParamRows; ++k) {
         const double top = kFirstRowTop + k * kRowStep;
-        const std::string n = "(" + std::to_string(k) + ")";
-        names_.push_back(std::make_unique<ui::Label>(*this, "L_name" + n, "", ui::Rect{120, top + 60, 1200, 255}));
-        params_.push_back(std::make_unique<ui::ComboBox>(*this, "Cb_par" + n, ui::Rect{1440, top, 1800, 300}));
+        L_name.add(*this, "", ui::Rect{120, top + 60, 1200, 255});
+        Cb_par.add(*this, ui::Rect{1440, top, 1800, 300});
     }
     Chk1.move(1440, kFirstRowTop + 3 * kRowStep, 1800, 300);
     C_ok.move(480, 3060, 1035, 375);

@@ -40,8 +40,8 @@ public:
     ui::ComboBox Cb1{*this, "Cb1", {1440, 480, 1800, 300}, ui::ComboStyle::dropdown_list};
     ui::Label Label2{*this, "Label2", "K線", {120, 960, 1200, 255}};
     ui::ComboBox Cb2{*this, "Cb2", {1440, 900, 1800, 300}, ui::ComboStyle::dropdown_list};
-    ui::Label& L_name(int k) { return *names_.at(static_cast<std::size_t>(k)); }
-    ui::ComboBox& Cb_par(int k) { return *params_.at(static_cast<std::size_t>(k)); }
+    ControlArray<ui::Label> L_name{"L_name"};
+    ControlArray<ui::ComboBox> Cb_par{"Cb_par"};
     ui::CheckBox Chk1{*this, "Chk1", "EMA", {1440, 2580, 1800, 300}};
 
 protected:
@@ -50,8 +50,6 @@ protected:
     void dlg_cancel() override;
 
 private:
-    std::vector<std::unique_ptr<ui::Label>> names_;
-    std::vector<std::unique_ptr<ui::ComboBox>> params_;
     std::vector<std::string> custom_names_;
     int described_rows_ = 0;  // the enabled parameter rows, from row 0
 

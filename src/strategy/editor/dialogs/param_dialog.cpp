@@ -56,6 +56,10 @@ std::vector<std::string> period_entries(std::string_view kind) {
     return {"5分", "10分", "15分", "20分", "30分", "60分", "90分", "135分", "日", "週", "月"};
 }
 
+bool is_scalar_name(std::string_view text) {
+    return text.size() == 2 && text[0] == 'V' && text[1] >= 'a' && text[1] <= 'z';
+}
+
 int find_entry(const std::vector<std::string>& entries, const std::string& text) {
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == text) return static_cast<int>(i);

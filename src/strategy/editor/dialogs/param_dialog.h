@@ -27,6 +27,7 @@
 // travel as var_ref numbers (901..926) where a field answers a number.
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +65,34 @@ std::vector<std::string> bar_position_entries(bool with_current_bar);
 // all eleven from "5分" to "月".
 std::vector<std::string> period_entries(std::string_view kind);
 
+// True for the name of a numeric variable as the lists give it: "Va".."Vz".
+bool is_scalar_name(std::string_view text);
+
 // The first entry equal to the text (exactly, case-sensitively), counted
 // from 0; -1 when none is.
 int find_entry(const std::vector<std::string>& entries, const std::string& text);
+
+// A control array: controls of one kind named "Name(0)", "Name(1)" ...,
+// reached as Name(i) like the form's other controls.
+template <class T>
+class ControlArray {
+public:
+    explicit ControlArray(std::string name) : name_(std::move(name)) {}
+
+    // Adds the next element to the parent; the arguments follow the name.
+    template <class... Args>
+    T& add(ui::Container& parent, Args&&... args) {
+        items_.push_back(std::make_unique<T>(parent, name_ + "(" + std::to_string(items_.size()) + ")",
+                                             std::forward<Args>(args)...));
+        return *items_.back();
+    }
+    T& operator()(int i) const { return *items_.at(static_cast<std::size_t>(i)); }
+    int size() const { return static_cast<int>(items_.size()); }
+
+private:
+    std::string name_;
+    std::vector<std::unique_ptr<T>> items_;
+};
 
 // The skeleton every parameter dialog derives from: the window captioned
 // "輸入" with the prompt L_title and the buttons 確定 and 取消. A derived

@@ -20,6 +20,21 @@
 #include "strategy/editor/dialogs/f_inputa5.h"
 #include "strategy/editor/dialogs/f_inputa7.h"
 #include "strategy/editor/dialogs/f_inputa9.h"
+#include "strategy/editor/dialogs/f_inputa29.h"
+#include "strategy/editor/dialogs/f_inputa30.h"
+#include "strategy/editor/dialogs/f_inputa31.h"
+#include "strategy/editor/dialogs/f_inputa32.h"
+#include "strategy/editor/dialogs/f_inputa33.h"
+#include "strategy/editor/dialogs/f_inputa40.h"
+#include "strategy/editor/dialogs/f_save_patterna3.h"
+#include "strategy/editor/dialogs/f_save_patterna5.h"
+#include "strategy/editor/dialogs/f_ans6.h"
+#include "strategy/editor/dialogs/f_input53.h"
+#include "strategy/editor/dialogs/f_inputa6.h"
+#include "strategy/editor/dialogs/f_inputa8.h"
+#include "strategy/editor/dialogs/f_inputa11.h"
+#include "strategy/editor/dialogs/f_inputa12.h"
+#include "strategy/editor/dialogs/f_inputa13.h"
 
 namespace strategy::dialogs {
 
@@ -44,6 +59,21 @@ void register_parameter_dialogs() {
     ui::register_form<F_inputA23>("F_inputA23");
     ui::register_form<F_inputA21>("F_inputA21");
     ui::register_form<F_inputA22>("F_inputA22");
+    ui::register_form<F_save_patternA3>("F_save_patternA3");
+    ui::register_form<F_save_patternA5>("F_save_patternA5");
+    ui::register_form<F_inputA40>("F_inputA40");
+    ui::register_form<F_inputA29>("F_inputA29");
+    ui::register_form<F_inputA30>("F_inputA30");
+    ui::register_form<F_inputA31>("F_inputA31");
+    ui::register_form<F_inputA32>("F_inputA32");
+    ui::register_form<F_inputA33>("F_inputA33");
+    ui::register_form<F_input53>("F_input53");
+    ui::register_form<F_inputA6>("F_inputA6");
+    ui::register_form<F_inputA8>("F_inputA8");
+    ui::register_form<F_inputA11>("F_inputA11");
+    ui::register_form<F_inputA12>("F_inputA12");
+    ui::register_form<F_inputA13>("F_inputA13");
+    ui::register_form<F_ans6>("F_ans6");
 }
 
 }  // namespace strategy::dialogs

@@ -32,15 +32,8 @@ namespace t = ui::test;
 
 namespace {
 
-class ArrayDialogTest : public t::WindowTest {
+class ArrayDialogTest : public test::DialogTest {
 protected:
-    ArrayDialogTest() {
-        register_parameter_dialogs();
-        common::dialog_vars() = {};
-    }
-
-    static common::DialogVars& d() { return common::dialog_vars(); }
-
     BuilderResult build(int code) { return build_array_token(code, {program, names}); }
 
     // The messages shown so far.

@@ -8,7 +8,10 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "common/dialog_protocol.h"
+#include "strategy/editor/dialogs/windows.h"
 #include "ui_support/harness.h"
 
 namespace strategy::test {
@@ -18,6 +21,31 @@ template <class D>
 void on_dialog(const char* name, std::function<void(D&)> script) {
     ui::test::on_modal(name, [script = std::move(script)](ui::Form& f) { script(static_cast<D&>(f)); });
 }
+
+// The fixture of the dialog tests: the real dialogs registered and the
+// dialog variables empty.
+class DialogTest : public ui::test::WindowTest {
+protected:
+    DialogTest() {
+        dialogs::register_parameter_dialogs();
+        common::dialog_vars() = {};
+    }
+
+    static common::DialogVars& d() { return common::dialog_vars(); }
+
+    // Shows the dialog modally; the script drives it as a user would and closes it.
+    template <class D>
+    static void drive(const char* name, std::function<void(D&)> script) {
+        on_dialog<D>(name, std::move(script));
+        ui::show_form_modal(name);
+    }
+
+    static std::vector<std::string> items(const ui::ComboBox& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
+        return out;
+    }
+};
 
 // Chooses the list entry of that text as a click on it does.
 inline void pick(ui::ComboBox& c, const std::string& text) {

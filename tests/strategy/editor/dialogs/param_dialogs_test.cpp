@@ -27,28 +27,7 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-class ParamDialogTest : public t::WindowTest {
-protected:
-    ParamDialogTest() {
-        register_parameter_dialogs();
-        common::dialog_vars() = {};
-    }
-
-    static common::DialogVars& d() { return common::dialog_vars(); }
-
-    // Shows the dialog modally; the script drives it as a user would and closes it.
-    template <class D>
-    static void drive(const char* name, std::function<void(D&)> script) {
-        test::on_dialog<D>(name, std::move(script));
-        ui::show_form_modal(name);
-    }
-
-    static Texts items(const ui::ComboBox& c) {
-        Texts out;
-        for (int i = 0; i < c.list_count(); ++i) out.push_back(c.list(i));
-        return out;
-    }
-};
+class ParamDialogTest : public test::DialogTest {};
 
 std::string scalar_names() { return list_scalar_names(VarNames{}); }
 
