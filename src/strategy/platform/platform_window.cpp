@@ -11,6 +11,7 @@
 #include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/http.h"
+#include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
 #include "strategy/editor/wait.h"
 #include "strategy/platform/back_test.h"
@@ -249,6 +250,13 @@ void Multi6Platform::C_output_Click() {
 void Multi6Platform::Form_Load() {
     m6_open = -1;
     F_multi6::Form_Load();
+    Ans6Link& ans6 = strategy::ans6_link();
+    ans6.display_fields = [this] {
+        std::array<std::string, kDisplayFields> fields;
+        for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = Cb_fcs[k]->text();
+        return fields;
+    };
+    ans6.float6 = [this](const std::string& text) { float6(text); };
     set_client_size(19140, 11700);
     state.new_program();
     L_hide.set_visible(false);
@@ -381,6 +389,8 @@ void Multi6Platform::Form_Unload(bool& cancel) {
         }
     }
     m6_open = 0;
+    strategy::ans6_link().display_fields = nullptr;
+    strategy::ans6_link().float6 = nullptr;
     if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");
 }
 
@@ -439,10 +449,7 @@ void Multi6Platform::C_exec_Click() {
     exec_click(engine, state, h, signal_hooks.check_line);
 }
 
-bool Multi6Platform::ans6_is_open() const {
-    if (ans6_link().is_open) return ans6_link().is_open();
-    return ui::is_form_loaded("F_ans6");
-}
+bool Multi6Platform::ans6_is_open() const { return strategy::ans6_link().ans6_open != 0; }
 
 void Multi6Platform::reload_slots(const std::string& roc_text) {
     if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
@@ -489,12 +496,8 @@ void Multi6Platform::scan_cycle() {
 
     List1.clear();
     for (const std::string& row : scan.list_rows) List1.add_item(row);
-    if (Chk_float.checked()) {
-        const Ans6Link& a = ans6_link();
-        if (a.cut_to_header) a.cut_to_header();
-        if (a.add_row)
-            for (const Ans6Row& r : scan.grid_rows) a.add_row(r);
-    }
+    if (Chk_float.checked())
+        if (auto* ans6 = static_cast<F_ans6*>(ui::find_form("F_ans6"))) ans6->show_rows(scan.grid_rows);
 }
 
 void Multi6Platform::C_cls_Click() {
@@ -562,8 +565,7 @@ void Multi6Platform::Chk_float_Click() {
     ui::unload_forms({"F_program", "F_tovek4", "F_t5", "F_t6", "F_signal"});
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
     activate();
-    if (ans6_link().close) ans6_link().close();
-    else if (ui::is_form_loaded("F_ans6")) ui::unload_form("F_ans6");
+    ui::unload_form("F_ans6");
 }
 
 void Multi6Platform::C_goto_Click() {

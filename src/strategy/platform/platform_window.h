@@ -56,8 +56,10 @@ public:
     void reload_slots(const std::string& roc_text);
     void scan_cycle();
 
-    // The result area and the hand-off of a result row to the chart; F_ans6
-    // calls float6 with the text of the row it opens.
+    // The result area and the hand-off of a result row to the chart. While
+    // the window is loaded F_ans6 reaches float6 (with the text of the row
+    // it opens) and the display fields' names through ans6_link(); each
+    // result cycle hands its rows to an open F_ans6.
     void C_cls_Click();
     void C_exp_Click();
     void C_save_Click();

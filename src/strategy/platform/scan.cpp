@@ -74,11 +74,6 @@ void add_hit_row(ScanState& scan, HitRow row) {
 
 }  // namespace
 
-Ans6Link& ans6_link() {
-    static Ans6Link link;
-    return link;
-}
-
 void ScanState::begin_run() {
     first_cycle = -1;
     prev_hits.clear();
@@ -103,30 +98,10 @@ std::array<std::string, 6> grid_columns(const std::array<std::string, 6>& column
 
 std::string print_value_text(double v) { return common::number_text(rounded(v, v >= 1000 ? 100 : 1000)); }
 
-Ans6Row ans6_row(const HitRow& row, bool is_new) {
-    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 255, 0);
-    Ans6Row g;
-    g.stock = row[0];
-    g.is_new = is_new;
-    const double close = common::val(row[7]);
-    for (std::size_t c = 1; c <= 6; ++c) {
-        const std::string& cell = row[c];
-        Ans6Cell& out = g.cells[c - 1];
-        const char kind = cell.empty() ? ' ' : cell[0];
-        if (kind != '@' && kind != '^' && kind != '%' && kind != '#' && kind != '$') {
-            out.text = cell;
-            continue;
-        }
-        out.text = common::mid_chars(cell, 2, 30);
-        const double v = common::val(out.text);
-        const double base = kind == '@' ? close : 0;
-        if (kind == '@' || kind == '^' || kind == '%') {
-            if (v > base) out.fore = red;
-            else if (v < base) out.fore = green;
-        }
-        if (kind == '%') out.text += "%";
-    }
-    return g;
+ScanHitRow scan_hit_row(const HitRow& row, bool is_new) {
+    ScanHitRow hit{row[0], is_new, {}, common::val(row[7])};
+    std::copy(row.begin() + 1, row.begin() + 7, hit.values.begin());
+    return hit;
 }
 
 std::vector<int> scan_order(const Universe& u, bool by_code) {
@@ -236,7 +211,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
         const bool is_new = std::find(scan.prev_hits.begin(), scan.prev_hits.end(), row[0]) == scan.prev_hits.end();
         scan.any_new = scan.any_new || is_new;
         scan.list_rows.push_back(is_new ? row[0] + kNewHitMark : row[0]);
-        if (o.show_float) scan.grid_rows.push_back(ans6_row(row, is_new));
+        if (o.show_float) scan.grid_rows.push_back(scan_hit_row(row, is_new));
         scan.list_texts.push_back(row[0]);
     }
     if (static_cast<int>(scan.list_texts.size()) > kMaxHitTexts) scan.list_texts.resize(kMaxHitTexts);

@@ -21,10 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/program_state.h"
 #include "strategy/eval/evaluator.h"
 #include "strategy/eval/services.h"
-#include "strategy/platform/ans6_link.h"
 #include "strategy/platform/entry_points.h"
 
 namespace strategy::platform {
@@ -59,7 +59,7 @@ struct ScanState {
     std::vector<std::string> prev_hits;   // the previous cycle's Show rows
     // What the last cycle published.
     std::vector<std::string> list_rows;  // List1, marks included
-    std::vector<Ans6Row> grid_rows;
+    std::vector<ScanHitRow> grid_rows;  // the rows for F_ans6
     bool any_new = false;
     bool completed = false;  // every step ran (掃描完成) or the run was stopped (中止掃描)
     int failed_stocks = 0;   // passes ended by a runtime error
@@ -92,8 +92,8 @@ std::array<std::string, 6> grid_columns(const std::array<std::string, 6>& column
 // two decimals, less to three.
 std::string print_value_text(double v);
 
-// The grid row of a Show row with its colours.
-Ans6Row ans6_row(const HitRow& row, bool is_new);
+// F_ans6's row of a Show row: its stock text, cells and close.
+ScanHitRow scan_hit_row(const HitRow& row, bool is_new);
 
 // The order of the universe positions for a cycle: by position, or with
 // `by_code` by ascending code.

@@ -9,6 +9,8 @@
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "strategy/editor/dialogs/f_ans6.h"
+#include "strategy/editor/dialogs/windows.h"
 #include "strategy/program/token.h"
 #include "support/data_folder.h"
 #include "ui_support/harness.h"
@@ -194,18 +196,16 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
     }
 }
 
-TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndHandsRowsOn) {
+TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     Multi6Platform& w = open();
-    std::vector<Ans6Row> grid;
-    int ans6_closed = 0;
-    ans6_link() = Ans6Link{[] { return false; }, [&grid] { grid.clear(); },
-                           [&grid](const Ans6Row& r) { grid.push_back(r); }, [&ans6_closed] { ++ans6_closed; }};
-    fill_list({"2330", "2317"}, ListKind::first, w.engine.universe);
+    strategy::dialogs::register_parameter_dialogs();
+    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
     w.engine.universe.universe_names[1] = "台積電";
     w.engine.universe.universe_names[2] = "鴻海";
-    w.engine.universe.include_flags[1] = w.engine.universe.include_flags[2] = -1;
-    for (int p = 1; p <= 2; ++p) {
-        const float close = p == 1 ? 20.0f : 10.0f;
+    w.engine.universe.universe_names[3] = "元大50";
+    for (int p = 1; p <= 3; ++p) {
+        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
+        const float close = p == 2 ? 10.0f : 20.0f;
         w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
         w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
     }
@@ -215,19 +215,18 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndHandsRowsOn) {
     for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
     w.state.program = strategy::Program(joined);
     w.Chk_hide.set_value(1);
-    w.Chk_float.set_value(1);
-    EXPECT_EQ(ans6_closed, 1);
+    ui::show_form("F_ans6");
+    w.Chk_float.set_value(1);  // ticking the option closes an open F_ans6
+    EXPECT_FALSE(ui::is_form_loaded("F_ans6"));
     app::shell().pan_command.clear();
 
+    // The first cycle finds the window closed and asks the chart window to open it.
     t::click(w.C_exec);
-    ASSERT_EQ(w.List1.list_count(), 1);
+    ASSERT_EQ(w.List1.list_count(), 2);
     EXPECT_EQ(w.List1.list(0), "2330 台積電  ★★★");
     EXPECT_EQ(w.C_exec.caption(), "開 始 搜 尋");
     EXPECT_EQ(w.L_msg.caption(), "掃描完成");
     EXPECT_EQ(app::shell().pan_command, "show_ans6");
-    ASSERT_EQ(grid.size(), 1u);
-    EXPECT_TRUE(grid[0].is_new);
-    EXPECT_EQ(grid[0].cells[2].text, "20");
 
     const std::string path = (QCoreApplication::applicationDirPath() + "/strategy_scan.png").toStdString();
     ASSERT_TRUE(t::save_png(w, path));
@@ -237,14 +236,46 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndHandsRowsOn) {
     EXPECT_FALSE(has_colour(img, nullptr, w.List1, ui::colors::white, 750, 180));
     EXPECT_TRUE(has_colour(img, nullptr, w.List1, ui::colors::black, 750, 180));
 
-    // Opening the row hands the stock to the chart; an index code does nothing.
+    // Opened (as the chart window does), F_ans6 names its columns after the
+    // display fields; the next cycle writes its rows into it.
+    auto& ans6 = static_cast<strategy::F_ans6&>(ui::show_form("F_ans6"));
+    ans6.Timer1.tick();
+    EXPECT_EQ(t::cell(ans6.MSF1, 0, 1), "最高價");
+    EXPECT_EQ(t::cell(ans6.MSF1, 0, 6), "成交量");
+    app::shell().pan_command.clear();
+    t::click(w.C_exec);
+    EXPECT_EQ(app::shell().pan_command, "");
+    ASSERT_EQ(ans6.MSF1.rows(), 3);
+    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 255, 0), white = ui::RGB(255, 255, 255);
+    const std::pair<std::string, ui::Color> row1[] = {{"20", white}, {"10", green}, {"20", white},
+                                                      {"10", red},   {"100%", red}, {"300", white}};
+    EXPECT_EQ(t::cell(ans6.MSF1, 1, 0), "2330 台積電");
+    EXPECT_EQ(ans6.MSF1.cell_back_color(1, 0), red);  // a new run's hits are all new
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(t::cell(ans6.MSF1, 1, c), row1[c - 1].first) << c;
+        EXPECT_EQ(ans6.MSF1.cell_fore_color(1, c), row1[c - 1].second) << c;
+    }
+    EXPECT_EQ(t::cell(ans6.MSF1, 2, 0), "0050 元大50");
+
+    // A click on a stock's row shows it in the chart; the header and a code
+    // outside 1101..9998 change nothing.
+    common::stock_list().stk_list[0] = "";
+    for (int row : {0, 2}) {
+        t::click_cell(ans6.MSF1, row, 0);
+        EXPECT_EQ(app::shell().pan_command, "") << row;
+        EXPECT_EQ(common::stock_list().stk_list[0], "") << row;
+    }
+    t::click_cell(ans6.MSF1, 1, 3);
+    EXPECT_EQ(common::stock_list().stk_list[0], "2330 台積電");
+    EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
+
+    // So does a double-click on the result list.
+    app::shell().pan_command.clear();
+    common::stock_list().stk_list[0] = "";
     t::choose(w.List1, 0);
     w.List1_DblClick();
     EXPECT_EQ(common::stock_list().stk_list[0], "2330 台積電");
     EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
-    app::shell().pan_command.clear();
-    w.float6("1100 x");
-    EXPECT_EQ(app::shell().pan_command, "");
 
     // 清除 empties the list; 匯出 then has nothing to copy.
     t::click(w.C_cls);
@@ -252,7 +283,11 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndHandsRowsOn) {
     ui::test::answer_next_message(ui::Button::ok);
     t::click(w.C_exp);
     EXPECT_EQ(ui::test::messages().back().text, "無任何股票!!");
-    ans6_link() = Ans6Link{};
+
+    // Unloaded, the platform no longer answers F_ans6.
+    ASSERT_TRUE(ui::unload_form("F_multi6"));
+    EXPECT_FALSE(strategy::ans6_link().float6);
+    EXPECT_FALSE(strategy::ans6_link().display_fields);
 }
 
 TEST_F(PlatformWindowTest, ColumnTitlesOfTheUsersOwnEnableTheVariableBox) {

@@ -107,7 +107,7 @@ TEST(Scan, OrderByCodeScansOnlyTheListedStocks) {
     EXPECT_EQ(s.status[0], "掃描股票 2/4");
 }
 
-TEST(Scan, ShowCellsAndTheirGridColours) {
+TEST(Scan, ShowCellsAndTheFloatingWindowsRows) {
     // Va = 7, Vb = 1234.5 ("我的" shows Vb), S1$ = "ok" via column 6 of a second program.
     Scan s({{"100", "008", n("7")}, {"101", "008", n("1234.5")}, show}, {{"2330", 510}});
     s.o.show_float = true;
@@ -117,14 +117,11 @@ TEST(Scan, ShowCellsAndTheirGridColours) {
     // The change of 500 is beyond what a 16-bit count of hundredths holds.
     EXPECT_EQ(r, (HitRow{"2330 股2330", "@10", "@510", "^500", "%5000", "#2500", "#1234.5", "510"}));
     ASSERT_EQ(s.scan.grid_rows.size(), 1u);
-    const Ans6Row& g = s.scan.grid_rows[0];
+    const strategy::ScanHitRow& g = s.scan.grid_rows[0];
+    EXPECT_EQ(g.stock, "2330 股2330");
     EXPECT_TRUE(g.is_new);
-    EXPECT_EQ(g.cells[0].text, "10");
-    EXPECT_EQ(g.cells[0].fore, ui::RGB(0, 255, 0));      // open below the close
-    EXPECT_EQ(g.cells[1].fore, ui::RGB(255, 255, 255));  // the close itself
-    EXPECT_EQ(g.cells[2].fore, ui::RGB(255, 0, 0));
-    EXPECT_EQ(g.cells[3].text, "5000%");
-    EXPECT_EQ(g.cells[5].fore, ui::RGB(255, 255, 255));
+    EXPECT_EQ(g.values, (std::array<std::string, 6>{"@10", "@510", "^500", "%5000", "#2500", "#1234.5"}));
+    EXPECT_EQ(g.reference, 510);
 
     // A previous close of 0 gives "0"; a column without item or variable ERR.
     s.o.var_texts[5] = "X";
