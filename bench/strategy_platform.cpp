@@ -5,11 +5,13 @@
 // BM_LoadUniverse: the start-up loader's names and history of every stock of
 // both lists into the bar store (one query per stock and database on the
 // kept connections), with the memory its rows take. BM_ScanUniverse: one
-// scan pass of a program of twelve If conditions, each counting into Va,
-// over every stock of the store: the stock's bars built for the program's
-// periods, the per-stock reset and the statements executed. Figure:
-// items_per_second = stocks per second (goal: the whole market in about a
-// second).
+// real-time scan cycle of a program of twelve If conditions, each counting
+// into Va, and a Show when Va passes 6, over every stock of the store: the
+// stock's bars built for the program's periods, the per-stock reset, the
+// statements executed and the hits published. Figure: items_per_second =
+// stocks per second (goal: the whole market in about a second).
+// BM_ParseSlot: one real-time slot row of 1,000 records (seven numbers each)
+// stored into the first list's positions; items_per_second = records.
 
 #include <benchmark/benchmark.h>
 
@@ -22,8 +24,9 @@
 #include "strategy_conditions.h"
 #include "strategy/eval/evaluator.h"
 #include "strategy/platform/preparation.h"
+#include "strategy/platform/rt_slots.h"
+#include "strategy/platform/scan.h"
 #include "strategy/platform/startup_loader.h"
-#include "strategy/platform/statements.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -35,8 +38,9 @@ constexpr int kYears = 2;
 
 struct Market {
     test_support::TempDir dir;
-    Universe universe;
-    UniverseStore store;
+    PlatformState ps;
+    Universe& universe = ps.universe;
+    UniverseStore& store = ps.store;
 };
 
 void fill_universe(Market& m) {
@@ -70,7 +74,8 @@ Market& market() {
     return m;
 }
 
-// Twelve conditions, each an If block counting into Va.
+// Twelve conditions, each an If block counting into Va; Show when more
+// than six are met.
 strategy::Program program() {
     std::vector<std::string> lines{"100|008|0250"};
     for (const std::string& c : twelve_conditions()) {
@@ -78,6 +83,9 @@ strategy::Program program() {
         lines.push_back("100|008|100|000|0251");
         lines.push_back("020");
     }
+    lines.push_back("017|100|009|0256|021");
+    lines.push_back("024UO255");
+    lines.push_back("020");
     return strategy::Program(lines);
 }
 
@@ -108,31 +116,41 @@ void BM_LoadUniverse(benchmark::State& state) {
 BENCHMARK(BM_LoadUniverse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ScanUniverse(benchmark::State& state) {
-    const Market& m = market();
-    const strategy::Program prg = program();
-    const PreparedProgram prep = prepare_program(prg);
-    strategy::eval::Evaluator ev(prg);
-    StatementRunner runner(ev, prep);
+    Market& m = market();
+    strategy::ProgramState prg;
+    prg.program = program();
+    prg.run_flag = -1;
+    m.ps.prepared = prepare_program(prg.program);
+    ScanState scan;
+    const ScanOptions options;
     int stocks = 0;
+    for (int p = 1; p <= m.universe.universe_count; ++p)
+        stocks += m.universe.include_flags[static_cast<std::size_t>(p)] == -1 ? 1 : 0;
     for (auto _ : state) {
-        float met = 0;
-        stocks = 0;
-        for (int p = 1; p <= m.universe.universe_count; ++p) {
-            const auto i = static_cast<std::size_t>(p);
-            if (m.universe.include_flags[i] != -1) continue;
-            ev.load_stock(m.universe.universe_codes[i], m.universe.universe_names[i], m.store.copy_stk_bars(p),
-                          prep.period_flags);
-            runner.start_stock();
-            runner.run_pass();
-            met += ev.state().scalar_vals[0];
-            ++stocks;
-        }
-        benchmark::DoNotOptimize(met);
+        scan.begin_run();
+        scan_all_stocks(m.ps, prg, scan, options, {});
+        benchmark::DoNotOptimize(scan.list_rows.data());
     }
     state.SetItemsProcessed(state.iterations() * stocks);
     state.counters["stocks"] = stocks;
+    state.counters["hits"] = static_cast<double>(scan.hit_texts.size());
 }
 BENCHMARK(BM_ScanUniverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ParseSlot(benchmark::State& state) {
+    Universe u;
+    u.universe_count = kFirstListEnd;
+    UniverseStore store;
+    std::string row;
+    for (int r = 0; r < kFirstListEnd; ++r) row += (r ? "/" : "") + std::to_string(5000 + r) + "/20/10/30/125/3/2";
+    int slot = 0;
+    for (auto _ : state) {
+        slot = slot % 54 + 1;
+        parse_rt_slot(u, store, ListKind::first, row, slot, "1130304");
+    }
+    state.SetItemsProcessed(state.iterations() * kFirstListEnd);
+}
+BENCHMARK(BM_ParseSlot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "strategy/platform/platform_window.h"
 
+#include <algorithm>
 #include <exception>
 
+#include "app/shell_state.h"
 #include "app/stock_sources.h"
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
@@ -9,8 +11,13 @@
 #include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/http.h"
+#include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
+#include "strategy/editor/wait.h"
 #include "strategy/platform/back_test.h"
+#include "strategy/platform/run_loop.h"
+#include "strategy/platform/scan_results.h"
+#include "strategy/platform/sound.h"
 #include "ui/dialogs.h"
 
 namespace strategy::platform {
@@ -70,6 +77,37 @@ Multi6Platform::Multi6Platform() {
     C_output.on_click = [this] { C_output_Click(); };
     C_dte1.on_click = [this] { pick_date(C_dte1); };
     C_dte2.on_click = [this] { pick_date(C_dte2); };
+
+    // The result list is shorter so that the six column definitions fit
+    // above the options.
+    List1.move(13680, 300, 5415, 6825);
+    Pic_1.move(13680, 7080, 5415, 3555);
+    Cb_fc.set_visible(false);
+    Cb_fc2.set_visible(false);
+    for (std::size_t k = 0; k < Cb_fcs.size(); ++k) {
+        const double top = 30.0 + 330.0 * static_cast<double>(k);
+        const std::string n = "(" + std::to_string(k) + ")";
+        Cb_fcs[k] = std::make_unique<ui::ComboBox>(Pic_1, "Cb_fc" + n, ui::Rect{1800, top, 1700, 300});
+        Cb_fc2s[k] = std::make_unique<ui::ComboBox>(Pic_1, "Cb_fc2" + n, ui::Rect{3570, top, 1700, 300},
+                                                    ui::ComboStyle::dropdown_list);
+        Cb_fcs[k]->on_change = [this, k] { Cb_fc_Change(static_cast<int>(k)); };
+        Cb_fcs[k]->on_click = [this, k] { Cb_fc_Change(static_cast<int>(k)); };
+    }
+    Chk_float.move(60, 2040, 2000, 255);
+    L_sec.move(2160, 2040, 3000, 255);
+    T_sec.move(3300, 2010, 480, 285);
+    Chk_hide.move(60, 2400, 2000, 255);
+    Chk_alarm.move(60, 2760, 5200, 255);
+    Chk_arg.move(60, 3120, 5200, 255);
+
+    C_exec.on_click = [this] { C_exec_Click(); };
+    C_cycle.on_click = [this] { C_cycle_Click(); };
+    C_cls.on_click = [this] { C_cls_Click(); };
+    C_exp.on_click = [this] { C_exp_Click(); };
+    C_save.on_click = [this] { C_save_Click(); };
+    List1.on_dbl_click = [this] { List1_DblClick(); };
+    Chk_float.on_click = [this] { Chk_float_Click(); };
+    C_goto.on_click = [this] { C_goto_Click(); };
 }
 
 void Multi6Platform::pick_date(ui::CommandButton& button) {
@@ -136,6 +174,10 @@ void Multi6Platform::run_stock(const std::string& code) {
     hooks.trade_row = [this](const Trade& t, int n) { add_trade_row(t, n); };
     hooks.show_figures = [this] { show_figures(); };
     hooks.process_events = [] { ui::do_events(); };
+    OutsideActions actions(outside_settings());
+    hooks.outside = [&actions](int c, const std::string& params, const eval::EvalState& st) {
+        actions.run(c, params, st);
+    };
     run_one_stk(engine, state, code, C_dte1.caption(), run_block, trade_list, hooks);
     L_err.set_caption(trade_list.last_error);
     L_err.set_visible(!trade_list.last_error.empty());
@@ -208,6 +250,13 @@ void Multi6Platform::C_output_Click() {
 void Multi6Platform::Form_Load() {
     m6_open = -1;
     F_multi6::Form_Load();
+    Ans6Link& ans6 = strategy::ans6_link();
+    ans6.display_fields = [this] {
+        std::array<std::string, kDisplayFields> fields;
+        for (std::size_t k = 0; k < fields.size(); ++k) fields[k] = Cb_fcs[k]->text();
+        return fields;
+    };
+    ans6.float6 = [this](const std::string& text) { float6(text); };
     set_client_size(19140, 11700);
     state.new_program();
     L_hide.set_visible(false);
@@ -241,14 +290,16 @@ void Multi6Platform::Form_Load() {
         }
     }
 
-    Cb_fc.clear();
-    for (const char* item : kColumnItems) Cb_fc.add_item(item);
-    Cb_fc2.clear();
-    for (char c = 'a'; c <= 'z'; ++c) Cb_fc2.add_item(std::string("V") + c);
-    for (int i = 1; i <= 10; ++i) Cb_fc2.add_item("S" + std::to_string(i) + "$");
     options = Multi6Options{};
-    Cb_fc.set_text(options.columns[0]);
-    Cb_fc2.set_text(options.var_texts[0]);
+    for (std::size_t k = 0; k < Cb_fcs.size(); ++k) {
+        Cb_fcs[k]->clear();
+        for (const char* item : kColumnItems) Cb_fcs[k]->add_item(item);
+        Cb_fc2s[k]->clear();
+        for (char c = 'a'; c <= 'z'; ++c) Cb_fc2s[k]->add_item(std::string("V") + c);
+        for (int i = 1; i <= 10; ++i) Cb_fc2s[k]->add_item("S" + std::to_string(i) + "$");
+        Cb_fcs[k]->set_text(options.columns[k]);
+        Cb_fc2s[k]->set_text(options.var_texts[k]);
+    }
 
     m6_open = -1;
     Timer3.set_interval(100);
@@ -262,6 +313,14 @@ void Multi6Platform::Timer3_Timer() {
     hooks.show_message = [this](const std::string& text) { L_msg.set_caption(text); };
     hooks.pump = [] { ui::do_events(); };
     hooks.server_base = chart::quote_server_base();
+    if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
+    hooks.load_rt_slots_sd = [this](const std::string& roc) {
+        load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::first, roc, slot_hooks());
+    };
+    hooks.load_rt_slots_td = [this](const std::string& roc) {
+        load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::second, roc, slot_hooks());
+    };
+    hooks.build_today_bars = [this](const std::string& roc) { build_today_bars(engine.universe, engine.store, roc); };
     const Today t = today();
     if (db::folders().is_set()) load_stock_lists(engine.universe, t, hooks);
 
@@ -289,9 +348,11 @@ void Multi6Platform::apply_options(const Multi6Options& o) {
     T_sec.set_text(o.interval);
     Chk_arg.set_value(o.by_code ? 1 : 0);
     Chk_alarm.set_value(o.alarm ? 1 : 0);
-    Cb_fc.set_text(o.columns[0]);
-    Cb_fc2.set_enabled(o.var_enabled[0]);
-    Cb_fc2.set_text(o.var_texts[0]);
+    for (std::size_t k = 0; k < Cb_fcs.size(); ++k) {
+        Cb_fcs[k]->set_text(o.columns[k]);
+        Cb_fc2s[k]->set_enabled(o.var_enabled[k]);
+        Cb_fc2s[k]->set_text(o.var_texts[k]);
+    }
     Chk_float.set_value(0);
     state.prg_text_color = static_cast<ui::Color>(o.editor_fore);
     state.prg_back_color = static_cast<ui::Color>(o.editor_back);
@@ -306,9 +367,11 @@ Multi6Options Multi6Platform::collect_options() const {
     o.interval = T_sec.text();
     o.by_code = Chk_arg.checked();
     o.alarm = Chk_alarm.checked();
-    o.columns[0] = Cb_fc.text();
-    o.var_enabled[0] = Cb_fc2.enabled();
-    o.var_texts[0] = Cb_fc2.text();
+    for (std::size_t k = 0; k < Cb_fcs.size(); ++k) {
+        o.columns[k] = Cb_fcs[k]->text();
+        o.var_enabled[k] = Cb_fc2s[k]->enabled();
+        o.var_texts[k] = Cb_fc2s[k]->text();
+    }
     o.show_float = Chk_float.checked();
     o.editor_fore = static_cast<std::int32_t>(state.prg_text_color);
     o.editor_back = static_cast<std::int32_t>(state.prg_back_color);
@@ -326,6 +389,8 @@ void Multi6Platform::Form_Unload(bool& cancel) {
         }
     }
     m6_open = 0;
+    strategy::ans6_link().display_fields = nullptr;
+    strategy::ans6_link().float6 = nullptr;
     if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");
 }
 
@@ -345,6 +410,169 @@ bool Multi6Platform::load_one_stk(const std::string& code) {
 }
 
 void Multi6Platform::scan_signal(const std::string& code) { platform::scan_signal(engine, state, code, signal_hooks); }
+
+SlotHooks Multi6Platform::slot_hooks() {
+    return SlotHooks{[this](const std::string& t) { L_msg.set_caption(t); }, [] { ui::do_events(); }};
+}
+
+void Multi6Platform::C_cycle_Click() {
+    if (engine.cycle_on != 0) {
+        engine.cycle_on = 0;
+        C_cycle.set_back_color(ui::colors::button_face);
+    } else {
+        engine.cycle_on = -1;
+        C_cycle.set_back_color(ui::RGB(255, 255, 0));
+    }
+    ui::do_events();
+}
+
+void Multi6Platform::C_exec_Click() {
+    RunLoopHooks h;
+    h.tell = [](const std::string& m, const std::string& title) {
+        ui::message_box(m, ui::Buttons::ok, ui::Icon::none, title);
+    };
+    h.show_running = [this](bool running) {
+        C_exec.set_caption(running ? "中 止 搜 尋" : "開 始 搜 尋");
+        C_exec.set_back_color(running ? ui::RGB(255, 100, 255) : ui::colors::button_face);
+    };
+    h.pump = [] { ui::do_events(); };
+    h.show_results = [this] { C_ans_Click(); };
+    h.open_float = [this] {
+        scan.begin_run();
+        outside = std::make_unique<OutsideActions>(outside_settings());
+        if (Chk_float.checked() && !ans6_is_open()) app::shell().pan_command = "show_ans6";
+    };
+    h.reload_slots = [this](const std::string& roc) { reload_slots(roc); };
+    h.scan_cycle = [this] { scan_cycle(); };
+    h.wait = [this](double secs) { wait_secs(secs, state.run_flag); };
+    h.focus_program = [this] { P_prg.set_focus(); };
+    exec_click(engine, state, h, signal_hooks.check_line);
+}
+
+bool Multi6Platform::ans6_is_open() const { return strategy::ans6_link().ans6_open != 0; }
+
+void Multi6Platform::reload_slots(const std::string& roc_text) {
+    if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
+    load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::first, roc_text, slot_hooks());
+    if (engine.universe.all_stocks_on == -1)
+        load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::second, roc_text, slot_hooks());
+    build_today_bars(engine.universe, engine.store, roc_text);
+}
+
+ScanOptions Multi6Platform::scan_options() const {
+    ScanOptions o;
+    o.by_code = Chk_arg.checked();
+    o.alarm = Chk_alarm.checked();
+    o.show_float = Chk_float.checked();
+    o.interval = T_sec.text();
+    o.include_name = T_include.text();
+    for (std::size_t k = 0; k < Cb_fcs.size(); ++k) {
+        o.columns[k] = Cb_fcs[k]->text();
+        o.var_texts[k] = Cb_fc2s[k]->text();
+    }
+    return o;
+}
+
+OutsideSettings Multi6Platform::outside_settings() {
+    return db::folders().is_set() ? read_outside_settings(db::folders().native_data / kOutsideSettingsFile)
+                                  : OutsideSettings{};
+}
+
+void Multi6Platform::scan_cycle() {
+    if (!outside) outside = std::make_unique<OutsideActions>(outside_settings());
+    outside->start_cycle();
+    ScanHooks h;
+    h.status = [this](const std::string& t) { L_msg.set_caption(t); };
+    h.pump = [] { ui::do_events(); };
+    h.wait_secs = [this](double secs) { wait_secs(secs, state.run_flag); };
+    h.load_include_list = [this] { load_include_list(); };
+    h.play_alarm = [] { play_alarm(); };
+    h.ans6_open = [this] { return ans6_is_open(); };
+    h.show_ans6 = [] { app::shell().pan_command = "show_ans6"; };
+    h.outside = [this](int code, const std::string& params, const eval::EvalState& st) {
+        outside->run(code, params, st);
+    };
+    scan_all_stocks(engine, state, scan, scan_options(), h);
+
+    List1.clear();
+    for (const std::string& row : scan.list_rows) List1.add_item(row);
+    if (Chk_float.checked())
+        if (auto* ans6 = static_cast<F_ans6*>(ui::find_form("F_ans6"))) ans6->show_rows(scan.grid_rows);
+}
+
+void Multi6Platform::C_cls_Click() {
+    List1.clear();
+    engine.hit_count = 0;
+    engine.list_count = 0;
+    P_prg.set_focus();
+}
+
+void Multi6Platform::C_exp_Click() {
+    if (engine.hit_count == 0) {
+        ui::message_box(kNoHits, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    export_hits(scan.hit_texts, engine.hit_count, common::stock_list());
+    ui::message_box("匯出完成!", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
+    P_prg.set_focus();
+}
+
+void Multi6Platform::C_save_Click() {
+    if (engine.hit_count == 0) {
+        ui::message_box(kNoHits, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        return;
+    }
+    auto& dv = common::dialog_vars();
+    dv.file_dlg_filter = "*.sel";
+    dv.file_dlg_path = today().ad_text.substr(4, 4) + "_即時搜尋";
+    if (ui::is_form_registered("F_save_stock")) ui::show_form_modal("F_save_stock");
+    else dv.file_dlg_path.clear();
+    const std::string path = dv.file_dlg_path;
+    if (!path.empty() && path.ends_with("sel")) {
+        try {
+            save_hits(path, scan.hit_texts);
+            ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
+        } catch (const std::exception& e) {
+            ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
+        }
+    }
+    P_prg.set_focus();
+}
+
+void Multi6Platform::List1_DblClick() {
+    const int i = List1.list_index();
+    if (i < 0 || i >= static_cast<int>(scan.list_texts.size()) || i >= engine.list_count) return;
+    float6(scan.list_texts[static_cast<std::size_t>(i)]);
+}
+
+void Multi6Platform::float6(const std::string& text) {
+    const auto code = hand_off_code(text);
+    if (!code) return;
+    if (db::folders().is_set()) save_today_bars(engine.universe, engine.store, *code, today().date_key);
+    common::stock_list().stk_list[0] = text;
+    app::shell().pan_command = "rep_dbclick";
+    if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
+}
+
+void Multi6Platform::Cb_fc_Change(int k) {
+    const std::string t = Cb_fcs[static_cast<std::size_t>(k)]->text();
+    const bool item = std::find(std::begin(kColumnItems), std::end(kColumnItems), t) != std::end(kColumnItems);
+    Cb_fc2s[static_cast<std::size_t>(k)]->set_enabled(!item);
+}
+
+void Multi6Platform::Chk_float_Click() {
+    if (!Chk_float.checked()) return;
+    ui::unload_forms({"F_program", "F_tovek4", "F_t5", "F_t6", "F_signal"});
+    if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
+    activate();
+    ui::unload_form("F_ans6");
+}
+
+void Multi6Platform::C_goto_Click() {
+    P_prg.set_focus();
+    int key = 'Q';
+    editor.P_prg_KeyDown(key);
+}
 
 void register_windows() {
     if (!ui::is_form_registered("F_multi6")) ui::register_form<Multi6Platform>("F_multi6");

@@ -13,6 +13,9 @@
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/entry_points.h"
 #include "strategy/platform/options_file.h"
+#include "strategy/platform/outside_actions.h"
+#include "strategy/platform/rt_slots.h"
+#include "strategy/platform/scan.h"
 #include "strategy/platform/single_stock_run.h"
 
 namespace strategy::platform {
@@ -31,11 +34,42 @@ public:
     ui::CommandButton C_cycle{*this, "C_cycle", "循環掃描", {1860, 11265, 1500, 345}};
     ui::Label L_include{*this, "L_include", "自選股", {3480, 11310, 700, 255}};
     ui::TextBox T_include{*this, "T_include", {4200, 11265, 2400, 345}};
-    ui::Label L_msg{*this, "L_msg", "", {6720, 11310, 6900, 255}};
+    ui::CommandButton C_goto{*this, "C_goto", "跳至...", {6720, 11265, 1000, 345}};
+    ui::Label L_msg{*this, "L_msg", "", {7800, 11310, 5820, 255}};
 
-    // The floating-window column boxes beyond the first (Cb_fc, Cb_fc2):
-    // kept with the options and saved back.
+    // The six column definitions of the floating window (浮動視窗欄位定義):
+    // an item or a column title typed by the user (Cb_fc(k)) and the
+    // variable shown under such a title (Cb_fc2(k)).
+    std::array<std::unique_ptr<ui::ComboBox>, kFloatColumns> Cb_fcs;
+    std::array<std::unique_ptr<ui::ComboBox>, kFloatColumns> Cb_fc2s;
     Multi6Options options;
+
+    // The real-time scan: its state across cycles, where the slots come from
+    // (the remote server unless a test put another source) and the outside
+    // actions' settings (multi6_out.inf).
+    ScanState scan;
+    std::unique_ptr<SlotSource> slot_source;
+    std::unique_ptr<OutsideActions> outside;  // for the run under way
+    void C_exec_Click();
+    void C_cycle_Click();
+    ScanOptions scan_options() const;
+    void reload_slots(const std::string& roc_text);
+    void scan_cycle();
+
+    // The result area and the hand-off of a result row to the chart. While
+    // the window is loaded F_ans6 reaches float6 (with the text of the row
+    // it opens) and the display fields' names through ans6_link(); each
+    // result cycle hands its rows to an open F_ans6.
+    void C_cls_Click();
+    void C_exp_Click();
+    void C_save_Click();
+    void List1_DblClick();
+    void float6(const std::string& text);
+
+    // Window options.
+    void Cb_fc_Change(int k);
+    void Chk_float_Click();
+    void C_goto_Click();
 
     // include_flags from the scan list named in T_include (the scan and the
     // scan-list commands call it); a missing list file is told and leaves
@@ -73,6 +107,9 @@ protected:
 
 private:
     void Timer3_Timer();
+    SlotHooks slot_hooks();
+    static OutsideSettings outside_settings();
+    bool ans6_is_open() const;
     void pick_date(ui::CommandButton& button);
     void clear_trades();
     void add_trade_row(const Trade& t, int n);

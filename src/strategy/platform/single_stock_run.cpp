@@ -139,7 +139,7 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
             case 127:
             case 129:
             case 245:
-                if (hooks.outside) hooks.outside(c, line);
+                if (hooks.outside) hooks.outside(c, params, st);
                 break;
             default: break;  // Print, sounds, command files and messages do nothing here
         }

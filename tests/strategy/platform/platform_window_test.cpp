@@ -5,8 +5,12 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/shell_state.h"
+#include "common/stock_list.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "strategy/editor/dialogs/f_ans6.h"
+#include "strategy/editor/dialogs/windows.h"
 #include "strategy/program/token.h"
 #include "support/data_folder.h"
 #include "ui_support/harness.h"
@@ -42,9 +46,13 @@ TEST_F(PlatformWindowTest, QuietStartAsksNothingAndShowsTheRunRow) {
     // The run row stands under the program area, inside the window.
     EXPECT_GE(w.client_height(), w.C_exec.top() + w.C_exec.height());
     EXPECT_GE(w.C_exec.top(), w.C_del.top() + w.C_del.height());
-    EXPECT_EQ(w.Cb_fc.list_count(), 7);
-    EXPECT_EQ(w.Cb_fc2.list_count(), 36);
-    EXPECT_EQ(w.Cb_fc.text(), "最高價");
+    EXPECT_EQ(w.Cb_fcs[0]->list_count(), 7);
+    EXPECT_EQ(w.Cb_fc2s[5]->list_count(), 36);
+    EXPECT_EQ(w.Cb_fcs[0]->text(), "最高價");
+    EXPECT_EQ(w.Cb_fcs[5]->text(), "成交量");
+    // The column definitions and the options below them fit their area.
+    EXPECT_LE(w.Chk_arg.top() + w.Chk_arg.height(), w.Pic_1.height());
+    EXPECT_LE(w.Pic_1.top() + w.Pic_1.height(), w.C_save.top());
     EXPECT_TRUE(t::save_png(w, (QCoreApplication::applicationDirPath() + "/strategy_platform.png").toStdString()));
 }
 
@@ -111,10 +119,14 @@ TEST_F(PlatformWindowTest, ScanListFromTheNamedFile) {
 }
 
 // Whether the picture holds a pixel of exactly that colour inside a control
-// of the back-test area (twips of P_perm, 15 to a pixel at 96 dots an inch).
-bool has_colour(const QImage& img, const Multi6Platform& w, const ui::Control& c, ui::Color colour) {
-    const int x0 = static_cast<int>((w.P_perm.left() + c.left()) / 15), y0 = static_cast<int>((w.P_perm.top() + c.top()) / 15);
-    const int x1 = x0 + static_cast<int>(c.width() / 15), y1 = y0 + static_cast<int>(c.height() / 15);
+// (twips of its container, here of the window or of P_perm; 15 to a pixel at
+// 96 dots an inch), or within rows top..top + height of it.
+bool has_colour(const QImage& img, const ui::Control* container, const ui::Control& c, ui::Color colour,
+                double top = 0, double height = -1) {
+    const double left = container ? container->left() : 0, above = container ? container->top() : 0;
+    const int x0 = static_cast<int>((left + c.left()) / 15), y0 = static_cast<int>((above + c.top() + top) / 15);
+    const int x1 = x0 + static_cast<int>(c.width() / 15);
+    const int y1 = y0 + static_cast<int>((height < 0 ? c.height() : height) / 15);
     const QColor want(ui::red_of(colour), ui::green_of(colour), ui::blue_of(colour));
     for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
@@ -160,10 +172,10 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
     const std::string path = (QCoreApplication::applicationDirPath() + "/strategy_back_test.png").toStdString();
     ASSERT_TRUE(t::save_png(w, path));
     const QImage img(QString::fromStdString(path));
-    EXPECT_TRUE(has_colour(img, w, *w.L_con[0], ui::RGB(255, 0, 0)));  // net profit in red
-    EXPECT_TRUE(has_colour(img, w, *w.L_con[2], ui::RGB(0, 128, 0)));  // gross loss in green
-    EXPECT_FALSE(has_colour(img, w, *w.L_con[2], ui::RGB(255, 0, 0)));
-    EXPECT_TRUE(has_colour(img, w, w.L_err, ui::RGB(255, 0, 0)));
+    EXPECT_TRUE(has_colour(img, &w.P_perm, *w.L_con[0], ui::RGB(255, 0, 0)));  // net profit in red
+    EXPECT_TRUE(has_colour(img, &w.P_perm, *w.L_con[2], ui::RGB(0, 128, 0)));  // gross loss in green
+    EXPECT_FALSE(has_colour(img, &w.P_perm, *w.L_con[2], ui::RGB(255, 0, 0)));
+    EXPECT_TRUE(has_colour(img, &w.P_perm, w.L_err, ui::RGB(255, 0, 0)));
 
     // A second back-test clears the message line and the grid.
     w.state.program = strategy::Program(std::vector<std::string>{strategy::join_line_tokens({"100", "008", "0251"})});
@@ -182,6 +194,117 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
         ui::test::click(w.C_start);
         EXPECT_EQ(ui::test::messages().back().text, message);
     }
+}
+
+TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
+    Multi6Platform& w = open();
+    strategy::dialogs::register_parameter_dialogs();
+    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
+    w.engine.universe.universe_names[1] = "台積電";
+    w.engine.universe.universe_names[2] = "鴻海";
+    w.engine.universe.universe_names[3] = "元大50";
+    for (int p = 1; p <= 3; ++p) {
+        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
+        const float close = p == 2 ? 10.0f : 20.0f;
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
+    }
+    // If close > 15: Show.
+    const std::vector<std::vector<std::string>> lines = {{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}};
+    std::vector<std::string> joined;
+    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
+    w.state.program = strategy::Program(joined);
+    w.Chk_hide.set_value(1);
+    ui::show_form("F_ans6");
+    w.Chk_float.set_value(1);  // ticking the option closes an open F_ans6
+    EXPECT_FALSE(ui::is_form_loaded("F_ans6"));
+    app::shell().pan_command.clear();
+
+    // The first cycle finds the window closed and asks the chart window to open it.
+    t::click(w.C_exec);
+    ASSERT_EQ(w.List1.list_count(), 2);
+    EXPECT_EQ(w.List1.list(0), "2330 台積電  ★★★");
+    EXPECT_EQ(w.C_exec.caption(), "開 始 搜 尋");
+    EXPECT_EQ(w.L_msg.caption(), "掃描完成");
+    EXPECT_EQ(app::shell().pan_command, "show_ans6");
+
+    const std::string path = (QCoreApplication::applicationDirPath() + "/strategy_scan.png").toStdString();
+    ASSERT_TRUE(t::save_png(w, path));
+    const QImage img(QString::fromStdString(path));
+    // White text on the black list: in its first row, not in its fourth.
+    EXPECT_TRUE(has_colour(img, nullptr, w.List1, ui::colors::white, 30, 180));
+    EXPECT_FALSE(has_colour(img, nullptr, w.List1, ui::colors::white, 750, 180));
+    EXPECT_TRUE(has_colour(img, nullptr, w.List1, ui::colors::black, 750, 180));
+
+    // Opened (as the chart window does), F_ans6 names its columns after the
+    // display fields; the next cycle writes its rows into it.
+    auto& ans6 = static_cast<strategy::F_ans6&>(ui::show_form("F_ans6"));
+    ans6.Timer1.tick();
+    EXPECT_EQ(t::cell(ans6.MSF1, 0, 1), "最高價");
+    EXPECT_EQ(t::cell(ans6.MSF1, 0, 6), "成交量");
+    app::shell().pan_command.clear();
+    t::click(w.C_exec);
+    EXPECT_EQ(app::shell().pan_command, "");
+    ASSERT_EQ(ans6.MSF1.rows(), 3);
+    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 255, 0), white = ui::RGB(255, 255, 255);
+    const std::pair<std::string, ui::Color> row1[] = {{"20", white}, {"10", green}, {"20", white},
+                                                      {"10", red},   {"100%", red}, {"300", white}};
+    EXPECT_EQ(t::cell(ans6.MSF1, 1, 0), "2330 台積電");
+    EXPECT_EQ(ans6.MSF1.cell_back_color(1, 0), red);  // a new run's hits are all new
+    for (int c = 1; c <= 6; ++c) {
+        EXPECT_EQ(t::cell(ans6.MSF1, 1, c), row1[c - 1].first) << c;
+        EXPECT_EQ(ans6.MSF1.cell_fore_color(1, c), row1[c - 1].second) << c;
+    }
+    EXPECT_EQ(t::cell(ans6.MSF1, 2, 0), "0050 元大50");
+
+    // A click on a stock's row shows it in the chart; the header and a code
+    // outside 1101..9998 change nothing.
+    common::stock_list().stk_list[0] = "";
+    for (int row : {0, 2}) {
+        t::click_cell(ans6.MSF1, row, 0);
+        EXPECT_EQ(app::shell().pan_command, "") << row;
+        EXPECT_EQ(common::stock_list().stk_list[0], "") << row;
+    }
+    t::click_cell(ans6.MSF1, 1, 3);
+    EXPECT_EQ(common::stock_list().stk_list[0], "2330 台積電");
+    EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
+
+    // So does a double-click on the result list.
+    app::shell().pan_command.clear();
+    common::stock_list().stk_list[0] = "";
+    t::choose(w.List1, 0);
+    w.List1_DblClick();
+    EXPECT_EQ(common::stock_list().stk_list[0], "2330 台積電");
+    EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
+
+    // 清除 empties the list; 匯出 then has nothing to copy.
+    t::click(w.C_cls);
+    EXPECT_EQ(w.List1.list_count(), 0);
+    ui::test::answer_next_message(ui::Button::ok);
+    t::click(w.C_exp);
+    EXPECT_EQ(ui::test::messages().back().text, "無任何股票!!");
+
+    // Unloaded, the platform no longer answers F_ans6.
+    ASSERT_TRUE(ui::unload_form("F_multi6"));
+    EXPECT_FALSE(strategy::ans6_link().float6);
+    EXPECT_FALSE(strategy::ans6_link().display_fields);
+}
+
+TEST_F(PlatformWindowTest, ColumnTitlesOfTheUsersOwnEnableTheVariableBox) {
+    Multi6Platform& w = open();
+    w.Cb_fcs[2]->set_text("我的指標");
+    EXPECT_TRUE(w.Cb_fc2s[2]->enabled());
+    w.Cb_fc2s[2]->set_text("S2$");
+    w.Cb_fcs[2]->set_text("收盤價");
+    EXPECT_FALSE(w.Cb_fc2s[2]->enabled());
+    w.Cb_fcs[4]->set_text("訊號");
+    w.Cb_fc2s[4]->set_text("Vk");
+    ASSERT_TRUE(ui::unload_form("F_multi6"));
+    Multi6Platform& again = open();
+    EXPECT_EQ(again.Cb_fcs[4]->text(), "訊號");
+    EXPECT_TRUE(again.Cb_fc2s[4]->enabled());
+    EXPECT_EQ(again.Cb_fc2s[4]->text(), "Vk");
+    EXPECT_EQ(again.Cb_fcs[2]->text(), "收盤價");
 }
 
 }  // namespace

@@ -20,11 +20,12 @@ Ans6Link& ans6_link() {
 }
 
 Ans6Cell ans6_cell(const std::string& marked, double reference) {
-    if (marked.empty()) return {"", kWhite};
+    const char mark = marked.empty() ? ' ' : marked[0];
+    if (mark != '@' && mark != '^' && mark != '%' && mark != '#' && mark != '$') return {marked, kWhite};
     const std::string text = common::mid_chars(marked, 2, kShownChars);
     const double number = common::val(text);
     const auto by_sign = [](double v) { return v > 0 ? kRed : v < 0 ? kGreen : kWhite; };
-    switch (marked[0]) {
+    switch (mark) {
     case '@': return {text, by_sign(number - reference)};
     case '^': return {text, by_sign(number)};
     case '%': return {text + "%", by_sign(number)};

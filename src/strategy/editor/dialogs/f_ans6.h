@@ -12,10 +12,13 @@
 // the previous cycle's hits); columns 1..6 the six display values. A value
 // arrives as the scan keeps it, a mark followed by the text; the cell shows
 // characters 2..31 of it, coloured by the mark:
-//   "@"  red above the hit's reference value, green below it, white equal;
+//   "@"  red above the hit's reference value (the close), green below it,
+//        white equal;
 //   "^"  red above 0, green below 0, white at 0;
 //   "%"  as "^", the text followed by "%";
-//   any other mark: white.
+//   "#", "$"  white.
+// A value without a mark ("ERR", or "0" for a change percent the scan could
+// not compute) is shown whole, in white.
 //
 // The header is built once per opening, 100 ms after the window loads: "股票"
 // and the six display fields' names as the scan window's choosers show them
@@ -44,8 +47,8 @@ inline constexpr int kDisplayFields = 6;
 struct ScanHitRow {
     std::string stock;                               // the code followed by the name
     bool is_new = false;                             // not among the previous cycle's hits
-    std::array<std::string, kDisplayFields> values;  // marked value texts ("@12.5", "^-0.3", "%1.5")
-    double reference = 0;                            // the value the "@" marks compare with
+    std::array<std::string, kDisplayFields> values;  // marked value texts ("@12.5", "^-0.3", "%1.5", "ERR")
+    double reference = 0;                            // the close, which the "@" marks compare with
 };
 
 // What the window shares with the strategy platform.
