@@ -10,19 +10,9 @@
 #include "chart/shell/f_pan.h"
 #include "chart/signal/light_frame.h"
 #include "chart/signal/light_paint.h"
+#include "chart/signal/light_rules.h"
 
 namespace chart {
-
-namespace signal {
-
-// The rule groups of the second pass. Until they are in place the frame
-// runs its passes and bookkeeping and paints nothing.
-const LightSteps& light_rule_steps() {
-    static const LightSteps steps;
-    return steps;
-}
-
-}  // namespace signal
 
 void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
     ChartState& s = chart_state();
@@ -54,8 +44,9 @@ void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
                           .vol20_list = s.vol20_list,
                           .above_ma_count = s.above_ma_count,
                           .below_ma_count = s.below_ma_count,
-                          .last_ma_slope = s.last_ma_slope};
-    e.run_light(s.candle_flags, signal::light_rule_steps());
+                          .last_ma_slope = s.last_ma_slope,
+                          .period_mode = s.period_mode};
+    e.run_light(s.candle_flags, signal::light_rule_steps(s.light_marks));
     signal::paint_light(pane, e.paint);
 }
 
