@@ -4,6 +4,10 @@
 
 #include "chart/signal/light_frame.h"
 
+namespace chart {
+struct ChartState;
+}
+
 namespace chart::signal {
 
 // Stops, persistence and new signals.
@@ -19,5 +23,9 @@ void draw_light_marks(LightEngine& e, LightBar& b, LightMarks& m);
 
 // All groups, the marks writing into `m`.
 LightSteps light_rule_steps(LightMarks& m);
+
+// One run of the chart's traffic light over `bars` (the shown series) with
+// the state's view, band setting, period and marks; what it paints.
+LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive);
 
 }  // namespace chart::signal
