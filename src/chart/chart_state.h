@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/signal/light_state.h"
 #include "chart/signal/work_series.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
@@ -411,6 +412,8 @@ struct ChartWindowState {
     int above_ma_count = 0;
     int below_ma_count = 0;
     float last_ma_slope = 0;
+    // the marks' K, J, D and CCI of each drawn bar and their pending star
+    signal::LightMarks light_marks;
 
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
     std::vector<int> mon_marks;           // signed bar indexes (+i up, -i down), at most 850

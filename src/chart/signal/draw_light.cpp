@@ -3,6 +3,7 @@
 // the marks kept in the chart state.
 
 #include <algorithm>
+#include <utility>
 
 #include "chart/chart_state.h"
 #include "chart/render/main_signals.h"
@@ -10,16 +11,30 @@
 #include "chart/shell/f_pan.h"
 #include "chart/signal/light_frame.h"
 #include "chart/signal/light_paint.h"
+#include "chart/signal/light_rules.h"
 
 namespace chart {
 
 namespace signal {
 
-// The rule groups of the second pass. Until they are in place the frame
-// runs its passes and bookkeeping and paints nothing.
-const LightSteps& light_rule_steps() {
-    static const LightSteps steps;
-    return steps;
+LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive) {
+    LightEngine e{.bars = bars,
+                  .geo = geo,
+                  .first_bar = s.first_bar,
+                  .end_bar = s.end_bar,
+                  .light_band_on = s.pan5_mode,
+                  .sensitive = sensitive,
+                  .run = LightRun(kDispRows),
+                  .sig_rows = s.sig_rows,
+                  .paint = {},
+                  .last_mark_dir = s.last_mark_dir,
+                  .vol20_list = s.vol20_list,
+                  .above_ma_count = s.above_ma_count,
+                  .below_ma_count = s.below_ma_count,
+                  .last_ma_slope = s.last_ma_slope,
+                  .period_mode = s.period_mode};
+    e.run_light(s.candle_flags, light_rule_steps(s.light_marks));
+    return std::move(e.paint);
 }
 
 }  // namespace signal
@@ -41,22 +56,7 @@ void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
                                     .end_bar = s.end_bar,
                                     .main_scale = main_scale,
                                     .main_base = main_base};
-    signal::LightEngine e{.bars = sb.bars,
-                          .geo = geo,
-                          .first_bar = s.first_bar,
-                          .end_bar = s.end_bar,
-                          .light_band_on = s.pan5_mode,
-                          .sensitive = w.light_sensitive(),
-                          .run = signal::LightRun(kDispRows),
-                          .sig_rows = s.sig_rows,
-                          .paint = {},
-                          .last_mark_dir = s.last_mark_dir,
-                          .vol20_list = s.vol20_list,
-                          .above_ma_count = s.above_ma_count,
-                          .below_ma_count = s.below_ma_count,
-                          .last_ma_slope = s.last_ma_slope};
-    e.run_light(s.candle_flags, signal::light_rule_steps());
-    signal::paint_light(pane, e.paint);
+    signal::paint_light(pane, signal::run_chart_light(s, sb.bars, geo, w.light_sensitive()));
 }
 
 }  // namespace chart

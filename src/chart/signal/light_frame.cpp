@@ -63,6 +63,25 @@ void LightEngine::end_of_bar(int i) {
     if (bull[i] >= 1 && bear[i] == 0) mixed_bear_bar = 0;
 }
 
+LightBar light_bar(const ind::ChartBarsView& bars, int i) {
+    LightBar b;
+    b.i = i;
+    b.q20 = ind::calc_avg_qty(bars, 20, i);
+    b.q60 = ind::calc_avg_qty(bars, 60, i);
+    b.e0 = ind::calc_ema_close(bars, i, 20);
+    b.e1 = ind::calc_ema_close(bars, i - 1, 20);
+    b.ma = ind::calc_avg_close(bars, 20, i);
+    b.map = ind::calc_avg_close(bars, 20, i - 1);
+    b.slope = b.map != 0 ? static_cast<float>((double(b.ma) - b.map) / b.map) : 0.0f;
+    const float p = bars.close[i - 1];
+    if (p != 0) {
+        const float o = bars.open[i], h = bars.high[i], l = bars.low[i], c = bars.close[i];
+        b.ush = static_cast<float>((c > o ? double(h) - c : double(h) - o) / p);
+        b.lsh = static_cast<float>((c > o ? double(o) - l : double(c) - l) / p);
+    }
+    return b;
+}
+
 void LightEngine::run_light(const std::vector<int>& candle_flags, const LightSteps& steps) {
     last_mark_dir = 0;
     const int last = std::min(end_bar, run.size() - 1);
@@ -85,21 +104,7 @@ void LightEngine::run_light(const std::vector<int>& candle_flags, const LightSte
     };
     for (int i = from; i <= last; ++i) {
         bull_ok = bear_ok = -1;
-        LightBar b;
-        b.i = i;
-        b.q20 = ind::calc_avg_qty(bars, 20, i);
-        b.q60 = ind::calc_avg_qty(bars, 60, i);
-        b.e0 = ind::calc_ema_close(bars, i, 20);
-        b.e1 = ind::calc_ema_close(bars, i - 1, 20);
-        b.ma = ind::calc_avg_close(bars, 20, i);
-        b.map = ind::calc_avg_close(bars, 20, i - 1);
-        b.slope = b.map != 0 ? static_cast<float>((double(b.ma) - b.map) / b.map) : 0.0f;
-        const float p = bars.close[i - 1];
-        if (p != 0) {
-            const float o = bars.open[i], h = bars.high[i], l = bars.low[i], c = bars.close[i];
-            b.ush = static_cast<float>((c > o ? double(h) - c : double(h) - o) / p);
-            b.lsh = static_cast<float>((c > o ? double(o) - l : double(c) - l) / p);
-        }
+        LightBar b = light_bar(bars, i);
         if (i >= first_bar && i - first_bar < static_cast<int>(vol20_list.size())) vol20_list[i - first_bar] = b.q20;
         counters(b);
         call(steps.persistence, b);

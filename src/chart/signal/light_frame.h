@@ -38,6 +38,7 @@ struct BandBox {
 struct TriangleMark {
     long x, y;  // the point set in black before the glyph is printed
     std::string glyph;
+    int colour = 0xFFFFFF;  // white triangles; the marks' stars and warnings are magenta
 };
 
 // Whatever the frame paints, in order.
@@ -52,6 +53,9 @@ struct LightBar {
     float q20 = 0, q60 = 0, e0 = 0, e1 = 0, ma = 0, map = 0, slope = 0, ush = 0, lsh = 0;
 };
 
+// The working values of bar i (i >= 1).
+LightBar light_bar(const ind::ChartBarsView& bars, int i);
+
 struct LightEngine;
 using LightStep = std::function<void(LightEngine&, LightBar&)>;
 
@@ -62,9 +66,6 @@ struct LightSteps {
     LightStep bands;            // the lights painted and the triangles
     LightStep marks;            // the further marks of a visible bar
 };
-
-// The steps the chart's traffic light runs with (signal/draw_light.cpp).
-const LightSteps& light_rule_steps();
 
 struct LightEngine {
     const ind::ChartBarsView& bars;
@@ -90,6 +91,8 @@ struct LightEngine {
     int& above_ma_count;
     int& below_ma_count;
     float& last_ma_slope;
+
+    int period_mode = 1;  // 1 day, 2 week, 3 month bars
 
     // Paints a band in bar i's column when bands are shown; the light cell
     // is the caller's.

@@ -3,6 +3,7 @@
 // candidate states and recorded lights, the combine rule that lets a cell
 // remember both sides, and the choice of triangle glyph.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,15 @@ namespace chart::signal {
 inline int add_bull(int cell) { return (cell == 8 || cell == -1) ? 8 : 1; }
 // A cell gaining the bear side: 8 when it already holds 8 or 1, else -1.
 inline int add_bear(int cell) { return (cell == 8 || cell == 1) ? 8 : -1; }
+
+// What the signal marks keep: K, J, D and the CCI of each visible bar (row
+// bar - first_bar) and the exhaustion sign the next bar may confirm with a
+// star (-1 top, 1 bottom, 0 none).
+struct LightMarks {
+    std::vector<std::array<float, 3>> kjd_list = std::vector<std::array<float, 3>>(851);
+    std::vector<float> cci_list = std::vector<float>(851);
+    int star_pending = 0;
+};
 
 enum class Withdrawn { none, bull, bear };
 

@@ -1,0 +1,36 @@
+// The traffic light: BM_LightEngine runs both passes with every rule group
+// and the signal marks over 850 visible daily bars (the first at bar 1, so
+// the look-back rules reach bar 0), as at every repaint of the main pane;
+// nothing is painted. Goal: a few milliseconds per run.
+
+#include <benchmark/benchmark.h>
+
+#include "chart_bars.h"
+
+#include "chart/render/main_signals.h"
+#include "chart/signal/light_rules.h"
+
+namespace {
+
+void BM_LightEngine(benchmark::State& state) {
+    static chart::ChartState s;
+    fill_chart_bars(s);
+    s.first_bar = 1;
+    s.pan5_mode = -1;
+    const chart::SignalBars sb = chart::signal_bars(s);
+    const chart::signal::LightGeometry geo{.width = 12000, .height = 6000, .bar_width = s.bar_width,
+                                           .right_blank = s.right_blank, .end_bar = s.end_bar,
+                                           .main_scale = 60, .main_base = 0};
+    std::size_t marks = 0;
+    for (auto _ : state) {
+        const chart::signal::LightPaint p = chart::signal::run_chart_light(s, sb.bars, geo, false);
+        marks += p.bands.size() + p.triangles.size();
+        benchmark::DoNotOptimize(marks);
+    }
+    state.counters["marks_per_run"] = static_cast<double>(marks) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_LightEngine)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
