@@ -8,8 +8,7 @@
 // (indicator_files.h); their controls are "T_db1(0)".."T_db1(7)",
 // "Chk_autodown", "Cb_auto" and "Cb_disk".
 //
-// Also the redownload's rules: the day's screen form and key, and the
-// download-log items each kind of data covers.
+// Also the redownload's day: its screen form and its date key.
 
 #include <string>
 #include <string_view>
@@ -36,11 +35,5 @@ std::string roc_day_text(int year, int month, int day);
 // character of code (first two digits + 55), "1070625" -> "A70625"; any other
 // text stays as it is.
 std::string day_key_of(const std::string& roc_text);
-
-struct RedownKind {
-    std::string name;        // "分鐘線資料"
-    std::vector<int> items;  // p_seq of the download log; empty: every item of the day
-};
-const std::vector<RedownKind>& redown_kinds();
 
 }  // namespace settings

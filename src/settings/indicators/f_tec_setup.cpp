@@ -24,6 +24,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/download/redownload.h"
 #include "platform/paths.h"
 #include "settings/files/system_files.h"
 #include "settings/files/tec_set.h"
@@ -641,7 +642,7 @@ void F_tec_setup::build_system_pages() {
     c_->buttons["C_rdte"] = &day;
     auto& kind = c_->make<ui::ComboBox>(again, "Cb_redown", ui::Rect{1800, 1080, 3000, 360},
                                         ui::ComboStyle::dropdown_list);
-    for (const RedownKind& k : redown_kinds()) kind.add_item(k.name);
+    for (const data::RedownloadGroup& g : data::redownload_groups()) kind.add_item(g.name);
     kind.set_list_index(0);
     c_->combos["Cb_redown"] = &kind;
     auto& go = c_->make<ui::CommandButton>(again, "C_redown", "確定", ui::Rect{5000, 1080, 1200, 360});
@@ -682,25 +683,13 @@ void F_tec_setup::C_rdte_Click() {
 }
 
 void F_tec_setup::C_redown_Click() {
-    const int chosen = combo("Cb_redown").list_index();
-    if (chosen < 0) return;
-    const RedownKind& kind = redown_kinds().at(std::size_t(chosen));
-    if (ui::message_box("確定刪除" + button("C_rdte").caption() + kind.name + "下載記錄?", ui::Buttons::yes_no,
+    if (combo("Cb_redown").list_index() < 0) return;
+    const std::string kind = combo("Cb_redown").text();
+    if (ui::message_box("確定刪除" + button("C_rdte").caption() + kind + "下載記錄?", ui::Buttons::yes_no,
                         ui::Icon::question, "注意") != ui::Button::yes)
         return;
     try {
-        db::Connection comb = db::open_db(db::Database::comb);
-        std::string sql = "update dload set p_ok = 'N' where p_date = ?";
-        db::Params params{redown_date_};
-        if (!kind.items.empty()) {
-            sql += " and p_seq in (";
-            for (std::size_t i = 0; i < kind.items.size(); ++i) {
-                sql += i ? ",?" : "?";
-                params.push_back(kind.items[i]);
-            }
-            sql += ")";
-        }
-        comb.exec(sql, params);
+        data::mark_for_redownload(redown_date_, kind);
     } catch (const std::exception& e) {
         ui::message_box(std::string("下載記錄無法更新：") + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
         return;
