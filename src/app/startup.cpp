@@ -32,9 +32,22 @@ std::string native_text(std::string_view win_path) { return platform::native_pat
 
 }  // namespace
 
+bool holds_data(const std::string& root) {
+    const auto& roots = platform::drive_roots();
+    const bool known = std::any_of(roots.begin(), roots.end(), [&](const std::string& r) {
+        return common::to_upper_ascii(r) == common::to_upper_ascii(root);
+    });
+    return known && platform::file_exists(root + "tovek\\temp.fan");
+}
+
+std::string disk_inf_path() {
+    const std::optional<std::string> probed = find_data_drive();
+    return common::to_lower_ascii(probed ? *probed : db::folders().root_dir) + "disk.inf";
+}
+
 std::optional<std::string> find_data_drive() {
     for (const std::string& root : platform::drive_roots()) {
-        if (platform::file_exists(root + "tovek\\temp.fan")) return common::to_upper_ascii(root);
+        if (holds_data(root)) return common::to_upper_ascii(root);
     }
     return std::nullopt;
 }
@@ -125,23 +138,32 @@ StartupLoad run_startup_load() {
     out.data_found = true;
     std::string lower_root = common::to_lower_ascii(*probed);
     std::string disk_inf = lower_root + "disk.inf";
+    // disk.inf names the data root chosen in the settings; it is honoured
+    // when that drive holds the data. A drive without one gets the root found.
     std::string root_dir = *probed;
+    const std::string where = common::to_upper_ascii(disk_inf);
     try {
-        common::RecordWriter w;
-        w.text_line(*probed);
-        w.save(native_text(disk_inf));
-        common::RecordReader r = common::RecordReader::from_file(native_text(disk_inf));
-        root_dir = r.read_text();
+        if (platform::file_exists(disk_inf)) {
+            const std::string chosen =
+                common::to_upper_ascii(common::RecordReader::from_file(native_text(disk_inf)).read_text());
+            if (holds_data(chosen)) root_dir = chosen;
+            else
+                out.problems.push_back("資料磁碟設定檔 " + where + " 的內容「" + chosen +
+                                       "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
+        } else {
+            common::RecordWriter w;
+            w.text_line(*probed);
+            w.save(native_text(disk_inf));
+        }
     } catch (const std::exception& e) {
-        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 無法寫入或讀回（" + e.what() +
-                               "），改用找到的資料磁碟 " + *probed + "。");
-        root_dir = *probed;
+        out.problems.push_back("資料磁碟設定檔 " + where + " 無法讀寫（" + e.what() + "），改用找到的資料磁碟 " +
+                               *probed + "。");
     }
     try {
         db::folders().set_root(root_dir);
     } catch (const std::exception&) {
-        out.problems.push_back("資料磁碟設定檔 " + common::to_upper_ascii(disk_inf) + " 的內容「" + root_dir +
-                               "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
+        out.problems.push_back("資料磁碟設定檔 " + where + " 的內容「" + root_dir + "」不是可用的磁碟，改用找到的資料磁碟 " +
+                               *probed + "。");
         db::folders().set_root(*probed);
     }
     // A database left aside by an interrupted compaction is put back first.

@@ -26,6 +26,11 @@ inline constexpr int kMaxAutoDownloadMinutes = 546;
 // "I:\"), that holds "tovek\temp.fan"; the root is given with its upper-case
 // letter. Nothing when no drive has it.
 std::optional<std::string> find_data_drive();
+// The disk.inf the start-up reads: in the root of the first drive holding
+// the data (the data drive's root when none does), as a Windows path.
+std::string disk_inf_path();
+// Whether a drive root ("E:\") is one of the drives and holds the data.
+bool holds_data(const std::string& root);
 
 // The automatic download as autodl.inf sets it: record 1 "1" switches it on,
 // record 2 is the interval in whole minutes (0 to 546).

@@ -57,9 +57,24 @@ TEST_F(DriveProbe, FirstMarkedDriveFromCToIWins) {
     }
 }
 
-TEST_F(DriveProbe, LoadRewritesDiskInfOnTheFirstDriveAndSetsTheFolders) {
+TEST_F(DriveProbe, TheChosenDataDriveIsHonouredWhenItHoldsTheData) {
     mark("CE");
-    dir.write("c/disk.inf", "\"E:\\\"\r\n");  // left by the settings dialog
+    dir.write("c/disk.inf", "\"E:\\\"\r\n");  // chosen in the settings dialog
+    app::StartupLoad load = app::run_startup_load();
+    EXPECT_EQ(db::folders().root_dir, "E:\\");
+    EXPECT_EQ(dir.read("c/disk.inf"), "\"E:\\\"\r\n");
+    EXPECT_TRUE(load.problems.empty());
+
+    // A chosen drive without the data: the drive found, and the user is told.
+    dir.write("c/disk.inf", "\"G:\\\"\r\n");
+    load = app::run_startup_load();
+    EXPECT_EQ(db::folders().root_dir, "C:\\");
+    ASSERT_EQ(load.problems.size(), 1u);
+    EXPECT_NE(load.problems[0].find("G:\\"), std::string::npos);
+}
+
+TEST_F(DriveProbe, LoadWritesAMissingDiskInfOnTheFirstDriveAndSetsTheFolders) {
+    mark("CE");
     app::StartupLoad load = app::run_startup_load();
 
     ASSERT_TRUE(load.data_found);

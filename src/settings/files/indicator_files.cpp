@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <regex>
 #include <system_error>
 
 #include "common/errors.h"
@@ -335,6 +336,30 @@ std::vector<std::string> read_settings_records(const std::filesystem::path& file
     return out;
 }
 
+bool read_record(const SettingsRecord& rec, const std::string& text, std::string& shown) {
+    const bool numeric = common::is_numeric(text);
+    switch (rec.kind) {
+    case K::number: shown = text; return true;
+    case K::on_off: shown = text == "1" ? "1" : "0"; return true;
+    case K::yes_no: shown = text == "y" ? "1" : "0"; return true;
+    case K::choice: shown = text == "1" ? "1" : "2"; return true;
+    case K::colour:
+        if (!numeric || !is_colour(common::val(text))) return false;
+        shown = whole_text(common::val(text));
+        return true;
+    case K::check_state:
+    case K::whole:
+        if (!numeric || !common::to_int16(common::val(text))) return false;
+        shown = std::to_string(*common::to_int16(common::val(text)));
+        return true;
+    case K::share:
+        if (!numeric || !std::isfinite(common::val(text))) return false;
+        shown = std::to_string(static_cast<long long>(std::floor(common::single(common::val(text)) * 100 + 0.5)));
+        return true;
+    }
+    return false;
+}
+
 void load_settings_file(const SettingsFile& layout, const std::filesystem::path& file, SettingsValues& values,
                         Problems& problems) {
     std::error_code ec;
@@ -354,30 +379,7 @@ void load_settings_file(const SettingsFile& layout, const std::filesystem::path&
             if (!rec.if_cut.empty()) shown = rec.if_cut;
             continue;
         }
-        const std::string& text = records[i];
-        const bool numeric = common::is_numeric(text);
-        switch (rec.kind) {
-        case K::number: shown = text; break;
-        case K::on_off: shown = text == "1" ? "1" : "0"; break;
-        case K::yes_no: shown = text == "y" ? "1" : "0"; break;
-        case K::choice: shown = text == "1" ? "1" : "2"; break;
-        case K::colour:
-            if (numeric && is_colour(common::val(text))) shown = whole_text(common::val(text));
-            else bad = true;
-            break;
-        case K::check_state:
-        case K::whole:
-            if (numeric && common::to_int16(common::val(text)))
-                shown = std::to_string(*common::to_int16(common::val(text)));
-            else bad = true;
-            break;
-        case K::share:
-            if (numeric && std::isfinite(common::val(text)))
-                shown =
-                    std::to_string(static_cast<long long>(std::floor(common::single(common::val(text)) * 100 + 0.5)));
-            else bad = true;
-            break;
-        }
+        if (!read_record(rec, records[i], shown)) bad = true;
     }
     if (bad) problems.push_back(layout.name + " 內容不完整或有誤，無法讀取的項目保留預設值");
 }
@@ -393,6 +395,15 @@ std::vector<std::string> read_tec_list(const std::filesystem::path& file, Proble
         problems.push_back(std::string(kTecListFile) + " 無法完整讀取：" + e.what());
     }
     return names;
+}
+
+bool could_become_number(std::string_view text) {
+    static const std::regex partial(R"(\s*[+-]?(\d*\.?\d*)?([eE][+-]?\d*)?\s*)");
+    const std::string t(text);
+    if (!std::regex_match(t, partial)) return false;
+    // An exponent needs a digit before it.
+    const auto e = t.find_first_of("eE");
+    return e == std::string::npos || t.find_first_of("0123456789") < e;
 }
 
 // ---- writing

@@ -101,6 +101,11 @@ SettingsValues built_in_values();
 std::vector<std::string> read_settings_records(const std::filesystem::path& file, std::size_t count,
                                                bool allow_short = false);
 
+// One record as the dialog's load takes it into its control's shown value;
+// false (and `shown` untouched) for a colour, whole-number or share record
+// that is no number of its kind.
+bool read_record(const SettingsRecord& rec, const std::string& text, std::string& shown);
+
 // Applies one file to `values`, record by record as the dialog's load does.
 // A missing file leaves its controls as they are and is no problem; a file
 // that cannot be read, is shorter than its whole form or holds a colour or
@@ -112,6 +117,12 @@ void load_settings_file(const SettingsFile& layout, const std::filesystem::path&
 // tec_1.inf: every name in order. A missing file gives an empty list; a file
 // that cannot be read gives the names read so far and a line in `problems`.
 std::vector<std::string> read_tec_list(const std::filesystem::path& file, Problems& problems);
+
+// Whether typing may still turn the text into a number: "", "-", ".", "1e"
+// and "12." may; "12a" and "1-" may not. The settings dialog's number boxes
+// refuse a key that would leave this; OK checks the finished text with
+// common::is_numeric.
+bool could_become_number(std::string_view text);
 
 // ---- writing
 

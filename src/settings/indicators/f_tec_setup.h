@@ -14,10 +14,12 @@
 // stays open and nothing is written) and holds the others to their bar's
 // range; it writes every file beside its old one first and replaces the old
 // set only when the new one is complete, so a failure leaves the old files.
+// OK also needs a download interval, and sets the automatic download and
+// the data drive (disk.inf, which the start-up honours).
 
+#include <filesystem>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@ public:
     ui::CommandButton C_default;
     ui::CommandButton C_ok;
     ui::ListBox List1;  // the indicators offered to the sub-panes (tec_1.inf)
+    ui::ListBox List2;  // the catalogue's other indicators (table tec of comb.fan)
 
     // Controls by name; throws std::out_of_range for a name the dialog lacks.
     ui::TextBox& text_box(const std::string& name);
@@ -47,6 +50,9 @@ public:
     ui::OptionButton& option(const std::string& name);
     ui::ScrollBar& share_bar(int row);
     ui::Label& label(const std::string& name);
+    ui::ComboBox& combo(const std::string& name);  // Cb_auto, Cb_redown, Cb_disk
+    ui::CommandButton& button(const std::string& name);  // C_rdte, C_redown
+    const std::string& redown_date() const { return redown_date_; }
 
     // The values the controls hold now, as the settings files take them.
     SettingsValues values() const;
@@ -54,9 +60,40 @@ public:
     void apply(const SettingsValues& v);
 
     void C_ok_Click();
+    // Parameter sets (settings/files/tec_set.h). A set fills the controls
+    // only; OK writes them. A load that fails changes no control.
+    void C_save_Click();
+    void C_load_Click();
+    void C_default_Click();
+    void save_tec_file(const std::string& path);
+    bool load_tec_file(const std::filesystem::path& file);
+    // List2 = the catalogue's names that List1 lacks, in the catalogue's
+    // order; empty when the catalogue cannot be read.
+    void fill_List2();
+    // Dragging an entry within a list or into the other one (x, y in the
+    // list's own twips).
+    void List_MouseDown(ui::ListBox& from);
+    void List_MouseMove(ui::ListBox& over);
+    void List_MouseUp(ui::ListBox& from, double x, double y);
+    // The system pages: automatic download, the redownload of one day's data
+    // of one kind (marks its download-log rows to fetch again, at once) and
+    // the data drive.
+    void Chk_autodown_Click();
+    void C_rdte_Click();
+    void C_redown_Click();
     void C_colour_Click(const std::string& name);
     void Opt_gold_Click();
     void HS_main_Change(int row);
+    // The pressure band's upper bound is the next band's lower bound.
+    void T_ps_Change(int band);
+    // Enter in a box of the golden-section, Fibonacci or pressure rows moves
+    // to the next box of the same row.
+    void T_row_KeyPress(const std::string& row, int index, int key_ascii);
+
+    // The number boxes refuse keys that cannot lead to a number; OK names the
+    // first one holding no number ("必須為數字!!"), shows it and writes
+    // nothing. An empty box is accepted.
+    bool is_number_box(const std::string& name) const;
 
 protected:
     void Form_Load() override;
@@ -65,12 +102,16 @@ private:
     struct Controls;
     std::unique_ptr<Controls> c_;
     void build_page(int index);
-    // The system pages' files (db_maintain.inf, autodl.inf, disk.inf) at
-    // their places in the load and OK steps; the pages do not hold them yet,
-    // so loading reads nothing and OK leaves them as they are.
-    void load_system_file(const std::string& name);
-    std::optional<SavedFile> system_file(const std::string& name) const;
+    void build_system_pages();
+    void set_redown_day(const std::string& roc_text);
+    std::string redown_date_;
     void show_tab_buttons();
+    void wire_entry_checks();
+    bool number_boxes_hold_numbers();
+    // Shows F_dir_save for saving (0) or loading (-1); the chosen ".tec" path
+    // or "" when nothing was chosen.
+    std::string choose_tec_file(int open_mode);
+    bool drag_moved_ = false;
 };
 
 }  // namespace settings

@@ -11,7 +11,9 @@
 #include <filesystem>
 
 #include "app/shell_state.h"
+#include "app/windows.h"
 #include "chart/chart_state.h"
+#include "common/dialog_protocol.h"
 #include "common/records.h"
 #include "common/text_file.h"
 #include "settings/files/indicator_files.h"
@@ -26,7 +28,11 @@ namespace {
 
 class TecSetupTest : public ui::test::WindowTest {
 protected:
-    TecSetupTest() { register_windows(); }
+    TecSetupTest() {
+        register_windows();
+        app::register_windows();  // the file chooser
+        put("autodl.inf", {"1", "30"});  // OK needs a download interval
+    }
     ~TecSetupTest() override {
         app::shell() = app::ShellState{};
         chart::chart_state().tec_setup_item = 0;
@@ -121,7 +127,7 @@ TEST_F(TecSetupTest, AShareThatIsNoNumberKeepsTheDialogOpenAndWritesNothing) {
     ui::test::answer_next_message(ui::Button::ok);
     ui::test::click(d.C_ok);
     ASSERT_EQ(ui::test::messages().size(), 1u);
-    EXPECT_NE(ui::test::messages()[0].text.find("T_main(3)"), std::string::npos);
+    EXPECT_EQ(ui::test::messages()[0].text, "必須為數字!!");
     EXPECT_TRUE(ui::is_form_loaded("F_tec_setup"));
     EXPECT_EQ(bytes("chip_alarm.inf"), "\"255\"\r\n");
     EXPECT_FALSE(std::filesystem::exists(file("kd.inf")));
@@ -139,6 +145,134 @@ TEST_F(TecSetupTest, ADamagedFileIsToldOnceAndTheRestLoads) {
     EXPECT_EQ(d.text_box("T_sar(1)").text(), "0.03");
     EXPECT_EQ(d.text_box("T_sar(2)").text(), "0.2");
     EXPECT_EQ(d.text_box("T_fib(1)").text(), "3");
+}
+
+TEST_F(TecSetupTest, NumberBoxesTakeOnlyWhatCanBecomeANumberAndOkNamesTheRest) {
+    F_tec_setup& d = open(0);
+    d.show();
+    ui::TextBox& ma = d.text_box("T_ma(0)");
+    ma.set_text("");
+    ui::test::type(ma, "-5");
+    EXPECT_EQ(ma.text(), "-5");
+    ma.set_text("");
+    ui::test::type(ma, "12a.5");  // the letter is refused, nothing is shown
+    EXPECT_EQ(ma.text(), "12.5");
+    EXPECT_TRUE(ui::test::messages().empty());
+    // MAO's boxes take any text.
+    ui::TextBox& maba = d.text_box("T_maba1(0)");
+    maba.set_text("");
+    ui::test::type(maba, "x");
+    EXPECT_EQ(maba.text(), "x");
+
+    // A pasted or loaded text is checked at OK: the box is shown, nothing written.
+    d.text_box("T_fib(3)").set_text("1,2");
+    d.text_box("T_KD(0)").set_text("-");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_ok);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "必須為數字!!");
+    EXPECT_EQ(ui::test::messages()[0].title, "注意");
+    EXPECT_TRUE(ui::is_form_loaded("F_tec_setup"));
+    EXPECT_FALSE(std::filesystem::exists(file("kd.inf")));
+    EXPECT_EQ(d.SSTab1.tab_caption(d.SSTab1.tab()), "KD");
+    // An empty box passes and is written as its default.
+    d.text_box("T_KD(0)").set_text("");
+    d.text_box("T_fib(3)").set_text("");
+    ui::test::click(d.C_ok);
+    EXPECT_EQ(read_settings_records(file("kd.inf"), 1)[0], "3");
+}
+
+TEST(NumberEntry, TextThatCanStillBecomeANumber) {
+    for (const char* ok : {"", "-", "+", ".", "-.", "12.", "1e", "1e-", "1.5E3", " 7 "})
+        EXPECT_TRUE(could_become_number(ok)) << ok;
+    for (const char* bad : {"12a", "1-", "e5", "1..2", "1 2", "1,000", "x"}) EXPECT_FALSE(could_become_number(bad)) << bad;
+}
+
+TEST_F(TecSetupTest, BandBoundsEnterAndColoursFollowTheirRules) {
+    F_tec_setup& d = open(0);
+    d.show();
+    d.text_box("T_ps(1)").set_text("1.5");
+    EXPECT_EQ(d.label("L_ps(2)").caption(), "1.5");
+    EXPECT_EQ(d.label("L_ps(3)").caption(), "2  ~");  // untouched until its box changes
+    d.text_box("T_ps(3)").set_text("4");
+    EXPECT_EQ(d.label("L_ps(4)").caption(), "4");
+
+    // Enter walks a row and stops at its last usable box.
+    const auto show_page = [&](const std::string& caption) {
+        for (int i = 0; i < d.SSTab1.tab_count(); ++i)
+            if (d.SSTab1.tab_caption(i) == caption) d.SSTab1.set_tab(i);
+    };
+    struct Walk {
+        const char* page;
+        const char* from;
+        const char* to;
+    };
+    for (const Walk& w : {Walk{"費氏係數", "T_fib(0)", "T_fib(1)"}, Walk{"費氏係數", "T_fib(15)", "T_fib(15)"},
+                          Walk{"黃金切割", "T_gold_up(10)", "T_gold_up(11)"},
+                          Walk{"黃金切割", "T_gold_up(11)", "T_gold_up(11)"}, Walk{"壓力/法人", "T_ps(2)", "T_ps(3)"},
+                          Walk{"壓力/法人", "T_ps(3)", "T_ps(3)"}}) {
+        show_page(w.page);
+        d.text_box(w.from).set_focus();
+        ui::test::press_key(d.text_box(w.from), 13);
+        EXPECT_TRUE(d.text_box(w.to).has_focus()) << w.from;
+    }
+
+    // Cancel keeps the colour; the dialog always starts from black.
+    d.colour_button("C_fib(0)").set_back_color(255);
+    ui::test::answer_next_color(std::nullopt);
+    ui::test::click(d.colour_button("C_fib(0)"));
+    EXPECT_EQ(d.colour_button("C_fib(0)").back_color(), 255);
+    ui::test::answer_next_color(0);
+    ui::test::click(d.colour_button("C_fib(0)"));
+    EXPECT_EQ(d.colour_button("C_fib(0)").back_color(), 0);
+}
+
+TEST_F(TecSetupTest, ParameterSetsFillTheControlsOnlyWhenTheWholeSetLoads) {
+    const auto answer = [](const std::string& path) {
+        ui::test::on_modal("F_dir_save", [path](ui::Form& f) {
+            common::dialog_vars().file_dlg_path = path;
+            f.unload();
+        });
+    };
+    F_tec_setup& d = open(0);
+    d.text_box("T_KD(0)").set_text("20");
+    d.List1.clear();
+    d.List1.add_item("KD");
+    answer("C:\\tovek\\.tec");  // an empty name saves nothing
+    ui::test::click(d.C_save);
+    answer("C:\\tovek\\mine.tec");
+    ui::test::click(d.C_save);
+    EXPECT_EQ(common::dialog_vars().file_dlg_open, 0);
+    ASSERT_TRUE(std::filesystem::exists(file("mine.tec")));
+    EXPECT_FALSE(std::filesystem::exists(file(".tec")));
+
+    d.text_box("T_KD(0)").set_text("5");
+    d.List1.add_item("RSI");
+    answer("C:\\tovek\\mine.tec");
+    ui::test::click(d.C_load);
+    EXPECT_EQ(common::dialog_vars().file_dlg_open, -1);
+    EXPECT_EQ(d.text_box("T_KD(0)").text(), "20");
+    ASSERT_EQ(d.List1.list_count(), 1);
+    EXPECT_FALSE(std::filesystem::exists(file("kd.inf")));  // only OK writes
+
+    // A damaged factory set: told, nothing changed, no completion message.
+    put("Default.tec0", {"y", "1", "3"});
+    d.text_box("T_KD(0)").set_text("6");
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_default);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text, "資料載入失敗!!");
+    EXPECT_EQ(ui::test::messages()[0].title, "錯誤");
+    EXPECT_EQ(d.text_box("T_KD(0)").text(), "6");
+
+    std::filesystem::copy_file(file("mine.tec"), file("Default.tec0"),
+                               std::filesystem::copy_options::overwrite_existing);
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_default);
+    ASSERT_EQ(ui::test::messages().size(), 2u);
+    EXPECT_EQ(ui::test::messages()[1].text, "回復完成!!");
+    EXPECT_EQ(ui::test::messages()[1].title, "完成");
+    EXPECT_EQ(d.text_box("T_KD(0)").text(), "20");
 }
 
 TEST_F(TecSetupTest, TheDialogOpensAtItsSizeWithTheColoursInPlace) {
