@@ -1,8 +1,10 @@
-// The gap up / gap down list over a synthetic whole market in a data folder:
-// 1,800 stocks and 250 trading days (a year) in alldata and wisescan, about a
-// tenth of the stocks gapping up and a tenth gapping down each day. One
-// iteration is what 另查 does for one day: open comb.fan, compute both lists
-// (names joined, no look-up per row) and write the two page cache files.
+// The gap up / gap down list and the high-turnover list over a synthetic
+// whole market in a data folder: 1,800 stocks and 250 trading days (a year)
+// in alldata and wisescan, about a tenth of the stocks gapping up and a
+// tenth gapping down each day, turnover rates spread from 0 to 10 % (about
+// 70 % of the stocks at 3 % or more). One iteration is what 另查 does for
+// one day: open comb.fan, compute both lists (names joined, no look-up per
+// row) and write the two page cache files.
 
 #include <benchmark/benchmark.h>
 
@@ -31,31 +33,35 @@ void fill(Market& m) {
             const double q = lots(rng);
             quotes.push_back({code(s), day, 50.0, change(rng), q, ""});
             const int p = pick(rng);
-            marks.push_back({code(s), day, p == 0 ? "U" : p == 1 ? "D" : "", q * 0.9});
+            marks.push_back({code(s), day, p == 0 ? "U" : p == 1 ? "D" : "", q * 0.9, q / 300});
         }
     }
     m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
     m.folder->insert_rows(db::Database::comb, "alldata", {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud"},
                           quotes);
-    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "jump_mark", "ma10"}, marks);
+    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "jump_mark", "ma10", "cycle_rate"}, marks);
 }
 
 Market& market() { return bench_market::market(fill); }
 
-void BM_GapListsDay(benchmark::State& state) {
+void run_day(benchmark::State& state, const reports::ReportDef& def) {
     Market& m = market();
     const reports::RepQuery q{m.days.back(), false, m.days.back(), 25, 1};
     for (auto _ : state) {
         auto comb = db::open_db(db::Database::comb);
-        const auto lists = reports::run_report(reports::kGapUpDown, q, comb);
+        const auto lists = reports::run_report(def, q, comb);
         comb.close();
-        reports::write_report_cache(reports::kGapUpDown, lists, db::folders().native_data);
+        reports::write_report_cache(def, lists, db::folders().native_data);
         benchmark::DoNotOptimize(lists.list1.data());
     }
 }
 
+void BM_GapListsDay(benchmark::State& state) { run_day(state, reports::kGapUpDown); }
+void BM_HighTurnoverDay(benchmark::State& state) { run_day(state, reports::kHighTurnover); }
+
 }  // namespace
 
 BENCHMARK(BM_GapListsDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighTurnoverDay)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

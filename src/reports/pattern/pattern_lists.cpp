@@ -1,7 +1,10 @@
 #include "reports/pattern/pattern_lists.h"
 
 #include "reports/frame/f_rep_date_query.h"
+#include "common/numbers.h"
 #include "reports/frame/f_report.h"
+#include "reports/pattern/f_rep46_query.h"
+#include "reports/pattern/f_rep_46.h"
 
 namespace reports {
 
@@ -63,6 +66,26 @@ const SignalReport kBreakoutSignals{
     .skip_incomplete = true,
 };
 
+const SignalReport kHostageVolumeSignals{
+    .mark_column = "hus",
+    .test = SignalTest::figure_above,
+    .bound = 1000,
+    .split_by_market = true,
+    .lists = {{{"", -1, "", red}}},
+    .cells = {row_no, stock, SignalCell::close, SignalCell::change, volume, figure},
+    .skip_incomplete = true,
+};
+const SignalReport kHighTurnoverSignals{
+    .mark_column = "cycle_rate",
+    .test = SignalTest::figure_at_least,
+    .bound = 3,
+    .ranked = true,
+    .split_by_market = true,
+    .lists = {{{"", -1, "", red}}},
+    .cells = {row_no, stock, SignalCell::close, SignalCell::change, volume, figure_pct},
+    .skip_incomplete = true,
+};
+
 const ReportDef kNewHighLow = signal_list_def(35, "創新高/破底", "", "創新高破底", signal_columns("狀態"),
                                               signal_list_of<&kNewHighLowSignals>);
 const ReportDef kGapUpDown = signal_list_def(38, "跳空向上/下", "", "跳空向上下", average_volume_columns(),
@@ -76,12 +99,26 @@ const ReportDef kClosingPush = signal_list_def(45, "拉/殺尾盤", "", "拉殺�
 const ReportDef kConsolidationBreakout = signal_list_def(60, "盤整突破", "", "盤整突破", average_volume_columns(),
                                                          signal_list_of<&kBreakoutSignals>);
 
+const ReportDef kHostageVolume = signal_list_def(43, "人質量", "", "人質量", split_signal_columns("人質量"),
+                                                signal_list_of<&kHostageVolumeSignals>);
+const ReportDef kHighTurnover = signal_list_def(46, "週轉率偏高", "", "週轉率偏高", split_signal_columns("週轉率"),
+                                               signal_list_of<&kHighTurnoverSignals>);
+
+std::optional<float> turnover_rate(std::string_view text) {
+    if (!common::is_numeric(text)) return std::nullopt;
+    const float rate = static_cast<float>(common::val(text));
+    if (!(rate >= 0)) return std::nullopt;
+    return rate;
+}
+
 void register_pattern_lists() {
-    for (const ReportDef* def :
-         {&kNewHighLow, &kGapUpDown, &kPressureSupport, &kStrongWeakOpening, &kClosingPush, &kConsolidationBreakout}) {
+    for (const ReportDef* def : {&kNewHighLow, &kGapUpDown, &kPressureSupport, &kStrongWeakOpening, &kClosingPush,
+                                 &kConsolidationBreakout, &kHostageVolume}) {
         register_report(*def);
         register_date_query(def->number, def->caption);
     }
+    register_high_turnover();
+    register_turnover_query();
 }
 
 }  // namespace reports

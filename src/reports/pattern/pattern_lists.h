@@ -15,6 +15,13 @@
 //   F_rep_60 "盤整突破"       brk_flat  "U" upward / "D" downward breakouts;
 //                            with the ten-day average volume
 //
+// and two lists split by market (stkname.market 1 listed, 2 over the
+// counter, any other or none in neither) over a wisescan figure:
+//
+//   F_rep_43 "人質量"         hus above 1000, in code order
+//   F_rep_46 "週轉率偏高"     cycle_rate at or above the asked rate (3 %
+//                            unless asked), highest first, code among equals
+//
 // A row is the row number, "code name" (the code and a blank without a
 // stkname row), close, change, volume, the ten-day average volume where the
 // list shows it, and the list's remark. Any other mark value, empty and Null
@@ -22,6 +29,9 @@
 // (no alldata row of the day, a missing close, change or volume, a missing
 // ma10 where it is shown) is left out of every one of these lists alike.
 // No Qt here.
+
+#include <optional>
+#include <string_view>
 
 #include "reports/signal/signal_lists.h"
 
@@ -33,6 +43,8 @@ extern const SignalReport kPressureSupportSignals;
 extern const SignalReport kOpeningSignals;
 extern const SignalReport kClosingPushSignals;
 extern const SignalReport kBreakoutSignals;
+extern const SignalReport kHostageVolumeSignals;
+extern const SignalReport kHighTurnoverSignals;
 
 extern const ReportDef kNewHighLow;
 extern const ReportDef kGapUpDown;
@@ -40,8 +52,15 @@ extern const ReportDef kPressureSupport;
 extern const ReportDef kStrongWeakOpening;
 extern const ReportDef kClosingPush;
 extern const ReportDef kConsolidationBreakout;
+extern const ReportDef kHostageVolume;
+extern const ReportDef kHighTurnover;
 
-// Registers the six windows and their query dialogs.
+// The turnover rate of a typed text, in percent: a number of 0 or more,
+// blanks around it allowed; nothing otherwise. Single precision, so "3.0"
+// and "3" are the same rate.
+std::optional<float> turnover_rate(std::string_view text);
+
+// Registers the eight windows and their query dialogs.
 void register_pattern_lists();
 
 }  // namespace reports

@@ -56,16 +56,13 @@ ReportRow signal_row(const SignalReport& report, const SignalListRule& rule, int
                                             : lots_cell(r.real("ma10"), report.ma10_color));
             break;
         case label: row.push_back({rule.label, rule.color, white}); break;
+        case figure: row.push_back(lots_cell(r.real("figure"), rule.color)); break;
+        case figure_pct:
+            row.push_back({common::format_number(r.real("figure"), "##0.00") + "%", rule.color, white});
+            break;
         }
     }
     return row;
-}
-
-// The lists split by market name their stock column by the list: 上市股票 / 上櫃股票.
-std::vector<ReportColumn> split_columns() {
-    auto cols = signal_columns("10日均量");
-    cols[1].header.clear();
-    return cols;
 }
 
 const std::vector<SignalCell> kLabelRow{row_no, stock, SignalCell::close, SignalCell::change, volume, label};
@@ -76,6 +73,12 @@ std::vector<ReportColumn> signal_columns(const std::string& last_header) {
     return {{"No.", 0.07},    {"股　　票", 0.23, ColumnAlign::left},
             {"成交價", 0.17}, {"漲跌", 0.17, ColumnAlign::right},
             {"成交量", 0.18}, {last_header, 0.18}};
+}
+
+std::vector<ReportColumn> split_signal_columns(const std::string& last_header) {
+    auto cols = signal_columns(last_header);
+    cols[1].header.clear();
+    return cols;
 }
 
 ReportDef signal_list_def(int number, std::string caption, std::string window_caption, std::string save_word,
@@ -99,24 +102,34 @@ ReportDef signal_list_def(int number, std::string caption, std::string window_ca
 }
 
 std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date,
-                                   int list) {
+                                   int list, std::optional<double> bound) {
     const SignalListRule& rule = report.lists[report.split_by_market ? 0 : static_cast<std::size_t>(list - 1)];
     const int market = report.split_by_market ? list : market_code::any;
+    const std::string column = "w." + std::string(report.mark_column);
     std::string sql =
-        "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10 "
+        "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10, " + column +
+        " as figure "
         "from wisescan w "
         "join alldata a on a.stk_no = w.stk_no and a.stk_date = w.stk_date "
         "left join stkname s on s.stk_no = w.stk_no "
-        "where w.stk_date = ? and w." +
-        std::string(report.mark_column) +
-        " = ? and (? < 0 or a.stk_qty > ? or (? <> 0 and a.stk_qty = ?)) and (? = 0 or s.market = ?)";
+        "where w.stk_date = ? and " +
+        column;
+    switch (report.test) {
+    case SignalTest::mark_equals: sql += " = ?"; break;
+    case SignalTest::figure_above: sql += " > ?"; break;
+    case SignalTest::figure_at_least: sql += " >= ?"; break;
+    }
+    sql += " and (? < 0 or a.stk_qty > ? or (? <> 0 and a.stk_qty = ?)) and (? = 0 or s.market = ?)";
     if (report.skip_incomplete) {
         sql += " and a.stk_c is not null and a.stk_diff is not null and a.stk_qty is not null";
         if (std::find(report.cells.begin(), report.cells.end(), ma10) != report.cells.end())
             sql += " and w.ma10 is not null";
     }
-    auto r = comb.query(sql + " order by w.stk_no", {date, rule.mark, rule.min_lots, rule.min_lots,
-                                                      rule.lots_or_equal ? 1 : 0, rule.min_lots, market, market});
+    sql += report.ranked ? " order by " + column + " desc, w.stk_no" : " order by w.stk_no";
+    const db::Value selector =
+        report.test == SignalTest::mark_equals ? db::Value{rule.mark} : db::Value{bound.value_or(report.bound)};
+    auto r = comb.query(sql, {date, selector, rule.min_lots, rule.min_lots, rule.lots_or_equal ? 1 : 0,
+                              rule.min_lots, market, market});
     std::vector<ReportRow> rows;
     while (r.next()) rows.push_back(signal_row(report, rule, static_cast<int>(rows.size()) + 1, r));
     return rows;
@@ -170,7 +183,7 @@ const ReportDef kAboveBelowAllMa =
 const ReportDef kAllMaRisingFalling = signal_list_def(41, "所有均線向上/下", "", "所有均線向上下", signal_columns("狀態"),
                                                  signal_list_of<&kAllMaRisingFallingSignals>);
 const ReportDef kVolumeBurst =
-    signal_list_def(34, "爆大量個股", "", "爆大量個股", split_columns(), signal_list_of<&kVolumeBurstSignals>);
+    signal_list_def(34, "爆大量個股", "", "爆大量個股", split_signal_columns("10日均量"), signal_list_of<&kVolumeBurstSignals>);
 const ReportDef kOnVolume = signal_list_def(36, "帶量上漲/下跌", "", "帶量上漲下跌",
                                        {{"No.", 0.05},
                                         {"股　　票", 0.18, ColumnAlign::left},
@@ -181,7 +194,7 @@ const ReportDef kOnVolume = signal_list_def(36, "帶量上漲/下跌", "", "帶�
                                         {"10日均量", 0.13},
                                         {"狀態", 0.15}},
                                        signal_list_of<&kOnVolumeSignals>);
-const ReportDef kDoji = signal_list_def(37, "收十字線", "", "收十字線", split_columns(), signal_list_of<&kDojiSignals>);
+const ReportDef kDoji = signal_list_def(37, "收十字線", "", "收十字線", split_signal_columns("10日均量"), signal_list_of<&kDojiSignals>);
 
 void register_signal_lists() {
     for (const ReportDef* def : {&kGoldenDeathCross, &kBiasHighLow, &kAboveBelowAllMa, &kAllMaRisingFalling,

@@ -17,6 +17,7 @@
 // over the same computation. No Qt here.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,13 @@ enum class SignalCell {
     bias,        // "##0.00" in the list's colour
     ma10,        // the 10-day average volume, a bare whole number
     label,       // the list's signal text
+    figure,      // the report's figure column, a bare whole number
+    figure_pct,  // the same as a percentage, "##0.00%"
 };
+
+// What selects a stock: its mark equal to the list's mark, or the report's
+// figure column above (or at least at) a bound.
+enum class SignalTest { mark_equals, figure_above, figure_at_least };
 
 struct SignalListRule {
     std::string mark;          // the mark value of the list (two-list reports)
@@ -46,6 +53,9 @@ struct SignalListRule {
 
 struct SignalReport {
     const char* mark_column;  // a fixed wisescan column, never user text
+    SignalTest test = SignalTest::mark_equals;
+    double bound = 0;     // of the figure tests, unless the query asks for another
+    bool ranked = false;  // highest figure first, code order among equals
     bool split_by_market = false;
     // Two lists by mark value; a split report uses the first for its one query.
     std::array<SignalListRule, 2> lists;
@@ -57,8 +67,10 @@ struct SignalReport {
     bool skip_incomplete = false;
 };
 
-// The rows of list 1 or 2 of `report` on `date`. Throws db::Error.
-std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date, int list);
+// The rows of list 1 or 2 of `report` on `date`; `bound`, when given,
+// replaces the report's bound of a figure test. Throws db::Error.
+std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date, int list,
+                                   std::optional<double> bound = {});
 
 // The computation of a signal report's lists on the frame.
 template <const SignalReport* R>
@@ -69,6 +81,10 @@ std::vector<ReportRow> signal_list_of(db::Connection& comb, const RepQuery& q, c
 // The six columns of most signal lists: "No.", "股　　票", "成交價", "漲跌",
 // "成交量" and the report's own last one.
 std::vector<ReportColumn> signal_columns(const std::string& last_header);
+
+// The columns of a list split by market: the stock column's header is the
+// list's name (上市股票 / 上櫃股票).
+std::vector<ReportColumn> split_signal_columns(const std::string& last_header);
 
 // A signal list window "F_rep_N": the date-only query "F_repN_query", rows as
 // many as the longer list, the page box's "必須為數字!!", and rows below
