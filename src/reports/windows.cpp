@@ -16,6 +16,8 @@
 #include "reports/rank/rankings.h"
 #include "reports/signal/signal_lists.h"
 #include "reports/signal_list/institution_lists.h"
+#include "reports/signal_list/big_order_lists.h"
+#include "reports/signal_list/group_lists.h"
 
 namespace reports {
 
@@ -28,6 +30,8 @@ void register_windows() {
     register_signal_lists();
     register_net_reports();
     register_institution_lists();
+    register_big_order_lists();
+    register_group_lists();
     fund::register_fund_windows();
     broker::register_broker_windows();
     register_margin_rankings();

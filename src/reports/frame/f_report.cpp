@@ -88,7 +88,7 @@ std::string ReportWindow::data_file(const std::string& name) const {
 
 RepQuery ReportWindow::shown_query() const {
     const bool range = rep_range == "1";
-    return {rep_date, range, range ? rep_date2 : rep_date, rep_top, rep_market};
+    return {rep_date, range, range ? rep_date2 : rep_date, rep_top, rep_market, rep_ratio};
 }
 
 bool ReportWindow::single_list() const { return is_single_list(def_, shown_query()); }
@@ -118,6 +118,7 @@ void ReportWindow::Form_Load() {
             g.set_col_width(c, ui::pixels_to_twips(static_cast<int>(col.width * inner_px)));
             if (col.align == ColumnAlign::left) g.set_col_alignment(c, ui::CellAlign::left_center);
             if (col.align == ColumnAlign::right) g.set_col_alignment(c, ui::CellAlign::right_center);
+            if (col.align == ColumnAlign::center) g.set_col_alignment(c, ui::CellAlign::center_center);
         }
     }
     fit_grid_font();
@@ -125,6 +126,7 @@ void ReportWindow::Form_Load() {
     if (ui::MainFrame::current()) set_window_state(ui::WindowState::maximized);
     rep_market = def_.default_market;
     rep_top = def_.default_top;
+    rep_ratio = def_.default_ratio;
     rep_range = param_layout(def_.params).always_range ? "1" : "0";
     rep_page = 0;
     set_rep_heads();
@@ -190,7 +192,8 @@ bool ReportWindow::paint_desk() {
 }
 
 void ReportWindow::set_rep_heads() {
-    L_title.set_caption(report_title(def_.caption, shown_query()));
+    const RepQuery shown = shown_query();
+    L_title.set_caption(report_title(def_.title_caption ? def_.title_caption(shown) : def_.caption, shown));
     const bool by_market = (def_.market_option || def_.market_filter) && rep_market >= 1 && rep_market <= 4;
     const auto& names = def_.list_names[static_cast<std::size_t>(by_market ? rep_market - 1 : 0)];
     for (int k = 0; k < 2; ++k) {
@@ -247,8 +250,9 @@ void ReportWindow::C_req_Click() {
         // Every value of the file counts; those the report does not ask for
         // stay as shown.
         const std::string path = data_file(param_file_name(def_.number));
-        q = query_from_params(read_rep_params(path, def_.params, params_of(shown_query())), path, def_.params,
-                              def_.max_top);
+        q = def_.read_query ? def_.read_query(path, shown_query())
+                            : query_from_params(read_rep_params(path, def_.params, params_of(shown_query())), path,
+                                                def_.params, def_.max_top);
         if (q == shown_query()) return;
         // The new lists are computed and written before the window takes the
         // query: a failure leaves title, pages, selection and cache as they were.
@@ -278,6 +282,7 @@ void ReportWindow::take_query(const RepQuery& q) {
     rep_date2 = q.date2;
     rep_top = q.top;
     rep_market = q.market;
+    rep_ratio = q.ratio;
 }
 
 void ReportWindow::go_rep_page(int mode) {

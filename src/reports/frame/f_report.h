@@ -42,6 +42,7 @@ public:
     std::string rep_date2;
     int rep_top = 25;
     int rep_market = both_markets;
+    float rep_ratio = 0;
     int rep_rows = 0;
     int rep_pages = 0;
     int rep_page = 0;

@@ -68,7 +68,7 @@ inline constexpr int kRepSelEntries = 1500;
 inline constexpr const char* kWidestPrice = "8888.88";
 inline constexpr const char* kWidestChange = "△88.88";
 
-enum class ColumnAlign { general, left, right };
+enum class ColumnAlign { general, left, right, center };
 
 struct ReportColumn {
     std::string header;  // empty in the list-name column: the list's name goes there
@@ -105,6 +105,9 @@ struct RepQuery {
     std::string date2;  // date_key; the last date of a range
     int top = 25;       // ranking count, 1 to the report's max_top
     int market = both_markets;
+    // A share of the day's volume (rep_ratio), in single precision as the
+    // window holds it; 0 in the reports without one.
+    float ratio = 0;
 
     bool operator==(const RepQuery&) const = default;
 };
@@ -183,6 +186,15 @@ struct ReportDef {
     // click hands the chart only a share's row (a four-character code);
     // otherwise such a row is painted and handed over, as the rankings do.
     bool ignore_empty_rows = false;
+    // Reports whose parameter file holds values of their own (a share, an
+    // investor group, a day count): the query 另查 reads from the file at
+    // `path`, the values the file does not hold kept from `shown`. Throws
+    // ReportError for a value the report refuses, common::FileError,
+    // common::RecordError. Without it the file is read as `params` says.
+    RepQuery (*read_query)(const std::string& path, const RepQuery& shown) = nullptr;
+    // The title's caption when it follows the query (the investor group).
+    std::string (*title_caption)(const RepQuery& q) = nullptr;
+    float default_ratio = 0;  // rep_ratio at opening
 
     int rep_cols() const { return static_cast<int>(columns.size()); }
     const std::string& shown_caption() const { return window_caption.empty() ? caption : window_caption; }

@@ -1,34 +1,16 @@
 #include "reports/signal_list/institution_lists.h"
 
-#include "common/numbers.h"
 #include "data/db/connection.h"
 #include "reports/frame/f_rep_date_query.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/price_cells.h"
+#include "reports/signal_list/signal_cells.h"
 
 namespace reports {
 
 namespace {
 
 using namespace palette;
-
-// A figure as a bare whole number in `fore`; blank when the day has none.
-ReportCell figure_cell(const db::Rows& r, const char* column, Rgb fore) {
-    if (r.is_null(column)) return {"", fore, white};
-    return lots_cell(r.real(column), fore);
-}
-
-// Row number, stock, close, change and volume: the quote cells every list
-// of the family starts with. A close without its limit mark is black on
-// white, whichever way the stock moved.
-ReportRow quote_cells(int n, const db::Rows& r) {
-    const double close = common::single(r.real("stk_c"));
-    const double change = r.real("stk_diff");
-    const double base = base_price(close, change);
-    return {rank_cell(n), stock_cell(r.text("stk_no"), r.text("stk_name")),
-            r.is_null("stk_ud") ? price_cell(close, close) : close_cell(close, base, r.text("stk_ud")),
-            change_cell(change, close, base), figure_cell(r, "stk_qty", blue_grey)};
-}
 
 std::vector<ReportRow> compute_together(db::Connection& comb, const RepQuery& q, const ListSpec& list) {
     return institutions_together_list(comb, q.date, list.list);
@@ -52,8 +34,9 @@ std::vector<ReportRow> institutions_together_list(db::Connection& comb, const st
     const Rgb side = buying ? red : green;
     std::vector<ReportRow> rows;
     while (r.next()) {
-        ReportRow row = quote_cells(static_cast<int>(rows.size()) + 1, r);
-        for (const char* column : {"f_diff", "t_diff", "s_diff", "fbs"}) row.push_back(figure_cell(r, column, side));
+        ReportRow row = signal_price_cells(static_cast<int>(rows.size()) + 1, r);
+        row.push_back(signal_figure_cell(r, "stk_qty", blue_grey));
+        for (const char* column : {"f_diff", "t_diff", "s_diff", "fbs"}) row.push_back(signal_figure_cell(r, column, side));
         rows.push_back(std::move(row));
     }
     return rows;
