@@ -47,7 +47,7 @@ constexpr Indicator kIndicators[] = {
     {79, "mtm位階", "a15mtm   10avg   80K線數", "mtm位階( ", Build::multi, {180, 60, 0}, kParam180},
 };
 
-// The number of parameter groups of a dialog spec (eight characters each
+// The number of parameter groups of a dialog's dlg_spec text (eight characters each
 // after the period class; the last may be shorter).
 int parameter_count(const Indicator& ind) {
     const std::size_t groups = common::char_count(ind.spec) - 1;

@@ -58,7 +58,7 @@ std::optional<std::string> chosen_code(const std::string& answer, bool stock_cod
 // Whether a typed text can go into a token ("|" and the double quote cannot).
 bool fits_token(const std::string& text);
 
-// Limit messages and the MACD dialog spec that several families share.
+// Limit messages and the MACD dialog's dlg_spec text that several families share.
 inline constexpr const char* kBars240 = "K線數不可大於240!!";
 inline constexpr const char* kKd180 = "KD不可大於180!!";
 inline constexpr const char* kParam180 = "參數不可大於180!!";
