@@ -298,6 +298,7 @@ public:
     void C_light_Click();  // the traffic light
     void C_comb_Click();   // the integrated view
     void C_pana_Click();
+    void C_000_ana_Click();  // the next-day index commentary board
     void C_pan1_Click();
     void C_pan2_Click();
     void C_pan3_Click();

@@ -23,7 +23,7 @@
 #include "chart/shell/f_pan.h"
 #include "chart/shell/keyboard.h"
 #include "chart/shell/min_series.h"
-#include "chart/shell/pending_parts.h"
+#include "chart/notes/index_comment.h"
 #include "chart/shell/startup_files.h"
 #include "chart/shell/tec_list.h"
 #include "common/numbers.h"

@@ -1,0 +1,278 @@
+#include "chart/notes/index_comment.h"
+
+#include <cmath>
+#include <exception>
+
+#include "chart/chart_state.h"
+#include "chart/notes/comment_rules.h"
+#include "chart/notes/f_000_ana.h"
+#include "chart/render/redraw.h"
+#include "chart/shell/f_pan.h"
+#include "common/format.h"
+#include "common/strings.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/names.h"
+#include "ui/form.h"
+
+namespace chart {
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15;
+constexpr ui::Color kDarkRed = ui::RGB(128, 0, 0);
+constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
+constexpr ui::Color kPurple = ui::RGB(128, 0, 128);
+constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
+constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+
+std::function<std::string(const std::string&)>& note_reader() {
+    static std::function<std::string(const std::string&)> reader;
+    return reader;
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+void show(ui::Label& l, const CommentCaption& c) {
+    l.set_caption(c.text);
+    l.set_fore_color(c.color);
+}
+
+std::string whole_text(float v) { return common::single_text(std::floor(v)); }
+
+}  // namespace
+
+IndexCommentState& index_comment_state() {
+    static IndexCommentState state;
+    return state;
+}
+
+std::string comment_screen_date(const std::string& key) {
+    if (key.empty() || is_digit(key[0]) || key.size() < 2) return key;
+    return std::to_string(static_cast<unsigned char>(key[0]) - 55) + key.substr(1);
+}
+
+std::string comment_date_key(const std::string& date) {
+    if (date.size() != 7 || !is_digit(date[0]) || !is_digit(date[1])) return date;
+    return std::string(1, static_cast<char>(std::stoi(date.substr(0, 2)) + 55)) + date.substr(2);
+}
+
+CommentRows read_comment_rows(db::Connection& user, const std::string& key, IndexCommentState& st) {
+    CommentRows out;
+    auto rows = user.query("select stk_date, stk_c, sugest from " + db::quote_name("000") +
+                               " where stk_date <= ? order by stk_date desc limit 289",
+                           {key});
+    const int close_col = rows.column("stk_c"), sug_col = rows.column("sugest");
+    float sum = 0;
+    int n = 0;
+    while (n < 289 && rows.next()) {
+        ++n;
+        const auto c = static_cast<float>(rows.real(close_col));
+        const auto g = static_cast<float>(rows.real(sug_col));
+        if (n <= 100) {
+            st.ana_sugest[static_cast<std::size_t>(n)] = g;
+            st.ana_close[static_cast<std::size_t>(n)] = c;
+        }
+        sum += c;
+        if (n == 1) {
+            out.s1 = g;
+            out.c1 = c;
+        } else if (n == 2) {
+            out.s2 = g;
+        } else if (n == 3) {
+            out.s3 = g;
+        }
+        for (std::size_t i = 0; i < kCommentAverageDays.size(); ++i) {
+            const int days = kCommentAverageDays[i];
+            if (n == days) out.avg[i] = std::floor(sum / static_cast<float>(days));
+            if (n == days + 1) out.prev_avg[i] = std::floor((sum - out.c1) / static_cast<float>(days));
+        }
+    }
+    out.rows = n;
+    return out;
+}
+
+std::pair<int, int> read_day_signal_counts(db::Connection& user, const std::string& key) {
+    auto rows = user.query("select h1_u, h1_d from " + db::quote_name("000") + " where stk_date = ?", {key});
+    if (!rows.next()) return {0, 0};
+    return {static_cast<int>(rows.integer(0)), static_cast<int>(rows.integer(1))};
+}
+
+CommentCaption light_caption(int bull_line, int bear_line) {
+    if (bear_line == -1 && bull_line == -1) return {"多、空頭監控線並存", kPurple};
+    if (bear_line == -1) return {"空頭監控線", kGreen};
+    if (bull_line == -1) return {"多頭監控線", kDarkRed};
+    return {"無", kBlack};
+}
+
+CommentCaption cci_caption(int long_signal, int short_signal, int bull_line, int bear_line) {
+    if (short_signal == -1 && long_signal == -1) return {"多、空訊同時出現", kPurple};
+    if (short_signal == -1) return {bear_line == -1 ? "出現空訊 (積極做空訊號)" : "出現空訊", kGreen};
+    if (long_signal == -1) return {bull_line == -1 ? "出現多訊 (積極做多訊號)" : "出現多訊", kDarkRed};
+    return {"無", kBlack};
+}
+
+CommentCaption chip_caption(int level, int bull_line, int bear_line) {
+    const bool bull = bull_line == -1, bear = bear_line == -1;
+    switch (level) {
+    case 1: return {bull ? "小進貨訊號 (積極做多訊號)" : "出現小進貨訊號", kDarkRed};
+    case 2: return {bull ? "持續進貨訊號 (積極做多訊號)" : "出現持續進貨訊號", kDarkRed};
+    case 3: return {"出現大進貨訊號", kDarkRed};
+    case -1: return {bear ? "小出貨訊號 (積極做空訊號)" : "出現小出貨訊號", kGreen};
+    case -2: return {bear ? "持續出貨訊號 (積極做空訊號)" : "出現持續出貨訊號", kGreen};
+    case -3: return {"出現大出貨訊號", kGreen};
+    default: return {"無", kBlack};
+    }
+}
+
+std::string turning_caption(int force, int u, int d) {
+    if (force == 1) return "出現多方轉折力道";
+    if (force == -1) return "出現空方轉折力道";
+    if (u == 0 && d == 0) return "無當日資料";
+    return "";
+}
+
+CommentCaption average_caption(int i, float avg, float prev_avg, float c1) {
+    static const char* const kPressure[] = {"   接近月線壓力", "   接近季線壓力", "   接近半年線壓力", "   接近年線壓力"};
+    static const char* const kSupport[] = {"   接近月線支撐", "   接近季線支撐", "   接近半年線支撐", "   接近年線支撐"};
+    const auto k = static_cast<std::size_t>(i);
+    std::string text = common::single_text(avg);
+    text += avg > prev_avg ? "  ↑" : avg == prev_avg ? "  　" : "  ↓";
+    const float gap = avg - c1;
+    if (avg >= c1) {
+        text += "   差距 +" + whole_text(gap);
+        if (gap <= 50) text += kPressure[k];
+    } else {
+        text += "   差距 " + whole_text(gap);
+        if (c1 - avg <= 50) text += kSupport[k];
+    }
+    return {text, std::abs(gap) >= 100 ? ui::RGB(0, 0, 200) : kDarkRed};
+}
+
+CommentCaption today_sug_caption(float s1, std::optional<float> s2, bool fall) {
+    std::string text = common::single_text(s1);
+    const float jump = s1 - s2.value_or(0);
+    const char* surge = fall ? "   低檔指數暴增，可能反彈" : "   指數暴增，小心回檔";
+    if (s1 == 0) return {text + "   尚無當日資料", kRed};
+    if (s1 >= 40) return {text + "   嚴重投機行情，指數忌急跌", kRed};
+    if (s1 >= 25) return {text + (jump >= 10 && s1 < 35 ? surge : "   投機行情，指數忌急跌"), kPurple};
+    if (jump >= 8) return {text + surge, kPurple};
+    return {text, kGreen};
+}
+
+CommentCaption yesterday_sug_caption(std::optional<float> s2) {
+    std::string text = s2 ? common::single_text(*s2) : "";
+    if (s2 && *s2 >= 40) return {text + "   嚴重投機行情，指數忌急跌", kRed};
+    if (s2 && *s2 >= 25) return {text + "   投機行情，指數忌急跌", kPurple};
+    return {text, kGreen};
+}
+
+void set_comment_note_reader(std::function<std::string(const std::string&)> reader) {
+    note_reader() = std::move(reader);
+}
+
+void show_index_comment(f_pan&) {
+    F_000_ana* b = ui::find_form<F_000_ana>();
+    if (!b) return;
+    const ChartState& s = chart_state();
+    IndexCommentState& st = index_comment_state();
+    try {
+        // The data server's note of the date on the board.
+        const std::string date = common::trim(b->C_date.caption());
+        std::string note;
+        if (note_reader()) {
+            try {
+                note = note_reader()(date);
+            } catch (const std::exception&) {
+                note.clear();
+            }
+        }
+        b->T_desc2.set_text(note);
+
+        const std::string key = comment_date_key(s.ana_date);
+        auto user = db::open_db(db::Database::user);
+        const CommentRows r = read_comment_rows(user, key, st);
+
+        show(b->L_light, light_caption(s.bull_line_flag, s.bear_line_flag));
+        show(b->L_cci, cci_caption(s.ana_long_signal, s.ana_short_signal, s.bull_line_flag, s.bear_line_flag));
+        show(b->L_signal, chip_caption(s.chip_signal_level, s.bull_line_flag, s.bear_line_flag));
+
+        const auto [u, d] = read_day_signal_counts(user, key);
+        user.close();
+        b->L_h1.set_caption(std::to_string(u));
+        b->L_h0.set_caption(std::to_string(d));
+        b->L_h_ana.set_caption(turning_caption(turning_force(u, d), u, d));
+
+        CommentInputs in;
+        in.close = st.ana_close;
+        in.sugest = st.ana_sugest;
+        in.s1 = r.s1;
+        in.s2 = r.s2;
+        in.s3 = r.s3;
+        in.u = u;
+        in.d = d;
+        in.long_signal = s.ana_long_signal;
+        in.short_signal = s.ana_short_signal;
+        in.chip = s.chip_signal_level;
+        in.bull_line = s.bull_line_flag;
+        in.bear_line = s.bear_line_flag;
+        const CommentRule rule = choose_comment_rule(in);
+        st.ana_rule_no = rule.number;
+        b->T_desc.set_text(rule.text);
+
+        b->L_cc.set_font_bold(true);
+        b->L_cc.set_fore_color(ui::RGB(255, 0, 128));
+        b->L_cc.set_caption(common::single_text(r.c1));
+        ui::Label* const averages[] = {&b->L_ma24, &b->L_ma72, &b->L_ma144, &b->L_ma288};
+        for (int i = 0; i < 4; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            show(*averages[k], average_caption(i, r.avg[k], r.prev_avg[k], r.c1));
+        }
+        show(b->L_sug0, today_sug_caption(r.s1, r.s2, comment_fall_test(in)));
+        show(b->L_sug1, yesterday_sug_caption(r.s2));
+    } catch (const std::exception&) {
+        // The run ends here; the values it wrote stay.
+    }
+}
+
+// First press: the index with the view ending at the latest trading day and
+// four blank places, the light in commentary mode, the board on top. Second
+// press: the light off and the board closed; the chart stays on the index.
+void f_pan::C_000_ana_Click() {
+    ChartState& s = chart_state();
+    if (s.ana_shown == -1) {
+        s.light_mode = 0;
+        s.light_on = -1;
+        C_light_Click();
+        ui::unload_form("F_000_ana");
+        s.ana_shown = 0;
+        activate();
+        return;
+    }
+    s.cur_stk = "000  加權指數";
+    s.keep_date = s.last_data_date;
+    s.ana_date = comment_screen_date(s.last_data_date);
+    s.keep_blank = 4;
+    s.keep_date_on = -1;
+    try {
+        load_stk();
+        redraw_all(*this);
+    } catch (const std::exception&) {
+        // load_stk has told the user; the board still opens on what shows.
+    }
+    s.keep_date_on = 0;
+    s.ana_long_signal = s.ana_short_signal = 0;
+    s.bear_line_flag = s.bull_line_flag = 0;
+    s.chip_signal_level = 0;
+    s.light_on = 0;
+    s.light_mode = -1;
+    C_light_Click();
+    ui::Form& board = ui::show_form("F_000_ana");
+    board.set_topmost(true);
+    board.move(115 * kTwipsPerPixel, 95 * kTwipsPerPixel);
+    show_index_comment(*this);
+    s.ana_shown = -1;
+    activate();
+}
+
+}  // namespace chart
