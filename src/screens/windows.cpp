@@ -6,6 +6,7 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/system_lists/f_signal.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -25,6 +26,7 @@ void register_windows() {
     hist::register_hist_result();
     add<intraday::F_detail>("F_detail");
     add<intraday::F_fex_detail>("F_fex_detail");
+    add<system_lists::F_signal>("F_signal");
 }
 
 }  // namespace screens

@@ -8,6 +8,7 @@
 #include "chart/notes/f_000_ana.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "common/dates.h"
 #include "common/format.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
@@ -31,8 +32,6 @@ std::function<std::string(const std::string&)>& note_reader() {
     return reader;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 void show(ui::Label& l, const CommentCaption& c) {
     l.set_caption(c.text);
     l.set_fore_color(c.color);
@@ -47,15 +46,9 @@ IndexCommentState& index_comment_state() {
     return state;
 }
 
-std::string comment_screen_date(const std::string& key) {
-    if (key.empty() || is_digit(key[0]) || key.size() < 2) return key;
-    return std::to_string(static_cast<unsigned char>(key[0]) - 55) + key.substr(1);
-}
+std::string comment_screen_date(const std::string& key) { return common::date_key_to_picked(key).value_or(key); }
 
-std::string comment_date_key(const std::string& date) {
-    if (date.size() != 7 || !is_digit(date[0]) || !is_digit(date[1])) return date;
-    return std::string(1, static_cast<char>(std::stoi(date.substr(0, 2)) + 55)) + date.substr(2);
-}
+std::string comment_date_key(const std::string& date) { return common::picked_to_date_key(date).value_or(date); }
 
 CommentRows read_comment_rows(db::Connection& user, const std::string& key, IndexCommentState& st) {
     CommentRows out;

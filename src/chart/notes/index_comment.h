@@ -44,10 +44,11 @@ struct IndexCommentState {
 };
 IndexCommentState& index_comment_state();
 
-// "B30517" -> "1130517"; a six-digit key or a screen date stays as it is.
+// "B30517" -> "1130517"; a six-digit key, or a text that is no key, stays
+// as it is.
 std::string comment_screen_date(const std::string& key);
-// "1130517" -> "B30517" (a seven-character date: the character of its first
-// two digits plus 55, then the rest); anything else stays as it is.
+// "1130517" -> "B30517"; a six-digit date, or a text that is no date, stays
+// as it is.
 std::string comment_date_key(const std::string& date);
 
 // The figures of the rows of "000" dated `key` or earlier, newest first.
