@@ -7,6 +7,7 @@
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
 #include "screens/system_lists/f_signal.h"
+#include "screens/system_lists/f_sys_panels.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -27,6 +28,10 @@ void register_windows() {
     add<intraday::F_detail>("F_detail");
     add<intraday::F_fex_detail>("F_fex_detail");
     add<system_lists::F_signal>("F_signal");
+    add<system_lists::F_tovek4>("F_tovek4");
+    add<system_lists::F_t5>("F_t5");
+    add<system_lists::F_t6>("F_t6");
+    add<system_lists::F_program>("F_program");
 }
 
 }  // namespace screens
