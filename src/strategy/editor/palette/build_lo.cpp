@@ -242,9 +242,8 @@ BuilderResult build_institution_range() {
 
 // ---- indicator values -----------------------------------------------------
 
-constexpr const char* k180 = "參數不可大於180!!";
-constexpr const char* kMacd = "a06MACD  06快速線   09慢速線";
-constexpr const char* kMtm = "a15mtm   10avg";
+constexpr const char* kMacd = kMacdSpec;
+constexpr const char* kMtm = kMtmSpec;
 constexpr Fields U = Fields::unpadded;
 constexpr Fields S3 = Fields::slots;
 
@@ -259,9 +258,9 @@ constexpr std::array<Indicator, 35> kIndicators{{
     {66, "融資位階", "d80K線數", "融資位階( ", 1, 1, 240, k240, U, false},
     {67, "融券位階", "d80K線數", "融券位階( ", 1, 1, 240, k240, U, false},
     {68, "外資持股位階", "d80K線數", "外資持股位階( ", 1, 1, 240, k240, U, false},
-    {69, "KD_k", "a09KD", "KD_k( ", 1, 1, 180, "KD不可大於180!!", U, true},
-    {70, "KD_d", "a09KD", "KD_d( ", 1, 1, 180, "KD不可大於180!!", U, true},
-    {71, "KD交叉", "a09KD", "KD交叉( ", 1, 1, 180, "KD不可大於180!!", U, true},
+    {69, "KD_k", "a09KD", "KD_k( ", 1, 1, 180, kKd180, U, true},
+    {70, "KD_d", "a09KD", "KD_d( ", 1, 1, 180, kKd180, U, true},
+    {71, "KD交叉", "a09KD", "KD交叉( ", 1, 1, 180, kKd180, U, true},
     {72, "MACD快速線", kMacd, "MACD快速線( ", 3, 3, 180, k180, S3, true},
     {73, "MACD慢速線", kMacd, "MACD慢速線( ", 3, 3, 180, k180, S3, true},
     {74, "MACD交叉", kMacd, "MACD交叉( ", 3, 3, 180, k180, S3, true},

@@ -8,6 +8,11 @@
 namespace strategy::palette {
 
 inline constexpr const char* k240 = "K線數不可大於240!!";
+inline constexpr const char* k180 = "參數不可大於180!!";
+inline constexpr const char* kKd180 = "KD不可大於180!!";
+// The dialog texts of the indicators with the MACD and MTM parameters.
+inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
+inline constexpr const char* kMtmSpec = "a15mtm   10avg";
 
 struct DataItem {
     int code;
