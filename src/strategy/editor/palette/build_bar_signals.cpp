@@ -18,7 +18,6 @@
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
-#include "strategy/program/render.h"
 #include "strategy/program/render_fields_lo.h"
 #include "strategy/program/token.h"
 #include "strategy/program/variables.h"
@@ -31,16 +30,6 @@ using namespace palette;
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-BuilderResult cancelled() { return {{}, {}, -1}; }
-
-BuilderResult refused(const std::string& message) {
-    tell_error(message);
-    return cancelled();
-}
-
-// Shows the dialog; false when it is not there or left dlg_result empty.
-bool answered(const char* dialog) { return show_builder_dialog(dialog) && !dv().dlg_result.empty(); }
-
 // The token of the code and its fields joined by "/", shown as the renderer
 // shows it; a field that may not stand there refuses.
 BuilderResult fields_token(int code, std::initializer_list<std::string> fields, const BuildContext& cx) {
@@ -51,12 +40,8 @@ BuilderResult fields_token(int code, std::initializer_list<std::string> fields, 
         token += (first ? "" : "/") + f;
         first = false;
     }
-    std::string shown = token;
-    std::string display = render_token(shown, cx.names);
-    return {std::move(token), std::move(display), 0};
+    return rendered(std::move(token), cx);
 }
-
-BuilderResult fixed_token(int code, const BuildContext& cx) { return fields_token(code, {}, cx); }
 
 bool is_flag(const std::string& s) { return s == "0" || s == "1"; }
 
@@ -174,7 +159,7 @@ BuilderResult build_bar_signal_token(int code, const BuildContext& cx) {
     if (const auto* ind = find_code(kIndicators, code)) return build_indicator(*ind, cx);
     switch (code) {
     case 238: return build_counter(238, "單K計數器", cx);
-    case 239: return fixed_token(239, cx);
+    case 239: return rendered("239", cx);
     case 240: return build_counter(240, "K線序號", cx);
     case 242: return build_position(cx);
     case 243: return build_candle_colours(cx);
@@ -182,7 +167,7 @@ BuilderResult build_bar_signal_token(int code, const BuildContext& cx) {
     case 245: return build_write_file(cx);
     case 250: return build_trade_signal(cx);
     case 254: return build_system_param(cx);
-    case 255: return fixed_token(255, cx);
+    case 255: return rendered("255", cx);
     case 256: return build_history_quote(cx);
     default: return cancelled();
     }

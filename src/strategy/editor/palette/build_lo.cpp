@@ -31,13 +31,6 @@ constexpr const char* kUnnamedBarParamMessage = "K線位置使用自訂變數時
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-BuilderResult cancelled() { return {.cancel = -1}; }
-
-BuilderResult refused(const std::string& message) {
-    tell_error(message);
-    return cancelled();
-}
-
 BuilderResult made(std::string token, std::string display) { return {std::move(token), std::move(display), 0}; }
 
 // ---- operators, keywords and literals -------------------------------------
@@ -201,6 +194,21 @@ constexpr std::array<DataItem, 29> kDataItems{{
 }};
 
 }  // namespace
+
+BuilderResult palette::refused(const std::string& message) {
+    tell_error(message);
+    return cancelled();
+}
+
+bool palette::answered(const char* dialog) {
+    return show_builder_dialog(dialog) && !dv().dlg_result.empty();
+}
+
+BuilderResult palette::rendered(std::string token, const BuildContext& cx) {
+    std::string shown = token;
+    std::string display = render_token(shown, cx.names);
+    return {std::move(token), std::move(display), 0};
+}
 
 BuilderResult palette::build_data_item(const DataItem& item, const BuildContext& cx) {
     auto& d = dv();
