@@ -174,12 +174,7 @@ TEST_F(BuildBarSignalsTest, DialogsGetTheirPresets) {
 }
 
 TEST_F(BuildBarSignalsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
-    const struct {
-        int code;
-        const char* dialog;
-        Answers answers;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {246, kIndicatorDialog, {" ", "日", P{"10", "241"}}, "K線數不可大於240!!"},
         {246, kIndicatorDialog, {" ", "日", P{"10", "abc"}}, "K線數必須是數字!!"},
         {247, kIndicatorDialog, {" ", "日", P{"181"}}, "KD不可大於180!!"},
@@ -198,16 +193,7 @@ TEST_F(BuildBarSignalsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {245, kWriteFileDialog, {"&a/b", "out.txt"}, "文字請勿使用 [/] 字元"},
         {237, kDataItemDialog, {"a/b#", "日"}, "變數名稱請勿使用 [/] 字元"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.message);
-        answer(c.dialog, c.answers);
-        t::answer_next_message(ui::Button::ok);
-        const std::size_t shown = t::messages().size();
-        EXPECT_EQ(build(c.code).cancel, -1);
-        ASSERT_EQ(t::messages().size(), shown + 1);
-        EXPECT_EQ(t::messages().back().text, c.message);
-        EXPECT_EQ(t::messages().back().title, "錯誤");
-    }
+    expect_refusals(cases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildBarSignalsTest, CancelsBuildNothingSilently) {
