@@ -1,7 +1,6 @@
 #include "strategy/editor/dialogs/f_input50.h"
 
 #include "common/dialog_protocol.h"
-#include "common/numbers.h"
 #include "ui/dialogs.h"
 
 namespace strategy::dialogs {
@@ -25,19 +24,12 @@ void F_input50::dlg_form_load() {
 }
 
 void F_input50::dlg_ok() {
-    const std::string text = Cb1.text();
-    std::string answer;
-    if (find_entry(entries_, text) >= 0) {
-        answer = text;
-    } else {
-        const auto n = common::is_numeric(text) ? common::to_int32(common::val(text)) : std::nullopt;
-        if (!n) {
-            ui::message_box("資料輸入錯誤，請檢查確認!!");
-            return;
-        }
-        answer = std::to_string(*n);
+    const auto answer = entry_or_whole_number(entries_, Cb1.text());
+    if (!answer) {
+        ui::message_box("資料輸入錯誤，請檢查確認!!");
+        return;
     }
-    common::dialog_vars().dlg_result = answer;
+    common::dialog_vars().dlg_result = *answer;
     unload();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "common/numbers.h"
 #include "strategy/program/variables.h"
 
 namespace strategy::dialogs {
@@ -24,6 +25,12 @@ std::vector<std::string> choice_entries(std::string_view spec) { return split_at
 std::vector<std::string> custom_name_entries(std::string_view names) {
     if (names.empty()) return {};
     return split_at(names, '/');
+}
+
+std::vector<std::string> declared_names(std::string_view spec) {
+    std::vector<std::string> names = custom_name_entries(spec);
+    if (!names.empty()) names.erase(names.begin());
+    return names;
 }
 
 std::vector<std::string> variable_choices(std::string_view spec, std::string_view names, std::size_t capacity) {
@@ -70,6 +77,18 @@ int find_entry(const std::vector<std::string>& entries, const std::string& text)
     for (std::size_t i = 0; i < entries.size(); ++i)
         if (entries[i] == text) return static_cast<int>(i);
     return -1;
+}
+
+bool is_entry_or_number(const std::vector<std::string>& entries, const std::string& text) {
+    return find_entry(entries, text) >= 0 || common::is_numeric(text);
+}
+
+std::optional<std::string> entry_or_whole_number(const std::vector<std::string>& entries, const std::string& text) {
+    if (find_entry(entries, text) >= 0) return text;
+    if (!common::is_numeric(text)) return std::nullopt;
+    const auto n = common::to_int32(common::val(text));
+    if (!n) return std::nullopt;
+    return std::to_string(*n);
 }
 
 ParamDialog::ParamDialog(const std::string& name, double client_width, double client_height) : ui::Form(name) {

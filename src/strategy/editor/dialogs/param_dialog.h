@@ -28,6 +28,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ std::vector<std::string> choice_entries(std::string_view spec);
 // The custom-variable names handed in dlg_result: none for "", otherwise the
 // pieces between the "/" (the last one included).
 std::vector<std::string> custom_name_entries(std::string_view names);
+
+// The custom names of the variable dialogs' dlg_spec "變數1/name/...": the
+// pieces after the first, which is a placeholder.
+std::vector<std::string> declared_names(std::string_view spec);
 
 // The entries of a variable chooser: the choice list, then each custom name
 // followed by "#"; at most `capacity` in all.
@@ -74,6 +79,15 @@ bool is_scalar_name(std::string_view text);
 // The first entry equal to the text (exactly, case-sensitively), counted
 // from 0; -1 when none is.
 int find_entry(const std::vector<std::string>& entries, const std::string& text);
+
+// A field that takes an offered entry or a number: true when the text
+// equals an entry or reads as a number.
+bool is_entry_or_number(const std::vector<std::string>& entries, const std::string& text);
+
+// The value of such a field when numbers are made whole: the entry as it
+// stands, or the number rounded (halves to even) to a 32-bit whole number in
+// decimal; nothing for any other text or a number too large.
+std::optional<std::string> entry_or_whole_number(const std::vector<std::string>& entries, const std::string& text);
 
 // A control array: controls of one kind named "Name(0)", "Name(1)" ...,
 // reached as Name(i) like the form's other controls.

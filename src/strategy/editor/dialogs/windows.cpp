@@ -46,6 +46,18 @@
 #include "strategy/editor/dialogs/f_inputa28.h"
 #include "strategy/editor/dialogs/f_input44.h"
 #include "strategy/editor/dialogs/f_input45.h"
+#include "strategy/editor/dialogs/f_input51.h"
+#include "strategy/editor/dialogs/f_input54.h"
+#include "strategy/editor/dialogs/f_input57.h"
+#include "strategy/editor/dialogs/f_input58.h"
+#include "strategy/editor/dialogs/f_input61.h"
+#include "strategy/editor/dialogs/f_input64.h"
+#include "strategy/editor/dialogs/f_input66.h"
+#include "strategy/editor/dialogs/f_input67.h"
+#include "strategy/editor/dialogs/f_input68.h"
+#include "strategy/editor/dialogs/f_input71.h"
+#include "strategy/editor/dialogs/f_inputa41.h"
+#include "strategy/editor/dialogs/f_inputa44.h"
 
 namespace strategy::dialogs {
 
@@ -96,6 +108,18 @@ void register_parameter_dialogs() {
     ui::register_form<F_inputA28>("F_inputA28");
     ui::register_form<F_input44>("F_input44");
     ui::register_form<F_input45>("F_input45");
+    ui::register_form<F_input51>("F_input51");
+    ui::register_form<F_input54>("F_input54");
+    ui::register_form<F_input57>("F_input57");
+    ui::register_form<F_input58>("F_input58");
+    ui::register_form<F_input61>("F_input61");
+    ui::register_form<F_input64>("F_input64");
+    ui::register_form<F_input66>("F_input66");
+    ui::register_form<F_input67>("F_input67");
+    ui::register_form<F_input68>("F_input68");
+    ui::register_form<F_input71>("F_input71");
+    ui::register_form<F_inputA41>("F_inputA41");
+    ui::register_form<F_inputA44>("F_inputA44");
 }
 
 }  // namespace strategy::dialogs

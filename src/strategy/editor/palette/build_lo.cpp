@@ -31,13 +31,6 @@ constexpr const char* kUnnamedBarParamMessage = "K線位置使用自訂變數時
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-BuilderResult cancelled() { return {.cancel = -1}; }
-
-BuilderResult refused(const std::string& message) {
-    tell_error(message);
-    return cancelled();
-}
-
 BuilderResult made(std::string token, std::string display) { return {std::move(token), std::move(display), 0}; }
 
 // ---- operators, keywords and literals -------------------------------------
@@ -202,6 +195,21 @@ constexpr std::array<DataItem, 29> kDataItems{{
 
 }  // namespace
 
+BuilderResult palette::refused(const std::string& message) {
+    tell_error(message);
+    return cancelled();
+}
+
+bool palette::answered(const char* dialog) {
+    return show_builder_dialog(dialog) && !dv().dlg_result.empty();
+}
+
+BuilderResult palette::rendered(std::string token, const BuildContext& cx) {
+    std::string shown = token;
+    std::string display = render_token(shown, cx.names);
+    return {std::move(token), std::move(display), 0};
+}
+
 BuilderResult palette::build_data_item(const DataItem& item, const BuildContext& cx) {
     auto& d = dv();
     // Items that cannot name a custom bar offset are not offered one.
@@ -242,9 +250,8 @@ BuilderResult build_institution_range() {
 
 // ---- indicator values -----------------------------------------------------
 
-constexpr const char* k180 = "參數不可大於180!!";
-constexpr const char* kMacd = "a06MACD  06快速線   09慢速線";
-constexpr const char* kMtm = "a15mtm   10avg";
+constexpr const char* kMacd = kMacdSpec;
+constexpr const char* kMtm = kMtmSpec;
 constexpr Fields U = Fields::unpadded;
 constexpr Fields S3 = Fields::slots;
 
@@ -259,9 +266,9 @@ constexpr std::array<Indicator, 35> kIndicators{{
     {66, "融資位階", "d80K線數", "融資位階( ", 1, 1, 240, k240, U, false},
     {67, "融券位階", "d80K線數", "融券位階( ", 1, 1, 240, k240, U, false},
     {68, "外資持股位階", "d80K線數", "外資持股位階( ", 1, 1, 240, k240, U, false},
-    {69, "KD_k", "a09KD", "KD_k( ", 1, 1, 180, "KD不可大於180!!", U, true},
-    {70, "KD_d", "a09KD", "KD_d( ", 1, 1, 180, "KD不可大於180!!", U, true},
-    {71, "KD交叉", "a09KD", "KD交叉( ", 1, 1, 180, "KD不可大於180!!", U, true},
+    {69, "KD_k", "a09KD", "KD_k( ", 1, 1, 180, kKd180, U, true},
+    {70, "KD_d", "a09KD", "KD_d( ", 1, 1, 180, kKd180, U, true},
+    {71, "KD交叉", "a09KD", "KD交叉( ", 1, 1, 180, kKd180, U, true},
     {72, "MACD快速線", kMacd, "MACD快速線( ", 3, 3, 180, k180, S3, true},
     {73, "MACD慢速線", kMacd, "MACD慢速線( ", 3, 3, 180, k180, S3, true},
     {74, "MACD交叉", kMacd, "MACD交叉( ", 3, 3, 180, k180, S3, true},

@@ -30,22 +30,6 @@ using namespace palette;
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-BuilderResult cancelled() { return {{}, {}, -1}; }
-
-BuilderResult refused(const std::string& message) {
-    tell_error(message);
-    return cancelled();
-}
-
-BuilderResult rendered(std::string token, const BuildContext& cx) {
-    std::string shown = token;
-    std::string display = render_token(shown, cx.names);
-    return {std::move(token), std::move(display), 0};
-}
-
-// Shows the dialog; false when it is not there or left dlg_result empty.
-bool answered(const char* dialog) { return show_builder_dialog(dialog) && !dv().dlg_result.empty(); }
-
 // The refusal of the first text that may not stand in the token, or nothing.
 std::optional<std::string> check_texts(std::initializer_list<std::string> texts, EntryKind kind) {
     for (const std::string& t : texts)

@@ -7,7 +7,24 @@
 
 namespace strategy::palette {
 
+// What a builder gives when nothing is inserted: after a cancel, and after
+// refused has shown its message (OK only, title "錯誤").
+inline BuilderResult cancelled() { return {{}, {}, -1}; }
+BuilderResult refused(const std::string& message);
+
+// Shows the dialog; false when it is not there or left dlg_result empty.
+bool answered(const char* dialog);
+
+// The token with the display text its rendering gives, so that what is
+// inserted and what a reload shows cannot differ.
+BuilderResult rendered(std::string token, const BuildContext& cx);
+
 inline constexpr const char* k240 = "K線數不可大於240!!";
+inline constexpr const char* k180 = "參數不可大於180!!";
+inline constexpr const char* kKd180 = "KD不可大於180!!";
+// The dialog texts of the indicators with the MACD and MTM parameters.
+inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
+inline constexpr const char* kMtmSpec = "a15mtm   10avg";
 
 struct DataItem {
     int code;

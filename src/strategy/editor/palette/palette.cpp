@@ -10,7 +10,7 @@ namespace {
 constexpr double kPaletteLeft = 30;
 constexpr double kPaletteTop = 30;
 
-constexpr std::array<PaletteButton, 80> kButtons{{
+constexpr std::array<PaletteButton, 95> kButtons{{
     {0, "+"},
     {1, "-"},
     {2, "*"},
@@ -87,7 +87,22 @@ constexpr std::array<PaletteButton, 80> kButtons{{
     {198, "陣列交叉"},
     {199, "陣列背離"},
     {200, "陣列高低點"},
+    {235, "下影線"},
+    {236, "上影線"},
+    {237, "實體  K線"},
+    {240, "K線  序號"},
     {241, "陣列單格填值"},
+    {242, "目前    部位"},
+    {245, "輸出文字檔"},
+    {246, "均線交叉狀態"},
+    {247, "KD交叉狀態"},
+    {248, "MACD交叉狀態"},
+    {249, "MTM交叉狀態"},
+    {250, "操作 訊號"},
+    {251, "均線  步差"},
+    {252, "KD_J"},
+    {253, "MACD 差柱"},
+    {256, "歷史K線行情"},
     {261, "陣列  均值"},
     {263, "陣列  EMA"},
     {264, "陣列  標準差"},

@@ -93,6 +93,20 @@ inline constexpr const char* kInstrDialog = "F_input48";            // 228 Instr
 inline constexpr const char* kHotKeyDialog = "F_input49";           // 233 輸出熱鍵
 inline constexpr const char* kOneValueDialog = "F_input50";         // 230..232, 234
 
+inline constexpr const char* kCounterDialog = "F_input51";         // 238 單K計數器, 240 K線序號
+inline constexpr const char* kPositionDialog = "F_input54";        // 242 目前部位
+inline constexpr const char* kCandleColourDialog = "F_input55";    // 243 K線顏色
+inline constexpr const char* kBackgroundDialog = "F_input56";      // 244 背景顏色
+inline constexpr const char* kSystemParamDialog = "F_input57";     // 254 系統參數
+inline constexpr const char* kHistoryQuoteDialog = "F_input58";    // 256 歷史K線行情
+inline constexpr const char* kWriteFileDialog = "F_inputA31";      // 245 輸出文字檔
+inline constexpr const char* kTradeSignalDialog = "F_inputA41";    // 250 操作訊號
+
+// The token of a statement 235..257 (241 is an array statement) from its
+// dialog's answers (messages shown, nothing inserted); cancelled for the
+// other codes.
+BuilderResult build_bar_signal_token(int code, const BuildContext& cx);
+
 // The token of a statement 201..234 from its dialog's answers (messages
 // shown, nothing inserted); cancelled for the other codes.
 BuilderResult build_statement_token(int code, const BuildContext& cx);

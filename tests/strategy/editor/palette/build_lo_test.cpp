@@ -160,12 +160,7 @@ TEST_F(BuildLoTest, DialogsGetTheirTitleSpecAndTheProgramsCustomNames) {
 
 TEST_F(BuildLoTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
     using namespace palette;
-    const struct {
-        int code;
-        const char* dialog;
-        Answers answers;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {22, kInputDialog, {"15"}, "行號必須是10的倍數!!"},
         {22, kInputDialog, {"abc"}, "abc不是數字!!"},
         {25, kInputDialog, {"abc"}, "abc不是數字!!"},
@@ -203,17 +198,7 @@ TEST_F(BuildLoTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {76, kIndicatorDialog, {" ", "日", P{"a[b#", "10"}}, "變數名稱請勿使用 [[] 字元"},
         {30, kPrintDialog, {"100", "a|b"}, "文字請勿使用 [|] 字元"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.message);
-        answer(c.dialog, c.answers);
-        t::answer_next_message(ui::Button::ok);
-        const std::size_t shown = t::messages().size();
-        EXPECT_EQ(build(c.code).cancel, -1);
-        ASSERT_EQ(t::messages().size(), shown + 1);
-        EXPECT_EQ(t::messages().back().text, c.message);
-        EXPECT_EQ(t::messages().back().title, "錯誤");
-        EXPECT_EQ(t::messages().back().buttons, ui::Buttons::ok);
-    }
+    expect_refusals(cases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildLoTest, CancelledDialogsAndEmptyAnswersBuildNothingSilently) {

@@ -158,12 +158,7 @@ TEST_F(BuildStatementsTest, DialogsGetTheirPresets) {
 }
 
 TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
-    const struct {
-        int code;
-        const char* dialog;
-        Answers answers;
-        std::string message;
-    } cases[] = {
+    const Refusal cases[] = {
         {207, kIndicatorDialog, {" ", "日", P{"241"}}, "K線數不可大於240!!"},
         {208, kIndicatorDialog, {" ", "日", P{"abc"}}, "abc不是數字!!"},
         {209, kMoneyFlowDialog, {" ", "日", P{"1", "241"}}, "K線數不可大於240!!"},
@@ -180,16 +175,7 @@ TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {228, kInstrDialog, {"300", {}, P{"", "1", "a/b"}}, "文字請勿使用 [/] 字元"},
         {204, kRevenueDialog, {" ", "營收|x"}, "文字請勿使用 [|] 字元"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.message);
-        answer(c.dialog, c.answers);
-        t::answer_next_message(ui::Button::ok);
-        const std::size_t shown = t::messages().size();
-        EXPECT_EQ(build(c.code).cancel, -1);
-        ASSERT_EQ(t::messages().size(), shown + 1);
-        EXPECT_EQ(t::messages().back().text, c.message);
-        EXPECT_EQ(t::messages().back().title, "錯誤");
-    }
+    expect_refusals(cases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildStatementsTest, CancelsBuildNothingSilently) {

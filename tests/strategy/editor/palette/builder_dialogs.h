@@ -3,7 +3,10 @@
 // real ones, so a test sees exactly what the builder handed in), and the scripted
 // answers a test gives through them.
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "strategy/editor/palette/token_builders.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui_support/harness.h"
 
 namespace strategy::test {
 
@@ -69,6 +73,31 @@ inline void answer(const char* dialog, Answers a, std::function<void(const commo
         d.dlg_extra[0] = a.extra;
         f.unload();
     });
+}
+
+// A refused answer: the dialog answers so and the builder of the code shows
+// the message.
+struct Refusal {
+    int code;
+    const char* dialog;
+    Answers answers;
+    std::string message;
+};
+
+// Each refusal shows exactly its message (OK only, title "錯誤") and builds
+// nothing.
+inline void expect_refusals(std::span<const Refusal> cases, const std::function<BuilderResult(int code)>& build) {
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.message);
+        answer(c.dialog, c.answers);
+        ui::test::answer_next_message(ui::Button::ok);
+        const std::size_t shown = ui::test::messages().size();
+        EXPECT_EQ(build(c.code).cancel, -1);
+        ASSERT_EQ(ui::test::messages().size(), shown + 1);
+        EXPECT_EQ(ui::test::messages().back().text, c.message);
+        EXPECT_EQ(ui::test::messages().back().title, "錯誤");
+        EXPECT_EQ(ui::test::messages().back().buttons, ui::Buttons::ok);
+    }
 }
 
 }  // namespace strategy::test
