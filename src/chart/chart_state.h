@@ -172,6 +172,13 @@ struct ChartShared {
     int info_changed = 0;        // -1: the key-info settings wrote now.ifo since the chart opened them
     int inout_days = 100;        // look-back of the in/out-flow pane, 20..100
     int ma_deduct_on = 0;        // -1: the moving averages show their deduction marks
+    // The exit-line choice F_outline: outline_ok -1 when confirmed, outline_side
+    // 1 the long-position line, -1 the short-position line.
+    int outline_ok = 0;
+    int outline_side = 1;
+    // The concept group whose members' quotes the chart's concept panel last
+    // wrote into cept.dat (the caption of their detail window F_cept_dtl2).
+    std::string cept_group;
     // The index commentary.
     int ana_request = 0;
     std::string ana_date = "0";

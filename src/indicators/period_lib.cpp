@@ -671,25 +671,28 @@ std::array<float, PeriodLib::rows> PeriodLib::macd_dif(int kind, int e, int f, i
     return dif;
 }
 
-int PeriodLib::lib_test_macd_div_top(int kind, int offset, int, int fast, int slow) {
+int PeriodLib::macd_divergence(int kind, int offset, int fast, int slow, bool top) {
     try {
         const int c = count(kind);
         if (c < 40) return 0;
         const int e = 250 - offset;
         const int f = c < 71 ? e - c + 1 : e - 70;
         const auto dif = macd_dif(kind, e, f, fast, slow);
-        const int t = find_turn(kind, true, 0.03, 247 - offset, 210 - offset, e);
+        const int t = find_turn(kind, top, 0.03, 247 - offset, 210 - offset, e);
         if (t < 0) return 0;
-        auto H = [&](int r) { return at(kind, r, col::high); };
+        // The top reads highs, the bottom lows with every comparison turned.
+        const int side = top ? 1 : -1;
+        auto P = [&](int r) { return at(kind, r, top ? col::high : col::low); };
         auto C = [&](int r) { return at(kind, r, col::close); };
         auto D = [&](int r) { return dif.at(static_cast<std::size_t>(r)); };
-        const float rise = C(e) - C(e - 1);
-        const bool hit = H(e) > H(t) && D(t) > D(e) && divide(std::abs(H(t) - H(e)), H(t)) < 0.07 &&
-                         H(e) > H(e - 1) && H(e) > H(e - 2) && e - t >= 6 && rise < 0.03f * C(e - 1) &&
-                         !(rise >= 0.02f * C(e - 1) && H(e) == C(e));
+        const float move = static_cast<float>(side) * (C(e) - C(e - 1));
+        const auto beyond = [&](float a, float b) { return top ? a > b : a < b; };
+        const bool hit = beyond(P(e), P(t)) && beyond(D(t), D(e)) && divide(std::abs(P(t) - P(e)), P(t)) < 0.07 &&
+                         beyond(P(e), P(e - 1)) && beyond(P(e), P(e - 2)) && e - t >= 6 &&
+                         move < 0.03f * C(e - 1) && !(move >= 0.02f * C(e - 1) && P(e) == C(e));
         if (!hit) return 0;
         bool kept = true;
-        for (int g = t; g <= e; ++g) kept = kept && D(g) >= 0;
+        for (int g = t; g <= e; ++g) kept = kept && (top ? D(g) >= 0 : D(g) <= 0);
         lib_div_span = static_cast<float>(kept ? e - t : -(e - t));
         return 1;
     } catch (const std::exception&) {
@@ -697,30 +700,12 @@ int PeriodLib::lib_test_macd_div_top(int kind, int offset, int, int fast, int sl
     }
 }
 
+int PeriodLib::lib_test_macd_div_top(int kind, int offset, int, int fast, int slow) {
+    return macd_divergence(kind, offset, fast, slow, true);
+}
+
 int PeriodLib::lib_test_macd_div_bottom(int kind, int offset, int, int fast, int slow) {
-    try {
-        const int c = count(kind);
-        if (c < 40) return 0;
-        const int e = 250 - offset;
-        const int f = c < 71 ? e - c + 1 : e - 70;
-        const auto dif = macd_dif(kind, e, f, fast, slow);
-        const int t = find_turn(kind, false, 0.03, 247 - offset, 210 - offset, e);
-        if (t < 0) return 0;
-        auto L = [&](int r) { return at(kind, r, col::low); };
-        auto C = [&](int r) { return at(kind, r, col::close); };
-        auto D = [&](int r) { return dif.at(static_cast<std::size_t>(r)); };
-        const float move = C(e) - C(e - 1);
-        const bool hit = L(e) < L(t) && D(e) > D(t) && divide(std::abs(L(t) - L(e)), L(t)) < 0.07 &&
-                         L(e) < L(e - 1) && L(e) < L(e - 2) && e - t >= 6 && move > -0.03f * C(e - 1) &&
-                         !(move <= -0.02f * C(e - 1) && L(e) == C(e));
-        if (!hit) return 0;
-        bool kept = true;
-        for (int g = t; g <= e; ++g) kept = kept && D(g) <= 0;
-        lib_div_span = static_cast<float>(kept ? e - t : -(e - t));
-        return 1;
-    } catch (const std::exception&) {
-        return 0;
-    }
+    return macd_divergence(kind, offset, fast, slow, false);
 }
 
 int PeriodLib::lib_test_baln_surge(int offset) const {

@@ -179,6 +179,7 @@ private:
     float at(int kind, int row, int col) const;
     SigRow& sig(int row);
     float var_of(char letter) const;
+    int macd_divergence(int kind, int offset, int fast, int slow, bool top);
     int find_turn(int kind, bool high, double threshold, int from, int to, int e) const;
     bool band(int kind, int offset, int n, float& mean, float& sd) const;
     std::array<float, rows> macd_dif(int kind, int e, int f, int fast, int slow) const;

@@ -1,11 +1,13 @@
 #include "screens/windows.h"
 
 #include "screens/ai/f_ai.h"
+#include "screens/ai/f_cept_dtl2.h"
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/system_lists/f_outline.h"
 #include "screens/system_lists/f_signal.h"
 #include "screens/system_lists/f_sys_panels.h"
 #include "ui/form.h"
@@ -32,6 +34,8 @@ void register_windows() {
     add<system_lists::F_t5>("F_t5");
     add<system_lists::F_t6>("F_t6");
     add<system_lists::F_program>("F_program");
+    add<system_lists::F_outline>("F_outline");
+    add<ai::F_cept_dtl2>("F_cept_dtl2");
 }
 
 }  // namespace screens

@@ -1,0 +1,28 @@
+#include "screens/system_lists/f_outline.h"
+
+#include "chart/chart_state.h"
+
+namespace screens::system_lists {
+
+F_outline::F_outline() : ui::Form("F_outline") {
+    set_caption("多空單出場線");
+    set_border_style(ui::BorderStyle::fixed_dialog);
+    set_client_size(3120, 1800);
+    C_ok.on_click = [this] { C_ok_Click(); };
+    C_cancle.on_click = [this] { unload(); };
+}
+
+void F_outline::Form_Load() {
+    chart::chart_state().outline_ok = 0;
+    Option1.set_value(true);
+    center_on_screen();
+}
+
+void F_outline::C_ok_Click() {
+    chart::ChartState& s = chart::chart_state();
+    s.outline_ok = -1;
+    s.outline_side = Option1.value() ? 1 : -1;
+    unload();
+}
+
+}  // namespace screens::system_lists
