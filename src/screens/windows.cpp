@@ -6,6 +6,7 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/solver/f_yellow_tape.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -25,6 +26,7 @@ void register_windows() {
     hist::register_hist_result();
     add<intraday::F_detail>("F_detail");
     add<intraday::F_fex_detail>("F_fex_detail");
+    solver::register_yellow_tape();
 }
 
 }  // namespace screens
