@@ -380,8 +380,9 @@ Probe SearchRun::day_fact(const SolverFact& f, const Candidate& s) {
         }
         case kind::limit_in_slot: {
             // "hh:mm-hh:mm" then the price state; the slots are named by their start.
+            if (v.size() < 11) return fail;
             const std::string from = v.substr(0, 2) + v.substr(3, 2);
-            const std::string to = v.size() >= 11 ? v.substr(6, 2) + v.substr(9, 2) : std::string();
+            const std::string to = v.substr(6, 2) + v.substr(9, 2);
             const bool up = v.ends_with("漲停板");
             const std::string& u = d->ud;
             const bool reached = !u.empty() && (up ? std::string_view("13467").find(u) != std::string_view::npos
