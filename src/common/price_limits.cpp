@@ -1,5 +1,6 @@
 #include "common/price_limits.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,9 @@ std::int64_t tick_of(std::int64_t raw_x100, const PriceLimitRule& rule) {
     return tick;
 }
 
+// The tick of a price in cents (the tick of the band it lies in).
+std::int64_t tick_at(std::int64_t price_cents, const PriceLimitRule& rule) { return tick_of(price_cents * 100, rule); }
+
 }  // namespace
 
 const PriceLimitRule& price_limit_rule(std::string_view date_key) {
@@ -57,6 +61,15 @@ bool within_price_limit(double change, double reference, std::string_view date_k
     const std::int64_t r = cents(reference);
     if (r <= 0) return false;
     return std::llabs(cents(change)) * 100 <= r * price_limit_rule(date_key).percent;
+}
+
+double price_ticks_from_limit(double reference, std::string_view date_key, int steps, bool from_up) {
+    const LimitPrices limits = limit_prices(reference, date_key);
+    const PriceLimitRule& rule = price_limit_rule(date_key);
+    std::int64_t price = cents(from_up ? limits.up : limits.down);
+    for (int i = 0; i < steps && price > 0; ++i)
+        price = from_up ? std::max<std::int64_t>(0, price - tick_at(price - 1, rule)) : price + tick_at(price, rule);
+    return static_cast<double>(price) / 100;
 }
 
 }  // namespace common

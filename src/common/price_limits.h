@@ -47,4 +47,14 @@ LimitPrices limit_prices(double reference, std::string_view date_key);
 // has no band: false.
 bool within_price_limit(double change, double reference, std::string_view date_key);
 
+// The price `steps` ticks inside the band from a limit price: below the
+// limit-up price when `from_up`, above the limit-down price otherwise (0
+// steps: the limit price itself). A step down from a price takes the tick of
+// the prices just below it and a step up the tick of the price itself, so
+// every price reached lies on the ladder (under the 7 % rule a previous
+// close of 50 gives 53.40 one tick below limit-up, 200 gives 186.50 one tick
+// above limit-down). A reference of 0 or below gives 0; a walk that would
+// go below 0 stops at 0.
+double price_ticks_from_limit(double reference, std::string_view date_key, int steps, bool from_up);
+
 }  // namespace common

@@ -7,6 +7,7 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/solver/f_yellow_tape.h"
 #include "screens/system_lists/f_outline.h"
 #include "screens/system_lists/f_signal.h"
 #include "screens/system_lists/f_sys_panels.h"
@@ -36,6 +37,7 @@ void register_windows() {
     add<system_lists::F_program>("F_program");
     add<system_lists::F_outline>("F_outline");
     add<ai::F_cept_dtl2>("F_cept_dtl2");
+    solver::register_yellow_tape();
 }
 
 }  // namespace screens

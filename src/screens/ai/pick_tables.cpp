@@ -71,7 +71,7 @@ void export_stocks(const std::vector<std::string>& stocks, std::size_t limit) {
 
 void fill_stk_list(const std::vector<std::string>& stocks) {
     auto& list = common::stock_list().stk_list;
-    const std::size_t n = std::min(stocks.size(), kExportClearedUpTo);
+    const std::size_t n = std::min(stocks.size(), static_cast<std::size_t>(common::kMaxStockListEntries));
     for (std::size_t i = 0; i < n; ++i) list[i + 1] = stocks[i];
     for (std::size_t i = n + 1; i <= kExportClearedUpTo; ++i) list[i].clear();
     list[0] = list[1];

@@ -55,9 +55,9 @@ std::string server_problem(const remote::Failure& f);
 // the last written one up to 1400 are emptied. With no stocks it shows
 // "無任何股票!!" and changes nothing; else it confirms with "匯出完成!".
 void export_stocks(const std::vector<std::string>& stocks, std::size_t limit);
-// The same without messages: entries 1.. take the stocks (at most 1400),
-// entry 0 a copy of entry 1 (empty with no stocks), and the entries after
-// them up to 1400 are emptied.
+// The same without messages: entries 1.. take the stocks (at most the
+// list's 2000), entry 0 a copy of entry 1 (empty with no stocks), and the
+// entries after them up to 1400 are emptied.
 void fill_stk_list(const std::vector<std::string>& stocks);
 
 // The date picker for a date button: a picked day becomes its caption.
