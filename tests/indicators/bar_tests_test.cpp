@@ -142,7 +142,7 @@ TEST(ExtremeTurn, ZonesThresholdsAndTheFirstCaseEntered) {
 }
 
 TEST(ExtremeTurn, DepthTierBoundsIncludeTheirLowerEnd) {
-    const std::pair<float, float> cases[] = {{14.99f, 0.10f}, {15, 0.09f}, {34.99f, 0.08f}, {35, 0.07f},
+    const std::pair<float, float> cases[] = {{14.99f, 0.10f},  {15, 0.09f}, {34.99f, 0.08f}, {35, 0.07f},
                                              {54.99f, 0.065f}, {55, 0.06f}, {74.99f, 0.06f}, {75, 0.055f}};
     for (const auto& [close, tier] : cases) EXPECT_EQ(extreme_turn_depth_tier(close), tier) << close;
 }

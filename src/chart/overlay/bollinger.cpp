@@ -31,7 +31,7 @@ using ind::single;
 // One anchor's window: positions 1..n are bars anchor .. anchor - n + 1.
 struct Window {
     int n = 0;
-    int inside = 0;  // m
+    int inside = 0;            // m
     std::vector<int> outside;  // positions of the outside bars, in order
 };
 
@@ -50,12 +50,14 @@ Window grow_window(const OverlayBars& b, int B) {
                 w.n = pos - 2;
                 break;
             }
-            if (static_cast<int>(w.outside.size()) == kMaxOutside) throw std::out_of_range("box window over 30 outside bars");
+            if (static_cast<int>(w.outside.size()) == kMaxOutside)
+                throw std::out_of_range("box window over 30 outside bars");
             w.outside.push_back(pos);
         }
         prev_outside = !inside;
     }
-    w.inside = w.n - static_cast<int>(std::count_if(w.outside.begin(), w.outside.end(), [&](int p) { return p <= w.n; }));
+    w.inside =
+        w.n - static_cast<int>(std::count_if(w.outside.begin(), w.outside.end(), [&](int p) { return p <= w.n; }));
     return w;
 }
 
@@ -63,7 +65,8 @@ Window grow_window(const OverlayBars& b, int B) {
 std::optional<BolBox> box_at(const OverlayBars& b, int B, const Window& w, int end_bar) {
     std::vector<float> highs, lows;
     for (int pos = 1; pos <= w.n; ++pos) {
-        const bool left_out = (w.outside.size() > 0 && pos == w.outside[0]) || (w.outside.size() > 1 && pos == w.outside[1]);
+        const bool left_out =
+            (w.outside.size() > 0 && pos == w.outside[0]) || (w.outside.size() > 1 && pos == w.outside[1]);
         if (left_out) continue;
         highs.push_back(b.high(B - pos + 1));
         lows.push_back(b.low(B - pos + 1));
@@ -95,7 +98,8 @@ bool any_strategy_preset(const ChartState& s) {
     return s.pan1_on == -1 || s.pan2_on == -1 || s.pan3_on == -1 || s.pan4_on == -1;
 }
 
-void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const OverlayBars& b, const BolSettings& set) {
+void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const OverlayBars& b,
+                  const BolSettings& set) {
     const int n = f.end_bar - f.start + 1;
     if (n > kMaxChannelPoints) return;
     const std::span<const float> close(b.view.close.data, static_cast<std::size_t>(b.view.close.rows));
@@ -137,10 +141,8 @@ void draw_box(ui::Canvas& pane, const ChartState& s, const OverlayFrame& f, cons
     pane.box(x1, y1, x2, y2, box.exit_bar > f.end_bar ? kYellow : up ? kWhite : kCyan);
     if (any_strategy_preset(s)) return;
     const int i = box.exit_bar;
-    if (up)
-        draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", kWhite);
-    else
-        draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", kWhite);
+    if (up) draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", kWhite);
+    else draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", kWhite);
 
     float prev = single(box.bottom + (double(box.top) - box.bottom) / 2);
     const ui::Color line = up ? kWhite : kCyan;
@@ -191,8 +193,7 @@ std::vector<BolBox> find_bol_boxes(const OverlayBars& b, int start, int end_bar)
             out.push_back(*box);
             B -= w.n + 1;
         }
-    } catch (const std::out_of_range&) {
-    }
+    } catch (const std::out_of_range&) {}
     return out;
 }
 

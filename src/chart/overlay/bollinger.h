@@ -47,11 +47,11 @@ enum class BoxExit { young, up, down, inside };
 
 // A consolidation box as found from its anchor bar.
 struct BolBox {
-    int anchor = 0;      // B, the newest bar of the window
-    int window = 0;      // n, its bar count
-    int exit_bar = 0;    // i: the first bar outside, or end_bar + 1
-    float top = 0;       // H3
-    float bottom = 0;    // L3
+    int anchor = 0;    // B, the newest bar of the window
+    int window = 0;    // n, its bar count
+    int exit_bar = 0;  // i: the first bar outside, or end_bar + 1
+    float top = 0;     // H3
+    float bottom = 0;  // L3
     BoxExit exit = BoxExit::young;
 };
 

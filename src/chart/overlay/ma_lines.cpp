@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kFile = "ma.inf";
 constexpr int kSlots = 7;
-constexpr int kSlotItems = 1 + 3 * kSlots;  // 22
+constexpr int kSlotItems = 1 + 3 * kSlots;   // 22
 constexpr int kItems = kSlotItems + kSlots;  // 29
 constexpr int kCountCell = 850;
 constexpr int kColourCell = 850;

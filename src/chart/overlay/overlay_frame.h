@@ -66,8 +66,8 @@ struct OverlayFrame {
     int first_bar = 0;
     int end_bar = 0;
     int last_bar = 0;
-    int start = 1;   // first worked bar
-    int pitch = 0;   // the bar pitch as a whole number (halves to even)
+    int start = 1;  // first worked bar
+    int pitch = 0;  // the bar pitch as a whole number (halves to even)
 
     bool too_wide() const { return end_bar - first_bar > kOverlayMaxSpan; }
     // The newest bar that holds data: end_bar, but not past last_bar.

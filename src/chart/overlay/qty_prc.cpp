@@ -140,12 +140,9 @@ std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, i
 
         const float v = b.volume(j), h = b.high(j), l = b.low(j), c = b.close(j);
         int top = 0, bottom = 0;
-        if (peak2.volume > 0 && v < peak2.volume && h > peak2.price && j - peak2.bar > 1)
-            top = 2;
-        else if (peak2.volume == 0 && v < peak.volume && h > peak.price && j - peak.bar > 1)
-            top = 1;
-        if (trough2.volume < kNoTrough && v > trough2.volume && l < trough2.price && j - trough2.bar > 1)
-            bottom = -2;
+        if (peak2.volume > 0 && v < peak2.volume && h > peak2.price && j - peak2.bar > 1) top = 2;
+        else if (peak2.volume == 0 && v < peak.volume && h > peak.price && j - peak.bar > 1) top = 1;
+        if (trough2.volume < kNoTrough && v > trough2.volume && l < trough2.price && j - trough2.bar > 1) bottom = -2;
         else if (trough2.volume == kNoTrough && v > trough.volume && l < trough.price && j - trough.bar > 1)
             bottom = -1;
         const float prev = b.close(j - 1);

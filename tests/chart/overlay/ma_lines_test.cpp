@@ -28,8 +28,13 @@ std::string ma_file(const std::string& marks, const std::vector<std::array<std::
 
 // Slot 1 as given, slots 2..7 off.
 std::string one_slot(const std::string& marks, const std::string& period, const std::string& colour) {
-    return ma_file(marks, {{"1", period, colour}, {"0", "", ""}, {"0", "", ""}, {"0", "", ""}, {"0", "", ""},
-                           {"0", "", ""}, {"0", "", ""}});
+    return ma_file(marks, {{"1", period, colour},
+                           {"0", "", ""},
+                           {"0", "", ""},
+                           {"0", "", ""},
+                           {"0", "", ""},
+                           {"0", "", ""},
+                           {"0", "", ""}});
 }
 
 std::vector<Bar> rising(int n) {
@@ -50,14 +55,15 @@ protected:
 };
 
 TEST_F(MaLines, SlotsAreNumberedInOrderAndDroppedWhenTheirPeriodIsNotPositive) {
-    folder.write_file("ma.inf", ma_file("y", {{"0", "5", "1"},
-                                              {"1", "5", "255"},
-                                              {"1", "0", "2"},
-                                              {"0", "9", "3"},
-                                              {"1", "20", "65280"},
-                                              {"0", "9", "4"},
-                                              {"0", "9", "5"}},
-                                      "0,0,1,0,1,0,0"));
+    folder.write_file("ma.inf", ma_file("y",
+                                        {{"0", "5", "1"},
+                                         {"1", "5", "255"},
+                                         {"1", "0", "2"},
+                                         {"0", "9", "3"},
+                                         {"1", "20", "65280"},
+                                         {"0", "9", "4"},
+                                         {"0", "9", "5"}},
+                                        "0,0,1,0,1,0,0"));
     chart::ChartState& s = chart::chart_state();
     const chart::MaSettings set = chart::read_ma_settings(s);
     EXPECT_EQ(s.ma_deduct_on, -1);

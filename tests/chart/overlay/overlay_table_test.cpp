@@ -59,7 +59,8 @@ TEST_F(OverlayTable, FrameGeometryAndWorkedBars) {
         int first_bar, start;
         bool too_wide;
     };
-    for (const Case c : {Case{1, 1, true}, Case{2, 1, true}, Case{3, 1, true}, Case{49, 46, true}, Case{50, 47, false}}) {
+    for (const Case c :
+         {Case{1, 1, true}, Case{2, 1, true}, Case{3, 1, true}, Case{49, 46, true}, Case{50, 47, false}}) {
         s.first_bar = c.first_bar;
         const chart::OverlayFrame f = frame();
         EXPECT_EQ(f.start, c.start) << c.first_bar;
@@ -105,7 +106,8 @@ TEST_F(OverlayTable, PictureOfTheMainPaneWithItsOverlays) {
     EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(70), f.calc_price_y(s.ma_buf[1][n])), kMa);
     // The Bollinger middle line at bar 40.
     const int k40 = 40 - f.start + 1;
-    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(40), f.calc_price_y(s.bol_buf[static_cast<std::size_t>(k40)])), kBolMid);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(40), f.calc_price_y(s.bol_buf[static_cast<std::size_t>(k40)])),
+              kBolMid);
     // The quiet stretch is a box left upwards: a white outline along H3.
     const auto boxes = records(ui::DrawOp::box);
     ASSERT_FALSE(boxes.empty());
