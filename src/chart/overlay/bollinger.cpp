@@ -116,14 +116,17 @@ void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const 
     s.bol_buf[849] = static_cast<float>(set.colours[5]);
     s.bol_buf[1699] = static_cast<float>(set.colours[4]);
     s.bol_buf[1701] = 0;
+    CurveSegments segments;
+    segments.reserve(3 * static_cast<std::size_t>(n));
     for (int j = f.start + 1; j <= f.end_bar; ++j) {
         const auto& p = pt[static_cast<std::size_t>(j - f.start - 1)];
         const auto& q = pt[static_cast<std::size_t>(j - f.start)];
         if (!(p.mid > 0)) continue;
-        draw_bar_segment(pane, f, j, p.mid, q.mid, set.colours[2]);
-        draw_bar_segment(pane, f, j, double(p.mid) + p.width, double(q.mid) + q.width, set.colours[0]);
-        draw_bar_segment(pane, f, j, double(p.mid) - p.width, double(q.mid) - q.width, set.colours[1]);
+        add_bar_segment(segments, f, j, p.mid, q.mid, set.colours[2]);
+        add_bar_segment(segments, f, j, double(p.mid) + p.width, double(q.mid) + q.width, set.colours[0]);
+        add_bar_segment(segments, f, j, double(p.mid) - p.width, double(q.mid) - q.width, set.colours[1]);
     }
+    pane.lines(segments);
 }
 
 void draw_box(ui::Canvas& pane, const ChartState& s, const OverlayFrame& f, const OverlayBars& b, const BolBox& box,

@@ -67,12 +67,14 @@ void run_ma_lines(f_pan& w, float main_scale, float main_base) {
     s.ma_buf[0][0] = static_cast<float>(set.lines.size());
     s.ma_buf[0][kCountCell] = static_cast<float>(n);
 
-    ui::Canvas& pane = w.P_main_m;
+    CurveSegments segments;
+    segments.reserve(values.size() * static_cast<std::size_t>(n));
     for (int j = f.start + 1; j <= f.end_bar; ++j) {
         const auto p = static_cast<std::size_t>(j - f.start);
         for (std::size_t k = 0; k < set.lines.size(); ++k)
-            draw_curve_segment(pane, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
+            add_curve_segment(segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
     }
+    w.P_main_m.lines(segments);
     if (set.shown == -1) draw_marks(w, s, f, b, set);
 }
 

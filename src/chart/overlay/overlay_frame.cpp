@@ -30,13 +30,13 @@ OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_sca
     return f;
 }
 
-void draw_curve_segment(ui::Canvas& pane, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
-    if (prev > 0) draw_bar_segment(pane, f, j, prev, value, c);
+void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
+    if (prev > 0) add_bar_segment(out, f, j, prev, value, c);
 }
 
-void draw_bar_segment(ui::Canvas& pane, const OverlayFrame& f, int j, double prev, double value, ui::Color c) {
+void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c) {
     const double x = f.calc_bar_x(j);
-    pane.line(x - f.pitch, f.calc_price_y(prev), x, f.calc_price_y(value), c);
+    out.push_back({x - f.pitch, f.calc_price_y(prev), x, f.calc_price_y(value), c});
 }
 
 void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, ui::Color c) {

@@ -31,11 +31,8 @@
 #include "chart/chart_state.h"
 #include "chart/render/view.h"
 #include "indicators/chart_math.h"
+#include "ui/canvas.h"
 #include "ui/types.h"
-
-namespace ui {
-class Canvas;
-}
 
 namespace chart {
 
@@ -79,11 +76,13 @@ struct OverlayFrame {
 OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_scale, float main_base);
 
 // The segment of bar j of a curve: from (calc_bar_x(j) - pitch, y(prev)) to
-// (calc_bar_x(j), y(value)), drawn only when prev is above 0 (0 is "no
-// value").
-void draw_curve_segment(ui::Canvas& pane, const OverlayFrame& f, int j, float prev, float value, ui::Color c);
+// (calc_bar_x(j), y(value)), added only when prev is above 0 (0 is "no
+// value"). An overlay adds its segments in drawing order and draws them with
+// one Canvas::lines call.
+using CurveSegments = std::vector<ui::Canvas::Segment>;
+void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c);
 // The same segment whatever the previous value.
-void draw_bar_segment(ui::Canvas& pane, const OverlayFrame& f, int j, double prev, double value, ui::Color c);
+void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c);
 
 // A one-character mark whose top-left corner lies at (x, y): the text colour
 // becomes c, a point is set there and the character printed.
