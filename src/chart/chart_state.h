@@ -441,6 +441,22 @@ struct ChartWindowState {
     std::array<std::int32_t, 3> fib_colors{0, 65535, 255};  // fib.inf: 1 band, 2 number
     std::string kpat_dir;                                   // candlestick pattern: "U", "D" or other
     std::string kpat_name;
+
+    // ---- what the main-chart overlays leave (overlay/): the moving averages
+    // (ma_buf rows 0..7, cells 0..851; ma_mark_pos corners of the deduction
+    // marks, entries 0..10 of x, y), the Bollinger channel (cells 0..1701),
+    // the volume-price divergence bars (entries 1..200 with their counts) and
+    // the per-bar codes the later overlays read (rows 0..10000; the drawer
+    // clears them for every drawn bar)
+    std::array<std::array<float, 852>, 8> ma_buf{};
+    std::array<std::array<std::int32_t, 2>, 11> ma_mark_pos{};
+    std::array<float, 1702> bol_buf{};
+    std::array<int, 201> qp_down_bars{};
+    std::array<int, 201> qp_up_bars{};
+    int qp_down_count = 0;
+    int qp_up_count = 0;
+    std::vector<int> bar_div_code = std::vector<int>(kDispRows, 0);
+    std::vector<int> bar_mark_code = std::vector<int>(kDispRows, 0);
 };
 
 struct ChartState : ChartShared, ChartWindowState {

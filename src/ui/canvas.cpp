@@ -262,15 +262,35 @@ namespace {
 struct PenPainter {
     QPainter p;
     QColor color;
-    PenPainter(QImage& img, DrawMode mode, Color c) : p(&img) {
+    DrawMode mode;
+    PenPainter(QImage& img, DrawMode m, Color c) : p(&img), mode(m) {
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        set_color(c);
+        p.setCompositionMode(composition_of(mode));
+    }
+    void set_color(Color c) {
         color = detail::to_qcolor(c);
         if (mode == DrawMode::blackness) color = Qt::black;
         if (mode == DrawMode::whiteness) color = Qt::white;
-        p.setCompositionMode(composition_of(mode));
     }
 };
+
+// One segment between two pixels with the canvas's width and style.
+void paint_segment(PenPainter& pp, QPoint a, QPoint b, int draw_width, DrawStyle style) {
+    if (a == b) {
+        const int w = draw_width;
+        pp.p.fillRect(QRect(a.x() - (w - 1) / 2, a.y() - (w - 1) / 2, w, w), pp.color);
+        return;
+    }
+    QPen pen(pp.color);
+    pen.setWidth(draw_width > 1 ? draw_width : 0);
+    pen.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
+                                : detail::pen_style(style));
+    pen.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    pp.p.setPen(pen);
+    pp.p.drawLine(a, b);
+}
 
 }  // namespace
 
@@ -298,20 +318,25 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     PenPainter pp(d_->image, draw_mode_, c);
-    QPoint a(pixel_x(x1), pixel_y(y1)), b(pixel_x(x2), pixel_y(y2));
-    if (a == b) {
-        int w = draw_width_;
-        pp.p.fillRect(QRect(a.x() - (w - 1) / 2, a.y() - (w - 1) / 2, w, w), pp.color);
-    } else {
-        QPen pen(pp.color);
-        pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
-        pen.setStyle(draw_width_ > 1 ? (draw_style_ == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
-                                     : detail::pen_style(draw_style_));
-        pen.setCapStyle(draw_width_ > 1 ? Qt::RoundCap : Qt::SquareCap);
-        pp.p.setPen(pen);
-        pp.p.drawLine(a, b);
+    paint_segment(pp, QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2)), draw_width_, draw_style_);
+    changed();
+}
+
+void Canvas::lines(std::span<const Segment> segments) {
+    if (segments.empty()) return;
+    for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
+    sync_size();
+    if (draw_mode_ != DrawMode::nop) {
+        PenPainter pp(d_->image, draw_mode_, segments.front().color);
+        for (const Segment& s : segments) {
+            pp.set_color(s.color);
+            paint_segment(pp, QPoint(pixel_x(s.x1), pixel_y(s.y1)), QPoint(pixel_x(s.x2), pixel_y(s.y2)), draw_width_,
+                          draw_style_);
+        }
     }
     changed();
+    cur_x_ = segments.back().x2;
+    cur_y_ = segments.back().y2;
 }
 
 void Canvas::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, fore_color()); }

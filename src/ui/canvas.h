@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,14 @@ public:
     void line(double x1, double y1, double x2, double y2, Color c);
     void line_to(double x, double y);  // from the current point
     void line_to(double x, double y, Color c);
+    // Many lines in one call, each drawn and recorded exactly as line(x1,
+    // y1, x2, y2, color) would draw it, in order; faster for long runs of
+    // short segments (a chart's curves).
+    struct Segment {
+        double x1, y1, x2, y2;
+        Color color;
+    };
+    void lines(std::span<const Segment> segments);
     void box(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, Color c);
     void filled_box(double x1, double y1, double x2, double y2, Color c);

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "ui_support/harness.h"
 
@@ -282,6 +284,47 @@ TEST_F(Canvases, ControlsOnACanvasKeepTheirOwnLookAndMouse) {
     ui::test::click(L_num);
     EXPECT_EQ(label_presses, 1);
     EXPECT_EQ(pane_presses, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
+    const std::vector<Canvas::Segment> segments{{5, 5, 195, 95, RGB(255, 0, 0)},
+                                                {0, 50, 200, 50, RGB(0, 0, 255)},
+                                                {100, 0, 100, 100, RGB(255, 0, 0)},
+                                                {40, 40, 40, 40, RGB(0, 128, 0)}};
+    for (const auto& [mode, width] : {std::pair{ui::DrawMode::copy_pen, 1}, std::pair{ui::DrawMode::xor_pen, 3}}) {
+        Canvas& one = f->P1;
+        Canvas& many = f->P2;
+        for (Canvas* c : {&one, &many}) {
+            c->set_back_color(colors::white);
+            c->set_draw_mode(mode);
+            c->set_draw_width(width);
+            c->set_draw_style(ui::DrawStyle::dash);
+            c->set_recording(true);
+            c->clear_records();
+        }
+        // One unit a pixel on both; P1 shows the left half of P2.
+        one.scale(0, 0, 100, 100);
+        many.scale(0, 0, 200, 100);
+        for (const auto& s : segments) one.line(s.x1, s.y1, s.x2, s.y2, s.color);
+        many.lines(segments);
+        EXPECT_EQ(many.backing_image().copy(0, 0, 100, 100), one.backing_image());
+        ASSERT_EQ(many.records().size(), one.records().size());
+        for (std::size_t k = 0; k < segments.size(); ++k) {
+            EXPECT_EQ(many.records()[k].px2, one.records()[k].px2);
+            EXPECT_EQ(many.records()[k].color, one.records()[k].color);
+        }
+        EXPECT_EQ(many.current_x(), one.current_x());
+        for (Canvas* c : {&one, &many}) {
+            c->set_draw_mode(ui::DrawMode::copy_pen);
+            c->set_draw_width(1);
+            c->set_draw_style(ui::DrawStyle::solid);
+            c->set_recording(false);
+        }
+    }
 }
 
 }  // namespace

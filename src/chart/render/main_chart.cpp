@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/overlay/overlay_table.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/index_monitor.h"
 #include "chart/render/main_signals.h"
@@ -20,7 +21,6 @@
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/saved_files.h"
-#include "chart/signal/light_state.h"
 #include "chart/tools/display_modes.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -205,68 +205,88 @@ void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::stri
     }
 }
 
-bool day_week_month(const ChartState& s) { return s.period_mode >= 1 && s.period_mode <= 3; }
+// What the steps of one drawing share.
+struct Drawing {
+    f_pan& w;
+    ChartState& s;
+    double& bw;
+    ui::Canvas& pane;
+    std::string code;  // the stock code, trimmed
+    ViewFix fix;
+    double H = 0;
+    MonMarks marks;
+    int end = 0;  // the newest bar drawn
+};
 
-void draw_once(f_pan& w, double& bw) {
-    ChartState& s = chart_state();
-    // 1. Entry.
+// The first drawing after a load draws nothing; every drawing clears the
+// drag and hand-over states and lights the mode buttons.
+bool begin_drawing(ChartState& s, f_pan& w) {
     if (s.skip_draw_once == -1) {
         s.skip_draw_once = 0;
-        return;
+        return false;
     }
     s.main_drag_on = 0;
     if (s.handover_on == -1) s.handover_on = 0;
     paint_mode_buttons(w);
-    const std::string code = common::trim(common::left_chars(s.cur_stk, 4));
-    ui::Canvas& pane = w.P_main_m;
+    return true;
+}
 
-    // 3. Settings files.
-    ensure_chip_alarm();
+// View, price scale, grid, the trend arrows and the highest and lowest
+// labels (on the pane as its painter left it).
+void fix_view_and_grid(Drawing& d) {
+    ChartState& s = d.s;
+    d.H = d.pane.scale_height();
+    d.fix = fix_view(s, d.pane.scale_width(), d.H, d.bw);
+    const float step = set_grid_style(d.pane, d.w.P_main_l, s.desk_setup, d.fix.span);
+    if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
+        trace("draw_week_arrows");
+        draw_week_arrows(d.w);
+    }
+    draw_price_grid(d.pane, d.w.P_main_l, d.fix.view, d.fix.span, step, s.desk_setup);
+    draw_high_low_labels(d.pane, d.fix.view, d.fix.extremes, s.desk_setup);
+}
+
+// The in/out-flow marks, and on day bars with the traffic light on its
+// average-price pass, made with the light's own sub-modes.
+void run_engines_before_loop(Drawing& d) {
+    ChartState& s = d.s;
+    if (s.signal_on == -1 || s.pan3_on == -1) {
+        trace("draw_inout_marks");
+        draw_inout_marks(d.w);
+    }
+    if (s.light_on != -1 || s.period_mode != 1) return;
+    if (s.signal_on == 0) {
+        trace("draw_inout_marks");
+        draw_inout_marks(d.w);
+    }
+    const int a = s.cci_mode_a, b = s.cci_mode_b, c = s.cci_mode_c, m = s.cci_mode_d;
+    s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
+    int mode = -1;
+    trace("draw_cci_bali");
+    draw_cci_bali(d.w, s.main_scale, s.main_base, mode);
+    s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = m;
+}
+
+// Candles from end_bar down to the first bar that fits, with what each bar
+// carries: the selected-short and in/out-flow rules, the ex-rights band, the
+// marker column, the holdings, the trend highlight, the date label, the
+// reference signals and the candlestick patterns.
+void draw_bar_loop(Drawing& d) {
+    ChartState& s = d.s;
+    f_pan& w = d.w;
+    ui::Canvas& pane = d.pane;
+    const MainView& v = d.fix.view;
+    const double H = d.H;
     SettingsProblems problems;
     const auto sig_color = read_signal_colors(data_file("signal.inf"), problems);
     const PsSettings ps = read_ps_settings(data_file("ps.inf"), problems);
 
-    // 4. View and scale (on the pane as its painter left it).
-    const double W = pane.scale_width();
-    const double H = pane.scale_height();
-    const ViewFix fix = fix_view(s, W, H, bw);
-    const MainView& v = fix.view;
-
-    // 5. Grid and labels.
-    const float step = set_grid_style(pane, w.P_main_l, s.desk_setup, fix.span);
-    if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
-        trace("draw_week_arrows");
-        draw_week_arrows(w);
-    }
-    draw_price_grid(pane, w.P_main_l, v, fix.span, step, s.desk_setup);
-    draw_high_low_labels(pane, v, fix.extremes, s.desk_setup);
-
-    // 6. Engines before the loop.
-    if (s.signal_on == -1 || s.pan3_on == -1) {
-        trace("draw_inout_marks");
-        draw_inout_marks(w);
-    }
-    if (s.light_on == -1 && s.period_mode == 1) {
-        if (s.signal_on == 0) {
-            trace("draw_inout_marks");
-            draw_inout_marks(w);
-        }
-        const int a = s.cci_mode_a, b = s.cci_mode_b, c = s.cci_mode_c, d = s.cci_mode_d;
-        s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
-        int mode = -1;
-        trace("draw_cci_bali");
-        draw_cci_bali(w, s.main_scale, s.main_base, mode);
-        s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = d;
-    }
-
-    // 7. Strip and restoration button.
+    // Strip and restoration button.
     w.P_mid.cls();
     s.rev_band_shown = 0;
     w.C_rev.set_back_color(ui::colors::button_face);
     s.flow_level_pos = 0;
-    MonMarks marks;
 
-    // 8. The bar loop.
     trace("bar_loop");
     const SignalBars bars = signal_bars(s);
     const int inout_count = std::clamp(s.inout_count, 0, 850);
@@ -279,12 +299,14 @@ void draw_once(f_pan& w, double& bw) {
     const ui::Color close_color = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
-    const int end = last_drawn_bar(s);
-    for (int i = end; i >= 1; --i) {
+    d.end = last_drawn_bar(s);
+    for (int i = d.end; i >= 1; --i) {
         s.flow_level_pos += 1;
         if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
         s.flow_marks[static_cast<std::size_t>(i)] = 0;
         s.flow_tradable[static_cast<std::size_t>(i)] = 0;
+        s.bar_div_code[static_cast<std::size_t>(i)] = 0;
+        s.bar_mark_code[static_cast<std::size_t>(i)] = 0;
 
         const double x = v.x(i);
         if (!bar_fits(static_cast<std::int32_t>(x))) {
@@ -299,7 +321,7 @@ void draw_once(f_pan& w, double& bw) {
             int result = 0;
             trace("test_put_signal");
             test_put_signal(w, i, result);
-            if (auto m = short_signal_bar(bars, i, result == -1, marks))
+            if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
                 pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
         if (s.rev_on == 0 && i == s.rev_bar) {
@@ -309,13 +331,13 @@ void draw_once(f_pan& w, double& bw) {
         }
         draw_marker(pane, s, v, i, x);
         if (s.pres_on == -1 && s.pres_mode_b == -1 && s.disp_series(i, col::date) == data_date)
-            draw_holding_bars(pane, s, v, ps, i, code);
+            draw_holding_bars(pane, s, v, ps, i, d.code);
 
         const double y_o = v.y(o), y_c = v.y(c);
         const CandleSignals cs = candle_signals(bars.bars, i, s.end_bar);
         s.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
         if (s.close_line_mode == 0) {
-            draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, bw);
+            draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, d.bw);
             if (s.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
         } else {
             pane.line(x - P / 2.0, v.y(s.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
@@ -323,7 +345,7 @@ void draw_once(f_pan& w, double& bw) {
         draw_date_label(w.P_mid, v, s, i);
 
         if (flow_on) {
-            const FlowBarResult r = flow.bar(bars, i, s.end_bar, marks);
+            const FlowBarResult r = flow.bar(bars, i, s.end_bar, d.marks);
             for (int f = 0; f < r.fire_count; ++f) {
                 const FlowFire& fire = r.fires[static_cast<std::size_t>(f)];
                 if (fire.drawn)
@@ -352,62 +374,39 @@ void draw_once(f_pan& w, double& bw) {
             draw_k_pattern(pane, s, v, x, y_c, h, l);
         }
     }
+}
 
-    // 10. After the loop.
-    if (end >= 5) {
+// The five newest drawn bars for the read-outs, and the marker column of the
+// bars in the blank places right of end_bar.
+void keep_recent_bars(Drawing& d) {
+    ChartState& s = d.s;
+    if (d.end >= 5) {
         for (int r = 1; r <= 5; ++r) {
-            const int i = end - 5 + r;
+            const int i = d.end - 5 + r;
             for (int k = 0; k <= 7; ++k)
                 s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
         }
     }
     for (int slot = 1; slot <= s.right_blank; ++slot) {
         const int i = s.end_bar + s.right_blank - slot + 1;
-        if (i <= s.last_bar) draw_marker(pane, s, v, i, v.x(i));
+        if (i <= s.last_bar) draw_marker(d.pane, s, d.fix.view, i, d.fix.view.x(i));
     }
+}
 
-    // 11. Overlays, part one.
-    const bool dwm = day_week_month(s);
-    if (s.qty_prc_on == -1 || (s.pan3_on == -1 && dwm)) {
-        trace("draw_qty_prc");
-        draw_qty_prc(w, s.main_scale, s.main_base);
-    }
-    if (s.bali_on == -1) {
-        trace("draw_bali_marks");
-        draw_bali_marks(w, s.main_scale, s.main_base);
-    }
-    int cci_mode = -1;
-    if ((s.cci_bali_on == -1 && s.qty_prc_on == -1) || (s.pan3_on == -1 && dwm)) {
-        trace("draw_cci_bali");
-        draw_cci_bali(w, s.main_scale, s.main_base, cci_mode);
-    } else if (s.cci_bali_on == -1 && s.qty_prc_on == 0) {
-        trace("draw_qty_prc");
-        draw_qty_prc(w, s.main_scale, s.main_base);
-        trace("draw_cci_bali");
-        draw_cci_bali(w, s.main_scale, s.main_base, cci_mode);
-    }
-    if (s.pan3_on == -1) {
-        trace("draw_pan3");
-        draw_pan3(w, s.main_scale, s.main_base);
-    }
-    if (s.pan4_on == -1) {
-        trace("draw_pan4");
-        draw_pan4(w, s.main_scale, s.main_base);
-    }
-    if (s.pan5_on == -1) {
-        trace("draw_pan5");
-        draw_pan5(w);
-    }
-    if (signal::light_runs(s.light_on, s.light_mode, s.period_mode)) {
-        trace("draw_light");
-        draw_light(w, s.main_scale, s.main_base, bw);
-    }
+void run_overlay_stage(Drawing& d, OverlayStage stage) {
+    OverlayArgs args{d.s.main_scale, d.s.main_base, d.bw};
+    run_overlays(d.w, stage, args, trace);
+}
 
-    // 12. Index monitor lines.
-    if (code == "000" && s.light_on == -1) {
+// The index's monitor lines (stock "000" with the traffic light on); the
+// drawing's mark list is kept either way.
+void draw_index_lines(Drawing& d) {
+    ChartState& s = d.s;
+    if (d.code == "000" && s.light_on == -1) {
         trace("calc_wr9_series");
-        calc_wr9_series(w);
-        const MonitorResult m = index_monitor_lines(bars, s.first_bar, s.end_bar, ana_date_number(s.ana_date), marks);
+        calc_wr9_series(d.w);
+        const MonitorResult m =
+            index_monitor_lines(signal_bars(s), s.first_bar, s.end_bar, ana_date_number(s.ana_date), d.marks);
         s.bull_line_bars = m.bull_line_bars;
         s.bear_line_bars = m.bear_line_bars;
         s.bull_line_level = m.bull_line_level;
@@ -415,53 +414,53 @@ void draw_once(f_pan& w, double& bw) {
         s.monitor_date = m.monitor_date;
         if (m.bull_flag) s.bull_line_flag = -1;
         if (m.bear_flag) s.bear_line_flag = -1;
-        draw_monitor_lines(pane, v, m);
+        draw_monitor_lines(d.pane, d.fix.view, m);
     }
-    s.mon_marks = marks.entries();
+    s.mon_marks = d.marks.entries();
+}
 
-    // 13. Overlays, part two.
-    if (s.ma_on == -1) {
-        trace("draw_ma_lines");
-        draw_ma_lines(w, s.main_scale, s.main_base);
-    }
-    if (s.bol_on == -1) {
-        trace("draw_bol");
-        draw_bol(w, s.main_scale, s.main_base);
-    }
-    if (s.sar_on == -1) {
-        trace("draw_sar");
-        draw_sar(w, s.main_scale, s.main_base);
-    }
-    if (s.pan6_on == -1) {
-        trace("draw_pan6");
-        draw_pan6(w, s.main_scale, s.main_base);
-    }
-    if (s.pan7_on == -1) {
-        trace("draw_pan7");
-        draw_pan7(w, s.main_scale, s.main_base);
-    }
+// The price-level labels, parked above the pane unless shown.
+void place_price_levels(Drawing& d) {
+    for (ui::Label& label : d.w.L_kline) label.move(label.left(), -380);
+    if (d.s.pres_on == -1 && d.s.pres_mode_c == -1)
+        show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.s.main_base, d.s.main_scale, d.s);
+}
 
-    for (ui::Label& label : w.L_kline) label.move(label.left(), -380);
-    if (s.pres_on == -1 && s.pres_mode_c == -1)
-        show_price_levels(std::span<ui::Label, 12>(w.L_kline), H, s.main_base, s.main_scale, s);
-
-    // 14. User lines.
-    draw_user_lines(w, s, v, code);
-
-    // 15. Read-outs.
-    if (end >= 1) show_ohlc(w, end);
-    // The legend at the cursor's bar (right_blank + p - cursor_bar + 1 with
-    // p the cursor's own position, kept by the cursor tools).
+// The OHLC read-out and the legend at the cursor's bar (right_blank + p -
+// cursor_bar + 1 with p the cursor's own position, kept by the cursor tools).
+void show_readouts(Drawing& d) {
+    ChartState& s = d.s;
+    if (d.end >= 1) show_ohlc(d.w, d.end);
     int a = s.right_blank + 1, b = a, c = a;
     trace("show_main_legend");
-    show_main_legend(w, a, b, c);
+    show_main_legend(d.w, a, b, c);
     s.drawn_key = s.cur_stk + std::to_string(s.first_bar) + std::to_string(s.end_bar);
+}
 
-    // 16. Program overlay.
-    if (s.prg_on == -1 && ui::find_form("F_multi6") != nullptr) {
+// The chosen strategy program's marks, while its platform window is open.
+void run_program_overlay(Drawing& d) {
+    if (d.s.prg_on == -1 && ui::find_form("F_multi6") != nullptr) {
         trace("C_prg1_Click");
-        C_prg1_Click(w);
+        C_prg1_Click(d.w);
     }
+}
+
+void draw_once(f_pan& w, double& bw) {
+    ChartState& s = chart_state();
+    if (!begin_drawing(s, w)) return;
+    Drawing d{w, s, bw, w.P_main_m, common::trim(common::left_chars(s.cur_stk, 4)), {}, 0, {}, 0};
+    ensure_chip_alarm();
+    fix_view_and_grid(d);
+    run_engines_before_loop(d);
+    draw_bar_loop(d);
+    keep_recent_bars(d);
+    run_overlay_stage(d, OverlayStage::after_bar_loop);
+    draw_index_lines(d);
+    run_overlay_stage(d, OverlayStage::after_index_lines);
+    place_price_levels(d);
+    draw_user_lines(w, s, d.fix.view, d.code);
+    show_readouts(d);
+    run_program_overlay(d);
     trace("done");
 }
 

@@ -5,9 +5,14 @@
 // visible bar with its date label on P_mid, the ex-rights band, the marker
 // column's Fibonacci bands and the holding bars, runs the selected-short and
 // in/out-flow rules inside its bar loop (main_signals.h), traces the index
-// monitor lines (index_monitor.h) and then calls the later parts' overlays in
-// their fixed order (overlay_hooks.h), the user lines, the read-outs and the
-// program overlay.
+// monitor lines (index_monitor.h) between the two stages of the overlay
+// table (overlay/overlay_table.h), then draws the user lines, the read-outs
+// and the program overlay. Named steps, in this order: begin (the first
+// drawing after a load draws nothing), view and grid, the engines before the
+// bar loop, the bar loop (it clears bar_div_code and bar_mark_code of every
+// drawn bar), the recent bars, the overlays after the bar loop, the index
+// monitor lines, the overlays after them, the price levels, the user lines,
+// the read-outs, the program overlay.
 //
 // The drawing goes over what the pane holds: its painter (pane_paint.h)
 // first gives it its background and frame bands.
@@ -18,7 +23,8 @@
 // request, which the main pane's painter serves once after its drawing by
 // painting the pane again; several such requests make one repaint.
 //
-// A failure inside the drawing (a settings file that cannot be read, a
+// A failure inside one overlay of the table ends that overlay only. Any
+// other failure inside the drawing (a settings file that cannot be read, a
 // series read outside its table) ends it where it stands, with what was
 // drawn so far left on the pane; the exception goes to the caller. Missing
 // colour files (signal.inf, ps.inf) give their default colours; a missing

@@ -8,14 +8,10 @@ namespace chart {
 void draw_inout_marks(f_pan&) {}
 void draw_pan5(f_pan&) {}
 
-void draw_ma_lines(f_pan&, float&, float&) {}
-void draw_bol(f_pan&, float&, float&) {}
-void draw_qty_prc(f_pan&, float&, float&) {}
 void draw_pan3(f_pan&, float&, float&) {}
 void draw_pan4(f_pan&, float&, float&) {}
 void draw_pan7(f_pan&, float&, float&) {}
 void draw_cci_bali(f_pan&, float&, float&, int&) {}
-void test_put_signal(f_pan&, int, int& result) { result = 0; }
 
 void calc_wr9_series(f_pan&) {}
 

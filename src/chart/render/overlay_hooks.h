@@ -1,8 +1,8 @@
 #pragma once
 // The engines, overlays, tools and read-outs of the chart's later parts that
-// the main-chart drawer calls, under the names those parts give them. They
-// draw nothing yet: each part replaces its own definition (in
-// overlay_hooks.cpp) by its real one in its own folder.
+// the main-chart drawer calls, under the names those parts give them. Those
+// not built yet draw nothing: each part replaces its stand-in (in
+// overlay_hooks.cpp) by its real definition in its own folder.
 //
 // Every overlay receives the main pane's scale and base by reference,
 // (main_scale, main_base) in that order, and draws on P_main_m.
@@ -12,12 +12,17 @@
 //                         draw_inout_marks (loads inout_vals / inout_count),
 //                         draw_cci_bali (traffic light, day period)
 //   in the bar loop       test_put_signal, draw_pres_signals, draw_k_patterns
-//   after the bar loop    draw_qty_prc, draw_bali_marks, draw_cci_bali,
+//   after the bar loop    the overlay table (overlay/overlay_table.h):
+//                         draw_qty_prc, draw_bali_marks, draw_cci_bali,
 //                         draw_pan3, draw_pan4, draw_pan5, draw_light;
 //                         calc_wr9_series (index monitor lines);
-//                         draw_ma_lines, draw_bol, draw_sar, draw_pan6,
-//                         draw_pan7; draw_cut_line (user lines);
+//                         the table again: draw_ma_lines, draw_bol,
+//                         draw_sar, draw_pan6, draw_pan7;
+//                         draw_cut_line (user lines);
 //                         show_main_legend; C_prg1_Click (program overlay)
+//
+// The moving averages, the Bollinger channel, the volume-price divergence
+// and the bar tests live in overlay/ (one file each).
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,127 @@
+// The moving averages of the main pane.
+
+#include "chart/overlay/ma_lines.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/overlay/overlay_table.h"
+#include "chart/shell/f_pan.h"
+#include "common/numbers.h"
+#include "indicators/sma.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+constexpr const char* kFile = "ma.inf";
+constexpr int kSlots = 7;
+constexpr int kSlotItems = 1 + 3 * kSlots;   // 22
+constexpr int kItems = kSlotItems + kSlots;  // 29
+constexpr int kCountCell = 850;
+constexpr int kColourCell = 850;
+constexpr int kExpCell = 851;
+constexpr int kMaxPoints = 849;
+
+void draw_marks(f_pan& w, ChartState& s, const OverlayFrame& f, const OverlayBars& b, const MaSettings& set) {
+    ui::Canvas& pane = w.P_main_m;
+    for (std::size_t k = 1; k <= set.lines.size(); ++k) {
+        const MaLine& line = set.lines[k - 1];
+        pane.set_fore_color(line.colour);
+        pane.set_font_bold(true);
+        // The mark stands under the bar it names: the oldest bar of the
+        // average at end_bar.
+        const int bar = f.end_bar - line.period + 1;
+        const auto y = common::to_int16(f.calc_price_y(b.low(bar)) + 160);
+        if (!y) throw std::overflow_error("ma mark below the pane's range");
+        const std::int32_t x = common::clng(f.calc_bar_x(bar) - 90);
+        s.ma_mark_pos[k] = {x, *y};
+        draw_glyph(pane, x, *y, "◇", line.colour);
+    }
+    pane.set_fore_color(0);
+    pane.set_font_bold(false);
+}
+
+void run_ma_lines(f_pan& w, float main_scale, float main_base) {
+    ChartState& s = chart_state();
+    const MaSettings set = read_ma_settings(s);
+    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    if (f.too_wide()) return;
+    const int n = f.end_bar - f.start + 1;
+    if (n > kMaxPoints) return;
+    const OverlayBars b = overlay_bars(s);
+
+    for (auto& row : s.ma_buf) row.fill(0);
+    std::vector<std::vector<float>> values;
+    for (std::size_t k = 1; k <= set.lines.size(); ++k) {
+        const MaLine& line = set.lines[k - 1];
+        values.push_back(ma_line_values(b, f.start, f.end_bar, line));
+        auto& row = s.ma_buf[k];
+        row[0] = static_cast<float>(line.period);
+        std::copy(values.back().begin(), values.back().end(), row.begin() + 1);
+        row[kColourCell] = static_cast<float>(line.colour);
+        row[kExpCell] = line.exponential ? 1.0f : 0.0f;
+    }
+    s.ma_buf[0][0] = static_cast<float>(set.lines.size());
+    s.ma_buf[0][kCountCell] = static_cast<float>(n);
+
+    CurveSegments segments;
+    segments.reserve(values.size() * static_cast<std::size_t>(n));
+    for (int j = f.start + 1; j <= f.end_bar; ++j) {
+        const auto p = static_cast<std::size_t>(j - f.start);
+        for (std::size_t k = 0; k < set.lines.size(); ++k)
+            add_curve_segment(segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
+    }
+    w.P_main_m.lines(segments);
+    if (set.shown == -1) draw_marks(w, s, f, b, set);
+}
+
+}  // namespace
+
+MaSettings read_ma_settings(ChartState& s) {
+    const auto items = read_settings_fields(kFile, kItems, true);
+    if (items.empty()) throw std::runtime_error(std::string(kFile) + " holds no item");
+    MaSettings set;
+    set.shown = items[0] == "y" ? -1 : 0;
+    s.ma_deduct_on = set.shown;
+    if (items.size() < static_cast<std::size_t>(kSlotItems))
+        throw std::runtime_error(std::string(kFile) + " ends inside its averages");
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const auto at = static_cast<std::size_t>(1 + 3 * (slot - 1));
+        if (items[at] != "1") continue;
+        MaLine line;
+        line.slot = slot;
+        line.period = settings_int16(items[at + 1], kFile);
+        line.colour = settings_colour(items[at + 2], kFile);
+        const auto exp_at = static_cast<std::size_t>(kSlotItems + slot - 1);
+        line.exponential = exp_at < items.size() && settings_int16(items[exp_at], kFile) != 0;
+        if (line.period > 0) set.lines.push_back(line);
+    }
+    return set;
+}
+
+std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line) {
+    const int p = line.period;
+    std::vector<float> out(static_cast<std::size_t>(std::max(end - start + 1, 0)), 0.0f);
+    if (out.empty()) return out;
+    const std::span<const float> close(b.view.close.data, static_cast<std::size_t>(b.view.close.rows));
+    const int last = std::min(end, b.last_bar);
+    // Point 1: the bars present, divided by p.
+    const auto seed = ind::sma(close, start, start, {.n = p, .lowest = 1, .zero_through = start - 1});
+    if (!seed.empty()) out[0] = seed[0];
+    if (last <= start) return out;
+    if (line.exponential) {
+        for (int j = std::max(start + 1, p + 1); j <= last; ++j)
+            out[static_cast<std::size_t>(j - start)] = ind::calc_ema_close(b.view, j, p);
+    } else {
+        const auto mean = ind::sma(close, start + 1, last, {.n = p, .lowest = 1, .zero_through = p});
+        std::copy(mean.begin(), mean.end(), out.begin() + 1);
+    }
+    return out;
+}
+
+void draw_ma_lines(f_pan& w, float& main_scale, float& main_base) { run_ma_lines(w, main_scale, main_base); }
+
+}  // namespace chart

@@ -1,0 +1,60 @@
+#include "chart/overlay/overlay_frame.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "chart/osc/sub_pane_frame.h"
+#include "common/numbers.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+OverlayBars overlay_bars(const ChartState& s) {
+    OverlayBars b;
+    b.last_bar = std::clamp(s.last_bar, 0, kDispRows - 1);
+    b.view = ind::bars_view(disp_columns(s), b.last_bar);
+    b.mark = ind::SeriesColumn(s.disp_series.col(col::mark), b.last_bar + 1);
+    return b;
+}
+
+OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_scale, float main_base) {
+    OverlayFrame f;
+    f.view = main_view(s, pane.scale_width(), pane.scale_height(), s.bar_width);
+    f.view.main_scale = main_scale;
+    f.view.main_base = main_base;
+    f.first_bar = s.first_bar;
+    f.end_bar = s.end_bar;
+    f.last_bar = std::clamp(s.last_bar, 0, kDispRows - 1);
+    f.start = std::max(s.first_bar - 3, 1);
+    f.pitch = static_cast<int>(common::round_even(f.view.spacing));
+    return f;
+}
+
+void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
+    if (prev > 0) add_bar_segment(out, f, j, prev, value, c);
+}
+
+void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double prev, double value, ui::Color c) {
+    const double x = f.calc_bar_x(j);
+    out.push_back({x - f.pitch, f.calc_price_y(prev), x, f.calc_price_y(value), c});
+}
+
+void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, ui::Color c) {
+    pane.set_fore_color(c);
+    pane.pset(x, y, c);
+    pane.print_at(x, y, glyph, c);
+}
+
+double overlay_ratio(double a, double b) {
+    if (b == 0) throw std::domain_error("division by zero");
+    return a / b;
+}
+
+void add_bar_code(std::vector<int>& codes, int bar, int add) {
+    int& code = codes.at(static_cast<std::size_t>(bar));
+    const int next = code + add;
+    if (next > std::numeric_limits<std::int16_t>::max()) throw std::overflow_error("bar code out of range");
+    code = next;
+}
+
+}  // namespace chart

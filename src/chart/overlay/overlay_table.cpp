@@ -1,0 +1,74 @@
+// The main-chart overlays in the order the drawer runs them.
+
+#include "chart/overlay/overlay_table.h"
+
+#include <array>
+
+#include "chart/chart_state.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/render/pane_paint.h"
+#include "chart/signal/light_state.h"
+
+namespace chart {
+
+namespace {
+
+bool on(int flag) { return flag == -1; }
+bool strategy3_period(const ChartState& s) { return on(s.pan3_on) && s.period_mode >= 1 && s.period_mode <= 3; }
+
+// Scale-and-base overlays.
+template <void (*draw)(f_pan&, float&, float&)>
+void scaled(f_pan& w, OverlayArgs& a) {
+    draw(w, a.main_scale, a.main_base);
+}
+
+void run_cci_bali(f_pan& w, OverlayArgs& a) {
+    int show_marks = -1;
+    draw_cci_bali(w, a.main_scale, a.main_base, show_marks);
+}
+
+using S = const ChartState&;
+constexpr auto kAfterLoop = OverlayStage::after_bar_loop;
+constexpr auto kAfterIndex = OverlayStage::after_index_lines;
+
+const std::array kTable{
+    OverlayEntry{"draw_qty_prc", kAfterLoop, [](S s) { return on(s.qty_prc_on) || strategy3_period(s); },
+                 scaled<draw_qty_prc>},
+    OverlayEntry{"draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); }, scaled<draw_bali_marks>},
+    // The average-price divergence reads the volume-price lists: without the
+    // volume-price overlay on, they are filled right before it.
+    OverlayEntry{"draw_qty_prc", kAfterLoop,
+                 [](S s) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s); },
+                 scaled<draw_qty_prc>},
+    OverlayEntry{
+        "draw_cci_bali", kAfterLoop,
+        [](S s) { return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) || strategy3_period(s); },
+        run_cci_bali},
+    OverlayEntry{"draw_pan3", kAfterLoop, [](S s) { return on(s.pan3_on); }, scaled<draw_pan3>},
+    OverlayEntry{"draw_pan4", kAfterLoop, [](S s) { return on(s.pan4_on); }, scaled<draw_pan4>},
+    OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
+                 [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
+    OverlayEntry{"draw_light", kAfterLoop,
+                 [](S s) { return signal::light_runs(s.light_on, s.light_mode, s.period_mode); },
+                 [](f_pan& w, OverlayArgs& a) { draw_light(w, a.main_scale, a.main_base, a.bw); }},
+    OverlayEntry{"draw_ma_lines", kAfterIndex, [](S s) { return on(s.ma_on); }, scaled<draw_ma_lines>},
+    OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},
+    OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
+    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, scaled<draw_pan6>},
+    OverlayEntry{"draw_pan7", kAfterIndex, [](S s) { return on(s.pan7_on); }, scaled<draw_pan7>},
+};
+
+}  // namespace
+
+std::span<const OverlayEntry> overlay_table() { return kTable; }
+
+void run_overlays(f_pan& w, OverlayStage stage, OverlayArgs& args, void (*trace)(const char* name)) {
+    const ChartState& s = chart_state();
+    for (const OverlayEntry& e : kTable) {
+        if (e.stage != stage || !e.wanted(s)) continue;
+        if (trace) trace(e.name);
+        paint_step(e.name, [&] { e.run(w, args); });
+    }
+}
+
+}  // namespace chart

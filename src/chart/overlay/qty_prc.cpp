@@ -1,0 +1,181 @@
+// The volume-price divergences of the main pane.
+
+#include "chart/overlay/qty_prc.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/render/chart_helpers.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "common/text_file.h"
+#include "indicators/single.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+constexpr const char* kFile = "qty_prc.inf";
+constexpr int kMaxList = 200;
+constexpr float kNoTrough = 9999999;
+constexpr ui::Color kWhite = 16777215, kMagenta = 16711935;
+const std::vector<std::string> kDefaults{"\"15\"", "\"16776960\"", "\"16711808\"", "\"65535\"", "\"16711935\""};
+
+using ind::single;
+
+// A volume record of the window: its volume, price and bar.
+struct Record {
+    float volume = 0;
+    float price = 0;
+    int bar = 0;
+};
+
+float ma20(const OverlayBars& b, int k) {
+    if (k < 0) throw std::out_of_range("mean before row 0");
+    return ind::calc_avg_close(b.view, 20, k);
+}
+
+// Appends bar j to a list; false when the list is full.
+bool append(std::array<int, 201>& list, int& count, int j) {
+    if (count >= kMaxList) return false;
+    list[static_cast<std::size_t>(++count)] = j;
+    return true;
+}
+
+void circle(ui::Canvas& pane, const OverlayFrame& f, const OverlayBars& b, int j, bool up) {
+    const double x = f.calc_bar_x(j) - 90;
+    const ui::Color c = pane.fore_color();
+    if (up) {
+        const double y = f.calc_price_y(b.low(j)) + 100;
+        pane.pset(x, y, c);
+        if (y < f.view.height - 400) pane.pset(x, f.calc_price_y(b.low(j)) + 300, c);
+        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.low(j)) + 380, 90, kMagenta);
+    } else {
+        const double y = f.calc_price_y(b.high(j)) - 200;
+        pane.pset(x, y, c);
+        if (y > 400) pane.pset(x, f.calc_price_y(b.high(j)) - 380, c);
+        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.high(j)) - 300, 90, kMagenta);
+    }
+}
+
+void run_qty_prc(f_pan& w, float main_scale, float main_base) {
+    ChartState& s = chart_state();
+    const QtyPrcSettings set = read_qty_prc_settings();
+    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    if (f.too_wide()) return;
+    s.qp_down_count = 0;
+    s.qp_up_count = 0;
+    const OverlayBars b = overlay_bars(s);
+    const bool marks = s.qty_prc_on == -1 && s.light_on == 0;
+    ui::Canvas& pane = w.P_main_m;
+
+    for (const QtyPrcBar& d : find_qty_prc(b, f.start, f.last_worked(), set.window)) {
+        const int j = d.bar;
+        const double x = f.calc_bar_x(j) - 90;
+        bool top_mark = false, bottom_mark = false;
+        if (d.top > 0) {
+            if (!append(s.qp_down_bars, s.qp_down_count, j)) return;
+            add_bar_code(s.bar_div_code, j, d.top == 2 ? 20 : 10);
+            add_bar_code(s.bar_mark_code, j, 10);
+            if (marks) {
+                draw_glyph(pane, x, f.calc_price_y(b.high(j)) - 200, "▼", set.colours[d.top == 2 ? 1 : 0]);
+                pane.set_fore_color(kWhite);
+                top_mark = true;
+            }
+        }
+        if (d.bottom < 0) {
+            if (!append(s.qp_up_bars, s.qp_up_count, j)) return;
+            add_bar_code(s.bar_div_code, j, -d.bottom);
+            add_bar_code(s.bar_mark_code, j, 1);
+            if (marks) {
+                draw_glyph(pane, x, f.calc_price_y(b.low(j)) + 100, "▲", set.colours[d.bottom == -2 ? 3 : 2]);
+                pane.set_fore_color(kWhite);
+                bottom_mark = true;
+            }
+        }
+        if (!top_mark && !bottom_mark) continue;
+        try {
+            if (qty_prc_circle(b, j, bottom_mark)) circle(pane, f, b, j, bottom_mark);
+        } catch (const std::out_of_range&) {
+            // Too few bars before j to judge it.
+        }
+    }
+}
+
+}  // namespace
+
+QtyPrcSettings read_qty_prc_settings() {
+    const auto path = data_file(kFile);
+    if (!common::file_exists(path.string())) common::write_lines(path.string(), kDefaults);
+    const auto items = read_settings_fields(kFile, 5);
+    QtyPrcSettings set;
+    set.window = settings_int16(items[0], kFile);
+    for (std::size_t k = 0; k < set.colours.size(); ++k) set.colours[k] = settings_colour(items[k + 1], kFile);
+    return set;
+}
+
+std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, int window) {
+    std::vector<QtyPrcBar> out;
+    // Only the volumes restart at each bar; the other fields keep their last
+    // values.
+    Record peak, trough, peak2, trough2;
+    for (int j = start; j <= last; ++j) {
+        peak.volume = 0;
+        trough.volume = kNoTrough;
+        peak2.volume = 0;
+        trough2.volume = kNoTrough;
+        for (int k = std::max(j - window + 1, 1); k <= j - 1; ++k) {
+            const float v = b.volume(k);
+            if (v > peak.volume) peak = {v, b.high(k), k};
+            if (v < trough.volume) trough = {v, b.low(k), k};
+        }
+        for (int k = std::max(peak.bar + 2, 0); k <= j - 1; ++k)
+            if (b.volume(k) > peak2.volume) peak2 = {b.volume(k), b.high(k), k};
+        if (!(peak2.price > peak.price)) peak2.volume = 0;
+        for (int k = std::max(trough.bar + 2, 0); k <= j - 1; ++k)
+            if (b.volume(k) < trough2.volume) trough2 = {b.volume(k), b.low(k), k};
+        if (!(trough2.price < trough.price)) trough2.volume = kNoTrough;
+
+        const float v = b.volume(j), h = b.high(j), l = b.low(j), c = b.close(j);
+        int top = 0, bottom = 0;
+        if (peak2.volume > 0 && v < peak2.volume && h > peak2.price && j - peak2.bar > 1) top = 2;
+        else if (peak2.volume == 0 && v < peak.volume && h > peak.price && j - peak.bar > 1) top = 1;
+        if (trough2.volume < kNoTrough && v > trough2.volume && l < trough2.price && j - trough2.bar > 1) bottom = -2;
+        else if (trough2.volume == kNoTrough && v > trough.volume && l < trough.price && j - trough.bar > 1)
+            bottom = -1;
+        const float prev = b.close(j - 1);
+        if (c == h && c >= single(1.06 * prev)) top = 0;
+        if (c == l && c <= single(0.94 * prev)) bottom = 0;
+        if (top != 0 || bottom != 0) out.push_back({j, top, bottom});
+    }
+    return out;
+}
+
+bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
+    const double c = b.close(j), m = ma20(b, j);
+    const double m1 = ma20(b, j - 1), m5 = ma20(b, j - 5);
+    if (up) {
+        const bool set_up = c < m && b.close(j - 1) < m1 && b.open(j - 1) < m1 && b.open(j - 5) > m5 &&
+                            overlay_ratio(m - c, b.close(j - 1)) < 0.05;
+        bool found = false;
+        for (int t = j - 6; set_up && !found && t >= j - 10; --t) {
+            const double mt = ma20(b, t);
+            found = overlay_ratio(double(b.high(t)) - c, c) >= 0.15 ||
+                    b.volume(t) >= 2.2 * ind::calc_avg_qty(b.view, 20, t) ||
+                    overlay_ratio(mt - ma20(b, t - 1), mt) >= 0.002;
+        }
+        return (set_up && found) || (overlay_ratio(m - c, m) >= 0.2 && b.close(j + 1) < b.high(j));
+    }
+    const bool set_up = c > m && b.close(j - 1) > m1 && b.open(j - 1) > m1 && b.open(j - 5) < m5 &&
+                        overlay_ratio(c - m, b.close(j - 1)) < 0.05;
+    bool found = false;
+    for (int t = j - 6; set_up && !found && t >= j - 10; --t)
+        found = overlay_ratio(c - b.low(t), c) >= 0.15 || b.volume(t) >= 2.2 * ind::calc_avg_qty(b.view, 20, t);
+    return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
+}
+
+void draw_qty_prc(f_pan& w, float& main_scale, float& main_base) { run_qty_prc(w, main_scale, main_base); }
+
+}  // namespace chart

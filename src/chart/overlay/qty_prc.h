@@ -1,0 +1,58 @@
+#pragma once
+// The volume-price divergences of the main pane (draw_qty_prc): a bar whose
+// high rises above the high of the heaviest-volume bar of its window on less
+// volume (a top divergence, "▼" above it) and a bar whose low falls below the
+// low of the lightest-volume bar on more volume (a bottom divergence, "▲"
+// below it), each in a first and a repeated form. The window of bar j is the
+// N bars before it (j - N + 1 .. j - 1, never j itself).
+//
+// Every run records its divergences, in bar order, in qp_down_bars /
+// qp_up_bars (entries 1..200, counts restarted each run) and adds to the
+// per-bar codes the average-price divergence reads later in the same drawing:
+//   top, repeated     bar_div_code + 20, bar_mark_code + 10, "▼" colour 1
+//   top, first        bar_div_code + 10, bar_mark_code + 10, "▼" colour 0
+//   bottom, first     bar_div_code + 1,  bar_mark_code + 1,  "▲" colour 2
+//   bottom, repeated  bar_div_code + 2,  bar_mark_code + 1,  "▲" colour 3
+// A bar closing at its high at least 6 % up takes no top divergence, one
+// closing at its low at least 6 % down no bottom divergence. The marks, and
+// the magenta circle that rings a marked bar stretched away from its 20-bar
+// mean close, are drawn only while qty_prc_on is -1 and the traffic light is
+// off; otherwise the run only records.
+//
+// qty_prc.inf: the window length N, then colours 0..3. When it is missing it
+// is written with "15", "16776960", "16711808", "65535", "16711935" and those
+// are used; a failed write ends the run with nothing drawn.
+//
+// Failures: a 201st divergence on one side, or a code leaving the 16-bit
+// range, ends the run at that bar. A circle whose look-back reaches before
+// row 0 is not drawn.
+
+#include <array>
+#include <vector>
+
+#include "chart/overlay/overlay_frame.h"
+#include "ui/types.h"
+
+namespace chart {
+
+struct QtyPrcSettings {
+    int window = 15;
+    std::array<ui::Color, 4> colours{};
+};
+// Reads qty_prc.inf, writing the defaults first when it is missing.
+QtyPrcSettings read_qty_prc_settings();
+
+// The divergences of one bar: top 2 (repeated), 1 (first) or 0; bottom -2,
+// -1 or 0. Only bars with one are listed, limit-like closes already left out.
+struct QtyPrcBar {
+    int bar = 0;
+    int top = 0;
+    int bottom = 0;
+};
+std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, int window);
+
+// Whether bar j, marked with "▲" (up) or "▼", gets the confirmation circle.
+// Throws std::out_of_range when its look-back reaches before row 0.
+bool qty_prc_circle(const OverlayBars& b, int j, bool up);
+
+}  // namespace chart

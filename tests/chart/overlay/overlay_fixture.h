@@ -1,0 +1,90 @@
+#pragma once
+// The main pane, view and settings files the overlay tests draw with.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "chart/chart_state.h"
+#include "chart/overlay/overlay_frame.h"
+#include "chart/render/pane_paint.h"
+#include "chart/shell/f_pan.h"
+#include "support/data_folder.h"
+#include "ui/canvas.h"
+#include "ui_support/harness.h"
+
+namespace overlay_test {
+
+struct Bar {
+    float o, h, l, c, v = 1000;
+};
+
+class OverlayTest : public ui::test::WindowTest {
+protected:
+    OverlayTest() {
+        w.P_main_m.move(0, 0, 12000, 5000);
+        w.P_main_m.set_recording(true);
+        chart::ChartState& s = chart::chart_state();
+        s = chart::ChartState{};
+        s.bar_width = 1.25f;
+        s.x_scale = 0.75f;
+        s.period_mode = 1;
+        chart::set_paint_failure_sink([this](const std::string& l) { failures.push_back(l); });
+    }
+    ~OverlayTest() override {
+        chart::set_paint_failure_sink(nullptr);
+        chart::chart_state() = chart::ChartState{};
+    }
+
+    // Bars 1..n as given; the view shows them all and the scale spans them.
+    chart::ChartState& set_bars(const std::vector<Bar>& bars) {
+        chart::ChartState& s = chart::chart_state();
+        for (int i = 1; i <= static_cast<int>(bars.size()); ++i) {
+            const Bar& b = bars[static_cast<std::size_t>(i - 1)];
+            s.disp_series(i, chart::col::date) = 1130000.0f + static_cast<float>(i);
+            s.disp_series(i, chart::col::open) = b.o;
+            s.disp_series(i, chart::col::high) = b.h;
+            s.disp_series(i, chart::col::low) = b.l;
+            s.disp_series(i, chart::col::close) = b.c;
+            s.disp_series(i, chart::col::volume) = b.v;
+        }
+        s.last_bar = s.end_bar = static_cast<int>(bars.size());
+        s.first_bar = 1;
+        float hi = 0, lo = 1e9f;
+        for (const Bar& b : bars) hi = std::max(hi, b.h), lo = std::min(lo, b.l);
+        const float range = 1.1f * (hi - lo);
+        s.main_scale = static_cast<float>(w.P_main_m.scale_height() / range);
+        s.main_base = (hi + lo) / 2 - range / 2;
+        return s;
+    }
+
+    chart::OverlayFrame frame() const {
+        const chart::ChartState& s = chart::chart_state();
+        return chart::overlay_frame(const_cast<ui::Canvas&>(w.P_main_m), s, s.main_scale, s.main_base);
+    }
+
+    std::vector<ui::DrawRecord> records(ui::DrawOp op) const {
+        std::vector<ui::DrawRecord> out;
+        for (const auto& r : w.P_main_m.records())
+            if (r.op == op) out.push_back(r);
+        return out;
+    }
+    std::vector<ui::DrawRecord> printed(const std::string& text) const {
+        std::vector<ui::DrawRecord> out;
+        for (const auto& r : records(ui::DrawOp::print))
+            if (r.text == text) out.push_back(r);
+        return out;
+    }
+
+    static std::string out_dir() { return QCoreApplication::applicationDirPath().toStdString(); }
+
+    test_support::DataFolder folder{false};
+    chart::f_pan w;
+    std::vector<std::string> failures;
+};
+
+}  // namespace overlay_test

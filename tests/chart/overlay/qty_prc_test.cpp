@@ -1,0 +1,116 @@
+// The volume-price divergences: the window that leaves out its own bar, the
+// one-bar gap, the repeated form, the limit-like close, what a run records
+// with and without its marks, the default settings file and the circle at
+// the newest bar.
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chart/overlay/qty_prc.h"
+#include "chart/render/overlay_hooks.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+using overlay_test::Bar;
+
+// Thirty bars at 50 on 1000 lots; bar 20 the heaviest (5000 lots, high 52);
+// bars 21 and 22 lighter with a high of 53 (bar 22 closing at `c22`); bars
+// 23 and 24 lighter still and bar 25 above bar 22's high on less volume.
+std::vector<Bar> divergence_series(float c22) {
+    std::vector<Bar> bars(30, Bar{50, 51, 49, 50, 1000});
+    bars[19] = {50, 52, 49, 50, 5000};
+    bars[20] = {50, 53, 49, 50, 900};
+    bars[21] = {50, 53, 49, c22, 900};
+    bars[22].v = bars[23].v = 800;
+    bars[24] = {50, 54, 49, 50, 850};
+    return bars;
+}
+
+class QtyPrc : public overlay_test::OverlayTest {
+protected:
+    void draw() {
+        chart::ChartState& s = chart::chart_state();
+        w.P_main_m.clear_records();
+        chart::paint_step("draw_qty_prc", [&] { chart::draw_qty_prc(w, s.main_scale, s.main_base); });
+    }
+};
+
+TEST_F(QtyPrc, TopDivergencesAfterAGapOfOneBarUnlessTheBarClosesLimitUp) {
+    struct Case {
+        const char* name;
+        float c22;
+        std::vector<int> bars;  // bar * 10 + top type
+    };
+    const Case cases[] = {
+        {"bar 21 is right after the peak; bar 22 first, bar 25 repeated", 52.9f, {221, 252}},
+        {"bar 22 closes at its high 6 % up", 53, {252}},
+    };
+    for (const Case& c : cases) {
+        const chart::OverlayBars b = chart::overlay_bars(set_bars(divergence_series(c.c22)));
+        std::vector<int> got;
+        for (const chart::QtyPrcBar& d : chart::find_qty_prc(b, 1, 30, 15)) {
+            EXPECT_EQ(d.bottom, 0) << c.name;
+            got.push_back(d.bar * 10 + d.top);
+        }
+        EXPECT_EQ(got, c.bars) << c.name;
+    }
+}
+
+TEST_F(QtyPrc, RecordsListsAndCodesAndMarksOnlyWithoutTheLight) {
+    chart::ChartState& s = set_bars(divergence_series(52.9f));
+    s.qty_prc_on = -1;
+    draw();
+    ASSERT_TRUE(failures.empty()) << failures.front();
+    // The missing file is written with its defaults and used.
+    std::ifstream file(folder.file("qty_prc.inf"));
+    std::string first, second;
+    std::getline(file, first);
+    std::getline(file, second);
+    EXPECT_EQ(first.substr(0, 4), "\"15\"");
+    EXPECT_EQ(second.substr(0, 10), "\"16776960\"");
+
+    EXPECT_EQ(s.qp_down_count, 2);
+    EXPECT_EQ(s.qp_down_bars[1], 22);
+    EXPECT_EQ(s.qp_down_bars[2], 25);
+    EXPECT_EQ(s.qp_up_count, 0);
+    EXPECT_EQ(s.bar_div_code[22], 10);
+    EXPECT_EQ(s.bar_div_code[25], 20);
+    EXPECT_EQ(s.bar_mark_code[25], 10);
+    const auto marks = printed("▼");
+    ASSERT_EQ(marks.size(), 2u);
+    const chart::OverlayFrame f = frame();
+    EXPECT_DOUBLE_EQ(marks[0].x1, f.calc_bar_x(22) - 90);
+    EXPECT_DOUBLE_EQ(marks[0].y1, f.calc_price_y(53) - 200);
+    EXPECT_EQ(marks[0].color, 16776960);
+    EXPECT_EQ(marks[1].color, 16711808);
+
+    // With the traffic light on: the same records, no marks. The counts
+    // restart; the codes add up (the drawer clears them per drawing).
+    s.light_on = -1;
+    draw();
+    EXPECT_EQ(s.qp_down_count, 2);
+    EXPECT_EQ(s.bar_div_code[22], 20);
+    EXPECT_TRUE(printed("▼").empty());
+}
+
+TEST_F(QtyPrc, TheNewestBarsCircleReadsNothingPastTheLastBar) {
+    // Twenty-nine bars at 100, then a fall to 70: 29 % under the 20-bar
+    // mean. The bar after it is judged with 0, as no bar is there, also
+    // when the table still holds an earlier stock's bar in that row.
+    std::vector<Bar> bars(29, Bar{100, 101, 99, 100});
+    bars.push_back({74, 75, 69, 70});
+    chart::ChartState& s = set_bars(bars);
+    s.disp_series(31, chart::col::close) = 80;
+    const chart::OverlayBars b = chart::overlay_bars(s);
+    EXPECT_TRUE(chart::qty_prc_circle(b, 30, true));
+    // A real next bar closing above the high takes it away.
+    s.disp_series(31, chart::col::high) = 81;
+    s.disp_series(31, chart::col::low) = 79;
+    s.last_bar = 31;
+    EXPECT_FALSE(chart::qty_prc_circle(chart::overlay_bars(s), 30, true));
+    EXPECT_THROW(chart::qty_prc_circle(b, 4, true), std::out_of_range);
+}
+
+}  // namespace
