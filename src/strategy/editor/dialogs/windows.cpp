@@ -46,6 +46,13 @@
 #include "strategy/editor/dialogs/f_inputa28.h"
 #include "strategy/editor/dialogs/f_input44.h"
 #include "strategy/editor/dialogs/f_input45.h"
+#include "strategy/editor/dialogs/signal_mark_dialogs.h"
+#include "strategy/editor/dialogs/line_dialogs.h"
+#include "strategy/editor/dialogs/circle_dialogs.h"
+#include "strategy/editor/dialogs/colour_dialogs.h"
+#include "strategy/editor/dialogs/text_dialogs.h"
+#include "strategy/editor/dialogs/f_inputa42.h"
+#include "strategy/editor/dialogs/info_dialogs.h"
 
 namespace strategy::dialogs {
 
@@ -96,6 +103,21 @@ void register_parameter_dialogs() {
     ui::register_form<F_inputA28>("F_inputA28");
     ui::register_form<F_input44>("F_input44");
     ui::register_form<F_input45>("F_input45");
+    ui::register_form<F_inputB27>("F_inputB27");
+    ui::register_form<F_input27>("F_input27");
+    ui::register_form<F_inputA27>("F_inputA27");
+    ui::register_form<F_inputA34>("F_inputA34");
+    ui::register_form<F_inputA35>("F_inputA35");
+    ui::register_form<F_inputA36>("F_inputA36");
+    ui::register_form<F_inputA37>("F_inputA37");
+    ui::register_form<F_inputA38>("F_inputA38");
+    ui::register_form<F_input55>("F_input55");
+    ui::register_form<F_input56>("F_input56");
+    ui::register_form<F_inputA39>("F_inputA39");
+    ui::register_form<F_inputA43>("F_inputA43");
+    ui::register_form<F_inputA42>("F_inputA42");
+    ui::register_form<F_input63>("F_input63");
+    ui::register_form<F_input72>("F_input72");
 }
 
 }  // namespace strategy::dialogs
