@@ -53,10 +53,7 @@ void CircleDialog::load_shape(ui::ComboBox& pane) {
     fill_names(Cb7, "0");
     Opt_shp(0).set_value(true);
     Opt_shp_Click(0);
-    fill_widths(Cb5);
-    fill_styles(Cb6);
-    C_color.set_back_color(ui::colors::white);
-    fill_panes(pane);
+    reset_line(Cb5, Cb6, C_color, pane);
     common::dialog_vars().dlg_result.clear();
 }
 

@@ -122,6 +122,21 @@ void DrawingDialog::reset_value_display(ui::CheckBox& show, ui::ComboBox& order,
     name.set_enabled(false);
 }
 
+void DrawingDialog::answer_value_display(const ui::CheckBox& show, const ui::ComboBox& order,
+                                         const ui::TextBox& name) {
+    dlg_param(11) = flag_of(show);
+    dlg_param(12) = order.text();
+    dlg_param(13) = name.text();
+}
+
+void DrawingDialog::reset_line(ui::ComboBox& width, ui::ComboBox& style, ui::CommandButton& colour,
+                               ui::ComboBox& pane) {
+    fill_widths(width);
+    fill_styles(style);
+    colour.set_back_color(ui::colors::white);
+    fill_panes(pane);
+}
+
 void DrawingDialog::style_notes(std::initializer_list<ui::Label*> notes) {
     for (ui::Label* n : notes) {
         style_captions({n});

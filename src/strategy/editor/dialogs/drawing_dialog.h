@@ -90,6 +90,10 @@ protected:
     // order "1" and the name "數值".
     static void wire_value_display(ui::CheckBox& show, ui::ComboBox& order, ui::TextBox& name);
     static void reset_value_display(ui::CheckBox& show, ui::ComboBox& order, ui::TextBox& name);
+    // dlg_params 11 (shown "1"/"0"), 12 (the order) and 13 (the name).
+    static void answer_value_display(const ui::CheckBox& show, const ui::ComboBox& order, const ui::TextBox& name);
+    // The line's width, style, colour (white) and pane at their defaults.
+    static void reset_line(ui::ComboBox& width, ui::ComboBox& style, ui::CommandButton& colour, ui::ComboBox& pane);
 
     // Notes beside fields: white plain 9-point type on the dialog's ground.
     void style_notes(std::initializer_list<ui::Label*> notes);

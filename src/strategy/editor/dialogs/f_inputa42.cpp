@@ -34,9 +34,7 @@ void F_inputA42::dlg_ok() {
     dlg_param(3) = Opt1.value() ? "1" : "0";
     dlg_param(4) = colour_answer(C_color);
     dlg_param(10) = first_char(Cb7.text());
-    dlg_param(11) = flag_of(Chk3);
-    dlg_param(12) = Cb8.text();
-    dlg_param(13) = T_par_name.text();
+    answer_value_display(Chk3, Cb8, T_par_name);
     unload();
 }
 

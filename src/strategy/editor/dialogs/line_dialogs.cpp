@@ -34,10 +34,7 @@ void F_inputA34::dlg_form_load() {
     fill_names(Cb2, "6000");
     fill_names(Cb3, "-1");
     fill_names(Cb4, "6000");
-    fill_widths(Cb5);
-    fill_styles(Cb6);
-    C_color.set_back_color(ui::colors::white);
-    fill_panes(Cb7);
+    reset_line(Cb5, Cb6, C_color, Cb7);
     reset_value_display(Chk3, Cb8, T_par_name);
     dv().dlg_result.clear();
 }
@@ -57,9 +54,7 @@ void F_inputA34::dlg_ok() {
     dlg_param(8) = first_char(Cb6.text());
     dlg_param(9) = colour_answer(C_color);
     dlg_param(10) = first_char(Cb7.text());
-    dlg_param(11) = flag_of(Chk3);
-    dlg_param(12) = Cb8.text();
-    dlg_param(13) = T_par_name.text();
+    answer_value_display(Chk3, Cb8, T_par_name);
     unload();
 }
 
@@ -78,10 +73,7 @@ void F_inputA35::dlg_form_load() {
     fill_names(Cb2, "6000");
     fill_names(Cb3, "-1");
     fill_names(Cb4, "6000");
-    fill_widths(Cb5);
-    fill_styles(Cb6);
-    C_color.set_back_color(ui::colors::white);
-    fill_panes(Cb7);
+    reset_line(Cb5, Cb6, C_color, Cb7);
     dv().dlg_result.clear();
 }
 
@@ -115,10 +107,7 @@ void F_inputA36::dlg_form_load() {
     load_names();
     fill_names(Cb1, "5500");
     fill_names(Cb2, "5500");
-    fill_widths(Cb5);
-    fill_styles(Cb6);
-    C_color.set_back_color(ui::colors::white);
-    fill_panes(Cb7);
+    reset_line(Cb5, Cb6, C_color, Cb7);
     reset_value_display(Chk3, Cb8, T_par_name);
     dv().dlg_result.clear();
 }
@@ -133,9 +122,7 @@ void F_inputA36::dlg_ok() {
     dlg_param(4) = first_char(Cb6.text());
     dlg_param(5) = colour_answer(C_color);
     dlg_param(10) = first_char(Cb7.text());
-    dlg_param(11) = flag_of(Chk3);
-    dlg_param(12) = Cb8.text();
-    dlg_param(13) = T_par_name.text();
+    answer_value_display(Chk3, Cb8, T_par_name);
     unload();
 }
 

@@ -40,12 +40,6 @@ class DrawingDialogTest : public test::DialogTest {
 protected:
     BuilderResult build(int code) { return build_statement_token(code, {program, names}); }
 
-    static std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const t::Message& m : t::messages()) out.push_back(m.text);
-        return out;
-    }
-
     // Opens the dialog with the drawing builders' inputs (custom names
     // "up" and "memo"), lets `edit` work it and presses 確定. When `refusal`
     // is given, 確定 must show it and leave the dialog open; it is then
