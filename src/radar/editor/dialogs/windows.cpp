@@ -19,6 +19,7 @@
 #include "radar/editor/dialogs/f_save_pattern3.h"
 #include "radar/editor/dialogs/f_save_pattern4.h"
 #include "radar/editor/dialogs/f_save_pattern5.h"
+#include "strategy/editor/dialogs/signal_mark_dialogs.h"
 
 namespace radar::dialogs {
 
@@ -55,6 +56,8 @@ void register_radar_dialogs() {
     ui::register_form<F_save_pattern3>("F_save_pattern3");
     ui::register_form<F_save_pattern4>("F_save_pattern4");
     ui::register_form<F_save_pattern5>("F_save_pattern5");
+    // The Show statement's mark dialog is the strategy platform's radar variant.
+    ui::register_form<strategy::dialogs::F_input27>("F_input27");
 }
 
 }  // namespace radar::dialogs

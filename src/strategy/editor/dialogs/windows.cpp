@@ -58,6 +58,13 @@
 #include "strategy/editor/dialogs/f_input71.h"
 #include "strategy/editor/dialogs/f_inputa41.h"
 #include "strategy/editor/dialogs/f_inputa44.h"
+#include "strategy/editor/dialogs/signal_mark_dialogs.h"
+#include "strategy/editor/dialogs/line_dialogs.h"
+#include "strategy/editor/dialogs/circle_dialogs.h"
+#include "strategy/editor/dialogs/colour_dialogs.h"
+#include "strategy/editor/dialogs/text_dialogs.h"
+#include "strategy/editor/dialogs/f_inputa42.h"
+#include "strategy/editor/dialogs/info_dialogs.h"
 
 namespace strategy::dialogs {
 
@@ -120,6 +127,21 @@ void register_parameter_dialogs() {
     ui::register_form<F_input71>("F_input71");
     ui::register_form<F_inputA41>("F_inputA41");
     ui::register_form<F_inputA44>("F_inputA44");
+    ui::register_form<F_inputB27>("F_inputB27");
+    ui::register_form<F_input27>("F_input27");
+    ui::register_form<F_inputA27>("F_inputA27");
+    ui::register_form<F_inputA34>("F_inputA34");
+    ui::register_form<F_inputA35>("F_inputA35");
+    ui::register_form<F_inputA36>("F_inputA36");
+    ui::register_form<F_inputA37>("F_inputA37");
+    ui::register_form<F_inputA38>("F_inputA38");
+    ui::register_form<F_input55>("F_input55");
+    ui::register_form<F_input56>("F_input56");
+    ui::register_form<F_inputA39>("F_inputA39");
+    ui::register_form<F_inputA43>("F_inputA43");
+    ui::register_form<F_inputA42>("F_inputA42");
+    ui::register_form<F_input63>("F_input63");
+    ui::register_form<F_input72>("F_input72");
 }
 
 }  // namespace strategy::dialogs

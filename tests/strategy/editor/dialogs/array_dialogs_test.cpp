@@ -36,13 +36,6 @@ class ArrayDialogTest : public test::DialogTest {
 protected:
     BuilderResult build(int code) { return build_array_token(code, {program, names}); }
 
-    // The messages shown so far.
-    static std::vector<std::string> messages() {
-        std::vector<std::string> out;
-        for (const t::Message& m : t::messages()) out.push_back(m.text);
-        return out;
-    }
-
     Program program{std::vector<std::string>{""}};
     VarNames names;
 };

@@ -12,6 +12,7 @@
 
 #include "common/dialog_protocol.h"
 #include "strategy/editor/dialogs/windows.h"
+#include "ui/dialogs.h"
 #include "ui_support/harness.h"
 
 namespace strategy::test {
@@ -38,6 +39,13 @@ protected:
     static void drive(const char* name, std::function<void(D&)> script) {
         on_dialog<D>(name, std::move(script));
         ui::show_form_modal(name);
+    }
+
+    // The texts of the message boxes shown so far.
+    static std::vector<std::string> messages() {
+        std::vector<std::string> out;
+        for (const ui::test::Message& m : ui::test::messages()) out.push_back(m.text);
+        return out;
     }
 
     static std::vector<std::string> items(const ui::ComboBox& c) {
