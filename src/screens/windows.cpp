@@ -6,6 +6,8 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/quick_view/f_fast_show.h"
+#include "screens/support/f_cut_line.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -25,6 +27,8 @@ void register_windows() {
     hist::register_hist_result();
     add<intraday::F_detail>("F_detail");
     add<intraday::F_fex_detail>("F_fex_detail");
+    add<quick_view::F_fast_show>("F_fast_show");
+    add<support::F_cut_line>("F_cut_line");
 }
 
 }  // namespace screens
