@@ -8,6 +8,7 @@
 
 #include "common/dialog_protocol.h"
 #include "common/format.h"
+#include "common/stock_list.h"
 #include "screens/quick_view/f_fast_show.h"
 #include "screens/support/f_cut_line.h"
 #include "screens/windows.h"
@@ -83,6 +84,8 @@ TEST_F(FastShowTest, ALetterDateShowsItsDayBandedInSlot21WithLevelsAround) {
     ASSERT_TRUE(ui::test::save_png(w, QCoreApplication::applicationDirPath().toStdString() + "/f_fast_show.png"));
 
     // Another window of the system becoming active closes the popup.
+    common::stock_list().stk_list[0].clear();
+    common::dialog_vars().picked_stk.clear();
     ui::show_form("F_cut_line");
     EXPECT_FALSE(ui::is_form_loaded("F_fast_show"));
 }
