@@ -83,6 +83,17 @@ TEST_F(CutLineTest, OpensOnTheChartsStockAndDrawsItsLinesWithTheirPrices) {
     EXPECT_TRUE(any_pixel(w.P_main_l, 200, g.y(45) - 100, 700, g.y(45) + 100, ui::colors::black));
     ASSERT_TRUE(ui::test::save_png(w, QCoreApplication::applicationDirPath().toStdString() + "/f_cut_line.png"));
 
+    // The period switch draws the week bars already read: 100 weekdays from
+    // Tuesday 2 January make 21 weeks, the last one a single Monday.
+    folder.exec(db::Database::user, "delete from \"2330\"");
+    ui::test::click(w.C_week);
+    EXPECT_EQ(w.series.week_count, 21);
+    EXPECT_EQ(w.shown_first, 80);
+    EXPECT_EQ(w.L_date.caption(), "107/05/21");
+    EXPECT_EQ(w.L_l_p.caption(), "");  // 21 weeks: no line can be long-term
+    ui::test::click(w.C_day);
+    EXPECT_EQ(w.L_m_p.caption(), " 50");
+
     // A stock handed over wins over the chart's and is taken only once.
     app::shell().cut_line_stk = "1101 台泥";
     w.unload();
