@@ -3,7 +3,9 @@
 #include <string>
 
 #include "common/dialog_protocol.h"
+#include "common/dates.h"
 #include "common/format.h"
+#include "common/strings.h"
 #include "indicators/single.h"
 
 namespace screens::quick_view {
@@ -27,6 +29,18 @@ constexpr double kVolumeBase = 80;     // volume bars stand this far above the b
 ui::Color against(double value, double reference) { return value > reference ? kRed : value < reference ? kGreen : kBlue; }
 
 }  // namespace
+
+bool open_quick_view(const std::string& stock_cell, const std::string& list_date) {
+    common::DialogVars& dv = common::dialog_vars();
+    if (!dv.quick_view_on) return false;
+    if (common::char_count(common::trim(common::left_chars(stock_cell, 5))) != 4) return false;
+    dv.quick_view_stk = stock_cell;
+    std::string digits = list_date;
+    std::erase(digits, '/');
+    dv.quick_view_date = digits.size() == 7 ? common::picked_to_date_key(digits).value_or(digits) : digits;
+    ui::show_form("F_fast_show");
+    return true;
+}
 
 F_fast_show::F_fast_show() : ui::Form("F_fast_show") {
     set_caption("個股速覽");

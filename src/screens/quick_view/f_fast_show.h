@@ -8,12 +8,23 @@
 // lines every 5 % above and below it. The popup has no controls of its own
 // and unloads as soon as another window of the system becomes active.
 
+#include <string>
+
 #include "screens/quick_view/quick_view.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 
 namespace screens::quick_view {
+
+// The calling protocol of a list that offers the quick view, after its row's
+// own click action: with the quick view switched on and a share's text in the
+// clicked cell (its first five characters, trimmed, are four characters:
+// index rows and empty rows open nothing), the cell text and the list's date
+// (a date_key, or the seven-digit screen form, which is converted) go into
+// quick_view_stk and quick_view_date and the popup is shown. Returns whether
+// it was.
+bool open_quick_view(const std::string& stock_cell, const std::string& list_date);
 
 class F_fast_show : public ui::Form {
 public:

@@ -140,6 +140,23 @@ TEST_F(FastShowTest, PricesAreColouredAgainstThePreviousClose) {
     EXPECT_EQ(w.L_diff.fore_color(), kGreen);
 }
 
+TEST_F(FastShowTest, ListsOpenItOnlyOnAShareRowWhileSwitchedOn) {
+    using screens::quick_view::open_quick_view;
+    common::DialogVars& dv = common::dialog_vars();
+    dv.quick_view_on = false;
+    EXPECT_FALSE(open_quick_view("2317 鴻海", "A70625"));
+    dv.quick_view_on = true;
+    EXPECT_FALSE(open_quick_view("000  加權指數", "A70625"));
+    EXPECT_FALSE(open_quick_view("", "A70625"));
+    EXPECT_FALSE(ui::is_form_loaded("F_fast_show"));
+    // A list date in the screen form, with or without slashes, becomes a key.
+    ASSERT_TRUE(open_quick_view("2317 鴻海", "107/06/25"));
+    EXPECT_EQ(dv.quick_view_date, "A70625");
+    EXPECT_EQ(dv.quick_view_stk, "2317 鴻海");
+    EXPECT_TRUE(ui::find_form<F_fast_show>()->view.reference);
+    dv.quick_view_on = false;
+}
+
 TEST(QuickViewCode, AcceptsOnlyThreeOrFourDigits) {
     using screens::quick_view::quick_view_code;
     EXPECT_EQ(quick_view_code("2330 台積電"), "2330");
