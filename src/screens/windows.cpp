@@ -11,6 +11,8 @@
 #include "screens/system_lists/f_outline.h"
 #include "screens/system_lists/f_signal.h"
 #include "screens/system_lists/f_sys_panels.h"
+#include "screens/quick_view/f_fast_show.h"
+#include "screens/support/f_cut_line.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -38,6 +40,8 @@ void register_windows() {
     add<system_lists::F_outline>("F_outline");
     add<ai::F_cept_dtl2>("F_cept_dtl2");
     solver::register_yellow_tape();
+    add<quick_view::F_fast_show>("F_fast_show");
+    add<support::F_cut_line>("F_cut_line");
 }
 
 }  // namespace screens

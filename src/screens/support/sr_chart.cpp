@@ -1,0 +1,95 @@
+#include "screens/support/sr_chart.h"
+
+#include <cmath>
+
+#include "common/format.h"
+#include "common/numbers.h"
+
+namespace screens::support {
+
+namespace {
+
+constexpr ui::Color kGrid = ui::RGB(128, 128, 128);
+constexpr ui::Color kSeparator = ui::RGB(192, 192, 192);
+constexpr ui::Color kVolume = ui::RGB(255, 195, 255);
+constexpr ui::Color kRise = ui::RGB(255, 0, 0);
+constexpr ui::Color kFall = ui::RGB(0, 192, 0);
+constexpr ui::Color kFlat = ui::RGB(0, 0, 224);
+constexpr ui::Color kResistanceLine = ui::RGB(0, 0, 255);
+constexpr ui::Color kSupportLine = ui::RGB(255, 0, 0);
+constexpr ui::Color kResistanceTag = ui::RGB(0, 128, 0);
+constexpr ui::Color kSupportTag = ui::RGB(255, 0, 0);
+
+// The date number's digits: six for ROC years below 100, seven from 100 on.
+long date_digits(float date_number) { return std::lround(double(date_number)); }
+
+}  // namespace
+
+int sr_grid_step(float range) {
+    if (range < 15) return 1;
+    if (range < 50) return 5;
+    if (range < 150) return 10;
+    if (range < 300) return 20;
+    if (range < 500) return 40;
+    return 50;
+}
+
+int month_key(float date_number) { return static_cast<int>(date_digits(date_number) / 100); }
+
+std::string month_label(float date_number) {
+    const int key = month_key(date_number);
+    std::string month = std::to_string(key % 100);
+    if (month.size() < 2) month.insert(0, "0");
+    return std::to_string(key / 100) + "/" + month;
+}
+
+void draw_sr_grid(const SrChartAreas& a, const ChartGeometry& g) {
+    const int step = sr_grid_step(g.range);
+    const double first = common::round_even(std::floor(g.base / step) * step);
+    const double last = common::round_even(1.1 * g.range + g.base);
+    a.chart.set_draw_width(1);
+    a.chart.set_draw_style(ui::DrawStyle::dot);
+    for (double v = first; v <= last; v += step) {
+        const float y = g.y(v);
+        a.chart.line(0, y, g.W, y, kGrid);
+        a.scale.pset(220, y - 100, ui::colors::black);
+        a.scale.print_at(220, y - 100, common::format_number(v, "##0.00"), ui::colors::black);
+    }
+    a.chart.set_draw_style(ui::DrawStyle::solid);
+}
+
+void draw_sr_candles(ui::Canvas& c, const SrBars& bars, int first_slot, long vol_max, const ChartGeometry& g) {
+    const double factor = vol_max > 0 ? g.H / 4 / vol_max : 0;
+    const double b = g.body_w;
+    int key = month_key(bars[first_slot][col_date]);
+    for (int i = first_slot; i <= kSrSlots; ++i) {
+        const SrBar& bar = bars[i];
+        const double x = g.X(i);
+        c.set_draw_width(1);
+        if (month_key(bar[col_date]) != key) {
+            key = month_key(bar[col_date]);
+            c.line(x - 30, 0, x - 30, g.H, kSeparator);
+            c.pset(x - 220, 50, kGrid);
+            c.print_at(x - 220, 50, month_label(bar[col_date]), kGrid);
+        }
+        c.box(x, g.H - bar[col_volume] * factor, x + b, g.H, kVolume);
+        c.set_draw_width(2);
+        const ui::Color colour = bar[col_close] > bar[col_open] ? kRise : bar[col_close] < bar[col_open] ? kFall : kFlat;
+        c.line(x + b / 2, g.y(bar[col_high]), x + b / 2, g.y(bar[col_low]), colour);
+        c.box(x, g.y(bar[col_open]), x + b, g.y(bar[col_close]), colour);
+    }
+    c.set_draw_width(1);
+}
+
+void draw_sr_lines(const SrChartAreas& a, const SrDetection& d, const ChartGeometry& g) {
+    a.chart.set_draw_width(1);
+    for (const SrLine& l : d.lines) {
+        const bool res = l.kind == LineKind::resistance;
+        a.chart.line(l.from.x, l.from.y, g.x_end, l.y_end, res ? kResistanceLine : kSupportLine);
+        const ui::Color tag = res ? kResistanceTag : kSupportTag;
+        a.prices.pset(100, l.y_end - 50, tag);
+        a.prices.print_at(100, l.y_end - 50, common::format_number(l.price, "##0.00"), tag);
+    }
+}
+
+}  // namespace screens::support
