@@ -6,6 +6,11 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/signal_lists/f_agiotage.h"
+#include "screens/signal_lists/f_bol.h"
+#include "screens/signal_lists/f_inout.h"
+#include "screens/signal_lists/f_kstylus.h"
+#include "screens/signal_lists/f_score.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -25,6 +30,11 @@ void register_windows() {
     hist::register_hist_result();
     add<intraday::F_detail>("F_detail");
     add<intraday::F_fex_detail>("F_fex_detail");
+    add<signal_lists::F_kstylus>("F_kstylus");
+    add<signal_lists::F_bol>("F_bol");
+    add<signal_lists::F_inout>("F_inout");
+    add<signal_lists::F_score>("F_score");
+    add<signal_lists::F_agiotage>("F_agiotage");
 }
 
 }  // namespace screens
