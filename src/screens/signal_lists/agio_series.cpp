@@ -64,28 +64,28 @@ std::optional<BarWindow> move_window(BarWindow w, int n, AgioMove m) {
     int& f = w.first_bar;
     int& e = w.end_bar;
     switch (m) {
-        case AgioMove::back_far:
-            if (f >= kMoveFar + 1) f -= kMoveFar, e -= kMoveFar;
-            else e -= f - 1, f = 1;
-            break;
-        case AgioMove::back:
-            if (f < 2) return std::nullopt;
-            --f, --e;
-            break;
-        case AgioMove::forward:
-            if (e > n - 1) return std::nullopt;
-            ++f, ++e;
-            break;
-        case AgioMove::forward_far:
-            if (e <= n - kMoveFar) f += kMoveFar, e += kMoveFar;
-            else f += n - e, e = n;
-            break;
-        case AgioMove::newest:
-            if (e > n) return std::nullopt;
-            f += n - e, e = n;
-            break;
-        case AgioMove::zoom_in: f = std::max(1, std::min(f + kZoomBars, e - (kMinZoomWidth - 1))); break;
-        case AgioMove::zoom_out: f = std::max(1, f - kZoomBars); break;
+    case AgioMove::back_far:
+        if (f >= kMoveFar + 1) f -= kMoveFar, e -= kMoveFar;
+        else e -= f - 1, f = 1;
+        break;
+    case AgioMove::back:
+        if (f < 2) return std::nullopt;
+        --f, --e;
+        break;
+    case AgioMove::forward:
+        if (e > n - 1) return std::nullopt;
+        ++f, ++e;
+        break;
+    case AgioMove::forward_far:
+        if (e <= n - kMoveFar) f += kMoveFar, e += kMoveFar;
+        else f += n - e, e = n;
+        break;
+    case AgioMove::newest:
+        if (e > n) return std::nullopt;
+        f += n - e, e = n;
+        break;
+    case AgioMove::zoom_in: f = std::max(1, std::min(f + kZoomBars, e - (kMinZoomWidth - 1))); break;
+    case AgioMove::zoom_out: f = std::max(1, f - kZoomBars); break;
     }
     return w;
 }

@@ -132,9 +132,7 @@ void F_agiotage::draw_agio_chart() {
 
     // The index close and the speculation index.
     for (int pane = 0; pane < 2; ++pane) {
-        const auto value_y = [&](int i) {
-            return pane == 0 ? yc(series.bar(i).close) : ys(series.bar(i).agio);
-        };
+        const auto value_y = [&](int i) { return pane == 0 ? yc(series.bar(i).close) : ys(series.bar(i).agio); };
         P_m.pset(x_of(window.first_bar), value_y(window.first_bar), pane == 0 ? kCloseInk : kAgioInk);
         for (int i = window.first_bar + 1; i <= window.end_bar; ++i)
             P_m.line_to(x_of(i), value_y(i), pane == 0 ? kCloseInk : kAgioInk);

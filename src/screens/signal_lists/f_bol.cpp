@@ -34,15 +34,23 @@ F_bol::F_bol() : ui::Form("F_bol", ui::FormKind::document) {
     C_tmp.set_back_color(ui::RGB(255, 224, 192));
     Opt1.set_value(true);
     Opt3.set_value(true);
-    Opt1.on_click = [this] { if (Opt1.value()) load_bol_watch(); };
-    Opt2.on_click = [this] { if (Opt2.value()) load_bol_watch(); };
-    Opt3.on_click = [this] { if (Opt3.value()) load_bol_alert(); };
-    Opt4.on_click = [this] { if (Opt4.value()) load_bol_alert(); };
+    Opt1.on_click = [this] {
+        if (Opt1.value()) load_bol_watch();
+    };
+    Opt2.on_click = [this] {
+        if (Opt2.value()) load_bol_watch();
+    };
+    Opt3.on_click = [this] {
+        if (Opt3.value()) load_bol_alert();
+    };
+    Opt4.on_click = [this] {
+        if (Opt4.value()) load_bol_alert();
+    };
     C_tmp.on_click = [this] { export_marks(marked_stks); };
     MSF1.on_click = [this] { MSF_Click(false); };
     MSF2.on_click = [this] { MSF_Click(true); };
-    MSF1.on_dbl_click = [this] { hand_row_to_chart(MSF1.text_matrix(MSF1.row(), 0)); };
-    MSF2.on_dbl_click = [this] { hand_row_to_chart(MSF2.text_matrix(MSF2.row(), 0)); };
+    hand_off_on_double_click(MSF1);
+    hand_off_on_double_click(MSF2);
 }
 
 void F_bol::Form_Load() {
@@ -76,17 +84,13 @@ void F_bol::set_grid_head() {
 }
 
 void F_bol::load_list(bool alert) {
-    std::vector<BolRow> rows;
-    std::vector<std::optional<DayQuote>> quotes;
-    try {
-        auto comb = db::open_db(db::Database::comb);
-        rows = bol_rows(comb, alert ? "Y" : "N", alert ? Opt4.value() : Opt2.value());
-        auto user = db::open_db(db::Database::user);
-        for (const BolRow& row : rows) quotes.push_back(read_day_quote(user, row.code, bol_date));
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
+    const bool by_rate = alert ? Opt4.value() : Opt2.value();
+    const auto list =
+        read_quoted<BolRow>([&](db::Connection& comb) { return bol_rows(comb, alert ? "Y" : "N", by_rate); },
+                            [&](const BolRow&) { return bol_date; });
+    if (!list) return;
+    const auto& rows = list->rows;
+    const auto& quotes = list->quotes;
     ui::Grid& g = alert ? MSF2 : MSF1;
     begin_fill(g, static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -31,8 +31,8 @@ F_inout::F_inout() : ui::Form("F_inout", ui::FormKind::document) {
     C_tmp.on_click = [this] { export_marks(marked_stks); };
     MSF1.on_click = [this] { MSF_Click(MSF1); };
     MSF2.on_click = [this] { MSF_Click(MSF2); };
-    MSF1.on_dbl_click = [this] { hand_row_to_chart(MSF1.text_matrix(MSF1.row(), 0)); };
-    MSF2.on_dbl_click = [this] { hand_row_to_chart(MSF2.text_matrix(MSF2.row(), 0)); };
+    hand_off_on_double_click(MSF1);
+    hand_off_on_double_click(MSF2);
 }
 
 void F_inout::Form_Load() {
@@ -59,31 +59,31 @@ void F_inout::set_grid_head() {
 }
 
 void F_inout::load_inout_lists() {
-    InoutLists lists;
-    std::vector<std::optional<DayQuote>> sell_quotes, buy_quotes;
-    try {
-        auto comb = db::open_db(db::Database::comb);
-        lists = inout_lists(comb, inout_date);
-        auto user = db::open_db(db::Database::user);
-        for (const InoutRow& row : lists.sell) sell_quotes.push_back(read_day_quote(user, row.code, inout_date));
-        for (const InoutRow& row : lists.buy) buy_quotes.push_back(read_day_quote(user, row.code, inout_date));
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
-    fill(MSF1, lists.sell, sell_quotes, kStockBlue);
-    fill(MSF2, lists.buy, buy_quotes, kStockPurple);
+    // Both lists in one read: the sell list first, then the buy list.
+    std::size_t sell_count = 0;
+    const auto list = read_quoted<InoutRow>(
+        [&](db::Connection& comb) {
+            InoutLists l = inout_lists(comb, inout_date);
+            sell_count = l.sell.size();
+            l.sell.insert(l.sell.end(), l.buy.begin(), l.buy.end());
+            return l.sell;
+        },
+        [&](const InoutRow&) { return inout_date; });
+    if (!list) return;
+    fill(MSF1, *list, 0, sell_count, kStockBlue);
+    fill(MSF2, *list, sell_count, list->rows.size(), kStockPurple);
     set_grid_head();
 }
 
-void F_inout::fill(ui::Grid& g, const std::vector<InoutRow>& rows,
-                   const std::vector<std::optional<DayQuote>>& quotes, ui::Color stock_back) {
-    begin_fill(g, static_cast<int>(rows.size()));
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int r = static_cast<int>(i) + 1;
-        write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), stock_back);
-        if (quotes[i]) write_day_cells(g, r, 1, kDayFields, *quotes[i]);
-        auto places = common::split_chars(rows[i].inout);
+void F_inout::fill(ui::Grid& g, const QuotedRows<InoutRow>& list, std::size_t from, std::size_t to,
+                   ui::Color stock_back) {
+    begin_fill(g, static_cast<int>(to - from));
+    for (std::size_t i = from; i < to; ++i) {
+        const InoutRow& row = list.rows[i];
+        const int r = static_cast<int>(i - from) + 1;
+        write_stock_cell(g, r, row_text(row.code, row.name), stock_back);
+        if (list.quotes[i]) write_day_cells(g, r, 1, kDayFields, *list.quotes[i]);
+        auto places = common::split_chars(row.inout);
         places.resize(4);
         for (int k = 0; k < 4; ++k) {
             const CodeCell cell = k % 2 == 0 ? candle_cell(places[k]) : signal_cell(places[k]);

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "screens/signal_lists/signal_tables.h"
+#include "screens/signal_lists/signal_grid.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/grid.h"
@@ -40,8 +40,8 @@ protected:
     void Form_Load() override;
 
 private:
-    void fill(ui::Grid& g, const std::vector<InoutRow>& rows, const std::vector<std::optional<DayQuote>>& quotes,
-              ui::Color stock_back);
+    // Rows `from` to `to` (exclusive) of the read into grid g.
+    void fill(ui::Grid& g, const QuotedRows<InoutRow>& list, std::size_t from, std::size_t to, ui::Color stock_back);
     void MSF_Click(ui::Grid& g);
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kPatternCol = 8;
 const std::vector<GridColumn> kColumns = {
-    {"股票代號", 1100}, {"開盤價", 600}, {"最高價", 600}, {"最低價", 600}, {"收盤價", 600},
+    {"股票代號", 1100}, {"開盤價", 600}, {"最高價", 600}, {"最低價", 600},   {"收盤價", 600},
     {"漲跌", 600},      {"漲跌幅", 650}, {"成交量", 700}, {"K線型態", 1520},
 };
 const std::vector<DayField> kDayFields = {DayField::open,   DayField::high,    DayField::low,   DayField::close,
@@ -39,13 +39,12 @@ F_kstylus::F_kstylus() : ui::Form("F_kstylus", ui::FormKind::document) {
         d.by_kind.on_click = [this, s] { by_kind_Click(s); };
         d.box.on_click = [this, s] { Cb_Click(s); };
         d.grid.on_click = [this, s] { MSF_Click(s); };
-        d.grid.on_dbl_click = [g = &d.grid] { hand_row_to_chart(g->text_matrix(g->row(), 0)); };
+        hand_off_on_double_click(d.grid);
     }
 }
 
 F_kstylus::Side F_kstylus::side(PatternSide s) {
-    if (s == PatternSide::bear)
-        return {MSF1, Opt1, Opt2, C_date1, Cb1, kStockBlue, ui::RGB(0, 96, 0), kStockBlue};
+    if (s == PatternSide::bear) return {MSF1, Opt1, Opt2, C_date1, Cb1, kStockBlue, ui::RGB(0, 96, 0), kStockBlue};
     return {MSF2, Opt3, Opt4, C_date2, Cb2, kStockPurple, ui::RGB(128, 0, 0), kStockPurple};
 }
 
@@ -76,44 +75,26 @@ void F_kstylus::set_grid_head() {
 }
 
 void F_kstylus::load_by_date(PatternSide s) {
-    std::vector<PatternRow> rows;
-    try {
-        auto comb = db::open_db(db::Database::comb);
-        rows = patterns_of_day(comb, s, key_from_shown(side(s).date.caption()));
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
-    fill(s, rows, true);
+    const std::string date = key_from_shown(side(s).date.caption());
+    fill(
+        s, [&](db::Connection& comb) { return patterns_of_day(comb, s, date); }, true);
 }
 
 void F_kstylus::load_by_kind(PatternSide s, const std::string& pattern) {
-    std::vector<PatternRow> rows;
-    try {
-        auto comb = db::open_db(db::Database::comb);
-        rows = occurrences_of(comb, s, pattern);
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
-    fill(s, rows, false);
+    fill(
+        s, [&](db::Connection& comb) { return occurrences_of(comb, s, pattern); }, false);
 }
 
-void F_kstylus::fill(PatternSide s, const std::vector<PatternRow>& rows, bool by_date) {
-    std::vector<std::optional<DayQuote>> quotes;
-    try {
-        auto user = db::open_db(db::Database::user);
-        for (const PatternRow& row : rows) quotes.push_back(read_day_quote(user, row.code, row.date));
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
+void F_kstylus::fill(PatternSide s, const std::function<std::vector<PatternRow>(db::Connection&)>& read, bool by_date) {
+    const auto list = read_quoted<PatternRow>(read, [](const PatternRow& row) { return row.date; });
+    if (!list) return;
+    const auto& rows = list->rows;
     Side d = side(s);
     begin_fill(d.grid, static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         write_stock_cell(d.grid, r, row_text(rows[i].code, rows[i].name), d.stock_back);
-        if (quotes[i]) write_day_cells(d.grid, r, 1, kDayFields, *quotes[i]);
+        if (list->quotes[i]) write_day_cells(d.grid, r, 1, kDayFields, *list->quotes[i]);
         if (by_date) write_centred(d.grid, r, kPatternCol, rows[i].pattern, d.pattern_color);
         else write_centred(d.grid, r, kPatternCol, slashed_from_key(rows[i].date), d.date_color);
     }
@@ -159,8 +140,8 @@ void F_kstylus::MSF_Click(PatternSide s) {
     d.grid.set_col(0);
     if (r < 1) return;
     const std::string text = d.grid.text_matrix(r, 0);
-    const std::string date = d.by_date.value() ? d.date.caption()
-                                               : shown_from_slashed(d.grid.text_matrix(r, kPatternCol));
+    const std::string date =
+        d.by_date.value() ? d.date.caption() : shown_from_slashed(d.grid.text_matrix(r, kPatternCol));
     open_quick_view(text, key_from_shown(date));
 }
 

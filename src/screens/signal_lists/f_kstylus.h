@@ -10,7 +10,9 @@
 // double-click hands the stock to the chart. Nothing is marked or exported.
 // A database that cannot be read leaves the side as it was and says so.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "screens/signal_lists/signal_tables.h"
 #include "ui/controls.h"
@@ -63,7 +65,7 @@ private:
     Side side(PatternSide s);
     void load_by_date(PatternSide s);
     void load_by_kind(PatternSide s, const std::string& pattern);
-    void fill(PatternSide s, const std::vector<PatternRow>& rows, bool by_date);
+    void fill(PatternSide s, const std::function<std::vector<PatternRow>(db::Connection&)>& read, bool by_date);
     void C_date_Click(PatternSide s);
     void by_date_Click(PatternSide s);
     void by_kind_Click(PatternSide s);

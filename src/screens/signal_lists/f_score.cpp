@@ -15,8 +15,7 @@ const std::vector<GridColumn> kColumns = {
     {"股票代號", 1100}, {"收盤價", 800}, {"漲跌", 800},      {"漲跌幅", 850},
     {"成交量", 900},    {"積分", 800},   {"轉折強度", 1200}, {"飆訊", 520},
 };
-const std::vector<DayField> kDayFields = {DayField::close, DayField::change, DayField::percent,
-                                          DayField::whole_volume};
+const std::vector<DayField> kDayFields = {DayField::close, DayField::change, DayField::percent, DayField::whole_volume};
 
 }  // namespace
 
@@ -37,8 +36,8 @@ F_score::F_score() : ui::Form("F_score", ui::FormKind::document) {
     C_date.on_click = [this] { C_date_Click(); };
     MSF1.on_click = [this] { MSF_Click(MSF1); };
     MSF2.on_click = [this] { MSF_Click(MSF2); };
-    MSF1.on_dbl_click = [this] { hand_row_to_chart(MSF1.text_matrix(MSF1.row(), 0)); };
-    MSF2.on_dbl_click = [this] { hand_row_to_chart(MSF2.text_matrix(MSF2.row(), 0)); };
+    hand_off_on_double_click(MSF1);
+    hand_off_on_double_click(MSF2);
 }
 
 void F_score::Form_Load() {
@@ -61,17 +60,12 @@ void F_score::set_grid_head() {
 
 void F_score::load_list(bool bull) {
     const std::string d = C_date.caption();
-    std::vector<ScoreRow> rows;
-    std::vector<std::optional<DayQuote>> quotes;
-    try {
-        auto comb = db::open_db(db::Database::comb);
-        rows = score_rows(comb, d, bull, Opt1.value());
-        auto user = db::open_db(db::Database::user);
-        for (const ScoreRow& row : rows) quotes.push_back(read_day_quote(user, row.code, d));
-    } catch (const std::exception& e) {
-        show_read_failure(e);
-        return;
-    }
+    const bool by_score = Opt1.value();
+    const auto list = read_quoted<ScoreRow>([&](db::Connection& comb) { return score_rows(comb, d, bull, by_score); },
+                                            [&](const ScoreRow&) { return d; });
+    if (!list) return;
+    const auto& rows = list->rows;
+    const auto& quotes = list->quotes;
     ui::Grid& g = bull ? MSF1 : MSF2;
     begin_fill(g, static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -50,14 +50,14 @@ void write_day_cells(ui::Grid& g, int r, int first, const std::vector<DayField>&
         std::string text;
         ui::Color fore = close_color;
         switch (f) {
-            case DayField::open: text = common::single_text(q.o), fore = trend_color(q.o, p); break;
-            case DayField::high: text = common::single_text(q.h), fore = trend_color(q.h, p); break;
-            case DayField::low: text = common::single_text(q.l), fore = trend_color(q.l, p); break;
-            case DayField::close: text = common::single_text(q.c); break;
-            case DayField::change: text = common::single_text(q.diff); break;
-            case DayField::percent: text = change_percent(q.diff, p); break;
-            case DayField::volume: text = common::single_text(q.qty), fore = kVolumeGrey; break;
-            case DayField::whole_volume: text = common::number_text(std::trunc(q.qty)), fore = kVolumeGrey; break;
+        case DayField::open: text = common::single_text(q.o), fore = trend_color(q.o, p); break;
+        case DayField::high: text = common::single_text(q.h), fore = trend_color(q.h, p); break;
+        case DayField::low: text = common::single_text(q.l), fore = trend_color(q.l, p); break;
+        case DayField::close: text = common::single_text(q.c); break;
+        case DayField::change: text = common::single_text(q.diff); break;
+        case DayField::percent: text = change_percent(q.diff, p); break;
+        case DayField::volume: text = common::single_text(q.qty), fore = kVolumeGrey; break;
+        case DayField::whole_volume: text = common::number_text(std::trunc(q.qty)), fore = kVolumeGrey; break;
         }
         g.set_text_matrix(r, c, text);
         g.set_cell_alignment(r, c, ui::CellAlign::right_center);
@@ -88,8 +88,11 @@ void open_quick_view(const std::string& row_text, const std::string& date) {
     if (ui::is_form_registered("F_fast_show")) ui::show_form("F_fast_show");
 }
 
-void hand_row_to_chart(const std::string& row_text) {
-    if (!row_text.empty()) ai::hand_to_chart(row_text);
+void hand_off_on_double_click(ui::Grid& g) {
+    g.on_dbl_click = [&g] {
+        const std::string text = g.text_matrix(g.row(), 0);
+        if (g.row() >= 1 && !text.empty()) ai::hand_to_chart(text);
+    };
 }
 
 void export_marks(const MarkedStocks& marks) {

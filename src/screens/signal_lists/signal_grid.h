@@ -8,9 +8,11 @@
 // stock to the chart. Rows whose column 0 is empty take no action.
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/db/databases.h"
 #include "screens/signal_lists/signal_tables.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
@@ -51,8 +53,22 @@ void style_heading(ui::Label& band, ui::Color back);
 // The quick view of a row text at a date_key: only while it is switched on
 // and only for a share's row.
 void open_quick_view(const std::string& row_text, const std::string& date);
-// Hands a row's stock to the chart (an empty row hands nothing).
-void hand_row_to_chart(const std::string& row_text);
+// A double-click on a row of the grid hands the row's stock to the chart (an
+// empty row hands nothing).
+void hand_off_on_double_click(ui::Grid& g);
+
+// A list's rows and the day row of each listed stock.
+template <typename Row>
+struct QuotedRows {
+    std::vector<Row> rows;
+    std::vector<std::optional<DayQuote>> quotes;  // [i] of rows[i]
+};
+// Reads a list from comb.fan (`read` takes the connection) and the day row
+// of each listed stock at `date_of(row)` from user.fan, one connection to
+// each for the whole read. When a database cannot be read the failure is
+// shown and nothing is returned.
+template <typename Row, typename Read, typename DateOf>
+std::optional<QuotedRows<Row>> read_quoted(Read read, DateOf date_of);
 
 // The marked-row painting of a list window: toggles the mark of row `r`
 // (column 0's text) and repaints columns 1 to `last_col` with the backs
@@ -69,6 +85,21 @@ void export_marks(const MarkedStocks& marks);
 void show_marks_full();
 // The message for a list that could not be read (its grid stays as it was).
 void show_read_failure(const std::exception& e);
+
+template <typename Row, typename Read, typename DateOf>
+std::optional<QuotedRows<Row>> read_quoted(Read read, DateOf date_of) {
+    QuotedRows<Row> out;
+    try {
+        auto comb = db::open_db(db::Database::comb);
+        out.rows = read(comb);
+        auto user = db::open_db(db::Database::user);
+        for (const Row& row : out.rows) out.quotes.push_back(read_day_quote(user, row.code, date_of(row)));
+    } catch (const std::exception& e) {
+        show_read_failure(e);
+        return std::nullopt;
+    }
+    return out;
+}
 
 template <typename Paint>
 void toggle_row_mark(MarkedStocks& marks, ui::Grid& g, int r, int last_col, Paint paint) {

@@ -68,17 +68,15 @@ std::string row_text(std::string_view code, std::string_view name) {
     return std::string(code) + " " + std::string(name);
 }
 
-bool is_share_row(std::string_view text) {
-    return common::char_count(common::trim(common::left_chars(text, 5))) == 4;
-}
+bool is_share_row(std::string_view text) { return common::char_count(common::trim(common::left_chars(text, 5))) == 4; }
 
 float DayQuote::previous_close() const { return c - diff; }
 
 std::optional<DayQuote> read_day_quote(db::Connection& user, std::string_view code, std::string_view date) {
     if (!is_day_table_code(code) || !user.table_exists(code)) return std::nullopt;
-    auto r = user.query("select stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty from " + db::quote_name(code) +
-                            " where stk_date = ?",
-                        {std::string(date)});
+    auto r = user.query(
+        "select stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty from " + db::quote_name(code) + " where stk_date = ?",
+        {std::string(date)});
     if (!r.next()) return std::nullopt;
     const auto f = [&](int i) { return static_cast<float>(r.real(i)); };
     return DayQuote{f(0), f(1), f(2), f(3), f(4), f(5)};
@@ -110,7 +108,8 @@ std::vector<PatternRow> patterns_of_day(db::Connection& comb, PatternSide side, 
     return read_patterns(comb,
                          "select a.stk_no, b.stk_name, a.stk_date, a." + col +
                              " from kstylus a left join stkname b on a.stk_no = b.stk_no"
-                             " where a.stk_date = ? and a." + col + " <> '' order by a.stk_no",
+                             " where a.stk_date = ? and a." +
+                             col + " <> '' order by a.stk_no",
                          {std::string(date)});
 }
 
@@ -119,7 +118,8 @@ std::vector<PatternRow> occurrences_of(db::Connection& comb, PatternSide side, s
     return read_patterns(comb,
                          "select a.stk_no, b.stk_name, a.stk_date, a." + col +
                              " from kstylus a left join stkname b on a.stk_no = b.stk_no"
-                             " where a." + col + " = ? order by a.stk_date desc, a.stk_no limit ?",
+                             " where a." +
+                             col + " = ? order by a.stk_date desc, a.stk_no limit ?",
                          {std::string(pattern), kMaxPatternRows});
 }
 

@@ -104,7 +104,10 @@ TEST(SignalBol, MarksSplitTheListsOrderedByCodeOrTodaysRatio) {
     test_support::DataFolder f;
     f.add_stock("2330", "台積電");
     f.insert_rows(db::Database::comb, "bol", {"stk_no", "mark", "rate_0", "rate_1"},
-                  {{"2330", "N", 2.5, 3.5}, {"1101", "N", 2.5, 3.25}, {"2002", "N", 5, 1}, {"3008", "Y", 1, 9},
+                  {{"2330", "N", 2.5, 3.5},
+                   {"1101", "N", 2.5, 3.25},
+                   {"2002", "N", 5, 1},
+                   {"3008", "Y", 1, 9},
                    {"4000", "X", 1, 1}});
     auto comb = f.open(db::Database::comb);
     const auto by_code = bol_rows(comb, "N", false);
@@ -141,11 +144,11 @@ TEST(SignalInout, OnlyTheReportDaysCodesAreSplitByTodaysSignalAndDecoded) {
         ui::Color color;
     };
     const Case cases[] = {
-        {"R", true, "紅K", ui::RGB(128, 0, 0)},     {"B", true, "黑K", ui::RGB(0, 0, 96)},
+        {"R", true, "紅K", ui::RGB(128, 0, 0)},        {"B", true, "黑K", ui::RGB(0, 0, 96)},
         {"=", true, "十字線", ui::RGB(128, 128, 128)}, {"", true, "十字線", ui::RGB(128, 128, 128)},
-        {"↑", false, "█", ui::RGB(255, 0, 0)},     {"+", false, "▆", ui::RGB(255, 0, 0)},
-        {"X", false, "▂", ui::RGB(255, 0, 0)},     {"↓", false, "█", ui::RGB(0, 96, 0)},
-        {"-", false, "▆", ui::RGB(0, 96, 0)},      {"x", false, "▂", ui::RGB(0, 96, 0)},
+        {"↑", false, "█", ui::RGB(255, 0, 0)},         {"+", false, "▆", ui::RGB(255, 0, 0)},
+        {"X", false, "▂", ui::RGB(255, 0, 0)},         {"↓", false, "█", ui::RGB(0, 96, 0)},
+        {"-", false, "▆", ui::RGB(0, 96, 0)},          {"x", false, "▂", ui::RGB(0, 96, 0)},
         {"=", false, "█", ui::RGB(0, 96, 0)},
     };
     for (const Case& c : cases) {

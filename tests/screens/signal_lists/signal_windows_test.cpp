@@ -64,8 +64,9 @@ std::vector<std::string> texts(const ui::Grid& g, int r, int first, int last) {
 }
 
 TEST_F(SignalWindowTest, PatternListsByDateAndByPatternWithQuickViewAndChartHandOff) {
-    folder.insert_rows(db::Database::comb, "kstylus", {"stk_no", "stk_date", "up", "down"},
-                       {{"2330", "A70625", "晨星", "吊人"}, {"1101", "A70625", "", "吊人"}, {"2330", "940427", "", "吊人"}});
+    folder.insert_rows(
+        db::Database::comb, "kstylus", {"stk_no", "stk_date", "up", "down"},
+        {{"2330", "A70625", "晨星", "吊人"}, {"1101", "A70625", "", "吊人"}, {"2330", "940427", "", "吊人"}});
     auto& w = ui::form<F_kstylus>();
     w.show();
     EXPECT_EQ(w.caption(), "K線型態辨識");
@@ -152,8 +153,8 @@ TEST_F(BolTest, HighlightsMarksAcrossBothGridsAndExportsThemInMarkingOrder) {
     EXPECT_EQ(w.Label3.caption(), "107/06/25 股 價 盤 整 觀 察 區");
     EXPECT_EQ(w.Label4.caption(), "107/06/25 脫 離 盤 整 警 示 區");
     ASSERT_EQ(w.MSF1.rows(), 3);
-    EXPECT_EQ(texts(w.MSF1, 2, 0, 9), (std::vector<std::string>{"2330 台積電", "99", "103", "98", "102", "2",
-                                                                 "2.00%", "1500", "2.5", "3.5"}));
+    EXPECT_EQ(texts(w.MSF1, 2, 0, 9),
+              (std::vector<std::string>{"2330 台積電", "99", "103", "98", "102", "2", "2.00%", "1500", "2.5", "3.5"}));
     EXPECT_EQ(w.MSF1.cell_back_color(2, 8), ui::RGB(255, 202, 255));
     EXPECT_EQ(w.MSF1.cell_back_color(2, 9), ui::RGB(255, 202, 255));
     EXPECT_EQ(w.MSF1.cell_back_color(1, 9), 0) << "3.25 after 2.5 is no widening";
@@ -219,8 +220,11 @@ TEST_F(BolTest, AWatchDatedOffTheTradingDayIsFlaggedAndAFullMarkListRefusesMore)
 
 TEST_F(SignalWindowTest, InoutListsSplitTheReportDaysCodesAndShowCodesWithoutNames) {
     folder.insert_rows(db::Database::comb, "bali", {"stk_no", "stk_date", "inout"},
-                       {{"2330", "A70625", "R↑B↓"}, {"1101", "A70625", "B+RX"}, {"9999", "A70625", "Rx=x"},
-                        {"1102", "A70625", "===="}, {"1103", "A70624", "RRB↓"}});
+                       {{"2330", "A70625", "R↑B↓"},
+                        {"1101", "A70625", "B+RX"},
+                        {"9999", "A70625", "Rx=x"},
+                        {"1102", "A70625", "===="},
+                        {"1103", "A70624", "RRB↓"}});
     auto& w = ui::form<F_inout>();
     w.show();
     EXPECT_EQ(w.caption(), "進出貨指標指標彙整報表");
@@ -228,14 +232,14 @@ TEST_F(SignalWindowTest, InoutListsSplitTheReportDaysCodesAndShowCodesWithoutNam
     EXPECT_EQ(w.Label3.caption(), "107/06/25 出 貨 訊 號 觀 察 區");
     ASSERT_EQ(w.MSF1.rows(), 3);
     EXPECT_EQ(texts(w.MSF1, 1, 0, 10), (std::vector<std::string>{"2330 台積電", "103", "98", "102", "2", "2.00%",
-                                                                  "1500", "紅K", "█", "黑K", "█"}));
+                                                                 "1500", "紅K", "█", "黑K", "█"}));
     EXPECT_EQ(w.MSF1.cell_fore_color(1, 8), kRed);
     EXPECT_EQ(w.MSF1.cell_fore_color(1, 10), kGreen);
     EXPECT_EQ(w.MSF1.text_matrix(2, 0), "9999 ") << "a stock stkname lacks shows its code";
     EXPECT_EQ(texts(w.MSF1, 2, 7, 10), (std::vector<std::string>{"紅K", "▂", "十字線", "▂"}));
     ASSERT_EQ(w.MSF2.rows(), 2);
-    EXPECT_EQ(texts(w.MSF2, 1, 0, 10), (std::vector<std::string>{"1101 台泥", "51", "48.5", "50", "0", "0.00%",
-                                                                  "800.7", "黑K", "▆", "紅K", "▂"}));
+    EXPECT_EQ(texts(w.MSF2, 1, 0, 10), (std::vector<std::string>{"1101 台泥", "51", "48.5", "50", "0", "0.00%", "800.7",
+                                                                 "黑K", "▆", "紅K", "▂"}));
     EXPECT_EQ(w.MSF2.cell_fore_color(1, 3), kBlack);
     EXPECT_EQ(w.MSF2.cell_fore_color(1, 10), kRed);
 
@@ -261,8 +265,7 @@ TEST_F(SignalWindowTest, ScoreTableOrdersBothSidesAndReloadsOnANewDateOnly) {
     EXPECT_EQ(w.caption(), "多空評分表");
     EXPECT_EQ(w.C_date.caption(), "A70625");
     ASSERT_EQ(w.MSF1.rows(), 4);
-    EXPECT_EQ(texts(w.MSF1, 2, 0, 7),
-              (std::vector<std::string>{"1101 台泥", "50", "0", "0.00%", "800", "3", "", ""}));
+    EXPECT_EQ(texts(w.MSF1, 2, 0, 7), (std::vector<std::string>{"1101 台泥", "50", "0", "0.00%", "800", "3", "", ""}));
     EXPECT_EQ(texts(w.MSF1, 3, 0, 7),
               (std::vector<std::string>{"2330 台積電", "102", "2", "2.00%", "1500", "3", "★★★", "◎"}));
     EXPECT_EQ(w.MSF1.text_matrix(1, 6), "") << "a strength that is not a number";
