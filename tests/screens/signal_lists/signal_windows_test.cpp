@@ -149,6 +149,8 @@ protected:
 TEST_F(BolTest, HighlightsMarksAcrossBothGridsAndExportsThemInMarkingOrder) {
     auto& w = ui::form<F_bol>();
     w.show();
+    EXPECT_NEAR(w.client_width(), 15240, 15);
+    EXPECT_NEAR(w.client_height(), 9930, 15);
     EXPECT_TRUE(ui::test::messages().empty()) << "the watch is of the newest trading day";
     EXPECT_EQ(w.Label3.caption(), "107/06/25 股 價 盤 整 觀 察 區");
     EXPECT_EQ(w.Label4.caption(), "107/06/25 脫 離 盤 整 警 示 區");
@@ -227,6 +229,8 @@ TEST_F(SignalWindowTest, InoutListsSplitTheReportDaysCodesAndShowCodesWithoutNam
                         {"1103", "A70624", "RRB↓"}});
     auto& w = ui::form<F_inout>();
     w.show();
+    EXPECT_NEAR(w.client_width(), 15240, 15);
+    EXPECT_NEAR(w.client_height(), 9930, 15);
     EXPECT_EQ(w.caption(), "進出貨指標指標彙整報表");
     EXPECT_EQ(w.inout_date, "A70625") << "bali's own date without kstylus";
     EXPECT_EQ(w.Label3.caption(), "107/06/25 出 貨 訊 號 觀 察 區");
@@ -262,6 +266,8 @@ TEST_F(SignalWindowTest, ScoreTableOrdersBothSidesAndReloadsOnANewDateOnly) {
                         {"2330", "A70624", -2, 1, "N"}});
     auto& w = ui::form<F_score>();
     w.show();
+    EXPECT_NEAR(w.client_width(), 15240, 15);
+    EXPECT_NEAR(w.client_height(), 9930, 15);
     EXPECT_EQ(w.caption(), "多空評分表");
     EXPECT_EQ(w.C_date.caption(), "A70625");
     ASSERT_EQ(w.MSF1.rows(), 4);
