@@ -53,8 +53,9 @@ void BM_BolWatchFill(benchmark::State& state) {
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
         const auto rows = sl::bol_rows(comb, "N", false);
+        sl::DayQuoteReader quotes(user);
         int found = 0;
-        for (const auto& row : rows) found += sl::read_day_quote(user, row.code, m.days.back()).has_value();
+        for (const auto& row : rows) found += quotes.read(row.code, m.days.back()).has_value();
         benchmark::DoNotOptimize(found);
     }
 }
@@ -65,8 +66,9 @@ void BM_PatternDayFill(benchmark::State& state) {
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
         const auto rows = sl::patterns_of_day(comb, sl::PatternSide::bear, m.days.back());
+        sl::DayQuoteReader quotes(user);
         int found = 0;
-        for (const auto& row : rows) found += sl::read_day_quote(user, row.code, row.date).has_value();
+        for (const auto& row : rows) found += quotes.read(row.code, row.date).has_value();
         benchmark::DoNotOptimize(found);
     }
 }

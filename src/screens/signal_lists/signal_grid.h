@@ -93,7 +93,8 @@ std::optional<QuotedRows<Row>> read_quoted(Read read, DateOf date_of) {
         auto comb = db::open_db(db::Database::comb);
         out.rows = read(comb);
         auto user = db::open_db(db::Database::user);
-        for (const Row& row : out.rows) out.quotes.push_back(read_day_quote(user, row.code, date_of(row)));
+        DayQuoteReader quotes(user);
+        for (const Row& row : out.rows) out.quotes.push_back(quotes.read(row.code, date_of(row)));
     } catch (const std::exception& e) {
         show_read_failure(e);
         return std::nullopt;

@@ -72,9 +72,14 @@ bool is_share_row(std::string_view text) { return common::char_count(common::tri
 
 float DayQuote::previous_close() const { return c - diff; }
 
-std::optional<DayQuote> read_day_quote(db::Connection& user, std::string_view code, std::string_view date) {
-    if (!is_day_table_code(code) || !user.table_exists(code)) return std::nullopt;
-    auto r = user.query(
+DayQuoteReader::DayQuoteReader(db::Connection& user) : user_(user) {
+    auto r = user_.query("select name from sqlite_master where type = 'table'");
+    while (r.next()) tables_.insert(common::to_lower_ascii(r.text(0)));
+}
+
+std::optional<DayQuote> DayQuoteReader::read(std::string_view code, std::string_view date) {
+    if (!is_day_table_code(code) || !tables_.contains(std::string(code))) return std::nullopt;
+    auto r = user_.query(
         "select stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty from " + db::quote_name(code) + " where stk_date = ?",
         {std::string(date)});
     if (!r.next()) return std::nullopt;

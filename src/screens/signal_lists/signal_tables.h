@@ -11,6 +11,7 @@
 // of two fixed names.
 
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,9 +55,20 @@ struct DayQuote {
     // The previous close: close minus change, in single precision.
     float previous_close() const;
 };
-// The day row of `code` dated `date`; nothing when the code names no day
-// table, its table is missing or it has no row of that day.
-std::optional<DayQuote> read_day_quote(db::Connection& user, std::string_view code, std::string_view date);
+// Reads day rows of listed stocks from user.fan. The names of its tables are
+// read once, when the reader is made, so that a list of many stocks costs one
+// query per stock.
+class DayQuoteReader {
+public:
+    explicit DayQuoteReader(db::Connection& user);
+    // The day row of `code` dated `date`; nothing when the code names no day
+    // table, its table is missing or it has no row of that day.
+    std::optional<DayQuote> read(std::string_view code, std::string_view date);
+
+private:
+    db::Connection& user_;
+    std::set<std::string> tables_;  // lower case
+};
 
 // The colour of a value against the previous close: red above, RGB(0,96,0)
 // below, black equal.

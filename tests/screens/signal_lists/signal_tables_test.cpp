@@ -42,14 +42,15 @@ TEST(SignalDayRows, OnlyCodesOfThreeOrFourDigitsNameADayTable) {
     f.add_day_bars("2330", {{"A70625", 99, 103, 98, 102, 1500, 2}});
     f.add_day_bars("000", {{"A70625", 9000, 9100, 8900, 9050, 1, 50}});
     auto user = f.open(db::Database::user);
-    const auto q = read_day_quote(user, "2330", "A70625");
+    DayQuoteReader reader(user);
+    const auto q = reader.read("2330", "A70625");
     ASSERT_TRUE(q);
     EXPECT_FLOAT_EQ(q->previous_close(), 100);
     EXPECT_FLOAT_EQ(q->qty, 1500);
-    EXPECT_TRUE(read_day_quote(user, "000", "A70625"));
+    EXPECT_TRUE(reader.read("000", "A70625"));
     for (const char* bad : {"", "2330 ", "12345", "23\"0", "ab12", "1101"})
-        EXPECT_FALSE(read_day_quote(user, bad, "A70625")) << "'" << bad << "' (1101 has no table)";
-    EXPECT_FALSE(read_day_quote(user, "2330", "A70626")) << "no row that day";
+        EXPECT_FALSE(reader.read(bad, "A70625")) << "'" << bad << "' (1101 has no table)";
+    EXPECT_FALSE(reader.read("2330", "A70626")) << "no row that day";
 }
 
 TEST(SignalDayRows, ColoursAndPercentAgainstThePreviousClose) {
