@@ -72,7 +72,7 @@ std::optional<QuotedRows<Row>> read_quoted(Read read, DateOf date_of);
 
 // The marked-row painting of a list window: toggles the mark of row `r`
 // (column 0's text) and repaints columns 1 to `last_col` with the backs
-// `paint` gives (marked or not, column). A full mark list shows a message
+// `paint(now_marked, column, current_back)` gives. A full mark list shows a message
 // and paints nothing. An empty row is left alone.
 template <typename Paint>
 void toggle_row_mark(MarkedStocks& marks, ui::Grid& g, int r, int last_col, Paint paint);
