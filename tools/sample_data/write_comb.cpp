@@ -1222,9 +1222,10 @@ void write_signals(db::Connection& c, const Sample& s) {
             auto ratio = [&](int k) {
                 return mk[k].lo20 > 0 ? round2((mk[k].hi20 - mk[k].lo20) / mk[k].lo20 * 100) : 0.0;
             };
-            const double r0 = ratio(t), r1 = t > 0 ? ratio(t - 1) : r0;
-            if (mk[t].brk_flat != "") bol->add({code, "Y", r0, r1});
-            else if (r0 < 12) bol->add({code, "N", r0, r1});
+            // rate_0 is yesterday's channel-width ratio, rate_1 today's.
+            const double today = ratio(t), yesterday = t > 0 ? ratio(t - 1) : today;
+            if (mk[t].brk_flat != "") bol->add({code, "Y", yesterday, today});
+            else if (today < 12) bol->add({code, "N", yesterday, today});
         }
     }
 }
