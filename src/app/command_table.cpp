@@ -124,6 +124,7 @@ constexpr MenuItemDef kMenuItems[] = {
     {"mb", "mbp", "股價盤整個股監控", C::show, "F_bol", yes},
     {"mb", "mbq", "投機指數", C::show, "F_agiotage", yes},
     {"mb", "mbr", "進出貨指標彙整報表", C::show, "F_inout", yes},
+    {"mb", "mbs", "多空評分表", C::show, "F_score", yes},
     {"mb", "mba", "資料下載", C::show, "F_download", yes},
     // 關於
     {"mc", "mc1", "版本", C::show, "F_version", yes},

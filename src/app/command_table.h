@@ -51,7 +51,7 @@ struct ToolButtonDef {
 
 // The eleven top menus in their order on the menu bar.
 std::span<const TopMenuDef> top_menus();
-// The 105 items, grouped by top menu in the order of top_menus(), each group
+// The 106 items, grouped by top menu in the order of top_menus(), each group
 // in its order within its menu.
 std::span<const MenuItemDef> menu_items();
 // The 43 toolbar buttons, position 1 to 43.

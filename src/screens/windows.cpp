@@ -7,12 +7,17 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/quick_view/f_fast_show.h"
+#include "screens/signal_lists/f_agiotage.h"
+#include "screens/signal_lists/f_bol.h"
+#include "screens/signal_lists/f_inout.h"
+#include "screens/signal_lists/f_kstylus.h"
+#include "screens/signal_lists/f_score.h"
 #include "screens/solver/f_yellow_tape.h"
+#include "screens/support/f_cut_line.h"
 #include "screens/system_lists/f_outline.h"
 #include "screens/system_lists/f_signal.h"
 #include "screens/system_lists/f_sys_panels.h"
-#include "screens/quick_view/f_fast_show.h"
-#include "screens/support/f_cut_line.h"
 #include "ui/form.h"
 
 namespace screens {
@@ -42,6 +47,11 @@ void register_windows() {
     solver::register_yellow_tape();
     add<quick_view::F_fast_show>("F_fast_show");
     add<support::F_cut_line>("F_cut_line");
+    add<signal_lists::F_kstylus>("F_kstylus");
+    add<signal_lists::F_bol>("F_bol");
+    add<signal_lists::F_inout>("F_inout");
+    add<signal_lists::F_score>("F_score");
+    add<signal_lists::F_agiotage>("F_agiotage");
 }
 
 }  // namespace screens

@@ -35,7 +35,7 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         bool visible;
     } menus[] = {
         {"m1", 9, true},  {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true},  {"ma", 14, true}, {"m5", 17, true},
-        {"m6", 8, false}, {"m7", 3, false}, {"m9", 3, true},  {"mb", 17, true}, {"mc", 5, true},
+        {"m6", 8, false}, {"m7", 3, false}, {"m9", 3, true},  {"mb", 18, true}, {"mc", 5, true},
     };
     std::size_t items = 0, hidden_items = 0;
     for (const MenuCase& c : menus) {
@@ -48,7 +48,7 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
             if (!it->visible()) ++hidden_items;
         }
     }
-    EXPECT_EQ(items, 105u);
+    EXPECT_EQ(items, 106u);
     EXPECT_EQ(hidden_items, 8u);  // m13 m14 m1a m19 m17 m18, and m62 m74 in the hidden menus
     for (const char* name : {"m13", "m14", "m1a", "m19", "m17", "m18", "m62", "m74"})
         EXPECT_FALSE(f.menu(name).visible()) << name;
@@ -57,6 +57,7 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
     EXPECT_EQ(f.menu("m3k").caption(), "大單/散戶買賣超相異");
     EXPECT_EQ(f.menu("m5m").caption(), "60分KD高/低檔交叉");
     EXPECT_EQ(f.menu("mc6").caption(), "Tovek網站");
+    EXPECT_EQ(f.menu("mbs").caption(), "多空評分表");
 
     // The displayed toolbar: 1 to 4 and 12, |, 14 to 18, |, 20 to 24, |,
     // 34 to 36, |, 38 to 41 and 43.

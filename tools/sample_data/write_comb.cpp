@@ -1141,7 +1141,17 @@ void write_signals(db::Connection& c, const Sample& s) {
                 std::string t4m2(14, '0');
                 if (x.brk_flat == "U") t4m2[rng.range(0, 13)] = '1';
                 const int t5 = sign(x.brk_mark == "H", x.brk_mark == "L");
-                const std::string inout = x.in_out_diff == "U" ? "U===" : x.in_out_diff == "D" ? "D===" : "====";
+                // Yesterday's and today's candle kind and in/out signal; "====" without a signal.
+                auto candle = [&](int k) {
+                    const Bar& b = sh.bars[k];
+                    return std::string(b.c > b.o ? "R" : b.c < b.o ? "B" : "=");
+                };
+                auto flow = [&](int k) {
+                    return std::string(mk[k].in_out_diff == "U" ? "↑" : mk[k].in_out_diff == "D" ? "↓" : "=");
+                };
+                const int y = t > 0 ? t - 1 : t;
+                std::string inout = candle(y) + flow(y) + candle(t) + flow(t);
+                if (flow(y) == "=" && flow(t) == "=") inout = "====";
                 bali->add({code,
                            m.keys[t],
                            t1,
@@ -1212,9 +1222,10 @@ void write_signals(db::Connection& c, const Sample& s) {
             auto ratio = [&](int k) {
                 return mk[k].lo20 > 0 ? round2((mk[k].hi20 - mk[k].lo20) / mk[k].lo20 * 100) : 0.0;
             };
-            const double r0 = ratio(t), r1 = t > 0 ? ratio(t - 1) : r0;
-            if (mk[t].brk_flat != "") bol->add({code, "Y", r0, r1});
-            else if (r0 < 12) bol->add({code, "N", r0, r1});
+            // rate_0 is yesterday's channel-width ratio, rate_1 today's.
+            const double today = ratio(t), yesterday = t > 0 ? ratio(t - 1) : today;
+            if (mk[t].brk_flat != "") bol->add({code, "Y", yesterday, today});
+            else if (today < 12) bol->add({code, "N", yesterday, today});
         }
     }
 }
