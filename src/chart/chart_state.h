@@ -434,6 +434,33 @@ struct ChartWindowState {
     std::array<std::int32_t, 3> fib_colors{0, 65535, 255};  // fib.inf: 1 band, 2 number
     std::string kpat_dir;                                   // candlestick pattern: "U", "D" or other
     std::string kpat_name;
+
+    // ---- next-day exit prices of the strategy overlays (signal/exit_walks.h),
+    // emptied by every drawing of the main pane: entries 1..count (at most
+    // 10), and the date they belong to (seven characters, yyymmdd). The
+    // monitor line's next-day prices are bull_line_level (long exit) and
+    // bear_line_level (short cover), 0 for none.
+    std::array<float, 11> long_exits{};
+    std::array<float, 11> short_exits{};
+    int long_exit_count = 0;
+    int short_exit_count = 0;
+    std::string exit_date;
+    // ---- the overlay buffers the main-chart legend reads (render/main_legend.h)
+    // ma_buf: columns 0..7 of 852 rows, cell (r, k) at k * 852 + r; column 0
+    // row 0 the number of lines, row 850 the row of end_bar; column k: row 0
+    // period, rows 1.. the line, row 850 colour, row 851 1 for an EMA.
+    std::array<float, 852 * 8> ma_buf{};
+    // bol_buf: columns 0..1 of 851 rows, cell (r, k) at k * 851 + r; column 0
+    // rows 1.. the middle line, column 1 the half-width; column 0 row 847
+    // period, 848 and 849 the upper and middle colours, 850 the row of
+    // end_bar; column 1 row 848 the lower colour.
+    std::array<float, 851 * 2> bol_buf{};
+    // ---- the strategy program's values on the chart: names 0..15 (empty:
+    // not shown), values by name and row (row 0 the last visible bar, row k
+    // k bars before it), colours
+    std::array<std::string, 16> show_val_names;
+    std::array<std::array<float, 851>, 16> show_vals{};
+    std::array<std::int32_t, 16> show_val_colors{};
 };
 
 struct ChartState : ChartShared, ChartWindowState {

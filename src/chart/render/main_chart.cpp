@@ -20,6 +20,7 @@
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/saved_files.h"
+#include "chart/signal/exit_walks.h"
 #include "chart/signal/light_state.h"
 #include "chart/tools/display_modes.h"
 #include "common/numbers.h"
@@ -231,6 +232,7 @@ void draw_once(f_pan& w, double& bw) {
     const double H = pane.scale_height();
     const ViewFix fix = fix_view(s, W, H, bw);
     const MainView& v = fix.view;
+    reset_exit_prices(s);
 
     // 5. Grid and labels.
     const float step = set_grid_style(pane, w.P_main_l, s.desk_setup, fix.span);
