@@ -4,10 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "chart/chart_state.h"
-#include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
-#include "chart/shell/f_pan.h"
 #include "chart/signal/light_paint.h"
 #include "chart/signal/rule_bar.h"
 
@@ -97,11 +94,7 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
 }  // namespace signal
 
 void draw_bali_marks(f_pan& w, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    ui::Canvas& pane = w.P_main_m;
-    const signal::LightGeometry geo = signal::main_pane_geometry(s, pane, main_scale, main_base);
-    const SignalBars sb = signal_bars(s);
-    signal::paint_marks(pane, signal::divergence_marks(sb.bars, s.sig_rows, s.first_bar, s.end_bar, geo));
+    signal::draw_engine_marks(w, main_scale, main_base, signal::divergence_marks);
 }
 
 }  // namespace chart

@@ -44,19 +44,19 @@ enum class ExitMember {
 
 struct ExitWalkInput {
     ExitMember member = ExitMember::strategy;
-    int e0 = 0;           // entry bar
-    int dir = 1;          // 1 long, -1 short
-    float level = 0;      // L0 of the caller-level member
-    int end_bar = 0;
+    int e0 = 0;                 // entry bar
+    int dir = 1;                // 1 long, -1 short
+    float level = 0;            // L0 of the caller-level member
+    int end_bar = 0;            // the last visible bar
     bool long_periods = false;  // week or month bars: the wider limits of f
 };
 
 struct ExitWalk {
     // levels[0] is L0 at e0, levels[k] the level drawn across bar e0 + k.
     std::vector<float> levels;
-    int end = 0;             // the bar whose close broke the line, or end_bar + 1
-    float last_level = 0;    // L when the walk ended
-    std::vector<int> warn_bars;  // bars e0 + 1 .. end - 1 that get a warning line
+    int end = 0;                 // the bar whose close broke the line, or end_bar + 1
+    float last_level = 0;        // L when the walk ended
+    std::vector<int> warn_bars;  // bars e0 + 1 .. end - 1 that get a warning line (strategy member)
 };
 
 // The trailing factor f for a gain g (single precision), within its limit.
@@ -69,8 +69,9 @@ float snap_to_mean(bool up, float level, float m);
 // or an entry bar outside the series.
 ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in);
 
-// The warning tests of bar a (false when a reaches before bar 10's window
-// or a divisor is 0).
+// The warning tests of bar a: a fading bar of a long (short) position. False
+// when the ten-bar volume window would reach before bar 0 or past the series,
+// and for the short test's thin-volume rule when every volume is 0.
 bool long_warning(const ind::ChartBarsView& bars, int a);
 bool short_warning(const ind::ChartBarsView& bars, int a);
 

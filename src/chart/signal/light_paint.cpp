@@ -1,6 +1,8 @@
 #include "chart/signal/light_paint.h"
 
 #include "chart/chart_state.h"
+#include "chart/render/main_signals.h"
+#include "chart/shell/f_pan.h"
 
 namespace chart::signal {
 
@@ -20,6 +22,13 @@ void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks) {
         pane.pset(t.x, t.y, 0);
         pane.print(t.glyph, false);
     }
+}
+
+void draw_engine_marks(f_pan& w, float main_scale, float main_base, MarkEngine engine) {
+    ChartState& s = chart_state();
+    ui::Canvas& pane = w.P_main_m;
+    const LightGeometry geo = main_pane_geometry(s, pane, main_scale, main_base);
+    paint_marks(pane, engine(signal_bars(s).bars, s.sig_rows, s.first_bar, s.end_bar, geo));
 }
 
 void paint_light(ui::Canvas& pane, const LightPaint& paint) {

@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chart/chart_state.h"
-#include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
-#include "chart/shell/f_pan.h"
 #include "chart/signal/light_paint.h"
 #include "chart/signal/rule_bar.h"
 
@@ -113,11 +110,7 @@ std::vector<TriangleMark> strategy6_marks(const ind::ChartBarsView& bars, SigRow
 }  // namespace signal
 
 void draw_pan6(f_pan& w, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    ui::Canvas& pane = w.P_main_m;
-    const signal::LightGeometry geo = signal::main_pane_geometry(s, pane, main_scale, main_base);
-    const SignalBars sb = signal_bars(s);
-    signal::paint_marks(pane, signal::strategy6_marks(sb.bars, s.sig_rows, s.first_bar, s.end_bar, geo));
+    signal::draw_engine_marks(w, main_scale, main_base, signal::strategy6_marks);
 }
 
 }  // namespace chart
