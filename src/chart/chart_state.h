@@ -457,6 +457,26 @@ struct ChartWindowState {
     int qp_up_count = 0;
     std::vector<int> bar_div_code = std::vector<int>(kDispRows, 0);
     std::vector<int> bar_mark_code = std::vector<int>(kDispRows, 0);
+    // ---- next-day exit prices of the strategy overlays (signal/exit_walks.h),
+    // emptied by every drawing of the main pane: entries 1..count (at most
+    // 10), and the date they belong to (seven characters, yyymmdd). The
+    // monitor line's next-day prices are bull_line_level (long exit) and
+    // bear_line_level (short cover), 0 for none.
+    std::array<float, 11> long_exits{};
+    std::array<float, 11> short_exits{};
+    int long_exit_count = 0;
+    int short_exit_count = 0;
+    std::string exit_date;
+    // (the main-chart legend, render/main_legend.h, reads ma_buf and bol_buf
+    // above: ma_buf[k] column k, row 850 of column 0 the row of end_bar, row
+    // 850 of column k its colour and 851 1 for an EMA; bol_buf column 0 the
+    // middle line, column 1 (from cell 851) the half-width.)
+    // ---- the strategy program's values on the chart: names 0..15 (empty:
+    // not shown), values by name and row (row 0 the last visible bar, row k
+    // k bars before it), colours
+    std::array<std::string, 16> show_val_names;
+    std::array<std::array<float, 851>, 16> show_vals{};
+    std::array<std::int32_t, 16> show_val_colors{};
 };
 
 struct ChartState : ChartShared, ChartWindowState {

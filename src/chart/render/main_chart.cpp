@@ -21,6 +21,7 @@
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/saved_files.h"
+#include "chart/signal/exit_walks.h"
 #include "chart/tools/display_modes.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -237,6 +238,8 @@ void fix_view_and_grid(Drawing& d) {
     ChartState& s = d.s;
     d.H = d.pane.scale_height();
     d.fix = fix_view(s, d.pane.scale_width(), d.H, d.bw);
+    // The next-day exit prices are the overlays' of this drawing only.
+    reset_exit_prices(s);
     const float step = set_grid_style(d.pane, d.w.P_main_l, s.desk_setup, d.fix.span);
     if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
         trace("draw_week_arrows");

@@ -15,11 +15,7 @@ void draw_cci_bali(f_pan&, float&, float&, int&) {}
 
 void calc_wr9_series(f_pan&) {}
 
-void draw_bali_marks(f_pan&, float&, float&) {}
-void draw_pan6(f_pan&, float&, float&) {}
-
 void draw_cut_line(f_pan&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void show_main_legend(f_pan&, int&, int&, int&) {}
 
 void draw_pres_signals(f_pan&, int, std::string& sig) { sig.clear(); }
 void draw_k_patterns(f_pan&, int&) {}

@@ -49,13 +49,7 @@ void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
         s.candle_flags[static_cast<std::size_t>(i)] = candle_signals(sb.bars, i, s.end_bar).flags();
 
     ui::Canvas& pane = w.P_main_m;
-    const signal::LightGeometry geo{.width = pane.scale_width(),
-                                    .height = pane.scale_height(),
-                                    .bar_width = s.bar_width,
-                                    .right_blank = s.right_blank,
-                                    .end_bar = s.end_bar,
-                                    .main_scale = main_scale,
-                                    .main_base = main_base};
+    const signal::LightGeometry geo = signal::main_pane_geometry(s, pane, main_scale, main_base);
     signal::paint_light(pane, signal::run_chart_light(s, sb.bars, geo, w.light_sensitive()));
 }
 

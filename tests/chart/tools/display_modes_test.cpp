@@ -323,7 +323,9 @@ TEST_F(DisplayModes, OverlayTogglesAndTheirExclusions) {
     EXPECT_EQ(s().bol_on, 0);
     EXPECT_EQ(s().sar_on, 0);
 
-    // Off: the hint, and the legend emptied except by the trend and reference toggles.
+    // Off: the hint, and the legend emptied except by the trend and reference toggles
+    // (with the averages off, so that the legend's own sections leave label 1).
+    w.C_ma.click();
     w.L_main_data[1].set_caption("x");
     w.C_trd.click();
     w.C_trd.click();

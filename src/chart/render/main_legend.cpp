@@ -1,0 +1,205 @@
+#include "chart/render/main_legend.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/chart_state.h"
+#include "chart/osc/sar_overlay.h"
+#include "chart/shell/f_pan.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "ui/controls.h"
+
+namespace chart {
+
+namespace {
+
+constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
+constexpr ui::Color kCoverColor = ui::RGB(0, 128, 0);
+constexpr ui::Color kExitColor = ui::RGB(128, 0, 0);
+constexpr const char* kDatePrefix = "日\u3000期: ";
+
+constexpr int kMaRows = 852;
+constexpr int kMaCountRow = 850;
+constexpr int kMaLastBarRow = 849;
+constexpr int kBolRows = 851;
+constexpr int kBolCountRow = 850;
+constexpr int kBolLastBarRow = 846;
+
+float ma_cell(const ChartState& s, int r, int k) {
+    return s.ma_buf[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
+}
+float bol_cell(const ChartState& s, int r, int k) { return s.bol_buf[static_cast<std::size_t>(k * kBolRows + r)]; }
+float sar_value(const ChartState& s, int pair, int slot) {
+    return s.sar_buf[static_cast<std::size_t>(2 * pair + slot)];
+}
+
+// The row brought into 1..min(count, last): lowered to the row count,
+// raised to 1, and written back.
+int fit_row(int& row, float count, int last) {
+    const int n = std::clamp(static_cast<int>(count), 1, last);
+    row = std::clamp(row, 1, n);
+    return row;
+}
+
+std::string arrow(float v, float before) { return v > before ? "↑" : v < before ? "↓" : ""; }
+
+std::string fixed2(double v) { return common::format_number(v, "##0.00"); }
+
+float f32(double v) { return static_cast<float>(v); }
+
+// A price of the restored bars as stored prices show it.
+float unrestored(const ChartState& s, float p) {
+    if (s.rev_on == -1) return p;
+    return f32(std::floor((static_cast<double>(p) - s.rev_gap) * 100 + 0.05) / 100);
+}
+
+void set(MainLegend& g, int k, std::string caption, std::optional<ui::Color> color = std::nullopt) {
+    g[static_cast<std::size_t>(k)].caption = std::move(caption);
+    if (color) g[static_cast<std::size_t>(k)].color = color;
+}
+
+void clear(MainLegend& g, int from, int to) {
+    for (int k = from; k <= to; ++k) set(g, k, {});
+}
+
+void moving_averages(const ChartState& s, MainLegend& g, int& ma_row) {
+    const int r = fit_row(ma_row, ma_cell(s, kMaCountRow, 0), kMaLastBarRow);
+    const int n = std::clamp(static_cast<int>(ma_cell(s, 0, 0)), 0, 7);
+    for (int k = 1; k <= n; ++k) {
+        const std::string period = common::single_text(ma_cell(s, 0, k));
+        const std::string pad(period.size() < 3 ? 3 - period.size() : 0, ' ');
+        const float v = ma_cell(s, r, k);
+        std::string text = pad + (ma_cell(s, 851, k) != 0 ? "EMA" : "MA") + period + ": " + fixed2(v);
+        if (r > 1) text += arrow(v, ma_cell(s, r - 1, k));
+        set(g, k, text, static_cast<ui::Color>(ma_cell(s, kMaCountRow, k)));
+    }
+    clear(g, n + 1, 7);
+}
+
+void bollinger(const ChartState& s, MainLegend& g, int& bol_row) {
+    const int r = fit_row(bol_row, bol_cell(s, kBolCountRow, 0), kBolLastBarRow);
+    const float m = bol_cell(s, r, 0), h = bol_cell(s, r, 1);
+    const float m1 = bol_cell(s, r - 1, 0), h1 = bol_cell(s, r - 1, 1);
+    const auto arrow_at = [&](float v, float before) { return r > 1 ? arrow(v, before) : std::string{}; };
+    const auto upper = static_cast<ui::Color>(bol_cell(s, 848, 0));
+    const auto middle = static_cast<ui::Color>(bol_cell(s, 849, 0));
+    const auto lower = static_cast<ui::Color>(bol_cell(s, 848, 1));
+    set(g, 1, "保歷加通道(" + common::single_text(bol_cell(s, 847, 0)) + ")", middle);
+    set(g, 2, "上限: " + fixed2(f32(m + h)) + arrow_at(f32(m + h), f32(m1 + h1)), upper);
+    set(g, 3, "中軸: " + fixed2(m) + arrow_at(m, m1), middle);
+    set(g, 4, "下限: " + fixed2(f32(m - h)) + arrow_at(f32(m - h), f32(m1 - h1)), lower);
+    set(g, 5, "寬度: " + fixed2(f32(2 * h)) + arrow_at(h, h1), middle);
+}
+
+void sar(const ChartState& s, MainLegend& g, int& sar_row) {
+    const int r = fit_row(sar_row, sar_value(s, kSarPairs - 1, 0), kSarBarPairs);
+    const std::string n = common::single_text(sar_value(s, kSarPairs - 1, 1));
+    const auto color = static_cast<ui::Color>(sar_value(s, kSarPairs - 2, 1));
+    const float L = sar_value(s, r, 0), S = sar_value(s, r, 1);
+    set(g, 1, "SAR s" + n + ": " + fixed2(L), color);
+    set(g, 2, "SAR b" + n + ": " + fixed2(S), color);
+    for (int k = 3; k <= 4; ++k) g[static_cast<std::size_t>(k)].color = color;
+    // The next day's level follows the side that holds the trend; on a
+    // reversal bar, the side that holds it in the next row.
+    const auto next_day = [&](int row, int value_row) {
+        const float l = sar_value(s, row, 0), sh = sar_value(s, row, 1);
+        if (l > 0 && sh == 0) {
+            set(g, 3, "次日多單賣出價位");
+            set(g, 4, fixed2(sar_value(s, value_row, 0)));
+            return true;
+        }
+        if (sh > 0 && l == 0) {
+            set(g, 3, "次日空單回補價位");
+            set(g, 4, fixed2(sar_value(s, value_row, 1)));
+            return true;
+        }
+        return false;
+    };
+    if (!next_day(r, r + 1)) next_day(r + 1, r + 1);
+    clear(g, 5, 7);
+}
+
+std::string price_text(const ChartState& s, float p) { return common::single_text(unrestored(s, p)); }
+
+void monitor_line(const ChartState& s, MainLegend& g) {
+    set(g, 1, "多空監控線", kBlack);
+    set(g, 2, kDatePrefix + legend_date_text(s.monitor_date), kBlack);
+    const float cover = s.bear_line_level, exit = s.bull_line_level;
+    set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(s, cover)), kCoverColor);
+    set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(s, exit)), kExitColor);
+    clear(g, 5, 7);
+}
+
+std::string exit_date_text(const std::string& text) {
+    return common::is_numeric(text) ? legend_date_text(common::val(text)) : text;
+}
+
+void exit_prices(const ChartState& s, MainLegend& g) {
+    const int longs = std::clamp(s.long_exit_count, 0, 10), shorts = std::clamp(s.short_exit_count, 0, 10);
+    if (longs > 0 || shorts > 0) {
+        set(g, 1, kDatePrefix + exit_date_text(s.exit_date), kBlack);
+        set(g, 2, "明日出場價:", kBlack);
+    } else {
+        clear(g, 1, 2);
+    }
+    int k = 3;
+    const auto rows = [&](const std::array<float, 11>& list, int count, const char* head, ui::Color color) {
+        for (int j = 1; j <= count; ++j, ++k) {
+            if (k > 7) continue;
+            const float p = unrestored(s, list[static_cast<std::size_t>(j)]);
+            set(g, k, head + common::format_number(p, "##0.000"), color);
+        }
+    };
+    rows(s.long_exits, longs, "多單出: ", kExitColor);
+    rows(s.short_exits, shorts, "空單補: ", kCoverColor);
+    clear(g, k, 7);
+}
+
+void program_values(const ChartState& s, MainLegend& g) {
+    int q = s.cursor_bar > s.right_blank + 1 ? s.cursor_bar - s.right_blank - 1 : 0;
+    q = std::clamp(q, 0, 849);
+    for (int c = 0; c <= 2; ++c) {
+        const auto ci = static_cast<std::size_t>(c);
+        if (s.show_val_names[ci].empty()) continue;
+        const float v = s.show_vals[ci][static_cast<std::size_t>(q)];
+        const float before = s.show_vals[ci][static_cast<std::size_t>(q + 1)];
+        set(g, 5 + c, s.show_val_names[ci] + ":" + common::format_number(v, "#0.00") + arrow(v, before),
+            s.show_val_colors[ci]);
+    }
+}
+
+}  // namespace
+
+std::string legend_date_text(double date_number) {
+    const auto d = static_cast<long long>(std::llround(date_number));
+    const auto two = [](long long v) {
+        const std::string t = std::to_string(v);
+        return t.size() < 2 ? "0" + t : t;
+    };
+    return std::to_string(d / 10000) + "/" + two(d / 100 % 100) + "/" + two(d % 100);
+}
+
+MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row, int& sar_row, int& bol_row) {
+    MainLegend g;
+    if (s.ma_on == -1) moving_averages(s, g, ma_row);
+    if (s.bol_on == -1 && s.bol_mode_a == -1) bollinger(s, g, bol_row);
+    if (s.sar_on == -1) sar(s, g, sar_row);
+    if (s.light_on == -1 && s.pan5_on == 0) monitor_line(s, g);
+    if ((s.pan3_on == -1 && s.pan3_mode == -1) || s.pan1_on == -1 || s.pan2_on == -1) exit_prices(s, g);
+    if (s.pan4_on == -1) clear(g, 1, 7);
+    if (program_values_on) program_values(s, g);
+    return g;
+}
+
+void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row) {
+    const MainLegend g = main_legend(chart_state(), w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
+    for (int k = 1; k <= 7; ++k) {
+        const LegendLabel& l = g[static_cast<std::size_t>(k)];
+        ui::Label& label = w.L_main_data[k];
+        if (l.color) label.set_fore_color(*l.color);
+        if (l.caption) label.set_caption(*l.caption);
+    }
+}
+
+}  // namespace chart
