@@ -1,0 +1,56 @@
+#include "screens/market/market_grid.h"
+
+#include "common/format.h"
+#include "screens/market/market_text.h"
+#include "ui/dialogs.h"
+
+namespace screens::market {
+
+void put_cell(ui::Grid& g, int row, int col, const CellLook& cell) {
+    g.set_text_matrix(row, col, cell.text);
+    if (cell.fore) g.set_cell_fore_color(row, col, cell.fore);
+    if (cell.back) g.set_cell_back_color(row, col, cell.back);
+    if (cell.align) g.set_cell_alignment(row, col, *cell.align);
+}
+
+void write_grid_head(ui::Grid& g, std::span<const GridColumn> columns, double font_size) {
+    g.set_visible(false);
+    g.clear();
+    if (font_size > 0) g.set_font_size(font_size);
+    if (g.rows() < 1) g.set_rows(1);
+    g.set_cols(static_cast<int>(columns.size()));
+    g.set_fixed_rows(1);
+    g.set_fixed_cols(1);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const int col = static_cast<int>(c);
+        g.set_col_width(col, columns[c].width);
+        g.set_text_matrix(0, col, columns[c].header);
+        g.set_cell_alignment(0, col, ui::CellAlign::center_center);
+    }
+}
+
+void size_grid_rows(ui::Grid& g, int count, int min_rows, double row_height) {
+    g.set_rows(std::max(count + 1, min_rows));
+    g.set_row_height(-1, row_height);
+}
+
+CellLook contract_change_cell(double close, double change, float reference, const std::string& stored,
+                              const char* pattern) {
+    const std::string text = *pattern ? common::format_number(change, pattern) : stored;
+    const float c = static_cast<float>(close);
+    if (c > reference) return {"+" + text, kUpRed};
+    if (c < reference) return {text, kDownGreen};
+    return {"0"};
+}
+
+CellLook contract_percent_cell(double close, double change, float reference) {
+    const auto pct = change_percent(change, reference, "###0.00");
+    if (!pct) return {"0%"};
+    return {*pct, static_cast<float>(close) >= reference ? kUpRed : kDownGreen};
+}
+
+void report_failure(const std::exception& e) {
+    ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+}
+
+}  // namespace screens::market
