@@ -69,6 +69,13 @@ std::optional<common::LimitPrices> row_limits(std::string_view code, double clos
     return common::limit_prices(reference, date_key);
 }
 
+db::Rows query_final_day(db::Connection& c, const std::string& date_key) {
+    return c.query(
+        "select a.*, b.stk_name, b.market from alldata a left join stkname b on a.stk_no = b.stk_no "
+        "where a.stk_date = ? order by a.stk_no",
+        {date_key});
+}
+
 FinalRow final_row(const db::Rows& r, std::string_view date_key) {
     FinalRow row;
     const auto number = [&](std::string_view col) -> std::optional<double> { return r.number(r.column(col)); };

@@ -18,8 +18,9 @@
 #include "screens/market/market_grid.h"
 
 namespace db {
+class Connection;
 class Rows;
-}
+}  // namespace db
 
 namespace screens::market {
 
@@ -47,6 +48,10 @@ std::optional<common::LimitPrices> row_limits(std::string_view code, double clos
                                               std::string_view date_key);
 
 using FinalRow = std::array<CellLook, kFinalCols>;
+
+// The alldata rows of a day joined with their stkname row (stk_name and
+// market; null without one), in code order. Throws db::Error.
+db::Rows query_final_day(db::Connection& c, const std::string& date_key);
 
 // The cells of the current row of a query over alldata joined with stkname
 // (columns by their names; stk_name may be missing or null). Empty numeric

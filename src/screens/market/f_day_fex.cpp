@@ -3,8 +3,6 @@
 #include <array>
 #include <exception>
 
-#include "common/format.h"
-#include "common/numbers.h"
 #include "data/db/databases.h"
 #include "screens/market/futures_quotes.h"
 #include "screens/market/market_grid.h"
@@ -43,9 +41,7 @@ F_day_fex::F_day_fex() : ui::Form("F_day_fex", ui::FormKind::document) {
 void F_day_fex::Form_Load() {
     try {
         db::Connection c = db::open_db(db::Database::comb);
-        if (const auto newest = c.scalar("select stk_date from day_fex order by stk_date desc limit 1");
-            newest && !newest->is_null())
-            shown_date = newest->as_text();
+        if (const auto newest = newest_stk_date(c, "day_fex")) shown_date = *newest;
         L_title.set_caption(shown_date + " 期指行情");
         set_grid_head();
         const auto n = c.scalar("select count(*) from day_fex where stk_date = ?", {shown_date});
@@ -71,30 +67,13 @@ void F_day_fex::load_fex_grid() {
         int k = 0;
         while (r.next()) {
             ++k;
-            if (k > row_count && k >= MSF1.rows()) {
-                MSF1.set_rows(k + 1);
-                MSF1.set_row_height(k, kRowHeight);
-            }
-            const double close = r.real("fex_c");
-            const double diff = r.real("fex_diff");
-            const float ref = reference_price(close, diff);
+            ensure_row(MSF1, k, kRowHeight);
             const std::string ym = r.text("fex_ym");
             const FuturesLabel label = futures_label(r.text("fex_kind"), ym);
             put_cell(MSF1, k, 0, {label.text, ui::colors::white, label.back, ui::CellAlign::left_center});
             put_cell(MSF1, k, 1, {futures_month_text(ym), 0, 0, ui::CellAlign::center_center});
             // High and low of a contract without trades (high 0) stay uncoloured.
-            const bool traded = r.real("fex_h") > 0;
-            static constexpr const char* prices[] = {"fex_o", "fex_h", "fex_l", "fex_c"};
-            for (int p = 0; p < 4; ++p) {
-                const bool coloured = traded || p == 0 || p == 3;
-                put_cell(MSF1, k, 2 + p,
-                         {r.text(prices[p]), coloured ? price_color(r.real(prices[p]), ref).value_or(0) : 0});
-            }
-            put_cell(MSF1, k, 6, contract_change_cell(close, diff, ref, r.text("fex_diff"), "###0.00"));
-            put_cell(MSF1, k, 7, contract_percent_cell(close, diff, ref));
-            put_cell(MSF1, k, 8, {common::number_text(common::round_even(r.real("fex_qty")))});
-            put_cell(MSF1, k, 9, {r.text("cls_price"), price_color(close, ref).value_or(0)});
-            put_cell(MSF1, k, 10, {common::number_text(common::round_even(r.real("un_num")))});
+            put_contract_quote(MSF1, k, 2, r, "fex_", "###0.00", true);
         }
     } catch (const std::exception& e) {
         report_failure(e);

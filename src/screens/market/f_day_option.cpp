@@ -3,8 +3,6 @@
 #include <array>
 #include <exception>
 
-#include "common/format.h"
-#include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "screens/market/market_grid.h"
@@ -55,9 +53,7 @@ void F_day_option::Combo1_Click() {
     const std::string entry = Combo1.text();
     try {
         db::Connection c = db::open_db(db::Database::comb);
-        if (const auto newest = c.scalar("select stk_date from day_option order by stk_date desc limit 1");
-            newest && !newest->is_null())
-            shown_date = newest->as_text();
+        if (const auto newest = newest_stk_date(c, "day_option")) shown_date = *newest;
         L_title.set_caption(shown_date + " " + common::mid_chars(entry, 4) + "行情");
         set_grid_head();
         kind_code = common::left_chars(entry, 2);
@@ -87,13 +83,7 @@ void F_day_option::load_option_grid() {
         int k = 0;
         while (r.next()) {
             ++k;
-            if (k > row_count && k >= MSF1.rows()) {
-                MSF1.set_rows(k + 1);
-                MSF1.set_row_height(k, kRowHeight);
-            }
-            const double close = r.real("opt_c");
-            const double diff = r.real("opt_diff");
-            const float ref = reference_price(close, diff);
+            ensure_row(MSF1, k, kRowHeight);
             const std::string ym = r.text("opt_ym");
             const std::string pc = common::trim(r.text("opt_pc"));
             put_cell(MSF1, k, 0, {entry, ui::colors::white, kNavy, ui::CellAlign::center_center});
@@ -101,15 +91,7 @@ void F_day_option::load_option_grid() {
                                   ui::CellAlign::center_center});
             put_cell(MSF1, k, 2, {r.text("arv_price"), 0, 0, ui::CellAlign::center_center});
             put_cell(MSF1, k, 3, {pc == "C" ? "Call" : pc == "P" ? "Put" : "", 0, 0, ui::CellAlign::center_center});
-            static constexpr const char* prices[] = {"opt_o", "opt_h", "opt_l", "opt_c"};
-            for (int p = 0; p < 4; ++p)
-                put_cell(MSF1, k, 4 + p,
-                         {r.text(prices[p]), price_color(r.real(prices[p]), ref).value_or(0)});
-            put_cell(MSF1, k, 8, contract_change_cell(close, diff, ref, r.text("opt_diff"), ""));
-            put_cell(MSF1, k, 9, contract_percent_cell(close, diff, ref));
-            put_cell(MSF1, k, 10, {common::number_text(common::round_even(r.real("opt_qty")))});
-            put_cell(MSF1, k, 11, {r.text("cls_price"), price_color(close, ref).value_or(0)});
-            put_cell(MSF1, k, 12, {common::number_text(common::round_even(r.real("un_num")))});
+            put_contract_quote(MSF1, k, 4, r, "opt_", "", false);
         }
     } catch (const std::exception& e) {
         report_failure(e);

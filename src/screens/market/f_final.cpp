@@ -8,7 +8,6 @@
 #include "data/db/databases.h"
 #include "screens/ai/pick_tables.h"
 #include "screens/market/market_text.h"
-#include "ui/dialogs.h"
 
 namespace screens::market {
 
@@ -93,18 +92,12 @@ void F_final::load_final_grid() {
     int k = 0;
     try {
         db::Connection c = db::open_db(db::Database::comb);
-        db::Rows r = c.query(
-            "select a.*, b.stk_name, b.market from alldata a left join stkname b on a.stk_no = b.stk_no "
-            "where a.stk_date = ? order by a.stk_no",
-            {query_key});
+        db::Rows r = query_final_day(c, query_key);
         const int market_col = r.column("market");
         while (r.next()) {
             ++k;
             // The count may differ from the rows the join returns.
-            if (k >= MSF1.rows()) {
-                MSF1.set_rows(k + 1);
-                MSF1.set_row_height(k, kRowHeight);
-            }
+            ensure_row(MSF1, k, kRowHeight);
             // Rows come in code order, so the first row of a group is where it starts.
             const int b = jump_button(group_of(r.text("stk_no")), static_cast<int>(r.integer(market_col)));
             if (b >= 0 && sector_jumps[static_cast<std::size_t>(b)].first_row == 0)

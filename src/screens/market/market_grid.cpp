@@ -1,6 +1,8 @@
 #include "screens/market/market_grid.h"
 
 #include "common/format.h"
+#include "common/numbers.h"
+#include "data/db/connection.h"
 #include "screens/market/market_text.h"
 #include "ui/dialogs.h"
 
@@ -32,6 +34,39 @@ void write_grid_head(ui::Grid& g, std::span<const GridColumn> columns, double fo
 void size_grid_rows(ui::Grid& g, int count, int min_rows, double row_height) {
     g.set_rows(std::max(count + 1, min_rows));
     g.set_row_height(-1, row_height);
+}
+
+void ensure_row(ui::Grid& g, int k, double row_height) {
+    if (k < g.rows()) return;
+    g.set_rows(k + 1);
+    g.set_row_height(k, row_height);
+}
+
+std::optional<std::string> newest_stk_date(db::Connection& c, const std::string& table) {
+    const auto v = c.scalar("select stk_date from " + table + " order by stk_date desc limit 1");
+    if (!v || v->is_null()) return std::nullopt;
+    return v->as_text();
+}
+
+void put_contract_quote(ui::Grid& g, int row, int first_col, const db::Rows& r, const std::string& prefix,
+                        const char* change_pattern, bool high_marks_trades) {
+    const auto value = [&](const std::string& col) { return r.real(r.column(col)); };
+    const auto stored = [&](const std::string& col) { return r.text(r.column(col)); };
+    const double close = value(prefix + "c");
+    const double diff = value(prefix + "diff");
+    const float ref = reference_price(close, diff);
+    const bool traded = !high_marks_trades || value(prefix + "h") > 0;
+    static constexpr const char* prices[] = {"o", "h", "l", "c"};
+    for (int p = 0; p < 4; ++p) {
+        const std::string col = prefix + prices[p];
+        const bool coloured = traded || p == 0 || p == 3;
+        put_cell(g, row, first_col + p, {stored(col), coloured ? price_color(value(col), ref).value_or(0) : 0});
+    }
+    put_cell(g, row, first_col + 4, contract_change_cell(close, diff, ref, stored(prefix + "diff"), change_pattern));
+    put_cell(g, row, first_col + 5, contract_percent_cell(close, diff, ref));
+    put_cell(g, row, first_col + 6, {common::number_text(common::round_even(value(prefix + "qty")))});
+    put_cell(g, row, first_col + 7, {stored("cls_price"), price_color(close, ref).value_or(0)});
+    put_cell(g, row, first_col + 8, {common::number_text(common::round_even(value("un_num")))});
 }
 
 CellLook contract_change_cell(double close, double change, float reference, const std::string& stored,

@@ -12,6 +12,11 @@
 
 #include "ui/grid.h"
 
+namespace db {
+class Connection;
+class Rows;
+}  // namespace db
+
 namespace screens::market {
 
 struct CellLook {
@@ -39,6 +44,24 @@ void write_grid_head(ui::Grid& g, std::span<const GridColumn> columns, double fo
 // Rows of `count` contracts or indices plus the header, never fewer than
 // `min_rows`, each `row_height` twips high.
 void size_grid_rows(ui::Grid& g, int count, int min_rows, double row_height);
+
+// Makes row k of a grid filled row by row exist (a row `row_height` high is
+// appended when the grid is shorter).
+void ensure_row(ui::Grid& g, int k, double row_height);
+
+// The stk_date of the newest row of a table; nothing when it is empty.
+// Throws db::Error.
+std::optional<std::string> newest_stk_date(db::Connection& c, const std::string& table);
+
+// The quote cells of an options or futures contract from the current row of
+// a query, from column `first_col` on: open, high, low, close (red above the
+// previous close, green below), change, percentage, volume (rounded),
+// settlement price (coloured by the close) and open interest (rounded).
+// `prefix` names the price columns ("opt_", "fex_"); `change_pattern` as for
+// contract_change_cell; with `high_marks_trades` a high of 0 (no trade)
+// leaves the high and the low uncoloured.
+void put_contract_quote(ui::Grid& g, int row, int first_col, const db::Rows& r, const std::string& prefix,
+                        const char* change_pattern, bool high_marks_trades);
 
 // The change cell of a contract: close above the reference "+" and the
 // change, below it the change as it is, both in `pattern` (empty: the
