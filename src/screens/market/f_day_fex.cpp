@@ -31,7 +31,7 @@ constexpr std::array<GridColumn, 11> kColumns{{{"代號/期貨名稱", 2100},
 
 F_day_fex::F_day_fex() : ui::Form("F_day_fex", ui::FormKind::document) {
     set_caption("期指行情");
-    set_client_size(13020, 9780);
+    set_client_size(13320, 9780);
     L_title.set_alignment(ui::Align::center);
     L_title.set_fore_color(kUpRed);
     L_title.set_font_bold(true);

@@ -20,8 +20,8 @@ public:
     std::string shown_date;  // date_key shown
     std::int16_t row_count = 0;
 
-    ui::Label L_title{*this, "L_title", "", {120, 120, 12720, 450}};
-    ui::Grid MSF1{*this, "MSF1", {120, 720, 12750, 8940}};
+    ui::Label L_title{*this, "L_title", "", {120, 120, 13080, 450}};
+    ui::Grid MSF1{*this, "MSF1", {120, 720, 13080, 8940}};
 
     void set_grid_head();
     void load_fex_grid();

@@ -79,6 +79,8 @@ TEST_F(QuoteWindowsTest, ForeignMarketsListThreeCharacterCodesWithTheirNewestDay
     folder.add_day_bars("900", {{"A00303", 1, 1, 1, 1, 1}, {"A00304", 10600, 10700, 10400, 10500, 1234.4, -150}});
     folder.add_day_bars("999", {{"941227", 100, 100, 100, 100, 10, 0}});
     auto& w = open<F_for_stock>();
+    EXPECT_NEAR(w.client_width(), 12990, 15);
+    EXPECT_GE(w.MSF1.width(), 12600) << "the nine columns fit";
     ASSERT_EQ(w.index_names.size(), 3u) << "9904 is a share";
     ASSERT_EQ(w.MSF1.rows(), 19);
     EXPECT_NEAR(w.MSF1.row_height(1), 450, 15);
@@ -123,6 +125,8 @@ TEST_F(QuoteWindowsTest, OptionsShowTheChosenKindOfTheNewestDay) {
     option("A30304", "TXO", "201404", 7700, "X", 5, 5);
     option("A30304", "AAO", "201403", 30, "C", 2, -0.5);
     auto& w = open<F_day_option>();
+    EXPECT_NEAR(w.client_width(), 14220, 15);
+    EXPECT_GE(w.MSF1.width(), 13960) << "the thirteen columns fit";
     EXPECT_EQ(w.Combo1.text(), "TX 台指選擇權");
     EXPECT_EQ(w.L_title.caption(), "A30304 台指選擇權行情");
     ASSERT_EQ(w.MSF1.rows(), 41) << "40 contracts";
@@ -170,6 +174,8 @@ TEST_F(QuoteWindowsTest, FuturesListKindsInTheirOrderWithLabelsAndColours) {
     future("GB", "9406", 100, 0, 0, 100, -2);
     future("TE", "9403", 300, 310, 290, 300, -12);
     auto& w = open<F_day_fex>();
+    EXPECT_NEAR(w.client_width(), 13320, 15);
+    EXPECT_GE(w.MSF1.width(), 12750) << "the eleven columns fit";
     EXPECT_EQ(w.L_title.caption(), "A30304 期指行情");
     ASSERT_EQ(w.MSF1.rows(), 29);
     const char* order[] = {"\u3000203 台指期3月", "\u3000204 台指期4月", "\u3000303 電子期3月", "\u3000403 小台指期3月",
