@@ -35,7 +35,11 @@ constexpr std::array<Kind, 9> kKinds{{
 }  // namespace
 
 std::string futures_month_text(std::string_view fex_ym) {
-    const auto n = common::month_number_from_key(common::trim(fex_ym));
+    const std::string ym = common::trim(fex_ym);
+    // An AD year and month ("202507") is shown as it is.
+    if (ym.size() == 6 && ym.find_first_not_of("0123456789") == std::string::npos)
+        return ym.substr(0, 4) + " / " + ym.substr(4);
+    const auto n = common::month_number_from_key(ym);
     if (!n) return std::string(fex_ym);
     const int month = *n % 100;
     return std::to_string(*n / 100 + common::kRocYearOffset) + " / " + (month < 10 ? "0" : "") +
@@ -45,7 +49,7 @@ std::string futures_month_text(std::string_view fex_ym) {
 FuturesLabel futures_label(std::string_view fex_kind, std::string_view fex_ym) {
     const std::string kind = common::trim(fex_kind);
     const std::string ym = common::trim(fex_ym);
-    const std::string mm = common::mid_chars(ym, 3, 2);
+    const std::string mm = common::right_chars(ym, 2);
     const std::string month = common::number_text(common::val(mm)) + "月";
     for (const Kind& k : kKinds) {
         if (kind != k.code) continue;

@@ -51,7 +51,10 @@ std::optional<std::string> newest_stk_date(db::Connection& c, const std::string&
 void put_contract_quote(ui::Grid& g, int row, int first_col, const db::Rows& r, const std::string& prefix,
                         const char* change_pattern, bool high_marks_trades) {
     const auto value = [&](const std::string& col) { return r.real(r.column(col)); };
-    const auto stored = [&](const std::string& col) { return r.text(r.column(col)); };
+    // Prices are single-precision values: at most seven significant digits.
+    const auto price_text = [&](const std::string& col) {
+        return r.is_null(r.column(col)) ? std::string() : common::single_text(value(col));
+    };
     const double close = value(prefix + "c");
     const double diff = value(prefix + "diff");
     const float ref = reference_price(close, diff);
@@ -60,12 +63,12 @@ void put_contract_quote(ui::Grid& g, int row, int first_col, const db::Rows& r, 
     for (int p = 0; p < 4; ++p) {
         const std::string col = prefix + prices[p];
         const bool coloured = traded || p == 0 || p == 3;
-        put_cell(g, row, first_col + p, {stored(col), coloured ? price_color(value(col), ref).value_or(0) : 0});
+        put_cell(g, row, first_col + p, {price_text(col), coloured ? price_color(value(col), ref).value_or(0) : 0});
     }
-    put_cell(g, row, first_col + 4, contract_change_cell(close, diff, ref, stored(prefix + "diff"), change_pattern));
+    put_cell(g, row, first_col + 4, contract_change_cell(close, diff, ref, price_text(prefix + "diff"), change_pattern));
     put_cell(g, row, first_col + 5, contract_percent_cell(close, diff, ref));
     put_cell(g, row, first_col + 6, {common::number_text(common::round_even(value(prefix + "qty")))});
-    put_cell(g, row, first_col + 7, {stored("cls_price"), price_color(close, ref).value_or(0)});
+    put_cell(g, row, first_col + 7, {price_text("cls_price"), price_color(close, ref).value_or(0)});
     put_cell(g, row, first_col + 8, {common::number_text(common::round_even(value("un_num")))});
 }
 

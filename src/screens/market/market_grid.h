@@ -54,8 +54,8 @@ void ensure_row(ui::Grid& g, int k, double row_height);
 std::optional<std::string> newest_stk_date(db::Connection& c, const std::string& table);
 
 // The quote cells of an options or futures contract from the current row of
-// a query, from column `first_col` on: open, high, low, close (red above the
-// previous close, green below), change, percentage, volume (rounded),
+// a query, from column `first_col` on: open, high, low, close (single
+// precision text, red above the previous close, green below), change, percentage, volume (rounded),
 // settlement price (coloured by the close) and open interest (rounded).
 // `prefix` names the price columns ("opt_", "fex_"); `change_pattern` as for
 // contract_change_cell; with `high_marks_trades` a high of 0 (no trade)

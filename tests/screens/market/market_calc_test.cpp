@@ -49,7 +49,9 @@ TEST(ClosingQuotes, GroupsJumpToTheirButtonAndOtcOthersToTheirOwn) {
 TEST(FuturesQuotes, MonthsAndLabels) {
     EXPECT_EQ(futures_month_text("9403"), "2005 / 03");
     EXPECT_EQ(futures_month_text("A403"), "2015 / 03") << "a letter year is not year 1911";
+    EXPECT_EQ(futures_month_text("202507"), "2025 / 07");
     EXPECT_EQ(futures_month_text("??"), "??");
+    EXPECT_EQ(futures_label("TX", "202507").text, "\u3000207 台指期7月");
     const FuturesLabel tx = futures_label("TX", "9403");
     EXPECT_EQ(tx.text, "\u3000203 台指期3月");
     EXPECT_EQ(tx.back, ui::RGB(255, 0, 0));
