@@ -7,6 +7,12 @@
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
+#include "screens/market/f_class.h"
+#include "screens/market/f_daily_pan.h"
+#include "screens/market/f_day_fex.h"
+#include "screens/market/f_day_option.h"
+#include "screens/market/f_final.h"
+#include "screens/market/f_for_stock.h"
 #include "screens/quick_view/f_fast_show.h"
 #include "screens/signal_lists/f_agiotage.h"
 #include "screens/signal_lists/f_bol.h"
@@ -52,6 +58,13 @@ void register_windows() {
     add<signal_lists::F_inout>("F_inout");
     add<signal_lists::F_score>("F_score");
     add<signal_lists::F_agiotage>("F_agiotage");
+    add<market::F_final>("F_final");
+    add<market::F_daily_pan>("F_daily_pan");
+    add<market::F_class1>("F_class1");
+    add<market::F_class2>("F_class2");
+    add<market::F_for_stock>("F_for_stock");
+    add<market::F_day_option>("F_day_option");
+    add<market::F_day_fex>("F_day_fex");
 }
 
 }  // namespace screens

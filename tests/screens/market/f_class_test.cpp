@@ -1,0 +1,122 @@
+// The sector-trend windows on a short day: the market and sector lines
+// probed by their pixels, the value labels, the money-share bars, a day
+// without intraday rows and the switch to the OTC twin.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <chrono>
+
+#include "app/f_monview.h"
+#include "screens/market/f_class.h"
+#include "screens/windows.h"
+#include "support/data_folder.h"
+#include "ui/dialogs.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+using namespace screens::market;
+using namespace std::chrono;
+
+constexpr ui::Color kRed = ui::RGB(255, 0, 0);
+constexpr ui::Color kCyan = ui::RGB(0, 200, 200);
+constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
+
+class ClassTest : public ui::test::WindowTest {
+protected:
+    test_support::DataFolder folder;
+
+    void SetUp() override {
+        screens::register_windows();
+        if (!ui::is_form_registered("F_monview")) ui::register_form<app::F_monview>("F_monview");
+        folder.add_alldata("2330", {{"A30303", 1, 1, 1, 1, 1}, {"A30304", 1, 1, 1, 1, 1}});
+        // The market rises 1 % a record; cement rises 2 %, electronics falls 1 %.
+        const double rows[][5] = {{8000, 100, 300, 5000}, {8080, 102, 297, 5000}, {8160, 104, 294, 5050}};
+        const char* times[] = {"0900", "0901", "0902"};
+        for (int i = 0; i < 3; ++i)
+            folder.insert(db::Database::comb, "day_class",
+                          {{"stk_date", "A30304"},
+                           {"stk_hhmm", times[i]},
+                           {"cls_ms", rows[i][0]},
+                           {"cls_11", rows[i][1]},
+                           {"cls_23", rows[i][2]},
+                           {"cls_n8", rows[i][3]}});
+        folder.add_day_bars("011", {{"A30304", 0, 0, 0, 0, 300}, {"A30305", 0, 0, 0, 0, 50}});
+        folder.add_day_bars("023", {{"A30304", 0, 0, 0, 0, 700}});
+    }
+    static double x_of(const F_class& w, int k) { return w.geo.axis_left + k * w.geo.min_step; }
+    static double y_of(const F_class& w, double pct) { return w.geo.zero_y - pct * w.geo.pct_step; }
+};
+
+TEST_F(ClassTest, ListedWindowOpensOnTheDataDateWithLinesLabelsAndBars) {
+    auto& w = ui::form<F_class1>();
+    w.show();
+    EXPECT_NEAR(w.client_width(), 15240, 15);
+    EXPECT_NEAR(w.client_height(), 10125, 15);
+    ASSERT_EQ(w.P_cls.size(), 21u);
+    ASSERT_EQ(w.cls_codes.size(), 19u);
+    EXPECT_EQ(w.C_date.caption(), "1030304");
+    EXPECT_EQ(w.L_date.caption(), "103 / 03 / 04");
+    EXPECT_EQ(w.L_name[20]->caption(), "不含電子");
+    EXPECT_EQ(w.L_point[0]->caption(), "104.0 +4.0");
+    EXPECT_EQ(w.L_point[0]->fore_color(), kRed);
+    EXPECT_EQ(w.L_point[12]->caption(), "294.0 -6.0");
+    EXPECT_EQ(w.L_point[12]->fore_color(), kGreen);
+    EXPECT_EQ(w.L_point[1]->caption(), "0.0 +0.0") << "a base of 0 still gets its label";
+
+    ui::Canvas& electronics = *w.P_cls[12];
+    EXPECT_EQ(ui::test::pixel(electronics, x_of(w, 2), y_of(w, 2)), kCyan) << "the market line";
+    EXPECT_EQ(ui::test::pixel(electronics, x_of(w, 2), y_of(w, -2)), kRed) << "the sector line";
+    EXPECT_EQ(ui::test::pixel(*w.P_cls[20], x_of(w, 2), y_of(w, 2)), kCyan) << "every pane shows the market";
+
+    // 30 % and 70 % of the day's quantity over the sectors.
+    const double base = w.P_rate.height() - 370;
+    EXPECT_EQ(ui::test::pixel(w.P_rate, 270, base - 25 * w.geo.share_step), kRed);
+    EXPECT_EQ(ui::test::pixel(w.P_rate, 270, base - 45 * w.geo.share_step), ui::colors::white);
+    EXPECT_EQ(ui::test::pixel(w.P_rate, 120 + 450 * 12 + 150, base - 65 * w.geo.share_step), kRed);
+    EXPECT_EQ(ui::test::pixel(w.P_rate, 120 + 450 + 150, base - 10 * w.geo.share_step), ui::colors::white);
+    ASSERT_TRUE(ui::test::save_png(w, QCoreApplication::applicationDirPath().toStdString() + "/f_class1.png"));
+}
+
+TEST_F(ClassTest, DayWithoutIntradayRowsIsReportedAndStillGetsItsBars) {
+    auto& w = ui::form<F_class1>();
+    w.show();
+    ui::test::on_modal("F_monview",
+                       [](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(year_month_day{2014y / 3 / 5}); });
+    ui::test::click(w.C_date);
+    EXPECT_EQ(w.C_date.caption(), "1030305");
+    EXPECT_EQ(w.L_point[0]->caption(), "104.0 +4.0") << "nothing is read before 開始查詢";
+
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_start);
+    ASSERT_FALSE(ui::test::messages().empty());
+    EXPECT_EQ(ui::test::messages().back().text, "1030305無資料!");
+    EXPECT_EQ(w.L_date.caption(), "103 / 03 / 04");
+    EXPECT_NE(ui::test::pixel(*w.P_cls[12], x_of(w, 2), y_of(w, 2)), kCyan) << "the panes show their frames only";
+    const double base = w.P_rate.height() - 370;
+    EXPECT_EQ(ui::test::pixel(w.P_rate, 270, base - 90 * w.geo.share_step), kRed) << "cement alone: 100 %";
+}
+
+TEST_F(ClassTest, SwitchOpensTheOtcTwinWithEmptyFrames) {
+    auto& w = ui::form<F_class1>();
+    w.show();
+    ui::test::click(w.C_market);
+    EXPECT_FALSE(ui::is_form_loaded("F_class1"));
+    auto* otc = ui::find_form<F_class2>();
+    ASSERT_NE(otc, nullptr);
+    EXPECT_EQ(otc->caption(), "類股走勢及資金比例(上櫃)");
+    EXPECT_NEAR(otc->client_height(), 9915, 15);
+    ASSERT_EQ(otc->P_cls.size(), 12u);
+    EXPECT_EQ(otc->C_date.caption(), "1030304");
+    EXPECT_EQ(otc->L_date.caption(), "");
+    EXPECT_NE(ui::test::pixel(*otc->P_cls[0], x_of(*otc, 2), y_of(*otc, 2)), kCyan);
+
+    ui::test::click(otc->C_start);
+    EXPECT_EQ(otc->L_date.caption(), "103 / 03 / 04");
+    EXPECT_EQ(ui::test::pixel(*otc->P_cls[0], x_of(*otc, 2), y_of(*otc, 2)), kCyan) << "the listed index";
+    EXPECT_EQ(otc->L_point[0]->caption(), "") << "no OTC rows: no sector line and no label";
+}
+
+}  // namespace
