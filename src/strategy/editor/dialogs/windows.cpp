@@ -58,6 +58,11 @@
 #include "strategy/editor/dialogs/f_input71.h"
 #include "strategy/editor/dialogs/f_inputa41.h"
 #include "strategy/editor/dialogs/f_inputa44.h"
+#include "strategy/editor/dialogs/f_input59.h"
+#include "strategy/editor/dialogs/f_input60.h"
+#include "strategy/editor/dialogs/f_input65.h"
+#include "strategy/editor/dialogs/f_input69.h"
+#include "strategy/editor/dialogs/f_inputa45.h"
 
 namespace strategy::dialogs {
 
@@ -120,6 +125,11 @@ void register_parameter_dialogs() {
     ui::register_form<F_input71>("F_input71");
     ui::register_form<F_inputA41>("F_inputA41");
     ui::register_form<F_inputA44>("F_inputA44");
+    ui::register_form<F_input59>("F_input59");
+    ui::register_form<F_input60>("F_input60");
+    ui::register_form<F_input65>("F_input65");
+    ui::register_form<F_input69>("F_input69");
+    ui::register_form<F_inputA45>("F_inputA45");
 }
 
 }  // namespace strategy::dialogs
