@@ -29,15 +29,7 @@ protected:
     VarNames names;
 };
 
-struct Case {
-    int code;
-    const char* dialog;
-    Answers answers;
-    std::string token;
-    std::string display;
-};
-
-const Case kCases[] = {
+const Built kCases[] = {
     {258, kDebugDialog, {"&Va", {}, P{"", "a", "&Va"}}, "258a/&Va", "Debug( a , Va )"},
     {258, kDebugDialog, {"&k", {}, P{"", "a", "&k"}}, "258a/&k", "Debug( a , k# )"},
     {258, kDebugDialog, {"&S1$", {}, P{"", "a", "&S1$"}}, "258a/&S1$", "Debug( a , S1$ )"},
@@ -98,15 +90,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(BuildOutputsTest, AnswersMakeTheTokenAndItsDisplayText) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
-        if (c.dialog) answer(c.dialog, c.answers);
-        const BuilderResult r = build(c.code);
-        EXPECT_EQ(r.cancel, 0);
-        EXPECT_EQ(r.token, c.token);
-        EXPECT_EQ(r.display, c.display);
-    }
-    EXPECT_TRUE(t::messages().empty());
+    expect_built(kCases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildOutputsTest, DialogsGetTheirPresets) {

@@ -78,6 +78,29 @@ inline void answer(const char* dialog, Answers a, std::function<void(const commo
     });
 }
 
+// An answer the builder of the code takes: the dialog (none for a code
+// without one) answers so and the builder makes that token and display.
+struct Built {
+    int code;
+    const char* dialog;
+    Answers answers;
+    std::string token;
+    std::string display;
+};
+
+// Each case builds exactly its token and display, and no message is shown.
+inline void expect_built(std::span<const Built> cases, const std::function<BuilderResult(int code)>& build) {
+    for (const Built& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
+        if (c.dialog) answer(c.dialog, c.answers);
+        const BuilderResult r = build(c.code);
+        EXPECT_EQ(r.cancel, 0);
+        EXPECT_EQ(r.token, c.token);
+        EXPECT_EQ(r.display, c.display);
+    }
+    EXPECT_TRUE(ui::test::messages().empty());
+}
+
 // A refused answer: the dialog answers so and the builder of the code shows
 // the message.
 struct Refusal {
