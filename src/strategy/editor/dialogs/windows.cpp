@@ -62,6 +62,7 @@
 #include "strategy/editor/dialogs/f_input60.h"
 #include "strategy/editor/dialogs/f_input65.h"
 #include "strategy/editor/dialogs/f_input69.h"
+#include "strategy/editor/dialogs/f_input70.h"
 #include "strategy/editor/dialogs/f_inputa45.h"
 
 namespace strategy::dialogs {
@@ -129,6 +130,7 @@ void register_parameter_dialogs() {
     ui::register_form<F_input60>("F_input60");
     ui::register_form<F_input65>("F_input65");
     ui::register_form<F_input69>("F_input69");
+    ui::register_form<F_input70>("F_input70");
     ui::register_form<F_inputA45>("F_inputA45");
 }
 

@@ -13,11 +13,13 @@
 #include "strategy/editor/dialogs/f_input60.h"
 #include "strategy/editor/dialogs/f_input65.h"
 #include "strategy/editor/dialogs/f_input69.h"
+#include "strategy/editor/dialogs/f_input70.h"
 #include "strategy/editor/dialogs/f_inputa45.h"
 #include "strategy/editor/palette/token_builders.h"
 #include "strategy/program/program.h"
 #include "strategy/program/variables.h"
 #include "support/data_folder.h"
+#include "support/scoped_platform.h"
 #include "ui_support/harness.h"
 
 using namespace strategy;
@@ -204,6 +206,31 @@ TEST_F(OutputDialogTest, LinkedInfoCreatesAMissingFileAndReadsWholeSourcesOnly) 
     });
 }
 
+TEST_F(OutputDialogTest, SoundListsTheWavFolderAndPlaysOnlyItsFiles) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder(false);
+    std::filesystem::create_directories(folder.data() / "wav");
+    std::ofstream(folder.data() / "wav" / "ding.wav") << "RIFF";
+    drive<F_input70>("F_input70", [](F_input70& f) {
+        ASSERT_EQ(f.File1.list_count(), 1);
+        t::choose(f.File1, 0);
+        EXPECT_EQ(f.Text1.text(), "ding.wav");
+        t::click(f.Command1);
+        f.Text1.set_text("..\\secret.wav");  // a folder part plays nothing
+        t::click(f.Command1);
+        f.Text1.set_text("ding.wav");
+        pick(f.Cb_tms, "不限");
+        t::press_key(f.Text1, 13);
+    });
+    ASSERT_EQ(platform.desktop.played.size(), 1u);
+    EXPECT_EQ(platform.desktop.played[0].filename(), "ding.wav");
+    EXPECT_EQ(d().dlg_result, "ding.wav");
+    EXPECT_EQ(d().dlg_result2, "不限");
+
+    drive<F_input70>("F_input70", [](F_input70& f) { t::click(f.C_ok); });  // no file: a cancel
+    EXPECT_EQ(d().dlg_result, "");
+}
+
 TEST_F(OutputDialogTest, TangleAnswersItsFourRows) {
     d().dlg_title = "均線糾結%";
     d().dlg_spec = "a";
@@ -243,7 +270,7 @@ TEST_F(OutputDialogTest, TangleAnswersItsFourRows) {
 
 TEST_F(OutputDialogTest, EveryDialogOpensReadable) {
     test_support::DataFolder folder(false);
-    for (const char* name : {"F_input59", "F_input60", "F_input65", "F_input69", "F_inputA45"}) {
+    for (const char* name : {"F_input59", "F_input60", "F_input65", "F_input69", "F_input70", "F_inputA45"}) {
         SCOPED_TRACE(name);
         d().dlg_title = "均線糾結%";
         d().dlg_spec = "a";
