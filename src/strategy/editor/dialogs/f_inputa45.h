@@ -1,10 +1,11 @@
 #pragma once
 // F_inputA45: 均線糾結%, the bar position, the period and the lengths of up to
-// four moving averages (0: that average is not used).
+// four moving averages (0: that average is not used). The layout and the
+// answers of the indicator dialog F_inputA7, with four fixed rows.
 //
 // Inputs: dlg_title (the prompt); the first letter of dlg_spec (the period
 // list: "d" 日, "m" 日 週 月, any other all eleven; dlg_spec is left as it
-// is); dlg_result = the custom names joined by "/".
+// is); dlg_result = the custom names joined by "/". dlg_ema_opt is not read.
 //
 // Cb1 (choose only): " ", "前1".."前9", "Va".."Vz", then the custom names,
 // " " chosen. Cb2 (choose only): the periods, 日 chosen. Four rows, their
@@ -17,37 +18,17 @@
 // when it is a custom name (Cb1 too); dlg_params[4] = "1" when EMA is
 // ticked, else "". Cancel writes "0" into dlg_params[0..3] and empties [4].
 
-#include <string>
-#include <vector>
-
-#include "strategy/editor/dialogs/param_dialog.h"
-#include "ui/list_controls.h"
+#include "strategy/editor/dialogs/f_inputa7.h"
 
 namespace strategy::dialogs {
 
-class F_inputA45 : public ParamDialog {
+class F_inputA45 : public F_inputA7 {
 public:
-    static constexpr int kRows = 4;
-
     F_inputA45();
-
-    ui::Label Label1{*this, "Label1", "K線位置", {120, 540, 1200, 255}};
-    ui::ComboBox Cb1{*this, "Cb1", {1440, 480, 1800, 300}, ui::ComboStyle::dropdown_list};
-    ui::Label Label2{*this, "Label2", "K線", {120, 960, 1200, 255}};
-    ui::ComboBox Cb2{*this, "Cb2", {1440, 900, 1800, 300}, ui::ComboStyle::dropdown_list};
-    ControlArray<ui::Label> L_name{"L_name"};
-    ControlArray<ui::ComboBox> Cb_par{"Cb_par"};
-    ui::CheckBox Chk1{*this, "Chk1", "EMA"};
 
 protected:
     void dlg_form_load() override;
-    void dlg_ok() override;
     void dlg_cancel() override;
-
-private:
-    std::vector<std::string> custom_names_;
-
-    std::string answered(const std::string& text) const;
 };
 
 }  // namespace strategy::dialogs
