@@ -20,6 +20,7 @@
 #include "radar/editor/dialogs/f_save_pattern4.h"
 #include "radar/editor/dialogs/f_save_pattern5.h"
 #include "strategy/editor/dialogs/signal_mark_dialogs.h"
+#include "radar/editor/dialogs/f_input73.h"
 
 namespace radar::dialogs {
 
@@ -43,6 +44,7 @@ void register_radar_dialogs() {
     ui::register_form<F_input26>("F_input26");
     ui::register_form<F_input28>("F_input28");
     ui::register_form<F_array_input>("F_array_input");
+    ui::register_form<F_input73>("F_input73");
     ui::register_form<F_input14>("F_input14");
     ui::register_form<F_input15>("F_input15");
     ui::register_form<F_input16>("F_input16");

@@ -18,7 +18,9 @@ constexpr std::size_t kSpecChars = 50;  // what the load keeps after the kind le
 
 }  // namespace
 
-F_inputA7::F_inputA7() : ParamDialog("F_inputA7", 3360, 3600) {
+F_inputA7::F_inputA7() : F_inputA7("F_inputA7", 3600) {}
+
+F_inputA7::F_inputA7(const std::string& name, double client_height) : ParamDialog(name, 3360, client_height) {
     L_title.move(120, 120, 3120, 255);
     for (int k = 0; k < kParamRows; ++k) {
         const double top = kFirstRowTop + k * kRowStep;
@@ -26,8 +28,8 @@ F_inputA7::F_inputA7() : ParamDialog("F_inputA7", 3360, 3600) {
         Cb_par.add(*this, ui::Rect{1440, top, 1800, 300});
     }
     Chk1.move(1440, kFirstRowTop + 3 * kRowStep, 1800, 300);
-    C_ok.move(480, 3060, 1035, 375);
-    C_cancle.move(1845, 3060, 1035, 375);
+    C_ok.move(480, client_height - 540, 1035, 375);
+    C_cancle.move(1845, client_height - 540, 1035, 375);
     dlg_enter_esc(Cb2);
     set_tab_order({&Cb2, &Cb1, &Cb_par(0), &Cb_par(1), &Cb_par(2), &Cb_par(3), &C_ok, &C_cancle, &Chk1});
 }

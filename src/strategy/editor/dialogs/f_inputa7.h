@@ -45,6 +45,10 @@ public:
     ui::CheckBox Chk1{*this, "Chk1", "EMA", {1440, 2580, 1800, 300}};
 
 protected:
+    // A dialog of this layout under another name; its buttons stand at the
+    // foot of that client height.
+    F_inputA7(const std::string& name, double client_height);
+
     void dlg_form_load() override;
     void dlg_ok() override;
     void dlg_cancel() override;

@@ -65,6 +65,12 @@
 #include "strategy/editor/dialogs/text_dialogs.h"
 #include "strategy/editor/dialogs/f_inputa42.h"
 #include "strategy/editor/dialogs/info_dialogs.h"
+#include "strategy/editor/dialogs/f_input59.h"
+#include "strategy/editor/dialogs/f_input60.h"
+#include "strategy/editor/dialogs/f_input65.h"
+#include "strategy/editor/dialogs/f_input69.h"
+#include "strategy/editor/dialogs/f_input70.h"
+#include "strategy/editor/dialogs/f_inputa45.h"
 
 namespace strategy::dialogs {
 
@@ -142,6 +148,12 @@ void register_parameter_dialogs() {
     ui::register_form<F_inputA42>("F_inputA42");
     ui::register_form<F_input63>("F_input63");
     ui::register_form<F_input72>("F_input72");
+    ui::register_form<F_input59>("F_input59");
+    ui::register_form<F_input60>("F_input60");
+    ui::register_form<F_input65>("F_input65");
+    ui::register_form<F_input69>("F_input69");
+    ui::register_form<F_input70>("F_input70");
+    ui::register_form<F_inputA45>("F_inputA45");
 }
 
 }  // namespace strategy::dialogs

@@ -30,19 +30,6 @@ using namespace palette;
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-// The token of the code and its fields joined by "/", shown as the renderer
-// shows it; a field that may not stand there refuses.
-BuilderResult fields_token(int code, std::initializer_list<std::string> fields, const BuildContext& cx) {
-    std::string token = code_text(code);
-    bool first = true;
-    for (const std::string& f : fields) {
-        if (const auto m = check_entry_text(f, EntryKind::field)) return refused(*m);
-        token += (first ? "" : "/") + f;
-        first = false;
-    }
-    return rendered(std::move(token), cx);
-}
-
 bool is_flag(const std::string& s) { return s == "0" || s == "1"; }
 
 // ---- data items and indicators -------------------------------------------
@@ -152,6 +139,17 @@ BuilderResult build_history_quote(const BuildContext& cx) {
 }
 
 }  // namespace
+
+BuilderResult palette::fields_token(int code, std::initializer_list<std::string> fields, const BuildContext& cx) {
+    std::string token = code_text(code);
+    bool first = true;
+    for (const std::string& f : fields) {
+        if (const auto m = check_entry_text(f, EntryKind::field)) return refused(*m);
+        token += (first ? "" : "/") + f;
+        first = false;
+    }
+    return rendered(std::move(token), cx);
+}
 
 BuilderResult build_bar_signal_token(int code, const BuildContext& cx) {
     dv().dlg_ema_opt = 0;

@@ -135,17 +135,9 @@ BuilderResult build_print(const BuildContext& cx) {
 
 // ---- bar offset and period ------------------------------------------------
 
-// The bar-offset answer (dlg_result) and the period answer (dlg_result2) of
-// the data-item and indicator dialogs.
-struct BarPeriod {
-    bool cancelled = false;
-    std::string bar_char;  // "0", "1".."9", "a".."z", "#"
-    std::string letter;    // "D".."N"
-    std::string prefix;    // 日_, 前3_日_, 前Vc_週_, 前X#_日_
-    std::string custom;    // the custom variable's answer ("X#"), "" for the other offsets
-};
+}  // namespace
 
-BarPeriod read_bar_period() {
+BarPeriod palette::read_bar_period() {
     const auto& d = dv();
     BarPeriod b;
     b.letter = get_period_letter(d.dlg_result2);
@@ -158,6 +150,8 @@ BarPeriod read_bar_period() {
     b.prefix = make_period_suffix(d.dlg_result, d.dlg_result2);
     return b;
 }
+
+namespace {
 
 // ---- data items -----------------------------------------------------------
 

@@ -3,6 +3,9 @@
 // data items (a bar offset and a period, then the item) and the indicator
 // values (a bar offset, a period and the indicator's parameters).
 
+#include <initializer_list>
+#include <string>
+
 #include "strategy/editor/palette/token_builders.h"
 
 namespace strategy::palette {
@@ -18,6 +21,22 @@ bool answered(const char* dialog);
 // The token with the display text its rendering gives, so that what is
 // inserted and what a reload shows cannot differ.
 BuilderResult rendered(std::string token, const BuildContext& cx);
+
+// The token of the code and its fields joined by "/", shown as the renderer
+// shows it; a field that may not stand there (check_entry_text) refuses.
+BuilderResult fields_token(int code, std::initializer_list<std::string> fields, const BuildContext& cx);
+
+// The bar-offset answer (dlg_result) and the period answer (dlg_result2) of
+// the data-item and indicator dialogs.
+struct BarPeriod {
+    bool cancelled = false;
+    std::string bar_char;  // "0", "1".."9", "a".."z", "#"
+    std::string letter;    // "D".."N"
+    std::string prefix;    // 日_, 前3_日_, 前Vc_週_, 前X#_日_
+    std::string custom;    // the custom variable's answer ("X#"), "" for the other offsets
+};
+// Cancelled when either answer is empty or the period is unknown.
+BarPeriod read_bar_period();
 
 inline constexpr const char* k240 = "K線數不可大於240!!";
 inline constexpr const char* k180 = "參數不可大於180!!";

@@ -10,7 +10,7 @@ namespace {
 constexpr double kPaletteLeft = 30;
 constexpr double kPaletteTop = 30;
 
-constexpr std::array<PaletteButton, 95> kButtons{{
+constexpr std::array<PaletteButton, 107> kButtons{{
     {0, "+"},
     {1, "-"},
     {2, "*"},
@@ -103,9 +103,21 @@ constexpr std::array<PaletteButton, 95> kButtons{{
     {252, "KD_J"},
     {253, "MACD 差柱"},
     {256, "歷史K線行情"},
+    {258, "Debug"},
+    {259, "輸出命令檔"},
+    {260, " 歷史  變數"},
     {261, "陣列  均值"},
+    {262, "DMI_ ADXR"},
     {263, "陣列  EMA"},
     {264, "陣列  標準差"},
+    {270, " 自訂  變數"},
+    {274, "股票  代號"},
+    {275, "股票    名稱"},
+    {276, "上市櫃"},
+    {278, "目前成交張數"},
+    {279, "前一成交張數"},
+    {280, "前?波  高低點"},
+    {327, "均線  糾結%"},
 }};
 
 }  // namespace

@@ -102,6 +102,28 @@ inline constexpr const char* kHistoryQuoteDialog = "F_input58";    // 256 歷史
 inline constexpr const char* kWriteFileDialog = "F_inputA31";      // 245 輸出文字檔
 inline constexpr const char* kTradeSignalDialog = "F_inputA41";    // 250 操作訊號
 
+// The dialogs of the statements 258..280 and 327.
+inline constexpr const char* kDebugDialog = "F_input59";            // 258 Debug
+inline constexpr const char* kCommandFileDialog = "F_input60";      // 259 輸出命令檔
+inline constexpr const char* kHistoryVariableDialog = "F_input61";  // 260 歷史變數
+inline constexpr const char* kRowInfoDialog = "F_input63";          // 265 顯示橫排資訊
+inline constexpr const char* kTriggerDialog = "F_input64";          // 266 條件觸發
+inline constexpr const char* kSmsDialog = "F_input65";              // 267 發送簡訊
+inline constexpr const char* kOrderDialog = "F_input66";            // 268 下單
+inline constexpr const char* kDailyQuoteDialog = "F_input67";       // 269 日行情
+inline constexpr const char* kCustomVariableDialog = "F_input68";   // 270 自訂變數
+inline constexpr const char* kLinkedInfoDialog = "F_input69";       // 272 引入資訊
+inline constexpr const char* kIndicatorLineDialog = "F_input71";    // 273 技術線
+inline constexpr const char* kMessageDialog = "F_input72";          // 277 顯示訊息
+inline constexpr const char* kWaveDialog = "F_inputA44";            // 280 前?波高低點
+inline constexpr const char* kTangleDialog = "F_inputA45";          // 327 均線糾結%
+
+// Whether the code is a statement 258..280 or 327, and its token from its
+// dialog's answers (messages shown, nothing inserted); 261, 263 and 264 are
+// array statements.
+bool is_output_code(int code);
+BuilderResult build_output_token(int code, const BuildContext& cx);
+
 // The token of a statement 235..257 (241 is an array statement) from its
 // dialog's answers (messages shown, nothing inserted); cancelled for the
 // other codes.

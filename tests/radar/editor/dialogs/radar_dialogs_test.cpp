@@ -10,6 +10,7 @@
 #include "radar/editor/catalogue.h"
 #include "radar/editor/dialogs/bar_dialogs.h"
 #include "radar/editor/dialogs/dialog_script.h"
+#include "radar/editor/dialogs/f_input73.h"
 #include "radar/editor/dialogs/value_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui_support/harness.h"
@@ -248,12 +249,43 @@ TEST_F(RadarDialogTest, PaletteBuildsTokenThroughIndicatorDialog) {
     EXPECT_EQ(built->display, "前1_日_KD_k( 9 )");
 }
 
+TEST_F(RadarDialogTest, TangleDialogAnswersFourRowsAndEma) {
+    auto& d = common::dialog_vars();
+    run<F_input73>("F_input73", "均線糾結%", "a", [](F_input73& w) {
+        const S presets{"10", "20", "0", "0"};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(w.L_name[k]->caption(), "均線" + std::to_string(k + 1));
+            EXPECT_FALSE(w.L_name[k]->enabled());
+            EXPECT_TRUE(w.Cb_par[k]->enabled());
+            EXPECT_EQ(w.Cb_par[k]->text(), presets[k]);
+        }
+        EXPECT_EQ(items(*w.Cb_par[0]).back(), "Vl");
+        EXPECT_EQ(w.Label5.caption(), "(沒用到之均線請輸入0)");
+        t::send_key(w, 13);  // the focus is on 確定
+    });
+    EXPECT_EQ(d.dlg_result, " ");
+    EXPECT_EQ(d.dlg_result2, "日");
+    EXPECT_EQ(S(d.dlg_params.begin(), d.dlg_params.begin() + 4), (S{"10", "20", "0", "0"}));
+    EXPECT_EQ(d.dlg_params[5], "0");
+    EXPECT_EQ(d.dlg_spec, "a");
+
+    run<F_input73>("F_input73", "均線糾結%", "a", [](F_input73& w) {
+        t::click(w.Chk_ema);
+        t::click(w.C_ok);
+    });
+    EXPECT_EQ(d.dlg_params[5], "1");
+
+    run<F_input73>("F_input73", "均線糾結%", "a", [](F_input73& w) { t::click(w.C_cancle); });
+    EXPECT_EQ(d.dlg_result, "");
+    EXPECT_EQ(S(d.dlg_params.begin(), d.dlg_params.begin() + 4), (S{"", "", "", ""}));
+}
+
 // Every dialog opens centred, borderless, at a readable size with its
 // controls inside; the indicator dialog's picture is kept and probed.
 TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
     for (const char* name : {"F_input1", "F_input2", "F_input3", "F_input4", "F_input5", "F_input6", "F_input7",
                              "F_input8", "F_input9", "F_input11", "F_input12", "F_input13", "F_input24", "F_input25",
-                             "F_input26", "F_input28"}) {
+                             "F_input26", "F_input28", "F_input73"}) {
         common::dialog_vars().dlg_ema_opt = -1;
         run<RadarDialog>(name, "標題", "a10快速線   20慢速線", [name](RadarDialog& w) {
             EXPECT_TRUE(w.visible()) << name;

@@ -30,15 +30,7 @@ protected:
 // The 31 blanks of a per-entry position item's caption.
 const std::string kGap(31, ' ');
 
-struct Case {
-    int code;
-    const char* dialog;
-    Answers answers;
-    std::string token;
-    std::string display;
-};
-
-const Case kCases[] = {
+const Built kCases[] = {
     {235, kDataItemDialog, {" ", "日"}, "2350L", "日_下影線"},
     {236, kDataItemDialog, {"前3", "60分"}, "2363I", "前3_60分_上影線"},
     {237, kDataItemDialog, {"up#", "週"}, "237#Mup", "前up#_週_實體K線"},
@@ -90,15 +82,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(BuildBarSignalsTest, AnswersMakeTheTokenAndItsDisplayText) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
-        if (c.dialog) answer(c.dialog, c.answers);
-        const BuilderResult r = build(c.code);
-        EXPECT_EQ(r.cancel, 0);
-        EXPECT_EQ(r.token, c.token);
-        EXPECT_EQ(r.display, c.display);
-    }
-    EXPECT_TRUE(t::messages().empty());
+    expect_built(kCases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildBarSignalsTest, HistoricalQuoteTakesBarPeriodTimeAndItem) {

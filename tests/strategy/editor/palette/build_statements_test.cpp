@@ -31,18 +31,10 @@ protected:
     VarNames names;
 };
 
-struct Case {
-    int code;
-    const char* dialog;
-    Answers answers;
-    const char* token;
-    const char* display;
-};
-
 // Line-drawing answers: p1..p13 as the dialogs give them (p0 unused).
 const P kLine{"", "0", "100", "0", "5", "120", "1", "1", "0", "255", "0", "0", "", ""};
 
-const Case kCases[] = {
+const Built kCases[] = {
     {201, kSupportLineDialog, {"2", {}, P{"0", "0", "1"}}, "2010B001", "支撐壓力線( 週線 , 長 )"},
     {201, kSupportLineDialog, {"1", {}, P{"1", "1", "0"}}, "2010A110", "支撐壓力線( 日線 , 短中 )"},
     {202, kConsolidationDialog, {"40", "12", {}, "日"}, "2020L040012", "日_盤整區塊( 距離 <= 40 , 寬度 >= 12 )"},
@@ -114,15 +106,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(BuildStatementsTest, AnswersMakeTheTokenAndItsDisplayText) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
-        if (c.dialog) answer(c.dialog, c.answers);
-        const BuilderResult r = build(c.code);
-        EXPECT_EQ(r.cancel, 0);
-        EXPECT_EQ(r.token, c.token);
-        EXPECT_EQ(r.display, c.display);
-    }
-    EXPECT_TRUE(t::messages().empty());
+    expect_built(kCases, [this](int code) { return build(code); });
 }
 
 TEST_F(BuildStatementsTest, DialogsGetTheirPresets) {

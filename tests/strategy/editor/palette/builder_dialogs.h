@@ -49,16 +49,18 @@ inline void register_stub_dialog(const char* name) {
 }
 
 // What a dialog answers: its main and second answers, its parameters
-// (elements 0 to 15) and its first extra answer.
+// (elements 0 to 15) and its two extra answers.
 struct Answers {
     Answers() = default;
-    Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {})
-        : result(std::move(r)), result2(std::move(r2)), params(std::move(p)), extra(std::move(e)) {}
+    Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {},
+            std::string e1 = {})
+        : result(std::move(r)), result2(std::move(r2)), params(std::move(p)), extra(std::move(e)), extra1(std::move(e1)) {}
 
     std::string result;
     std::string result2;
     std::vector<std::string> params;
     std::string extra;
+    std::string extra1;
 };
 
 // The next showing of the dialog answers so; `seen` (when given) first
@@ -71,8 +73,32 @@ inline void answer(const char* dialog, Answers a, std::function<void(const commo
         d.dlg_result2 = a.result2;
         for (std::size_t i = 0; i < d.dlg_params.size(); ++i) d.dlg_params[i] = i < a.params.size() ? a.params[i] : "";
         d.dlg_extra[0] = a.extra;
+        d.dlg_extra[1] = a.extra1;
         f.unload();
     });
+}
+
+// An answer the builder of the code takes: the dialog (none for a code
+// without one) answers so and the builder makes that token and display.
+struct Built {
+    int code;
+    const char* dialog;
+    Answers answers;
+    std::string token;
+    std::string display;
+};
+
+// Each case builds exactly its token and display, and no message is shown.
+inline void expect_built(std::span<const Built> cases, const std::function<BuilderResult(int code)>& build) {
+    for (const Built& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
+        if (c.dialog) answer(c.dialog, c.answers);
+        const BuilderResult r = build(c.code);
+        EXPECT_EQ(r.cancel, 0);
+        EXPECT_EQ(r.token, c.token);
+        EXPECT_EQ(r.display, c.display);
+    }
+    EXPECT_TRUE(ui::test::messages().empty());
 }
 
 // A refused answer: the dialog answers so and the builder of the code shows

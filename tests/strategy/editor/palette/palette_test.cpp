@@ -183,7 +183,7 @@ TEST_F(PaletteTest, CodesWithoutAStatementAndTheScratchListInsertNothing) {
     P loaded;
     w.builders.load_include_list = [&](const std::string& name) { loaded.push_back(name); };
     load(w, "017|021", 1);
-    for (int code : {281, 299, 310, 311, 326, 327, 328, 400}) w.C_op_Click(code);
+    for (int code : {281, 299, 310, 311, 326, 328, 400}) w.C_op_Click(code);
     EXPECT_EQ(line1(w), "017|021");
     EXPECT_EQ(w.editor.cur_tok, 1);
     EXPECT_EQ(loaded, P{"股票暫存區"});
