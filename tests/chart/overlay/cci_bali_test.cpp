@@ -3,7 +3,9 @@
 // re-coding of the divergence codes, the zone marks with and without the
 // traffic light, divergences recorded for strategy 3 only, and a picture.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <tuple>
@@ -184,6 +186,30 @@ TEST_F(CciBali, ZoneMarksPrintedOnlyWithoutTheLightButAlwaysRegistered) {
         for (int k = 1; k <= s.mark_count; ++k) EXPECT_GE(std::abs(s.mark_list[static_cast<std::size_t>(k)]), 73);
         EXPECT_EQ(s.cci_end_date, "1130100");
     }
+}
+
+TEST_F(CciBali, AVolumeBurstWithLongShadowsMarksBothSidesBottomFirst) {
+    // Bar 90: shadows of 5 % each way. Volume changes nothing in the CCI, so
+    // the zone marks stay the same and what differs is the burst's.
+    const auto run = [&](float volume) {
+        std::vector<Bar> bars = swing_series();
+        bars[89] = {50, 52.5f, 47.5f, 50, volume};
+        chart::ChartState& s = set_bars(bars);
+        zone_mode(s);
+        s.mark_count = 0;
+        std::fill(s.bar_mark_code.begin(), s.bar_mark_code.end(), 0);
+        draw();
+        EXPECT_TRUE(failures.empty());
+        std::vector<int> list(s.mark_list.begin() + 1, s.mark_list.begin() + 1 + s.mark_count);
+        return std::pair{s.bar_mark_code[90], list};
+    };
+    const auto [quiet_code, quiet_list] = run(2000);  // not above 2.5 times the averages
+    const auto [burst_code, burst_list] = run(3000);
+    EXPECT_EQ(burst_code - quiet_code, 11);
+    ASSERT_EQ(burst_list.size(), quiet_list.size() + 2);
+    const std::vector<int> both{90, -90};
+    const auto at = std::search(burst_list.begin(), burst_list.end(), both.begin(), both.end());
+    EXPECT_NE(at, burst_list.end());
 }
 
 TEST_F(CciBali, TrendModeMarksTopsOfAFallingAverageWhateverTheLight) {
