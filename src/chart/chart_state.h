@@ -477,6 +477,23 @@ struct ChartWindowState {
     std::array<std::string, 16> show_val_names;
     std::array<std::array<float, 851>, 16> show_vals{};
     std::array<std::int32_t, 16> show_val_colors{};
+
+    // ---- what the average-price divergence leaves: the bars it marked
+    // (entries 1..850, +bar below the low, -bar above the high), the
+    // divergence sign per position end_bar - bar (0..850), the divergences
+    // of the last 100 bars for the index commentary (positions 1..100 =
+    // end_bar - bar + 1), the 20-bar average's slope of the last bar given a
+    // trend state, the date of end_bar as text and the bar's candidate flags
+    std::array<int, 851> mark_list{};
+    int mark_count = 0;
+    std::array<int, 851> div_sign_by_pos{};
+    std::array<int, 101> index_short_div{};
+    std::array<int, 101> index_long_div{};
+    float ma20_slope = 0;
+    float ma20_slope_next = 0;
+    std::string cci_end_date;
+    int long_cand = 0;
+    int short_cand = 0;
 };
 
 struct ChartState : ChartShared, ChartWindowState {

@@ -16,6 +16,7 @@
 #include "chart/render/index_monitor.h"
 #include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
+#include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
 #include "chart/render/readouts.h"
 #include "chart/render/view.h"
@@ -266,7 +267,7 @@ void run_engines_before_loop(Drawing& d) {
     s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
     int mode = -1;
     trace("draw_cci_bali");
-    draw_cci_bali(d.w, s.main_scale, s.main_base, mode);
+    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, s.main_scale, s.main_base, mode); });
     s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = m;
 }
 
@@ -303,6 +304,7 @@ void draw_bar_loop(Drawing& d) {
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
     d.end = last_drawn_bar(s);
+    s.mark_count = 0;
     for (int i = d.end; i >= 1; --i) {
         s.flow_level_pos += 1;
         if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;

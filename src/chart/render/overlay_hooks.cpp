@@ -11,7 +11,6 @@ void draw_pan5(f_pan&) {}
 void draw_pan3(f_pan&, float&, float&) {}
 void draw_pan4(f_pan&, float&, float&) {}
 void draw_pan7(f_pan&, float&, float&) {}
-void draw_cci_bali(f_pan&, float&, float&, int&) {}
 
 void calc_wr9_series(f_pan&) {}
 

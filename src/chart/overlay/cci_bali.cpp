@@ -1,0 +1,599 @@
+// The average-price divergence overlay of the main pane.
+
+#include "chart/overlay/cci_bali.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/render/chart_helpers.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/signal/work_series.h"
+#include "common/dates.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "common/text_file.h"
+#include "data/db/databases.h"
+#include "indicators/cci.h"
+#include "indicators/single.h"
+
+namespace chart {
+
+namespace {
+
+constexpr const char* kFile = "cci_bali.inf";
+constexpr int kMaxSpan = 830;
+constexpr int kLookBack = 72;
+constexpr int kBandValues = 66;
+constexpr int kMaxMarks = 850;
+constexpr ui::Color kBlack = 0, kWhite = 16777215, kYellow = 65535;
+const std::array<std::string, 5> kDefaults{"9", "16776960", "16711935", "16744448", "32896"};
+
+using ind::single;
+
+bool truthy(int flag) { return flag != 0; }
+
+std::vector<std::string> quoted(const std::vector<std::string>& items) {
+    std::vector<std::string> out;
+    for (const std::string& t : items) out.push_back("\"" + t + "\"");
+    return out;
+}
+
+// The shown bars with every row after last_bar read as 0, up to two rows
+// past end_bar (the look-ahead of the sections).
+struct RunColumns {
+    std::vector<float> open, high, low, close, change, volume;
+    ind::BarColumns cols;
+
+    RunColumns(const ChartState& s, int end_bar) {
+        const ind::BarColumns all = disp_columns(s);
+        const int rows = std::min(end_bar + 3, all.size());
+        const int data = std::min(s.last_bar + 1, rows);
+        auto copy = [&](std::span<const float> from, std::vector<float>& to) {
+            to.assign(static_cast<std::size_t>(rows), 0.0f);
+            if (data > 0) std::copy_n(from.begin(), data, to.begin());
+        };
+        copy(all.open, open);
+        copy(all.high, high);
+        copy(all.low, low);
+        copy(all.close, close);
+        copy(all.change, change);
+        copy(all.volume, volume);
+        cols = {open, high, low, close, change, volume};
+    }
+};
+
+// ---- the bar tests the marks ask (the engines' shared form and turn tests)
+
+// A mark above the high of bar i still open at the right edge: bar i is
+// end_bar, or one or two bars before it with the following lows not below
+// the lows of bars i and i - 1.
+bool test_bottom_form(const OverlayBars& b, int i, int end_bar) {
+    const auto holds = [&](int k) { return b.low(k) >= b.low(i) && b.low(k) >= b.low(i - 1); };
+    if (i == end_bar) return true;
+    if (i == end_bar - 1) return holds(i + 1);
+    if (i == end_bar - 2) return holds(i + 1) && holds(i + 2);
+    return false;
+}
+bool test_top_form(const OverlayBars& b, int i, int end_bar) {
+    const auto holds = [&](int k) { return b.high(k) <= b.high(i) && b.high(k) <= b.high(i - 1); };
+    if (i == end_bar) return true;
+    if (i == end_bar - 1) return holds(i + 1);
+    if (i == end_bar - 2) return holds(i + 1) && holds(i + 2);
+    return false;
+}
+
+// The price broke down (up) in the two bars after bar k.
+bool test_bottom_turn(const OverlayBars& b, int k) {
+    const float c = b.close(k), floor99 = single(0.99 * c), floor98 = single(0.98 * c);
+    const auto held = [&](int n) {
+        return b.close(n) >= c || b.low(n) >= b.low(k) || b.low(n) >= b.low(k - 1) || b.low(n) >= floor99;
+    };
+    return !(held(k + 1) && held(k + 2) && b.low(k + 1) > floor98 && b.low(k + 2) > floor98);
+}
+bool test_top_turn(const OverlayBars& b, int k) {
+    const float c = b.close(k), cap101 = single(1.01 * c), cap102 = single(1.02 * c);
+    const auto held = [&](int n) {
+        return b.close(n) <= c || b.high(n) <= b.high(k) || b.high(n) <= b.high(k - 1) || b.high(n) <= cap101;
+    };
+    return !(held(k + 1) && held(k + 2) && b.high(k + 1) < cap102 && b.high(k + 2) < cap102);
+}
+
+// The money-flow turn at bar k (1 a top, -1 a bottom); the money-flow engine
+// answers 0 until it is built.
+int test_flow_pivot(int /*k*/) { return 0; }
+
+// The last swing high (low) within 120 bars: the first bar from
+// max(bar - 8, 8) back whose high is not exceeded (low not undercut) by the
+// 8 bars on either side. True when bar does not rise above (fall below) it;
+// false when the search would reach before the first bar.
+bool not_beyond_swing(const OverlayBars& b, int bar, bool high) {
+    const auto v = [&](int k) { return high ? b.high(k) : b.low(k); };
+    const auto beyond = [&](float a, float ref) { return high ? a > ref : a < ref; };
+    const int a = std::max(bar - 8, 8);
+    if (a - 128 < 0) return false;
+    int p = a - 121;
+    for (int k = a; k >= a - 120 && p == a - 121; --k) {
+        bool swing = true;
+        for (int d = 1; d <= 8 && swing; ++d) swing = !beyond(v(k - d), v(k)) && !beyond(v(k + d), v(k));
+        if (swing) p = k;
+    }
+    return !beyond(v(bar), v(p));
+}
+bool test_new_high(const OverlayBars& b, int bar) { return not_beyond_swing(b, bar, true); }
+bool test_new_low(const OverlayBars& b, int bar) { return not_beyond_swing(b, bar, false); }
+
+// ---- one run
+
+struct Run {
+    ChartState& s;
+    ui::Canvas& pane;
+    OverlayFrame f;
+    OverlayBars b;
+    RunColumns cols;
+    CciBaliSeries cci;
+    int end_bar = 0;
+    bool show_marks = false;
+    std::optional<float> ana_date;  // the commentary's date, when it is a number
+    bool index_shown = false;       // the chart shows the market index "000"
+
+    // The bar's context.
+    int i = 0;
+    double x = 0;
+    CciBand band;
+    float av20 = 0, av60 = 0, ma20 = 0;
+    std::string trend;
+    int j_dir = 0, j_streak = 0, cci9_dir = 0, flow_pivot = 0;
+
+    // index breadth counts of the last row found
+    int index_u = 0, index_d = 0;
+    std::optional<db::Connection> user_db;
+
+    Run(ChartState& state, ui::Canvas& p, const OverlayFrame& frame)
+        : s(state), pane(p), f(frame), b(overlay_bars(state)), cols(state, frame.end_bar), end_bar(frame.end_bar) {}
+
+    bool light_off() const { return s.light_on == 0 && s.light_by_pan5 == 0; }
+    bool divergence_gate() const { return (s.light_on == 0 || truthy(s.light_mode)) && s.light_by_pan5 == 0; }
+
+    void register_mark(bool top) {
+        if (s.mark_count >= kMaxMarks) throw std::out_of_range("mark list full");
+        add_bar_code(s.bar_mark_code, i, top ? 10 : 1);
+        s.mark_list[static_cast<std::size_t>(++s.mark_count)] = top ? -i : i;
+    }
+
+    bool weak_after() const {
+        return b.low(i + 1) < b.low(i) ||
+               single(overlay_ratio(double(b.close(i)) - b.close(i + 1), b.close(i))) >= 0.03f ||
+               (b.low(i + 2) < b.low(i) && b.close(i + 2) < b.close(i + 1));
+    }
+    bool strong_after() const {
+        return b.high(i + 1) > b.high(i) ||
+               single(overlay_ratio(double(b.close(i + 1)) - b.close(i), b.close(i))) >= 0.03f ||
+               (b.high(i + 2) > b.high(i) && b.close(i + 2) > b.close(i + 1));
+    }
+    bool short_decision(bool turn_test) const {
+        return (!turn_test || test_bottom_turn(b, i)) && j_dir == -1 && cci9_dir == -1 && j_streak <= 7 &&
+               flow_pivot != 1 && weak_after();
+    }
+    bool long_decision(bool turn_test) const {
+        return (!turn_test || test_top_turn(b, i)) && j_dir == 1 && cci9_dir == 1 && j_streak >= -7 &&
+               flow_pivot != -1 && strong_after();
+    }
+
+    // The points above the high, the white text colour, then either the
+    // hollow "▽" of a mark still open at the right edge or the short
+    // candidate decision.
+    void put_top_mark(bool gate, bool turn_test) {
+        const double y = f.calc_price_y(b.high(i));
+        if (gate) {
+            pane.pset(x - 90, y - 200);
+            if (y > 400) pane.pset(x - 90, y - 380);
+        }
+        pane.set_fore_color(kWhite);
+        if (!gate) return;
+        if (test_bottom_form(b, i, end_bar)) pane.print("▽");
+        else if (short_decision(turn_test)) s.short_cand = -1;
+    }
+    void put_bottom_mark(bool gate, bool turn_test) {
+        const double y = f.calc_price_y(b.low(i));
+        if (gate) {
+            pane.pset(x - 90, y + 100);
+            if (y < f.view.height - 400) pane.pset(x - 90, y + 300);
+        }
+        pane.set_fore_color(kWhite);
+        if (!gate) return;
+        if (test_top_form(b, i, end_bar)) pane.print("△");
+        else if (long_decision(turn_test)) s.long_cand = -1;
+    }
+};
+
+std::vector<int> listed(const std::array<int, 201>& list, int count) {
+    return {list.begin() + 1, list.begin() + 1 + std::clamp(count, 0, 200)};
+}
+
+// ---- the sections of one bar
+
+// Market breadth of the index table: a white "△" below the bar when h1_u
+// leads h1_d by 50 or more with h1_d below 15, "▽" above it in the mirror
+// case. A date without a row (or with an empty count) keeps the counts of the
+// last row found.
+void index_marks(Run& r) {
+    ChartState& s = r.s;
+    if (!r.index_shown || !r.show_marks || !truthy(s.cci_bali_on) || !(s.light_on == 0 || truthy(s.light_mode))) return;
+    if (!r.user_db) r.user_db.emplace(db::open_db(db::Database::user));
+    const std::optional<std::string> key =
+        common::date_key_from_number(static_cast<int>(s.disp_series(r.i, col::date)));
+    if (key) {
+        db::Rows row = r.user_db->query("SELECT h1_u, h1_d FROM \"000\" WHERE stk_date = ?", {db::Value(*key)});
+        if (row.next() && !row.is_null(0) && !row.is_null(1)) {
+            const auto count = [&](int c) {
+                const std::int64_t v = row.integer(c);
+                if (v < -32768 || v > 32767) throw std::overflow_error("index count out of range");
+                return static_cast<int>(v);
+            };
+            r.index_u = count(0);
+            r.index_d = count(1);
+        }
+    }
+    r.pane.set_fore_color(kWhite);
+    if (r.index_u - r.index_d >= 50 && r.index_d < 15) {
+        r.pane.pset(r.x - 90, r.f.calc_price_y(r.b.low(r.i)) + 100);
+        r.pane.print("△");
+    } else if (r.index_d - r.index_u >= 50 && r.index_u < 15) {
+        r.pane.pset(r.x - 90, r.f.calc_price_y(r.b.high(r.i)) - 200);
+        r.pane.print("▽");
+    }
+}
+
+// J of sig_rows row `row` (row 149 is bar i) is a peak (>= 90) or a trough
+// (<= 10) above or below its two neighbours on each side.
+bool j_extreme(const signal::SigRows& rows, int row, bool peak) {
+    const float j = rows[static_cast<std::size_t>(row)].val2;
+    if (peak ? j < 90 : j > 10) return false;
+    for (int d : {-2, -1, 1, 2}) {
+        const float o = rows[static_cast<std::size_t>(row + d)].val2;
+        if (peak ? !(j > o) : !(j < o)) return false;
+    }
+    return true;
+}
+
+// A yellow "。" on the 20-bar average where the bar comes back to it after a
+// J peak (from above) or a J trough (from below) of the last ten bars, with
+// every close since on the same side and no opposite extreme just before.
+void pull_back_marks(Run& r) {
+    const OverlayBars& b = r.b;
+    const int i = r.i;
+    const float ma = r.ma20;
+    const auto side_test = [&](bool support) {
+        if (support ? !(b.close(i) >= ma) : !(b.close(i) <= ma)) return;
+        const double gap = support ? double(b.low(i)) - ma : double(ma) - b.high(i);
+        if (!(single(overlay_ratio(gap, b.close(i - 1))) <= 0.025f)) return;
+        int p = 0;
+        for (int row = 147; row >= 140 && p == 0; --row) {
+            const int bar = i - (149 - row);
+            const float avg = ind::calc_avg_close(b.view, 20, bar);
+            if (support ? b.close(bar) < avg : b.close(bar) > avg) return;
+            if (j_extreme(r.s.sig_rows, row, support)) p = row;
+        }
+        if (p == 0) return;
+        const int b3 = i - (149 - p) - 3;
+        const float avg3 = ind::calc_avg_close(b.view, 20, b3);
+        if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return;
+        int n = p - 2;
+        while (n >= 130 && !j_extreme(r.s.sig_rows, n, !support)) --n;
+        if (p - n < 6) return;
+        const double y = r.f.calc_price_y(ma);
+        r.pane.set_fore_color(kBlack);
+        r.pane.pset(r.x - 90, y - 90);
+        r.pane.set_fore_color(kYellow);
+        r.pane.print("。");
+    };
+    side_test(true);
+    side_test(false);
+}
+
+// Bars closing at their high 6 % up (low 6 % down) take no top (bottom)
+// finding.
+bool limit_up(const OverlayBars& b, int i) {
+    return b.high(i) == b.close(i) && b.close(i) >= single(1.06 * b.close(i - 1));
+}
+bool limit_down(const OverlayBars& b, int i) {
+    return b.low(i) == b.close(i) && b.close(i) <= single(0.94 * b.close(i - 1));
+}
+
+void zone_mark(Run& r, bool top) {
+    if (!truthy(r.s.cci_mode_b)) return;
+    const float c = *r.cci.at(r.i);
+    if (top ? !(c > r.band.top) || limit_up(r.b, r.i) : !(c < r.band.bottom) || limit_down(r.b, r.i)) return;
+    if (top) r.put_top_mark(r.light_off(), true);
+    else r.put_bottom_mark(r.light_off(), true);
+    r.register_mark(top);
+}
+
+// Exhaustion bars: a volume burst with a long shadow, a very long shadow on
+// raised volume, or two CCI extremes broken by the close.
+void burst_marks(Run& r) {
+    if (!truthy(r.s.cci_mode_b)) return;
+    const OverlayBars& b = r.b;
+    const int i = r.i;
+    const float u = ind::calc_upper_shadow(b.view, i), l = ind::calc_lower_shadow(b.view, i);
+    const float v0 = b.volume(i), v1 = b.volume(i - 1), v2 = b.volume(i - 2);
+    const auto over = [&](double k) { return v0 >= single(k * r.av20) && v0 >= single(k * r.av60); };
+    const bool heavy = over(2.75) && v0 >= single(1.7 * v1);
+    const bool raised = v0 > single(2.5 * r.av20) || v0 > single(2.5 * r.av60);
+    bool top = over(5) && u >= 1.5f && l <= 1;
+    bool bottom = over(3) && u <= 1 && l >= 1.5f;
+    top = top || (u >= 1.5f && l <= 0.7f && heavy);
+    bottom = bottom || (u <= 0.7f && l >= 1.5f && heavy);
+    top = top || (u >= 4 && raised);
+    bottom = bottom || (l >= 4 && raised);
+    const std::optional<float> c1 = r.cci.at(i - 1), c2 = r.cci.at(i - 2);
+    if (c1 && c2) {
+        top = top || (*c1 >= 80 && *c2 >= 80 && b.close(i - 1) > b.close(i - 2) && v1 < v2 &&
+                      b.close(i) < b.low(i - 1) && b.close(i) < b.low(i - 2));
+        bottom = bottom || (*c1 <= -80 && *c2 <= -80 && b.close(i - 1) < b.close(i - 2) && v1 > v2 &&
+                            b.close(i) > b.high(i - 1) && b.close(i) > b.high(i - 2));
+    }
+    if (bottom) {
+        r.put_bottom_mark(r.light_off(), false);
+        r.register_mark(false);
+    }
+    if (top) {
+        r.put_top_mark(r.light_off(), false);
+        r.register_mark(true);
+    }
+}
+
+// A higher high on a falling CCI (bearish) or a lower low on a rising CCI
+// (bullish): always recorded; marked, and handed to the index commentary,
+// only while the overlay itself shows and the light lets it.
+void divergence(Run& r, bool bearish) {
+    ChartState& s = r.s;
+    const OverlayBars& b = r.b;
+    const int i = r.i;
+    const std::optional<float> prev = r.cci.at(i - 1);
+    if (!prev || !(truthy(s.cci_mode_a) || truthy(s.pan3_on))) return;
+    const float c = *r.cci.at(i);
+    if (bearish ? !(*prev > c && b.high(i - 1) < b.high(i)) || limit_up(b, i)
+                : !(*prev < c && b.low(i - 1) > b.low(i)) || limit_down(b, i))
+        return;
+    if (r.show_marks && truthy(s.cci_bali_on)) {
+        const bool gate = r.divergence_gate();
+        if (bearish) r.put_top_mark(gate, true);
+        else r.put_bottom_mark(gate, true);
+        if (gate) {
+            if (r.ana_date && s.disp_series(i, col::date) == *r.ana_date)
+                (bearish ? s.ana_short_signal : s.ana_long_signal) = -1;
+            if (i >= r.end_bar - 99)
+                (bearish ? s.index_short_div : s.index_long_div)[static_cast<std::size_t>(r.end_bar - i + 1)] = -1;
+        }
+    }
+    add_bar_code(s.bar_div_code, i, bearish ? 20 : 2);
+    s.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = bearish ? -1 : 1;
+    r.register_mark(bearish);
+}
+
+// Mode 4: the zone and divergence findings again, only in the direction of
+// the bar's trend state (tops while the average falls, bottoms while it
+// rises), drawn whatever the light says and registered nowhere. With the
+// next-bar confirmation on, the next bar must already move the signal's way.
+void trend_marks(Run& r) {
+    ChartState& s = r.s;
+    if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || !truthy(s.cci_mode_c) || r.trend.empty()) return;
+    const OverlayBars& b = r.b;
+    const int i = r.i;
+    const float prev_close = b.close(i - 1);
+    const float pct_day =
+        prev_close > 0 ? single(100.0 * r.cols.change[static_cast<std::size_t>(i)] / prev_close) : 0.0f;
+    const float c = *r.cci.at(i);
+    const std::optional<float> prev = r.cci.at(i - 1);
+
+    const auto member = [&](bool top, bool circled) {
+        ui::Canvas& pane = r.pane;
+        const double y = r.f.calc_price_y(top ? b.high(i) : b.low(i));
+        if (top) {
+            pane.pset(r.x - 90, y - 200);
+            if (y > 400) pane.pset(r.x - 90, y - 380);
+        } else {
+            pane.pset(r.x - 90, y + 100);
+            if (y < r.f.view.height - 400) pane.pset(r.x - 90, y + 300);
+        }
+        pane.set_fore_color(kWhite);
+        const bool confirm = truthy(s.f8_mode) && i < r.end_bar;
+        if (confirm) {
+            const bool moved = top ? b.low(i + 1) < b.close(i) || single(1.01 * b.close(i + 1)) < b.open(i + 1)
+                                   : b.high(i + 1) > b.close(i) || b.close(i + 1) > single(1.01 * b.open(i + 1));
+            if (!moved) return;
+        }
+        const bool open_edge = top ? test_bottom_form(b, i, r.end_bar) : test_top_form(b, i, r.end_bar);
+        if (open_edge) {
+            pane.print(top ? "▽" : "△");
+            if (!confirm && circled && (top ? test_new_high(b, i) : test_new_low(b, i)))
+                pane.circle(r.x, top ? y - 300 : y + 380, 90, pane.fore_color());
+        } else if (top ? r.short_decision(true) : r.long_decision(true)) {
+            (top ? s.short_cand : s.long_cand) = -1;
+        }
+    };
+    const std::string& st = r.trend;
+    // F1: the CCI high zone; F2: a higher high on a falling CCI.
+    if (c > r.band.top && pct_day <= 6.25f && (st == "D" || st == "d")) member(true, st == "d");
+    r.pane.set_fore_color(kBlack);
+    if (prev && *prev > c && b.high(i - 1) < b.high(i) && pct_day <= 6.25f && (st == "D" || st == "d"))
+        member(true, true);
+    r.pane.set_fore_color(kBlack);
+    // F3: the CCI low zone; F4: a lower low on a rising CCI.
+    if (c < r.band.bottom && pct_day >= -6.25f && (st == "U" || st == "u")) member(false, st == "u");
+    r.pane.set_fore_color(kBlack);
+    if (prev && *prev < c && b.low(i - 1) > b.low(i) && pct_day >= -6.25f && (st == "U" || st == "u"))
+        member(false, st == "U");
+}
+
+void recode(Run& r) {
+    ChartState& s = r.s;
+    int& code = s.bar_div_code[static_cast<std::size_t>(r.i)];
+    if (code > 0 && truthy(s.pan3_on) && s.period_mode <= 3)
+        code = recode_div_code(code, s.ma20_slope, s.ma20_slope_next);
+}
+
+void work_bar(Run& r) {
+    ChartState& s = r.s;
+    const OverlayBars& b = r.b;
+    const int i = r.i;
+    s.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = 0;
+    r.x = common::round_even(r.f.calc_bar_x(i));
+    if (!r.cci.at(i)) return;
+    r.band = cci_band(r.cci, i);
+    r.av20 = ind::calc_avg_qty(b.view, 20, i);
+    r.av60 = ind::calc_avg_qty(b.view, 60, i);
+
+    r.trend.clear();
+    if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || truthy(s.cci_mode_c) || truthy(s.cci_mode_d))
+        r.trend = cci_trend_state(b, i, listed(s.qp_down_bars, s.qp_down_count), listed(s.qp_up_bars, s.qp_up_count),
+                                  s.ma20_slope, s.ma20_slope_next);
+    index_marks(r);
+
+    s.long_cand = s.short_cand = 0;
+    signal::calc_work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
+    const float j0 = s.sig_rows[149].val2, j1 = s.sig_rows[150].val2;
+    r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
+    if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
+    else if (j0 > 80) r.j_streak = (r.j_streak < 0 ? 0 : r.j_streak) + 1;
+    else r.j_streak = 0;
+
+    r.ma20 = ind::calc_avg_close(b.view, 20, i);
+    pull_back_marks(r);
+
+    signal::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
+    const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
+    r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
+    r.flow_pivot = test_flow_pivot(i);
+    r.pane.set_fore_color(kBlack);
+
+    zone_mark(r, true);
+    burst_marks(r);
+    r.pane.set_fore_color(kBlack);
+    divergence(r, true);
+    r.pane.set_fore_color(kBlack);
+    zone_mark(r, false);
+    r.pane.set_fore_color(kBlack);
+    divergence(r, false);
+    recode(r);
+    r.pane.set_fore_color(kBlack);
+    trend_marks(r);
+}
+
+void run_cci_bali(f_pan& w, float main_scale, float main_base, bool show_marks) {
+    ChartState& s = chart_state();
+    const CciBaliSettings set = read_cci_bali_settings();
+    Run r(s, w.P_main_m, overlay_frame(w.P_main_m, s, main_scale, main_base));
+    const int work_start = std::max(r.f.first_bar - kLookBack, 1);
+    if (r.end_bar - work_start > kMaxSpan) return;
+    r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, set.period);
+    r.show_marks = show_marks;
+    r.index_shown = common::trim(w.L_stkno.caption()) == "000";
+    if (common::is_numeric(s.ana_date)) r.ana_date = static_cast<float>(common::val(s.ana_date));
+    s.index_short_div.fill(0);
+    s.index_long_div.fill(0);
+    s.cci_end_date = common::number_text(s.disp_series(r.end_bar, col::date));
+    for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r);
+}
+
+}  // namespace
+
+CciBaliSettings read_cci_bali_settings() {
+    const auto path = data_file(kFile);
+    std::vector<std::string> items(kDefaults.begin(), kDefaults.end());
+    if (!common::file_exists(path.string())) {
+        common::write_lines(path.string(), quoted(items));
+    } else {
+        const std::vector<std::string> read = read_settings_fields(kFile, 5, true);
+        if (read.size() < 3) read_settings_fields(kFile, 5);  // throws: the file is short
+        std::copy(read.begin(), read.end(), items.begin());
+        if (read.size() == 3) common::write_lines(path.string(), quoted(items));
+        else if (read.size() == 4) read_settings_fields(kFile, 5);
+    }
+    CciBaliSettings set;
+    set.period = settings_int16(items[0], kFile);
+    for (std::size_t k = 0; k < set.colours.size(); ++k) set.colours[k] = settings_colour(items[k + 1], kFile);
+    return set;
+}
+
+std::optional<float> CciBaliSeries::at(int bar) const {
+    const int k = bar - first;
+    if (k < 0 || k >= static_cast<int>(cci.size())) return std::nullopt;
+    return cci[static_cast<std::size_t>(k)];
+}
+
+CciBaliSeries cci_bali_series(const ind::BarColumns& bars, int work_start, int end_bar, int period) {
+    CciBaliSeries out;
+    out.first = work_start + period - 1;
+    if (period < 1 || out.first > end_bar) return out;
+    ind::CciSeries c = ind::cci(bars, out.first, end_bar, ind::CciParams{period, 0});
+    out.first = c.first;
+    out.cci = std::move(c.cci);
+    return out;
+}
+
+CciBand cci_band(const CciBaliSeries& c, int bar) {
+    float hi = -99999, lo = 99999;
+    for (int k = std::max(bar - kBandValues + 1, c.first); k <= bar; ++k) {
+        if (const std::optional<float> v = c.at(k)) hi = std::max(hi, *v), lo = std::min(lo, *v);
+    }
+    const float range = hi - lo;
+    return {single(hi - 0.15 * range), single(lo + 0.15 * range)};
+}
+
+std::string cci_trend_state(const OverlayBars& b, int i, const std::vector<int>& down_bars,
+                            const std::vector<int>& up_bars, float& slope, float& slope_next) {
+    std::array<float, 6> a20{}, a15{};
+    for (int k = 0; k < 6; ++k) {
+        a20[static_cast<std::size_t>(k)] = ind::calc_avg_close(b.view, 20, i - 5 + k);
+        a15[static_cast<std::size_t>(k)] = ind::calc_avg_close(b.view, 15, i - 5 + k);
+    }
+    if (a20[5] > 0 && a20[4] > 0) {
+        const float p = single((double(a20[4]) - a20[3]) / a20[4] * 100);
+        slope = single((double(a20[5]) - a20[4]) / a20[5] * 100);
+        slope_next = single(double(slope) + (double(slope) - p));
+    } else {
+        slope = 0;
+    }
+    bool rising = true, falling = true;
+    for (std::size_t k = 0; k < 5; ++k) {
+        rising = rising && a20[k] <= a20[k + 1];
+        falling = falling && a20[k] >= a20[k + 1];
+    }
+    const float c = b.close(i);
+    const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
+    if (rising) {
+        if (in(down_bars)) return "";
+        const bool clean = single(a15[4] * 0.995) <= a15[5] && a15[3] <= a15[4] && c <= single(a20[5] * 1.05);
+        return clean ? "U" : "u";
+    }
+    if (falling) {
+        if (in(up_bars)) return "";
+        const bool clean = single(a15[4] * 1.005) >= a15[5] && a15[3] >= a15[4] && c >= single(a20[5] * 0.95);
+        return clean ? "D" : "d";
+    }
+    return "";
+}
+
+int recode_div_code(int code, float slope, float slope_next) {
+    int u = code % 10, t = code / 10;
+    if (slope >= 0.2f && slope_next >= 0.2f) {
+        if (u > 0) u += 2;
+        if (t == 1) t = 0;
+    } else if (slope <= -0.2f && slope_next <= -0.2f) {
+        if (u == 1) u = 0;
+        if (t > 0) t += 2;
+    }
+    return t * 10 + u;
+}
+
+void draw_cci_bali(f_pan& w, float& main_scale, float& main_base, int& show_marks) {
+    run_cci_bali(w, main_scale, main_base, show_marks != 0);
+}
+
+}  // namespace chart
