@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "reports/frame/report_run.h"
 #include "support/data_folder.h"
 
 namespace bench_market {
@@ -41,6 +44,18 @@ inline Market& market(const std::function<void(Market&)>& fill) {
 
 // The report benchmarks' stock codes: 2330 first, then 3001 on.
 inline std::string report_code(int s) { return s == 0 ? std::string("2330") : std::to_string(3000 + s); }
+
+// One report as its window runs it, once per iteration: the query over
+// comb.fan, then the cache file of its lists.
+inline void time_report_run(benchmark::State& state, const reports::ReportDef& def, const reports::RepQuery& q) {
+    for (auto _ : state) {
+        auto comb = db::open_db(db::Database::comb);
+        const auto lists = reports::run_report(def, q, comb);
+        comb.close();
+        reports::write_report_cache(def, lists, db::folders().native_data);
+        benchmark::DoNotOptimize(lists.list1.data());
+    }
+}
 
 inline int run_benchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

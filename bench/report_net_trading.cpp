@@ -56,13 +56,7 @@ void run(benchmark::State& state, const reports::ReportDef& def, int days_back) 
     Market& m = market();
     const reports::RepQuery q{m.days[static_cast<std::size_t>(kDays - 1 - days_back)], days_back > 0, m.days.back(),
                               100, 3};
-    for (auto _ : state) {
-        auto comb = db::open_db(db::Database::comb);
-        const auto lists = reports::run_report(def, q, comb);
-        comb.close();
-        reports::write_report_cache(def, lists, db::folders().native_data);
-        benchmark::DoNotOptimize(lists.list1.data());
-    }
+    bench_market::time_report_run(state, def, q);
 }
 
 void BM_ForeignNetDay(benchmark::State& state) { run(state, reports::kForeignNetRanking, 0); }

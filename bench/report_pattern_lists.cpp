@@ -47,13 +47,7 @@ Market& market() { return bench_market::market(fill); }
 void run_day(benchmark::State& state, const reports::ReportDef& def) {
     Market& m = market();
     const reports::RepQuery q{m.days.back(), false, m.days.back(), 25, 1};
-    for (auto _ : state) {
-        auto comb = db::open_db(db::Database::comb);
-        const auto lists = reports::run_report(def, q, comb);
-        comb.close();
-        reports::write_report_cache(def, lists, db::folders().native_data);
-        benchmark::DoNotOptimize(lists.list1.data());
-    }
+    bench_market::time_report_run(state, def, q);
 }
 
 void BM_GapListsDay(benchmark::State& state) { run_day(state, reports::kGapUpDown); }

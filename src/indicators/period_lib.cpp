@@ -428,34 +428,37 @@ void PeriodLib::lib_calc_sar(int kind, int, int n, float step, float maximum) {
 
 // ---- Bollinger bands
 
-bool PeriodLib::band(int kind, int offset, int n, float& mean, float& sd) const {
-    if (count(kind) < n + offset || n < 1) return false;
-    const int e = 250 - offset;
+void PeriodLib::band(int kind, int end, int n, float& mean, float& sd) const {
     float sum = 0;
-    for (int r = e - n + 1; r <= e; ++r) sum += at(kind, r, col::close);
+    for (int r = end - n + 1; r <= end; ++r) sum += at(kind, r, col::close);
     mean = mean_of(sum, n);
     float sq = 0;
-    for (int r = e - n + 1; r <= e; ++r) {
+    for (int r = end - n + 1; r <= end; ++r) {
         const float d = at(kind, r, col::close) - mean;
         sq += d * d;
     }
     sd = std::sqrt(sq / static_cast<float>(n));
-    return true;
 }
 
 float PeriodLib::lib_calc_bol_up(int kind, int offset, int n) const {
+    if (count(kind) < n + offset || n < 1) return -1;
     float m = 0, sd = 0;
-    return band(kind, offset, n, m, sd) ? m + 2 * sd : -1;
+    band(kind, 250 - offset, n, m, sd);
+    return m + 2 * sd;
 }
 
 float PeriodLib::lib_calc_bol_dn(int kind, int offset, int n) const {
+    if (count(kind) < n + offset || n < 1) return -1;
     float m = 0, sd = 0;
-    return band(kind, offset, n, m, sd) ? m - 2 * sd : -1;
+    band(kind, 250 - offset, n, m, sd);
+    return m - 2 * sd;
 }
 
 float PeriodLib::lib_calc_bol_width(int kind, int offset, int n) const {
+    if (count(kind) < n + offset || n < 1) return -1;
     float m = 0, sd = 0;
-    return band(kind, offset, n, m, sd) ? 4 * sd : -1;
+    band(kind, 250 - offset, n, m, sd);
+    return 4 * sd;
 }
 
 float PeriodLib::lib_calc_bol(int kind, int offset, int n) {
@@ -464,18 +467,10 @@ float PeriodLib::lib_calc_bol(int kind, int offset, int n) {
         return 0;
     }
     for (int b = n; b <= 250; ++b) {
-        float m = 0, sd = 0;
         const int end = b - offset;
         if (end - n + 1 < 0) fail("window before row 0");
-        float sum = 0;
-        for (int r = end - n + 1; r <= end; ++r) sum += at(kind, r, col::close);
-        m = mean_of(sum, n);
-        float sq = 0;
-        for (int r = end - n + 1; r <= end; ++r) {
-            const float d = at(kind, r, col::close) - m;
-            sq += d * d;
-        }
-        sd = std::sqrt(sq / static_cast<float>(n));
+        float m = 0, sd = 0;
+        band(kind, end, n, m, sd);
         sig(b).first = m + 2 * sd;
         sig(b).second = m - 2 * sd;
     }

@@ -181,7 +181,8 @@ private:
     float var_of(char letter) const;
     int macd_divergence(int kind, int offset, int fast, int slow, bool top);
     int find_turn(int kind, bool high, double threshold, int from, int to, int e) const;
-    bool band(int kind, int offset, int n, float& mean, float& sd) const;
+    // Mean and population deviation of the closes of the n rows ending at `end`.
+    void band(int kind, int end, int n, float& mean, float& sd) const;
     std::array<float, rows> macd_dif(int kind, int e, int f, int fast, int slow) const;
     std::array<float, rows> cci_series(int kind, int from, int n) const;
 };

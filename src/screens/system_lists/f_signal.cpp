@@ -5,7 +5,6 @@
 #include "chart/chart_state.h"
 #include "common/cp950.h"
 #include "common/dates.h"
-#include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
@@ -161,10 +160,7 @@ void F_signal::List_DblClick(int k) {
 
 void F_signal::C_date_Click() {
     const std::string shown = C_date.caption();
-    common::dialog_vars().picked_date.clear();
-    if (ui::is_form_registered("F_monview")) ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date.set_caption(picked);
+    ai::pick_date_for(C_date);
     if (C_date.caption() != shown) load_sys_lists();
 }
 

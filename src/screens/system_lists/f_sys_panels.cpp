@@ -4,7 +4,6 @@
 
 #include "chart/chart_state.h"
 #include "common/dates.h"
-#include "common/dialog_protocol.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -111,10 +110,7 @@ void SysListPanel::export_stk_list(int index) {
 
 void SysListPanel::C_date_Click() {
     const std::string shown = C_date.caption();
-    common::dialog_vars().picked_date.clear();
-    if (ui::is_form_registered("F_monview")) ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date.set_caption(picked);
+    ai::pick_date_for(C_date);
     if (reload_on_date_ && C_date.caption() != shown) load_sys_lists();
 }
 
