@@ -262,10 +262,19 @@ struct ChartWindowState {
     // lines, cell (row, line) at row * 12 + line; never cleared
     std::array<float, 861 * 12> tec_buf{};
 
-    // ---- the chip engine's offset lines: columns 0..3, rows 0..850, cell (c,
-    // r) at r * 4 + c; chip_offset_on -1 while its settings ask for them
+    // ---- the chip engine's offset lines (the institutional and borrowed-share
+    // balances f_baln, t_baln, s_baln, m_baln of the chip rows): columns
+    // 0..3, rows 0..850, cell (c, r) at r * 4 + c; chip_offset_on -1 while
+    // diff.inf's check "啟動" asks the legend to show them
     std::array<float, 851 * 4> chip_offset_buf{};
     int chip_offset_on = 0;
+    // ---- the chip pane's day rows (trend/chip_pane.h): 14 values per row,
+    // cell (c, r) at r * 14 + c, rows 1..chip_row_count the bars of the view
+    // they were loaded for (chip_rows_key: code, first and last date); value
+    // 0 of row 850 the row count of the period drawn last
+    std::array<float, 851 * 14> chip_rows{};
+    int chip_row_count = 0;
+    std::string chip_rows_key;
 
     // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
     // stop, buy stop), pair p at 2 p; never cleared

@@ -11,7 +11,12 @@
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/shell/f_pan.h"
+#include "chart/trend/ao_pane.h"
+#include "chart/trend/chip_pane.h"
+#include "chart/trend/inout_pane.h"
 #include "chart/trend/qty_pane.h"
+#include "chart/trend/trade_panes.h"
 #include "indicators/bias.h"
 #include "indicators/cci.h"
 #include "indicators/dmi.h"
@@ -617,6 +622,20 @@ void register_sub_pane_engines() {
                 no, [no](f_pan& w, int p) { draw_mao_pane(w, p, no); }, 3);
         register_tec_engine(tec::turn, draw_turn_pane, 3);
         register_tec_engine(tec::qty, draw_qty_pane, 3);
+        register_tec_engine(tec::trades, draw_trades_pane, 3);
+        register_tec_engine(tec::lots, draw_lots_pane, 3);
+        register_tec_engine(tec::inout, draw_inout_pane, 1);
+        register_tec_engine(tec::ao, draw_ao_pane, 3);
+        // The chip pane draws the series its list entry's seq names.
+        register_tec_engine(
+            tec::chip,
+            [](f_pan& w, int p) {
+                const int pos = w.VScroll1.value() + p - 1;
+                const ChartState& s = chart_state();
+                if (pos >= 1 && pos < static_cast<int>(s.tec_list_seq.size()))
+                    draw_chip_pane(w, s.tec_list_seq[static_cast<std::size_t>(pos)], p);
+            },
+            1);
         return true;
     }();
     (void)done;

@@ -41,6 +41,7 @@ class f_pan;
 // Catalogue numbers.
 namespace tec {
 inline constexpr int qty = 1;
+inline constexpr int chip = 2;
 inline constexpr int kd = 3;
 inline constexpr int rsi = 4;
 inline constexpr int wrsi = 5;
@@ -70,6 +71,10 @@ inline constexpr int mao = 31;
 inline constexpr int mao2 = 32;
 inline constexpr int mao3 = 33;
 inline constexpr int turn = 34;
+inline constexpr int inout = 15;
+inline constexpr int trades = 16;
+inline constexpr int lots = 17;
+inline constexpr int ao = 35;
 }  // namespace tec
 
 // The engines; p is the sub-pane (1..4), tec the catalogue number that picks
@@ -96,7 +101,8 @@ void draw_turn_pane(f_pan& w, int p);
 // span brought to tens (halves to even), measured from zero.
 int dmi_ref_level(double top, double bottom);
 
-// Registers the engines above and the volume pane (trend/qty_pane.h) with
+// Registers the engines above, the volume-family, in/out-flow, chip and AO
+// panes (trend/) with
 // the dispatcher under their catalogue numbers. Runs once.
 void register_sub_pane_engines();
 

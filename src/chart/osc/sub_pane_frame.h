@@ -77,6 +77,11 @@ inline constexpr int cci = 14;
 inline constexpr int mfi = 38;
 inline constexpr int mao = 39;  // 40 and 41 for the second and third setting
 inline constexpr int turn = 42;
+inline constexpr int inout = 15;
+inline constexpr int trades = 16;
+inline constexpr int lots = 17;
+inline constexpr int chip = 20;  // + the chip series 0..11
+inline constexpr int ao = 43;
 }  // namespace legend
 
 // ---- the bars

@@ -5,7 +5,6 @@
 
 namespace chart {
 
-void draw_inout_marks(f_pan&) {}
 void draw_pan5(f_pan&) {}
 
 void draw_pan3(f_pan&, float&, float&) {}

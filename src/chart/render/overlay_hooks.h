@@ -34,7 +34,8 @@ class f_pan;
 // ---- trend, chip and volume engines
 void draw_week_arrows(f_pan& w);
 // Loads the in/out-flow values into inout_vals (entry inout_count is
-// end_bar's) and inout_count, and draws its own marks.
+// end_bar's) and inout_count (trend/inout_pane.cpp); the drawer draws the
+// marks from them.
 void draw_inout_marks(f_pan& w);
 void draw_pan5(f_pan& w);
 

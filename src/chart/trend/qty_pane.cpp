@@ -21,11 +21,37 @@ std::int64_t qty_ref_step(double highest) {
     return ind::lead_digit_round(static_cast<long long>(std::floor(highest / 2)));
 }
 
+QtyBand qty_band(const SubPane& pane, float highest) {
+    QtyBand b;
+    b.step = qty_ref_step(highest);
+    b.top = ind::single(double(highest) + 0.2 * highest);
+    const float bottom = ind::single(0 - 0.05 * b.top);
+    b.v = value_band(pane.H, pane.H1, b.top, bottom);
+    return b;
+}
+
+void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title) {
+    draw_pane_axis(pane, "C", title);
+    set_pane_style(pane);
+    if (band.step > 0) {
+        const ui::Color ref = ref_line_colour(chart_state());
+        for (double level = double(band.step); level <= band.top; level += double(band.step))
+            draw_ref_line(pane, static_cast<std::int32_t>(level), common::round_even((level - band.v.base) * band.v.scale),
+                          ref);
+    }
+    reset_pane_style(pane);
+}
+
+std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields) {
+    std::array<ui::Color, 6> c{};
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(fields.at(i), "qty.inf");
+    return c;
+}
+
 void draw_qty_pane(f_pan& w, int p) {
     const char* file = "qty.inf";
     const auto f = read_settings_fields(file, 10);
-    std::array<ui::Color, 6> c{};
-    for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(f[i], file);
+    const std::array<ui::Color, 6> c = qty_colours(f);
     const auto period = [&](std::size_t k) { return f[6 + 2 * k] == "1" ? settings_int16(f[7 + 2 * k], file) : 0; };
     const std::array<int, 2> len{period(0), period(1)};
     auto pane = sub_pane(w, p);
@@ -47,10 +73,8 @@ void draw_qty_pane(f_pan& w, int p) {
     std::array<std::vector<float>, 2> avg;
     for (std::size_t k = 0; k < 2; ++k)
         if (len[k] > 0) avg[k] = ind::sma(bars.volume, first, last, {.n = len[k], .lowest = 1, .zero_through = len[k]});
-    const std::int64_t step = qty_ref_step(highest);
-    const float top = ind::single(double(highest) + 0.2 * highest);
-    const float bottom = ind::single(0 - 0.05 * top);
-    const ValueScale v = value_band(pane->H, pane->H1, top, bottom);
+    const QtyBand band = qty_band(*pane, highest);
+    const ValueScale& v = band.v;
 
     set_pane_scale(s, p, v);
     const int base = tec_base_line(p);
@@ -61,14 +85,7 @@ void draw_qty_pane(f_pan& w, int p) {
         tec_cell(s, kTecCountRow + 1 + r, base) =
             r < 2 ? float(len[static_cast<std::size_t>(r)]) : float(c[static_cast<std::size_t>(r + 1)]);
     tec_cell(s, kTecKindRow, base) = legend::volume;
-    draw_pane_axis(*pane, "C", "成交量");
-    set_pane_style(*pane);
-    if (step > 0) {
-        const ui::Color ref = ref_line_colour(s);
-        for (double level = double(step); level <= top; level += double(step))
-            draw_ref_line(*pane, static_cast<std::int32_t>(level), common::round_even((level - v.base) * v.scale), ref);
-    }
-    reset_pane_style(*pane);
+    draw_qty_frame(*pane, band, "成交量");
 
     // Paint: the bar, then the averages, bar by bar.
     ui::Canvas& mid = *pane->mid;

@@ -13,7 +13,12 @@
 // M the highest volume shown; reference lines stand at the multiples of
 // lead_digit_round(Int(M / 2)) up to top.
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/osc/sub_pane_frame.h"
 
 namespace chart {
 
@@ -21,6 +26,22 @@ class f_pan;
 
 // The reference step of a highest volume M.
 std::int64_t qty_ref_step(double highest);
+
+// The band of the volume-family panes (volume, trades, lots) over their
+// highest value M: top 1.2 M, base -0.05 top, reference lines at the
+// multiples of qty_ref_step(M) up to top.
+struct QtyBand {
+    ValueScale v;
+    float top = 0;
+    std::int64_t step = 0;
+};
+QtyBand qty_band(const SubPane& pane, float highest);
+
+// The title, then the band's reference lines between the pane styles.
+void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title);
+
+// The settings the volume-family panes share: the six colours of qty.inf.
+std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields);
 
 void draw_qty_pane(f_pan& w, int p);
 

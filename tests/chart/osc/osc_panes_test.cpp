@@ -99,7 +99,7 @@ TEST_F(OscPanes, DispatchTableGivesEachIndicatorItsEngineAndLockableLines) {
     const Case cases[] = {
         {1, 3, 1},  {3, 2, 3},   {18, 2, 3},  {6, 2, 6},   {20, 2, 6},  {4, 2, 4},   {7, 2, 7},
         {5, 1, 5},  {8, 2, 8},   {10, 1, 10}, {11, 2, 11}, {12, 3, 12}, {24, 3, 12}, {9, 2, 9},
-        {23, 2, 9}, {13, 3, 13}, {27, 3, 13}, {14, 2, 14}, {0, 0, -1},  {35, 0, -1},
+        {23, 2, 9}, {13, 3, 13}, {27, 3, 13}, {14, 2, 14}, {0, 0, -1},  {36, 0, -1},
     };
     std::vector<int> list;
     for (const Case& c : cases) list.push_back(c.tec);

@@ -1,0 +1,212 @@
+// The in/out-flow pane and the in/out-flow values of the main chart.
+
+#include "chart/trend/inout_pane.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <string>
+
+#include "chart/chart_state.h"
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/render/pane_paint.h"
+#include "chart/trend/day_table.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/stock.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "indicators/inout_flow.h"
+#include "indicators/single.h"
+#include "ui/canvas.h"
+
+namespace chart {
+
+namespace {
+
+constexpr std::array<std::string_view, 19> kGroupCodes = {"011", "012", "013", "014", "015", "017", "018",
+                                                          "020", "021", "025", "026", "029", "000", "023",
+                                                          "028", "016", "019", "022", "027"};
+
+constexpr const char* kColumns = "stk_date, stk_c, stk_diff, stk_qty, in_qty, out_qty";
+
+// A day row; a Null in a column read is a broken row.
+InoutDay read_day(const db::Rows& q) {
+    for (int i = 1; i <= 5; ++i)
+        if (q.is_null(i)) throw std::runtime_error("in/out flow: " + q.text(0) + " has an empty column");
+    return InoutDay{ind::single(q.real(1)), ind::single(q.real(2)), ind::single(q.real(3)), ind::single(q.real(4)),
+                    ind::single(q.real(5))};
+}
+
+// The stk_date of the `rows`-th newest row at or before `up_to` (every row
+// when empty), or of the oldest when the table holds fewer; empty for an
+// empty table.
+std::string start_date(db::Connection& c, const std::string& table, int rows, const std::string& up_to) {
+    std::string sql = std::string("select stk_date from ") + table;
+    db::Params params;
+    if (!up_to.empty()) {
+        sql += " where stk_date <= ?";
+        params.emplace_back(up_to);
+    }
+    sql += " order by stk_date desc limit ?";
+    params.emplace_back(std::int64_t(std::max(rows, 1)));
+    auto q = c.query(sql, params);
+    std::string last;
+    while (q.next()) last = q.text(0);
+    return last;
+}
+
+// The date_key of end_bar's date.
+std::optional<std::string> end_bar_key(const ChartState& s) {
+    if (s.end_bar < 1 || s.end_bar >= s.disp_series.rows()) return std::nullopt;
+    return common::date_key_from_number(static_cast<int>(std::lround(s.disp_series(s.end_bar, col::date))));
+}
+
+}  // namespace
+
+bool is_inout_group_code(std::string_view code) {
+    return std::find(kGroupCodes.begin(), kGroupCodes.end(), code) != kGroupCodes.end();
+}
+
+InoutWindow inout_window(std::span<const InoutDay> days, int n, bool group) {
+    InoutWindow out;
+    out.n = n;
+    out.total.assign(static_cast<std::size_t>(std::max(n, 0)), 0.0f);
+    double acc = 0;
+    double max_c = -999999, min_c = 999999;
+    double max_d = -999999, max_d2 = 0, min_d = 999999, min_d2 = 0;
+    for (const InoutDay& day : days) {
+        if (out.z >= n) break;
+        ++out.z;
+        const std::optional<float> flow = ind::day_flow(day.close, day.change, day.in_qty, day.out_qty, day.qty);
+        // A day without a previous close ends the reading; it shows no flow
+        // and the total as it stood.
+        const float d = flow.value_or(0.0f);
+        acc += group ? 100.0 * d : d;
+        out.total[static_cast<std::size_t>(out.z - 1)] = ind::single(acc);
+        out.flow.push_back(d);
+        max_c = std::max(max_c, acc);
+        min_c = std::min(min_c, acc);
+        if (d > max_d) max_d2 = max_d, max_d = d;
+        else if (d > max_d2) max_d2 = d;
+        if (d < min_d) min_d2 = min_d, min_d = d;
+        else if (d < min_d2) min_d2 = d;
+        if (!flow) break;
+    }
+    if (2 * max_d2 < max_d) max_d /= 2;
+    if (2 * min_d2 > min_d) min_d /= 2;
+    for (float& t : out.total) t = ind::single(double(t) - min_c);
+    out.max_total = max_c, out.min_total = min_c;
+    out.max_flow = max_d, out.min_flow = min_d;
+    return out;
+}
+
+void draw_inout_pane(f_pan& w, int p) {
+    auto pane = sub_pane(w, p);
+    if (!pane) return;
+    ChartState& s = chart_state();
+    const std::string code = common::stock_code_of(s.cur_stk);
+    const bool group = is_inout_group_code(code);
+    const int n = std::clamp(s.inout_days, 1, kTecValueRows);
+    // Rows past the window, up to the newest bar, are cleared; they stop at
+    // the last value row however far back the view ends.
+    const int rows = std::min(std::max(s.last_bar - s.end_bar, 0) + n, kTecValueRows);
+    const int base = tec_base_line(p);
+    for (int r = 0; r <= rows; ++r) tec_cell(s, r, base) = 0;
+    const auto title_only = [&](int count) {
+        draw_pane_axis(*pane, "C", "進出貨");
+        tec_cell(s, kTecCountRow, base) = float(count);
+        tec_cell(s, kTecKindRow, base) = legend::inout;
+    };
+    const std::optional<std::string> table_code = day_table_code(s.cur_stk);
+    if (s.period_mode != 1 || !table_code || (!group && code.size() != 4)) return title_only(group ? n : rows);
+
+    std::vector<InoutDay> days;
+    {
+        db::Connection c = db::open_db(db::Database::user);
+        if (!c.table_exists(*table_code)) return title_only(n);
+        const std::string table = day_table_name(*table_code);
+        // The window ends at the view's last bar, wherever that lies.
+        const std::optional<std::string> end_key = end_bar_key(s);
+        if (!end_key) return title_only(n);
+        const std::string start = start_date(c, table, n, *end_key);
+        if (start.empty()) return title_only(n);
+        auto q = c.query(std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date",
+                         {start});
+        while (q.next() && static_cast<int>(days.size()) < n) days.push_back(read_day(q));
+    }
+    const InoutWindow win = inout_window(days, n, group);
+    const int miss = n - win.z;
+
+    const auto f = read_settings_fields("diff.inf", 7);
+    std::array<ui::Color, 7> colour{};
+    for (std::size_t i = 0; i < colour.size(); ++i) colour[i] = settings_colour(f[i], "diff.inf");
+
+    // The running total on the published scale, the flows on a band of their
+    // own; a flat window gets a band of 1.
+    const double span_c = win.max_total - win.min_total > 0 ? win.max_total - win.min_total : 1;
+    const double span_d = win.max_flow - win.min_flow > 0 ? win.max_flow - win.min_flow : 1;
+    const ValueScale total_v{pane->H, ind::single((pane->H1 - 40) / (1.1 * span_c)), ind::single(-0.05 * span_c)};
+    const ValueScale flow_v{pane->H, ind::single((pane->H1 - 40) / (1.5 * span_d)),
+                            ind::single(win.min_flow - 0.25 * span_d)};
+    set_pane_scale(s, p, total_v);
+    for (int r = 1; r <= n; ++r) tec_cell(s, r, base) = win.total[static_cast<std::size_t>(r - 1)];
+    for (int r = 1; r <= win.z; ++r) tec_cell(s, r, base + 1) = win.flow[static_cast<std::size_t>(r - 1)];
+    draw_pane_axis(*pane, "C", "進出貨");
+
+    ui::Canvas& mid = *pane->mid;
+    const double half = 56.0 * s.bar_width;
+    for (int wpos = 1; wpos <= n; ++wpos) {
+        if (wpos <= miss) continue;
+        const int a = s.end_bar - n + wpos;
+        const int q = wpos - miss;
+        const double xl = pane->geo.left(a);
+        const float d = tec_cell(s, q, base + 1);
+        mid.filled_box(xl, flow_v.y(d), xl + pane->geo.body, flow_v.y(0), d >= 0 ? colour[2] : colour[4]);
+        if (wpos > 1)
+            mid.line(xl - half, total_v.y(tec_cell(s, q - 1, base)), xl + half, total_v.y(tec_cell(s, q, base)),
+                     colour[0]);
+    }
+    tec_cell(s, kTecCountRow, base) = float(n);
+    tec_cell(s, kTecCountRow + 1, base) = float(colour[3]);
+    tec_cell(s, kTecKindRow, base) = legend::inout;
+}
+
+void draw_inout_marks(f_pan&) {
+    ChartState& s = chart_state();
+    s.inout_vals.fill(0);
+    s.inout_count = 0;
+    // A failure leaves no values (the drawer then draws no in/out-flow marks)
+    // and never stops the rest of the main chart.
+    paint_step("draw_inout_marks", [&] {
+        const std::optional<std::string> table_code = day_table_code(s.cur_stk);
+        if (!table_code) return;
+        const std::optional<std::string> end_key = end_bar_key(s);
+        if (!end_key) return;
+        const int end_number = static_cast<int>(std::lround(s.disp_series(s.end_bar, col::date)));
+        // 80 days before the first visible bar, at most 850 rows.
+        const int span = std::min(s.end_bar - s.first_bar + 81, static_cast<int>(s.inout_vals.size()) - 1);
+        db::Connection c = db::open_db(db::Database::user);
+        if (!c.table_exists(*table_code)) return;
+        const std::string table = day_table_name(*table_code);
+        const std::string start = start_date(c, table, span, *end_key);
+        if (start.empty()) return;
+        auto q = c.query(std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date",
+                         {start});
+        int count = 0;
+        while (count < span && q.next()) {
+            const InoutDay day = read_day(q);
+            ++count;
+            s.inout_count = count;
+            const std::optional<float> flow = ind::day_flow(day.close, day.change, day.in_qty, day.out_qty, day.qty);
+            if (!flow) break;
+            s.inout_vals[static_cast<std::size_t>(count)] = ind::single(100.0 * *flow);
+            const std::optional<int> date = common::date_number_from_key(q.text(0));
+            if (date && *date >= end_number) break;
+        }
+    });
+}
+
+}  // namespace chart

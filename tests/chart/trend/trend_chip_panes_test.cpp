@@ -1,0 +1,454 @@
+// The volume-family, AO, in/out-flow and chip panes, and the in/out-flow
+// values of the main chart: formulas on worked cases, what each engine
+// leaves in tec_buf, the chip rows loaded from a small day table, and
+// pictures of the panes probed pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/shell_state.h"
+#include "chart/chart_state.h"
+#include "chart/osc/osc_panes.h"
+#include "chart/osc/pane_fixture.h"
+#include "chart/osc/sub_pane_frame.h"
+#include "chart/osc/tec_pane.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/trend/ao_pane.h"
+#include "chart/trend/chip_pane.h"
+#include "chart/trend/inout_pane.h"
+#include "chart/trend/trade_panes.h"
+#include "common/dates.h"
+#include "indicators/ao.h"
+#include "indicators/inout_flow.h"
+#include "support/data_folder.h"
+#include "ui/canvas.h"
+#include "ui_support/harness.h"
+
+namespace {
+
+using chart::tec_cell;
+
+constexpr ui::Color kRef = ui::RGB(100, 100, 100);
+// diff.inf: net buy, net sell, cumulative line, legend 3, 4, outline, legend 6.
+constexpr ui::Color kBuy = ui::RGB(255, 0, 0), kSell = ui::RGB(0, 160, 0), kCum = ui::RGB(255, 255, 0);
+constexpr ui::Color kFlowUp = kCum, kFlowDown = ui::RGB(0, 0, 255), kOutline = ui::RGB(0, 255, 255);
+constexpr ui::Color kC0 = ui::RGB(200, 100, 50);
+
+std::string num(long long v) { return std::to_string(v); }
+
+class TrendChipPanes : public ui::test::WindowTest {
+protected:
+    TrendChipPanes() {
+        chart::register_sub_pane_engines();
+        chart::ChartState& s = chart::chart_state();
+        pane_test::set_view_and_desk(s, kRef);
+        s.period_mode = 1;
+        folder.write_file("qty.inf", num(kC0) + ",2,3,7,8,9\r\n\"1\",\"5\"\r\n\"0\",\"20\"\r\n");
+        folder.write_file("ao.inf", "5,10\r\n");
+        folder.write_file("diff.inf", num(kBuy) + "," + num(kSell) + "," + num(kCum) + ",11," + num(kFlowDown) + "," +
+                                          num(kOutline) + ",13,1\r\n");
+        folder.write_file("tcf.inf", "1,2,3,4,5,6,7,8,9,10,11,12,\"1\",\"0\",\"0\"\r\n");
+    }
+    ~TrendChipPanes() override {
+        chart::chart_state() = chart::ChartState{};
+        app::shell() = app::ShellState{};
+    }
+
+    // `count` weekdays from 2 January 2024 as bars 1..count (dates in
+    // disp_series) with a wave of prices; the same days as day rows of `code`,
+    // each row set by `fill`.
+    std::vector<std::string> set_days(const std::string& code, int count,
+                                      const std::function<void(int, test_support::day_bar&)>& fill) {
+        chart::ChartState& s = chart::chart_state();
+        pane_test::set_wave_bars(s, count);
+        const auto keys = test_support::weekday_keys(common::Date{2024, 1, 2}, count);
+        std::vector<test_support::day_bar> rows;
+        for (int b = 1; b <= count; ++b) {
+            s.disp_series(b, chart::col::date) = float(*common::date_number_from_key(keys[b - 1]));
+            test_support::day_bar r{keys[b - 1], 10, 11, 9, 10, 1000, 0};
+            fill(b, r);
+            rows.push_back(r);
+        }
+        folder.add_day_bars(code, rows);
+        s.cur_stk = code + (code.size() == 3 ? " " : "") + "  測試";
+        return keys;
+    }
+
+    void show(std::vector<int> list, std::vector<int> seqs = {}) {
+        chart::ChartState& s = chart::chart_state();
+        s.tec_count = static_cast<int>(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            s.tec_list_no[i + 1] = list[i];
+            s.tec_list_seq[i + 1] = i < seqs.size() ? seqs[i] : 0;
+        }
+        w.VScroll1.set_max(50);
+        w.VScroll1.set_value(1);
+    }
+
+    std::string picture(ui::Canvas& c, const std::string& name) {
+        const std::string path = QCoreApplication::applicationDirPath().toStdString() + "/" + name;
+        EXPECT_TRUE(ui::test::save_png(c, path));
+        return path;
+    }
+
+    test_support::DataFolder folder;
+    chart::f_pan w;
+};
+
+TEST_F(TrendChipPanes, DailyFlowAndLotsPerTradeOnWorkedDays) {
+    // A rising day with mostly outer volume gives a small negative flow.
+    EXPECT_NEAR(*ind::day_flow(105, 5, 300, 700, 2000), -5, 1e-3);
+    EXPECT_EQ(*ind::day_flow(105, 5, 0, 0, 2000), 0);  // no inner or outer volume
+    EXPECT_FALSE(ind::day_flow(5, 5, 300, 700, 2000)); // no previous close
+
+    struct Case {
+        float volume, trades, lots;
+    };
+    for (const Case c : {Case{1250, 100, 12.5f}, Case{1000, 3, 333.33f}, Case{5, 3, 1.66f}, Case{700, 0, 0},
+                         Case{700, -1, 0}}) {
+        SCOPED_TRACE(c.volume);
+        EXPECT_FLOAT_EQ(chart::lots_per_trade(c.volume, c.trades), c.lots);
+    }
+}
+
+TEST_F(TrendChipPanes, TradesAndLotsPanesShareTheVolumeBand) {
+    chart::ChartState& s = chart::chart_state();
+    pane_test::set_wave_bars(s, 60);
+    for (int b = 1; b <= 60; ++b) s.disp_series(b, chart::col::disp_trades) = float(b % 4);
+    s.disp_series(30, chart::col::volume) = 7;  // 7 / 2 trades = 3.5 lots, the largest
+    for (int b = 1; b <= 60; ++b)
+        if (b != 30) s.disp_series(b, chart::col::volume) = float(b % 4);
+    s.first_bar = 11;
+    show({chart::tec::trades, chart::tec::lots});
+
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 3);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 16);
+    EXPECT_EQ(tec_cell(s, 850, 0), 51);          // bars 10..60
+    EXPECT_EQ(tec_cell(s, 853, 0), 7);           // c3..c5 for the legend
+    EXPECT_EQ(tec_cell(s, 51, 0), 60 % 4);       // row N is end_bar
+    const chart::SubPane trades = *chart::sub_pane(w, 1);
+    const chart::ValueScale tv{trades.H, s.pane_scale[1], s.pane_base[1]};
+    // Every bar orange, whatever its direction.
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, trades.geo.left(59) + 20, tv.y(1)), ui::RGB(255, 128, 0));
+
+    chart::draw_tec_pane(w, 2);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 3), 17);
+    EXPECT_FLOAT_EQ(tec_cell(s, 30 - 9, 3), 3.5f);
+    EXPECT_FLOAT_EQ(tec_cell(s, 32 - 9, 3), 0);  // no trades
+    // Largest 3.5: step 1, top 4.2, base -0.21.
+    EXPECT_NEAR(s.pane_base[2], -0.21, 1e-6);
+    const chart::SubPane lots = *chart::sub_pane(w, 2);
+    const chart::ValueScale lv{lots.H, s.pane_scale[2], s.pane_base[2]};
+    EXPECT_EQ(ui::test::pixel(w.P_d2_m, lots.geo.left(30) + 20, lv.y(2)), kC0);
+    picture(w.P_d2_m, "trend_lots_pane.png");
+
+    // Every bar without trades: a flat pane still gets its scale and title.
+    for (int b = 1; b <= 60; ++b) s.disp_series(b, chart::col::disp_trades) = 0;
+    s.pane_scale[1] = 0;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_GT(s.pane_scale[1], 0);
+}
+
+TEST_F(TrendChipPanes, AoStartsP2BarsBeforeTheViewAndColoursByThePreviousChange) {
+    chart::ChartState& s = chart::chart_state();
+    pane_test::set_wave_bars(s, 120);
+    // Ranges that widen and narrow over a cycle of 9 bars.
+    for (int b = 1; b <= 120; ++b)
+        s.disp_series(b, chart::col::high) = s.disp_series(b, chart::col::close) + float(std::abs(b % 18 - 9));
+    s.first_bar = 61;
+    show({chart::tec::ao});
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 3);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 43);
+    EXPECT_EQ(tec_cell(s, 851, 0), 5);
+    EXPECT_EQ(tec_cell(s, 852, 0), 10);
+    const int n = static_cast<int>(tec_cell(s, 850, 0));
+    EXPECT_EQ(n, 120 - 51 + 1);  // from first_bar - P2
+    // The AO of a bar: mean half-range over 5 bars less over 10.
+    const auto half = [&](int b) {
+        return (double(s.disp_series(b, chart::col::high)) - s.disp_series(b, chart::col::low)) / 2;
+    };
+    double m5 = 0, m10 = 0;
+    for (int b = 116; b <= 120; ++b) m5 += half(b);
+    for (int b = 111; b <= 120; ++b) m10 += half(b);
+    EXPECT_NEAR(tec_cell(s, n, 0), m5 / 5 - m10 / 10, 1e-5);
+
+    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::ValueScale v{pane.H, s.pane_scale[1], s.pane_base[1]};
+    // Each bar's colour shows the change that ended at the bar before.
+    for (int r = n - 6; r <= n; ++r) {
+        SCOPED_TRACE(r);
+        const float a = tec_cell(s, r, 0), b1 = tec_cell(s, r - 1, 0), b2 = tec_cell(s, r - 2, 0);
+        ASSERT_GT(std::fabs(a) * s.pane_scale[1], 60);  // at least four pixels high
+        const ui::Color want = b1 > b2 ? ui::RGB(0, 128, 0) : ui::RGB(255, 0, 0);
+        EXPECT_EQ(ui::test::pixel(w.P_d1_m, pane.geo.x(120 - n + r), v.y(a / 2)), want);
+    }
+    picture(w.P_d1_m, "trend_ao_pane.png");
+
+    // Near the start the series begins once both means lie on bars 1 and up.
+    s.first_bar = 3;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, 850, 0), 120 - 11 + 1);
+    const ind::AoSeries early = ind::ao(chart::disp_columns(s), 1, 20, {5, 10});
+    EXPECT_EQ(early.first, 11);
+}
+
+TEST_F(TrendChipPanes, InoutWindowLevelsTheTotalAndHalvesOutliers) {
+    // Flows 300, 1,000, -100 and 50 (prev close 100, no tilt): the 1,000 is
+    // more than twice the runner-up and halves, -100 against 50 too.
+    const auto day = [](double flow) {
+        const float change = flow >= 0 ? 4.0f : -4.0f;
+        return chart::InoutDay{100 + change, change, float(std::fabs(flow) / 0.03), 1, 1};
+    };
+    const std::vector<chart::InoutDay> days = {day(300), day(1000), day(-100), day(50)};
+    const chart::InoutWindow win = chart::inout_window(days, 6, false);
+    EXPECT_EQ(win.z, 4);
+    EXPECT_NEAR(win.max_flow, 500, 0.1);
+    EXPECT_NEAR(win.min_flow, -50, 0.1);
+    EXPECT_NEAR(win.min_flow - 0.25 * (win.max_flow - win.min_flow), -187.5, 0.1);
+    // Running totals 300, 1,300, 1,200, 1,250 less the lowest; rows past the
+    // rows read are 0 less the lowest.
+    EXPECT_NEAR(win.total[0], 0, 0.1);
+    EXPECT_NEAR(win.total[3], 950, 0.1);
+    EXPECT_NEAR(win.total[5], -300, 0.1);
+
+    // A group code adds 100 times each flow; a day without a previous close
+    // ends the reading, counted with no flow.
+    const chart::InoutWindow g = chart::inout_window(days, 6, true);
+    EXPECT_NEAR(g.max_total - g.min_total, 100000, 10);
+    const std::vector<chart::InoutDay> broken = {day(300), chart::InoutDay{5, 5, 100, 1, 1}, day(50)};
+    const chart::InoutWindow b = chart::inout_window(broken, 6, false);
+    EXPECT_EQ(b.z, 2);
+    EXPECT_EQ(b.flow[1], 0);
+    EXPECT_TRUE(chart::is_inout_group_code("000"));
+    EXPECT_FALSE(chart::is_inout_group_code("024"));
+}
+
+TEST_F(TrendChipPanes, InoutPaneReadsTheWindowEndingAtTheView) {
+    chart::ChartState& s = chart::chart_state();
+    // Each day's flow is 10 times its bar number, up on even bars, down on odd.
+    set_days("2330", 150, [](int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 2 ? -4 : 4);
+        r.diff = b % 2 ? -4.0 : 4.0;
+        r.qty = 10.0 * b / 0.03;
+        r.extra = {{"in_qty", 1.0}, {"out_qty", 1.0}};
+    });
+    s.inout_days = 20;
+    s.first_bar = 101;
+    s.end_bar = 140;  // ten bars before the newest
+    show({chart::tec::inout});
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 1);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 15);
+    EXPECT_EQ(tec_cell(s, 850, 0), 20);
+    EXPECT_EQ(tec_cell(s, 851, 0), 11);
+    EXPECT_NEAR(tec_cell(s, 1, 1), -1210, 0.5);  // bar 121
+    EXPECT_NEAR(tec_cell(s, 20, 1), 1400, 0.5);  // bar 140, end_bar
+    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    picture(w.P_d1_m, "trend_inout_pane.png");
+    // Bar 140 rises in colour 2 from the flows' zero; bar 139 falls in colour 4.
+    const double span = 1400 + 1390;  // highest and lowest flows, neither halved
+    const double scale = (pane.H1 - 40) / (1.5 * span), base = -1390 - 0.25 * span;
+    const auto y = [&](double v) { return pane.H - 20 - (v - base) * scale; };
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, pane.geo.left(140) + 20, y(300)), kFlowUp);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, pane.geo.left(139) + 20, y(-300)), kFlowDown);
+
+    // Other periods, and codes that are neither four digits nor a group code,
+    // show the title alone.
+    for (const auto& [mode, stk] : {std::pair{2, std::string("2330  測試")}, std::pair{1, std::string("001   測試")}}) {
+        s.period_mode = mode;
+        s.cur_stk = stk;
+        w.P_d1_m.cls();
+        w.P_d1_m.set_recording(true);
+        w.P_d1_m.clear_records();
+        chart::draw_tec_pane(w, 1);
+        EXPECT_TRUE(w.P_d1_m.records().empty());
+        EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 15);
+    }
+}
+
+TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChart) {
+    chart::ChartState& s = chart::chart_state();
+    set_days("2330", 120, [](int b, test_support::day_bar& r) {
+        // Day 100 is the worked day (about -500 once times 100).
+        const bool worked = b == 100;
+        r.c = worked ? 105 : 104;
+        r.diff = worked ? 5 : 4;
+        r.qty = worked ? 2000 : 1000;
+        r.extra = {{"in_qty", worked ? 300.0 : 1.0}, {"out_qty", worked ? 700.0 : 1.0}};
+    });
+    s.first_bar = 81;
+    s.end_bar = 100;
+    chart::draw_inout_marks(w);
+    EXPECT_EQ(s.inout_count, 100);  // end_bar - first_bar + 81 days, up to end_bar's day
+    EXPECT_NEAR(s.inout_vals[100], -500, 0.05);
+    EXPECT_NEAR(s.inout_vals[1], 100 * 1000 * 0.75 * 0.04, 0.05);
+
+    // A table shorter than the span: every row up to end_bar's day.
+    s.first_bar = 51;
+    chart::draw_inout_marks(w);
+    EXPECT_EQ(s.inout_count, 100);
+    // The span reaches past the first row: the whole table up to end_bar.
+    s.first_bar = 1;
+    s.end_bar = 120;
+    chart::draw_inout_marks(w);
+    EXPECT_EQ(s.inout_count, 120);
+
+    // A code that cannot name a table, or a stock without one: no values,
+    // and no error reaches the drawer.
+    for (const std::string stk : {"2'3  x", "9999  無"}) {
+        s.cur_stk = stk;
+        EXPECT_NO_THROW(chart::draw_inout_marks(w));
+        EXPECT_EQ(s.inout_count, 0);
+    }
+}
+
+TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
+    const auto row = [](int date, float f_diff, float margin, float holding) {
+        chart::ChipDayRow r;
+        r.date = date;
+        r.v[0] = f_diff;
+        r.v[4] = margin;
+        r.v[7] = holding;
+        r.baln = {float(date % 100), 0, 0, 0};
+        return r;
+    };
+    // Margin 500, 0, 0, 520; holdings 1,000 then zeros with f_diff 30 and
+    // -10; the bar of the 4th has no row of its own.
+    const std::vector<chart::ChipDayRow> rows = {row(1130301, 0, 500, 1000), row(1130302, 30, 0, 0),
+                                                 row(1130303, -10, 0, 0), row(1130305, 5, 520, 2000)};
+    std::vector<chart::ChipValues> v;
+    std::vector<chart::ChipBalances> b;
+    chart::match_chip_rows({1130301, 1130302, 1130303, 1130304, 1130305}, rows, v, b);
+    ASSERT_EQ(v.size(), 5u);
+    const std::vector<float> margin = {v[0][4], v[1][4], v[2][4], v[3][4], v[4][4]};
+    EXPECT_EQ(margin, (std::vector<float>{500, 500, 500, 500, 520}));
+    const std::vector<float> holding = {v[0][7], v[1][7], v[2][7], v[3][7], v[4][7]};
+    EXPECT_EQ(holding, (std::vector<float>{1000, 1030, 1020, 1020, 2000}));
+    EXPECT_EQ(v[3][0], 0);   // no row: no flows
+    EXPECT_EQ(b[3][0], 3);   // and the balances of the bar before
+    // A first row with a zero margin keeps 0; a zero holding becomes its f_diff.
+    chart::match_chip_rows({1130302}, rows, v, b);
+    EXPECT_EQ(v[0][4], 0);
+    EXPECT_EQ(v[0][7], 30);
+}
+
+TEST_F(TrendChipPanes, ChipScaleStepWideningAndReferenceLines) {
+    chart::ChipLines c;
+    c.v = {100, -20};
+    c.change = {0, -120};
+    const chart::ChipScale sc = chart::chip_scale(4, 1, c);
+    EXPECT_EQ(sc.step, 60);
+    EXPECT_FLOAT_EQ(float(sc.top2), 112);
+    EXPECT_FLOAT_EQ(float(sc.bottom2), -33.2f);
+    EXPECT_EQ(chart::chip_ref_values(4, sc), (std::vector<long long>{0, 60}));
+
+    // Group A by day stacks the amounts on the balances: top 1,400, bottom 0.
+    chart::ChipLines a;
+    a.v = {-300, 200};
+    a.baln = {1000, 1200};
+    const chart::ChipScale sa = chart::chip_scale(0, 1, a);
+    EXPECT_EQ(sa.top, 1400);
+    EXPECT_EQ(sa.bottom, 0);
+    EXPECT_EQ(chart::chip_ref_values(0, sa).front(), 0);
+    // Group D: the sell side sets the bottom, by day and by week.
+    chart::ChipLines d;
+    d.v = {500};
+    d.sell = {-700};
+    EXPECT_EQ(chart::chip_scale(8, 1, d).bottom, -700);
+    EXPECT_EQ(chart::chip_scale(8, 2, d).bottom, -700);
+    EXPECT_EQ(chart::chip_scale(8, 2, d).top, 500);
+    // A range of 1 gives a step of 0 and the two half-band lines.
+    chart::ChipLines flat;
+    flat.v = {1, 0};
+    EXPECT_EQ(chart::chip_scale(11, 1, flat).step, 0);
+    // Every value below zero: the upper half-band line keeps its sign.
+    chart::ChipLines neg;
+    neg.v = {-100, -300};
+    const chart::ChipScale sn = chart::chip_scale(11, 1, neg);
+    EXPECT_EQ(chart::chip_ref_values(11, sn), (std::vector<long long>{-40, -100}));
+
+    // The cumulative line's fit.
+    EXPECT_NEAR(chart::chip_cum_fit(300, -50, 500, -100), 300.0 / 450, 1e-9);
+    EXPECT_NEAR(chart::chip_cum_fit(-200, -600, 200, -400), 600.0 / 360, 1e-9);
+    EXPECT_EQ(chart::chip_cum_fit(0, 0, 0, 0), 0);
+
+    EXPECT_EQ(chart::chip_title(7, "222   台指期"), "未平倉");
+    for (const char* stk : {"2330  台積電", "000   加權指數", "011   水泥", "900   x"})
+        EXPECT_EQ(chart::chip_title(7, stk), "外資持");
+}
+
+TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewChange) {
+    chart::ChartState& s = chart::chart_state();
+    // Foreign net buying 200 on a balance of 1,000 every day, but -300 on
+    // bar 40; the margin balance rises by 10 a day.
+    set_days("2330", 60, [](int b, test_support::day_bar& r) {
+        r.extra = {{"f_diff", b == 40 ? -300.0 : 200.0},
+                   {"f_baln", 1000.0},
+                   {"ts_today_qty", 500.0 + 10 * b},
+                   {"b_buy", 500.0},
+                   {"b_sale", b == 40 ? 300.0 : 700.0}};
+    });
+    s.first_bar = 21;
+    s.recalc_flag = -1;
+    show({chart::tec::chip, chart::tec::chip, chart::tec::chip}, {0, 4, 8});
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.pane_tec[1], 1);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 20);
+    EXPECT_EQ(s.chip_row_count, 41);  // bars 20..60
+    EXPECT_EQ(s.recalc_flag, 0);
+    EXPECT_EQ(s.chip_offset_on, -1);  // diff.inf's check is on
+    EXPECT_EQ(tec_cell(s, 41, 0), 200);
+    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::ValueScale v{pane.H, s.pane_scale[1], s.pane_base[1]};
+    picture(w.P_d1_m, "trend_chip_pane.png");
+    // Bar 50: 0..1,000 in the net-sell colour, 1,000..1,200 in the net-buy
+    // colour; bar 40 the other way round.
+    const double x50 = pane.geo.left(50) + 20, x40 = pane.geo.left(40) + 20;
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, x50, v.y(500)), kSell);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, x50, v.y(1150)), kBuy);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, x40, v.y(500)), kBuy);
+    EXPECT_EQ(ui::test::pixel(w.P_d1_m, x40, v.y(1250)), kSell);
+
+    // Margin (group C): the balance line, the change bars switched on.
+    chart::draw_tec_pane(w, 2);
+    EXPECT_EQ(tec_cell(s, 851, 3), 1);
+    EXPECT_EQ(tec_cell(s, 41, 3), 1100);
+    EXPECT_EQ(tec_cell(s, 41, 4), 10);
+    // Big orders (group D): buy 500, sell -700 gives a net -200 bar.
+    chart::draw_tec_pane(w, 3);
+    EXPECT_EQ(tec_cell(s, 41, 7), -700);
+    const chart::SubPane d = *chart::sub_pane(w, 3);
+    const chart::ValueScale dv{d.H, s.pane_scale[3], s.pane_base[3]};
+    EXPECT_EQ(ui::test::pixel(w.P_d3_m, d.geo.left(50) + 20, dv.y(-100)), kSell);
+
+    // Scrolling without the flag set reloads the rows of the new view.
+    s.first_bar = 11;
+    s.end_bar = 50;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(s.chip_row_count, 41);  // bars 10..50
+    EXPECT_EQ(tec_cell(s, 31, 0), -300);  // bar 40 at row 40 - 10 + 1
+    // The same view is drawn from the stored rows.
+    folder.exec(db::Database::user, "update \"2330\" set f_diff = 7");
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, 31, 0), -300);
+    s.recalc_flag = -1;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, 31, 0), 7);
+
+    // A minute period shows the title alone.
+    s.period_mode = 5;
+    tec_cell(s, chart::kTecKindRow, 0) = 0;
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 20);
+}
+
+}  // namespace
