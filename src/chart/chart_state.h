@@ -388,7 +388,15 @@ struct ChartWindowState {
     std::array<std::array<std::int32_t, 3>, 5> line_pt_x{};
     std::array<std::array<std::int32_t, 3>, 5> line_pt_y{};
     std::array<int, 3> range_mark_x{};
+    // The key-info panel's settings from now.ifo (tools/info_items.h): per
+    // item 0..100 its switch (-1 shown), level (3 多, 4 空, 5 注意, 6 other:
+    // the index of its colour) and threshold; the panel's seven colours
+    // (0 header band, 1 header text, 2 background, 3..6 the levels).
+    std::array<int, 101> info_switch{};
+    std::array<int, 101> info_level{};
+    std::array<float, 101> info_limit{};
     std::array<std::int32_t, 7> info_colors{};  // element 0: the information panel's title band
+    int info_line_count = 0;                    // lines written into the panel since it was cleared
     int window_mark_on = 0;
     int window_mark_x = 0;
     std::int32_t pq_line_y = -80;  // the price-volume mode's level line on P_main_r; -80 none

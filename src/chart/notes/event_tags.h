@@ -1,11 +1,45 @@
 #pragma once
-// The daily event tags of the shown stock in the information panel.
+// The key-info panel P_info: the event tags of the shown stock on the latest
+// trading day (last_data_date), read from the day's row of comb.fan's wise
+// table joined with alldata, and the margin and short-sale notices of its div
+// rows. Each tag whose item is switched on and whose condition holds takes
+// one line, in the fixed order of the tag table, in the colour of its item's
+// level (tools/info_items.h). Line n starts at (80, 30 + 220 n), below the
+// header band (0, 0)-(2000, 240) with the title "重要資訊".
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/db/value.h"
 
 namespace chart {
 
 class f_pan;
+struct ChartState;
 
-// Writes the event tags of cur_stk on last_data_date into P_info.
+// A day row: a column read by name; a column the row lacks reads as Null.
+using TagColumn = std::function<db::Value(const std::string& column)>;
+// A notice query: the first div date on or after the day whose flag column
+// is "1"; nothing when none.
+using NoticeQuery = std::function<std::optional<std::string>(const std::string& flag)>;
+
+// One line of the panel: its colour item and text.
+struct TagLine {
+    int item = 0;
+    std::string text;
+};
+
+// The lines of a day row under the switches, thresholds and notices.
+std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, const NoticeQuery& notices);
+
+// Starts line info_line_count + 1 of the panel in item's level colour.
+void add_info_line(f_pan& w, int item);
+
+// Clears the panel and writes the shown stock's tags of last_data_date.
+// Errors (comb.fan missing, a query failing) are written to the debug log;
+// the panel keeps what it showed when comb.fan cannot be opened.
 void show_event_tags(f_pan& w);
 
 }  // namespace chart
