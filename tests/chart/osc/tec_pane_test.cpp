@@ -28,8 +28,10 @@ protected:
         s.tec_pane_count = 4;
         s.tec_count = 5;
         s.tec_list_no = {};
-        for (int pos = 1; pos <= 5; ++pos) s.tec_list_no[static_cast<std::size_t>(pos)] = 10 + pos;
-        for (int no = 11; no <= 15; ++no) {
+        // Fake engines under numbers no indicator uses: the real engines stay
+        // registered for the other tests.
+        for (int pos = 1; pos <= 5; ++pos) s.tec_list_no[static_cast<std::size_t>(pos)] = 110 + pos;
+        for (int no = 111; no <= 115; ++no) {
             chart::register_tec_engine(no, [this, no](chart::f_pan&, int p) {
                 drawn.push_back(std::to_string(p) + ":" + std::to_string(no));
                 chart::chart_state().pane_tec[static_cast<std::size_t>(p)] = no;
@@ -38,7 +40,7 @@ protected:
         w.VScroll1.set_max(10);
     }
     ~TecPane() override {
-        for (int no = 11; no <= 15; ++no) chart::register_tec_engine(no, {});
+        for (int no = 111; no <= 115; ++no) chart::register_tec_engine(no, {});
         chart::set_paint_failure_sink(nullptr);
         chart::chart_state() = chart::ChartState{};
         app::shell() = app::ShellState{};
@@ -53,9 +55,9 @@ TEST_F(TecPane, EachSubPaneShowsItsPlaceInTheList) {
         std::vector<std::string> drawn;
     };
     const Case cases[] = {
-        {1, {"1:11", "2:12", "3:13", "4:14"}},
-        {2, {"1:12", "2:13", "3:14", "4:15"}},
-        {3, {"1:13", "2:14", "3:15"}},  // sub-pane 4 lies beyond the list
+        {1, {"1:111", "2:112", "3:113", "4:114"}},
+        {2, {"1:112", "2:113", "3:114", "4:115"}},
+        {3, {"1:113", "2:114", "3:115"}},  // sub-pane 4 lies beyond the list
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.first);
@@ -65,10 +67,10 @@ TEST_F(TecPane, EachSubPaneShowsItsPlaceInTheList) {
         for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
         EXPECT_EQ(drawn, c.drawn);
         // Nothing drawn: the pane's record is cleared.
-        EXPECT_EQ(chart::chart_state().pane_tec[4], c.drawn.size() == 4 ? 10 + c.first + 3 : 0);
+        EXPECT_EQ(chart::chart_state().pane_tec[4], c.drawn.size() == 4 ? 110 + c.first + 3 : 0);
     }
     // An indicator without an engine draws nothing.
-    chart::register_tec_engine(13, {});
+    chart::register_tec_engine(113, {});
     w.VScroll1.set_value(3);
     drawn.clear();
     chart::draw_tec_pane(w, 1);
@@ -80,7 +82,7 @@ TEST_F(TecPane, AFailingEngineIsReported) {
     w.VScroll1.set_value(1);
     std::vector<std::string> reported;
     chart::set_paint_failure_sink([&](const std::string& l) { reported.push_back(l); });
-    chart::register_tec_engine(12, [](chart::f_pan&, int) { throw std::runtime_error("kd.inf unreadable"); });
+    chart::register_tec_engine(112, [](chart::f_pan&, int) { throw std::runtime_error("kd.inf unreadable"); });
     chart::draw_tec_pane(w, 2);
     EXPECT_EQ(reported, std::vector<std::string>{"draw_tec_pane(2): kd.inf unreadable"});
 }
@@ -90,7 +92,7 @@ TEST_F(TecPane, ScrollingReleasesTheLocksAndRepaintsTheSubPanes) {
     s.lock_on = {-1, -1, 0, -1, -1};
     w.VScroll1.set_value(2);
     EXPECT_EQ(s.lock_on, (std::array<int, 5>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(drawn, (std::vector<std::string>{"1:12", "2:13", "3:14", "4:15"}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"1:112", "2:113", "3:114", "4:115"}));
 }
 
 }  // namespace
