@@ -42,6 +42,12 @@ void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title) {
     reset_pane_style(pane);
 }
 
+std::optional<QtySpan> qty_span(const ChartState& s) {
+    const QtySpan span{std::max(s.first_bar - 1, 1), std::min(s.end_bar, s.last_bar)};
+    if (span.last - span.first > kMaxSpan) return std::nullopt;
+    return span;
+}
+
 std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields) {
     std::array<ui::Color, 6> c{};
     for (std::size_t i = 0; i < c.size(); ++i) c[i] = settings_colour(fields.at(i), "qty.inf");
@@ -59,9 +65,9 @@ void draw_qty_pane(f_pan& w, int p) {
     ChartState& s = chart_state();
 
     // Compute.
-    const int first = std::max(s.first_bar - 1, 1);
-    const int last = std::min(s.end_bar, s.last_bar);
-    if (last - first > kMaxSpan) return;
+    const auto span = qty_span(s);
+    if (!span) return;
+    const int first = span->first, last = span->last;
     const ind::BarColumns bars = disp_columns(s);
     std::vector<float> volume;
     float highest = 0;

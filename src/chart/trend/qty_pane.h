@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ QtyBand qty_band(const SubPane& pane, float highest);
 
 // The title, then the band's reference lines between the pane styles.
 void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title);
+
+// The bars the volume family shows: first_bar - 1 (from bar 1) .. end_bar;
+// nothing for a view of more than 831 bars.
+struct QtySpan {
+    int first = 0, last = 0;
+};
+std::optional<QtySpan> qty_span(const ChartState& s);
 
 // The settings the volume-family panes share: the six colours of qty.inf.
 std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields);

@@ -30,9 +30,9 @@ void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color col
     auto pane = sub_pane(w, p);
     if (!pane) return;
     ChartState& s = chart_state();
-    const int first = std::max(s.first_bar - 1, 1);
-    const int last = std::min(s.end_bar, s.last_bar);
-    if (last - first > kMaxSpan) return;
+    const auto span = qty_span(s);
+    if (!span) return;
+    const int first = span->first, last = span->last;
     std::vector<float> rows;
     float highest = 0;
     for (int a = first; a <= last; ++a) {
