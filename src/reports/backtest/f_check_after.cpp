@@ -139,7 +139,10 @@ bool F_check_after::read_check_file(bool picked_form) {
 void F_check_after::C_recev_Click() {
     sel_.clear();
     List1.clear();
-    if (!read_check_file(true)) warn("無資料接收!", "注意");
+    if (!read_check_file(true)) {
+        warn("無資料接收!", "注意");
+        return;
+    }
     C_date.set_enabled(false);
 }
 

@@ -1,6 +1,5 @@
 #include "reports/compound/f_multi_sel.h"
 
-#include <cstdio>
 #include <initializer_list>
 
 #include "app/f_save_stock.h"
@@ -56,9 +55,7 @@ void warn(const std::string& text, const char* title) {
 
 std::string today_roc() {
     const platform::LocalDateTime now = platform::clock().now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%02d%02d", now.year() - common::kRocYearOffset, now.month(), now.day());
-    return text;
+    return common::picked_text({now.year(), now.month(), now.day()});
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "reports/cross_filter/f_cross_filter.h"
 
-#include <cstdio>
 
 #include "app/f_save_stock.h"
 #include "common/dates.h"
@@ -48,9 +47,7 @@ F_cross_filter::F_cross_filter() : ui::Form("F_cross_filter", ui::FormKind::docu
 
 void F_cross_filter::Form_Load() {
     const platform::LocalDateTime now = platform::clock().now();
-    char text[16];
-    std::snprintf(text, sizeof text, "%d%02d%02d", now.year() - common::kRocYearOffset, now.month(), now.day());
-    today_roc_ = text;
+    today_roc_ = common::picked_text({now.year(), now.month(), now.day()});
     Combo1.clear();
     for (const char* op : kOpCaptions) Combo1.add_item(op);
     Combo1.set_list_index(0);
