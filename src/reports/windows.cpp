@@ -18,6 +18,7 @@
 #include "reports/signal_list/institution_lists.h"
 #include "reports/signal_list/big_order_lists.h"
 #include "reports/signal_list/group_lists.h"
+#include "reports/compound/workbench_windows.h"
 
 namespace reports {
 
@@ -39,6 +40,7 @@ void register_windows() {
     register_fundamental_lists();
     register_gap_list();
     register_pattern_lists();
+    register_workbench_windows();
 }
 
 }  // namespace reports

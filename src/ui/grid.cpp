@@ -100,6 +100,16 @@ public:
     }
 
     void update_bars() {
+        // Cells that fit inside the frame need no bars, even when bars shown
+        // before have made the viewport too small for them.
+        int all_h = 0, all_w = 0;
+        for (int i = 0; i < d->rows; ++i) all_h += d->row_h[std::size_t(i)];
+        for (int i = 0; i < d->cols; ++i) all_w += d->col_w[std::size_t(i)];
+        if (all_h <= contentsRect().height() && all_w <= contentsRect().width()) {
+            verticalScrollBar()->setRange(0, 0);
+            horizontalScrollBar()->setRange(0, 0);
+            return;
+        }
         verticalScrollBar()->setRange(0, std::max(0, d->max_top_row() - d->fixed_rows));
         verticalScrollBar()->setPageStep(std::max(1, d->owner->visible_rows()));
         verticalScrollBar()->setValue(d->top_row - d->fixed_rows);
