@@ -184,6 +184,8 @@ void load_quote_grid(f_pan& w) {
 
 void place_online_panel(f_pan& w) {
     const auto& sh = app::shell();
+    // No frame layout yet: the design places stand.
+    if (sh.side_panel_w <= 0) return;
     const double x = sh.frame_w - sh.side_panel_w;
     const double panel_w = sh.side_panel_w;
     w.MSF1.move(x, kQuoteGridTop, panel_w, std::max(1500.0, sh.grid_area_h + 250.0 - kQuoteGridTop));

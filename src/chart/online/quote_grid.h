@@ -57,7 +57,8 @@ void init_quote_grid(f_pan& w);
 // the quote list or whose day table cannot be read gets no row.
 void load_quote_grid(f_pan& w);
 
-// Places the side panel's controls from the frame's layout numbers.
+// Places the side panel's controls from the frame's layout numbers (not
+// before the frame has set them).
 void place_online_panel(f_pan& w);
 
 }  // namespace chart

@@ -104,6 +104,18 @@ float previous_close(const ChartState& s, int quote_day) {
     return 0;
 }
 
+// Host 2: the page of the outside site on setting line `line`, its request
+// stamped now, fetched and read by `fetch` with dl_busy set meanwhile.
+void fetch_outside_page(f_pan& w, int line, const std::string& path_and_query,
+                        void (*fetch)(f_pan&, const std::string&)) {
+    const std::string site = online_address(line);
+    if (site.empty()) return;
+    ChartState& s = chart_state();
+    s.dl_busy = -1;
+    fetch(w, site + path_and_query + request_stamp());
+    s.dl_busy = 0;
+}
+
 void minute_refresh(f_pan& w, ChartState& s, const std::string& code) {
     const std::string date_key = get_quote_date(w);
     const int start = first_refresh_slot(s, code, date_key);
@@ -114,11 +126,7 @@ void minute_refresh(f_pan& w, ChartState& s, const std::string& code) {
         load_sql_td(w, mmdd);
         save_ticks(s, code, date_key, start);
     } else if (s.quote_host == 2) {
-        const std::string site = online_address(kTickSiteLine);
-        if (site.empty()) return;
-        s.dl_busy = -1;
-        fetch_tick_page2(w, site + "tse/quote2FB.aspx?code=" + code + "&dmp=" + request_stamp());
-        s.dl_busy = 0;
+        fetch_outside_page(w, kTickSiteLine, "tse/quote2FB.aspx?code=" + code + "&dmp=", fetch_tick_page2);
     }
 }
 
@@ -136,11 +144,8 @@ void daily_refresh(f_pan& w, ChartState& s, const std::string& code) {
                        cents_change(q->close, previous_close(s, day)), static_cast<float>(std::stoi(code)),
                        q->volume};
     } else if (s.quote_host == 2) {
-        const std::string site = online_address(kQuoteSiteLine);
-        if (site.empty()) return;
-        s.dl_busy = -1;
-        fetch_day_page(w, site + "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=" + request_stamp());
-        s.dl_busy = 0;
+        fetch_outside_page(w, kQuoteSiteLine, "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=",
+                           fetch_day_page);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -72,11 +73,11 @@ protected:
         app::shell().grid_area_h = 10000;
     }
 
-    static void go_online(chart::f_pan& w) {
-        ui::test::on_modal("F_input91", [](ui::Form& f) {
+    static void go_online(chart::f_pan& w, const std::string& mode = "2") {
+        ui::test::on_modal("F_input91", [mode](ui::Form& f) {
             auto& dv = common::dialog_vars();
             dv.dlg_result = "1";
-            dv.dlg_result2 = "2";
+            dv.dlg_result2 = mode;
             f.unload();
         });
         ui::test::click(w.C_online);
@@ -144,6 +145,36 @@ TEST_F(OnlineFeed, TodaysBarAndTheQuoteGridComeFromTheSlotsAndALostServerIsToldO
     EXPECT_EQ(s.day_series(3, chart::col::close), 101.5f);
     EXPECT_EQ(s.today_bar[4], 101.5f);
     EXPECT_EQ(ui::test::cell(w.MSF1, 1, 1), "101.5");
+    pg->start();
+}
+
+TEST_F(OnlineFeed, InAMinutePeriodTodaysRowsFollowTheSlotsAndSurviveALostServer) {
+    folder.add_min_bars("2330", {{"B30626", "1325", 99, 99, 99, 99, 5}, {"B30627", "0900", 1, 1, 1, 1, 1}});
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    s.period_mode = 5;
+    go_online(w, "1");  // continue after the stored rows
+    ASSERT_EQ(s.online_on, -1);
+
+    auto rows = [&] {
+        std::vector<std::string> out;
+        auto c = folder.open(db::Database::minuate);
+        auto r = c.query("select stk_date, stk_hhmm, stk_c, qty from \"2330\" order by stk_date, stk_hhmm");
+        while (r.next())
+            out.push_back(r.text("stk_date") + " " + r.text("stk_hhmm") + " " + r.text("stk_c") + " " + r.text("qty"));
+        return out;
+    };
+    // The stored "0900" (perhaps incomplete) is written again from its slot.
+    const std::vector<std::string> want{"B30626 1325 99 5", "B30627 0900 100 300", "B30627 0905 101 200"};
+    EXPECT_EQ(rows(), want);
+    EXPECT_EQ(s.tick_resume, 1);
+    ASSERT_EQ(s.onstk_count, 1);
+    EXPECT_EQ(s.onstk_pts[1][0], 2330);
+
+    pg->stop();
+    w.Timer4.tick();
+    EXPECT_EQ(w.L_online_msg.caption(), chart::kSlotLinkFault);
+    EXPECT_EQ(rows(), want);
     pg->start();
 }
 
