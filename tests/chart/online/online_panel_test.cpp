@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include <initializer_list>
 #include <string>
 
 #include "app/shell_state.h"
@@ -58,6 +59,14 @@ TEST_F(OnlinePanel, QuoteHostDialogAnswersHostAndDataMode) {
         ui::test::on_modal("F_input91", [&](ui::Form& f) {
             auto& d = static_cast<chart::F_input91&>(f);
             data_mode_enabled = d.Opt1[2].enabled() && d.Opt1[3].enabled();
+            // Every control stands whole inside the dialog.
+            const std::initializer_list<const ui::Control*> outer{&d.Frame2, &d.C_ok, &d.C_cancle};
+            for (const ui::Control* ctl : outer) {
+                EXPECT_LE(ctl->left() + ctl->width(), d.client_width()) << ctl->name();
+                EXPECT_LE(ctl->top() + ctl->height(), d.client_height()) << ctl->name();
+            }
+            if (c.host < 0)
+                d.snapshot().image().save(QCoreApplication::applicationDirPath() + "/quote_host_dialog.png");
             EXPECT_TRUE(d.Opt1[0].value()) << c.name;
             EXPECT_TRUE(d.Opt1[3].value()) << c.name;
             if (c.host >= 0) ui::test::click(d.Opt1[c.host]);
