@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/online/feed_state.h"
 #include "chart/signal/light_state.h"
 #include "chart/signal/work_series.h"
 #include "common/bounds.h"
@@ -415,11 +416,14 @@ struct ChartWindowState {
     std::string quote_date;
     int stk_onl_on = 0;
     // ---- the online switch: quote host (1, 2), intraday data mode (1
-    // continue, 2 again), intraday points held, a quote page being fetched
+    // continue, 2 again), the last remote slot loaded today, a quote page
+    // being fetched
     int quote_host = 0;
     int tick_resume = 0;
-    int tick_count = 0;
+    int slot_count = 0;
     int dl_busy = 0;
+    // ---- the online feed (chart/online/feed_state.h)
+    FeedState feed;
 
     // ---- strategy engines' work rows (signal/work_series.h), never cleared
     signal::SigRows sig_rows{};

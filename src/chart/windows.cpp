@@ -1,6 +1,7 @@
 #include "chart/windows.h"
 
 #include "chart/notes/f_000_ana.h"
+#include "chart/online/f_input91.h"
 #include "chart/osc/osc_panes.h"
 #include "chart/shell/f_pan.h"
 #include "ui/form.h"
@@ -11,6 +12,7 @@ void register_windows() {
     register_sub_pane_engines();
     if (!ui::is_form_registered("f_pan")) ui::register_form<f_pan>("f_pan");
     if (!ui::is_form_registered("F_000_ana")) ui::register_form<F_000_ana>("F_000_ana");
+    if (!ui::is_form_registered("F_input91")) ui::register_form<F_input91>("F_input91");
 }
 
 }  // namespace chart

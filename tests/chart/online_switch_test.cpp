@@ -67,13 +67,13 @@ TEST_F(OnlineSwitch, CancelledDialogLeavesTheChartOffline) {
 TEST_F(OnlineSwitch, SwitchesOnWithTheDialogsAnswersAndOffOnTheNextClick) {
     chart::f_pan& w = open();
     chart::ChartState& s = chart::chart_state();
-    s.tick_count = 7;
+    s.slot_count = 7;
     answer_dialog("2", "1");
     ui::test::click(w.C_online);
     EXPECT_EQ(s.online_on, -1);
     EXPECT_EQ(s.quote_host, 2);
     EXPECT_EQ(s.tick_resume, 1);
-    EXPECT_EQ(s.tick_count, 0);
+    EXPECT_EQ(s.slot_count, 0);
     EXPECT_TRUE(w.Timer4.running());
     EXPECT_EQ(w.Timer4.interval(), 5000);
     EXPECT_EQ(w.C_online.back_color(), ui::RGB(255, 255, 100));
@@ -105,7 +105,7 @@ TEST_F(OnlineSwitch, HostOneFetchesBothOrderPages) {
     EXPECT_EQ(server.hits("/rt/stk2000_1.htm"), 1);
     EXPECT_NE(server.requests().at(0).find("?dmp="), std::string::npos);
     EXPECT_EQ(common::read_file_bytes((folder.root() / "sys2.inf").string()), "<td>6488</td>");
-    EXPECT_EQ(chart::chart_state().dl_busy, 0);
+    EXPECT_EQ(chart::chart_state().feed.rt_busy, 0);
     EXPECT_EQ(chart::chart_state().online_on, -1);
     EXPECT_TRUE(w.C_online.enabled());
 }
@@ -120,7 +120,7 @@ TEST_F(OnlineSwitch, APageThatDoesNotComeEndsTheWaitAtTheTimeOut) {
     const auto t0 = std::chrono::steady_clock::now();
     EXPECT_FALSE(chart::fetch_rt_page(w, server.url("/slow.htm"), 1, std::chrono::milliseconds{200}));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds{2500});
-    EXPECT_EQ(chart::chart_state().dl_busy, 0);
+    EXPECT_EQ(chart::chart_state().feed.rt_busy, 0);
     EXPECT_FALSE(chart::fetch_rt_page(w, server.url("/missing.htm"), 1));
 }
 

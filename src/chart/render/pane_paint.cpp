@@ -8,6 +8,7 @@
 #include "app/f_debug.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/online/quote_grid.h"
 #include "chart/osc/tec_legend.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/render/main_chart.h"
@@ -281,7 +282,7 @@ void P_mid_Paint(f_pan& w) {
     step("P_mid", "title strip", [&] { w.P_top.set_width(E - 375); });
     // The side column stands from where the side panel begins.
     step("P_mid", "side column", [&] {
-        w.Cb_onl.set_left(E + 2030);
+        place_online_panel(w);
         w.C_tmp_stk.set_left(E - 375);
         w.VScroll1.set_left(E - 375);
     });

@@ -56,6 +56,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
         l.set_font_bold(true);
     }
     wire_tool_buttons();
+    wire_online_panel();
     wire_display_modes();
     wire_cross_hair(*this);
     C_000_ana.on_click = [this] { C_000_ana_Click(); };

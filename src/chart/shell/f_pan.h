@@ -20,6 +20,7 @@
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/grid.h"
 #include "ui/list_controls.h"
 #include "ui/timer.h"
 
@@ -194,6 +195,21 @@ public:
     ui::TextBox T_tec_num{*this, "T_tec_num", {14725, 9000, 375, 300}};
     ui::ComboBox Cb_onl{*this, "Cb_onl", {17130, 0, 1200, 300}, ui::ComboStyle::dropdown_list};
 
+    // ---- the online side panel (chart/online/): the quote grid of the
+    // scratch list with its buttons and filter, the concept-group and sector
+    // grids (hidden until switched on), and the feed's status line
+    ui::CommandButton C_onl_stk{*this, "C_onl_stk", "股票", {15100, 0, 700, 300}};
+    ui::CommandButton C_stk_onl{*this, "C_stk_onl", "開始", {15835, 0, 800, 300}};
+    ui::Label Label1{*this, "Label1", "篩選", {16680, 45, 420, 255}};
+    ui::Grid MSF1{*this, "MSF1", {15100, 5100, 6900, 3000}};
+    ui::Canvas P_cept{*this, "P_cept", {15100, 5100, 6900, 6000}};
+    ui::Grid MSF_con1{P_cept, "MSF_con1", {0, 0, 3400, 6000}};
+    ui::Grid MSF_con0{P_cept, "MSF_con0", {3450, 0, 3400, 6000}};
+    ui::Canvas P_class{*this, "P_class", {15100, 8000, 6900, 3000}};
+    ui::Label L_class{P_class, "L_class", "", {60, 0, 4000, 255}};
+    ui::Grid MSF_class{P_class, "MSF_class", {0, 270, 6900, 2950}};
+    ui::Label L_online_msg{*this, "L_online_msg", "", {12600, 30, 4000, 255}};
+
     // ---- online switch, carousel and tool buttons (tool_buttons.cpp,
     // online_switch.cpp, carousel.cpp)
     ui::Timer Timer3{*this, "Timer3", 5000, false};  // the carousel
@@ -317,6 +333,16 @@ public:
     // Online switch, carousel and tool buttons.
     void C_online_Click();
     void Timer4_Timer();
+    // The online side panel (chart/online/quote_grid.cpp): edit the scratch
+    // list, switch the quote grid's refresh, a row clicked.
+    void C_onl_stk_Click();
+    void C_stk_onl_Click();
+    void MSF1_Click();
+    // The change-stock command (chart/online/change_stock.cpp): a typed stock
+    // shown at the view's end date with its right margin.
+    void C_chgstk_Click();
+    // Connects the side panel's controls (chart/online/quote_grid.cpp).
+    void wire_online_panel();
     void C_loop_Click();
     void Timer3_Timer();
     void C_tec_sub_Click();

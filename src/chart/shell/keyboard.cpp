@@ -448,19 +448,7 @@ public:
 
     void redraw_all() override { chart::redraw_all(w_); }
 
-    void stock_entry() override {
-        ChartState& s = chart_state();
-        s.key_poll_on = 0;
-        if (ui::is_form_registered("F_keyin_stk")) ui::show_form_modal("F_keyin_stk");
-        s.key_poll_on = -1;
-        s.cur_stk = common::stock_list().stk_list[0];
-        const int row = std::clamp(s.end_bar, 0, kDispRows - 1);
-        s.keep_date = std::to_string(static_cast<long>(s.disp_series(row, col::date)));
-        s.keep_blank = s.right_blank;
-        s.keep_date_on = -1;
-        if (w_.load_stk()) chart::redraw_all(w_);
-        s.keep_date_on = 0;
-    }
+    void stock_entry() override { w_.C_chgstk_Click(); }
 
     void export_signal_table() override {
         try {

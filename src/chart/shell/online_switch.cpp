@@ -7,6 +7,10 @@
 #include <filesystem>
 
 #include "chart/chart_state.h"
+#include "chart/online/page_fetch.h"
+#include "chart/online/quote_grid.h"
+#include "chart/online/rt_pages.h"
+#include "chart/online/slot_feed.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
@@ -32,12 +36,16 @@ constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
 
 }  // namespace
 
-std::string quote_server_base() {
+std::string online_address(int line) {
     const auto file = data_file("online.inf");
     if (file.empty() || !common::file_exists(file.string())) return {};
     try {
         auto r = common::RecordReader::from_file(file.string());
-        std::string base = common::trim(r.read_text());
+        std::string base;
+        for (int k = 1; k <= line; ++k) {
+            if (r.at_end()) return {};
+            base = common::trim(r.read_text());
+        }
         if (base.rfind("http://", 0) != 0 && base.rfind("https://", 0) != 0) return {};
         if (base.back() != '/') base += '/';
         return base;
@@ -45,6 +53,8 @@ std::string quote_server_base() {
         return {};
     }
 }
+
+std::string quote_server_base() { return online_address(1); }
 
 std::string quote_page_url(const std::string& base, const std::string& page) {
     const auto now = platform::clock().now();
@@ -55,32 +65,13 @@ std::string quote_page_url(const std::string& base, const std::string& page) {
 }
 
 bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::milliseconds timeout) {
-    ChartState& s = chart_state();
-    s.dl_busy = -1;
-    bool ok = false;
-    try {
-        auto req = platform::http().start_get(url, timeout);
-        while (!req->done()) {
-            req->poll(std::chrono::milliseconds{20});
-            if (!req->done()) ui::do_events();
-        }
-        if (req->state() == platform::HttpState::completed && req->result().ok()) {
-            if (db::folders().is_set()) {
-                const auto file = db::folders().native_root_file("sys2.inf");
-                common::write_file_bytes(file.string(), req->result().body);
-                parse_rt_page(w, kind);
-                ok = true;
-            }
-        }
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    s.dl_busy = 0;
+    FeedState& feed = chart_state().feed;
+    feed.rt_busy = -1;
+    const bool ok = fetch_page_to_root_file(url, "sys2.inf", timeout);
+    if (ok) parse_rt_page(w, kind);
+    feed.rt_busy = 0;
     return ok;
 }
-
-void parse_rt_page(f_pan&, int) {}
-void load_breadth(f_pan&) {}
 
 void f_pan::C_online_Click() {
     ChartState& s = chart_state();
@@ -103,9 +94,10 @@ void f_pan::C_online_Click() {
     if (dv.dlg_result.empty()) return;
 
     s.online_on = -1;
+    show_feed_fault(*this, "");
     L_wait.move(P_main_m.width() / 2 - 400, P_main_m.height() / 2 - 200);
     L_wait.set_visible(true);
-    s.tick_count = 0;
+    s.slot_count = 0;
     s.tick_resume = static_cast<int>(common::val(dv.dlg_result2));
     s.quote_host = static_cast<int>(common::val(dv.dlg_result));
     if (s.quote_host == 1) {
@@ -125,8 +117,10 @@ void f_pan::C_online_Click() {
 
 void f_pan::Timer4_Timer() {
     ChartState& s = chart_state();
+    // A refresh still waiting for its pages or slots: this tick is skipped.
+    if (s.feed.refresh_busy) return;
     reload_online(*this);
-    if (s.stk_onl_on == -1 && s.quote_host == 1) load_breadth(*this);
+    if (s.stk_onl_on == -1 && s.quote_host == 1) load_quote_grid(*this);
 }
 
 }  // namespace chart

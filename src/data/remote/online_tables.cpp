@@ -1,11 +1,13 @@
 #include "data/remote/online_tables.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
+#include "common/numbers.h"
 #include "common/strings.h"
 
 namespace remote {
@@ -75,6 +77,40 @@ std::string slot_key(std::string_view mmdd, Market market, int slot) {
     char nn[8];
     std::snprintf(nn, sizeof nn, "%02d", slot);
     return std::string(mmdd) + (market == Market::listed ? "sd" : "td") + nn;
+}
+
+void for_each_slot_record(std::string_view data,
+                          const std::function<void(int n, const std::optional<SlotRecord>& record)>& fn) {
+    std::array<double, 7> v{};
+    int filled = 0;
+    int n = 0;
+    bool bad = false;
+    std::size_t field_start = 0;
+    for (std::size_t i = 0; i <= data.size(); ++i) {
+        if (i < data.size() && data[i] != '/') continue;
+        const std::string_view field = data.substr(field_start, i - field_start);
+        field_start = i + 1;
+        if (i == data.size() && field.empty() && filled == 0) break;
+        if (common::is_numeric(field)) v[static_cast<std::size_t>(filled)] = common::val(field);
+        else bad = true;
+        if (++filled < 7) continue;
+        filled = 0;
+        ++n;
+        if (bad) {
+            fn(n, std::nullopt);
+        } else {
+            SlotRecord r;
+            r.open = static_cast<float>(v[0] / 100);
+            r.high = static_cast<float>(r.open + v[1] / 100);
+            r.low = static_cast<float>(r.open - v[2] / 100);
+            r.close = static_cast<float>(r.low + v[3] / 100);
+            r.volume = static_cast<float>(v[4]);
+            r.unit_last = static_cast<float>(v[5]);
+            r.unit_before = static_cast<float>(v[6]);
+            fn(n, r);
+        }
+        bad = false;
+    }
 }
 
 Result<std::optional<std::string>> read_slot_data(Connection& c, const std::string& key) {

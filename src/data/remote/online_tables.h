@@ -13,6 +13,7 @@
 // Text read back is trimmed of the blanks a padded column adds.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,24 @@ inline constexpr std::string_view dayclass_select = "select * from dbo.dayclass 
 // The `data` of the slot row with the key; nothing when the row is not there
 // (yet).
 Result<std::optional<std::string>> read_slot_data(Connection& c, const std::string& key);
+
+// One record of a slot row's data: seven numbers, each followed by "/":
+// open x 100, (high - open) x 100, (open - low) x 100, (close - low) x 100,
+// the slot's volume, and the units of the latest trade and of the one
+// before. Prices are decoded in single precision, each step stored as a
+// float: 5000/50/20/30 gives 50.00, 50.50, 49.80, 50.10.
+struct SlotRecord {
+    float open = 0, high = 0, low = 0, close = 0;
+    float volume = 0;
+    float unit_last = 0, unit_before = 0;
+};
+
+// Calls fn(n, record) for every record of the data in order, n counting
+// from 1; the record is nothing when one of its seven values is not a
+// number. A text without its final "/" gives the same records; values after
+// the last whole record are dropped.
+void for_each_slot_record(std::string_view data,
+                          const std::function<void(int n, const std::optional<SlotRecord>& record)>& fn);
 
 struct SectorRow {
     std::string stk_date;  // date key, six characters

@@ -159,33 +159,14 @@ void parse_rt_slot(Universe& u, UniverseStore& store, ListKind kind, std::string
     if (slot < 1 || slot > common::kFiveMinuteSlots) return;
     const int today = today_number(roc_text);
     const auto hhmm = static_cast<std::int16_t>(common::val(common::slot_end_hhmm(slot)));
-    int record = first_position(kind) - 1;
-    std::array<double, 7> v{};
-    int n = 0;
-    bool bad = false;
-    std::size_t field_start = 0;
-    // One pass over the text: each "/" ends a value, the seventh a record.
-    for (std::size_t i = 0; i <= data.size(); ++i) {
-        if (i < data.size() && data[i] != '/') continue;
-        const std::string_view field = data.substr(field_start, i - field_start);
-        field_start = i + 1;
-        if (i == data.size() && field.empty() && n == 0) break;
-        if (common::is_numeric(field)) v[static_cast<std::size_t>(n)] = common::val(field);
-        else bad = true;
-        if (++n < 7) continue;
-        ++record;
-        n = 0;
-        if (record <= u.universe_count && record <= kMaxPositions && !bad) {
-            const auto open = static_cast<float>(v[0] / 100);
-            const auto high = static_cast<float>(open + v[1] / 100);
-            const auto low = static_cast<float>(open - v[2] / 100);
-            const auto close = static_cast<float>(low + v[3] / 100);
-            auto& rows = store.rows[static_cast<std::size_t>(record)];
-            put_slot(rows, today, slot, ind::Bar{today, hhmm, open, high, low, close, 0, static_cast<float>(v[4])});
-            store.trade_units[static_cast<std::size_t>(record)] = {static_cast<float>(v[5]), static_cast<float>(v[6])};
-        }
-        bad = false;
-    }
+    const int first = first_position(kind) - 1;
+    remote::for_each_slot_record(data, [&](int n, const std::optional<remote::SlotRecord>& r) {
+        const int record = first + n;
+        if (!r || record > u.universe_count || record > kMaxPositions) return;
+        auto& rows = store.rows[static_cast<std::size_t>(record)];
+        put_slot(rows, today, slot, ind::Bar{today, hhmm, r->open, r->high, r->low, r->close, 0, r->volume});
+        store.trade_units[static_cast<std::size_t>(record)] = {r->unit_last, r->unit_before};
+    });
     store.minute_newest = static_cast<std::int16_t>(kMinuteHistoryNewest + slot);
 }
 

@@ -1,0 +1,31 @@
+// The change-stock command: the button C_chgstk and the chart's 0 key.
+
+#include <algorithm>
+#include <string>
+
+#include "chart/chart_state.h"
+#include "chart/render/redraw.h"
+#include "chart/shell/f_pan.h"
+#include "common/stock_list.h"
+#include "ui/form.h"
+
+namespace chart {
+
+// The stock typed in F_keyin_stk (or, when it finds none, the stock of
+// stk_list slot 0 again) is loaded and drawn ending at the date of the last
+// visible bar, with the same blank margin at the right.
+void f_pan::C_chgstk_Click() {
+    ChartState& s = chart_state();
+    s.key_poll_on = 0;
+    if (ui::is_form_registered("F_keyin_stk")) ui::show_form_modal("F_keyin_stk");
+    s.key_poll_on = -1;
+    s.cur_stk = common::stock_list().stk_list[0];
+    const int row = std::clamp(s.end_bar, 0, kDispRows - 1);
+    s.keep_date = std::to_string(static_cast<long>(s.disp_series(row, col::date)));
+    s.keep_blank = s.right_blank;
+    s.keep_date_on = -1;
+    if (load_stk()) redraw_all(*this);
+    s.keep_date_on = 0;
+}
+
+}  // namespace chart
