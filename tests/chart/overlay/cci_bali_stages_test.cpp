@@ -446,9 +446,13 @@ TEST_F(CciStages, SecondStageLongWithItsExitWarningPicture) {
     std::vector<Bar> bars = flat_bars();
     for (int k = kI + 1; k <= 40; ++k) at(bars, k) = {51, 51, 51, 51};
     at(bars, kI + 5).v = 800;
-    for (const int warn : {-1, 0}) {
+    // The index takes no exit walk of its own, but its later bars are still
+    // scanned for fading.
+    for (const auto& [warn, stock] :
+         {std::pair{-1, "2330  台積電"}, std::pair{0, "2330  台積電"}, std::pair{-1, "000  加權指數"}}) {
+        const bool index = std::string(stock).starts_with("000");
         chart::ChartState& s = set_bars(bars);
-        s.cur_stk = "2330  台積電";
+        s.cur_stk = stock;
         s.warn_lines_on = warn;
         s.long_exit_count = 0;
         s.flow_level_hist[static_cast<std::size_t>(40 - kI + 1)] = 3;
@@ -457,7 +461,7 @@ TEST_F(CciStages, SecondStageLongWithItsExitWarningPicture) {
         chart::CciStageBar bar = stage_bar(kI, -150, -100, {90, -90});
         chart::cci_turn_stage(bar);
         ASSERT_EQ(printed("▲").size(), 1u) << warn;
-        EXPECT_EQ(s.long_exit_count, 1) << warn;
+        EXPECT_EQ(s.long_exit_count, index ? 0 : 1) << stock;
         std::vector<double> magenta;
         for (const ui::DrawRecord& r : records(ui::DrawOp::line))
             if (r.color == ui::colors::magenta) magenta.push_back(r.x1);
@@ -467,6 +471,7 @@ TEST_F(CciStages, SecondStageLongWithItsExitWarningPicture) {
         }
         ASSERT_FALSE(magenta.empty());
         for (double x : magenta) EXPECT_NEAR(x, frame_.calc_bar_x(kI + 5), 15);
+        if (index) continue;
 
         ASSERT_TRUE(ui::test::save_png(w.P_main_m, out_dir() + "/cci_bali_second_stage.png"));
         // The warning line runs from under the fading bar's low to the bottom.
