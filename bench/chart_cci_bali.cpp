@@ -1,7 +1,8 @@
 // One run of the average-price divergence overlay over the widest view it
 // works: bars 101..850 shown (its CCI read from bar 29), on the main pane of
 // the chart bars. Argument: the display mode, 1 (divergences, zones and
-// trend state) or 4 (trend-state marks only). Prints the time of one run;
+// trend state), 4 (trend-state marks only) or 5 (the turn families with the
+// second-stage signals). Prints the time of one run;
 // it is part of one drawing, whose goal is under 16 ms.
 
 #include <benchmark/benchmark.h>
@@ -31,9 +32,10 @@ void BM_AveragePriceDivergence(benchmark::State& state) {
     s.main_scale = 40;
     s.main_base = 20;
     s.cci_bali_on = -1;
-    const bool trend_only = state.range(0) == 4;
-    s.cci_mode_a = s.cci_mode_b = trend_only ? 0 : -1;
-    s.cci_mode_c = -1;
+    const bool trend_only = state.range(0) == 4, turns = state.range(0) == 5;
+    s.cci_mode_a = s.cci_mode_b = trend_only || turns ? 0 : -1;
+    s.cci_mode_c = turns ? 0 : -1;
+    s.cci_mode_d = turns ? -1 : 0;
     int show_marks = -1;
     for (auto _ : state) {
         // What the drawer clears before its overlays run.
@@ -42,9 +44,9 @@ void BM_AveragePriceDivergence(benchmark::State& state) {
         std::fill(s.bar_div_code.begin(), s.bar_div_code.end(), 0);
         chart::draw_cci_bali(*w, s.main_scale, s.main_base, show_marks);
     }
-    if (!trend_only && s.mark_count == 0) state.SkipWithError("the overlay marked nothing");
+    if (state.range(0) == 1 && s.mark_count == 0) state.SkipWithError("the overlay marked nothing");
 }
-BENCHMARK(BM_AveragePriceDivergence)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AveragePriceDivergence)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
+#include "chart/signal/pattern_tests.h"
 #include "chart/signal/work_series.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -101,10 +103,6 @@ bool test_top_turn(const OverlayBars& b, int k) {
     };
     return !(held(k + 1) && held(k + 2) && b.high(k + 1) < cap102 && b.high(k + 2) < cap102);
 }
-
-// The money-flow turn at bar k (1 a top, -1 a bottom); the money-flow engine
-// answers 0 until it is built.
-int test_flow_pivot(int /*k*/) { return 0; }
 
 // The last swing high (low) within 120 bars: the first bar from
 // max(bar - 8, 8) back whose high is not exceeded (low not undercut) by the
@@ -438,7 +436,7 @@ void recode(Run& r) {
         code = recode_div_code(code, s.ma20_slope, s.ma20_slope_next);
 }
 
-void work_bar(Run& r) {
+void work_bar(Run& r, CciStageBar& stages) {
     ChartState& s = r.s;
     const OverlayBars& b = r.b;
     const int i = r.i;
@@ -469,7 +467,7 @@ void work_bar(Run& r) {
     signal::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
     const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
-    r.flow_pivot = test_flow_pivot(i);
+    r.flow_pivot = signal::test_flow_pivot(b.view, i, r.end_bar);
     r.pane.set_fore_color(kBlack);
 
     zone_mark(r, true);
@@ -483,6 +481,12 @@ void work_bar(Run& r) {
     recode(r);
     r.pane.set_fore_color(kBlack);
     trend_marks(r);
+
+    stages.i = i;
+    stages.x = r.x;
+    stages.band = r.band;
+    stages.flow_pivot = r.flow_pivot;
+    cci_signal_stages(stages);
 }
 
 void run_cci_bali(f_pan& w, float main_scale, float main_base, bool show_marks) {
@@ -498,7 +502,10 @@ void run_cci_bali(f_pan& w, float main_scale, float main_base, bool show_marks) 
     s.index_short_div.fill(0);
     s.index_long_div.fill(0);
     s.cci_end_date = common::number_text(s.disp_series(r.end_bar, col::date));
-    for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r);
+    CciStageBar stages{s, w, r.f, OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0, 0, CciBand{}, 0};
+    stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
+    stages.b.last_bar = r.f.last_bar;
+    for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r, stages);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //   trend state, index breadth marks ("000" only), J line and streak,
 //   pull-back marks "。" on the 20-bar average, CCI high zone, volume bursts
 //   and shadows, bearish divergence, CCI low zone, bullish divergence, the
-//   re-coding of bar_div_code, and (mode 4) the trend-state families.
+//   re-coding of bar_div_code, (mode 4) the trend-state families, and last
+//   the signal stages of cci_bali_stages.h.
 //
 // The four sub-flags cci_mode_a..d (divergence, zone, trend, turn) select the
 // display mode; the traffic light (light_on with light_mode), the strategy 5

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "indicators/cci.h"
+#include "indicators/chart_math.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
 
@@ -67,6 +68,11 @@ void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int 
             row.val3 = m.dif[i] - m.macd[i];
         }
     }
+}
+
+int test_osc_dir(SigRows& rows, const ind::BarColumns& bars, int k, int d) {
+    calc_work_ma_diff(rows, bars, k + 1, 9, 9, 18);
+    return ind::test_osc_dir(rows[kMaDiffRow - 2].val1, rows[kMaDiffRow - 1].val1, rows[kMaDiffRow].val1, d);
 }
 
 }  // namespace chart::signal

@@ -55,4 +55,9 @@ void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
 // bar 1). Rows whose bar has no value are left as they were.
 void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s);
 
+// The oscillator direction test of bar k: the 9-bar minus 18-bar difference
+// of the close (calc_work_ma_diff with signal 9, bar k + 1 at row 250) over
+// bars k - 1, k and k + 1, judged by ind::test_osc_dir for direction d.
+int test_osc_dir(SigRows& rows, const ind::BarColumns& bars, int k, int d);
+
 }  // namespace chart::signal

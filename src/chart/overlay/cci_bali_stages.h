@@ -1,0 +1,131 @@
+#pragma once
+// The signal stages at the end of each bar of the average-price divergence
+// overlay (cci_bali.h), after the mark sections have raised the bar's
+// candidate flags.
+//
+// First stage, every display mode: the candidate filters clear long_cand /
+// short_cand, then a surviving long candidate that passes three
+// confirmation stages gets a white "▲" under its low, a surviving short one
+// a white "▼" over its high (or, while the 20-bar average still rises by
+// 0.2 % or more, only once the next two bars agree; a hollow "▽" when they
+// are not there yet). Each solid mark opens a position whose exit walk
+// (calc_exit_prc) draws its line and lists its next-day exit price.
+//
+// Second stage, display mode 5 only (cci_mode_d): the top-turn families (A:
+// CCI in the top band, B: CCI turning down on a new high) print a cyan "▽"
+// at the right edge or make the bar a short candidate once the next bars
+// broke down; the bottom families (C: CCI in the bottom band, D: CCI turning
+// up on a new low) print a magenta "△" at the edge or make it a long
+// candidate once the next bars broke out, each only when the bar's traffic
+// light is at 3 or more either way or a volume-and-candle screen passes.
+// The candidates go through the filters again (with a J condition, without
+// the recent-swing step) and through the confirmation stages with a
+// follow-through test on the next two bars; a bar with a solid second-stage
+// mark opens its exit walk, and while the warning lines are on its later
+// bars up to the exit bar get a vertical warning line where the position
+// fades.
+//
+// A signal on the bar before end_bar is handed to the AI selection
+// (raise_ai_signal) when its entry price, the next close less rev_gap, lies
+// within today's range of the stock; otherwise ai_trd is left 0.
+//
+// Ratios and products are formed in double precision and rounded to single
+// before they are compared with the single nearest the threshold. A zero
+// divisor (a close, an open or an average of a bar without data), or a ten-
+// bar volume window that is all spikes, skips the rest of the bar's stages;
+// the pass goes on with the next bar. Rows after last_bar hold no bar: they
+// read as 0 and confirm nothing.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "chart/overlay/cci_bali.h"
+#include "chart/overlay/overlay_frame.h"
+#include "chart/signal/work_series.h"
+
+namespace chart {
+
+class f_pan;
+
+// The J line (3K - 2D of the 9-bar KD) around bar i as calc_work_kd(i + 1, 9)
+// leaves it in sig_rows: J(k) of bar i + k, k = -8 .. +1.
+struct JLine {
+    std::array<float, 10> v{};
+    float operator()(int k) const { return v.at(static_cast<std::size_t>(k + 8)); }
+};
+JLine j_line(const signal::SigRows& rows);
+
+enum class CciStage { first, second };
+
+// The candidate filters of bar i: false when the candidate is cancelled.
+bool long_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage stage);
+bool short_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage stage);
+
+// The confirmation stages of a long candidate of bar i (the second stage
+// also asks for a J line not falling into bar i + 1 and for follow-through).
+bool long_signal_passes(const OverlayBars& b, const JLine& j, int i, CciStage stage);
+
+enum class ShortSignal {
+    none,
+    solid,      // "▼" on a flat or falling average: hand-over and circle allowed
+    confirmed,  // "▼" on a rising average, the next two bars agreeing
+    hollow,     // "▽" on a rising average at the right edge
+};
+ShortSignal short_signal(const OverlayBars& b, const JLine& j, int i, int end_bar, CciStage stage);
+
+// The measures the turn families share.
+struct TurnMeasures {
+    float pct_day = 0;        // 100 change / C(-1); 0 when C(-1) <= 0
+    float pct_2day = 0;       // 100 (C(0) - C(-2)) / C(-2); 0 when C(-2) <= 0
+    float ma_slope = 0;       // 100 (MA20(0) - MA20(-1)) / MA20(0); -999 when MA20(0) <= 0
+    float ma_dist = 0;        // % from MA20 of the high above it, the low below it, else the close
+    long long vol_avg10 = 0;  // mean volume of the ten bars ending at i without its spikes
+    float upper_shadow = 0;   // (H - C) / C(-1)
+    float lower_shadow = 0;   // (C - L) / C(-1)
+};
+// Nothing when C(-1) <= 0 or every volume of the window is a spike (as with
+// ten zero volumes): the bar takes no turn.
+std::optional<TurnMeasures> turn_measures(const OverlayBars& b, std::span<const float> change, int i);
+
+// Which variant of a top (bottom) family applies: 1 a flat average, 2 one
+// sloping against the turn, 3 a stretched move; 0 none.
+int top_variant(const TurnMeasures& m);
+int bottom_variant(const TurnMeasures& m);
+
+// The volume-and-candle screen of a bottom turn at bar i, m = vol_avg10.
+bool bottom_screen(const OverlayBars& b, int i, long long m);
+
+// One bar of the pass as the stages see it.
+struct CciStageBar {
+    ChartState& s;
+    f_pan& w;
+    const OverlayFrame& f;
+    OverlayBars b;  // the run's columns
+    ind::BarColumns cols;
+    const CciBaliSeries& cci;
+    int end_bar = 0;
+
+    int i = 0;
+    double x = 0;  // centre of bar i, a whole number
+    CciBand band;
+    int flow_pivot = 0;
+};
+
+// The first stage of bar i; then, in display mode 5, the second.
+void cci_signal_stages(CciStageBar& bar);
+
+// The second stage of bar i: the turn families, their filters, signals and
+// exits.
+void cci_turn_stage(CciStageBar& bar);
+
+// The white "▲" of a long signal under the low of bar i, the hand-over on
+// the bar before end_bar and the weekly circle.
+void draw_long_signal(CciStageBar& bar);
+// The white glyph of a short signal over the high of bar i, with the
+// hand-over and the weekly circle of a solid one; true when a "▼" was
+// printed (a position opens).
+bool draw_short_signal(CciStageBar& bar, ShortSignal signal);
+
+}  // namespace chart
