@@ -58,6 +58,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     wire_tool_buttons();
     wire_display_modes();
     wire_cross_hair(*this);
+    wire_tool_switches();
     C_000_ana.on_click = [this] { C_000_ana_Click(); };
     set_key_preview(true);
 }
