@@ -104,7 +104,7 @@ TEST_F(LineScripts, DrawnScrolledReopenedAndCleared) {
     const double mid_y = y_of(*w, (pts[2] + pts[4]) / 2);
     EXPECT_TRUE(shows_near(w->P_main_m, x_of_bar(*w, 65), mid_y, kInk));
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
-    ASSERT_TRUE(ui::test::save_png(*w, dir + "/user_lines_window.png"));
+    ASSERT_TRUE(ui::test::save_png(w->P_main_m, dir + "/user_lines_main_pane.png"));
 
     // Closed and opened again: the line comes back from the stock's file.
     ASSERT_TRUE(ui::unload_form("f_pan"));
