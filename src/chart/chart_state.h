@@ -342,6 +342,7 @@ struct ChartWindowState {
     int light_on = 0, pana_on = 0;
     int pan1_on = 0, pan2_on = 0, pan3_on = 0, pan4_on = 0, pan5_on = 0, pan6_on = 0, pan7_on = 0;
     int info_on = 0, cross_on = 0, line_on = 0, pq_on = 0, hist_on = 0, trade_sel = 0;
+    int gold_on = 0, fib_on = 0;  // the golden-section and Fibonacci tools
 
     // -1 while preset 5 has switched the traffic light on (the average-price
     // divergence overlay then leaves its zone marks to the light)
@@ -384,6 +385,9 @@ struct ChartWindowState {
     std::array<int, 5> lock_on{};
     std::array<int, 5> lock_mode{};
     std::array<int, 5> line_step{};
+    // The line tool per pane: pick_pt the two points clicked (1, 2), line_pt
+    // the ends of the rubber band now shown in XOR (x -80, -80 and y -80,
+    // -180: none).
     std::array<std::array<std::int32_t, 3>, 5> pick_pt_x{};  // [pane][point 1..2]
     std::array<std::array<std::int32_t, 3>, 5> pick_pt_y{};
     std::array<std::array<std::int32_t, 3>, 5> line_pt_x{};
@@ -409,6 +413,15 @@ struct ChartWindowState {
     int hist_sel_on = 0;
     int main_drag_on = 0;
     int debug_popup_on = 0;
+    // The mouse tools of the main pane (tools/pane_mouse.h): x at the press
+    // and at the release of a drag (elements 1, 2), the bars at the ends of
+    // the price-volume and of the history / power ranges, the Fibonacci day
+    // counts of fib.inf and the base bar of the last marking.
+    std::array<int, 3> drag_x{};
+    std::array<int, 3> pq_bars{};
+    std::array<int, 3> hist_bars{};
+    std::array<int, 16> fib_days{};
+    int fib_base = 0;
 
     // ---- strategy-program marks, online side
     std::string prg_path;

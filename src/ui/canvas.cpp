@@ -93,6 +93,8 @@ Canvas::Canvas(Container& parent, std::string name, const Rect& r)
     d_->image = blank(w->width(), w->height());
     w->image = &d_->image;
     w->owner = this;
+    // A picture box hears the mouse move whether a button is held or not.
+    w->setMouseTracking(true);
     Control::set_back_color(colors::button_face);
     set_fore_color(colors::black);
     cls();

@@ -24,6 +24,9 @@
 // one is set), as cls() does. Controls placed on a canvas (labels, line
 // controls) stay in front of its drawing and are placed in its scale.
 //
+// A canvas raises on_mouse_move for every move over it, with or without a
+// button held (the buttons held are passed).
+//
 // A record of draw calls can be switched on for tests (set_recording).
 
 #include <functional>

@@ -24,6 +24,7 @@
 #include "chart/shell/saved_files.h"
 #include "chart/signal/exit_walks.h"
 #include "chart/tools/display_modes.h"
+#include "chart/tools/rubber_lines.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -197,7 +198,7 @@ void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::stri
         const double xa = common::round_even(v.width - 80 - sa * v.spacing) + v.body / 2.0;
         const double xb = common::round_even(v.width - 80 - sb * v.spacing) + v.body / 2.0;
         const ui::Color color = s.cut_styles[static_cast<std::size_t>(k)];
-        if (pt[0] != 0) {
+        if (pt[0] == 0) {
             w.P_main_m.line(xa, v.y(pt[2]), xb, v.y(pt[4]), color);
         } else {
             trace("draw_cut_line");

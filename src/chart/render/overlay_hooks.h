@@ -18,7 +18,7 @@
 //                         calc_wr9_series (index monitor lines);
 //                         the table again: draw_ma_lines, draw_bol,
 //                         draw_sar, draw_pan6, draw_pan7;
-//                         draw_cut_line (user lines);
+//                         draw_cut_line (user lines, tools/rubber_lines.h);
 //                         show_main_legend; C_prg1_Click (program overlay)
 //
 // The moving averages, the Bollinger channel, the volume-price divergence
@@ -63,9 +63,14 @@ void draw_bali_marks(f_pan& w, float& main_scale, float& main_base);
 void draw_pan6(f_pan& w, float& main_scale, float& main_base);
 
 // ---- tools and read-outs
-// The user line through two points, extended across P_main_m.
-void draw_cut_line(f_pan& w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t color);
+// draw_cut_line, the user line through two points extended across P_main_m,
+// is in tools/rubber_lines.h.
 void show_main_legend(f_pan& w, int& a, int& b, int& c);
+// The golden-section levels from gold_base(1..2) as gold_step asks; it sets
+// gold_step back to 0 when its set is complete.
+void draw_gold_lines(f_pan& w);
+// The price-volume distribution of the bars pq_bars(1) .. pq_bars(2).
+void draw_price_qty(f_pan& w);
 
 // ---- annotations and the strategy program
 // "U", "D" or another text for bar i.

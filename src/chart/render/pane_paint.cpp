@@ -16,6 +16,7 @@
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/tools/display_modes.h"
+#include "chart/tools/tool_switches.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
@@ -289,6 +290,7 @@ void P_mid_Paint(f_pan& w) {
     step("P_mid", "button column", [&] {
         place_button_column(w, E + 60);
         place_mode_buttons(w, E + 900);
+        place_tool_buttons(w, E + 900, 3400);
     });
 }
 

@@ -59,6 +59,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     wire_online_panel();
     wire_display_modes();
     wire_cross_hair(*this);
+    wire_tool_switches();
     C_000_ana.on_click = [this] { C_000_ana_Click(); };
     set_key_preview(true);
 }

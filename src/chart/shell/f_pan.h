@@ -245,6 +245,27 @@ public:
     ui::CommandButton C_put{*this, "C_put", "空", {13500, 2480, 375, 255}};
     ui::CommandButton C_pres{*this, "C_pres", "參", {13500, 2740, 375, 255}};
     ui::CommandButton C_fbuy{*this, "C_fbuy", "法", {13500, 3000, 375, 255}};
+    // ---- tool switches and view buttons (tools/tool_switches.cpp,
+    // tools/view_buttons.cpp): two columns under the display modes, placed
+    // by place_tool_buttons
+    ui::CommandButton C_cross{*this, "C_cross", "十", {13100, 3400, 375, 255}};
+    ui::CommandButton C_line{*this, "C_line", "線", {13500, 3400, 375, 255}};
+    ui::CommandButton C_unlock{*this, "C_unlock", "解", {13100, 3660, 375, 255}};
+    ui::CommandButton C_cls{*this, "C_cls", "清", {13500, 3660, 375, 255}};
+    ui::CommandButton C_gold{*this, "C_gold", "黃", {13100, 3920, 375, 255}};
+    ui::CommandButton C_fib{*this, "C_fib", "費", {13500, 3920, 375, 255}};
+    ui::CommandButton C_pq{*this, "C_pq", "分", {13100, 4180, 375, 255}};
+    ui::CommandButton C_hist{*this, "C_hist", "史", {13500, 4180, 375, 255}};
+    ui::CommandButton C_trade{*this, "C_trade", "力", {13100, 4440, 375, 255}};
+    ui::CommandButton C_zoom_in{*this, "C_zoom_in", "放", {13100, 4800, 375, 255}};
+    ui::CommandButton C_zoom_out{*this, "C_zoom_out", "縮", {13500, 4800, 375, 255}};
+    ui::CommandButton C_b1{*this, "C_b1", "◀", {13100, 5060, 375, 255}};
+    ui::CommandButton C_f1{*this, "C_f1", "▶", {13500, 5060, 375, 255}};
+    ui::CommandButton C_sel_stock{*this, "C_sel_stock", "選", {13100, 5320, 375, 255}};
+    ui::CommandButton C_info{*this, "C_info", "!", {13500, 5320, 375, 255}};
+    ui::CommandButton C_info_setup{*this, "C_info_setup", "設", {13100, 5580, 375, 255}};
+    // The heading of the key-information panel, on its heading band.
+    ui::Label L_info_head{P_info, "L_info_head", "重要資訊", {60, 0, 1800, 240}};
     // The settings buttons of the sub-panes, at each right panel's corner.
     ui::CommandButton C_d1{P_d1_r, "C_d1", "", {1500, 745, 375, 255}};
     ui::CommandButton C_d2{P_d2_r, "C_d2", "", {1500, 745, 375, 255}};
@@ -330,6 +351,33 @@ public:
     // The cross-hair tool's lock release and the clearing of the user lines.
     void C_unlock_Click();
     void C_cls_Click();
+    // The tool switches (tools/tool_switches.cpp): each switches its tool's
+    // flags, lamps and hints; the mouse handlers below use the tools.
+    void C_cross_Click();
+    void C_line_Click();
+    void C_gold_Click();
+    void C_fib_Click();
+    void C_pq_Click();
+    void C_hist_Click();
+    void C_trade_Click();
+    // View navigation and the toolbar dialogs (tools/view_buttons.cpp).
+    void C_zoom_in_Click();
+    void C_zoom_out_Click();
+    void C_f1_Click();
+    void C_b1_Click();
+    void C_sel_stock_Click();
+    void C_info_Click();
+    void C_info_setup_Click();
+    // The mouse on the panes (tools/pane_mouse.cpp; the double click in
+    // tools/exit_line.cpp). Button 1 left, 2 right; shift the whole key mask
+    // (1 Shift, 2 Ctrl, 4 Alt); x, y in twips of the pane.
+    void P_main_m_MouseDown(int button, int shift, double x, double y);
+    void P_main_m_MouseUp(int button, int shift, double x, double y);
+    void P_main_m_MouseMove(int button, int shift, double x, double y);
+    void P_main_m_DblClick();
+    void P_d_m_MouseDown(int n, int button, int shift, double x, double y);  // sub-pane n = 1..4
+    // Connects the tool switches, the view buttons and the pane mouse.
+    void wire_tool_switches();
     // Online switch, carousel and tool buttons.
     void C_online_Click();
     void Timer4_Timer();

@@ -13,6 +13,7 @@
 #include "chart/render/chart_helpers.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/tools/rubber_lines.h"
 #include "chart/tools/tool_lamps.h"
 #include "common/records.h"
 #include "common/stock_list.h"
@@ -376,11 +377,6 @@ bool export_signal_table(f_pan&) {
     common::write_text_file(file->string(), signal_table_html(s.ana_date, *captions));
     return true;
 }
-
-void draw_cross(f_pan&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, int) {}
-
-void f_pan::C_unlock_Click() {}
-void f_pan::C_cls_Click() {}
 
 std::string signal_export_name(const std::string& ana_date) {
     const std::string mmdd = ana_date.size() >= 4 ? ana_date.substr(ana_date.size() - 4) : ana_date;

@@ -96,11 +96,9 @@ std::string signal_table_html(const std::string& ana_date, const CommentaryCapti
 // page 950, replacing an older file. False when there is nothing to write.
 bool export_signal_table(f_pan& w);
 
-// Procedures of the cross-hair and line tools that the keys call:
-// move_cursor is the cross-hair's (tools/cross_hair.h); draw_cross does
-// nothing until the line tool is in place.
+// The cross-hair's move that the keys call (tools/cross_hair.h); the line
+// tool's rubber band is draw_cross (tools/rubber_lines.h).
 void move_cursor(f_pan& w, double x, double& y, int pane);
-void draw_cross(f_pan& w, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, int pane);
 
 // The F2 export's file name: "prg78_" + month and day of the date + ".htm"
 // (the last four digits of a six- or seven-digit ROC date).

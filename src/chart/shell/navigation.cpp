@@ -227,8 +227,6 @@ void f_pan::wire_navigation() {
     for (ui::Label& l : L_main_data) l.on_mouse_down = step_on_press;
     for (ui::Label* l : {&L_stk_num, &L_eps, &L_mon_incm, &L_net_val, &L_f_rate, &L_ips, &L_mao})
         l->on_mouse_down = step_on_press;
-    // Releasing the mouse on the main pane redraws the chart.
-    P_main_m.on_mouse_up = [this](int, int, double, double) { redraw_all(*this); };
 }
 
 namespace {

@@ -33,7 +33,9 @@ bool file_exists_native(const std::filesystem::path& file) {
 }  // namespace
 
 std::optional<std::filesystem::path> cut_file(std::string_view code) {
-    if (!is_stock_code(code) || !db::folders().is_set()) return std::nullopt;
+    const bool digits = code.size() >= 3 && code.size() <= 4 &&
+                        std::all_of(code.begin(), code.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (!digits || !db::folders().is_set()) return std::nullopt;
     return db::folders().cut_dir() / (std::string(code) + ".hst");
 }
 

@@ -33,8 +33,8 @@ struct LocalDateTime;
 
 namespace chart {
 
-// The line file of a stock code in the data folder; nothing for a text that
-// is not a stock code (three or four letters or digits), which has no file.
+// The line file of a stock code in the data folder; nothing for any text
+// other than three or four digits, which has no file.
 std::optional<std::filesystem::path> cut_file(std::string_view code);
 
 // Writes lines 1..cut_count of the state to the file.

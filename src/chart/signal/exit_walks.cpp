@@ -77,9 +77,10 @@ bool short_warning(const ind::ChartBarsView& b, int a) {
 
 float exit_factor(bool up, float g, ExitMember member, bool long_periods) {
     if (g < 0.04f) return up ? 0.975f : 1.025f;
-    const double s = member == ExitMember::strategy ? 0.15 : 0.2;
-    if (up) return std::max(f32(0.995 - (0.02 + s * (g - 0.04))), long_periods ? 0.89f : 0.95f);
-    return std::min(f32(1.005 + (0.02 + s * (g - 0.04))), long_periods ? 1.11f : 1.05f);
+    const double s = member == ExitMember::caller_level ? 0.2 : 0.15;
+    const bool manual = member == ExitMember::manual;
+    if (up) return std::max(f32(0.995 - (0.02 + s * (g - 0.04))), long_periods ? 0.89f : manual ? 0.925f : 0.95f);
+    return std::min(f32(1.005 + (0.02 + s * (g - 0.04))), long_periods ? 1.11f : manual ? 1.075f : 1.05f);
 }
 
 float snap_to_mean(bool up, float level, float m) {
@@ -92,10 +93,11 @@ ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
     const int e0 = in.e0;
     if ((in.dir != 1 && in.dir != -1) || e0 < 0 || e0 > bars.last_bar || e0 >= bars.close.rows) return out;
     const bool up = in.dir == 1;
-    const bool strategy = in.member == ExitMember::strategy;
+    // The strategy and the manual member start from the entry bar itself.
+    const bool own_entry = in.member != ExitMember::caller_level;
     const float entry_close = bars.close[e0];
     const float early = up ? bars.low[e0] : bars.high[e0];
-    float L = strategy ? (up ? f32(0.99 * bars.low[e0]) : f32(1.01 * bars.high[e0])) : in.level;
+    float L = own_entry ? (up ? f32(0.99 * bars.low[e0]) : f32(1.01 * bars.high[e0])) : in.level;
     float Q = up ? f32(1.03 * L) : f32(0.97 * L);
     float R = up ? 0.0f : std::numeric_limits<float>::infinity();
     out.levels.push_back(L);
@@ -105,12 +107,12 @@ ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
         const float c = bars.close[b];
         const bool broken = up ? c < L : c > L;
         if (b - e0 <= 5) {
-            const bool tested = !(strategy && up && b == e0 + 1);
+            const bool tested = !(in.member == ExitMember::strategy && up && b == e0 + 1);
             if (tested && broken) {
                 out.end = b;
                 break;
             }
-            if (strategy) L = early;
+            if (own_entry) L = early;
         } else {
             if (broken) {
                 out.end = b;
@@ -128,7 +130,7 @@ ExitWalk walk_exit(const ind::ChartBarsView& bars, const ExitWalkInput& in) {
         out.levels.push_back(L);
     }
     out.last_level = L;
-    if (strategy) {
+    if (own_entry) {
         for (int a = e0 + 1; a <= out.end - 1 && a <= last; ++a)
             if (up ? long_warning(bars, a) : short_warning(bars, a)) out.warn_bars.push_back(a);
     }
@@ -143,6 +145,12 @@ struct WalkPaint {
     ui::Color line;
     ui::Color warning;
 };
+
+// The strategy's and the user's lines: white and magenta warnings (long),
+// orange and cyan warnings (short).
+WalkPaint own_entry_colours(bool up) {
+    return {up ? ui::RGB(255, 255, 255) : ui::RGB(255, 140, 30), up ? ui::RGB(255, 0, 255) : ui::RGB(0, 255, 255)};
+}
 
 // The line of a walk on P_main_m: the start segment at e0, then per walked
 // bar a step from the previous body edge to this one's; then the warning
@@ -208,13 +216,30 @@ void calc_exit_prc(f_pan& w, int bar, int dir) {
         const signal::ExitWalk walk = run_walk(s, signal::ExitMember::strategy, bar, dir, 0);
         if (!walk.levels.empty()) {
             const bool up = dir == 1;
-            const WalkPaint colours{up ? ui::RGB(255, 255, 255) : ui::RGB(255, 140, 30),
-                                    up ? ui::RGB(255, 0, 255) : ui::RGB(0, 255, 255)};
-            paint_walk(w, s, walk, bar, colours, s.warn_lines_on == -1);
+            paint_walk(w, s, walk, bar, own_entry_colours(up), s.warn_lines_on == -1);
             if (walk.end >= s.end_bar) add_exit_price(s, dir, walk.last_level);
         }
     }
     refresh_legend(w);
+}
+
+void draw_manual_exit(f_pan& w, int bar, int dir) {
+    ChartState& s = chart_state();
+    if (dir != 1 && dir != -1) return;
+    const signal::ExitWalk walk = run_walk(s, signal::ExitMember::manual, bar, dir, 0);
+    if (walk.levels.empty()) return;
+    const bool up = dir == 1;
+    ui::Canvas& pane = w.P_main_m;
+    const double P = s.bar_width * 112.0;
+    const double x = pane.scale_width() - 80 - (s.end_bar + s.right_blank - bar + 1) * P;
+    const double Ht = pane.scale_height();
+    const float price = up ? s.disp_series(bar, col::low) : s.disp_series(bar, col::high);
+    const double y = Ht - (static_cast<double>(price) - s.main_base) * s.main_scale + (up ? 150 : -300);
+    pane.set_fore_color(ui::colors::white);
+    pane.pset(x, y);
+    pane.print(up ? "▲" : "▼");
+    paint_walk(w, s, walk, bar, own_entry_colours(up), s.warn_lines_on == -1);
+    if (walk.end >= s.end_bar) add_exit_price(s, dir, walk.last_level);
 }
 
 void calc_exit_prc4(f_pan& w, int bar, int dir, float level) {

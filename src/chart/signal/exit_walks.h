@@ -40,6 +40,10 @@ namespace chart::signal {
 enum class ExitMember {
     strategy,      // calc_exit_prc: its own entry level, warning lines, the exit list
     caller_level,  // calc_exit_prc4: the caller's level, the line only
+    // The user's line from a double click on the chart: as the strategy
+    // member, but its long walk tests e0 + 1 too and f is held at or above
+    // 0.925 (at or below 1.075) outside the week and month periods.
+    manual,
 };
 
 struct ExitWalkInput {
@@ -94,6 +98,12 @@ void add_exit_price(ChartState& s, int dir, float price);
 // the listed-market index ("000") it does nothing at all; a dir other than 1
 // or -1 only refreshes the legend.
 void calc_exit_prc(f_pan& w, int bar, int dir);
+
+// The user's exit line from entry bar `bar` (draw_manual_exit): a white "▲"
+// under the entry bar's low (long) or "▼" over its high (short), the line
+// and the warning lines in the strategy walk's colours, and the exit list;
+// the legend is left to the caller. A dir other than 1 or -1 does nothing.
+void draw_manual_exit(f_pan& w, int bar, int dir);
 
 // The strategy-4 walk from the caller's level: the line in RGB(255, 192, 30)
 // (long) or RGB(45, 150, 255) (short), then the legend refreshed.

@@ -15,6 +15,7 @@
 #include "chart/shell/f_pan.h"
 #include "chart/shell/keyboard.h"
 #include "chart/tools/cursor_marks.h"
+#include "chart/tools/rubber_lines.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "ui/canvas.h"
@@ -136,7 +137,7 @@ void move_cursor(f_pan& w, double x, double& y, int pane) {
     s.cursor_pt_y = common::clng(y);
     if (in_pane && s.line_step[static_cast<std::size_t>(pane)] == 1) {
         const auto pi = static_cast<std::size_t>(pane);
-        draw_cross(w, s.line_pt_x[pi][1], s.line_pt_y[pi][1], s.cursor_pt_x, s.cursor_pt_y, pane);
+        draw_cross(w, s.pick_pt_x[pi][1], s.pick_pt_y[pi][1], s.cursor_pt_x, s.cursor_pt_y, pane);
     }
     s.cross_x = xc;
     if (pane >= 0 && pane <= 5)

@@ -14,6 +14,17 @@ class Picture;
 
 namespace chart {
 
+// The lamps' numbers.
+namespace lamp {
+inline constexpr int cross = 1;
+inline constexpr int line = 2;
+inline constexpr int lock = 3;
+inline constexpr int fib = 4;
+inline constexpr int gold = 5;
+inline constexpr int pq = 6;
+inline constexpr int range = 7;
+}  // namespace lamp
+
 using LampDisplay = std::function<void(int lamp, const ui::Picture& picture)>;
 void set_lamp_display(LampDisplay display);
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "data/db/databases.h"
-#include "reports/broker/broker_state.h"
 #include "reports/broker/broker_window.h"
 #include "reports/frame/rep_files.h"
 
@@ -32,7 +32,7 @@ F_trade1::F_trade1() : ui::Form("F_trade1") {
 }
 
 void F_trade1::Form_Load() {
-    const auto& range = broker_flow_state().range_dates;
+    const auto& range = app::shell().range_dates;
     if (!range[1].empty()) {
         C_date1.set_caption(range[0]);
         C_date2.set_caption(range[1]);

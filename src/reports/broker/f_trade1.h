@@ -3,9 +3,10 @@
 // days: a strip with both totals and their difference, and one row per
 // 10-point band of the index with the bull and bear values as bars left and
 // right of a centre line and the net as a filled bar. Opens on the range
-// handed over in range_dates (else on the newest day of 2330), computes at
-// once, recomputes with 查詢, and closes itself when another window becomes
-// active, except while its date picker is open. Reads comb.fan and user.fan.
+// the chart handed over in app::shell().range_dates (else on the newest day
+// of 2330), computes at once, recomputes with 查詢, and closes itself when
+// another window becomes active, except while its date picker is open. Reads
+// comb.fan and user.fan.
 
 #include "reports/broker/market_power.h"
 #include "ui/canvas.h"

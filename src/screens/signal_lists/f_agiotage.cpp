@@ -49,7 +49,6 @@ F_agiotage::F_agiotage() : ui::Form("F_agiotage", ui::FormKind::document) {
     C_zoomout.on_click = [this] { move_by(AgioMove::zoom_out); };
     C_cross.on_click = [this] { C_cross_Click(); };
     // The cross-hair follows the pointer with no button held.
-    P_m.widget()->setMouseTracking(true);
     P_m.on_mouse_move = [this](int button, int shift, double x, double y) { P_m_MouseMove(button, shift, x, y); };
     Timer1.on_tick = [this] { Timer1_Timer(); };
 }

@@ -97,7 +97,6 @@ F_cut_line::F_cut_line() : ui::Form("F_cut_line", ui::FormKind::document) {
     C_day.on_click = [this] { C_day_Click(); };
     C_week.on_click = [this] { C_week_Click(); };
     // The read-out follows the mouse without a button held.
-    P_main_m.widget()->setMouseTracking(true);
     P_main_m.on_mouse_move = [this](int button, int shift, double x, double y) {
         P_main_m_MouseMove(button, shift, x, y);
     };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "reports/broker/broker_state.h"
@@ -24,6 +25,7 @@ protected:
         app::register_windows();
         register_windows();
         broker_flow_state() = BrokerFlowState{};
+        app::shell() = app::ShellState{};
         common::dialog_vars() = common::DialogVars{};
         // Two days between 8000 and 8030: bull 300 in band 1, bear 100 in band 2.
         slot("B31202", "0900", 8000, 0);
@@ -35,6 +37,7 @@ protected:
     }
     ~MarketPowerWindowTest() override {
         broker_flow_state() = BrokerFlowState{};
+        app::shell() = app::ShellState{};
         common::dialog_vars() = common::DialogVars{};
     }
     void slot(const char* d, const char* t, double v, double amt) {
@@ -47,7 +50,7 @@ protected:
 };
 
 TEST_F(MarketPowerWindowTest, DrawsTheHandedRange) {
-    broker_flow_state().range_dates = {"B31202", "B31203"};
+    app::shell().range_dates = {"B31202", "B31203"};
     auto& w = static_cast<F_trade1&>(ui::show_form("F_trade1"));
     EXPECT_EQ(w.caption(), "大盤多空力道分析圖");
     EXPECT_NEAR(w.client_width(), 5070, 15);
