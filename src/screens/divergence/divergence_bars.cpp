@@ -113,11 +113,13 @@ void fill_work_bars(DivergenceWork& w, Period p, int count, const ind::Bars& day
     w.day_bars = days;
     w.week_bars.clear();
     w.month_bars.clear();
+    // No more periods than rows: a huge count must not size the bars.
+    const int periods = std::clamp(count, 1, std::max(days.size(), 1));
     if (p == Period::week) {
-        w.week_bars = ind::week_bars_by_calendar_week(days, days.size() - 1, std::max(count, 1));
+        w.week_bars = ind::week_bars_by_calendar_week(days, days.size() - 1, periods);
         recode(w.week_bars, week_code);
     } else if (p == Period::month) {
-        w.month_bars = ind::month_bars_by_calendar_month(days, days.size() - 1, std::max(count, 1));
+        w.month_bars = ind::month_bars_by_calendar_month(days, days.size() - 1, periods);
         recode(w.month_bars, month_code);
     }
     const ind::Bars& bars = w.bars_of(p);

@@ -82,6 +82,10 @@ TEST(DivergenceBars, AShortHistoryRepeatsItsEarliestBarAndNothingOfTheStockBefor
     EXPECT_EQ(w.short_flag, -1);
     EXPECT_EQ(w.work_bars[1][col_close], 9);
     EXPECT_EQ(w.work_bars[0], WorkBar{});
+    // A count far beyond any history (a period of 30,000 at 150 %) is just short.
+    fill_work_bars(w, Period::week, 225'000'000, divergence_test::flat_rows(std::vector<float>(20, 9)));
+    EXPECT_EQ(w.short_flag, -1);
+    EXPECT_EQ(w.week_bars.size(), 5);
 }
 
 TEST(DivergenceBars, CalculatorsStartAtTheirSeedSlotsAndKeepFlatValues) {
