@@ -42,9 +42,13 @@ void paint_grid(const ChartSurfaces& s, const ChartScale& sc) {
     m.set_draw_style(ui::DrawStyle::dot);
     const float top = sgl(double(sc.price_base) + 1.1 * sc.range);
     float k = static_cast<float>(common::round_even(std::floor(double(sc.price_base) / sc.grid_step) * sc.grid_step));
-    for (; k <= top; k = sgl(double(k) + sc.grid_step)) {
+    while (k <= top) {
         m.line(0, sc.y(k, h), w, sc.y(k, h), kGridGrey);
         label(s.main_l, 350, double(sc.y(k, hl)) - 100, common::format_number(k, "##0.0"));
+        // Past 2^24 a small step no longer moves a single-precision value.
+        const float next = sgl(double(k) + sc.grid_step);
+        if (!(next > k)) break;
+        k = next;
     }
     m.set_draw_style(ui::DrawStyle::solid);
 }
