@@ -35,7 +35,7 @@ Stock& stock() {
     std::vector<test_support::day_bar> days;
     for (int d = 0; d < kDays; ++d) {
         const double c = 50 + 10 * ((d * 37) % 23) / 23.0 + d * 0.01;
-        days.push_back({keys[std::size_t(d)], c - 0.3, c + 0.6, c - 0.7, c, 1000 + d});
+        days.push_back({keys[std::size_t(d)], c - 0.3, c + 0.6, c - 0.7, c, 1000.0 + d});
     }
     s.folder->add_day_bars("2330", days);
     s.newest = keys.back();
