@@ -73,9 +73,28 @@ struct Indicator {
     Fields fields;
     bool custom_ok;              // custom variables are offered and taken
     const char* ema_label = {};  // offers the EMA box; the label when it is ticked
+    // The refusal of an answer that is neither a number nor a variable; by
+    // default "<answer>不是數字!!" for one parameter, kMixedNotNumberMessage
+    // for several.
+    const char* other_message = {};
 };
 
 // Shows kIndicatorDialog for the indicator and checks its parameters.
 BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx);
+
+// A function of one variable chosen in kVarDialog (Int, Abs, Sqr ...): the
+// code followed by the variable's token code ("100".."125") or the custom
+// variable's answer ("name#"); shown as head + the variable's caption or the
+// answer + " )".
+BuilderResult build_var_function(int code, const char* head, const BuildContext& cx);
+
+// SAR回補價 (093) and SAR賣出價 (094) from kSarDialog; Max (096) and Min
+// (097) over the variables ticked in kVarsDialog.
+BuilderResult build_sar(int code, const BuildContext& cx);
+BuilderResult build_max_min(int code, const BuildContext& cx);
+
+// The refusals of a custom bar offset that a token cannot carry.
+inline constexpr const char* kUnnamedBarMessage = "此項目的K線位置不可使用自訂變數!!";
+inline constexpr const char* kUnnamedBarParamMessage = "K線位置使用自訂變數時，參數也必須是自訂變數!!";
 
 }  // namespace strategy::palette
