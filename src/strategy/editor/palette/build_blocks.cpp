@@ -30,13 +30,6 @@ common::DialogVars& dv() { return common::dialog_vars(); }
 
 BuilderResult made(std::string token, std::string display) { return {std::move(token), std::move(display), 0}; }
 
-// The refusal of the first text that may not stand in the token, or nothing.
-std::optional<std::string> check_texts(std::initializer_list<std::string> texts, EntryKind kind) {
-    for (const std::string& t : texts)
-        if (auto m = check_entry_text(t, kind)) return m;
-    return std::nullopt;
-}
-
 // Codes whose text is typed into the input box.
 struct TypedText {
     int code;

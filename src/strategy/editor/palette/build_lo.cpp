@@ -145,6 +145,15 @@ BarPeriod palette::read_bar_period() {
     return b;
 }
 
+std::optional<std::string> palette::bar_name_list(const BarPeriod& b) {
+    if (b.custom.empty()) return std::string();
+    if (const auto m = check_custom_answer(b.custom)) {
+        tell_error(*m);
+        return std::nullopt;
+    }
+    return listed_name(b.custom);
+}
+
 namespace {
 
 // ---- data items -----------------------------------------------------------

@@ -60,11 +60,9 @@ BuilderResult build_sar(int code, const BuildContext& cx) {
 
     const BarPeriod b = read_bar_period();
     if (b.cancelled) return cancelled();
-    std::string names;
-    if (!b.custom.empty()) {
-        if (const auto m = check_custom_answer(b.custom)) return refused(*m);
-        names = listed_name(b.custom);
-    }
+    const auto bar_name = bar_name_list(b);
+    if (!bar_name) return cancelled();
+    std::string names = *bar_name;
 
     std::string token = code_text(code) + b.bar_char + b.letter;
     std::string display = b.prefix + title + "( ";

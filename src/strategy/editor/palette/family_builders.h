@@ -4,6 +4,7 @@
 // values (a bar offset, a period and the indicator's parameters).
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "strategy/editor/palette/token_builders.h"
@@ -37,6 +38,10 @@ struct BarPeriod {
 };
 // Cancelled when either answer is empty or the period is unknown.
 BarPeriod read_bar_period();
+// The start of a token's name list: "[" + the custom bar offset's name, ""
+// for the other offsets; nothing after refusing a name the token cannot
+// carry (message shown).
+std::optional<std::string> bar_name_list(const BarPeriod& b);
 
 inline constexpr const char* k240 = "K線數不可大於240!!";
 inline constexpr const char* k180 = "參數不可大於180!!";

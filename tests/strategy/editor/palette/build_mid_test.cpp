@@ -128,17 +128,7 @@ const Built kCases[] = {
 }  // namespace
 
 TEST_F(BuildMidTest, AnswersMakeTheTokenAndItsDisplayTextWhichTheRendererGivesBack) {
-    for (const Built& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
-        if (c.dialog) answer(c.dialog, c.answers);
-        const BuilderResult r = build(c.code);
-        EXPECT_EQ(r.cancel, 0);
-        EXPECT_EQ(r.token, c.token);
-        EXPECT_EQ(r.display, c.display);
-        std::string token = r.token;
-        EXPECT_EQ(render_token(token, names), r.display);
-    }
-    EXPECT_TRUE(t::messages().empty());
+    expect_built(kCases, [this](int code) { return build(code); }, &names);
 }
 
 TEST_F(BuildMidTest, TypedTextsComeFromTheInputBox) {
