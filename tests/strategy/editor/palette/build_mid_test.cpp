@@ -282,7 +282,6 @@ TEST_F(BuildMidTest, CancelledDialogsAndEmptyAnswersBuildNothingSilently) {
 // The real dialogs' answers make the tokens their defaults promise.
 class BuildMidDialogTest : public DialogTest {
 protected:
-    BuildMidDialogTest() { register_stub_dialog(kLoadArrayDialog); }
     BuilderResult build(int code) {
         const BuildContext cx{program, names};
         return code < 100 ? build_lo_token(code, cx) : build_mid_token(code, cx);
@@ -301,6 +300,27 @@ TEST_F(BuildMidDialogTest, DefaultsOfTheRealDialogs) {
     r = build(187);
     EXPECT_EQ(r.token, "1870L進出貨量  40    10     " + k8 + "05");
     EXPECT_EQ(r.display, "日_區間條件排序( 進出貨量 , 40 , >= 0 , 遞減 , 5 )");
+
+    on_dialog<dialogs::F_input53>("F_input53", [](dialogs::F_input53& f) {
+        pick(f.Cb_kind, "日線");
+        t::click(f.Opt1(22));
+        t::click(f.C_ok);
+    });
+    r = build(190);
+    EXPECT_EQ(r.token, "1900L22009KD" + std::string(13, ' ') + "010203");
+    EXPECT_EQ(r.display, "載入陣列[ 日_KD( 9 ) , K值 -> 陣列1 , D值 -> 陣列2 , J值 -> 陣列3 ]");
+
+    // The dialog passes a parameter of four digits, which would push the
+    // series name out of its place.
+    on_dialog<dialogs::F_input53>("F_input53", [](dialogs::F_input53& f) {
+        pick(f.Cb_kind, "日線");
+        t::click(f.Opt1(22));
+        f.T_var(1, 22).set_text("1000");
+        t::click(f.C_ok);
+    });
+    t::answer_next_message(ui::Button::ok);
+    EXPECT_EQ(build(190).cancel, -1);
+    EXPECT_EQ(messages().back(), "錯誤的參數，請重新設定!!");
 }
 
 // The scan-list buttons insert nothing: 自選股 names the picked file as the
