@@ -29,7 +29,7 @@ constexpr Fields U = Fields::unpadded;
 constexpr Fields S3 = Fields::slots;
 constexpr const char* kBand180 = "均線不可大於180!!";
 
-// One count, unpadded (16.125), or fixed slots of three characters with the
+// One count, unpadded, or fixed slots of three characters with the
 // name list always written (the divergences).
 constexpr std::array<Indicator, 16> kSeries{{
     {150, "區間最低價", "a22K線數", "區間最低價( ", 1, 1, 240, k240, U, true},
