@@ -53,6 +53,10 @@ Multi6Platform::Multi6Platform() {
     signal_hooks.check_line = [](const std::vector<std::string>& toks, int line) { check_prg_syntax(toks, line); };
     signal_hooks.clear_trades = [this] { clear_trades(); };
     signal_hooks.run_one_stk = [this](const std::string& code) { run_stock(code); };
+    builders.load_include_list = [this](const std::string& name) {
+        T_include.set_text(name);
+        load_include_list();
+    };
 
     static const char* const kFigureCaptions[] = {"淨獲利金額", "獲利金額",  "虧損金額", "最大獲利金額", "最大虧損金額",
                                                   "總交易次數", "獲利次數", "虧損次數", "獲利次數%"};

@@ -23,12 +23,6 @@ namespace {
 
 using namespace palette;
 
-// A token cannot name the custom variable of its bar offset: the data items
-// past 成交量 have no field for it, and in the indicators whose parameter
-// stands unpadded the name would run into the parameter.
-constexpr const char* kUnnamedBarMessage = "此項目的K線位置不可使用自訂變數!!";
-constexpr const char* kUnnamedBarParamMessage = "K線位置使用自訂變數時，參數也必須是自訂變數!!";
-
 common::DialogVars& dv() { return common::dialog_vars(); }
 
 BuilderResult made(std::string token, std::string display) { return {std::move(token), std::move(display), 0}; }
@@ -84,23 +78,6 @@ VarAnswer var_answer_kind(const std::string& answer) {
     return VarAnswer::none;
 }
 
-BuilderResult build_int(const BuildContext& cx) {
-    auto& d = dv();
-    d.dlg_result = list_custom_names(cx.program);
-    d.dlg_title = "請選擇變數名稱";
-    d.dlg_spec = list_scalar_names(cx.names);
-    if (!show_builder_dialog(kVarDialog)) return cancelled();
-    const std::string answer = d.dlg_result;
-    switch (var_answer_kind(answer)) {
-    case VarAnswer::custom:
-        if (const auto m = check_custom_answer(answer)) return refused(*m);
-        return made("028" + answer, "Int( " + answer + " )");
-    case VarAnswer::code: return made("028" + answer, "Int( " + var_code_caption(cx.names, answer) + " )");
-    case VarAnswer::none: return cancelled();
-    }
-    return cancelled();
-}
-
 BuilderResult build_round(const BuildContext& cx) {
     auto& d = dv();
     d.dlg_result = list_custom_names(cx.program);
@@ -137,6 +114,23 @@ BuilderResult build_print(const BuildContext& cx) {
 
 }  // namespace
 
+BuilderResult palette::build_var_function(int code, const char* head, const BuildContext& cx) {
+    auto& d = dv();
+    d.dlg_result = list_custom_names(cx.program);
+    d.dlg_title = "請選擇變數名稱";
+    d.dlg_spec = list_scalar_names(cx.names);
+    if (!show_builder_dialog(kVarDialog)) return cancelled();
+    const std::string answer = d.dlg_result;
+    switch (var_answer_kind(answer)) {
+    case VarAnswer::custom:
+        if (const auto m = check_custom_answer(answer)) return refused(*m);
+        return made(code_text(code) + answer, head + answer + " )");
+    case VarAnswer::code: return made(code_text(code) + answer, head + var_code_caption(cx.names, answer) + " )");
+    case VarAnswer::none: return cancelled();
+    }
+    return cancelled();
+}
+
 BarPeriod palette::read_bar_period() {
     const auto& d = dv();
     BarPeriod b;
@@ -149,6 +143,15 @@ BarPeriod palette::read_bar_period() {
     if (b.bar_char == "#") b.custom = d.dlg_result;
     b.prefix = make_period_suffix(d.dlg_result, d.dlg_result2);
     return b;
+}
+
+std::optional<std::string> palette::bar_name_list(const BarPeriod& b) {
+    if (b.custom.empty()) return std::string();
+    if (const auto m = check_custom_answer(b.custom)) {
+        tell_error(*m);
+        return std::nullopt;
+    }
+    return listed_name(b.custom);
 }
 
 namespace {
@@ -298,16 +301,20 @@ std::optional<BuilderResult> check_params(const Indicator& ind, const std::vecto
         const ParamAnswer& p = ps[i];
         switch (p.kind) {
         case ParamAnswer::number:
-            if (!p.in_range) return refused(kWholeRangeMessage);
-            if (all_numbers && static_cast<int>(i) < ind.limited && p.value > ind.limit)
+            // A number beyond 16 bits is above the limit too when it is positive.
+            if (all_numbers && static_cast<int>(i) < ind.limited &&
+                (p.in_range ? p.value > ind.limit : common::val(p.text) > 0))
                 return refused(ind.limit_message);
+            if (!p.in_range) return refused(kWholeRangeMessage);
             if (ind.fields == Fields::slots && !fits_slot(p)) return refused(kSlotRangeMessage);
             break;
         case ParamAnswer::custom:
             if (const auto m = check_custom_answer(p.text)) return refused(*m);
             break;
         case ParamAnswer::scalar: break;
-        default: return refused(ind.count == 1 ? p.text + kNotNumberSuffix : kMixedNotNumberMessage);
+        default:
+            if (ind.other_message) return refused(ind.other_message);
+            return refused(ind.count == 1 ? p.text + kNotNumberSuffix : kMixedNotNumberMessage);
         }
     }
     return std::nullopt;
@@ -364,10 +371,15 @@ BuilderResult build_lo_token(int code, const BuildContext& cx) {
     case 22: return build_goto();
     case 24: return build_show();
     case 25: return build_number();
-    case 28: return build_int(cx);
+    case 28: return build_var_function(code, "Int( ", cx);
     case 29: return build_round(cx);
     case 30: return build_print(cx);
     case 54: return build_institution_range();
+    case 93:
+    case 94: return build_sar(code, cx);
+    case 96:
+    case 97: return build_max_min(code, cx);
+    case 98: return build_var_function(code, "Abs( ", cx);
     default: return cancelled();
     }
 }

@@ -204,11 +204,9 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
     if (!show_builder_dialog(kTangleDialog)) return cancelled();
     const BarPeriod b = read_bar_period();
     if (b.cancelled) return cancelled();
-    std::string names;
-    if (!b.custom.empty()) {
-        if (const auto m = check_custom_answer(b.custom)) return refused(*m);
-        names = listed_name(b.custom);
-    }
+    const auto bar_name = bar_name_list(b);
+    if (!bar_name) return cancelled();
+    std::string names = *bar_name;
 
     std::array<ParamAnswer, 4> counts;
     bool all_numbers = true;

@@ -30,13 +30,6 @@ using namespace palette;
 
 common::DialogVars& dv() { return common::dialog_vars(); }
 
-// The refusal of the first text that may not stand in the token, or nothing.
-std::optional<std::string> check_texts(std::initializer_list<std::string> texts, EntryKind kind) {
-    for (const std::string& t : texts)
-        if (auto m = check_entry_text(t, kind)) return m;
-    return std::nullopt;
-}
-
 // ---- 201..209 ---------------------------------------------------------------
 
 bool is_flag(const std::string& s) { return s == "0" || s == "1"; }

@@ -4,6 +4,7 @@
 // values (a bar offset, a period and the indicator's parameters).
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "strategy/editor/palette/token_builders.h"
@@ -37,6 +38,10 @@ struct BarPeriod {
 };
 // Cancelled when either answer is empty or the period is unknown.
 BarPeriod read_bar_period();
+// The start of a token's name list: "[" + the custom bar offset's name, ""
+// for the other offsets; nothing after refusing a name the token cannot
+// carry (message shown).
+std::optional<std::string> bar_name_list(const BarPeriod& b);
 
 inline constexpr const char* k240 = "K線數不可大於240!!";
 inline constexpr const char* k180 = "參數不可大於180!!";
@@ -73,9 +78,28 @@ struct Indicator {
     Fields fields;
     bool custom_ok;              // custom variables are offered and taken
     const char* ema_label = {};  // offers the EMA box; the label when it is ticked
+    // The refusal of an answer that is neither a number nor a variable; by
+    // default "<answer>不是數字!!" for one parameter, kMixedNotNumberMessage
+    // for several.
+    const char* other_message = {};
 };
 
 // Shows kIndicatorDialog for the indicator and checks its parameters.
 BuilderResult build_indicator(const Indicator& ind, const BuildContext& cx);
+
+// A function of one variable chosen in kVarDialog (Int, Abs, Sqr ...): the
+// code followed by the variable's token code ("100".."125") or the custom
+// variable's answer ("name#"); shown as head + the variable's caption or the
+// answer + " )".
+BuilderResult build_var_function(int code, const char* head, const BuildContext& cx);
+
+// SAR回補價 (093) and SAR賣出價 (094) from kSarDialog; Max (096) and Min
+// (097) over the variables ticked in kVarsDialog.
+BuilderResult build_sar(int code, const BuildContext& cx);
+BuilderResult build_max_min(int code, const BuildContext& cx);
+
+// The refusals of a custom bar offset that a token cannot carry.
+inline constexpr const char* kUnnamedBarMessage = "此項目的K線位置不可使用自訂變數!!";
+inline constexpr const char* kUnnamedBarParamMessage = "K線位置使用自訂變數時，參數也必須是自訂變數!!";
 
 }  // namespace strategy::palette

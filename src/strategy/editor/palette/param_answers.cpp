@@ -74,4 +74,10 @@ std::optional<std::string> check_custom_answer(const std::string& custom_answer)
     return check_entry_text(without_hash(custom_answer), EntryKind::name);
 }
 
+std::optional<std::string> check_texts(std::initializer_list<std::string> texts, EntryKind kind) {
+    for (const std::string& t : texts)
+        if (auto m = check_entry_text(t, kind)) return m;
+    return std::nullopt;
+}
+
 }  // namespace strategy::palette

@@ -14,8 +14,11 @@
 // characters); answers that break either are refused with a message, since
 // the token could not be read back.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
+
+#include "strategy/program/token.h"
 
 namespace strategy::palette {
 
@@ -57,5 +60,9 @@ std::string listed_name(const std::string& custom_answer);
 // The message refusing a custom variable's answer whose name the token
 // cannot carry, or nothing.
 std::optional<std::string> check_custom_answer(const std::string& custom_answer);
+
+// The refusal of the first text that may not stand in the token as `kind`
+// (check_entry_text), or nothing.
+std::optional<std::string> check_texts(std::initializer_list<std::string> texts, EntryKind kind);
 
 }  // namespace strategy::palette

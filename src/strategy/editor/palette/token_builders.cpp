@@ -27,9 +27,32 @@ void TokenBuilders::build_token_lo(int code) {
 }
 
 void TokenBuilders::build_token_mid(int code) {
+    if (code == kPickScanListCode) {
+        if (const auto name = pick_scan_list(); name && load_include_list) load_include_list(*name);
+        return;
+    }
+    if (code == kClearScanListCode) {
+        if (load_include_list) load_include_list("");
+        return;
+    }
     if (line_is_full()) return;
     building_flag = -1;
     finish(build_mid_token(code, {s_.program, s_.names}));
+}
+
+std::optional<std::string> TokenBuilders::pick_scan_list() {
+    auto& d = common::dialog_vars();
+    d.file_dlg_filter = "*.stk;*.sel";
+    d.file_dlg_path.clear();
+    d.file_dlg_open = -1;
+    const bool shown = palette::show_builder_dialog(kStockListDialog);
+    d.file_dlg_open = 0;
+    // The dialog lists the data folder only: the list is named by the file's name.
+    const std::string path = shown ? d.file_dlg_path : std::string();
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (name.empty()) return std::nullopt;
+    return name;
 }
 
 void TokenBuilders::build_token_hi(int code) {

@@ -18,6 +18,7 @@
 // as it was.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "strategy/editor/program_editor.h"
@@ -41,6 +42,8 @@ inline constexpr const char* kInstitutionDialog = "F_inputA6";  // investor grou
 inline constexpr const char* kIndicatorDialog = "F_inputA7";    // bar offset, period, parameters
 inline constexpr const char* kRoundDialog = "F_inputA9";        // variable and decimals
 inline constexpr const char* kShowDialog = "F_inputB27";        // marker, side and colour
+inline constexpr const char* kVarsDialog = "F_inputA5";         // several variables
+inline constexpr const char* kSarDialog = "F_inputA8";          // bar offset, period, SAR factors
 
 // What a builder reads of the program: its custom-variable names and the
 // captions of the variable buttons.
@@ -139,8 +142,36 @@ bool is_array_code(int code);
 // the dialog was.
 BuilderResult build_array_token(int code, const BuildContext& cx);
 
-// The token of a code 100..199; so far the array statements.
+// The dialogs of the codes 100..190.
+inline constexpr const char* kForDialog = "F_inputA29";         // 118 For
+inline constexpr const char* kSoundDialog = "F_input70";        // 125 播放聲音
+inline constexpr const char* kTimeDialog = "F_inputA30";        // 138 目前時間
+inline constexpr const char* kReadFileDialog = "F_inputA32";    // 128 讀出檔案
+inline constexpr const char* kFindDataDialog = "F_inputA33";    // 139 尋找資料
+inline constexpr const char* kStepDialog = "F_inputA11";        // 156 成交集中指數
+inline constexpr const char* kDistanceDialog = "F_inputA12";    // 164 K線距離
+inline constexpr const char* kRangeSortDialog = "F_inputA13";   // 187 區間條件排序
+inline constexpr const char* kLoadArrayDialog = "F_input53";    // 190 載入陣列
+inline constexpr const char* kStockListDialog = "F_save_stock"; // 112 自選股
+
+// The token of a code 100..149: the variable and array buttons, the block
+// keywords, comments, sounds, files, the math and time functions (messages
+// shown, nothing inserted). Cancelled for the scan-list codes 112 and 113,
+// which make no token (TokenBuilders acts on them).
+BuilderResult build_block_token(int code, const BuildContext& cx);
+
+// The token of a code 150..190: the series, divergence, bar-flag, pattern
+// and constant functions, the range sort condition and the array load
+// (messages shown, nothing inserted).
+BuilderResult build_series_token(int code, const BuildContext& cx);
+
+// The token of a code 100..199.
 BuilderResult build_mid_token(int code, const BuildContext& cx);
+
+// The scan-list codes: 自選股 picks a stock-list file as the scan's list,
+// 清除 empties the list so that the whole universe is scanned.
+inline constexpr int kPickScanListCode = 112;
+inline constexpr int kClearScanListCode = 113;
 
 // The scan universe's name that code 326 (暫存區) puts in T_include.
 inline constexpr const char* kScratchListName = "股票暫存區";
@@ -152,14 +183,16 @@ public:
 
     int building_flag = 0;  // -1 while a builder runs
 
-    // The scan's stock list (T_include) takes the named list and is loaded;
-    // code 326 asks for kScratchListName. Unset: nothing happens.
+    // The scan's stock list (T_include) takes the named list ("" for none:
+    // the whole universe) and is loaded; code 326 asks for kScratchListName,
+    // 112 for the picked file's name, 113 for "". Unset: nothing happens.
     std::function<void(const std::string& include_name)> load_include_list;
 
     // Sends the code to the builder of its range.
     void build(int code);
     void build_token_lo(int code);
-    // Codes 100..199.
+    // Codes 100..199; 112 and 113 insert nothing and set the scan's list
+    // (a file picked in kStockListDialog, or none).
     void build_token_mid(int code);
     // Codes 200 and up; 326 inserts nothing and loads the scratch list as
     // the scan's universe.
@@ -169,6 +202,8 @@ private:
     ProgramState& s_;
     ProgramEditor& editor_;
 
+    // The file picked as the scan's list, by its name; nothing when cancelled.
+    static std::optional<std::string> pick_scan_list();
     // A line of kMaxLineTokens tokens is refused before any dialog (message shown).
     bool line_is_full() const;
     // The insertion step: the result's token after the cursor, unless cancelled.

@@ -26,17 +26,9 @@ protected:
     VarNames names;
 };
 
-struct Case {
-    int code;
-    const char* dialog;
-    Answers answers;
-    const char* token;
-    const char* display;
-};
-
 // The answers of each builder's dialog, the token they make and its display
 // text, which the token's rendering gives back.
-const Case kCases[] = {
+const Built kCases[] = {
     {0, nullptr, {}, "000", "+"},
     {4, nullptr, {}, "004", "\\"},
     {20, nullptr, {}, "020", "End If"},
@@ -101,17 +93,7 @@ const Case kCases[] = {
 }  // namespace
 
 TEST_F(BuildLoTest, AnswersMakeTheTokenAndItsDisplayTextWhichTheRendererGivesBack) {
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
-        if (c.dialog) answer(c.dialog, c.answers);
-        const BuilderResult r = build(c.code);
-        EXPECT_EQ(r.cancel, 0);
-        EXPECT_EQ(r.token, c.token);
-        EXPECT_EQ(r.display, c.display);
-        std::string token = r.token;
-        EXPECT_EQ(render_token(token, names), r.display);
-    }
-    EXPECT_TRUE(t::messages().empty());
+    expect_built(kCases, [this](int code) { return build(code); }, &names);
 }
 
 TEST_F(BuildLoTest, GotoKeepsTheLineAsTyped) {

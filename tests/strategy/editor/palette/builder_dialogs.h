@@ -12,6 +12,7 @@
 
 #include "common/dialog_protocol.h"
 #include "strategy/editor/palette/token_builders.h"
+#include "strategy/program/render.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui_support/harness.h"
@@ -89,7 +90,10 @@ struct Built {
 };
 
 // Each case builds exactly its token and display, and no message is shown.
-inline void expect_built(std::span<const Built> cases, const std::function<BuilderResult(int code)>& build) {
+// With `rendered_by`, the token's rendering gives the same display back, so
+// a reload shows what was inserted.
+inline void expect_built(std::span<const Built> cases, const std::function<BuilderResult(int code)>& build,
+                         const VarNames* rendered_by = nullptr) {
     for (const Built& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " " + c.token);
         if (c.dialog) answer(c.dialog, c.answers);
@@ -97,6 +101,10 @@ inline void expect_built(std::span<const Built> cases, const std::function<Build
         EXPECT_EQ(r.cancel, 0);
         EXPECT_EQ(r.token, c.token);
         EXPECT_EQ(r.display, c.display);
+        if (rendered_by) {
+            std::string token = r.token;
+            EXPECT_EQ(render_token(token, *rendered_by), r.display);
+        }
     }
     EXPECT_TRUE(ui::test::messages().empty());
 }

@@ -1,0 +1,230 @@
+// Builders of codes 150..190: the functions of one bar count (range
+// extremes, Bollinger values, W%R), the divergences with parameters, the
+// bar-flag and pattern values, the constants, the concentration index, the
+// bar distance, the range sort condition and the array load.
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "common/dialog_protocol.h"
+#include "common/numbers.h"
+#include "common/strings.h"
+#include "strategy/editor/palette/family_builders.h"
+#include "strategy/editor/palette/param_answers.h"
+#include "strategy/editor/palette/token_builders.h"
+#include "strategy/program/render_fields_lo.h"
+#include "strategy/program/token.h"
+#include "strategy/program/variables.h"
+
+namespace strategy {
+
+namespace {
+
+using namespace palette;
+
+common::DialogVars& dv() { return common::dialog_vars(); }
+
+constexpr Fields U = Fields::unpadded;
+constexpr Fields S3 = Fields::slots;
+constexpr const char* kBand180 = "均線不可大於180!!";
+
+// One count, unpadded, or fixed slots of three characters with the
+// name list always written (the divergences).
+constexpr std::array<Indicator, 16> kSeries{{
+    {150, "區間最低價", "a22K線數", "區間最低價( ", 1, 1, 240, k240, U, true},
+    {151, "區間最高價", "a22K線數", "區間最高價( ", 1, 1, 240, k240, U, true},
+    {152, "保歷加上限", "a20均線", "保歷加上限( ", 1, 1, 180, kBand180, U, true},
+    {153, "保歷加下限", "a20均線", "保歷加下限( ", 1, 1, 180, kBand180, U, true},
+    {154, "保歷加寬度", "a20均線", "保歷加寬度( ", 1, 1, 180, kBand180, U, true},
+    {157, "區間最大量", "a22K線數", "區間最大量( ", 1, 1, 240, k240, U, true},
+    {158, "區間最大當沖", "a22K線數", "區間最大當沖( ", 1, 1, 240, k240, U, false},
+    {169, "區間震幅", "a10K線數", "區間震幅( ", 1, 1, 240, k240, U, true},
+    {182, "區間最大進貨", "d80K線數", "區間最大進貨( ", 1, 1, 240, k240, U, false},
+    {183, "區間最大出貨", "d80K線數", "區間最大出貨( ", 1, 1, 240, k240, U, false},
+    {185, "W%R", "a20W%R", "W%R( ", 1, 1, 180, "W%R不可大於180!!", U, true},
+    {188, "區間最小量", "a22K線數", "區間最小量( ", 1, 1, 240, k240, U, true},
+    {172, "高檔指標背離", kMacdSpec, "高檔指標背離( ", 3, 3, 180, k180, S3, true},
+    {173, "低檔指標背離", kMacdSpec, "低檔指標背離( ", 3, 3, 180, k180, S3, true},
+    {175, "高檔均價背離", "a09K線數", "高檔均價背離( ", 1, 1, 180, k180, S3, true, {}, kMixedNotNumberMessage},
+    {176, "低檔均價背離", "a09K線數", "低檔均價背離( ", 1, 1, 180, k180, S3, true, {}, kMixedNotNumberMessage},
+}};
+
+// Bar offset and period only; a named custom bar offset follows the period
+// letter. The others are not offered one: their token has no room for its name.
+constexpr std::array<DataItem, 13> kBarFlags{{
+    {155, "實體K線%", "a", true},
+    {159, "加權漲跌點", "d", false},
+    {160, "前波高點", "m", false},
+    {161, "前波低點", "m", false},
+    {170, "高檔量價背離", "a", true},
+    {171, "低檔量價背離", "a", true},
+    {174, "作價警示", "d", false},
+    {178, "跳空類型", "a", true},
+    {179, "當沖比", "d", false},
+    {180, "上影線%", "a", true},
+    {181, "下影線%", "a", true},
+    {184, "天地訊", "a", false},
+    {186, "進出貨量", "d", false},
+}};
+
+bool is_constant(int code) {
+    return code == 162 || code == 163 || (code >= 165 && code <= 168) || code == 177 || code == 189;
+}
+
+// 成交集中指數 at a price step: "-10".."-1" above the flat price, "0" the flat
+// price, "1".."10" below it.
+BuilderResult build_concentration(const BuildContext& cx) {
+    auto& d = dv();
+    d.dlg_result.clear();
+    if (!answered(kStepDialog)) return cancelled();
+    const std::string step = d.dlg_result;
+    const auto n = field_whole_number(step);
+    if (!common::is_numeric(step) || !n || *n < -10 || *n > 10 || std::to_string(*n) != step) return cancelled();
+    return rendered("1560A" + step, cx);
+}
+
+// K線距離 between the bars held in two numeric variables.
+BuilderResult build_distance() {
+    auto& d = dv();
+    d.dlg_result.clear();
+    if (!answered(kDistanceDialog)) return cancelled();
+    const std::string first = d.dlg_result;
+    const std::string second = d.dlg_result2;
+    const std::string period = d.dlg_extra[0];
+    const std::string letter = get_period_letter(period);
+    const auto is_var = [](const std::string& v) { return read_param(v, false).kind == ParamAnswer::scalar; };
+    if (!is_var(first) || !is_var(second) || (letter != "L" && letter != "M" && letter != "N")) return cancelled();
+    return {"1640" + letter + first.substr(1) + second.substr(1),
+            period + "_K線距離(" + first + " , " + second + ")", 0};
+}
+
+// ---- 區間條件排序 -------------------------------------------------------------
+
+constexpr std::size_t kSortField = 6;
+constexpr const char* kFieldTooLongMessage = "欄位資料不可超過6個字元!!";
+
+// The text blanked on the right to `width` characters.
+std::string padded(const std::string& text, std::size_t width) {
+    const std::size_t n = common::char_count(text);
+    return n < width ? text + std::string(width - n, ' ') : text;
+}
+
+// A condition's operand field: a number or a name beginning with "V"; "0"
+// for anything else. Nothing when it is wider than its field.
+std::optional<std::string> operand_field(const std::string& entry) {
+    const std::string operand = common::mid_chars(entry, 2, 10);
+    const bool kept = common::is_numeric(operand) || operand.starts_with('V');
+    if (kept && common::char_count(operand) > kSortField) return std::nullopt;
+    return padded(kept ? operand : "0", kSortField);
+}
+
+BuilderResult build_range_sort(const BuildContext& cx) {
+    auto& d = dv();
+    if (!answered(kRangeSortDialog)) return cancelled();
+    const std::string date = d.dlg_result;
+    const std::string series = d.dlg_result2;
+    const std::string range = d.dlg_params[0];
+    const std::string first = d.dlg_params[1];
+    const std::string second = d.dlg_params[2];
+    const std::string flags = d.dlg_params[3];
+    if (date.ends_with('#')) return refused(kUnnamedBarMessage);
+    const ParamAnswer length = read_param(range, false);
+    if (length.kind == ParamAnswer::empty) return cancelled();
+    if (length.kind != ParamAnswer::number && length.kind != ParamAnswer::scalar)
+        return refused(kMixedNotNumberMessage);
+    if (common::char_count(series) > kSortField || common::char_count(range) > kSortField)
+        return refused(kFieldTooLongMessage);
+
+    std::string token = "187" + get_bar_pos_char(date) + "L" + padded(series, kSortField) + padded(range, kSortField);
+    const auto first_operand = operand_field(first);
+    if (!first_operand) return refused(kFieldTooLongMessage);
+    token += common::mid_chars(first, 1, 1) + *first_operand;
+    if (common::trim(common::mid_chars(second, 2, 10)).empty()) {
+        token += std::string(8, ' ');
+    } else {
+        const auto second_operand = operand_field(second);
+        if (!second_operand) return refused(kFieldTooLongMessage);
+        token += (flags.starts_with('0') ? "0" : "1") + common::mid_chars(second, 1, 1) + *second_operand;
+    }
+    // The order flag is copied: "0" is a descending order.
+    token += common::mid_chars(flags, 2, 1) == "0" ? "0" : "1";
+    const std::string count = common::mid_chars(flags, 3, 10);
+    token += common::is_numeric(count) ? count : "5";
+    return rendered(token, cx);
+}
+
+// ---- 載入陣列 -----------------------------------------------------------------
+
+constexpr std::size_t kSeriesField = 20;
+constexpr std::size_t kParamWidth = 3;
+constexpr int kVariableKind = 35;
+constexpr const char* kSeriesTooLongMessage = "變數名稱過長，無法載入陣列!!";
+constexpr const char* kBadParamMessage = "錯誤的參數，請重新設定!!";
+
+// The three-character parameters that follow a series kind.
+std::size_t kind_params(int kind) {
+    if (kind == 23) return 3;
+    if (kind == 24) return 2;
+    if (kind < 20 || kind == 34 || kind == kVariableKind) return 0;
+    return 1;
+}
+
+// The number of outputs of a series kind.
+std::size_t kind_outputs(int kind) {
+    if (kind == 22 || kind == 29) return 3;
+    if (kind == 23 || kind == 24 || kind == 33) return 2;
+    return 1;
+}
+
+bool all_digits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+BuilderResult build_load_array(const BuildContext& cx) {
+    auto& d = dv();
+    d.dlg_spec = list_custom_names(cx.program);
+    d.dlg_title = list_scalar_names(cx.names);
+    d.dlg_result.clear();
+    if (!answered(kLoadArrayDialog)) return cancelled();
+    const auto type = field_whole_number(d.dlg_result);
+    if (!type || *type < 4 || *type > 14 || !all_digits(d.dlg_result)) return cancelled();
+    const std::string series = d.dlg_result2;
+    const std::string outputs = d.dlg_extra[0];
+    const std::string kind_text = series.substr(0, 2);
+    if (!all_digits(kind_text) || kind_text.size() != 2) return cancelled();
+    const int kind = std::stoi(kind_text);
+    if (kind > kVariableKind || outputs.size() != 2 * kind_outputs(kind) || !all_digits(outputs)) return cancelled();
+
+    // Each parameter fills exactly its three characters, so the name and the
+    // outputs stand where the statement reads them.
+    const std::size_t params = kind_params(kind);
+    const std::string param_text = series.substr(2, kParamWidth * params);
+    const std::string name = series.size() > 2 + kParamWidth * params ? series.substr(2 + kParamWidth * params) : "";
+    if (param_text.size() != kParamWidth * params || name.empty() ||
+        (params > 0 && (!all_digits(param_text) || (name[0] >= '0' && name[0] <= '9'))))
+        return refused(kBadParamMessage);
+    if (kind == kVariableKind && name.ends_with('#'))
+        if (const auto m = check_custom_answer(name)) return refused(*m);
+    if (common::char_count(series) > kSeriesField) return refused(kSeriesTooLongMessage);
+
+    const std::string letter(1, static_cast<char>('@' + *type));
+    return rendered("1900" + letter + padded(series, kSeriesField) + outputs, cx);
+}
+
+}  // namespace
+
+BuilderResult build_series_token(int code, const BuildContext& cx) {
+    if (const auto* s = find_code(kSeries, code)) return build_indicator(*s, cx);
+    if (const auto* f = find_code(kBarFlags, code)) return build_data_item(*f, cx);
+    if (is_constant(code)) return rendered(code_text(code), cx);
+    switch (code) {
+    case 156: return build_concentration(cx);
+    case 164: return build_distance();
+    case 187: return build_range_sort(cx);
+    case 190: return build_load_array(cx);
+    default: return cancelled();
+    }
+}
+
+}  // namespace strategy
