@@ -243,6 +243,19 @@ TEST_F(StocksTest, WithoutAnEndDateTheStepsAreOff) {
     EXPECT_EQ(w.pane(0).L_c.caption(), "");
 }
 
+TEST_F(StocksTest, HandEditedPaneFilesLeaveTheirPanesEmpty) {
+    folder.write_file("cut\\stks1.inf", "\"9999\"\r\n");  // a code without a day table
+    folder.write_file("cut\\stks2.inf", "\"ab;c\"\r\n");  // not a code
+    auto& w = open();
+    w.Toolbar1.click_button(tb_four);
+    EXPECT_EQ(w.pane(1).C_stk.caption(), "9999");
+    EXPECT_EQ(w.pane_bars[1].oldest(), 0);
+    EXPECT_EQ(w.pane(1).L_c.caption(), "");
+    EXPECT_EQ(w.pane(2).C_stk.caption(), "ab;c");
+    EXPECT_FALSE(w.pane(2).L_c.visible());
+    EXPECT_EQ(w.pane_bars[0].oldest(), 51);  // the other panes load as ever
+}
+
 TEST_F(StocksTest, TheReadOutLineFollowsFreezesAndGoes) {
     folder.write_file("cut\\stks1.inf", "\"1101\"\r\n");
     auto& w = open();
@@ -278,13 +291,19 @@ TEST_F(StocksTest, TheReadOutLineFollowsFreezesAndGoes) {
     ui::test::mouse_move(p0.P_w, p0.P_w.scale_width() - 20, y, 0);
     EXPECT_EQ(w.cursor_bar, 80);
 
-    // A left press freezes; another button frees.
-    ui::test::mouse_down(p0.P_w, bar_x(w, 0, 80), 4500, ui::mouse_left);
+    // A left press, even in the volume band, freezes; another button frees.
+    ui::test::mouse_move(p0.P_w, bar_x(w, 0, 60), y, 0);
+    ui::test::mouse_down(p0.P_w, bar_x(w, 0, 60), 4500, ui::mouse_left);
     EXPECT_EQ(w.mouse_held, -1);
     ui::test::mouse_move(p0.P_w, bar_x(w, 0, 50), y, 0);
-    EXPECT_EQ(w.cursor_bar, 80);
+    EXPECT_EQ(w.cursor_bar, 60);
     EXPECT_EQ(w.mouse_bar, 50);
-    EXPECT_EQ(p0.L_dte.caption(), shown_date(keys[99]));
+    EXPECT_EQ(p0.L_dte.caption(), shown_date(keys[79]));
+    // A stock chosen while frozen shows the frozen bar, with the line.
+    enter_stock("2330");
+    ui::test::click(p1.C_stk);
+    EXPECT_EQ(p1.L_c.caption(), "56.90");
+    EXPECT_EQ(ui::test::pixel(p1.P_w, bar_x(w, 1, 60), 450), ui::colors::black);
     ui::test::mouse_down(p0.P_w, bar_x(w, 0, 50), y, ui::mouse_right);
     EXPECT_EQ(w.mouse_held, 0);
     ui::test::mouse_move(p0.P_w, bar_x(w, 0, 50), y, 0);
