@@ -14,6 +14,7 @@
 #include "screens/market/f_day_option.h"
 #include "screens/market/f_final.h"
 #include "screens/market/f_for_stock.h"
+#include "screens/multi_pane/f_stocks.h"
 #include "screens/quick_view/f_fast_show.h"
 #include "screens/signal_lists/f_agiotage.h"
 #include "screens/signal_lists/f_bol.h"
@@ -67,6 +68,7 @@ void register_windows() {
     add<market::F_day_option>("F_day_option");
     add<market::F_day_fex>("F_day_fex");
     add<divergence::F_beily>("F_beily");
+    add<multi_pane::F_stocks>("F_stocks");
 }
 
 }  // namespace screens

@@ -10,6 +10,7 @@
 // and the market screens "F_final", "F_daily_pan", "F_class1", "F_class2",
 // "F_for_stock", "F_day_option" and "F_day_fex". Safe to call more than
 // once; call it before the main window loads.
+// The multi-pane window "F_stocks" is registered here as well.
 
 namespace screens {
 
