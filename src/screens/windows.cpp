@@ -4,6 +4,8 @@
 #include "screens/ai/f_cept_dtl2.h"
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
+#include "screens/alert_radar/f_day_sugest.h"
+#include "screens/alert_radar/f_sugest.h"
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
 #include "screens/intraday/f_fex_detail.h"
@@ -65,6 +67,8 @@ void register_windows() {
     add<market::F_for_stock>("F_for_stock");
     add<market::F_day_option>("F_day_option");
     add<market::F_day_fex>("F_day_fex");
+    add<alert_radar::F_sugest>("F_sugest");
+    add<alert_radar::F_day_sugest>("F_day_sugest");
 }
 
 }  // namespace screens
