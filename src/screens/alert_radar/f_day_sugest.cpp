@@ -165,21 +165,9 @@ void F_day_sugest::MSF1_Click() {
     MSF1.set_col(0);
     if (r < 1) return;
     const std::string text = MSF1.text_matrix(r, 0);
-    const std::string code = common::stock_code_of(text);
     // Filler rows name no stock.
-    if (code.empty()) return;
-    std::optional<std::string> listed;
-    try {
-        auto user = db::open_db(db::Database::user);
-        listed = listed_stock(user, code);
-    } catch (const std::exception& e) {
-        report_read_failure("無法讀取股票名稱表：", e);
-        return;
-    }
-    if (!listed) {
-        report_wrong_code();
-        return;
-    }
+    const std::string code = common::stock_code_of(text);
+    if (code.empty() || !listed_stock_or_say(code)) return;
     open_sugest_history(text, list_date);
 }
 
@@ -187,21 +175,9 @@ void F_day_sugest::C_find_Click() { pick_stock_code(T_stkno); }
 
 void F_day_sugest::C_start_Click() {
     C_start.set_enabled(false);
-    std::optional<std::string> found;
-    try {
-        auto user = db::open_db(db::Database::user);
-        found = listed_stock(user, T_stkno.text());
-    } catch (const std::exception& e) {
-        report_read_failure("無法讀取股票名稱表：", e);
-        C_start.set_enabled(true);
-        return;
-    }
+    const auto found = listed_stock_or_say(T_stkno.text());
     C_start.set_enabled(true);
-    if (!found) {
-        report_wrong_code();
-        return;
-    }
-    open_sugest_history(*found, list_date);
+    if (found) open_sugest_history(*found, list_date);
 }
 
 void F_day_sugest::T_stkno_KeyPress(int& key_ascii) {

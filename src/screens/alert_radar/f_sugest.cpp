@@ -46,7 +46,18 @@ void report_read_failure(const std::string& what, const std::exception& e) {
     ui::message_box(what + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
 }
 
-void report_wrong_code() { ui::message_box("股票代號錯誤!!", ui::Buttons::ok, ui::Icon::exclamation, "注意"); }
+std::optional<std::string> listed_stock_or_say(const std::string& code) {
+    std::optional<std::string> found;
+    try {
+        auto user = db::open_db(db::Database::user);
+        found = listed_stock(user, code);
+    } catch (const std::exception& e) {
+        report_read_failure("無法讀取股票名稱表：", e);
+        return std::nullopt;
+    }
+    if (!found) ui::message_box("股票代號錯誤!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    return found;
+}
 
 void pick_stock_code(ui::TextBox& box) {
     ui::show_form_modal("F_sel_stock2");
@@ -250,24 +261,13 @@ void F_sugest::C_find_Click() { pick_stock_code(T_stkno); }
 
 void F_sugest::C_start_Click() {
     C_start.set_enabled(false);
-    std::optional<std::string> found;
-    try {
-        auto user = db::open_db(db::Database::user);
-        found = listed_stock(user, T_stkno.text());
-    } catch (const std::exception& e) {
-        report_read_failure("無法讀取股票名稱表：", e);
-        C_start.set_enabled(true);
-        return;
+    const auto found = listed_stock_or_say(T_stkno.text());
+    if (found) {
+        app::ShellState& shell = app::shell();
+        shell.sugest_stk = *found;
+        shell.sugest_date = signal_lists::key_from_shown(C_date.caption());
+        draw_sugest_chart();
     }
-    if (!found) {
-        report_wrong_code();
-        C_start.set_enabled(true);
-        return;
-    }
-    app::ShellState& shell = app::shell();
-    shell.sugest_stk = *found;
-    shell.sugest_date = signal_lists::key_from_shown(C_date.caption());
-    draw_sugest_chart();
     C_start.set_enabled(true);
 }
 

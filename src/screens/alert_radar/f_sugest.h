@@ -107,7 +107,9 @@ private:
 void pick_stock_code(ui::TextBox& box);
 // A read that failed, said in a message titled "注意".
 void report_read_failure(const std::string& what, const std::exception& e);
-// "股票代號錯誤!!" titled "注意".
-void report_wrong_code();
+// The stock text of a listed code (listed_stock); an unlisted code is told
+// to the user as "股票代號錯誤!!" titled "注意", a failed read as such, and
+// both give nothing.
+std::optional<std::string> listed_stock_or_say(const std::string& code);
 
 }  // namespace screens::alert_radar
