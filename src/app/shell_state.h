@@ -29,6 +29,10 @@ struct ShellState {
     // The indicator settings changed: the chart re-reads its sub-pane list.
     bool tec_changed = false;
     std::string cut_line_stk;
+    // The hand-over to the alert radar history window F_sugest: the stock
+    // ("code name") and the focus date (a date_key; empty: the latest day).
+    std::string sugest_stk;
+    std::string sugest_date;
 
     // Automatic download: on/off and the interval between two automatic
     // starts in seconds (the clock itself is MDIForm1's Timer1).

@@ -4,6 +4,8 @@
 #include "screens/ai/f_cept_dtl2.h"
 #include "screens/ai/f_signal2.h"
 #include "screens/ai/f_signal3.h"
+#include "screens/alert_radar/f_day_sugest.h"
+#include "screens/alert_radar/f_sugest.h"
 #include "screens/divergence/f_beily.h"
 #include "screens/hist_compare/f_hist_result.h"
 #include "screens/intraday/f_detail.h"
@@ -69,6 +71,8 @@ void register_windows() {
     add<market::F_day_fex>("F_day_fex");
     add<divergence::F_beily>("F_beily");
     add<multi_pane::F_stocks>("F_stocks");
+    add<alert_radar::F_sugest>("F_sugest");
+    add<alert_radar::F_day_sugest>("F_day_sugest");
 }
 
 }  // namespace screens
