@@ -92,14 +92,6 @@ protected:
         app::shell().side_panel_w = 6900;
     }
 
-    static void show_whole(chart::f_pan& w) {
-        w.set_window_state(ui::WindowState::normal);
-        w.move(0, 0, 24000, 11000);
-        app::shell().frame_w = static_cast<std::int16_t>(w.client_width());
-        app::shell().grid_area_h = static_cast<std::int16_t>(w.client_height() - 250);
-        w.Timer5.tick();
-    }
-
     // Whether a pixel close to the colour lies in the cell (text drawn in it).
     static bool cell_shows(const QImage& img, const ui::Control& panel, const ui::Grid& g, int row, int col,
                            QColor colour) {
