@@ -38,6 +38,16 @@ protected:
         app::shell().pan_area_h = 9000;
     }
 
+    // The window as large as the test screen allows, the side panel laid out
+    // for that width.
+    static void show_whole(chart::f_pan& w) {
+        w.set_window_state(ui::WindowState::normal);
+        w.move(0, 0, 24000, 11000);
+        app::shell().frame_w = static_cast<std::int16_t>(w.client_width());
+        app::shell().grid_area_h = static_cast<std::int16_t>(w.client_height() - 250);
+        w.Timer5.tick();
+    }
+
     // The window with its poller stopped (the tests tick it themselves); after
     // its first tick, which serves the start-up's "chg_wall", when asked.
     chart::f_pan& open(bool first_tick = true) {

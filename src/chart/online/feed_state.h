@@ -41,6 +41,24 @@ struct SlotQuote {
 // The feed's fields of a five-minute bar being written (min_bars).
 enum MinBarField { mb_time = 0, mb_open, mb_high, mb_low, mb_close, mb_volume };
 
+// The concept panel's groups (chart/online/concept_panel.h).
+inline constexpr int kMaxConceptGroups = 500;
+inline constexpr int kMaxConceptMembers = 200;
+struct ConceptGroup {
+    std::string name;
+    float avg = 0;                     // average change of the members with data, %
+    std::vector<std::string> members;  // code (four characters) followed by the reference price
+};
+struct ConceptState {
+    int cept_on = 0;  // -1 while the panel refreshes
+    // cept_closes[code]: the close on the newest day of alldata (0) and on
+    // the day before it (1).
+    std::vector<std::array<float, 2>> cept_closes = std::vector<std::array<float, 2>>(kMaxStockCode + 1);
+    std::string cache_key;           // the newest day of alldata (date key); empty until read
+    std::vector<ConceptGroup> groups;  // reading order
+    std::vector<int> ranking;          // indices of groups, highest average first
+};
+
 struct FeedState {
     QuoteList quotes;
     // slot_quotes[row][slot]: the quote-list row's quotes in each slot.
@@ -56,6 +74,8 @@ struct FeedState {
     int rt_busy = 0;          // -1 while a stock page is fetched and read
     bool refresh_busy = false;  // a refresh of the online timer is running
     std::string fault;          // the feed's message now on the status line; empty when none
+    std::string class_fault;    // the sector panel's message now on its title line
+    ConceptState cept;
 };
 
 }  // namespace chart

@@ -1,11 +1,243 @@
 #include "chart/online/outside_pages.h"
 
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
 #include "chart/chart_state.h"
+#include "chart/online/page_scan.h"
+#include "chart/online/ticks.h"
+#include "common/dates.h"
+#include "common/numbers.h"
+#include "common/strings.h"
 
 namespace chart {
 
-void fetch_day_page(f_pan&, const std::string&) { chart_state().dl_busy = 0; }
+namespace {
 
-void fetch_tick_page2(f_pan&, const std::string&) { chart_state().dl_busy = 0; }
+const PageScanRules& day_page_rules() {
+    static const PageScanRules r{{"td"}, {"/td"}, false};
+    return r;
+}
+
+const PageScanRules& tick_page_rules(TickForm form) {
+    static const PageScanRules page2{{"th", "td"}, {"/th", "/td"}, false};
+    static const PageScanRules page3{{"ci", "td"}, {"/ci", "/td"}, false};
+    return form == TickForm::page2 ? page2 : page3;
+}
+
+// Cell n (from 1); nothing beyond the page.
+const std::string* cell_at(const std::vector<std::string>& cells, std::size_t n) {
+    if (n < 1 || n > cells.size()) return nullptr;
+    return &cells[n - 1];
+}
+
+// A cell's number (thousands separators allowed); nothing for a cell that is
+// missing or holds no number.
+std::optional<double> cell_number(const std::string* cell) {
+    if (!cell) return std::nullopt;
+    std::string t = *cell;
+    t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+    if (!common::is_numeric(t)) return std::nullopt;
+    const double v = common::val(t);
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+float cents(double v) { return static_cast<float>(std::round(v * 100) / 100); }
+
+bool starts_with(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
+
+// "yyyy/mm/dd" at the start of a cell.
+std::optional<common::Date> slash_date(const std::string& t) {
+    if (t.size() < 10 || t[4] != '/' || t[7] != '/') return std::nullopt;
+    const std::string digits = t.substr(0, 4) + t.substr(5, 2) + t.substr(8, 2);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    const auto d = common::date_from_ad_text(digits);
+    if (!d || !common::is_valid(*d) || d->year <= common::kRocYearOffset) return std::nullopt;
+    return d;
+}
+
+// "hh:mm:ss" -> "hhmm"; form 3 writes 13:xx as 01:xx.
+std::optional<std::string> tick_hhmm(const std::string& t, TickForm form) {
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':') return std::nullopt;
+    std::string hhmm = t.substr(0, 2) + t.substr(3, 2);
+    if (!std::all_of(hhmm.begin(), hhmm.end(), [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    if (form == TickForm::page3 && starts_with(hhmm, "01")) hhmm = "13" + hhmm.substr(2);
+    return hhmm;
+}
+
+bool is_time_cell(const std::string& t) { return t.size() == 8 && t[2] == ':' && t[5] == ':'; }
+
+// The slot (1..54) of a trade at hhmm from 09:00 on; trades from 13:25 on
+// land in the last slot.
+std::optional<int> trade_slot(const std::string& hhmm) {
+    const auto m = common::minutes_from_hhmm(hhmm);
+    if (!m || *m < 9 * 60) return std::nullopt;
+    return std::min((*m - 9 * 60) / 5 + 1, common::kFiveMinuteSlots);
+}
+
+void parse_tick_page(f_pan& w, const std::vector<std::string>& cells, TickForm form) {
+    ChartState& s = chart_state();
+    const auto code = feed_table_code(s.cur_stk);
+    if (!code) return;
+    std::string date_key;
+    if (form == TickForm::page3) {
+        date_key = tick_page_date_key(cells).value_or("");
+    } else {
+        date_key = s.feed.page_date.empty() ? get_quote_date(w) : s.feed.page_date;
+    }
+    if (date_key.empty()) return;
+    const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
+    const auto first = sum_tick_rows(cells, form, resume, s.feed.min_bars);
+    if (!first) return;
+    store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots);
+}
+
+}  // namespace
+
+std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells) {
+    const std::size_t n = cells.size();
+    std::size_t d = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::string& t = cells[i - 1];
+        if (t.size() >= 5 && starts_with(t, "20") && t[4] == '/') {
+            d = i;
+            break;
+        }
+    }
+    if (d == 0 || d >= n) return std::nullopt;
+    const auto date = slash_date(cells[d - 1]);
+    if (!date) return std::nullopt;
+    std::size_t h = 0;
+    for (std::size_t i = d + 6; i <= n; ++i) {
+        if (cells[i - 1] == "漲跌幅") {
+            h = i;
+            break;
+        }
+    }
+    if (h == 0) return std::nullopt;
+    const auto open = cell_number(cell_at(cells, h + 17));
+    const auto high = cell_number(cell_at(cells, h + 18));
+    const auto low = cell_number(cell_at(cells, h + 25));
+    const auto close = cell_number(cell_at(cells, h + 3));
+    const auto volume = cell_number(cell_at(cells, h + 5));
+    if (!open || !high || !low || !close || !volume) return std::nullopt;
+    double change = 0;
+    const std::string* c = cell_at(cells, h + 4);
+    if (!c) return std::nullopt;
+    for (const auto& [mark, sign] : {std::pair<std::string_view, double>{"▲", 1.0}, {"▼", -1.0}}) {
+        if (!starts_with(*c, mark)) continue;
+        const std::string rest = c->substr(mark.size());
+        const auto amount = cell_number(&rest);
+        if (!amount) return std::nullopt;
+        change = sign * *amount;
+    }
+    DayPageBar b;
+    b.date = (date->year - common::kRocYearOffset) * 10000 + date->month * 100 + date->day;
+    b.open = cents(*open);
+    b.high = cents(*high);
+    b.low = cents(*low);
+    b.close = cents(*close);
+    b.change = cents(change);
+    b.volume = cents(*volume);
+    if (b.low <= 0 || b.volume < 0) return std::nullopt;
+    if (b.open < b.low || b.close < b.low || b.open > b.high || b.close > b.high) return std::nullopt;
+    return b;
+}
+
+void fetch_day_page(f_pan&, const std::string& url) {
+    ChartState& s = chart_state();
+    const auto cells = fetch_page_cells(url, "tmp1", day_page_rules());
+    const auto code = feed_table_code(s.cur_stk);
+    if (cells && code) {
+        if (const auto b = read_day_page(*cells)) {
+            s.today_bar = {static_cast<float>(b->date), b->open, b->high, b->low, b->close, b->change,
+                           static_cast<float>(std::stoi(*code)), b->volume};
+            if (s.quote_date.empty()) s.quote_date = std::to_string(b->date);
+        }
+    }
+    s.dl_busy = 0;
+}
+
+std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm form, const std::string& resume_hhmm,
+                                 MinBars& bars) {
+    const std::size_t stride = form == TickForm::page2 ? 6 : 7;
+    const std::size_t n = cells.size();
+    const auto resume_slot = common::slot_from_start_hhmm(resume_hhmm);
+    if (!resume_slot) return std::nullopt;
+    std::size_t t = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (is_time_cell(cells[i - 1])) {
+            t = i;
+            break;
+        }
+    }
+    if (t == 0) return std::nullopt;
+    // The rows newest first, down to the first one older than the resume time.
+    std::vector<std::string> times;  // accepted rows' hhmm, newest first
+    for (std::size_t j = t; j + 5 <= n; j += stride) {
+        const auto hhmm = tick_hhmm(cells[j - 1], form);
+        if (!hhmm || *hhmm < resume_hhmm) break;
+        times.push_back(*hhmm);
+    }
+    if (times.empty()) return std::nullopt;
+    // Every new trade's price and volume, oldest first.
+    struct Trade {
+        int slot;
+        double price, volume;
+    };
+    std::vector<Trade> trades;
+    for (std::size_t r = times.size(); r-- > 0;) {
+        const std::size_t k = t + r * stride;
+        if (k < 7) break;  // rows begin at cell 7 at the earliest
+        if (common::val(times[r]) >= 1400) break;
+        const auto slot = trade_slot(times[r]);
+        if (!slot) continue;
+        const auto price = cell_number(cell_at(cells, k + 3));
+        const auto volume = cell_number(cell_at(cells, k + 5));
+        if (!price || !volume || *price <= 0 || *volume < 0) return std::nullopt;
+        trades.push_back({*slot, *price, *volume});
+    }
+    for (int m = *resume_slot; m < kSlotColumns; ++m) bars[static_cast<std::size_t>(m)] = {};
+    for (const Trade& tr : trades) {
+        auto& b = bars[static_cast<std::size_t>(tr.slot)];
+        const auto p = static_cast<float>(tr.price);
+        if (b[mb_open] <= 0) {
+            b = {static_cast<float>(common::val(common::slot_start_hhmm(tr.slot))), p, p, p, p,
+                 static_cast<float>(tr.volume)};
+        } else {
+            b[mb_high] = std::max(b[mb_high], p);
+            b[mb_low] = std::min(b[mb_low], p);
+            b[mb_close] = p;
+            b[mb_volume] += static_cast<float>(tr.volume);
+        }
+    }
+    return *resume_slot;
+}
+
+std::optional<std::string> tick_page_date_key(const std::vector<std::string>& cells) {
+    if (cells.empty()) return std::nullopt;
+    const auto d = slash_date(cells[0]);
+    if (!d) return std::nullopt;
+    try {
+        return common::date_key(*d);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void fetch_tick_page2(f_pan& w, const std::string& url) {
+    ChartState& s = chart_state();
+    const TickForm form = s.quote_host == 1 ? TickForm::page3 : TickForm::page2;
+    if (const auto cells = fetch_page_cells(url, "tmp7", tick_page_rules(form))) {
+        try {
+            parse_tick_page(w, *cells, form);
+        } catch (const std::exception&) {
+            // A page that cannot be written leaves the stored rows.
+        }
+    }
+    s.dl_busy = 0;
+}
 
 }  // namespace chart

@@ -6,6 +6,7 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/online/concept_panel.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "common/dates.h"
@@ -25,15 +26,16 @@ namespace chart {
 
 namespace {
 
-constexpr ui::Color kRise = ui::RGB(255, 0, 0);
-constexpr ui::Color kSame = ui::RGB(0, 0, 128);
-constexpr ui::Color kFall = ui::RGB(0, 128, 0);
+constexpr ui::Color kRise = kRiseColor;
+constexpr ui::Color kSame = kNavyColor;
+constexpr ui::Color kFall = kFallColor;
 constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 constexpr ui::Color kBlack = ui::RGB(0, 0, 1);  // 0 would be the grid's own colour
 constexpr ui::Color kStrongRow = ui::RGB(255, 200, 200);
 constexpr ui::Color kWeakRow = ui::RGB(200, 255, 200);
 constexpr ui::Color kSwitchOn = ui::RGB(0, 255, 0);
 constexpr double kHeaderHeight = 270;
+constexpr double kConceptGridTop = 330;  // under the concept panel's button, boxes and title
 
 const std::array<const char*, kQuoteGridCols> kQuoteHeaders{"股票",   "收盤價", "漲跌",   "漲跌幅",
                                                             "成交量", "開盤價", "最高價", "最低價"};
@@ -194,8 +196,9 @@ void place_online_panel(f_pan& w) {
     w.Label1.set_left(x + 1580);
     w.Cb_onl.set_left(x + 2030);
     w.P_cept.move(x, kQuoteGridTop, panel_w, 21 * kHeaderHeight + 400);
-    w.MSF_con1.move(0, 0, panel_w / 2, w.P_cept.height());
-    w.MSF_con0.move(panel_w / 2, 0, panel_w / 2, w.P_cept.height());
+    w.L_cept.move(2850, 45, std::max(0.0, panel_w - 2900), 255);
+    w.MSF_con1.move(0, kConceptGridTop, panel_w / 2, w.P_cept.height() - kConceptGridTop);
+    w.MSF_con0.move(panel_w / 2, kConceptGridTop, panel_w / 2, w.P_cept.height() - kConceptGridTop);
     const double class_h = std::max(3000.0, w.height() - 6800);
     w.P_class.move(x, std::max(0.0, w.height() - class_h), panel_w, class_h);
     w.L_class.move(60, 0, panel_w - 120, 255);
@@ -261,6 +264,7 @@ void f_pan::wire_online_panel() {
     MSF1.set_highlight(ui::GridHighlight::never);
     P_cept.set_visible(false);
     P_class.set_visible(false);
+    wire_side_rankings(*this);
     L_online_msg.set_visible(false);
     L_online_msg.set_back_color(ui::RGB(255, 255, 255));
     L_online_msg.set_fore_color(ui::RGB(255, 0, 0));

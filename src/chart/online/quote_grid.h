@@ -19,6 +19,11 @@
 
 namespace chart {
 
+// The side panels' text colours: a rise, names and no change, a fall.
+inline constexpr ui::Color kRiseColor = ui::RGB(255, 0, 0);
+inline constexpr ui::Color kNavyColor = ui::RGB(0, 0, 128);
+inline constexpr ui::Color kFallColor = ui::RGB(0, 128, 0);
+
 class f_pan;
 
 inline constexpr double kQuoteGridTop = 5100;  // twips: under the button column

@@ -203,8 +203,14 @@ public:
     ui::Label Label1{*this, "Label1", "篩選", {16680, 45, 420, 255}};
     ui::Grid MSF1{*this, "MSF1", {15100, 5100, 6900, 3000}};
     ui::Canvas P_cept{*this, "P_cept", {15100, 5100, 6900, 6000}};
-    ui::Grid MSF_con1{P_cept, "MSF_con1", {0, 0, 3400, 6000}};
-    ui::Grid MSF_con0{P_cept, "MSF_con0", {3450, 0, 3400, 6000}};
+    ui::Grid MSF_con1{P_cept, "MSF_con1", {0, 330, 3400, 5670}};
+    ui::Grid MSF_con0{P_cept, "MSF_con0", {3450, 330, 3400, 5670}};
+    ui::CommandButton C_cept{P_cept, "C_cept", "開始顯示", {0, 0, 900, 300}};
+    std::array<ui::CheckBox, 2> Chk_cept{ui::CheckBox{P_cept, "Chk_cept(0)", "概念股", {960, 30, 900, 255}},
+                                         ui::CheckBox{P_cept, "Chk_cept(1)", "集團股", {1900, 30, 900, 255}}};
+    ui::Label L_cept{P_cept, "L_cept", "", {2850, 45, 4000, 255}};
+    ui::Timer Timer7{*this, "Timer7", 0, true};  // the concept panel's refresh
+    ui::Timer Timer8{*this, "Timer8", 0, true};  // the sector panel's refresh
     ui::Canvas P_class{*this, "P_class", {15100, 8000, 6900, 3000}};
     ui::Label L_class{P_class, "L_class", "", {60, 0, 4000, 255}};
     ui::Grid MSF_class{P_class, "MSF_class", {0, 270, 6900, 2950}};

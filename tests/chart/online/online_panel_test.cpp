@@ -103,16 +103,6 @@ protected:
         app::shell().side_panel_w = 6900;
     }
 
-    // The window as large as the test screen allows, the side panel laid out
-    // for that width.
-    static void show_whole(chart::f_pan& w) {
-        w.set_window_state(ui::WindowState::normal);
-        w.move(0, 0, 24000, 11000);
-        app::shell().frame_w = static_cast<std::int16_t>(w.client_width());
-        app::shell().grid_area_h = static_cast<std::int16_t>(w.client_height() - 250);
-        w.Timer5.tick();
-    }
-
     void fill_feed() {
         chart::ChartState& s = chart::chart_state();
         auto& q = s.feed.quotes;

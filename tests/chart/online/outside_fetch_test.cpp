@@ -1,0 +1,136 @@
+// The outside pages and the commentary note page fetched from a local page
+// server: what they leave in the chart's state, and no work file behind.
+
+#include <gtest/gtest.h>
+
+#include "chart/chart_window_test.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chart/notes/note_page.h"
+#include "chart/online/outside_pages.h"
+#include "common/cp950.h"
+#include "common/records.h"
+#include "data/db/connection.h"
+#include "support/http_server.h"
+
+namespace {
+
+class OutsideFetch : public ChartWindowTest {
+protected:
+    OutsideFetch() {
+        add_two_stocks();
+        platform.clock.set(2024, 6, 27, 10, 2);
+        common::RecordWriter online;
+        online.text_line(pages.url("/data/"));
+        online.text_line(pages.url("/site1/"));
+        online.text_line(pages.url("/site2/"));
+        online.save(folder.file("online.inf").string());
+    }
+
+    // The chart window, showing 2330.
+    chart::f_pan& window() {
+        chart::f_pan& w = open();
+        s.cur_stk = "2330  台積電";
+        return w;
+    }
+
+    // Work files left in the drive root.
+    std::vector<std::string> root_files() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(folder.root()))
+            if (e.is_regular_file() && e.path().extension() == ".txt") out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    // A page as the sites send it, in code page 950.
+    static test_support::HttpReply page(const std::string& body) {
+        test_support::HttpReply r;
+        r.body = common::utf8_to_cp950(body);
+        return r;
+    }
+
+    static std::string td(const std::vector<std::string>& cells) {
+        std::string page = "<table><tr>";
+        for (const auto& c : cells) page += "<td>" + c + "</td>";
+        return page + "</tr></table>";
+    }
+
+    test_support::HttpServer pages;
+    chart::ChartState& s = chart::chart_state();
+};
+
+TEST_F(OutsideFetch, TheDailyPageFillsTodaysBarWhateverTheQuoteDate) {
+    std::vector<std::string> cells(40, "-");
+    cells[1] = "2024/06/27";
+    cells[9] = "漲跌幅";
+    cells[12] = "583";
+    cells[13] = "▲3";
+    cells[14] = "1,234";
+    cells[26] = "580";
+    cells[27] = "585";
+    cells[34] = "575.5";
+    pages.route("/site1/asp/stockinfo/ps_quote1s.asp", page(td(cells)));
+    chart::f_pan& w = window();
+    s.quote_date = "1130626";  // already set: the page is still read
+    s.dl_busy = -1;
+    chart::fetch_day_page(w, pages.url("/site1/asp/stockinfo/ps_quote1s.asp?stockid=2330"));
+    EXPECT_EQ(s.dl_busy, 0);
+    const std::array<float, 8> bar = {1130627, 580, 585, 575.5f, 583, 3, 2330, 1234};
+    EXPECT_EQ(s.today_bar, bar);
+    EXPECT_EQ(s.quote_date, "1130626");
+    EXPECT_TRUE(root_files().empty());
+
+    // A page that is not there, or one whose values do not check out, leaves
+    // the bar as it was.
+    s.dl_busy = -1;
+    chart::fetch_day_page(w, pages.url("/site1/missing"));
+    EXPECT_EQ(s.dl_busy, 0);
+    cells[34] = "590";  // low above the high
+    pages.route("/site1/bad", page(td(cells)));
+    chart::fetch_day_page(w, pages.url("/site1/bad"));
+    EXPECT_EQ(s.today_bar, bar);
+    EXPECT_TRUE(root_files().empty());
+}
+
+TEST_F(OutsideFetch, TheTickPageRewritesTodaysRowsFromTheResumeSlot) {
+    chart::f_pan& w = window();
+    folder.add_min_bars("2330", {{"B30627", "0900", 9, 9, 9, 9, 1}, {"B30627", "0905", 9, 9, 9, 9, 1}});
+    std::string html = "<table><tr><th>時間</th><th>買</th><th>賣</th><th>價</th><th>漲跌</th><th>量</th></tr>";
+    for (const auto& [t, p, v] : std::vector<std::array<const char*, 3>>{
+             {"09:16:00", "10.5", "2"}, {"09:05:30", "10", "1"}, {"09:04:00", "8", "1"}})
+        html += std::string("<tr><td>") + t + "</td><td>-</td><td>-</td><td>" + p + "</td><td>-</td><td>" + v +
+                "</td></tr>";
+    pages.route("/site2/tse/quote2FB.aspx", page(html + "</table>"));
+    s.feed.page_date = "B30627";
+    s.feed.resume_hhmm = "0905";
+    s.tick_resume = 1;
+    s.quote_host = 2;
+    chart::fetch_tick_page2(w, pages.url("/site2/tse/quote2FB.aspx?code=2330"));
+    EXPECT_EQ(s.dl_busy, 0);
+    std::vector<std::string> rows;
+    auto c = folder.open(db::Database::minuate);
+    auto r = c.query("select * from \"2330\" order by stk_hhmm");
+    while (r.next()) rows.push_back(r.text("stk_hhmm") + " " + r.text("stk_c") + " " + r.text("qty"));
+    // 0900 kept; 0905 rebuilt; 0910 flat at the close before; 0915 traded.
+    EXPECT_EQ(rows, (std::vector<std::string>{"0900 9 1", "0905 10 1", "0910 10 0", "0915 10.5 2"}));
+    EXPECT_EQ(s.onstk_count, 1);
+    EXPECT_TRUE(root_files().empty());
+}
+
+TEST_F(OutsideFetch, TheNotePageGivesTheMarkedFirstCell) {
+    const std::string long_note(120, 'x');
+    pages.route("/data/rda/ana1130627.htm", page("<td>◎◎" + long_note + "</td><td>B</td>"));
+    pages.route("/data/rda/ana1130626.htm", page("<td>今日無說明</td>"));
+    EXPECT_EQ(chart::read_comment_note("1130627"), long_note.substr(0, 100));
+    EXPECT_EQ(chart::read_comment_note("1130626"), "");
+    EXPECT_EQ(chart::read_comment_note("1130625"), "");  // no page
+    EXPECT_EQ(chart::read_comment_note("../x"), "");     // no date
+    EXPECT_EQ(s.feed.rt_busy, 0);
+    EXPECT_EQ(chart::note_of_cells({"◎◎說明"}), "說明");
+    EXPECT_TRUE(root_files().empty());
+}
+
+}  // namespace
