@@ -419,6 +419,10 @@ struct ChartWindowState {
     // counts of fib.inf and the base bar of the last marking.
     std::array<int, 3> drag_x{};
     std::array<int, 3> pq_bars{};
+    // The last price-volume distribution (tools/price_qty.h): price and
+    // summed quantity in rows 1..pq_count.
+    std::array<std::array<float, 2>, 601> pq_rows{};
+    int pq_count = 0;
     std::array<int, 3> hist_bars{};
     std::array<int, 16> fib_days{};
     int fib_base = 0;

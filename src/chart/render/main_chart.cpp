@@ -12,6 +12,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/overlay/overlay_table.h"
+#include "chart/overlay/price_levels.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/index_monitor.h"
 #include "chart/render/main_signals.h"
@@ -428,8 +429,10 @@ void draw_index_lines(Drawing& d) {
 // The price-level labels, parked above the pane unless shown.
 void place_price_levels(Drawing& d) {
     for (ui::Label& label : d.w.L_kline) label.move(label.left(), -380);
-    if (d.s.pres_on == -1 && d.s.pres_mode_c == -1)
+    if (d.s.pres_on == -1 && d.s.pres_mode_c == -1) {
+        calc_price_levels(d.s, d.w.P_main_m.height(), d.w.P_main_m.width());
         show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.s.main_base, d.s.main_scale, d.s);
+    }
 }
 
 // The OHLC read-out and the legend at the cursor's bar (right_blank + p -

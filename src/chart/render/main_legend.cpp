@@ -157,19 +157,26 @@ void exit_prices(const ChartState& s, MainLegend& g) {
 }
 
 void program_values(const ChartState& s, MainLegend& g) {
-    int q = s.cursor_bar > s.right_blank + 1 ? s.cursor_bar - s.right_blank - 1 : 0;
-    q = std::clamp(q, 0, 849);
-    for (int c = 0; c <= 2; ++c) {
-        const auto ci = static_cast<std::size_t>(c);
-        if (s.show_val_names[ci].empty()) continue;
-        const float v = s.show_vals[ci][static_cast<std::size_t>(q)];
-        const float before = s.show_vals[ci][static_cast<std::size_t>(q + 1)];
-        set(g, 5 + c, s.show_val_names[ci] + ":" + common::format_number(v, "#0.00") + arrow(v, before),
-            s.show_val_colors[ci]);
-    }
+    const int q = std::clamp(program_value_offset(s), 0, 849);
+    for (int c = 0; c <= 2; ++c)
+        if (auto text = program_value_caption(s, c, q)) set(g, 5 + c, *text, s.show_val_colors[static_cast<std::size_t>(c)]);
 }
 
 }  // namespace
+
+int program_value_offset(const ChartState& s) {
+    return s.cursor_bar > s.right_blank + 1 ? s.cursor_bar - s.right_blank - 1 : 0;
+}
+
+std::optional<std::string> program_value_caption(const ChartState& s, int slot, int t) {
+    if (slot < 0 || slot >= static_cast<int>(s.show_val_names.size()) || t < 0) return std::nullopt;
+    const auto m = static_cast<std::size_t>(slot);
+    const auto& vals = s.show_vals[m];
+    if (s.show_val_names[m].empty() || t + 1 >= static_cast<int>(vals.size())) return std::nullopt;
+    const float v = vals[static_cast<std::size_t>(t)];
+    const float before = vals[static_cast<std::size_t>(t + 1)];
+    return s.show_val_names[m] + ":" + common::format_number(v, "#0.00") + arrow(v, before);
+}
 
 std::string legend_date_text(double date_number) {
     const auto d = static_cast<long long>(std::llround(date_number));

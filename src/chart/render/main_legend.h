@@ -51,6 +51,16 @@ MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row,
 // "yyy/mm/dd" of a date number yyymmdd (or yymmdd before ROC year 100).
 std::string legend_date_text(double date_number);
 
+// The cursor's place among the strategy program's values: the bars from the
+// cursor's bar to the view's last bar (0 with the cursor in the blank places).
+int program_value_offset(const ChartState& s);
+
+// The caption of program value slot `slot` at t bars before the run's last
+// bar: its name, ":", the value "#0.00" and "↑" / "↓" against the bar before;
+// nothing when the slot has no name or the bar before lies past the 850 bars
+// kept.
+std::optional<std::string> program_value_caption(const ChartState& s, int slot, int t);
+
 // main_legend put on L_main_data of the window.
 void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row);
 

@@ -13,9 +13,6 @@ void draw_pan7(f_pan&, float&, float&) {}
 
 void calc_wr9_series(f_pan&) {}
 
-void draw_gold_lines(f_pan&) {}
-void draw_price_qty(f_pan&) {}
-
 void C_prg1_Click(f_pan&) {}
 
 }  // namespace chart

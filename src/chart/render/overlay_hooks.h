@@ -66,11 +66,8 @@ void draw_pan6(f_pan& w, float& main_scale, float& main_base);
 // draw_cut_line, the user line through two points extended across P_main_m,
 // is in tools/rubber_lines.h.
 void show_main_legend(f_pan& w, int& a, int& b, int& c);
-// The golden-section levels from gold_base(1..2) as gold_step asks; it sets
-// gold_step back to 0 when its set is complete.
-void draw_gold_lines(f_pan& w);
-// The price-volume distribution of the bars pq_bars(1) .. pq_bars(2).
-void draw_price_qty(f_pan& w);
+// draw_gold_lines (the golden-section levels) and draw_price_qty (the
+// price-volume distribution) are in tools/gold_lines.h and tools/price_qty.h.
 
 // ---- annotations and the strategy program
 // "U", "D" or another text for bar i.

@@ -27,6 +27,8 @@
 #include <functional>
 #include <string>
 
+#include "chart/render/program_values.h"
+
 namespace ui {
 class Canvas;
 }
@@ -44,13 +46,13 @@ void draw_frame_bands(ui::Canvas& pane, PaneColumn column, bool sub_pane_row, do
 // What a sub-pane draws: the indicator engine's pane and legend, or the
 // strategy program's marks and values. Unset hooks draw nothing, but for
 // draw_tec_pane and show_tec_legend, whose places the sub-pane dispatcher
-// (osc/tec_pane.h) and the legend (osc/tec_legend.h) take; the program part
-// sets its own.
+// (osc/tec_pane.h) and the legend (osc/tec_legend.h) take; the program's
+// values are render/program_values.h.
 struct SubPaneContent {
     std::function<void(f_pan&, int)> draw_tec_pane;
     std::function<void(f_pan&, int)> show_tec_legend;
     std::function<void(f_pan&, int)> draw_prg_marks;
-    std::function<void(f_pan&, int)> show_prg_values;
+    std::function<void(f_pan&, int)> show_prg_values{&chart::show_prg_values};
 };
 SubPaneContent& sub_pane_content();
 

@@ -15,6 +15,8 @@
 #include "chart/shell/keyboard.h"
 #include "chart/tools/rubber_lines.h"
 #include "chart/tools/tool_lamps.h"
+#include "chart/tools/gold_lines.h"
+#include "chart/tools/price_qty.h"
 #include "chart/tools/tool_switches.h"
 #include "chart/tools/user_lines.h"
 #include "common/dates.h"
@@ -92,11 +94,6 @@ void fib_base_click(f_pan& w, ChartState& s) {
                         ui::Icon::exclamation, "注意");
 }
 
-std::string date_key_of_bar(const ChartState& s, int bar) {
-    const int number = static_cast<int>(s.disp_series(std::clamp(bar, 0, kDispRows - 1), col::date));
-    return common::date_key_from_number(number).value_or(std::to_string(number));
-}
-
 void hand_over_range(f_pan& w, ChartState& s) {
     app::ShellState& sh = app::shell();
     const int a = std::min(s.hist_bars[1], s.hist_bars[2]);
@@ -140,6 +137,11 @@ bool drag_scroll(ChartState& s, int d) {
         s.end_bar = std::max(s.end_bar - g, kMinEndBar);
     }
     return true;
+}
+
+std::string date_key_of_bar(const ChartState& s, int bar) {
+    const int number = static_cast<int>(s.disp_series(std::clamp(bar, 0, kDispRows - 1), col::date));
+    return common::date_key_from_number(number).value_or(std::to_string(number));
 }
 
 FibSettings read_fib_settings(const std::filesystem::path& file) {

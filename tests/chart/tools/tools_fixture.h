@@ -61,6 +61,14 @@ protected:
         return w.P_main_m.height() - (price - s().main_base) * s().main_scale;
     }
 
+    // Whether the pixel at (x, y) or one next to it shows the colour.
+    static bool shows_near(const ui::Canvas& c, double x, double y, ui::Color color) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (ui::test::pixel(c, x + 15.0 * dx, y + 15.0 * dy) == color) return true;
+        return false;
+    }
+
     // A hover (no button) then a press and release at the same point.
     static void click_at(ui::Canvas& c, double x, double y, int button = ui::mouse_left, int shift = 0) {
         ui::test::mouse_move(c, x, y, 0, shift);

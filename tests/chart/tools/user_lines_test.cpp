@@ -19,14 +19,6 @@ namespace {
 
 constexpr ui::Color kInk = ui::RGB(255, 0, 128);
 
-// Whether the pixel at (x, y) or one next to it shows the colour.
-bool shows_near(const ui::Canvas& c, double x, double y, ui::Color color) {
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (ui::test::pixel(c, x + 15.0 * dx, y + 15.0 * dy) == color) return true;
-    return false;
-}
-
 TEST(LineTool, KindsAnglesAndLabels) {
     for (const auto& [shift, kind] : {std::pair{0, 1}, {1, 0}, {2, 1}, {3, 1}, {4, 0}, {5, 1}})
         EXPECT_EQ(chart::line_kind(shift), kind) << shift;
