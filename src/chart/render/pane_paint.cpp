@@ -290,7 +290,8 @@ void P_mid_Paint(f_pan& w) {
     step("P_mid", "button column", [&] {
         place_button_column(w, E + 60);
         place_mode_buttons(w, E + 900);
-        place_tool_buttons(w, E + 900, 3400);
+        // The tool switches stand in a third column, clear of the quote grid below.
+        place_tool_buttons(w, E + 1800, 400);
     });
 }
 
