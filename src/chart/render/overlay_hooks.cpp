@@ -8,10 +8,6 @@ namespace chart {
 void draw_inout_marks(f_pan&) {}
 void draw_pan5(f_pan&) {}
 
-void draw_pan3(f_pan&, float&, float&) {}
-void draw_pan4(f_pan&, float&, float&) {}
-void draw_pan7(f_pan&, float&, float&) {}
-
 void calc_wr9_series(f_pan&) {}
 
 void draw_cut_line(f_pan&, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
