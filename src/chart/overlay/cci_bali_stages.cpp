@@ -21,8 +21,6 @@ using ind::single;
 
 constexpr ui::Color kWhite = 16777215;
 
-float ratio(double a, double b) { return single(overlay_ratio(a, b)); }
-
 // Bar i + k of the candidate's neighbourhood.
 struct Near {
     const OverlayBars& b;
@@ -91,9 +89,9 @@ bool undone_by_prior_body(const OverlayBars& b, int i, bool up) {
     const Near n{b, i};
     const float c1 = n.C(-1), o1 = n.O(-1);
     const float body = up ? o1 - c1 : c1 - o1;
-    if (!(ratio(body, n.C(-2)) >= 0.03f)) return false;
+    if (!(overlay_ratio_single(body, n.C(-2)) >= 0.03f)) return false;
     const bool held = up ? n.C(0) < single(1.005 * c1) : n.C(0) > single(0.995 * c1);
-    const float third = ratio(body, 3);
+    const float third = overlay_ratio_single(body, 3);
     const bool stalled = up ? n.C(1) <= single(c1 + double(third)) : n.C(1) >= single(c1 - double(third));
     return held && stalled && n.V(1) < single(0.8 * n.V(-1)) && n.V(0) < single(0.9 * n.V(-1));
 }
@@ -106,8 +104,8 @@ JLine j_line(const signal::SigRows& rows) {
 
 bool j_collapse_kept(const OverlayBars& b, const JLine& j, int i, bool up, bool j_ok) {
     const Near n{b, i};
-    const auto under = [&](int k) { return ratio(double(n.ma20(k)) - n.L(k), n.ma20(k)); };
-    const auto over = [&](int k, float v) { return ratio(double(v) - n.ma20(k), n.ma20(k)); };
+    const auto under = [&](int k) { return overlay_ratio_single(double(n.ma20(k)) - n.L(k), n.ma20(k)); };
+    const auto over = [&](int k, float v) { return overlay_ratio_single(double(v) - n.ma20(k), n.ma20(k)); };
     if (up) {
         const float jmin = std::min(j(0), j(-1));
         if (!(jmin <= 5 && any_of({-6, -7, -8}, [&](int k) { return j(k) - jmin >= 85; }))) return true;
@@ -151,10 +149,12 @@ bool long_signal_passes(const OverlayBars& b, const JLine& j, int i, CciStage st
     const float av1 = n.av20(1), c0 = n.C(0);
     if (n.V(1) <= single(0.3 * av1)) return false;
     if (stage == CciStage::second && n.H(1) <= n.H(0) && (n.H(2) <= n.H(0) || n.C(2) <= n.C(1)) &&
-        ratio(double(n.C(1)) - c0, c0) < 0.03f)
+        overlay_ratio_single(double(n.C(1)) - c0, c0) < 0.03f)
         return false;
     if (!(j(0) > -8)) return false;
-    if (ratio(double(n.H(1)) - n.O(1), c0) >= 0.025f && ratio(double(n.C(1)) - n.L(1), c0) <= 0.005f) return false;
+    if (overlay_ratio_single(double(n.H(1)) - n.O(1), c0) >= 0.025f &&
+        overlay_ratio_single(double(n.C(1)) - n.L(1), c0) <= 0.005f)
+        return false;
     if (n.V(1) < single(0.5 * av1) && n.C(1) < ind::calc_avg_close(b.view, 60, i) && n.C(1) < n.ma20(0)) return false;
     return !undone_by_prior_body(b, i, true);
 }
@@ -167,12 +167,13 @@ ShortSignal short_signal(const OverlayBars& b, const JLine& j, int i, int end_ba
     if (!(n.V(1) > single(0.3 * n.av20(1)))) return ShortSignal::none;
     // The next bar's rebound from its low, as a share of the open (second
     // stage) or of the close (first stage).
-    const bool rebound = stage == CciStage::first ? ratio(double(n.O(1)) - n.L(1), c0) >= 0.025f
-                                                  : ratio(double(n.C(1)) - n.L(1), n.O(0)) >= 0.025f;
-    if (rebound && ratio(double(n.H(1)) - n.C(1), c0) <= 0.005f) return ShortSignal::none;
+    const bool rebound = stage == CciStage::first ? overlay_ratio_single(double(n.O(1)) - n.L(1), c0) >= 0.025f
+                                                  : overlay_ratio_single(double(n.C(1)) - n.L(1), n.O(0)) >= 0.025f;
+    if (rebound && overlay_ratio_single(double(n.H(1)) - n.C(1), c0) <= 0.005f) return ShortSignal::none;
     if (stage == CciStage::first && !(j(0) < 108)) return ShortSignal::none;
     if (stage == CciStage::second) {
-        if (n.L(1) >= n.L(0) && (n.L(2) >= n.L(0) || n.C(2) >= n.C(1)) && ratio(double(c0) - n.C(1), c0) < 0.03f)
+        if (n.L(1) >= n.L(0) && (n.L(2) >= n.L(0) || n.C(2) >= n.C(1)) &&
+            overlay_ratio_single(double(c0) - n.C(1), c0) < 0.03f)
             return ShortSignal::none;
         if (j(0) >= 108) return ShortSignal::none;
     }
@@ -183,10 +184,11 @@ ShortSignal short_signal(const OverlayBars& b, const JLine& j, int i, int end_ba
 ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
     const Near n{b, i};
     const float c0 = n.C(0);
-    if (ratio(double(n.ma20(0)) - n.ma20(-1), n.ma20(-1)) < 0.002f) return ShortSignal::solid;
+    if (overlay_ratio_single(double(n.ma20(0)) - n.ma20(-1), n.ma20(-1)) < 0.002f) return ShortSignal::solid;
     if (i >= end_bar - 1) return ShortSignal::hollow;
     const bool agreed = (n.H(2) > n.H(1) && n.C(2) < n.C(1)) || (n.H(2) <= n.H(1) && n.H(2) < n.H(0)) ||
-                        (ratio(double(n.C(1)) - c0, c0) <= -0.03f && ratio(double(n.C(2)) - n.C(1), n.C(1)) <= 0.02f);
+                        (overlay_ratio_single(double(n.C(1)) - c0, c0) <= -0.03f &&
+                         overlay_ratio_single(double(n.C(2)) - n.C(1), n.C(1)) <= 0.02f);
     return agreed ? ShortSignal::confirmed : ShortSignal::none;
 }
 

@@ -80,6 +80,8 @@ void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, 
     pane.print_at(x, y, glyph, c);
 }
 
+float overlay_ratio_single(double a, double b) { return ind::single(overlay_ratio(a, b)); }
+
 double overlay_ratio(double a, double b) {
     if (b == 0) throw std::domain_error("division by zero");
     return a / b;

@@ -111,6 +111,8 @@ void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, 
 
 // a / b; a zero divisor throws std::domain_error (the overlay ends there).
 double overlay_ratio(double a, double b);
+// The same rounded to single precision, as the strategy overlays compare it.
+float overlay_ratio_single(double a, double b);
 
 // A per-bar code of the chart after adding `add`: it must stay a 16-bit
 // value, else std::overflow_error (the overlay ends there).

@@ -29,8 +29,6 @@ constexpr ui::Color kWhite = 16777215;
 constexpr ui::Color kCyan = 16776960;
 constexpr ui::Color kMagenta = 16711935;
 
-float ratio(double a, double b) { return single(overlay_ratio(a, b)); }
-
 struct Candidates {
     bool long_cand = false;
     bool short_cand = false;
@@ -39,7 +37,8 @@ struct Candidates {
 class Pan3Run {
 public:
     Pan3Run(ChartState& s, f_pan& w, const OverlayFrame& f)
-        : s_(s), w_(w), f_(f), cols_(s, f.end_bar), stage_{s, w, f, OverlayBars{}, cols_.cols, no_cci_, f.end_bar, 0, 0, CciBand{}, 0} {
+        : s_(s), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,         w, f, OverlayBars{}, cols_.cols, no_cci_,
+                                                           f.end_bar, 0, 0, CciBand{},     0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
         stage_.b.last_bar = f.last_bar;
     }
@@ -119,9 +118,7 @@ private:
     // high (long) or low (short).
     bool unbroken_edge(int i, bool up) const {
         const OverlayBars& bb = b();
-        const auto held = [&](int k) {
-            return up ? bb.high(i + k) <= bb.high(i) : bb.low(i + k) >= bb.low(i);
-        };
+        const auto held = [&](int k) { return up ? bb.high(i + k) <= bb.high(i) : bb.low(i + k) >= bb.low(i); };
         const int e = end_bar();
         return i == e || (i == e - 1 && held(1)) || (i == e - 2 && held(1) && held(2));
     }
@@ -137,11 +134,11 @@ private:
         const float c0 = bb.close(i);
         const bool thin_next = bb.volume(i + 1) <= single(0.66 * next_av20());
         if (i <= end_bar() - 1 && c.long_cand &&
-            (j(0) > j(1) || ratio(double(bb.high(i + 1)) - bb.close(i + 1), c0) >= 0.025f ||
+            (j(0) > j(1) || overlay_ratio_single(double(bb.high(i + 1)) - bb.close(i + 1), c0) >= 0.025f ||
              ((j(-1) <= -4 || j(-2) <= -4) && thin_next)))
             c.long_cand = false;
         if (i <= end_bar() - 1 && c.short_cand &&
-            (j(0) < j(1) || ratio(double(bb.close(i + 1)) - bb.low(i + 1), c0) >= 0.025f ||
+            (j(0) < j(1) || overlay_ratio_single(double(bb.close(i + 1)) - bb.low(i + 1), c0) >= 0.025f ||
              ((j(-1) >= 104 || j(-2) >= 104) && thin_next)))
             c.short_cand = false;
 
@@ -168,9 +165,9 @@ private:
         const float c0 = bb.close(i), c1 = bb.close(i + 1), c2 = bb.close(i + 2);
         if (bb.volume(i + 1) <= single(0.3 * next_av20())) return true;
         if (up)
-            return ratio(double(c1) - c0, c0) < 0.03f && bb.high(i + 1) <= bb.high(i) &&
+            return overlay_ratio_single(double(c1) - c0, c0) < 0.03f && bb.high(i + 1) <= bb.high(i) &&
                    (bb.high(i + 2) <= bb.high(i) || c2 <= c1);
-        return ratio(double(c0) - c1, c0) < 0.03f && bb.low(i + 1) >= bb.low(i) &&
+        return overlay_ratio_single(double(c0) - c1, c0) < 0.03f && bb.low(i + 1) >= bb.low(i) &&
                (bb.low(i + 2) >= bb.low(i) || c2 >= c1);
     }
 
@@ -179,8 +176,8 @@ private:
         const int i = stage_.i;
         if (!trend_stage(bb, j, i, true) || stalled(true) || !(j(0) > -8)) return false;
         const float c1 = bb.close(i + 1);
-        if (bb.volume(i + 1) < single(0.5 * next_av20()) &&
-            c1 < ind::calc_avg_close(bb.view, 60, i) && c1 < ind::calc_avg_close(bb.view, 20, i))
+        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < ind::calc_avg_close(bb.view, 60, i) &&
+            c1 < ind::calc_avg_close(bb.view, 20, i))
             return false;
         return !undone_by_prior_body(bb, i, true);
     }
@@ -212,8 +209,7 @@ bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     const bool turn = ind::test_extreme_turn(b.view, i) == 1;
     const bool big_drop = single(double(c1) - c0) >= single(0.04 * c1) || single(double(o0) - c0) >= single(f * c1);
     if (big_drop && !turn && v0 >= lo && v0 <= hi) return false;
-    const bool prior_drop =
-        single(double(c2) - c1) >= single(0.045 * c1) || single(double(o1) - c1) >= single(f * c1);
+    const bool prior_drop = single(double(c2) - c1) >= single(0.045 * c1) || single(double(o1) - c1) >= single(f * c1);
     if (prior_drop && v1 >= lo && c0 < b.high(i - 1) && v0 <= hi && v1 <= hi && !turn) return false;
     return !(c0 > c1 && v0 < single(0.75 * m));
 }

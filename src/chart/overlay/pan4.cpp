@@ -103,7 +103,7 @@ void draw_pan4(f_pan& w, float& main_scale, float& main_base) {
                      f.calc_price_y(bottom), kSilver);
         }
         if (e < last) {
-            const float ratio = single(overlay_ratio(double(top) - bottom, bottom));
+            const float ratio = overlay_ratio_single(double(top) - bottom, bottom);
             const bool tight = ratio <= 0.05f;
             const int up = b.close(e) > top ? e : b.close(e + 1) > top ? e + 1 : -1;
             if (up >= 0) {

@@ -22,8 +22,6 @@ using ind::single;
 
 constexpr ui::Color kYellow = 65535;
 
-float ratio(double a, double b) { return single(overlay_ratio(a, b)); }
-
 class Pan7Run {
 public:
     Pan7Run(ChartState& s, f_pan& w, const OverlayFrame& f)
@@ -61,10 +59,10 @@ private:
     float C(int k) const { return b_.close(k); }
     float V(int k) const { return b_.volume(k); }
     bool has(int k) const { return k <= b_.last_bar; }
-    float ret(int k) const { return ratio(double(C(k)) - C(k - 1), C(k - 1)); }
+    float ret(int k) const { return overlay_ratio_single(double(C(k)) - C(k - 1), C(k - 1)); }
     float ma20(int k) const { return ind::calc_avg_close(b_.view, 20, k); }
     float v20(int k) const { return ind::calc_avg_qty(b_.view, 20, k); }
-    float slope(int k) const { return ratio(double(ma20(k)) - ma20(k - 1), ma20(k - 1)); }
+    float slope(int k) const { return overlay_ratio_single(double(ma20(k)) - ma20(k - 1), ma20(k - 1)); }
     float cci(int k) const { return cci_.at(k); }
 
     // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
@@ -108,10 +106,10 @@ private:
         const float r1 = ret(i + 1), s = slope(i), m = ma20(i);
         if (top) {
             if ((r1 >= -0.015f && s >= 0.007f) || (J(i) >= 100 && L(i + 1) >= L(i)) || !(J(i + 1) < J(i))) return 0;
-            if (!(ratio(double(m) - c0, m) < 0.15f)) return 0;
+            if (!(overlay_ratio_single(double(m) - c0, m) < 0.15f)) return 0;
         } else {
             if ((r1 <= 0.015f && s <= -0.007f) || (J(i) <= 0 && H(i + 1) <= H(i)) || !(J(i + 1) > J(i))) return 0;
-            if (!(ratio(double(c0) - m, m) < 0.15f)) return 0;
+            if (!(overlay_ratio_single(double(c0) - m, m) < 0.15f)) return 0;
         }
         const char* glyph = "";
         if (i == end_) glyph = top ? "▽" : "△";
@@ -148,12 +146,8 @@ private:
         return L(i) <= single(1.01 * l7) && (surge(1.3, 0.01) || surge(0.95, 0.02));
     }
 
-    bool bottom_confirmed(int k) const {
-        return has(k + 1) && (C(k + 1) > H(k) || ret(k + 1) >= 0.01f) && J(k) <= 90;
-    }
-    bool top_confirmed(int k) const {
-        return has(k + 1) && (C(k + 1) < L(k) || ret(k + 1) <= -0.01f) && J(k) >= 10;
-    }
+    bool bottom_confirmed(int k) const { return has(k + 1) && (C(k + 1) > H(k) || ret(k + 1) >= 0.01f) && J(k) <= 90; }
+    bool top_confirmed(int k) const { return has(k + 1) && (C(k + 1) < L(k) || ret(k + 1) <= -0.01f) && J(k) >= 10; }
 
     // ---- pass 3
 
@@ -162,7 +156,7 @@ private:
     int pattern_rules(int k) {
         int pending = 0;
         const float m0 = ma20(k), m1 = ma20(k - 1);
-        const float slope_bp = single(double(ratio(double(m0) - m1, m1)) * 10000);
+        const float slope_bp = single(double(overlay_ratio_single(double(m0) - m1, m1)) * 10000);
         const float c0 = C(k), cp = C(k - 1), h0 = H(k), l0 = L(k);
         const float cci0 = cci(k), cci1 = cci(k - 1);
         const float hc = [&] {
@@ -207,21 +201,21 @@ private:
 
         load_j(k);
         const float o0 = O(k), op = O(k - 1), cpp = C(k - 2);
-        if (J(k - 1) <= 45 && op > cp && ratio(double(op) - cp, cpp) >= 0.015f && V(k - 1) >= v20(k - 1) &&
-            c0 > o0 && ratio(double(c0) - o0, cp) >= 0.025f && c0 > H(k - 1))
+        if (J(k - 1) <= 45 && op > cp && overlay_ratio_single(double(op) - cp, cpp) >= 0.015f &&
+            V(k - 1) >= v20(k - 1) && c0 > o0 && overlay_ratio_single(double(c0) - o0, cp) >= 0.025f && c0 > H(k - 1))
             pending = 3;
-        if (J(k - 1) >= 55 && cp > op && ratio(double(cp) - op, cpp) >= 0.015f && V(k - 1) >= v20(k - 1) &&
-            o0 > c0 && ratio(double(o0) - c0, cp) >= 0.025f && c0 < L(k - 1))
+        if (J(k - 1) >= 55 && cp > op && overlay_ratio_single(double(cp) - op, cpp) >= 0.015f &&
+            V(k - 1) >= v20(k - 1) && o0 > c0 && overlay_ratio_single(double(o0) - c0, cp) >= 0.025f && c0 < L(k - 1))
             pending = -3;
         if (pending == 0 && J(k) > 0 && J(k) <= 22 && k < end_ && L(k + 1) > h0) pending = 3;
         if (pending == 0 && J(k) >= 78 && J(k) < 100 && k < end_ && H(k + 1) < l0) pending = -3;
         if (pending == 0) {
             int gap = 0;
-            if (J(k) > 20 && h0 < L(k - 1) && ratio(double(o0) - c0, cp) >= 0.03f &&
-                ratio(double(c0) - l0, cp) < 0.01f)
+            if (J(k) > 20 && h0 < L(k - 1) && overlay_ratio_single(double(o0) - c0, cp) >= 0.03f &&
+                overlay_ratio_single(double(c0) - l0, cp) < 0.01f)
                 gap = -1;
-            if (J(k) < 80 && l0 > H(k - 1) && ratio(double(c0) - o0, cp) >= 0.03f &&
-                ratio(double(h0) - c0, cp) < 0.01f)
+            if (J(k) < 80 && l0 > H(k - 1) && overlay_ratio_single(double(c0) - o0, cp) >= 0.03f &&
+                overlay_ratio_single(double(h0) - c0, cp) < 0.01f)
                 gap = 1;
             pending = gap;
         }
@@ -256,7 +250,8 @@ private:
         if (slope(k) < 0.002f) return top_mark(k, true);
         if (k >= end_ - 1) return top_mark(k, false);
         const bool no_mark = (ret(k + 1) > -0.03f || ret(k + 2) > 0.02f) &&
-                             (H(k + 2) <= H(k + 1) || C(k + 2) >= C(k + 1)) && (H(k + 2) > H(k + 1) || H(k + 2) >= H(k));
+                             (H(k + 2) <= H(k + 1) || C(k + 2) >= C(k + 1)) &&
+                             (H(k + 2) > H(k + 1) || H(k + 2) >= H(k));
         if (!no_mark) top_mark(k, true);
     }
 
@@ -266,8 +261,8 @@ private:
         const float o1 = O(k - 1), c1 = C(k - 1), c0 = C(k);
         const bool up = pending > 0;
         const float body = up ? single(double(o1) - c1) : single(double(c1) - o1);
-        const float third = ratio(body, 3);
-        const bool a = ratio(body, C(k - 2)) < 0.03f ||
+        const float third = overlay_ratio_single(body, 3);
+        const bool a = overlay_ratio_single(body, C(k - 2)) < 0.03f ||
                        (up ? c0 >= single(1.005 * c1) : c0 <= single(0.995 * c1)) ||
                        (up ? C(k + 1) > single(double(c1) + third) : C(k + 1) < single(double(c1) - third)) ||
                        V(k + 1) >= single(0.8 * V(k - 1)) || V(k) >= single(0.9 * V(k - 1));
@@ -287,12 +282,12 @@ private:
         const float c0 = C(k), m = ma20(k);
         switch (pending) {
         case 1:
-            if (!thin_counter_bar(k, true) && J(k + 1) > J(k) && ratio(double(c0) - m, m) < 0.15f &&
+            if (!thin_counter_bar(k, true) && J(k + 1) > J(k) && overlay_ratio_single(double(c0) - m, m) < 0.15f &&
                 next_volume_ok(k) && !(cci(k) < cci(k - 1) && J(k) < J(k - 1)) && bottom_confirmed(k))
                 bottom_mark(k);
             break;
         case -1:
-            if (!thin_counter_bar(k, false) && J(k + 1) < J(k) && ratio(double(m) - c0, m) < 0.15f &&
+            if (!thin_counter_bar(k, false) && J(k + 1) < J(k) && overlay_ratio_single(double(m) - c0, m) < 0.15f &&
                 next_volume_ok(k) && !(cci(k) > cci(k - 1) && J(k) > J(k - 1)) && top_confirmed(k))
                 top_placement(k);
             break;
@@ -315,7 +310,7 @@ private:
         const auto chg = [&](int b) { return change[static_cast<std::size_t>(b)]; };
         const float j = J(k);
         int down = 0, up = 0;
-        for (int b = k - 3; b <= k; ++b) down += chg(b) < 0, up += chg(b) > 0;
+        for (int b = k - 3; b <= k; ++b) down += chg(b)<0, up += chg(b)> 0;
         const bool falling = J(k - 4) > J(k - 3) && J(k - 3) > J(k - 2) && J(k - 2) > J(k - 1) && J(k - 1) > j;
         const bool rising = J(k - 4) < J(k - 3) && J(k - 3) < J(k - 2) && J(k - 2) < J(k - 1) && J(k - 1) < j;
         if (j >= -3 && j < 20 && falling && J(k + 1) > j && (J(k - 4) - j >= 65 || J(k - 5) - j >= 65) &&
