@@ -146,8 +146,17 @@ private:
             draw_long_signal(stage_);
             calc_exit_prc(w_, i, 1);
         }
-        if (c.short_cand && short_passes(j) && draw_short_signal(stage_, short_mark_kind(bb, i, end_bar())))
-            calc_exit_prc(w_, i, -1);
+        if (c.short_cand && short_passes(j)) {
+            const ShortSignal kind = short_mark_kind(bb, i, end_bar());
+            if (kind == ShortSignal::none) {
+                // The pen still moves to the mark's corner.
+                double y = f_.calc_price_y(bb.high(i));
+                if (y > 400) y -= 180;
+                pane().pset(stage_.x - 90, y - 200);
+            } else if (draw_short_signal(stage_, kind)) {
+                calc_exit_prc(w_, i, -1);
+            }
+        }
     }
 
     // AV20 of bar i + 1; 0 when that bar holds no data (its volume 0 then
