@@ -44,30 +44,6 @@ std::vector<std::string> quoted(const std::vector<std::string>& items) {
     return out;
 }
 
-// The shown bars with every row after last_bar read as 0, up to two rows
-// past end_bar (the look-ahead of the sections).
-struct RunColumns {
-    std::vector<float> open, high, low, close, change, volume;
-    ind::BarColumns cols;
-
-    RunColumns(const ChartState& s, int end_bar) {
-        const ind::BarColumns all = disp_columns(s);
-        const int rows = std::min(end_bar + 3, all.size());
-        const int data = std::min(s.last_bar + 1, rows);
-        auto copy = [&](std::span<const float> from, std::vector<float>& to) {
-            to.assign(static_cast<std::size_t>(rows), 0.0f);
-            if (data > 0) std::copy_n(from.begin(), data, to.begin());
-        };
-        copy(all.open, open);
-        copy(all.high, high);
-        copy(all.low, low);
-        copy(all.close, close);
-        copy(all.change, change);
-        copy(all.volume, volume);
-        cols = {open, high, low, close, change, volume};
-    }
-};
-
 // ---- the bar tests the marks ask (the engines' shared form and turn tests)
 
 // A mark above the high of bar i still open at the right edge: bar i is
@@ -131,7 +107,7 @@ struct Run {
     ui::Canvas& pane;
     OverlayFrame f;
     OverlayBars b;
-    RunColumns cols;
+    OverlayColumns cols;
     CciBaliSeries cci;
     int end_bar = 0;
     bool show_marks = false;

@@ -21,8 +21,6 @@ using ind::single;
 
 constexpr ui::Color kWhite = 16777215;
 
-float ratio(double a, double b) { return single(overlay_ratio(a, b)); }
-
 // Bar i + k of the candidate's neighbourhood.
 struct Near {
     const OverlayBars& b;
@@ -41,29 +39,6 @@ bool all_of(std::initializer_list<int> ks, auto&& holds) { return std::all_of(ks
 
 // A thin next bar after a J line that was already stretched.
 bool weak_follow_through(const Near& n, bool stretched) { return stretched && single(0.66 * n.av20(1)) >= n.V(1); }
-
-// The J line of bar i + 1 on a rising (falling) average with a price still
-// near it, or deep (high) J values: stage 1 of both signal stages.
-bool trend_stage(const Near& n, const JLine& j, bool up) {
-    const float ma0 = n.ma20(0), ma1 = n.ma20(-1);
-    if (up ? ma0 > ma1 : ma0 < ma1) return true;
-    if (!(n.V(0) > single(0.35 * n.av20(0)))) return false;
-    const bool extreme = any_of({-1, 0, 1}, [&](int k) { return up ? j(k) < -10 : j(k) > 110; });
-    const bool near_ma = up ? single(1.05 * n.C(0)) > ma0 : single(0.95 * n.C(0)) < ma0;
-    return !(near_ma && extreme);
-}
-
-// Stage 3: the bar before was a 3 % body against the signal that bars i and
-// i + 1 did not undo, on fading volume.
-bool undone_by_prior_body(const Near& n, bool up) {
-    const float c1 = n.C(-1), o1 = n.O(-1);
-    const float body = up ? o1 - c1 : c1 - o1;
-    if (!(ratio(body, n.C(-2)) >= 0.03f)) return false;
-    const bool held = up ? n.C(0) < single(1.005 * c1) : n.C(0) > single(0.995 * c1);
-    const float third = ratio(body, 3);
-    const bool stalled = up ? n.C(1) <= single(c1 + double(third)) : n.C(1) >= single(c1 - double(third));
-    return held && stalled && n.V(1) < single(0.8 * n.V(-1)) && n.V(0) < single(0.9 * n.V(-1));
-}
 
 void hand_over(CciStageBar& c, int trd, float out_prc) {
     if (c.i != c.end_bar - 1) return;
@@ -100,10 +75,49 @@ void first_stage(CciStageBar& c) {
 
 }  // namespace
 
+bool trend_stage(const OverlayBars& b, const JLine& j, int i, bool up) {
+    const Near n{b, i};
+    const float ma0 = n.ma20(0), ma1 = n.ma20(-1);
+    if (up ? ma0 > ma1 : ma0 < ma1) return true;
+    if (!(n.V(0) > single(0.35 * n.av20(0)))) return false;
+    const bool extreme = any_of({-1, 0, 1}, [&](int k) { return up ? j(k) < -10 : j(k) > 110; });
+    const bool near_ma = up ? single(1.05 * n.C(0)) > ma0 : single(0.95 * n.C(0)) < ma0;
+    return !(near_ma && extreme);
+}
+
+bool undone_by_prior_body(const OverlayBars& b, int i, bool up) {
+    const Near n{b, i};
+    const float c1 = n.C(-1), o1 = n.O(-1);
+    const float body = up ? o1 - c1 : c1 - o1;
+    if (!(overlay_ratio_single(body, n.C(-2)) >= 0.03f)) return false;
+    const bool held = up ? n.C(0) < single(1.005 * c1) : n.C(0) > single(0.995 * c1);
+    const float third = overlay_ratio_single(body, 3);
+    const bool stalled = up ? n.C(1) <= single(c1 + double(third)) : n.C(1) >= single(c1 - double(third));
+    return held && stalled && n.V(1) < single(0.8 * n.V(-1)) && n.V(0) < single(0.9 * n.V(-1));
+}
+
 JLine j_line(const signal::SigRows& rows) {
     JLine j;
     for (int k = -8; k <= 1; ++k) j.v[static_cast<std::size_t>(k + 8)] = rows[static_cast<std::size_t>(149 + k)].val2;
     return j;
+}
+
+bool j_collapse_kept(const OverlayBars& b, const JLine& j, int i, bool up, bool j_ok) {
+    const Near n{b, i};
+    const auto under = [&](int k) { return overlay_ratio_single(double(n.ma20(k)) - n.L(k), n.ma20(k)); };
+    const auto over = [&](int k, float v) { return overlay_ratio_single(double(v) - n.ma20(k), n.ma20(k)); };
+    if (up) {
+        const float jmin = std::min(j(0), j(-1));
+        if (!(jmin <= 5 && any_of({-6, -7, -8}, [&](int k) { return j(k) - jmin >= 85; }))) return true;
+        if (under(0) < 0.04f && under(-1) < 0.04f && j_ok) return true;
+        // The high of bars i - 5 and i - 7, the low of bars i - 6 and i - 8.
+        return j_ok && over(-5, n.H(-5)) < 0.08f && over(-6, n.L(-6)) < 0.08f && over(-7, n.H(-7)) < 0.08f &&
+               over(-8, n.L(-8)) < 0.08f;
+    }
+    const float jmax = std::max(j(0), j(-1));
+    if (!(jmax >= 95 && any_of({-6, -7, -8}, [&](int k) { return jmax - j(k) >= 85; }))) return true;
+    if (over(0, n.H(0)) < 0.04f && over(-1, n.H(-1)) < 0.04f && j_ok) return true;
+    return j_ok && all_of({-5, -6, -7, -8}, [&](int k) { return under(k) < 0.08f; });
 }
 
 bool long_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage stage) {
@@ -111,17 +125,7 @@ bool long_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage s
     bool kept = !weak_follow_through(n, j(-1) <= -4 || j(-2) <= -4);
     const float jmin = std::min(j(0), j(-1));
     const bool j_ok = stage == CciStage::first || j(0) > -10;
-    if (jmin <= 5 && any_of({-6, -7, -8}, [&](int k) { return j(k) - jmin >= 85; })) {
-        const auto under = [&](int k) { return ratio(double(n.ma20(k)) - n.L(k), n.ma20(k)); };
-        const auto off = [&](int k, float v) { return ratio(double(v) - n.ma20(k), n.ma20(k)); };
-        const bool near_ma = under(0) < 0.04f && under(-1) < 0.04f && j_ok;
-        if (!near_ma) {
-            // The high of bars i - 5 and i - 7, the low of bars i - 6 and i - 8.
-            const bool calm = off(-5, n.H(-5)) < 0.08f && off(-6, n.L(-6)) < 0.08f && off(-7, n.H(-7)) < 0.08f &&
-                              off(-8, n.L(-8)) < 0.08f;
-            if (!(j_ok && calm)) kept = false;
-        }
-    }
+    if (!j_collapse_kept(b, j, i, true, j_ok)) kept = false;
     if (stage == CciStage::first && any_of({-3, -4, -5, -6, -7}, [&](int k) { return j(k) - jmin >= 70; }))
         kept = false;
     return kept;
@@ -132,15 +136,7 @@ bool short_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage 
     bool kept = !weak_follow_through(n, j(-1) >= 104 || j(-2) >= 104);
     const float jmax = std::max(j(0), j(-1));
     const bool j_ok = stage == CciStage::first || j(0) < 110;
-    if (jmax >= 95 && any_of({-6, -7, -8}, [&](int k) { return jmax - j(k) >= 85; })) {
-        const auto over = [&](int k) { return ratio(double(n.H(k)) - n.ma20(k), n.ma20(k)); };
-        const auto under = [&](int k) { return ratio(double(n.ma20(k)) - n.L(k), n.ma20(k)); };
-        const bool near_ma = over(0) < 0.04f && over(-1) < 0.04f && j_ok;
-        if (!near_ma) {
-            const bool calm = all_of({-5, -6, -7, -8}, [&](int k) { return under(k) < 0.08f; });
-            if (!(j_ok && calm)) kept = false;
-        }
-    }
+    if (!j_collapse_kept(b, j, i, false, j_ok)) kept = false;
     if (stage == CciStage::first && any_of({-3, -4, -5, -6, -7}, [&](int k) { return jmax - j(k) >= 70; }))
         kept = false;
     return kept;
@@ -149,40 +145,50 @@ bool short_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage 
 bool long_signal_passes(const OverlayBars& b, const JLine& j, int i, CciStage stage) {
     const Near n{b, i};
     if (stage == CciStage::second && !(j(0) <= j(1))) return false;
-    if (!trend_stage(n, j, true)) return false;
+    if (!trend_stage(b, j, i, true)) return false;
     const float av1 = n.av20(1), c0 = n.C(0);
     if (n.V(1) <= single(0.3 * av1)) return false;
     if (stage == CciStage::second && n.H(1) <= n.H(0) && (n.H(2) <= n.H(0) || n.C(2) <= n.C(1)) &&
-        ratio(double(n.C(1)) - c0, c0) < 0.03f)
+        overlay_ratio_single(double(n.C(1)) - c0, c0) < 0.03f)
         return false;
     if (!(j(0) > -8)) return false;
-    if (ratio(double(n.H(1)) - n.O(1), c0) >= 0.025f && ratio(double(n.C(1)) - n.L(1), c0) <= 0.005f) return false;
+    if (overlay_ratio_single(double(n.H(1)) - n.O(1), c0) >= 0.025f &&
+        overlay_ratio_single(double(n.C(1)) - n.L(1), c0) <= 0.005f)
+        return false;
     if (n.V(1) < single(0.5 * av1) && n.C(1) < ind::calc_avg_close(b.view, 60, i) && n.C(1) < n.ma20(0)) return false;
-    return !undone_by_prior_body(n, true);
+    return !undone_by_prior_body(b, i, true);
 }
 
 ShortSignal short_signal(const OverlayBars& b, const JLine& j, int i, int end_bar, CciStage stage) {
     const Near n{b, i};
     if (stage == CciStage::second && !(j(0) >= j(1))) return ShortSignal::none;
-    if (!trend_stage(n, j, false)) return ShortSignal::none;
+    if (!trend_stage(b, j, i, false)) return ShortSignal::none;
     const float c0 = n.C(0);
     if (!(n.V(1) > single(0.3 * n.av20(1)))) return ShortSignal::none;
     // The next bar's rebound from its low, as a share of the open (second
     // stage) or of the close (first stage).
-    const bool rebound = stage == CciStage::first ? ratio(double(n.O(1)) - n.L(1), c0) >= 0.025f
-                                                  : ratio(double(n.C(1)) - n.L(1), n.O(0)) >= 0.025f;
-    if (rebound && ratio(double(n.H(1)) - n.C(1), c0) <= 0.005f) return ShortSignal::none;
+    const bool rebound = stage == CciStage::first ? overlay_ratio_single(double(n.O(1)) - n.L(1), c0) >= 0.025f
+                                                  : overlay_ratio_single(double(n.C(1)) - n.L(1), n.O(0)) >= 0.025f;
+    if (rebound && overlay_ratio_single(double(n.H(1)) - n.C(1), c0) <= 0.005f) return ShortSignal::none;
     if (stage == CciStage::first && !(j(0) < 108)) return ShortSignal::none;
     if (stage == CciStage::second) {
-        if (n.L(1) >= n.L(0) && (n.L(2) >= n.L(0) || n.C(2) >= n.C(1)) && ratio(double(c0) - n.C(1), c0) < 0.03f)
+        if (n.L(1) >= n.L(0) && (n.L(2) >= n.L(0) || n.C(2) >= n.C(1)) &&
+            overlay_ratio_single(double(c0) - n.C(1), c0) < 0.03f)
             return ShortSignal::none;
         if (j(0) >= 108) return ShortSignal::none;
     }
-    if (undone_by_prior_body(n, false)) return ShortSignal::none;
-    if (ratio(double(n.ma20(0)) - n.ma20(-1), n.ma20(-1)) < 0.002f) return ShortSignal::solid;
+    if (undone_by_prior_body(b, i, false)) return ShortSignal::none;
+    return short_mark_kind(b, i, end_bar);
+}
+
+ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar) {
+    const Near n{b, i};
+    const float c0 = n.C(0);
+    if (overlay_ratio_single(double(n.ma20(0)) - n.ma20(-1), n.ma20(-1)) < 0.002f) return ShortSignal::solid;
     if (i >= end_bar - 1) return ShortSignal::hollow;
     const bool agreed = (n.H(2) > n.H(1) && n.C(2) < n.C(1)) || (n.H(2) <= n.H(1) && n.H(2) < n.H(0)) ||
-                        (ratio(double(n.C(1)) - c0, c0) <= -0.03f && ratio(double(n.C(2)) - n.C(1), n.C(1)) <= 0.02f);
+                        (overlay_ratio_single(double(n.C(1)) - c0, c0) <= -0.03f &&
+                         overlay_ratio_single(double(n.C(2)) - n.C(1), n.C(1)) <= 0.02f);
     return agreed ? ShortSignal::confirmed : ShortSignal::none;
 }
 

@@ -59,6 +59,20 @@ JLine j_line(const signal::SigRows& rows);
 
 enum class CciStage { first, second };
 
+// Stage 1 of a long (up) or short signal of bar i: a rising (falling) 20-bar
+// average, or enough volume unless the price is still near the average while
+// J(-1..+1) is deep (high).
+bool trend_stage(const OverlayBars& b, const JLine& j, int i, bool up);
+// The bar before i was a 3 % body against the signal that bars i and i + 1
+// did not undo, on fading volume.
+bool undone_by_prior_body(const OverlayBars& b, int i, bool up);
+
+// The J-collapse (long, up) or J-surge (short) filter of a candidate of bar
+// i: when J(0..-1) reached an extreme 85 away from one of J(-6..-8), the
+// candidate stays only with a price near its 20-bar average on bars i and
+// i - 1, or calm bars i - 5 .. i - 8, and j_ok. False when it is cancelled.
+bool j_collapse_kept(const OverlayBars& b, const JLine& j, int i, bool up, bool j_ok);
+
 // The candidate filters of bar i: false when the candidate is cancelled.
 bool long_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage stage);
 bool short_candidate_kept(const OverlayBars& b, const JLine& j, int i, CciStage stage);
@@ -74,6 +88,10 @@ enum class ShortSignal {
     hollow,     // "▽" on a rising average at the right edge
 };
 ShortSignal short_signal(const OverlayBars& b, const JLine& j, int i, int end_bar, CciStage stage);
+// The glyph of a short signal of bar i that passed its stages: solid below a
+// 0.2 % rise of the 20-bar average, else hollow at the right edge, else
+// confirmed when the next two bars agree.
+ShortSignal short_mark_kind(const OverlayBars& b, int i, int end_bar);
 
 // The measures the turn families share.
 struct TurnMeasures {

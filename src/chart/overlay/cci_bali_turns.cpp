@@ -123,20 +123,11 @@ void exit_step(CciStageBar& c, int dir) {
 std::optional<TurnMeasures> turn_measures(const OverlayBars& b, std::span<const float> change, int i) {
     const float c0 = b.close(i), c1 = b.close(i - 1), c2 = b.close(i - 2);
     if (!(c1 > 0)) return std::nullopt;
-    double sum = 0;
-    for (int k = i - 9; k <= i; ++k) sum = common::round_even(sum + b.volume(k));
-    const float spike = single(2.5 * common::round_even(sum / 10));
-    double rest = 0;
-    int count = 0;
-    for (int k = i - 9; k <= i; ++k) {
-        if (b.volume(k) >= spike) continue;
-        rest = common::round_even(rest + b.volume(k));
-        ++count;
-    }
-    if (count == 0) return std::nullopt;
+    const TenBarVolume volume = ten_bar_volume(b, i);
+    if (!volume.calm) return std::nullopt;
 
     TurnMeasures m;
-    m.vol_avg10 = static_cast<long long>(common::round_even(rest / count));
+    m.vol_avg10 = static_cast<long long>(*volume.calm);
     m.pct_day = single(100.0 * change[static_cast<std::size_t>(i)] / c1);
     m.pct_2day = c2 > 0 ? single(100.0 * (double(c0) - c2) / c2) : 0.0f;
     const float ma0 = ind::calc_avg_close(b.view, 20, i), ma1 = ind::calc_avg_close(b.view, 20, i - 1);

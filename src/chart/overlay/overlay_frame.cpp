@@ -5,6 +5,7 @@
 
 #include "chart/osc/sub_pane_frame.h"
 #include "common/numbers.h"
+#include "indicators/single.h"
 #include "ui/canvas.h"
 
 namespace chart {
@@ -15,6 +16,40 @@ OverlayBars overlay_bars(const ChartState& s) {
     b.view = ind::bars_view(disp_columns(s), b.last_bar);
     b.mark = ind::SeriesColumn(s.disp_series.col(col::mark), b.last_bar + 1);
     return b;
+}
+
+OverlayColumns::OverlayColumns(const ChartState& s, int end_bar) {
+    const ind::BarColumns all = disp_columns(s);
+    const int rows = std::min(end_bar + 3, all.size());
+    const int data = std::min(s.last_bar + 1, rows);
+    auto copy = [&](std::span<const float> from, std::vector<float>& to) {
+        to.assign(static_cast<std::size_t>(rows), 0.0f);
+        if (data > 0) std::copy_n(from.begin(), data, to.begin());
+    };
+    copy(all.open, open);
+    copy(all.high, high);
+    copy(all.low, low);
+    copy(all.close, close);
+    copy(all.change, change);
+    copy(all.volume, volume);
+    cols = {open, high, low, close, change, volume};
+}
+
+TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
+    double sum = 0;
+    for (int k = i - 9; k <= i; ++k) sum = common::round_even(sum + b.volume(k));
+    TenBarVolume out;
+    out.mean = common::round_even(sum / 10);
+    const float spike = ind::single(2.5 * out.mean);
+    double rest = 0;
+    int count = 0;
+    for (int k = i - 9; k <= i; ++k) {
+        if (b.volume(k) >= spike) continue;
+        rest = common::round_even(rest + b.volume(k));
+        ++count;
+    }
+    if (count > 0) out.calm = common::round_even(rest / count);
+    return out;
 }
 
 OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_scale, float main_base) {
@@ -44,6 +79,8 @@ void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, 
     pane.pset(x, y, c);
     pane.print_at(x, y, glyph, c);
 }
+
+float overlay_ratio_single(double a, double b) { return ind::single(overlay_ratio(a, b)); }
 
 double overlay_ratio(double a, double b) {
     if (b == 0) throw std::domain_error("division by zero");

@@ -24,6 +24,7 @@
 // with pitch = bar_width * 112 and body its x_scale share, halves to even.
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +59,26 @@ private:
 };
 OverlayBars overlay_bars(const ChartState& s);
 
+// The shown bars as columns for the indicator routines, every row after
+// last_bar read as 0, up to two rows past end_bar (the look-ahead of the
+// strategy overlays).
+struct OverlayColumns {
+    std::vector<float> open, high, low, close, change, volume;
+    ind::BarColumns cols;
+
+    OverlayColumns(const ChartState& s, int end_bar);
+};
+
+// The mean volume of the ten bars ending at i (the partial sums and the mean
+// rounded to whole numbers, halves to even) and the same mean without the
+// bars whose volume reaches 2.5 times it; `calm` is empty when every bar is
+// such a spike (as with ten zero volumes).
+struct TenBarVolume {
+    double mean = 0;
+    std::optional<double> calm;
+};
+TenBarVolume ten_bar_volume(const OverlayBars& b, int i);
+
 struct OverlayFrame {
     MainView view;
     int first_bar = 0;
@@ -90,6 +111,8 @@ void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, 
 
 // a / b; a zero divisor throws std::domain_error (the overlay ends there).
 double overlay_ratio(double a, double b);
+// The same rounded to single precision, as the strategy overlays compare it.
+float overlay_ratio_single(double a, double b);
 
 // A per-bar code of the chart after adding `add`: it must stay a 16-bit
 // value, else std::overflow_error (the overlay ends there).

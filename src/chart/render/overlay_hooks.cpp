@@ -7,10 +7,6 @@ namespace chart {
 
 void draw_pan5(f_pan&) {}
 
-void draw_pan3(f_pan&, float&, float&) {}
-void draw_pan4(f_pan&, float&, float&) {}
-void draw_pan7(f_pan&, float&, float&) {}
-
 void calc_wr9_series(f_pan&) {}
 
 void C_prg1_Click(f_pan&) {}

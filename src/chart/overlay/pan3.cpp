@@ -1,0 +1,242 @@
+// The strategy 3 overlay: setups from the divergence codes, pending marks,
+// candidates, their filters and signal marks.
+
+#include "chart/overlay/pan3.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "chart/overlay/cci_bali_stages.h"
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/signal/exit_walks.h"
+#include "chart/signal/pattern_tests.h"
+#include "chart/signal/work_series.h"
+#include "common/format.h"
+#include "common/numbers.h"
+#include "indicators/bar_tests.h"
+#include "indicators/single.h"
+
+namespace chart {
+
+namespace {
+
+using ind::single;
+
+constexpr ui::Color kWhite = 16777215;
+constexpr ui::Color kCyan = 16776960;
+constexpr ui::Color kMagenta = 16711935;
+
+struct Candidates {
+    bool long_cand = false;
+    bool short_cand = false;
+};
+
+class Pan3Run {
+public:
+    Pan3Run(ChartState& s, f_pan& w, const OverlayFrame& f)
+        : s_(s), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,         w, f, OverlayBars{}, cols_.cols, no_cci_,
+                                                           f.end_bar, 0, 0, CciBand{},     0} {
+        stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
+        stage_.b.last_bar = f.last_bar;
+    }
+
+    void work(int i) {
+        const int code = s_.bar_div_code[static_cast<std::size_t>(i)];
+        if (code <= 0) return;
+        stage_.i = i;
+        stage_.x = common::round_even(f_.calc_bar_x(i));
+        const Candidates c = setups(i, code % 10, code / 10);
+        signals(c);
+    }
+
+private:
+    const OverlayBars& b() const { return stage_.b; }
+    int end_bar() const { return f_.end_bar; }
+    ui::Canvas& pane() { return w_.P_main_m; }
+
+    int light(int i) {
+        s_.flow_level_hist[0] = 0;
+        const int p = end_bar() - i + 1;
+        return s_.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
+    }
+
+    Candidates setups(int i, int u, int t) {
+        const OverlayBars& bb = b();
+        const float h0 = bb.high(i), l0 = bb.low(i), c0 = bb.close(i);
+        float high8 = 0, low8 = 99999;
+        for (int k = i - 7; k <= i; ++k) high8 = std::max(high8, bb.high(k)), low8 = std::min(low8, bb.low(k));
+        const int e = end_bar();
+        const bool top_confirm = h0 >= single(0.98 * high8) && t >= 3 &&
+                                 (i >= e || bb.close(i + 1) < c0 || (i < e - 1 && bb.close(i + 2) < c0));
+        const bool bottom_confirm = l0 <= single(1.02 * low8) && u >= 3 &&
+                                    (i >= e || bb.close(i + 1) > c0 || (i < e - 1 && bb.close(i + 2) > c0));
+        const TenBarVolume volume = ten_bar_volume(bb, i);
+        if (!volume.calm) throw std::domain_error("no volume");
+        const int flow_pivot = signal::test_flow_pivot(bb.view, i, e);
+        if (u > 0 && t > 0) return {};
+
+        const bool all_pending = s_.pan3_mode == 0;
+        const double x = stage_.x;
+        if (u == 2 || t == 2) {
+            if (!all_pending) return {};
+            if (u == 2) draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "Ⅹ", kCyan);
+            else draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "Ⅹ", kMagenta);
+            return {};
+        }
+        if (u >= 3) {
+            const float f = u == 3 ? 0.03f : 0.025f;
+            const bool pending = all_pending || (bottom_confirm && unbroken_edge(i, true));
+            if (pending) {
+                if (pan3_candle_ok(bb, i, f, *volume.calm, light(i)))
+                    draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", kMagenta);
+                return {};
+            }
+            const bool breakout = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
+                return bb.high(i + k) > h0 && bb.high(i + k) > single(1.01 * c0);
+            });
+            if (!breakout || !bottom_confirm || flow_pivot == -1) return {};
+            return {.long_cand = pan3_candle_ok(bb, i, f, *volume.calm, light(i))};
+        }
+        if (t >= 3) {
+            const bool pending = all_pending || (top_confirm && unbroken_edge(i, false));
+            if (pending) {
+                draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "▽", kCyan);
+                return {};
+            }
+            const bool breakdown = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
+                return bb.low(i + k) < l0 && bb.low(i + k) < single(0.99 * c0);
+            });
+            return {.short_cand = breakdown && top_confirm && flow_pivot != 1};
+        }
+        return {};
+    }
+
+    // Bar i is one of the last three bars and no later bar went beyond its
+    // high (long) or low (short).
+    bool unbroken_edge(int i, bool up) const {
+        const OverlayBars& bb = b();
+        const auto held = [&](int k) { return up ? bb.high(i + k) <= bb.high(i) : bb.low(i + k) >= bb.low(i); };
+        const int e = end_bar();
+        return i == e || (i == e - 1 && held(1)) || (i == e - 2 && held(1) && held(2));
+    }
+
+    void signals(Candidates c) {
+        const int i = stage_.i;
+        const OverlayBars& bb = b();
+        signal::calc_work_kd(s_.sig_rows, cols_.cols, i + 1, 9);
+        const JLine j = j_line(s_.sig_rows);
+        if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
+        if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
+        if (!c.long_cand && !c.short_cand) return;
+        const float c0 = bb.close(i);
+        const bool thin_next = bb.volume(i + 1) <= single(0.66 * next_av20());
+        if (i <= end_bar() - 1 && c.long_cand &&
+            (j(0) > j(1) || overlay_ratio_single(double(bb.high(i + 1)) - bb.close(i + 1), c0) >= 0.025f ||
+             ((j(-1) <= -4 || j(-2) <= -4) && thin_next)))
+            c.long_cand = false;
+        if (i <= end_bar() - 1 && c.short_cand &&
+            (j(0) < j(1) || overlay_ratio_single(double(bb.close(i + 1)) - bb.low(i + 1), c0) >= 0.025f ||
+             ((j(-1) >= 104 || j(-2) >= 104) && thin_next)))
+            c.short_cand = false;
+
+        if (c.long_cand && long_passes(j)) {
+            draw_long_signal(stage_);
+            calc_exit_prc(w_, i, 1);
+        }
+        if (c.short_cand && short_passes(j)) {
+            const ShortSignal kind = short_mark_kind(bb, i, end_bar());
+            if (kind == ShortSignal::none) {
+                // The pen still moves to the mark's corner.
+                double y = f_.calc_price_y(bb.high(i));
+                if (y > 400) y -= 180;
+                pane().pset(stage_.x - 90, y - 200);
+            } else if (draw_short_signal(stage_, kind)) {
+                calc_exit_prc(w_, i, -1);
+            }
+        }
+    }
+
+    // AV20 of bar i + 1; 0 when that bar holds no data (its volume 0 then
+    // fails stage 2).
+    float next_av20() const {
+        const int n = stage_.i + 1;
+        return n <= b().last_bar ? ind::calc_avg_qty(b().view, 20, n) : 0.0f;
+    }
+
+    // A stage-2 failure of either side: thin volume on bar i + 1, or no
+    // follow-through on bars i + 1 and i + 2.
+    bool stalled(bool up) const {
+        const OverlayBars& bb = b();
+        const int i = stage_.i;
+        const float c0 = bb.close(i), c1 = bb.close(i + 1), c2 = bb.close(i + 2);
+        if (bb.volume(i + 1) <= single(0.3 * next_av20())) return true;
+        if (up)
+            return overlay_ratio_single(double(c1) - c0, c0) < 0.03f && bb.high(i + 1) <= bb.high(i) &&
+                   (bb.high(i + 2) <= bb.high(i) || c2 <= c1);
+        return overlay_ratio_single(double(c0) - c1, c0) < 0.03f && bb.low(i + 1) >= bb.low(i) &&
+               (bb.low(i + 2) >= bb.low(i) || c2 >= c1);
+    }
+
+    bool long_passes(const JLine& j) const {
+        const OverlayBars& bb = b();
+        const int i = stage_.i;
+        if (!trend_stage(bb, j, i, true) || stalled(true) || !(j(0) > -8)) return false;
+        const float c1 = bb.close(i + 1);
+        if (bb.volume(i + 1) < single(0.5 * next_av20()) && c1 < ind::calc_avg_close(bb.view, 60, i) &&
+            c1 < ind::calc_avg_close(bb.view, 20, i))
+            return false;
+        return !undone_by_prior_body(bb, i, true);
+    }
+
+    bool short_passes(const JLine& j) const {
+        const OverlayBars& bb = b();
+        const int i = stage_.i;
+        if (!trend_stage(bb, j, i, false) || stalled(false) || j(0) >= 108) return false;
+        return !undone_by_prior_body(bb, i, false);
+    }
+
+    static constexpr std::array kNext{1, 2, 3};
+
+    ChartState& s_;
+    f_pan& w_;
+    const OverlayFrame& f_;
+    OverlayColumns cols_;
+    CciBaliSeries no_cci_;
+    CciStageBar stage_;
+};
+
+}  // namespace
+
+bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
+    if (std::abs(light) >= 3) return true;
+    const float c0 = b.close(i), c1 = b.close(i - 1), c2 = b.close(i - 2), o0 = b.open(i), o1 = b.open(i - 1);
+    const float v0 = b.volume(i), v1 = b.volume(i - 1);
+    const float lo = single(0.9 * m), hi = single(1.7 * m);
+    const bool turn = ind::test_extreme_turn(b.view, i) == 1;
+    const bool big_drop = single(double(c1) - c0) >= single(0.04 * c1) || single(double(o0) - c0) >= single(f * c1);
+    if (big_drop && !turn && v0 >= lo && v0 <= hi) return false;
+    const bool prior_drop = single(double(c2) - c1) >= single(0.045 * c1) || single(double(o1) - c1) >= single(f * c1);
+    if (prior_drop && v1 >= lo && c0 < b.high(i - 1) && v0 <= hi && v1 <= hi && !turn) return false;
+    return !(c0 > c1 && v0 < single(0.75 * m));
+}
+
+void draw_pan3(f_pan& w, float& main_scale, float& main_base) {
+    ChartState& s = chart_state();
+    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    if (f.too_wide()) return;
+    s.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
+    Pan3Run run(s, w, f);
+    for (int i = f.start; i <= f.last_worked(); ++i) {
+        try {
+            run.work(i);
+        } catch (const std::domain_error&) {
+            // A zero divisor or a window without volume: the bar is skipped.
+        }
+    }
+    w.P_main_m.set_fore_color(kWhite);
+}
+
+}  // namespace chart

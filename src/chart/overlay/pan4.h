@@ -1,0 +1,43 @@
+#pragma once
+// The strategy 4 overlay of the main pane (draw_pan4): consolidation boxes
+// and their breakouts.
+//
+// The reference bar i walks down from the newest bar to max(first_bar - 3,
+// 1) - 8 (no 850-bar limit). Its look-back takes the older bars one by one;
+// a bar whose range does not overlap bar i's (touching counts as outside) is
+// an outside bar, and two outside bars in a row end the look-back: the bars
+// before them, back to bar i, are the box candidate. With eight or more
+// inside bars, top = the third-highest high and bottom = the third-lowest
+// low (the first two outside bars left out), and a narrow enough band, the
+// box runs forward while later bars still overlap top..bottom; its last bar
+// e ends it. The box is outlined in silver while pan4_mode (the box flag,
+// flipped by F3) is on. A close above the top on e or e + 1 prints a white
+// "▲" under that bar, a close below the bottom a white "▼" over it, and each
+// mark starts a stop line at e (calc_exit_prc4): at the bottom (top) for a
+// box within 5 %, else at 0.95 x top (1.05 x bottom). After a box the walk
+// goes on at its second-oldest bar, else at i - 1.
+//
+// A look-back that finds no two outside bars in a row within 49 bars, or
+// that reaches before bar 0, ends the overlay there (std::out_of_range),
+// keeping the boxes drawn to its right.
+
+#include "chart/overlay/overlay_frame.h"
+
+namespace chart {
+
+class f_pan;
+
+// A consolidation box found at reference bar i.
+struct Pan4Box {
+    int places = 0;  // J: bars i - places + 1 .. i
+    int inside = 0;  // t
+    float top = 0;
+    float bottom = 0;
+};
+// The box of reference bar i, or nothing (fewer than eight inside bars, or a
+// band too wide).
+std::optional<Pan4Box> pan4_box(const OverlayBars& b, int i);
+
+void draw_pan4(f_pan& w, float& main_scale, float& main_base);
+
+}  // namespace chart

@@ -1,0 +1,375 @@
+// The strategy 7 overlay: top and bottom passes, and the pattern pass with
+// its confirmation, marks and KD hooks.
+
+#include "chart/overlay/pan7.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <stdexcept>
+
+#include "chart/render/overlay_hooks.h"
+#include "chart/shell/f_pan.h"
+#include "chart/signal/work_series.h"
+#include "common/numbers.h"
+#include "indicators/single.h"
+
+namespace chart {
+
+namespace {
+
+using ind::single;
+
+constexpr ui::Color kYellow = 65535;
+
+class Pan7Run {
+public:
+    Pan7Run(ChartState& s, f_pan& w, const OverlayFrame& f)
+        : s_(s), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
+        b_.view = ind::bars_view(cols_.cols, f.last_bar);
+        b_.last_bar = f.last_bar;
+    }
+
+    void pass(int (Pan7Run::*work)(int)) {
+        for (int i = f_.start; i <= f_.last_worked(); ++i) {
+            try {
+                (this->*work)(i);
+            } catch (const std::domain_error&) {
+                // A zero divisor: the bar is skipped.
+            }
+        }
+    }
+
+    int top_bar(int i) { return turn_bar(i, true); }
+    int bottom_bar(int i) { return turn_bar(i, false); }
+
+    void build_cci() { cci_ = pan7_cci(b_, f_.start, end_); }
+
+    int pattern_bar(int k) {
+        pane_.set_fore_color(kYellow);
+        const int pending = pattern_rules(k);
+        confirm(k, pending);
+        return 0;
+    }
+
+private:
+    float O(int k) const { return b_.open(k); }
+    float H(int k) const { return b_.high(k); }
+    float L(int k) const { return b_.low(k); }
+    float C(int k) const { return b_.close(k); }
+    float V(int k) const { return b_.volume(k); }
+    bool has(int k) const { return k <= b_.last_bar; }
+    float ret(int k) const { return overlay_ratio_single(double(C(k)) - C(k - 1), C(k - 1)); }
+    float ma20(int k) const { return ind::calc_avg_close(b_.view, 20, k); }
+    float v20(int k) const { return ind::calc_avg_qty(b_.view, 20, k); }
+    float slope(int k) const { return overlay_ratio_single(double(ma20(k)) - ma20(k - 1), ma20(k - 1)); }
+    float cci(int k) const { return cci_.at(k); }
+
+    // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
+    void load_j(int k) {
+        signal::calc_work_kd(s_.sig_rows, cols_.cols, k + 1, 9);
+        kd_bar_ = k;
+    }
+    float J(int t) const { return s_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
+
+    // The next-bar checks of bar b: a fall (rise) of f; or_equal lets the
+    // close of bar b + 1 equal that of bar b.
+    bool fall(int b, float f, bool or_equal = false) const {
+        const float c1 = C(b + 1), c0 = C(b);
+        if (!has(b + 1) || !(or_equal ? c1 <= c0 : c1 < c0)) return false;
+        return c1 <= single(f * c0) || O(b + 1) > single(1.01 * c1);
+    }
+    bool rise(int b, float f, bool or_equal = false) const {
+        const float c1 = C(b + 1), c0 = C(b);
+        if (!has(b + 1) || !(or_equal ? c1 >= c0 : c1 > c0)) return false;
+        return c1 >= single(f * c0) || c1 > single(1.01 * O(b + 1));
+    }
+    bool next_volume_ok(int k) const { return !(k < end_ && V(k + 1) <= single(0.5 * v20(k + 1))); }
+
+    // The pen at the corner of a mark of passes 1 and 2 (a yellow point),
+    // then the glyph.
+    void turn_mark(int b, bool above, const char* glyph) {
+        const double x = f_.calc_bar_x(b) - 70;
+        const double y = above ? f_.calc_price_y(H(b)) - 200 : f_.calc_price_y(L(b)) + 50;
+        pane_.set_fore_color(kYellow);
+        pane_.pset(x, y);
+        if (*glyph) pane_.print_at(x, y, glyph, kYellow);
+    }
+
+    int turn_bar(int i, bool top) {
+        const float c0 = C(i), c1 = C(i - 1);
+        if (top ? !(c0 < single(1.066 * c1)) : !(c0 > single(0.933 * c1))) return 0;
+        if (!qualifies(i, top)) return 0;
+        if (i != end_ && !(top ? fall(i, 0.98f) : rise(i, 1.02f))) return 0;
+        load_j(i);
+        if (!next_volume_ok(i)) return 0;
+        const float r1 = ret(i + 1), s = slope(i), m = ma20(i);
+        if (top) {
+            if ((r1 >= -0.015f && s >= 0.007f) || (J(i) >= 100 && L(i + 1) >= L(i)) || !(J(i + 1) < J(i))) return 0;
+            if (!(overlay_ratio_single(double(m) - c0, m) < 0.15f)) return 0;
+        } else {
+            if ((r1 <= 0.015f && s <= -0.007f) || (J(i) <= 0 && H(i + 1) <= H(i)) || !(J(i + 1) > J(i))) return 0;
+            if (!(overlay_ratio_single(double(c0) - m, m) < 0.15f)) return 0;
+        }
+        const char* glyph = "";
+        if (i == end_) glyph = top ? "▽" : "△";
+        else if (top ? top_confirmed(i) : bottom_confirmed(i)) glyph = top ? "▼" : "▲";
+        turn_mark(i, top, glyph);
+        return 0;
+    }
+
+    // Steps 2 and 3 of the top and bottom passes.
+    bool qualifies(int i, bool top) const {
+        int m = 0;
+        for (int k = i - 1; k >= i - 3 && m == 0; --k)
+            if (top ? C(k) >= O(k) : C(k) <= O(k)) m = k;
+        const TenBarVolume a = ten_bar_volume(b_, i);
+        if (m != 0) {
+            if (top && C(i) >= O(i) && H(i) >= H(m) && V(i) <= single(0.825 * V(m))) return true;
+            if (!top) {
+                if (!a.calm) throw std::domain_error("no volume");
+                if (C(i) <= O(i) && V(i) <= single(0.65 * *a.calm)) return true;
+            }
+        }
+        const float shadow = top ? single(double(H(i)) - C(i)) : single(double(C(i)) - L(i));
+        const float c1 = C(i - 1);
+        const auto surge = [&](double vol_f, double shadow_f) {
+            return V(i) >= single(vol_f * a.mean) && shadow >= single(shadow_f * c1);
+        };
+        if (top) {
+            float h7 = 0;
+            for (int k = i - 6; k <= i; ++k) h7 = std::max(h7, H(k));
+            return H(i) >= single(0.99 * h7) && (surge(1.8, 0.01) || surge(1.2, 0.02));
+        }
+        float l7 = 9999;
+        for (int k = i - 6; k <= i; ++k) l7 = std::min(l7, L(k));
+        return L(i) <= single(1.01 * l7) && (surge(1.3, 0.01) || surge(0.95, 0.02));
+    }
+
+    bool bottom_confirmed(int k) const { return has(k + 1) && (C(k + 1) > H(k) || ret(k + 1) >= 0.01f) && J(k) <= 90; }
+    bool top_confirmed(int k) const { return has(k + 1) && (C(k + 1) < L(k) || ret(k + 1) <= -0.01f) && J(k) >= 10; }
+
+    // ---- pass 3
+
+    // Rules 1 to 14 of bar k: the pending mark they leave (hollow glyphs on
+    // end_bar are printed here).
+    int pattern_rules(int k) {
+        int pending = 0;
+        const float m0 = ma20(k), m1 = ma20(k - 1);
+        const float slope_bp = single(double(overlay_ratio_single(double(m0) - m1, m1)) * 10000);
+        const float c0 = C(k), cp = C(k - 1), h0 = H(k), l0 = L(k);
+        const float cci0 = cci(k), cci1 = cci(k - 1);
+        const float hc = [&] {
+            float v = -99999;
+            for (int b = k - 65; b <= k; ++b) v = std::max(v, cci(b));
+            return v;
+        }();
+        const float lc = [&] {
+            float v = 99999;
+            for (int b = k - 65; b <= k; ++b) v = std::min(v, cci(b));
+            return v;
+        }();
+        const float upper = single(hc - single(0.15 * (double(hc) - lc)));
+        const float lower = single(lc + single(0.15 * (double(hc) - lc)));
+        const bool at_end = k == end_;
+        const auto act = [&](bool holds, bool checked, bool above, int value, bool corner = true) {
+            if (!holds || !(at_end || checked)) return;
+            if (at_end) {
+                if (corner) hollow(k, above);
+                return;
+            }
+            pending = value;
+        };
+        const bool blow_off = h0 == c0 && c0 >= single(1.06 * cp);
+        const bool wash_out = l0 == c0 && c0 <= single(0.94 * cp);
+        act(cci0 > cci1 && l0 < L(k - 1), rise(k, 1.02f), false, 1);
+        act(cci0 < cci1 && l0 > L(k - 1), fall(k, 0.98f), true, -1);
+        act(cci0 > upper && !blow_off, fall(k, 0.9825f, true), true, -1);
+        act(cci0 < cci1 && h0 > H(k - 1) && !blow_off, fall(k, 0.9825f, true), true, -1);
+        act(cci0 < lower && !wash_out, rise(k, 1.0175f, true), false, 1);
+        act(cci0 > cci1 && l0 < L(k - 1) && !wash_out, rise(k, 1.0175f, true), false, 1);
+        // The breakouts from a sloping average need the bar after k.
+        if (has(k + 1)) {
+            const float r1 = ret(k + 1);
+            act((slope_bp >= 50 || (c0 <= 25 && slope_bp >= 25)) && cp > m0 && C(k + 1) > h0 && r1 >= 0.02f &&
+                    cci0 < cci1,
+                true, false, 2);
+            act((slope_bp <= -50 || (c0 <= 25 && slope_bp <= -25)) && cp < m0 && C(k + 1) < l0 && r1 <= -0.02f &&
+                    cci0 > cci1,
+                true, true, -2);
+        }
+
+        load_j(k);
+        const float o0 = O(k), op = O(k - 1), cpp = C(k - 2);
+        if (J(k - 1) <= 45 && op > cp && overlay_ratio_single(double(op) - cp, cpp) >= 0.015f &&
+            V(k - 1) >= v20(k - 1) && c0 > o0 && overlay_ratio_single(double(c0) - o0, cp) >= 0.025f && c0 > H(k - 1))
+            pending = 3;
+        if (J(k - 1) >= 55 && cp > op && overlay_ratio_single(double(cp) - op, cpp) >= 0.015f &&
+            V(k - 1) >= v20(k - 1) && o0 > c0 && overlay_ratio_single(double(o0) - c0, cp) >= 0.025f && c0 < L(k - 1))
+            pending = -3;
+        if (pending == 0 && J(k) > 0 && J(k) <= 22 && k < end_ && L(k + 1) > h0) pending = 3;
+        if (pending == 0 && J(k) >= 78 && J(k) < 100 && k < end_ && H(k + 1) < l0) pending = -3;
+        if (pending == 0) {
+            int gap = 0;
+            if (J(k) > 20 && h0 < L(k - 1) && overlay_ratio_single(double(o0) - c0, cp) >= 0.03f &&
+                overlay_ratio_single(double(c0) - l0, cp) < 0.01f)
+                gap = -1;
+            if (J(k) < 80 && l0 > H(k - 1) && overlay_ratio_single(double(c0) - o0, cp) >= 0.03f &&
+                overlay_ratio_single(double(h0) - c0, cp) < 0.01f)
+                gap = 1;
+            pending = gap;
+        }
+        return pending;
+    }
+
+    // A hollow glyph of a pattern rule on end_bar.
+    void hollow(int k, bool above) {
+        const double x = f_.calc_bar_x(k) - 70;
+        const double y = above ? f_.calc_price_y(H(k)) - 200 : f_.calc_price_y(L(k)) + 50;
+        pane_.pset(x, y);
+        pane_.print_at(x, y, above ? "▽" : "△", pane_.fore_color());
+    }
+
+    // The marks of pass 3 and their weekly circles.
+    void bottom_mark(int k) {
+        const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(L(k)));
+        pane_.pset(x - 70, y + 50);
+        pane_.print_at(x - 70, y + 50, "▲", pane_.fore_color());
+        if (circled(k, 1)) pane_.circle(x, y + 150, 90, pane_.fore_color());
+    }
+    void top_mark(int k, bool solid) {
+        const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(H(k)));
+        pane_.pset(x - 70, y - 200);
+        pane_.print_at(x - 70, y - 200, solid ? "▼" : "▽", pane_.fore_color());
+        if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
+    }
+    bool circled(int k, int dir) {
+        return s_.period_mode == 2 && signal::test_osc_dir(s_.sig_rows, cols_.cols, k, dir) == -1;
+    }
+    void top_placement(int k) {
+        if (slope(k) < 0.002f) return top_mark(k, true);
+        if (k >= end_ - 1) return top_mark(k, false);
+        const bool no_mark = (ret(k + 1) > -0.03f || ret(k + 2) > 0.02f) &&
+                             (H(k + 2) <= H(k + 1) || C(k + 2) >= C(k + 1)) &&
+                             (H(k + 2) > H(k + 1) || H(k + 2) >= H(k));
+        if (!no_mark) top_mark(k, true);
+    }
+
+    // A pending mark that the bars around it do not support becomes 0.
+    int cancelled(int k, int pending) const {
+        if (pending == 0 || std::abs(pending) == 3) return pending;
+        const float o1 = O(k - 1), c1 = C(k - 1), c0 = C(k);
+        const bool up = pending > 0;
+        const float body = up ? single(double(o1) - c1) : single(double(c1) - o1);
+        const float third = overlay_ratio_single(body, 3);
+        const bool a = overlay_ratio_single(body, C(k - 2)) < 0.03f ||
+                       (up ? c0 >= single(1.005 * c1) : c0 <= single(0.995 * c1)) ||
+                       (up ? C(k + 1) > single(double(c1) + third) : C(k + 1) < single(double(c1) - third)) ||
+                       V(k + 1) >= single(0.8 * V(k - 1)) || V(k) >= single(0.9 * V(k - 1));
+        const float j = J(k), s = slope(k), r1 = ret(k + 1);
+        const bool bb = up ? (j > 0 || H(k + 1) > H(k)) && j > -8 && (s > -0.007f || r1 > 0.015f)
+                           : (j < 100 || L(k + 1) < L(k)) && j < 108 && (s < 0.007f || r1 < -0.015f);
+        return a && bb ? pending : 0;
+    }
+
+    bool thin_counter_bar(int k, bool up) const {
+        const float thin = single(0.35 * v20(k));
+        return up ? J(k) > 0 && C(k) < O(k) && V(k) <= thin : J(k) < 100 && C(k) > O(k) && V(k) <= thin;
+    }
+
+    void confirm(int k, int pending) {
+        pending = cancelled(k, pending);
+        const float c0 = C(k), m = ma20(k);
+        switch (pending) {
+        case 1:
+            if (!thin_counter_bar(k, true) && J(k + 1) > J(k) && overlay_ratio_single(double(c0) - m, m) < 0.15f &&
+                next_volume_ok(k) && !(cci(k) < cci(k - 1) && J(k) < J(k - 1)) && bottom_confirmed(k))
+                bottom_mark(k);
+            break;
+        case -1:
+            if (!thin_counter_bar(k, false) && J(k + 1) < J(k) && overlay_ratio_single(double(m) - c0, m) < 0.15f &&
+                next_volume_ok(k) && !(cci(k) > cci(k - 1) && J(k) > J(k - 1)) && top_confirmed(k))
+                top_placement(k);
+            break;
+        case 2:
+            if (next_volume_ok(k) && bottom_confirmed(k)) bottom_mark(k);
+            break;
+        case -2:
+            if (next_volume_ok(k) && top_confirmed(k)) top_placement(k);
+            break;
+        case 3: bottom_mark(k); break;
+        case -3: top_mark(k, true); break;
+        default: break;
+        }
+        if (k < end_) kd_hooks(k);
+    }
+
+    // Rules 15 and 16: J turning after four steps one way.
+    void kd_hooks(int k) {
+        const std::span<const float> change = cols_.cols.change;
+        const auto chg = [&](int b) { return change[static_cast<std::size_t>(b)]; };
+        const float j = J(k);
+        int down = 0, up = 0;
+        for (int b = k - 3; b <= k; ++b) down += chg(b)<0, up += chg(b)> 0;
+        const bool falling = J(k - 4) > J(k - 3) && J(k - 3) > J(k - 2) && J(k - 2) > J(k - 1) && J(k - 1) > j;
+        const bool rising = J(k - 4) < J(k - 3) && J(k - 3) < J(k - 2) && J(k - 2) < J(k - 1) && J(k - 1) < j;
+        if (j >= -3 && j < 20 && falling && J(k + 1) > j && (J(k - 4) - j >= 65 || J(k - 5) - j >= 65) &&
+            chg(k + 1) > 0 && next_volume_ok(k) && down >= 3 && !thin_counter_bar(k, true) && cci(k) >= cci(k - 1) &&
+            bottom_confirmed(k))
+            bottom_mark(k);
+        if (j > 80 && j <= 103 && rising && J(k + 1) < j && (j - J(k - 4) >= 65 || j - J(k - 5) >= 65) &&
+            chg(k + 1) < 0 && next_volume_ok(k) && up >= 3 && !thin_counter_bar(k, false) && cci(k) <= cci(k - 1) &&
+            top_confirmed(k))
+            top_placement(k);
+    }
+
+    ChartState& s_;
+    ui::Canvas& pane_;
+    const OverlayFrame& f_;
+    OverlayColumns cols_;
+    OverlayBars b_;
+    int end_;
+    int kd_bar_ = 0;
+    Pan7Cci cci_;
+};
+
+}  // namespace
+
+float Pan7Cci::at(int bar) const {
+    const int n = static_cast<int>(places.size()) - 1;
+    return places.at(static_cast<std::size_t>((n - 8) - (end_bar - bar)));
+}
+
+Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
+    Pan7Cci out{from, end_bar, {0}};
+    for (int bar = from - 80; bar <= end_bar; ++bar)
+        out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
+    std::vector<float>& p = out.places;
+    const int n = static_cast<int>(p.size()) - 1;
+    for (int j = 1; j <= n - 8; ++j) {
+        float sum = 0;
+        for (int q = j; q <= j + 8; ++q) sum = single(double(sum) + p[static_cast<std::size_t>(q)]);
+        const float mean = single(sum / 9.0);
+        float dev = 0;
+        for (int q = j; q <= j + 8; ++q)
+            dev = single(double(dev) + std::abs(double(p[static_cast<std::size_t>(q)]) - mean));
+        dev = single(dev / 9.0);
+        const auto at = [&](int q) -> float& { return p[static_cast<std::size_t>(q)]; };
+        at(j) = dev == 0 ? at(j - 1) : single((double(at(j + 8)) - mean) / (double(dev) * 0.015));
+    }
+    return out;
+}
+
+void draw_pan7(f_pan& w, float& main_scale, float& main_base) {
+    ChartState& s = chart_state();
+    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    if (f.too_wide()) return;
+    Pan7Run run(s, w, f);
+    run.pass(&Pan7Run::top_bar);
+    run.pass(&Pan7Run::bottom_bar);
+    run.build_cci();
+    run.pass(&Pan7Run::pattern_bar);
+    w.P_main_m.set_fore_color(kYellow);
+}
+
+}  // namespace chart

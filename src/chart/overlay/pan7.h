@@ -1,0 +1,47 @@
+#pragma once
+// The strategy 7 overlay of the main pane (draw_pan7): yellow top ("▼",
+// over the high) and bottom ("▲", under the low) marks, hollow ("▽", "△")
+// on the newest bar whose next bar is not known yet, some with a circle on
+// weekly charts.
+//
+// Three passes over the bars start = max(first_bar - 3, 1) .. end_bar:
+//   1. tops: a new high on less volume than the last white bar, or an upper
+//      shadow on a volume surge near the seven-bar high; then a falling next
+//      bar, volume, the average's slope and the J line of the 9-bar KD;
+//   2. bottoms: the mirror (a lower black bar on thin volume, or a lower
+//      shadow on a volume surge near the seven-bar low);
+//   3. patterns: divergences between the price and a 9-bar CCI, the CCI at
+//      the edge of its 66-bar range, breakouts from a sloping 20-bar
+//      average, KD reversal candles and gaps leave a pending mark that the
+//      next bars confirm or cancel, and the KD hooks (J turning after four
+//      steps of 65 or more) mark directly.
+//
+// A view of more than 850 bars draws nothing. Rows after last_bar hold no
+// bar: a test that needs the bar after the signal bar fails there. A bar
+// whose ratios would divide by zero is skipped; a read before bar 0 (a view
+// starting before bar 31, or before bar 83 for pass 3) ends the overlay
+// there (std::out_of_range), keeping what it drew.
+
+#include <vector>
+
+#include "chart/overlay/overlay_frame.h"
+
+namespace chart {
+
+class f_pan;
+
+// The 9-bar CCI of the typical prices of bars from - 80 .. end_bar,
+// computed in place (single precision): a window whose nine prices are
+// equal repeats the previous value (0 for the first).
+struct Pan7Cci {
+    int from = 0;  // the first worked bar; the list starts 80 bars before it
+    int end_bar = 0;
+    std::vector<float> places;  // place 0 holds 0
+
+    float at(int bar) const;  // the CCI of bar `bar`, from - 65 <= bar <= end_bar
+};
+Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar);
+
+void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+
+}  // namespace chart

@@ -1,0 +1,114 @@
+// The strategy 4 overlay: which runs of bars form a box, its outline, the
+// breakout marks and their stop lines.
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "chart/overlay/pan4.h"
+#include "chart/render/overlay_hooks.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+using overlay_test::Bar;
+
+constexpr ui::Color kLongStop = 2015487;    // RGB(255, 192, 30)
+constexpr ui::Color kShortStop = 16750125;  // RGB(45, 150, 255)
+constexpr ui::Color kSilver = 12632256;
+
+// Bars 1..79 - len cycle through three far-apart levels (no two of them
+// overlap), bars 80 - len .. 79 form the box 99..101 (close 100), bar 80 is
+// `breakout` and bars 81..100 trade at 104..106.
+std::vector<Bar> boxed(int len, Bar breakout) {
+    std::vector<Bar> bars;
+    for (int k = 1; k < 80 - len; ++k) {
+        const float level = 200 + 100 * static_cast<float>(k % 3);
+        bars.push_back({level, level + 1, level - 1, level});
+    }
+    for (int k = 80 - len; k <= 79; ++k) bars.push_back({100, 101, 99, 100});
+    bars.push_back(breakout);
+    for (int k = 81; k <= 100; ++k) bars.push_back({105, 106, 104, 105});
+    return bars;
+}
+
+class Pan4 : public overlay_test::OverlayTest {
+protected:
+    void draw(const std::vector<Bar>& bars, int box_flag = -1) {
+        chart::ChartState& s = set_bars(bars);
+        s.first_bar = 60;
+        s.pan4_mode = box_flag;
+        s.cur_stk = "2330  台積電";
+        w.P_main_m.clear_records();
+        float scale = s.main_scale, base = s.main_base;
+        chart::draw_pan4(w, scale, base);
+    }
+    std::vector<ui::DrawRecord> lines_in(ui::Color c) const {
+        std::vector<ui::DrawRecord> out;
+        for (const auto& r : records(ui::DrawOp::line))
+            if (r.color == c) out.push_back(r);
+        return out;
+    }
+};
+
+TEST_F(Pan4, BoxesNeedEightInsideBars) {
+    const Bar up{104, 106, 104, 105};
+    for (const int len : {8, 7}) {
+        draw(boxed(len, up));
+        const auto box = chart::pan4_box(chart::overlay_bars(chart::chart_state()), 79);
+        EXPECT_EQ(box.has_value(), len == 8) << len;
+        ASSERT_EQ(printed("▲").size(), len == 8 ? 1u : 0u) << len;
+        EXPECT_TRUE(printed("▼").empty());
+        if (len == 7) continue;
+        EXPECT_EQ(box->places, 8);
+        EXPECT_EQ(box->top, 101);
+        EXPECT_EQ(box->bottom, 99);
+        // The mark stands under the breakout bar; the stop line starts at the
+        // box's last bar on its bottom (a box within 5 %).
+        const chart::OverlayFrame f = frame();
+        EXPECT_NEAR(printed("▲")[0].x1, std::nearbyint(f.calc_bar_x(80) - 80), 1);
+        EXPECT_NEAR(printed("▲")[0].y1, f.calc_price_y(104) + 100, 1);
+        const auto stop = lines_in(kLongStop);
+        ASSERT_FALSE(stop.empty());
+        EXPECT_NEAR(stop.front().y1, f.calc_price_y(99), 2);
+    }
+}
+
+TEST_F(Pan4, OutlinesFollowTheBoxFlag) {
+    for (const int flag : {-1, 0}) {
+        draw(boxed(10, {104, 106, 104, 105}), flag);
+        int silver = 0;
+        for (const auto& r : records(ui::DrawOp::box)) silver += r.color == kSilver;
+        // The box 70..79, and the unbroken run 80..100 at the right edge.
+        EXPECT_EQ(silver, flag == -1 ? 2 : 0) << flag;
+        EXPECT_EQ(printed("▲").size(), 1u) << flag;
+    }
+}
+
+TEST_F(Pan4, OneBoxBreaksBothWays) {
+    // The last box bar closes above the top, the next one below the bottom.
+    std::vector<Bar> bars = boxed(10, {97, 98, 96, 97});
+    bars[78] = {100, 102, 99, 101.8f};
+    draw(bars);
+    ASSERT_EQ(printed("▲").size(), 1u);
+    ASSERT_EQ(printed("▼").size(), 1u);
+    const chart::OverlayFrame f = frame();
+    EXPECT_NEAR(printed("▲")[0].x1, std::nearbyint(f.calc_bar_x(79) - 80), 1);
+    EXPECT_NEAR(printed("▼")[0].y1, f.calc_price_y(98) - 220, 1);
+    // The short stop line starts at the box top.
+    const auto stop = lines_in(kShortStop);
+    ASSERT_FALSE(stop.empty());
+    EXPECT_NEAR(stop.front().y1, f.calc_price_y(101), 2);
+    EXPECT_FALSE(lines_in(kLongStop).empty());
+}
+
+TEST_F(Pan4, TouchingBarsAreOutside) {
+    // Two bars whose lows touch the reference bar's high end the look-back.
+    std::vector<Bar> bars = boxed(10, {104, 106, 104, 105});
+    bars[73] = bars[74] = {102, 103, 101, 102};
+    set_bars(bars);
+    const auto box = chart::pan4_box(chart::overlay_bars(chart::chart_state()), 79);
+    EXPECT_FALSE(box.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The strategy 7 overlay: the in-place CCI list, the top pass from a
+// qualifying bar to its mark (or only the pen's yellow point), and a pattern
+// mark confirmed without later bars.
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "chart/overlay/pan7.h"
+#include "chart/render/overlay_hooks.h"
+#include "overlay_fixture.h"
+
+namespace {
+
+using overlay_test::Bar;
+
+constexpr ui::Color kYellow = 65535;
+
+// n bars trading 99..101, the closes alternating around 100.
+std::vector<Bar> sideways(int n) {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= n; ++k) bars.push_back({100, 101, 99, k % 2 ? 99.6f : 100.4f});
+    return bars;
+}
+
+class Pan7 : public overlay_test::OverlayTest {
+protected:
+    // Draws with the view starting at first_bar; a start too close to bar 0
+    // for the pattern pass ends the overlay there.
+    void draw(const std::vector<Bar>& bars, int first_bar, int end_bar) {
+        chart::ChartState& s = set_bars(bars);
+        s.first_bar = first_bar;
+        s.end_bar = end_bar;
+        w.P_main_m.clear_records();
+        float scale = s.main_scale, base = s.main_base;
+        if (first_bar < 83) EXPECT_THROW(chart::draw_pan7(w, scale, base), std::out_of_range);
+        else chart::draw_pan7(w, scale, base);
+    }
+};
+
+TEST(Pan7Cci, InPlaceWindowsOfNine) {
+    // Typical prices of 100 with one of 109: the window ending there is
+    // 8 / ((16 / 9) 0.015) = 300; equal windows repeat the value before.
+    std::vector<float> open(200, 100), high(200, 100), low(200, 100), close(200, 100), change(200, 0), vol(200, 1000);
+    high[150] = low[150] = close[150] = 109;
+    chart::OverlayBars b;
+    b.view = ind::bars_view(ind::BarColumns{open, high, low, close, change, vol}, 199);
+    b.last_bar = 199;
+    const chart::Pan7Cci cci = chart::pan7_cci(b, 100, 160);
+    EXPECT_EQ(cci.at(140), 0);  // flat from the first window on
+    EXPECT_NEAR(cci.at(150), 300, 0.01);
+    EXPECT_EQ(cci.at(160), cci.at(159));  // the 109 left the window: flat again
+    EXPECT_LT(cci.at(151), 0);
+}
+
+TEST_F(Pan7, TopPassMarks) {
+    // Bar 50: an upper shadow on twice the volume near the seven-bar high.
+    std::vector<Bar> base = sideways(60);
+    base[49] = {100, 103, 99.5f, 100.5f, 2000};
+    struct Case {
+        const char* name;
+        Bar next;
+        int end_bar;
+        const char* glyph;  // "" = the yellow point only
+    };
+    const Case cases[] = {
+        {"next bar closes under the low", {100.3f, 100.4f, 98, 98.2f}, 60, "▼"},
+        {"next bar falls 0.9 % from a high open", {100.9f, 100.9f, 99.5f, 99.6f}, 60, ""},
+        {"the bar is the newest shown", {100.3f, 100.4f, 98, 98.2f}, 50, "▽"},
+    };
+    for (const Case& c : cases) {
+        std::vector<Bar> bars = base;
+        bars[50] = c.next;
+        draw(bars, 30, c.end_bar);
+        const chart::OverlayFrame f = frame();
+        const double x = f.calc_bar_x(50) - 70, y = f.calc_price_y(103) - 200;
+        bool point = false;
+        for (const auto& r : records(ui::DrawOp::pset))
+            point |= r.color == kYellow && std::abs(r.x1 - x) < 1 && std::abs(r.y1 - y) < 1;
+        EXPECT_TRUE(point) << c.name;
+        int glyphs = 0;
+        for (const char* g : {"▼", "▽", "▲", "△"}) glyphs += static_cast<int>(printed(g).size());
+        if (*c.glyph == 0) {
+            EXPECT_EQ(glyphs, 0) << c.name;
+            continue;
+        }
+        ASSERT_EQ(printed(c.glyph).size(), 1u) << c.name;
+        EXPECT_NEAR(printed(c.glyph)[0].x1, x, 1) << c.name;
+        EXPECT_EQ(printed(c.glyph)[0].color, kYellow) << c.name;
+    }
+    // A bar 6.6 % up is never a top.
+    std::vector<Bar> bars = base;
+    bars[49] = {100, 107.2f, 99.5f, 106.7f, 2000};
+    bars[50] = {104, 104.5f, 98, 98.2f};
+    draw(bars, 30, 60);
+    EXPECT_TRUE(printed("▼").empty());
+}
+
+TEST_F(Pan7, ReversalCandleOnTheNewestBar) {
+    // A black bar on volume, then a white bar closing above its high: a
+    // bottom mark on end_bar without any later bar.
+    std::vector<Bar> bars = sideways(120);
+    bars[118] = {101, 101.2f, 98.8f, 99, 1500};
+    bars[119] = {99.2f, 102.2f, 99.1f, 102};
+    draw(bars, 90, 120);
+    ASSERT_EQ(printed("▲").size(), 1u);
+    const chart::OverlayFrame f = frame();
+    EXPECT_NEAR(printed("▲")[0].x1, f.calc_bar_x(120) - 70, 1);
+    EXPECT_NEAR(printed("▲")[0].y1, std::nearbyint(f.calc_price_y(99.1)) + 50, 1);
+    EXPECT_TRUE(records(ui::DrawOp::circle).empty());  // a daily chart
+}
+
+}  // namespace
