@@ -18,6 +18,7 @@
 #include "reports/signal_list/institution_lists.h"
 #include "reports/signal_list/big_order_lists.h"
 #include "reports/signal_list/group_lists.h"
+#include "reports/strategy_pick/f_dss.h"
 
 namespace reports {
 
@@ -39,6 +40,7 @@ void register_windows() {
     register_fundamental_lists();
     register_gap_list();
     register_pattern_lists();
+    ui::register_form<strategy_pick::F_dss>("F_dss");
 }
 
 }  // namespace reports
