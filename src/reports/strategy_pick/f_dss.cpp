@@ -99,6 +99,13 @@ void begin_fill(ui::Grid& g) {
 
 long cents(double v) { return std::lround(v * 100); }
 
+// A picked day becomes the button's caption; a cancelled pick changes nothing.
+void pick_date_onto(ui::CommandButton& button) {
+    ui::show_form_modal("F_monview");
+    const std::string picked = common::dialog_vars().picked_date;
+    if (!picked.empty()) button.set_caption(picked);
+}
+
 }  // namespace
 
 F_dss::F_dss() : ui::Form("F_dss", ui::FormKind::document) {
@@ -180,17 +187,9 @@ void F_dss::set_grid_heads() {
     }
 }
 
-void F_dss::C_date1_Click() {
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date1.set_caption(picked);
-}
+void F_dss::C_date1_Click() { pick_date_onto(C_date1); }
 
-void F_dss::C_date2_Click() {
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) C_date2.set_caption(picked);
-}
+void F_dss::C_date2_Click() { pick_date_onto(C_date2); }
 
 // ---- in/out flow
 
