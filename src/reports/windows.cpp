@@ -19,6 +19,7 @@
 #include "reports/signal_list/big_order_lists.h"
 #include "reports/signal_list/group_lists.h"
 #include "reports/compound/workbench_windows.h"
+#include "reports/strategy_pick/f_dss.h"
 
 namespace reports {
 
@@ -41,6 +42,7 @@ void register_windows() {
     register_gap_list();
     register_pattern_lists();
     register_workbench_windows();
+    ui::register_form<strategy_pick::F_dss>("F_dss");
 }
 
 }  // namespace reports
