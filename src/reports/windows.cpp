@@ -19,6 +19,8 @@
 #include "reports/signal_list/big_order_lists.h"
 #include "reports/signal_list/group_lists.h"
 #include "reports/compound/workbench_windows.h"
+#include "reports/chip/f_f_chip.h"
+#include "reports/divergence/f_bali.h"
 
 namespace reports {
 
@@ -41,6 +43,8 @@ void register_windows() {
     register_gap_list();
     register_pattern_lists();
     register_workbench_windows();
+    ui::register_form<divergence::F_bali>("F_bali");
+    ui::register_form<chip::F_f_chip>("F_f_chip");
 }
 
 }  // namespace reports
