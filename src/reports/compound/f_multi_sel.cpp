@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "app/f_monview.h"
 #include "app/f_save_stock.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
@@ -163,15 +164,11 @@ void F_multi_sel::Form_Load() {
 }
 
 void F_multi_sel::C_date_Click() {
-    common::DialogVars& dv = common::dialog_vars();
-    dv.picked_date.clear();
-    ui::show_form_modal("F_monview");
-    if (dv.picked_date.empty()) return;
-    const auto key = common::picked_to_date_key(dv.picked_date);
-    if (!key) return;
-    C_date.set_caption(dv.picked_date);
-    screen_date_text_ = dv.picked_date;
-    screen_date_ = *key;
+    const auto day = app::pick_day();
+    if (!day) return;
+    C_date.set_caption(day->text);
+    screen_date_text_ = day->text;
+    screen_date_ = day->key;
 }
 
 void F_multi_sel::set_not(int n, bool on, ui::Color off_face) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
@@ -252,15 +253,11 @@ void F_bali::C_start_Click() {
 }
 
 void F_bali::C_date_Click() {
-    common::DialogVars& dv = common::dialog_vars();
-    dv.picked_date.clear();
-    ui::show_form_modal("F_monview");
-    if (dv.picked_date.empty()) return;
-    const auto key = common::picked_to_date_key(dv.picked_date);
-    if (!key) return;
-    C_date.set_caption(dv.picked_date);
-    report_date_text_ = dv.picked_date;
-    report_date_key_ = *key;
+    const auto day = app::pick_day();
+    if (!day) return;
+    C_date.set_caption(day->text);
+    report_date_text_ = day->text;
+    report_date_key_ = day->key;
 }
 
 void F_bali::MSF_Click(ui::Grid& g) {
