@@ -25,4 +25,14 @@ void F_monview::MV1_DateClick(std::chrono::year_month_day day) {
     unload();
 }
 
+std::optional<PickedDay> pick_day() {
+    common::DialogVars& dv = common::dialog_vars();
+    dv.picked_date.clear();
+    ui::show_form_modal("F_monview");
+    if (dv.picked_date.empty()) return std::nullopt;
+    const auto key = common::picked_to_date_key(dv.picked_date);
+    if (!key) return std::nullopt;
+    return PickedDay{dv.picked_date, *key};
+}
+
 }  // namespace app

@@ -5,6 +5,8 @@
 // Callers turn a picked day into a date_key with common::picked_to_date_key.
 
 #include <chrono>
+#include <optional>
+#include <string>
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -23,5 +25,13 @@ protected:
 private:
     void MV1_DateClick(std::chrono::year_month_day day);
 };
+
+// A day picked for a date button: the screen form and its date_key.
+struct PickedDay {
+    std::string text;
+    std::string key;
+};
+// Shows the picker; nothing when it was closed without a day.
+std::optional<PickedDay> pick_day();
 
 }  // namespace app

@@ -20,6 +20,8 @@
 #include "reports/signal_list/group_lists.h"
 #include "reports/compound/workbench_windows.h"
 #include "reports/strategy_pick/f_dss.h"
+#include "reports/chip/f_f_chip.h"
+#include "reports/divergence/f_bali.h"
 
 namespace reports {
 
@@ -43,6 +45,8 @@ void register_windows() {
     register_pattern_lists();
     register_workbench_windows();
     ui::register_form<strategy_pick::F_dss>("F_dss");
+    ui::register_form<divergence::F_bali>("F_bali");
+    ui::register_form<chip::F_f_chip>("F_f_chip");
 }
 
 }  // namespace reports

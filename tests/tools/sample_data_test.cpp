@@ -225,6 +225,27 @@ TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
     (void)ex_rights;
 }
 
+TEST_F(SampleFolder, DivergenceMarksAreWrittenInTheLettersTheSummaryReads) {
+    auto c = open(data(), Database::comb);
+    // Five-letter qp_mark and bias, one letter in every other mark column,
+    // the strength letter between "A" and "W" with digits 0 to 2 only.
+    EXPECT_EQ(c.scalar("select count(*) from bali where length(qp_mark) <> 5 or length(bias) <> 5 or "
+                       "length(pt_mark || av_mark || baln || bol || ma || buy || ip_inout || h2_mark) <> 8")
+                  ->as_integer(),
+              0);
+    auto letters = c.query("select distinct substr(qp_mark, 5, 1) from bali");
+    std::set<std::string> seen;
+    while (letters.next()) {
+        const std::string l = letters.text(0);
+        ASSERT_EQ(l.size(), 1u);
+        const int n = l[0] - 'A';
+        EXPECT_TRUE(n >= 0 && n / 10 <= 2 && n % 10 <= 2) << l;
+        seen.insert(l);
+    }
+    EXPECT_GT(seen.size(), 1u) << "some divergences on some day";
+    EXPECT_GT(c.scalar("select count(*) from bali where ip_inout in ('T', 'B', 'R', 'G')")->as_integer(), 0);
+}
+
 TEST_F(SampleFolder, MinuteBarsAndTradesAddUpToTheirDay) {
     auto comb = open(data(), Database::comb);
     auto mins = open(data(), Database::minuate);

@@ -1152,6 +1152,29 @@ void write_signals(db::Connection& c, const Sample& s) {
                 const int y = t > 0 ? t - 1 : t;
                 std::string inout = candle(y) + flow(y) + candle(t) + flow(t);
                 if (flow(y) == "=" && flow(t) == "=") inout = "====";
+                // The divergence marks in the letters the summary window reads:
+                // qp_mark ends in 'A' + 10 * top strength + bottom strength.
+                const bool near_top = cl >= x.hi60 * 0.97, near_bottom = cl <= x.lo60 * 1.03;
+                const int top = x.kd_mark == "T" && near_top ? (x.big_qty_mark == "Y" ? 2 : 1) : 0;
+                const int bottom = x.kd_mark == "B" && near_bottom ? (x.small_qty_mark == "Y" ? 2 : 1) : 0;
+                const std::string qp = "AAAA" + std::string(1, static_cast<char>('A' + 10 * top + bottom));
+                const std::string pt = x.macd_mark == "R" && cl < x.ma20   ? "B"
+                                       : x.macd_mark == "B" && cl > x.ma20 ? "C"
+                                                                           : "A";
+                const std::string av = x.ma_cross_mark == "G" && cl < x.ma60   ? "L"
+                                       : x.ma_cross_mark == "D" && cl > x.ma60 ? "H"
+                                                                               : "A";
+                const std::string bias_side = x.bias > 8 ? "H" : x.bias < -8 ? "L" : "A";
+                const std::string bol = cl >= x.hi20           ? "H"
+                                        : cl >= x.hi20 * 0.98  ? "h"
+                                        : cl <= x.lo20         ? "L"
+                                        : cl <= x.lo20 * 1.02  ? "l"
+                                                               : "A";
+                const std::string ip = x.kd_mark == "T" && near_top      ? "T"
+                                       : x.kd_mark == "B" && near_bottom ? "B"
+                                       : x.in_out_diff == "U"            ? "R"
+                                       : x.in_out_diff == "D"            ? "G"
+                                                                         : "A";
                 bali->add({code,
                            m.keys[t],
                            t1,
@@ -1172,16 +1195,16 @@ void write_signals(db::Connection& c, const Sample& s) {
                            x.allma2_mark == "U" && x.ma_cross_mark == "G" ? "Y" : "A",
                            x.allma2_mark == "D" && x.ma_cross_mark == "D" ? "Y" : "A",
                            inout,
-                           x.withqty_mark,
-                           x.t_mark,
-                           x.allma1_mark,
-                           x.bias_mark,
-                           x.brk_flat,
-                           x.baln_mark,
-                           x.ma_cross_mark,
-                           x.f_chip.empty() ? "" : "B",
-                           x.in_out_mark,
-                           x.jump_mark});
+                           qp,
+                           pt,
+                           av,
+                           "AAAA" + bias_side,
+                           x.big_qty_mark == "Y" && x.withqty_mark == "U" ? "B" : "A",
+                           bol,
+                           x.allma1_mark.empty() ? "A" : x.allma1_mark,
+                           x.allma2_mark == "U" && x.ma_cross_mark == "G" ? "Y" : "A",
+                           ip,
+                           x.brk_mark == "H" ? "U" : x.brk_mark == "L" ? "D" : "A"});
             }
             if (ks) {
                 const auto [bull, bear] = candle_patterns(sh, t);

@@ -1,5 +1,6 @@
 #include "reports/backtest/f_check_after.h"
 
+#include "app/f_monview.h"
 #include "app/f_save_stock.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
@@ -171,15 +172,11 @@ void F_check_after::C_cls1_Click() {
 }
 
 void F_check_after::C_date_Click() {
-    common::DialogVars& dv = common::dialog_vars();
-    dv.picked_date.clear();
-    ui::show_form_modal("F_monview");
-    if (dv.picked_date.empty()) return;
-    const auto key = common::picked_to_date_key(dv.picked_date);
-    if (!key) return;
-    C_date.set_caption(dv.picked_date);
-    test_date_shown_ = dv.picked_date;
-    test_date_ = *key;
+    const auto day = app::pick_day();
+    if (!day) return;
+    C_date.set_caption(day->text);
+    test_date_shown_ = day->text;
+    test_date_ = day->key;
 }
 
 void F_check_after::run_stock(int row, const Entry& e, Tally& tally) {

@@ -2,17 +2,18 @@
 
 #include <initializer_list>
 
+#include "app/f_monview.h"
 #include "app/f_save_stock.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/records.h"
-#include "common/stock_list.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "reports/export/stock_list_export.h"
 #include "ui/dialogs.h"
 
 namespace reports::compound {
@@ -163,15 +164,11 @@ void F_multi_sel::Form_Load() {
 }
 
 void F_multi_sel::C_date_Click() {
-    common::DialogVars& dv = common::dialog_vars();
-    dv.picked_date.clear();
-    ui::show_form_modal("F_monview");
-    if (dv.picked_date.empty()) return;
-    const auto key = common::picked_to_date_key(dv.picked_date);
-    if (!key) return;
-    C_date.set_caption(dv.picked_date);
-    screen_date_text_ = dv.picked_date;
-    screen_date_ = *key;
+    const auto day = app::pick_day();
+    if (!day) return;
+    C_date.set_caption(day->text);
+    screen_date_text_ = day->text;
+    screen_date_ = day->key;
 }
 
 void F_multi_sel::set_not(int n, bool on, ui::Color off_face) {
@@ -307,11 +304,7 @@ void F_multi_sel::C_stk_tmp_Click() {
     }
     std::vector<std::string> entries;
     for (const std::string& h : hit_texts_) entries.push_back(common::trim(common::left_chars(h, 10)));
-    auto& stk_slots = common::stock_list().stk_list;
-    const std::size_t last = std::min(entries.size(), stk_slots.size() - 1);
-    stk_slots[0] = entries[0];
-    for (std::size_t i = 1; i <= last; ++i) stk_slots[i] = entries[i - 1];
-    for (std::size_t i = last + 1; i <= 1400; ++i) stk_slots[i].clear();
+    export_to_stk_list(entries);
     warn("匯出完成!", "訊息");
 }
 
