@@ -51,8 +51,8 @@ void write_grid(ui::Grid& g, const ConceptState& st, bool rising, bool concepts,
         if (r + 1 > kConceptGridRows) break;
         ++r;
         if (r >= g.rows()) g.set_rows(r + 1);
-        char avg[32];
-        std::snprintf(avg, sizeof avg, "%.2f%%", static_cast<double>(grp.avg));
+        // The machine's locale never changes the decimal point.
+        const std::string avg = common::format_number(static_cast<double>(grp.avg), "0.00") + "%";
         g.set_text_matrix(r, 0, grp.name);
         g.set_cell_alignment(r, 0, ui::CellAlign::left_center);
         g.set_cell_fore_color(r, 0, kNavyColor);

@@ -7,6 +7,7 @@
 #include "chart/online/slot_feed.h"
 #include "chart/online/quote_grid.h"
 #include "chart/shell/f_pan.h"
+#include "common/format.h"
 #include "common/dates.h"
 #include "data/remote/connection.h"
 #include "data/remote/settings.h"
@@ -49,8 +50,8 @@ void fill_class_grid(f_pan& w, const std::vector<remote::SectorRow>& rows) {
     for (const remote::SectorRow& row : rows) {
         if (row.stk_date != day || r >= kSectorRows) break;
         ++r;
-        char rate[32];
-        std::snprintf(rate, sizeof rate, "%.2f%%", static_cast<double>(row.stk_rate));
+        // The machine's locale never changes the decimal point.
+        const std::string rate = common::format_number(static_cast<double>(row.stk_rate), "0.00") + "%";
         const ui::Color rate_color = row.stk_rate > 0 ? kRiseColor : row.stk_rate < 0 ? kFallColor : kBlue;
         put(g, r, 0, row.stk_name, ui::CellAlign::left_center, kNavyColor);
         put(g, r, 1, rate, ui::CellAlign::center_center, rate_color);
