@@ -1,6 +1,5 @@
 #include "chart/online/sector_panel.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "chart/chart_state.h"

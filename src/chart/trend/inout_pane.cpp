@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "chart/chart_state.h"
@@ -14,7 +14,6 @@
 #include "chart/render/pane_paint.h"
 #include "chart/trend/day_table.h"
 #include "common/dates.h"
-#include "common/numbers.h"
 #include "common/stock.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
