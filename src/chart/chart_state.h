@@ -429,7 +429,11 @@ struct ChartWindowState {
 
     // ---- strategy-program marks, online side
     std::string prg_path;
-    int prg_on = 0;
+    int prg_auto_on = 0;  // -1 while the program is applied again after every drawing
+    // The view the program last ran on and when (steady clock, ms): the
+    // drawer's automatic application runs again only for another view.
+    std::string prg_run_key;
+    std::int64_t prg_run_ms = 0;
     std::string quote_date;
     int stk_onl_on = 0;
     // ---- the online switch: quote host (1, 2), intraday data mode (1
@@ -515,6 +519,19 @@ struct ChartWindowState {
     std::array<std::string, 16> show_val_names;
     std::array<std::array<float, 851>, 16> show_vals{};
     std::array<std::int32_t, 16> show_val_colors{};
+    // ---- the rest of the strategy program's result block (notes/
+    // program_overlay.h): the markers (marker i of 1..sig_count at index
+    // i - 1: its bar's date number as text, "U" + symbol above the bar or
+    // another letter + symbol below it, its colour), the drawing objects of
+    // pane 0 (main) and sub-panes 1..3 in twips of their pane (object b at
+    // index b - 1; the counts are f_pan::script_chart_flags), and the texts
+    // and font names the text objects refer to.
+    int sig_count = 0;
+    std::vector<std::string> sig_dates;
+    std::vector<std::string> sig_marks;
+    std::vector<std::int32_t> sig_colors;
+    std::array<std::vector<std::array<double, 8>>, 4> draw_obj_buf{};
+    std::vector<std::string> draw_obj_aux;
 
     // ---- what the average-price divergence leaves: the bars it marked
     // (entries 1..850, +bar below the low, -bar above the high), the

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/notes/program_overlay.h"
 #include "chart/overlay/overlay_table.h"
 #include "chart/overlay/price_levels.h"
 #include "chart/render/chart_helpers.h"
@@ -448,9 +449,9 @@ void show_readouts(Drawing& d) {
 
 // The chosen strategy program's marks, while its platform window is open.
 void run_program_overlay(Drawing& d) {
-    if (d.s.prg_on == -1 && ui::find_form("F_multi6") != nullptr) {
+    if (d.s.prg_auto_on == -1 && program_platform_open()) {
         trace("C_prg1_Click");
-        C_prg1_Click(d.w);
+        auto_apply_program(d.w);
     }
 }
 

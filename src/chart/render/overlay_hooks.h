@@ -19,7 +19,8 @@
 //                         the table again: draw_ma_lines, draw_bol,
 //                         draw_sar, draw_pan6, draw_pan7;
 //                         draw_cut_line (user lines, tools/rubber_lines.h);
-//                         show_main_legend; C_prg1_Click (program overlay)
+//                         show_main_legend; auto_apply_program (program
+//                         overlay, notes/program_overlay.h)
 //
 // The moving averages, the Bollinger channel, the volume-price divergence
 // and the bar tests live in overlay/ (one file each).
@@ -74,7 +75,7 @@ void show_main_legend(f_pan& w, int& a, int& b, int& c);
 void draw_pres_signals(f_pan& w, int i, std::string& sig);
 // Leaves kpat_dir ("U", "D" or other) and kpat_name in the chart state.
 void draw_k_patterns(f_pan& w, int& i);
-// Applies the chosen strategy program to the chart.
-void C_prg1_Click(f_pan& w);
+// C_prg1_Click and the rest of the strategy program on the chart are in
+// notes/program_overlay.h.
 
 }  // namespace chart

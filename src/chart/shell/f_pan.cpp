@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/notes/event_tags.h"
+#include "chart/notes/program_overlay.h"
 #include "chart/online/ticks.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/main_chart.h"
@@ -61,6 +62,11 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     wire_cross_hair(*this);
     wire_tool_switches();
     C_000_ana.on_click = [this] { C_000_ana_Click(); };
+    C_prg1_s.on_click = [this] { C_prg1_s_Click(*this); };
+    C_prg1.on_click = [this] { C_prg1_Click(*this); };
+    C_prg1_t.on_click = [this] { C_prg1_t_Click(*this); };
+    C_prg1_c.on_click = [this] { C_prg1_c_Click(*this); };
+    Timer_prg.on_tick = [this] { Timer_prg_Timer(*this); };
     set_key_preview(true);
 }
 
@@ -156,7 +162,7 @@ void f_pan::set_start_values() {
     s.ai_run_on = 0;
     s.online_on = 0;
     s.prg_path.clear();
-    s.prg_on = 0;
+    s.prg_auto_on = 0;
     s.stk_onl_on = 0;
     s.tec_setup_item = 0;
     s.key_poll_on = -1;

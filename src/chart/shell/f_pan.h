@@ -136,6 +136,7 @@ public:
     ui::CommandButton C_prg1{P_main_r, "C_prg1", "", {420, 2245, 1515, 255}};
     ui::CommandButton C_prg1_s{P_main_r, "C_prg1_s", "選擇策略", {60, 2500, 1035, 255}};
     ui::CommandButton C_prg1_c{P_main_r, "C_prg1_c", "清除", {1080, 2500, 855, 255}};
+    ui::Timer Timer_prg{*this, "Timer_prg", 0, false};  // a program run postponed by a burst of drawings
     ui::CommandButton C_main{P_main_r, "C_main", "", {1500, 4745, 375, 255}};
     ui::CommandButton C_chgstk{P_main_r, "C_chgstk", " 換股", {900, 4745, 615, 255}};
     ui::Label L_light3{*this, "L_light3", "", {13000, 3200, 1000, 255}};

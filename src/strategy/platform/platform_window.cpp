@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "app/shell_state.h"
 #include "app/stock_sources.h"
+#include "chart/chart_state.h"
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
@@ -15,6 +17,7 @@
 #include "strategy/editor/run_checks.h"
 #include "strategy/editor/wait.h"
 #include "strategy/platform/back_test.h"
+#include "strategy/platform/chart_link.h"
 #include "strategy/platform/run_loop.h"
 #include "strategy/platform/scan_results.h"
 #include "strategy/platform/sound.h"
@@ -415,6 +418,44 @@ bool Multi6Platform::load_one_stk(const std::string& code) {
 
 void Multi6Platform::scan_signal(const std::string& code) { platform::scan_signal(engine, state, code, signal_hooks); }
 
+void Multi6Platform::run_for_chart(const std::string& code, const chart::ProgramRunInputs& in,
+                                   const chart::ProgramGeometry& g, chart::f_pan& w) {
+    chart::ChartState& cs = chart::chart_state();
+    if (state.run_flag != 0) {  // a scan or another run is under way
+        clear_chart_result(cs, w);
+        return;
+    }
+    engine.run_bar_count = in.run_bar_count;
+    engine.run_end_date = in.run_end_date;
+    engine.run_period = in.run_period;
+    const int p = engine.universe.position_of(code);
+    std::optional<eval::StockRows> kept_rows;
+    if (p > 0) kept_rows = engine.store.rows[static_cast<std::size_t>(p)];
+    const auto day_newest = engine.store.day_newest;
+    const auto minute_newest = engine.store.minute_newest;
+    const int hits = engine.hit_count, listed = engine.list_count;
+
+    load_one_stk(code);
+    run_block.geometry = chart_geometry_of(g);
+    SignalHooks hooks = signal_hooks;
+    hooks.clear_trades = nullptr;
+    TradeList chart_trades;
+    bool ran = false;
+    hooks.run_one_stk = [&](const std::string& c) {
+        ran = true;
+        run_one_stk(engine, state, c, std::string(), run_block, chart_trades, RunHooks{});
+    };
+    platform::scan_signal(engine, state, code, hooks);
+
+    if (kept_rows) engine.store.rows[static_cast<std::size_t>(p)] = std::move(*kept_rows);
+    engine.store.day_newest = day_newest;
+    engine.store.minute_newest = minute_newest;
+    engine.hit_count = hits;
+    engine.list_count = listed;
+    if (ran) fill_chart_result(run_block, cs, w);
+    else clear_chart_result(cs, w);
+}
+
 SlotHooks Multi6Platform::slot_hooks() {
     return SlotHooks{[this](const std::string& t) { L_msg.set_caption(t); }, [] { ui::do_events(); }};
 }
@@ -580,6 +621,7 @@ void Multi6Platform::C_goto_Click() {
 
 void register_windows() {
     if (!ui::is_form_registered("F_multi6")) ui::register_form<Multi6Platform>("F_multi6");
+    register_chart_host();
 }
 
 }  // namespace strategy::platform

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "chart/notes/program_overlay.h"
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/entry_points.h"
 #include "strategy/platform/options_file.h"
@@ -79,6 +80,11 @@ public:
     // Public for the chart window and the back-test area.
     bool load_one_stk(const std::string& code);
     void scan_signal(const std::string& code);
+    // The chart window's run (chart_link.h): the inputs and geometry the
+    // chart hands over, the output into the chart's result block; what the
+    // scan and the back-test area keep is left as it was.
+    void run_for_chart(const std::string& code, const chart::ProgramRunInputs& in, const chart::ProgramGeometry& g,
+                       chart::f_pan& w);
 
     SignalHooks signal_hooks;
 
