@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -283,7 +284,13 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(records_of(w.P_main_m, ui::DrawOp::pset).empty());
 
-    // A new view right after a run waits for the drawings to pause.
+    // A new view right after a run waits for the drawings to pause (the
+    // last run dated a minute ahead: however slow the drawing, it counts as
+    // just now).
+    s().prg_run_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count() +
+                     60000;
     s().end_bar -= 1;
     chart::redraw_all(w);
     EXPECT_EQ(runs, 1);
