@@ -215,11 +215,13 @@ void f_pan::Timer5_Timer() {
         // A layout that fails leaves the design places.
     }
     init_quote_grid(*this);
+    // The debug window is loaded in its place but never shown here: a window
+    // mapped and hidden at once can leave the keyboard with the hidden one,
+    // so that the menus and the chart's keys would not answer until a click.
     if (ui::is_form_registered("F_debug")) {
-        ui::Form& dbg = ui::show_form("F_debug");
+        ui::Form& dbg = ui::load_form("F_debug");
         dbg.set_topmost(true);
         dbg.move(5 * 15.0, 470 * 15.0);
-        dbg.hide();
     }
 }
 
