@@ -401,13 +401,17 @@ void Grid::set_cols(int n) {
     d_->reshape();
 }
 
+// A new count of fixed rows or columns shows the grid from its first
+// scrollable row or column again.
 void Grid::set_fixed_rows(int n) {
     d_->fixed_rows = std::clamp(n, 0, d_->rows);
+    d_->top_row = d_->fixed_rows;
     d_->reshape();
 }
 
 void Grid::set_fixed_cols(int n) {
     d_->fixed_cols = std::clamp(n, 0, d_->cols);
+    d_->left_col = d_->fixed_cols;
     d_->reshape();
 }
 

@@ -143,4 +143,17 @@ TEST_F(Grids, TopRowScrollsBelowTheFixedRowsAndWidthsAreTwips) {
     EXPECT_EQ(g->top_row() + g->visible_rows(), 60);
 }
 
+TEST_F(Grids, WithoutFixedColumnsTheFirstColumnIsShown) {
+    f->show();
+    EXPECT_EQ(g->left_col(), 0);
+    g->set_fixed_cols(1);
+    EXPECT_EQ(g->left_col(), 1);
+    g->set_fixed_cols(0);
+    EXPECT_EQ(g->left_col(), 0);
+    g->set_fixed_rows(0);
+    EXPECT_EQ(g->top_row(), 0);
+    g->set_fixed_rows(1);
+    EXPECT_EQ(g->top_row(), 1);
+}
+
 }  // namespace

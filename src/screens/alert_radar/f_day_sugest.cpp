@@ -54,7 +54,7 @@ void open_sugest_history(const std::string& stock_text, const std::string& date_
 }
 
 F_day_sugest::F_day_sugest() : ui::Form("F_day_sugest", ui::FormKind::document) {
-    set_caption("個股雷達預警");
+    set_caption("個股預警雷達");
     set_client_size(10335, 10695);
     set_back_color(kNavy);
     L_date.set_transparent(true);

@@ -1,5 +1,5 @@
 #pragma once
-// F_day_sugest "個股雷達預警": the alert radar of one trading day, one row a
+// F_day_sugest "個股預警雷達": the alert radar of one trading day, one row a
 // flagged stock in code order: the stock ("code name"), the alert's strength
 // as a row of "☆" and its advice text. The list opens on the latest trading
 // day (the newest row of table 2330); the date button picks another day. At

@@ -38,7 +38,10 @@ TEST_F(DaySugestTest, ListsTheLatestDaysAlertsInCodeOrderOverThirtyRows) {
     EXPECT_EQ(w.C_date.caption(), "1070521");
     EXPECT_EQ(w.L_date.caption(), "107/05/21 個股雷達預警");
 
+    EXPECT_EQ(w.caption(), "個股預警雷達");
+
     const ui::Grid& g = w.MSF1;
+    EXPECT_EQ(g.left_col(), 0);  // the stock column is in view
     ASSERT_EQ(g.rows(), 31);
     EXPECT_EQ(g.text_matrix(0, 0), "股　　票");
     EXPECT_EQ(g.text_matrix(0, 2), "操　作　建　議");
