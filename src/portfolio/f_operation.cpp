@@ -362,8 +362,12 @@ void F_operation::Form_Load() {
     }
     // The largest grid font from 9 points down (to 7) that shows the widest
     // text of each column whole.
-    MSF1.fit_font(kGridFont, {{0, "　2330 台積電"}, {1, "107/06/25　#12"}, {4, "1234.55"}, {8, "18,001,500"},
-                         {9, "999,999"}, {10, "18,001,500"}});
+    MSF1.fit_font(kGridFont, {{0, "　2330 台積電"},
+                              {1, "107/06/25　#12"},
+                              {4, "1234.55"},
+                              {8, "18,001,500"},
+                              {9, "999,999"},
+                              {10, "18,001,500"}});
     MSF2.fit_font(kGridFont, {{0, "107/06/25　#12"}, {1, "　2330 台積電"}, {5, "1234.55"}});
     MSF3.fit_font(kGridFont, {{0, "107/06/25　#12"}, {1, "　206 台指期06"}, {6, "1070625　#12"}, {10, "-1,800,150"}});
     for (const char* kind : {"一般", "融資", "融券"}) Combo1.add_item(kind);

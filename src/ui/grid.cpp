@@ -444,8 +444,8 @@ bool Grid::text_fits(int col, const std::string& text) const {
     return fits_width(d_->col_w[std::size_t(col)], d_->view->font(), qs(text));
 }
 
-double Grid::fit_font(const std::string& family, const std::vector<std::pair<int, std::string>>& widest,
-                      double largest, double smallest) {
+double Grid::fit_font(const std::string& family, const std::vector<std::pair<int, std::string>>& widest, double largest,
+                      double smallest) {
     for (double pt = largest;; pt -= 0.5) {
         set_font({family, pt});
         const bool fits =

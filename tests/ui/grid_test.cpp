@@ -148,7 +148,7 @@ TEST_F(Grids, ACellAtItsOwnFontSizeIsDrawnAndMeasuredAtThatSize) {
     g->set_row(2);
     g->set_col(1);
     g->set_cell_font_size(7);  // the current cell
-    g->set_row(3);              // no focus mark on the probed cells
+    g->set_row(3);             // no focus mark on the probed cells
     g->set_col(0);
     EXPECT_EQ(g->cell_font_size(2, 1), 7);
     // In the grid's 9 points the text is cut in a 500-twip column; at 7 it fits.
