@@ -35,6 +35,7 @@ constexpr int kClsCols = 11;
 constexpr int kShownRows = 25;  // lot rows a grid always has
 constexpr double kHeadHeight = 360;
 constexpr double kRowHeight = 310;
+constexpr const char* kGridFont = "新細明體";
 
 constexpr ui::Color kEntryBack = ui::RGB(255, 224, 192);
 constexpr ui::Color kDateBack = ui::RGB(255, 255, 128);
@@ -62,17 +63,6 @@ std::optional<ui::Color> kind_color(std::string_view kind) {
 
 void warn(const std::string& text, const std::string& title = "注意") {
     ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, title);
-}
-
-// The largest grid font from 9 points down (to 7) that shows the widest
-// text of each column whole.
-void fit_grid_font(ui::Grid& g, std::initializer_list<std::pair<int, const char*>> widest) {
-    for (double pt = 9;; pt -= 0.5) {
-        g.set_font({"新細明體", pt});
-        bool fits = true;
-        for (const auto& [col, text] : widest) fits = fits && g.text_fits(col, text);
-        if (fits || pt <= 7) return;
-    }
 }
 
 // Clears a grid and gives it its header row and 25 empty rows.
@@ -370,10 +360,16 @@ void F_operation::Form_Load() {
         s.grid.set_fixed_cols(1);
         for (int c = 0; c < s.cols; ++c) s.grid.set_col_width(c, s.widths[c]);
     }
-    fit_grid_font(MSF1, {{0, "　2330 台積電"}, {1, "107/06/25　#12"}, {4, "1234.55"}, {8, "18,001,500"},
-                         {9, "999,999"}, {10, "18,001,500"}});
-    fit_grid_font(MSF2, {{0, "107/06/25　#12"}, {1, "　2330 台積電"}, {5, "1234.55"}});
-    fit_grid_font(MSF3, {{0, "107/06/25　#12"}, {1, "　206 台指期06"}, {6, "1070625　#12"}, {10, "-1,800,150"}});
+    // The largest grid font from 9 points down (to 7) that shows the widest
+    // text of each column whole.
+    MSF1.fit_font(kGridFont, {{0, "　2330 台積電"},
+                              {1, "107/06/25　#12"},
+                              {4, "1234.55"},
+                              {8, "18,001,500"},
+                              {9, "999,999"},
+                              {10, "18,001,500"}});
+    MSF2.fit_font(kGridFont, {{0, "107/06/25　#12"}, {1, "　2330 台積電"}, {5, "1234.55"}});
+    MSF3.fit_font(kGridFont, {{0, "107/06/25　#12"}, {1, "　206 台指期06"}, {6, "1070625　#12"}, {10, "-1,800,150"}});
     for (const char* kind : {"一般", "融資", "融券"}) Combo1.add_item(kind);
     Combo1.set_list_index(0);
 

@@ -29,7 +29,22 @@ struct Cell {
     Color back = 0;
     signed char align = -1;  // -1: the column's alignment
     bool bold = false;
+    float font_size = 0;  // points; 0: the grid's size
 };
+
+// The font a cell's text is drawn in: the grid's, at the cell's own size and
+// in bold when the cell asks for it.
+QFont cell_font(const QFont& grid_font, const Cell& cell) {
+    QFont f = grid_font;
+    if (cell.font_size > 0) f.setPointSizeF(cell.font_size);
+    if (cell.bold) f.setBold(true);
+    return f;
+}
+
+// Whether text in the font shows whole in a cell `width` pixels wide.
+bool fits_width(int width, const QFont& font, const QString& text) {
+    return QFontMetrics(font).horizontalAdvance(text) <= width - kTextMargins.left() - kTextMargins.right();
+}
 
 class GridView;
 
@@ -139,9 +154,7 @@ protected:
         const Grid::Data& g = *d;
         QColor back = detail::to_qcolor(g.back);
         p.fillRect(viewport()->rect(), detail::to_qcolor(colors::app_workspace));
-        QFont base = font();
-        QFont bold = base;
-        bold.setBold(true);
+        const QFont base = font();
         int rlo = std::min(g.row, g.row_sel), rhi = std::max(g.row, g.row_sel);
         int clo = std::min(g.col, g.col_sel), chi = std::max(g.col, g.col_sel);
         if (g.sel_mode == GridSelection::by_row) {
@@ -199,7 +212,7 @@ protected:
                     Qt::Alignment al;
                     al |= a <= 2 ? Qt::AlignLeft : a <= 5 ? Qt::AlignHCenter : Qt::AlignRight;
                     al |= a % 3 == 0 ? Qt::AlignTop : a % 3 == 1 ? Qt::AlignVCenter : Qt::AlignBottom;
-                    p.setFont(cell.bold ? bold : base);
+                    p.setFont(cell_font(base, cell));
                     p.setPen(detail::to_qcolor(fc));
                     p.drawText(rect.marginsRemoved(kTextMargins), int(al) | Qt::TextSingleLine, cell.text);
                 }
@@ -401,8 +414,8 @@ void Grid::set_cols(int n) {
     d_->reshape();
 }
 
-// A new count of fixed rows or columns shows the grid from its first
-// scrollable row or column again.
+// A new count of fixed rows or columns scrolls back to the first cell below
+// or beside them.
 void Grid::set_fixed_rows(int n) {
     d_->fixed_rows = std::clamp(n, 0, d_->rows);
     d_->top_row = d_->fixed_rows;
@@ -428,8 +441,23 @@ void Grid::set_col_width(int col, double twips) {
 
 bool Grid::text_fits(int col, const std::string& text) const {
     if (col < 0 || col >= d_->cols) return false;
-    const int room = d_->col_w[std::size_t(col)] - kTextMargins.left() - kTextMargins.right();
-    return QFontMetrics(d_->view->font()).horizontalAdvance(detail::qs(text)) <= room;
+    return fits_width(d_->col_w[std::size_t(col)], d_->view->font(), qs(text));
+}
+
+double Grid::fit_font(const std::string& family, const std::vector<std::pair<int, std::string>>& widest, double largest,
+                      double smallest) {
+    for (double pt = largest;; pt -= 0.5) {
+        set_font({family, pt});
+        const bool fits =
+            std::all_of(widest.begin(), widest.end(), [this](const auto& w) { return text_fits(w.first, w.second); });
+        if (fits || pt - 0.5 < smallest) return pt;
+    }
+}
+
+bool Grid::cell_text_fits(int row, int col) const {
+    if (!d_->valid(row, col)) return false;
+    const Cell& cell = d_->at(row, col);
+    return fits_width(d_->col_w[std::size_t(col)], cell_font(d_->view->font(), cell), cell.text);
 }
 
 double Grid::row_height(int row) const {
@@ -507,6 +535,11 @@ Color Grid::cell_fore_color(int row, int col) const { return d_->valid(row, col)
 Color Grid::cell_back_color(int row, int col) const { return d_->valid(row, col) ? d_->at(row, col).back : 0; }
 bool Grid::cell_font_bold(int row, int col) const { return d_->valid(row, col) && d_->at(row, col).bold; }
 
+double Grid::cell_font_size(int row, int col) const {
+    if (d_->valid(row, col) && d_->at(row, col).font_size > 0) return d_->at(row, col).font_size;
+    return d_->view->font().pointSizeF();
+}
+
 CellAlign Grid::cell_alignment(int row, int col) const {
     if (!d_->valid(row, col)) return CellAlign::general;
     int a = d_->at(row, col).align;
@@ -526,6 +559,11 @@ void Grid::set_cell_back_color(int row, int col, Color c) {
 void Grid::set_cell_font_bold(int row, int col, bool on) {
     if (!d_->valid(row, col)) return;
     d_->at(row, col).bold = on;
+    d_->refresh();
+}
+void Grid::set_cell_font_size(int row, int col, double pt) {
+    if (!d_->valid(row, col)) return;
+    d_->at(row, col).font_size = static_cast<float>(std::max(0.0, pt));
     d_->refresh();
 }
 void Grid::set_cell_alignment(int row, int col, CellAlign a) {
@@ -556,6 +594,10 @@ void Grid::set_cell_back_color(Color c) {
 }
 void Grid::set_cell_font_bold(bool on) {
     for_current(*d_, [on](Cell& x) { x.bold = on; });
+}
+void Grid::set_cell_font_size(double pt) {
+    const auto size = static_cast<float>(std::max(0.0, pt));
+    for_current(*d_, [size](Cell& x) { x.font_size = size; });
 }
 void Grid::set_cell_alignment(CellAlign a) {
     for_current(*d_, [a](Cell& x) { x.align = static_cast<signed char>(a); });

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/control.h"
 
@@ -71,6 +73,15 @@ public:
     // `col`, inside the cell's text margins (false for a column that does
     // not exist).
     bool text_fits(int col, const std::string& text) const;
+    // Whether the cell's own text shows whole in the cell's own font (size
+    // and bold), inside its text margins (false for a cell that does not
+    // exist).
+    bool cell_text_fits(int row, int col) const;
+    // Sets the grid's font to `family` at the largest size from `largest`
+    // points down by half points, not below `smallest`, at which each
+    // (column, text) of `widest` fits (text_fits); returns that size.
+    double fit_font(const std::string& family, const std::vector<std::pair<int, std::string>>& widest,
+                    double largest = 9, double smallest = 7);
     double row_height(int row) const;
     void set_row_height(int row, double twips);  // row -1: every row
 
@@ -91,18 +102,23 @@ public:
     Color cell_fore_color(int row, int col) const;
     Color cell_back_color(int row, int col) const;
     bool cell_font_bold(int row, int col) const;
+    // Points: the cell's own size, else the grid's font size.
+    double cell_font_size(int row, int col) const;
     CellAlign cell_alignment(int row, int col) const;
     void set_cell_fore_color(int row, int col, Color c);
     void set_cell_back_color(int row, int col, Color c);
     void set_cell_font_bold(int row, int col, bool on);
+    void set_cell_font_size(int row, int col, double pt);  // 0: the grid's size
     void set_cell_alignment(int row, int col, CellAlign a);
     // ---- cell formats of the current cell (or the selection with repeat)
     Color cell_fore_color() const { return cell_fore_color(row(), col()); }
     Color cell_back_color() const { return cell_back_color(row(), col()); }
     bool cell_font_bold() const { return cell_font_bold(row(), col()); }
+    double cell_font_size() const { return cell_font_size(row(), col()); }
     void set_cell_fore_color(Color c);
     void set_cell_back_color(Color c);
     void set_cell_font_bold(bool on);
+    void set_cell_font_size(double pt);
     void set_cell_alignment(CellAlign a);
     GridFill fill_style() const;
     void set_fill_style(GridFill f);

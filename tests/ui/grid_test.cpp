@@ -1,8 +1,12 @@
 // The report grid: sorting a column range, clip text of the selection,
-// current-cell formats, clicks on cells and the fixed header row.
+// current-cell formats, per-cell font sizes, clicks on cells and the fixed
+// header row.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -99,15 +103,66 @@ TEST_F(Grids, CurrentCellFormatsApplyToTheSelectionWhenRepeated) {
     g->set_fill_style(ui::GridFill::repeat);
     g->set_cell_back_color(sel);
     g->set_cell_font_bold(true);
+    g->set_cell_font_size(7);
     for (int c = 0; c < 3; ++c) {
         EXPECT_EQ(g->cell_back_color(2, c), sel);
         EXPECT_TRUE(g->cell_font_bold(2, c));
+        EXPECT_EQ(g->cell_font_size(2, c), 7);
     }
     EXPECT_EQ(g->cell_back_color(3, 0), 0);
+    EXPECT_EQ(g->cell_font_size(3, 0), 9);  // untouched: the grid's size
+    // Sorting moves a cell's formats with its row.
+    g->set_fill_style(ui::GridFill::single);
+    g->sort_rows(0, 0, ui::GridSort::text_ascending);
+    EXPECT_EQ(g->text_matrix(2, 0), "1101");
+    EXPECT_EQ(g->cell_font_size(2, 0), 7);
     g->clear();
     EXPECT_EQ(g->text_matrix(1, 0), "");
     EXPECT_EQ(g->cell_back_color(2, 0), 0);
+    EXPECT_EQ(g->cell_font_size(2, 0), 9);
     EXPECT_EQ(g->rows(), 6);
+}
+
+// Right edge of the dark text pixels of a cell in the view's picture.
+int text_right_edge(Grid& g, int row, int col) {
+    const QImage img = g.widget()->grab().toImage();
+    int top = 1, left = 1;  // inside the frame
+    for (int r = 0; r < row; ++r) top += ui::twips_to_pixels(g.row_height(r));
+    for (int c = 0; c < col; ++c) left += ui::twips_to_pixels(g.col_width(c));
+    const int bottom = top + ui::twips_to_pixels(g.row_height(row));
+    const int right_end = left + ui::twips_to_pixels(g.col_width(col));
+    int right = -1;
+    for (int y = top; y < bottom && y < img.height(); ++y)
+        for (int x = left; x < right_end && x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 100) right = std::max(right, x);
+    return right;
+}
+
+TEST_F(Grids, ACellAtItsOwnFontSizeIsDrawnAndMeasuredAtThatSize) {
+    f->show();
+    g->set_col_width(1, 500);
+    for (int r : {1, 2}) {
+        g->set_text_matrix(r, 1, "100%");
+        g->set_cell_alignment(r, 1, ui::CellAlign::left_center);
+    }
+    g->set_row(2);
+    g->set_col(1);
+    g->set_cell_font_size(7);  // the current cell
+    g->set_row(3);             // no focus mark on the probed cells
+    g->set_col(0);
+    EXPECT_EQ(g->cell_font_size(2, 1), 7);
+    // In the grid's 9 points the text is cut in a 500-twip column; at 7 it fits.
+    EXPECT_FALSE(g->cell_text_fits(1, 1));
+    EXPECT_TRUE(g->cell_text_fits(2, 1));
+    EXPECT_FALSE(g->text_fits(1, "100%"));  // the column test keeps the grid's font
+    g->set_col_width(1, 1500);
+    const int at_grid_size = text_right_edge(*g, 1, 1), at_seven = text_right_edge(*g, 2, 1);
+    ASSERT_GT(at_seven, 0);
+    EXPECT_LT(at_seven, at_grid_size - 4);
+    // Size 0 gives the cell the grid's font back.
+    g->set_cell_font_size(2, 1, 0);
+    EXPECT_EQ(g->cell_font_size(2, 1), 9);
+    EXPECT_EQ(text_right_edge(*g, 2, 1), at_grid_size);
 }
 
 TEST_F(Grids, ClicksPickTheCellUnderTheMouse) {
@@ -129,6 +184,7 @@ TEST_F(Grids, ClicksPickTheCellUnderTheMouse) {
 
 TEST_F(Grids, TopRowScrollsBelowTheFixedRowsAndWidthsAreTwips) {
     f->show();
+    EXPECT_EQ(g->left_col(), 0);  // without fixed columns column 0 shows
     g->set_rows(60);
     g->set_row_height(-1, 310);
     EXPECT_EQ(g->row_height(10), 315);  // 21 pixels

@@ -140,15 +140,13 @@ void ReportWindow::Form_Load() {
 }
 
 void ReportWindow::fit_grid_font() {
-    for (double pt = kGridFontSize;; pt -= 0.5) {
-        for (ui::Grid& g : MSF) g.set_font({kGridFont, pt});
-        bool fits = true;
-        for (int c = 0; c < def_.rep_cols(); ++c) {
-            const std::string& widest = def_.columns[static_cast<std::size_t>(c)].widest;
-            if (!widest.empty() && !MSF[0].text_fits(c, widest)) fits = false;
-        }
-        if (fits || pt <= kSmallestGridFontSize) return;
+    std::vector<std::pair<int, std::string>> widest;
+    for (int c = 0; c < def_.rep_cols(); ++c) {
+        const std::string& text = def_.columns[static_cast<std::size_t>(c)].widest;
+        if (!text.empty()) widest.emplace_back(c, text);
     }
+    MSF[0].fit_font(kGridFont, widest, kGridFontSize, kSmallestGridFontSize);
+    for (ui::Grid& g : MSF) g.set_font(MSF[0].font());
 }
 
 void ReportWindow::apply_rep_desk() {

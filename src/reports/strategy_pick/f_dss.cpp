@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/shell_state.h"
@@ -33,6 +34,7 @@ constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 constexpr ui::Color kAdvice = ui::RGB(120, 30, 140);
 constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
 constexpr ui::Color kLightGreen = ui::RGB(128, 255, 128);
+constexpr double kSmallFont = 7;  // the star column and the share header
 constexpr int kEnter = 13;
 constexpr int kBars = 80;
 constexpr int kAverageDays = 10;
@@ -47,6 +49,15 @@ const Heads kRadarHeads = {{"股  票", 1200}, {"強  度", 650}, {"操    作  
 const Heads kLineHeads = {{"股  票", 1200}, {"開盤", 450}, {"最高", 450}, {"最低", 450}, {"收盤", 450}, {"漲跌", 450}};
 const Heads kTrappedHeads = {{"股  票", 1200}, {"買超數", 650}, {"均價", 500}, {"現價", 500}, {"法人", 600}};
 const Heads kAbsoluteHeads = {{"股  票", 1200}, {"買超數", 600}, {"成交量", 650}, {"百分比", 500}, {"法人", 500}};
+
+// The widest texts the columns must show whole at their widths: a full
+// 80-day position and a two-digit swing; a three-digit price with its tenth
+// and a limit move; an average cost of three digits; a full share.
+using Widest = std::vector<std::pair<int, std::string>>;
+const Widest kInOutWidest = {{3, "100%"}, {4, "-10.0%"}};
+const Widest kLineWidest = {{1, "115.5"}, {2, "115.5"}, {3, "115.5"}, {4, "115.5"}, {5, "-9.9%"}};
+const Widest kTrappedWidest = {{2, "115.00"}, {3, "115.5"}};
+const Widest kAbsoluteWidest = {{3, "100%"}};
 
 // One institution's columns of the chip tables and of the day table.
 struct Institution {
@@ -89,6 +100,11 @@ void set_cell(ui::Grid& g, int row, int col, const std::string& text, ui::CellAl
     g.set_text_matrix(row, col, text);
     g.set_cell_alignment(row, col, align);
     g.set_cell_fore_color(row, col, fore);
+}
+
+void set_star_cell(ui::Grid& g, int row, const std::string& stars) {
+    set_cell(g, row, 1, stars, ui::CellAlign::left_center, kRed);
+    g.set_cell_font_size(row, 1, kSmallFont);
 }
 
 // Hides the grid and cuts it back to its header row for a refill.
@@ -185,6 +201,17 @@ void F_dss::set_grid_heads() {
             g->set_text_matrix(0, c, (*heads)[c].header);
         }
     }
+    MSF7.set_cell_font_size(0, 3, kSmallFont);  // "百分比"
+    // Grids of one layout share the font their widest texts fit in.
+    const std::pair<std::vector<ui::Grid*>, const Widest*> layouts[] = {{{&MSF1, &MSF2}, &kInOutWidest},
+                                                                        {{&MSF4, &MSF5}, &kLineWidest},
+                                                                        {{&MSF6}, &kTrappedWidest},
+                                                                        {{&MSF7}, &kAbsoluteWidest}};
+    for (const auto& [grids, widest] : layouts) {
+        ui::Grid& first = *grids.front();
+        first.fit_font(first.font().name, *widest);
+        for (ui::Grid* g : grids) g->set_font(first.font());
+    }
 }
 
 void F_dss::C_date1_Click() { pick_date_onto(C_date1); }
@@ -229,7 +256,7 @@ void F_dss::fill_in_out(ui::Grid& g, const std::string& flag) {
                                               {r.text(0), sel_date_key});
                 stars = star ? star_text(star->as_real()) : std::string();
             }
-            set_cell(g, row, 1, stars, ui::CellAlign::left_center, kRed);
+            set_star_cell(g, row, stars);
             set_cell(g, row, 2, common::format_number(r.real(3), "##0"), ui::CellAlign::center_center, kBlack);
 
             std::vector<Bar> bars;
@@ -267,7 +294,7 @@ void F_dss::C_start2_Click() {
                             {sel_date_key, std::int64_t{by_star}, std::int64_t{threshold_of(T_qty2.text())}});
         while (r.next()) {
             const int row = add_stock_row(MSF3, stock_row_text(common::trim(r.text(0)), r.text(1)));
-            set_cell(MSF3, row, 1, star_text(r.real(2)), ui::CellAlign::left_center, kRed);
+            set_star_cell(MSF3, row, star_text(r.real(2)));
             set_cell(MSF3, row, 2, r.text(3), ui::CellAlign::left_center, kAdvice);
         }
     } catch (const std::exception& e) {

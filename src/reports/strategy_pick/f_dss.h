@@ -9,6 +9,10 @@
 // it on both date buttons and runs the four selections. A "搜尋" button
 // reruns its panel with the panel's date and filters.
 //
+// The stars and the share header "百分比" are drawn at 7 points; each grid's
+// font steps down from 9 points (to 7) until its widest texts ("100%", a
+// three-digit average cost "115.00") show whole at the set column widths.
+//
 // An empty threshold box counts as 0; a listed stock whose day table or day
 // row is missing is left out; a click on the header or on an empty grid does
 // nothing. A database that cannot be read stops the panel's run with a

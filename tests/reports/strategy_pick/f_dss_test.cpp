@@ -143,6 +143,17 @@ TEST_F(DssTest, LoadFillsTheFourPanelsForTheLatestDay) {
     EXPECT_EQ(w.MSF7.cell_fore_color(1, 3), kRed);
     EXPECT_EQ(w.MSF7.text_matrix(0, 3), "百分比");
 
+    // Stars and the share header are drawn at 7 points; at the stated widths
+    // every text shows whole ("☆☆☆☆", "100%", "115.00" among them).
+    EXPECT_EQ(w.MSF1.cell_font_size(1, 1), 7);
+    EXPECT_EQ(w.MSF3.cell_font_size(1, 1), 7);
+    EXPECT_EQ(w.MSF7.cell_font_size(0, 3), 7);
+    EXPECT_GT(w.MSF7.cell_font_size(0, 2), 7);
+    for (const ui::Grid* g : {&w.MSF1, &w.MSF2, &w.MSF3, &w.MSF4, &w.MSF5, &w.MSF6, &w.MSF7})
+        for (int r = 0; r < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c)
+                EXPECT_TRUE(g->cell_text_fits(r, c)) << g->name() << " " << g->text_matrix(r, c);
+
     const std::string png = QCoreApplication::applicationDirPath().toStdString() + "/f_dss.png";
     ASSERT_TRUE(ui::test::save_png(w, png));
     // The limit-up high of MSF4 shows on red, left of its text.
