@@ -430,7 +430,7 @@ void work_bar(Run& r, CciStageBar& stages) {
     index_marks(r);
 
     s.long_cand = s.short_cand = 0;
-    signal::calc_work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
+    stages.work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
     const float j0 = s.sig_rows[149].val2, j1 = s.sig_rows[150].val2;
     r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
     if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
