@@ -7,8 +7,6 @@ namespace chart {
 
 void draw_pan5(f_pan&) {}
 
-void calc_wr9_series(f_pan&) {}
-
 void C_prg1_Click(f_pan&) {}
 
 }  // namespace chart
