@@ -464,6 +464,10 @@ struct ChartWindowState {
     // the marks' K, J, D and CCI of each drawn bar and their pending star
     signal::LightMarks light_marks;
 
+    // ---- the 9-bar Williams %R of the visible bars (osc/wr9_series.cpp):
+    // entry k is bar first_bar + k up to the last bar, entry 0 is 50
+    std::vector<float> wr9_series;
+
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
     std::vector<int> mon_marks;           // signed bar indexes (+i up, -i down), at most 850
     std::array<float, 851> inout_vals{};  // in/out-flow values; entry inout_count is end_bar's

@@ -420,7 +420,17 @@ void Canvas::pset(double x, double y) { pset(x, y, fore_color()); }
 
 void Canvas::pset(double x, double y, Color c) {
     record(DrawOp::pset, x, y, x, y, c);
-    draw_segment(x, y, x, y, c);
+    const QColor colour = detail::to_qcolor(c);
+    if (draw_width_ == 1 && draw_mode_ == DrawMode::copy_pen && colour.alpha() == 255) {
+        // One opaque pixel in the plain pen: written straight into the image,
+        // as a painter would write it, without setting one up.
+        sync_size();
+        const int px = pixel_x(x), py = pixel_y(y);
+        if (d_->image.valid(px, py)) d_->image.setPixel(px, py, colour.rgb());
+        changed();
+    } else {
+        draw_segment(x, y, x, y, c);
+    }
     cur_x_ = x;
     cur_y_ = y;
 }

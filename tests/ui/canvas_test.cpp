@@ -163,6 +163,25 @@ TEST_F(Canvases, DrawModesCombinePenAndPixel) {
     }
 }
 
+// A point in the plain pen leaves the picture a one-pixel line leaves, at
+// the corners and outside the canvas too.
+TEST_F(Canvases, APointInThePlainPenIsThePixelOfAZeroLengthLine) {
+    Canvas& points = f->P1;
+    Canvas lines{*f, "P3", {0, 0, 1500, 1500}};
+    lines.set_back_color(colors::white);
+    const std::pair<double, double> at[] = {{0, 0}, {1485, 1485}, {740, 15}, {-15, 300}, {1500, 1500}, {20, 2000}};
+    const Color pens[] = {colors::red, RGB(1, 2, 3), colors::black};
+    for (const Color pen : pens) {
+        for (const auto& [x, y] : at) {
+            points.pset(x, y, pen);
+            lines.line(x, y, x, y, pen);
+        }
+    }
+    EXPECT_TRUE(points.backing_image() == lines.backing_image());
+    EXPECT_EQ(points.current_x(), 20);
+    EXPECT_EQ(points.current_y(), 2000);
+}
+
 TEST_F(Canvases, PrintMovesDownALineOrAlongTheText) {
     Canvas& p = f->P2;
     p.set_font_size(12);

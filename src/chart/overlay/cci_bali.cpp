@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "chart/osc/sub_pane_frame.h"
@@ -100,6 +101,64 @@ bool not_beyond_swing(const OverlayBars& b, int bar, bool high) {
 bool test_new_high(const OverlayBars& b, int bar) { return not_beyond_swing(b, bar, true); }
 bool test_new_low(const OverlayBars& b, int bar) { return not_beyond_swing(b, bar, false); }
 
+// The 15- and 20-bar averages of the close (calc_avg_close) that the
+// pass reads again and again, each computed once per run.
+class CloseAverages {
+public:
+    explicit CloseAverages(const ind::ChartBarsView& view)
+        : view_(view), ma15_(std::size_t(std::max(view.close.rows, 0)), kNone), ma20_(ma15_) {}
+
+    float operator()(int n, int bar) {
+        std::vector<float>& kept = n == 15 ? ma15_ : ma20_;
+        if ((n != 15 && n != 20) || bar < 0 || bar >= static_cast<int>(kept.size()))
+            return ind::calc_avg_close(view_, n, bar);
+        float& v = kept[static_cast<std::size_t>(bar)];
+        if (std::isnan(v)) v = ind::calc_avg_close(view_, n, bar);
+        return v;
+    }
+
+private:
+    static constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    ind::ChartBarsView view_;
+    std::vector<float> ma15_, ma20_;
+};
+
+// The trend state of bar i from the close averages avg(n, bar).
+template <class Averages>
+std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::vector<int>& down_bars,
+                        const std::vector<int>& up_bars, float& slope, float& slope_next) {
+    std::array<float, 6> a20{}, a15{};
+    for (int k = 0; k < 6; ++k) {
+        a20[static_cast<std::size_t>(k)] = avg(20, i - 5 + k);
+        a15[static_cast<std::size_t>(k)] = avg(15, i - 5 + k);
+    }
+    if (a20[5] > 0 && a20[4] > 0) {
+        const float p = single((double(a20[4]) - a20[3]) / a20[4] * 100);
+        slope = single((double(a20[5]) - a20[4]) / a20[5] * 100);
+        slope_next = single(double(slope) + (double(slope) - p));
+    } else {
+        slope = 0;
+    }
+    bool rising = true, falling = true;
+    for (std::size_t k = 0; k < 5; ++k) {
+        rising = rising && a20[k] <= a20[k + 1];
+        falling = falling && a20[k] >= a20[k + 1];
+    }
+    const float c = b.close(i);
+    const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
+    if (rising) {
+        if (in(down_bars)) return "";
+        const bool clean = single(a15[4] * 0.995) <= a15[5] && a15[3] <= a15[4] && c <= single(a20[5] * 1.05);
+        return clean ? "U" : "u";
+    }
+    if (falling) {
+        if (in(up_bars)) return "";
+        const bool clean = single(a15[4] * 1.005) >= a15[5] && a15[3] >= a15[4] && c >= single(a20[5] * 0.95);
+        return clean ? "D" : "d";
+    }
+    return "";
+}
+
 // ---- one run
 
 struct Run {
@@ -108,6 +167,7 @@ struct Run {
     OverlayFrame f;
     OverlayBars b;
     OverlayColumns cols;
+    CloseAverages avg;
     CciBaliSeries cci;
     int end_bar = 0;
     bool show_marks = false;
@@ -127,7 +187,13 @@ struct Run {
     std::optional<db::Connection> user_db;
 
     Run(ChartState& state, ui::Canvas& p, const OverlayFrame& frame)
-        : s(state), pane(p), f(frame), b(overlay_bars(state)), cols(state, frame.end_bar), end_bar(frame.end_bar) {}
+        : s(state),
+          pane(p),
+          f(frame),
+          b(overlay_bars(state)),
+          cols(state, frame.end_bar),
+          avg(b.view),
+          end_bar(frame.end_bar) {}
 
     bool light_off() const { return s.light_on == 0 && s.light_by_pan5 == 0; }
     bool divergence_gate() const { return (s.light_on == 0 || truthy(s.light_mode)) && s.light_by_pan5 == 0; }
@@ -248,13 +314,13 @@ void pull_back_marks(Run& r) {
         int p = 0;
         for (int row = 147; row >= 140 && p == 0; --row) {
             const int bar = i - (149 - row);
-            const float avg = ind::calc_avg_close(b.view, 20, bar);
+            const float avg = r.avg(20, bar);
             if (support ? b.close(bar) < avg : b.close(bar) > avg) return;
             if (j_extreme(r.s.sig_rows, row, support)) p = row;
         }
         if (p == 0) return;
         const int b3 = i - (149 - p) - 3;
-        const float avg3 = ind::calc_avg_close(b.view, 20, b3);
+        const float avg3 = r.avg(20, b3);
         if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return;
         int n = p - 2;
         while (n >= 130 && !j_extreme(r.s.sig_rows, n, !support)) --n;
@@ -425,19 +491,19 @@ void work_bar(Run& r, CciStageBar& stages) {
 
     r.trend.clear();
     if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || truthy(s.cci_mode_c) || truthy(s.cci_mode_d))
-        r.trend = cci_trend_state(b, i, listed(s.qp_down_bars, s.qp_down_count), listed(s.qp_up_bars, s.qp_up_count),
-                                  s.ma20_slope, s.ma20_slope_next);
+        r.trend = trend_state(b, i, r.avg, listed(s.qp_down_bars, s.qp_down_count),
+                              listed(s.qp_up_bars, s.qp_up_count), s.ma20_slope, s.ma20_slope_next);
     index_marks(r);
 
     s.long_cand = s.short_cand = 0;
-    signal::calc_work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
+    stages.work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
     const float j0 = s.sig_rows[149].val2, j1 = s.sig_rows[150].val2;
     r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
     if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
     else if (j0 > 80) r.j_streak = (r.j_streak < 0 ? 0 : r.j_streak) + 1;
     else r.j_streak = 0;
 
-    r.ma20 = ind::calc_avg_close(b.view, 20, i);
+    r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
     signal::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
@@ -531,36 +597,8 @@ CciBand cci_band(const CciBaliSeries& c, int bar) {
 
 std::string cci_trend_state(const OverlayBars& b, int i, const std::vector<int>& down_bars,
                             const std::vector<int>& up_bars, float& slope, float& slope_next) {
-    std::array<float, 6> a20{}, a15{};
-    for (int k = 0; k < 6; ++k) {
-        a20[static_cast<std::size_t>(k)] = ind::calc_avg_close(b.view, 20, i - 5 + k);
-        a15[static_cast<std::size_t>(k)] = ind::calc_avg_close(b.view, 15, i - 5 + k);
-    }
-    if (a20[5] > 0 && a20[4] > 0) {
-        const float p = single((double(a20[4]) - a20[3]) / a20[4] * 100);
-        slope = single((double(a20[5]) - a20[4]) / a20[5] * 100);
-        slope_next = single(double(slope) + (double(slope) - p));
-    } else {
-        slope = 0;
-    }
-    bool rising = true, falling = true;
-    for (std::size_t k = 0; k < 5; ++k) {
-        rising = rising && a20[k] <= a20[k + 1];
-        falling = falling && a20[k] >= a20[k + 1];
-    }
-    const float c = b.close(i);
-    const auto in = [i](const std::vector<int>& list) { return std::find(list.begin(), list.end(), i) != list.end(); };
-    if (rising) {
-        if (in(down_bars)) return "";
-        const bool clean = single(a15[4] * 0.995) <= a15[5] && a15[3] <= a15[4] && c <= single(a20[5] * 1.05);
-        return clean ? "U" : "u";
-    }
-    if (falling) {
-        if (in(up_bars)) return "";
-        const bool clean = single(a15[4] * 1.005) >= a15[5] && a15[3] >= a15[4] && c >= single(a20[5] * 0.95);
-        return clean ? "D" : "d";
-    }
-    return "";
+    const auto avg = [&](int n, int bar) { return ind::calc_avg_close(b.view, n, bar); };
+    return trend_state(b, i, avg, down_bars, up_bars, slope, slope_next);
 }
 
 int recode_div_code(int code, float slope, float slope_next) {

@@ -129,6 +129,9 @@ struct CciStageBar {
     double x = 0;  // centre of bar i, a whole number
     CciBand band;
     int flow_pivot = 0;
+    // The 9-bar KD of bar i + 1: the frame's call computes it, the second
+    // stage's call puts the same rows back.
+    signal::WorkKd work_kd{};
 };
 
 // The first stage of bar i; then, in display mode 5, the second.

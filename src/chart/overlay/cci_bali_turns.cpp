@@ -192,7 +192,7 @@ void cci_turn_stage(CciStageBar& c) {
     t.bottom_family(prev && cci > *prev && b.low(i) < b.low(i - 1));
 
     ChartState& s = c.s;
-    signal::calc_work_kd(s.sig_rows, c.cols, i + 1, 9);
+    c.work_kd(s.sig_rows, c.cols, i + 1, 9);
     const JLine j = j_line(s.sig_rows);
     if (t.long_cand2 == -1 && !long_candidate_kept(b, j, i, CciStage::second)) t.long_cand2 = t.mark2 = 0;
     if (t.short_cand2 == -1 && !short_candidate_kept(b, j, i, CciStage::second)) t.short_cand2 = t.mark2 = 0;

@@ -7,6 +7,4 @@ namespace chart {
 
 void draw_pan5(f_pan&) {}
 
-void calc_wr9_series(f_pan&) {}
-
 }  // namespace chart

@@ -54,6 +54,8 @@ void test_put_signal(f_pan& w, int i, int& result);
 
 // ---- oscillator engines
 void draw_sar(f_pan& w, float& main_scale, float& main_base);
+// Fills wr9_series with the 9-bar Williams %R of the visible bars
+// (osc/wr9_series.cpp).
 void calc_wr9_series(f_pan& w);
 
 // ---- strategy signal engines

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/render/main_legend.h"
@@ -164,17 +165,23 @@ void paint_walk(f_pan& w, const ChartState& s, const signal::ExitWalk& walk, int
     const auto y = [&](float p) { return Ht - (static_cast<double>(p) - s.main_base) * s.main_scale; };
     pane.set_fore_color(colours.line);
     pane.pset(X(e0), y(walk.levels[0]));
-    pane.line_to(X(e0) + B / 2, y(walk.levels[0]));
+    // The steps join end to end, as drawn one after the other from the point.
+    ui::Canvas::Segment step{X(e0), y(walk.levels[0]), X(e0) + B / 2, y(walk.levels[0]), colours.line};
+    std::vector<ui::Canvas::Segment> segments{step};
     for (std::size_t k = 1; k < walk.levels.size(); ++k) {
         const int b = e0 + static_cast<int>(k);
-        pane.line_to(X(b) - P, y(walk.levels[k]));
-        pane.line_to(X(b), y(walk.levels[k]));
+        for (const double x : {X(b) - P, X(b)}) {
+            step = {step.x2, step.y2, x, y(walk.levels[k]), colours.line};
+            segments.push_back(step);
+        }
     }
-    if (!warnings) return;
-    for (const int a : walk.warn_bars) {
-        const double xc = X(a) - B / 2;
-        pane.line(xc, y(s.disp_series(a, col::low)) + 200, xc, Ht, colours.warning);
+    if (warnings) {
+        for (const int a : walk.warn_bars) {
+            const double xc = X(a) - B / 2;
+            segments.push_back({xc, y(s.disp_series(a, col::low)) + 200, xc, Ht, colours.warning});
+        }
     }
+    pane.lines(segments);
 }
 
 signal::ExitWalk run_walk(const ChartState& s, signal::ExitMember member, int bar, int dir, float level) {

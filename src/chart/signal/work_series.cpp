@@ -20,17 +20,25 @@ void kd_rows_to_kjd(SigRows& rows) {
     }
 }
 
+bool kd_computes(const ind::BarColumns& bars, int bar, int n) { return n >= 1 && bar >= 2 * n && bar < bars.size(); }
+
+// The first computed row of calc_work_kd(bar, n); K and D are seeded in the
+// row before it.
+int kd_first_row(int bar, int n) {
+    const int f = bar > 3 * n + 5 ? 3 * n + 5 : bar;
+    // The window of row f's bar must start at bar 0 or later.
+    return std::max(f, kKdRow + n - 1 - bar);
+}
+
 }  // namespace
 
 void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
-    if (n < 1 || bar < 2 * n || bar >= bars.size()) {
+    if (!kd_computes(bars, bar, n)) {
         for (int r = 140; r <= kKdRow; ++r) rows[r].val1 = rows[r].val2 = -1;
         kd_rows_to_kjd(rows);
         return;
     }
-    int f = bar > 3 * n + 5 ? 3 * n + 5 : bar;
-    // The window of row f's bar must start at bar 0 or later.
-    f = std::max(f, kKdRow + n - 1 - bar);
+    const int f = kd_first_row(bar, n);
     const int first_bar = bar - kKdRow + f;
     rows[f - 1].val1 = rows[f - 1].val2 = 50;
     for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
@@ -41,6 +49,28 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
         rows[r].val2 = kd.d[i];
     }
     kd_rows_to_kjd(rows);
+}
+
+void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (close_ == nullptr || bars.close.data() != close_ || bars.size() != size_ || bar != bar_ || n != n_) {
+        calc_work_kd(rows, bars, bar, n);
+        close_ = nullptr;
+        // Without its bars the call rewrites the rows from what they held:
+        // nothing to keep.
+        if (!kd_computes(bars, bar, n)) return;
+        close_ = bars.close.data();
+        size_ = bars.size();
+        bar_ = bar;
+        n_ = n;
+        first_ = std::min(kd_first_row(bar, n) - 1, 100);
+        std::copy(rows.begin() + first_, rows.begin() + kKdRow + 1, kept_.begin() + first_);
+        return;
+    }
+    for (int r = first_; r <= kKdRow; ++r) {
+        rows[r].val1 = kept_[r].val1;
+        rows[r].val2 = kept_[r].val2;
+        if (r >= 100) rows[r].val3 = kept_[r].val3;
+    }
 }
 
 void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {

@@ -45,6 +45,23 @@ inline constexpr int kMaDiffRow = 250;
 // when the series is shorter; rows 100..150 that no bar reaches hold -1.
 void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
 
+// calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more
+// than once: a call with the bar, period and columns of the call before puts
+// back the rows that call wrote (other routines may have written over some
+// of them since, as the CCI over row 100) instead of computing them again.
+// The rows then read exactly as a new calc_work_kd call would leave them. The
+// columns' values must not change between the calls.
+class WorkKd {
+public:
+    void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+private:
+    const float* close_ = nullptr;
+    int size_ = 0, bar_ = -1, n_ = 0;
+    int first_ = kKdRow;  // the oldest row whose K and D the call wrote
+    std::array<sig_row, kKdRow + 1> kept_{};
+};
+
 // CCI of period n for the bars ending at `bar`, for bar - n - 1..bar. A window
 // of equal typical prices repeats the previous window's value (the first
 // window takes val3 of row 0). bar < 2n or n < 1: val3 of rows 90..100 = 999.

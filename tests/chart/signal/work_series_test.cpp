@@ -122,6 +122,34 @@ TEST(WorkSeries, CciAfterKdOverwritesRow100) {
     EXPECT_FLOAT_EQ(rows[100].val3, ref.cci[0]);
 }
 
+// The KD asked again for the same bar after the CCI and the MACD wrote their
+// rows must leave every row as computing it again does; a new bar computes.
+TEST(WorkKd, SecondCallForTheSameBarLeavesTheRowsOfARecomputation) {
+    struct Case {
+        int bars, bar;
+    };
+    for (const Case c : {Case{300, 201}, Case{40, 30}}) {
+        Series s(c.bars);
+        SigRows kept{}, computed{};
+        WorkKd kd;
+        const auto pass = [&](SigRows& rows, auto&& work_kd) {
+            for (int bar : {c.bar, c.bar + 1}) {
+                work_kd(rows, s.cols(), bar, 9);
+                calc_work_cci(rows, s.cols(), bar, 9);
+                calc_work_ma_diff(rows, s.cols(), bar, 9, 9, 18);
+                work_kd(rows, s.cols(), bar, 9);
+            }
+        };
+        pass(kept, kd);
+        pass(computed, calc_work_kd);
+        for (int r = 0; r < kSigRows; ++r) {
+            EXPECT_EQ(kept[r].val1, computed[r].val1) << c.bars << " row " << r;
+            EXPECT_EQ(kept[r].val2, computed[r].val2) << c.bars << " row " << r;
+            EXPECT_EQ(kept[r].val3, computed[r].val3) << c.bars << " row " << r;
+        }
+    }
+}
+
 TEST(WorkMaDiff, RowsHoldDifSignalAndDifference) {
     Series s(300);
     SigRows rows{};
