@@ -12,6 +12,7 @@ namespace reports::chip {
 namespace {
 constexpr double kMaxRowStep = 32767;
 constexpr double kColumnWidth = 1450;
+constexpr int kLabelHeight = 200;
 }  // namespace
 
 std::string chip_condition(Institution who, ChipKind kind) {
@@ -59,17 +60,24 @@ ChartScale chart_scale(const std::vector<Level>& levels, float close, double hei
     return s;
 }
 
+int label_every(int row_step) {
+    if (row_step >= 150) return 1;
+    const int step = std::max(row_step, 1);
+    return std::max(2, (kLabelHeight + step - 1) / step);
+}
+
 void draw_chart(ui::Canvas& main, ui::Canvas& price, const ChartScale& s, const std::vector<Level>& levels,
                 float close) {
     const double height = main.scale_height();
     const double width = main.scale_width();
     main.set_draw_style(ui::DrawStyle::dot);
     const bool dense = s.row_step < 150;
+    const int every = label_every(s.row_step);
     for (int k = 0;; ++k) {
         const double y = common::round_even(200.0 + static_cast<double>(k) * s.row_step);
         if (y > height - 120) break;
         main.line(0, y, width, y, ui::RGB(128, 128, 128));
-        if (!dense || k % 2 == 0)
+        if (k % every == 0)
             price.print_at(100, y - 70, common::format_number(s.max_prc - k * s.tick, "##0.00"), ui::colors::white);
     }
     main.set_draw_style(ui::DrawStyle::solid);

@@ -48,6 +48,11 @@ struct ChartScale {
 // advances and the figure stays a number of twips.
 ChartScale chart_scale(const std::vector<Level>& levels, float close, double height);
 
+// Every how many grid lines the scale prints a price: each one from 150 twips
+// a step, every second one below, and more sparsely where every second label
+// would still overlap its neighbour (a label stands about 200 twips high).
+int label_every(int row_step);
+
 // Draws the scale, the grid, the close line and the bars.
 void draw_chart(ui::Canvas& main, ui::Canvas& price, const ChartScale& s, const std::vector<Level>& levels,
                 float close);

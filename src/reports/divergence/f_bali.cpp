@@ -74,6 +74,11 @@ F_bali::F_bali() : ui::Form("F_bali", ui::FormKind::document) {
     Chk_flt5.set_value(1);
     T_qty.set_text("1000");
     T_stkc.set_text("5");
+    // The unit labels take the height of their text, on the frame's colour.
+    for (ui::Label* l : {&Label1, &Label2}) {
+        l->set_transparent(true);
+        l->set_auto_size(true);
+    }
     C_date.set_back_color(ui::RGB(255, 255, 128));
     C_start.set_back_color(ui::RGB(192, 255, 192));
     C_none.set_back_color(ui::RGB(255, 192, 255));

@@ -102,12 +102,13 @@ public:
     ui::Label L_stk{Picture1, "L_stk", "", {1800, 0, 2895, 375}};
     ui::Canvas P_main_l{*this, "P_main_l", {2400, 420, 915, 5835}};
     ui::Canvas P_main_m{*this, "P_main_m", {3300, 420, 11835, 5835}};
-    ui::Label L_stk_date{P_main_m, "L_stk_date", "日期：93/05/27", {1740, 60, 1335, 255}};
-    ui::Label L_stk_o{P_main_m, "L_stk_o", "開盤: 65.5", {3360, 60, 975, 255}};
-    ui::Label L_stk_h{P_main_m, "L_stk_h", "最高: 65.5", {4620, 60, 975, 255}};
-    ui::Label L_stk_l{P_main_m, "L_stk_l", "最低: 65.5", {5880, 60, 975, 255}};
-    ui::Label L_stk_c{P_main_m, "L_stk_c", "收盤: 65.5", {7080, 60, 975, 255}};
-    ui::Label L_stk_diff{P_main_m, "L_stk_diff", "漲跌: 1.5", {8340, 60, 1875, 255}};
+    // The read-outs stay empty until a stock is drawn.
+    ui::Label L_stk_date{P_main_m, "L_stk_date", "", {1740, 60, 1335, 255}};
+    ui::Label L_stk_o{P_main_m, "L_stk_o", "", {3360, 60, 975, 255}};
+    ui::Label L_stk_h{P_main_m, "L_stk_h", "", {4620, 60, 975, 255}};
+    ui::Label L_stk_l{P_main_m, "L_stk_l", "", {5880, 60, 975, 255}};
+    ui::Label L_stk_c{P_main_m, "L_stk_c", "", {7080, 60, 975, 255}};
+    ui::Label L_stk_diff{P_main_m, "L_stk_diff", "", {8340, 60, 1875, 255}};
     ui::Canvas Picture4{*this, "Picture4", {2400, 6240, 915, 255}};
     ui::Canvas P_mid{*this, "P_mid", {3300, 6240, 11835, 255}};
     ui::Canvas P_qty_l{*this, "P_qty_l", {2400, 6480, 915, 2715}};

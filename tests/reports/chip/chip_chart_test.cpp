@@ -40,6 +40,17 @@ TEST(ChipChart, TheScaleTakesTheCloseAfterTheStepIsChosen) {
     EXPECT_EQ(none.row_step, 7415);
 }
 
+TEST(ChipChart, ScaleLabelsThinOutUntilTheyNoLongerOverlap) {
+    // Lines k with k % every == 0 get a price; a label stands ~200 twips high.
+    const std::pair<int, int> cases[] = {{371, 1}, {150, 1}, {149, 2}, {100, 2}, {99, 3},
+                                         {67, 3},  {66, 4},  {34, 6},  {1, 200}};
+    for (const auto& [row_step, every] : cases) {
+        EXPECT_EQ(label_every(row_step), every) << row_step;
+        if (every > 2) EXPECT_GE(every * row_step, 200) << row_step;
+        if (every > 2) EXPECT_LT((every - 1) * row_step, 200) << "no sparser than needed at " << row_step;
+    }
+}
+
 TEST(ChipChart, TwipsPerStepStayBetweenOneAndTheSixteenBitBound) {
     // A range of a million steps would round to 0 and never advance the grid.
     const ChartScale wide = chart_scale({{0.01f, {}}, {9000, {}}}, 0, kHeight);

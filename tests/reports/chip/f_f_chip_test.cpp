@@ -1,7 +1,8 @@
 // The chip estimation screen over a small day: the eight choices and the
 // chip-advantage list, the bound of 800, the lookup with its errors and its
 // literal wildcards, the chart of a clicked row with its picture, the
-// tracking line, the stock-list export.
+// tracking line, the thinned price scale of a dense chart, the stock-list
+// export.
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,29 @@ TEST_F(ChipTest, AClickedRowIsChartedByPriceAndTheMouseIsTracked) {
     EXPECT_EQ(pixel(w.P_main, 5500, 5000), ui::colors::white);
     ui::test::choose(w.List1, 0);
     EXPECT_EQ(w.track_y(), -80);
+}
+
+TEST_F(ChipTest, ADenseScalePrintsNoOverlappingPrices) {
+    // 700 to 838 in steps of 1: 54 twips a step, so only every fourth of the
+    // 139 grid lines gets a price, 35 labels each standing apart.
+    folder.add_alldata("2330", {{kDay, 0, 0, 0, 770, 1}});
+    for (double price : {700.0, 838.0})
+        folder.insert(db::Database::comb, "pres",
+                      {{"stk_no", "2330"}, {"price", price}, {"f_hold", 600}, {"t_hold", 0}, {"s_hold", 0}});
+    F_f_chip& w = open();
+    w.Text1.set_text("2330");
+    ui::test::click(w.C_stk);
+    ASSERT_EQ(w.L_stk_title.caption(), "2330 台積電");
+    int labels = 0;
+    bool in_label = false;
+    for (int py = 0; py < w.P_price.pixel_y(w.P_price.scale_height()); ++py) {
+        bool text = false;
+        for (int px = w.P_price.pixel_x(100); px < w.P_price.pixel_x(700) && !text; ++px)
+            text = ui::test::pixel_at(w.P_price, px, py) != ui::RGB(128, 128, 255);
+        if (text && !in_label) ++labels;
+        in_label = text;
+    }
+    EXPECT_EQ(labels, 35);
 }
 
 }  // namespace

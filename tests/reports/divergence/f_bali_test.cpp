@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
 
 #include "app/shell_state.h"
 #include "app/windows.h"
@@ -83,6 +85,8 @@ TEST_F(BaliTest, TheDayIsPlacedFilteredCountedAndDrawn) {
     EXPECT_EQ(w.caption(), "量價指標背離彙整");
     EXPECT_NEAR(w.client_width(), 15240, 15);
     EXPECT_NEAR(w.client_height(), 9930, 15);
+    for (const ui::Label* unit : {&w.Label1, &w.Label2})
+        EXPECT_GE(unit->widget()->height(), unit->widget()->fontMetrics().height()) << unit->caption() << " uncut";
     EXPECT_EQ(w.C_date.caption(), "1070625");
     EXPECT_EQ(w.report_date_key(), kDay);
     EXPECT_EQ(w.Label3.caption(), "107/06/25　高　檔　背　離");

@@ -88,6 +88,8 @@ TEST_F(BeilyTest, ScansTheLatestDateAndChartsAClickedHit) {
     EXPECT_EQ(w.C_date.caption(), "1070326");
     EXPECT_TRUE(w.Opt_day.value() && w.Opt_kd.value() && w.Chk_stkc.checked() && w.Chk_qty.checked());
     EXPECT_EQ(w.L_time.caption(), "100");
+    for (const ui::Label* l : {&w.L_stk_date, &w.L_stk_o, &w.L_stk_h, &w.L_stk_l, &w.L_stk_c, &w.L_stk_diff})
+        EXPECT_EQ(l->caption(), "") << "no bar is read out before a stock is drawn";
 
     ui::test::click(w.C_start);
     EXPECT_EQ(rows(w.List1), kAllHits);
