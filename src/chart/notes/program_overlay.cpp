@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 
 #include "chart/chart_state.h"
 #include "chart/render/main_legend.h"
@@ -129,6 +130,16 @@ void draw_program_output(f_pan& w, bool repaint_sub_panes) {
         if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, n);
 }
 
+// Runs the program over the view `key` describes and draws what it left.
+void run_program(f_pan& w, const std::string& code, std::string key) {
+    ChartState& s = chart_state();
+    w.Timer_prg.set_enabled(false);
+    s.prg_run_key = std::move(key);
+    s.prg_run_ms = now_ms();
+    program_host().run(code, program_run_inputs(s), program_geometry(s, w), w);
+    draw_program_output(w, true);
+}
+
 void set_toggle_off(f_pan& w) {
     chart_state().prg_auto_on = 0;
     w.C_prg1_t.set_back_color(ui::colors::button_face);
@@ -188,13 +199,8 @@ void C_prg1_Click(f_pan& w) {
         ui::message_box("尚未設定策略", ui::Buttons::ok, ui::Icon::none, ui::app_title());
         return;
     }
-    ChartState& s = chart_state();
     const std::string code = program_code();
-    w.Timer_prg.set_enabled(false);
-    s.prg_run_key = view_key(s, w, code);
-    s.prg_run_ms = now_ms();
-    program_host().run(code, program_run_inputs(s), program_geometry(s, w), w);
-    draw_program_output(w, true);
+    run_program(w, code, view_key(chart_state(), w, code));
 }
 
 void C_prg1_t_Click(f_pan& w) {
@@ -223,7 +229,9 @@ void C_prg1_c_Click(f_pan& w) {
 void auto_apply_program(f_pan& w) {
     ChartState& s = chart_state();
     if (s.prg_auto_on != -1 || !program_platform_open()) return;
-    if (view_key(s, w, program_code()) == s.prg_run_key) {
+    const std::string code = program_code();
+    std::string key = view_key(s, w, code);
+    if (key == s.prg_run_key) {
         draw_program_output(w, false);
         return;
     }
@@ -234,7 +242,7 @@ void auto_apply_program(f_pan& w) {
         w.Timer_prg.set_enabled(true);
         return;
     }
-    C_prg1_Click(w);
+    run_program(w, code, std::move(key));
 }
 
 void Timer_prg_Timer(f_pan& w) {

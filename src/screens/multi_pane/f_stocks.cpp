@@ -399,25 +399,19 @@ void F_stocks::update_step_buttons() {
         Toolbar1.button(b).set_enabled(!end_date.empty());
 }
 
-void F_stocks::step_bars_back(int n) {
+void F_stocks::step_bars(int n, bool back) {
     if (end_date.empty()) return;
     try {
         auto user = db::open_db(db::Database::user);
-        end_date = step_end_date(user, end_date, n, bar_period, true);
+        end_date = step_end_date(user, end_date, n, bar_period, back);
     } catch (const std::exception& e) {
         ui::message_box(std::string("交易日曆讀取失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
 }
 
-void F_stocks::step_bars_fwd(int n) {
-    if (end_date.empty()) return;
-    try {
-        auto user = db::open_db(db::Database::user);
-        end_date = step_end_date(user, end_date, n, bar_period, false);
-    } catch (const std::exception& e) {
-        ui::message_box(std::string("交易日曆讀取失敗：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
-    }
-}
+void F_stocks::step_bars_back(int n) { step_bars(n, true); }
+
+void F_stocks::step_bars_fwd(int n) { step_bars(n, false); }
 
 void F_stocks::Toolbar1_ButtonClick(int index) {
     switch (index) {

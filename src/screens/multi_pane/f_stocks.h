@@ -128,6 +128,8 @@ private:
     int size_class(int i) const { return pane_size[static_cast<std::size_t>(i)]; }
     void lay_out_panes();
     void set_pane_count(int n);
+    // The shown end date n bars back or forward on the trading calendar.
+    void step_bars(int n, bool back);
     void set_period(char period);
     void reset_readout();
     void after_step(const std::string& new_end);
