@@ -77,6 +77,12 @@ void Label::set_auto_size(bool on) {
 
 void Label::set_word_wrap(bool on) { static_cast<QLabel*>(widget())->setWordWrap(on); }
 
+double Label::text_height() const {
+    auto* l = static_cast<QLabel*>(widget());
+    const int h = l->wordWrap() ? l->heightForWidth(l->width()) : l->sizeHint().height();
+    return pixels_to_twips(std::max(h, 0));
+}
+
 void Label::set_transparent(bool on) {
     transparent_ = on;
     widget()->setAutoFillBackground(!on);

@@ -25,6 +25,9 @@ public:
     void set_alignment(Align a);
     void set_auto_size(bool on);
     void set_word_wrap(bool on);
+    // The height (twips) the caption needs at the label's width, wrapped
+    // when word wrap is on.
+    double text_height() const;
     // A transparent label shows what lies behind it (back style 0).
     bool transparent() const { return transparent_; }
     void set_transparent(bool on);

@@ -1,6 +1,7 @@
 #include "reports/chip/f_f_chip.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "app/f_save_stock.h"
 #include "common/dates.h"
@@ -263,6 +264,8 @@ void F_f_chip::draw_chip_by_prc() {
     draw_chart(P_main, P_price, s, levels, close);
     L_now.move(L_now.left(), common::round_even(s.y(close)) - 65 + 1340);
     L_now.set_caption("目前-> 股價   " + common::single_text(close));
+    // The wrapped price line stays inside the label.
+    L_now.set_height(std::max(615.0, L_now.text_height()));
     L_stk_title.set_caption(chip_stk_no_ + " " + chip_stk_name_);
 }
 

@@ -146,6 +146,7 @@ TEST_F(ChipTest, AClickedRowIsChartedByPriceAndTheMouseIsTracked) {
     ui::test::choose(w.List1, 0);
     EXPECT_EQ(w.L_stk_title.caption(), "1101 台泥");
     EXPECT_EQ(w.L_now.caption(), "目前-> 股價   40.5");
+    EXPECT_GE(w.L_now.height(), w.L_now.text_height());  // the wrapped price line shows
     EXPECT_EQ(common::dialog_vars().quick_view_stk, "1101 台泥");
     EXPECT_EQ(common::dialog_vars().quick_view_date, kDay);
     // Step 0.05 from the lowest level 40 (39 has no holding of 500), 41 on
