@@ -4,6 +4,7 @@
 #include <map>
 
 #include "common/strings.h"
+#include "data/db/databases.h"
 #include "portfolio/holdings.h"
 
 namespace portfolio {
@@ -150,8 +151,7 @@ ClosedReport read_closed_report(db::Connection& comb, const ClosedQuery& q) {
         if (!row.stk_no.empty()) {
             auto found = names.find(row.stk_no);
             if (found == names.end()) {
-                const auto v = comb.scalar("select stk_name from stkname where stk_no = ?", {row.stk_no});
-                found = names.emplace(row.stk_no, v ? common::trim(v->as_text()) : "").first;
+                found = names.emplace(row.stk_no, common::trim(db::stock_name(comb, row.stk_no).value_or(""))).first;
             }
             row.stk_name = found->second;
         }

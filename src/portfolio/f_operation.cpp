@@ -515,7 +515,7 @@ void F_operation::C_ok_Click() {
     std::optional<std::string> name;
     try {
         db::Connection comb = db::open_db(db::Database::comb);
-        if (auto v = comb.scalar("select stk_name from stkname where stk_no = ?", {code})) name = common::trim(v->as_text());
+        if (const auto v = db::stock_name(comb, code)) name = common::trim(*v);
     } catch (const std::exception& e) {
         warn(std::string("股票資料無法讀取：") + e.what(), "錯誤");
         return;

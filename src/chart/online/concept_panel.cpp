@@ -247,9 +247,7 @@ void concept_group_click(ui::Grid& grid) {
             if (++k > kConceptDetailMembers) break;
             const std::string code = m.substr(0, 4);
             const auto ref = static_cast<float>(common::val(m.substr(4)));
-            std::string stock_name;
-            if (auto v = user.scalar("select stk_name from stkname where stk_no = ?", {code}); v && !v->is_null())
-                stock_name = common::trim(v->as_text());
+            const std::string stock_name = common::trim(db::stock_name(user, code).value_or(""));
             out.text_line(code + " " + stock_name + "/" + load_last_bar(code, ref));
         }
         user.close();

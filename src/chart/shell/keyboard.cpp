@@ -1,7 +1,5 @@
 #include "chart/shell/keyboard.h"
 
-#include <QByteArray>
-#include <QCryptographicHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "common/text_file.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
+#include "data/download/sha256.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -383,16 +382,6 @@ std::string signal_export_name(const std::string& ana_date) {
     return "prg78_" + mmdd + ".htm";
 }
 
-namespace {
-
-std::string sha256_hex(const std::string& text) {
-    const QByteArray h = QCryptographicHash::hash(QByteArray(text.data(), static_cast<qsizetype>(text.size())),
-                                                  QCryptographicHash::Sha256);
-    return h.toHex().toStdString();
-}
-
-}  // namespace
-
 bool operator_code_matches(const std::filesystem::path& file, const std::string& answer) {
     if (answer.empty() || file.empty()) return false;
     try {
@@ -401,7 +390,7 @@ bool operator_code_matches(const std::filesystem::path& file, const std::string&
         const std::string salt = r.read_text();
         const std::string hash = r.read_text();
         if (salt.empty() || hash.size() != 64) return false;
-        const std::string got = sha256_hex(salt + answer);
+        const std::string got = data::sha256_hex(salt + answer);
         unsigned diff = 0;
         for (std::size_t i = 0; i < got.size(); ++i) diff |= static_cast<unsigned char>(got[i] ^ hash[i]);
         return diff == 0;
@@ -417,7 +406,7 @@ void store_operator_code(const std::filesystem::path& file, const std::string& c
     for (int i = 0; i < 32; ++i) salt += hex[rng->bounded(16)];
     common::RecordWriter w;
     w.text_line(salt);
-    w.text_line(sha256_hex(salt + code));
+    w.text_line(data::sha256_hex(salt + code));
     w.save(file.string());
 }
 

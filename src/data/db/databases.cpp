@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
 
@@ -63,6 +64,19 @@ Connection open_db(std::string_view file) {
 std::optional<std::string> latest_trading_date() {
     auto c = open_db(Database::comb);
     auto v = c.scalar("select stk_date from alldata where stk_no = ? order by stk_date desc limit 1", {"2330"});
+    if (!v || v->is_null()) return std::nullopt;
+    return v->as_text();
+}
+
+std::optional<std::string> newest_day_table_date(Connection& user) {
+    if (!user.table_exists("2330")) return std::nullopt;
+    auto v = user.scalar("select stk_date from \"2330\" order by stk_date desc limit 1");
+    if (!v || v->is_null()) return std::nullopt;
+    return common::trim(v->as_text());
+}
+
+std::optional<std::string> stock_name(Connection& c, std::string_view code) {
+    auto v = c.scalar("select stk_name from stkname where stk_no = ?", {std::string(code)});
     if (!v || v->is_null()) return std::nullopt;
     return v->as_text();
 }

@@ -65,6 +65,15 @@ bool set_synchronous_writes(bool on);
 // alldata (comb.fan). Nothing when alldata has no row for it; the caller then
 // keeps the date it had.
 std::optional<std::string> latest_trading_date();
+// The newest trading day of the day table of stock "2330" on `user` (a
+// connection to user.fan), the calendar the windows offer, with its blanks
+// trimmed. Nothing when the table is missing, empty or its newest date is
+// NULL. Throws db::Error when the query fails.
+std::optional<std::string> newest_day_table_date(Connection& user);
+// The name of stock `code` in table stkname on `c` (comb.fan and user.fan
+// both hold it), as stored (not trimmed). Nothing when the stock is not
+// listed or its name is NULL. Throws db::Error when the query fails.
+std::optional<std::string> stock_name(Connection& c, std::string_view code);
 // The trading date `back` trading days before the latest (0: the latest), in
 // the same calendar; the oldest date when the calendar is shorter. Nothing
 // when it is empty.

@@ -55,9 +55,8 @@ std::optional<std::string> read_last_done_date() {
         if (v && !v->as_text().empty()) return v->as_text();
     }
     auto u = db::open_db(db::Database::user);
-    if (!u.table_exists("2330")) return std::nullopt;
-    auto v = u.scalar("select stk_date from \"2330\" order by stk_date desc limit 1");
-    if (v && !v->as_text().empty()) return v->as_text();
+    auto v = db::newest_day_table_date(u);
+    if (v && !v->empty()) return v;
     return std::nullopt;
 }
 

@@ -1,5 +1,8 @@
 #include "data/download/page_cells.h"
 
+#include <QByteArray>
+#include <QUrl>
+
 #include <chrono>
 #include <random>
 #include <thread>
@@ -187,19 +190,9 @@ void wait_secs(double seconds) {
 }
 
 std::string url_encode(std::string_view value) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    // Everything but the unreserved characters A-Z a-z 0-9 - . _ ~ is sent as
+    // %XX of its byte, upper-case hex.
+    return QUrl::toPercentEncoding(QByteArray(value.data(), static_cast<qsizetype>(value.size()))).toStdString();
 }
 
 }  // namespace data

@@ -1,6 +1,7 @@
 #pragma once
-// SHA-256 of a byte string, for checking program files against the
-// checksum the data server publishes.
+// SHA-256 of a byte string (through Qt's QCryptographicHash), for checking
+// program files against the checksum the data server publishes and the
+// chart's operator code.
 
 #include <string>
 #include <string_view>

@@ -223,9 +223,7 @@ void F_online::draw_board(bool after_poll) {
         std::string name;
         if (comb) {
             try {
-                if (auto v =
-                        comb->scalar("select stk_name from stkname where stk_no = ?", {common::single_text(row.code)}))
-                    name = v->as_text();
+                name = db::stock_name(*comb, common::single_text(row.code)).value_or("");
             } catch (const std::exception&) {}
         }
         draw_cell(static_cast<int>(i), row, name, after_poll);

@@ -220,11 +220,7 @@ void F_re_count::Form_Load() {
     std::string newest;
     try {
         db::Connection user = db::open_db(db::Database::user);
-        if (user.table_exists("2330")) {
-            if (auto v = user.scalar("select stk_date from \"2330\" order by stk_date desc limit 1")) {
-                newest = v->as_text();
-            }
-        }
+        newest = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取交易日資料: ") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
                         "錯誤訊息");

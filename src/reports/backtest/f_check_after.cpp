@@ -65,9 +65,8 @@ F_check_after::F_check_after() : ui::Form("F_check_after", ui::FormKind::documen
 void F_check_after::Form_Load() {
     try {
         auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (r.next()) {
-            test_date_ = common::trim(r.text(0));
+        if (const auto newest = db::newest_day_table_date(user)) {
+            test_date_ = *newest;
             test_date_shown_ = common::date_key_to_picked(test_date_).value_or(test_date_);
             C_date.set_caption(test_date_shown_);
         }

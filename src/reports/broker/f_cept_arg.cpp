@@ -64,10 +64,7 @@ void F_cept_arg::Form_Load() {
     std::string latest;
     try {
         auto user = db::open_db(db::Database::user);
-        if (user.table_exists("2330")) {
-            auto v = user.scalar("select stk_date from \"2330\" order by stk_date desc limit 1");
-            if (v && !v->is_null()) latest = common::trim(v->as_text());
-        }
+        latest = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception& e) {
         report_read_failure(e);
     }

@@ -98,8 +98,7 @@ void F_f_chip::Form_Load() {
     today_roc_ = common::picked_text({now.year(), now.month(), now.day()});
     try {
         auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (r.next()) data_date_ = common::trim(r.text(0));
+        if (const auto newest = db::newest_day_table_date(user)) data_date_ = *newest;
     } catch (const std::exception&) {
         // Without the trading calendar every selection comes back empty.
     }

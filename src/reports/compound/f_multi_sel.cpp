@@ -145,8 +145,7 @@ void F_multi_sel::build_items() {
 void F_multi_sel::Form_Load() {
     try {
         auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (r.next()) screen_date_ = common::trim(r.text(0));
+        if (const auto newest = db::newest_day_table_date(user)) screen_date_ = *newest;
     } catch (const std::exception&) {
         // Without the calendar the screening date stays empty: a search finds nothing.
     }

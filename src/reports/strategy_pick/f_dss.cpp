@@ -166,10 +166,7 @@ void F_dss::Form_Load() {
     data_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        if (user.table_exists("2330")) {
-            auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-            if (r.next()) data_date = common::trim(r.text(0));
-        }
+        data_date = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception& e) {
         report_failure("無法讀取交易日：", e);
     }

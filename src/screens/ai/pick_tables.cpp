@@ -48,8 +48,7 @@ const std::string& StockNames::name_of(const std::string& code) {
     const std::string key = common::trim(code);
     auto it = names_.find(key);
     if (it != names_.end()) return it->second;
-    const auto name = user_.scalar("select stk_name from stkname where stk_no = ?", {key});
-    return names_.emplace(key, name ? name->as_text() : std::string()).first->second;
+    return names_.emplace(key, db::stock_name(user_, key).value_or("")).first->second;
 }
 
 remote::Result<remote::Connection> open_picks_server() {

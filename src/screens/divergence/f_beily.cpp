@@ -122,8 +122,8 @@ void F_beily::Form_Load() {
     T_rsi.set_text("10");
     try {
         auto user = db::open_db(db::Database::user);
-        if (auto newest = user.scalar("select stk_date from \"2330\" order by stk_date desc limit 1")) {
-            scan_date = common::trim(newest->as_text());
+        if (const auto newest = db::newest_day_table_date(user)) {
+            scan_date = *newest;
             C_date.set_caption(common::date_key_to_picked(scan_date).value_or(scan_date));
         }
     } catch (const std::exception&) {

@@ -86,8 +86,7 @@ void F_hist_result::Form_Load() {
     take_marked_range();
     try {
         auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (r.next()) T_dur1.set_text(common::trim(r.text(0)));
+        if (const auto newest = db::newest_day_table_date(user)) T_dur1.set_text(*newest);
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取交易日曆：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }

@@ -170,8 +170,7 @@ void F_detail::run_query() {
 
     {
         db::Connection c = db::open_db(db::Database::comb);
-        const auto name = c.scalar("select stk_name from stkname where stk_no = ?", {view.shown_stk});
-        shown_name = name ? common::trim(name->as_text()) : std::string();
+        shown_name = common::trim(db::stock_name(c, view.shown_stk).value_or(""));
     }
     const auto answer = wait_for_trades();
     if (!answer) {

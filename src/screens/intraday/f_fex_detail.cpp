@@ -112,8 +112,7 @@ void F_fex_detail::Form_Load() {
             const auto row =
                 c.scalar("select count(*) from " + db::quote_name(code) + " where stk_date = ?", {view.trade_date});
             if (!row || row->as_integer() == 0) continue;
-            const auto name = c.scalar("select stk_name from stkname where stk_no = ?", {code});
-            const std::string n = name ? common::trim(name->as_text()) : std::string();
+            const std::string n = common::trim(db::stock_name(c, code).value_or(""));
             Combo1.add_item(n.empty() ? code : code + " " + n);
         }
     } catch (const std::exception& e) {
@@ -183,9 +182,9 @@ void F_fex_detail::run_query() {
     }
     {
         db::Connection c = db::open_db(db::Database::comb);
-        const auto name = c.scalar("select stk_name from stkname where stk_no = ?", {view.shown_stk});
+        const auto name = db::stock_name(c, view.shown_stk);
         if (!name) throw std::runtime_error("no name");
-        shown_name = common::trim(name->as_text());
+        shown_name = common::trim(*name);
     }
     L_stkname.set_caption(shown_name);
     for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_diff, &L_qty, &L_rate, &L_pnt, &L_pnt_diff, &L_un_num})

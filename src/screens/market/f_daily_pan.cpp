@@ -210,10 +210,7 @@ void F_daily_pan::place_captions() {
 void F_daily_pan::Form_Load() {
     try {
         db::Connection c = db::open_db(db::Database::user);
-        if (c.table_exists("2330"))
-            if (const auto v = c.scalar("select stk_date from \"2330\" order by stk_date desc limit 1");
-                v && !v->is_null())
-                mkt_date_key = common::trim(v->as_text());
+        if (const auto newest = db::newest_day_table_date(c)) mkt_date_key = *newest;
     } catch (const std::exception& e) {
         report_failure(e);
     }

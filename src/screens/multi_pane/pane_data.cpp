@@ -176,8 +176,7 @@ bool delete_pane_file(int pane) {
 std::string stock_name(const std::string& code) {
     try {
         auto user = db::open_db(db::Database::user);
-        auto rows = user.query("select stk_name from stkname where stk_no = ?", {code});
-        return rows.next() ? rows.text(0) : std::string();
+        return db::stock_name(user, code).value_or("");
     } catch (const std::exception&) {
         return {};
     }

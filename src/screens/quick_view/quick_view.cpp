@@ -84,10 +84,7 @@ QuickView build_quick_view(const std::string& stock_text, const std::string& dat
     q.asked_date = single(common::date_number_from_key(date_key).value_or(0));
     try {
         auto user = db::open_db(db::Database::user);
-        std::string latest;
-        auto cal = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (cal.next()) latest = cal.text(0);
-        cal.close();
+        const std::string latest = db::newest_day_table_date(user).value_or("");
         if (common::trim(date_key) > common::trim(latest)) {
             q.after_latest = true;
             return q;

@@ -153,8 +153,7 @@ void F_yellow_tape::Form_Load() {
     last_trade_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 1");
-        if (r.next()) last_trade_date = common::trim(r.text(0));
+        last_trade_date = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception&) {
         // Without a calendar the window still opens; the search refuses to run.
     }

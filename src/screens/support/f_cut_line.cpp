@@ -229,8 +229,7 @@ void F_cut_line::find_cut_lines() {
     }
     try {
         auto user = db::open_db(db::Database::user);
-        const auto name = user.scalar("select stk_name from stkname where stk_no = ?", {stk_code});
-        L_stkno.set_caption(stk_code + " " + (name ? common::trim(name->as_text()) : std::string()));
+        L_stkno.set_caption(stk_code + " " + common::trim(db::stock_name(user, stk_code).value_or("")));
         if (stk_code != series.loaded_code) series = load_stk_bars(user, stk_code);
     } catch (const std::exception& e) {
         report("無法讀取股票資料：", e);

@@ -106,8 +106,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         auto user = db::open_db(db::Database::user);
         for (int p = 1; p <= u.universe_count; ++p) {
             if (code_of(p).empty()) continue;
-            const auto v = user.scalar("select stk_name from stkname where stk_no = ?", {code_of(p)});
-            if (v && !v->is_null()) u.universe_names[static_cast<std::size_t>(p)] = v->as_text();
+            if (const auto v = db::stock_name(user, code_of(p))) u.universe_names[static_cast<std::size_t>(p)] = *v;
         }
     } catch (const std::exception&) {}
     if (!history) {

@@ -2,6 +2,7 @@
 
 #include "common/cp950.h"
 #include "data/download/page_cells.h"
+#include "data/download/sha256.h"
 #include "platform/clock.h"
 #include "support/scoped_platform.h"
 
@@ -91,6 +92,16 @@ TEST(PageValues, RandomNumbersStayInRangeAndAddressValuesAreEscaped) {
     }
     EXPECT_EQ(data::url_encode("B41215734"), "B41215734");
     EXPECT_EQ(data::url_encode("a&b=c/../d e"), "a%26b%3Dc%2F..%2Fd%20e");
+    // Code-page-950 bytes, the unreserved marks, a NUL and a plus sign.
+    EXPECT_EQ(data::url_encode(std::string("\xA5\x78-._~+%", 8)), "%A5x-._~%2B%25");
+    EXPECT_EQ(data::url_encode(std::string("a\0b", 3)), "a%00b");
+}
+
+TEST(ProgramChecksums, KnownSha256Digests) {
+    EXPECT_EQ(data::sha256_hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(data::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(data::sha256_hex(std::string(1000, 'a')),
+              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
 }
 
 // A clock that moves on by a step at every reading.
