@@ -179,6 +179,7 @@ TEST_F(F_multi6Test, TheNameBoxesNameTheVariablesOnTheirButtons) {
     }
     w.palette.tabs.set_tab(w.palette.tabs.tab_count() - 1);
     EXPECT_TRUE(w.T_var[25]->visible());
+    EXPECT_TRUE(t::save_png(w, (QCoreApplication::applicationDirPath() + "/strategy_var_names.png").toStdString()));
 
     // Vc becomes Price1 on button 102, Vq becomes Lot on button 316 only.
     const auto rename = [&](int i, const std::string& name, ui::Button refresh) {

@@ -119,6 +119,7 @@ TEST_F(PaletteTest, EveryButtonReachesTheBuilderOfItsCode) {
         for (const char* stem : {"F_input", "F_inputA", "F_inputB"})
             if (const std::string name = stem + std::to_string(n); ui::is_form_registered(name))
                 dialog_names.push_back(name);
+    if (ui::is_form_registered(kStockListDialog)) dialog_names.push_back(kStockListDialog);  // when a test put one
     ASSERT_FALSE(dialog_names.empty());
     struct Seen {
         std::vector<std::string> dialogs;
