@@ -121,6 +121,35 @@ TEST_F(PlatformWindowTest, ScanListFromTheNamedFile) {
     EXPECT_EQ(w.L_msg.caption(), "");
 }
 
+// A program from its lines of tokens.
+strategy::Program program_of(const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::string> joined;
+    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
+    return strategy::Program(joined);
+}
+
+// Va = Va + 1, then "If Va = n Then" lines.
+std::vector<std::string> when_va(const char* n) { return {"017", "100", "008", std::string("025") + n, "021"}; }
+
+// Three stocks in the universe whose newest close is 20, 10 and 20.
+void fill_universe(Multi6Platform& w) {
+    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
+    for (int p = 1; p <= 3; ++p) {
+        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
+        const float close = p == 2 ? 10.0f : 20.0f;
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
+    }
+}
+
+// The back-test of 2330 from the start date, as the area runs it.
+void back_test(Multi6Platform& w, const char* start) {
+    w.C_dte1.set_caption(start);
+    w.engine.run_bar_count = 0;
+    w.engine.run_period = 8;
+    w.scan_signal("2330");
+}
+
 // Whether the picture holds a pixel of exactly that colour inside a control
 // (twips of its container, here of the window or of P_perm; 15 to a pixel at
 // 96 dots an inch), or within rows top..top + height of it.
@@ -148,17 +177,10 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
         const float c = 10.0f + static_cast<float>(r);
         w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
     }
-    const auto when = [](const char* va) { return std::vector<std::string>{"017", "100", "008", std::string("025") + va, "021"}; };
-    const std::vector<std::vector<std::string>> lines = {
-        {"100", "008", "100", "000", "0251"}, when("2"), {"2501.多單建倉/2/收盤價/進"}, {"020"},
-        when("5"), {"2503.多單平倉/3/收盤價/"}, {"020"}, when("6"), {"2503.多單平倉/2/收盤價/出"}, {"020"}};
-    std::vector<std::string> joined;
-    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
-    w.state.program = strategy::Program(joined);
-    w.C_dte1.set_caption("1070605");
-    w.engine.run_bar_count = 0;
-    w.engine.run_period = 8;
-    w.scan_signal("2330");
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"}, when_va("2"), {"2501.多單建倉/2/收盤價/進"}, {"020"},
+                                  when_va("5"), {"2503.多單平倉/3/收盤價/"}, {"020"}, when_va("6"),
+                                  {"2503.多單平倉/2/收盤價/出"}, {"020"}});
+    back_test(w, "1070605");
 
     ASSERT_EQ(w.MSF1.rows(), 2);
     EXPECT_EQ(t::cell(w.MSF1, 0, 6), "獲利");
@@ -202,21 +224,12 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
 TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     Multi6Platform& w = open();
     strategy::dialogs::register_parameter_dialogs();
-    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
+    fill_universe(w);
     w.engine.universe.universe_names[1] = "台積電";
     w.engine.universe.universe_names[2] = "鴻海";
     w.engine.universe.universe_names[3] = "元大50";
-    for (int p = 1; p <= 3; ++p) {
-        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
-        const float close = p == 2 ? 10.0f : 20.0f;
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
-    }
     // If close > 15: Show.
-    const std::vector<std::vector<std::string>> lines = {{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}};
-    std::vector<std::string> joined;
-    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
-    w.state.program = strategy::Program(joined);
+    w.state.program = program_of({{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}});
     w.Chk_hide.set_value(1);
     ui::show_form("F_ans6");
     w.Chk_float.set_value(1);  // ticking the option closes an open F_ans6
@@ -293,24 +306,6 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     EXPECT_FALSE(strategy::ans6_link().display_fields);
 }
 
-// A program from its lines of tokens.
-strategy::Program program_of(const std::vector<std::vector<std::string>>& lines) {
-    std::vector<std::string> joined;
-    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
-    return strategy::Program(joined);
-}
-
-// Three stocks in the universe whose newest close is 20, 10 and 20.
-void fill_universe(Multi6Platform& w) {
-    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
-    for (int p = 1; p <= 3; ++p) {
-        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
-        const float close = p == 2 ? 10.0f : 20.0f;
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
-    }
-}
-
 TEST_F(PlatformWindowTest, ARunStartsOnlyAfterTheProgramsChecks) {
     Multi6Platform& w = open();
     fill_universe(w);
@@ -375,13 +370,9 @@ TEST_F(PlatformWindowTest, ABackTestFromBeforeTheDataTradesFromTheFirstBar) {
         w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
     }
     // Va = Va + 1; If Va = 1 Then long 1 lot; If Va = 4 Then sell it.
-    const auto when = [](const char* va) { return std::vector<std::string>{"017", "100", "008", std::string("025") + va, "021"}; };
-    w.state.program = program_of({{"100", "008", "100", "000", "0251"}, when("1"), {"2501.多單建倉/1/收盤價/進"}, {"020"},
-                                  when("4"), {"2503.多單平倉/1/收盤價/出"}, {"020"}});
-    w.C_dte1.set_caption("1060101");
-    w.engine.run_bar_count = 0;
-    w.engine.run_period = 8;
-    w.scan_signal("2330");
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"}, when_va("1"), {"2501.多單建倉/1/收盤價/進"}, {"020"},
+                                  when_va("4"), {"2503.多單平倉/1/收盤價/出"}, {"020"}});
+    back_test(w, "1060101");
     ASSERT_EQ(w.MSF1.rows(), 2);
     EXPECT_EQ(t::cell(w.MSF1, 1, 1), "1070604");
     EXPECT_EQ(t::cell(w.MSF1, 1, 4), "1070607");
@@ -391,9 +382,7 @@ TEST_F(PlatformWindowTest, ABackTestFromBeforeTheDataTradesFromTheFirstBar) {
 
     // An error the run cannot get past is told, not shown as an empty success.
     w.state.program = program_of({{"100", "008", "0251", "004", "0250"}});
-    w.C_dte1.set_caption("1070605");
-    w.engine.run_bar_count = 0;
-    w.scan_signal("2330");
+    back_test(w, "1070605");
     EXPECT_EQ(w.L_msg.caption(), "");
     EXPECT_TRUE(w.L_err.visible());
     EXPECT_TRUE(w.L_err.caption().starts_with("執行錯誤，回測中止")) << w.L_err.caption();
