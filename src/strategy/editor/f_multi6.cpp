@@ -78,7 +78,8 @@ F_multi6::F_multi6() : ui::Form("F_multi6", ui::FormKind::document) {
 }
 
 void F_multi6::show_var_names() {
-    for (int i = 0; i < kScalarCount; ++i) T_var[static_cast<std::size_t>(i)]->set_text(state.names.scalar[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < kScalarCount; ++i)
+        T_var[static_cast<std::size_t>(i)]->set_text(state.names.scalar[static_cast<std::size_t>(i)]);
     palette.show_var_names(state.names);
 }
 

@@ -104,8 +104,13 @@ public:
     TokenBuilders builders{state, editor};
     // The palette's pages in palette_area; its scan-list buttons 自選股, 清除
     // and 暫存區 to the right of C_refresh, above the program area.
-    StrategyPalette palette{palette_area, 5415, 10755, *this,
-                            [](int k) { return ui::Rect{kScanListLeft + k * kScanListButtonWidth, 0, kScanListButtonWidth, 300}; },
+    StrategyPalette palette{palette_area,
+                            5415,
+                            10755,
+                            *this,
+                            [](int k) {
+                                return ui::Rect{kScanListLeft + k * kScanListButtonWidth, 0, kScanListButtonWidth, 300};
+                            },
                             [this](int code) { C_op_Click(code); }};
     // The names of the numeric variables (T_var(0..25)), on the palette's
     // last page, each beside its default name.

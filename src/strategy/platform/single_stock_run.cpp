@@ -185,8 +185,7 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
         prg.interp_busy = 0;
         ps.run_done = -1;
         block.run_error = std::string("執行錯誤，回測中止: ") + eval::kind_text(e.kind()) +
-                          (e.line > 0 ? " (行號" + std::to_string(e.line * 10) + ")" : std::string()) + " " +
-                          e.what();
+                          (e.line > 0 ? " (行號" + std::to_string(e.line * 10) + ")" : std::string()) + " " + e.what();
         return;
     } catch (const std::exception& e) {
         prg.interp_busy = 0;

@@ -138,7 +138,8 @@ void fill_universe(Multi6Platform& w) {
         w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
         const float close = p == 2 ? 10.0f : 20.0f;
         w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append(
+            {1130304, 0, 10, close, 10, close, close - 10, 300});
     }
 }
 
@@ -177,9 +178,16 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
         const float c = 10.0f + static_cast<float>(r);
         w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
     }
-    w.state.program = program_of({{"100", "008", "100", "000", "0251"}, when_va("2"), {"2501.多單建倉/2/收盤價/進"}, {"020"},
-                                  when_va("5"), {"2503.多單平倉/3/收盤價/"}, {"020"}, when_va("6"),
-                                  {"2503.多單平倉/2/收盤價/出"}, {"020"}});
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"},
+                                  when_va("2"),
+                                  {"2501.多單建倉/2/收盤價/進"},
+                                  {"020"},
+                                  when_va("5"),
+                                  {"2503.多單平倉/3/收盤價/"},
+                                  {"020"},
+                                  when_va("6"),
+                                  {"2503.多單平倉/2/收盤價/出"},
+                                  {"020"}});
     back_test(w, "1070605");
 
     ASSERT_EQ(w.MSF1.rows(), 2);
@@ -370,8 +378,13 @@ TEST_F(PlatformWindowTest, ABackTestFromBeforeTheDataTradesFromTheFirstBar) {
         w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
     }
     // Va = Va + 1; If Va = 1 Then long 1 lot; If Va = 4 Then sell it.
-    w.state.program = program_of({{"100", "008", "100", "000", "0251"}, when_va("1"), {"2501.多單建倉/1/收盤價/進"}, {"020"},
-                                  when_va("4"), {"2503.多單平倉/1/收盤價/出"}, {"020"}});
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"},
+                                  when_va("1"),
+                                  {"2501.多單建倉/1/收盤價/進"},
+                                  {"020"},
+                                  when_va("4"),
+                                  {"2503.多單平倉/1/收盤價/出"},
+                                  {"020"}});
     back_test(w, "1060101");
     ASSERT_EQ(w.MSF1.rows(), 2);
     EXPECT_EQ(t::cell(w.MSF1, 1, 1), "1070604");
@@ -413,7 +426,8 @@ TEST_F(PlatformWindowTest, SavedHitsLandInTheDataFolder) {
 TEST_F(PlatformWindowTest, TheBackTestAreaNamesItsFieldsAndPresetsItsRangeInsideTheData) {
     folder.add_stock("2330", "台積電");
     std::vector<test_support::day_bar> bars;
-    for (const std::string& key : test_support::weekday_keys({2024, 1, 2}, 300)) bars.push_back({key, 10, 11, 9, 10, 100});
+    for (const std::string& key : test_support::weekday_keys({2024, 1, 2}, 300))
+        bars.push_back({key, 10, 11, 9, 10, 100});
     folder.add_day_bars("2330", bars);
     common::stock_list().stk_list[0] = "2330  台積電";
     Multi6Platform& w = open();

@@ -148,7 +148,8 @@ BuilderResult build_custom_variable(const BuildContext& cx) {
     if (!answered(kCustomVariableDialog)) return cancelled();
     if (const auto m = check_custom_name_entry(cx.program, d.dlg_result)) return refused(*m);
     if (is_taken_name(d.dlg_result, cx.names))
-        return refused("變數名稱 [" + d.dlg_result + "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!");
+        return refused("變數名稱 [" + d.dlg_result +
+                       "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!");
     return rendered("270" + d.dlg_result, cx);
 }
 

@@ -273,8 +273,8 @@ Palette::Palette(ui::Container& area, std::span<const PaletteButton> buttons,
     : codes_(buttons) {
     int k = 0;
     for (const PaletteButton& b : buttons) {
-        auto button = std::make_unique<ui::CommandButton>(area, "C_op(" + std::to_string(b.code) + ")", b.caption,
-                                                          place(k++));
+        auto button =
+            std::make_unique<ui::CommandButton>(area, "C_op(" + std::to_string(b.code) + ")", b.caption, place(k++));
         button->on_click = [click, code = b.code] { click(code); };
         buttons_.push_back(std::move(button));
     }

@@ -91,8 +91,8 @@ TEST_F(PaletteTest, EveryButtonStandsReadableOnItsPage) {
             bottom = std::max(bottom, c->top() + c->height());
         }
         EXPECT_LE(bottom, w.palette_area.height() - 450);  // below the tabs, inside the area
-        const std::string png = (QCoreApplication::applicationDirPath() + "/strategy_palette_" + QString::number(p) +
-                                 ".png").toStdString();
+        const std::string png =
+            (QCoreApplication::applicationDirPath() + "/strategy_palette_" + QString::number(p) + ".png").toStdString();
         EXPECT_TRUE(t::save_png(w, png));
     }
     // The scan-list buttons stand above the program area, whatever tab is chosen.
