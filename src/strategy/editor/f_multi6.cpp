@@ -6,6 +6,7 @@
 #include "common/records.h"
 #include "data/db/folders.h"
 #include "strategy/editor/dialogs/windows.h"
+#include "strategy/editor/var_names_box.h"
 #include "ui/dialogs.h"
 
 namespace strategy {
@@ -61,6 +62,35 @@ F_multi6::F_multi6() : ui::Form("F_multi6", ui::FormKind::document) {
     P_prg.on_key_down = [this](int& key_code, int) { editor.P_prg_KeyDown(key_code); };
     Timer1.on_tick = [this] { editor.Timer1_Timer(); };
     Timer3.on_tick = [this] { Timer3_Timer(); };
+
+    ui::Container& page = palette.var_names_page();
+    constexpr int kRows = 13;
+    for (int i = 0; i < kScalarCount; ++i) {
+        const double left = 60 + (i / kRows) * 2640.0, top = 60 + (i % kRows) * 420.0;
+        const auto k = static_cast<std::size_t>(i);
+        L_var[k] = std::make_unique<ui::Label>(page, "L_var(" + std::to_string(i) + ")",
+                                               std::string("V") + static_cast<char>('a' + i) + " :",
+                                               ui::Rect{left, top + 45, 540, 255});
+        T_var[k] = std::make_unique<ui::TextBox>(page, "T_var(" + std::to_string(i) + ")",
+                                                 ui::Rect{left + 600, top, 1900, 330});
+        T_var[k]->on_lost_focus = [this, i] { T_var_LostFocus(i); };
+    }
+}
+
+void F_multi6::show_var_names() {
+    for (int i = 0; i < kScalarCount; ++i)
+        T_var[static_cast<std::size_t>(i)]->set_text(state.names.scalar[static_cast<std::size_t>(i)]);
+    palette.show_var_names(state.names);
+}
+
+void F_multi6::T_var_LostFocus(int i) {
+    ui::TextBox& box = *T_var[static_cast<std::size_t>(i)];
+    if (box.text() == state.names.scalar[static_cast<std::size_t>(i)]) return;  // nothing changed
+    VarBoxHooks hooks;
+    hooks.show_palette_caption = [this](int) { palette.show_var_names(state.names); };
+    hooks.refresh_program = [this] { editor.C_refresh_Click(); };
+    hooks.focus_program_area = [this] { P_prg.set_focus(); };
+    strategy::T_var_LostFocus(state, i, box, hooks);
 }
 
 void F_multi6::Form_Load() {
@@ -75,6 +105,7 @@ void F_multi6::Form_Load() {
     MSF1.set_cols(6);
     MSF1.set_rows(2);
     editor.reset_view();
+    show_var_names();
     C_func_Click();
     Timer3.set_enabled(true);
 }

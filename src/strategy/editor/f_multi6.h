@@ -14,6 +14,9 @@
 // Public for the chart window: new_oda (a new, empty program) and open_oda
 // (the program file named in prg_dlg_path).
 
+#include <array>
+#include <memory>
+
 #include "strategy/editor/program_editor.h"
 #include "strategy/editor/program_files.h"
 #include "strategy/editor/program_state.h"
@@ -29,6 +32,8 @@
 namespace strategy {
 
 inline constexpr ui::Color kChosenTabColor = ui::RGB(255, 128, 255);
+inline constexpr double kScanListButtonWidth = 900;
+inline constexpr double kScanListLeft = 13635 - 3 * kScanListButtonWidth;
 
 class F_multi6 : public ui::Form, private EditorHost {
 public:
@@ -37,7 +42,7 @@ public:
     ProgramState state;
 
     // Program area and its buttons.
-    ui::CommandButton C_refresh{*this, "C_refresh", program_area_caption(""), {0, 0, 13635, 300}};
+    ui::CommandButton C_refresh{*this, "C_refresh", program_area_caption(""), {0, 0, kScanListLeft, 300}};
     ui::Canvas P_prg{*this, "P_prg", {0, 300, 13635, 10455}};
     ui::Label L_hide{P_prg, "L_hide", kHiddenLabel, {120, 60, 6000, 255}};
     ui::CommandButton C_del{*this, "C_del", "刪除", {0, 10800, 840, 375}};
@@ -77,12 +82,15 @@ public:
     ui::CommandButton C_exp{*this, "C_exp", "匯出", {15480, 10680, 1800, 375}};
     ui::CommandButton C_cls{*this, "C_cls", "清除", {17280, 10680, 1815, 375}};
     ui::Canvas P_perm{*this, "P_perm", {13680, 300, 5415, 10755}};
-    ui::Grid MSF1{P_perm, "MSF1", {60, 60, 5280, 6000}};
-    ui::CommandButton C_dte1{P_perm, "C_dte1", "回測範圍", {60, 6150, 1300, 345}};
-    ui::CommandButton C_dte2{P_perm, "C_dte2", "", {1400, 6150, 1300, 345}};
-    ui::TextBox T_stk{P_perm, "T_stk", {2760, 6150, 1000, 345}};
-    ui::CommandButton C_stk_ok{P_perm, "C_stk_ok", "確定", {3800, 6150, 700, 345}};
-    ui::CommandButton C_start{P_perm, "C_start", "開始回測", {60, 6600, 1500, 375}};
+    ui::Grid MSF1{P_perm, "MSF1", {60, 60, 5280, 5700}};
+    ui::Label L_range{P_perm, "L_range", "回測範圍", {60, 5865, 840, 255}};
+    ui::CommandButton C_dte1{P_perm, "C_dte1", "", {960, 5820, 1200, 345}};
+    ui::Label L_tilde{P_perm, "L_tilde", "~", {2220, 5865, 240, 255}};
+    ui::CommandButton C_dte2{P_perm, "C_dte2", "", {2520, 5820, 1200, 345}};
+    ui::Label L_code{P_perm, "L_code", "股票代號", {60, 6255, 840, 255}};
+    ui::TextBox T_stk{P_perm, "T_stk", {960, 6210, 900, 345}};
+    ui::CommandButton C_stk_ok{P_perm, "C_stk_ok", "+", {1900, 6210, 345, 345}};
+    ui::CommandButton C_start{P_perm, "C_start", "開始回測", {3840, 6195, 1500, 375}};
     ui::CommandButton C_detail{P_perm, "C_detail", "交易明細", {60, 10200, 1700, 375}};
     ui::CommandButton C_trdpic{P_perm, "C_trdpic", "獲利走勢圖", {1800, 10200, 1700, 375}};
     ui::CommandButton C_output{P_perm, "C_output", "輸出交易明細", {3540, 10200, 1800, 375}};
@@ -94,7 +102,20 @@ public:
     ProgramFiles files{state, *this};
 
     TokenBuilders builders{state, editor};
-    Palette palette{palette_area, [this](int code) { C_op_Click(code); }};
+    // The palette's pages in palette_area; its scan-list buttons 自選股, 清除
+    // and 暫存區 to the right of C_refresh, above the program area.
+    StrategyPalette palette{palette_area,
+                            5415,
+                            10755,
+                            *this,
+                            [](int k) {
+                                return ui::Rect{kScanListLeft + k * kScanListButtonWidth, 0, kScanListButtonWidth, 300};
+                            },
+                            [this](int code) { C_op_Click(code); }};
+    // The names of the numeric variables (T_var(0..25)), on the palette's
+    // last page, each beside its default name.
+    std::array<std::unique_ptr<ui::Label>, kScalarCount> L_var;
+    std::array<std::unique_ptr<ui::TextBox>, kScalarCount> T_var;
 
     // A palette button, an editor key or the re-edit command asks for the
     // token of a code: refused (only the focus goes back to the program)
@@ -120,12 +141,14 @@ private:
     void C_back_Click();
     void Chk_hide_Click();
     void show_area(bool results, bool back_test);
+    void T_var_LostFocus(int i);
 
     // EditorHost
     void show_program_caption(const std::string& caption) override { C_refresh.set_caption(caption); }
     void show_hidden_label(bool on) override { L_hide.set_visible(on); }
     void enable_save(bool on) override { C_file.set_enabled(on); }
     void relayout_program() override { editor.relayout_program(); }
+    void show_var_names() override;
     void focus_program_area() override { P_prg.set_focus(); }
     double area_width() const override { return P_prg.width(); }
     double area_height() const override { return P_prg.height(); }

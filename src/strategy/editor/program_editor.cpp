@@ -7,6 +7,7 @@
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/text_file.h"
+#include "strategy/editor/file_paths.h"
 #include "strategy/editor/run_checks.h"
 #include "strategy/program/render.h"
 #include "strategy/program/variables.h"
@@ -654,6 +655,7 @@ void ProgramEditor::C_paste_Click() {
 void ProgramEditor::new_oda() {
     if (s_.interp_busy == -1) return;
     s_.new_program();
+    host_.show_var_names();
     host_.show_hidden_label(false);
     host_.show_program_caption(program_area_caption(s_.oda_path));
     host_.clear_area();
@@ -681,7 +683,7 @@ void ProgramEditor::C_txt_Click() {
     if (path.empty()) return;
     indent_listing_rows(line_rows);
     try {
-        common::write_text_file(path, listing_text(line_rows));
+        common::write_text_file(native_file(path), listing_text(line_rows));
     } catch (const std::exception& e) {
         tell(std::string("存檔失敗!!\n") + e.what(), "錯誤");
         return;

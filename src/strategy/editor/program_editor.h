@@ -57,6 +57,8 @@ public:
     // The palette: builds the token of the code through its dialog and hands
     // it to ProgramEditor::insert_token.
     virtual void C_op_Click(int code) = 0;
+    // The variables' names (state.names) on their boxes and palette buttons.
+    virtual void show_var_names() {}
 };
 
 // The dialogs the editor shows (their windows belong to the statement and

@@ -78,10 +78,7 @@ void register_chart_host() {
     };
     h.stamp = []() -> std::uint64_t {
         Multi6Platform* p = loaded_platform();
-        if (p == nullptr) return 0;
-        std::string text;
-        for (const std::string& line : p->state.program.lines()) text += line + "\n";
-        return std::hash<std::string>{}(text);
+        return p == nullptr ? 0 : program_stamp(p->state.program);
     };
     h.run = [](const std::string& code, const chart::ProgramRunInputs& in, const chart::ProgramGeometry& g,
                chart::f_pan& w) {

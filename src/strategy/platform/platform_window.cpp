@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <optional>
 
 #include "app/shell_state.h"
@@ -16,6 +17,7 @@
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
 #include "strategy/editor/wait.h"
+#include "strategy/eval/stock_rows.h"
 #include "strategy/platform/back_test.h"
 #include "strategy/platform/chart_link.h"
 #include "strategy/platform/run_loop.h"
@@ -28,6 +30,10 @@ namespace strategy::platform {
 namespace {
 
 int quiet_start = 0;  // multi6_quiet_start: -1 makes the next load ask nothing
+
+// The back-test range the window presets: about a year of day bars up to
+// the newest.
+constexpr std::size_t kPresetBackTestBars = 240;
 
 const char* const kColumnItems[] = {"開盤價", "最高價", "最低價", "收盤價", "漲跌", "漲跌幅", "成交量"};
 
@@ -48,12 +54,18 @@ std::optional<std::string> fetch_page(const std::string& url) {
 
 }  // namespace
 
+std::uint64_t program_stamp(const Program& program) {
+    std::string text;
+    for (const std::string& line : program.lines()) text += line + "\n";
+    return std::hash<std::string>{}(text);
+}
+
 void Multi6Platform::request_quiet_start() { quiet_start = -1; }
 
 Multi6Platform::Multi6Platform() {
     Timer3.on_tick = [this] { Timer3_Timer(); };
     signal_hooks.tell = [](const std::string& m) { ui::message_box(m, ui::Buttons::ok, ui::Icon::none, "錯誤"); };
-    signal_hooks.check_line = [](const std::vector<std::string>& toks, int line) { check_prg_syntax(toks, line); };
+    // The lines' messages come from check_program_for_run before each run.
     signal_hooks.clear_trades = [this] { clear_trades(); };
     signal_hooks.run_one_stk = [this](const std::string& code) { run_stock(code); };
     builders.load_include_list = [this](const std::string& name) {
@@ -64,7 +76,7 @@ Multi6Platform::Multi6Platform() {
     static const char* const kFigureCaptions[] = {"淨獲利金額", "獲利金額",  "虧損金額", "最大獲利金額", "最大虧損金額",
                                                   "總交易次數", "獲利次數", "虧損次數", "獲利次數%"};
     for (std::size_t i = 0; i < L_con.size(); ++i) {
-        const double top = 7050.0 + 330.0 * static_cast<double>(i);
+        const double top = 7110.0 + 330.0 * static_cast<double>(i);
         L_fig[i] = std::make_unique<ui::Label>(P_perm, "Label" + std::to_string(i + 4), kFigureCaptions[i],
                                                ui::Rect{60, top, 1800, 255});
         L_con[i] = std::make_unique<ui::Label>(P_perm, "L_con(" + std::to_string(i) + ")", "0.00",
@@ -186,8 +198,11 @@ void Multi6Platform::run_stock(const std::string& code) {
         actions.run(c, params, st);
     };
     run_one_stk(engine, state, code, C_dte1.caption(), run_block, trade_list, hooks);
-    L_err.set_caption(trade_list.last_error);
-    L_err.set_visible(!trade_list.last_error.empty());
+    L_msg.set_caption(run_block.start_note);
+    std::string told = trade_list.last_error;
+    if (!run_block.run_error.empty()) told += (told.empty() ? "" : "\n") + run_block.run_error;
+    L_err.set_caption(told);
+    L_err.set_visible(!told.empty());
 }
 
 void Multi6Platform::C_stk_ok_Click() {
@@ -233,13 +248,56 @@ void Multi6Platform::C_start_Click() {
         }
         return;
     }
+    if (state.run_flag != 0) return;
+    if (!check_program_for_run(state)) {
+        P_prg.set_focus();
+        return;
+    }
     engine.run_end_date = end_date_key(C_dte2.caption());
     engine.run_period = 8;
     engine.run_bar_count = 0;
     clear_trades();
     for (auto& l : L_con) l->set_caption("0.00");
     load_one_stk(code);
-    scan_signal(code);
+    platform::scan_signal(engine, state, code, signal_hooks);
+}
+
+void Multi6Platform::preset_back_test_range() {
+    // The day rows of a stock the window found: one the loader read, else
+    // the first universe stock or the chart's stock read now.
+    const eval::StockRows* found = nullptr;
+    for (int p = 1; p <= engine.universe.universe_count && !found; ++p)
+        if (engine.store.rows[static_cast<std::size_t>(p)].day.size() > 1)
+            found = &engine.store.rows[static_cast<std::size_t>(p)];
+    eval::StockRows read;
+    if (!found && db::folders().is_set()) {
+        std::vector<std::string> codes;
+        for (int p = 1; p <= engine.universe.universe_count && codes.size() < 3; ++p)
+            if (!engine.universe.universe_codes[static_cast<std::size_t>(p)].empty())
+                codes.push_back(engine.universe.universe_codes[static_cast<std::size_t>(p)]);
+        codes.push_back(common::stock_list().stk_list[0].substr(0, 4));
+        eval::RowRequest days;
+        days.day_rows = kDayHistoryNewest;
+        days.chips = false;
+        for (const std::string& c : codes) {
+            if (!is_list_code(c)) continue;
+            try {
+                read = eval::read_stock_rows(c, days);
+            } catch (const std::exception&) {
+                continue;
+            }
+            if (read.day.size() > 1) {
+                found = &read;
+                break;
+            }
+        }
+    }
+    if (!found) return;
+    // Date numbers read as the date buttons show them (picked text).
+    const auto& dates = found->day.date;
+    const std::size_t last = dates.size() - 1;
+    C_dte2.set_caption(std::to_string(dates[last]));
+    C_dte1.set_caption(std::to_string(dates[last > kPresetBackTestBars ? last - kPresetBackTestBars : 1]));
 }
 
 void Multi6Platform::C_output_Click() {
@@ -339,7 +397,8 @@ void Multi6Platform::Timer3_Timer() {
     set_trade_grid();
 
     if (db::folders().is_set()) load_universe_bars(engine.universe, engine.store, engine.no_history == 0, t, hooks);
-    L_msg.set_caption("");
+    preset_back_test_range();
+    L_msg.set_caption(engine.universe.universe_count == 0 ? kListDownloadFailed : "");
     C_exec.set_enabled(true);
     if (ui::is_form_registered("f_pan")) {
         ui::show_form("f_pan");
@@ -416,7 +475,10 @@ bool Multi6Platform::load_one_stk(const std::string& code) {
     return platform::load_one_stk(engine, state, code, today());
 }
 
-void Multi6Platform::scan_signal(const std::string& code) { platform::scan_signal(engine, state, code, signal_hooks); }
+void Multi6Platform::scan_signal(const std::string& code) {
+    if (state.run_flag != 0 || !check_program_for_run(state)) return;
+    platform::scan_signal(engine, state, code, signal_hooks);
+}
 
 void Multi6Platform::run_for_chart(const std::string& code, const chart::ProgramRunInputs& in,
                                    const chart::ProgramGeometry& g, chart::f_pan& w) {
@@ -424,6 +486,16 @@ void Multi6Platform::run_for_chart(const std::string& code, const chart::Program
     if (state.run_flag != 0) {  // a scan or another run is under way
         clear_chart_result(cs, w);
         return;
+    }
+    // The chart runs the program again at every change of its view: the
+    // checks ask once for a program text they let run.
+    const std::uint64_t stamp = program_stamp(state.program);
+    if (stamp != chart_checked_stamp) {
+        if (!check_program_for_run(state)) {
+            clear_chart_result(cs, w);
+            return;
+        }
+        chart_checked_stamp = stamp;
     }
     engine.run_bar_count = in.run_bar_count;
     engine.run_end_date = in.run_end_date;
@@ -491,7 +563,18 @@ void Multi6Platform::C_exec_Click() {
     h.scan_cycle = [this] { scan_cycle(); };
     h.wait = [this](double secs) { wait_secs(secs, state.run_flag); };
     h.focus_program = [this] { P_prg.set_focus(); };
-    exec_click(engine, state, h, signal_hooks.check_line);
+    if (state.run_flag == 0) {  // a start, not the stop of a run
+        if (!check_program_for_run(state)) {
+            P_prg.set_focus();
+            return;
+        }
+        if (engine.universe.universe_count == 0) {
+            ui::message_box(kEmptyUniverseMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+            P_prg.set_focus();
+            return;
+        }
+    }
+    exec_click(engine, state, h);
 }
 
 bool Multi6Platform::ans6_is_open() const { return strategy::ans6_link().ans6_open != 0; }

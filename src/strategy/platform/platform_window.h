@@ -8,6 +8,7 @@
 // plain window (register_windows() before strategy::register_windows()).
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 #include "chart/notes/program_overlay.h"
@@ -20,6 +21,15 @@
 #include "strategy/platform/single_stock_run.h"
 
 namespace strategy::platform {
+
+// L_msg after a start-up that found no stock list, and the answer of
+// 開始搜尋 with no stock to scan.
+inline constexpr const char* kListDownloadFailed = "股票清單下載失敗，沒有可搜尋的股票";
+inline constexpr const char* kEmptyUniverseMessage =
+    "沒有可搜尋的股票：股票清單下載失敗，請確認報價伺服器的連線後重新開啟本視窗!!";
+
+// A stamp of the program's text: equal stamps, equal programs.
+std::uint64_t program_stamp(const Program& program);
 
 class Multi6Platform : public F_multi6 {
 public:
@@ -92,8 +102,8 @@ public:
     // message line and the figures with their captions (Label4..Label12).
     RunBlock run_block;
     TradeList trade_list;
-    ui::Label L_err{P_perm, "L_err", "", {1620, 6560, 3720, 480}};
-    ui::Label L_stk{P_perm, "L_stk", "", {4560, 6195, 800, 255}};
+    ui::Label L_err{P_perm, "L_err", "", {60, 6600, 5280, 480}};
+    ui::Label L_stk{P_perm, "L_stk", "", {2340, 6255, 1440, 255}};
     std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_con;
     std::array<std::unique_ptr<ui::Label>, fig::count + 1> L_fig;
     void set_trade_grid();
@@ -117,6 +127,9 @@ private:
     static OutsideSettings outside_settings();
     bool ans6_is_open() const;
     void pick_date(ui::CommandButton& button);
+    // 回測範圍 preset inside the day rows of a stock the window found.
+    void preset_back_test_range();
+    std::uint64_t chart_checked_stamp = 0;  // the program text the chart's run last let run
     void clear_trades();
     void add_trade_row(const Trade& t, int n);
     void show_figures();

@@ -5,6 +5,7 @@
 #include "common/numbers.h"
 #include "common/stock_list_file.h"
 #include "common/strings.h"
+#include "strategy/editor/file_paths.h"
 
 namespace strategy::platform {
 
@@ -21,7 +22,7 @@ void save_hits(const std::string& path, const std::vector<std::string>& hit_text
     std::vector<std::string> lines;
     lines.reserve(hit_texts.size());
     for (const std::string& t : hit_texts) lines.push_back(common::trim(t));
-    common::write_stock_list(path, lines);
+    common::write_stock_list(native_file(path), lines);
 }
 
 std::optional<std::string> hand_off_code(const std::string& row_text) {

@@ -19,8 +19,10 @@ inline constexpr const char* kNoHits = "無任何股票!!";
 // are emptied, those above 1400 kept.
 void export_hits(const std::vector<std::string>& hit_texts, int hit_count, common::StockList& list);
 
-// Writes the hits, blanks trimmed, one quoted line each, replacing the file.
-// Throws common::FileError / EncodingError.
+// Writes the hits, blanks trimmed, one quoted line each, replacing the file;
+// a drive-form path (as the file dialog gives it) names the file of this
+// machine. Throws common::FileError / EncodingError, and std::runtime_error
+// for a drive that is not mapped.
 void save_hits(const std::string& path, const std::vector<std::string>& hit_texts);
 
 // The code of a result row that can be handed to the chart: its first four

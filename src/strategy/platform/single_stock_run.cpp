@@ -92,11 +92,26 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
 
     const int newest = all.day.size() - 1;
     const bool chart_run = ps.run_bar_count != 0;
+    block.start_note.clear();
+    block.run_error.clear();
+    if (newest < 0) {
+        prg.interp_busy = 0;
+        ps.run_done = -1;
+        block.run_error = kNoBarsMessage;
+        return;
+    }
     if (ps.run_bar_count == 0) {
         const double start = common::val(start_date);
         int i = newest;
         while (i >= 0 && all.day.date[static_cast<std::size_t>(i)] > start) --i;
         ps.run_bar_count = newest - i;
+    }
+    // The first pass stands one bar before the first bar of the run; a run
+    // reaching before the loaded rows starts at the first loaded bar.
+    if (ps.run_bar_count > newest - 1) {
+        ps.run_bar_count = newest - 1;
+        if (!chart_run)
+            block.start_note = "回測起始日早於資料，自第一根K線 " + std::to_string(all.day.date[0]) + " 起回測";
     }
     block.sig_count = 0;
     block.drawing.start_run();
@@ -164,10 +179,18 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
         }
         block.pass_offset = 0;
         draw.scale_sub_panes();
-    } catch (const std::exception&) {
-        // A runtime error ends the run quietly; what it recorded stays.
+    } catch (const EvalError& e) {
+        // A runtime error ends the run; what it recorded stays and the error
+        // is told.
         prg.interp_busy = 0;
         ps.run_done = -1;
+        block.run_error = std::string("執行錯誤，回測中止: ") + eval::kind_text(e.kind()) +
+                          (e.line > 0 ? " (行號" + std::to_string(e.line * 10) + ")" : std::string()) + " " + e.what();
+        return;
+    } catch (const std::exception& e) {
+        prg.interp_busy = 0;
+        ps.run_done = -1;
+        block.run_error = std::string("執行錯誤，回測中止: ") + e.what();
         return;
     }
     finish();

@@ -11,8 +11,10 @@
 //                          // sets its bar count and draws straight lines)
 //   run_one_stk(ps, prg, "2330", "1070625", block, trades, hooks);
 //
-// A runtime error ends the run quietly: what was recorded up to then stays,
-// the figures are not shown and run_done is -1.
+// A runtime error ends the run: what was recorded up to then stays, the
+// figures are not shown, run_done is -1 and the block's run_error tells why.
+// A back-test whose start date lies on or before the first loaded bar starts
+// at that bar and says so in start_note.
 
 #include <array>
 #include <cstdint>
@@ -45,7 +47,13 @@ struct RunBlock {
     std::vector<std::array<std::string, kDebugLines + 1>> debug_texts;
     int debug_line_count = 0;
     int pass_offset = 0;
+    // What the last run has to tell: where a back-test started when its
+    // start date lay before the data, and the error that ended a run.
+    std::string start_note;
+    std::string run_error;
 };
+
+inline constexpr const char* kNoBarsMessage = "此股票沒有K線資料，無法回測!!";
 
 struct RunHooks {
     std::function<void(const Trade&, int)> trade_row;  // a trade booked, its number from 1

@@ -168,3 +168,41 @@ TEST_F(F_multi6Test, TheLineButtonsInsertCutPasteAndDeleteLines) {
     EXPECT_EQ(w.state.program.line_count(), kMaxLines);
     EXPECT_EQ(t::messages().back().text, too_many_lines_message());
 }
+
+TEST_F(F_multi6Test, TheNameBoxesNameTheVariablesOnTheirButtons) {
+    F_multi6& w = open();
+    ASSERT_EQ(w.palette.tabs.tab_caption(w.palette.tabs.tab_count() - 1), kVarNamesPage);
+    for (int i = 0; i < kScalarCount; ++i) {
+        const ui::TextBox& box = *w.T_var[static_cast<std::size_t>(i)];
+        EXPECT_EQ(box.text(), default_var_name(i)) << i;
+        EXPECT_EQ(w.L_var[static_cast<std::size_t>(i)]->caption(), default_var_name(i) + " :");
+    }
+    w.palette.tabs.set_tab(w.palette.tabs.tab_count() - 1);
+    EXPECT_TRUE(w.T_var[25]->visible());
+    EXPECT_TRUE(t::save_png(w, (QCoreApplication::applicationDirPath() + "/strategy_var_names.png").toStdString()));
+
+    // Vc becomes Price1 on button 102, Vq becomes Lot on button 316 only.
+    const auto rename = [&](int i, const std::string& name, ui::Button refresh) {
+        ui::TextBox& box = *w.T_var[static_cast<std::size_t>(i)];
+        box.set_text(name);
+        t::answer_next_message(refresh);
+        box.on_lost_focus();
+    };
+    rename(2, "Price1", ui::Button::no);
+    EXPECT_EQ(t::messages().back().text, "是否重新整理程式?");
+    EXPECT_EQ(w.palette.C_op(102)->caption(), "Price1");
+    rename(16, "Lot", ui::Button::yes);
+    EXPECT_EQ(w.palette.C_op(316)->caption(), "Lot");
+    EXPECT_EQ(w.palette.C_op(317)->caption(), "Vr");
+    EXPECT_EQ(w.state.names.scalar[16], "Lot");
+
+    // A refused name keeps the old caption; a new program brings the defaults back.
+    rename(3, "MA-5", ui::Button::ok);
+    EXPECT_EQ(t::messages().back().text, "變數名稱請勿使用 [-] 字元");
+    EXPECT_EQ(w.palette.C_op(103)->caption(), "Vd");
+    w.T_var[3]->set_text("Vd");
+    t::answer_next_message(ui::Button::yes);
+    t::click(w.C_new);
+    EXPECT_EQ(w.palette.C_op(102)->caption(), "Vc");
+    EXPECT_EQ(w.T_var[16]->text(), "Vq");
+}

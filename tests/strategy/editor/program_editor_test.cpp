@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "strategy/editor/editor_dialogs.h"
 #include "strategy/program/syntax.h"
+#include "support/data_folder.h"
 #include "support/temp_dir.h"
 #include "ui_support/harness.h"
 
@@ -468,4 +469,12 @@ TEST_F(ProgramEditorTest, TheListingIsWrittenIndentedInCodePage950) {
     const std::size_t shown = t::messages().size();
     ed.C_txt_Click();
     EXPECT_EQ(t::messages().size(), shown);
+
+    // The dialog names the file in drive form: it lands in the data folder.
+    test_support::DataFolder folder;
+    save_to("C:\\tovek\\list.txt");
+    t::answer_next_message(ui::Button::ok);
+    ed.C_txt_Click();
+    EXPECT_EQ(t::messages().back().text, "存檔完畢!!");
+    EXPECT_EQ(common::read_file_bytes(folder.file("list.txt").string()), expected);
 }

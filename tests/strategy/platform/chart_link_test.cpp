@@ -105,6 +105,25 @@ TEST_F(ChartLinkTest, AChartRunFillsTheResultBlockAndLeavesThePlatformAsItWas) {
     EXPECT_EQ(pan.script_chart_flags, (std::array<int, 4>{0, 0, 0, 0}));
     w.state.run_flag = 0;
 
+    // A program the checks refuse draws nothing; a hidden program with an
+    // outside action asks once, then runs at every change of the view.
+    w.state.program = strategy::Program(std::vector<std::string>{strategy::join_line_tokens({"006", "024UO255"})});
+    ui::test::answer_next_message(ui::Button::ok);
+    chart::program_host().run("2330", in, g, pan);
+    EXPECT_EQ(ui::test::messages().back().title, "語法錯誤");
+    EXPECT_EQ(s.sig_count, 0);
+    w.state.program = strategy::Program(std::vector<std::string>{"024UO255", "129gone.txt"});
+    w.state.prg_hidden = -1;
+    ui::test::answer_next_message(ui::Button::yes);
+    chart::program_host().run("2330", in, g, pan);
+    const std::size_t asked = ui::test::messages().size();
+    EXPECT_EQ(ui::test::messages().back().buttons, ui::Buttons::yes_no);
+    EXPECT_EQ(s.sig_count, 5);
+    chart::program_host().run("2330", in, g, pan);
+    EXPECT_EQ(ui::test::messages().size(), asked);
+    EXPECT_EQ(s.sig_count, 5);
+    w.state.prg_hidden = 0;
+
     ui::unload_form("F_multi6");
     EXPECT_FALSE(chart::program_platform_open());
 }

@@ -8,6 +8,9 @@
 #include "app/shell_state.h"
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
+#include "common/dates.h"
+#include "common/dialog_protocol.h"
+#include "common/numbers.h"
 #include "common/text_file.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/dialogs/windows.h"
@@ -118,6 +121,36 @@ TEST_F(PlatformWindowTest, ScanListFromTheNamedFile) {
     EXPECT_EQ(w.L_msg.caption(), "");
 }
 
+// A program from its lines of tokens.
+strategy::Program program_of(const std::vector<std::vector<std::string>>& lines) {
+    std::vector<std::string> joined;
+    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
+    return strategy::Program(joined);
+}
+
+// Va = Va + 1, then "If Va = n Then" lines.
+std::vector<std::string> when_va(const char* n) { return {"017", "100", "008", std::string("025") + n, "021"}; }
+
+// Three stocks in the universe whose newest close is 20, 10 and 20.
+void fill_universe(Multi6Platform& w) {
+    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
+    for (int p = 1; p <= 3; ++p) {
+        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
+        const float close = p == 2 ? 10.0f : 20.0f;
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
+        w.engine.store.rows[static_cast<std::size_t>(p)].day.append(
+            {1130304, 0, 10, close, 10, close, close - 10, 300});
+    }
+}
+
+// The back-test of 2330 from the start date, as the area runs it.
+void back_test(Multi6Platform& w, const char* start) {
+    w.C_dte1.set_caption(start);
+    w.engine.run_bar_count = 0;
+    w.engine.run_period = 8;
+    w.scan_signal("2330");
+}
+
 // Whether the picture holds a pixel of exactly that colour inside a control
 // (twips of its container, here of the window or of P_perm; 15 to a pixel at
 // 96 dots an inch), or within rows top..top + height of it.
@@ -145,17 +178,17 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
         const float c = 10.0f + static_cast<float>(r);
         w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
     }
-    const auto when = [](const char* va) { return std::vector<std::string>{"017", "100", "008", std::string("025") + va, "021"}; };
-    const std::vector<std::vector<std::string>> lines = {
-        {"100", "008", "100", "000", "0251"}, when("2"), {"2501.多單建倉/2/收盤價/進"}, {"020"},
-        when("5"), {"2503.多單平倉/3/收盤價/"}, {"020"}, when("6"), {"2503.多單平倉/2/收盤價/出"}, {"020"}};
-    std::vector<std::string> joined;
-    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
-    w.state.program = strategy::Program(joined);
-    w.C_dte1.set_caption("1070605");
-    w.engine.run_bar_count = 0;
-    w.engine.run_period = 8;
-    w.scan_signal("2330");
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"},
+                                  when_va("2"),
+                                  {"2501.多單建倉/2/收盤價/進"},
+                                  {"020"},
+                                  when_va("5"),
+                                  {"2503.多單平倉/3/收盤價/"},
+                                  {"020"},
+                                  when_va("6"),
+                                  {"2503.多單平倉/2/收盤價/出"},
+                                  {"020"}});
+    back_test(w, "1070605");
 
     ASSERT_EQ(w.MSF1.rows(), 2);
     EXPECT_EQ(t::cell(w.MSF1, 0, 6), "獲利");
@@ -199,21 +232,12 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
 TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     Multi6Platform& w = open();
     strategy::dialogs::register_parameter_dialogs();
-    fill_list({"2330", "2317", "0050"}, ListKind::first, w.engine.universe);
+    fill_universe(w);
     w.engine.universe.universe_names[1] = "台積電";
     w.engine.universe.universe_names[2] = "鴻海";
     w.engine.universe.universe_names[3] = "元大50";
-    for (int p = 1; p <= 3; ++p) {
-        w.engine.universe.include_flags[static_cast<std::size_t>(p)] = -1;
-        const float close = p == 2 ? 10.0f : 20.0f;
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130301, 0, 10, 10, 10, 10, 0, 100});
-        w.engine.store.rows[static_cast<std::size_t>(p)].day.append({1130304, 0, 10, close, 10, close, close - 10, 300});
-    }
     // If close > 15: Show.
-    const std::vector<std::vector<std::string>> lines = {{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}};
-    std::vector<std::string> joined;
-    for (const auto& l : lines) joined.push_back(strategy::join_line_tokens(l));
-    w.state.program = strategy::Program(joined);
+    w.state.program = program_of({{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}});
     w.Chk_hide.set_value(1);
     ui::show_form("F_ans6");
     w.Chk_float.set_value(1);  // ticking the option closes an open F_ans6
@@ -288,6 +312,136 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     ASSERT_TRUE(ui::unload_form("F_multi6"));
     EXPECT_FALSE(strategy::ans6_link().float6);
     EXPECT_FALSE(strategy::ans6_link().display_fields);
+}
+
+TEST_F(PlatformWindowTest, ARunStartsOnlyAfterTheProgramsChecks) {
+    Multi6Platform& w = open();
+    fill_universe(w);
+    // If ( 日_收盤價 > 0 Then: the bracket is never closed.
+    w.state.program = program_of({{"017", "006", "0340L", "009", "0250", "021"}, {"024UO255"}, {"020"}});
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_exec);
+    ASSERT_EQ(t::messages().size(), 1u);
+    EXPECT_EQ(t::messages()[0].title, "語法錯誤");
+    EXPECT_EQ(w.List1.list_count(), 0);
+    EXPECT_NE(w.L_msg.caption(), "掃描完成");
+    EXPECT_EQ(w.state.run_flag, 0);
+
+    // The back-test refuses it too, before it loads anything.
+    w.T_stk.set_text("2330");
+    w.C_dte1.set_caption("1130301");
+    w.C_dte2.set_caption("1130304");
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_start);
+    EXPECT_EQ(t::messages().size(), 2u);
+    EXPECT_EQ(w.MSF1.rows(), 1);
+
+    // A hidden program with an outside action asks first; No runs nothing.
+    w.state.program = program_of({{"017", "0340L", "009", "02515", "021"}, {"129gone.txt"}, {"024UO255"}, {"020"}});
+    w.state.prg_hidden = -1;
+    t::answer_next_message(ui::Button::no);
+    t::click(w.C_exec);
+    ASSERT_EQ(t::messages().size(), 3u);
+    EXPECT_EQ(t::messages()[2].buttons, ui::Buttons::yes_no);
+    EXPECT_EQ(w.List1.list_count(), 0);
+    t::answer_next_message(ui::Button::no);
+    w.scan_signal("2330");
+    EXPECT_EQ(t::messages().size(), 4u);
+    EXPECT_EQ(w.engine.run_done, 0);
+
+    // Yes lets it run.
+    t::answer_next_message(ui::Button::yes);
+    t::click(w.C_exec);
+    EXPECT_EQ(w.List1.list_count(), 2);
+    EXPECT_EQ(w.L_msg.caption(), "掃描完成");
+}
+
+TEST_F(PlatformWindowTest, AnEmptyUniverseSaysWhyInsteadOfScanning) {
+    Multi6Platform& w = open();  // no list files and no quote server
+    EXPECT_EQ(w.engine.universe.universe_count, 0);
+    EXPECT_EQ(w.L_msg.caption(), kListDownloadFailed);
+    w.state.program = program_of({{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}});
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_exec);
+    ASSERT_EQ(t::messages().size(), 1u);
+    EXPECT_EQ(t::messages()[0].text, kEmptyUniverseMessage);
+    EXPECT_NE(w.L_msg.caption(), "掃描完成");
+    EXPECT_EQ(w.C_exec.caption(), "開始搜尋");
+}
+
+TEST_F(PlatformWindowTest, ABackTestFromBeforeTheDataTradesFromTheFirstBar) {
+    Multi6Platform& w = open();
+    fill_list({"2330"}, ListKind::first, w.engine.universe);
+    const int dates[] = {1070604, 1070605, 1070606, 1070607};
+    for (int r = 0; r < 4; ++r) {
+        const float c = 10.0f + static_cast<float>(r);
+        w.engine.store.rows[1].day.append({dates[r], 0, c, c + 1, c - 1, c, 0, 100});
+    }
+    // Va = Va + 1; If Va = 1 Then long 1 lot; If Va = 4 Then sell it.
+    w.state.program = program_of({{"100", "008", "100", "000", "0251"},
+                                  when_va("1"),
+                                  {"2501.多單建倉/1/收盤價/進"},
+                                  {"020"},
+                                  when_va("4"),
+                                  {"2503.多單平倉/1/收盤價/出"},
+                                  {"020"}});
+    back_test(w, "1060101");
+    ASSERT_EQ(w.MSF1.rows(), 2);
+    EXPECT_EQ(t::cell(w.MSF1, 1, 1), "1070604");
+    EXPECT_EQ(t::cell(w.MSF1, 1, 4), "1070607");
+    EXPECT_EQ(w.L_con[5]->caption(), "1");
+    EXPECT_EQ(w.L_msg.caption(), "回測起始日早於資料，自第一根K線 1070604 起回測");
+    EXPECT_FALSE(w.L_err.visible());
+
+    // An error the run cannot get past is told, not shown as an empty success.
+    w.state.program = program_of({{"100", "008", "0251", "004", "0250"}});
+    back_test(w, "1070605");
+    EXPECT_EQ(w.L_msg.caption(), "");
+    EXPECT_TRUE(w.L_err.visible());
+    EXPECT_TRUE(w.L_err.caption().starts_with("執行錯誤，回測中止")) << w.L_err.caption();
+}
+
+// The stock-list file dialog of the main window, answering with a path in drive form.
+class SaveStockStub : public ui::Form {
+public:
+    SaveStockStub() : ui::Form("F_save_stock") {}
+};
+
+TEST_F(PlatformWindowTest, SavedHitsLandInTheDataFolder) {
+    if (!ui::is_form_registered("F_save_stock")) ui::register_form<SaveStockStub>("F_save_stock");
+    Multi6Platform& w = open();
+    w.scan.hit_texts = {"2330 台積電  ", "2317 鴻海"};
+    w.engine.hit_count = 2;
+    t::on_modal("F_save_stock", [](ui::Form& f) {
+        common::dialog_vars().file_dlg_path = "C:\\tovek\\1218_即時搜尋.sel";
+        f.unload();
+    });
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_save);
+    EXPECT_EQ(t::messages().back().text, "存檔完畢");
+    const auto saved = common::read_stock_list(folder.file("1218_即時搜尋.sel").string());
+    EXPECT_EQ(saved, (std::vector<std::string>{"2330 台積電", "2317 鴻海"}));
+}
+
+TEST_F(PlatformWindowTest, TheBackTestAreaNamesItsFieldsAndPresetsItsRangeInsideTheData) {
+    folder.add_stock("2330", "台積電");
+    std::vector<test_support::day_bar> bars;
+    for (const std::string& key : test_support::weekday_keys({2024, 1, 2}, 300))
+        bars.push_back({key, 10, 11, 9, 10, 100});
+    folder.add_day_bars("2330", bars);
+    common::stock_list().stk_list[0] = "2330  台積電";
+    Multi6Platform& w = open();
+    t::click(w.C_perm);
+    EXPECT_EQ(w.L_range.caption(), "回測範圍");
+    EXPECT_EQ(w.L_tilde.caption(), "~");
+    EXPECT_EQ(w.L_code.caption(), "股票代號");
+    EXPECT_EQ(w.C_stk_ok.caption(), "+");
+    const double first = *common::date_number_from_key(bars.front().date);
+    const double last = *common::date_number_from_key(bars.back().date);
+    EXPECT_EQ(common::val(w.C_dte2.caption()), last);
+    EXPECT_GT(common::val(w.C_dte1.caption()), first);
+    EXPECT_LT(common::val(w.C_dte1.caption()), last);
+    common::stock_list().stk_list[0].clear();
 }
 
 TEST_F(PlatformWindowTest, ColumnTitlesOfTheUsersOwnEnableTheVariableBox) {

@@ -89,15 +89,23 @@ TEST(SingleStockRun, StartDateGivesTheBarCountAndOneBarBefore) {
     EXPECT_EQ(gap.ps.run_bar_count, 7);
 }
 
-TEST(SingleStockRun, RuntimeErrorEndsQuietlyKeepingWhatWasRecorded) {
-    // A start before every bar: the first bar lies outside the series.
+TEST(SingleStockRun, AStartBeforeTheDataRunsFromTheFirstBarAndSaysSo) {
     StockRun early({{"024UO255"}});
     early.go(0, "1060101");
-    EXPECT_EQ(early.block.sig_count, 0);
+    EXPECT_EQ(early.block.sig_count, 12);  // every bar
+    EXPECT_EQ(early.block.sig_dates[1], "1070604");
+    EXPECT_EQ(early.block.start_note, "回測起始日早於資料，自第一根K線 1070604 起回測");
+    EXPECT_EQ(early.block.run_error, "");
     EXPECT_EQ(early.ps.run_done, -1);
-    EXPECT_EQ(early.prg.interp_busy, 0);
-    EXPECT_EQ(early.figures_shown, 0);
+    EXPECT_EQ(early.figures_shown, 1);
+    // On the first bar itself the same.
+    StockRun first({{"024UO255"}});
+    first.go(0, "1070604");
+    EXPECT_EQ(first.block.sig_count, 12);
+    EXPECT_FALSE(first.block.start_note.empty());
+}
 
+TEST(SingleStockRun, RuntimeErrorEndsTheRunKeepingWhatWasRecordedAndTellsIt) {
     // A For parameter that is no number on the third bar.
     StockRun bad({count_bars, {"024UO255"}, when(3), {"118100" "x/5/1"}, end_if});
     bad.go(10);
@@ -105,6 +113,7 @@ TEST(SingleStockRun, RuntimeErrorEndsQuietlyKeepingWhatWasRecorded) {
     EXPECT_EQ(bad.ps.run_done, -1);
     EXPECT_EQ(bad.prg.interp_busy, 0);
     EXPECT_EQ(bad.figures_shown, 0);
+    EXPECT_TRUE(bad.block.run_error.starts_with("執行錯誤，回測中止")) << bad.block.run_error;
 }
 
 TEST(SingleStockRun, RefusedWithoutRunFlag) {

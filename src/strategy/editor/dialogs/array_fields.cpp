@@ -1,5 +1,7 @@
 #include "strategy/editor/dialogs/array_fields.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "common/dialog_protocol.h"
@@ -25,6 +27,42 @@ constexpr std::size_t kArrayPrefixSize = std::char_traits<char>::length(kArrayPr
 std::optional<int> reference_letter(std::string_view text, char last) {
     if (text.size() < 2 || text[0] != 'V' || text[1] < 'a' || text[1] > last) return std::nullopt;
     return text[1] - 'a' + 1;
+}
+
+// The value in at most `width` characters: its single-precision text when
+// that fits, else the value with as many significant digits as fit
+// ("0.0001234567" -> "1.23457E-4") when what they drop is below a millionth
+// of the value (or of 1); nothing otherwise (-12345678 does not fit).
+std::optional<std::string> fitted_value_text(float v, std::size_t width) {
+    std::string shown = common::single_text(v);
+    if (shown.size() <= width) return shown;
+    for (int digits = 7; digits >= 1; --digits) {
+        for (const auto format : {std::chars_format::general, std::chars_format::scientific}) {
+            char buf[64];
+            const int precision = format == std::chars_format::general ? digits : digits - 1;
+            const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, format, precision);
+            if (ec != std::errc()) continue;
+            std::string text(buf, end);
+            // Exponent as val reads it, without "+" and leading zeros: "E-4".
+            if (const auto e = text.find('e'); e != std::string::npos) {
+                std::string mantissa = text.substr(0, e);
+                if (mantissa.find('.') != std::string::npos) {
+                    while (mantissa.ends_with('0')) mantissa.pop_back();
+                    if (mantissa.ends_with('.')) mantissa.pop_back();
+                }
+                std::string exponent = text.substr(e + 1);
+                const bool negative = exponent.starts_with('-');
+                if (exponent.starts_with('-') || exponent.starts_with('+')) exponent.erase(0, 1);
+                while (exponent.size() > 1 && exponent.starts_with('0')) exponent.erase(0, 1);
+                text = mantissa + "E" + (negative ? "-" : "") + exponent;
+            }
+            if (text.size() > width) continue;
+            const double dropped = std::fabs(common::val(text) - static_cast<double>(v));
+            if (dropped > 1e-6 * std::max(1.0, std::fabs(static_cast<double>(v)))) return std::nullopt;
+            return text;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string below_message(int lowest) {
@@ -63,9 +101,9 @@ FieldRead read_value_field(std::string_view text, char last_letter) {
     if (common::is_numeric(text)) {
         const float v = static_cast<float>(common::val(text));
         if (!std::isfinite(v) || v >= kVarValueBase) return refuse(kFieldErrorMessage);
-        std::string shown = common::single_text(v);
-        if (shown.size() > kValueFieldWidth) return refuse(kFieldErrorMessage);
-        return {std::move(shown), {}};
+        std::optional<std::string> shown = fitted_value_text(v, kValueFieldWidth);
+        if (!shown) return refuse(kFieldErrorMessage);
+        return {std::move(*shown), {}};
     }
     if (const auto letter = reference_letter(text, last_letter))
         return {common::single_text(kVarValueBase + *letter), {}};

@@ -1,15 +1,21 @@
 #pragma once
 // The palette of the strategy window: one button per command of the strategy
-// language (C_op), named by its token code, in rows of kPaletteColumns in the
-// order of the codes. A click asks F_multi6::C_op_Click for the token of the
-// button's code. Codes without a button are built when the re-edit command
-// rebuilds a token of that code.
+// language (C_op), named by its token code. The buttons stand on three
+// tabbed pages of the palette's area, one per range of the codes (000-099,
+// 100-199, 200 and above), in the order of the codes; a fourth page holds
+// the name boxes of the numeric variables (T_var). The three buttons of the
+// scan list, 自選股 (112), 清除 (113) and 暫存區 (326), stand above the program
+// area instead. A click asks F_multi6::C_op_Click for the token of the
+// button's code. The variable buttons (100-111, 312-325) carry the
+// variables' current names. Codes without a button are built when the
+// re-edit command rebuilds a token of that code.
 
 #include <functional>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "strategy/program/variables.h"
 #include "ui/controls.h"
 
 namespace strategy {
@@ -19,22 +25,25 @@ struct PaletteButton {
     const char* caption;  // exact, inner blanks included
 };
 
-// The buttons, in order.
+struct PaletteGroup {
+    const char* caption;  // the page's tab
+    std::span<const PaletteButton> buttons;
+};
+
+// The pages of buttons, in order; every code stands on one page only.
+std::span<const PaletteGroup> palette_groups();
+// Every button of the pages, in order of the pages.
 std::span<const PaletteButton> palette_buttons();
+// The scan-list buttons above the program area.
+std::span<const PaletteButton> scan_list_buttons();
 
-inline constexpr int kPaletteColumns = 4;
-inline constexpr double kPaletteButtonWidth = 1340;
-inline constexpr double kPaletteButtonHeight = 330;
+inline constexpr int kPaletteColumns = 3;
+inline constexpr double kPaletteButtonHeight = 345;
+inline constexpr const char* kVarNamesPage = "變數名稱";
 
-// The place of button k (from 0) in the palette's area, in twips.
-ui::Rect palette_button_rect(int k);
-
-// The buttons, made in the palette's area.
+// A list of buttons, button k (from 0) placed at place(k) in `area`.
 class Palette {
 public:
-    Palette(ui::Frame& area, std::function<void(int code)> click);
-    // Any list of buttons, button k (from 0) placed at place(k) in `area`;
-    // the radar's palette pages are made so.
     Palette(ui::Container& area, std::span<const PaletteButton> buttons, const std::function<ui::Rect(int k)>& place,
             std::function<void(int code)> click);
     // The button of a code, or null.
@@ -43,6 +52,26 @@ public:
 private:
     std::span<const PaletteButton> codes_;
     std::vector<std::unique_ptr<ui::CommandButton>> buttons_;
+};
+
+// The strategy window's palette: the pages filling `area` (width x height
+// twips) and the scan-list buttons in `scan_area`, button k at scan_place(k).
+class StrategyPalette {
+public:
+    StrategyPalette(ui::Container& area, double width, double height, ui::Container& scan_area,
+                    const std::function<ui::Rect(int k)>& scan_place, std::function<void(int code)> click);
+    // The button of a code, or null.
+    ui::CommandButton* C_op(int code) const;
+    // The variable buttons take the names.
+    void show_var_names(const VarNames& names);
+    // The page of the variables' name boxes.
+    ui::Container& var_names_page() { return tabs.page(static_cast<int>(pages_.size())); }
+
+    ui::TabPanel tabs;
+
+private:
+    std::vector<std::unique_ptr<Palette>> pages_;
+    Palette scan_list_;
 };
 
 }  // namespace strategy

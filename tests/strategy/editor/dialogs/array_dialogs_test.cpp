@@ -87,6 +87,9 @@ TEST(ArrayFields, ReadPositionsValuesAndCodes) {
         {"value", value, "2.5", "2.5", ""},
         {"value", value, "-3", "-3", ""},
         {"value", value, "9999899", "9999899", ""},
+        // a small value takes as many digits as the field holds
+        {"value", value, "0.0001234567", "1.23457E-4", ""},
+        {"value", value, "-0.000012345", "-1.2345E-5", ""},
         // would read back as a variable, or not fit the token's field
         {"value", value, "9999900", "", kFieldErrorMessage},
         {"value", value, "1e39", "", kFieldErrorMessage},

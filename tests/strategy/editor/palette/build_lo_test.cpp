@@ -207,6 +207,10 @@ TEST_F(BuildLoTest, CancelledDialogsAndEmptyAnswersBuildNothingSilently) {
         answer(c.dialog, c.answers);
         EXPECT_EQ(build(c.code).cancel, -1);
     }
-    EXPECT_EQ(build(93).cancel, -1);  // not a code of these builders
+    // 099 has no builder: nothing is built and no dialog is asked, whatever
+    // windows other tests registered.
+    const std::size_t shown = t::modal_windows().size();
+    EXPECT_EQ(build(99).cancel, -1);
+    EXPECT_EQ(t::modal_windows().size(), shown);
     EXPECT_TRUE(t::messages().empty());
 }

@@ -135,6 +135,14 @@ TEST_F(BuildOutputsTest, DialogsGetTheirPresets) {
     }
 }
 
+namespace {
+
+std::string taken_name(const std::string& name) {
+    return "變數名稱 [" + name + "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!";
+}
+
+}  // namespace
+
 TEST_F(BuildOutputsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
     const Refusal cases[] = {
         {262, kIndicatorDialog, {" ", "日", P{"181"}}, "DMI不可大於180!!"},
@@ -159,6 +167,14 @@ TEST_F(BuildOutputsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
         {259, kCommandFileDialog, {"[y]", "c:\\a", {}, "不限", "1"}, "檔案後加上股票代號時，命令檔路徑必須有副檔名!!"},
         {259, kCommandFileDialog, {"[y]", "a.單", {}, "單次", "0"}, "命令檔路徑不可以 [單] 結尾"},
         {270, kCustomVariableDialog, {"a#"}, "變數名稱請勿使用 [#] 字元"},
+        // Names a dialog answer would mean otherwise.
+        {270, kCustomVariableDialog, {"9"}, taken_name("9")},
+        {270, kCustomVariableDialog, {"-1.5"}, taken_name("-1.5")},
+        {270, kCustomVariableDialog, {"Va"}, taken_name("Va")},
+        {270, kCustomVariableDialog, {"S3$"}, taken_name("S3$")},
+        {270, kCustomVariableDialog, {"前1"}, taken_name("前1")},
+        {270, kCustomVariableDialog, {"日"}, taken_name("日")},
+        {270, kCustomVariableDialog, {"  "}, taken_name("  ")},
     };
     expect_refusals(cases, [this](int code) { return build(code); });
 }

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <set>
+
 #include "strategy/editor/dialogs/dialog_driver.h"
 #include "strategy/editor/dialogs/f_input52.h"
 #include "strategy/editor/dialogs/f_inputa18.h"
@@ -49,26 +51,120 @@ protected:
 
 }  // namespace
 
-TEST_F(PaletteTest, ButtonsStandInsideThePaletteAreaAtTheirSize) {
+TEST_F(PaletteTest, EveryButtonStandsReadableOnItsPage) {
     F_multi6& w = open();
     EXPECT_TRUE(w.palette_area.visible());
-    double bottom = 0;
-    for (const PaletteButton& b : palette_buttons()) {
-        SCOPED_TRACE(b.code);
+    // Every code the palette list gives a caption has its button; 099 has
+    // no builder and stays without one.
+    std::set<int> codes;
+    for (const PaletteButton& b : palette_buttons()) codes.insert(b.code);
+    for (const PaletteButton& b : scan_list_buttons()) codes.insert(b.code);
+    const std::vector<std::pair<int, int>> listed = {
+        {0, 37},    {59, 62},   {65, 65},   {69, 90},   {93, 98},   {100, 155}, {157, 157}, {165, 165},
+        {169, 173}, {175, 178}, {180, 181}, {185, 185}, {188, 200}, {202, 202}, {207, 210}, {212, 212},
+        {215, 219}, {221, 221}, {223, 232}, {235, 237}, {240, 242}, {245, 253}, {256, 256}, {258, 264},
+        {270, 270}, {274, 276}, {278, 280}, {300, 309}, {312, 327}};
+    std::set<int> want;
+    for (const auto& [from, to] : listed)
+        for (int c = from; c <= to; ++c) want.insert(c);
+    EXPECT_EQ(codes, want);
+    EXPECT_EQ(codes.size(), palette_buttons().size() + scan_list_buttons().size());  // each code once
+
+    // The pages hold their buttons inside the area, whole, each in its page's range.
+    const auto groups = palette_groups();
+    ASSERT_EQ(w.palette.tabs.tab_count(), static_cast<int>(groups.size()) + 1);
+    for (std::size_t p = 0; p < groups.size(); ++p) {
+        w.palette.tabs.set_tab(static_cast<int>(p));
+        EXPECT_EQ(w.palette.tabs.tab_caption(static_cast<int>(p)), groups[p].caption);
+        double bottom = 0;
+        for (const PaletteButton& b : groups[p].buttons) {
+            SCOPED_TRACE(b.code);
+            EXPECT_EQ(static_cast<std::size_t>(b.code / 100 > 2 ? 2 : b.code / 100), p);
+            const ui::CommandButton* c = w.palette.C_op(b.code);
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->caption(), b.caption);
+            EXPECT_TRUE(c->visible());
+            EXPECT_GE(c->left(), 0);
+            EXPECT_LE(c->left() + c->width(), w.palette_area.width());
+            // The caption fits its button on one line.
+            EXPECT_LE(w.P_prg.text_width(b.caption), c->width() - 120);
+            bottom = std::max(bottom, c->top() + c->height());
+        }
+        EXPECT_LE(bottom, w.palette_area.height() - 450);  // below the tabs, inside the area
+        const std::string png =
+            (QCoreApplication::applicationDirPath() + "/strategy_palette_" + QString::number(p) + ".png").toStdString();
+        EXPECT_TRUE(t::save_png(w, png));
+    }
+    // The scan-list buttons stand above the program area, whatever tab is chosen.
+    t::click(w.C_ans);
+    for (const PaletteButton& b : scan_list_buttons()) {
         const ui::CommandButton* c = w.palette.C_op(b.code);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->caption(), b.caption);
         EXPECT_TRUE(c->visible());
-        EXPECT_NEAR(c->width(), kPaletteButtonWidth, 15);
-        EXPECT_NEAR(c->height(), kPaletteButtonHeight, 15);
-        EXPECT_GE(c->left(), 0);
-        EXPECT_LE(c->left() + c->width(), w.palette_area.width() + 15);
-        bottom = std::max(bottom, c->top() + c->height());
+        EXPECT_LE(c->top() + c->height(), w.P_prg.top());
+        EXPECT_GE(c->left(), w.C_refresh.left() + w.C_refresh.width());
+        EXPECT_LE(c->left() + c->width(), w.P_prg.left() + w.P_prg.width());
     }
-    EXPECT_LE(bottom, w.palette_area.height());
-    EXPECT_EQ(w.palette.C_op(38), nullptr);  // built only by re-editing
-    const std::string png = (QCoreApplication::applicationDirPath() + "/strategy_palette.png").toStdString();
-    EXPECT_TRUE(t::save_png(w, png));
+}
+
+// Clicking each button reaches the builder of its code: it does what asking
+// for the code does (the same dialog, or the same token of that code), and
+// every button does something.
+TEST_F(PaletteTest, EveryButtonReachesTheBuilderOfItsCode) {
+    dialogs::register_parameter_dialogs();
+    F_multi6& w = open();
+    std::vector<std::string> dialog_names;
+    for (int n = 1; n < 100; ++n)
+        for (const char* stem : {"F_input", "F_inputA", "F_inputB"})
+            if (const std::string name = stem + std::to_string(n); ui::is_form_registered(name))
+                dialog_names.push_back(name);
+    if (ui::is_form_registered(kStockListDialog)) dialog_names.push_back(kStockListDialog);  // when a test put one
+    ASSERT_FALSE(dialog_names.empty());
+    struct Seen {
+        std::vector<std::string> dialogs;
+        std::string line;
+        std::vector<std::string> lists;
+        std::vector<std::string> prompts;
+        bool operator==(const Seen&) const = default;
+    };
+    const auto run = [&](const std::function<void()>& act) {
+        t::reset(false);
+        w.state.program = Program();
+        w.editor.relayout_program();
+        Seen seen;
+        w.builders.load_include_list = [&](const std::string& name) { seen.lists.push_back(name); };
+        for (const std::string& name : dialog_names)
+            t::on_modal(name, [](ui::Form& f) {
+                common::dialog_vars() = {};
+                common::dialog_vars().dlg_extra[0] = "X";
+                f.unload();
+            });
+        for (int k = 0; k < 3; ++k) {
+            t::answer_next_message(ui::Button::ok);
+            t::answer_next_input("");
+        }
+        act();
+        seen.dialogs = t::modal_windows();
+        for (const t::Input& in : t::inputs()) seen.prompts.push_back(in.prompt);
+        seen.line = line1(w);
+        t::reset(false);
+        return seen;
+    };
+    std::vector<PaletteButton> all(palette_buttons().begin(), palette_buttons().end());
+    all.insert(all.end(), scan_list_buttons().begin(), scan_list_buttons().end());
+    for (const PaletteButton& b : all) {
+        SCOPED_TRACE(b.code);
+        const Seen clicked = run([&] { t::click(*w.palette.C_op(b.code)); });
+        const Seen asked = run([&] { w.builders.build(b.code); });
+        EXPECT_EQ(clicked, asked);
+        if (b.code == 112) continue;  // its list dialog belongs to the main window
+        if (clicked.dialogs.empty() && clicked.lists.empty() && clicked.prompts.empty()) {
+            // Without a dialog the button inserts its own code.
+            ASSERT_GE(clicked.line.size(), 3u);
+            EXPECT_EQ(token_code(clicked.line), b.code);
+        }
+    }
 }
 
 TEST_F(PaletteTest, AButtonBuildsItsTokenAfterTheCursor) {
