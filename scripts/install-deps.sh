@@ -21,8 +21,10 @@ PACKAGES=(
   postgresql odbc-postgresql
   # outside world
   libcurl4-openssl-dev libxlsxwriter-dev unzip
-  # Traditional Chinese captions
-  fonts-noto-cjk
+  # Traditional Chinese captions, and the toolkit's own dialogs in Chinese
+  fonts-noto-cjk qt6-translations-l10n
+  # reading back printed PDF files in the tests
+  poppler-utils
 )
 if [ "${1:-}" = "--screenshots" ]; then
   PACKAGES+=(xvfb openbox xdotool imagemagick)

@@ -18,10 +18,12 @@
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/f_fig.h"
 #include "strategy/platform/platform_window.h"
+#include "ui/dialogs.h"
 #include "ui/form.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    ui::use_chinese_desktop();
 
     app::register_windows();
     chart::register_windows();

@@ -30,6 +30,9 @@ void F_save_stock::Form_Load() {
     File1.set_path(db::folders().data_dir);
     Combo1.set_text(f.combo_text);
     Text1.set_text(dv.file_dlg_path);
+    // The focus starts on the name: a file list taking it would make its
+    // first file current and put that name in place of the proposed one.
+    Text1.set_focus();
     center_on_screen();
     loading_ = false;
 }
@@ -67,7 +70,7 @@ void F_save_stock::Command1_Click() {
     std::string path = db::folders().data_dir + "\\" + name;
     if (!open_mode) path += list_filter(dv.file_dlg_filter).extension;
     if (!open_mode && platform::file_exists(path) &&
-        ui::message_box("檔案已存在，是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意") != ui::Button::yes) {
+        ui::message_box("檔案已存在，是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意", 2) != ui::Button::yes) {
         Text1.set_focus();
         return;
     }

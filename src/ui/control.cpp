@@ -1,13 +1,18 @@
 #include "ui/control.h"
 
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "ui/form_access.h"
@@ -72,6 +77,9 @@ public:
             if (obj != key_target()) return false;
             return c_->dispatch_key(static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
         }
+        case QEvent::Resize:
+            if (obj == c_->widget()) c_->fit_text();
+            return false;
         case QEvent::FocusIn:
             if (obj == c_->widget()) c_->fire(c_->on_got_focus);
             return false;
@@ -99,6 +107,7 @@ Control::Control(Container& container, std::string name, QWidget* widget)
     : form_(&container.owner_form()), container_(&container), name_(std::move(name)), widget_(widget) {
     font_ = default_font();
     widget_->setObjectName(detail::qs(name_));
+    widget_->setProperty(detail::kControlProperty, true);
     widget_->setFont(detail::make_font(font_.name, font_.size, font_.bold, font_.italic));
     // A mouse event belongs to the control it happens on; its container (a
     // picture pane, the window) does not see it as well.
@@ -154,6 +163,13 @@ void Control::apply_colors() {
     QColor b = detail::to_qcolor(back_);
     for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) pal.setColor(role, f);
     for (auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) pal.setColor(role, b);
+    // The indicator of a check box or option button is drawn with the base
+    // and text colours: keep it a light box with a dark mark, so that it
+    // shows on a dark back colour as on a light one.
+    if (qobject_cast<QCheckBox*>(widget_) || qobject_cast<QRadioButton*>(widget_)) {
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+    }
     widget_->setPalette(pal);
 }
 
@@ -165,6 +181,57 @@ void Control::set_font(const FontSpec& f) {
 void Control::apply_font() {
     widget_->setFont(
         detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout));
+    fit_text();
+}
+
+namespace detail {
+
+bool text_fits_in(const QWidget* w, const QFont& f) {
+    const QFontMetrics m(f);
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->text().isEmpty() || l->textFormat() == Qt::RichText) return true;
+        const QRect room = l->contentsRect();
+        if (!l->wordWrap()) return m.horizontalAdvance(l->text()) <= room.width();
+        // Wrapped lines must fit below each other; one line always may.
+        const QRect need = m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),
+                                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
+        const int lines = std::max(1, room.height() / std::max(m.lineSpacing(), 1));
+        return need.width() <= room.width() && need.height() <= lines * m.lineSpacing() + 1;
+    }
+    auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || b->text().isEmpty()) return true;
+    QString text = b->text();
+    text.remove(QLatin1Char('&'));
+    int room = w->width();
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+        const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
+        room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
+                                        nullptr, w) +
+                w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
+                                        nullptr, w) +
+                2;
+    } else {
+        room -= w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) + 4;
+    }
+    return m.horizontalAdvance(text) <= room;
+}
+
+}  // namespace detail
+
+bool Control::text_fits() const { return detail::text_fits_in(widget_, widget_->font()); }
+
+void Control::fit_text() {
+    if (!qobject_cast<QLabel*>(widget_) && !qobject_cast<QAbstractButton*>(widget_)) return;
+    if (auto* l = qobject_cast<QLabel*>(widget_); l && l->text().isEmpty()) return;
+    if (auto* b = qobject_cast<QAbstractButton*>(widget_); b && b->text().isEmpty()) return;
+    QFont f = detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout);
+    const double smallest = font_.size * 0.7;
+    for (double pt = font_.size; pt >= smallest; pt -= 0.5) {
+        f.setPointSizeF(pt);
+        if (detail::text_fits_in(widget_, f)) break;
+    }
+    if (f.pointSizeF() < smallest) f.setPointSizeF(smallest);
+    if (f != widget_->font()) widget_->setFont(f);
 }
 void Control::set_font_name(const std::string& n) {
     FontSpec f = font_;

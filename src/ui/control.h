@@ -109,6 +109,13 @@ public:
     void set_font_italic(bool b);
     void set_font_underline(bool b);
 
+    // True when the text of a label, check box, option button or command
+    // button shows whole at the control's size in the font it is shown in
+    // (other controls: true). A text that does not fit in the control's font
+    // is shown in that font made smaller, down to 70% of its size, until it
+    // fits; font() stays the control's font.
+    bool text_fits() const;
+
     // The mouse pointer over the control: a picture, or the normal pointer.
     void set_mouse_icon(const Picture& pic);
     void reset_mouse_pointer();
@@ -163,6 +170,9 @@ protected:
     // placed on it, unless they have their own).
     virtual void apply_colors();
     virtual void apply_font();
+    // Shows the text in the largest font up to the control's own that fits
+    // (after a change of text, size or font).
+    void fit_text();
 
 private:
     friend class ControlEvents;

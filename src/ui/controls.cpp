@@ -62,6 +62,7 @@ void Label::set_caption(const std::string& c) {
     auto* l = static_cast<QLabel*>(widget());
     l->setText(qs(c));
     if (auto_size_) l->adjustSize();
+    fit_text();
 }
 
 void Label::set_alignment(Align a) {
@@ -176,6 +177,7 @@ void CommandButton::show_caption() {
     if (!vertical_) {
         if (vertical_label_) vertical_label_->hide();
         b->setText(text);
+        fit_text();
         return;
     }
     QString stacked;
@@ -335,7 +337,10 @@ CheckBox::CheckBox(Container& parent, std::string name, const std::string& capti
 }
 
 std::string CheckBox::caption() const { return us(static_cast<QCheckBox*>(widget())->text()); }
-void CheckBox::set_caption(const std::string& c) { static_cast<QCheckBox*>(widget())->setText(qs(c)); }
+void CheckBox::set_caption(const std::string& c) {
+    static_cast<QCheckBox*>(widget())->setText(qs(c));
+    fit_text();
+}
 
 int CheckBox::value() const {
     switch (static_cast<QCheckBox*>(widget())->checkState()) {
@@ -363,7 +368,10 @@ OptionButton::OptionButton(Container& parent, std::string name, const std::strin
 }
 
 std::string OptionButton::caption() const { return us(static_cast<QRadioButton*>(widget())->text()); }
-void OptionButton::set_caption(const std::string& c) { static_cast<QRadioButton*>(widget())->setText(qs(c)); }
+void OptionButton::set_caption(const std::string& c) {
+    static_cast<QRadioButton*>(widget())->setText(qs(c));
+    fit_text();
+}
 bool OptionButton::value() const { return static_cast<QRadioButton*>(widget())->isChecked(); }
 
 void OptionButton::set_value(bool on) {

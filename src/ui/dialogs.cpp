@@ -6,15 +6,22 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QImage>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
+#include <QTranslator>
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "platform/desktop.h"
 #include "ui/canvas.h"
@@ -101,14 +108,59 @@ QWidget* dialog_parent() {
     return nullptr;
 }
 
+// The message box as it is shown: its buttons in the order given, the first
+// the default, Cancel (or else the last) answering Escape, and at least as
+// wide as its title needs in the frame's title bar beside the frame's own
+// buttons, so a short text does not cut the title.
+std::unique_ptr<QMessageBox> make_message_box(const std::string& text, const std::string& title,
+                                              const std::vector<Button>& allowed, Icon icon) {
+    auto box = std::make_unique<QMessageBox>(dialog_parent());
+    box->setWindowTitle(detail::qs(title));
+    box->setText(detail::qs(text));
+    switch (icon) {
+    case Icon::none: box->setIcon(QMessageBox::NoIcon); break;
+    case Icon::critical: box->setIcon(QMessageBox::Critical); break;
+    case Icon::question: box->setIcon(QMessageBox::Question); break;
+    case Icon::exclamation: box->setIcon(QMessageBox::Warning); break;
+    case Icon::information: box->setIcon(QMessageBox::Information); break;
+    }
+    QMessageBox::StandardButtons std_buttons;
+    for (Button b : allowed) std_buttons |= to_std(b);
+    box->setStandardButtons(std_buttons);
+    box->setDefaultButton(to_std(allowed.front()));
+    const bool has_cancel = std::find(allowed.begin(), allowed.end(), Button::cancel) != allowed.end();
+    box->setEscapeButton(to_std(has_cancel ? Button::cancel : allowed.back()));
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        QFont title_font = box->font();
+        title_font.setBold(true);
+        const int need = detail::title_min_width(QFontMetrics(title_font).horizontalAdvance(box->windowTitle()));
+        grid->addItem(new QSpacerItem(need, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box;
+}
+
 }  // namespace
+
+bool use_chinese_desktop() {
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
+    static QTranslator* installed = nullptr;
+    if (installed) return true;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+    installed = translator.release();
+    QCoreApplication::installTranslator(installed);
+    return true;
+}
 
 void set_app_title(const std::string& title) { title_slot() = title; }
 const std::string& app_title() { return title_slot(); }
 
-Button message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+Button message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
+                   int default_button) {
     std::string shown_title = title.empty() ? app_title() : title;
     std::vector<Button> allowed = buttons_of(buttons);
+    const Button enter = allowed[static_cast<std::size_t>(std::clamp(default_button, 1, int(allowed.size())) - 1)];
     Script& s = script();
     if (s.enabled) {
         Button answer = allowed.front();
@@ -122,28 +174,15 @@ Button message_box(const std::string& text, Buttons buttons, Icon icon, const st
                 s.fail("scripted answer is not a button of the message box \"" + text + "\" (" + buttons_name(buttons) +
                        ")");
         }
-        s.shown_messages.push_back({text, shown_title, buttons, icon, answer});
+        s.shown_messages.push_back({text, shown_title, buttons, icon, answer, enter});
         return answer;
     }
-    QMessageBox box(dialog_parent());
-    box.setWindowTitle(detail::qs(shown_title));
-    box.setText(detail::qs(text));
-    switch (icon) {
-    case Icon::none: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::question: box.setIcon(QMessageBox::Question); break;
-    case Icon::exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::information: box.setIcon(QMessageBox::Information); break;
-    }
-    QMessageBox::StandardButtons std_buttons;
-    for (Button b : allowed) std_buttons |= to_std(b);
-    box.setStandardButtons(std_buttons);
-    box.setDefaultButton(to_std(allowed.front()));
-    bool has_cancel = std::find(allowed.begin(), allowed.end(), Button::cancel) != allowed.end();
-    box.setEscapeButton(to_std(has_cancel ? Button::cancel : allowed.back()));
-    int r = box.exec();
+    auto box = make_message_box(text, shown_title, allowed, icon);
+    box->setDefaultButton(to_std(enter));
+    int r = box->exec();
     for (Button b : allowed)
         if (r == to_std(b)) return b;
+    const bool has_cancel = std::find(allowed.begin(), allowed.end(), Button::cancel) != allowed.end();
     return has_cancel ? Button::cancel : allowed.back();
 }
 
@@ -204,6 +243,49 @@ std::optional<FontSpec> choose_font(const FontSpec& initial) {
     return FontSpec{detail::us(f.family()), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()};
 }
 
+namespace {
+
+// Points the printer at the chosen printer or file; false when the chosen
+// printer (or, with none chosen, any printer) is not there.
+bool configure_printer(QPrinter& qp) {
+    const PrinterSetup& setup = printer();
+    qp.setCopyCount(setup.copies);
+    qp.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (!setup.output_file.empty()) {
+        qp.setOutputFormat(QPrinter::PdfFormat);
+        qp.setOutputFileName(detail::qs(setup.output_file));
+        return true;
+    }
+    if (!setup.printer_name.empty()) {
+        qp.setPrinterName(detail::qs(setup.printer_name));
+        return qp.isValid() && detail::us(qp.printerName()) == setup.printer_name;
+    }
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+// Prints one page drawn by `draw` at screen size (96 dots per inch).
+bool print_page(const std::function<void(QPainter&)>& draw) {
+    QPrinter qp(QPrinter::HighResolution);
+    if (!configure_printer(qp)) return false;
+    QPainter p;
+    if (!p.begin(&qp)) return false;
+    const double k = qp.resolution() / 96.0;
+    p.scale(k, k);
+    draw(p);
+    return p.end();
+}
+
+// Records a printout in tests; true when it is to go no further (a printer
+// is only recorded, a file is written as well).
+bool recorded_only(const Picture& picture, const std::string& what) {
+    Script& s = script();
+    if (!s.enabled) return false;
+    s.printouts.push_back({what, picture, printer()});
+    return printer().output_file.empty();
+}
+
+}  // namespace
+
 PrinterSetup& printer() {
     static PrinterSetup p;
     return p;
@@ -224,12 +306,15 @@ bool choose_printer() {
         return true;
     }
     QPrinter qp;
-    qp.setCopyCount(printer().copies);
-    qp.setPageOrientation(printer().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    configure_printer(qp);
     QPrintDialog dlg(&qp, dialog_parent());
     if (dlg.exec() != QDialog::Accepted) return false;
-    printer().copies = qp.copyCount();
-    printer().landscape = qp.pageLayout().orientation() == QPageLayout::Landscape;
+    PrinterSetup& chosen = printer();
+    chosen.copies = qp.copyCount();
+    chosen.landscape = qp.pageLayout().orientation() == QPageLayout::Landscape;
+    const bool to_file = qp.outputFormat() == QPrinter::PdfFormat;
+    chosen.output_file = to_file ? detail::us(qp.outputFileName()) : std::string();
+    chosen.printer_name = to_file ? std::string() : detail::us(qp.printerName());
     return true;
 }
 
@@ -259,26 +344,18 @@ std::optional<std::string> choose_file(const FileDialogSpec& spec) {
 }
 
 bool print_picture(const Picture& picture, const std::string& what) {
-    Script& s = script();
-    if (s.enabled) {
-        s.printouts.push_back({what, picture, printer()});
-        return !picture.empty();
-    }
-    if (picture.empty() || QPrinterInfo::availablePrinters().isEmpty()) return false;
-    QPrinter qp(QPrinter::HighResolution);
-    qp.setCopyCount(printer().copies);
-    qp.setPageOrientation(printer().landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    QPainter p;
-    if (!p.begin(&qp)) return false;
-    // The image at screen size: 96 dots per inch.
-    double k = qp.resolution() / 96.0;
-    p.scale(k, k);
-    p.drawImage(0, 0, picture.image());
-    return p.end();
+    if (recorded_only(picture, what)) return !picture.empty();
+    if (picture.empty()) return false;
+    return print_page([&picture](QPainter& p) { p.drawImage(0, 0, picture.image()); });
 }
 
-bool print_form(Form& form) { return print_picture(form.snapshot(), form.name()); }
-bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
+bool print_form(Form& form) {
+    if (recorded_only(form.snapshot(), form.name())) return true;
+    QWidget* client = form.client_widget();
+    return print_page([client](QPainter& p) {
+        client->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    });
+}
 
 bool open_url(const std::string& url) {
     Script& s = script();
@@ -379,6 +456,15 @@ const std::vector<std::string>& modal_windows() { return script().modal_log; }
 const std::vector<Printout>& printouts() { return script().printouts; }
 const std::vector<std::string>& opened_urls() { return script().urls; }
 const std::vector<std::string>& dialogs() { return script().dialog_log; }
+
+std::vector<std::string> message_box_button_texts(Buttons b) {
+    const std::vector<Button> allowed = buttons_of(b);
+    auto box = make_message_box("", app_title(), allowed, Icon::none);
+    std::vector<std::string> texts;
+    for (Button k : allowed)
+        if (QAbstractButton* button = box->button(to_std(k))) texts.push_back(detail::us(button->text()));
+    return texts;
+}
 
 }  // namespace test
 }  // namespace ui

@@ -32,11 +32,19 @@ enum class Button { ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 
 void set_app_title(const std::string& title);
 const std::string& app_title();
 
+// Gives the desktop Traditional Chinese: the toolkit's own texts (the
+// standard buttons, the file, print and colour dialogs, the calendar) from
+// the installed translations, and a Chinese (Taiwan) locale for the widgets'
+// month and day names. The program's own number texts stay locale-free.
+// False when the translation file is not installed (the texts stay English).
+bool use_chinese_desktop();
+
 // A message box; returns the button pressed. An empty title shows the
 // application's title. Closing the box answers Cancel where there is one,
-// else the only button.
+// else the last button. default_button is the place (1, 2 or 3) of the
+// button that Enter presses.
 Button message_box(const std::string& text, Buttons buttons = Buttons::ok, Icon icon = Icon::none,
-                   const std::string& title = {});
+                   const std::string& title = {}, int default_button = 1);
 
 // An input box: the typed text, or the empty text when cancelled.
 std::string input_box(const std::string& prompt, const std::string& title = {}, const std::string& default_text = {});
@@ -44,10 +52,13 @@ std::string input_box(const std::string& prompt, const std::string& title = {}, 
 std::optional<Color> choose_color(Color initial = colors::black);
 std::optional<FontSpec> choose_font(const FontSpec& initial);
 
-// The system printer: its settings apply to every printout.
+// The printer chosen in the printer dialog: its settings apply to every
+// printout. No name and no file: the desktop's default printer.
 struct PrinterSetup {
     int copies = 1;
     bool landscape = false;
+    std::string printer_name = {};  // a printer of the desktop
+    std::string output_file = {};   // printing to a PDF file instead
 };
 PrinterSetup& printer();
 // The printer dialog: false when cancelled; OK stores the choice in printer().
@@ -64,10 +75,11 @@ struct FileDialogSpec {
 // The chosen file's path, or nothing when cancelled.
 std::optional<std::string> choose_file(const FileDialogSpec& spec);
 
-// Prints an image of the window's client area (as it now shows) or of a
-// canvas's persistent image on one page of the system printer, top-left
-// corner at the page's corner. False when there is no printer or printing
-// failed.
+// Prints on one page of the chosen printer (or into its PDF file), top-left
+// corner at the page's corner, at screen size: the window's client area as
+// it now shows (its texts as text), or a canvas's persistent image. False
+// when there is no such printer or printing failed; the caller tells the
+// user. In tests a printout is recorded, and one to a file is also written.
 bool print_form(Form& form);
 bool print_canvas(const Canvas& canvas);
 bool print_picture(const Picture& picture, const std::string& what);
@@ -107,6 +119,7 @@ struct Message {
     Buttons buttons;
     Icon icon;
     Button answer;
+    Button default_button = Button::ok;
 };
 struct Input {
     std::string prompt;
@@ -126,6 +139,9 @@ const std::vector<Printout>& printouts();
 const std::vector<std::string>& opened_urls();
 // "color", "font", "printer", "file" as they were shown.
 const std::vector<std::string>& dialogs();
+// The texts of the buttons a message box of that kind shows, in order, as
+// the real box is built (without showing it).
+std::vector<std::string> message_box_button_texts(Buttons b);
 
 }  // namespace test
 }  // namespace ui

@@ -419,15 +419,38 @@ double Form::top() const { return pixels_to_twips(frame_of(window_, mdi_)->frame
 double Form::width() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().width()); }
 double Form::height() const { return pixels_to_twips(frame_of(window_, mdi_)->frameGeometry().height()); }
 
-void Form::move(double l, double t) { frame_of(window_, mdi_)->move(twips_to_pixels(l), twips_to_pixels(t)); }
+namespace {
+
+// A free-standing window's place moved so that its title bar stays on the
+// screen: its top not above the screen's, and enough of it across to take
+// hold of. Windows inside the frame keep the place given.
+QPoint on_screen(QWidget* frame, bool in_frame, QPoint p, QSize size) {
+    if (in_frame) return p;
+    QScreen* s = QGuiApplication::screenAt(p + QPoint(size.width() / 2, 0));
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (!s) return p;
+    const QRect area = s->availableGeometry();
+    const int grip = std::min(100, size.width());
+    const int title = frame->frameGeometry().height() - frame->geometry().height();
+    p.setX(std::clamp(p.x(), area.left() - size.width() + grip, std::max(area.left(), area.right() - grip)));
+    p.setY(std::clamp(p.y(), area.top(), std::max(area.top(), area.bottom() - std::max(title, 30))));
+    return p;
+}
+
+}  // namespace
+
+void Form::move(double l, double t) {
+    QWidget* fr = frame_of(window_, mdi_);
+    fr->move(on_screen(fr, mdi_ != nullptr, {twips_to_pixels(l), twips_to_pixels(t)}, fr->frameGeometry().size()));
+}
 
 void Form::move(double l, double t, double w, double h) {
     QWidget* fr = frame_of(window_, mdi_);
     QRect outer = fr->frameGeometry();
     QRect inner = fr->geometry();
-    fr->move(twips_to_pixels(l), twips_to_pixels(t));
     fr->resize(std::max(0, twips_to_pixels(w) - (outer.width() - inner.width())),
                std::max(0, twips_to_pixels(h) - (outer.height() - inner.height())));
+    fr->move(on_screen(fr, mdi_ != nullptr, {twips_to_pixels(l), twips_to_pixels(t)}, fr->frameGeometry().size()));
 }
 
 void Form::set_left(double v) { move(v, top()); }
@@ -453,7 +476,9 @@ void Form::center_on_screen() {
     if (mdi_ && mdi_->mdiArea()) area = mdi_->mdiArea()->viewport()->rect();
     else if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
     QRect g = fr->frameGeometry();
-    fr->move(area.x() + (area.width() - g.width()) / 2, area.y() + (area.height() - g.height()) / 2);
+    // A window taller or wider than the area keeps its title bar in it.
+    fr->move(std::max(area.x(), area.x() + (area.width() - g.width()) / 2),
+             std::max(area.y(), area.y() + (area.height() - g.height()) / 2));
 }
 
 bool Form::awaits_frame() const { return kind_ == FormKind::document && !mdi_ && !window_->isVisible(); }
@@ -488,6 +513,14 @@ void Form::set_border_style(BorderStyle b) {
     window_->setWindowFlag(Qt::FramelessWindowHint, b == BorderStyle::none);
     window_->setWindowFlag(Qt::Tool, b == BorderStyle::fixed_tool || b == BorderStyle::sizable_tool);
     window_->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, fixed);
+    // A fixed border has no minimise or maximise box: only the title, the
+    // window menu and the close box.
+    const bool boxes = b != BorderStyle::none && fixed;
+    window_->setWindowFlag(Qt::CustomizeWindowHint, boxes);
+    for (auto hint : {Qt::WindowTitleHint, Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint})
+        window_->setWindowFlag(hint, b != BorderStyle::none);
+    window_->setWindowFlag(Qt::WindowMinimizeButtonHint, !fixed);
+    window_->setWindowFlag(Qt::WindowMaximizeButtonHint, !fixed);
     if (was_visible) window_->show();
 }
 
@@ -537,6 +570,12 @@ void register_form_factory(const std::string& name, std::type_index type, FormFa
 }
 
 bool is_form_registered(const std::string& name) { return reg().factories.count(name) > 0; }
+
+std::vector<std::string> registered_form_names() {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : reg().factories) names.push_back(name);
+    return names;
+}
 
 const std::string& registered_form_name(std::type_index type) {
     Registry& r = reg();
@@ -595,6 +634,26 @@ std::vector<Form*> loaded_forms() {
 Form* active_form() { return reg().active; }
 
 namespace test {
+std::vector<std::string> unfitted_texts_of_registered_forms() {
+    std::vector<std::string> out;
+    for (const std::string& name : registered_form_names()) {
+        std::unique_ptr<Form> f;
+        try {
+            f = reg().factories[name]();
+        } catch (const std::exception& e) {
+            out.push_back(name + ": " + e.what());
+            continue;
+        }
+        for (QWidget* w : f->client_widget()->findChildren<QWidget*>()) {
+            if (!w->property(detail::kControlProperty).toBool() || w->isHidden()) continue;
+            if (detail::text_fits_in(w, w->font())) continue;
+            QString text = w->property("text").toString();
+            out.push_back(name + "." + detail::us(w->objectName()) + ": " + detail::us(text));
+        }
+    }
+    return out;
+}
+
 void destroy_all_forms() {
     Registry& r = reg();
     // Unload without asking: documents before their frame.

@@ -225,6 +225,8 @@ void register_form_as(const std::string& name, std::function<std::unique_ptr<T>(
 }
 
 bool is_form_registered(const std::string& name);
+// The names of every registered window, in order.
+std::vector<std::string> registered_form_names();
 // The registered name of a window class; throws std::logic_error when the
 // class was never registered, or serves many names and has none of its own.
 const std::string& registered_form_name(std::type_index type);
@@ -254,5 +256,12 @@ template <class T>
 T* find_form() {
     return static_cast<T*>(find_form(registered_form_name(typeid(T))));
 }
+
+namespace test {
+// Builds each registered window (without loading it) at its design size and
+// lists the controls whose text does not show whole ("F_x.Label1: text"),
+// and the windows that could not be built ("F_x: why").
+std::vector<std::string> unfitted_texts_of_registered_forms();
+}  // namespace test
 
 }  // namespace ui

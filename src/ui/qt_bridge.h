@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QString>
 
+class QWidget;
+
 #include <string>
 
 #include "ui/types.h"
@@ -27,6 +29,17 @@ QString native_path(const std::string& path);
 QString map_font_family(const std::string& name);
 QFont make_font(const std::string& name, double size_pt, bool bold, bool italic, bool underline = false,
                 bool strikeout = false);
+
+// The width a window needs so that a title whose text is that many pixels
+// wide shows whole in the desktop's title bar, beside the frame's icon and
+// its minimise, maximise and close boxes.
+inline int title_min_width(int title_text_px) { return title_text_px + 150; }
+
+// The property that marks a widget as a control's own widget.
+inline constexpr const char* kControlProperty = "tovek_control";
+// Whether the text of a label or button shows whole in font f at the
+// widget's size; controls of other kinds and empty texts always do.
+bool text_fits_in(const QWidget* w, const QFont& f);
 
 Qt::PenStyle pen_style(DrawStyle s);
 Qt::BrushStyle brush_style(FillStyle s);

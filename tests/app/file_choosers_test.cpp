@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <optional>
 #include <string>
 
@@ -152,6 +154,35 @@ TEST_F(ListFileDialog, SaveAndOpenHelpersCheckTheAnswer) {
     ui::test::answer_next_message(ui::Button::ok);
     EXPECT_FALSE(app::save_list_file("C:\\tovek\\locked.sel", {"2330 台積電"}));
     EXPECT_EQ(ui::test::messages().back().title, "錯誤");
+}
+
+TEST_F(ListFileDialog, SavingUnderTheProposedNameLeavesOtherListsAlone) {
+    common::write_stock_list(folder.file("a.sel").string(), {"1101 台泥"});
+    common::write_stock_list(folder.file("b.sel").string(), {"2330 台積電"});
+    ui::test::on_modal("F_save_stock", [](ui::Form& f) {
+        auto& w = static_cast<app::F_save_stock&>(f);
+        // As on a desktop: the window is activated and its focus placed.
+        QApplication::setActiveWindow(w.window_widget());
+        ui::do_events();
+        EXPECT_EQ(w.Text1.text(), "rep1");
+        ui::test::click(w.Command1);
+    });
+    const auto path = app::ask_list_file_to_save("*.sel", "rep1");
+    ASSERT_EQ(path, "C:\\tovek\\rep1.sel");
+    ASSERT_TRUE(app::save_list_file(*path, {"2454 聯發科"}));
+    EXPECT_EQ(common::read_stock_list(folder.file("a.sel").string()), (std::vector<std::string>{"1101 台泥"}));
+    EXPECT_EQ(common::read_stock_list(folder.file("b.sel").string()), (std::vector<std::string>{"2330 台積電"}));
+
+    // Saving over a list is asked, with No for Enter.
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::on_modal("F_save_stock", [](ui::Form& f) {
+        auto& w = static_cast<app::F_save_stock&>(f);
+        ui::test::click(w.Command1);
+        w.unload();
+    });
+    EXPECT_EQ(app::ask_list_file_to_save("*.sel", "a"), std::nullopt);
+    EXPECT_EQ(ui::test::messages().back().text, "檔案已存在，是否覆蓋?");
+    EXPECT_EQ(ui::test::messages().back().default_button, ui::Button::no);
 }
 
 class TecChooser : public app_test::AppTest {};

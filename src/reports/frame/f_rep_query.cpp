@@ -67,7 +67,7 @@ std::string query_date_back(int back) {
 
 }  // namespace
 
-std::string latest_query_date() { return query_date_back(0); }
+std::string latest_query_date() { return shown_date(query_date_back(0)); }
 
 void pick_query_date(ui::CommandButton& button) {
     common::dialog_vars().picked_date.clear();
@@ -90,7 +90,7 @@ void answer_query(ui::Form& dialog, const std::string& param_file,
 
 void F_rep_query::Form_Load() {
     const std::string latest = latest_query_date();
-    C_date1.set_caption(start_days_back_ && !latest.empty() ? query_date_back(start_days_back_) : latest);
+    C_date1.set_caption(start_days_back_ && !latest.empty() ? shown_date(query_date_back(start_days_back_)) : latest);
     C_date2.set_caption(latest);
     C_date2.set_enabled(!layout_.range_flag);
     for (const char* n : {"10", "25", "50", "100"}) Combo1.add_item(n);

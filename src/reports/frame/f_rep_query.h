@@ -68,8 +68,8 @@ private:
     int max_top_;
 };
 
-// The latest trading day, where a query dialog opens; "" (after a message)
-// when the database cannot tell.
+// The latest trading day in its screen form (1131220), where a query dialog
+// opens; "" (after a message) when the database cannot tell.
 std::string latest_query_date();
 // Shows the date picker; the picked date, when one is picked, becomes the
 // button's caption.

@@ -201,8 +201,9 @@ void ReportWindow::set_rep_heads() {
             const ReportColumn& col = def_.columns[static_cast<std::size_t>(c)];
             g.set_cell_fore_color(0, c, ui::colors::white);
             g.set_cell_back_color(0, c, palette::header_back);
-            g.set_cell_alignment(0, c, ui::CellAlign::center_center);
             const std::string& header = k == 1 && !col.header2.empty() ? col.header2 : col.header;
+            // The row number's "No." keeps the grid's own alignment.
+            if (c > 0 || header != "No.") g.set_cell_alignment(0, c, ui::CellAlign::center_center);
             g.set_text_matrix(0, c, header.empty() ? names[static_cast<std::size_t>(k)] : header);
         }
     }
@@ -439,7 +440,8 @@ void ReportWindow::MSF_DblClick(int index) {
     last_toggle_ = {-1, 0};
     if (g.row() < 1) return;
     const std::string stock = g.text_matrix(g.row(), 1);
-    if (def_.ignore_empty_rows && !is_share_text(stock)) return;
+    // A row without a stock (below the end of the list) hands nothing over.
+    if (common::trim(stock).empty() || (def_.ignore_empty_rows && !is_share_text(stock))) return;
     common::stock_list().stk_list[0] = stock;
     app::shell().pan_command = "rep_dbclick";
     if (ui::Form* pan = ui::find_form("f_pan")) pan->activate();
@@ -511,6 +513,10 @@ void ReportWindow::C_tmp_Click() {
 
 void ReportWindow::C_pnt_Click() {
     if (!ui::choose_printer()) return;
+    if (!print_page_plain_or_not()) ui::message_box("列印失敗!!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
+}
+
+bool ReportWindow::print_page_plain_or_not() {
     std::vector<ui::Control*> hidden{&C_req,  &C_setup, &C_exit, &C_top,  &C_forward,    &C_next,
                                      &C_last, &C_pnt,   &C_tmp,  &C_all,  &C_none,       &C_page,
                                      &C_cls,  &C_inv,   &Label4, &Label2, &L_total_page, &T_page};
@@ -535,7 +541,7 @@ void ReportWindow::C_pnt_Click() {
         clear_picture();
         set_back_color(ui::colors::white);
     }
-    ui::print_form(*this);
+    return ui::print_form(*this);
 }
 
 void register_report(const ReportDef& def) {

@@ -105,8 +105,12 @@ public:
     // once) as a stock list (.sel), named through the list-file dialog.
     void C_tmp_Click();
     // Prints the window without its buttons, on white when the user asks for
-    // no background; the window's look comes back whatever happens.
+    // no background; the window's look comes back whatever happens, and a
+    // failed printout is told to the user.
     void C_pnt_Click();
+    // Prints the page, without its background when the user asks so; false
+    // when printing failed.
+    bool print_page_plain_or_not();
 
     // Report-desk look, title and headers, runs, pages.
     void apply_rep_desk();

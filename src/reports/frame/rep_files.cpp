@@ -72,8 +72,9 @@ RepParams read_rep_params(const std::string& path, ParamKind kind, RepParams bas
 
 std::optional<int> parse_rep_top(std::string_view text, int max_top) {
     if (!common::is_numeric(text)) return std::nullopt;
-    const double v = common::val(text);
-    if (v != std::floor(v) || v < 1 || v > max_top) return std::nullopt;
+    // A fraction counts as its nearest whole number, a half as the even one.
+    const double v = common::round_even(common::val(text));
+    if (v < 1 || v > max_top) return std::nullopt;
     return static_cast<int>(v);
 }
 

@@ -62,9 +62,10 @@ void write_rep_params(const std::string& path, const RepParams& p, ParamKind kin
 // common::RecordError (a line missing).
 RepParams read_rep_params(const std::string& path, ParamKind kind = ParamKind::ranking, RepParams base = {});
 
-// The ranking count of a typed text: a whole number from 1 to `max_top`
-// (1,500 unless the report allows more), blanks around it allowed; nothing
-// otherwise (text, fractions, 0, negatives, numbers beyond the bound).
+// The ranking count of a typed text: a number rounded to the nearest whole
+// one (a half to the even one) that is then from 1 to `max_top` (1,500
+// unless the report allows more), blanks around it allowed; nothing
+// otherwise (text, 0, negatives, numbers beyond the bound).
 std::optional<int> parse_rep_top(std::string_view text, int max_top = kRepSelEntries);
 // The market option of a text "1" to `options`; nothing otherwise.
 std::optional<int> parse_rep_market(std::string_view text, int options = 4);

@@ -184,7 +184,8 @@ struct ReportDef {
     std::string page_message = "頁數必須為數字!!";
     // Clicks on a row below the end of its list select nothing, and a double
     // click hands the chart only a share's row (a four-character code);
-    // otherwise such a row is painted and handed over, as the rankings do.
+    // otherwise such a row is painted as the rankings do. A row without a
+    // stock is never handed to the chart.
     bool ignore_empty_rows = false;
     // Reports whose parameter file holds values of their own (a share, an
     // investor group, a day count): the query 另查 reads from the file at

@@ -9,6 +9,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <cstdio>
+
 #include "app/mdi_form1.h"
 #include "app/repdesk.h"
 #include "app/shell_state.h"
@@ -108,6 +110,9 @@ TEST_F(ReportWindowTest, OpensOnTheLatestDayWithTwoListsOfTwentyFiveAndIsPicture
         EXPECT_EQ(g.left_col(), 0);
     }
     EXPECT_EQ(w.MSF[0].cell_back_color(0, 3), palette::header_back);
+    // "No." stands as the grid aligns its column; the other headers are centred.
+    EXPECT_EQ(w.MSF[0].cell_alignment(0, 0), w.MSF[0].col_alignment(0));
+    EXPECT_EQ(w.MSF[0].cell_alignment(0, 1), ui::CellAlign::center_center);
     EXPECT_EQ(w.MSF[0].cell_fore_color(1, 2), palette::red);
 
     const std::string path = (QCoreApplication::applicationDirPath() + "/report_volume_ranking.png").toStdString();
@@ -329,6 +334,17 @@ TEST_F(ReportWindowTest, ADoubleClickHandsTheStockToTheChart) {
     EXPECT_EQ(app::shell().pan_command, "rep_dbclick");
     app::shell() = app::ShellState{};
     common::stock_list().stk_list[0].clear();
+
+    // A typed count with a fraction rounds half to even; rows below the end
+    // of a list hand nothing over.
+    query(w, "4.5", &F_rep_query::Option1);
+    EXPECT_EQ(w.rep_top, 4);
+    EXPECT_TRUE(cell(w.MSF[0], 5, 1).empty());
+    ui::test::double_click_cell(w.MSF[0], 5, 1);
+    EXPECT_EQ(common::stock_list().stk_list[0], "");
+    EXPECT_EQ(app::shell().pan_command, "");
+    query(w, "25.4", &F_rep_query::Option1);
+    EXPECT_EQ(w.rep_top, 25);
 }
 
 TEST_F(ReportWindowTest, SelectionCommandsCoverTheStoreAndThePage) {
@@ -433,6 +449,39 @@ TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
     EXPECT_EQ(ui::test::printouts().size(), printed);
 }
 
+// The text of a PDF file as pdftotext reads it.
+std::string pdf_text(const std::string& path) {
+    std::string text;
+    if (FILE* in = popen(("pdftotext -layout '" + path + "' - 2>/dev/null").c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+        pclose(in);
+    }
+    return text;
+}
+
+TEST_F(ReportWindowTest, PrintsOnThePrinterChosenAndSaysWhenThatFails) {
+    ReportWindow& w = open();
+    // Printing to a PDF file writes the page with its rows as text.
+    const std::string pdf = folder.file("page.pdf").string();
+    ui::test::answer_next_printer(ui::PrinterSetup{.copies = 1, .landscape = true, .output_file = pdf});
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::click(w.C_pnt);
+    const std::string text = pdf_text(pdf);
+    for (int r : {1, 2, 10})
+        for (const ui::Grid& g : w.MSF) EXPECT_NE(text.find(cell(g, r, 1)), std::string::npos) << cell(g, r, 1);
+    EXPECT_NE(text.find(w.L_title.caption()), std::string::npos) << text;
+    EXPECT_EQ(ui::test::messages().back().text, "不列印背景?");
+
+    // A file that cannot be written: the user is told.
+    ui::test::answer_next_printer(ui::PrinterSetup{.output_file = folder.file("no such folder/page.pdf").string()});
+    ui::test::answer_next_message(ui::Button::no);
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(w.C_pnt);
+    EXPECT_EQ(ui::test::messages().back().text, "列印失敗!!");
+    EXPECT_TRUE(w.C_pnt.visible());
+}
+
 TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {
     struct Case {
         const char* name;
@@ -455,7 +504,7 @@ TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {
     for (const Case& c : cases) {
         common::dialog_vars().query_ok = false;
         auto& d = static_cast<F_rep_query&>(ui::load_form("F_rep1_query"));
-        EXPECT_EQ(d.C_date1.caption(), "B31220") << c.name;
+        EXPECT_EQ(d.C_date1.caption(), "1131220") << c.name;
         EXPECT_FALSE(d.C_date2.enabled());
         if (!c.date1.empty()) d.C_date1.set_caption(c.date1);
         if (c.range) {

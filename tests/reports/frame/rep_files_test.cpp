@@ -37,13 +37,15 @@ TEST(ReportPages, SingleListRowsFillGridZeroThenGridOneOfEachPage) {
     }
 }
 
-TEST(ReportParams, RankingCountIsAWholeNumberFromOneTo1500) {
+TEST(ReportParams, RankingCountRoundsHalfEvenToOneTo1500) {
     struct Case {
         const char* text;
         std::optional<int> top;
     };
     const Case cases[] = {{"25", 25},    {" 7 ", 7},  {"1500", 1500}, {"1e3", 1000},
-                          {"1501", {}},  {"0", {}},   {"-3", {}},     {"2.5", {}},
+                          {"1501", {}},  {"0", {}},   {"-3", {}},     {"2.5", 2},
+                          {"25.4", 25},  {"3.5", 4},  {"0.5", {}},    {"0.6", 1},      {"1500.5", 1500},
+                          {"1500.6", {}},
                           {"40000", {}}, {"abc", {}}, {"", {}},       {"99999999999999999999", {}}};
     for (const Case& c : cases) EXPECT_EQ(parse_rep_top(c.text), c.top) << c.text;
 }

@@ -269,7 +269,7 @@ TEST_F(MarginRankings, UsageRanksOneDayHighestAndLowestAboveZeroShownAsPercentag
         auto& d = static_cast<F_rep_query&>(f);
         EXPECT_FALSE(d.Check1.visible());
         EXPECT_FALSE(d.C_date2.visible());
-        EXPECT_EQ(d.C_date2.caption(), "B31220");
+        EXPECT_EQ(d.C_date2.caption(), "1131220");
         d.C_date1.set_caption("1131231");
         d.Combo1.set_text("25");
         ui::test::click(d.C_ok);

@@ -1,0 +1,84 @@
+// What the desktop shows a user whatever the window: the standard buttons
+// and dialogs in Chinese, and check boxes and option buttons whose choice
+// can be seen on the dark dialog backs.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include <string>
+#include <vector>
+
+#include "ui_support/harness.h"
+
+namespace {
+
+TEST(ChineseDesktop, StandardButtonsAndLocaleAreTraditionalChinese) {
+    ASSERT_TRUE(ui::use_chinese_desktop()) << "qt6-translations-l10n is not installed";
+    EXPECT_EQ(ui::test::message_box_button_texts(ui::Buttons::yes_no), (std::vector<std::string>{"是(&Y)", "否(&N)"}));
+    EXPECT_EQ(ui::test::message_box_button_texts(ui::Buttons::ok_cancel),
+              (std::vector<std::string>{"確定", "取消"}));
+    EXPECT_EQ(QLocale().territory(), QLocale::Taiwan);
+    // Numbers the program writes stay locale-free.
+    EXPECT_EQ(QString::number(1234.5), "1234.5");
+}
+
+// Check boxes and option buttons on the darkest dialog backs in use.
+class F_dark : public ui::Form {
+public:
+    explicit F_dark() : ui::Form("F_dark") {
+        set_client_size(6000, 2000);
+        set_back_color(ui::colors::black);
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&Check1, &Check2, &Option1, &Option2}) {
+            c->set_back_color(c == &Check1 || c == &Option1 ? ui::colors::black : ui::RGB(0, 0, 192));
+            c->set_fore_color(ui::colors::white);
+        }
+    }
+    ui::CheckBox Check1{*this, "Check1", "EMA", {120, 120, 1500, 255}};
+    ui::CheckBox Check2{*this, "Check2", "遞增", {120, 600, 1500, 255}};
+    ui::OptionButton Option1{*this, "Option1", "週線", {2400, 120, 1500, 255}};
+    ui::OptionButton Option2{*this, "Option2", "K線下方", {2400, 600, 1500, 255}};
+};
+
+class DarkBacks : public ui::test::WindowTest {};
+
+// The indicator's square of a control as it is drawn now.
+QImage indicator_of(ui::Control& c, bool radio) {
+    auto* w = static_cast<QAbstractButton*>(c.widget());
+    QStyleOptionButton o;
+    o.initFrom(w);
+    const QRect r = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
+                                               &o, w);
+    return w->grab().toImage().copy(r);
+}
+
+int lightness(QRgb c) { return qGray(c); }
+
+TEST_F(DarkBacks, IndicatorIsALightBoxWithADarkMark) {
+    ui::register_form<F_dark>("F_dark");
+    auto& f = ui::form<F_dark>();
+    f.show();
+    struct Case {
+        ui::Control* control;
+        bool radio;
+    };
+    for (const Case& c : {Case{&f.Check1, false}, Case{&f.Check2, false}, Case{&f.Option1, true},
+                          Case{&f.Option2, true}}) {
+        const QImage off = indicator_of(*c.control, c.radio);
+        ASSERT_FALSE(off.isNull()) << c.control->name();
+        const QRgb centre_off = off.pixel(off.width() / 2, off.height() / 2);
+        EXPECT_GT(lightness(centre_off), 200) << c.control->name() << " unticked is not light";
+        if (c.radio) static_cast<ui::OptionButton*>(c.control)->set_value(true);
+        else static_cast<ui::CheckBox*>(c.control)->set_value(1);
+        const QImage on = indicator_of(*c.control, c.radio);
+        int darkest = 255;
+        for (int y = 0; y < on.height(); ++y)
+            for (int x = on.width() / 4; x < on.width() * 3 / 4; ++x) darkest = std::min(darkest, lightness(on.pixel(x, y)));
+        EXPECT_LT(darkest, 100) << c.control->name() << " ticked shows no dark mark";
+    }
+}
+
+}  // namespace
