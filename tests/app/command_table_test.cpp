@@ -35,9 +35,9 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         bool visible;
     } menus[] = {
         {"m1", 9, true},  {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true},  {"ma", 14, true}, {"m5", 17, true},
-        {"m6", 8, false}, {"m7", 3, false}, {"m9", 3, true},  {"mb", 18, true}, {"mc", 5, true},
+        {"m6", 8, true},  {"m7", 3, true},   {"m9", 3, true},  {"mb", 18, true}, {"mc", 5, true},
     };
-    std::size_t items = 0, hidden_items = 0;
+    std::size_t items = 0;
     for (const MenuCase& c : menus) {
         ui::Menu& m = f.menu(c.name);
         EXPECT_EQ(m.visible(), c.visible) << c.name;
@@ -45,39 +45,76 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         items += m.items().size();
         for (ui::Menu* it : m.items()) {
             EXPECT_FALSE(it->checked()) << it->name();
-            if (!it->visible()) ++hidden_items;
+            EXPECT_TRUE(it->visible()) << it->name();
         }
     }
     EXPECT_EQ(items, 106u);
-    EXPECT_EQ(hidden_items, 8u);  // m13 m14 m1a m19 m17 m18, and m62 m74 in the hidden menus
-    for (const char* name : {"m13", "m14", "m1a", "m19", "m17", "m18", "m62", "m74"})
-        EXPECT_FALSE(f.menu(name).visible()) << name;
+    // The sector, market and fundamentals openers are in their menus.
+    for (const char* name : {"m13", "m14", "m1a", "m19", "m17", "m18", "m61", "m62", "m66", "m71", "m74"})
+        EXPECT_TRUE(f.menu(name).visible()) << name;
 
     EXPECT_EQ(f.menu("mb").caption(), "功能視窗(&W)");
+    EXPECT_EQ(f.menu("m6").caption(), "公司財務資料(&I)");
+    EXPECT_EQ(f.menu("m7").caption(), "股票異動(&C)");
     EXPECT_EQ(f.menu("m3k").caption(), "大單/散戶買賣超相異");
     EXPECT_EQ(f.menu("m5m").caption(), "60分KD高/低檔交叉");
+    EXPECT_EQ(f.menu("m74").caption(), "大股東申報轉讓");
     EXPECT_EQ(f.menu("mc6").caption(), "Tovek網站");
     EXPECT_EQ(f.menu("mbs").caption(), "多空評分表");
 
-    // The displayed toolbar: 1 to 4 and 12, |, 14 to 18, |, 20 to 24, |,
-    // 34 to 36, |, 38 to 41 and 43.
+    // Every button and separator of the toolbar is shown, in its order.
     ASSERT_EQ(f.Toolbar1.button_count(), 43);
-    std::vector<int> shown;
-    int separators = 0;
+    std::vector<int> separators;
     for (int i = 1; i <= 43; ++i) {
         const ui::ToolbarButton& b = f.Toolbar1.button(i);
-        if (b.is_separator()) ++separators;
-        if (b.visible()) shown.push_back(b.is_separator() ? -i : i);
+        if (b.is_separator()) separators.push_back(i);
+        EXPECT_TRUE(b.visible()) << i;
     }
-    EXPECT_EQ(separators, 7);
-    EXPECT_EQ(shown, (std::vector<int>{1,  2,  3,  4,   12, -13, 14, 15,  16, 17, 18, -19, 20, 21,
-                                       22, 23, 24, -25, 34, 35,  36, -37, 38, 39, 40, 41,  43}));
-    EXPECT_EQ(43 - int(shown.size()), 16);
+    EXPECT_EQ(separators, (std::vector<int>{7, 11, 13, 19, 25, 33, 37}));
     EXPECT_EQ(f.Toolbar1.button(3).tool_tip_text(), "族群集團漲跌幅排行");
+    EXPECT_EQ(f.Toolbar1.button(5).tool_tip_text(), "大盤資訊");
     EXPECT_EQ(f.Toolbar1.button(17).tool_tip_text(), "融資增減排行");
+    EXPECT_EQ(f.Toolbar1.button(27).tool_tip_text(), "月/季報營收資料");
     EXPECT_EQ(f.Toolbar1.button(34).tool_tip_text(), "技術指標設定");
     EXPECT_EQ(f.Toolbar1.button(42).tool_tip_text(), "個股即時監控");
     EXPECT_EQ(f.Toolbar1.button(9).tool_tip_text(), "");
+}
+
+// No command that shows a window is out of the user's reach: its item, its
+// menu and its button are displayed. Only m66 has no command.
+TEST_F(CommandTable, EveryCommandThatShowsAWindowIsDisplayed) {
+    auto menu_displayed = [](std::string_view menu) {
+        for (const app::TopMenuDef& t : app::top_menus())
+            if (t.name == menu) return t.displayed;
+        return false;
+    };
+    std::vector<std::string> without_command;
+    for (const app::MenuItemDef& it : app::menu_items()) {
+        if (it.command == app::Command::none) {
+            without_command.emplace_back(it.name);
+            continue;
+        }
+        EXPECT_TRUE(it.displayed && menu_displayed(it.menu)) << it.name;
+    }
+    EXPECT_EQ(without_command, (std::vector<std::string>{"m66"}));
+    for (const app::ToolButtonDef& b : app::tool_buttons())
+        if (!b.separator) {
+            EXPECT_TRUE(b.displayed) << b.index;
+        }
+
+    // As built: the frame shows what the table says, and each opener shows
+    // its window.
+    const std::vector<std::string> windows = {"F_daily_pan", "F_detail",  "F_class1",  "F_cept_arg", "F_class_trade",
+                                              "F_for_stock", "F_report1", "F_report2", "F_msale",    "F_day_fex",
+                                              "F_fex_detail", "F_day_option", "F_news1", "F_online"};
+    for (const std::string& w : windows) register_stub(w, ui::FormKind::document);
+    app::MDIForm1& f = open_frame();
+    for (const char* m : {"m13", "m14", "m1a", "m19", "m17", "m18", "m62", "m74"}) f.menu(m).click();
+    for (int b : {5, 6, 8, 9, 10, 27, 30, 42}) {
+        EXPECT_TRUE(f.Toolbar1.button(b).enabled()) << b;
+        f.Toolbar1.click_button(b);
+    }
+    for (const std::string& w : windows) EXPECT_TRUE(ui::is_form_loaded(w)) << w;
 }
 
 TEST_F(CommandTable, ASecondShowOfAnOpenWindowOnlyActivatesIt) {

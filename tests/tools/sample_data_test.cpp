@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 
 #include "common/records.h"
+#include "common/stock_list_file.h"
 #include "common/text_file.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -19,6 +21,9 @@
 #include "sample_data/options.h"
 #include "sample_data/prices.h"
 #include "sample_data/universe.h"
+#include "sample_data/writers.h"
+#include "settings/files/indicator_files.h"
+#include "settings/files/tec_set.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -347,6 +352,167 @@ TEST_F(SampleFolder, SettingsFilesReadBackAsTheStartUpAndTheChartReadThem) {
     }
     EXPECT_TRUE(fs::is_directory(data() / "cut"));
     EXPECT_TRUE(fs::is_directory(data() / "prg"));
+}
+
+// The chart reads every indicator settings file at each drawing and the
+// settings dialog's 回復初始設定 loads the factory set Default.tec0: each is
+// there with the values the dialog reads back.
+TEST_F(SampleFolder, EveryIndicatorSettingsFileAndTheFactorySetAreWritten) {
+    for (const settings::SettingsFile& f : settings::settings_files()) {
+        settings::Problems problems;
+        settings::SettingsValues v = settings::built_in_values();
+        ASSERT_TRUE(fs::exists(data() / f.name)) << f.name;
+        settings::load_settings_file(f, data() / f.name, v, problems);
+        EXPECT_TRUE(problems.empty()) << f.name << ": " << (problems.empty() ? "" : problems.front());
+    }
+    common::RecordReader ao = common::RecordReader::from_file((data() / "ao.inf").string());
+    EXPECT_EQ(ao.read_text(), "5");
+    EXPECT_EQ(ao.read_text(), "34");
+
+    settings::SettingsValues folder = settings::built_in_values();
+    settings::Problems problems;
+    for (const std::string& name : settings::settings_load_order())
+        if (const settings::SettingsFile* f = settings::find_settings_file(name))
+            settings::load_settings_file(*f, data() / name, folder, problems);
+    folder.tec_list = settings::read_tec_list(data() / "tec_1.inf", problems);
+    // Loaded over the folder's own values, the set changes none of them.
+    const settings::SettingsValues factory = settings::read_tec_set(data() / "Default.tec0", folder);
+    EXPECT_EQ(factory.controls, folder.controls);
+    EXPECT_EQ(factory.tec_list, folder.tec_list);
+    EXPECT_FALSE(factory.tec_list.empty());
+}
+
+// The newest days carry one index and order-book row a minute from 09:00 to
+// 13:30; the traded value runs up to the day's total in millions of NT$.
+TEST_F(SampleFolder, IntradayMarketRowsComeOneAMinute) {
+    auto c = open(data(), Database::comb);
+    const std::string last = c.scalar("select max(stk_date) from daily2")->as_text();
+    const std::string first = c.scalar("select min(stk_date) from daily2")->as_text();
+    for (const char* table : {"day_class", "otc_class", "day_consign", "otc_consign"}) {
+        auto r = c.query(std::string("select stk_hhmm from ") + table + " where stk_date = ? order by stk_hhmm", {last});
+        int minute = 0;
+        while (r.next()) {
+            char hhmm[24];
+            std::snprintf(hhmm, sizeof hhmm, "%02d%02d", 9 + minute / 60, minute % 60);
+            ASSERT_EQ(r.text(0), hhmm) << table;
+            ++minute;
+        }
+        EXPECT_EQ(minute, 271) << table;
+        // An older day keeps its closing row only.
+        EXPECT_EQ(c.scalar(std::string("select group_concat(stk_hhmm) from ") + table + " where stk_date = ?", {first})
+                      ->as_text(),
+                  "1330")
+            << table;
+    }
+    for (const auto& [consign, daily] : {std::pair{"day_consign", "daily2"}, std::pair{"otc_consign", "daily3"}}) {
+        auto r = c.query(std::string("select ok_amt, con_buy_num, con_sale_num from ") + consign +
+                             " where stk_date = ? order by stk_hhmm",
+                         {last});
+        double before = 0, amt = 0;
+        while (r.next()) {
+            amt = r.real(0);
+            EXPECT_GE(amt, before) << consign;
+            EXPECT_GT(r.real(1), 0) << consign;
+            EXPECT_GT(r.real(2), 0) << consign;
+            before = amt;
+        }
+        const double total = c.scalar(std::string("select ms_amt from ") + daily + " where stk_date = ?", {last})
+                                  ->as_real();
+        EXPECT_EQ(amt, std::round(total / 1e6)) << consign;
+    }
+}
+
+// The limit lists and the marks lists have rows: limit closes on the newest
+// day, the system-list marks, the foreign-investor absolute marks, a band of
+// system 4, the KD marks by the recomputation's rule and a recent filing.
+TEST_F(SampleFolder, LimitClosesAndTheListedMarksArePresent) {
+    auto c = open(data(), Database::comb);
+    const std::string last = c.scalar("select max(stk_date) from alldata")->as_text();
+    for (const char* ud : {"4", "5", "1"})
+        EXPECT_EQ(c.scalar("select count(*) from alldata where stk_date = ? and stk_ud = ?", {last, ud})->as_integer(), 1)
+            << ud;
+    EXPECT_GT(c.scalar("select count(*) from bali where t4_mark = 'Y'")->as_integer(), 0);
+    EXPECT_GT(c.scalar("select count(*) from wisescan where abs_f = 'B'")->as_integer(), 0);
+    EXPECT_GT(c.scalar("select count(*) from wisescan where abs_f = 'S'")->as_integer(), 0);
+    auto bands = c.query("select t4_mark2 from bali where t4_mark2 <> '00000000000000'");
+    int band_count = 0;
+    while (bands.next()) {
+        const std::string band = bands.text(0);
+        ASSERT_EQ(band.size(), 14u) << band;
+        EXPECT_GE(std::stod(band.substr(0, 7)), std::stod(band.substr(7))) << band;
+        ++band_count;
+    }
+    EXPECT_GT(band_count, 0);
+
+    auto kd = c.query("select w.stk_no, w.stk_date, w.k, w.d, w.kd_mark, "
+                      "(select p.k from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
+                      "order by p.stk_date desc limit 1), "
+                      "(select p.d from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
+                      "order by p.stk_date desc limit 1) from wisescan w where w.kd_mark <> ''");
+    std::set<std::string> marks;
+    while (kd.next()) {
+        const double k = kd.real(2), d = kd.real(3), k1 = kd.real(5), d1 = kd.real(6);
+        const std::string mark = kd.text(4), where = kd.text(0) + " " + kd.text(1) + " " + mark;
+        marks.insert(mark);
+        const bool closing = std::fabs(k - d) <= 5 && std::fabs(k - d) < std::fabs(k1 - d1);
+        if (mark == "T") {
+            EXPECT_TRUE(k >= 78 && k < d && closing) << where;
+        } else if (mark == "B") {
+            EXPECT_TRUE(k <= 25 && k > d && closing) << where;
+        } else {
+            EXPECT_TRUE(mark == "H" ? k >= 78 : mark == "L" && k <= 25) << where;
+        }
+    }
+    EXPECT_TRUE(marks.count("H") && marks.count("L")) << marks.size();
+
+    // The transfer list of the newest 20 trading days has a filing.
+    const std::string window = c.scalar("select min(stk_date) from (select distinct stk_date from alldata "
+                                        "order by stk_date desc limit 20)")
+                                   ->as_text();
+    EXPECT_GT(c.scalar("select count(*) from msale where sale_date >= ?", {window})->as_integer(), 0);
+}
+
+// The balance sheets add up in both layouts: the items to their totals, the
+// equity to capital, surplus, retained earnings and other items, and the net
+// value per share to the equity over the shares (capital at NT$10 par).
+TEST_F(SampleFolder, BalanceSheetsAddUp) {
+    auto c = open(data(), Database::comb);
+    auto r = c.query("select * from report2");
+    int rows = 0;
+    while (r.next()) {
+        auto f = [&](int k) { return r.real(r.column("fld_" + std::to_string(k))); };
+        const bool fin = r.text("bank") == "Y";
+        const int assets = fin ? 18 : 13, first_liability = fin ? 8 : 6, capital = fin ? 14 : 9;
+        const std::string where = r.text("stk_no") + " " + r.text("rep_ys");
+        double sum = 0;
+        for (int k = 1; k < first_liability; ++k) {
+            EXPECT_GT(f(k), 0) << where << " " << k;
+            EXPECT_LE(f(k), f(assets)) << where << " " << k;
+            sum += f(k);
+        }
+        EXPECT_DOUBLE_EQ(sum, f(assets)) << where;
+        sum = 0;
+        for (int k = first_liability; k < capital; ++k) sum += f(k);
+        EXPECT_DOUBLE_EQ(sum, f(assets + 1)) << where;
+        EXPECT_DOUBLE_EQ(f(capital) + f(capital + 1) + f(capital + 2) + f(capital + 3), f(assets + 2)) << where;
+        EXPECT_DOUBLE_EQ(f(assets), f(assets + 1) + f(assets + 2)) << where;
+        EXPECT_GT(f(assets + 3), 0) << where;
+        EXPECT_NEAR(f(assets + 3), f(assets + 2) / (f(capital) / 10), 0.006) << where;
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+// A scan on a new folder has a universe without a quote server: the first
+// stock list holds the sample's shares, dated the day the folder was built.
+TEST_F(SampleFolder, TheScanUniverseListsAreWrittenAndDatedToday) {
+    const auto first = common::read_stock_list((data() / "stk1000.inf").string());
+    ASSERT_EQ(first.size(), 6u);
+    auto user = open(data(), Database::user);
+    for (const std::string& code : first) EXPECT_TRUE(user.table_exists(code)) << code;
+    EXPECT_TRUE(common::read_stock_list((data() / "stk2000.inf").string()).empty());
+    auto c = open(data(), Database::comb);
+    EXPECT_EQ(c.scalar("select url from url where site_no = 'stk1000'")->as_text(), sample::build_day_text());
 }
 
 TEST(SampleBuild, TheSameSeedGivesTheSameFolderAndAnotherSeedAnother) {

@@ -87,7 +87,8 @@ BuildReport build_data_folder(const fs::path& out_dir, const Options& o, const P
     write_mio(work, s, log);
     write_temp(work, s, log);
     write_folder_files(work);
-    log("settings files, lamps, sounds and wallpaper written");
+    write_stock_lists(work, s);
+    log("settings files, stock lists, lamps, sounds and wallpaper written");
 
     // Only now does the folder take its place; renaming over an empty folder is
     // allowed, over one that has meanwhile been filled it fails.

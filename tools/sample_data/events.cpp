@@ -111,6 +111,15 @@ Events make_events(const Series& s, const Market& m, std::uint64_t seed) {
         t.position = kPositions[rng.range(0, 4)];
         e.transfers.push_back(t);
     }
+    // Some filings are recent: the transfer list shows the last 20 trading days.
+    if (rng.chance(0.15)) {
+        Transfer t;
+        t.date = m.days[std::max(0, m.day_count() - 1 - rng.range(0, 19))];
+        t.lots = std::max(1.0, std::round(s.outstanding * rng.uniform(0.0002, 0.002)));
+        t.who = kPeople[rng.range(0, 9)];
+        t.position = kPositions[rng.range(0, 4)];
+        e.transfers.push_back(t);
+    }
     return e;
 }
 

@@ -166,6 +166,14 @@ Fundamentals make_fundamentals(const Series& s, const Market& m, std::uint64_t s
             f.months.push_back(r);
         }
     }
+    // Some companies publish a weak newest month, the lowest of their recent
+    // three years (the revenue lows list has rows).
+    if (f.months.size() > 7 && rng.chance(0.12)) {
+        const std::size_t from = f.months.size() > 36 ? f.months.size() - 36 : 0;
+        double low = f.months[from].revenue;
+        for (std::size_t i = from; i + 1 < f.months.size(); ++i) low = std::min(low, f.months[i].revenue);
+        f.months.back().revenue = std::round(low * rng.uniform(0.85, 0.97));
+    }
     for (std::size_t i = 0; i < f.months.size(); ++i) {
         MonthRevenue& r = f.months[i];
         r.ytd = r.revenue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "common/dates.h"
 
@@ -110,9 +111,16 @@ Cents price_at(const std::vector<Cents>& v, double minute, PriceRule rule, const
 
 }  // namespace
 
+std::string minute_hhmm(int m) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%02d%02d", 9 + m / 60, m % 60);
+    return buf;
+}
+
 Intraday make_intraday(const Bar& b, PriceRule rule, bool with_trades, Rng& rng) {
     Intraday out;
     const std::vector<Cents> v = day_path(b, rule, rng);
+    out.minutes = v;
 
     std::vector<double> w(kSlots);
     for (int k = 0; k < kSlots; ++k) {

@@ -34,9 +34,13 @@ struct Trade {
 
 struct Intraday {
     std::vector<SlotBar> slots;  // 54
+    std::vector<Cents> minutes;  // 271: the price at 09:00, 09:01, ... 13:30
     std::vector<Trade> trades;   // empty unless asked for
 };
 
 Intraday make_intraday(const Bar& day, PriceRule rule, bool with_trades, Rng& rng);
+
+// "hhmm" of the minute m after 09:00 (0 "0900", 270 "1330").
+std::string minute_hhmm(int m);
 
 }  // namespace sample

@@ -172,6 +172,39 @@ void simulate_share(Series& s, const Factors& f, int n, const std::vector<common
     }
 }
 
+// The newest day of a few shares at their limits, so that the limit lists
+// have rows on the sample's last day: closed limit up, closed limit down,
+// reached the upper limit and left it, reached the lower limit and left it.
+enum class LimitDay { up, down, up_opened, down_opened };
+
+void set_limit_day(Bar& b, LimitDay how) {
+    if (b.up == 0 || b.up <= b.down) return;
+    switch (how) {
+    case LimitDay::up:
+        b.c = b.h = b.up;
+        b.l = std::min(b.l, b.o);
+        break;
+    case LimitDay::down:
+        b.c = b.l = b.down;
+        b.h = std::max(b.h, b.o);
+        break;
+    case LimitDay::up_opened:
+        b.h = b.up;
+        b.c = clamp_price(b.c, b.down + tick_of(b.down), b.up - tick_of(b.up - 1));
+        b.l = std::max(b.down + tick_of(b.down), std::min({b.l, b.o, b.c}));
+        break;
+    case LimitDay::down_opened:
+        b.l = b.down;
+        b.c = clamp_price(b.c, b.down + tick_of(b.down), b.up - tick_of(b.up - 1));
+        b.h = std::min(b.up - tick_of(b.up - 1), std::max({b.h, b.o, b.c}));
+        break;
+    }
+    b.o = clamp_price(b.o, b.l, b.h);
+    b.ud = limit_state(b);
+    b.qty = std::round(b.qty * 1.5);
+    b.amt = std::round(b.qty * 10 * static_cast<double>(b.o + b.h + b.l + 2 * b.c) / 5.0);
+}
+
 void simulate_chips(Series& s, std::uint64_t seed) {
     const Instrument& in = *s.inst;
     Rng rng(seed, "chips/" + in.code);
@@ -204,7 +237,7 @@ void simulate_chips(Series& s, std::uint64_t seed) {
         tf = 0.9 * tf + rng.normal(0, 0.3) + 2 * r;
         sf = 0.6 * sf + rng.normal(0, 0.4) + 5 * r;
         bf = 0.5 * bf + rng.normal(0, 0.4) + 8 * r;
-        split(q * pf * rng.uniform(0.7, 1.3), 0.7 * std::tanh(ff), c.f_buy, c.f_sale);
+        split(q * pf * rng.uniform(0.7, 1.3), 0.95 * std::tanh(ff), c.f_buy, c.f_sale);
         if (rng.chance(big ? 0.9 : 0.55)) {
             split(q * pt * rng.uniform(0.5, 1.5), 0.8 * std::tanh(tf), c.t_buy, c.t_sale);
         }
@@ -302,10 +335,26 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
 
     const auto shares = sample_shares(share_count);
     m.shares.resize(shares.size());
+    // Shares from the end of the list take the limit days, at most half of them.
+    const LimitDay limit_days[] = {LimitDay::up, LimitDay::down, LimitDay::up_opened, LimitDay::down_opened,
+                                   LimitDay::up};
+    const std::size_t limited = std::min<std::size_t>(std::size(limit_days), shares.size() / 2);
     for (std::size_t i = 0; i < shares.size(); ++i) {
         m.shares[i].inst = shares[i];
         simulate_share(m.shares[i], f, n, days, seed);
+        const std::size_t from_end = shares.size() - 1 - i;
+        if (from_end < limited) set_limit_day(m.shares[i].bars.back(), limit_days[from_end]);
         simulate_chips(m.shares[i], seed);
+        // Foreign investors alone on one side of the limit closes.
+        if (from_end < limited && n > 1 &&
+            (limit_days[from_end] == LimitDay::up || limit_days[from_end] == LimitDay::down)) {
+            Chips& c = m.shares[i].chips.back();
+            const double gross = std::max(20.0, c.f_buy + c.f_sale);
+            const bool up = limit_days[from_end] == LimitDay::up;
+            c.f_buy = up ? gross : std::round(gross * 0.05);
+            c.f_sale = up ? std::round(gross * 0.05) : gross;
+            c.f_total = std::clamp(m.shares[i].chips[n - 2].f_total + c.f_diff(), 0.0, m.shares[i].outstanding);
+        }
     }
 
     for (const auto& ix : all_indices()) {

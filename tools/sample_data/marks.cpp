@@ -127,11 +127,20 @@ std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, cons
         x.d = r2(d);
         x.k0 = r2(x.k0);
         x.d0 = r2(x.d0);
-        const bool kd_up = x.k0 <= x.d0 && x.k > x.d, kd_down = x.k0 >= x.d0 && x.k < x.d;
-        if (kd_up && x.k < 30) x.kd_mark = "B";
-        else if (kd_down && x.k > 70) x.kd_mark = "T";
-        else if (x.k > 80 && x.k < x.k0) x.kd_mark = "H";
-        else if (x.k < 20 && x.k > x.k0) x.kd_mark = "L";
+        // The recomputation's KD marks at its default levels 78 and 25: the
+        // crossings "B" and "T" (K on the crossing side of D, the gap at most
+        // 5 and closing), then the turns "H" and "L", a later one replacing.
+        if (t > 0) {
+            constexpr double kHigh = 78, kLow = 25;
+            const double gap = std::fabs(x.k - x.d), gap_before = std::fabs(x.k0 - x.d0);
+            const bool closing = gap <= 5 && gap < gap_before;
+            const double k2 = t > 1 ? out[t - 1].k0 : x.k0;
+            const bool turned = std::fabs(x.k - x.k0) < 1 || (x.k0 - x.k) * (k2 - x.k0) < 0;
+            if (x.k <= kLow && x.k > x.d && closing) x.kd_mark = "B";
+            if (x.k >= kHigh && x.k < x.d && closing) x.kd_mark = "T";
+            if (x.k >= kHigh && turned) x.kd_mark = "H";
+            if (x.k <= kLow && turned) x.kd_mark = "L";
+        }
         x.k60 = r2(clamp100(x.k + rng.normal(0, 12)));
         x.k30 = r2(clamp100(x.k60 + rng.normal(0, 8)));
         x.k15 = r2(clamp100(x.k30 + rng.normal(0, 8)));

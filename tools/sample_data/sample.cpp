@@ -1,5 +1,6 @@
 #include "sample_data/writers.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/db/schema.h"
@@ -39,6 +40,18 @@ Sample generate_sample(const Options& o) {
     for (const auto& sh : s.market.shares) {
         s.fundamentals.push_back(make_fundamentals(sh, s.market, o.seed));
         s.events.push_back(make_events(sh, s.market, o.seed));
+    }
+    // The transfer list of the newest 20 trading days is never empty.
+    const common::Date& window_start = s.market.days[static_cast<std::size_t>(s.first_of_last(20))];
+    const bool recent = std::any_of(s.events.begin(), s.events.end(), [&](const Events& e) {
+        return std::any_of(e.transfers.begin(), e.transfers.end(), [&](const Transfer& t) {
+            return common::day_serial(t.date) >= common::day_serial(window_start);
+        });
+    });
+    if (!recent && !s.events.empty()) {
+        const Series& first = s.market.shares.front();
+        s.events.front().transfers.push_back(
+            {s.market.days.back(), std::max(1.0, std::round(first.outstanding * 0.0005)), "陳大文", "董事"});
     }
     for (std::size_t i = 0; i < s.market.shares.size(); ++i) {
         s.marks.push_back(compute_marks(s.market.shares[i], s.fundamentals[i], s.events[i], s.market, o.seed));

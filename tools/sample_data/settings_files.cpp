@@ -9,6 +9,8 @@
 #include "common/cp950.h"
 #include "common/records.h"
 #include "common/text_file.h"
+#include "settings/files/indicator_files.h"
+#include "settings/files/tec_set.h"
 
 namespace sample {
 
@@ -269,6 +271,9 @@ void info_settings(RecordWriter& w) {
 
 void pan_info(RecordWriter& w) { w.text_line("3"); }
 
+// The AO pane's two means (no dialog writes the file).
+void ao(RecordWriter& w) { texts(w, {"5", "34"}); }
+
 void stock_list(RecordWriter& w) {
     for (const char* s : {"2330  台積電", "2317  鴻海", "2454  聯發科", "2603  長榮", "2882  國泰金", "1101  台泥",
                           "2412  中華電", "5347  世界"}) {
@@ -329,7 +334,23 @@ struct Entry {
     FolderFile file;
     std::function<void(RecordWriter&)> records;  // settings files
     std::function<std::string()> bytes;          // other files (exact bytes)
+    // Files made from those written before them, as UTF-8 text.
+    std::function<std::string(const fs::path&)> from_folder = nullptr;
 };
+
+// The factory set that 回復初始設定 loads: the values of the settings files
+// written before it, read as the settings dialog reads them, in the dialog's
+// set form.
+std::string factory_tec_set(const fs::path& data_dir) {
+    settings::SettingsValues values = settings::built_in_values();
+    settings::Problems problems;
+    for (const std::string& name : settings::settings_load_order()) {
+        if (const settings::SettingsFile* layout = settings::find_settings_file(name))
+            settings::load_settings_file(*layout, data_dir / name, values, problems);
+    }
+    values.tec_list = settings::read_tec_list(data_dir / std::string(settings::kTecListFile), problems);
+    return settings::tec_set_text(values);
+}
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> v = [] {
@@ -403,6 +424,9 @@ const std::vector<Entry>& entries() {
         rec("maba21.inf", "MAO pane", mao({"5", "10", "10", "20", "20", "30"}));
         rec("maba22.inf", "MAO pane, second settings", mao({"10", "20", "15", "30", "20", "30"}));
         rec("maba23.inf", "MAO pane, third settings", mao({"20", "30", "30", "60", "20", "30"}));
+        rec("ao.inf", "AO pane", ao);
+        e.push_back({{"Default.tec0", "indicator settings (回復初始設定, the factory set)"}, nullptr, nullptr,
+                     factory_tec_set});
         rec("mylist.stk", "stock pickers (a stock-list file)", stock_list);
         for (int k = 0; k < 8; ++k) {
             for (int on = 0; on < 2; ++on) {
@@ -441,6 +465,8 @@ void write_folder_files(const fs::path& data_dir) {
             RecordWriter w;
             e.records(w);
             w.save(path);
+        } else if (e.from_folder) {
+            common::write_text_file(path, e.from_folder(data_dir));
         } else {
             common::write_file_bytes(path, e.bytes());
         }

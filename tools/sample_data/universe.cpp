@@ -189,7 +189,7 @@ std::vector<const Instrument*> sample_shares(int count) {
 
 const std::vector<Instrument>& all_indices() {
     static const std::vector<Instrument> v = {
-        index("000", "加權指數", 22000, 5000000),
+        index("000", "加權指數", 9000, 5000000),
         index("001", "櫃檯指數", 250, 1200000),
         index("011", "水泥", 170, 40000),
         index("012", "食品", 2200, 30000),
@@ -226,7 +226,7 @@ const std::vector<Instrument>& all_indices() {
 }
 
 const Instrument& index_future() {
-    static const Instrument f = index("222", "台指期", 22000, 120000, Kind::future);
+    static const Instrument f = index("222", "台指期", 9000, 120000, Kind::future);
     return f;
 }
 

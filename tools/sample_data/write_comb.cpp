@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 
 #include "sample_data/intraday.h"
@@ -560,29 +561,44 @@ void write_fundamentals(db::Connection& c, const Sample& s) {
         for (std::size_t i = 0; i < m.shares.size(); ++i) {
             const bool fin = m.shares[i].inst->sector == "028";
             for (const QuarterReport& q : s.fundamentals[i].quarters) {
-                // General layout: current and fixed assets, other assets, total assets,
-                // current and long-term liabilities, other liabilities, total liabilities,
-                // capital, capital surplus, retained earnings, other equity, total equity,
-                // and the liabilities plus equity.
+                // Thousands of NT$: the parts of each side add up to its total,
+                // the capital is the shares at NT$10 par and the net value per
+                // share is the equity over the shares.
                 const double a = q.assets, l = q.liabilities, e = q.equity;
-                const double cap = m.shares[i].outstanding;
-                Params p = {m.shares[i].inst->code,
-                            roc_period_key(q.year, q.quarter),
-                            fin ? "Y" : "N",
-                            std::round(a * 0.45),
-                            std::round(a * 0.4),
-                            std::round(a * 0.15),
-                            a,
-                            std::round(l * 0.55),
-                            std::round(l * 0.35),
-                            std::round(l * 0.1),
-                            l,
-                            cap,
-                            std::round(e * 0.1),
-                            std::round(e - cap - e * 0.1 - e * 0.02),
-                            std::round(e * 0.02),
-                            e,
-                            a};
+                const double cap = m.shares[i].outstanding * 10;
+                const double surplus = std::round(e * 0.1), other_equity = std::round(e * 0.02);
+                const double retained = e - cap - surplus - other_equity;
+                const double per_share = m.shares[i].outstanding > 0 ? round2(e / m.shares[i].outstanding) : 0;
+                auto parts = [](double total, std::initializer_list<double> shares) {
+                    std::vector<double> out;
+                    double given = 0;
+                    for (double f : shares) {
+                        out.push_back(std::round(total * f));
+                        given += out.back();
+                    }
+                    out.push_back(total - given);
+                    return out;
+                };
+                Params p = {m.shares[i].inst->code, roc_period_key(q.year, q.quarter), fin ? "Y" : "N"};
+                auto put = [&p](const std::vector<double>& v) {
+                    for (double x : v) p.emplace_back(x);
+                };
+                if (fin) {
+                    // Current assets, loans, long-term investments, fixed, intangible and
+                    // other assets, brokerage debits; current liabilities, deposits,
+                    // central-bank funding, long-term and other liabilities, brokerage
+                    // credits; capital, surplus, retained earnings, other equity; totals.
+                    put(parts(a, {0.2, 0.45, 0.2, 0.05, 0.01, 0.05}));
+                    put(parts(l, {0.15, 0.55, 0.1, 0.1, 0.05}));
+                    put({cap, surplus, retained, other_equity, a, l, e, per_share});
+                } else {
+                    // Current assets, funds and investments, fixed, intangible and other
+                    // assets; current, long-term and other liabilities; capital, surplus,
+                    // retained earnings, other equity; totals and the net value per share.
+                    put(parts(a, {0.4, 0.12, 0.38, 0.03}));
+                    put(parts(l, {0.6, 0.3}));
+                    put({cap, surplus, retained, other_equity, a, l, e, per_share});
+                }
                 while (p.size() < 24) p.emplace_back(0.0);
                 w->add(p);
             }
@@ -773,7 +789,10 @@ void write_daily(db::Connection& c, const Sample& s) {
     }
 }
 
-// The close ("1330") of every day, and the five-minute snapshots of the newest days.
+// The close ("1330") of every day, and one row a minute from "0900" to
+// "1330" on the newest days.
+constexpr int kDayMinutes = 270;
+
 void write_class(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int first_minute_day = s.first_of_last(s.options.minute_days);
@@ -807,21 +826,36 @@ void write_class(db::Connection& c, const Sample& s) {
         const Series* ele = m.find("023");
         for (int t = 0; t < m.day_count(); ++t) {
             const bool intraday = t >= first_minute_day;
-            std::vector<std::vector<SlotBar>> slots;
+            std::vector<std::vector<Cents>> paths;
             if (intraday) {
                 for (const Series* x : series) {
                     Rng rng(s.options.seed, "intraday/" + x->inst->code + "/" + m.keys[t]);
-                    slots.push_back(make_intraday(x->bars[t], PriceRule::index, false, rng).slots);
+                    paths.push_back(make_intraday(x->bars[t], PriceRule::index, false, rng).minutes);
                 }
             }
             const Bar& ib = series[0]->bars[t];
             Rng rng(s.options.seed, "consign/" + std::to_string(mk) + "/" + m.keys[t]);
-            const int from = intraday ? 1 : 54;
-            double cum_amt = 0;
-            for (int k = from; k <= 54; ++k) {
-                const std::string hhmm = common::slot_end_hhmm(k);
+            // The traded value so far in millions of NT$; the day's trading
+            // leans on the opening and the closing auction.
+            const double day_amt = std::round(ib.amt / 1e6);
+            std::vector<double> share(kDayMinutes + 1, 1.0);
+            double total = 0;
+            for (int k = 0; k <= kDayMinutes; ++k) {
+                share[static_cast<std::size_t>(k)] =
+                    (1 + 1.6 * std::exp(-k / 25.0) + 1.3 * std::exp(-(kDayMinutes - k) / 15.0)) *
+                    std::exp(rng.normal(0, 0.25));
+                if (k == 0) share[0] *= 6;
+                if (k == kDayMinutes) share[static_cast<std::size_t>(k)] *= 8;
+                total += share[static_cast<std::size_t>(k)];
+            }
+            const int from = intraday ? 0 : kDayMinutes;
+            double so_far = 0;
+            for (int k = from; k <= kDayMinutes; ++k) {
+                const std::string hhmm = minute_hhmm(k);
                 Params p = {m.keys[t], hhmm};
-                auto value = [&](std::size_t j) { return intraday ? nt(slots[j][k - 1].c) : nt(series[j]->bars[t].c); };
+                auto value = [&](std::size_t j) {
+                    return intraday ? nt(paths[j][static_cast<std::size_t>(k)]) : nt(series[j]->bars[t].c);
+                };
                 for (std::size_t j = 0; j < series.size(); ++j) p.emplace_back(value(j));
                 // Indices without finance and without electronics.
                 const double ms = value(0);
@@ -831,13 +865,14 @@ void write_class(db::Connection& c, const Sample& s) {
                 if (mk == 1) p.emplace_back(round2(ms * 0.45 / std::pow(ele_rel, 0.6)));
                 if (w) w->add(p);
                 if (wc) {
-                    const double part = intraday ? static_cast<double>(k) / 54 : 1.0;
-                    cum_amt = std::round(ib.amt * part * rng.uniform(0.97, 1.0));
-                    if (k == 54) cum_amt = ib.amt;
-                    wc->add({m.keys[t], hhmm, std::round(ib.num * part * rng.uniform(1.1, 1.4)),
-                             std::round(ib.num * part * rng.uniform(1.1, 1.4)),
-                             std::round(ib.qty * part * rng.uniform(1.2, 1.6)),
-                             std::round(ib.qty * part * rng.uniform(1.2, 1.6)), cum_amt});
+                    so_far += intraday ? share[static_cast<std::size_t>(k)] : total;
+                    const double part = so_far / total;
+                    const double amt = k == kDayMinutes ? day_amt : std::round(day_amt * part);
+                    auto count = [&](double whole, double lo, double hi) {
+                        return std::max(1.0, std::round(whole * part * rng.uniform(lo, hi)));
+                    };
+                    wc->add({m.keys[t], hhmm, count(ib.num, 1.1, 1.4), count(ib.num, 1.1, 1.4),
+                             count(ib.qty, 1.2, 1.6), count(ib.qty, 1.2, 1.6), amt});
                 }
             }
         }
@@ -1069,6 +1104,37 @@ std::pair<std::string, std::string> candle_patterns(const Series& sh, int t) {
     return {bull, bear};
 }
 
+// A program-trading signal of one side as the day's letter: "A" plus the
+// flags 1 new signal, 2 short-term exit, 4 signal ended, 8 still running. A
+// signal starts on a volume-backed move, warns when the close crosses the
+// 5-day average and ends when it crosses the 10-day one.
+struct ProgramSide {
+    bool running = false;
+    std::string step(bool starts, bool exit_warning, bool ends) {
+        int flags = 0;
+        if (running && ends) {
+            flags = 4;
+            running = false;
+        } else if (running) {
+            flags = 8 + (exit_warning ? 2 : 0);
+        } else if (starts) {
+            flags = 1;
+            running = true;
+        }
+        return std::string(1, static_cast<char>('A' + flags));
+    }
+};
+
+// A price in seven characters ("0105.50", "1005.00", "12345.0").
+std::string band_price(double price) {
+    char buf[32];
+    for (int decimals = 2; decimals >= 0; --decimals) {
+        std::snprintf(buf, sizeof buf, "%0*.*f", 7, decimals, price);
+        if (std::string(buf).size() <= 7) break;
+    }
+    return std::string(buf).substr(0, 7);
+}
+
 void write_signals(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int n = m.day_count();
@@ -1089,6 +1155,7 @@ void write_signals(db::Connection& c, const Sample& s) {
         const auto& mk = s.marks[i];
         const std::string& code = sh.inst->code;
         Rng rng(s.options.seed, "signals/" + code);
+        ProgramSide long_side, short_side;
         for (int t = 0; t < n; ++t) {
             const DayMarks& x = mk[t];
             const double cl = nt(sh.bars[t].c);
@@ -1138,8 +1205,15 @@ void write_signals(db::Connection& c, const Sample& s) {
                 const bool w_up = x.kw > x.dw;
                 const int tw =
                     t > 0 ? sign(w_up && mk[t - 1].kw <= mk[t - 1].dw, !w_up && mk[t - 1].kw > mk[t - 1].dw) : 0;
+                // System 4: the band of a share in a narrow 20-day range, its
+                // upper and lower price in seven characters each; a weak share
+                // that turns up above its 20-day average while under its
+                // 60-day one is its weak-short-turned-long signal.
                 std::string t4m2(14, '0');
-                if (x.brk_flat == "U") t4m2[rng.range(0, 13)] = '1';
+                if (t >= 20 && x.lo20 > 0 && (x.hi20 - x.lo20) / x.lo20 < 0.15)
+                    t4m2 = band_price(x.hi20) + band_price(x.lo20);
+                const bool weak_turns_up = t > 0 && cl > x.ma20 && nt(sh.bars[t - 1].c) <= mk[t - 1].ma20 &&
+                                           cl < x.ma60;
                 const int t5 = sign(x.brk_mark == "H", x.brk_mark == "L");
                 // Yesterday's and today's candle kind and in/out signal; "====" without a signal.
                 auto candle = [&](int k) {
@@ -1183,15 +1257,15 @@ void write_signals(db::Connection& c, const Sample& s) {
                            tw,
                            t3,
                            tw,
-                           yes(x.brk_flat == "U"),
+                           yes(x.brk_flat == "U" || weak_turns_up),
                            t4m2,
                            t5,
                            t5 != 0 ? tw : 0,
                            t5 != 0 ? std::to_string(t5 * rng.range(1, 3)) : "",
                            t5 * rng.range(1, 3),
                            x.bias_mark == "+" && x.kd_mark == "T" ? "P" : "",
-                           x.withqty_mark == "U" ? "B" : "A",
-                           x.withqty_mark == "D" ? "B" : "A",
+                           long_side.step(x.withqty_mark == "U", cl < x.ma5, cl < x.ma10),
+                           short_side.step(x.withqty_mark == "D", cl > x.ma5, cl > x.ma10),
                            x.allma2_mark == "U" && x.ma_cross_mark == "G" ? "Y" : "A",
                            x.allma2_mark == "D" && x.ma_cross_mark == "D" ? "Y" : "A",
                            inout,
@@ -1247,7 +1321,12 @@ void write_signals(db::Connection& c, const Sample& s) {
             };
             // rate_0 is yesterday's channel-width ratio, rate_1 today's.
             const double today = ratio(t), yesterday = t > 0 ? ratio(t - 1) : today;
-            if (mk[t].brk_flat != "") bol->add({code, "Y", yesterday, today});
+            // Leaving the channel: a breakout mark, or yesterday in the watch
+            // band and today's close outside the 20-day range.
+            const double close = nt(sh.bars[t].c);
+            const bool leaves = mk[t].brk_flat != "" ||
+                                (yesterday < 12 && t >= 20 && (close > mk[t].hi20 || close < mk[t].lo20));
+            if (leaves) bol->add({code, "Y", yesterday, today});
             else if (today < 12) bol->add({code, "N", yesterday, today});
         }
     }
@@ -1287,6 +1366,8 @@ void write_system(db::Connection& c, const Sample& s) {
         w->add({"site1", "http://127.0.0.1:8080/tovek/", "", "", 0});
         w->add({"site2", "http://127.0.0.1:8081/tovek/", "", "", 0});
         w->add({"ondata", "", "", "", 0});
+        // The scan universe's lists were made with the folder (write_stock_lists).
+        w->add({"stk1000", build_day_text(), "", "", 0});
     }
     // A few trades of the personal book, matched as trade entry matches them.
     auto td = fixed_table(c, kComb, "trade_detail",

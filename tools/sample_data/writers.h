@@ -57,6 +57,13 @@ void write_byprice(const std::filesystem::path& folder, const Sample& s, const L
 void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& log);
 void write_temp(const std::filesystem::path& folder, const Sample& s, const Log& log);
 
+// The scan universe's lists stk1000.inf and stk2000.inf in the data folder,
+// and the codes of the first one.
+void write_stock_lists(const std::filesystem::path& folder, const Sample& s);
+std::vector<std::string> scan_list_codes(const Sample& s);
+// The day the folder is built, "yyyymmdd" (the stock lists' download date).
+std::string build_day_text();
+
 // The stock master of a database (mio.fan's carries the 10-day average volume).
 void write_stkname_of(db::Connection& c, const Sample& s, db::Database d, bool with_ma10);
 

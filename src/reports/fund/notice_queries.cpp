@@ -1,6 +1,8 @@
 #include "reports/fund/notice_queries.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/dates.h"
 #include "common/strings.h"
@@ -76,18 +78,40 @@ std::vector<Meeting> query_meetings(db::Connection& comb, const std::string& lat
     return rows;
 }
 
+namespace {
+
+// A filing date as a date number: the table keeps a date key ("B40624",
+// "991231"); older rows hold the plain ROC digits ("1000107"). Anything else
+// has no date.
+std::optional<long long> filing_date_number(const std::string& text) {
+    const std::string t = common::trim(text);
+    if (auto n = common::date_number_from_key(t)) return *n;
+    if (t.size() == 7 && all_digits(t) && common::date_from_number(std::stoi(t))) return std::stoll(t);
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<Transfer> query_transfers(db::Connection& comb, const std::string& first, const std::string& last) {
     if (!all_digits(first) || !all_digits(last) || first.size() > 9 || last.size() > 9) return {};
-    // Six- and seven-digit dates compare as numbers: as text "1000104" would
-    // sort before "991231".
+    const long long lo = std::stoll(first), hi = std::stoll(last);
     auto r = comb.query(
         "select a.sale_date, a.stk_no, b.stk_name, a.sale_qty, a.sale_people, a.position from msale a "
-        "left join stkname b on a.stk_no = b.stk_no where cast(a.sale_date as integer) between ? and ? "
-        "order by cast(a.sale_date as integer), a.stk_no",
-        {std::stoll(first), std::stoll(last)});
+        "left join stkname b on a.stk_no = b.stk_no");
+    // Six- and seven-digit dates compare as numbers: as text "1000104" would
+    // sort before "991231", and a letter-year key before neither.
+    std::vector<std::pair<long long, Transfer>> picked;
+    while (r.next()) {
+        const auto day = filing_date_number(r.text(0));
+        if (!day || *day < lo || *day > hi) continue;
+        picked.push_back({*day, {r.text(0), r.text(1), common::trim(r.text(2)), r.text(3), r.text(4), r.text(5)}});
+    }
+    std::stable_sort(picked.begin(), picked.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.code < b.second.code;
+    });
     std::vector<Transfer> rows;
-    while (r.next())
-        rows.push_back({r.text(0), r.text(1), common::trim(r.text(2)), r.text(3), r.text(4), r.text(5)});
+    rows.reserve(picked.size());
+    for (auto& p : picked) rows.push_back(std::move(p.second));
     return rows;
 }
 

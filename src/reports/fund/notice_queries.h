@@ -60,7 +60,8 @@ struct Transfer {
     std::string code, name, qty, people, position;
 };
 // Filings dated from `first` to `last` (ROC digits, both included), by date
-// then code.
+// then code. The stored date is a date key ("B40624", "991231") or the plain
+// ROC digits; a row whose date reads as neither is left out.
 std::vector<Transfer> query_transfers(db::Connection& comb, const std::string& first, const std::string& last);
 
 }  // namespace reports::fund

@@ -135,6 +135,22 @@ TEST_F(NoticeListTest, TransfersOfRocYear113AndAHundredFilingsScrolledToTheEnd) 
     EXPECT_EQ(w.MSF1.top_row(), 73);
 }
 
+// The filing table keeps its dates as date keys: from ROC 110 on a letter
+// year ("B30501"). They are listed by date with the older plain digits.
+TEST_F(NoticeListTest, TransfersReadLetterYearDateKeys) {
+    calendar({2024, 5, 1}, 20);  // B30501 .. B30528
+    std::vector<db::Params> rows = {
+        {"2330", "B30528", 3.0},  {"2331", "B30501", 1.0}, {"050", "1130515", 2.0},
+        {"2330", "B30430", 9.0},  // before the 20 days: out
+        {"2331", "B30529", 9.0},  // after the latest day: out
+        {"2330", "B3O5O1", 9.0},  // no date: out
+    };
+    folder.insert_rows(db::Database::comb, "msale", {"stk_no", "sale_date", "sale_qty"}, rows);
+    auto& w = static_cast<F_msale&>(ui::show_form("F_msale"));
+    EXPECT_EQ(column(w.MSF1, 0), (std::vector<std::string>{"113 / 05 / 01", "113 / 05 / 15", "113 / 05 / 28"}));
+    EXPECT_EQ(column(w.MSF1, 2), (std::vector<std::string>{"1", "2", "3"}));
+}
+
 TEST_F(NoticeListTest, MeetingsFromTheLatestTradingDayWithTheQuickViewAndAPicture) {
     calendar({2024, 5, 1}, 10);  // latest B30514
     auto meet = [&](const char* code, const char* date, const char* addr) {
