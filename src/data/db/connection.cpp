@@ -111,7 +111,9 @@ struct Handle {
     FileId id;  // the file this handle opened, to notice a replaced one
     // The names of the database's tables and views in lower case, read once
     // and read again only when the schema's version number moves (any
-    // connection's create, drop or rename moves it).
+    // connection's create, drop or rename moves it) or a transaction of this
+    // connection is rolled back (which moves it back: the rollback hook
+    // forgets the names).
     std::unordered_set<std::string> table_names;
     std::int64_t names_version = -1;  // the schema version they were read at; -1: not read
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
@@ -381,6 +383,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     }
     // The identity of the file opened (the file made, when it was missing).
     auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
+    sqlite3_rollback_hook(raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
@@ -559,13 +562,9 @@ bool Connection::table_exists(std::string_view table) {
     auto& h = live();
     const std::int64_t version = schema_version(h);
     if (version != h.names_version) {
-        // Names read inside a transaction may still be rolled back: those are
-        // used for this call only.
-        const bool keep = sqlite3_get_autocommit(h.db) != 0;
         std::unordered_set<std::string> names;
         Rows r = query("select name from sqlite_master where type in ('table', 'view')");
         while (r.next()) names.insert(lower_ascii(r.text_view(0)));
-        if (!keep) return names.count(lower_ascii(table)) > 0;
         h.table_names = std::move(names);
         h.names_version = version;
     }

@@ -167,7 +167,15 @@ TEST(Access, TableExistsFollowsTablesMadeAndDroppedByAnyConnection) {
         a.exec("create table \"8888\" (x)");
         EXPECT_TRUE(a.table_exists("8888"));  // its own transaction's table
     }
-    EXPECT_FALSE(a.table_exists("8888"));  // rolled back
+    {
+        // The schema's version number is back where the rolled-back
+        // transaction found it, and moves to the same number again.
+        db::Transaction tx(a);
+        a.exec("create table \"6666\" (x)");
+        EXPECT_TRUE(a.table_exists("6666"));
+        EXPECT_FALSE(a.table_exists("8888"));
+        tx.commit();
+    }
     b.exec("create table \"7777\" (x)");
     EXPECT_TRUE(a.table_exists("7777"));
     EXPECT_FALSE(a.table_exists("8888"));
