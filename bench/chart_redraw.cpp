@@ -26,6 +26,7 @@
 #include "chart_bars.h"
 #include "four_sub_panes.h"
 #include "offscreen_main.h"
+#include "overlay_settings.h"
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -78,12 +79,7 @@ BENCHMARK(BM_PaintAll)->Unit(benchmark::kMillisecond);
 
 // The overlays' settings files and display flags.
 void overlays_on(test_support::DataFolder& folder, chart::ChartState& s) {
-    std::string ma = "\"y\"\r\n";
-    const char* periods[] = {"5", "10", "20", "60", "120", "240", "12"};
-    for (int k = 0; k < 7; ++k) ma += "\"1\",\"" + std::string(periods[k]) + "\"," + std::to_string(255 << k) + "\r\n";
-    folder.write_file("ma.inf", ma + "0,0,0,0,0,1,1\r\n");
-    folder.write_file("bol.inf", "\"20\",255,16711680,65535,1,2,3\r\n");
-    folder.write_file("qty_prc.inf", "\"15\",16776960,16711808,65535,16711935\r\n");
+    write_overlay_settings(folder);
     s.ma_on = s.bol_on = s.qty_prc_on = s.bali_on = s.cci_bali_on = s.trd_on = -1;
     s.bol_mode_a = s.bol_mode_b = -1;
     s.cci_mode_a = s.cci_mode_b = -1;
