@@ -9,6 +9,7 @@
 
 #include "chart_bars.h"
 #include "offscreen_main.h"
+#include "overlay_settings.h"
 
 #include "chart/chart_state.h"
 #include "chart/render/main_chart.h"
@@ -16,15 +17,6 @@
 #include "support/data_folder.h"
 
 namespace {
-
-void write_settings(test_support::DataFolder& folder) {
-    std::string ma = "\"y\"\r\n";
-    const char* periods[] = {"5", "10", "20", "60", "120", "240", "12"};
-    for (int k = 0; k < 7; ++k) ma += "\"1\",\"" + std::string(periods[k]) + "\"," + std::to_string(255 << k) + "\r\n";
-    folder.write_file("ma.inf", ma + "0,0,0,0,0,1,1\r\n");
-    folder.write_file("bol.inf", "\"20\",255,16711680,65535,1,2,3\r\n");
-    folder.write_file("qty_prc.inf", "\"15\",16776960,16711808,65535,16711935\r\n");
-}
 
 void BM_MainChartWithOverlays(benchmark::State& state) {
     static test_support::DataFolder folder(false);
@@ -34,7 +26,7 @@ void BM_MainChartWithOverlays(benchmark::State& state) {
         f->P_mid.move(500, 5331, 14125, 200);
         return f;
     }();
-    write_settings(folder);
+    write_overlay_settings(folder);
     chart::ChartState& s = chart::chart_state();
     fill_chart_bars(s);
     const int which = static_cast<int>(state.range(0));

@@ -2,13 +2,31 @@
 // background files: redraw_all (the main row's left panel, the strip, the
 // main pane with 850 daily bars, the four sub-panes' left panels and middle
 // panes, each reading its background file again) and paint_all (sixteen
-// painters, fifteen files). Goal: a redraw well under 50 ms, so paging and
-// zooming stay smooth.
+// painters, fifteen files), with empty sub-panes and no overlay.
+//
+// BM_RedrawEverything is what a user sees: the same redraw with the KD,
+// volume, MACD and RSI panes in the four sub-panes and every main-pane
+// overlay that works from the bars alone on (moving averages, Bollinger
+// channel and boxes, volume-price and average-price divergences, the bali
+// marks, the week trend, the strategy 3, 4 and 7 overlays and the traffic
+// light); BM_RedrawFourPanes the same panes with no overlay. Goal: under 8 ms
+// with everything on.
+//
+// With TOVEK_BENCH_PICTURES set to a folder, BM_RedrawEverything first saves
+// the main pane and the four sub-panes as PNG files there (main.png,
+// sub1.png ...), so that two builds' pictures can be compared pixel for pixel.
 
 #include <benchmark/benchmark.h>
 
+#include <QImage>
+
+#include <cstdlib>
+#include <string>
+
 #include "chart_bars.h"
+#include "four_sub_panes.h"
 #include "offscreen_main.h"
+#include "overlay_settings.h"
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -58,6 +76,57 @@ void BM_PaintAll(benchmark::State& state) {
     for (auto _ : state) chart::paint_all(win.w);
 }
 BENCHMARK(BM_PaintAll)->Unit(benchmark::kMillisecond);
+
+// The overlays' settings files and display flags.
+void overlays_on(test_support::DataFolder& folder, chart::ChartState& s) {
+    write_overlay_settings(folder);
+    s.ma_on = s.bol_on = s.qty_prc_on = s.bali_on = s.cci_bali_on = s.trd_on = -1;
+    s.bol_mode_a = s.bol_mode_b = -1;
+    s.cci_mode_a = s.cci_mode_b = -1;
+    s.pan3_on = s.pan4_on = s.pan7_on = -1;
+    s.light_on = s.light_mode = s.pan5_mode = -1;
+}
+
+struct FullWindow : FourSubPaneWindow {
+    explicit FullWindow(bool overlays) {
+        chart::ChartState& s = chart::chart_state();
+        s.frame_color = 0x808000;
+        for (int item : {2, 6, 17, 19, 31, 33}) s.desk_setup[static_cast<std::size_t>(item)] = "1";
+        for (int item : {3, 7, 18, 20, 32, 34}) s.desk_setup[static_cast<std::size_t>(item)] = "0";
+        if (overlays) overlays_on(folder, s);
+        chart::paint_all(w);
+        chart::build_window_backgrounds(w);
+    }
+};
+
+void save_pictures(const chart::f_pan& w) {
+    const char* dir = std::getenv("TOVEK_BENCH_PICTURES");
+    if (dir == nullptr) return;
+    const std::string d(dir);
+    w.P_main_m.backing_image().save(QString::fromStdString(d + "/main.png"));
+    w.P_d1_m.backing_image().save(QString::fromStdString(d + "/sub1.png"));
+    w.P_d2_m.backing_image().save(QString::fromStdString(d + "/sub2.png"));
+    w.P_d3_m.backing_image().save(QString::fromStdString(d + "/sub3.png"));
+    w.P_d4_m.backing_image().save(QString::fromStdString(d + "/sub4.png"));
+}
+
+void redraw_full(benchmark::State& state, bool overlays) {
+    static FullWindow* win = nullptr;
+    delete win;
+    win = new FullWindow(overlays);
+    chart::redraw_all(win->w);
+    if (overlays) save_pictures(win->w);
+    for (auto _ : state) chart::redraw_all(win->w);
+    const chart::ChartState& s = chart::chart_state();
+    if (s.first_bar != 1) state.SkipWithError("not every bar is visible");
+    if (overlays && (s.ma_buf[0][0] != 7 || s.bol_buf[850] == 0)) state.SkipWithError("an overlay did not draw");
+}
+
+void BM_RedrawFourPanes(benchmark::State& state) { redraw_full(state, false); }
+BENCHMARK(BM_RedrawFourPanes)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawEverything(benchmark::State& state) { redraw_full(state, true); }
+BENCHMARK(BM_RedrawEverything)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

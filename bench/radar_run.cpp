@@ -3,7 +3,8 @@
 // folder. One iteration runs a program of twelve daily terms (prices,
 // changes, volume, institutional sums over 20 days, turnover, the limit mark)
 // over the newest 250 trading days and every share: 450,000 evaluations, each
-// share's day table read once. The figure is the time of one run (goal:
+// share's day table read once (goal under 2.5 s); BM_RadarRunOneDay runs the
+// same program over the newest day alone (goal under 0.5 s). The figure is the time of one run (goal:
 // seconds, not minutes); items_per_second = evaluations per second. A second
 // case adds a weekly and a monthly close, whose bars are aggregated afresh at
 // every evaluation. A third case adds four indicator terms (KD, MACD, RSI,
@@ -63,12 +64,12 @@ std::string line(std::initializer_list<const char*> toks) {
     return s;
 }
 
-enum class Extra { none, week_and_month, indicators };
+enum class Extra { none, week_and_month, indicators, one_day };
 
 void run_program(benchmark::State& state, Extra extra) {
     Market& m = market();
     radar::RunInputs in;
-    in.C_date = m.first;
+    in.C_date = extra == Extra::one_day ? m.last : m.first;
     in.C_date2 = m.last;
     in.line_toks = {
         line({"100", "008", "0340A"}),  line({"101", "008", "0341A"}),       line({"102", "008", "0370A"}),
@@ -101,8 +102,10 @@ void run_program(benchmark::State& state, Extra extra) {
     state.SetItemsProcessed(evaluations);
 }
 void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, Extra::none); }
+void BM_RadarRunOneDay(benchmark::State& state) { run_program(state, Extra::one_day); }
 void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, Extra::week_and_month); }
 void BM_RadarRunWithIndicators(benchmark::State& state) { run_program(state, Extra::indicators); }
+BENCHMARK(BM_RadarRunOneDay)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunWithIndicators)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,22 +7,54 @@
 
 namespace ind {
 
+namespace {
+
+// Bars worked side by side: each bar's sums still add its closes oldest first
+// and round at every add, exactly as one bar alone, but the adds of
+// neighbouring bars no longer wait on one another.
+constexpr int kLanes = 8;
+
+BollingerPoint point(const float* c, int from, int j, int n) {
+    float sum = 0;
+    for (int k = from; k <= j; ++k) sum = single(double(sum) + c[k]);
+    const float mid = single(double(sum) / n);
+    float sq = 0;
+    for (int k = from; k <= j; ++k) sq = single(sq + (double(c[k]) - mid) * (double(c[k]) - mid));
+    return {mid, single(2 * std::sqrt(double(sq) / n))};
+}
+
+}  // namespace
+
 std::vector<BollingerPoint> bollinger_fixed_divisor(std::span<const float> close, int first, int last, int n) {
     first = std::max(first, 1);
     last = std::min(last, static_cast<int>(close.size()) - 1);
     std::vector<BollingerPoint> out;
     if (n < 1 || first > last) return out;
-    out.reserve(static_cast<std::size_t>(last - first + 1));
-    const auto c = [&](int k) { return close[static_cast<std::size_t>(k)]; };
-    for (int j = first; j <= last; ++j) {
-        const int from = std::max(j - n + 1, 1);
-        float sum = 0;
-        for (int k = from; k <= j; ++k) sum = single(double(sum) + c(k));
-        const float mid = single(double(sum) / n);
-        float sq = 0;
-        for (int k = from; k <= j; ++k) sq = single(sq + (double(c(k)) - mid) * (double(c(k)) - mid));
-        out.push_back({mid, single(2 * std::sqrt(double(sq) / n))});
+    out.resize(static_cast<std::size_t>(last - first + 1));
+    const float* c = close.data();
+    const auto put = [&](int j, BollingerPoint p) { out[static_cast<std::size_t>(j - first)] = p; };
+    int j = first;
+    // Windows cut at bar 1.
+    for (; j <= last && j - n + 1 < 1; ++j) put(j, point(c, 1, j, n));
+    for (; j + kLanes - 1 <= last; j += kLanes) {
+        const float* w = c + (j - n + 1);  // the window of lane l starts at w + l
+        float sum[kLanes] = {};
+        for (int k = 0; k < n; ++k) {
+            // A float add rounds as the double add rounded to float.
+            for (int l = 0; l < kLanes; ++l) sum[l] += w[k + l];
+        }
+        float mid[kLanes];
+        for (int l = 0; l < kLanes; ++l) mid[l] = single(double(sum[l]) / n);
+        float sq[kLanes] = {};
+        for (int k = 0; k < n; ++k) {
+            for (int l = 0; l < kLanes; ++l) {
+                const double d = double(w[k + l]) - mid[l];
+                sq[l] = single(sq[l] + d * d);
+            }
+        }
+        for (int l = 0; l < kLanes; ++l) put(j + l, {mid[l], single(2 * std::sqrt(double(sq[l]) / n))});
     }
+    for (; j <= last; ++j) put(j, point(c, j - n + 1, j, n));
     return out;
 }
 

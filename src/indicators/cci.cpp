@@ -22,15 +22,34 @@ CciSeries cci(const BarColumns& bars, int first, int last, const CciParams& p) {
         tp[i] = single((double(bars.high[b]) + bars.low[b] + bars.close[b]) / 3);
     }
     out.cci.resize(static_cast<std::size_t>(last - out.first + 1));
+    // The mean and mean deviation of each window, kLanes windows side by
+    // side: each still adds its prices oldest first and rounds at every add,
+    // exactly as one window alone.
+    constexpr std::size_t kLanes = 8;
+    const std::size_t count = out.cci.size();
+    std::vector<float> mean(count), md(count);
+    const auto window = [&](std::size_t w0, std::size_t lanes) {
+        float sum[kLanes] = {}, dev[kLanes] = {}, m[kLanes] = {};
+        const float* t = tp.data() + w0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            // A float add rounds as the double add rounded to float.
+            for (std::size_t l = 0; l < lanes; ++l) sum[l] += t[i + l];
+        }
+        for (std::size_t l = 0; l < lanes; ++l) m[l] = single(double(sum[l]) / n);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            for (std::size_t l = 0; l < lanes; ++l) dev[l] = single(double(dev[l]) + std::fabs(double(t[i + l]) - m[l]));
+        }
+        for (std::size_t l = 0; l < lanes; ++l) {
+            mean[w0 + l] = m[l];
+            md[w0 + l] = single(double(dev[l]) / n);
+        }
+    };
+    std::size_t w = 0;
+    for (; w + kLanes <= count; w += kLanes) window(w, kLanes);
+    for (; w < count; ++w) window(w, 1);
     float value = p.seed;
-    for (std::size_t w = 0; w < out.cci.size(); ++w) {
-        float sum = 0;
-        for (std::size_t i = w; i < w + n; ++i) sum = single(double(sum) + tp[i]);
-        const float mean = single(double(sum) / n);
-        float dev = 0;
-        for (std::size_t i = w; i < w + n; ++i) dev = single(double(dev) + std::fabs(double(tp[i]) - mean));
-        const float md = single(double(dev) / n);
-        if (md != 0) value = single((double(tp[w + n - 1]) - mean) / (double(md) * 0.015));
+    for (w = 0; w < count; ++w) {
+        if (md[w] != 0) value = single((double(tp[w + n - 1]) - mean[w]) / (double(md[w]) * 0.015));
         out.cci[w] = value;
     }
     return out;

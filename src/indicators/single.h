@@ -18,7 +18,15 @@ inline float single(double v) {
     return static_cast<float>(v);
 }
 
-// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4).
-inline double whole_even(double v) { return common::round_even(v); }
+// Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4): the same value
+// as common::round_even, sign of zero included, without its library calls
+// (a running total rounds at every bar). Below 2^52 adding and taking away
+// 2^52 rounds to a whole number in the processor's own nearest-even mode;
+// from there on every double is whole.
+inline double whole_even(double v) {
+    if (!(std::fabs(v) < 0x1p52) || v == 0) return v;
+    const double big = std::copysign(0x1p52, v);
+    return (v + big) - big;
+}
 
 }  // namespace ind

@@ -1,9 +1,10 @@
 #pragma once
 // Simple moving average over a single-precision running sum: each step adds
 // the newest value and takes out the one that left the window, so a series
-// costs the same whatever the period. Values are rounded through float at
-// every store, so they can differ in the last place from a mean summed
-// afresh.
+// costs the same whatever the period. The sum is rounded through float at
+// every step and carries its rounding errors along: over a long series the
+// means drift from a mean summed afresh, by tens of float steps after 10,000
+// values of a few hundred.
 
 #include <span>
 #include <vector>

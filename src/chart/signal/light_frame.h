@@ -76,6 +76,8 @@ struct LightEngine {
     bool sensitive = false;  // the sensitivity combo reads "靈敏"
     LightRun run;
     SigRows& sig_rows;
+    // The KD rows of the bar under test, computed once per bar and period.
+    WorkKdByPeriod work_kd{};
     LightPaint paint;
 
     // Scalars of one run.

@@ -36,7 +36,7 @@ float RuleBar::lower_pct() const {
     return ind::calc_lower_shadow(e.bars, i);
 }
 
-void RuleBar::kd(int n) { calc_work_kd(e.sig_rows, cols_, i, n); }
+void RuleBar::kd(int n) { e.work_kd(e.sig_rows, cols_, i, n); }
 void RuleBar::cci() { calc_work_cci(e.sig_rows, cols_, i, 9); }
 void RuleBar::dif() { calc_work_ma_diff(e.sig_rows, cols_, i, 6, 6, 9); }
 

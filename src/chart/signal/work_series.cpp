@@ -73,6 +73,17 @@ void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int
     }
 }
 
+void WorkKdByPeriod::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    for (int s = 0; s < used_; ++s) {
+        if (period_[s] == n) return kd_[s](rows, bars, bar, n);
+    }
+    int s = used_ < kSlots ? used_++ : next_;
+    if (s == next_) next_ = (next_ + 1) % kSlots;
+    period_[s] = n;
+    kd_[s] = WorkKd{};
+    kd_[s](rows, bars, bar, n);
+}
+
 void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     if (n < 1 || n > 99 || bar < 2 * n || bar >= bars.size()) {
         for (int r = 90; r <= kCciRow; ++r) rows[r].val3 = 999;

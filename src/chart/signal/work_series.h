@@ -62,6 +62,20 @@ private:
     std::array<sig_row, kKdRow + 1> kept_{};
 };
 
+// WorkKd for a pass whose rules ask for the KD of a few periods in turn at
+// each bar (9, 10, 9, ...): one WorkKd per period, so that each bar's KD of
+// each period is computed once.
+class WorkKdByPeriod {
+public:
+    void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+private:
+    static constexpr int kSlots = 4;
+    std::array<int, kSlots> period_{};
+    std::array<WorkKd, kSlots> kd_{};
+    int used_ = 0, next_ = 0;  // slots in use; the one a new period takes when all are
+};
+
 // CCI of period n for the bars ending at `bar`, for bar - n - 1..bar. A window
 // of equal typical prices repeats the previous window's value (the first
 // window takes val3 of row 0). bar < 2n or n < 1: val3 of rows 90..100 = 999.

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_set>
 #include <utility>
 
 #include "common/format.h"
@@ -108,6 +109,14 @@ struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
     FileId id;  // the file this handle opened, to notice a replaced one
+    // The names of the database's tables and views in lower case, read once
+    // and read again only when the schema's version number moves (any
+    // connection's create, drop or rename moves it) or a transaction of this
+    // connection is rolled back (which moves it back: the rollback hook
+    // forgets the names).
+    std::unordered_set<std::string> table_names;
+    std::int64_t names_version = -1;  // the schema version they were read at; -1: not read
+    sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
     Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
         ++g_open_handles;
         add_open_file(file.string(), 1);
@@ -115,6 +124,7 @@ struct Handle {
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() {
+        sqlite3_finalize(version_stmt);
         sqlite3_close_v2(db);
         --g_open_handles;
         add_open_file(file.string(), -1);
@@ -373,6 +383,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     }
     // The identity of the file opened (the file made, when it was missing).
     auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
+    sqlite3_rollback_hook(raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
@@ -520,12 +531,44 @@ bool Connection::lock_exclusive(int wait_ms) {
     return true;
 }
 
+namespace {
+
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return out;
+}
+
+// The schema's version number as this connection sees it now.
+std::int64_t schema_version(detail::Handle& h) {
+    if (h.version_stmt == nullptr) h.version_stmt = detail::prepare(h, "pragma schema_version");
+    sqlite3_reset(h.version_stmt);
+    const int rc = sqlite3_step(h.version_stmt);
+    if (rc != SQLITE_ROW) {
+        std::string msg = sqlite_error_text(h.db);
+        sqlite3_reset(h.version_stmt);
+        throw Error(h.file.filename().string() + ": " + msg + ": pragma schema_version");
+    }
+    const std::int64_t v = sqlite3_column_int64(h.version_stmt, 0);
+    sqlite3_reset(h.version_stmt);
+    return v;
+}
+
+}  // namespace
+
 bool Connection::table_exists(std::string_view table) {
-    auto v = scalar(
-        "select count(*) from sqlite_master where type in ('table', 'view') "
-        "and lower(name) = lower(?)",
-        {std::string(table)});
-    return v && v->as_integer() > 0;
+    auto& h = live();
+    const std::int64_t version = schema_version(h);
+    if (version != h.names_version) {
+        std::unordered_set<std::string> names;
+        Rows r = query("select name from sqlite_master where type in ('table', 'view')");
+        while (r.next()) names.insert(lower_ascii(r.text_view(0)));
+        h.table_names = std::move(names);
+        h.names_version = version;
+    }
+    return h.table_names.count(lower_ascii(table)) > 0;
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(live().db); }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -433,6 +435,62 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
     }
 }
 
+// The worker threads, kept from run to run: a thread keeps its connections
+// (open_db), so the schema SQLite reads when a connection first runs a
+// statement (thousands of tables in user.fan and minuate.fan) is read once
+// per thread, not once per run. The threads wait for work and end with the
+// program.
+class WorkerThreads {
+public:
+    static WorkerThreads& instance() {
+        static auto* pool = new WorkerThreads;  // its threads outlive every static
+        return *pool;
+    }
+
+    // Runs job(0) .. job(count - 1), each on a thread of its own; returns when
+    // all have returned.
+    void run(int count, const std::function<void(int)>& job) {
+        std::lock_guard one_run(run_m_);  // one run's job at a time
+        std::unique_lock lock(m_);
+        while (static_cast<int>(threads_.size()) < count) {
+            const int slot = static_cast<int>(threads_.size());
+            threads_.emplace_back([this, slot] { serve(slot); });
+        }
+        job_ = &job;
+        count_ = count;
+        left_ = count;
+        ++round_;
+        cv_.notify_all();
+        done_cv_.wait(lock, [&] { return left_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    WorkerThreads() = default;
+
+    void serve(int slot) {
+        std::uint64_t seen = 0;
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return round_ != seen; });
+            seen = round_;
+            if (slot >= count_) continue;
+            const std::function<void(int)>* job = job_;
+            lock.unlock();
+            (*job)(slot);
+            lock.lock();
+            if (--left_ == 0) done_cv_.notify_all();
+        }
+    }
+
+    std::mutex run_m_, m_;
+    std::condition_variable cv_, done_cv_;
+    std::vector<std::thread> threads_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0, left_ = 0;
+    std::uint64_t round_ = 0;
+};
+
 // Worker threads that recompute the fit tasks ahead of the run, in task
 // order, at most a window of tasks ahead of the one the run waits for. Each
 // share belongs to one worker (its rows are read once for several days),
@@ -441,9 +499,9 @@ class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
                  const ind::RcParams& params)
-        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads)) {
-        for (int i = 0; i < threads; ++i) threads_.emplace_back([this, i, threads] { work(i, threads); });
-    }
+        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads)),
+          job_([this, threads](int i) { work(i, threads); }),
+          pool_([this, threads] { WorkerThreads::instance().run(threads, job_); }) {}
     ShareWorkers(const ShareWorkers&) = delete;
     ShareWorkers& operator=(const ShareWorkers&) = delete;
     ~ShareWorkers() {
@@ -452,7 +510,7 @@ public:
             stop_ = true;
         }
         cv_.notify_all();
-        for (std::thread& t : threads_) t.join();
+        pool_.join();
     }
 
     // The parameters for the tasks not begun yet.
@@ -487,6 +545,19 @@ private:
         } catch (const std::exception&) {
             // The run's own thread computes what the workers cannot.
         }
+        // The read transaction ends with the run: the connection stays with
+        // the thread for the next run.
+        struct EndRead {
+            std::optional<db::Connection>& c;
+            ~EndRead() {
+                if (!c) return;
+                try {
+                    c->exec("rollback");
+                } catch (const std::exception&) {
+                    // Nothing was written.
+                }
+            }
+        } end_read{user};
         const std::hash<std::string> hash;
         std::size_t next = 0;  // the next task to look at
         std::unique_lock lock(m_);
@@ -518,7 +589,8 @@ private:
     std::size_t waiting_for_ = 0;  // the task the run waits for
     const std::size_t window_;
     bool stop_ = false;
-    std::vector<std::thread> threads_;
+    const std::function<void(int)> job_;
+    std::thread pool_;  // hands the job to the worker threads and waits for them
 };
 
 int worker_count(int asked) {

@@ -150,6 +150,31 @@ TEST(WorkKd, SecondCallForTheSameBarLeavesTheRowsOfARecomputation) {
     }
 }
 
+// The traffic light's rules ask for the 9- and the 10-bar KD in turn at each
+// bar (and short series too few bars for either): every row must read as
+// computing each call afresh.
+TEST(WorkKd, PeriodsInTurnLeaveTheRowsOfARecomputation) {
+    for (const int bars : {300, 25}) {
+        Series s(bars);
+        SigRows kept{}, computed{};
+        WorkKdByPeriod kd;
+        for (int bar = 15; bar < bars; bar += 7) {
+            for (int n : {9, 10, 9, 12, 10, 9, 5, 6, 10}) {
+                kd(kept, s.cols(), bar, n);
+                calc_work_kd(computed, s.cols(), bar, n);
+                for (int r = 0; r < kSigRows; ++r) {
+                    ASSERT_EQ(kept[r].val1, computed[r].val1) << bars << " bar " << bar << " n " << n << " row " << r;
+                    ASSERT_EQ(kept[r].val2, computed[r].val2) << bars << " bar " << bar << " n " << n << " row " << r;
+                    ASSERT_EQ(kept[r].val3, computed[r].val3) << bars << " bar " << bar << " n " << n << " row " << r;
+                }
+                // What the rules compute in between writes over some rows.
+                calc_work_cci(kept, s.cols(), bar, 9);
+                calc_work_cci(computed, s.cols(), bar, 9);
+            }
+        }
+    }
+}
+
 TEST(WorkMaDiff, RowsHoldDifSignalAndDifference) {
     Series s(300);
     SigRows rows{};

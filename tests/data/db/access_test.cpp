@@ -150,6 +150,37 @@ TEST(Access, StkTableExistsOnlyForAFitNameWithATable) {
     for (const char* bad : {"000 ", "23'0", "2330;", "", "../x"}) EXPECT_FALSE(db::stk_table_exists(bad)) << bad;
 }
 
+TEST(Access, TableExistsFollowsTablesMadeAndDroppedByAnyConnection) {
+    test_support::DataFolder f;
+    auto a = db::Connection::open_file(f.file("user.fan"));
+    auto b = db::Connection::open_file(f.file("user.fan"));
+    EXPECT_FALSE(a.table_exists("9999"));
+    b.exec("create table \"9999\" (x)");
+    EXPECT_TRUE(a.table_exists("9999"));
+    EXPECT_TRUE(a.table_exists("9999"));  // the names read once serve again
+    b.exec("create view \"Ab\" as select 1");
+    EXPECT_TRUE(a.table_exists("aB"));  // letter case does not count
+    b.exec("drop table \"9999\"");
+    EXPECT_FALSE(a.table_exists("9999"));
+    {
+        db::Transaction tx(a);
+        a.exec("create table \"8888\" (x)");
+        EXPECT_TRUE(a.table_exists("8888"));  // its own transaction's table
+    }
+    {
+        // The schema's version number is back where the rolled-back
+        // transaction found it, and moves to the same number again.
+        db::Transaction tx(a);
+        a.exec("create table \"6666\" (x)");
+        EXPECT_TRUE(a.table_exists("6666"));
+        EXPECT_FALSE(a.table_exists("8888"));
+        tx.commit();
+    }
+    b.exec("create table \"7777\" (x)");
+    EXPECT_TRUE(a.table_exists("7777"));
+    EXPECT_FALSE(a.table_exists("8888"));
+}
+
 TEST(Access, OperationsKeepOneConnectionPerFileAndLeaveNoneInUse) {
     test_support::DataFolder f;
     f.add_stock("2330", "台積電");

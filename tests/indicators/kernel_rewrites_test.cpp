@@ -1,0 +1,268 @@
+// The faster forms of the window kernels against plain loops that walk every
+// window afresh: every value of a few hundred random bars must be the same
+// float, bit for bit.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "common/numbers.h"
+#include "indicators/bars.h"
+#include "indicators/bollinger.h"
+#include "indicators/cci.h"
+#include "indicators/kd.h"
+#include "indicators/mfi.h"
+#include "indicators/obv.h"
+#include "indicators/single.h"
+
+namespace {
+
+using ind::single;
+
+// Random bars: prices on a walk with two decimals, flat stretches (equal
+// highs and lows, unchanged closes) and zero volumes mixed in.
+struct RandomBars {
+    std::vector<float> open, high, low, close, change, volume;
+    ind::BarColumns cols() const { return {open, high, low, close, change, volume}; }
+};
+
+RandomBars random_bars(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    RandomBars b;
+    double price = 20 + 400 * u(rng);
+    for (int i = 0; i < count; ++i) {
+        const bool flat = u(rng) < 0.08;
+        if (!flat) price = std::max(1.0, price * (1 + (u(rng) - 0.5) * 0.08));
+        const auto cent = [](double v) { return static_cast<float>(std::round(v * 100) / 100); };
+        const float c = cent(price);
+        const float h = flat ? c : cent(price * (1 + 0.03 * u(rng)));
+        const float l = flat ? c : cent(price * (1 - 0.03 * u(rng)));
+        b.open.push_back(flat ? c : cent(l + (h - l) * u(rng)));
+        b.high.push_back(h);
+        b.low.push_back(l);
+        b.close.push_back(c);
+        b.change.push_back(0);
+        b.volume.push_back(u(rng) < 0.05 ? 0.0f : static_cast<float>(std::floor(u(rng) * 90000)));
+    }
+    return b;
+}
+
+bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every value the same float, bit for bit.
+void expect_same_series(const std::vector<float>& got, const std::vector<float>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_TRUE(same_float(got[i], want[i])) << "at " << i << ": " << got[i] << " vs " << want[i];
+}
+
+// ---- the plain loops
+
+std::vector<ind::BollingerPoint> plain_bollinger(std::span<const float> close, int first, int last, int n) {
+    first = std::max(first, 1);
+    last = std::min(last, static_cast<int>(close.size()) - 1);
+    std::vector<ind::BollingerPoint> out;
+    if (n < 1 || first > last) return out;
+    const auto c = [&](int k) { return close[static_cast<std::size_t>(k)]; };
+    for (int j = first; j <= last; ++j) {
+        const int from = std::max(j - n + 1, 1);
+        float sum = 0;
+        for (int k = from; k <= j; ++k) sum = single(double(sum) + c(k));
+        const float mid = single(double(sum) / n);
+        float sq = 0;
+        for (int k = from; k <= j; ++k) sq = single(sq + (double(c(k)) - mid) * (double(c(k)) - mid));
+        out.push_back({mid, single(2 * std::sqrt(double(sq) / n))});
+    }
+    return out;
+}
+
+std::vector<float> plain_mfi(const ind::BarColumns& b, int first, int last, const ind::MfiParams& p) {
+    const auto at = [](std::span<const float> col, int i) { return col[static_cast<std::size_t>(i)]; };
+    const auto typical = [&](int j) { return single((double(at(b.high, j)) + at(b.low, j) + at(b.close, j)) / 3); };
+    const auto cut_down = [](float v, int scale) {
+        return single(std::floor(double(single(double(v) * scale))) / scale);
+    };
+    std::vector<float> out;
+    for (int bar = std::max(first, 0); bar <= std::min(last, b.size() - 1); ++bar) {
+        if (bar <= p.n) {
+            out.push_back(0);
+        } else if (p.kind == ind::MfiKind::index) {
+            double pos = 0, neg = 0;
+            for (int j = bar - p.n + 1; j <= bar; ++j) {
+                const float tp = typical(j), before = typical(j - 1);
+                if (tp > before) pos += double(tp) * at(b.volume, j);
+                else if (tp < before) neg += double(tp) * at(b.volume, j);
+            }
+            out.push_back(pos + neg == 0 ? p.flat : cut_down(single(100 - 100 * neg / (pos + neg)), 100));
+        } else {
+            double flow = 0, vol = 0;
+            for (int j = bar - p.n + 1; j <= bar; ++j) {
+                const double h = at(b.high, j), l = at(b.low, j), v = at(b.volume, j);
+                if (h != l) flow += (2 * double(at(b.close, j)) - h - l) / (h - l) * v;
+                vol += v;
+            }
+            out.push_back(vol == 0 ? 0 : cut_down(single(flow / vol), 1000));
+        }
+    }
+    return out;
+}
+
+std::vector<float> plain_cci(const ind::BarColumns& bars, int first, int last, const ind::CciParams& p) {
+    const int n = p.n;
+    first = std::max(first, n - 1);
+    last = std::min(last, bars.size() - 1);
+    std::vector<float> out;
+    float value = p.seed;
+    const auto tp = [&](int b) {
+        const auto i = static_cast<std::size_t>(b);
+        return single((double(bars.high[i]) + bars.low[i] + bars.close[i]) / 3);
+    };
+    for (int a = first; a <= last; ++a) {
+        float sum = 0;
+        for (int b = a - n + 1; b <= a; ++b) sum = single(double(sum) + tp(b));
+        const float mean = single(double(sum) / n);
+        float dev = 0;
+        for (int b = a - n + 1; b <= a; ++b) dev = single(double(dev) + std::fabs(double(tp(b)) - mean));
+        const float md = single(double(dev) / n);
+        if (md != 0) value = single((double(tp(a)) - mean) / (double(md) * 0.015));
+        out.push_back(value);
+    }
+    return out;
+}
+
+std::vector<float> plain_obv(const ind::BarColumns& bars, int first, int last, int lowest) {
+    std::vector<float> out;
+    double total = 0;
+    for (int b = lowest; b <= std::min(last, bars.size() - 1); ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        const double h = bars.high[i], l = bars.low[i], c = bars.close[i];
+        if (single(h - l) != 0) total = common::round_even(total + ((c - l) - (h - c)) / (h - l) * bars.volume[i]);
+        if (b >= first) out.push_back(single(total));
+    }
+    return out;
+}
+
+// Highest high and lowest low of the n bars ending at a, walked afresh.
+float plain_extreme(std::span<const float> v, int a, int n, bool highest) {
+    float x = v[static_cast<std::size_t>(a - n + 1)];
+    for (int k = a - n + 2; k <= a; ++k) {
+        const float y = v[static_cast<std::size_t>(k)];
+        x = highest ? std::max(x, y) : std::min(x, y);
+    }
+    return x;
+}
+
+std::vector<float> plain_k(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
+    std::vector<float> out;
+    float k = p.seed, rsv = p.seed;
+    (void)rsv;
+    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
+        if (hn != ln) {
+            rsv = single((double(b.close[static_cast<std::size_t>(a)]) - ln) / (double(hn) - ln) * 100.0);
+            k = single(((p.k_weight - 1) * double(k) + rsv) / p.k_weight);
+        }
+        out.push_back(k);
+    }
+    return out;
+}
+
+std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, int n) {
+    std::vector<float> out;
+    float w = 50;  // the default seed
+    for (int a = std::max(first, n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, n, true), ln = plain_extreme(b.low, a, n, false);
+        if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        out.push_back(w);
+    }
+    return out;
+}
+
+// Series lengths and periods around the block sizes and the window starts.
+struct Case {
+    unsigned seed;
+    int count, first, last, n;
+};
+const Case kCases[] = {
+    {1, 400, 0, 399, 20}, {2, 400, 5, 390, 9}, {3, 300, 30, 299, 14}, {4, 300, 0, 299, 1},
+    {5, 250, 17, 250, 26}, {6, 64, 0, 63, 60}, {7, 500, 100, 120, 5}, {8, 37, 0, 36, 3},
+};
+
+TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        const auto got = ind::bollinger_fixed_divisor(b.close, c.first, c.last, c.n);
+        const auto want = plain_bollinger(b.close, c.first, c.last, c.n);
+        std::vector<float> gm, gw, wm, ww;
+        for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
+        for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
+        SCOPED_TRACE(c.seed);
+        expect_same_series(gm, wm);
+        expect_same_series(gw, ww);
+    }
+}
+
+TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalk) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
+            const ind::MfiParams p{c.n, kind, 50};
+            const auto got = ind::mfi(b.cols(), c.first, c.last, p);
+            SCOPED_TRACE(c.seed);
+            expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+        }
+    }
+}
+
+TEST(KernelRewrites, CciMatchesTheWindowWalk) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        const ind::CciParams p{c.n, 7.5f};
+        SCOPED_TRACE(c.seed);
+        expect_same_series(ind::cci(b.cols(), c.first, c.last, p).cci, plain_cci(b.cols(), c.first, c.last, p));
+    }
+}
+
+TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        SCOPED_TRACE(c.seed);
+        expect_same_series(ind::obv(b.cols(), c.first, c.last, {1}).obv,
+                           plain_obv(b.cols(), std::max(c.first, 1), c.last, 1));
+    }
+}
+
+TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        const ind::KdParams p{c.n, 3, 3, 50};
+        SCOPED_TRACE(c.seed);
+        expect_same_series(ind::kd(b.cols(), c.first, c.last, p).k, plain_k(b.cols(), c.first, c.last, p));
+        ind::WrParams w;
+        w.n = c.n;
+        expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, c.n));
+    }
+}
+
+TEST(KernelRewrites, WholeNumbersHalvesToEvenAsTheCommonRounding) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> u(-1e7, 1e7);
+    std::vector<double> xs = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.3, 0x1p52,
+                              -0x1p52, 0x1p52 + 1, 0x1p53 + 2, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, NAN};
+    for (int i = 0; i < 20000; ++i) {
+        const double x = u(rng);
+        xs.push_back(x);
+        xs.push_back(std::floor(x) + 0.5);
+    }
+    for (const double x : xs) {
+        const double a = ind::whole_even(x), b = common::round_even(x);
+        ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b))) << x;
+    }
+}
+
+}  // namespace
