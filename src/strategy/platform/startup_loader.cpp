@@ -5,6 +5,7 @@
 
 #include "chart/shell/online_switch.h"
 #include "common/dates.h"
+#include "common/skipped_stocks.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
@@ -122,6 +123,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
     minutes.last_key = t.date_key;
     minutes.skip_key = t.date_key;
     store.hist_last_date.clear();
+    common::SkippedStocks unread;  // stocks whose rows failed to read: empty in the store, and named
     for (int p = 1; p <= u.universe_count; ++p) {
         auto& rows = store.rows[static_cast<std::size_t>(p)];
         rows = {};
@@ -135,6 +137,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
                 rows = eval::read_stock_rows(code_of(p), days);
             } catch (const std::exception&) {
                 rows = {};
+                unread.add(code_of(p), "日線資料無法讀取");
             }
         }
         say(hooks, "載入日線資料 " + std::to_string(p) + "/" + n);
@@ -145,7 +148,9 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         if (!code_of(p).empty()) {
             try {
                 store.rows[static_cast<std::size_t>(p)].five = eval::read_stock_rows(code_of(p), minutes).five;
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                unread.add(code_of(p), "分鐘線資料無法讀取");
+            }
         }
         say(hooks, "載入分鐘線資料 " + std::to_string(p) + "/" + n);
         pump(hooks);
@@ -156,7 +161,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         if (u.all_stocks_on == -1 && hooks.load_rt_slots_td) hooks.load_rt_slots_td(t.roc_text);
         if (hooks.build_today_bars) hooks.build_today_bars(t.roc_text);
     }
-    say(hooks, "");
+    say(hooks, unread.empty() ? std::string() : "載入時略過 " + unread.text());
 }
 
 }  // namespace strategy::platform
