@@ -117,11 +117,14 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
     }
 
     const std::string n = std::to_string(u.universe_count);
-    eval::RowRequest days{.day_rows = kStartupDayRows, .minute_rows = 0, .chips = true};
-    days.skip_key = t.date_key;
-    eval::RowRequest minutes{.day_rows = 0, .minute_rows = kStartupMinuteRows, .chips = false};
-    minutes.last_key = t.date_key;
-    minutes.skip_key = t.date_key;
+    eval::RowRequest days{.day_rows = kStartupDayRows, .minute_rows = 0, .chips = true, .turnover = false,
+                          .last_key = {}, .skip_key = t.date_key};
+    eval::RowRequest minutes{.day_rows = 0,
+                             .minute_rows = kStartupMinuteRows,
+                             .chips = false,
+                             .turnover = false,
+                             .last_key = t.date_key,
+                             .skip_key = t.date_key};
     store.hist_last_date.clear();
     common::SkippedStocks unread;  // stocks whose rows failed to read: empty in the store, and named
     for (int p = 1; p <= u.universe_count; ++p) {
