@@ -10,6 +10,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/records.h"
+#include "common/save_files.h"
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -168,6 +169,11 @@ StartupLoad run_startup_load() {
     }
     // A database left aside by an interrupted compaction is put back first.
     for (std::string& p : data::recover_databases()) out.problems.push_back(std::move(p));
+    // The temporary files of saves that were cut off (the drive root only at its top).
+    common::remove_stale_save_files(db::folders().native_data, true);
+    common::remove_stale_save_files(db::folders().native_root, false);
+    if (db::folders().native_user != db::folders().native_data)
+        common::remove_stale_save_files(db::folders().native_user, true);
 
     // The shared variables.
     sh.version_tag = kVersionTag;

@@ -2,6 +2,7 @@
 
 #include "common/cp950.h"
 #include "common/errors.h"
+#include "common/save_files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +15,26 @@ namespace common {
 
 namespace {
 
-std::string sys_error(const char* what) { return std::string(what) + " (" + std::strerror(errno) + ")"; }
+// Why a file operation failed, in words a user can act on.
+std::string reason_text(int err) {
+    switch (err) {
+    case ENOSPC: return "磁碟已滿";
+    case EDQUOT: return "超過磁碟配額";
+    case EROFS: return "磁碟或資料夾為唯讀";
+    case EACCES:
+    case EPERM: return "沒有權限";
+    case ENOENT: return "檔案或資料夾不存在";
+    case ENOTDIR: return "路徑中有不是資料夾的部分";
+    case EISDIR: return "同名的資料夾已存在";
+    case EIO: return "磁碟讀寫錯誤";
+    case ENAMETOOLONG: return "檔名太長";
+    case EMFILE:
+    case ENFILE: return "開啟的檔案太多";
+    default: return std::strerror(err);
+    }
+}
+
+std::string sys_error(const char* what) { return std::string(what) + "（" + reason_text(errno) + "）"; }
 
 class Fd {
 public:
@@ -57,7 +77,7 @@ void sync_folder_of(const std::string& path) {
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0 || (::fsync(dir.get()) != 0 && errno != EINVAL))
-        throw FileError(path, sys_error("cannot flush the folder to disk"));
+        throw FileError(path, sys_error("無法將資料夾寫入磁碟"));
 }
 
 std::string encode_file(const std::string& path, std::string_view utf8) {
@@ -81,16 +101,16 @@ std::string join_crlf(const std::vector<std::string>& lines) {
 
 std::string read_file_bytes(const std::string& path) {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(path, sys_error("cannot open file"));
+    if (fd.get() < 0) throw FileError(path, sys_error("無法開啟檔案"));
     struct stat st {};
-    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(path, "cannot read a folder as a file");
+    if (::fstat(fd.get(), &st) == 0 && S_ISDIR(st.st_mode)) throw FileError(path, "這是資料夾，不是檔案");
     std::string bytes;
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw FileError(path, sys_error("cannot read file"));
+            throw FileError(path, sys_error("無法讀取檔案"));
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<std::size_t>(n));
@@ -98,30 +118,64 @@ std::string read_file_bytes(const std::string& path) {
     return bytes;
 }
 
-void write_file_bytes(const std::string& path, std::string_view bytes) {
-    std::string tmp = path + ".tmpXXXXXX";
-    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));
-    if (fd.get() < 0) throw FileError(path, sys_error("cannot create file"));
+namespace {
+
+void replace_file(const std::string& path, std::string_view bytes, bool owner_only) {
+    std::string tmp = path + kSaveTempMark + "XXXXXX";
+    Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));  // created rw------- by the owner
+    if (fd.get() < 0) throw FileError(path, sys_error("無法建立暫存檔"));
     // Keep the mode of the file being replaced; a new file gets rw-r--r--.
     struct stat st {};
     mode_t mode = ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd.get(), mode);
+    ::fchmod(fd.get(), owner_only ? 0600 : mode);
     // The new contents reach the disk before the rename, and the rename
     // before we return: after a power cut the file is the old one or the new
     // one, never an empty or partial one.
     bool ok = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     int close_rc = ::close(fd.release());
     if (!ok || close_rc != 0) {
-        std::string msg = sys_error("cannot write file");
+        std::string msg = sys_error("無法寫入檔案");
         ::unlink(tmp.c_str());
         throw FileError(path, msg);
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        std::string msg = sys_error("cannot replace file");
+        std::string msg = sys_error("無法取代檔案");
         ::unlink(tmp.c_str());
         throw FileError(path, msg);
     }
     sync_folder_of(path);
+}
+
+}  // namespace
+
+void write_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, false); }
+
+void write_private_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, true); }
+
+int remove_stale_save_files(const std::filesystem::path& folder, bool recursive, std::chrono::seconds age) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    const auto stale = [&](const fs::directory_entry& e) {
+        std::error_code ec2;
+        if (!e.is_regular_file(ec2) || e.path().filename().string().find(kSaveTempMark) == std::string::npos)
+            return false;
+        const auto written = e.last_write_time(ec2);
+        return !ec2 && now - written >= age;
+    };
+    const auto take = [&](const fs::directory_entry& e) {
+        std::error_code ec2;
+        if (stale(e) && fs::remove(e.path(), ec2)) ++removed;
+    };
+    if (recursive) {
+        fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) take(*it);
+    } else {
+        fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) take(*it);
+    }
+    return removed;
 }
 
 std::string read_text_file(const std::string& path) {
@@ -164,8 +218,8 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 void append_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_file(path, join_crlf(lines));
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (fd.get() < 0) throw FileError(path, sys_error("cannot open file for appending"));
-    if (!write_all(fd.get(), bytes)) throw FileError(path, sys_error("cannot write file"));
+    if (fd.get() < 0) throw FileError(path, sys_error("無法開啟檔案以附加資料"));
+    if (!write_all(fd.get(), bytes)) throw FileError(path, sys_error("無法寫入檔案"));
 }
 
 bool file_exists(const std::string& path) {

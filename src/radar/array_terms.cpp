@@ -33,11 +33,10 @@ std::optional<int> place_field(const RunState& s, const std::string& token, int 
     if (!v) return std::nullopt;
     double x = *v;
     if (x > 900) {
-        const int k = static_cast<int>(x) - 901;
-        if (k < 0 || k >= kVariables || x != std::floor(x)) return std::nullopt;
-        x = common::round_even(s.scalar_vals[static_cast<std::size_t>(k)]);
+        if (x >= 901 + kVariables || x != std::floor(x)) return std::nullopt;
+        x = common::round_even(s.scalar_vals[static_cast<std::size_t>(x) - 901]);
     }
-    if (std::fabs(x) > 1e9) return std::nullopt;
+    if (!(std::fabs(x) <= 1e9)) return std::nullopt;  // NaN too
     return static_cast<int>(x);
 }
 
@@ -47,8 +46,9 @@ std::optional<float> value_field(const RunState& s, const std::string& token, in
     if (!v) return std::nullopt;
     const float x = static_cast<float>(*v);
     if (x > 9999900.0f) {
+        if (!(x < 9999901.0f + kVariables)) return std::nullopt;  // checked before the cast
         const int k = static_cast<int>(x) - 9999901;
-        if (k < 0 || k >= kVariables) return std::nullopt;
+        if (k < 0) return std::nullopt;
         return s.scalar_vals[static_cast<std::size_t>(k)];
     }
     return x;

@@ -1,5 +1,7 @@
 #include "radar/program.h"
 
+#include <limits>
+
 #include "common/numbers.h"
 #include "common/strings.h"
 
@@ -73,7 +75,9 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
 
 int goto_target(std::string_view token) {
     const double n = common::val(common::mid_chars(token, 4, 10));
-    return static_cast<int>(common::round_even(n / 10));
+    // A target beyond any whole number (or none, from NaN) is beyond the
+    // program, so the structure check refuses it.
+    return common::to_int32(n / 10).value_or(std::numeric_limits<int>::max());
 }
 
 std::optional<std::string> check_prg_structure(const RunState& s) {

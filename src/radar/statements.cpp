@@ -140,7 +140,7 @@ private:
     }
 
     void print(const std::string& token) {
-        const int operand = static_cast<int>(common::val(common::mid_chars(token, 4, 3)));
+        const int operand = common::to_int32(common::val(common::mid_chars(token, 4, 3))).value_or(0);
         const std::string text = common::mid_chars(token, 7, 50);
         if (operand < 100) {
             s_.host->list_add(text + " " + s_.scan_stk + " " + s_.scan_stk_name);

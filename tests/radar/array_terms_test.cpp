@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,7 @@ TEST_F(Arrays, HighsAndLows) {
 
 TEST_F(Arrays, FieldsOutsideTheArraysDoNothing) {
     s.scalar_vals[0] = 999;
+    s.scalar_vals[1] = std::numeric_limits<float>::quiet_NaN();
     const char* tokens[] = {
         "19111250",        // array 11
         "19101901",        // place 999 from A
@@ -153,6 +155,10 @@ TEST_F(Arrays, FieldsOutsideTheArraysDoNothing) {
         "19401xx 250",     // not a number
         "19501R901         0",
         "198" "05" "06" "   1" "  -1" "   2" "  xx",
+        "191019e9",        // places beyond any whole number, and a NaN variable
+        "194019e9250",
+        "19401902250",
+        "19301240250-N" "   9.9e+37",  // a huge value field is no variable
     };
     for (const char* t : tokens) {
         EXPECT_EQ(eval_term(s, t), 0) << t;

@@ -141,6 +141,9 @@ TEST(RadarStructure, EachFaultHasItsMessage) {
          "Else後不可有ElseIf!!"},
         {{{If, num("1"), Then}, {EndIf}, {ElseIf, num("1"), Then}}, std::nullopt},
         {{{Goto(30)}, {Show}}, "行號10 Goto位址錯誤!!"},
+        // Targets beyond any whole number are beyond the program too.
+        {{{"022" "10D0930"}, {Show}}, "行號10 Goto位址錯誤!!"},
+        {{{"022" "-9e999"}, {Show}}, "行號10 Goto位址錯誤!!"},
     };
     for (const Case& c : cases) {
         radar::RunState s;

@@ -12,10 +12,8 @@ struct sqlite3;
 namespace db {
 
 inline constexpr const char* read_only_folder_text =
-    "the data folder is read-only: allow writing to the data folder and its files (or move it to a place "
-    "that can be written), then try again";
-inline constexpr const char* disk_full_text =
-    "the disk is full: free some space on the disk that holds the data folder, then try again";
+    "資料夾為唯讀：請允許寫入資料夾及其中的檔案（或將資料夾移到可寫入的位置）後再試一次";
+inline constexpr const char* disk_full_text = "磁碟已滿：請清出資料夾所在磁碟的空間後再試一次";
 
 // From SQLite's extended result code, the system's errno of the failure
 // (sqlite3_system_errno) and SQLite's text.

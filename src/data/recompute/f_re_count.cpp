@@ -6,6 +6,7 @@
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "common/skipped_stocks.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/recompute/recompute_guard.h"
@@ -306,7 +307,10 @@ void F_re_count::C_ok_Click() {
     const bool shown = loaded();
     std::string skipped;
     if (r.skipped > 0) {
-        skipped = "\n有 " + std::to_string(r.skipped) + " 檔股票無法重算(代號不符、無日資料或讀取失敗)，已略過。";
+        // Stocks, not stock-days: a stock skipped on five days is one stock.
+        common::SkippedStocks stocks;
+        for (const std::string& code : r.skipped_codes) stocks.add(code);
+        skipped = "\n無法重算(代號不符、無日資料或讀取失敗)，已略過 " + stocks.text() + "。";
     }
     if (shown) {
         switch (r.end) {

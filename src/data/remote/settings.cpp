@@ -10,6 +10,7 @@
 #include "common/cp950.h"
 #include "common/errors.h"
 #include "common/records.h"
+#include "common/save_files.h"
 #include "data/db/folders.h"
 
 namespace remote {
@@ -118,31 +119,8 @@ void save_server_settings(const std::filesystem::path& file, const std::vector<S
         w.text(server_role_name(s.role)).text(s.driver).text(s.host).number(s.port).text(s.catalogue);
         w.text(s.user).text(s.password).number(s.timeout_seconds).end_line();
     }
-    const std::string bytes = common::utf8_to_cp950(w.str());
-    // Written beside the file and renamed over it, created for the owner
-    // alone so the password is never readable by others, not even briefly.
-    const std::string path = file.string();
-    const std::string tmp = path + ".tmp";
-    ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) throw common::FileError(path, std::strerror(errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw common::FileError(path, why);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        throw common::FileError(path, why);
-    }
+    // For the owner alone, so the password is never readable by others, not even briefly.
+    common::write_private_file_bytes(file.string(), common::utf8_to_cp950(w.str()));
 }
 
 }  // namespace remote

@@ -5,6 +5,7 @@
 #include "common/records.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "radar/editor/result_files.h"
 #include "strategy/program/token.h"
 
 namespace radar {
@@ -35,7 +36,9 @@ std::string reveal_token(std::string_view token) { return shift_code(token, 10 -
 RdaProgram read_rda_file(const std::string& path) {
     RdaProgram p;
     try {
-        common::RecordReader r = common::RecordReader::from_file(path);
+        const std::string text = common::read_text_file(path);
+        if (!records_end_closed(text)) damaged(path, "檔案在最後一列的結尾前中斷");
+        common::RecordReader r(text, path);
         while (!r.at_end()) {
             const double raw = r.read_number();
             if (raw != std::floor(raw)) damaged(path, "列的函數個數不是整數");

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "common/records.h"
 #include "common/strings.h"
+#include "common/text_file.h"
 
 namespace radar {
 
@@ -51,10 +53,14 @@ std::optional<ResultFile> read_result_records(const std::vector<std::string>& re
     return f;
 }
 
+bool records_end_closed(std::string_view text) { return text.empty() || text.back() == '\n' || text.back() == '\r'; }
+
 std::vector<std::string> read_records(const std::string& path) {
     std::vector<std::string> out;
     if (!std::filesystem::exists(path)) return out;
-    common::RecordReader r = common::RecordReader::from_file(path);
+    const std::string text = common::read_text_file(path);
+    if (!records_end_closed(text)) throw std::runtime_error("檔案在最後一筆資料的結尾前中斷，可能已損壞");
+    common::RecordReader r(text, path);
     while (!r.at_end()) out.push_back(r.read_text());
     return out;
 }

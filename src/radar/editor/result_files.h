@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace radar {
@@ -52,8 +53,13 @@ struct ResultFile {
 // From the file's records; nothing when the first record is not "txt".
 std::optional<ResultFile> read_result_records(const std::vector<std::string>& records);
 
+// True when the records' text is empty or ends with a line end, as every
+// record written ends: a file cut short mostly does not.
+bool records_end_closed(std::string_view text);
+
 // All quoted records of a file at a native path; a missing file has none.
-// Throws common::FileError, EncodingError, RecordError for a damaged file.
+// Throws common::FileError, EncodingError, RecordError for a damaged file,
+// std::runtime_error for one cut before the line end of its last record.
 std::vector<std::string> read_records(const std::string& path);
 // Replaces the file with the records, one quoted text a line.
 void write_records(const std::string& path, const std::vector<std::string>& records);

@@ -352,10 +352,14 @@ bool read_record(const SettingsRecord& rec, const std::string& text, std::string
         if (!numeric || !common::to_int16(common::val(text))) return false;
         shown = std::to_string(*common::to_int16(common::val(text)));
         return true;
-    case K::share:
-        if (!numeric || !std::isfinite(common::val(text))) return false;
-        shown = std::to_string(static_cast<long long>(std::floor(common::single(common::val(text)) * 100 + 0.5)));
+    case K::share: {
+        if (!numeric) return false;
+        // Hundredths as a whole number: a value beyond one is refused before the cast.
+        const double hundredths = std::floor(common::single(common::val(text)) * 100 + 0.5);
+        if (!(std::fabs(hundredths) <= 1e15)) return false;
+        shown = std::to_string(static_cast<long long>(hundredths));
         return true;
+    }
     }
     return false;
 }

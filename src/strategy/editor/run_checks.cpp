@@ -1,5 +1,6 @@
 #include "strategy/editor/run_checks.h"
 
+#include "strategy/editor/start_consent.h"
 #include "strategy/program/outside_actions.h"
 #include "strategy/program/syntax.h"
 #include "ui/dialogs.h"
@@ -29,7 +30,7 @@ bool check_program_for_run(const ProgramState& state) {
             return ui::message_box(hidden_run_question(actions), ui::Buttons::yes_no, ui::Icon::question, "注意") ==
                    ui::Button::yes;
     }
-    return true;
+    return consent_to_started_programs(state);
 }
 
 }  // namespace strategy

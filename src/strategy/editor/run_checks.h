@@ -20,9 +20,11 @@ std::optional<SyntaxError> check_prg_syntax(const std::vector<std::string>& toke
 
 // The checks before a scan or single-stock run: each faulty line's message,
 // titled "語法錯誤"; then, for a hidden program that holds statements acting
-// outside the program, the list of them and the question whether to run.
-// True when the run may start: no line has unbalanced brackets or a token
-// where it cannot stand, and the user did not answer No.
+// outside the program, the list of them and the question whether to run;
+// for a program file that starts outside programs, the consent for their
+// command lines (start_consent.h). True when the run may start: no line has
+// unbalanced brackets or a token where it cannot stand, and the user did not
+// answer No.
 bool check_program_for_run(const ProgramState& state);
 
 }  // namespace strategy

@@ -115,7 +115,13 @@ double window_sum(const EvalState& st, int a, int from, int to) {
     return sum;
 }
 
-int window_start(double x) { return static_cast<int>(common::round_even(x)); }
+// The first cell of a window ending at a cell, from a length the program
+// gives: a start before cell 0 (or none, from NaN) is cell 0.
+int window_start(double x) {
+    const double r = common::round_even(x);
+    if (!(r >= 0)) return 0;
+    return static_cast<int>(std::min(r, double(kNewest)));
+}
 
 // The loop of the moving statistics: cells 1..250 of arr_result take the
 // statistic where `computed` says so and the array's cell elsewhere. A

@@ -119,6 +119,8 @@ float wave_value(EvalContext& cx, std::string_view token) {
 
 float find_prev_wave(const BarStore& bars, int p, bool high, int n, int d, int selector) {
     if (p < 4 || p > 14) throw EvalError(EvalError::subscript, "週期超出範圍");
+    // A negative distance would walk towards the newest bar without end.
+    if (n < 0 || d < 0) throw EvalError(EvalError::subscript, "波段數或距離小於 0");
     const int slot = p - 4;
     const int c = bars.bar_count(slot);
     const auto col = [&](int column) { return bars.column(slot, column); };

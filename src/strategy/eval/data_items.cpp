@@ -19,9 +19,9 @@ namespace {
 
 // The numeric variable of a three-digit number 100..130.
 float scalar_by_number(const EvalState& st, std::string_view digits) {
-    const int number = static_cast<int>(common::val(digits));
-    if (number < 100 || number >= 100 + kScalarSlots) throw EvalError(EvalError::subscript, "變數編號超出範圍");
-    return st.scalar_vals[static_cast<std::size_t>(number - 100)];
+    const double number = common::val(digits);
+    if (!(number >= 100 && number < 100 + kScalarSlots)) throw EvalError(EvalError::subscript, "變數編號超出範圍");
+    return st.scalar_vals[static_cast<std::size_t>(number) - 100];
 }
 
 float int_value(EvalContext& cx, std::string_view token) {

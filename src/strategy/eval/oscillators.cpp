@@ -25,8 +25,19 @@ ind::BarColumns window_columns(const PeriodSeries& s) {
     return ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume};
 }
 
-IndRec& rec(EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
-const IndRec& rec(const EvalState& st, int pos) { return st.ind_buf[static_cast<std::size_t>(pos)]; }
+// A record of the indicator buffer; a position outside it (a bar offset or
+// window from the program text gone astray) fails the evaluation.
+void check_record(int pos) {
+    if (pos < 0 || pos >= kIndRecords) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+}
+IndRec& rec(EvalState& st, int pos) {
+    check_record(pos);
+    return st.ind_buf[static_cast<std::size_t>(pos)];
+}
+const IndRec& rec(const EvalState& st, int pos) {
+    check_record(pos);
+    return st.ind_buf[static_cast<std::size_t>(pos)];
+}
 
 void write_marker(EvalState& st, float line1, float line2, int from = kMarkerFrom) {
     for (int i = from; i <= kNewest; ++i) {
@@ -47,6 +58,13 @@ void check_period(int n) {
 
 void check_tested(int b) {
     if (b < 1 || b > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+}
+
+// The bar offset a token gives a routine lies within the window and its rank
+// window is not negative; else the evaluation fails before any record moves.
+void check_offset(int k, int w = 0) {
+    if (k < 0 || k > kNewest) throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    if (w < 0) throw EvalError(EvalError::subscript, "位階範圍小於 0");
 }
 
 // v within lo..hi in percent; -1 with no range.
@@ -310,6 +328,7 @@ Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ran
         l.ok = false;
         return l;
     }
+    check_offset(l.f.k, l.w);
     const int k = ranked ? to_integer(double(l.f.k) + l.w) : l.f.k;
     switch (pair) {
     case LinePair::kd: calc_kd(cx.st, cx.bars, l.f.p, k, a); break;
@@ -370,6 +389,7 @@ float single_line_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     const int n = single_field(f, cx.st, token, false, false);
     if (f.no_data) return 0.0f;
+    check_offset(f.k);
     Calc(cx.st, cx.bars, f.p, f.k, n);
     return tested(cx.st, f).*Line;
 }
@@ -378,6 +398,7 @@ float cci_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     const int n = fixed_field(f, cx.st, token, 6);
     if (f.no_data) return 0.0f;
+    check_offset(f.k);
     calc_cci(cx.st, cx.bars, f.p, f.k, n);
     return tested(cx.st, f).line1;
 }
@@ -395,6 +416,7 @@ float oscillator_rank_value(EvalContext& cx, std::string_view token) {
         cx.st.rank_lo_date = "0";
         return -1.0f;
     }
+    check_offset(f.k, w);
     Calc(cx.st, cx.bars, f.p, to_integer(double(f.k) + w), n);
     return oscillator_rank(cx.st, kNewest - f.k, w, Line, static_cast<float>(Marker));
 }

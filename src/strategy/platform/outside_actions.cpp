@@ -11,6 +11,7 @@
 #include "common/cp950.h"
 #include "common/errors.h"
 #include "common/format.h"
+#include "common/save_files.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
@@ -99,14 +100,7 @@ OutsideSettings read_outside_settings(const std::filesystem::path& file) {
 void write_outside_settings(const std::filesystem::path& file, const OutsideSettings& s) {
     std::string text = s.folder.string() + "\r\n" + (s.sms_on ? "1" : "0") + "\r\n" + s.sms_url + "\r\n" + s.sms_user +
                        "\r\n" + s.sms_password + "\r\n";
-    const std::string tmp = file.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) throw common::FileError(tmp, "無法寫入");
-    ::fchmod(fd, 0600);
-    const std::string bytes = common::utf8_to_cp950(text);
-    const bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), file.c_str()) != 0) throw common::FileError(file.string(), "無法寫入");
+    common::write_private_file_bytes(file.string(), common::utf8_to_cp950(text));  // the password: owner only
 }
 
 std::string value_part_text(const eval::EvalState& st, const std::string& part) {

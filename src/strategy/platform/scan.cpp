@@ -131,6 +131,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
     scan.hit_texts.clear();
     scan.hit_rows.clear();
     scan.failed_stocks = 0;
+    scan.failed.clear();
     const std::array<std::string, 6> cols = grid_columns(o.columns, o.var_texts);
 
     bool stopped = prg.run_flag != -1;
@@ -187,9 +188,10 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
             prg.interp_busy = -1;
             runner.start_stock();
             runner.run_pass();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // The error ends this stock's pass; its rows up to the error stay.
             ++scan.failed_stocks;
+            scan.failed.add(ps.universe.universe_codes[pi], e.what());
         }
         pump();
     }
@@ -219,7 +221,9 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
     if (o.alarm && scan.any_new && hooks.play_alarm) hooks.play_alarm();
     scan.prev_hits = std::move(cycle_hits);
     scan.completed = !stopped;
-    status(stopped ? "中止掃描" : "掃描完成");
+    std::string done = stopped ? "中止掃描" : "掃描完成";
+    if (!scan.failed.empty()) done += "，略過 " + scan.failed.text();
+    status(done);
     pump();
     ps.run_done = -1;
 }

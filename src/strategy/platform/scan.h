@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/skipped_stocks.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/program_state.h"
 #include "strategy/eval/evaluator.h"
@@ -63,6 +64,7 @@ struct ScanState {
     bool any_new = false;
     bool completed = false;  // every step ran (掃描完成) or the run was stopped (中止掃描)
     int failed_stocks = 0;   // passes ended by a runtime error
+    common::SkippedStocks failed;  // their codes and errors, shown with the status at the end
 
     // A new run: the first cycle waits for nothing and marks all its hits new.
     void begin_run();

@@ -5,6 +5,7 @@
 
 #include "chart/shell/online_switch.h"
 #include "common/dates.h"
+#include "common/skipped_stocks.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
@@ -115,12 +116,16 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
     }
 
     const std::string n = std::to_string(u.universe_count);
-    eval::RowRequest days{.day_rows = kStartupDayRows, .minute_rows = 0, .chips = true};
-    days.skip_key = t.date_key;
-    eval::RowRequest minutes{.day_rows = 0, .minute_rows = kStartupMinuteRows, .chips = false};
-    minutes.last_key = t.date_key;
-    minutes.skip_key = t.date_key;
+    eval::RowRequest days{.day_rows = kStartupDayRows, .minute_rows = 0, .chips = true, .turnover = false,
+                          .last_key = {}, .skip_key = t.date_key};
+    eval::RowRequest minutes{.day_rows = 0,
+                             .minute_rows = kStartupMinuteRows,
+                             .chips = false,
+                             .turnover = false,
+                             .last_key = t.date_key,
+                             .skip_key = t.date_key};
     store.hist_last_date.clear();
+    common::SkippedStocks unread;  // stocks whose rows failed to read: empty in the store, and named
     for (int p = 1; p <= u.universe_count; ++p) {
         auto& rows = store.rows[static_cast<std::size_t>(p)];
         rows = {};
@@ -134,6 +139,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
                 rows = eval::read_stock_rows(code_of(p), days);
             } catch (const std::exception&) {
                 rows = {};
+                unread.add(code_of(p), "日線資料無法讀取");
             }
         }
         say(hooks, "載入日線資料 " + std::to_string(p) + "/" + n);
@@ -144,7 +150,9 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         if (!code_of(p).empty()) {
             try {
                 store.rows[static_cast<std::size_t>(p)].five = eval::read_stock_rows(code_of(p), minutes).five;
-            } catch (const std::exception&) {}
+            } catch (const std::exception&) {
+                unread.add(code_of(p), "分鐘線資料無法讀取");
+            }
         }
         say(hooks, "載入分鐘線資料 " + std::to_string(p) + "/" + n);
         pump(hooks);
@@ -155,7 +163,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         if (u.all_stocks_on == -1 && hooks.load_rt_slots_td) hooks.load_rt_slots_td(t.roc_text);
         if (hooks.build_today_bars) hooks.build_today_bars(t.roc_text);
     }
-    say(hooks, "");
+    say(hooks, unread.empty() ? std::string() : "載入時略過 " + unread.text());
 }
 
 }  // namespace strategy::platform

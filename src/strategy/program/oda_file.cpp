@@ -182,9 +182,15 @@ OdaProgram decode_oda(std::string_view text) {
             line = li < raw.size() ? common::split_chars(unquoted(raw[li])) : std::vector<std::string>{};
             p -= kOdaLineChars;
         }
-        if (li >= raw.size() || p > line.size()) break;  // the file ends before its end mark
+        // A file that ends before its end mark was cut short: never a shorter program.
+        if (li >= raw.size() || p > line.size()) throw OdaError("程式檔已損壞：檔案在結束標記前中斷");
         const std::string& c = line[p - 1];
-        if (c == kEndMark) break;
+        if (c == kEndMark) {
+            std::size_t rest = line.size() - p;
+            for (std::size_t j = li + 1; j < raw.size(); ++j) rest += common::split_chars(unquoted(raw[j])).size();
+            if (rest < static_cast<std::size_t>(kTrailFillers)) throw OdaError("程式檔已損壞：結束標記後的資料不完整");
+            break;
+        }
         if (c == kItemMark) {
             if (items.size() >= static_cast<std::size_t>(kOdaMaxItems))
                 throw OdaError("程式檔超過 " + std::to_string(kOdaMaxItems) + " 項資料");
@@ -254,8 +260,8 @@ void write_oda_file(const std::string& path, const Program& program, std::string
         common::write_text_file(path, text);
     } catch (const common::EncodingError&) {
         throw OdaError("程式中有無法存檔的字元!!");
-    } catch (const common::FileError&) {
-        throw OdaError("無法寫入程式檔 " + path + "!!");
+    } catch (const common::FileError& e) {
+        throw OdaError("無法寫入程式檔 " + path + "!!\n" + e.what());  // with the reason: a full disk, a read-only folder
     }
 }
 

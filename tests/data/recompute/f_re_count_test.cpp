@@ -188,8 +188,11 @@ TEST_F(FReCountTest, DateButtonsTakeThePickedDateAndHandItOverAsADateKey) {
 TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks) {
     add_stock("2330", 1);
     add_stock("1101", 2);
-    folder.insert(db::Database::comb, "alldata", {{"stk_no", "1234"}, {"stk_date", keys.back()}});  // no table
+    // No table, on the two days of the range: one stock, named.
+    folder.insert(db::Database::comb, "alldata", {{"stk_no", "1234"}, {"stk_date", keys.back()}});
+    folder.insert(db::Database::comb, "alldata", {{"stk_no", "1234"}, {"stk_date", keys[keys.size() - 2]}});
     F_re_count& f = open();
+    f.C_date.set_caption(keys[keys.size() - 2]);
     ui::test::click(f.Chk(RcItemId::rsi));
 
     answer_next_message(ui::Button::no);
@@ -203,7 +206,7 @@ TEST_F(FReCountTest, StartAsksThenRecomputesTheRangeAndReportsTheSkippedStocks) 
     ASSERT_GE(messages().size(), 2u);
     const auto& done = messages().back();
     EXPECT_EQ(done.text.rfind("重算完成!!", 0), 0u) << done.text;
-    EXPECT_NE(done.text.find("1 檔"), std::string::npos) << done.text;
+    EXPECT_NE(done.text.find("已略過 1 檔股票：1234。"), std::string::npos) << done.text;
     EXPECT_EQ(done.title, "完成");
     EXPECT_EQ(wisescan_rows(), 2);
     EXPECT_EQ(f.PB1.value(), 0);

@@ -109,6 +109,14 @@ TEST_F(IndicatorFilesTest, MissingFilesGiveTheBuiltInValues) {
     for (const auto& [control, value] : expected) EXPECT_EQ(v.at(control), value) << control;
 }
 
+TEST_F(IndicatorFilesTest, AShareBeyondAnyWholeNumberIsADamagedRecord) {
+    put("main.inf", {"1", "655e35", "0.85", "0.3", "0.5"});
+    Problems problems;
+    const SettingsValues v = load("main.inf", problems);
+    EXPECT_EQ(problems.size(), 1u);
+    EXPECT_EQ(v.at("T_main(1)"), "80");  // the built-in share, not a wrapped number
+}
+
 TEST_F(IndicatorFilesTest, ADamagedFileIsReportedAndKeepsWhatItCannotGive) {
     put("sar.inf", {"8", "0.03", "x"});           // short
     put("pq.inf", {"red", "65280", "99999999"});  // not colours

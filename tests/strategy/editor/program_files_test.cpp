@@ -7,6 +7,7 @@
 #include "common/text_file.h"
 #include "strategy/editor/run_checks.h"
 #include "strategy/program/token.h"
+#include "support/data_folder.h"
 #include "support/temp_dir.h"
 #include "ui_support/harness.h"
 
@@ -136,10 +137,49 @@ TEST_F(ProgramFilesTest, AHiddenProgramCannotBeSavedAndAsksBeforeActingOutside) 
     t::answer_next_message(ui::Button::yes);
     EXPECT_TRUE(check_program_for_run(state));
 
-    state.prg_hidden = 0;  // a program the user can see runs without the question
+    state.prg_hidden = 0;  // a program the user can see and typed (no file) runs without the question
+    state.oda_path.clear();
     const std::size_t shown = t::messages().size();
     EXPECT_TRUE(check_program_for_run(state));
     EXPECT_EQ(t::messages().size(), shown);
+}
+
+TEST_F(ProgramFilesTest, AProgramFileAsksOnceForTheCommandsItStartsAndAgainWhenOneChanges) {
+    state.program = Program({"126c:\\x.exe /a", "100|008|0251", "126c:\\y.exe", "126c:\\x.exe /a"});
+    state.oda_path = file("s.oda");
+    t::answer_next_message(ui::Button::no);
+    EXPECT_FALSE(check_program_for_run(state));
+    EXPECT_EQ(t::messages().back().text,
+              "程式檔 " + file("s.oda") + " 執行時會啟動下列外部程式:\nc:\\x.exe /a\nc:\\y.exe\n"
+              "請確認這些命令可以信任。是否允許執行?");
+    t::answer_next_message(ui::Button::yes);  // a No was not kept
+    EXPECT_TRUE(check_program_for_run(state));
+    const std::size_t asked = t::messages().size();
+    EXPECT_TRUE(check_program_for_run(state));
+    EXPECT_EQ(t::messages().size(), asked);
+
+    state.program.set_line(3, {"126c:\\y.exe --all"});  // a changed command is asked again
+    t::answer_next_message(ui::Button::no);
+    EXPECT_FALSE(check_program_for_run(state));
+    EXPECT_EQ(t::messages().size(), asked + 1);
+    state.program.set_line(3, {"126c:\\y.exe"});
+    state.oda_path = file("other.oda");  // the same commands in another file
+    t::answer_next_message(ui::Button::no);
+    EXPECT_FALSE(check_program_for_run(state));
+    EXPECT_EQ(t::messages().size(), asked + 2);
+}
+
+TEST_F(ProgramFilesTest, ConsentsAreKeptInTheDataFolder) {
+    test_support::DataFolder data;
+    state.program = Program({"126/usr/bin/true"});
+    state.oda_path = file("k.oda");
+    t::answer_next_message(ui::Button::yes);
+    EXPECT_TRUE(check_program_for_run(state));
+    const std::size_t asked = t::messages().size();
+    EXPECT_TRUE(check_program_for_run(state));
+    EXPECT_EQ(t::messages().size(), asked);
+    const std::string kept = common::read_file_bytes((db::folders().prg_dir() / "start_consent.txt").string());
+    EXPECT_EQ(kept, file("k.oda") + "\t/usr/bin/true\n");
 }
 
 TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported) {

@@ -104,6 +104,9 @@ TEST(WaveValues, NthWaveFromTheNewestBar) {
     EXPECT_EQ(r.failure("280高點/1/1/1最高價/年"), EvalError::subscript);
     EXPECT_EQ(r.failure("280高點/1/1/x/日"), EvalError::type_mismatch);
     EXPECT_EQ(r.failure("280高點/a/1/1/日"), EvalError::type_mismatch);
+    // A negative distance or count fails before the walk (it climbed without end).
+    EXPECT_EQ(r.failure("280高點/0/-2/1最高價/日"), EvalError::subscript);
+    EXPECT_EQ(r.failure("280低點/-1/1/1最高價/日"), EvalError::subscript);
 }
 
 // A run's book of entries {bar, side, price, lots} over day rows of the given

@@ -282,6 +282,23 @@ TEST(LineRanks, TokensRunTheLinesWithTheWindowAdded) {
     EXPECT_GE(r.value("0790L 15 10 80"), 0);
 }
 
+// A negative rank window or bar offset from the program text fails the
+// evaluation before the routine writes outside its buffer.
+TEST(LineRanks, NegativeWindowsAndOffsetsFailTheEvaluation) {
+    eval_test::Run r;
+    r.load(eval_test::day_rows(wave(251)));
+    for (const char* token : {"0790L 15230-7209", "0790L 15 10-72", "0750L  6  6  9-40", "0950L  9-80",
+                              "0870L15 -99", "0900L  9-20"}) {
+        r.st.ind_buf.back().line1 = 123;  // the record after the window stays
+        EXPECT_EQ(r.failure(token), EvalError::subscript) << token;
+        EXPECT_EQ(r.st.ind_buf.back().line1, 123) << token;
+    }
+    ASSERT_TRUE(r.st.custom.assign("back", -30));
+    for (const char* token : {"069#L9  [back", "079#L 15 10  5[back", "080#L9  [back"})
+        EXPECT_EQ(r.failure(token), EvalError::subscript) << token;
+    EXPECT_GE(r.value("0790L 15 10  5"), 0);  // the evaluation after a failure runs as ever
+}
+
 TEST(GapType, GapsAgainstTheBarBefore) {
     struct Case {
         float before, now;

@@ -117,4 +117,19 @@ TEST_F(LoaderTest, HistoryOfTheUniverse) {
     EXPECT_TRUE(quiet.rows[1].day.empty());
 }
 
+TEST_F(LoaderTest, AStockWhoseRowsFailToReadIsNamedAtTheEnd) {
+    folder.add_day_bars("2330", {{"B30301", 1, 2, 0.5, 1.5, 10}});
+    folder.exec(db::Database::user, "create table \"1102\" (stk_date text)");  // no price columns
+    Universe u;
+    fill_list({"2330", "1102", "1101"}, ListKind::first, u);
+    UniverseStore store;
+    std::vector<std::string> shown;
+    hooks.show_message = [&shown](const std::string& m) { shown.push_back(m); };
+    load_universe_bars(u, store, true, today(), hooks);
+    EXPECT_EQ(store.rows[1].day.size(), 1);
+    EXPECT_TRUE(store.rows[2].day.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "載入時略過 1 檔股票：1102（日線資料無法讀取）");  // 1101 simply has no table
+}
+
 }  // namespace

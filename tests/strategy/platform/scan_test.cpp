@@ -82,6 +82,10 @@ TEST(Scan, AnErrorEndsOnlyThatStocksPass) {
     s.cycle();
     EXPECT_EQ(s.scan.failed_stocks, 1);
     EXPECT_EQ(s.scan.list_texts, (std::vector<std::string>{"1101 股1101", "1103 股1103"}));
+    // The status names the skipped stock and its error.
+    EXPECT_TRUE(s.status.back().starts_with("掃描完成，略過 1 檔股票：1102（")) << s.status.back();
+    s.set_close(2, 20);
+    s.cycle();  // each cycle counts afresh
     EXPECT_EQ(s.status.back(), "掃描完成");
     EXPECT_EQ(s.ps.run_done, -1);
 }

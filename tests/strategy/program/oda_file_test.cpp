@@ -141,6 +141,26 @@ TEST(OdaFile, DamagedFilesGiveNoProgram) {
     EXPECT_THROW(decode_oda(cut), OdaError);
 }
 
+// Every prefix of a file is refused or reads as the whole program: a file cut
+// before its end mark or its closing fillers never opens as a shorter program.
+TEST(OdaFile, APrefixOfAFileIsNeverAnotherProgram) {
+    const std::string text = encode_oda(every_kind(), "", seeded_random(4));
+    int refused = 0;
+    for (std::size_t n = 0; n < text.size(); ++n) {
+        if ((static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) continue;  // inside a character
+        try {
+            EXPECT_EQ(decode_oda(text.substr(0, n)).program, every_kind()) << n;
+        } catch (const OdaError& e) {
+            ++refused;
+            if (n <= text.find('\n')) continue;  // the header's own messages
+            EXPECT_NE(std::string(e.what()).find("損壞"), std::string::npos) << n << " " << e.what();
+        }
+    }
+    // Only the closing quote and line end of the last line may go.
+    EXPECT_GE(refused, static_cast<int>(common::char_count(text)) - 3);
+    EXPECT_THROW(decode_oda(text.substr(0, 125)), OdaError);
+}
+
 TEST(OdaFile, CharactersTheFormatReservesAreRefusedOnSave) {
     for (const char* bad : {"223^a~b", "223^a\"b", "223^完～"})
         EXPECT_THROW(encode_oda(Program({bad}), "", seeded_random(1)), OdaError) << bad;

@@ -1,0 +1,55 @@
+// The radar language: each line of the input is a program line of tokens
+// ("|" between them); a program that passes the structure check runs over a
+// fixed stock of 60 days. Bad fields give no value and touch nothing; the
+// step guard ends endless programs.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "fuzz_input.h"
+#include "radar/program.h"
+#include "radar/run_state.h"
+#include "radar/statements.h"
+
+namespace {
+
+constexpr int kDays = 60;
+
+struct Stock {
+    std::vector<float> days = std::vector<float>(static_cast<std::size_t>(radar::kDayColumns * kDays));
+    std::vector<float> minutes = std::vector<float>(static_cast<std::size_t>(radar::kMinColumns * kDays));
+    Stock() {
+        for (int i = 0; i < kDays; ++i) {
+            for (int c = 1; c <= 4; ++c)
+                days[static_cast<std::size_t>(c * kDays + i)] = 10.0f + static_cast<float>(i % 17) + (c == 2 ? 1 : c == 3 ? -1 : 0);
+            days[static_cast<std::size_t>(5 * kDays + i)] = 100.0f + static_cast<float>(i);
+            minutes[static_cast<std::size_t>(i)] = 1000.0f + static_cast<float>(i);
+        }
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Stock stock;
+    radar::RunState s;
+    s.max_program_steps = 20000;
+    s.day_bars = radar::SeriesView(stock.days.data(), radar::kDayColumns, kDays, kDays - 1 - radar::kNewest, kDays);
+    s.min_bars[0] = radar::SeriesView(stock.minutes.data(), radar::kMinColumns, kDays, kDays - 1 - radar::kNewest, kDays);
+    s.scan_stk = "2330";
+    s.scan_stk_name = "台積電";
+    s.scan_date_shown = "1130304";
+    const std::vector<std::string> lines = fuzz::lines_of(fuzz::bytes_of(data, size), 100);
+    if (lines.empty()) return 0;
+    try {
+        radar::build_tok_matrix(s, lines);
+        if (radar::check_prg_structure(s)) return 0;
+        radar::run_stock_program(s);
+    } catch (const std::exception&) {
+    }
+    FUZZ_CHECK(s.line_count <= static_cast<int>(lines.size()));
+    return 0;
+}
