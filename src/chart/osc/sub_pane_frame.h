@@ -142,6 +142,9 @@ struct SubPane {
     double H1 = 0;  // height of P_d1_m
     double L1 = 0;  // height of P_d1_l
     PaneGeometry geo;
+    // Where draw_pane_axis printed the title in the left box (twips; empty
+    // before it did), which the reference-line labels keep clear of.
+    double title_left = 0, title_top = 0, title_right = 0, title_bottom = 0;
 };
 // Sub-pane p of the window with the geometry of the current view; nothing
 // for p outside 1..4.
@@ -156,7 +159,8 @@ void set_pane_scale(ChartState& s, int p, const ValueScale& v);
 // the box's text colour.
 void text_at(ui::Canvas& c, double x, double y);
 
-// The title in the left box at (120, R(L1 / 2 - 200)), 16 points, in desk
+// The title in the left box at (120, R(L1 / 2 - 200)), 16 points (smaller,
+// down to 9, when the title would run past the box's right edge), in desk
 // item 10's colour and the font of item 11 (kind "C") or 12 (other kinds);
 // the box is left at 9 points.
 void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title);
@@ -167,7 +171,8 @@ void reset_pane_style(SubPane& pane);
 // Unless desk item 27 is "無": a line across the drawing box at `height`
 // twips above its band bottom, and `value` printed in the left box (a blank
 // for the sign of a value not below 0) at (940 - 90 digits, max(40,
-// R(L1 - 100 - height))) in desk item 8's colour and item 9's font.
+// R(L1 - 100 - height))) in desk item 8's colour and item 9's font, unless
+// the printed value would overlap the pane's title.
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour);
 
 // Desk item 28, the reference lines' colour.

@@ -68,6 +68,11 @@ void draw_tec_pane(f_pan& w, int p) {
     if (p < 1 || p > 4) return;
     ChartState& s = chart_state();
     s.pane_tec[static_cast<std::size_t>(p)] = 0;
+    // An engine that ends before it writes leaves no count or legend kind
+    // behind, so the legend and the locks show nothing rather than the
+    // values of the indicator the pane showed before.
+    tec_cell(s, kTecCountRow, tec_base_line(p)) = 0;
+    tec_cell(s, kTecKindRow, tec_base_line(p)) = 0;
     const int pos = w.VScroll1.value() + p - 1;
     const int listed = std::min(s.tec_count, static_cast<int>(s.tec_list_no.size()) - 1);
     if (pos < 1 || pos > listed) return;

@@ -137,5 +137,20 @@ TEST_F(InfoSetupTest, AMissingOrShortFileLeavesAUsableWindowWithItsOwnValues) {
     }
 }
 
+// Every threshold field shows its whole number ("5000" is the widest the
+// factory set holds), and its unit stands inside the frame.
+TEST_F(InfoSetupTest, ThresholdFieldsShowTheirWholeNumber) {
+    put("now.ifo", builtin_info_settings());
+    F_info_setup& w = open();
+    ui::TextBox& box = *w.T_info(83);
+    ASSERT_EQ(box.text(), "5000");
+    QWidget* field = box.widget();
+    // Frame and inner margins of a line edit: a few pixels on each side.
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("5000") + 12);
+    QWidget* frame = field->parentWidget();
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(child->geometry().right(), frame->width()) << child->objectName().toStdString();
+}
+
 }  // namespace
 }  // namespace settings
