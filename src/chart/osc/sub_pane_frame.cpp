@@ -163,10 +163,6 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     c.set_font_size(size);
     while (size > 9 && 120 + c.text_width(title) > c.width() - 30) c.set_font_size(--size);
     text_at(c, 120, y);
-    pane.title_left = 120;
-    pane.title_top = y;
-    pane.title_right = 120 + c.text_width(title);
-    pane.title_bottom = y + c.text_height(title);
     c.print(title);
     c.set_font_size(9);
 }
@@ -192,11 +188,6 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     ui::Canvas& l = *pane.left;
     const std::string text = (value < 0 ? "-" : " ") + digits;
     apply_desk_font(l, s.desk_setup[9]);
-    // A label that would lie under the pane's title is left out; its line stays.
-    const bool under_title = pane.title_right > pane.title_left && label_x < pane.title_right &&
-                             label_x + l.text_width(text) > pane.title_left && label_y < pane.title_bottom &&
-                             label_y + l.text_height(text) > pane.title_top;
-    if (under_title) return;
     text_at(l, label_x, label_y);
     l.set_fore_color(desk_colour(s, 8, ui::RGB(255, 255, 255)));
     l.print(text);

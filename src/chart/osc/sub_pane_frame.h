@@ -142,9 +142,6 @@ struct SubPane {
     double H1 = 0;  // height of P_d1_m
     double L1 = 0;  // height of P_d1_l
     PaneGeometry geo;
-    // Where draw_pane_axis printed the title in the left box (twips; empty
-    // before it did), which the reference-line labels keep clear of.
-    double title_left = 0, title_top = 0, title_right = 0, title_bottom = 0;
 };
 // Sub-pane p of the window with the geometry of the current view; nothing
 // for p outside 1..4.
@@ -171,8 +168,7 @@ void reset_pane_style(SubPane& pane);
 // Unless desk item 27 is "無": a line across the drawing box at `height`
 // twips above its band bottom, and `value` printed in the left box (a blank
 // for the sign of a value not below 0) at (940 - 90 digits, max(40,
-// R(L1 - 100 - height))) in desk item 8's colour and item 9's font, unless
-// the printed value would overlap the pane's title.
+// R(L1 - 100 - height))) in desk item 8's colour and item 9's font.
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour);
 
 // Desk item 28, the reference lines' colour.

@@ -68,11 +68,6 @@ void draw_tec_pane(f_pan& w, int p) {
     if (p < 1 || p > 4) return;
     ChartState& s = chart_state();
     s.pane_tec[static_cast<std::size_t>(p)] = 0;
-    // An engine that ends before it writes leaves no count or legend kind
-    // behind, so the legend and the locks show nothing rather than the
-    // values of the indicator the pane showed before.
-    tec_cell(s, kTecCountRow, tec_base_line(p)) = 0;
-    tec_cell(s, kTecKindRow, tec_base_line(p)) = 0;
     const int pos = w.VScroll1.value() + p - 1;
     const int listed = std::min(s.tec_count, static_cast<int>(s.tec_list_no.size()) - 1);
     if (pos < 1 || pos > listed) return;
@@ -85,7 +80,18 @@ void draw_tec_pane(f_pan& w, int p) {
         draw_records(w, p, e, lines);
         return;
     }
-    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.engine(w, p); });
+    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] {
+        try {
+            e.engine(w, p);
+        } catch (...) {
+            // An engine that fails leaves no count or legend kind behind, so
+            // the legend and the locks show nothing rather than the values of
+            // the indicator the pane showed before.
+            tec_cell(s, kTecCountRow, tec_base_line(p)) = 0;
+            tec_cell(s, kTecKindRow, tec_base_line(p)) = 0;
+            throw;
+        }
+    });
     lines += e.lines;
 }
 
