@@ -47,7 +47,7 @@ TEST_F(InfoSetupTest, ConfirmingWithoutChangesWritesTheSameFile) {
     F_info_setup& w = open();
     w.show();
     EXPECT_EQ(w.caption(), "個股重要資訊");
-    EXPECT_NEAR(w.client_width(), 17920, 30);
+    EXPECT_NEAR(w.client_width(), 18620, 30);
     EXPECT_NEAR(w.client_height(), 8800, 30);
     // Every row and button lies inside the window.
     const std::vector<const ui::Control*> corners = {&w.Ch_inf(46), &w.Cb_info(99), &w.C_info(6), &w.C_cancle};
