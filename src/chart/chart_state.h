@@ -536,6 +536,9 @@ struct ChartWindowState {
     std::vector<std::int32_t> sig_colors;
     std::array<std::vector<std::array<double, 8>>, 4> draw_obj_buf{};
     std::vector<std::string> draw_obj_aux;
+    // The program's debug texts: row r the bar r bars before end_bar, lines
+    // 1..20 of that bar (line 0 unused), filled from line 1 on.
+    std::vector<std::array<std::string, 21>> debug_texts;
 
     // ---- what the average-price divergence leaves: the bars it marked
     // (entries 1..850, +bar below the low, -bar above the high), the

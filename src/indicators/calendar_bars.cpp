@@ -10,14 +10,6 @@ namespace ind {
 
 namespace {
 
-// Calendar year and Sunday-start week of a date number; -1 for a number that
-// is no date.
-int week_key(int32_t date) {
-    const std::optional<common::Date> d = common::date_from_number(date);
-    if (!d) return -1;
-    return d->year * 100 + common::week_of_year(*d);
-}
-
 // Calendar year and month of a date number; -1 for a number that is no date.
 int month_key(int32_t date) {
     const std::optional<common::Date> d = common::date_from_number(date);
@@ -67,8 +59,14 @@ Bars bars_by_calendar_key(const Bars& day, int end, int max_bars, int (*key_of)(
 
 }  // namespace
 
+int calendar_week_key(int32_t date) {
+    const std::optional<common::Date> d = common::date_from_number(date);
+    if (!d) return -1;
+    return d->year * 100 + common::week_of_year(*d);
+}
+
 Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars) {
-    return bars_by_calendar_key(day, end, max_bars, week_key);
+    return bars_by_calendar_key(day, end, max_bars, calendar_week_key);
 }
 
 Bars month_bars_by_calendar_month(const Bars& day, int end, int max_bars) {

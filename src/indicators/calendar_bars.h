@@ -4,9 +4,17 @@
 // week that spans New Year form two bars, and a week or month with no
 // trading day between two others never joins them, whatever the gap.
 
+#include <cstdint>
+
 #include "indicators/bars.h"
 
 namespace ind {
+
+// The key of a date number's Sunday-start week: calendar year * 100 + week of
+// the year (1..54), so that days a year apart with the same week number, and
+// the two parts of a week that spans New Year, never share a key; -1 for a
+// number that is no date. Every week aggregation keys its weeks on it.
+int calendar_week_key(int32_t date);
 
 // Bars of the day rows 0..end (ascending by date): open of the period's
 // first row, highest high (from 0), lowest low (from 999999), close of its

@@ -3,7 +3,11 @@
 // wherever a period key (week of the year, month number) differs between two
 // neighbouring rows. Only the key is compared, so two rows a year apart with
 // the same week number fall into one bar, and a week that spans New Year is
-// two bars because the week number restarts at 1 January.
+// two bars because the week number restarts at 1 January. A caller that must
+// keep such days apart passes a key holding the year (calendar_week_key of
+// calendar_bars.h). PeriodBarsByKeyChange (period_bars.h) compares keys the
+// same way but walks from the oldest day, with the chart's rules for days
+// without trade.
 //
 // Prices follow the walk's own rules:
 //   - open: the open of the bar's oldest row; a row whose open is 0 or less

@@ -3,10 +3,16 @@
 //   - day bars with a day without trade drawn flat at the previous close
 //     (flat_at_previous_close);
 //   - week and month bars that close where a period key changes, built one
-//     day at a time (PeriodBarsByKeyChange): weeks by the week number of the
-//     year, months by their month number;
-//   - minute bars merged from five-minute rows by a table of start slots
-//     (minute_bars_by_slot_starts).
+//     day at a time from the oldest (PeriodBarsByKeyChange): the chart keys
+//     weeks on calendar_week_key (calendar_bars.h: year and week, so days a
+//     year apart never join) and months on their month number (year and
+//     month). key_change_bars_from_newest.h walks from the newest day with
+//     its own price rules instead (the open and low of days without trade);
+//   - minute bars merged from five-minute rows by a table of start slots,
+//     walked from the oldest row, each bar labelled with its start slot's
+//     label (minute_bars_by_slot_starts); minute_bars_by_slot_table
+//     (slot_table_minute_bars.h) walks from the newest row and labels a bar
+//     with the end time of its stretch.
 // Weeks and months by the calendar are in calendar_bars.h, the
 // recomputation's minute bars by row count in recompute_bars.h. All values are single precision, stored through
 // float at every step.
@@ -48,8 +54,8 @@ enum class ExtraRule {
 
 // Week or month bars from day rows in date order, one row at a time. A bar
 // holds a run of days with the same period key and closes where the key
-// changes (a week number turning from 53 to 1 at New Year breaks the week,
-// even inside one Sunday-to-Saturday week).
+// changes; with calendar_week_key a week that spans New Year is two bars and
+// two days a year apart with the same week number are two bars.
 //   - The first bar opens at the first day's open (0 when it has none), its
 //     high starts from 0 and its low from 999999.
 //   - A later bar opens at its first day's open, or at the previous close

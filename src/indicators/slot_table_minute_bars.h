@@ -3,7 +3,9 @@
 // of the day opens at one of the listed slot times and takes every row up to
 // the next opening slot. The bar's time is the end time, from a second table,
 // of the stretch its newest row falls in, so a bar still forming already
-// carries the end time it will have.
+// carries the end time it will have. minute_bars_by_slot_starts
+// (period_bars.h) walks from the oldest row instead and labels each bar with
+// its start slot's label.
 
 #include <span>
 

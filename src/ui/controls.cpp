@@ -623,6 +623,17 @@ protected:
         QPen pen(detail::to_qcolor(lc.color_));
         pen.setWidth(lc.width_px_ > 1 ? lc.width_px_ : 0);
         pen.setStyle(detail::pen_style(lc.width_px_ > 1 ? DrawStyle::solid : lc.style_));
+        if (lc.two_tone_) {
+            pen.setColor(Qt::white);
+            p.setPen(pen);
+            p.drawLine(a, b);
+            // The black half one pixel beside it: right of a steep line, below a flat one.
+            const QPoint side = std::abs(b.x() - a.x()) < std::abs(b.y() - a.y()) ? QPoint(1, 0) : QPoint(0, 1);
+            pen.setColor(Qt::black);
+            p.setPen(pen);
+            p.drawLine(a + side, b + side);
+            return;
+        }
         p.setPen(pen);
         p.drawLine(a, b);
     }
@@ -665,6 +676,10 @@ void LineControl::set_border_width(int px) {
 }
 void LineControl::set_border_style(DrawStyle s) {
     style_ = s;
+    widget()->update();
+}
+void LineControl::set_two_tone(bool on) {
+    two_tone_ = on;
     widget()->update();
 }
 

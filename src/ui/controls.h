@@ -241,10 +241,15 @@ public:
     void set_border_color(Color c);
     void set_border_width(int px);
     void set_border_style(DrawStyle s);
+    // A two-tone line is drawn as a white line with a black one beside it, so
+    // it shows on any background; its colour is not used.
+    void set_two_tone(bool on);
+    bool two_tone() const { return two_tone_; }
 
 private:
     void relayout();
     double x1_, y1_, x2_, y2_;
+    bool two_tone_ = false;
     Color color_ = colors::black;
     int width_px_ = 1;
     DrawStyle style_ = DrawStyle::solid;

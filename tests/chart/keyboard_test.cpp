@@ -232,6 +232,11 @@ TEST_F(Keys, ZoomAndScrollClamp) {
     EXPECT_EQ(s->end_bar, 15);
     tap(k::numpad0 + 2);
     EXPECT_EQ(s->end_bar, 15);
+
+    // A series of ten bars: one bar back never moves the view past its end.
+    s->last_bar = s->end_bar = 10;
+    tap(k::numpad0 + 2);
+    EXPECT_EQ(s->end_bar, 10);
 }
 
 TEST_F(Keys, CursorAndLockKeys) {

@@ -515,6 +515,45 @@ TEST_F(SampleFolder, TheScanUniverseListsAreWrittenAndDatedToday) {
     EXPECT_EQ(c.scalar("select url from url where site_no = 'stk1000'")->as_text(), sample::build_day_text());
 }
 
+namespace {
+
+// Contrast of two colours (red + 256 green + 65536 blue) as screens show
+// them: 1 for the same colour, 21 for black on white.
+double contrast(long a, long b) {
+    const auto luminance = [](long c) {
+        double l = 0;
+        const double weight[] = {0.2126, 0.7152, 0.0722};
+        for (int k = 0; k < 3; ++k) {
+            const double v = ((c >> (8 * k)) & 0xFF) / 255.0;
+            l += weight[k] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+        }
+        return l;
+    };
+    const double x = luminance(a), y = luminance(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+}  // namespace
+
+TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
+    common::RecordReader r = common::RecordReader::from_file((data() / "intable.fng").string());
+    std::vector<std::string> item{""};  // items from 1
+    while (!r.at_end()) item.push_back(r.read_text());
+    const auto colour = [&](int k) { return std::stol(item.at(static_cast<std::size_t>(k))); };
+    constexpr long kTurnLabels = 224 + 256 * 224 + 65536 * 224;  // 短線 / 中線 / 長線
+    constexpr long kFundamentals = 96 + 256 * 96 + 65536 * 96;  // 個股股本 ... 外資持股
+    struct Pair {
+        const char* what;
+        long text, back;
+    } pairs[] = {
+        {"turning-point labels", kTurnLabels, colour(7)},   {"indicator titles", colour(10), colour(7)},
+        {"reference values", colour(8), colour(7)},         {"price axis values", colour(4), colour(3)},
+        {"high mark", colour(13), colour(18)},              {"low mark", colour(14), colour(18)},
+        {"hint lines", colour(48), colour(34)},             {"fundamentals", kFundamentals, colour(34)},
+    };
+    for (const Pair& p : pairs) EXPECT_GE(contrast(p.text, p.back), 3.0) << p.what;
+}
+
 TEST(SampleBuild, TheSameSeedGivesTheSameFolderAndAnotherSeedAnother) {
     test_support::TempDir a, b, c;
     sample::Options o = tiny_options();

@@ -182,6 +182,9 @@ void intable(RecordWriter& w) {
     const std::string font = "Noto Sans CJK TC";
     const std::string light = std::to_string(rgb(224, 224, 224));
     const std::string black = "0";
+    // The indicator titles, reference values and turning-point labels (drawn
+    // in light grey) of the sub-panes' left boxes read on a dark slate.
+    const std::string slate = std::to_string(rgb(40, 48, 64));
     const std::vector<std::string> items = {
         "1",  // 1 desk background: colour
         "1",
@@ -189,10 +192,10 @@ void intable(RecordWriter& w) {
         black,
         "0" + font,  // 4-5 its scale numbers
         "1",
-        light,  // 6-7 indicator area, left window
-        black,
-        "0" + font,                      // 8-9 its scale numbers
-        std::to_string(rgb(0, 0, 128)),  // 10 indicator names
+        slate,  // 6-7 indicator area, left window
+        std::to_string(rgb(232, 232, 232)),
+        "0" + font,                         // 8-9 its scale numbers
+        std::to_string(rgb(255, 216, 96)),  // 10 indicator names
         "1" + font,
         "0DejaVu Sans",  // 11-12 their fonts
         std::to_string(rgb(255, 0, 0)),

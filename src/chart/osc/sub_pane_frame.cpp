@@ -159,7 +159,9 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     const double y = common::round_even(pane.L1 / 2 - 200);
     c.set_fore_color(desk_colour(s, 10, ui::RGB(255, 255, 255)));
     apply_desk_font(c, s.desk_setup[kind == "C" ? 11 : 12]);
-    c.set_font_size(16);
+    double size = 16;
+    c.set_font_size(size);
+    while (size > 9 && 120 + c.text_width(title) > c.width() - 30) c.set_font_size(--size);
     text_at(c, 120, y);
     c.print(title);
     c.set_font_size(9);
@@ -184,10 +186,11 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     const double y = pane.H - 20 - height;
     m.line(10, y, m.width(), y, colour);
     ui::Canvas& l = *pane.left;
+    const std::string text = (value < 0 ? "-" : " ") + digits;
+    apply_desk_font(l, s.desk_setup[9]);
     text_at(l, label_x, label_y);
     l.set_fore_color(desk_colour(s, 8, ui::RGB(255, 255, 255)));
-    apply_desk_font(l, s.desk_setup[9]);
-    l.print((value < 0 ? "-" : " ") + digits);
+    l.print(text);
 }
 
 ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, 28, ui::RGB(128, 128, 128)); }

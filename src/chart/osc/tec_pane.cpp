@@ -80,7 +80,18 @@ void draw_tec_pane(f_pan& w, int p) {
         draw_records(w, p, e, lines);
         return;
     }
-    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.engine(w, p); });
+    paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] {
+        try {
+            e.engine(w, p);
+        } catch (...) {
+            // An engine that fails leaves no count or legend kind behind, so
+            // the legend and the locks show nothing rather than the values of
+            // the indicator the pane showed before.
+            tec_cell(s, kTecCountRow, tec_base_line(p)) = 0;
+            tec_cell(s, kTecKindRow, tec_base_line(p)) = 0;
+            throw;
+        }
+    });
     lines += e.lines;
 }
 

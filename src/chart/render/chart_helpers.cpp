@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -13,6 +14,11 @@
 #include "ui/timer.h"
 
 namespace chart {
+
+int end_bar_back(const ChartState& s, int bars) {
+    constexpr int kMinEndBar = 15;
+    return std::min(std::max(s.end_bar - bars, kMinEndBar), std::min(s.end_bar, s.last_bar));
+}
 
 ind::ChartBarsView disp_bars(const ChartState& s) {
     const Series& d = s.disp_series;

@@ -25,6 +25,11 @@ namespace chart {
 // open, high, low, close and volume of disp_series, with last_bar.
 ind::ChartBarsView disp_bars(const ChartState& s);
 
+// end_bar after the view steps `bars` bars back (the one-bar button, the
+// keypad and the drag): not below bar 15, and never forward, so a series
+// shorter than 16 bars keeps its view and never ends past last_bar.
+int end_bar_back(const ChartState& s, int bars);
+
 // Today's low and high from the loaded day series: its newest day when that
 // day is today (the loader has just read the stock's day table, today's row
 // included in online mode); nothing otherwise. The loader keeps it in

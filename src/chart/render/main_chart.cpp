@@ -16,6 +16,7 @@
 #include "chart/overlay/price_levels.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/index_monitor.h"
+#include "chart/render/main_legend.h"
 #include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
@@ -308,6 +309,7 @@ void draw_bar_loop(Drawing& d) {
     const int P = v.body;
     d.end = last_drawn_bar(s);
     s.mark_count = 0;
+    DateLabelRow date_row;
     for (int i = d.end; i >= 1; --i) {
         s.flow_level_pos += 1;
         if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
@@ -350,7 +352,7 @@ void draw_bar_loop(Drawing& d) {
         } else {
             pane.line(x - P / 2.0, v.y(s.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
         }
-        draw_date_label(w.P_mid, v, s, i);
+        draw_date_label(w.P_mid, v, s, i, date_row);
 
         if (flow_on) {
             const FlowBarResult r = flow.bar(bars, i, s.end_bar, d.marks);
@@ -436,14 +438,12 @@ void place_price_levels(Drawing& d) {
     }
 }
 
-// The OHLC read-out and the legend at the cursor's bar (right_blank + p -
-// cursor_bar + 1 with p the cursor's own position, kept by the cursor tools).
+// The OHLC read-out and the legend at the cursor's bar.
 void show_readouts(Drawing& d) {
     ChartState& s = d.s;
     if (d.end >= 1) show_ohlc(d.w, d.end);
-    int a = s.right_blank + 1, b = a, c = a;
     trace("show_main_legend");
-    show_main_legend(d.w, a, b, c);
+    show_cursor_legend(d.w);
     s.drawn_key = s.cur_stk + std::to_string(s.first_bar) + std::to_string(s.end_bar);
 }
 

@@ -199,6 +199,18 @@ MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row,
     return g;
 }
 
+void show_cursor_legend(f_pan& w) {
+    const ChartState& s = chart_state();
+    const auto row = [&s](float count) {
+        const int n = static_cast<int>(count);
+        return std::max(std::min(s.right_blank + n - s.cursor_bar + 1, n), 1);
+    };
+    int ma_row = row(ma_cell(s, kMaCountRow, 0));
+    int sar_row = row(sar_value(s, kSarPairs - 1, 0));
+    int bol_row = row(bol_cell(s, kBolCountRow, 0));
+    show_main_legend(w, ma_row, sar_row, bol_row);
+}
+
 void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row) {
     const MainLegend g = main_legend(chart_state(), w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
     for (int k = 1; k <= 7; ++k) {

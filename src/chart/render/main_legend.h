@@ -64,4 +64,10 @@ std::optional<std::string> program_value_caption(const ChartState& s, int slot, 
 // main_legend put on L_main_data of the window.
 void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row);
 
+// The legend at the cursor's place (cursor_bar): each buffer's row counted
+// back from its own row count n, the row of end_bar (right_blank + n -
+// cursor_bar + 1, within 1..n), so a buffer that starts bars before the first
+// visible bar still reads the cursor's bar.
+void show_cursor_legend(f_pan& w);
+
 }  // namespace chart

@@ -211,6 +211,8 @@ void P_main_r_Paint(f_pan& w) {
         w.L_tip[0].set_top(H - 670);
         w.L_tip[1].set_top(H - 450);
         w.L_tip[2].set_top(H - 230);
+        // The third line ends before the 換股 button beside it.
+        w.L_tip[2].set_width(std::max(0.0, w.C_chgstk.left() - w.L_tip[2].left() - 30));
     });
 }
 

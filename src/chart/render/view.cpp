@@ -202,12 +202,16 @@ std::optional<DateLabel> date_label(int period_mode, float bar_width, float date
     return DateLabel{day_key(t), 2150};
 }
 
-void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i) {
+void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i, DateLabelRow& row) {
     if (i < 1 || i >= kDispRows) return;
     const auto label =
         date_label(s.period_mode, s.bar_width, s.disp_series(i, col::date), s.disp_series(i - 1, col::date));
     if (!label) return;
-    P_mid.set_current_x(P_mid.scale_width() - label->offset - v.slot(i) * v.spacing);
+    constexpr double kGap = 60;  // twips kept free between two labels
+    const double x = P_mid.scale_width() - label->offset - v.slot(i) * v.spacing;
+    if (x + P_mid.text_width(label->text) + kGap > row.next_left) return;
+    row.next_left = x;
+    P_mid.set_current_x(x);
     P_mid.set_current_y(10);
     P_mid.print(label->text);
 }

@@ -13,6 +13,7 @@
 //   float step = set_grid_style(P_main_m, P_main_l, s.desk_setup, fix.span);
 //   draw_price_grid(P_main_m, P_main_l, fix.view, fix.span, step, s.desk_setup);
 //   draw_high_low_labels(P_main_m, fix.view, fix.extremes, s.desk_setup);
+//   DateLabelRow row;
 //   for (int i = last_drawn_bar(s); i >= 1; --i) {
 //       const auto x = fix.view.x(i);
 //       if (!bar_fits(x)) {                               // the first bar that no longer fits
@@ -21,7 +22,7 @@
 //           break;
 //       }
 //       ... candle of bar i at x .. x + fix.view.body ...
-//       draw_date_label(P_mid, fix.view, s, i);
+//       draw_date_label(P_mid, fix.view, s, i, row);
 //   }
 //
 // Bar slots: slot(i) = right_blank + end_bar - i + 1 (the blank slots right
@@ -30,6 +31,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -159,8 +161,15 @@ struct DateLabel {
     int offset = 0;  // c: the label stands at W_mid - c - slot(i) * S
 };
 std::optional<DateLabel> date_label(int period_mode, float bar_width, float date, float prev_date);
-// Prints it at (W_mid - c - slot(i) * S, 10) on P_mid.
-void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i);
+// The labels of one drawing, printed from the newest bar leftwards: the left
+// edge of the label printed last.
+struct DateLabelRow {
+    double next_left = std::numeric_limits<double>::infinity();
+};
+// Prints it at (W_mid - c - slot(i) * S, 10) on P_mid, unless it would touch
+// the label printed before it in `row` (at wide zoom-out, where labels would
+// run together).
+void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i, DateLabelRow& row);
 
 // The restoration notice after a bar loop that ended at bar i (x < 45): while
 // the restoration is in effect (rev_on 0) L_rev shows its text in the given

@@ -50,6 +50,10 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     L_wait.set_visible(false);  // shown by the online switch while it connects
     L_rev.set_auto_size(true);
     L_rev.set_transparent(true);
+    // The cross-hair is white beside black, so it shows on every pane colour
+    // and wallpaper of the desk.
+    for (auto* lines : {&Ln_v, &Ln_h})
+        for (ui::LineControl& ln : *lines) ln.set_two_tone(true);
     for (ui::Label& l : L_d_data) {
         l.set_transparent(true);
         l.set_font_name("新細明體");

@@ -110,12 +110,12 @@ public:
     // The name labels of the main pane (candlestick patterns, price levels),
     // parked above the pane by each drawing of the main chart.
     ui::Label L_kline[12]{
-        {P_main_m, "L_kline(0)", "", {0, -380, 1000, 240}},  {P_main_m, "L_kline(1)", "", {0, -380, 1000, 240}},
-        {P_main_m, "L_kline(2)", "", {0, -380, 1000, 240}},  {P_main_m, "L_kline(3)", "", {0, -380, 1000, 240}},
-        {P_main_m, "L_kline(4)", "", {0, -380, 1000, 240}},  {P_main_m, "L_kline(5)", "", {0, -380, 1000, 240}},
-        {P_main_m, "L_kline(6)", "", {0, -380, 1000, 240}},  {P_main_m, "L_kline(7)", "", {0, -380, 1000, 240}},
-        {P_main_m, "L_kline(8)", "", {0, -380, 1000, 240}},  {P_main_m, "L_kline(9)", "", {0, -380, 1000, 240}},
-        {P_main_m, "L_kline(10)", "", {0, -380, 1000, 240}}, {P_main_m, "L_kline(11)", "", {0, -380, 1000, 240}}};
+        {P_main_r, "L_kline(0)", "", {0, -380, 1000, 240}},  {P_main_r, "L_kline(1)", "", {0, -380, 1000, 240}},
+        {P_main_r, "L_kline(2)", "", {0, -380, 1000, 240}},  {P_main_r, "L_kline(3)", "", {0, -380, 1000, 240}},
+        {P_main_r, "L_kline(4)", "", {0, -380, 1000, 240}},  {P_main_r, "L_kline(5)", "", {0, -380, 1000, 240}},
+        {P_main_r, "L_kline(6)", "", {0, -380, 1000, 240}},  {P_main_r, "L_kline(7)", "", {0, -380, 1000, 240}},
+        {P_main_r, "L_kline(8)", "", {0, -380, 1000, 240}},  {P_main_r, "L_kline(9)", "", {0, -380, 1000, 240}},
+        {P_main_r, "L_kline(10)", "", {0, -380, 1000, 240}}, {P_main_r, "L_kline(11)", "", {0, -380, 1000, 240}}};
 
     // ---- the right panel P_main_r (its painter sets the tops from the
     // panel's height): tips, fundamentals, stop-loss and strategy-program

@@ -278,7 +278,7 @@ void run_keys(ChartState& s, KeyInput& keys, KeyHost& host) {
         host.redraw_all();
     }
     if (repeat(k::numpad0 + 2)) {
-        if (s.right_blank == 0) s.end_bar = std::max(s.end_bar - 1, 15);
+        if (s.right_blank == 0) s.end_bar = end_bar_back(s, 1);
         else s.right_blank = std::max(s.right_blank - 1, 0);
         s.recalc_flag = -1;
         host.redraw_all();

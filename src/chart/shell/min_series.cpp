@@ -15,6 +15,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "indicators/calendar_bars.h"
 #include "indicators/period_bars.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -169,7 +170,8 @@ int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out) {
     for (const TrendDayRow& r : rows) {
         const auto date = common::date_from_key(r.stk_date);
         if (!date) throw MinSeriesError("資料日期錯誤 \"" + r.stk_date + "\"");
-        weeks.add(common::week_of_year(*date), common::date_number(*date),
+        const int day_no = common::date_number(*date);
+        weeks.add(ind::calendar_week_key(day_no), day_no,
                   {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
     }
     weeks.finish();

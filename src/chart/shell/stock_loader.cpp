@@ -13,6 +13,7 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "indicators/calendar_bars.h"
 #include "indicators/period_bars.h"
 
 namespace chart {
@@ -67,7 +68,7 @@ void SeriesBuilder::add(const DayRow& r) {
     const std::array<double, kChipExtras + chip::filled> extras{
         trades,   r.f_diff,     r.t_diff,       r.s_diff, r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
         r.f_total, r.b_buy,     r.n_buy,        r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
-    s.weeks.add(common::week_of_year(*date), day_no, prices, extras);
+    s.weeks.add(ind::calendar_week_key(day_no), day_no, prices, extras);
     s.months.add(month_no, month_no, prices, extras);
 
     const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);

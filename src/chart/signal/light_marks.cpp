@@ -59,13 +59,14 @@ bool Marks::buy_candidate() const {
     const auto breaks = [&](Range g, bool extra) {
         return pct(double(g.hi) - g.lo, g.lo) >= f32(1.5) || pct(double(c) - g.lo, g.lo) >= 2 || extra;
     };
-    if (c > r.O(1) && c > r.C(1) && c > r.O(2) && c > r.C(2) && c > r.O(3) && c > r.C(3))
-        return breaks(range_of({r.O(1), r.O(2), r.O(3), r.C(1), r.C(2), r.C(3)}), false);
-    if (c > r.H(1) && c > r.H(2)) return breaks(range_of({r.H(1), r.H(2), r.L(3), r.L(1)}), false);
-    if (c > r.H(2) && c > r.H(3))
-        return breaks(range_of({r.H(2), r.H(3), r.L(2), r.L(3)}),
-                      c > r.H(1) && c > r.H(2) && c > r.H(3) && c > r.H(4));
-    return false;
+    // The tests run in order until one sets the candidate: a test whose
+    // condition holds but whose spread and rise are too small passes on.
+    if (c > r.O(1) && c > r.C(1) && c > r.O(2) && c > r.C(2) && c > r.O(3) && c > r.C(3) &&
+        breaks(range_of({r.O(1), r.O(2), r.O(3), r.C(1), r.C(2), r.C(3)}), false))
+        return true;
+    if (c > r.H(1) && c > r.H(2) && breaks(range_of({r.H(1), r.H(2), r.L(3), r.L(1)}), false)) return true;
+    return c > r.H(2) && c > r.H(3) &&
+           breaks(range_of({r.H(2), r.H(3), r.L(2), r.L(3)}), c > r.H(1) && c > r.H(2) && c > r.H(3) && c > r.H(4));
 }
 
 bool Marks::sell_candidate() const {
@@ -74,13 +75,12 @@ bool Marks::sell_candidate() const {
     const auto breaks = [&](Range g, bool extra) {
         return pct(double(g.hi) - g.lo, g.lo) >= f32(1.5) || pct(double(g.hi) - c, c) >= 2 || extra;
     };
-    if (c < r.O(1) && c < r.C(1) && c < r.O(2) && c < r.C(2) && c < r.O(3) && c < r.C(3))
-        return breaks(range_of({r.O(1), r.O(2), r.O(3), r.C(1), r.C(2), r.C(3)}), false);
-    if (c < r.L(1) && c < r.L(2)) return breaks(range_of({r.H(1), r.H(2), r.L(3), r.L(1)}), false);
-    if (c < r.L(2) && c < r.L(3))
-        return breaks(range_of({r.H(2), r.H(3), r.L(2), r.L(3)}),
-                      c < r.L(1) && c < r.L(2) && c < r.L(3) && c < r.L(4));
-    return false;
+    if (c < r.O(1) && c < r.C(1) && c < r.O(2) && c < r.C(2) && c < r.O(3) && c < r.C(3) &&
+        breaks(range_of({r.O(1), r.O(2), r.O(3), r.C(1), r.C(2), r.C(3)}), false))
+        return true;
+    if (c < r.L(1) && c < r.L(2) && breaks(range_of({r.H(1), r.H(2), r.L(3), r.L(1)}), false)) return true;
+    return c < r.L(2) && c < r.L(3) &&
+           breaks(range_of({r.H(2), r.H(3), r.L(2), r.L(3)}), c < r.L(1) && c < r.L(2) && c < r.L(3) && c < r.L(4));
 }
 
 bool Marks::first_filter(bool buy) const {

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "chart/chart_state.h"
-#include "chart/osc/sar_overlay.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/osc/tec_legend.h"
+#include "chart/render/main_legend.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/readouts.h"
@@ -71,9 +71,6 @@ double value_at(f_pan& w, const ChartState& s, int k, double y) {
     if (scale == 0) return 0;
     return (right_boxes(w)[ki]->height() - y) / scale + s.pane_base[ki];
 }
-
-// The row of an overlay buffer whose end_bar row is n.
-int overlay_row(const ChartState& s, int n) { return std::max(std::min(s.right_blank + n - s.cursor_bar + 1, n), 1); }
 
 }  // namespace
 
@@ -151,15 +148,7 @@ void show_cursor_data(f_pan& w) {
     int b = s.end_bar + s.right_blank - s.cursor_bar + 1;
     b = std::max(std::min(b, s.last_bar), 1);
     if (s.last_bar >= 1) show_ohlc(w, b);
-    if (s.pan2_on == 0 && s.pan3_on == 0) {
-        // The moving-average and Bollinger overlays keep no row count of
-        // their own yet; their rows count back from the visible bars.
-        const int visible = std::max(s.end_bar - s.first_bar + 1, 1);
-        int ma_row = overlay_row(s, visible);
-        int sar_row = overlay_row(s, static_cast<int>(sar_cell(s, kSarPairs - 1, 0)));
-        int bol_row = ma_row;
-        show_main_legend(w, ma_row, sar_row, bol_row);
-    }
+    if (s.pan2_on == 0 && s.pan3_on == 0) show_cursor_legend(w);
     const auto boxes = right_boxes(w);
     const SubPaneContent& content = sub_pane_content();
     for (int k = 1; k <= 4; ++k) {

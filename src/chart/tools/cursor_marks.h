@@ -8,14 +8,18 @@ namespace chart {
 
 class f_pan;
 
-// The deduction markers of the moving averages under the first bar of each
-// average's window ending at the cursor bar. The moving-average overlay
-// keeps no line buffer yet, so there is nothing to mark.
+// The deduction markers of the moving averages (while ma_deduct_on and ma_on
+// are -1): each average's "◇" of the previous move is covered in the main
+// pane's desk colour (item 18), then printed in the line's colour 40 twips
+// left of the body of the first bar of its window ending at the cursor bar,
+// 160 twips below that bar's low (none when the window begins before bar 1).
 void show_ma_marks(f_pan& w, int xc);
 
-// The floating panel of the strategy script's debug texts of the cursor
-// bar. The script keeps no per-bar debug texts yet, so the panel stays as
-// it is.
+// The floating panel F_debug with the strategy program's debug texts of the
+// cursor bar (debug_texts), placed at (x + 1800, y + 1500) from the mouse
+// point, while the panel is wanted (debug_popup_on) and the program window is
+// open; hidden for a bar without texts; left as it is while the cursor is on
+// a blank place right of end_bar.
 void show_debug_panel(f_pan& w, double x, double y);
 
 // While Alt is held in the day period: the vertical line on P_main_m

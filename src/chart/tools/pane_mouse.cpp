@@ -35,7 +35,6 @@ constexpr int kRight = ui::mouse_right;
 constexpr int kCtrl = 2;
 constexpr int kMarkerRows = 4000;
 constexpr int kMaxHistBars = 10;
-constexpr int kMinEndBar = 15;
 
 
 int blank_limit(const ChartState& s) { return static_cast<int>(std::floor(50.0 / s.bar_width)); }
@@ -130,11 +129,11 @@ bool drag_scroll(ChartState& s, int d) {
     } else if (s.right_blank != 0) {
         s.right_blank -= g;
         if (s.right_blank < 0) {
-            s.end_bar = std::max(s.end_bar + s.right_blank, kMinEndBar);
+            s.end_bar = end_bar_back(s, -s.right_blank);
             s.right_blank = 0;
         }
     } else {
-        s.end_bar = std::max(s.end_bar - g, kMinEndBar);
+        s.end_bar = end_bar_back(s, g);
     }
     return true;
 }

@@ -8,6 +8,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/notes/event_tags.h"
+#include "chart/render/chart_helpers.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/tools/info_items.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr float kZoomStep = 1.25f;
 constexpr float kMaxBarWidth = 8;
 constexpr int kMaxPlaces = 850;
-constexpr int kMinEndBar = 15;
 
 // At most Int(50 / bar_width) empty places right of the last bar.
 void bound_right_blank(ChartState& s) {
@@ -80,7 +80,7 @@ void f_pan::C_f1_Click() {
 void f_pan::C_b1_Click() {
     ChartState& s = chart_state();
     if (s.right_blank != 0) s.right_blank = std::max(s.right_blank - 1, 0);
-    else s.end_bar = std::max(s.end_bar - 1, kMinEndBar);
+    else s.end_bar = end_bar_back(s, 1);
     forget_range_marks(s);
     redraw(*this, s);
 }
@@ -109,6 +109,7 @@ void f_pan::C_info_Click() {
     P_info.set_height(std::max(0.0, P_main_m.height() - 100));
     P_info.set_back_color(s.info_colors[2]);
     P_info.set_visible(true);
+    P_info.bring_to_front();  // over the main pane, which was made after it
     s.info_on = -1;
     P_info.filled_box(0, 0, 2000, 240, s.info_colors[0]);
     L_info_head.set_transparent(true);

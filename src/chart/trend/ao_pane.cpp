@@ -3,9 +3,11 @@
 #include "chart/trend/ao_pane.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "data/db/folders.h"
 #include "indicators/ao.h"
 #include "ui/canvas.h"
 
@@ -13,10 +15,12 @@ namespace chart {
 
 void draw_ao_pane(f_pan& w, int p) {
     const char* file = "ao.inf";
-    const auto f = read_settings_fields(file, 2);
-    ind::AoParams ap;
-    ap.p1 = settings_int16(f[0], file);
-    ap.p2 = settings_int16(f[1], file);
+    ind::AoParams ap;  // 5 and 34 while the data folder has no ao.inf
+    if (std::filesystem::exists(db::folders().native_data_file(file))) {
+        const auto f = read_settings_fields(file, 2);
+        ap.p1 = settings_int16(f[0], file);
+        ap.p2 = settings_int16(f[1], file);
+    }
     auto pane = sub_pane(w, p);
     if (!pane) return;
     ChartState& s = chart_state();

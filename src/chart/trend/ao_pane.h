@@ -1,7 +1,8 @@
 #pragma once
 // The AO pane "ＡＯ" (indicator 35): the AO oscillator (indicators/ao.h) as a
 // histogram standing on the zero line. Settings ao.inf (data_dir): the two
-// periods P1 and P2; no dialog writes it.
+// periods P1 and P2; no dialog writes it, and while the data folder has none
+// the pane takes the usual 5 and 34.
 //
 // The series starts P2 bars before first_bar (never before both means lie on
 // bars 1 and up, and late enough that at most 849 rows reach end_bar). The

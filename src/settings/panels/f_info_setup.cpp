@@ -76,7 +76,7 @@ std::pair<const char*, const char*> threshold_labels(int item) {
 const std::array<const char*, kInfoColours> kColourCaptions = {
     "標頭底色", "標頭文字", "資料區底色", "多--顯示色", "空--顯示色", "注意--顯示色", "重要--顯示色"};
 
-constexpr double kColumnWidth = 3560;
+constexpr double kColumnWidth = 3700;
 constexpr double kRow = 300;
 constexpr double kFrameTop = 270;  // the first row under a frame's caption
 
@@ -119,10 +119,10 @@ void F_info_setup::build_rows() {
                     const auto [relation, unit] = threshold_labels(i);
                     labels_.push_back(std::make_unique<ui::Label>(*frame, "L_rel" + n, relation,
                                                                  ui::Rect{2490, y + 15, 300, 240}));
-                    t_info_[at] = std::make_unique<ui::TextBox>(*frame, "T_info" + n, ui::Rect{2790, y, 420, 270});
+                    t_info_[at] = std::make_unique<ui::TextBox>(*frame, "T_info" + n, ui::Rect{2790, y, 600, 270});
                     t_info_[at]->on_key_press = [this, i](int& key) { T_info_KeyPress(i, key); };
                     labels_.push_back(
-                        std::make_unique<ui::Label>(*frame, "L_unit" + n, unit, ui::Rect{3225, y + 15, 240, 240}));
+                        std::make_unique<ui::Label>(*frame, "L_unit" + n, unit, ui::Rect{3405, y + 15, 210, 240}));
                     ++threshold;
                 }
             }

@@ -48,6 +48,7 @@ void fill_chart_result(const RunBlock& b, chart::ChartState& s, chart::f_pan& w)
         w.script_chart_flags[k] = static_cast<int>(d.draw_obj_buf[k].size());
         w.script_pane_texts[k] = d.script_pane_texts[k];
     }
+    s.debug_texts = b.debug_texts;
     s.draw_obj_aux.assign(1, std::string());
     s.draw_obj_aux.insert(s.draw_obj_aux.end(), d.draw_obj_aux.begin(), d.draw_obj_aux.end());
 }
@@ -60,6 +61,7 @@ void clear_chart_result(chart::ChartState& s, chart::f_pan& w) {
     for (auto& name : s.show_val_names) name.clear();
     for (auto& objects : s.draw_obj_buf) objects.clear();
     s.draw_obj_aux.clear();
+    s.debug_texts.clear();
     w.script_chart_flags.fill(0);
 }
 

@@ -361,14 +361,24 @@ TEST_F(ViewDrawing, AFlatViewDrawsItsGridAndAnEmptyOneNoPriceLabels) {
 TEST_F(ViewDrawing, DateLabelsStandUnderTheirBars) {
     chart::ChartState& s = show_bars({{1030228, 1, 1, 1, 1, 0, 1}, {1030303, 1, 1, 1, 1, 0, 1}});
     const chart::MainView v = chart::main_view(s, 3000, 2250, 1.25);
-    chart::draw_date_label(f->P_mid, v, s, 2);
-    chart::draw_date_label(f->P_mid, v, s, 1);
+    chart::DateLabelRow first, second;
+    chart::draw_date_label(f->P_mid, v, s, 2, first);
+    chart::draw_date_label(f->P_mid, v, s, 1, second);
     const auto prints = records(f->P_mid, ui::DrawOp::print);
     ASSERT_EQ(prints.size(), 2u);
     EXPECT_EQ(prints[0]->text, "10303");
     EXPECT_NEAR(prints[0]->x1, f->P_mid.scale_width() - 2150 - 1 * 140, 1e-3);
     EXPECT_EQ(prints[0]->y1, 10);
     EXPECT_EQ(prints[1]->text, "10302");
+
+    // In one drawing the label of the bar before, 140 twips to the left,
+    // would run into the one printed: it is left out.
+    f->P_mid.clear_records();
+    chart::DateLabelRow row;
+    chart::draw_date_label(f->P_mid, v, s, 2, row);
+    chart::draw_date_label(f->P_mid, v, s, 1, row);
+    ASSERT_EQ(records(f->P_mid, ui::DrawOp::print).size(), 1u);
+    EXPECT_EQ(records(f->P_mid, ui::DrawOp::print)[0]->text, "10303");
 }
 
 TEST_F(ViewDrawing, RestorationNotice) {

@@ -197,6 +197,10 @@ TEST(TrendWeekBars, WeeksFromTheRowsOwnHighsAndLows) {
         EXPECT_EQ(out(n, col::volume), b.vol);
     }
     EXPECT_THROW(chart::build_week_bars({}, out), chart::MinSeriesError);
+
+    // Week 43 of 2013 and week 43 of 2014, a year apart, stay two bars.
+    ASSERT_EQ(chart::build_week_bars({{"A21025", 10, 11, 9, 10.5, 100}, {"A31024", 20, 21, 19, 20.5, 200}}, out), 2);
+    EXPECT_FLOAT_EQ(out(2, col::low), 19);
 }
 
 TEST(TrendWeekBars, LoadedFromTheStocksDayTable) {

@@ -226,6 +226,22 @@ chart::DayRow plain_day(const common::Date& d, double close) {
     return r;
 }
 
+// After a suspension of a year, Fri 25 Oct 2013 and Fri 24 Oct 2014 share
+// week number 43: they are two week bars, each with its own prices.
+TEST(SuspendedStock, DaysAYearApartWithTheSameWeekNumberAreTwoWeeks) {
+    chart::SeriesBuilder b;
+    b.add(plain_day({2013, 10, 25}, 10));
+    b.add(plain_day({2014, 10, 24}, 20));
+    chart::StockLoad s;
+    b.finish(s);
+    ASSERT_EQ(s.week_count, 2);
+    EXPECT_EQ(s.week_series(1, date), 1021025);
+    EXPECT_EQ(s.week_series(2, date), 1031024);
+    EXPECT_FLOAT_EQ(s.week_series(1, high), 10);
+    EXPECT_FLOAT_EQ(s.week_series(2, low), 20);
+    EXPECT_FLOAT_EQ(s.week_series(2, change), 10);
+}
+
 TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
     chart::SeriesBuilder b;
     common::Date d{1980, 1, 2};

@@ -215,5 +215,34 @@ TEST(LightMarks, BuyOnTheFirstVisibleBarDrawsNothing) {
     EXPECT_TRUE(e.paint.triangles.empty());
 }
 
+// The body test's condition holds on bar 60 (the close is above three flat
+// bodies at 100) but its spread and rise are too small; the two-bar test
+// after it sets the candidate, so the bar still gets its triangle.
+TEST(LightMarks, CandidateTestsFallThroughToTheOneThatSetsTheSignal) {
+    struct Case {
+        float open, high, low, close;
+        int low57;
+        const char* glyph;
+        long y_offset;
+    } cases[] = {{100, 101.6f, 99.9f, 101.5f, 98, "▲", 150},   // buy: L3 = 98 widens the spread
+                 {100, 100.1f, 98.4f, 98.5f, 0, "▼", -300}};  // sell: the fall from H1 reaches 2 %
+    for (const Case& k : cases) {
+        LightFixture f(61);
+        f.bar(40, 100.2f, 100.5f, 99.5f, 100);
+        if (k.low57) f.l[57] = static_cast<float>(k.low57);
+        f.bar(60, k.open, k.high, k.low, k.close);
+        LightEngine e = f.engine(40, 60);
+        LightMarks m;
+        LightSteps s;
+        s.marks = [&m](LightEngine& eng, LightBar& b) { draw_light_marks(eng, b, m); };
+        e.run_light(std::vector<int>(61, 0), s);
+        ASSERT_EQ(e.paint.triangles.size(), 1u) << k.glyph;
+        EXPECT_EQ(e.paint.triangles[0].glyph, k.glyph);
+        EXPECT_EQ(e.paint.triangles[0].x, std::lround(e.geo.x(60) - 40));
+        const float edge = k.y_offset > 0 ? k.low : k.high;
+        EXPECT_EQ(e.paint.triangles[0].y, std::lround(e.geo.y(edge) + k.y_offset)) << k.glyph;
+    }
+}
+
 }  // namespace
 }  // namespace chart::signal

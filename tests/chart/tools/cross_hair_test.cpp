@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -165,6 +169,44 @@ TEST_F(CrossHair, SubPaneLockSitsOnTheLineAndTheLegendShowsTheCursorBar) {
     s.pane_scale[1] = 0;
     move(x_of_place(3), 400, 1);
     EXPECT_EQ(w.L_cross[1].caption(), ".00");
+}
+
+// The sample desk paints the main pane black and the side boxes light grey:
+// the cross-hair's lines show on both, as on any other pane colour (the
+// lines of every pane are made alike).
+TEST_F(CrossHair, LinesShowOnTheDeskColoursOfThePanes) {
+    chart::ChartState& s = chart::chart_state();
+    w.move(0, 0, 16000, 10500);
+    struct Case {
+        ui::Color back;
+    } cases[] = {{ui::colors::black}, {ui::RGB(224, 224, 224)}, {ui::RGB(128, 0, 0)}};
+    for (const Case& k : cases) {
+        w.P_main_m.set_back_color(k.back);
+        w.P_main_m.cls();
+        move(x_of_place(20), 2500, 0);
+        const QImage shown = w.snapshot().image();
+        // The pixels on and within two of the point, in the window's picture.
+        const auto around = [&](ui::Canvas& pane, double x, double y) {
+            const QPoint origin = pane.widget()->mapTo(w.client_widget(), QPoint(0, 0));
+            std::vector<QColor> out;
+            for (int dx = -2; dx <= 2; ++dx)
+                for (int dy = -2; dy <= 2; ++dy)
+                    out.emplace_back(shown.pixel(origin.x() + pane.pixel_x(x) + dx, origin.y() + pane.pixel_y(y) + dy));
+            return out;
+        };
+        const auto b = static_cast<std::uint32_t>(k.back);
+        const QColor back(int(b & 0xFF), int(b >> 8 & 0xFF), int(b >> 16 & 0xFF));
+        const auto far = [&](const std::vector<QColor>& pixels) {
+            for (const QColor& c : pixels)
+                if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
+                        std::abs(c.blue() - back.blue()) >= 192)
+                    return true;
+            return false;
+        };
+        const double xc = s.cross_x;
+        EXPECT_TRUE(far(around(w.P_main_m, xc, 4000))) << "vertical line, main pane, back " << k.back;
+        EXPECT_TRUE(far(around(w.P_main_m, 3000, s.cross_y[0]))) << "horizontal line, back " << k.back;
+    }
 }
 
 TEST_F(CrossHair, MovingAndRemovingLeavesEveryPixelAsItWas) {

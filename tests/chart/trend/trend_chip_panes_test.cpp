@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "chart/osc/osc_panes.h"
 #include "chart/osc/pane_fixture.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/osc/tec_legend.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
@@ -199,6 +201,31 @@ TEST_F(TrendChipPanes, AoStartsP2BarsBeforeTheViewAndColoursByThePreviousChange)
     EXPECT_EQ(tec_cell(s, 850, 0), 120 - 11 + 1);
     const ind::AoSeries early = ind::ao(chart::disp_columns(s), 1, 20, {5, 10});
     EXPECT_EQ(early.first, 11);
+}
+
+// A fresh data folder has no ao.inf: the pane takes 5 and 34. An engine
+// that ends before it writes (here on an ao.inf that holds no numbers)
+// leaves no count or legend kind behind, so the legend shows nothing rather
+// than the values of what the pane showed before.
+TEST_F(TrendChipPanes, AoWithoutItsFileTakesFiveAndThirtyFourAndAFailedEngineLeavesNoLegend) {
+    chart::ChartState& s = chart::chart_state();
+    pane_test::set_wave_bars(s, 120);
+    s.first_bar = 61;
+    std::filesystem::remove(folder.file("ao.inf"));
+    show({chart::tec::ao});
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 43);
+    EXPECT_EQ(tec_cell(s, 851, 0), 5);
+    EXPECT_EQ(tec_cell(s, 852, 0), 34);
+    chart::show_tec_legend(w, 1);
+    EXPECT_NE(w.L_d_data[0].caption(), "");
+
+    folder.write_file("ao.inf", "\"x\",\"y\"\r\n");
+    chart::draw_tec_pane(w, 1);
+    EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 0);
+    EXPECT_EQ(tec_cell(s, chart::kTecCountRow, 0), 0);
+    chart::show_tec_legend(w, 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(w.L_d_data[i].caption(), "") << i;
 }
 
 TEST_F(TrendChipPanes, InoutWindowLevelsTheTotalAndHalvesOutliers) {

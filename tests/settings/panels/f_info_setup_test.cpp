@@ -47,7 +47,7 @@ TEST_F(InfoSetupTest, ConfirmingWithoutChangesWritesTheSameFile) {
     F_info_setup& w = open();
     w.show();
     EXPECT_EQ(w.caption(), "個股重要資訊");
-    EXPECT_NEAR(w.client_width(), 17920, 30);
+    EXPECT_NEAR(w.client_width(), 18620, 30);
     EXPECT_NEAR(w.client_height(), 8800, 30);
     // Every row and button lies inside the window.
     const std::vector<const ui::Control*> corners = {&w.Ch_inf(46), &w.Cb_info(99), &w.C_info(6), &w.C_cancle};
@@ -135,6 +135,21 @@ TEST_F(InfoSetupTest, AMissingOrShortFileLeavesAUsableWindowWithItsOwnValues) {
         ui::test::click(w.C_ok);
         EXPECT_EQ(read_info_settings(folder.data() / "now.ifo").thresholds[17], "5000");
     }
+}
+
+// Every threshold field shows its whole number ("5000" is the widest the
+// factory set holds), and its unit stands inside the frame.
+TEST_F(InfoSetupTest, ThresholdFieldsShowTheirWholeNumber) {
+    put("now.ifo", builtin_info_settings());
+    F_info_setup& w = open();
+    ui::TextBox& box = *w.T_info(83);
+    ASSERT_EQ(box.text(), "5000");
+    QWidget* field = box.widget();
+    // Frame and inner margins of a line edit: a few pixels on each side.
+    EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance("5000") + 12);
+    QWidget* frame = field->parentWidget();
+    for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_LE(child->geometry().right(), frame->width()) << child->objectName().toStdString();
 }
 
 }  // namespace
