@@ -17,7 +17,7 @@ struct DmiParams {
     int n = 10;
     // ADX before the seed row, smoothed with its DX like every later row;
     // none starts ADX at the seed row's DX.
-    std::optional<float> adx_seed;
+    std::optional<float> adx_seed = {};
     // Bars summed into the seed row (divided by n); -1: n - 1.
     int seed_bars = -1;
 };

@@ -52,7 +52,7 @@ struct WrParams {
     float seed = 50;  // the value before bar first
     // The value of a window whose highest high equals its lowest low; none
     // keeps the previous value.
-    std::optional<float> flat;
+    std::optional<float> flat = {};
 };
 
 struct WrSeries {

@@ -128,12 +128,19 @@ double Control::width() const { return container_->units_w(widget_->width()); }
 double Control::height() const { return container_->units_h(widget_->height()); }
 void Control::set_left(double v) { widget_->move(container_->px_x(v), widget_->y()); }
 void Control::set_top(double v) { widget_->move(widget_->x(), container_->px_y(v)); }
-void Control::set_width(double v) { widget_->resize(std::max(0, container_->px_w(v)), widget_->height()); }
-void Control::set_height(double v) { widget_->resize(widget_->width(), std::max(0, container_->px_h(v))); }
+void Control::set_width(double v) {
+    widget_->resize(std::max(0, container_->px_w(v)), widget_->height());
+    fit_text();
+}
+void Control::set_height(double v) {
+    widget_->resize(widget_->width(), std::max(0, container_->px_h(v)));
+    fit_text();
+}
 void Control::move(double l, double t) { widget_->move(container_->px_x(l), container_->px_y(t)); }
 void Control::move(double l, double t, double w, double h) {
     widget_->setGeometry(container_->px_x(l), container_->px_y(t), std::max(0, container_->px_w(w)),
                          std::max(0, container_->px_h(h)));
+    fit_text();
 }
 
 bool Control::visible() const { return !widget_->isHidden(); }
@@ -208,10 +215,9 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
         room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
                                         nullptr, w) +
                 w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
-                                        nullptr, w) +
-                2;
+                                        nullptr, w);
     } else {
-        room -= w->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, w) + 4;
+        room -= 4;  // the button's frame
     }
     return m.horizontalAdvance(text) <= room;
 }
@@ -222,8 +228,6 @@ bool Control::text_fits() const { return detail::text_fits_in(widget_, widget_->
 
 void Control::fit_text() {
     if (!qobject_cast<QLabel*>(widget_) && !qobject_cast<QAbstractButton*>(widget_)) return;
-    if (auto* l = qobject_cast<QLabel*>(widget_); l && l->text().isEmpty()) return;
-    if (auto* b = qobject_cast<QAbstractButton*>(widget_); b && b->text().isEmpty()) return;
     QFont f = detail::make_font(font_.name, font_.size, font_.bold, font_.italic, font_.underline, font_.strikeout);
     const double smallest = font_.size * 0.7;
     for (double pt = font_.size; pt >= smallest; pt -= 0.5) {

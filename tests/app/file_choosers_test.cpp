@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QWidget>
 
 #include <optional>
 #include <string>
@@ -162,7 +162,7 @@ TEST_F(ListFileDialog, SavingUnderTheProposedNameLeavesOtherListsAlone) {
     ui::test::on_modal("F_save_stock", [](ui::Form& f) {
         auto& w = static_cast<app::F_save_stock&>(f);
         // As on a desktop: the window is activated and its focus placed.
-        QApplication::setActiveWindow(w.window_widget());
+        w.window_widget()->activateWindow();
         ui::do_events();
         EXPECT_EQ(w.Text1.text(), "rep1");
         ui::test::click(w.Command1);

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,57 @@ TEST_F(DarkBacks, IndicatorIsALightBoxWithADarkMark) {
             for (int x = on.width() / 4; x < on.width() * 3 / 4; ++x) darkest = std::min(darkest, lightness(on.pixel(x, y)));
         EXPECT_LT(darkest, 100) << c.control->name() << " ticked shows no dark mark";
     }
+}
+
+}  // namespace
+
+namespace {
+
+class F_narrow : public ui::Form {
+public:
+    F_narrow() : ui::Form("F_narrow") { set_client_size(4000, 1500); }
+    ui::Label Label1{*this, "Label1", "每次掃描間隔秒", {120, 120, 1100, 255}};
+    ui::CheckBox Check1{*this, "Check1", "主力庫存", {120, 500, 900, 255}};
+    ui::Label Label2{*this, "Label2", "這段說明文字遠遠超過標籤的寬度而無法顯示", {120, 900, 900, 255}};
+};
+
+TEST_F(DarkBacks, TextsThatDoNotFitShowSmallerAndTheCheckListsTheRest) {
+    ui::register_form<F_narrow>("F_narrow");
+    auto& f = ui::form<F_narrow>();
+    // A little too long: shown whole in a smaller font, the control's font unchanged.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&f.Label1, &f.Check1}) {
+        EXPECT_TRUE(c->text_fits()) << c->name();
+        EXPECT_LT(c->widget()->font().pointSizeF(), c->font().size) << c->name();
+    }
+    // Far too long: listed by the check over the registered windows.
+    EXPECT_FALSE(f.Label2.text_fits());
+    const auto unfitted = ui::test::unfitted_texts_of_registered_forms();
+    EXPECT_NE(std::find(unfitted.begin(), unfitted.end(), "F_narrow.Label2: 這段說明文字遠遠超過標籤的寬度而無法顯示"),
+              unfitted.end());
+    EXPECT_EQ(std::count_if(unfitted.begin(), unfitted.end(),
+                            [](const std::string& s) { return s.rfind("F_narrow.", 0) == 0; }),
+              1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DarkBacks, FixedBordersHaveNoSizeBoxesAndTitleBarsStayOnTheScreen) {
+    ui::register_form<F_narrow>("F_narrow");
+    auto& f = ui::form<F_narrow>();
+    f.set_border_style(ui::BorderStyle::fixed_single);
+    const Qt::WindowFlags flags = f.window_widget()->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    f.show();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    f.move(-300, -3000);
+    EXPECT_GE(f.window_widget()->frameGeometry().top(), screen.top());
+    f.move(600, 600);
+    EXPECT_NEAR(f.left(), 600, 15);
+    EXPECT_NEAR(f.top(), 600, 15);
 }
 
 }  // namespace

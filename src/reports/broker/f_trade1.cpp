@@ -34,15 +34,15 @@ F_trade1::F_trade1() : ui::Form("F_trade1") {
 void F_trade1::Form_Load() {
     const auto& range = app::shell().range_dates;
     if (!range[1].empty()) {
-        C_date1.set_caption(range[0]);
-        C_date2.set_caption(range[1]);
+        C_date1.set_caption(shown_date(range[0]));
+        C_date2.set_caption(shown_date(range[1]));
     } else {
         try {
             auto user = db::open_db(db::Database::user);
             if (user.table_exists("2330"))
                 if (auto d = user.scalar("select max(stk_date) from \"2330\""); d && !d->is_null()) {
-                    C_date1.set_caption(d->as_text());
-                    C_date2.set_caption(d->as_text());
+                    C_date1.set_caption(shown_date(d->as_text()));
+                    C_date2.set_caption(shown_date(d->as_text()));
                 }
         } catch (const std::exception& e) {
             report_read_failure(e);
@@ -60,7 +60,7 @@ void F_trade1::pick_date(ui::CommandButton& b) {
     picking_date = true;
     ui::show_form_modal("F_monview");
     const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) b.set_caption(caption_date_key(picked));
+    if (!picked.empty()) b.set_caption(picked);
     picking_date = false;
 }
 
@@ -69,7 +69,7 @@ void F_trade1::C_date2_Click() { pick_date(C_date2); }
 
 void F_trade1::C_ok_Click() {
     C_ok.set_enabled(false);
-    const std::string from = C_date1.caption(), to = C_date2.caption();
+    const std::string from = caption_date_key(C_date1.caption()), to = caption_date_key(C_date2.caption());
     P_ttl.cls();
     P_dtl.cls();
     if (from > to) {

@@ -153,7 +153,7 @@ struct ReportDef {
     int number = 0;                     // N of repN.txt, repN-1.txt, repN-2.txt
     std::string form;                   // window name, "F_rep_1"
     std::string caption;                // title and saved stock-list name
-    std::string window_caption;         // the window's own caption when it differs from caption
+    std::string window_caption = {};    // the window's own caption when it differs from caption
     std::vector<ReportColumn> columns;  // rep_cols = columns.size(), at most kMaxReportCols
     // Reports with the market option (rep_market 1 to 4): the single-list
     // option exists. Reports without it always show their two lists.
@@ -166,7 +166,7 @@ struct ReportDef {
     // The name of each grid's list, shown in the list-name column's header:
     // one pair per rep_market (1 to 4); reports without a market option or
     // filter use the first pair.
-    std::array<std::array<std::string, 2>, 4> list_names;
+    std::array<std::array<std::string, 2>, 4> list_names = {};
     std::string query_form;  // the dialog 另查 shows
     ParamKind params = ParamKind::ranking;
     RowBound row_bound = RowBound::ranking_count;

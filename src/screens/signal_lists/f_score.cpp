@@ -45,7 +45,7 @@ void F_score::Form_Load() {
     setup_grid(MSF2, kColumns);
     try {
         auto comb = db::open_db(db::Database::comb);
-        C_date.set_caption(newest_date(comb, "signal"));
+        C_date.set_caption(shown_from_key(newest_date(comb, "signal")));
     } catch (const std::exception& e) {
         show_read_failure(e);
     }
@@ -59,7 +59,7 @@ void F_score::set_grid_head() {
 }
 
 void F_score::load_list(bool bull) {
-    const std::string d = C_date.caption();
+    const std::string d = key_from_shown(C_date.caption());
     const bool by_score = Opt1.value();
     const auto list = read_quoted<ScoreRow>([&](db::Connection& comb) { return score_rows(comb, d, bull, by_score); },
                                             [&](const ScoreRow&) { return d; });
@@ -85,10 +85,8 @@ void F_score::C_date_Click() {
     const std::string noted = C_date.caption();
     ui::show_form_modal("F_monview");
     const std::string picked = common::dialog_vars().picked_date;
-    if (picked.empty()) return;
-    const std::string key = key_from_shown(picked);
-    if (key == noted) return;
-    C_date.set_caption(key);
+    if (picked.empty() || picked == noted) return;
+    C_date.set_caption(picked);
     load_bull_score();
     load_bear_score();
 }
@@ -96,7 +94,7 @@ void F_score::C_date_Click() {
 void F_score::MSF_Click(ui::Grid& g) {
     const int r = g.row();
     g.set_col(0);
-    if (r >= 1) open_quick_view(g.text_matrix(r, 0), C_date.caption());
+    if (r >= 1) open_quick_view(g.text_matrix(r, 0), key_from_shown(C_date.caption()));
 }
 
 }  // namespace screens::signal_lists

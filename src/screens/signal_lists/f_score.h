@@ -1,6 +1,6 @@
 #pragma once
 // F_score "多空評分表": the bull/bear scores of table signal for one date
-// (the date button C_date, a date_key; at load signal's newest date). The
+// (the date button C_date, in the screen form 1070625; at load signal's newest date). The
 // left list (MSF1) holds the stocks scoring 0 or more, the right one (MSF2)
 // those below 0, both by score (strongest first) or by code. A row shows the
 // close, change and volume of the date, the score, the turning strength as

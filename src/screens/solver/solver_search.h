@@ -70,7 +70,7 @@ std::vector<ResultRow> run_solver_search(db::Connection& comb, db::Connection& m
 // One day bar of alldata; a column that is null stays empty and fails every
 // test that needs it.
 struct DayBar {
-    std::optional<double> o, h, l, c, diff, qty;
+    std::optional<double> o = {}, h = {}, l = {}, c = {}, diff = {}, qty = {};
 };
 
 // Whether a bar has the named candle shape ("純陽線", "十字線", "陰棒無下引線",

@@ -71,7 +71,7 @@ struct StockRows {
 struct PeriodSeries {
     std::span<const float> date, open, high, low, close, volume;
     int count = 0;  // bars at positions 251 - count .. 250
-    std::span<const float> change;  // the slots' change column; empty for the chip stores
+    std::span<const float> change = {};  // the slots' change column; empty for the chip stores
 };
 
 class BarStore {

@@ -59,7 +59,7 @@ bool is_text_function(int c) { return (c >= 225 && c <= 227) || (c >= 229 && c <
 struct Item {
     enum Kind { single, number, str, op } kind = single;
     double num = 0;    // single: a Single's value; number: an operator's Double result
-    std::string text;  // text: the value text; op: nothing
+    std::string text = {};  // text: the value text; op: nothing
     int code = 0;      // op: its token code
     int level = 0;
 };

@@ -21,8 +21,8 @@ struct RowRequest {
     int minute_rows = 0;            // newest five-minute rows, at most kMaxSourceRows
     bool chips = true;              // the chip columns of the day rows
     bool turnover = false;          // with chips: the turnover rate too (a second query, for 週轉率)
-    std::string last_key;           // only rows dated on or before this date_key ("": any)
-    std::string skip_key;           // rows of this date_key left out ("": none)
+    std::string last_key = {};      // only rows dated on or before this date_key ("": any)
+    std::string skip_key = {};      // rows of this date_key left out ("": none)
 };
 
 // The rows of a stock code. A code without a day table (five-minute table)

@@ -55,7 +55,7 @@ TEST_F(MarketPowerWindowTest, DrawsTheHandedRange) {
     EXPECT_EQ(w.caption(), "大盤多空力道分析圖");
     EXPECT_NEAR(w.client_width(), 5070, 15);
     EXPECT_NEAR(w.client_height(), 9480, 15);
-    EXPECT_EQ(w.C_date1.caption(), "B31202");
+    EXPECT_EQ(w.C_date1.caption(), "1131202");
     EXPECT_EQ(w.power.base_band, 800);
     EXPECT_EQ(w.power.top_band, 2);
     EXPECT_EQ(w.power.bull_amt[1], 300);
@@ -77,7 +77,7 @@ TEST_F(MarketPowerWindowTest, DrawsTheHandedRange) {
     EXPECT_TRUE(ui::test::save_png(w, path));
 
     // A reversed range: the message in red, nothing else.
-    w.C_date1.set_caption("B31204");
+    w.C_date1.set_caption("1131204");
     ui::test::click(w.C_ok);
     bool red = false;
     for (double x = 1800; x < 3600; x += 15)
@@ -92,15 +92,15 @@ TEST_F(MarketPowerWindowTest, DrawsTheHandedRange) {
 
 TEST_F(MarketPowerWindowTest, OpensOnTheLatestDayAndClosesWhenLeft) {
     auto& w = static_cast<F_trade1&>(ui::show_form("F_trade1"));
-    EXPECT_EQ(w.C_date1.caption(), "B31203");
-    EXPECT_EQ(w.C_date2.caption(), "B31203");
-    // Picking a day keeps the window; the date becomes a key.
+    EXPECT_EQ(w.C_date1.caption(), "1131203");
+    EXPECT_EQ(w.C_date2.caption(), "1131203");
+    // Picking a day keeps the window; the date shows as picked.
     ui::test::on_modal("F_monview", [](ui::Form& m) {
         common::dialog_vars().picked_date = "1131202";
         m.unload();
     });
     ui::test::click(w.C_date1);
-    EXPECT_EQ(w.C_date1.caption(), "B31202");
+    EXPECT_EQ(w.C_date1.caption(), "1131202");
     ASSERT_NE(ui::find_form("F_trade1"), nullptr);
     auto& other = ui::show_form("F_mio_sn");
     other.activate();

@@ -46,8 +46,10 @@ TEST(ChipChart, ScaleLabelsThinOutUntilTheyNoLongerOverlap) {
                                          {67, 3},  {66, 4},  {34, 6},  {1, 200}};
     for (const auto& [row_step, every] : cases) {
         EXPECT_EQ(label_every(row_step), every) << row_step;
-        if (every > 2) EXPECT_GE(every * row_step, 200) << row_step;
-        if (every > 2) EXPECT_LT((every - 1) * row_step, 200) << "no sparser than needed at " << row_step;
+        if (every > 2) {
+            EXPECT_GE(every * row_step, 200) << row_step;
+            EXPECT_LT((every - 1) * row_step, 200) << "no sparser than needed at " << row_step;
+        }
     }
 }
 

@@ -352,7 +352,7 @@ protected:
     void query(ReportWindow& w, const std::string& date, bool ok = true) {
         ui::test::on_modal(w.def().query_form, [&](ui::Form& f) {
             auto& d = static_cast<F_rep_date_query&>(f);
-            EXPECT_EQ(d.C_date1.caption(), kDay);  // always opens on the latest day
+            EXPECT_EQ(d.C_date1.caption(), "1131220");  // always opens on the latest day, in its screen form
             d.C_date1.set_caption(date);
             ui::test::click(ok ? d.C_ok : d.C_cancle);
         });

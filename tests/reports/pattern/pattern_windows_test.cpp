@@ -89,7 +89,7 @@ TEST_F(PatternWindowTest, NewHighsAndLowsOpenOnTheLatestDayAndArePictured) {
     ASSERT_FALSE(pic.img.isNull());
     const double row1 = w.MSF[0].top() + 300 + 150, row2 = row1 + 300;
     // The header on its blue, the limit closes on their backs, the selection.
-    EXPECT_EQ(pic.px(test::cell_left(w.MSF[0], 0) + 30, w.MSF[0].top() + 100), palette::header_back);
+    EXPECT_EQ(pic.px(test::cell_left(w.MSF[0], 1) + 30, w.MSF[0].top() + 100), palette::header_back);
     EXPECT_EQ(pic.px(test::cell_left(w.MSF[0], 2) + 30, row1), palette::red);
     EXPECT_EQ(pic.px(test::cell_left(w.MSF[1], 2) + 30, row1), palette::deep_green);
     EXPECT_EQ(pic.px(test::cell_left(w.MSF[1], 2) + 30, row1 + 300), palette::white);

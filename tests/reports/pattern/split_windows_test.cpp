@@ -89,7 +89,7 @@ TEST_F(SplitWindowTest, HostageVolumeOpensWithTheMarketsApartAndIsPictured) {
     const double row1 = w.MSF[0].top() + 300 + 150;
     const double width = w.MSF[0].col_width(5) - 60;
     auto red_ink = [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; };
-    EXPECT_EQ(pic.px(test::cell_left(w.MSF[1], 0) + 30, w.MSF[1].top() + 100), palette::header_back);
+    EXPECT_EQ(pic.px(test::cell_left(w.MSF[1], 1) + 30, w.MSF[1].top() + 100), palette::header_back);
     // The hostage volume in red in both lists, as long as each list runs.
     EXPECT_TRUE(pic.has_ink(test::cell_left(w.MSF[0], 5), row1 - 150, width, red_ink));
     EXPECT_TRUE(pic.has_ink(test::cell_left(w.MSF[0], 5), row1 + 2 * 300 - 150, width, red_ink));

@@ -102,7 +102,9 @@ TEST_F(SugestLoad, TheFocusDaySitsInTheMiddleWhenTheDataAllows) {
         EXPECT_EQ(d.bar_count, 60) << c.name;
         EXPECT_EQ(long(d.bar_data[1][col_date]), number(c.first)) << c.name;
         EXPECT_EQ(long(d.bar_data[60][col_date]), number(c.first + 59)) << c.name;
-        if (c.focus_slot) EXPECT_EQ(long(d.bar_data[c.focus_slot][col_date]), number(c.focus_slot - 1 + c.first));
+        if (c.focus_slot) {
+            EXPECT_EQ(long(d.bar_data[c.focus_slot][col_date]), number(c.focus_slot - 1 + c.first));
+        }
     }
     const SugestData d = load(keys[50]);
     EXPECT_EQ(d.bar_data[1][col_volume], 1020);

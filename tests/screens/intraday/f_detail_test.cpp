@@ -172,7 +172,9 @@ TEST_F(DetailTest, BadEntriesAndFailedAnswersLeaveTheShownDay) {
         if (c.message) ui::test::answer_next_message(ui::Button::ok);
         w.T_stkno.set_text(c.entry);
         ui::test::click(w.C_start);
-        if (c.message) EXPECT_EQ(ui::test::messages().back().text, "股票代號錯誤!!") << c.entry;
+        if (c.message) {
+            EXPECT_EQ(ui::test::messages().back().text, "股票代號錯誤!!") << c.entry;
+        }
         EXPECT_TRUE(w.C_start.enabled()) << c.entry;
     }
     EXPECT_EQ(ui::test::messages().size(), 3u) << "the index ends the query without a message";

@@ -269,7 +269,7 @@ TEST_F(SignalWindowTest, ScoreTableOrdersBothSidesAndReloadsOnANewDateOnly) {
     EXPECT_NEAR(w.client_width(), 15240, 15);
     EXPECT_NEAR(w.client_height(), 9930, 15);
     EXPECT_EQ(w.caption(), "多空評分表");
-    EXPECT_EQ(w.C_date.caption(), "A70625");
+    EXPECT_EQ(w.C_date.caption(), "1070625");
     ASSERT_EQ(w.MSF1.rows(), 4);
     EXPECT_EQ(texts(w.MSF1, 2, 0, 7), (std::vector<std::string>{"1101 台泥", "50", "0", "0.00%", "800", "3", "", ""}));
     EXPECT_EQ(texts(w.MSF1, 3, 0, 7),
@@ -291,7 +291,7 @@ TEST_F(SignalWindowTest, ScoreTableOrdersBothSidesAndReloadsOnANewDateOnly) {
 
     pick_date("1070624");
     ui::test::click(w.C_date);
-    EXPECT_EQ(w.C_date.caption(), "A70624");
+    EXPECT_EQ(w.C_date.caption(), "1070624");
     EXPECT_EQ(w.MSF1.rows(), 1);
     ASSERT_EQ(w.MSF2.rows(), 2);
     EXPECT_EQ(texts(w.MSF2, 1, 0, 3), (std::vector<std::string>{"2330 台積電", "100", "0", "0.00%"}));

@@ -28,8 +28,8 @@ namespace strategy {
 
 // The answer of one builder.
 struct BuilderResult {
-    std::string token;    // the token as stored: code first, then its fields
-    std::string display;  // the token as the program area shows it
+    std::string token = {};    // the token as stored: code first, then its fields
+    std::string display = {};  // the token as the program area shows it
     int cancel = 0;       // -1: nothing is inserted
 };
 
