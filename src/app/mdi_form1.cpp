@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QToolBar>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -93,10 +95,15 @@ void MDIForm1::build_toolbar() {
         Toolbar1.button(b.index).set_visible(b.displayed);
     }
     Toolbar1.on_button_click = [this](int index) { Toolbar1_ButtonClick(index); };
+    // The lamps stand right of the buttons: with every opener displayed the
+    // row of buttons reaches past the lamps' designed place.
+    double lamp_left = kLampLeft;
+    if (auto* bar = qobject_cast<QToolBar*>(Toolbar1.client_widget()))
+        lamp_left = std::max(lamp_left, ui::pixels_to_twips(bar->sizeHint().width()) + kLampStep);
     for (int i = 0; i < 8; ++i) {
         lamps_[std::size_t(i)] =
             std::make_unique<ui::ImageBox>(Toolbar1, "Picture1(" + std::to_string(i) + ")",
-                                           ui::Rect{kLampLeft + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
+                                           ui::Rect{lamp_left + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
         lamps_[std::size_t(i)]->set_stretch(true);
     }
 }

@@ -6,8 +6,12 @@
 
 #include <QColor>
 #include <QImage>
+#include <QCoreApplication>
 #include <QMenu>
+#include <QToolBar>
+#include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -115,6 +119,23 @@ TEST_F(CommandTable, EveryCommandThatShowsAWindowIsDisplayed) {
         f.Toolbar1.click_button(b);
     }
     for (const std::string& w : windows) EXPECT_TRUE(ui::is_form_loaded(w)) << w;
+}
+
+// The lamps sit right of the whole row of buttons, clear of every one.
+TEST_F(CommandTable, LampsStandClearOfTheDisplayedButtons) {
+    app::MDIForm1& f = open_frame();
+    auto* bar = qobject_cast<QToolBar*>(f.Toolbar1.client_widget());
+    ASSERT_NE(bar, nullptr);
+    bar->window()->resize(1600, 900);
+    QCoreApplication::processEvents();
+    int right = 0;
+    for (QAction* a : bar->actions())
+        if (QWidget* w = bar->widgetForAction(a); w && w->isVisible()) right = std::max(right, w->geometry().right());
+    ASSERT_GT(right, 0);
+    for (int i = 0; i < 8; ++i) {
+        auto* lamp = f.Picture1(i).widget();
+        EXPECT_GT(lamp->geometry().left(), right) << i;
+    }
 }
 
 TEST_F(CommandTable, ASecondShowOfAnOpenWindowOnlyActivatesIt) {

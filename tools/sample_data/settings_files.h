@@ -2,7 +2,10 @@
 // The files of a new data folder besides the databases: the settings files
 // that the start-up, the chart window and its dialogs read (with the values
 // the settings dialogs show as their own), the lamp bitmaps, the alert sounds,
-// a desk wallpaper, the disclaimer and a stock list.
+// a desk wallpaper, the disclaimer and a stock list; ao.inf, which no dialog
+// writes, and the factory indicator set Default.tec0 made from the settings
+// files written before it. (The scan universe's lists stk1000.inf and
+// stk2000.inf come from the generated market: write_stock_lists.)
 //
 // Not written, because the program writes them itself or copes without them:
 // disk.inf (written by the start-up at the drive root), onstk.inf and the
