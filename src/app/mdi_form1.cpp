@@ -222,11 +222,12 @@ void MDIForm1::MDIForm_Load() {
 }
 
 void MDIForm1::show_download_status() {
-    const std::string& why = data::download_shared().auto_failure;
-    L_dl_status.set_caption(why.empty() ? std::string() : "上次自動下載失敗：" + why);
+    const data::DownloadShared& dl = data::download_shared();
+    const std::string& why = dl.auto_failure;
+    L_dl_status.set_caption(why.empty() ? std::string() : "自動下載失敗：" + why);
     L_dl_status.set_tool_tip_text(why.empty() ? std::string()
-                                              : "上次自動下載失敗：" + why + "\n詳情見資料夾中的 download.log；"
-                                                                               "下載成功後此訊息即消失。");
+                                              : "上次自動下載 (" + dl.auto_failure_time + ") 失敗：" + why +
+                                                    "\n詳情見資料夾中的 download.log；下載成功後此訊息即消失。");
     L_dl_status.set_visible(!why.empty());
 }
 

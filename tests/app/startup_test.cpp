@@ -317,13 +317,15 @@ TEST_F(MainWindow, LoadArmsTheClockAndTheStartStepShowsTheDisclaimer) {
 
 TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
     data::download_shared() = data::DownloadShared{};
-    data::download_shared().auto_failure = "No Start Date !! (2015-12-14 09:00:00)";
+    data::download_shared().auto_failure = "No Start Date !!";
+    data::download_shared().auto_failure_time = "2015-12-14 09:00:00";
     auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
     frame.move(0, 0, 30000, 9000);
     ui::do_events();
     // A failure from before the frame opened is shown at once, whole.
     ASSERT_TRUE(frame.L_dl_status.visible());
-    EXPECT_EQ(frame.L_dl_status.caption(), "上次自動下載失敗：No Start Date !! (2015-12-14 09:00:00)");
+    EXPECT_EQ(frame.L_dl_status.caption(), "自動下載失敗：No Start Date !!");
+    EXPECT_NE(frame.L_dl_status.tool_tip_text().find("(2015-12-14 09:00:00) 失敗"), std::string::npos);
     EXPECT_NE(frame.L_dl_status.tool_tip_text().find("download.log"), std::string::npos);
     const QWidget* label = frame.L_dl_status.widget();
     EXPECT_GE(label->width(), label->sizeHint().width());
@@ -336,7 +338,7 @@ TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
     data::download_shared().auto_failure.clear();
     data::download_shared().on_auto_failure_change();
     EXPECT_FALSE(frame.L_dl_status.visible());
-    data::download_shared().auto_failure = "無法連線，請先確認網路功能是否正常!! (2015-12-14 10:00:00)";
+    data::download_shared().auto_failure = "無法連線，請先確認網路功能是否正常!!";
     data::download_shared().on_auto_failure_change();
     EXPECT_TRUE(frame.L_dl_status.visible());
     EXPECT_NE(frame.L_dl_status.caption().find("無法連線"), std::string::npos);

@@ -127,9 +127,16 @@ void DownloadRun::note_result() {
     if (stopped_) return;
     DownloadShared& shared = download_shared();
     const std::string before = shared.auto_failure;
-    if (failure_.empty()) shared.auto_failure.clear();
-    else if (auto_) shared.auto_failure = failure_ + " (" + now_time_text() + ")";
-    if (shared.auto_failure != before && shared.on_auto_failure_change) shared.on_auto_failure_change();
+    const std::string before_time = shared.auto_failure_time;
+    if (failure_.empty()) {
+        shared.auto_failure.clear();
+        shared.auto_failure_time.clear();
+    } else if (auto_) {
+        shared.auto_failure = failure_;
+        shared.auto_failure_time = now_time_text();
+    }
+    const bool changed = shared.auto_failure != before || shared.auto_failure_time != before_time;
+    if (changed && shared.on_auto_failure_change) shared.on_auto_failure_change();
 }
 
 bool DownloadRun::run_steps() {
@@ -256,8 +263,7 @@ void DownloadRun::run_items(std::vector<PendingItem>& pending) {
         failure_.clear();
         if (tally_.failed > 0) failure_ = std::to_string(tally_.failed) + " 項資料下載失敗";
         if (auto_ && tally_.refused > 0)
-            failure_ += (failure_.empty() ? "" : "，") + std::to_string(tally_.refused) +
-                        " 項程式未經同意，請以手動下載確認";
+            failure_ += (failure_.empty() ? "" : "，") + std::to_string(tally_.refused) + " 項程式未經同意";
         if (auto_) append_error_log(summary);
     }
 }

@@ -33,9 +33,10 @@ struct DownloadShared {
     // Set by a run each time an import program has handed over new data; the
     // chart window reloads the stock it shows and clears it.
     bool new_data_imported = false;
-    // Why the last automatic run failed, with the time it ended; empty once a
-    // run (automatic or by hand) ends well. The main window shows it.
+    // Why the last automatic run failed, and when it ended; both empty once
+    // a run (automatic or by hand) ends well. The main window shows them.
     std::string auto_failure;
+    std::string auto_failure_time;
     // Called after a run has changed auto_failure (the main window's sign).
     std::function<void()> on_auto_failure_change;
 };

@@ -285,8 +285,8 @@ TEST_F(DownloadWindowTest, InAutomaticModeNoStartDateClosesTheWindowAndTheNextSt
     const std::string log = common::read_text_file((folder.data() / "download.log").string());
     EXPECT_NE(log.find("No Start Date !!"), std::string::npos);
     // The main window is told why the automatic run failed.
-    EXPECT_EQ(data::download_shared().auto_failure.rfind("No Start Date !! (", 0), 0u)
-        << data::download_shared().auto_failure;
+    EXPECT_EQ(data::download_shared().auto_failure, "No Start Date !!");
+    EXPECT_EQ(data::download_shared().auto_failure_time, "2015-12-14 09:00:00");
     EXPECT_EQ(told, 1);
 
     // The clock's next start opens a new window, which runs again; the same
@@ -300,6 +300,7 @@ TEST_F(DownloadWindowTest, InAutomaticModeNoStartDateClosesTheWindowAndTheNextSt
     server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
     EXPECT_EQ(run_download(), nullptr);
     EXPECT_TRUE(data::download_shared().auto_failure.empty());
+    EXPECT_TRUE(data::download_shared().auto_failure_time.empty());
     EXPECT_EQ(told, 2);
 }
 
