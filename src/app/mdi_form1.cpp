@@ -48,6 +48,10 @@ bool window_available(Command command, std::string_view window) {
 }  // namespace
 
 MDIForm1::MDIForm1() : ui::MainFrame("MDIForm1") {
+    L_dl_status.set_auto_size(true);
+    L_dl_status.set_fore_color(ui::colors::white);
+    L_dl_status.set_back_color(ui::colors::maroon);
+    L_dl_status.set_visible(false);
     set_caption("Tovek 股票策分析系統 v7.7g");
     set_back_color(ui::colors::app_workspace);
     set_window_state(ui::WindowState::maximized);
@@ -202,8 +206,9 @@ void MDIForm1::toggle_quick_view() {
 
 void MDIForm1::MDIForm_Load() {
     StartupLoad load = run_startup_load();
-    if (!load.data_found) {
-        ui::message_box(kNoDataMessage);
+    if (!load.data_found || !load.refusal.empty()) {
+        if (load.data_found) ui::message_box(load.refusal, ui::Buttons::ok, ui::Icon::critical);
+        else ui::message_box(no_data_message());
         unload();
         return;
     }
@@ -213,10 +218,24 @@ void MDIForm1::MDIForm_Load() {
     Timer1.set_enabled(load.clock_on);
     sync_auto_download();
     load_problems_ = problems_message(load.problems);
+    data::download_shared().on_auto_failure_change = [] {
+        if (auto* f = dynamic_cast<MDIForm1*>(ui::find_form("MDIForm1"))) f->show_download_status();
+    };
+    show_download_status();
     // The lamps start switched off.
     for (int i = 0; i < 8; ++i) Picture1(i).load_picture(lamp_file(i, false));
     refresh_commands();
     Timer2.set_enabled(true);
+}
+
+void MDIForm1::show_download_status() {
+    const data::DownloadShared& dl = data::download_shared();
+    const std::string& why = dl.auto_failure;
+    L_dl_status.set_caption(why.empty() ? std::string() : "自動下載失敗：" + why);
+    L_dl_status.set_tool_tip_text(why.empty() ? std::string()
+                                              : "上次自動下載 (" + dl.auto_failure_time + ") 失敗：" + why +
+                                                    "\n詳情見資料夾中的 download.log；下載成功後此訊息即消失。");
+    L_dl_status.set_visible(!why.empty());
 }
 
 void MDIForm1::MDIForm_Resize() {

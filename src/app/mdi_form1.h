@@ -38,6 +38,11 @@ public:
     ui::Timer Timer2{*this, "Timer2", 500, false};
 
     ui::Toolbar Toolbar1{*this, "Toolbar1"};
+    // The sign of a failed automatic download, right of the lamp row: why the
+    // last automatic run failed, shown until a run ends well.
+    ui::Label L_dl_status{Toolbar1, "L_dl_status", "", {15480, 75, 9000, 270}};
+    // Shows or hides L_dl_status after data::download_shared().auto_failure.
+    void show_download_status();
     // The lamp row on the toolbar: lamp 0 is the quick view's, 1 to 7 the
     // chart window's tools'.
     ui::ImageBox& Picture1(int index) { return *lamps_.at(std::size_t(index)); }

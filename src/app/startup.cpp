@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "app/folder_lock.h"
 #include "app/repdesk.h"
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
@@ -44,6 +45,26 @@ bool holds_data(const std::string& root) {
 std::string disk_inf_path() {
     const std::optional<std::string> probed = find_data_drive();
     return common::to_lower_ascii(probed ? *probed : db::folders().root_dir) + "disk.inf";
+}
+
+std::string no_data_message() {
+    std::string searched, unmapped;
+    const platform::DriveMap map = platform::drive_map();
+    for (const std::string& root : platform::drive_roots()) {
+        if (const auto dir = map.get(root[0])) {
+            searched += "\n  " + root + "tovek（" + (*dir / "tovek").string() + "）";
+        } else {
+            if (!unmapped.empty()) unmapped += "、";
+            unmapped += root.substr(0, 2);
+        }
+    }
+    std::string msg = std::string(kNoDataMessage) + "\n\n已在下列資料夾尋找 temp.fan：" + searched;
+    if (!unmapped.empty())
+        msg += "\n磁碟 " + unmapped + " 未對應到資料夾，可在 " + platform::drive_config_file().string() +
+               " 設定（例如 D=/mnt/stock）。";
+    msg += "\n\n建立範例資料夾：執行 scripts/run.sh（沒有資料夾時會自動建立），"
+           "或執行範例資料建立程式 tovek_sample_data。";
+    return msg;
 }
 
 std::optional<std::string> find_data_drive() {
@@ -143,6 +164,11 @@ StartupLoad run_startup_load() {
     // when that drive holds the data. A drive without one gets the root found.
     std::string root_dir = *probed;
     const std::string where = common::to_upper_ascii(disk_inf);
+    auto disk_inf_problem = [&](const std::exception& e) {
+        out.problems.push_back("資料磁碟設定檔 " + where + " 無法讀寫（" + e.what() + "），改用找到的資料磁碟 " +
+                               *probed + "。");
+    };
+    bool write_disk_inf = false;
     try {
         if (platform::file_exists(disk_inf)) {
             const std::string chosen =
@@ -152,13 +178,32 @@ StartupLoad run_startup_load() {
                 out.problems.push_back("資料磁碟設定檔 " + where + " 的內容「" + chosen +
                                        "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
         } else {
+            write_disk_inf = true;
+        }
+    } catch (const std::exception& e) {
+        disk_inf_problem(e);
+    }
+
+    // One running copy per data folder: a folder another copy holds is left
+    // untouched.
+    const std::string win_data_dir = root_dir + "tovek";
+    const FolderLockResult lock = hold_data_folder(platform::native_path(win_data_dir));
+    if (lock.state == FolderLockState::in_use) {
+        out.refusal = folder_in_use_message(win_data_dir, lock.holder_pid);
+        return out;
+    }
+    if (lock.state == FolderLockState::failed)
+        out.problems.push_back("資料夾 " + win_data_dir + " 無法鎖定（" + lock.why +
+                               "），無法防止另一個程式同時使用同一資料夾。");
+
+    if (write_disk_inf) {
+        try {
             common::RecordWriter w;
             w.text_line(*probed);
             w.save(native_text(disk_inf));
+        } catch (const std::exception& e) {
+            disk_inf_problem(e);
         }
-    } catch (const std::exception& e) {
-        out.problems.push_back("資料磁碟設定檔 " + where + " 無法讀寫（" + e.what() + "），改用找到的資料磁碟 " +
-                               *probed + "。");
     }
     try {
         db::folders().set_root(root_dir);

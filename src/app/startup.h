@@ -29,6 +29,11 @@ std::optional<std::string> find_data_drive();
 // The disk.inf the start-up reads: in the root of the first drive holding
 // the data (the data drive's root when none does), as a Windows path.
 std::string disk_inf_path();
+// The message when no drive holds the data: kNoDataMessage, then the folders
+// the probe searched (each mapped drive's tovek folder with its directory on
+// this machine, and the drives left unmapped with the settings file that maps
+// them), then how to make a sample data folder.
+std::string no_data_message();
 // Whether a drive root ("E:\") is one of the drives and holds the data.
 bool holds_data(const std::string& root);
 
@@ -66,7 +71,8 @@ struct FrameLayout {
 };
 FrameLayout frame_layout(double outer_w, double outer_h);
 
-// The start-up load's steps: the drive probe, disk.inf written in the data
+// The start-up load's steps: the drive probe, the data folder's lock
+// (app/folder_lock.h), disk.inf written in the data
 // drive's root and read back, the folders (db::folders()), the shared
 // variables (version_tag, stk_list slot 0, file_dlg_open, quick_view_on,
 // tec_changed, cut_line_stk), the automatic download (app::shell()) and the
@@ -74,6 +80,9 @@ FrameLayout frame_layout(double outer_w, double outer_h);
 // still run.
 struct StartupLoad {
     bool data_found = false;  // false: no drive holds the data; nothing else was done
+    // Set when another running copy holds the data folder: what to tell the
+    // user. Nothing else was done and nothing in the folder was touched.
+    std::string refusal;
     bool clock_on = false;    // the automatic-download clock is to run
     std::vector<std::string> problems;
 };

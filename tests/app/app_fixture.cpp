@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include "app/folder_lock.h"
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
@@ -9,6 +10,7 @@
 namespace app_test {
 
 void reset_shared_state() {
+    app::release_data_folder();  // while the test's data folder is still there
     app::shell() = app::ShellState{};
     common::dialog_vars() = common::DialogVars{};
     common::stock_list() = common::StockList{};

@@ -13,7 +13,8 @@
 namespace app_test {
 
 // Puts the shell's shared variables (app::shell(), common::dialog_vars(),
-// common::stock_list()) back to their starting values.
+// common::stock_list()) back to their starting values and releases the data
+// folder's lock.
 void reset_shared_state();
 
 // Writes a settings file of the data folder as records of quoted texts, one

@@ -3,11 +3,20 @@
 // numbers, and the main window's load and one-shot start-up step.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <QColor>
+#include <QImage>
+#include <QLockFile>
+#include <QWidget>
+
+#include <algorithm>
 #include <optional>
 #include <string>
 
 #include "app/f_anno.h"
+#include "app/folder_lock.h"
 #include "app/mdi_form1.h"
 #include "app/shell_state.h"
 #include "app/startup.h"
@@ -15,6 +24,7 @@
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
 #include "data/db/folders.h"
+#include "data/download/download_state.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 
@@ -101,6 +111,49 @@ TEST_F(DriveProbe, UnwritableDiskInfFallsBackToTheProbedDriveAndSaysSo) {
     EXPECT_NE(load.problems[0].find("D:\\DISK.INF"), std::string::npos) << load.problems[0];
 }
 
+// A lock of the data folder held by another copy of the program: the start
+// refuses and touches nothing; a lock left by a copy that died is taken over.
+TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver) {
+    mark("C");
+    app::release_data_folder();
+    const std::filesystem::path lock_file = root('C') / "tovek" / app::kFolderLockName;
+    {
+        QLockFile other(QString::fromStdString(lock_file.string()));
+        other.setStaleLockTime(0);
+        ASSERT_TRUE(other.tryLock(0));
+        const db::DataFolders before = db::folders();
+        const app::StartupLoad load = app::run_startup_load();
+        EXPECT_TRUE(load.data_found);
+        EXPECT_NE(load.refusal.find("C:\\tovek"), std::string::npos) << load.refusal;
+        EXPECT_NE(load.refusal.find("正由另一個執行中的本程式使用"), std::string::npos) << load.refusal;
+        EXPECT_FALSE(std::filesystem::exists(root('C') / "disk.inf"));
+        EXPECT_EQ(db::folders().root_dir, before.root_dir);
+        EXPECT_EQ(app::shell().version_tag, app::ShellState{}.version_tag);
+    }
+
+    // A copy that ended without releasing its lock (a crash): its process is gone.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QLockFile dying(QString::fromStdString(lock_file.string()));
+        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(std::filesystem::exists(lock_file));
+
+    const app::StartupLoad load = app::run_startup_load();
+    EXPECT_TRUE(load.refusal.empty()) << load.refusal;
+    EXPECT_TRUE(std::filesystem::exists(root('C') / "disk.inf"));
+    // This program now holds the folder: another holder is refused.
+    QLockFile second(QString::fromStdString(lock_file.string()));
+    second.setStaleLockTime(0);
+    EXPECT_FALSE(second.tryLock(0));
+    app::release_data_folder();
+    EXPECT_FALSE(std::filesystem::exists(lock_file));
+}
+
 TEST(AutoDownloadSettings, RecordsGiveTheClockAndItsInterval) {
     struct Case {
         const char* text;
@@ -179,14 +232,46 @@ TEST(FrameLayout, NumbersFollowTheFrameSize) {
 
 class MainWindow : public app_test::AppTest {};
 
-TEST_F(MainWindow, NoDataDriveTellsTheUserAndEnds) {
+TEST_F(MainWindow, NoDataDriveTellsTheUserWhereItLookedAndHowToMakeASampleAndEnds) {
     test_support::ScopedPlatform empty;  // no drive holds anything
+    test_support::TempDir home;
+    empty.set_drive('C', home.path());
     ui::test::answer_next_message(ui::Button::ok);
     ui::show_form("MDIForm1");
     ASSERT_EQ(ui::test::messages().size(), 1u);
-    EXPECT_EQ(ui::test::messages()[0].text, "尚未安裝股票資料檔!!");
+    const std::string& text = ui::test::messages()[0].text;
+    EXPECT_EQ(text.rfind("尚未安裝股票資料檔!!", 0), 0u) << text;
+    EXPECT_NE(text.find("C:\\tovek（" + (home.path() / "tovek").string() + "）"), std::string::npos) << text;
+    EXPECT_NE(text.find("D:、E:、F:、G:、H:、I: 未對應"), std::string::npos) << text;
+    EXPECT_NE(text.find("scripts/run.sh"), std::string::npos) << text;
+    EXPECT_NE(text.find("tovek_sample_data"), std::string::npos) << text;
     EXPECT_EQ(ui::test::messages()[0].buttons, ui::Buttons::ok);
     EXPECT_FALSE(ui::is_form_loaded("MDIForm1"));
+}
+
+TEST_F(MainWindow, ASecondCopyOnTheSameFolderSaysItIsInUseAndEndsWithoutTouchingIt) {
+    app::release_data_folder();
+    QLockFile first(QString::fromStdString((folder.data() / app::kFolderLockName).string()));
+    first.setStaleLockTime(0);
+    ASSERT_TRUE(first.tryLock(0));
+    write_records(folder.file("autodl.inf"), {"1", "30"});
+    const auto listing = [&] {
+        std::vector<std::pair<std::string, std::uintmax_t>> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder.root()))
+            out.emplace_back(e.path().string(), e.is_regular_file() ? e.file_size() : 0);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto before = listing();
+
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::show_form("MDIForm1");
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_NE(ui::test::messages()[0].text.find("C:\\tovek 正由另一個執行中的本程式使用"), std::string::npos)
+        << ui::test::messages()[0].text;
+    EXPECT_FALSE(ui::is_form_loaded("MDIForm1"));
+    EXPECT_FALSE(app::shell().auto_download);
+    EXPECT_EQ(listing(), before);
 }
 
 TEST_F(MainWindow, LoadArmsTheClockAndTheStartStepShowsTheDisclaimer) {
@@ -228,6 +313,36 @@ TEST_F(MainWindow, LoadArmsTheClockAndTheStartStepShowsTheDisclaimer) {
     EXPECT_EQ(app::shell().frame_w, app::frame_layout(frame.width(), frame.height()).frame_w);
     EXPECT_EQ(app::shell().pan_area_h, app::frame_layout(frame.width(), frame.height()).pan_area_h);
     EXPECT_EQ(app::shell().pan_command, "main_rate_change");
+}
+
+TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
+    data::download_shared() = data::DownloadShared{};
+    data::download_shared().auto_failure = "No Start Date !!";
+    data::download_shared().auto_failure_time = "2015-12-14 09:00:00";
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.move(0, 0, 30000, 9000);
+    ui::do_events();
+    // A failure from before the frame opened is shown at once, whole.
+    ASSERT_TRUE(frame.L_dl_status.visible());
+    EXPECT_EQ(frame.L_dl_status.caption(), "自動下載失敗：No Start Date !!");
+    EXPECT_NE(frame.L_dl_status.tool_tip_text().find("(2015-12-14 09:00:00) 失敗"), std::string::npos);
+    EXPECT_NE(frame.L_dl_status.tool_tip_text().find("download.log"), std::string::npos);
+    const QWidget* label = frame.L_dl_status.widget();
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GE(frame.L_dl_status.left(), frame.Picture1(7).left() + frame.Picture1(7).width());
+    // Light text on a dark red ground, not the toolbar's grey.
+    const QImage shot = const_cast<QWidget*>(label)->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(128, 0, 0));
+
+    // A run that ends well takes it away; a later failure shows again.
+    data::download_shared().auto_failure.clear();
+    data::download_shared().on_auto_failure_change();
+    EXPECT_FALSE(frame.L_dl_status.visible());
+    data::download_shared().auto_failure = "無法連線，請先確認網路功能是否正常!!";
+    data::download_shared().on_auto_failure_change();
+    EXPECT_TRUE(frame.L_dl_status.visible());
+    EXPECT_NE(frame.L_dl_status.caption().find("無法連線"), std::string::npos);
+    data::download_shared() = data::DownloadShared{};
 }
 
 TEST_F(MainWindow, BadSettingsKeepTheStartUpGoingAndAreToldOnce) {

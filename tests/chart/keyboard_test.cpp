@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #include "chart/chart_window_test.h"
@@ -167,6 +170,33 @@ TEST_F(Keys, SwitchesActOncePerPressMovementKeysRepeatWhileHeld) {
     s->key_poll_on = -1;
     tick();
     EXPECT_EQ(s->light_mode, 0);
+}
+
+TEST_F(Keys, AHeldKeypadKeyStopsOnItsReleaseUnderEitherCode) {
+    // NumLock changes while keypad 2 is held: the release comes as Down.
+    struct Case {
+        const char* name;
+        int pressed, released;
+    } cases[] = {
+        {"keypad 2 released as Down", k::numpad0 + 2, k::down},
+        {"Down released as keypad 2", k::down, k::numpad0 + 2},
+        {"keypad 1 released as End", k::numpad0 + 1, k::end},
+        {"keypad 2 released as itself", k::numpad0 + 2, k::numpad0 + 2},
+    };
+    for (const Case& c : cases) {
+        keys.clear();
+        s->right_blank = 4;
+        s->end_bar = 10;
+        s->last_bar = 10;
+        keys.key_down(c.pressed);
+        tick();
+        const int blank = s->right_blank;
+        keys.key_up(c.released);
+        tick();
+        tick();
+        EXPECT_EQ(s->right_blank, blank) << c.name;
+        EXPECT_FALSE(keys.held(c.pressed)) << c.name;
+    }
 }
 
 TEST_F(Keys, ModeCyclesWrap) {
@@ -405,6 +435,38 @@ TEST_F(WindowKeys, AKeyPressedInTheWindowActsAtTheNextTick) {
     ui::test::send_key(w, 'W');
     w.Timer1.tick();
     EXPECT_EQ(w.L_tip[0].caption(), "顯示多空單警示線");
+}
+
+TEST_F(WindowKeys, AHeldKeyStopsOnAReleaseUnderTheOtherCodeAndWhenTheProgramLosesTheKeyboard) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    if (QWidget* focused = w.window_widget()->focusWidget()) focused->clearFocus();
+    auto key_event = [&](QEvent::Type type, int qt_key, const char* text) {
+        QKeyEvent e(type, qt_key, Qt::KeypadModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(w.window_widget(), &e);
+    };
+    auto hold_keypad_2 = [&] {
+        s.right_blank = 20;
+        key_event(QEvent::KeyPress, Qt::Key_2, "2");  // NumLock on
+        w.Timer1.tick();
+        w.Timer1.tick();
+        EXPECT_EQ(s.right_blank, 18);
+    };
+
+    // NumLock goes off while the key is held: the release comes as Down.
+    hold_keypad_2();
+    key_event(QEvent::KeyRelease, Qt::Key_Down, "");
+    w.Timer1.tick();
+    w.Timer1.tick();
+    EXPECT_EQ(s.right_blank, 18);
+
+    // The program loses the keyboard to another program: no release comes.
+    hold_keypad_2();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    w.Timer1.tick();
+    w.Timer1.tick();
+    EXPECT_EQ(s.right_blank, 18);
+    EXPECT_FALSE(chart::chart_key_input().held(k::numpad0 + 2));
 }
 
 TEST_F(WindowKeys, KeypadKeysActWithNoControlFocusedAndTheMainPlusAndMinusDoNotZoom) {

@@ -15,6 +15,7 @@
 #include "chart/render/main_chart.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/redraw.h"
+#include "chart/shell/keyboard.h"
 #include "chart/shell/min_series.h"
 #include "chart/shell/pane_layout.h"
 #include "chart/shell/startup_files.h"
@@ -392,6 +393,10 @@ bool f_pan::load_stk() {
 
 void f_pan::Form_Activate() { chart_state().pan_active = -1; }
 
-void f_pan::Form_Deactivate() { chart_state().pan_active = 0; }
+void f_pan::Form_Deactivate() {
+    chart_state().pan_active = 0;
+    // Releases of keys held now go to another window: the chart forgets them.
+    chart_key_input().clear();
+}
 
 }  // namespace chart

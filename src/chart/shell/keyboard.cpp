@@ -1,5 +1,6 @@
 #include "chart/shell/keyboard.h"
 
+#include <QGuiApplication>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -36,9 +37,30 @@ void KeyInput::key_down(int code) {
     pressed_[code] = 1;
 }
 
+namespace {
+
+// The other code of a keypad key. NumLock decides whether the key of keypad 2
+// reads as keypad 2 or as Down, and it may change while the key is held, so
+// the release can come under the other code.
+int keypad_twin(int code) {
+    constexpr int kClear = 12;  // keypad 5 without NumLock
+    static constexpr std::array<int, 10> kWithoutNumLock{k::insert, k::end,   k::down, k::page_down, k::left,
+                                                         kClear,    k::right, k::home, k::up,        k::page_up};
+    if (code >= k::numpad0 && code <= k::numpad0 + 9) return kWithoutNumLock[std::size_t(code - k::numpad0)];
+    if (code == k::decimal) return k::del;
+    if (code == k::del) return k::decimal;
+    for (std::size_t n = 0; n < kWithoutNumLock.size(); ++n)
+        if (kWithoutNumLock[n] == code) return k::numpad0 + int(n);
+    return 0;
+}
+
+}  // namespace
+
 void KeyInput::key_up(int code) {
     if (!valid(code)) return;
+    // A release ends the hold of the physical key, whichever code it came under.
     down_[code] = 0;
+    if (const int twin = keypad_twin(code)) down_[twin] = 0;
 }
 
 bool KeyInput::held(int code) const { return valid(code) && down_[code]; }
@@ -65,6 +87,16 @@ void KeyInput::clear() {
 
 KeyInput& chart_key_input() {
     static KeyInput input;
+    // Keys held when the program loses the keyboard to another program send
+    // no release here: they are forgotten then.
+    static const bool watching = [] {
+        if (!qGuiApp) return false;
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, qGuiApp, [](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) input.clear();
+        });
+        return true;
+    }();
+    (void)watching;
     return input;
 }
 

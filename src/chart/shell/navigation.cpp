@@ -352,9 +352,14 @@ void f_pan::C_top_Click() {
 }
 
 void f_pan::C_rev_Click() {
-    toggle_price_restoration(chart_state());
+    ChartState& s = chart_state();
+    const int was_on = s.rev_on;
+    toggle_price_restoration(s);
     redraw_all(*this);
-    show_tips(*this, "還原權值");
+    // The tip tells what the bars now show.
+    if (price_restoration_shown(s)) show_tips(*this, "還原權值");
+    else if (s.rev_on != was_on) show_tips(*this, "取消還原權值");
+    else show_tips(*this, "無除權日可還原");
 }
 
 }  // namespace chart

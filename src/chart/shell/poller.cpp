@@ -3,10 +3,11 @@
 // Each tick: the keyboard gate and the keys; the command word other windows
 // post in pan_command; a requested minute period (minute_period); the index
 // commentary request (ana_request); the indicator-list request
-// (tec_changed). Every step runs on its own: a step that fails is told once
-// in a message, its request is cleared all the same (so it is not retried
-// every 100 ms), the chart keeps showing the stock it showed, and the later
-// steps still run. A word the chart does not know stays in the mailbox.
+// (tec_changed); new data handed over by a download (new_data_imported).
+// Every step runs on its own: a step that fails is told once in a message,
+// its request is cleared all the same (so it is not retried every 100 ms),
+// the chart keeps showing the stock it showed, and the later steps still
+// run. A word the chart does not know stays in the mailbox.
 
 #include <algorithm>
 #include <exception>
@@ -32,6 +33,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
+#include "data/download/download_state.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -235,6 +237,15 @@ void f_pan::Timer1_Timer() {
     if (sh.tec_changed) {
         sh.tec_changed = false;
         run_step("無法讀取指標清單", [&] { serve_tec_list(*this, s); });
+    }
+
+    // 7: new data handed over by a download: the stock shown is loaded again.
+    bool& imported = data::download_shared().new_data_imported;
+    if (imported) {
+        imported = false;
+        run_step("無法重新載入股票", [&] {
+            if (load_stk()) redraw_all(*this);
+        });
     }
 }
 

@@ -61,9 +61,12 @@ void reset_price_restoration(ChartState& s) {
     s.rev_applied = 0;
 }
 
+bool price_restoration_shown(const ChartState& s) { return s.rev_shown_bar > 0 && s.rev_shown_gap != 0; }
+
 void toggle_price_restoration(ChartState& s) {
     s.rev_hold = -1;
-    if (s.rev_bar <= 0) return;
+    // A gap shown from an ex-rights day out of view is still taken back.
+    if (s.rev_bar <= 0 && !(s.rev_on != -1 && price_restoration_shown(s))) return;
     if (s.rev_on == -1) {
         apply_price_restoration(s, true);
         s.rev_on = 0;

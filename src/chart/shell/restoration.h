@@ -42,8 +42,12 @@ void reset_price_restoration(ChartState& s);
 // The restoration button: rev_hold = -1; with rev_bar > 0 shows the
 // restoration when rev_on is -1 (rev_on becomes 0) and takes it back
 // otherwise (rev_on becomes -1); rev_applied becomes 0, since the gap in the
-// prices is now the button's and not the drawer's. With rev_bar 0 nothing
-// else changes.
+// prices is now the button's and not the drawer's. With rev_bar 0 (no
+// ex-rights day in view) a gap still shown is taken back all the same
+// (rev_on becomes -1); otherwise nothing else changes.
 void toggle_price_restoration(ChartState& s);
+
+// Whether the displayed prices hold a restoration gap now.
+bool price_restoration_shown(const ChartState& s);
 
 }  // namespace chart

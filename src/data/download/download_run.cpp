@@ -1,5 +1,6 @@
 #include "data/download/download_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -62,7 +63,26 @@ void DownloadRun::append_error_log(const std::string& line) {
     }
 }
 
+std::string run_summary(const RunTally& t) {
+    std::string line = t.stopped ? "本次下載已中止: " : "本次下載: ";
+    if (t.imported.empty() && t.failed == 0 && t.refused == 0 && t.left == 0) return line + "沒有待下載的資料。";
+    line += "匯入 " + std::to_string(t.imported.size()) + " 項";
+    if (!t.imported.empty()) {
+        constexpr std::size_t kNamed = 6;
+        line += " (";
+        for (std::size_t i = 0; i < t.imported.size() && i < kNamed; ++i) line += (i ? "、" : "") + t.imported[i];
+        if (t.imported.size() > kNamed) line += " 等";
+        line += ")";
+    }
+    line += "，失敗 " + std::to_string(t.failed) + " 項";
+    if (t.refused > 0) line += "，未經同意未執行 " + std::to_string(t.refused) + " 項";
+    line += "，尚待下載 " + std::to_string(t.left) + " 項。";
+    if (!t.imported.empty()) line += "新資料已匯入，請執行「技術資料重算」以更新自訂的篩選指標。";
+    return line;
+}
+
 void DownloadRun::report(const std::string& text) {
+    if (failure_.empty()) failure_ = text;
     if (auto_) {
         log(text);
         append_error_log(text);
@@ -86,15 +106,37 @@ bool DownloadRun::run() {
         }
     };
     try {
-        return run_steps();
+        const bool close = run_steps();
+        note_result();
+        return close;
     } catch (const std::exception& e) {
         const std::string line = std::string("下載程序發生錯誤: ") + e.what();
         try {
             log(line, true);
         } catch (...) {}
         append_error_log(line);
+        failure_ = line;
+        stopped_ = false;
+        note_result();
         return auto_;
     }
+}
+
+void DownloadRun::note_result() {
+    // A run stopped or cancelled says nothing of the data server.
+    if (stopped_) return;
+    DownloadShared& shared = download_shared();
+    const std::string before = shared.auto_failure;
+    const std::string before_time = shared.auto_failure_time;
+    if (failure_.empty()) {
+        shared.auto_failure.clear();
+        shared.auto_failure_time.clear();
+    } else if (auto_) {
+        shared.auto_failure = failure_;
+        shared.auto_failure_time = now_time_text();
+    }
+    const bool changed = shared.auto_failure != before || shared.auto_failure_time != before_time;
+    if (changed && shared.on_auto_failure_change) shared.on_auto_failure_change();
 }
 
 bool DownloadRun::run_steps() {
@@ -102,7 +144,10 @@ bool DownloadRun::run_steps() {
 
     // Options.
     if (!auto_) {
-        if (!host_.show_options()) return true;
+        if (!host_.show_options()) {
+            stopped_ = true;
+            return true;
+        }
         shared.dl_skip_seqs = skip_seqs_from_ndown(shared.dl_skip_seqs);
     }
     settings = read_download_settings();
@@ -167,6 +212,7 @@ bool DownloadRun::run_steps() {
     }
     if (host_.stop_requested()) {
         log("下載程序中止...");
+        stopped_ = true;
         return auto_;
     }
 
@@ -175,23 +221,51 @@ bool DownloadRun::run_steps() {
     sync_dload_rows(items, last_done, shared.dl_skip_on, shared.dl_skip_seqs);
     std::vector<PendingItem> pending = read_pending(items);
 
-    // Items.
-    for (std::size_t i = 0; i < pending.size(); ++i) {
-        switch (decide_item(pending, i)) {
-        case ItemDecision::superseded: mark_superseded(pending[i].rec, now_time_text()); break;
-        case ItemDecision::held: break;
-        case ItemDecision::run: {
-            const auto outcome = run_import_prg(pending[i]);
-            if (outcome == ImportOutcome::stop) return auto_;
-            if (outcome == ImportOutcome::success) pending[i].item_done = true;
-            break;
-        }
-        }
-    }
-
-    log("下載程序結束!! (at " + now_clock_text() + ")", true);
+    run_items(pending);
+    if (stopped_) return auto_;
     if (show_board_) host_.show_board();
     return auto_;
+}
+
+void DownloadRun::run_items(std::vector<PendingItem>& pending) {
+    // Items that leave nothing pending: handed over, or superseded.
+    std::vector<bool> settled(pending.size(), false);
+    for (std::size_t i = 0; i < pending.size() && !stopped_; ++i) {
+        switch (decide_item(pending, i)) {
+        case ItemDecision::superseded:
+            mark_superseded(pending[i].rec, now_time_text());
+            settled[i] = true;
+            break;
+        case ItemDecision::held: break;
+        case ItemDecision::run:
+            switch (run_import_prg(pending[i])) {
+            case ImportOutcome::success:
+                pending[i].item_done = true;
+                settled[i] = true;
+                tally_.imported.push_back(pending[i].rec.item_date + " " + pending[i].rec.item_seq);
+                break;
+            case ImportOutcome::failure:
+            case ImportOutcome::missing: ++tally_.failed; break;
+            case ImportOutcome::refused: ++tally_.refused; break;
+            case ImportOutcome::stop: stopped_ = true; break;
+            }
+            break;
+        }
+    }
+    tally_.stopped = stopped_;
+    tally_.left = int(std::count(settled.begin(), settled.end(), false));
+
+    if (!stopped_) log("下載程序結束!! (at " + now_clock_text() + ")", true);
+    const std::string summary = run_summary(tally_);
+    log(summary, true);
+    // In automatic mode nobody agrees to a program: a refusal needs the user.
+    if (tally_.failed > 0 || (auto_ && tally_.refused > 0)) {
+        failure_.clear();
+        if (tally_.failed > 0) failure_ = std::to_string(tally_.failed) + " 項資料下載失敗";
+        if (auto_ && tally_.refused > 0)
+            failure_ += (failure_.empty() ? "" : "，") + std::to_string(tally_.refused) + " 項程式未經同意";
+        if (auto_) append_error_log(summary);
+    }
 }
 
 void DownloadRun::send_report(const std::string& page, const ItemRecord& item) {
@@ -252,8 +326,8 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
     };
     const Obtained got = obtain(true);
     if (got == Obtained::unapproved) {
-        log("---下載失敗---", true);
-        return ImportOutcome::failure;
+        log(kRefusedLine, true);
+        return ImportOutcome::refused;
     }
     if (got == Obtained::missing) {
         if (obtain(false) == Obtained::missing)
@@ -280,9 +354,14 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
                 continue;
             } else {
                 process->kill();
-                log(prg + " 程式執行逾時,已中止!", true);
-                append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");
-                answer = "err" + prg;
+                // An answer written as the time ran out still counts: the
+                // program has ended, so what sys0.inf holds now is complete.
+                answer = read_sys0_answer().value_or("");
+                if (answer != prg && answer != "err" + prg) {
+                    log(prg + " 程式執行逾時,已中止!", true);
+                    append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");
+                    answer = "err" + prg;
+                }
             }
         } else {
             // The program has ended, so its answer is complete.
@@ -291,6 +370,7 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
 
         if (answer == prg) {
             log("下載成功", true);
+            download_shared().new_data_imported = true;
             if (starts_with(prg, "prg79")) show_board_ = true;
             if (item.item_seq == "4750" || item.item_seq == "400") send_report("rep2.asp", item);
             return ImportOutcome::success;
@@ -307,8 +387,13 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
         item.item_kind = "Update";
         log("下載失敗，重新下載...", true);
         std::string why;
-        if (!verify_program(prg, &why) && !(is_unpinned_program(prg) && approve_program(item, prg)))
-            throw std::runtime_error("alternative program " + prg + ": " + why);
+        if (!verify_program(prg, &why)) {
+            if (!is_unpinned_program(prg)) throw std::runtime_error("alternative program " + prg + ": " + why);
+            if (!approve_program(item, prg)) {
+                log(kRefusedLine, true);
+                return ImportOutcome::refused;
+            }
+        }
         process = start_program(prg);
         started = platform::clock().now();
     }

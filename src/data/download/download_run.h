@@ -44,7 +44,26 @@ public:
     virtual bool confirm(const std::string& text) = 0;
 };
 
-enum class ImportOutcome { success, failure, missing, stop };
+// refused: the program has no published checksum and the user did not agree
+// to it (in automatic mode nobody is asked): it was not started.
+enum class ImportOutcome { success, failure, missing, refused, stop };
+
+// The log line of a program that was not started for want of the user's
+// agreement; a failure of the program or the server has "---下載失敗---".
+inline constexpr const char* kRefusedLine = "---程式未經同意，未執行---";
+
+// What one run did with its pending items, for the line that ends it.
+struct RunTally {
+    std::vector<std::string> imported;  // "date seq" of each item handed over
+    int failed = 0;    // final failures and programs missing
+    int refused = 0;   // programs not agreed to
+    int left = 0;      // items still pending after the run (failed, refused, held, not reached)
+    bool stopped = false;
+};
+// The run's last log line: what was imported, what failed or was refused and
+// what is left, and, after new data, that the recomputation (技術資料重算) is
+// the user's next step.
+std::string run_summary(const RunTally& tally);
 
 class DownloadRun {
 public:
@@ -67,12 +86,18 @@ public:
     DownloadSettings settings;
 
     bool show_board_flag() const { return show_board_; }
+    const RunTally& tally() const { return tally_; }
 
     // Appends a line to the error log file (data_dir\download.log).
     static void append_error_log(const std::string& line);
 
 private:
     bool run_steps();
+    // The items of the run and the line that ends it.
+    void run_items(std::vector<PendingItem>& pending);
+    // An ending of the run: sets or clears the failure sign of the
+    // automatic download (download_shared().auto_failure).
+    void note_result();
     void report(const std::string& text);
     void log(const std::string& line, bool scroll = false) { host_.log(line, scroll); }
     void pause();
@@ -87,6 +112,10 @@ private:
     std::string today_roc_;
     bool auto_ = false;
     bool show_board_ = false;
+    RunTally tally_;
+    // Why this run failed; empty while it goes well.
+    std::string failure_;
+    bool stopped_ = false;
 };
 
 }  // namespace data

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,16 @@ struct DownloadShared {
     std::int16_t dl_site_choice = 0;
     bool dl_skip_on = false;
     std::array<std::int16_t, 10> dl_skip_seqs{};
+
+    // Set by a run each time an import program has handed over new data; the
+    // chart window reloads the stock it shows and clears it.
+    bool new_data_imported = false;
+    // Why the last automatic run failed, and when it ended; both empty once
+    // a run (automatic or by hand) ends well. The main window shows them.
+    std::string auto_failure;
+    std::string auto_failure_time;
+    // Called after a run has changed auto_failure (the main window's sign).
+    std::function<void()> on_auto_failure_change;
 };
 
 DownloadShared& download_shared();

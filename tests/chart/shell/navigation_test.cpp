@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QWidget>
 
 #include "chart/chart_window_test.h"
@@ -419,6 +421,43 @@ TEST_F(ChartOnDays, TheExRightsNoticeStandsOnTheMainPaneWholeInTheLineButtonsCol
     EXPECT_EQ(w.L_rev.caption().substr(0, 6), "還原");
     EXPECT_NE(w.L_rev.caption().find("並非實際價格"), std::string::npos);
     EXPECT_EQ(w.L_rev.fore_color(), ui::RGB(0, 200, 255));
+}
+
+TEST_F(ChartOnDays, TheRestorationButtonsTipAndBarsAgreeAtEveryPress) {
+    // A year of days, one ex-rights day among the newest.
+    chart::f_pan& w = open_on_days(12, 28);
+    chart::ChartState& s = chart::chart_state();
+    const int ex_day = s.last_bar - 5;
+    s.day_series(ex_day, col::mark) = s.disp_series(ex_day, col::mark) = -1;
+    s.day_series(ex_day, col::change) = s.disp_series(ex_day, col::change) = 1.2f;
+    chart::redraw_all(w);
+    ASSERT_EQ(s.rev_bar, ex_day);
+    auto bars_restored = [&] {
+        for (int i = 1; i <= s.last_bar; ++i)
+            if (s.disp_series(i, col::close) != s.day_series(i, col::close)) return true;
+        return false;
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> move;  // where the view is when 權 is pressed
+        bool restored;
+        const char* tip;
+    } steps[] = {
+        {"on the newest page: shown", [] {}, true, "還原權值"},
+        {"two pages back, the gap taken back", [&] { ui::test::click(w.C_bb); ui::test::click(w.C_bb); }, false,
+         "取消還原權值"},
+        {"still there: nothing in view to restore", [] {}, false, "無除權日可還原"},
+        {"back on the newest page: shown again", [&] { ui::test::click(w.C_last); }, true, "還原權值"},
+        {"and taken back there", [] {}, false, "取消還原權值"},
+    };
+    for (const Step& step : steps) {
+        step.move();
+        ui::test::click(w.C_rev);
+        EXPECT_EQ(bars_restored(), step.restored) << step.name;
+        EXPECT_EQ(s.rev_on, step.restored ? 0 : -1) << step.name;
+        EXPECT_EQ(w.L_tip[0].caption(), step.tip) << step.name;
+    }
 }
 
 TEST_F(NavigationWindow, WalkingTheListLoadsEachEntry) {

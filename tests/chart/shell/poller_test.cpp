@@ -15,6 +15,7 @@
 #include "chart/windows.h"
 #include "common/records.h"
 #include "common/stock_list.h"
+#include "data/download/download_state.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui/form.h"
@@ -116,6 +117,27 @@ TEST_F(Poller, AnUnknownWordStaysWhileTheRequestsAreServed) {
     w.Timer1.tick();
     EXPECT_EQ(app::shell().pan_command, "rep_DBclick");
     EXPECT_EQ(s.cur_stk, "1101  台泥");
+}
+
+TEST_F(Poller, NewDataOfADownloadReloadsTheShownStockOnce) {
+    chart::f_pan& w = open();
+    chart::ChartState& s = chart::chart_state();
+    ASSERT_EQ(s.cur_stk, "1101  台泥");
+    ASSERT_EQ(s.day_count, 2);
+
+    // An import adds a day while the chart is open.
+    folder.add_day_bars("1101", {{"A30106", 14.8, 15.2, 14.6, 15.1, 1000}});
+    w.Timer1.tick();
+    EXPECT_EQ(s.day_count, 2);  // nothing handed over yet
+
+    data::download_shared().new_data_imported = true;
+    w.Timer1.tick();
+    EXPECT_FALSE(data::download_shared().new_data_imported);
+    EXPECT_EQ(s.day_count, 3);
+    EXPECT_EQ(s.last_bar_date, "A30106");
+    EXPECT_EQ(s.end_bar, s.last_bar);
+    EXPECT_EQ(s.cur_stk, "1101  台泥");
+    EXPECT_TRUE(ui::test::messages().empty());
 }
 
 TEST_F(Poller, AStockThatCannotBeShownIsToldOnceAndTheChartKeepsItsStock) {

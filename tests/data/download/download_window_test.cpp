@@ -177,7 +177,12 @@ TEST_F(DownloadWindowTest, ARunImportsThePendingItemsOfTwoDates) {
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "主機連線中...");
     EXPECT_EQ(lines[1], "連線完成...");
-    EXPECT_EQ(lines.back(), "下載程序結束!! (at 09:00:00)");
+    // The run ends with what it imported, what failed and what is left.
+    EXPECT_EQ(lines[lines.size() - 2], "下載程序結束!! (at 09:00:00)");
+    EXPECT_EQ(lines.back(),
+              "本次下載: 匯入 4 項 (A41211 400、A41214 400、A41214 1200、A41214 2200)，失敗 1 項，"
+              "尚待下載 2 項。新資料已匯入，請執行「技術資料重算」以更新自訂的篩選指標。");
+    EXPECT_TRUE(data::download_shared().new_data_imported);  // the open chart reloads its stock
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "下載成功"), 4);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "下載失敗，重新下載..."), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "---下載失敗---"), 1);
@@ -271,16 +276,51 @@ TEST_F(DownloadWindowTest, NoStartDateKeepsTheWindowOpen) {
 }
 
 TEST_F(DownloadWindowTest, InAutomaticModeNoStartDateClosesTheWindowAndTheNextStartRunsAgain) {
+    int told = 0;
+    data::download_shared().on_auto_failure_change = [&told] { ++told; };
     data::download_shared().auto_download = true;
     EXPECT_EQ(run_download(), nullptr);
     EXPECT_TRUE(ui::test::messages().empty());
     EXPECT_EQ(server.hits("/hello.htm"), 1);
     const std::string log = common::read_text_file((folder.data() / "download.log").string());
     EXPECT_NE(log.find("No Start Date !!"), std::string::npos);
+    // The main window is told why the automatic run failed.
+    EXPECT_EQ(data::download_shared().auto_failure, "No Start Date !!");
+    EXPECT_EQ(data::download_shared().auto_failure_time, "2015-12-14 09:00:00");
+    EXPECT_EQ(told, 1);
 
-    // The clock's next start opens a new window, which runs again.
+    // The clock's next start opens a new window, which runs again; the same
+    // failure leaves the sign as it was.
     EXPECT_EQ(run_download(), nullptr);
     EXPECT_EQ(server.hits("/hello.htm"), 2);
+    EXPECT_FALSE(data::download_shared().auto_failure.empty());
+
+    // A run that ends well takes the sign away.
+    folder.insert(db::Database::comb, "dload", {{"p_date", "A41211"}, {"p_seq", 100}, {"p_ok", "Y"}});
+    server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
+    EXPECT_EQ(run_download(), nullptr);
+    EXPECT_TRUE(data::download_shared().auto_failure.empty());
+    EXPECT_TRUE(data::download_shared().auto_failure_time.empty());
+    EXPECT_EQ(told, 2);
+}
+
+TEST_F(DownloadWindowTest, AnAutomaticRunWithAFailedItemOrAnUncheckedProgramLeavesTheSign) {
+    data::download_shared().auto_download = true;
+    folder.insert(db::Database::comb, "dload", {{"p_date", "A41211"}, {"p_seq", 100}, {"p_ok", "Y"}});
+    install_program(folder.data(), "imp_a", import_script());
+    server.route("/imp_u", download_test::reply(200, import_script()));  // no checksum published
+    server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
+    server.route("/s2/dlist_1211.htm", download_test::reply(200, item_page({
+                                                                      {"400", "fail", "imp_a", "fail", "imp_a", "0", "Update"},
+                                                                      {"2200", "ok", "imp_u", "ok", "imp_u", "0", "Daily"},
+                                                                  })));
+    EXPECT_EQ(run_download(), nullptr);
+    const std::string& sign = data::download_shared().auto_failure;
+    EXPECT_NE(sign.find("1 項資料下載失敗"), std::string::npos) << sign;
+    EXPECT_NE(sign.find("1 項程式未經同意"), std::string::npos) << sign;
+    const std::string log = common::read_text_file((folder.data() / "download.log").string());
+    EXPECT_NE(log.find("本次下載: 匯入 0 項，失敗 1 項，未經同意未執行 1 項，尚待下載 2 項。"), std::string::npos) << log;
+    EXPECT_FALSE(data::download_shared().new_data_imported);
 }
 
 TEST_F(DownloadWindowTest, OptionsDialogShowsTheLastConfirmedChoice) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "common/text_file.h"
@@ -141,6 +142,43 @@ TEST_F(ImportTest, AProgramThatNeverAnswersIsEndedAtTheTimeOut) {
     EXPECT_EQ(server.hits("/err.asp"), 1);
 }
 
+// A program whose answer lands in sys0.inf just as the time runs out: the
+// answer is read once more after the program was ended, and it counts.
+class AnswerAtTheEnd : public platform::Processes {
+public:
+    class Proc : public platform::Process {
+    public:
+        int pid() const override { return 4242; }
+        platform::ProcessStatus status() override {
+            platform::ProcessStatus st;
+            if (killed) st.state = platform::ProcessStatus::State::signalled;
+            return st;
+        }
+        void kill() override {
+            killed = true;
+            data::write_sys0({"imp_main"});
+        }
+        bool killed = false;
+    };
+    std::unique_ptr<platform::Process> start(const platform::ProcessSpec&, std::string*) override {
+        return std::make_unique<Proc>();
+    }
+    platform::RunResult run(const platform::ProcessSpec&, std::chrono::milliseconds) override { return {}; }
+};
+
+TEST_F(ImportTest, AnAnswerWrittenAsTheTimeRunsOutIsReadOnceMoreAndCounts) {
+    install_program(folder.data(), "imp_main", import_script());
+    AnswerAtTheEnd procs;
+    plat.use_processes(procs);
+    run.settings.import_timeout_secs = 20;
+    auto it = item("A41214", "400", "Update", "sleep", "x");
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::success);
+    EXPECT_TRUE(host.logged("下載成功"));
+    EXPECT_FALSE(host.logged("程式執行逾時"));
+    EXPECT_EQ(server.hits("/err.asp"), 0);
+    EXPECT_EQ(server.hits("/rep2.asp"), 1);
+}
+
 TEST_F(ImportTest, AnAnswerEndsTheWaitWhileTheProgramRunsOnButHalfAnAnswerDoesNot) {
     install_program(folder.data(), "imp_main", import_script());
     run.settings.import_timeout_secs = 3600;
@@ -198,10 +236,12 @@ TEST_F(ImportTest, AProgramWithoutAPublishedChecksumRunsOnlyWithTheUsersAgreemen
     server.route("/imp_main", download_test::reply(200, body));  // no imp_main.sha256
     auto it = item("A41214", "2200", "Daily", "ok", "x");
 
-    // Automatic mode: not run, not asked, failed with the reason in the log.
+    // Automatic mode: not run, not asked, refused with the reason in the log.
     data::download_shared().auto_download = true;
-    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::refused);
     data::download_shared().auto_download = false;
+    EXPECT_TRUE(host.logged(data::kRefusedLine));
+    EXPECT_FALSE(host.logged("---下載失敗---"));
     EXPECT_TRUE(host.questions.empty());
     EXPECT_TRUE(runs().empty());
     EXPECT_TRUE(host.logged("A412142200 imp_main: 伺服器未提供此程式的檢查碼"));
@@ -214,8 +254,12 @@ TEST_F(ImportTest, AProgramWithoutAPublishedChecksumRunsOnlyWithTheUsersAgreemen
     EXPECT_FALSE(data::verify_program("imp_main", &why));
     EXPECT_EQ(why, data::unpinned_program_reason);
 
-    // The user says no: not run; yes: run, and that content is pinned.
-    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::failure);
+    // The user says no: not run, and the log tells a refusal, not a failure;
+    // yes: run, and that content is pinned.
+    host.lines.clear();
+    EXPECT_EQ(run.run_import_prg(it), data::ImportOutcome::refused);
+    EXPECT_EQ(host.lines.back(), data::kRefusedLine);
+    EXPECT_FALSE(host.logged("---下載失敗---"));
     ASSERT_EQ(host.questions.size(), 1u);
     EXPECT_NE(host.questions[0].find(data::sha256_hex(body)), std::string::npos);
     EXPECT_TRUE(runs().empty());

@@ -1,0 +1,41 @@
+#pragma once
+// One running copy per data folder. While the program runs it holds a lock
+// file in its data folder; a second copy started on the same folder finds the
+// lock held and ends before it touches anything there. A lock left behind by
+// a copy that ended without releasing it (a crash, a kill) names a process
+// that no longer runs and is taken over.
+//
+// The lock lives until release_data_folder() or the end of the program.
+// Holding a folder again that is already held is a no-op; holding another
+// folder releases the first.
+
+#include <filesystem>
+#include <string>
+
+namespace app {
+
+// The lock file's name in the data folder.
+inline constexpr const char* kFolderLockName = "tovek.lck";
+
+enum class FolderLockState {
+    held,    // this program holds the folder
+    in_use,  // another running copy holds it
+    failed,  // the lock file could not be made (a read-only folder); nothing is held
+};
+
+struct FolderLockResult {
+    FolderLockState state = FolderLockState::failed;
+    // The process that holds the folder (in_use), 0 when it cannot be told.
+    long long holder_pid = 0;
+    // What went wrong (failed), for the user.
+    std::string why;
+};
+
+// Takes the lock of the native folder `dir` for this program.
+FolderLockResult hold_data_folder(const std::filesystem::path& dir);
+void release_data_folder();
+
+// The message of a start refused because `win_dir` ("C:\tovek") is in use.
+std::string folder_in_use_message(const std::string& win_dir, long long holder_pid);
+
+}  // namespace app
