@@ -183,7 +183,7 @@ void ProgramEditor::load_edit_line() {
 }
 
 void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s));
+    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
     if (text.empty()) return;
     const double y = row_text_y(s);
     const auto chars = common::split_chars(text);
@@ -217,7 +217,9 @@ int ProgramEditor::draw_lines_from(int first_line, int s) {
     return s;
 }
 
-void ProgramEditor::erase_rows(int s, int n) { host_.fill_band(band_top(s), band_bottom(s + n - 1)); }
+void ProgramEditor::erase_rows(int s, int n) {
+    host_.fill_band(band_top(s), band_bottom(s + n - 1, host_.text_height()));
+}
 
 void ProgramEditor::wrap_line_rows() {
     cur_line = std::clamp(cur_line, 1, line_count);

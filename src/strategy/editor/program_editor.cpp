@@ -116,7 +116,7 @@ LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items) const {
 }
 
 void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s));
+    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
     if (!text.empty()) host_.print_text(kRowStartX, row_text_y(s), text);
 }
 
@@ -138,7 +138,9 @@ int ProgramEditor::paint_lines(int first_line, int s, int last_row) {
     return s;
 }
 
-void ProgramEditor::clear_rows_from(int s) { host_.fill_band(band_top(s), band_bottom(s + kMaxLineRows - 1)); }
+void ProgramEditor::clear_rows_from(int s) {
+    host_.fill_band(band_top(s), band_bottom(s + kMaxLineRows - 1, host_.text_height()));
+}
 
 void ProgramEditor::relabel_from(int first_line, int shift) {
     for (int i = std::max(first_line, 1); i <= line_count(); ++i)
