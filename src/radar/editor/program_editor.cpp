@@ -20,6 +20,9 @@ constexpr double kCursorSlack = 100;
 constexpr double kCursorHomeX = 480;
 constexpr double kCursorWidth = 80;
 constexpr double kCursorHeight = 150;
+// The cursor block stands in the blank (one U+3000) before its place, so it
+// never covers the token that starts there.
+constexpr double kCursorLead = 130;
 constexpr double kScrollUpAbove = 160;
 constexpr int kColorDigits = 8;
 // Rows drawn below the area's last row are never seen.
@@ -337,7 +340,8 @@ void ProgramEditor::C_refresh_Click() {
 
 void ProgramEditor::Timer1_Timer() {
     if (hidden_flag == -1) return;
-    host_.invert_box(cursor_x, cursor_y, cursor_x + kCursorWidth, cursor_y + kCursorHeight);
+    const double left = cursor_x - kCursorLead;
+    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
 }
 
 // ---- checks ---------------------------------------------------------------

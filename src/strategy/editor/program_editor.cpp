@@ -23,6 +23,9 @@ constexpr double kCursorSlack = 100;
 constexpr double kCursorHomeX = 480;
 constexpr double kCursorWidth = 80;
 constexpr double kCursorHeight = 150;
+// The cursor block stands in the blank (one U+3000) before its place, so it
+// never covers the token that starts there.
+constexpr double kCursorLead = 130;
 constexpr double kScrollUpAbove = 160;
 
 void show_dialog(const char* name) {
@@ -287,7 +290,8 @@ bool ProgramEditor::focus_if_blocked() {
 
 void ProgramEditor::Timer1_Timer() {
     if (s_.prg_hidden == -1) return;
-    host_.invert_box(cursor_x, cursor_y, cursor_x + kCursorWidth, cursor_y + kCursorHeight);
+    const double left = cursor_x - kCursorLead;
+    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
 }
 
 // ---- keys -----------------------------------------------------------------

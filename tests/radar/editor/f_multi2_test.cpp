@@ -123,7 +123,7 @@ TEST_F(F_multi2Test, TheProgramAreaShowsTheLinesTheShowMarkerInItsColourAndABlin
     EXPECT_EQ(band_count(w.P_prg, 1, 0, 12000, reddish), 0);
 
     // The cursor behind "Then" blinks: dark, then white again.
-    const double cx = w.editor.cursor_x + 40, cy = w.editor.cursor_y + 75;
+    const double cx = w.editor.cursor_x - 90, cy = w.editor.cursor_y + 75;
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::white);
     w.Timer1.tick();
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
@@ -286,4 +286,22 @@ TEST_F(F_multi2Test, ARowRedrawnAfterBackspaceKeepsNoPixelOfTheRemovedText) {
     EXPECT_GT(band_count(w.P_prg, 2, 0, 1500, teal), 10);
     // The band covers the font's full height.
     EXPECT_GE(band_bottom(1, w.P_prg.text_height()) - band_top(1), w.P_prg.text_height());
+}
+
+TEST_F(F_multi2Test, TheCursorAtTheLineStartLeavesTheFirstTokenUncovered) {
+    F_multi2& w = open();
+    ASSERT_EQ(w.editor.set_program({"100|008|0251"}), std::nullopt);
+    t::press_key(w.P_prg, ui::keys::home);
+    EXPECT_EQ(w.editor.cur_tok, 0);
+    const double first = w.editor.cursor_x;  // where "Va" starts
+    auto token_pixels = [&] {
+        std::vector<ui::Color> px;
+        for (double y = row_text_y(1); y < row_text_y(1) + 240; y += 15)
+            for (double x = first; x < first + 300; x += 15) px.push_back(t::pixel(w.P_prg, x, y));
+        return px;
+    };
+    const auto before = token_pixels();
+    w.Timer1.tick();  // the cursor shows
+    EXPECT_EQ(t::pixel(w.P_prg, w.editor.cursor_x - 90, w.editor.cursor_y + 75), ui::colors::black);
+    EXPECT_EQ(token_pixels(), before);
 }

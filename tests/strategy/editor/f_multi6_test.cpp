@@ -101,7 +101,7 @@ TEST_F(F_multi6Test, TheProgramAreaShowsTheLinesTheKeysBuild) {
     EXPECT_GT(band_pixels(w.P_prg, 2, 700).lit, 0);
 
     // The cursor mark after "End If" blinks: white, then black again.
-    const double cx = w.editor.cursor_x + 40, cy = w.editor.cursor_y + 75;
+    const double cx = w.editor.cursor_x - 90, cy = w.editor.cursor_y + 75;
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
     w.Timer1.tick();
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::white);
