@@ -241,13 +241,14 @@ private:
     // The entries of the stock-list file named by T_include (a path in drive
     // form, as the file dialog answers); the message when it cannot be read.
     std::optional<std::string> read_list_file(const std::string& list_file, std::vector<std::string>& entries) {
+        const auto path = platform::try_native_path(list_file);
+        if (!path) return "自選股檔案路徑無法使用：" + list_file;
+        if (!common::file_exists(path->string())) return "自選股檔案無法開啟：" + list_file;
         try {
-            const std::string path = platform::native_path(list_file).string();
-            if (!common::file_exists(path)) return "自選股檔案無法開啟：" + list_file;
-            entries = common::read_stock_list(path);
+            entries = common::read_stock_list(path->string());
             return std::nullopt;
-        } catch (const std::exception& e) {
-            return "自選股檔案無法讀取：" + list_file + "\n" + e.what();
+        } catch (const std::exception&) {
+            return "自選股檔案無法讀取（內容不是股票清單）：" + list_file;
         }
     }
 

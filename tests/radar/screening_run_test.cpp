@@ -230,7 +230,7 @@ TEST(ScreeningRun, AListFileThatCannotBeReadStopsTheRunInsteadOfScanningTheMarke
         EXPECT_EQ(out.end, radar::RunEnd::refused) << list;
         EXPECT_EQ(out.evaluations, 0) << list;
         ASSERT_EQ(host.errors.size(), 1u) << list;
-        EXPECT_NE(host.errors[0].find("自選股檔案無法"), std::string::npos) << host.errors[0];
+        EXPECT_EQ(host.errors[0].find("自選股檔案"), 0u) << host.errors[0];
         EXPECT_NE(host.errors[0].find(list), std::string::npos) << host.errors[0];
         EXPECT_EQ(host.rows, std::vector<std::string>{"kept"}) << list;
         EXPECT_EQ(m.answers(), std::vector<std::string>{"old"}) << list;
