@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
+#include "common/strings.h"
 #include "platform/clock.h"
 
 namespace app {
@@ -14,8 +15,16 @@ F_monview::F_monview() : ui::Form("F_monview") {
 }
 
 void F_monview::Form_Load() {
-    common::dialog_vars().picked_date.clear();
-    MV1.set_value(platform::clock().now().date);
+    common::DialogVars& dv = common::dialog_vars();
+    dv.picked_date.clear();
+    const auto key = common::picked_to_date_key(common::trim(dv.picker_start));
+    const auto start = key ? common::date_from_key(*key) : std::nullopt;
+    dv.picker_start.clear();
+    if (start) {
+        MV1.set_value(std::chrono::year{start->year} / start->month / start->day);
+    } else {
+        MV1.set_value(platform::clock().now().date);
+    }
     center_on_screen();
 }
 
@@ -25,9 +34,10 @@ void F_monview::MV1_DateClick(std::chrono::year_month_day day) {
     unload();
 }
 
-std::optional<PickedDay> pick_day() {
+std::optional<PickedDay> pick_day(const std::string& start) {
     common::DialogVars& dv = common::dialog_vars();
     dv.picked_date.clear();
+    dv.picker_start = start;
     ui::show_form_modal("F_monview");
     if (dv.picked_date.empty()) return std::nullopt;
     const auto key = common::picked_to_date_key(dv.picked_date);

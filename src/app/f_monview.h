@@ -1,5 +1,6 @@
 #pragma once
-// The date picker: a month calendar opening on today. A click on a day puts
+// The date picker: a month calendar opening at the month of picker_start
+// (the day of the field it was opened for), or on today without one. A click on a day puts
 // the day into picked_date in the screen form ("941227", "1070625") and
 // closes the window; closing it any other way leaves picked_date empty.
 // Callers turn a picked day into a date_key with common::picked_to_date_key.
@@ -31,7 +32,8 @@ struct PickedDay {
     std::string text;
     std::string key;
 };
-// Shows the picker; nothing when it was closed without a day.
-std::optional<PickedDay> pick_day();
+// Shows the picker at the month of `start` (a day in the screen form, or
+// empty for today); nothing when it was closed without a day.
+std::optional<PickedDay> pick_day(const std::string& start = {});
 
 }  // namespace app

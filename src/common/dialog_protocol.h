@@ -8,7 +8,10 @@
 //       dlg_result2, dlg_params[0..15] and dlg_extra[0..1]; dlg_ema_opt -1
 //       makes the indicator dialog offer its EMA box (builders reset it to 0).
 //   date picker: picked_date, the picked day in the screen form ("941227",
-//       "1070625"), empty when nothing was picked.
+//       "1070625"), empty when nothing was picked; picker_start (in: the day
+//       in the screen form whose month the calendar opens at, usually the
+//       caption of the field it is opened for; empty or not a day: today;
+//       the picker empties it).
 //   single-stock picker: picked_stk, the stock text ("2330  台積電"), empty
 //       when nothing was picked.
 //   list-file dialog: file_dlg_filter ("*.sel", "*.stk;*.sel", ...),
@@ -45,6 +48,7 @@ struct DialogVars {
     std::string dlg_pick;
 
     std::string picked_date;
+    std::string picker_start;
     std::string picked_stk;
 
     std::string file_dlg_path;

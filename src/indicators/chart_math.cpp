@@ -66,10 +66,10 @@ float mean_fixed_divisor(SeriesColumn col, int n, int bar) {
     return single(double(sum) / n);
 }
 
-float calc_ema_close(const ChartBarsView& s, int bar, int n) {
+float calc_ema_close(const ChartBarsView& s, int bar, int n, int first_seed_row) {
     require_count(n);
     const int seed_end = bar - 20;
-    if (seed_end - n <= 0) return 0.0f;
+    if (seed_end - n + 1 < std::max(first_seed_row, 0)) return 0.0f;
     s.close.at(bar);
     s.high.at(seed_end);
     s.low.at(seed_end);

@@ -62,8 +62,11 @@ inline float calc_avg_wclose(SeriesColumn week_close, int n, int w) { return mea
 // The chart's exponential average of the close at `bar` with period n (bar
 // first): seeded with the mean typical price (H + L + 2C) / 4 of the n bars
 // ending 20 bars before `bar`, then run over exactly the last 20 closes with
-// alpha = 2 / (n + 1), whatever n is. 0 while bar <= n + 20.
-float calc_ema_close(const ChartBarsView& s, int bar, int n);
+// alpha = 2 / (n + 1), whatever n is. 0 while the seed's first row would lie
+// before `first_seed_row`: the chart keeps row 1 out of every seed (0 while
+// bar <= n + 20); the program evaluators, whose series may fill every place
+// from 1, pass 1, so that n + 20 loaded bars give the average.
+float calc_ema_close(const ChartBarsView& s, int bar, int n, int first_seed_row = 2);
 // Second entry of the traffic-light engine: the same value.
 inline float calc_ema_close2(const ChartBarsView& s, int bar, int n) { return calc_ema_close(s, bar, n); }
 

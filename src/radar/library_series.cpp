@@ -132,7 +132,7 @@ float calc_avg_price(const RunState& s, int period, int ago, int n) {
 float calc_ema_price(const RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
     if (b.count() < len(n) + ago + 20 || n < 1) return 0;
-    return ind::calc_ema_close(ind::bars_view(b.columns(), kNewest), kNewest - ago, n);
+    return ind::calc_ema_close(ind::bars_view(b.columns(), kNewest), kNewest - ago, n, kPlaces - kMaxBars);
 }
 
 int calc_ma_trend(const RunState& s, int period, int ago, int n) {

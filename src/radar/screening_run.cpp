@@ -15,6 +15,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "platform/paths.h"
 #include "radar/min_bars.h"
 #include "radar/program.h"
 #include "radar/statements.h"
@@ -72,9 +73,42 @@ std::string slashed(const std::string& shown) {
 
 std::string shown_of_key(const std::string& key) { return common::date_key_to_picked(key).value_or(key); }
 
+// The window's host with every log line also added to the run's log file. A
+// line that cannot be written to the file still reaches the window.
+class LoggingHost : public RunHost {
+public:
+    LoggingHost(RunHost& window, std::filesystem::path file) : w_(window), file_(std::move(file)) {}
+    void list_clear() override { w_.list_clear(); }
+    void list_add(const std::string& row) override { w_.list_add(row); }
+    void set_progress(const std::string& caption) override { w_.set_progress(caption); }
+    void do_events() override { w_.do_events(); }
+    void error_box(const std::string& text) override { w_.error_box(text); }
+    void check_prg_syntax(int line_no, const std::vector<std::string>& toks) override {
+        w_.check_prg_syntax(line_no, toks);
+    }
+    void set_exec_enabled(bool on) override { w_.set_exec_enabled(on); }
+    void log(const std::string& line) override {
+        ++lines_;
+        try {
+            common::append_lines(file_.string(), {line});
+        } catch (const std::exception&) {
+            // The window still shows the line.
+        }
+        w_.log(line);
+    }
+    int lines() const { return lines_; }
+    RunHost& window() { return w_; }
+
+private:
+    RunHost& w_;
+    std::filesystem::path file_;
+    int lines_ = 0;
+};
+
 class Run {
 public:
-    Run(RunState& s, const RunInputs& in, RunHost& host, const RunFolders& f) : s_(s), in_(in), host_(host), f_(f) {}
+    Run(RunState& s, const RunInputs& in, RunHost& window, const RunFolders& f)
+        : s_(s), in_(in), host_(window, f.work / kRunLogFile), f_(f) {}
 
     RunOutcome go() {
         s_.host = &host_;
@@ -96,6 +130,8 @@ public:
             host_.error_box(e.what());
         }
         if (scanning_) finish_scan();
+        out_.log_lines = host_.lines();
+        s_.host = &host_.window();
         s_.run_flag = 0;
         host_.set_progress("");
         host_.set_exec_enabled(true);
@@ -142,11 +178,20 @@ private:
 
     void scan() {
         auto user = db::open_db(db::Database::user);
-        build_universe(user);
+        std::filesystem::create_directories(f_.work);
+        common::write_lines((f_.work / kRunLogFile).string(), {});
+        if (const auto refusal = build_universe(user)) {
+            out_.end = RunEnd::refused;
+            out_.message = *refusal;
+            host_.error_box(*refusal);
+            return;
+        }
         host_.list_clear();
         s_.hit_count = 0;
         s_.stop_scan = 0;
         s_.hit_rows.clear();
+        saved_hits_ = 0;
+        save_items(f_.data / "rda_ans.dat", {});
         scanning_ = true;
         read_profiles();
 
@@ -165,15 +210,51 @@ private:
         if (s_.stop_scan == -1) out_.end = RunEnd::stopped;
     }
 
-    void finish_scan() { save_items(f_.data / "rda_ans.dat", s_.hit_rows); }
+    // The hits not yet in rda_ans.dat; a file that cannot be written is told.
+    void finish_scan() {
+        try {
+            save_new_hits();
+        } catch (const std::exception& e) {
+            out_.end = RunEnd::failed;
+            out_.message = e.what();
+            host_.error_box(e.what());
+        }
+    }
+
+    // Adds the hits found since the last call to rda_ans.dat, so a run that
+    // dies keeps what it found up to the last stock evaluated.
+    void save_new_hits() {
+        if (saved_hits_ >= s_.hit_rows.size()) return;
+        common::RecordWriter w;
+        for (std::size_t i = saved_hits_; i < s_.hit_rows.size(); ++i) w.text_line(s_.hit_rows[i]);
+        std::string text = w.str();
+        if (text.size() >= 2) text.resize(text.size() - 2);  // append_lines ends the last line
+        saved_hits_ = s_.hit_rows.size();  // a batch that fails is told once, not again at the end
+        common::append_lines((f_.data / "rda_ans.dat").string(), {text});
+    }
 
     void skip(const std::string& code, const std::string& why) {
         ++out_.skipped_stocks;
         host_.log(code + " " + why);
     }
 
-    // The stocks of the run into members_ and mul2.dat (and mul1.dat for a replay).
-    void build_universe(db::Connection& user) {
+    // The entries of the stock-list file named by T_include (a path in drive
+    // form, as the file dialog answers); the message when it cannot be read.
+    std::optional<std::string> read_list_file(const std::string& list_file, std::vector<std::string>& entries) {
+        const auto path = platform::try_native_path(list_file);
+        if (!path) return "自選股檔案路徑無法使用：" + list_file;
+        if (!common::file_exists(path->string())) return "自選股檔案無法開啟：" + list_file;
+        try {
+            entries = common::read_stock_list(path->string());
+            return std::nullopt;
+        } catch (const std::exception&) {
+            return "自選股檔案無法讀取（內容不是股票清單）：" + list_file;
+        }
+    }
+
+    // The stocks of the run into members_ and mul2.dat (and mul1.dat for a
+    // replay); the message when the list file cannot be read.
+    std::optional<std::string> build_universe(db::Connection& user) {
         std::set<std::string> listed;
         {
             auto r = user.query("select stk_no from stkname");
@@ -182,7 +263,9 @@ private:
         std::vector<std::string> mul2, mul1;
         const std::string list_file = common::trim(in_.T_include);
         std::vector<std::string> entries;
-        if (!list_file.empty() && common::file_exists(list_file)) entries = common::read_stock_list(list_file);
+        if (!list_file.empty()) {
+            if (auto refusal = read_list_file(list_file, entries)) return refusal;
+        }
         if (!entries.empty() && entries.front() == "txt") {
             replay_ = true;
             for (const std::string& e : entries) {
@@ -195,7 +278,7 @@ private:
                 mul1.push_back(common::picked_to_date_key(shown).value_or(shown));
                 add_member(user, listed, item, mul1.back());
             }
-        } else if (!entries.empty()) {
+        } else if (!list_file.empty()) {
             for (const std::string& e : entries) {
                 mul2.push_back(e);
                 add_member(user, listed, e, "");
@@ -213,6 +296,7 @@ private:
         }
         save_items(f_.work / "mul2.dat", mul2);
         if (replay_) save_items(f_.work / "mul1.dat", mul1);
+        return std::nullopt;
     }
 
     void add_member(db::Connection& user, const std::set<std::string>& listed, const std::string& item,
@@ -284,16 +368,18 @@ private:
             m.failed = true;
             skip(m.code, std::string("執行錯誤，略過：") + e.what());
         }
+        save_new_hits();
         host_.do_events();
     }
 
     RunState& s_;
     const RunInputs& in_;
-    RunHost& host_;
+    LoggingHost host_;
     const RunFolders& f_;
     RunOutcome out_;
     bool scanning_ = false;
     bool replay_ = false;
+    std::size_t saved_hits_ = 0;
     PeriodNeeds periods_;
     std::string min_flags_ = "00000000";
     std::vector<Member> members_;

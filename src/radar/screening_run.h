@@ -15,9 +15,16 @@
 //     used only when it is 3 or 4 digits, is listed in stkname and has a day
 //     table; otherwise the stock is left out and the run's log says why.
 //   - A stock whose rows cannot be read, or whose program fails, is skipped
-//     with a log line; the run goes on.
+//     with a log line; the run goes on. Every log line (a stock skipped, a
+//     program ended by the step limit or the If-nesting guard) goes to the
+//     window and to the run's log file kRunLogFile in the work folder, which
+//     each scan starts anew.
+//   - A stock-list file (T_include, a path in drive form) that cannot be read
+//     stops the run before the scan with a message; it never falls back to
+//     the code range.
 //   - However the run ends, run_flag returns to 0, the run button comes back
-//     and rda_ans.dat holds the hits found.
+//     and rda_ans.dat holds the hits found. Hits are added to rda_ans.dat
+//     after each stock, so a run that dies keeps the hits found so far.
 //   - The work files mul2.dat, mul1.dat and chk.inf go to a work folder, not
 //     the drive root; chk.inf keeps the trace of the last kChkRunsKept runs.
 //   - A saved result is replayed day by day over its own saved dates.
@@ -33,6 +40,7 @@ namespace radar {
 
 inline constexpr int kChkRunsKept = 50;
 inline constexpr const char* kEndRow = "-------搜尋結束--------";
+inline constexpr const char* kRunLogFile = "rda_run.log";
 
 // What the run reads from the window.
 // A code that may name a stock's tables: 3 or 4 digits.
@@ -41,7 +49,7 @@ bool is_stock_code(std::string_view code);
 struct RunInputs {
     std::string C_date, C_date2;  // first and last day, screen form ("1130304", "991231")
     std::string T_stk0 = "1101", T_stk1 = "9999";
-    std::string T_include;        // path of a stock-list file, may be empty
+    std::string T_include;        // path of a stock-list file in drive form, may be empty
     std::vector<std::string> line_toks;  // the program, one "|"-joined line each
 };
 
@@ -56,7 +64,7 @@ struct RunFolders {
 enum class RunEnd {
     finished,  // every day and stock was evaluated
     stopped,   // C_stop ended the scan
-    refused,   // a check failed before the scan: nothing changed but chk.inf
+    refused,   // a check failed before the scan: nothing changed but chk.inf (and the log file)
     failed,    // a database or file could not be used; the message says which
 };
 
@@ -66,6 +74,7 @@ struct RunOutcome {
     int days = 0;
     long evaluations = 0;   // (day, stock) pairs evaluated
     int skipped_stocks = 0;
+    int log_lines = 0;  // lines of the run's log (skipped stocks and guarded programs)
 };
 
 class ScreeningRun {

@@ -48,6 +48,17 @@ TEST_F(Windows, DatePickerAnswersTheScreenFormThatBecomesADateKey) {
         EXPECT_EQ(common::dialog_vars().picked_date, c.picked);
         EXPECT_EQ(common::picked_to_date_key(common::dialog_vars().picked_date), c.key);
     }
+    // Opened for a field, the calendar shows the field's day; a start that is
+    // no day opens on today.
+    for (const auto& [start, shown] : {std::pair{"1140615", 2025y / 6 / 15}, std::pair{" 1110103 ", 2022y / 1 / 3},
+                                       std::pair{"991231", 2010y / 12 / 31}, std::pair{"1139999", 2015y / 12 / 14}}) {
+        ui::test::on_modal("F_monview", [&, shown = shown](ui::Form& f) {
+            EXPECT_EQ(static_cast<app::F_monview&>(f).MV1.value(), shown) << start;
+            EXPECT_EQ(common::dialog_vars().picker_start, "");
+            f.unload();
+        });
+        EXPECT_FALSE(app::pick_day(start).has_value());
+    }
     // Closed without a click: nothing picked, whatever an earlier opening left.
     ui::test::on_modal("F_monview", [](ui::Form& f) { f.unload(); });
     ui::show_form_modal("F_monview");

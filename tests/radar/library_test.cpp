@@ -55,6 +55,15 @@ TEST(RadarLibrary, AveragesAndTheirCrossesNeedTheirWholeWindow) {
     EXPECT_FLOAT_EQ(radar::calc_ema_price(s, 1, 0, 1), 25);
     EXPECT_FLOAT_EQ(radar::calc_ema_price(s, 1, 4, 1), 21) << "exactly n + offset + 20 bars";
     EXPECT_EQ(radar::calc_ema_price(s, 1, 5, 1), 0);
+    // On a full series of 250 bars the seed of n + offset + 20 bars starts at the oldest bar.
+    const Days full = ramp(250);
+    full.bind(s);
+    for (const auto& [ago, n] : {std::pair{0, 230}, std::pair{5, 225}, std::pair{20, 210}}) {
+        const float e = radar::calc_ema_price(s, 1, ago, n);
+        EXPECT_GT(e, 0) << ago << " " << n;
+        EXPECT_LE(e, 250 - ago) << ago << " " << n;
+        EXPECT_EQ(radar::calc_ema_price(s, 1, ago + 1, n), 0) << ago << " " << n << ": one bar too few";
+    }
 
     // 均價's field: "V" + a letter the simple average of the variable's bars, with
     // "E" the exponential one, a negative count exponential, anything else 5 bars.

@@ -165,12 +165,14 @@ TEST(ScreeningRun, ListFileCodesAreCheckedBeforeTheyNameATable) {
     radar::ScreeningRun run;
     Host host;
     radar::RunInputs in = m.inputs(299, 299, {{Show}});
-    in.T_include = list;
+    in.T_include = "C:\\mine.sel";
     const auto out = run.C_exec_Click(in, host, m.dirs);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1101 台泥",
                                                    "[" + m.shown(299) + "] 2330 台積電", radar::kEndRow}));
     EXPECT_EQ(out.skipped_stocks, 4);
+    EXPECT_EQ(out.log_lines, 4);
     EXPECT_EQ(host.logs.size(), 4u);
+    EXPECT_EQ(common::read_lines((m.dirs.work / radar::kRunLogFile).string()), host.logs);
     EXPECT_EQ(common::read_stock_list((m.dirs.work / "mul2.dat").string()).size(), 6u);
 }
 
@@ -195,10 +197,68 @@ TEST(ScreeningRun, AReplayRunsEachStockOnItsSavedDay) {
     radar::ScreeningRun run;
     Host host;
     radar::RunInputs in = m.inputs(0, 0, {{Show}});
-    in.T_include = saved;
+    in.T_include = "C:\\tovek\\..\\saved.txt";
     run.C_exec_Click(in, host, m.dirs);
     EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(200) + "] 2330 台積電",
                                                    "[" + m.shown(250) + "] 1101 台泥", radar::kEndRow}));
+}
+
+TEST(ScreeningRun, AListFileInDriveFormScansOnlyItsStocks) {
+    Market m;
+    common::write_stock_list((m.folder.data() / "res1.txt").string(), {"1102 亞泥"});
+    radar::ScreeningRun run;
+    Host host;
+    radar::RunInputs in = m.inputs(299, 299, {{Show}});
+    in.T_include = "C:\\tovek\\res1.txt";
+    const auto out = run.C_exec_Click(in, host, m.dirs);
+    EXPECT_EQ(out.end, radar::RunEnd::finished);
+    EXPECT_EQ(out.evaluations, 1);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
+}
+
+TEST(ScreeningRun, AListFileThatCannotBeReadStopsTheRunInsteadOfScanningTheMarket) {
+    Market m;
+    m.folder.write_file("bad.sel", std::string("\"1101 \x81\x20\"\r\n"));
+    m.folder.write_file("rda_ans.dat", "\"old\"\r\n");
+    for (const std::string list : {"C:\\tovek\\none.sel", "Q:\\x.sel", "tovek\\res1.txt", "C:\\tovek\\bad.sel"}) {
+        radar::ScreeningRun run;
+        Host host;
+        host.rows = {"kept"};
+        radar::RunInputs in = m.inputs(299, 299, {{Show}});
+        in.T_include = list;
+        const auto out = run.C_exec_Click(in, host, m.dirs);
+        EXPECT_EQ(out.end, radar::RunEnd::refused) << list;
+        EXPECT_EQ(out.evaluations, 0) << list;
+        ASSERT_EQ(host.errors.size(), 1u) << list;
+        EXPECT_EQ(host.errors[0].find("自選股檔案"), 0u) << host.errors[0];
+        EXPECT_NE(host.errors[0].find(list), std::string::npos) << host.errors[0];
+        EXPECT_EQ(host.rows, std::vector<std::string>{"kept"}) << list;
+        EXPECT_EQ(m.answers(), std::vector<std::string>{"old"}) << list;
+        EXPECT_EQ(run.state().run_flag, 0);
+    }
+}
+
+TEST(ScreeningRun, TheResultFileHoldsEveryHitFoundBeforeARunDies) {
+    Market m;
+    // Every stock is a hit; at each pause the file already holds the hits the
+    // list shows, so a run killed there keeps them.
+    struct Watcher : Host {
+        const Market* market = nullptr;
+        std::size_t checks = 0;
+        void do_events() override {
+            std::vector<std::string> hits;
+            for (const auto& r : rows) hits.push_back(r);
+            if (hits.empty()) return;
+            ++checks;
+            EXPECT_EQ(market->answers(), hits);
+        }
+    } host;
+    host.market = &m;
+    m.folder.write_file("rda_ans.dat", "\"old\"\r\n");
+    radar::ScreeningRun run;
+    run.C_exec_Click(m.inputs(297, 299, {{Show}}), host, m.dirs);
+    EXPECT_GE(host.checks, 8u);
+    EXPECT_EQ(m.answers().size(), 9u);
 }
 
 }  // namespace

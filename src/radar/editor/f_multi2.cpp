@@ -1,5 +1,7 @@
 #include "radar/editor/f_multi2.h"
 
+#include <algorithm>
+
 #include "app/f_save_stock.h"
 #include "common/dialog_protocol.h"
 #include "common/strings.h"
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kDatePicker = "F_monview";
 constexpr int kVarColumns = 4;
 constexpr int kFirstVariable = 100, kSetIncludeList = 112, kClearIncludeList = 113;
+constexpr std::size_t kLogLinesShown = 20;  // log lines the message after a run lists
 
 // The palette codes that still act while a hidden program is loaded.
 bool include_list_code(int index) { return index == kSetIncludeList || index == kClearIncludeList; }
@@ -163,6 +166,7 @@ void F_multi2::pick_date(ui::CommandButton& button) {
     if (editor.run_flag != -1) {
         common::DialogVars& d = common::dialog_vars();
         d.picked_date.clear();
+        d.picker_start = button.caption();
         if (ui::is_form_registered(kDatePicker)) ui::show_form_modal(kDatePicker);
         if (!d.picked_date.empty()) button.set_caption(d.picked_date);
     }
@@ -183,9 +187,24 @@ void F_multi2::C_exec_Click() {
     in.T_stk1 = T_stk1.text();
     in.T_include = T_include.text();
     in.line_toks = editor.program_lines();
-    run.C_exec_Click(in, *this);
+    run_log_.clear();
+    const RunFolders folders = RunFolders::standard();
+    run.C_exec_Click(in, *this, folders);
     editor.run_flag = 0;
+    tell_run_log(folders.work / kRunLogFile);
     P_prg.set_focus();
+}
+
+void F_multi2::tell_run_log(const std::filesystem::path& file) {
+    if (run_log_.empty()) return;
+    const std::string count = std::to_string(run_log_.size());
+    L_stk.set_caption("略過 " + count + " 筆，詳見記錄檔 " + file.string());
+    std::string text = "本次執行略過 " + count + " 筆：\n";
+    const std::size_t shown = std::min<std::size_t>(run_log_.size(), kLogLinesShown);
+    for (std::size_t i = 0; i < shown; ++i) text += run_log_[i] + "\n";
+    if (shown < run_log_.size()) text += "……\n";
+    text += "完整記錄：" + file.string();
+    ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "注意");
 }
 
 void F_multi2::fill_band(double top, double bottom) { P_prg.filled_box(0, top, P_prg.width(), bottom, ui::colors::white); }

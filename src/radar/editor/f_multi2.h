@@ -156,14 +156,18 @@ public:
     void List1_DblClick();
     void Command4_Click() { P_prg.set_focus(); }
     void C_var_Click();
+    // The log lines of the last run, in order.
+    const std::vector<std::string>& run_log() const { return run_log_; }
 
 protected:
     void Form_Load() override;
 
 private:
     std::vector<std::string> saved_lines_{""};
+    std::vector<std::string> run_log_;
 
     void pick_date(ui::CommandButton& button);
+    void tell_run_log(const std::filesystem::path& file);
     void set_include_list(int index);
     void show_variable_captions();
     void set_hidden(bool on);
@@ -179,6 +183,7 @@ private:
     double area_width() const override { return P_prg.width(); }
     double area_height() const override { return P_prg.height(); }
     double text_width(std::string_view text) const override { return P_prg.text_width(std::string(text)); }
+    double text_height() const override { return P_prg.text_height(); }
     double measure_width() const override { return P_tmp.width(); }
     double measure_text_width(std::string_view text) const override { return P_tmp.text_width(std::string(text)); }
     void clear_area() override { P_prg.cls(); }
@@ -197,6 +202,7 @@ private:
         editor.check_prg_syntax(line_no, toks);
     }
     void set_exec_enabled(bool on) override { C_exec.set_enabled(on); }
+    void log(const std::string& line) override { run_log_.push_back(line); }
 };
 
 // Registers the radar's windows by name and the catalogue's token displays.

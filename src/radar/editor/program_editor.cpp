@@ -20,6 +20,9 @@ constexpr double kCursorSlack = 100;
 constexpr double kCursorHomeX = 480;
 constexpr double kCursorWidth = 80;
 constexpr double kCursorHeight = 150;
+// The cursor block stands in the blank (one U+3000) before its place, so it
+// never covers the token that starts there.
+constexpr double kCursorLead = 130;
 constexpr double kScrollUpAbove = 160;
 constexpr int kColorDigits = 8;
 // Rows drawn below the area's last row are never seen.
@@ -183,7 +186,7 @@ void ProgramEditor::load_edit_line() {
 }
 
 void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s));
+    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
     if (text.empty()) return;
     const double y = row_text_y(s);
     const auto chars = common::split_chars(text);
@@ -217,7 +220,9 @@ int ProgramEditor::draw_lines_from(int first_line, int s) {
     return s;
 }
 
-void ProgramEditor::erase_rows(int s, int n) { host_.fill_band(band_top(s), band_bottom(s + n - 1)); }
+void ProgramEditor::erase_rows(int s, int n) {
+    host_.fill_band(band_top(s), band_bottom(s + n - 1, host_.text_height()));
+}
 
 void ProgramEditor::wrap_line_rows() {
     cur_line = std::clamp(cur_line, 1, line_count);
@@ -335,7 +340,8 @@ void ProgramEditor::C_refresh_Click() {
 
 void ProgramEditor::Timer1_Timer() {
     if (hidden_flag == -1) return;
-    host_.invert_box(cursor_x, cursor_y, cursor_x + kCursorWidth, cursor_y + kCursorHeight);
+    const double left = cursor_x - kCursorLead;
+    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
 }
 
 // ---- checks ---------------------------------------------------------------

@@ -74,6 +74,8 @@ public:
     virtual double area_width() const = 0;
     virtual double area_height() const = 0;
     virtual double text_width(std::string_view text) const = 0;
+    // The full height (ascent and descent) of a text line in the area's font.
+    virtual double text_height() const = 0;
     // The hidden measuring box of a refresh: its width and text widths.
     virtual double measure_width() const = 0;
     virtual double measure_text_width(std::string_view text) const = 0;

@@ -153,6 +153,7 @@ private:
     double area_width() const override { return P_prg.width(); }
     double area_height() const override { return P_prg.height(); }
     double text_width(std::string_view text) const override { return P_prg.text_width(std::string(text)); }
+    double text_height() const override { return P_prg.text_height(); }
     void clear_area() override;
     void fill_band(double top, double bottom) override;
     void print_text(double x, double y, const std::string& text) override;

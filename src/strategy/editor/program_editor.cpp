@@ -24,6 +24,9 @@ constexpr double kCursorSlack = 100;
 constexpr double kCursorHomeX = 480;
 constexpr double kCursorWidth = 80;
 constexpr double kCursorHeight = 150;
+// The cursor block stands in the blank (one U+3000) before its place, so it
+// never covers the token that starts there.
+constexpr double kCursorLead = 130;
 constexpr double kScrollUpAbove = 160;
 
 void show_dialog(const char* name) {
@@ -117,7 +120,7 @@ LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items) const {
 }
 
 void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s));
+    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
     if (!text.empty()) host_.print_text(kRowStartX, row_text_y(s), text);
 }
 
@@ -139,7 +142,9 @@ int ProgramEditor::paint_lines(int first_line, int s, int last_row) {
     return s;
 }
 
-void ProgramEditor::clear_rows_from(int s) { host_.fill_band(band_top(s), band_bottom(s + kMaxLineRows - 1)); }
+void ProgramEditor::clear_rows_from(int s) {
+    host_.fill_band(band_top(s), band_bottom(s + kMaxLineRows - 1, host_.text_height()));
+}
 
 void ProgramEditor::relabel_from(int first_line, int shift) {
     for (int i = std::max(first_line, 1); i <= line_count(); ++i)
@@ -286,7 +291,8 @@ bool ProgramEditor::focus_if_blocked() {
 
 void ProgramEditor::Timer1_Timer() {
     if (s_.prg_hidden == -1) return;
-    host_.invert_box(cursor_x, cursor_y, cursor_x + kCursorWidth, cursor_y + kCursorHeight);
+    const double left = cursor_x - kCursorLead;
+    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
 }
 
 // ---- keys -----------------------------------------------------------------

@@ -46,6 +46,8 @@ public:
     virtual double area_width() const = 0;
     virtual double area_height() const = 0;
     virtual double text_width(std::string_view text) const = 0;
+    // The full height (ascent and descent) of a text line in the area's font.
+    virtual double text_height() const = 0;
     // Clears the area to prg_back_color.
     virtual void clear_area() = 0;
     // Fills the band between two heights (twips) across the area with prg_back_color.

@@ -37,12 +37,17 @@ inline constexpr double kContinuationX = 420;
 inline constexpr double kRowFullMargin = 1000;
 
 // A program area is a surface of screen rows kRowHeight twips apart: screen
-// row s is the band from band_top(s) to band_bottom(s), its text printed at
-// row_text_y(s).
+// row s has its text printed at row_text_y(s), and its band, the part a
+// redraw of the row clears first, runs from band_top(s) to band_bottom(s,
+// text_height): from the top of the text for the font's full height
+// (`text_height`, ascent and descent), and at least to the next row's text,
+// so that no pixel of the row's old text is left after a redraw.
 inline constexpr double kRowHeight = 250;
-constexpr double band_top(int s) { return s * kRowHeight - 100; }
-constexpr double band_bottom(int s) { return s * kRowHeight + 95; }
 constexpr double row_text_y(int s) { return s * kRowHeight - 80; }
+constexpr double band_top(int s) { return row_text_y(s); }
+constexpr double band_bottom(int s, double text_height = kRowHeight) {
+    return row_text_y(s) + (text_height > kRowHeight ? text_height : kRowHeight);
+}
 
 // The stored rows of one line; rows after the last used one are "".
 using LineRows = std::array<std::string, kMaxLineRows>;

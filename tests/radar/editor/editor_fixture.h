@@ -54,6 +54,7 @@ struct FakeArea : EditorHost {
     }
     double measure_width() const override { return 3000; }
     double measure_text_width(std::string_view text) const override { return text_width(text); }
+    double text_height() const override { return 240; }
     void clear_area() override { rows.clear(); }
     void fill_band(double top, double bottom) override {
         for (int s = static_cast<int>((top + 100) / 250); band_top(s) < bottom; ++s) rows.erase(s);

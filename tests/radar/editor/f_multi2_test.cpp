@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "common/dialog_protocol.h"
+#include "common/stock_list_file.h"
+#include "common/text_file.h"
 #include "radar/editor/editor_fixture.h"
 #include "support/data_folder.h"
 #include "ui/timer.h"
@@ -121,7 +123,7 @@ TEST_F(F_multi2Test, TheProgramAreaShowsTheLinesTheShowMarkerInItsColourAndABlin
     EXPECT_EQ(band_count(w.P_prg, 1, 0, 12000, reddish), 0);
 
     // The cursor behind "Then" blinks: dark, then white again.
-    const double cx = w.editor.cursor_x + 40, cy = w.editor.cursor_y + 75;
+    const double cx = w.editor.cursor_x - 90, cy = w.editor.cursor_y + 75;
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::white);
     w.Timer1.tick();
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
@@ -187,6 +189,7 @@ TEST_F(F_multi2Test, DateButtonsTakeThePickedDateButNotDuringARun) {
     EXPECT_EQ(w.T_stk0.text(), "1101");
 
     t::on_modal("F_monview", [](ui::Form& f) {
+        EXPECT_EQ(common::dialog_vars().picker_start, "1130304");  // the picker opens at the button's day
         common::dialog_vars().picked_date = "1130301";
         f.unload();
     });
@@ -213,4 +216,92 @@ TEST_F(F_multi2Test, TheRunChecksEveryLineAndListsTheHits) {
     EXPECT_EQ(w.List1.list(2), kEndRow);
     EXPECT_EQ(w.editor.run_flag, 0);
     EXPECT_TRUE(w.C_exec.enabled());
+}
+
+TEST_F(F_multi2Test, WhatTheRunSkippedIsListedCountedAndWrittenToTheLog) {
+    F_multi2& w = open();
+    folder.add_stock("1101", "台泥");
+    folder.add_day_bars("1101", {{"B30301", 10, 11, 9, 10, 100}, {"B30304", 10, 11, 9, 10.5, 100}});
+    const std::filesystem::path log_file = RunFolders::standard().work / kRunLogFile;
+    auto check_told = [&](const std::vector<std::string>& lines) {
+        EXPECT_EQ(w.run_log(), lines);
+        const auto& m = t::messages().back();
+        EXPECT_EQ(m.title, "注意");
+        EXPECT_EQ(m.text.find("本次執行略過 " + std::to_string(lines.size()) + " 筆"), 0u) << m.text;
+        for (const auto& l : lines) EXPECT_NE(m.text.find(l), std::string::npos) << l;
+        EXPECT_NE(m.text.find(log_file.string()), std::string::npos);
+        EXPECT_EQ(w.L_stk.caption(), "略過 " + std::to_string(lines.size()) + " 筆，詳見記錄檔 " + log_file.string());
+        EXPECT_EQ(common::read_lines(log_file.string()), lines);
+    };
+
+    // A list in drive form with two codes that name no stock: both are told,
+    // the rest is scanned.
+    common::write_stock_list((folder.data() / "mine.sel").string(), {"1101 台泥", "12345 長", "8888 未列", "2330 台積電"});
+    w.T_include.set_text("C:\\tovek\\mine.sel");
+    w.C_date.set_caption("1130304");
+    w.editor.set_program({"024U◎255"});
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_exec);
+    ASSERT_EQ(w.List1.list_count(), 3);
+    EXPECT_EQ(w.List1.list(0), "[1130304] 1101 台泥");
+    EXPECT_EQ(w.List1.list(1), "[1130304] 2330 台積電");
+    check_told({"12345 不是股票代號，略過", "8888 不在股票名稱表中，略過"});
+
+    // A program caught in a Goto loop is told for each stock, not taken for a stock without a hit.
+    w.run.state().max_program_steps = 300;
+    w.T_include.set_text("");
+    w.editor.set_program({"100|008|0251", "02210"});
+    t::answer_next_message(ui::Button::ok);
+    t::click(w.C_exec);
+    EXPECT_EQ(w.List1.list_count(), 1);
+    check_told({"[1130304] 1101 程式執行超過 300 行，此股略過", "[1130304] 2330 程式執行超過 300 行，此股略過"});
+
+    // A clean run tells nothing.
+    const std::size_t shown = t::messages().size();
+    w.editor.set_program({"024U◎255"});
+    t::click(w.C_exec);
+    EXPECT_EQ(t::messages().size(), shown);
+    EXPECT_TRUE(w.run_log().empty());
+    EXPECT_EQ(w.L_stk.caption(), "");
+}
+
+TEST_F(F_multi2Test, ARowRedrawnAfterBackspaceKeepsNoPixelOfTheRemovedText) {
+    F_multi2& w = open();
+    // Line 1: "Va = 1 + 2 + 3"; Backspace takes the tokens back to "Va = 1".
+    ASSERT_EQ(w.editor.set_program({"100|008|0251|000|0252|000|0253", "100|008|0254"}), std::nullopt);
+    t::press_key(w.P_prg, ui::keys::end);
+    for (int i = 0; i < 4; ++i) t::press_key(w.P_prg, ui::keys::back);
+    EXPECT_EQ(w.editor.program_lines()[0], "100|008|0251");
+    const std::string png = (QCoreApplication::applicationDirPath() + "/radar_backspace.png").toStdString();
+    ASSERT_TRUE(t::save_png(w, png));
+
+    // From the end of what is left, over the whole pitch of row 1 down to the
+    // text of row 2, every pixel is white; row 2 still shows its text.
+    const double left = 20 + w.P_prg.text_width(w.editor.line_rows[1][0]) + 30;
+    int stray = 0;
+    for (double y = row_text_y(1) - 60; y < row_text_y(2); y += 15)
+        for (double x = left; x < 6000; x += 15)
+            if (t::pixel(w.P_prg, x, y) != ui::colors::white) ++stray;
+    EXPECT_EQ(stray, 0);
+    EXPECT_GT(band_count(w.P_prg, 2, 0, 1500, teal), 10);
+    // The band covers the font's full height.
+    EXPECT_GE(band_bottom(1, w.P_prg.text_height()) - band_top(1), w.P_prg.text_height());
+}
+
+TEST_F(F_multi2Test, TheCursorAtTheLineStartLeavesTheFirstTokenUncovered) {
+    F_multi2& w = open();
+    ASSERT_EQ(w.editor.set_program({"100|008|0251"}), std::nullopt);
+    t::press_key(w.P_prg, ui::keys::home);
+    EXPECT_EQ(w.editor.cur_tok, 0);
+    const double first = w.editor.cursor_x;  // where "Va" starts
+    auto token_pixels = [&] {
+        std::vector<ui::Color> px;
+        for (double y = row_text_y(1); y < row_text_y(1) + 240; y += 15)
+            for (double x = first; x < first + 300; x += 15) px.push_back(t::pixel(w.P_prg, x, y));
+        return px;
+    };
+    const auto before = token_pixels();
+    w.Timer1.tick();  // the cursor shows
+    EXPECT_EQ(t::pixel(w.P_prg, w.editor.cursor_x - 90, w.editor.cursor_y + 75), ui::colors::black);
+    EXPECT_EQ(token_pixels(), before);
 }

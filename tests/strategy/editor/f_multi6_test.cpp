@@ -101,7 +101,7 @@ TEST_F(F_multi6Test, TheProgramAreaShowsTheLinesTheKeysBuild) {
     EXPECT_GT(band_pixels(w.P_prg, 2, 700).lit, 0);
 
     // The cursor mark after "End If" blinks: white, then black again.
-    const double cx = w.editor.cursor_x + 40, cy = w.editor.cursor_y + 75;
+    const double cx = w.editor.cursor_x - 90, cy = w.editor.cursor_y + 75;
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::black);
     w.Timer1.tick();
     EXPECT_EQ(t::pixel(w.P_prg, cx, cy), ui::colors::white);
@@ -205,4 +205,22 @@ TEST_F(F_multi6Test, TheNameBoxesNameTheVariablesOnTheirButtons) {
     t::click(w.C_new);
     EXPECT_EQ(w.palette.C_op(102)->caption(), "Vc");
     EXPECT_EQ(w.T_var[16]->text(), "Vq");
+}
+
+TEST_F(F_multi6Test, ARowRedrawnAfterBackspaceKeepsNoPixelOfTheRemovedText) {
+    F_multi6& w = open();
+    // Line 1: "If ( And Or Not )"; Backspace takes the last four away again.
+    for (int code : {17, 6, 14, 15, 16, 7}) w.C_op_Click(code);
+    for (int i = 0; i < 4; ++i) t::press_key(w.P_prg, ui::keys::back);
+    EXPECT_EQ(w.state.program.lines(), std::vector<std::string>{"017|006"});
+    const std::string png = (QCoreApplication::applicationDirPath() + "/strategy_backspace.png").toStdString();
+    ASSERT_TRUE(t::save_png(w, png));
+
+    const double left = kRowStartX + w.P_prg.text_width(w.editor.line_rows[0][0]) + 30;
+    int stray = 0;
+    for (double y = row_text_y(1) - 60; y < row_text_y(3); y += 15)
+        for (double x = left; x < 6000; x += 15)
+            if (t::pixel(w.P_prg, x, y) != ui::colors::black) ++stray;
+    EXPECT_EQ(stray, 0);
+    EXPECT_GT(band_pixels(w.P_prg, 1, 3000).lit, 20);
 }

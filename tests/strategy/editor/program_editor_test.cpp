@@ -36,6 +36,7 @@ struct FakeArea : EditorHost {
         for (const std::string& c : common::split_chars(text)) w += c.size() == 1 ? 100 : 200;
         return w;
     }
+    double text_height() const override { return 240; }
     void clear_area() override { printed.clear(); }
     void fill_band(double, double) override {}
     void print_text(double, double y, const std::string& text) override {

@@ -139,6 +139,12 @@ TEST(Averages, SimpleAndExponentialAverages) {
     EXPECT_FLOAT_EQ(r.value("0600L1  1"), 40);    // EMA of length 1 is the close
     EXPECT_FLOAT_EQ(calc_ema(r.bars, kDay, 0, 21), 0);  // its seed would lie before the stock's bars
     EXPECT_GT(calc_ema(r.bars, kDay, 0, 20), 30);
+    // A full slot of 250 bars: n + k + 20 bars are enough, one more is not.
+    eval_test::Run full;
+    full.load(eval_test::day_rows(one_to(250)));
+    EXPECT_GT(calc_ema(full.bars, kDay, 0, 230), 100);
+    EXPECT_GT(calc_ema(full.bars, kDay, 3, 227), 100);
+    EXPECT_FLOAT_EQ(calc_ema(full.bars, kDay, 0, 231), 0);
 
     // "#" offset takes the first name of the list; the "#" length the next.
     ASSERT_TRUE(r.st.custom.assign("k", 1));
