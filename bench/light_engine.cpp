@@ -1,7 +1,9 @@
 // The traffic light: BM_LightEngine runs both passes with every rule group
 // and the signal marks over 850 visible daily bars (the first at bar 1, so
 // the look-back rules reach bar 0), as at every repaint of the main pane;
-// nothing is painted. Goal: a few milliseconds per run.
+// nothing is painted. Goal: under 8 ms per run, a share of one redraw that
+// leaves the candles and the other overlays their room in a frame (each bar's
+// KD of each period is computed once, the rules share it).
 
 #include <benchmark/benchmark.h>
 

@@ -26,7 +26,6 @@ LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const 
                   .sensitive = sensitive,
                   .run = LightRun(kDispRows),
                   .sig_rows = s.sig_rows,
-                  .work_kd = {},
                   .paint = {},
                   .last_mark_dir = s.last_mark_dir,
                   .vol20_list = s.vol20_list,

@@ -76,8 +76,6 @@ struct LightEngine {
     bool sensitive = false;  // the sensitivity combo reads "靈敏"
     LightRun run;
     SigRows& sig_rows;
-    // The KD rows of the bar under test, computed once per bar and period.
-    WorkKdByPeriod work_kd{};
     LightPaint paint;
 
     // Scalars of one run.
@@ -95,6 +93,9 @@ struct LightEngine {
     float& last_ma_slope;
 
     int period_mode = 1;  // 1 day, 2 week, 3 month bars
+
+    // The KD rows of the bar under test, computed once per bar and period.
+    WorkKdByPeriod work_kd{};
 
     // Paints a band in bar i's column when bands are shown; the light cell
     // is the caller's.
