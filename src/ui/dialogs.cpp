@@ -349,6 +349,8 @@ bool print_picture(const Picture& picture, const std::string& what) {
     return print_page([&picture](QPainter& p) { p.drawImage(0, 0, picture.image()); });
 }
 
+bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
+
 bool print_form(Form& form) {
     if (recorded_only(form.snapshot(), form.name())) return true;
     QWidget* client = form.client_widget();
