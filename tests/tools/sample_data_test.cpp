@@ -542,6 +542,12 @@ TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
     const auto colour = [&](int k) { return std::stol(item.at(static_cast<std::size_t>(k))); };
     constexpr long kTurnLabels = 224 + 256 * 224 + 65536 * 224;  // 短線 / 中線 / 長線
     constexpr long kFundamentals = 96 + 256 * 96 + 65536 * 96;  // 個股股本 ... 外資持股
+    // ma.inf: "y", then on, period and colour of each line; MA5 first.
+    common::RecordReader m = common::RecordReader::from_file((data() / "ma.inf").string());
+    std::vector<std::string> ma{""};
+    while (!m.at_end()) ma.push_back(m.read_text());
+    ASSERT_EQ(ma.at(3), "5");
+    const long ma5 = std::stol(ma.at(4));
     struct Pair {
         const char* what;
         long text, back;
@@ -550,6 +556,7 @@ TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
         {"reference values", colour(8), colour(7)},         {"price axis values", colour(4), colour(3)},
         {"high mark", colour(13), colour(18)},              {"low mark", colour(14), colour(18)},
         {"hint lines", colour(48), colour(34)},             {"fundamentals", kFundamentals, colour(34)},
+        {"MA5 legend", ma5, colour(34)},                    {"MA5 line", ma5, colour(18)},
     };
     for (const Pair& p : pairs) EXPECT_GE(contrast(p.text, p.back), 3.0) << p.what;
 }

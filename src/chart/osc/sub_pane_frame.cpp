@@ -163,6 +163,10 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     c.set_font_size(size);
     while (size > 9 && 120 + c.text_width(title) > c.width() - 30) c.set_font_size(--size);
     text_at(c, 120, y);
+    pane.title_left = 120;
+    pane.title_top = y;
+    pane.title_right = 120 + c.text_width(title);
+    pane.title_bottom = y + c.text_height(title);
     c.print(title);
     c.set_font_size(9);
 }
@@ -180,7 +184,7 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     const ChartState& s = chart_state();
     if (s.desk_setup[27] == "無") return;
     const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
-    const double label_y = std::max(40.0, common::round_even(pane.L1 - 100 - height));
+    double label_y = std::max(40.0, common::round_even(pane.L1 - 100 - height));
     const double label_x = 940 - 90 * static_cast<double>(digits.size());
     ui::Canvas& m = *pane.mid;
     const double y = pane.H - 20 - height;
@@ -188,6 +192,21 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     ui::Canvas& l = *pane.left;
     const std::string text = (value < 0 ? "-" : " ") + digits;
     apply_desk_font(l, s.desk_setup[9]);
+    const double w = l.text_width(text);
+    const double h = l.text_height(text);
+    const auto on_title = [&](double top) {
+        return pane.title_right > pane.title_left && label_x < pane.title_right && label_x + w > pane.title_left &&
+               top < pane.title_bottom && top + h > pane.title_top;
+    };
+    if (on_title(label_y)) {
+        const double above = pane.title_top - h;
+        const double below = pane.title_bottom;
+        const bool above_fits = above >= 0;
+        const bool below_fits = below + h <= pane.L1;
+        if (!above_fits && !below_fits) return;
+        const bool up = above_fits && (!below_fits || label_y - above <= below - label_y);
+        label_y = up ? above : below;
+    }
     text_at(l, label_x, label_y);
     l.set_fore_color(desk_colour(s, 8, ui::RGB(255, 255, 255)));
     l.print(text);

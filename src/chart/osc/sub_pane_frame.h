@@ -142,6 +142,9 @@ struct SubPane {
     double H1 = 0;  // height of P_d1_m
     double L1 = 0;  // height of P_d1_l
     PaneGeometry geo;
+    // The title's rectangle in the left box once draw_pane_axis printed it
+    // (empty before).
+    double title_left = 0, title_top = 0, title_right = 0, title_bottom = 0;
 };
 // Sub-pane p of the window with the geometry of the current view; nothing
 // for p outside 1..4.
@@ -168,7 +171,9 @@ void reset_pane_style(SubPane& pane);
 // Unless desk item 27 is "無": a line across the drawing box at `height`
 // twips above its band bottom, and `value` printed in the left box (a blank
 // for the sign of a value not below 0) at (940 - 90 digits, max(40,
-// R(L1 - 100 - height))) in desk item 8's colour and item 9's font.
+// R(L1 - 100 - height))) in desk item 8's colour and item 9's font. A value
+// that would print over the pane's title moves just above or below it
+// (the nearer place inside the box), or is left out when neither fits.
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour);
 
 // Desk item 28, the reference lines' colour.

@@ -32,6 +32,24 @@ std::array<ui::Canvas*, 5> right_boxes(f_pan& w) { return {&w.P_main_r, &w.P_d1_
 
 float pitch(const ChartState& s) { return s.bar_width * 112.0f; }
 
+// The top of the main pane's value label for a cursor at label top `top`: the
+// label follows the cursor except over the fundamentals read-outs at the foot
+// of the right panel (個股股本 ... 外資持股), where it stands just above the
+// shown ones instead of covering them.
+double main_value_label_top(f_pan& w, double top) {
+    double first = 0, last = 0;
+    bool any = false;
+    for (const ui::Label* l : {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips, &w.L_mao}) {
+        if (!l->visible()) continue;
+        first = any ? std::min(first, l->top()) : l->top();
+        last = any ? std::max(last, l->top() + l->height()) : l->top() + l->height();
+        any = true;
+    }
+    const double h = w.L_cross[0].height();
+    if (!any || top + h <= first || top >= last) return top;
+    return first - h;
+}
+
 // y of value v in pane k whose right box is H high.
 double value_y(const ChartState& s, int k, double H, double v) {
     const auto i = static_cast<std::size_t>(k);
@@ -117,7 +135,7 @@ void move_cursor(f_pan& w, double x, double& y, int pane) {
             if (const auto ly = locked_y(w, s, pane)) y = *ly;
         }
         ui::Label& label = w.L_cross[pane];
-        label.move(label.left(), y - 80);
+        label.move(label.left(), pane == 0 ? main_value_label_top(w, y - 80) : y - 80);
         double v = value_at(w, s, pane, y);
         const int bar = s.end_bar + s.right_blank - s.cursor_bar + 1;
         if (pane == 0 && s.rev_on != -1 && bar >= s.rev_bar) v = std::floor((v - s.rev_gap) * 100 + 0.05) / 100;

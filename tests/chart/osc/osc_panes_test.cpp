@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -306,6 +311,35 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     w.P_d1_m.clear_records();
     chart::draw_qty_pane(w, 1);
     EXPECT_TRUE(w.P_d1_m.records().empty());
+}
+
+// The 6000 line of the volume pane runs through the middle of the left box,
+// where the title stands: its value moves clear of the title and stays
+// printed near its line; so does the 12000 line's value.
+TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
+    set_bars(40);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 1;
+    s.disp_series(20, chart::col::volume) = 12345;
+    ui::Canvas& l = w.P_d1_l;
+    l.set_recording(true);
+    chart::draw_qty_pane(w, 1);
+    std::map<std::string, QPointF> at;
+    for (const ui::DrawRecord& r : l.records())
+        if (r.op == ui::DrawOp::print) at[r.text] = QPointF(r.x1, r.y1);
+    ASSERT_EQ(at.size(), 3u);
+    l.set_font_size(16);
+    const QRectF title(at["成交量"], QSizeF(l.text_width("成交量"), l.text_height("成交量")));
+    l.set_font_size(9);
+    const auto label = [&](const std::string& t) { return QRectF(at[t], QSizeF(l.text_width(t), l.text_height(t))); };
+    // Where the value would stand by its line: over the title.
+    const double L1 = l.height();
+    const double level = std::round((6000 - s.pane_base[1]) * s.pane_scale[1]);
+    const QRectF by_line(QPointF(at[" 6000"].x(), L1 - 100 - level), label(" 6000").size());
+    ASSERT_TRUE(by_line.intersects(title));
+    EXPECT_FALSE(label(" 6000").intersects(title.adjusted(20, 20, -20, -20)));
+    EXPECT_LT(std::abs(label(" 6000").center().y() - by_line.center().y()), title.height() + by_line.height());
+    EXPECT_FALSE(label(" 12000").intersects(title));
 }
 
 TEST_F(OscPanes, WeightedRsiStartsFromHalfAndKeepsItsRecordsOwnPeriod) {

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 
 #include <cmath>
@@ -23,7 +24,9 @@
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/shell/f_pan.h"
+#include "chart/render/pane_paint.h"
 #include "chart/shell/keyboard.h"
+#include "chart/shell/pane_layout.h"
 #include "chart/tools/cross_hair.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -169,6 +172,39 @@ TEST_F(CrossHair, SubPaneLockSitsOnTheLineAndTheLegendShowsTheCursorBar) {
     s.pane_scale[1] = 0;
     move(x_of_place(3), 400, 1);
     EXPECT_EQ(w.L_cross[1].caption(), ".00");
+}
+
+// The main pane's value label follows the cursor down the right panel but
+// never covers the fundamentals read-outs at its foot (外資持股 last): over
+// them it stands just above the shown ones.
+TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsReadable) {
+    // The panes of a full-screen window, as the window opens them.
+    app::shell().frame_w = 22000;
+    app::shell().side_panel_w = 6900;
+    app::shell().grid_area_h = 7000;
+    app::shell().pan_area_h = 8000;
+    chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    chart::P_main_r_Paint(w);
+    const auto rect = [](const ui::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
+    const ui::Label* readouts[] = {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips};
+    ASSERT_TRUE(w.L_f_rate.visible());
+    const double H = w.P_main_r.height();
+    ASSERT_GT(H, w.L_f_rate.top() + w.L_f_rate.height());
+    bool followed = false;
+    for (double y = 100; y < H; y += 20) {
+        move(x_of_place(3), y, 0);
+        const QRectF label = rect(w.L_cross[0]);
+        for (const ui::Label* r : readouts)
+            EXPECT_FALSE(label.intersects(rect(*r))) << "cursor at " << y << ", " << r->caption();
+        if (y < w.L_stk_num.top() - 400) {
+            EXPECT_NEAR(w.L_cross[0].top(), y - 80, 15) << y;
+            followed = true;
+        }
+    }
+    EXPECT_TRUE(followed);
+    // Over 外資持股 the label stands just above the first read-out.
+    move(x_of_place(3), w.L_f_rate.top() + 100, 0);
+    EXPECT_NEAR(w.L_cross[0].top() + w.L_cross[0].height(), w.L_stk_num.top(), 15);
 }
 
 // The sample desk paints the main pane black and the side boxes light grey:
