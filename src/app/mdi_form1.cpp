@@ -110,6 +110,8 @@ void MDIForm1::build_toolbar() {
                                            ui::Rect{lamp_left + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
         lamps_[std::size_t(i)]->set_stretch(true);
     }
+    // The sign of a failed automatic download follows the lamps.
+    L_dl_status.set_left(lamp_left + kLampStep * 8);
 }
 
 ui::Menu& MDIForm1::menu(std::string_view name) {

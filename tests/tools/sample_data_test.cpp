@@ -548,6 +548,16 @@ TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
     while (!m.at_end()) ma.push_back(m.read_text());
     ASSERT_EQ(ma.at(3), "5");
     const long ma5 = std::stol(ma.at(4));
+    // Every line shown prints its legend on the right panel and runs on the main pane.
+    int shown = 0;
+    for (std::size_t k = 2; k + 2 < ma.size() && k <= 20; k += 3) {
+        if (ma.at(k) != "1") continue;
+        ++shown;
+        const long line = std::stol(ma.at(k + 2));
+        EXPECT_GE(contrast(line, colour(34)), 3.0) << "MA" << ma.at(k + 1) << " legend";
+        EXPECT_GE(contrast(line, colour(18)), 3.0) << "MA" << ma.at(k + 1) << " line";
+    }
+    EXPECT_EQ(shown, 4);
     struct Pair {
         const char* what;
         long text, back;

@@ -51,10 +51,10 @@ void ma(RecordWriter& w) {
         long colour;
     };
     // The legend prints each value in its line's colour on the light-grey
-    // right panel, and the line runs on the black pane: MA5 is a dark gold
-    // that reads on both.
-    const Line lines[7] = {{true, "5", rgb(150, 100, 0)},    {true, "10", rgb(255, 0, 255)},
-                           {true, "20", rgb(255, 128, 0)},   {true, "60", rgb(0, 255, 0)},
+    // right panel, and the line runs on the black pane: the lines shown are
+    // mid-dark gold, magenta, orange and green, which read on both.
+    const Line lines[7] = {{true, "5", rgb(150, 100, 0)},    {true, "10", rgb(170, 0, 170)},
+                           {true, "20", rgb(200, 80, 0)},    {true, "60", rgb(0, 130, 0)},
                            {false, "120", rgb(0, 255, 255)}, {false, "240", rgb(255, 255, 255)},
                            {false, "3", rgb(255, 255, 255)}};
     for (const Line& l : lines) {

@@ -1,7 +1,6 @@
 #include "data/download/page_cells.h"
 
 #include <QByteArray>
-#include <QUrl>
 
 #include <chrono>
 #include <random>
@@ -192,7 +191,7 @@ void wait_secs(double seconds) {
 std::string url_encode(std::string_view value) {
     // Everything but the unreserved characters A-Z a-z 0-9 - . _ ~ is sent as
     // %XX of its byte, upper-case hex.
-    return QUrl::toPercentEncoding(QByteArray(value.data(), static_cast<qsizetype>(value.size()))).toStdString();
+    return QByteArray(value.data(), static_cast<qsizetype>(value.size())).toPercentEncoding().toStdString();
 }
 
 }  // namespace data
