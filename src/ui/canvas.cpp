@@ -450,6 +450,20 @@ void Canvas::print_at(double x, double y, const std::string& text, Color c) {
     print(text);
 }
 
+double Canvas::print_within(double x, double y, const std::string& text, Color c, double room, bool right) {
+    const FontSpec own = font();
+    FontSpec f = own;
+    double w = text_width(text);
+    for (double pt = own.size - 0.5; w > room && pt >= own.size / 2; pt -= 0.5) {
+        f.size = pt;
+        set_font(f);
+        w = text_width(text);
+    }
+    print_at(right ? x - w : x, y, text, c);
+    if (f.size != own.size) set_font(own);
+    return w;
+}
+
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     QFont f =
@@ -459,7 +473,9 @@ void Canvas::print(const std::string& text, bool new_line) {
     double line_h = units_h(int(std::ceil(fm.height())));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& s = lines[i];
-        record(DrawOp::print, cur_x_, cur_y_, cur_x_, cur_y_, fore_color(), detail::us(s));
+        const double w = units_w(int(std::lround(fm.horizontalAdvance(s))));
+        record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
+               fore_color(), detail::us(s));
         {
             QPainter p(&d_->image);
             p.setFont(f);

@@ -70,7 +70,9 @@ enum class DrawOp { cls, line, box, filled_box, pset, print, circle, picture };
 
 struct DrawRecord {
     DrawOp op;
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;   // user units (circle: centre and radius in x2)
+    // User units (circle: centre and radius in x2; printed text: its top-left
+    // corner, and in x2, y2 the end of the line and its foot).
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int px1 = 0, py1 = 0, px2 = 0, py2 = 0;  // pixels
     Color color = 0;
     DrawMode mode = DrawMode::copy_pen;
@@ -146,6 +148,11 @@ public:
     // The text in colour c with its top-left corner at (x, y): the fore
     // colour becomes c and the current point moves as print() moves it.
     void print_at(double x, double y, const std::string& text, Color c);
+    // print_at in the canvas's font made as much smaller as the text needs to
+    // be at most `room` wide (down to half its size; a text still wider is
+    // printed at half size). With `right` the text ends at x instead of
+    // starting there. The canvas's font stays; returns the width printed.
+    double print_within(double x, double y, const std::string& text, Color c, double room, bool right = false);
     double text_width(const std::string& text) const;
     double text_height(const std::string& text = "Ag") const;
     // A circle or ellipse; radius in horizontal units. aspect < 1: flatter

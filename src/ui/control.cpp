@@ -202,8 +202,7 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
         // Wrapped lines must fit below each other; one line always may.
         const QRect need = m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),
                                           Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text());
-        const int lines = std::max(1, room.height() / std::max(m.lineSpacing(), 1));
-        return need.width() <= room.width() && need.height() <= lines * m.lineSpacing() + 1;
+        return need.width() <= room.width() && need.height() <= std::max(room.height(), m.lineSpacing()) + 1;
     }
     auto* b = qobject_cast<const QAbstractButton*>(w);
     if (!b || b->text().isEmpty()) return true;

@@ -96,10 +96,14 @@ void F_trade1::draw(long close_band) {
     if (!(bull + bear > 0)) return;
     const double W = P_ttl.scale_width(), H = P_ttl.scale_height();
     P_ttl.filled_box(0, 0, bull / (bull + bear) * W, H, ui::RGB(224, 0, 0));
-    P_ttl.print_at(60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white);
-    P_ttl.print_at(3900, 70, "空: " + common::format_number(bear, "###0.0"), ui::colors::white);
-    P_ttl.print_at(1780, 70, "差: " + common::format_number(bull - bear, "###0.00") + "   " +
-                 common::format_number(std::abs(bull - bear) / (bull + bear) * 100, "##0.00") + "%", ui::colors::white);
+    // Each total keeps to its own part of the strip (large totals in a smaller font).
+    constexpr double kGap = 60;
+    P_ttl.print_within(60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white, 1780 - 60 - kGap);
+    P_ttl.print_within(3900, 70, "空: " + common::format_number(bear, "###0.0"), ui::colors::white, W - 3900);
+    P_ttl.print_within(1780, 70,
+                       "差: " + common::format_number(bull - bear, "###0.00") + "   " +
+                           common::format_number(std::abs(bull - bear) / (bull + bear) * 100, "##0.00") + "%",
+                       ui::colors::white, 3900 - 1780 - kGap);
 
     const double DW = P_dtl.scale_width(), HD = P_dtl.scale_height();
     const int top = power.top_band;
@@ -112,8 +116,22 @@ void F_trade1::draw(long close_band) {
 
     std::int64_t m = 1;
     for (int k = 0; k <= top; ++k) m = std::max({m, power.bull_amt[k], power.bear_amt[k]});
-    const double unit = ((DW - 1000) / 2) / static_cast<double>(m);
+    // The bars leave each side a margin of 500 twips, or as much as the band
+    // figure and the widest net figure need (up to a third of the surface;
+    // a figure wider than that is printed smaller).
+    auto net_text = [](double d) { return common::format_number(d / 100, "##0.00"); };
+    double widest = 0;
+    for (int k = 0; k <= top; ++k)
+        widest = std::max(widest, P_dtl.text_width(net_text(std::abs(static_cast<double>(power.bull_amt[k]) -
+                                                                     static_cast<double>(power.bear_amt[k])))));
+    const double band_w = P_dtl.text_width(std::to_string((power.base_band + top) * 10));
+    const double margin = std::min(std::max(500.0, band_w + widest + 180), DW / 3);
+    const double unit = ((DW - 2 * margin) / 2) / static_cast<double>(m);
     const double mid = DW / 2;
+    // Rows less tall than a figure print a net figure only where it
+    // clears the one printed above it on its side.
+    const double text_h = P_dtl.text_height();
+    double bull_clear = -text_h, bear_clear = -text_h;
     for (int k = top; k >= 0; --k) {
         const long r = row_of(k);
         const double y1 = (r - 1) * row_height + 15, y2 = r * row_height - 15;
@@ -125,11 +143,20 @@ void F_trade1::draw(long close_band) {
         if (bull_k > bear_k) {
             const double d = bull_k - bear_k;
             P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::RGB(255, 0, 0));
-            P_dtl.print_at(mid - unit * d - 550, y1, common::format_number(d / 100, "##0.00"), ui::RGB(255, 0, 0));
+            if (y1 >= bull_clear) {
+                const double from = label_x == 0 ? band_w + 60 : 0;
+                P_dtl.print_within(mid - unit * d - 60, y1, net_text(d), ui::RGB(255, 0, 0),
+                                   mid - unit * d - 60 - from, true);
+                bull_clear = y1 + text_h;
+            }
         } else if (bear_k > bull_k) {
             const double d = bear_k - bull_k;
             P_dtl.filled_box(mid + unit * d, y1, mid, y2, ui::colors::dark_green);
-            P_dtl.print_at(mid + unit * d + 120, y1, common::format_number(d / 100, "##0.00"), ui::colors::dark_green);
+            if (y1 >= bear_clear) {
+                P_dtl.print_within(mid + unit * d + 120, y1, net_text(d), ui::colors::dark_green,
+                                   DW - (mid + unit * d + 120));
+                bear_clear = y1 + text_h;
+            }
         }
     }
     P_dtl.line(mid, 0, mid, HD, kGrey);

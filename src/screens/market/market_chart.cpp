@@ -24,6 +24,8 @@ constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 constexpr float kListedFixedHalf = 50, kListedSwitch = 40;
 constexpr float kOtcFixedHalf = 4, kOtcSwitch = 3.2f;
 constexpr float kBandWidening = 1.25f;
+// Space kept between a scale figure and the plot or the surface's edge.
+constexpr double kLabelGap = 15;
 
 std::int16_t whole(double v) { return static_cast<std::int16_t>(common::round_even(v)); }
 
@@ -166,8 +168,17 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     int k = 4;
     for (int y = whole(g.plot_bottom - 0.25 * h); step > 0 && y <= g.plot_bottom; y += step, --k) {
         c.line(g.plot_left, y, g.plot_right, y, kBandGrey);
-        if (day.listed) c.print_at(250, y - 60, whole_text(o.amt_max / 4 * k), kBarRed);
-        c.print_at(g.plot_right + 15, y - 60, whole_text(o.avg_max / 4 * k), kBuyYellow);
+        // A figure too long for the margin ends before the plot, in a smaller
+        // font where it needs one, rather than running over the bars.
+        if (day.listed) {
+            const std::string amt = whole_text(o.amt_max / 4 * k);
+            if (250 + c.text_width(amt) <= g.plot_left - kLabelGap)
+                c.print_at(250, y - 60, amt, kBarRed);
+            else
+                c.print_within(g.plot_left - kLabelGap, y - 60, amt, kBarRed, g.plot_left - 2 * kLabelGap, true);
+        }
+        c.print_within(g.plot_right + 15, y - 60, whole_text(o.avg_max / 4 * k), kBuyYellow,
+                       c.scale_width() - g.plot_right - 15);
     }
     c.set_draw_style(ui::DrawStyle::solid);
 

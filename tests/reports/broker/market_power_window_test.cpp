@@ -90,6 +90,49 @@ TEST_F(MarketPowerWindowTest, DrawsTheHandedRange) {
     EXPECT_TRUE(w.C_ok.enabled());
 }
 
+// Printed texts overlap none of the boxes (x1, y1, x2, y2) given, nor each
+// other, and stay on the surface.
+void expect_apart(const ui::Canvas& c, std::vector<ui::DrawRecord> boxes) {
+    const auto inside = [&c](const ui::DrawRecord& t) {
+        return t.x1 >= 0 && t.x2 <= c.scale_width() && t.y1 >= 0 && t.y2 <= c.scale_height();
+    };
+    const auto meet = [](const ui::DrawRecord& a, const ui::DrawRecord& b) {
+        return std::min(a.x1, a.x2) < std::max(b.x1, b.x2) && std::min(b.x1, b.x2) < std::max(a.x1, a.x2) &&
+               std::min(a.y1, a.y2) < std::max(b.y1, b.y2) && std::min(b.y1, b.y2) < std::max(a.y1, a.y2);
+    };
+    std::vector<ui::DrawRecord> texts;
+    for (const auto& r : c.records())
+        if (r.op == ui::DrawOp::print) texts.push_back(r);
+    ASSERT_FALSE(texts.empty());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_TRUE(inside(texts[i])) << texts[i].text << " at " << texts[i].x1 << ".." << texts[i].x2;
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(meet(texts[i], texts[j])) << texts[i].text << " / " << texts[j].text;
+        for (const auto& b : boxes) EXPECT_FALSE(meet(texts[i], b)) << texts[i].text << " over a bar";
+    }
+}
+
+TEST_F(MarketPowerWindowTest, TenDigitFiguresOverlapNeitherTheBarsNorEachOther) {
+    slot("B31204", "0900", 8000, 0);
+    slot("B31204", "0905", 8015, 987654321000.0);
+    slot("B31205", "0900", 8028, 0);
+    slot("B31205", "0905", 8025, 123456789000.0);
+    slot("B31205", "0910", 8012, 9000000000.0);
+    app::shell().range_dates = {"B31204", "B31205"};
+    auto& w = static_cast<F_trade1&>(ui::show_form("F_trade1"));
+    w.P_ttl.set_recording(true);
+    w.P_dtl.set_recording(true);
+    ui::test::click(w.C_ok);
+    ASSERT_GT(w.power.bull_amt[1], 1000000000);
+    expect_apart(w.P_ttl, {});
+    std::vector<ui::DrawRecord> bars;
+    for (const auto& r : w.P_dtl.records())
+        if (r.op == ui::DrawOp::filled_box && (r.color == ui::RGB(255, 0, 0) || r.color == ui::colors::dark_green))
+            bars.push_back(r);
+    ASSERT_FALSE(bars.empty());
+    expect_apart(w.P_dtl, bars);
+}
+
 TEST_F(MarketPowerWindowTest, OpensOnTheLatestDayAndClosesWhenLeft) {
     auto& w = static_cast<F_trade1&>(ui::show_form("F_trade1"));
     EXPECT_EQ(w.C_date1.caption(), "1131203");

@@ -288,6 +288,20 @@ TEST_F(RevenuePageTest, AnotherCompanyLeavesNoFigureOfTheOneBefore) {
     EXPECT_EQ(w.L_btex1[1]->caption(), "-");
 }
 
+TEST_F(RevenuePageTest, NineAndTenDigitFiguresShowWholeOnOneLineInTheirCells) {
+    insert("report1", {{"stk_no", "2331"}, {"stk_ym", "10101"}, {"incm_this", 987654321.0}, {"rate_year", -12.5},
+                       {"total_year", 9876543210.0}, {"total_last_year", 8765432100.0}});
+    insert("report1", {{"stk_no", "2331"}, {"stk_ym", "10001"}, {"incm_this", 876543210.0}, {"rate_year", 3.25},
+                       {"total_year", 8765432100.0}, {"total_last_year", 1.0}});
+    auto& w = open<F_report1>("F_report1");
+    ui::test::type(w.T_stk, "2331\r");
+    ASSERT_EQ(w.L_stk.caption(), "2331 精英");
+    ASSERT_EQ(w.L_ttl[1]->caption().size(), std::string("9,876,543,232").size());
+    for (auto* arr : {&w.L_mon0, &w.L_mon1, &w.L_ttl, &w.L_yrate3, &w.L_arv1})
+        for (std::size_t i = 1; i < arr->size(); ++i)
+            EXPECT_TRUE((*arr)[i]->text_fits()) << (*arr)[i]->name() << "(" << i << ") " << (*arr)[i]->caption();
+}
+
 // ---------------------------------------------------------------- balance sheet, income statement
 
 TEST_F(FundPagesTest, TheBalanceSheetFollowsTheLayoutOfItsNewestRow) {

@@ -170,4 +170,36 @@ TEST_F(DailyPanTest, DayWithoutIndexRowsShowsDashesAndDayWithoutTotalsIsReported
     EXPECT_TRUE(w.C_start.enabled());
 }
 
+TEST_F(DailyPanTest, TenDigitOrderFiguresStayInTheMarginsClearOfTheBarsAndEachOther) {
+    auto& w = open();
+    MarketChartDay day;
+    day.prev_close = 8600;
+    day.max_dist = 20;
+    // Minute steps of about 1.2e9 (ten digits) and averages of 50 lots per order.
+    for (int n = 0; n < 30; ++n)
+        day.orders.push_back({123456789000.0 * (n + 1), 10, 10, 500, 400});
+    w.P_main.set_recording(true);
+    draw_pan_chart(w.P_main, w.plot, day);
+    const PlotGeometry& g = w.plot;
+    std::vector<ui::DrawRecord> scale;
+    for (const auto& r : w.P_main.records())
+        if (r.op == ui::DrawOp::print && (r.color == kRed || r.color == ui::RGB(255, 255, 0))) scale.push_back(r);
+    ASSERT_EQ(scale.size(), 10u);
+    EXPECT_EQ(scale.front().text.size(), 10u) << scale.front().text;
+    for (const auto& r : scale) {
+        if (r.color == kRed) {
+            EXPECT_GE(r.x1, 0) << r.text;
+            EXPECT_LE(r.x2, g.plot_left) << r.text << " runs over the bars";
+        } else {
+            EXPECT_GE(r.x1, g.plot_right) << r.text;
+            EXPECT_LE(r.x2, w.P_main.scale_width() + 1) << r.text;
+        }
+    }
+    for (std::size_t i = 0; i < scale.size(); ++i)
+        for (std::size_t j = i + 1; j < scale.size(); ++j)
+            EXPECT_FALSE(scale[i].x1 < scale[j].x2 && scale[j].x1 < scale[i].x2 && scale[i].y1 < scale[j].y2 &&
+                         scale[j].y1 < scale[i].y2)
+                << scale[i].text << " / " << scale[j].text;
+}
+
 }  // namespace
