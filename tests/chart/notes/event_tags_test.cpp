@@ -79,7 +79,7 @@ TEST_F(EventTags, SettingsFileIsReadWholeOrNotAtAll) {
 
     // A short or broken file changes nothing.
     const std::string whole = now_ifo();
-    for (const std::string bad : {whole.substr(0, 300), whole.substr(0, whole.rfind("\r\n", whole.size() - 3))}) {
+    for (const std::string& bad : {whole.substr(0, 300), whole.substr(0, whole.rfind("\r\n", whole.size() - 3))}) {
         folder.write_file("now.ifo", bad);
         chart::load_info_items(w);
         EXPECT_EQ(s.info_switch[1], 0);

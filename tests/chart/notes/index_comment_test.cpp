@@ -168,7 +168,7 @@ protected:
     // Day i as a date_key, one calendar day apart from "B30101".
     static std::string key_of(int i) {
         const int month = 1 + i / 28, day = 1 + i % 28;
-        char buf[8];
+        char buf[24];
         std::snprintf(buf, sizeof buf, "B3%02d%02d", month, day);
         return buf;
     }

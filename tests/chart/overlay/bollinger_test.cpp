@@ -130,7 +130,9 @@ TEST_F(Bollinger, AMatureBoxTakesTheColourOfItsExit) {
         // from the exit bar on.
         const auto lines = records(ui::DrawOp::line);
         EXPECT_EQ(lines.size(), c.stop_lines);
-        if (!lines.empty()) EXPECT_NEAR(lines[1].y1, frame().calc_price_y(200), 1e-6);
+        if (!lines.empty()) {
+            EXPECT_NEAR(lines[1].y1, frame().calc_price_y(200), 1e-6);
+        }
     }
 }
 

@@ -367,7 +367,7 @@ protected:
         std::vector<test_support::day_bar> days;
         for (int m = 1; m <= months; ++m)
             for (int d = 1; d <= per_month; ++d) {
-                char key[8];
+                char key[24];
                 std::snprintf(key, sizeof key, "A3%02d%02d", m, d);
                 days.push_back({key, 14, 14.5, 13.8, 14.1, 800});
             }

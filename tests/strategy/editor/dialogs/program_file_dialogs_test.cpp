@@ -114,7 +114,9 @@ TEST_F(ProgramFileDialogTest, NamesOutsideTheDataFolderOrEmptyAreNotAnswered) {
         ui::show_form_modal(c.dialog);
         EXPECT_EQ(d().prg_dlg_path, "") << c.typed;
         ASSERT_EQ(t::messages().size(), before + (*c.message ? 1 : 0)) << c.typed;
-        if (*c.message) EXPECT_EQ(t::messages().back().text, c.message) << c.typed;
+        if (*c.message) {
+            EXPECT_EQ(t::messages().back().text, c.message) << c.typed;
+        }
     }
 }
 

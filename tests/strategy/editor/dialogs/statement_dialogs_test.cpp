@@ -177,7 +177,9 @@ TEST_F(StatementDialogTest, ReadAndFindCheckTypedRecordNumbers) {
         });
         ui::show_form_modal(c.dialog);
         EXPECT_EQ(d().dlg_result, *c.message ? "" : c.record) << c.dialog << " " << c.record;
-        if (!*c.message) EXPECT_EQ(d().dlg_result2, "in.txt");
+        if (!*c.message) {
+            EXPECT_EQ(d().dlg_result2, "in.txt");
+        }
     }
 }
 

@@ -59,7 +59,9 @@ TEST_F(StringDialogTest, StringFunctionsAnswerTheVariableCodeAndCheckCounts) {
             }
         });
         EXPECT_EQ(d().dlg_result, *c.answer ? "309" : "");
-        if (*c.answer) EXPECT_EQ(d().dlg_params[1], c.answer);
+        if (*c.answer) {
+            EXPECT_EQ(d().dlg_params[1], c.answer);
+        }
     }
 }
 
