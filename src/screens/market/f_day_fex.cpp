@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "common/dates.h"
 #include "data/db/databases.h"
 #include "screens/market/futures_quotes.h"
 #include "screens/market/market_grid.h"
@@ -42,7 +43,7 @@ void F_day_fex::Form_Load() {
     try {
         db::Connection c = db::open_db(db::Database::comb);
         if (const auto newest = newest_stk_date(c, "day_fex")) shown_date = *newest;
-        L_title.set_caption(shown_date + " 期指行情");
+        L_title.set_caption(common::date_key_to_picked(shown_date).value_or(shown_date) + " 期指行情");
         set_grid_head();
         const auto n = c.scalar("select count(*) from day_fex where stk_date = ?", {shown_date});
         row_count = static_cast<std::int16_t>(std::min<std::int64_t>(n ? n->as_integer() : 0, 32767));

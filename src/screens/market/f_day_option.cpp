@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 
+#include "common/dates.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "screens/market/market_grid.h"
@@ -54,7 +55,8 @@ void F_day_option::Combo1_Click() {
     try {
         db::Connection c = db::open_db(db::Database::comb);
         if (const auto newest = newest_stk_date(c, "day_option")) shown_date = *newest;
-        L_title.set_caption(shown_date + " " + common::mid_chars(entry, 4) + "行情");
+        L_title.set_caption(common::date_key_to_picked(shown_date).value_or(shown_date) + " " + common::mid_chars(entry, 4) +
+                            "行情");
         set_grid_head();
         kind_code = common::left_chars(entry, 2);
         const auto n = c.scalar("select count(*) from day_option where stk_date = ? and substr(opt_kind, 1, 2) = ?",

@@ -128,7 +128,7 @@ TEST_F(QuoteWindowsTest, OptionsShowTheChosenKindOfTheNewestDay) {
     EXPECT_NEAR(w.client_width(), 14220, 15);
     EXPECT_GE(w.MSF1.width(), 13960) << "the thirteen columns fit";
     EXPECT_EQ(w.Combo1.text(), "TX 台指選擇權");
-    EXPECT_EQ(w.L_title.caption(), "A30304 台指選擇權行情");
+    EXPECT_EQ(w.L_title.caption(), "1030304 台指選擇權行情");
     ASSERT_EQ(w.MSF1.rows(), 41) << "40 contracts";
 
     const int up = 38, flat = 39, no_ref = 40;
@@ -154,7 +154,7 @@ TEST_F(QuoteWindowsTest, OptionsShowTheChosenKindOfTheNewestDay) {
     EXPECT_EQ(w.MSF1.cell_fore_color(no_ref, 9), 0);
 
     ui::test::choose(w.Combo1, 0);
-    EXPECT_EQ(w.L_title.caption(), "A30304 南亞選擇權行情");
+    EXPECT_EQ(w.L_title.caption(), "1030304 南亞選擇權行情");
     ASSERT_EQ(w.MSF1.rows(), 30);
     EXPECT_EQ(cell(w.MSF1, 1, 8), "-0.5");
     EXPECT_EQ(cell(w.MSF1, 2, 0), "") << "nothing of the other kind is left";
@@ -162,7 +162,7 @@ TEST_F(QuoteWindowsTest, OptionsShowTheChosenKindOfTheNewestDay) {
 
     option("A30305", "AAO", "201403", 30, "C", 2, 0);
     ui::test::choose(w.Combo1, 5);
-    EXPECT_EQ(w.L_title.caption(), "A30305 台指選擇權行情") << "the newest day over all kinds";
+    EXPECT_EQ(w.L_title.caption(), "1030305 台指選擇權行情") << "the newest day over all kinds";
     EXPECT_EQ(w.MSF1.rows(), 30);
     EXPECT_EQ(cell(w.MSF1, 1, 0), "");
 }
@@ -176,7 +176,7 @@ TEST_F(QuoteWindowsTest, FuturesListKindsInTheirOrderWithLabelsAndColours) {
     auto& w = open<F_day_fex>();
     EXPECT_NEAR(w.client_width(), 13320, 15);
     EXPECT_GE(w.MSF1.width(), 12750) << "the eleven columns fit";
-    EXPECT_EQ(w.L_title.caption(), "A30304 期指行情");
+    EXPECT_EQ(w.L_title.caption(), "1030304 期指行情");
     ASSERT_EQ(w.MSF1.rows(), 29);
     const char* order[] = {"\u3000203 台指期3月", "\u3000204 台指期4月", "\u3000303 電子期3月", "\u3000403 小台指期3月",
                            "\u3000----- 十年債期6月"};
