@@ -15,7 +15,7 @@
 
 #include "common/dates.h"
 #include "data/db/databases.h"
-#include "reports/broker/group_lists.h"
+#include "reports/broker/group_ranking.h"
 #include "bench_market.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "chart_bars.h"
 
 #include "chart/render/main_signals.h"
-#include "chart/signal/light_rules.h"
+#include "chart/strategy_marks/light_rules.h"
 
 namespace {
 
@@ -20,12 +20,16 @@ void BM_LightEngine(benchmark::State& state) {
     s.first_bar = 1;
     s.pan5_mode = -1;
     const chart::SignalBars sb = chart::signal_bars(s);
-    const chart::signal::LightGeometry geo{.width = 12000, .height = 6000, .bar_width = s.bar_width,
-                                           .right_blank = s.right_blank, .end_bar = s.end_bar,
-                                           .main_scale = 60, .main_base = 0};
+    const chart::strategy_marks::LightGeometry geo{.width = 12000,
+                                                   .height = 6000,
+                                                   .bar_width = s.bar_width,
+                                                   .right_blank = s.right_blank,
+                                                   .end_bar = s.end_bar,
+                                                   .main_scale = 60,
+                                                   .main_base = 0};
     std::size_t marks = 0;
     for (auto _ : state) {
-        const chart::signal::LightPaint p = chart::signal::run_chart_light(s, sb.bars, geo, false);
+        const chart::strategy_marks::LightPaint p = chart::strategy_marks::run_chart_light(s, sb.bars, geo, false);
         marks += p.bands.size() + p.triangles.size();
         benchmark::DoNotOptimize(marks);
     }

@@ -15,9 +15,9 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
-#include "reports/signal_list/big_order_lists.h"
-#include "reports/signal_list/group_lists.h"
-#include "reports/signal_list/institution_lists.h"
+#include "reports/investor_lists/big_order_lists.h"
+#include "reports/investor_lists/group_lists.h"
+#include "reports/investor_lists/institution_lists.h"
 #include "bench_market.h"
 
 namespace {

@@ -12,14 +12,14 @@
 
 #include "bench_market.h"
 #include "data/db/databases.h"
-#include "screens/signal_lists/agio_series.h"
-#include "screens/signal_lists/signal_tables.h"
+#include "screens/daily_watch/agio_series.h"
+#include "screens/daily_watch/signal_tables.h"
 
 namespace {
 
 using bench_market::kStocks;
 using bench_market::Market;
-namespace sl = screens::signal_lists;
+namespace sl = screens::daily_watch;
 
 constexpr int kDayRows = 60;
 

@@ -33,8 +33,8 @@
 #include <vector>
 
 #include "chart/online/feed_state.h"
-#include "chart/signal/light_state.h"
-#include "chart/signal/work_series.h"
+#include "chart/strategy_marks/light_state.h"
+#include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
 
@@ -446,8 +446,8 @@ struct ChartWindowState {
     // ---- the online feed (chart/online/feed_state.h)
     FeedState feed;
 
-    // ---- strategy engines' work rows (signal/work_series.h), never cleared
-    signal::SigRows sig_rows{};
+    // ---- strategy engines' work rows (strategy_marks/work_series.h), never cleared
+    strategy_marks::SigRows sig_rows{};
 
     // ---- the traffic light: the candle pass's signals per bar (tens digit
     // top signals, units digit bottom signals; written for the drawn bars),
@@ -462,7 +462,7 @@ struct ChartWindowState {
     int below_ma_count = 0;
     float last_ma_slope = 0;
     // the marks' K, J, D and CCI of each drawn bar and their pending star
-    signal::LightMarks light_marks;
+    strategy_marks::LightMarks light_marks;
 
     // ---- the 9-bar Williams %R of the visible bars (osc/wr9_series.cpp):
     // entry k is bar first_bar + k up to the last bar, entry 0 is 50
@@ -503,7 +503,7 @@ struct ChartWindowState {
     int qp_up_count = 0;
     std::vector<int> bar_div_code = std::vector<int>(kDispRows, 0);
     std::vector<int> bar_mark_code = std::vector<int>(kDispRows, 0);
-    // ---- next-day exit prices of the strategy overlays (signal/exit_walks.h),
+    // ---- next-day exit prices of the strategy overlays (strategy_marks/exit_walks.h),
     // emptied by every drawing of the main pane: entries 1..count (at most
     // 10), and the date they belong to (seven characters, yyymmdd). The
     // monitor line's next-day prices are bull_line_level (long exit) and

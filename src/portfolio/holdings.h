@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/db/connection.h"
-#include "portfolio/trade_book.h"
+#include "portfolio/trade_ledger.h"
 
 namespace portfolio {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "portfolio/trade_book.h"
+#include "portfolio/trade_ledger.h"
 
 namespace portfolio {
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "data/db/connection.h"
-#include "portfolio/trade_book.h"
+#include "portfolio/trade_ledger.h"
 
 namespace portfolio {
 

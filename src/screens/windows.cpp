@@ -18,11 +18,11 @@
 #include "screens/market/f_for_stock.h"
 #include "screens/multi_pane/f_stocks.h"
 #include "screens/quick_view/f_fast_show.h"
-#include "screens/signal_lists/f_agiotage.h"
-#include "screens/signal_lists/f_bol.h"
-#include "screens/signal_lists/f_inout.h"
-#include "screens/signal_lists/f_kstylus.h"
-#include "screens/signal_lists/f_score.h"
+#include "screens/daily_watch/f_agiotage.h"
+#include "screens/daily_watch/f_bol.h"
+#include "screens/daily_watch/f_inout.h"
+#include "screens/daily_watch/f_kstylus.h"
+#include "screens/daily_watch/f_score.h"
 #include "screens/solver/f_yellow_tape.h"
 #include "screens/support/f_cut_line.h"
 #include "screens/system_lists/f_outline.h"
@@ -57,11 +57,11 @@ void register_windows() {
     solver::register_yellow_tape();
     add<quick_view::F_fast_show>("F_fast_show");
     add<support::F_cut_line>("F_cut_line");
-    add<signal_lists::F_kstylus>("F_kstylus");
-    add<signal_lists::F_bol>("F_bol");
-    add<signal_lists::F_inout>("F_inout");
-    add<signal_lists::F_score>("F_score");
-    add<signal_lists::F_agiotage>("F_agiotage");
+    add<daily_watch::F_kstylus>("F_kstylus");
+    add<daily_watch::F_bol>("F_bol");
+    add<daily_watch::F_inout>("F_inout");
+    add<daily_watch::F_score>("F_score");
+    add<daily_watch::F_agiotage>("F_agiotage");
     add<market::F_final>("F_final");
     add<market::F_daily_pan>("F_daily_pan");
     add<market::F_class1>("F_class1");

@@ -20,7 +20,7 @@
 #include "common/records.h"
 #include "common/text_file.h"
 #include "portfolio/f_operation.h"
-#include "portfolio/trade_book.h"
+#include "portfolio/trade_ledger.h"
 #include "portfolio/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "data/remote/connection.h"
+#include "data/remote/odbc_connection.h"
 #include "data/remote/settings.h"
 
 namespace test_support {

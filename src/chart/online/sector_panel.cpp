@@ -8,7 +8,7 @@
 #include "chart/shell/f_pan.h"
 #include "common/format.h"
 #include "common/dates.h"
-#include "data/remote/connection.h"
+#include "data/remote/odbc_connection.h"
 #include "data/remote/settings.h"
 
 namespace chart {

@@ -5,7 +5,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
-#include "data/remote/connection.h"
+#include "data/remote/odbc_connection.h"
 #include "data/remote/settings.h"
 #include "ui/timer.h"
 

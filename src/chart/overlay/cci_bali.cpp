@@ -12,8 +12,8 @@
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/pattern_tests.h"
-#include "chart/signal/work_series.h"
+#include "chart/strategy_marks/pattern_tests.h"
+#include "chart/strategy_marks/work_series.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -290,7 +290,7 @@ void index_marks(Run& r) {
 
 // J of sig_rows row `row` (row 149 is bar i) is a peak (>= 90) or a trough
 // (<= 10) above or below its two neighbours on each side.
-bool j_extreme(const signal::SigRows& rows, int row, bool peak) {
+bool j_extreme(const strategy_marks::SigRows& rows, int row, bool peak) {
     const float j = rows[static_cast<std::size_t>(row)].val2;
     if (peak ? j < 90 : j > 10) return false;
     for (int d : {-2, -1, 1, 2}) {
@@ -506,10 +506,10 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    signal::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
+    strategy_marks::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
     const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
-    r.flow_pivot = signal::test_flow_pivot(b.view, i, r.end_bar);
+    r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
     r.pane.set_fore_color(kBlack);
 
     zone_mark(r, true);

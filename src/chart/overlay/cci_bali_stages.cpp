@@ -10,7 +10,7 @@
 #include "chart/ai_signals.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "indicators/single.h"
 
 namespace chart {
@@ -57,7 +57,7 @@ void hand_over(CciStageBar& c, int trd, float out_prc) {
 
 // The weekly chart circles a signal whose oscillator agrees.
 bool oscillator_circle(CciStageBar& c, int dir) {
-    return c.s.period_mode == 2 && signal::test_osc_dir(c.s.sig_rows, c.cols, c.i, dir) == -1;
+    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.s.sig_rows, c.cols, c.i, dir) == -1;
 }
 
 void first_stage(CciStageBar& c) {
@@ -96,7 +96,7 @@ bool undone_by_prior_body(const OverlayBars& b, int i, bool up) {
     return held && stalled && n.V(1) < single(0.8 * n.V(-1)) && n.V(0) < single(0.9 * n.V(-1));
 }
 
-JLine j_line(const signal::SigRows& rows) {
+JLine j_line(const strategy_marks::SigRows& rows) {
     JLine j;
     for (int k = -8; k <= 1; ++k) j.v[static_cast<std::size_t>(k + 8)] = rows[static_cast<std::size_t>(149 + k)].val2;
     return j;

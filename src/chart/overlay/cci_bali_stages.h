@@ -43,7 +43,7 @@
 
 #include "chart/overlay/cci_bali.h"
 #include "chart/overlay/overlay_frame.h"
-#include "chart/signal/work_series.h"
+#include "chart/strategy_marks/work_series.h"
 
 namespace chart {
 
@@ -55,7 +55,7 @@ struct JLine {
     std::array<float, 10> v{};
     float operator()(int k) const { return v.at(static_cast<std::size_t>(k + 8)); }
 };
-JLine j_line(const signal::SigRows& rows);
+JLine j_line(const strategy_marks::SigRows& rows);
 
 enum class CciStage { first, second };
 
@@ -131,7 +131,7 @@ struct CciStageBar {
     int flow_pivot = 0;
     // The 9-bar KD of bar i + 1: the frame's call computes it, the second
     // stage's call puts the same rows back.
-    signal::WorkKd work_kd{};
+    strategy_marks::WorkKd work_kd{};
 };
 
 // The first stage of bar i; then, in display mode 5, the second.

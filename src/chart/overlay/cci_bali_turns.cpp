@@ -7,7 +7,7 @@
 
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "common/numbers.h"
 #include "indicators/bar_tests.h"
 #include "indicators/single.h"
@@ -102,17 +102,18 @@ void exit_step(CciStageBar& c, int dir) {
     calc_exit_prc(c.w, c.i, dir);
     ChartState& s = c.s;
     if (s.warn_lines_on != -1) return;
-    const signal::ExitWalk walk =
-        signal::walk_exit(c.b.view, {.member = signal::ExitMember::strategy,
-                                     .e0 = c.i,
-                                     .dir = dir,
-                                     .end_bar = c.end_bar,
-                                     .long_periods = s.period_mode == 2 || s.period_mode == 3});
+    const strategy_marks::ExitWalk walk =
+        strategy_marks::walk_exit(c.b.view, {.member = strategy_marks::ExitMember::strategy,
+                                             .e0 = c.i,
+                                             .dir = dir,
+                                             .end_bar = c.end_bar,
+                                             .long_periods = s.period_mode == 2 || s.period_mode == 3});
     if (walk.levels.empty()) return;
     ui::Canvas& pane = c.w.P_main_m;
     const int last = std::min({walk.end, c.end_bar, c.b.last_bar});
     for (int j = c.i + 1; j <= last; ++j) {
-        if (!(dir == 1 ? signal::long_warning(c.b.view, j) : signal::short_warning(c.b.view, j))) continue;
+        if (!(dir == 1 ? strategy_marks::long_warning(c.b.view, j) : strategy_marks::short_warning(c.b.view, j)))
+            continue;
         const double x = common::round_even(c.f.calc_bar_x(j));
         pane.line(x, c.f.calc_price_y(c.b.low(j)) + 200, x, c.f.view.height, dir == 1 ? kMagenta : kCyan);
     }

@@ -7,7 +7,7 @@
 #include "chart/chart_state.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
-#include "chart/signal/light_state.h"
+#include "chart/strategy_marks/light_state.h"
 
 namespace chart {
 
@@ -49,7 +49,7 @@ const std::array kTable{
     OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
                  [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
     OverlayEntry{"draw_light", kAfterLoop,
-                 [](S s) { return signal::light_runs(s.light_on, s.light_mode, s.period_mode); },
+                 [](S s) { return strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode); },
                  [](f_pan& w, OverlayArgs& a) { draw_light(w, a.main_scale, a.main_base, a.bw); }},
     OverlayEntry{"draw_ma_lines", kAfterIndex, [](S s) { return on(s.ma_on); }, scaled<draw_ma_lines>},
     OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},

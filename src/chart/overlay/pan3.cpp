@@ -11,9 +11,9 @@
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/exit_walks.h"
-#include "chart/signal/pattern_tests.h"
-#include "chart/signal/work_series.h"
+#include "chart/strategy_marks/exit_walks.h"
+#include "chart/strategy_marks/pattern_tests.h"
+#include "chart/strategy_marks/work_series.h"
 #include "common/format.h"
 #include "common/numbers.h"
 #include "indicators/bar_tests.h"
@@ -75,7 +75,7 @@ private:
                                     (i >= e || bb.close(i + 1) > c0 || (i < e - 1 && bb.close(i + 2) > c0));
         const TenBarVolume volume = ten_bar_volume(bb, i);
         if (!volume.calm) throw std::domain_error("no volume");
-        const int flow_pivot = signal::test_flow_pivot(bb.view, i, e);
+        const int flow_pivot = strategy_marks::test_flow_pivot(bb.view, i, e);
         if (u > 0 && t > 0) return {};
 
         const bool all_pending = s_.pan3_mode == 0;
@@ -126,7 +126,7 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        signal::calc_work_kd(s_.sig_rows, cols_.cols, i + 1, 9);
+        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, i + 1, 9);
         const JLine j = j_line(s_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;

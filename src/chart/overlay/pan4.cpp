@@ -11,7 +11,7 @@
 
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
 

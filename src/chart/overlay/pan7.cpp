@@ -10,7 +10,7 @@
 
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/work_series.h"
+#include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
 
@@ -67,7 +67,7 @@ private:
 
     // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
     void load_j(int k) {
-        signal::calc_work_kd(s_.sig_rows, cols_.cols, k + 1, 9);
+        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, k + 1, 9);
         kd_bar_ = k;
     }
     float J(int t) const { return s_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
@@ -244,7 +244,7 @@ private:
         if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
     }
     bool circled(int k, int dir) {
-        return s_.period_mode == 2 && signal::test_osc_dir(s_.sig_rows, cols_.cols, k, dir) == -1;
+        return s_.period_mode == 2 && strategy_marks::test_osc_dir(s_.sig_rows, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);

@@ -25,7 +25,7 @@
 #include "chart/render/view.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/saved_files.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "chart/tools/display_modes.h"
 #include "chart/tools/rubber_lines.h"
 #include "common/numbers.h"

@@ -59,8 +59,8 @@ void draw_sar(f_pan& w, float& main_scale, float& main_base);
 void calc_wr9_series(f_pan& w);
 
 // ---- strategy signal engines
-// The traffic light (signal/draw_light.cpp); it runs only when
-// signal::light_runs says so.
+// The traffic light (strategy_marks/draw_light.cpp); it runs only when
+// strategy_marks::light_runs says so.
 void draw_light(f_pan& w, float& main_scale, float& main_base, double& bw);
 void draw_bali_marks(f_pan& w, float& main_scale, float& main_base);
 void draw_pan6(f_pan& w, float& main_scale, float& main_base);

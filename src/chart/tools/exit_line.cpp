@@ -1,11 +1,11 @@
 // The double click on the main pane: with the cross-hair on, the user's
 // trailing exit line for a position opened at the bar under the cross-hair,
-// long or short as F_outline answers (signal/exit_walks.h draws it).
+// long or short as F_outline answers (strategy_marks/exit_walks.h draws it).
 
 #include "chart/chart_state.h"
 #include "chart/render/main_legend.h"
 #include "chart/shell/f_pan.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "ui/form.h"
 
 namespace chart {

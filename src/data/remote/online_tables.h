@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/remote/connection.h"
+#include "data/remote/odbc_connection.h"
 
 namespace remote {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/spreadsheet.h"
-#include "reports/backtest/back_test.h"
+#include "reports/backtest/selection_check.h"
 #include "reports/export/workbook_export.h"
 #include "ui/controls.h"
 #include "ui/form.h"

@@ -6,7 +6,7 @@
 #include "reports/broker/broker_lists.h"
 #include "reports/broker/broker_state.h"
 #include "reports/broker/broker_window.h"
-#include "reports/broker/group_lists.h"
+#include "reports/broker/group_ranking.h"
 #include "reports/broker/list_grid.h"
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"

@@ -5,7 +5,7 @@
 #include "data/db/databases.h"
 #include "reports/broker/broker_lists.h"
 #include "reports/broker/broker_state.h"
-#include "reports/broker/group_lists.h"
+#include "reports/broker/group_ranking.h"
 #include "reports/broker/list_grid.h"
 
 namespace reports::broker {

@@ -1,8 +1,8 @@
 #pragma once
 // The price-level and intraday pattern lists: for one trading day the stocks
 // whose downloaded wisescan mark names a pattern, one list per mark value,
-// both markets together, in code order. Each is a signal list (signal/
-// signal_lists.h) on the report frame with a date-only query:
+// both markets together, in code order. Each is a signal list
+// (price_volume/price_volume_lists.h) on the report frame with a date-only query:
 //
 //   F_rep_35 "創新高/破底"    brk_mark  "H" new highs / "L" new lows
 //   F_rep_38 "跳空向上/下"    jump_mark "U" gaps up / "D" gaps down on more than
@@ -33,7 +33,7 @@
 #include <optional>
 #include <string_view>
 
-#include "reports/signal/signal_lists.h"
+#include "reports/price_volume/price_volume_lists.h"
 
 namespace reports {
 

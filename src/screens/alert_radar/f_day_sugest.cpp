@@ -12,7 +12,7 @@
 #include "data/db/databases.h"
 #include "screens/alert_radar/f_sugest.h"
 #include "screens/alert_radar/sugest_chart.h"
-#include "screens/signal_lists/signal_tables.h"
+#include "screens/daily_watch/signal_tables.h"
 #include "ui/dialogs.h"
 
 namespace screens::alert_radar {
@@ -87,11 +87,11 @@ void F_day_sugest::Form_Load() {
     list_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        list_date = signal_lists::newest_date(user, "2330");
+        list_date = daily_watch::newest_date(user, "2330");
     } catch (const std::exception& e) {
         report_read_failure("無法讀取交易日：", e);
     }
-    shown_date = signal_lists::shown_from_key(list_date);
+    shown_date = daily_watch::shown_from_key(list_date);
     C_date.set_caption(shown_date);
     set_grid_head();
     load_sugest_day();
@@ -111,7 +111,7 @@ void F_day_sugest::set_grid_head() {
 }
 
 void F_day_sugest::load_sugest_day() {
-    L_date.set_caption(signal_lists::slashed_from_key(signal_lists::key_from_shown(shown_date)) + " 個股雷達預警");
+    L_date.set_caption(daily_watch::slashed_from_key(daily_watch::key_from_shown(shown_date)) + " 個股雷達預警");
     struct Row {
         std::string text;
         long star;
@@ -127,7 +127,7 @@ void F_day_sugest::load_sugest_day() {
                             " on a.stk_no = b.stk_no where a.stk_date = ? order by a.stk_no limit ?",
                             {list_date, static_cast<std::int64_t>(n)});
         while (r.next())
-            rows.push_back({signal_lists::row_text(r.text(0), r.text(1)), static_cast<long>(r.integer(2)), r.text(3)});
+            rows.push_back({daily_watch::row_text(r.text(0), r.text(1)), static_cast<long>(r.integer(2)), r.text(3)});
     } catch (const std::exception& e) {
         report_read_failure("無法讀取個股雷達預警：", e);
     }
@@ -155,7 +155,7 @@ void F_day_sugest::C_date_Click() {
     if (picked.empty()) return;
     C_date.set_caption(picked);
     shown_date = picked;
-    list_date = signal_lists::key_from_shown(picked);
+    list_date = daily_watch::key_from_shown(picked);
     set_grid_head();
     load_sugest_day();
 }

@@ -13,7 +13,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
-#include "screens/signal_lists/signal_tables.h"
+#include "screens/daily_watch/signal_tables.h"
 #include "screens/support/sr_chart.h"
 #include "ui/dialogs.h"
 
@@ -131,13 +131,13 @@ void F_sugest::Form_Load() {
     latest_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        latest_date = signal_lists::newest_date(user, "2330");
+        latest_date = daily_watch::newest_date(user, "2330");
     } catch (const std::exception& e) {
         report_read_failure("無法讀取交易日：", e);
     }
     // The date an opener handed over wins; without one the chart opens on the latest day.
     std::string& focus = app::shell().sugest_date;
-    focus = focus.empty() ? latest_date : signal_lists::key_from_shown(common::trim(focus));
+    focus = focus.empty() ? latest_date : daily_watch::key_from_shown(common::trim(focus));
     cross_mode = 0;
     cross_x = -200;
     cross_y = -80;
@@ -154,8 +154,8 @@ void F_sugest::draw_sugest_chart() {
 
     const app::ShellState& shell = app::shell();
     const std::string& focus = shell.sugest_date;
-    C_date.set_caption(signal_lists::shown_from_key(focus));
-    L_date.set_caption(signal_lists::slashed_from_key(focus));
+    C_date.set_caption(daily_watch::shown_from_key(focus));
+    L_date.set_caption(daily_watch::slashed_from_key(focus));
     L_stk.set_caption(shell.sugest_stk);
     stk_code = common::left_chars(shell.sugest_stk, 4);
 
@@ -265,7 +265,7 @@ void F_sugest::C_start_Click() {
     if (found) {
         app::ShellState& shell = app::shell();
         shell.sugest_stk = *found;
-        shell.sugest_date = signal_lists::key_from_shown(C_date.caption());
+        shell.sugest_date = daily_watch::key_from_shown(C_date.caption());
         draw_sugest_chart();
     }
     C_start.set_enabled(true);

@@ -10,7 +10,7 @@
 #include "data/db/names.h"
 #include "indicators/single.h"
 #include "screens/quick_view/quick_view.h"
-#include "screens/signal_lists/signal_tables.h"
+#include "screens/daily_watch/signal_tables.h"
 
 namespace screens::alert_radar {
 
@@ -21,14 +21,14 @@ std::optional<std::string> sugest_code(std::string_view stock_text) {
 }
 
 std::optional<std::string> listed_stock(db::Connection& user, const std::string& code) {
-    if (!signal_lists::is_day_table_code(code)) return std::nullopt;
+    if (!daily_watch::is_day_table_code(code)) return std::nullopt;
     auto r = user.query("select stk_no, stk_name from stkname where stk_no = ?", {code});
     if (!r.next()) return std::nullopt;
     return common::trim(r.text(0)) + " " + r.text(1);
 }
 
 long date_number_of_key(std::string_view key) {
-    const std::string shown = signal_lists::shown_from_key(common::trim(key));
+    const std::string shown = daily_watch::shown_from_key(common::trim(key));
     if (shown.empty() || !std::all_of(shown.begin(), shown.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     return std::strtol(shown.c_str(), nullptr, 10);

@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "data/db/databases.h"
 #include "data/db/schema.h"
-#include "data/remote/connection.h"
+#include "data/remote/odbc_connection.h"
 #include "data/remote/online_tables.h"
 
 namespace strategy::platform {

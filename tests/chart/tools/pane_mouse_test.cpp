@@ -9,7 +9,7 @@
 
 #include "app/shell_state.h"
 #include "chart/render/chart_helpers.h"
-#include "chart/signal/exit_walks.h"
+#include "chart/strategy_marks/exit_walks.h"
 #include "chart/tools/pane_mouse.h"
 #include "chart/tools/tools_fixture.h"
 #include "common/dates.h"
@@ -206,12 +206,12 @@ TEST_F(PaneMouse, ADoubleClickDrawsTheUsersExitLineOnlyWithTheCrossHair) {
 }
 
 TEST(ManualExitWalk, FloorsCapsAndTheFirstBar) {
-    using chart::signal::ExitMember;
+    using chart::strategy_marks::ExitMember;
     // 60 % up: 0.995 - (0.02 + 0.15 x 0.56) = 0.891.
-    EXPECT_EQ(chart::signal::exit_factor(true, 0.6f, ExitMember::manual, false), 0.925f);
-    EXPECT_NEAR(chart::signal::exit_factor(true, 0.6f, ExitMember::manual, true), 0.891f, 1e-6);
-    EXPECT_EQ(chart::signal::exit_factor(false, 0.6f, ExitMember::manual, false), 1.075f);
-    EXPECT_EQ(chart::signal::exit_factor(true, 0.6f, ExitMember::strategy, false), 0.95f);
+    EXPECT_EQ(chart::strategy_marks::exit_factor(true, 0.6f, ExitMember::manual, false), 0.925f);
+    EXPECT_NEAR(chart::strategy_marks::exit_factor(true, 0.6f, ExitMember::manual, true), 0.891f, 1e-6);
+    EXPECT_EQ(chart::strategy_marks::exit_factor(false, 0.6f, ExitMember::manual, false), 1.075f);
+    EXPECT_EQ(chart::strategy_marks::exit_factor(true, 0.6f, ExitMember::strategy, false), 0.95f);
 
     // A long entry whose next close breaks the line: the user's walk ends
     // there, the strategy's skips that first test.
@@ -221,9 +221,10 @@ TEST(ManualExitWalk, FloorsCapsAndTheFirstBar) {
         for (int c = 0; c < 5; ++c) s.disp_series(r, c == 4 ? chart::col::volume : c + 1) = rows[r][c];
     s.last_bar = 3;
     const auto bars = chart::disp_bars(s);
-    const auto manual = chart::signal::walk_exit(bars, {.member = ExitMember::manual, .e0 = 1, .dir = 1, .end_bar = 3});
+    const auto manual =
+        chart::strategy_marks::walk_exit(bars, {.member = ExitMember::manual, .e0 = 1, .dir = 1, .end_bar = 3});
     const auto strategy =
-        chart::signal::walk_exit(bars, {.member = ExitMember::strategy, .e0 = 1, .dir = 1, .end_bar = 3});
+        chart::strategy_marks::walk_exit(bars, {.member = ExitMember::strategy, .e0 = 1, .dir = 1, .end_bar = 3});
     EXPECT_EQ(manual.end, 2);
     EXPECT_EQ(strategy.end, 3);
 
@@ -238,8 +239,8 @@ TEST(ManualExitWalk, FloorsCapsAndTheFirstBar) {
         hi.disp_series(r, chart::col::volume) = 1000;
     }
     hi.last_bar = 12;
-    const auto walk =
-        chart::signal::walk_exit(chart::disp_bars(hi), {.member = ExitMember::manual, .e0 = 1, .dir = -1, .end_bar = 12});
+    const auto walk = chart::strategy_marks::walk_exit(
+        chart::disp_bars(hi), {.member = ExitMember::manual, .e0 = 1, .dir = -1, .end_bar = 12});
     EXPECT_EQ(walk.end, 13);
     EXPECT_GT(walk.last_level, 10000);
 }

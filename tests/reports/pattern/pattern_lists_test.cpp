@@ -6,7 +6,7 @@
 
 #include "reports/frame/report_rows.h"
 #include "reports/pattern/pattern_lists.h"
-#include "reports/signal/signal_list_fixture.h"
+#include "reports/price_volume/signal_list_fixture.h"
 
 namespace reports {
 namespace {

@@ -1,0 +1,100 @@
+#include "chart/strategy_marks/divergence_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "chart/render/overlay_hooks.h"
+#include "chart/strategy_marks/light_paint.h"
+#include "chart/strategy_marks/rule_bar.h"
+
+namespace chart {
+
+namespace strategy_marks {
+
+namespace {
+
+constexpr int kWhite = 0xFFFFFF;
+
+// The newest swing bar 4..12 bars before b, or -1.
+int swing_bar(const ind::SeriesColumn& col, int b, bool high) {
+    for (int k = b - 4; k >= b - 12; --k) {
+        bool ok = true;
+        for (int d = 1; d <= 4 && ok; ++d) {
+            const float v = col[k];
+            ok = high ? v >= col[k - d] && v >= col[k + d] : v <= col[k - d] && v <= col[k + d];
+        }
+        if (ok) return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::vector<DivergenceGlyph> divergence_glyphs(const DivergenceBar& d) {
+    std::vector<DivergenceGlyph> out;
+    const auto mark = [&](bool above, const char* glyph) { out.push_back({glyph, above}); };
+    if (d.CCI1 >= 190 && d.CCI0 < d.CCI1 && d.C < d.C1) mark(true, "╤");
+    if (d.J1 >= 100 && d.J0 < d.J1 && d.C < d.C1) mark(true, "╤");
+    if (d.CCI1 <= -190 && d.CCI0 > d.CCI1 && d.C > d.C1) mark(false, "╧");
+    if (d.J1 <= 0 && d.J0 > d.J1 && d.C > d.C1) mark(false, "╧");
+    if (const auto& s = d.swing_high; s && d.H > s->price && d.H > d.C && (d.J0 < s->j || (s->cci && d.CCI0 < *s->cci)))
+        mark(true, "▼");
+    if (const auto& s = d.swing_low; s && d.L < s->price && d.L < d.C && (d.J0 > s->j || (s->cci && d.CCI0 > *s->cci)))
+        mark(false, "▲");
+    if (d.H > d.H1 && d.J1 >= 85 && d.H > d.C && (d.CCI0 < d.CCI1 || d.J0 < d.J1)) mark(true, "↓");
+    if (d.L < d.L1 && d.J1 <= 15 && d.L < d.C && (d.CCI0 > d.CCI1 || d.J0 > d.J1)) mark(false, "↑");
+    return out;
+}
+
+std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRows& rows, int first_bar, int end_bar,
+                                           const LightGeometry& geo) {
+    std::vector<TriangleMark> marks;
+    const ind::BarColumns cols = bar_columns(bars);
+    for (int b = std::max(first_bar, kDivergenceFirstBar); b <= std::min(end_bar, bars.last_bar); ++b) {
+        calc_work_kd(rows, cols, b, 12);
+        calc_work_cci(rows, cols, b, 9);
+        DivergenceBar d{.J0 = rows[kKdRow].val2,
+                        .J1 = rows[kKdRow - 1].val2,
+                        .CCI0 = rows[kCciRow].val3,
+                        .CCI1 = rows[kCciRow - 1].val3,
+                        .H = bars.high[b],
+                        .L = bars.low[b],
+                        .C = bars.close[b],
+                        .H1 = bars.high[b - 1],
+                        .L1 = bars.low[b - 1],
+                        .C1 = bars.close[b - 1],
+                        .swing_high = std::nullopt,
+                        .swing_low = std::nullopt};
+        // The CCI of a swing bar is that of the bar itself: the rows hold
+        // bars b - 10 .. b, a farther one is computed on a copy of the rows
+        // so that the nearer one can still be read.
+        const auto swing = [&](int s, const ind::SeriesColumn& price) -> std::optional<SwingRef> {
+            if (s < 0) return std::nullopt;
+            SwingRef r{.price = price[s], .j = rows[kKdRow - (b - s)].val2, .cci = std::nullopt};
+            if (b - s <= 10) {
+                r.cci = rows[kCciRow - (b - s)].val3;
+            } else if (s >= 18) {
+                SigRows scratch = rows;
+                calc_work_cci(scratch, cols, s, 9);
+                r.cci = scratch[kCciRow].val3;
+            }
+            return r;
+        };
+        d.swing_high = swing(swing_bar(bars.high, b, true), bars.high);
+        d.swing_low = swing(swing_bar(bars.low, b, false), bars.low);
+
+        const long x = std::lround(geo.x(b) - 20);
+        const long above = std::lround(geo.y(d.H) - 200), below = std::lround(geo.y(d.L) + 50);
+        for (const DivergenceGlyph& g : divergence_glyphs(d)) marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
+    }
+    return marks;
+}
+
+}  // namespace strategy_marks
+
+void draw_bali_marks(f_pan& w, float& main_scale, float& main_base) {
+    strategy_marks::draw_engine_marks(w, main_scale, main_base, strategy_marks::divergence_marks);
+}
+
+}  // namespace chart

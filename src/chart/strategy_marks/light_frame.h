@@ -1,0 +1,116 @@
+#pragma once
+// The traffic-light engine's frame: the two passes over the bars, the state
+// the rule groups share, the counters and stops kept per bar, and the bands
+// and triangles it paints. The rule groups of the second pass plug in as
+// steps; a step not given does nothing.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "chart/strategy_marks/light_state.h"
+#include "chart/strategy_marks/work_series.h"
+#include "indicators/chart_math.h"
+
+namespace chart::strategy_marks {
+
+// Geometry of the main pane in twips, y downwards.
+struct LightGeometry {
+    double width = 0, height = 0;
+    double bar_width = 1.25;
+    int right_blank = 0;
+    int end_bar = 0;
+    float main_scale = 1, main_base = 0;
+
+    double x(int i) const { return width - 80 - (right_blank + end_bar - i + 1) * bar_width * 112; }
+    double y(float p) const { return height - (static_cast<double>(p) - main_base) * main_scale; }
+};
+
+enum class Band { strong_bull, strong_bear, continued_bear, weak_bull, weak_bear };
+
+// Band colours as RGB numbers (red + 256 green + 65536 blue).
+int band_colour(Band b);
+
+struct BandBox {
+    long x1, y1, x2, y2;
+    int colour;
+};
+struct TriangleMark {
+    long x, y;  // the point set in black before the glyph is printed
+    std::string glyph;
+    int colour = 0xFFFFFF;  // white triangles; the marks' stars and warnings are magenta
+};
+
+// Whatever the frame paints, in order.
+struct LightPaint {
+    std::vector<BandBox> bands;
+    std::vector<TriangleMark> triangles;
+};
+
+// Per-bar working values of pass 2 (the step functions read and write them).
+struct LightBar {
+    int i = 0;
+    float q20 = 0, q60 = 0, e0 = 0, e1 = 0, ma = 0, map = 0, slope = 0, ush = 0, lsh = 0;
+};
+
+// The working values of bar i (i >= 1).
+LightBar light_bar(const ind::ChartBarsView& bars, int i);
+
+struct LightEngine;
+using LightStep = std::function<void(LightEngine&, LightBar&)>;
+
+struct LightSteps {
+    LightStep persistence;      // stops, persistence and new signals
+    LightStep entry_filters;
+    LightStep context_review;
+    LightStep bands;            // the lights painted and the triangles
+    LightStep marks;            // the further marks of a visible bar
+};
+
+struct LightEngine {
+    const ind::ChartBarsView& bars;
+    LightGeometry geo;
+    int first_bar = 0;
+    int end_bar = 0;
+    int light_band_on = 0;
+    bool sensitive = false;  // the sensitivity combo reads "靈敏"
+    LightRun run;
+    SigRows& sig_rows;
+    LightPaint paint;
+
+    // Scalars of one run.
+    float bull_ref = 0, bear_ref = 0;
+    float bull_stop = -1, bear_stop = 99999;
+    int pending_turn = 0;
+    int mixed_bull_bar = 0, mixed_bear_bar = 0;
+    int bull_ok = -1, bear_ok = -1;
+
+    // Form variables left for the marks and the next run.
+    int& last_mark_dir;
+    std::vector<float>& vol20_list;  // 851 entries, index i - first_bar
+    int& above_ma_count;
+    int& below_ma_count;
+    float& last_ma_slope;
+
+    int period_mode = 1;  // 1 day, 2 week, 3 month bars
+
+    // The KD rows of the bar under test, computed once per bar and period.
+    WorkKdByPeriod work_kd{};
+
+    // Paints a band in bar i's column when bands are shown; the light cell
+    // is the caller's.
+    void draw_band(int i, Band b);
+    // Prints a buy (sell) triangle under (over) bar i, whatever the band
+    // setting.
+    void draw_buy(int i);
+    void draw_sell(int i);
+
+    // draw_light: both passes over first_bar - 3 (- 2) .. end_bar.
+    void run_light(const std::vector<int>& candle_flags, const LightSteps& steps);
+
+private:
+    void counters(const LightBar& b);
+    void end_of_bar(int i);
+};
+
+}  // namespace chart::strategy_marks

@@ -1,0 +1,39 @@
+#pragma once
+// Puts what the strategy engines computed on the main pane: the traffic
+// light's bands as filled boxes, then each one-character mark printed in its
+// colour after a black point at its corner (the point moves the text
+// position there).
+
+#include <vector>
+
+#include "chart/strategy_marks/light_frame.h"
+#include "chart/strategy_marks/work_series.h"
+#include "ui/canvas.h"
+
+namespace chart {
+class f_pan;
+struct ChartState;
+}
+
+namespace chart::strategy_marks {
+
+// The main pane's geometry for the engines: pane's width and height, the
+// view of the chart state and the drawer's scale and base.
+LightGeometry main_pane_geometry(const ChartState& s, const ui::Canvas& pane, float main_scale, float main_base);
+
+// The marks in order; the pane's fore colour is the last mark's afterwards.
+void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks);
+
+// An engine that computes one-character marks for the bars first_bar ..
+// end_bar, using the work rows.
+using MarkEngine = std::vector<TriangleMark> (*)(const ind::ChartBarsView& bars, SigRows& rows, int first_bar,
+                                                 int end_bar, const LightGeometry& geo);
+
+// Runs the engine over the chart's shown bars and view with the drawer's
+// scale and base, and prints its marks on P_main_m.
+void draw_engine_marks(f_pan& w, float main_scale, float main_base, MarkEngine engine);
+
+// The bands, then the marks; the fore colour ends white.
+void paint_light(ui::Canvas& pane, const LightPaint& paint);
+
+}  // namespace chart::strategy_marks

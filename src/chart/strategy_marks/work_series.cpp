@@ -1,0 +1,119 @@
+#include "chart/strategy_marks/work_series.h"
+
+#include <algorithm>
+
+#include "indicators/cci.h"
+#include "indicators/chart_math.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+
+namespace chart::strategy_marks {
+
+namespace {
+
+// Rows 100..150 turn from (K, D) into (K, J, D).
+void kd_rows_to_kjd(SigRows& rows) {
+    for (int r = 100; r <= kKdRow; ++r) {
+        const float d = rows[r].val2;
+        rows[r].val3 = d;
+        rows[r].val2 = ind::kd_j(rows[r].val1, d);
+    }
+}
+
+bool kd_computes(const ind::BarColumns& bars, int bar, int n) { return n >= 1 && bar >= 2 * n && bar < bars.size(); }
+
+// The first computed row of calc_work_kd(bar, n); K and D are seeded in the
+// row before it.
+int kd_first_row(int bar, int n) {
+    const int f = bar > 3 * n + 5 ? 3 * n + 5 : bar;
+    // The window of row f's bar must start at bar 0 or later.
+    return std::max(f, kKdRow + n - 1 - bar);
+}
+
+}  // namespace
+
+void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (!kd_computes(bars, bar, n)) {
+        for (int r = 140; r <= kKdRow; ++r) rows[r].val1 = rows[r].val2 = -1;
+        kd_rows_to_kjd(rows);
+        return;
+    }
+    const int f = kd_first_row(bar, n);
+    const int first_bar = bar - kKdRow + f;
+    rows[f - 1].val1 = rows[f - 1].val2 = 50;
+    for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
+    const ind::KdSeries kd = ind::kd(bars, first_bar, bar, ind::KdParams{n, 3, 3, 50});
+    for (int i = 0; i < kd.size(); ++i) {
+        const int r = kd.first + i - bar + kKdRow;
+        rows[r].val1 = kd.k[i];
+        rows[r].val2 = kd.d[i];
+    }
+    kd_rows_to_kjd(rows);
+}
+
+void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (close_ == nullptr || bars.close.data() != close_ || bars.size() != size_ || bar != bar_ || n != n_) {
+        calc_work_kd(rows, bars, bar, n);
+        close_ = nullptr;
+        // Without its bars the call rewrites the rows from what they held:
+        // nothing to keep.
+        if (!kd_computes(bars, bar, n)) return;
+        close_ = bars.close.data();
+        size_ = bars.size();
+        bar_ = bar;
+        n_ = n;
+        first_ = std::min(kd_first_row(bar, n) - 1, 100);
+        std::copy(rows.begin() + first_, rows.begin() + kKdRow + 1, kept_.begin() + first_);
+        return;
+    }
+    for (int r = first_; r <= kKdRow; ++r) {
+        rows[r].val1 = kept_[r].val1;
+        rows[r].val2 = kept_[r].val2;
+        if (r >= 100) rows[r].val3 = kept_[r].val3;
+    }
+}
+
+void WorkKdByPeriod::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    for (int s = 0; s < used_; ++s) {
+        if (period_[s] == n) return kd_[s](rows, bars, bar, n);
+    }
+    int s = used_ < kSlots ? used_++ : next_;
+    if (s == next_) next_ = (next_ + 1) % kSlots;
+    period_[s] = n;
+    kd_[s] = WorkKd{};
+    kd_[s](rows, bars, bar, n);
+}
+
+void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
+    if (n < 1 || n > 99 || bar < 2 * n || bar >= bars.size()) {
+        for (int r = 90; r <= kCciRow; ++r) rows[r].val3 = 999;
+        return;
+    }
+    const ind::CciSeries c = ind::cci(bars, bar - n - 1, bar, ind::CciParams{n, rows[0].val3});
+    for (int i = 0; i < c.size(); ++i) rows[c.first + i - bar + kCciRow].val3 = c.cci[i];
+}
+
+void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s) {
+    if (q < 1 || r < 1 || s < 1 || bar >= bars.size()) return;
+    const int start = std::max(bar - s - q - 101, 1);
+    const int seed_bar = start + s - 1;
+    if (seed_bar < std::max(r, s) - 1 || seed_bar > bar) return;
+    const ind::MacdSeries m = ind::macd(bars, seed_bar, bar, ind::MacdParams{q, r, s});
+    for (int t = 0; t <= 50; ++t) {
+        const int i = m.size() - 1 - t;
+        if (i < 0) break;
+        sig_row& row = rows[kMaDiffRow - t];
+        row.val1 = m.dif[i];
+        if (m.has_macd(i)) {
+            row.val2 = m.macd[i];
+            row.val3 = m.dif[i] - m.macd[i];
+        }
+    }
+}
+
+int test_osc_dir(SigRows& rows, const ind::BarColumns& bars, int k, int d) {
+    calc_work_ma_diff(rows, bars, k + 1, 9, 9, 18);
+    return ind::test_osc_dir(rows[kMaDiffRow - 2].val1, rows[kMaDiffRow - 1].val1, rows[kMaDiffRow].val1, d);
+}
+
+}  // namespace chart::strategy_marks

@@ -1,0 +1,94 @@
+#pragma once
+// The strategy engines' shared work array and its three routines: KD, CCI
+// and the fast-minus-slow difference of the close, each computed for the
+// short stretch of bars that ends at the bar under test and right-aligned
+// into fixed rows of `sig_rows`. The indicators themselves come from the
+// indicator library; these routines only place them where the engines read
+// them.
+//
+// Result rows after a call:
+//   calc_work_kd        rows 100..150: val1 K, val2 J = 3K - 2D, val3 D
+//                       (row 150 is `bar`, row 150 - t is bar - t)
+//   calc_work_cci       rows 99 - n..100: val3 CCI (row 100 - t is bar - t)
+//   calc_work_ma_diff   rows 200..250: val1 DIF, val2 signal, val3 DIF - signal
+// A later call may overwrite rows of an earlier one (the KD writes val3 of
+// row 100, the newest CCI): read what you need before the next call. The
+// array is never cleared.
+//
+// No routine reads a bar before bar 0 or past the end of the columns; rows
+// that cannot be computed from existing bars hold the routine's too-few-bars
+// value (-1 for the KD, 999 for the CCI) or are left as they were (MACD).
+
+#include <array>
+
+#include "indicators/bars.h"
+
+namespace chart::strategy_marks {
+
+struct sig_row {
+    float val1 = 0;
+    float val2 = 0;
+    float val3 = 0;
+};
+
+inline constexpr int kSigRows = 252;
+using SigRows = std::array<sig_row, kSigRows>;
+
+inline constexpr int kKdRow = 150;
+inline constexpr int kCciRow = 100;
+inline constexpr int kMaDiffRow = 250;
+
+// K, J and D of period n for the bars ending at `bar`. bar < 2n (or n < 1):
+// rows 140..150 hold -1 in all three values. Otherwise K and D are seeded at
+// 50 in the row before the first computed row; the first row is the bar
+// 3n + 5 rows before row 150, or the first bar whose window starts at bar 0
+// when the series is shorter; rows 100..150 that no bar reaches hold -1.
+void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+// calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more
+// than once: a call with the bar, period and columns of the call before puts
+// back the rows that call wrote (other routines may have written over some
+// of them since, as the CCI over row 100) instead of computing them again.
+// The rows then read exactly as a new calc_work_kd call would leave them. The
+// columns' values must not change between the calls.
+class WorkKd {
+public:
+    void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+private:
+    const float* close_ = nullptr;
+    int size_ = 0, bar_ = -1, n_ = 0;
+    int first_ = kKdRow;  // the oldest row whose K and D the call wrote
+    std::array<sig_row, kKdRow + 1> kept_{};
+};
+
+// WorkKd for a pass whose rules ask for the KD of a few periods in turn at
+// each bar (9, 10, 9, ...): one WorkKd per period, so that each bar's KD of
+// each period is computed once.
+class WorkKdByPeriod {
+public:
+    void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+private:
+    static constexpr int kSlots = 4;
+    std::array<int, kSlots> period_{};
+    std::array<WorkKd, kSlots> kd_{};
+    int used_ = 0, next_ = 0;  // slots in use; the one a new period takes when all are
+};
+
+// CCI of period n for the bars ending at `bar`, for bar - n - 1..bar. A window
+// of equal typical prices repeats the previous window's value (the first
+// window takes val3 of row 0). bar < 2n or n < 1: val3 of rows 90..100 = 999.
+void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+// DIF (fast r, slow s), its signal line (q) and their difference for the
+// bars ending at `bar`, started at most s + q + 101 bars back (never before
+// bar 1). Rows whose bar has no value are left as they were.
+void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s);
+
+// The oscillator direction test of bar k: the 9-bar minus 18-bar difference
+// of the close (calc_work_ma_diff with signal 9, bar k + 1 at row 250) over
+// bars k - 1, k and k + 1, judged by ind::test_osc_dir for direction d.
+int test_osc_dir(SigRows& rows, const ind::BarColumns& bars, int k, int d);
+
+}  // namespace chart::strategy_marks

@@ -1,0 +1,208 @@
+// The strategy work routines over a small synthetic series: where each
+// routine puts its values, the too-few-bars answers, and the short series
+// that must not read before bar 0.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "chart/strategy_marks/work_series.h"
+#include "indicators/cci.h"
+#include "indicators/kd.h"
+#include "indicators/macd.h"
+
+namespace chart::strategy_marks {
+namespace {
+
+struct Series {
+    std::vector<float> o, h, l, c, chg, v;
+    explicit Series(int n) {
+        for (int i = 0; i < n; ++i) {
+            const float mid = 50.0f + 8.0f * std::sin(i * 0.21f) + 0.05f * i;
+            o.push_back(mid - 0.3f);
+            c.push_back(mid + 0.2f * std::cos(i * 1.3f));
+            h.push_back(mid + 1.0f + 0.1f * (i % 3));
+            l.push_back(mid - 1.0f - 0.1f * (i % 4));
+            chg.push_back(0);
+            v.push_back(1000.0f + 10.0f * (i % 7));
+        }
+    }
+    ind::BarColumns cols() const { return {o, h, l, c, chg, v}; }
+};
+
+TEST(WorkKd, TooFewBarsLeavesMinusOneAndKeepsRowsBelow100) {
+    Series s(300);
+    SigRows rows{};
+    rows[99] = {7, 7, 7};
+    calc_work_kd(rows, s.cols(), 19, 10);
+    for (int r = 140; r <= 150; ++r) {
+        EXPECT_EQ(rows[r].val1, -1) << r;
+        EXPECT_EQ(rows[r].val2, -1) << r;
+        EXPECT_EQ(rows[r].val3, -1) << r;
+    }
+    EXPECT_EQ(rows[99].val1, 7);
+
+    calc_work_kd(rows, s.cols(), 20, 10);  // bar = 2n takes the computing branch
+    EXPECT_NE(rows[150].val1, -1);
+}
+
+TEST(WorkKd, RowsHoldKJDOfTheBarsEndingAtBar) {
+    Series s(300);
+    SigRows rows{};
+    const int bar = 200;
+    calc_work_kd(rows, s.cols(), bar, 9);
+    EXPECT_EQ(rows[31].val1, 50);  // seed row f - 1 with f = 3n + 5
+    EXPECT_EQ(rows[31].val2, 50);
+    const ind::KdSeries ref = ind::kd(s.cols(), bar - 150 + 32, bar, ind::KdParams{9, 3, 3, 50});
+    for (int t : {0, 1, 50}) {
+        const int i = ref.size() - 1 - t;
+        EXPECT_FLOAT_EQ(rows[150 - t].val1, ref.k[i]) << t;
+        EXPECT_FLOAT_EQ(rows[150 - t].val3, ref.d[i]) << t;
+        EXPECT_FLOAT_EQ(rows[150 - t].val2, ind::kd_j(ref.k[i], ref.d[i])) << t;
+    }
+}
+
+TEST(WorkKd, ShortSeriesSeedsAtTheFirstWholeWindow) {
+    Series s(40);
+    SigRows rows{};
+    const int bar = 30, n = 9;  // 2n <= bar < 144 - 2n
+    calc_work_kd(rows, s.cols(), bar, n);
+    // The oldest bar with a whole window is bar n - 1, in row 150 - (bar - n + 1).
+    const int first_row = 150 - (bar - n + 1);
+    EXPECT_EQ(rows[first_row - 1].val1, 50);
+    EXPECT_EQ(rows[100].val1, -1);
+    EXPECT_EQ(rows[100].val3, -1);
+    const ind::KdSeries ref = ind::kd(s.cols(), n - 1, bar, ind::KdParams{n, 3, 3, 50});
+    EXPECT_FLOAT_EQ(rows[150].val1, ref.k.back());
+}
+
+TEST(WorkKd, FlatWindowKeepsThePreviousRow) {
+    Series s(300);
+    for (int i = 150; i <= 170; ++i) s.o[i] = s.h[i] = s.l[i] = s.c[i] = 40;
+    SigRows rows{};
+    calc_work_kd(rows, s.cols(), 170, 9);
+    EXPECT_EQ(rows[150].val1, rows[149].val1);
+    EXPECT_EQ(rows[150].val3, rows[149].val3);
+}
+
+TEST(WorkCci, FillsRows90To100AndOnlyVal3) {
+    Series s(100);
+    SigRows rows{};
+    rows[95].val1 = 3;
+    rows[95].val2 = 4;
+    const int bar = 60;
+    calc_work_cci(rows, s.cols(), bar, 9);
+    const ind::CciSeries ref = ind::cci(s.cols(), bar - 10, bar, ind::CciParams{9, 0});
+    ASSERT_EQ(ref.size(), 11);
+    for (int t = 0; t <= 10; ++t) EXPECT_FLOAT_EQ(rows[100 - t].val3, ref.cci[10 - t]) << t;
+    EXPECT_EQ(rows[95].val1, 3);
+    EXPECT_EQ(rows[95].val2, 4);
+
+    calc_work_cci(rows, s.cols(), 17, 9);
+    for (int r = 90; r <= 100; ++r) EXPECT_EQ(rows[r].val3, 999) << r;
+}
+
+TEST(WorkCci, FlatFirstWindowGivesZero) {
+    Series s(60);
+    for (int i = 0; i < 60; ++i) s.h[i] = s.l[i] = s.c[i] = 20;
+    SigRows rows{};
+    calc_work_cci(rows, s.cols(), 40, 9);
+    for (int r = 90; r <= 100; ++r) EXPECT_EQ(rows[r].val3, 0) << r;
+}
+
+TEST(WorkSeries, CciAfterKdOverwritesRow100) {
+    Series s(300);
+    SigRows rows{};
+    calc_work_kd(rows, s.cols(), 200, 9);
+    const float d = rows[100].val3;
+    calc_work_cci(rows, s.cols(), 200, 9);
+    EXPECT_NE(rows[100].val3, d);
+    const ind::CciSeries ref = ind::cci(s.cols(), 200, 200, ind::CciParams{9, 0});
+    EXPECT_FLOAT_EQ(rows[100].val3, ref.cci[0]);
+}
+
+// The KD asked again for the same bar after the CCI and the MACD wrote their
+// rows must leave every row as computing it again does; a new bar computes.
+TEST(WorkKd, SecondCallForTheSameBarLeavesTheRowsOfARecomputation) {
+    struct Case {
+        int bars, bar;
+    };
+    for (const Case c : {Case{300, 201}, Case{40, 30}}) {
+        Series s(c.bars);
+        SigRows kept{}, computed{};
+        WorkKd kd;
+        const auto pass = [&](SigRows& rows, auto&& work_kd) {
+            for (int bar : {c.bar, c.bar + 1}) {
+                work_kd(rows, s.cols(), bar, 9);
+                calc_work_cci(rows, s.cols(), bar, 9);
+                calc_work_ma_diff(rows, s.cols(), bar, 9, 9, 18);
+                work_kd(rows, s.cols(), bar, 9);
+            }
+        };
+        pass(kept, kd);
+        pass(computed, calc_work_kd);
+        for (int r = 0; r < kSigRows; ++r) {
+            EXPECT_EQ(kept[r].val1, computed[r].val1) << c.bars << " row " << r;
+            EXPECT_EQ(kept[r].val2, computed[r].val2) << c.bars << " row " << r;
+            EXPECT_EQ(kept[r].val3, computed[r].val3) << c.bars << " row " << r;
+        }
+    }
+}
+
+// The traffic light's rules ask for the 9- and the 10-bar KD in turn at each
+// bar (and short series too few bars for either): every row must read as
+// computing each call afresh.
+TEST(WorkKd, PeriodsInTurnLeaveTheRowsOfARecomputation) {
+    for (const int bars : {300, 25}) {
+        Series s(bars);
+        SigRows kept{}, computed{};
+        WorkKdByPeriod kd;
+        for (int bar = 15; bar < bars; bar += 7) {
+            for (int n : {9, 10, 9, 12, 10, 9, 5, 6, 10}) {
+                kd(kept, s.cols(), bar, n);
+                calc_work_kd(computed, s.cols(), bar, n);
+                for (int r = 0; r < kSigRows; ++r) {
+                    ASSERT_EQ(kept[r].val1, computed[r].val1) << bars << " bar " << bar << " n " << n << " row " << r;
+                    ASSERT_EQ(kept[r].val2, computed[r].val2) << bars << " bar " << bar << " n " << n << " row " << r;
+                    ASSERT_EQ(kept[r].val3, computed[r].val3) << bars << " bar " << bar << " n " << n << " row " << r;
+                }
+                // What the rules compute in between writes over some rows.
+                calc_work_cci(kept, s.cols(), bar, 9);
+                calc_work_cci(computed, s.cols(), bar, 9);
+            }
+        }
+    }
+}
+
+TEST(WorkMaDiff, RowsHoldDifSignalAndDifference) {
+    Series s(300);
+    SigRows rows{};
+    const int bar = 250;
+    calc_work_ma_diff(rows, s.cols(), bar, 6, 6, 9);
+    // start = bar - 116, the averages seeded at start + 8; 109 DIF rows.
+    const ind::MacdSeries ref = ind::macd(s.cols(), bar - 116 + 8, bar, ind::MacdParams{6, 6, 9});
+    ASSERT_EQ(ref.size(), 109);
+    for (int t : {0, 1, 50}) {
+        const int i = ref.size() - 1 - t;
+        EXPECT_FLOAT_EQ(rows[250 - t].val1, ref.dif[i]) << t;
+        EXPECT_FLOAT_EQ(rows[250 - t].val2, ref.macd[i]) << t;
+        EXPECT_FLOAT_EQ(rows[250 - t].val3, ref.dif[i] - ref.macd[i]) << t;
+    }
+
+    calc_work_ma_diff(rows, s.cols(), bar, 9, 9, 9);  // fast = slow
+    for (int r = 200; r <= 250; ++r) EXPECT_EQ(rows[r].val1, 0) << r;
+}
+
+TEST(WorkMaDiff, ShortSeriesStartsAtBarOne) {
+    Series s(30);
+    SigRows rows{};
+    rows[200] = {5, 5, 5};
+    calc_work_ma_diff(rows, s.cols(), 29, 9, 9, 18);
+    const ind::MacdSeries ref = ind::macd(s.cols(), 18, 29, ind::MacdParams{9, 9, 18});
+    EXPECT_FLOAT_EQ(rows[250].val1, ref.dif.back());
+    EXPECT_EQ(rows[200].val1, 5);  // no bar reaches this row
+}
+
+}  // namespace
+}  // namespace chart::strategy_marks
