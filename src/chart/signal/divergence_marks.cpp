@@ -51,8 +51,9 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
                                            const LightGeometry& geo) {
     std::vector<TriangleMark> marks;
     const ind::BarColumns cols = bar_columns(bars);
+    const WorkKdSeries kd12(cols, 12);
     for (int b = std::max(first_bar, kDivergenceFirstBar); b <= std::min(end_bar, bars.last_bar); ++b) {
-        calc_work_kd(rows, cols, b, 12);
+        kd12(rows, b);
         calc_work_cci(rows, cols, b, 9);
         DivergenceBar d{.J0 = rows[kKdRow].val2,
                         .J1 = rows[kKdRow - 1].val2,

@@ -6,6 +6,8 @@
 #include "indicators/chart_math.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/single.h"
+#include "indicators/window_extremes.h"
 
 namespace chart::signal {
 
@@ -47,6 +49,47 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
         const int r = kd.first + i - bar + kKdRow;
         rows[r].val1 = kd.k[i];
         rows[r].val2 = kd.d[i];
+    }
+    kd_rows_to_kjd(rows);
+}
+
+WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) {
+    if (n < 1) return;
+    const auto size = static_cast<std::size_t>(std::max(bars.size(), 0));
+    rsv_.assign(size, 0);
+    flat_.assign(size, 1);
+    ind::WindowExtreme<true> hh(bars.high, n);
+    ind::WindowExtreme<false> ll(bars.low, n);
+    for (int a = 0; a < bars.size(); ++a) {
+        hh.push(a);
+        ll.push(a);
+        if (a < n - 1) continue;
+        const float hn = hh.value(), ln = ll.value();
+        if (hn == ln) continue;
+        const auto i = static_cast<std::size_t>(a);
+        flat_[i] = 0;
+        rsv_[i] = ind::single((double(bars.close[i]) - ln) / (double(hn) - ln) * 100.0);
+    }
+}
+
+void WorkKdSeries::operator()(SigRows& rows, int bar) const {
+    if (!kd_computes(bars_, bar, n_)) {
+        calc_work_kd(rows, bars_, bar, n_);
+        return;
+    }
+    // As calc_work_kd with its kernel's steps (weights 3 and 3, seed 50).
+    const int f = kd_first_row(bar, n_);
+    rows[f - 1].val1 = rows[f - 1].val2 = 50;
+    for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
+    float k = 50, d = 50;
+    for (int r = f; r <= kKdRow; ++r) {
+        const auto a = static_cast<std::size_t>(bar - kKdRow + r);
+        if (!flat_[a]) {
+            k = ind::single((2 * double(k) + rsv_[a]) / 3);
+            d = ind::single((2 * double(d) + k) / 3);
+        }
+        rows[r].val1 = k;
+        rows[r].val2 = d;
     }
     kd_rows_to_kjd(rows);
 }
