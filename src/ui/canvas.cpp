@@ -508,7 +508,8 @@ void Canvas::print(const std::string& text, bool new_line) {
     double line_h = units_h(int(std::ceil(fm.height())));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& s = lines[i];
-        const double w = units_w(int(std::lround(fm.horizontalAdvance(s))));
+        const int advance = int(std::lround(fm.horizontalAdvance(s)));
+        const double w = units_w(advance);
         record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
                fore_color(), detail::us(s));
         {
@@ -520,7 +521,7 @@ void Canvas::print(const std::string& text, bool new_line) {
         }
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
-            cur_x_ += units_w(int(std::lround(fm.horizontalAdvance(s))));
+            cur_x_ += units_w(advance);
         } else {
             cur_x_ = scale_left();
             cur_y_ += scale_height() < 0 ? -line_h : line_h;

@@ -94,6 +94,55 @@ void WorkKdSeries::operator()(SigRows& rows, int bar) const {
     kd_rows_to_kjd(rows);
 }
 
+template <int kLanes>
+void WorkKdSeries::run_lanes(const int* bars, int first_row, JTail* out) const {
+    float k[kLanes], d[kLanes];
+    for (int j = 0; j < kLanes; ++j) k[j] = d[j] = 50;
+    for (int r = first_row; r <= kKdRow; ++r) {
+        for (int j = 0; j < kLanes; ++j) {
+            const auto a = static_cast<std::size_t>(bars[j] - kKdRow + r);
+            if (flat_[a]) continue;
+            k[j] = ind::single((2 * double(k[j]) + rsv_[a]) / 3);
+            d[j] = ind::single((2 * double(d[j]) + k[j]) / 3);
+        }
+        if (r > kKdRow - kJTail)
+            for (int j = 0; j < kLanes; ++j) out[j][static_cast<std::size_t>(kKdRow - r)] = ind::kd_j(k[j], d[j]);
+    }
+}
+
+std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first, int last) const {
+    std::vector<std::optional<JTail>> out(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    const auto tail_computed = [&](int bar) {
+        return kd_computes(bars_, bar, n_) && kd_first_row(bar, n_) <= kKdRow - kJTail + 1;
+    };
+    constexpr int kLanes = 8;
+    int bar = first;
+    while (bar <= last) {
+        if (!tail_computed(bar)) {
+            ++bar;
+            continue;
+        }
+        // Eight bars that start from the same row run together.
+        const int f = kd_first_row(bar, n_);
+        int group[kLanes];
+        int lanes = 0;
+        while (lanes < kLanes && bar + lanes <= last && tail_computed(bar + lanes) &&
+               kd_first_row(bar + lanes, n_) == f) {
+            group[lanes] = bar + lanes;
+            ++lanes;
+        }
+        JTail tails[kLanes];
+        if (lanes == kLanes) {
+            run_lanes<kLanes>(group, f, tails);
+        } else {
+            for (int j = 0; j < lanes; ++j) run_lanes<1>(group + j, f, tails + j);
+        }
+        for (int j = 0; j < lanes; ++j) out[static_cast<std::size_t>(group[j] - first)] = tails[j];
+        bar += lanes;
+    }
+    return out;
+}
+
 void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     if (close_ == nullptr || bars.close.data() != close_ || bars.size() != size_ || bar != bar_ || n != n_) {
         calc_work_kd(rows, bars, bar, n);

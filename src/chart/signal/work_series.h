@@ -20,6 +20,7 @@
 // value (-1 for the KD, 999 for the CCI) or are left as they were (MACD).
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "indicators/bars.h"
@@ -55,10 +56,21 @@ public:
     WorkKdSeries(const ind::BarColumns& bars, int n);
     void operator()(SigRows& rows, int bar) const;
 
+    // J of rows kKdRow - t (t = 0..kJTail - 1) as operator()(rows, bar) would
+    // leave them, for bars first..last ([bar - first]); empty for a bar
+    // whose rows there are not all computed from the seed (use operator()).
+    // Neighbouring bars are run side by side.
+    static constexpr int kJTail = 13;
+    using JTail = std::array<float, kJTail>;
+    std::vector<std::optional<JTail>> j_tails(int first, int last) const;
+
 private:
+    template <int kLanes>
+    void run_lanes(const int* bars, int first_row, JTail* out) const;
+
     ind::BarColumns bars_;
     int n_;
-    std::vector<float> rsv_;   // of each bar whose window has a range
+    std::vector<float> rsv_;  // of each bar whose window has a range
     std::vector<char> flat_;  // the window's highest equals its lowest
 };
 
