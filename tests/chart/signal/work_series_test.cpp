@@ -205,7 +205,9 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
                     ASSERT_EQ(fast[r].val3, plain[r].val3) << count << " n " << n << " bar " << bar << " row " << r;
                 }
                 const auto& tail = tails[static_cast<std::size_t>(bar - 1)];
-                if (bar >= 2 * n + 12 && bar < count) ASSERT_TRUE(tail) << bar;
+                if (bar >= 2 * n + 12 && bar < count) {
+                    ASSERT_TRUE(tail) << bar;
+                }
                 if (!tail) continue;
                 for (int t = 0; t < WorkKdSeries::kJTail; ++t)
                     ASSERT_EQ((*tail)[static_cast<std::size_t>(t)], plain[kKdRow - t].val2) << bar << " " << t;
