@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "ui/qt_bridge.h"
 
@@ -75,6 +76,11 @@ QImage blank(int w, int h) {
     return img;
 }
 
+bool same_font(const FontSpec& a, const FontSpec& b) {
+    return a.name == b.name && a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeout == b.strikeout;
+}
+
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e8, 1e8);
@@ -83,8 +89,36 @@ int to_px(double v) {
 
 }  // namespace
 
+// The drawing calls share one painter on the backing image: it is begun by
+// the first call that draws and ended before the image is read, copied or
+// replaced, so that a run of calls does not set a painter up for each. Every
+// call sets the state it draws with; between calls the painter holds a
+// fresh painter's brush, render hints and clipping.
 struct Canvas::Impl {
     QImage image;
+    QPainter painter;
+    // The font of the last printed text and its metrics on the image.
+    bool has_font = false;
+    FontSpec font_spec;
+    QFont font;
+    std::optional<QFontMetricsF> metrics;
+
+    QPainter& paint() {
+        if (!painter.isActive()) painter.begin(&image);
+        return painter;
+    }
+    void end_painting() {
+        if (painter.isActive()) painter.end();
+    }
+    const QFontMetricsF& metrics_of(const FontSpec& f) {
+        if (!has_font || !same_font(f, font_spec)) {
+            font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
+            metrics.emplace(font, &image);
+            font_spec = f;
+            has_font = true;
+        }
+        return *metrics;
+    }
 };
 
 Canvas::Canvas(Container& parent, std::string name, const Rect& r)
@@ -121,13 +155,15 @@ int Canvas::pixel_height() const {
 void Canvas::sync_size() const {
     int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
     if (w == d_->image.width() && h == d_->image.height()) return;
+    d_->end_painting();
     QImage old = d_->image;
     d_->image = blank(w, h);
     d_->image.fill(detail::to_qcolor(back_color()));
-    QPainter p(&d_->image);
+    QPainter& p = d_->paint();
     if (!picture_.empty()) p.drawImage(0, 0, picture_.image());
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(0, 0, old);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
 double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
@@ -261,13 +297,12 @@ namespace {
 
 // A painter on the backing image set up for the pen's pixel operation; the
 // colour to draw with follows the draw mode (blackness and whiteness).
+// (Antialiasing and smooth transforms are off in the shared painter.)
 struct PenPainter {
-    QPainter p;
+    QPainter& p;
     QColor color;
     DrawMode mode;
-    PenPainter(QImage& img, DrawMode m, Color c) : p(&img), mode(m) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    PenPainter(QPainter& painter, DrawMode m, Color c) : p(painter), mode(m) {
         set_color(c);
         p.setCompositionMode(composition_of(mode));
     }
@@ -307,7 +342,8 @@ void Canvas::cls() {
     sync_size();
     d_->image.fill(detail::to_qcolor(back_color()));
     if (!picture_.empty()) {
-        QPainter p(&d_->image);
+        QPainter& p = d_->paint();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.drawImage(0, 0, picture_.image());
     }
     cur_x_ = 0;
@@ -319,7 +355,7 @@ void Canvas::cls() {
 void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
-    PenPainter pp(d_->image, draw_mode_, c);
+    PenPainter pp(d_->paint(), draw_mode_, c);
     paint_segment(pp, QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2)), draw_width_, draw_style_);
     changed();
 }
@@ -329,7 +365,7 @@ void Canvas::lines(std::span<const Segment> segments) {
     for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
-        PenPainter pp(d_->image, draw_mode_, segments.front().color);
+        PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
         for (const Segment& s : segments) {
             pp.set_color(s.color);
             paint_segment(pp, QPoint(pixel_x(s.x1), pixel_y(s.y1)), QPoint(pixel_x(s.x2), pixel_y(s.y2)), draw_width_,
@@ -362,7 +398,7 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color c) {
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
     QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
-    PenPainter pp(d_->image, draw_mode_, c);
+    PenPainter pp(d_->paint(), draw_mode_, c);
     int w = draw_width_;
     // The inside, as fill_style says.
     if (fill_style_ != FillStyle::transparent) {
@@ -411,7 +447,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
     QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
-    PenPainter pp(d_->image, draw_mode_, c);
+    PenPainter pp(d_->paint(), draw_mode_, c);
     pp.p.fillRect(r, pp.color);
     changed();
 }
@@ -437,6 +473,7 @@ void Canvas::pset(double x, double y, Color c) {
 
 Color Canvas::point(double x, double y) const {
     sync_size();
+    d_->end_painting();
     int px = pixel_x(x), py = pixel_y(y);
     if (px < 0 || py < 0 || px >= d_->image.width() || py >= d_->image.height()) return -1;
     QRgb v = d_->image.pixel(px, py);
@@ -466,25 +503,25 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
-    QFont f =
-        detail::make_font(font().name, font().size, font().bold, font().italic, font().underline, font().strikeout);
-    QFontMetricsF fm(f, &d_->image);
+    const QFontMetricsF& fm = d_->metrics_of(font());
     QStringList lines = detail::qs(text).remove('\r').split('\n');
     double line_h = units_h(int(std::ceil(fm.height())));
     for (int i = 0; i < lines.size(); ++i) {
         const QString& s = lines[i];
-        const double w = units_w(int(std::lround(fm.horizontalAdvance(s))));
+        const int advance = int(std::lround(fm.horizontalAdvance(s)));
+        const double w = units_w(advance);
         record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
                fore_color(), detail::us(s));
         {
-            QPainter p(&d_->image);
-            p.setFont(f);
+            QPainter& p = d_->paint();
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setFont(d_->font);
             p.setPen(detail::to_qcolor(fore_color()));
             p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
         }
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
-            cur_x_ += units_w(int(std::lround(fm.horizontalAdvance(s))));
+            cur_x_ += units_w(advance);
         } else {
             cur_x_ = scale_left();
             cur_y_ += scale_height() < 0 ? -line_h : line_h;
@@ -518,7 +555,7 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
     double ry = aspect <= 1 ? r_px * aspect : r_px;
     QPointF centre(pixel_x(x), pixel_y(y));
     QRectF box(centre.x() - rx, centre.y() - ry, 2 * rx, 2 * ry);
-    PenPainter pp(d_->image, draw_mode_, c);
+    PenPainter pp(d_->paint(), draw_mode_, c);
     QPen pen(pp.color);
     pen.setWidth(draw_width_ > 1 ? draw_width_ : 0);
     pen.setStyle(draw_width_ > 1 ? Qt::SolidLine : detail::pen_style(draw_style_));
@@ -546,6 +583,7 @@ void Canvas::draw_ellipse(double x, double y, double radius, Color c, double asp
             if (line_end) pp.p.drawLine(centre, end_point(a1));
         }
     }
+    pp.p.setBrush(Qt::NoBrush);
     changed();
 }
 
@@ -583,8 +621,7 @@ void Canvas::paint_picture(const Picture& pic, double x, double y, double w, dou
     sync_size();
     record(DrawOp::picture, x, y, x + w, y + h, 0);
     QRect target = QRect(QPoint(pixel_x(x), pixel_y(y)), QPoint(pixel_x(x + w) - 1, pixel_y(y + h) - 1)).normalized();
-    QPainter p(&d_->image);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    QPainter& p = d_->paint();
     p.setCompositionMode(composition_of(op));
     p.drawImage(target, pic.image(), QRect(sx, sy, sw, sh));
     changed();
@@ -594,7 +631,8 @@ void Canvas::tile_picture(const Picture& pic) {
     sync_size();
     if (pic.empty()) return;
     record(DrawOp::picture, scale_left(), scale_top(), scale_left() + scale_width(), scale_top() + scale_height(), 0);
-    QPainter p(&d_->image);
+    QPainter& p = d_->paint();
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (int y = 0; y < d_->image.height(); y += pic.height_px())
         for (int x = 0; x < d_->image.width(); x += pic.width_px()) p.drawImage(x, y, pic.image());
     changed();
@@ -617,6 +655,7 @@ void Canvas::clear_picture() { set_picture(Picture()); }
 Picture Canvas::image() const { return Picture(backing_image()); }
 const QImage& Canvas::backing_image() const {
     sync_size();
+    d_->end_painting();
     return d_->image;
 }
 bool Canvas::save_picture(const std::string& path) const { return image().save_bmp(path); }

@@ -21,6 +21,7 @@
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "ui/canvas.h"
+#include "ui/picture.h"
 #include "ui/form.h"
 #include "ui/timer.h"
 
@@ -49,7 +50,8 @@ void load_background(ui::Canvas& c, Pane pane) {
     if (dir.empty()) return;
     const auto native = platform::try_native_path(dir);
     if (!native) return;
-    c.load_picture((*native / background_file_name(pane)).string());
+    const ui::Picture picture = pane_background(*native / background_file_name(pane));
+    if (!picture.empty()) c.set_picture(picture);
 }
 
 void band(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color color) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
@@ -65,6 +66,19 @@ int pane_column(Pane p) {
     case Pane::comp_r: return 2;
     default: return -1;
     }
+}
+
+// A background file's picture as last read, with the file's size and time
+// then.
+struct KeptBackground {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    ui::Picture picture;
+};
+
+std::map<std::string, KeptBackground>& kept_backgrounds() {
+    static std::map<std::string, KeptBackground> kept;
+    return kept;
 }
 
 bool color_of(const std::string& text, ui::Color& out) {
@@ -212,10 +226,32 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
             problems.push_back(name + ": 背景設定無法套用");
             continue;
         }
-        if (data_dir.empty() || !canvas->save_picture((data_dir / name).string()))
+        if (data_dir.empty()) {
             problems.push_back(name + ": 無法寫入背景檔");
+            continue;
+        }
+        kept_backgrounds().erase((data_dir / name).string());
+        if (!canvas->save_picture((data_dir / name).string())) problems.push_back(name + ": 無法寫入背景檔");
     }
     return problems;
+}
+
+ui::Picture pane_background(const std::filesystem::path& file) {
+    auto& kept = kept_backgrounds();
+    const std::string key = file.string();
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(file, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+    if (ec) {
+        kept.erase(key);
+        return {};
+    }
+    if (auto it = kept.find(key); it != kept.end() && it->second.time == time && it->second.size == size)
+        return it->second.picture;
+    ui::Picture picture = ui::Picture::load(key);
+    if (picture.empty()) kept.erase(key);
+    else kept[key] = KeptBackground{time, size, picture};
+    return picture;
 }
 
 std::array<ui::Canvas*, 15> background_panes(f_pan& w) {

@@ -125,6 +125,12 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
                                                 const std::array<std::int16_t, 8>& tops,
                                                 const std::filesystem::path& data_dir);
 
+// The picture in a saved background file, or an empty picture when it cannot
+// be read. The picture read last from each file is kept and handed out again
+// while the file keeps its size and modification time (the pass above forgets
+// what it writes), so the painters do not decode the same file at every paint.
+ui::Picture pane_background(const std::filesystem::path& file);
+
 // The chart window's panes in kBackgroundPanes order, and the pass over them
 // with the window's state (the wallpaper of P_back, desk_setup, the row of
 // tec_pane_count, the data folder).

@@ -51,11 +51,32 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
                                            const LightGeometry& geo) {
     std::vector<TriangleMark> marks;
     const ind::BarColumns cols = bar_columns(bars);
-    for (int b = std::max(first_bar, kDivergenceFirstBar); b <= std::min(end_bar, bars.last_bar); ++b) {
-        calc_work_kd(rows, cols, b, 12);
+    const WorkKdSeries kd12(cols, 12);
+    const int first = std::max(first_bar, kDivergenceFirstBar), last = std::min(end_bar, bars.last_bar);
+    // The KD rows of most bars are not written: their J values come from
+    // the side-by-side run, and a bar left out has its rows written before
+    // a later KD call (which reads them) and at the end.
+    const auto tails = kd12.j_tails(first, last);
+    int unwritten = -1;
+    const auto write_kd = [&] {
+        if (unwritten < 0) return;
+        kd12(rows, unwritten);
+        unwritten = -1;
+    };
+    for (int b = first; b <= last; ++b) {
+        const auto& tail = tails[static_cast<std::size_t>(b - first)];
+        if (tail) {
+            unwritten = b;
+        } else {
+            write_kd();
+            kd12(rows, b);
+        }
+        const auto J = [&](int back) {
+            return tail ? (*tail)[static_cast<std::size_t>(back)] : rows[kKdRow - back].val2;
+        };
         calc_work_cci(rows, cols, b, 9);
-        DivergenceBar d{.J0 = rows[kKdRow].val2,
-                        .J1 = rows[kKdRow - 1].val2,
+        DivergenceBar d{.J0 = J(0),
+                        .J1 = J(1),
                         .CCI0 = rows[kCciRow].val3,
                         .CCI1 = rows[kCciRow - 1].val3,
                         .H = bars.high[b],
@@ -71,7 +92,7 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
         // so that the nearer one can still be read.
         const auto swing = [&](int s, const ind::SeriesColumn& price) -> std::optional<SwingRef> {
             if (s < 0) return std::nullopt;
-            SwingRef r{.price = price[s], .j = rows[kKdRow - (b - s)].val2, .cci = std::nullopt};
+            SwingRef r{.price = price[s], .j = J(b - s), .cci = std::nullopt};
             if (b - s <= 10) {
                 r.cci = rows[kCciRow - (b - s)].val3;
             } else if (s >= 18) {
@@ -86,7 +107,13 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
 
         const long x = std::lround(geo.x(b) - 20);
         const long above = std::lround(geo.y(d.H) - 200), below = std::lround(geo.y(d.L) + 50);
-        for (const DivergenceGlyph& g : divergence_glyphs(d)) marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
+        for (const DivergenceGlyph& g : divergence_glyphs(d))
+            marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
+    }
+    if (unwritten == last) {
+        // The rows as the last bar's KD and CCI leave them.
+        write_kd();
+        calc_work_cci(rows, cols, last, 9);
     }
     return marks;
 }

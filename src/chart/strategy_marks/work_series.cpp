@@ -6,6 +6,8 @@
 #include "indicators/chart_math.h"
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/single.h"
+#include "indicators/window_extremes.h"
 
 namespace chart::strategy_marks {
 
@@ -49,6 +51,96 @@ void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
         rows[r].val2 = kd.d[i];
     }
     kd_rows_to_kjd(rows);
+}
+
+WorkKdSeries::WorkKdSeries(const ind::BarColumns& bars, int n) : bars_(bars), n_(n) {
+    if (n < 1) return;
+    const auto size = static_cast<std::size_t>(std::max(bars.size(), 0));
+    rsv_.assign(size, 0);
+    flat_.assign(size, 1);
+    ind::WindowExtreme<true> hh(bars.high, n);
+    ind::WindowExtreme<false> ll(bars.low, n);
+    for (int a = 0; a < bars.size(); ++a) {
+        hh.push(a);
+        ll.push(a);
+        if (a < n - 1) continue;
+        const float hn = hh.value(), ln = ll.value();
+        if (hn == ln) continue;
+        const auto i = static_cast<std::size_t>(a);
+        flat_[i] = 0;
+        rsv_[i] = ind::single((double(bars.close[i]) - ln) / (double(hn) - ln) * 100.0);
+    }
+}
+
+void WorkKdSeries::operator()(SigRows& rows, int bar) const {
+    if (!kd_computes(bars_, bar, n_)) {
+        calc_work_kd(rows, bars_, bar, n_);
+        return;
+    }
+    // As calc_work_kd with its kernel's steps (weights 3 and 3, seed 50).
+    const int f = kd_first_row(bar, n_);
+    rows[f - 1].val1 = rows[f - 1].val2 = 50;
+    for (int r = 100; r < f - 1; ++r) rows[r].val1 = rows[r].val2 = -1;
+    float k = 50, d = 50;
+    for (int r = f; r <= kKdRow; ++r) {
+        const auto a = static_cast<std::size_t>(bar - kKdRow + r);
+        if (!flat_[a]) {
+            k = ind::single((2 * double(k) + rsv_[a]) / 3);
+            d = ind::single((2 * double(d) + k) / 3);
+        }
+        rows[r].val1 = k;
+        rows[r].val2 = d;
+    }
+    kd_rows_to_kjd(rows);
+}
+
+template <int kLanes>
+void WorkKdSeries::run_lanes(const int* bars, int first_row, JTail* out) const {
+    float k[kLanes], d[kLanes];
+    for (int j = 0; j < kLanes; ++j) k[j] = d[j] = 50;
+    for (int r = first_row; r <= kKdRow; ++r) {
+        for (int j = 0; j < kLanes; ++j) {
+            const auto a = static_cast<std::size_t>(bars[j] - kKdRow + r);
+            if (flat_[a]) continue;
+            k[j] = ind::single((2 * double(k[j]) + rsv_[a]) / 3);
+            d[j] = ind::single((2 * double(d[j]) + k[j]) / 3);
+        }
+        if (r > kKdRow - kJTail)
+            for (int j = 0; j < kLanes; ++j) out[j][static_cast<std::size_t>(kKdRow - r)] = ind::kd_j(k[j], d[j]);
+    }
+}
+
+std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first, int last) const {
+    std::vector<std::optional<JTail>> out(static_cast<std::size_t>(std::max(last - first + 1, 0)));
+    const auto tail_computed = [&](int bar) {
+        return kd_computes(bars_, bar, n_) && kd_first_row(bar, n_) <= kKdRow - kJTail + 1;
+    };
+    constexpr int kLanes = 8;
+    int bar = first;
+    while (bar <= last) {
+        if (!tail_computed(bar)) {
+            ++bar;
+            continue;
+        }
+        // Eight bars that start from the same row run together.
+        const int f = kd_first_row(bar, n_);
+        int group[kLanes];
+        int lanes = 0;
+        while (lanes < kLanes && bar + lanes <= last && tail_computed(bar + lanes) &&
+               kd_first_row(bar + lanes, n_) == f) {
+            group[lanes] = bar + lanes;
+            ++lanes;
+        }
+        JTail tails[kLanes];
+        if (lanes == kLanes) {
+            run_lanes<kLanes>(group, f, tails);
+        } else {
+            for (int j = 0; j < lanes; ++j) run_lanes<1>(group + j, f, tails + j);
+        }
+        for (int j = 0; j < lanes; ++j) out[static_cast<std::size_t>(group[j] - first)] = tails[j];
+        bar += lanes;
+    }
+    return out;
 }
 
 void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {

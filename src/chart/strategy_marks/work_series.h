@@ -20,6 +20,8 @@
 // value (-1 for the KD, 999 for the CCI) or are left as they were (MACD).
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "indicators/bars.h"
 
@@ -44,6 +46,33 @@ inline constexpr int kMaDiffRow = 250;
 // 3n + 5 rows before row 150, or the first bar whose window starts at bar 0
 // when the series is shorter; rows 100..150 that no bar reaches hold -1.
 void calc_work_kd(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+
+// calc_work_kd of one period for a pass over many bars: the raw stochastic
+// value of every bar is read once when it is made, and each call then only
+// runs K and D from the seed, leaving the rows exactly as calc_work_kd(rows,
+// bars, bar, n) would. The columns' values must not change while it is used.
+class WorkKdSeries {
+public:
+    WorkKdSeries(const ind::BarColumns& bars, int n);
+    void operator()(SigRows& rows, int bar) const;
+
+    // J of rows kKdRow - t (t = 0..kJTail - 1) as operator()(rows, bar) would
+    // leave them, for bars first..last ([bar - first]); empty for a bar
+    // whose rows there are not all computed from the seed (use operator()).
+    // Neighbouring bars are run side by side.
+    static constexpr int kJTail = 13;
+    using JTail = std::array<float, kJTail>;
+    std::vector<std::optional<JTail>> j_tails(int first, int last) const;
+
+private:
+    template <int kLanes>
+    void run_lanes(const int* bars, int first_row, JTail* out) const;
+
+    ind::BarColumns bars_;
+    int n_;
+    std::vector<float> rsv_;  // of each bar whose window has a range
+    std::vector<char> flat_;  // the window's highest equals its lowest
+};
 
 // calc_work_kd for a bar-by-bar pass that asks for the same bar's KD more
 // than once: a call with the bar, period and columns of the call before puts

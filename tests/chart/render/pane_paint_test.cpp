@@ -11,6 +11,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/render/pane_paint.h"
+#include "chart/render/panes.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
 #include "support/data_folder.h"
@@ -233,6 +234,31 @@ TEST_F(PanePaint, TheMainPaneStartsFromItsBackgroundFileOrKeepsItsPicture) {
     chart::P_main_m_Paint(w);
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kSaved);
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 5), kFrame);
+}
+
+// The painters keep the picture of a background file they read; a file
+// written again, by the window's pass or by anything else, shows at the next
+// paint.
+TEST_F(PanePaint, ARewrittenBackgroundFileShowsAtTheNextPaint) {
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    chart::ChartState& s = chart::chart_state();
+    s.desk_setup[15] = "無";
+    const double x = 300;
+    for (const ui::Color c : {ui::RGB(10, 20, 200), ui::RGB(200, 20, 10), ui::RGB(10, 20, 200)}) {
+        s.desk_setup[17] = "1";
+        s.desk_setup[18] = std::to_string(c);
+        chart::build_window_backgrounds(w);
+        chart::P_main_m_Paint(w);
+        EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), c);
+    }
+    constexpr ui::Color kOther = ui::RGB(0, 160, 0);
+    ui::Canvas& scratch = w.P_d4_r;
+    scratch.move(0, 0, 1200, 1000);
+    scratch.set_back_color(kOther);
+    ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
+    chart::P_main_m_Paint(w);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kOther);
 }
 
 }  // namespace

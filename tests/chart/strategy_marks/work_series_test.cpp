@@ -175,6 +175,47 @@ TEST(WorkKd, PeriodsInTurnLeaveTheRowsOfARecomputation) {
     }
 }
 
+// The once-read stochastic values must give every row, and the side-by-side
+// J values every tail row, exactly as calc_work_kd: random bars with flat
+// stretches (windows without range), long and short series, and bars too
+// early to compute.
+TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
+    for (const int count : {400, 60}) {
+        Series s(count);
+        unsigned seed = 5;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const float mid = 20.0f + float(seed >> 20) / 300.0f;
+            const bool flat = i % 37 < 14;
+            s.h[i] = flat ? 30.0f : mid + float((seed >> 8) % 100) / 50.0f;
+            s.l[i] = flat ? 30.0f : mid - float((seed >> 4) % 100) / 50.0f;
+            s.c[i] = flat ? 30.0f : mid;
+        }
+        for (const int n : {12, 9}) {
+            const WorkKdSeries kd(s.cols(), n);
+            const auto tails = kd.j_tails(1, count + 2);
+            for (int bar = 1; bar <= count + 2; ++bar) {
+                SigRows fast{}, plain{};
+                fast[120] = plain[120] = {3, 4, 5};
+                kd(fast, bar);
+                calc_work_kd(plain, s.cols(), bar, n);
+                for (int r = 0; r < kSigRows; ++r) {
+                    ASSERT_EQ(fast[r].val1, plain[r].val1) << count << " n " << n << " bar " << bar << " row " << r;
+                    ASSERT_EQ(fast[r].val2, plain[r].val2) << count << " n " << n << " bar " << bar << " row " << r;
+                    ASSERT_EQ(fast[r].val3, plain[r].val3) << count << " n " << n << " bar " << bar << " row " << r;
+                }
+                const auto& tail = tails[static_cast<std::size_t>(bar - 1)];
+                if (bar >= 2 * n + 12 && bar < count) {
+                    ASSERT_TRUE(tail) << bar;
+                }
+                if (!tail) continue;
+                for (int t = 0; t < WorkKdSeries::kJTail; ++t)
+                    ASSERT_EQ((*tail)[static_cast<std::size_t>(t)], plain[kKdRow - t].val2) << bar << " " << t;
+            }
+        }
+    }
+}
+
 TEST(WorkMaDiff, RowsHoldDifSignalAndDifference) {
     Series s(300);
     SigRows rows{};
