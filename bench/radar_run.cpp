@@ -8,11 +8,14 @@
 // seconds, not minutes); items_per_second = evaluations per second. A second
 // case adds a weekly and a monthly close, whose bars are aggregated afresh at
 // every evaluation. A third case adds four indicator terms (KD, MACD, RSI,
-// DMI), each recomputed over the loaded bars at every evaluation.
+// DMI), each recomputed over the loaded bars at every evaluation. The first
+// two also run over half the market (900 shares, a folder of its own): the
+// time of a run should grow in step with the shares.
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "data/db/connection.h"
@@ -29,12 +32,15 @@ struct Market {
     std::string first, last;  // screen-form dates of the run
 };
 
-Market& market() {
-    static Market m = [] {
+// The market of `stocks` shares, built once; the data folder is set to it.
+Market& market(int stocks) {
+    static std::map<int, Market> built;
+    auto it = built.find(stocks);
+    if (it == built.end()) {
         Market out;
         out.dir = std::make_unique<test_support::TempDir>();
         sample::Options o;
-        o.stocks = 1800;
+        o.stocks = stocks;
         o.days = 500;
         o.minute_days = 1;
         o.tick_days = 1;
@@ -50,9 +56,10 @@ Market& market() {
         while (r.next()) keys.push_back(r.text(0));
         out.first = common::date_key_to_picked(keys.back()).value();
         out.last = common::date_key_to_picked(keys.front()).value();
-        return out;
-    }();
-    return m;
+        it = built.emplace(stocks, std::move(out)).first;
+    }
+    db::folders().set_root("C:\\", it->second.dir->path());
+    return it->second;
 }
 
 std::string line(std::initializer_list<const char*> toks) {
@@ -66,8 +73,8 @@ std::string line(std::initializer_list<const char*> toks) {
 
 enum class Extra { none, week_and_month, indicators, one_day };
 
-void run_program(benchmark::State& state, Extra extra) {
-    Market& m = market();
+void run_program(benchmark::State& state, Extra extra, int stocks = 1800) {
+    Market& m = market(stocks);
     radar::RunInputs in;
     in.C_date = extra == Extra::one_day ? m.last : m.first;
     in.C_date2 = m.last;
@@ -101,12 +108,17 @@ void run_program(benchmark::State& state, Extra extra) {
     }
     state.SetItemsProcessed(evaluations);
 }
-void BM_RadarRunTwelveDailyTerms(benchmark::State& state) { run_program(state, Extra::none); }
-void BM_RadarRunOneDay(benchmark::State& state) { run_program(state, Extra::one_day); }
+void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
+    run_program(state, Extra::none, static_cast<int>(state.range(0)));
+}
+void BM_RadarRunOneDay(benchmark::State& state) {
+    run_program(state, Extra::one_day, static_cast<int>(state.range(0)));
+}
 void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, Extra::week_and_month); }
 void BM_RadarRunWithIndicators(benchmark::State& state) { run_program(state, Extra::indicators); }
-BENCHMARK(BM_RadarRunOneDay)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RadarRunTwelveDailyTerms)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Half the market, then the whole: the run's time grows with the stocks.
+BENCHMARK(BM_RadarRunOneDay)->Arg(900)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadarRunTwelveDailyTerms)->Arg(900)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RadarRunWithIndicators)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -7,7 +7,8 @@
 // BM_EvaluateMarket: one iteration builds every stock's bars (day, week and
 // month slots and the chip stores) from rows already in memory and evaluates
 // the twelve conditions; BM_ScanMarket does the same reading each stock's
-// day rows and chips from the databases first, as a scan does. Figure:
+// day rows and chips from the databases first, as a scan does (read ahead on
+// worker threads; BM_ScanMarketOneThread reads on the scan's thread). Figure:
 // items_per_second = stocks per second (goal: the whole market in about a
 // second).
 
@@ -83,7 +84,26 @@ void BM_EvaluateMarket(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluateMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The rows read ahead on worker threads while the scan evaluates, as the
+// platform's loader reads them.
 void BM_ScanMarket(benchmark::State& state) {
+    const Market& m = market();
+    Evaluator ev(program());
+    for (auto _ : state) {
+        int met = 0;
+        strategy::eval::StockRowsAhead rows(m.codes, {});
+        for (std::size_t i = 0; i < m.codes.size(); ++i) {
+            ev.load_stock(m.codes[i], "", rows.take(i), kSlots);
+            met += evaluate(ev);
+        }
+        benchmark::DoNotOptimize(met);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
+}
+BENCHMARK(BM_ScanMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every read on the scan's own thread.
+void BM_ScanMarketOneThread(benchmark::State& state) {
     const Market& m = market();
     Evaluator ev(program());
     for (auto _ : state) {
@@ -96,7 +116,7 @@ void BM_ScanMarket(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
-BENCHMARK(BM_ScanMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanMarketOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 #include "platform/paths.h"
 #include "radar/min_bars.h"
 #include "radar/program.h"
@@ -34,6 +35,7 @@ struct Member {
     std::string code, name;
     std::string key;   // replay: the stock's own day
     std::unique_ptr<StockDays> days;
+    int row = -1;  // the row of the day evaluated last
     bool failed = false;
 };
 
@@ -104,6 +106,14 @@ private:
     std::filesystem::path file_;
     int lines_ = 0;
 };
+
+// Threads that read the stocks' day tables ahead of the scan.
+constexpr int kReadThreads = 8;
+
+db::WorkerThreads& reader_threads() {
+    static db::WorkerThreads& kept = db::WorkerThreads::make_kept();
+    return kept;
+}
 
 class Run {
 public:
@@ -199,12 +209,23 @@ private:
         if (days.empty()) return;
         first_key_ = days.front();
         last_key_ = days.back();
+        // Each stock's rows are read when it is first evaluated: on the first
+        // day, in member order (a replay evaluates each on its own day and
+        // reads on this thread).
+        std::optional<db::ReadAhead<std::unique_ptr<StockDays>>> ahead;
+        if (!replay_) {
+            ahead.emplace(reader_threads(), members_.size(), db::worker_count(kReadThreads),
+                          [this](std::size_t i) { return read_days(members_[i]); });
+        }
         for (const std::string& day : days) {
             ++out_.days;
-            for (Member& m : members_) {
+            Day d{day, common::date_number_from_key(day), shown_of_key(day), {}};
+            d.progress = "掃描股票  " + slashed(d.shown) + "  ";
+            for (std::size_t i = 0; i < members_.size(); ++i) {
+                Member& m = members_[i];
                 if (s_.stop_scan == -1) break;
                 if (replay_ && m.key != day) continue;
-                evaluate(user, m, day);
+                evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
             }
         }
         if (s_.stop_scan == -1) out_.end = RunEnd::stopped;
@@ -345,21 +366,41 @@ private:
         return days;
     }
 
-    void evaluate(db::Connection& user, Member& m, const std::string& day) {
+    // The rows of a member's day table (on a worker thread: through that
+    // thread's own connection).
+    std::unique_ptr<StockDays> read_days(const Member& m) const {
+        auto user = db::open_db(db::Database::user);
+        return read_days(user, m);
+    }
+
+    std::unique_ptr<StockDays> read_days(db::Connection& user, const Member& m) const {
+        const auto cap = capital_.find(m.code);
+        return std::make_unique<StockDays>(user, m.code, first_key_, last_key_, periods_,
+                                           cap == capital_.end() ? std::nullopt : std::optional(cap->second));
+    }
+
+    // A day of the scan: its date_key, date number and screen form, and the
+    // progress caption before the code.
+    struct Day {
+        const std::string& key;
+        std::optional<int> number;
+        std::string shown, progress;
+    };
+
+    // `ahead`: the first day's reads, member `index`'s among them.
+    void evaluate(db::Connection& user, Member& m, const Day& day, db::ReadAhead<std::unique_ptr<StockDays>>* ahead,
+                  std::size_t index) {
         if (m.failed) return;
-        s_.scan_date = day;
-        s_.scan_date_shown = shown_of_key(day);
+        s_.scan_date = day.key;
+        s_.scan_date_shown = day.shown;
         s_.scan_stk = m.code;
         s_.scan_stk_name = m.name;
-        host_.set_progress("掃描股票  " + slashed(s_.scan_date_shown) + "  " + m.code);
+        host_.set_progress(day.progress + m.code);
         host_.do_events();
         try {
-            if (!m.days) {
-                const auto cap = capital_.find(m.code);
-                m.days = std::make_unique<StockDays>(user, m.code, first_key_, last_key_, periods_,
-                                                     cap == capital_.end() ? std::nullopt : std::optional(cap->second));
-            }
-            m.days->set_series(s_, m.days->index_up_to(*common::date_number_from_key(day)), periods_);
+            if (!m.days) m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
+            m.row = m.days->index_up_to(day.number.value(), m.row);
+            m.days->set_series(s_, m.row, periods_);
             if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
             s_.start_stock();
             ++out_.evaluations;

@@ -111,6 +111,16 @@ int StockDays::index_up_to(int32_t date_number) const {
     return static_cast<int>(it - date_.begin()) - 1;
 }
 
+int StockDays::index_up_to(int32_t date_number, int hint) const {
+    for (int i = hint; i >= -1 && i <= hint + 1 && i < rows_; ++i) {
+        const bool on_or_before = i < 0 || date_[i] <= date_number;
+        const bool next_after = i + 1 >= rows_ || date_[i + 1] > date_number;
+        if (on_or_before && next_after) return i;
+        if (!on_or_before) break;
+    }
+    return index_up_to(date_number);
+}
+
 int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {
     std::array<ind::KeyedBar, kMaxBars> bars;
     const int n = ind::key_change_bars_from_newest(rows, end, bars);

@@ -53,6 +53,9 @@ public:
     int rows() const { return rows_; }
     // Index of the newest row dated on or before `date_number`; -1 when none.
     int index_up_to(int32_t date_number) const;
+    // The same, looked for first at `hint` and the row after it (a scan
+    // going forward day by day).
+    int index_up_to(int32_t date_number, int hint) const;
 
     // Points the series of `state` at the day ending at row `end` (-1: no
     // rows): the requested ones hold their bars, the others none.

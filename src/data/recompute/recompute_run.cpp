@@ -17,6 +17,7 @@
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 #include "indicators/bars.h"
 #include "indicators/recompute_bars.h"
 #include "indicators/recompute_calc.h"
@@ -435,62 +436,6 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
     }
 }
 
-// The worker threads, kept from run to run: a thread keeps its connections
-// (open_db), so the schema SQLite reads when a connection first runs a
-// statement (thousands of tables in user.fan and minuate.fan) is read once
-// per thread, not once per run. The threads wait for work and end with the
-// program.
-class WorkerThreads {
-public:
-    static WorkerThreads& instance() {
-        static auto* pool = new WorkerThreads;  // its threads outlive every static
-        return *pool;
-    }
-
-    // Runs job(0) .. job(count - 1), each on a thread of its own; returns when
-    // all have returned.
-    void run(int count, const std::function<void(int)>& job) {
-        std::lock_guard one_run(run_m_);  // one run's job at a time
-        std::unique_lock lock(m_);
-        while (static_cast<int>(threads_.size()) < count) {
-            const int slot = static_cast<int>(threads_.size());
-            threads_.emplace_back([this, slot] { serve(slot); });
-        }
-        job_ = &job;
-        count_ = count;
-        left_ = count;
-        ++round_;
-        cv_.notify_all();
-        done_cv_.wait(lock, [&] { return left_ == 0; });
-        job_ = nullptr;
-    }
-
-private:
-    WorkerThreads() = default;
-
-    void serve(int slot) {
-        std::uint64_t seen = 0;
-        std::unique_lock lock(m_);
-        for (;;) {
-            cv_.wait(lock, [&] { return round_ != seen; });
-            seen = round_;
-            if (slot >= count_) continue;
-            const std::function<void(int)>* job = job_;
-            lock.unlock();
-            (*job)(slot);
-            lock.lock();
-            if (--left_ == 0) done_cv_.notify_all();
-        }
-    }
-
-    std::mutex run_m_, m_;
-    std::condition_variable cv_, done_cv_;
-    std::vector<std::thread> threads_;
-    const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0, left_ = 0;
-    std::uint64_t round_ = 0;
-};
-
 // Worker threads that recompute the fit tasks ahead of the run, in task
 // order, at most a window of tasks ahead of the one the run waits for. Each
 // share belongs to one worker (its rows are read once for several days),
@@ -499,9 +444,9 @@ class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
                  const ind::RcParams& params)
-        : tasks_(tasks), days_(days), params_(params), window_(static_cast<std::size_t>(16 * threads)),
-          job_([this, threads](int i) { work(i, threads); }),
-          pool_([this, threads] { WorkerThreads::instance().run(threads, job_); }) {}
+        : tasks_(tasks), days_(days), slots_(tasks.size()), params_(params),
+          window_(static_cast<std::size_t>(16 * threads)), job_([this, threads](int i) { work(i, threads); }),
+          pool_([this, threads] { pool().run(threads, job_); }) {}
     ShareWorkers(const ShareWorkers&) = delete;
     ShareWorkers& operator=(const ShareWorkers&) = delete;
     ~ShareWorkers() {
@@ -509,7 +454,7 @@ public:
             std::lock_guard lock(m_);
             stop_ = true;
         }
-        cv_.notify_all();
+        ahead_cv_.notify_all();
         pool_.join();
     }
 
@@ -524,16 +469,36 @@ public:
     std::optional<Outcome> take(std::size_t i) {
         std::unique_lock lock(m_);
         waiting_for_ = i;
-        cv_.notify_all();
-        cv_.wait(lock, [&] { return done_.count(i) != 0; });
-        auto it = done_.find(i);
-        std::optional<Outcome> out = std::move(it->second);
-        done_.erase(it);
-        return out;
+        if (blocked_ > 0) ahead_cv_.notify_all();
+        Slot& s = slots_[i];
+        done_cv_.wait(lock, [&] { return s.done; });
+        return std::move(s.outcome);
     }
 
 private:
+    // The recomputation's worker threads, kept from run to run: a thread keeps
+    // its connections (open_db), so the schema SQLite reads when a connection
+    // first runs a statement (thousands of tables in user.fan and minuate.fan)
+    // is read once per thread, not once per run.
+    static db::WorkerThreads& pool() {
+        static db::WorkerThreads& kept = db::WorkerThreads::make_kept();
+        return kept;
+    }
+
+    struct Slot {
+        bool done = false;
+        std::optional<Outcome> outcome;
+    };
+
     void work(int worker, int workers) {
+        // The worker's own tasks: each share belongs to one worker.
+        std::vector<std::size_t> mine;
+        const std::hash<std::string> hash;
+        for (std::size_t i = 0; i < tasks_.size(); ++i) {
+            if (tasks_[i].fit &&
+                hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
+                mine.push_back(i);
+        }
         std::optional<db::Connection> user;
         std::optional<ShareReader> reader;
         try {
@@ -558,16 +523,14 @@ private:
                 }
             }
         } end_read{user};
-        const std::hash<std::string> hash;
-        std::size_t next = 0;  // the next task to look at
         std::unique_lock lock(m_);
-        for (;;) {
-            cv_.wait(lock, [&] { return stop_ || (next < tasks_.size() && next < waiting_for_ + window_); });
+        for (const std::size_t i : mine) {
+            while (!stop_ && i >= waiting_for_ + window_) {
+                ++blocked_;
+                ahead_cv_.wait(lock);
+                --blocked_;
+            }
             if (stop_) return;
-            const std::size_t i = next++;
-            if (!tasks_[i].fit ||
-                hash(tasks_[i].code) % static_cast<std::size_t>(workers) != static_cast<std::size_t>(worker))
-                continue;
             std::optional<Outcome> o;
             if (reader) {
                 o.emplace(Outcome{params_, {}});
@@ -575,19 +538,21 @@ private:
                 o->row = recompute_or_skip(*reader, tasks_[i], o->params);
                 lock.lock();
             }
-            done_.emplace(i, std::move(o));
-            cv_.notify_all();
+            slots_[i].outcome = std::move(o);
+            slots_[i].done = true;
+            if (i == waiting_for_) done_cv_.notify_all();
         }
     }
 
     const std::vector<Task>& tasks_;
     const std::vector<std::string>& days_;
     std::mutex m_;
-    std::condition_variable cv_;
-    std::map<std::size_t, std::optional<Outcome>> done_;  // finished tasks not taken yet
+    std::condition_variable done_cv_, ahead_cv_;
+    std::vector<Slot> slots_;  // each task's outcome, once done
     ind::RcParams params_;
     std::size_t waiting_for_ = 0;  // the task the run waits for
     const std::size_t window_;
+    int blocked_ = 0;  // workers waiting for the run to catch up
     bool stop_ = false;
     const std::function<void(int)> job_;
     std::thread pool_;  // hands the job to the worker threads and waits for them
@@ -595,8 +560,7 @@ private:
 
 int worker_count(int asked) {
     if (asked > 0) return std::min(asked, kMaxRecomputeThreads);
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, kMaxRecomputeThreads);
+    return db::worker_count(kMaxRecomputeThreads);
 }
 
 // Marks the run as the program's active one for its lifetime.

@@ -125,6 +125,22 @@ StockRows read_stock_rows(std::string_view code, const RowRequest& request) {
     return out;
 }
 
+namespace {
+
+constexpr int kReadThreads = 8;
+
+db::WorkerThreads& reader_threads() {
+    static db::WorkerThreads& kept = db::WorkerThreads::make_kept();
+    return kept;
+}
+
+}  // namespace
+
+StockRowsAhead::StockRowsAhead(std::vector<std::string> codes, RowRequest request)
+    : codes_(std::move(codes)), request_(std::move(request)),
+      ahead_(reader_threads(), codes_.size(), db::worker_count(kReadThreads),
+             [this](std::size_t i) { return read_stock_rows(codes_[i], request_); }) {}
+
 std::optional<int> DbFundamentals::market_of(std::string_view code) {
     try {
         db::Connection c = db::open_db(db::Database::user);

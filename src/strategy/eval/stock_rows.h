@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "data/db/read_ahead.h"
 #include "strategy/eval/bar_store.h"
 #include "strategy/eval/services.h"
 
@@ -29,6 +32,21 @@ struct RowRequest {
 // has no day (five-minute) rows. Throws db::Error when a database cannot be
 // read.
 StockRows read_stock_rows(std::string_view code, const RowRequest& request);
+
+// The rows of many stocks for a scan that takes them in order, read ahead on
+// worker threads (read_stock_rows() on each). take(i) gives the rows of
+// codes[i] and throws what read_stock_rows() would; items may be passed over,
+// not taken twice or out of order.
+class StockRowsAhead {
+public:
+    StockRowsAhead(std::vector<std::string> codes, RowRequest request);
+    StockRows take(std::size_t i) { return ahead_.take(i); }
+
+private:
+    const std::vector<std::string> codes_;
+    const RowRequest request_;
+    db::ReadAhead<StockRows> ahead_;
+};
 
 // Fundamentals read from the databases, one parameterised query each.
 class DbFundamentals : public Fundamentals {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <vector>
 
 #include "chart/shell/online_switch.h"
 #include "common/dates.h"
@@ -126,6 +128,9 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
                              .skip_key = t.date_key};
     store.hist_last_date.clear();
     common::SkippedStocks unread;  // stocks whose rows failed to read: empty in the store, and named
+    std::vector<std::string> codes;
+    for (int p = 1; p <= u.universe_count; ++p) codes.push_back(code_of(p));
+    std::optional<eval::StockRowsAhead> ahead_days(std::in_place, codes, days);
     for (int p = 1; p <= u.universe_count; ++p) {
         auto& rows = store.rows[static_cast<std::size_t>(p)];
         rows = {};
@@ -136,7 +141,7 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
                     const auto v = user.scalar("select max(stk_date) from " + db::quote_name(code_of(p)));
                     if (v && !v->is_null()) store.hist_last_date = common::trim(v->as_text());
                 }
-                rows = eval::read_stock_rows(code_of(p), days);
+                rows = ahead_days->take(static_cast<std::size_t>(p - 1));
             } catch (const std::exception&) {
                 rows = {};
                 unread.add(code_of(p), "日線資料無法讀取");
@@ -145,11 +150,13 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
         say(hooks, "載入日線資料 " + std::to_string(p) + "/" + n);
         pump(hooks);
     }
+    ahead_days.reset();
     store.day_newest = kDayHistoryNewest;
+    eval::StockRowsAhead ahead_minutes(codes, minutes);
     for (int p = 1; p <= u.universe_count; ++p) {
         if (!code_of(p).empty()) {
             try {
-                store.rows[static_cast<std::size_t>(p)].five = eval::read_stock_rows(code_of(p), minutes).five;
+                store.rows[static_cast<std::size_t>(p)].five = ahead_minutes.take(static_cast<std::size_t>(p - 1)).five;
             } catch (const std::exception&) {
                 unread.add(code_of(p), "分鐘線資料無法讀取");
             }
