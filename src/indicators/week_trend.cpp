@@ -33,8 +33,7 @@ int latest_end(const WeekColumns& w, int (*end_of)(const WeekColumns&, int), int
 
 // The first week l in from..to whose value beats (compare) those of the five
 // weeks before it and the four after it; to + 1 when none does.
-int find_pivot(const WeekColumns& w, std::span<const float> col, int from, int to,
-               const std::function<bool(float, float)>& beats) {
+int find_pivot(std::span<const float> col, int from, int to, const std::function<bool(float, float)>& beats) {
     for (int l = std::max(from, 6); l <= to; ++l) {
         bool pivot = true;
         for (int k = l - 5; k <= l + 4 && pivot; ++k)
@@ -102,8 +101,8 @@ std::vector<TrendTurn> trend_turns(const WeekColumns& w) {
     if (n < 1) return out;
     const auto date = [&](int week) { return at(w.date, std::clamp(week, 0, n)); };
 
-    const int h = find_pivot(w, w.high, n - 100, n - 4, [](float a, float b) { return a >= b; });
-    const int lo = find_pivot(w, w.low, n - 100, n - 4, [](float a, float b) { return a <= b; });
+    const int h = find_pivot(w.high, n - 100, n - 4, [](float a, float b) { return a >= b; });
+    const int lo = find_pivot(w.low, n - 100, n - 4, [](float a, float b) { return a <= b; });
     const bool found_h = h <= n - 4, found_lo = lo <= n - 4;
     const int down = found_h ? find_down_trend_end(w, h) : 0;
     const int up = found_lo ? find_up_trend_end(w, lo) : 0;

@@ -197,7 +197,18 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
     const QFontMetrics m(f);
     if (auto* l = qobject_cast<const QLabel*>(w)) {
         if (l->text().isEmpty() || l->textFormat() == Qt::RichText) return true;
-        const QRect room = l->contentsRect();
+        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        // A label with a border and no indent of its own lays its text out half
+        // an "x" (of its font) in from the sides its alignment names.
+        int indent = l->indent();
+        if (indent < 0 && l->frameWidth() > 0) indent = m.horizontalAdvance(QLatin1Char('x')) / 2 - l->margin();
+        if (indent > 0) {
+            const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+            if (a & Qt::AlignLeft) room.setLeft(room.left() + indent);
+            if (a & Qt::AlignRight) room.setRight(room.right() - indent);
+            if (a & Qt::AlignTop) room.setTop(room.top() + indent);
+            if (a & Qt::AlignBottom) room.setBottom(room.bottom() - indent);
+        }
         if (!l->wordWrap()) return m.horizontalAdvance(l->text()) <= room.width();
         // Wrapped lines must fit below each other; one line always may.
         const QRect need = m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),

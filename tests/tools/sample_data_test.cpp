@@ -422,14 +422,19 @@ TEST_F(SampleFolder, IntradayMarketRowsComeOneAMinute) {
     }
 }
 
-// The limit lists and the marks lists have rows: limit closes on the newest
-// day, the system-list marks, the foreign-investor absolute marks, a band of
+// The limit lists and the marks lists have rows: limit closes of each kind on
+// the newest day, the system-list marks, the foreign-investor absolute marks, a band of
 // system 4, the KD marks by the recomputation's rule and a recent filing.
 TEST_F(SampleFolder, LimitClosesAndTheListedMarksArePresent) {
     auto c = open(data(), Database::comb);
     const std::string last = c.scalar("select max(stk_date) from alldata")->as_text();
-    for (const char* ud : {"4", "5", "1"})
-        EXPECT_EQ(c.scalar("select count(*) from alldata where stk_date = ? and stk_ud = ?", {last, ud})->as_integer(), 1)
+    // Each kind on a listed share, the market the opened-limit list opens on.
+    for (const char* ud : {"4", "5", "1", "2"})
+        EXPECT_EQ(c.scalar("select count(*) from alldata a join stkname n on n.stk_no = a.stk_no "
+                           "where a.stk_date = ? and a.stk_ud = ? and n.market = 1",
+                           {last, ud})
+                      ->as_integer(),
+                  1)
             << ud;
     EXPECT_GT(c.scalar("select count(*) from bali where t4_mark = 'Y'")->as_integer(), 0);
     EXPECT_GT(c.scalar("select count(*) from wisescan where abs_f = 'B'")->as_integer(), 0);

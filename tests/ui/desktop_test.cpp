@@ -114,6 +114,52 @@ TEST_F(DarkBacks, TextsThatDoNotFitShowSmallerAndTheCheckListsTheRest) {
               1);
 }
 
+// A bordered figure cell, right-aligned, one row high, as the revenue and
+// report pages lay out their ten-digit figures.
+class F_cells : public ui::Form {
+public:
+    F_cells() : ui::Form("F_cells") {
+        set_client_size(6000, 2000);
+        set_back_color(ui::colors::white);
+        Label1.set_border(true);
+        Label1.set_alignment(ui::Align::right);
+        Label1.set_back_color(ui::colors::white);
+        Label1.set_fore_color(ui::colors::black);
+    }
+    ui::Label Label1{*this, "Label1", "1,282,748,053", {120, 120, 1215, 270}};
+};
+
+// The columns of a label's picture that hold dark (text) pixels, first to last.
+int inked_span(ui::Label& l) {
+    const QImage img = l.widget()->grab().toImage();
+    int first = -1, last = -1;
+    for (int x = 2; x < img.width() - 2; ++x)
+        for (int y = 2; y < img.height() - 2; ++y)
+            if (qGray(img.pixel(x, y)) < 100) {
+                if (first < 0) first = x;
+                last = x;
+                break;
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_F(DarkBacks, ABorderedFigureShowsWholeOnOneLineAtEveryWidthItCanFit) {
+    ui::register_form<F_cells>("F_cells");
+    auto& f = ui::form<F_cells>();
+    f.show();
+    const QString text = QString::fromStdString(f.Label1.caption());
+    QFont smallest = f.Label1.widget()->font();
+    smallest.setPointSizeF(f.Label1.font().size * 0.7);
+    const int need = QFontMetrics(smallest).horizontalAdvance(text) + QFontMetrics(smallest).horizontalAdvance('x') + 10;
+    for (int px = need; px <= need + 60; px += 2) {
+        f.Label1.set_width(px * 15.0);
+        ASSERT_TRUE(f.Label1.text_fits()) << px;
+        // Wrapped after "1," the cell would show a sliver of ink.
+        const int whole = QFontMetrics(f.Label1.widget()->font()).horizontalAdvance(text);
+        EXPECT_GE(inked_span(f.Label1), whole * 8 / 10) << px << " px wide";
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -335,22 +335,30 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
 
     const auto shares = sample_shares(share_count);
     m.shares.resize(shares.size());
-    // Shares from the end of the list take the limit days, at most half of them.
+    // In each market (listed, OTC) the last shares of the list take the limit
+    // days, one kind each in this order, the market's first share never: both
+    // markets' limit lists have rows on the newest day.
     const LimitDay limit_days[] = {LimitDay::up, LimitDay::down, LimitDay::up_opened, LimitDay::down_opened,
                                    LimitDay::up};
-    const std::size_t limited = std::min<std::size_t>(std::size(limit_days), shares.size() / 2);
+    std::vector<const LimitDay*> limit_of(shares.size(), nullptr);
+    for (int market : {1, 2}) {
+        std::vector<std::size_t> members;
+        for (std::size_t i = 0; i < shares.size(); ++i)
+            if (shares[i]->market == market) members.push_back(i);
+        const std::size_t limited = std::min(std::size(limit_days), members.empty() ? 0 : members.size() - 1);
+        for (std::size_t k = 0; k < limited; ++k) limit_of[members[members.size() - 1 - k]] = &limit_days[k];
+    }
     for (std::size_t i = 0; i < shares.size(); ++i) {
         m.shares[i].inst = shares[i];
         simulate_share(m.shares[i], f, n, days, seed);
-        const std::size_t from_end = shares.size() - 1 - i;
-        if (from_end < limited) set_limit_day(m.shares[i].bars.back(), limit_days[from_end]);
+        const LimitDay* limit = limit_of[i];
+        if (limit) set_limit_day(m.shares[i].bars.back(), *limit);
         simulate_chips(m.shares[i], seed);
         // Foreign investors alone on one side of the limit closes.
-        if (from_end < limited && n > 1 &&
-            (limit_days[from_end] == LimitDay::up || limit_days[from_end] == LimitDay::down)) {
+        if (limit && n > 1 && (*limit == LimitDay::up || *limit == LimitDay::down)) {
             Chips& c = m.shares[i].chips.back();
             const double gross = std::max(20.0, c.f_buy + c.f_sale);
-            const bool up = limit_days[from_end] == LimitDay::up;
+            const bool up = *limit == LimitDay::up;
             c.f_buy = up ? gross : std::round(gross * 0.05);
             c.f_sale = up ? std::round(gross * 0.05) : gross;
             c.f_total = std::clamp(m.shares[i].chips[n - 2].f_total + c.f_diff(), 0.0, m.shares[i].outstanding);

@@ -153,7 +153,7 @@ void set_pane_scale(ChartState& s, int p, const ValueScale& v) {
     s.pane_base[static_cast<std::size_t>(p)] = v.base;
 }
 
-void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title) {
+void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title, double right) {
     const ChartState& s = chart_state();
     ui::Canvas& c = *pane.left;
     const double y = common::round_even(pane.L1 / 2 - 200);
@@ -161,7 +161,8 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     apply_desk_font(c, s.desk_setup[kind == "C" ? 11 : 12]);
     double size = 16;
     c.set_font_size(size);
-    while (size > 9 && 120 + c.text_width(title) > c.width() - 30) c.set_font_size(--size);
+    if (right < 0) right = c.width() - 30;
+    while (size > 9 && 120 + c.text_width(title) > right) c.set_font_size(--size);
     text_at(c, 120, y);
     pane.title_left = 120;
     pane.title_top = y;

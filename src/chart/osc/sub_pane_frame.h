@@ -160,10 +160,10 @@ void set_pane_scale(ChartState& s, int p, const ValueScale& v);
 void text_at(ui::Canvas& c, double x, double y);
 
 // The title in the left box at (120, R(L1 / 2 - 200)), 16 points (smaller,
-// down to 9, when the title would run past the box's right edge), in desk
-// item 10's colour and the font of item 11 (kind "C") or 12 (other kinds);
-// the box is left at 9 points.
-void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title);
+// down to 9, when the title would run past `right`, by default 30 twips
+// inside the box's right edge), in desk item 10's colour and the font of
+// item 11 (kind "C") or 12 (other kinds); the box is left at 9 points.
+void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title, double right = -1);
 // The drawing box's line style from desk item 27: "直線" solid, "虛線"
 // dashed, "點線" dotted; other texts leave it.
 void set_pane_style(SubPane& pane);

@@ -38,13 +38,15 @@ void draw_turn_pane(f_pan& w, int p) {
     auto pane = sub_pane(w, p);
     if (!pane) return;
     ChartState& s = chart_state();
-    draw_pane_axis(*pane, "C", "轉向");
+    // The row labels stand right of the title; the title keeps clear of them.
+    constexpr double label_left = 670;
+    draw_pane_axis(*pane, "C", "轉向", label_left - 30);
     ui::Canvas& left = *pane->left;
     left.set_fore_color(ui::RGB(224, 224, 224));
     const double third = pane->L1 / 3;
     const std::array<const char*, 3> labels{"短線", "中線", "長線"};
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        text_at(left, 670, static_cast<double>(k) * third + 140);
+        text_at(left, label_left, static_cast<double>(k) * third + 140);
         left.print(labels[k]);
     }
 

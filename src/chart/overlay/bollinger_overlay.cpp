@@ -101,7 +101,7 @@ bool any_strategy_preset(const ChartState& s) {
 void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const OverlayBars& b,
                   const BolSettings& set) {
     const int n = f.end_bar - f.start + 1;
-    if (n > kMaxChannelPoints) return;
+    if (n < 1 || n > kMaxChannelPoints) return;
     const std::span<const float> close(b.view.close.data, static_cast<std::size_t>(b.view.close.rows));
     const auto points = ind::bollinger_fixed_divisor(close, f.start, f.end_bar, set.period);
     std::vector<ind::BollingerPoint> pt(static_cast<std::size_t>(n));

@@ -226,8 +226,11 @@ void F_re_count::Form_Load() {
         ui::message_box(std::string("無法讀取交易日資料: ") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
                         "錯誤訊息");
     }
-    C_date.set_caption(newest);
-    C_date2.set_caption(newest);
+    // The buttons show the day in the screen form (1140627); the run turns
+    // the caption back into the stored key.
+    const std::string shown = common::date_key_to_picked(newest).value_or(newest);
+    C_date.set_caption(shown);
+    C_date2.set_caption(shown);
 }
 
 void F_re_count::Form_QueryUnload(bool& cancel) {

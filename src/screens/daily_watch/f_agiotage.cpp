@@ -18,6 +18,7 @@ constexpr double kLabelStrip = 400;
 constexpr double kUpperBottom = 6400;
 constexpr double kLowerTop = 6600;
 constexpr ui::Color kGridGrey = ui::RGB(200, 200, 200);
+constexpr double kMonthLabelGap = 60;  // twips between two month labels at least
 constexpr ui::Color kLabelGrey = ui::RGB(128, 128, 128);
 constexpr ui::Color kCloseInk = ui::RGB(0, 0, 96);
 constexpr ui::Color kAgioInk = ui::RGB(128, 0, 0);
@@ -117,15 +118,21 @@ void F_agiotage::draw_agio_chart() {
     draw_agio_frame();
     if (window.end_bar < window.first_bar) return;
 
-    // Month separators, halfway between the last bar of a month and the first of the next.
+    // Month separators, halfway between the last bar of a month and the first of the next;
+    // a month's label is left out where it would touch the one before it.
     std::string current = month_key(series.bar(window.first_bar).date);
+    double label_end = -1e9;
     for (int i = window.first_bar + 1; i <= window.end_bar; ++i) {
         const std::string key = month_key(series.bar(i).date);
         if (key == current) continue;
         const double xm = x_of(i) - bar_pitch / 2;
         P_m.line(xm, kLabelStrip + 1, xm, kUpperBottom - 1, kGridGrey);
         P_m.line(xm, kLowerTop + 1, xm, h, kGridGrey);
-        P_m.print_at(xm - 200, 6420, month_label(key), ui::colors::black);
+        const std::string label = month_label(key);
+        if (xm - 200 > label_end + kMonthLabelGap) {
+            P_m.print_at(xm - 200, 6420, label, ui::colors::black);
+            label_end = xm - 200 + P_m.text_width(label);
+        }
         current = key;
     }
 

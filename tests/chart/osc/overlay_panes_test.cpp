@@ -333,6 +333,12 @@ TEST_F(OverlayPanes, NewPanesPaintedHeadless) {
         return n;
     };
     for (int k = 0; k < 3; ++k) EXPECT_GT(grey_near(k * (turn.L1 / 3) + 140), 0) << k;
+    // The title (desk yellow) ends left of the labels.
+    int title_on_labels = 0;
+    for (double x = 640; x < w.P_d3_l.width(); x += 5)
+        for (double y = 0; y < turn.L1; y += 5) title_on_labels += ui::test::pixel(w.P_d3_l, x, y) == ui::RGB(255, 255, 0);
+    EXPECT_EQ(title_on_labels, 0);
+    EXPECT_LE(turn.title_right, 640);
 }
 
 }  // namespace

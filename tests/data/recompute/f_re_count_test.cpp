@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dates.h"
 #include "common/dialog_protocol.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -55,8 +56,11 @@ TEST_F(FReCountTest, OpensWithTheDefaultsDisabledAndBothDatesOnTheNewestTradingD
     add_stock("2330", 1);
     F_re_count& f = open();
     EXPECT_EQ(f.caption(), "技術資料重算");
-    EXPECT_EQ(f.C_date.caption(), keys.back());
-    EXPECT_EQ(f.C_date2.caption(), keys.back());
+    // In the screen form, the ROC year in digits, not the stored letter key.
+    const std::string shown = *common::date_key_to_picked(keys.back());
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(f.C_date.caption(), shown);
+    EXPECT_EQ(f.C_date2.caption(), shown);
     EXPECT_EQ(f.T(RcItemId::dkd, 0).text(), "9");
     EXPECT_EQ(f.T(RcItemId::dkd, 1).text(), "78");
     EXPECT_EQ(f.T(RcItemId::dkd, 2).text(), "25");

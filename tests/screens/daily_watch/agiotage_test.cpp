@@ -5,6 +5,9 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <utility>
+
 #include "common/dates.h"
 #include "screens/daily_watch/agio_series.h"
 #include "screens/daily_watch/f_agiotage.h"
@@ -197,6 +200,36 @@ TEST_F(AgiotageTest, AFlatSeriesOfFewBarsDrawsAndZoomsWithoutLeavingTheSeries) {
     const double y = 6400 - (6000 - w.series.scales.close_floor) * w.series.scales.y_per_close;
     EXPECT_NEAR(y, 3400, 1);
     EXPECT_EQ(ui::test::pixel(w.P_m, x, y), ui::RGB(0, 0, 96));
+}
+
+TEST_F(AgiotageTest, MonthLabelsThatWouldTouchTheirNeighbourAreLeftOut) {
+    // Three years of weekdays, each February closed after its first week (a
+    // long holiday), shown zoomed out: the labels around February crowd.
+    keys.clear();
+    for (const std::string& k : test_support::weekday_keys({2004, 1, 5}, 800))
+        if (k.substr(k.size() - 4, 2) != "02" || k.substr(k.size() - 2) <= "06") keys.push_back(k);
+    std::vector<db::Params> rows;
+    for (std::size_t i = 0; i < keys.size(); ++i) rows.push_back({keys[i], 6000.0 + double(i % 50), 30.0});
+    folder.exec(db::Database::user, "delete from \"000\"");
+    folder.insert_rows(db::Database::user, "000", {"stk_date", "stk_c", "sugest"}, rows);
+    auto& w = ui::form<F_agiotage>();
+    w.show();
+    w.Timer1.tick();
+    for (int k = 0; k < 3; ++k) ui::test::click(w.C_zoomout);
+    w.P_m.clear_records();
+    w.P_m.set_recording(true);  // the last drawing only
+    ui::test::click(w.C_zoomout);
+    ASSERT_GT(w.window.end_bar - w.window.first_bar, 400);
+
+    std::vector<std::pair<double, std::string>> labels;
+    for (const auto& r : w.P_m.records())
+        if (r.op == ui::DrawOp::print && r.y1 == 6420) labels.emplace_back(r.x1, r.text);
+    w.P_m.set_recording(false);
+    ASSERT_GE(labels.size(), 10u);
+    std::sort(labels.begin(), labels.end());
+    for (std::size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GT(labels[i].first, labels[i - 1].first + w.P_m.text_width(labels[i - 1].second))
+            << labels[i - 1].second << " and " << labels[i].second;
 }
 
 }  // namespace

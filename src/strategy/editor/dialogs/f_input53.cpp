@@ -83,7 +83,7 @@ std::size_t output_count(int code) {
 }
 
 std::string two_digits(int n) {
-    char text[8];
+    char text[12];  // room for any int
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
