@@ -716,6 +716,10 @@ void F_desk_setup::C_stylus_Click() {
                         "注意");
         return;
     }
+    // The timer may have refreshed the list while the dialog closed, before
+    // the file existed: list the styles again now that it does.
+    fill_style_list();
+    dv.save_dlg_ok.clear();
     tell_chart_if_current(name);
 }
 

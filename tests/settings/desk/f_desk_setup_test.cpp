@@ -184,6 +184,20 @@ TEST_F(DeskSetupTest, AStyleIsSavedUnderAPlainNameChosenAndDeleted) {
     EXPECT_FALSE(std::filesystem::exists(folder.root() / "up.fng"));
     EXPECT_EQ(list_desk_styles(folder.data()), std::vector<std::string>{"trend"});
 
+    // A tick of the list's timer while the dialog closes, before the file is
+    // written, does not leave the new style out of the list.
+    ui::test::on_modal("F_save_pattern", [&d](ui::Form& f) {
+        auto& p = static_cast<F_save_pattern&>(f);
+        p.Text1.set_text("tick");
+        ui::test::click(p.Command1);
+        d.Timer1_Timer();
+        if (p.loaded()) ui::test::click(p.Command2);
+    });
+    ui::test::click(d.C_stylus);
+    EXPECT_EQ(d.Cb_stylus.list_count(), 2);
+    std::filesystem::remove(file("tick.fng"));
+    d.Timer1_Timer();
+
     // Saving as the current style tells the chart.
     save_as("intable");
     EXPECT_EQ(app::shell().pan_command, "chg_setup");
