@@ -13,11 +13,11 @@ constexpr FieldSpec kGoto[]{field::goto_target};
 constexpr FieldSpec kNumber[]{field::number};
 constexpr FieldSpec kVariable[]{field::variable};
 constexpr FieldSpec kRound[]{field::variable, field::decimals};
-constexpr FieldSpec kPrint[]{field::variable, field::print_text};
+constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
 constexpr FieldSpec kVariableList[]{field::variable_list};
 constexpr FieldSpec kTerm[]{field::bars_ago, field::period, field::term_params};
 constexpr FieldSpec kParams[]{field::params};
-constexpr FieldSpec kMarkedText[]{field::marked_text};
+constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
 constexpr FieldSpec kSubName[]{field::sub_name};
 constexpr std::span<const FieldSpec> kNone{};
@@ -59,7 +59,7 @@ constexpr CodeRow kRows[] = {
     {27,  27,  "no",              value,     value,     0,  y, n, y, N, kNone},
     {28,  28,  "int",             value,     value,     0,  y, n, y, N, kVariable},
     {29,  29,  "round",           value,     value,     0,  y, n, y, N, kRound},
-    {30,  30,  "print",           statement, statement, 0,  n, n, n, N, kPrint},
+    {30,  30,  "print",           statement, statement, 0,  n, n, n, N, kVariableAndParams},
     {31,  38,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
     {39,  45,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
     {46,  48,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
@@ -83,7 +83,7 @@ constexpr CodeRow kRows[] = {
     {115, 115, "sub",             statement, line_end,  0,  n, n, n, N, kSubName},
     {116, 116, "end_sub",         statement, line_end,  0,  n, n, n, N, kNone},
     {117, 117, "gosub",           statement, line_end,  0,  n, n, n, N, kSubName},
-    {118, 118, "for",             statement, line_end,  0,  n, n, n, N, kParams},
+    {118, 118, "for",             statement, line_end,  0,  n, n, n, N, kVariableAndParams},
     {119, 119, "next",            statement, line_end,  0,  n, n, n, N, kNone},
     {120, 120, "power",           arith,     arith,     1,  n, n, n, N, kNone},
     {121, 121, "xor",             compare,   compare,   10, n, n, n, N, kNone},

@@ -106,9 +106,10 @@ inline constexpr FieldSpec goto_target{"goto_target", 4, 10, FieldKind::number};
 inline constexpr FieldSpec number{"number", 4, 20, FieldKind::number};              // 025 as typed
 inline constexpr FieldSpec variable{"variable", 4, 3, FieldKind::code};            // "100".."111", "300".."309"
 inline constexpr FieldSpec decimals{"decimals", 7, 1, FieldKind::digits};          // 029
-inline constexpr FieldSpec print_text{"print_text", 7, 50, FieldKind::text};        // 030: "/"-separated parts
+inline constexpr FieldSpec slash_params{"slash_params", 7, 50, FieldKind::text};   // 030 texts, 118 start/end/step
 inline constexpr FieldSpec variable_list{"variable_list", 4, 50, FieldKind::digits};  // 096/097: 2-digit indices
 inline constexpr FieldSpec marked_text{"marked_text", 4, 100, FieldKind::text};      // 223: "^" and the text
+inline constexpr FieldSpec literal_text{"literal_text", 5, 100, FieldKind::text};    // 223: the text alone
 inline constexpr FieldSpec custom_name{"custom_name", 4, 20, FieldKind::text};      // 270 and assignments to it
 inline constexpr FieldSpec sub_name{"sub_name", 4, 50, FieldKind::text};            // 115 Sub, 117 Gosub
 }  // namespace field

@@ -358,7 +358,7 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 220: return show_info(token);
     case 221: return "自訂技術指標[ #" + token_field(token, 4, 1) + " , " + token_field(token, 5, 10) + " ]";
     case 222: return system_indicator(token);
-    case 223: return "'" + token_field(token, 5, 100) + "'";
+    case 223: return "'" + script::read_field(token, script::field::literal_text) + "'";
     case 224: return "Len( " + caption_of(names, whole_number(token_field(token, 4, 3)) + 200) + " )";
     case 225:
     case 226:
@@ -416,7 +416,7 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
         const SlashParts p = slash_parts(token, 30);
         return make_period_suffix(get_bars_ago_text(p(1)), "日") + "_" + common::mid_chars(p(2), 3, 5);
     }
-    case 270: return token_field(token, 4, 20) + "#";
+    case 270: return script::read_field(token, script::field::custom_name) + "#";
     case 271: return "結算日";
     case 272: return linked_info(token);
     case 273: return indicator_line(token);
