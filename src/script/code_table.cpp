@@ -20,6 +20,27 @@ constexpr FieldSpec kParams[]{field::params};
 constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
 constexpr FieldSpec kSubName[]{field::sub_name};
+constexpr FieldSpec kArrayCell[]{field::array, field::cell};
+constexpr FieldSpec kArraySort[]{field::sort_first, field::sort_last, field::sort_array, field::sort_order,
+                                 field::sort_places};
+constexpr FieldSpec kArrayArith[]{field::array,        field::range_first,    field::range_last,   field::arith_op,
+                                  field::operand_kind, field::operand_number, field::operand_array};
+constexpr FieldSpec kArrayRange[]{field::array, field::range_first, field::range_last};
+constexpr FieldSpec kArrayShift[]{field::array, field::shift_direction, field::shift_distance, field::shift_fill};
+constexpr FieldSpec kArrayRangeValue[]{field::array, field::range_first, field::range_last, field::array_value};
+constexpr FieldSpec kArrayCross[]{field::array,      field::second_array, field::cross_up,
+                                  field::cross_down, field::cross_above,  field::cross_below};
+constexpr FieldSpec kArrayDivergence[]{field::array,       field::second_array, field::divergence_first,
+                                       field::divergence_last, field::top_code, field::bottom_code,
+                                       field::neither_code, field::swing_width};
+constexpr FieldSpec kRadarArrayDivergence[]{field::array,    field::second_array, field::gap_near,    field::gap_far,
+                                            field::top_code, field::bottom_code,  field::neither_code};
+constexpr FieldSpec kArrayTurns[]{field::array, field::second_array, field::turn_first, field::turn_last,
+                                  field::turn_width};
+constexpr FieldSpec kBlocks[]{field::bars_ago, field::period, field::block_distance, field::block_width};
+constexpr FieldSpec kLoadArray[]{field::bars_ago,     field::period,        field::load_source,
+                                 field::first_output, field::second_output, field::third_output};
+constexpr FieldSpec kSetCell[]{field::array, field::cell, field::array_value};
 constexpr std::span<const FieldSpec> kNone{};
 
 constexpr auto N = RadarPeriod::none, P = RadarPeriod::own, D = RadarPeriod::day_only;
@@ -119,9 +140,20 @@ constexpr CodeRow kRows[] = {
     {187, 188, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     // The radar's line check refuses 189 that its evaluator would value.
     {189, 189, "indicator",       value,     line_end,  0,  y, n, y, N, kTerm},
-    {190, 190, "load_array",      statement, statement, 0,  y, n, y, P, kTerm},
-    {191, 200, "array operation", value,     value,     0,  y, n, y, N, kParams},
-    {201, 202, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {190, 190, "load_array",      statement, statement, 0,  y, n, y, P, kLoadArray},
+    {191, 191, "array_cell",      value,     value,     0,  y, n, y, N, kArrayCell},
+    {192, 192, "array_sort",      value,     value,     0,  y, n, y, N, kArraySort},
+    {193, 193, "array_arith",     value,     value,     0,  y, n, y, N, kArrayArith},
+    {194, 194, "array_sum",       value,     value,     0,  y, n, y, N, kArrayRange},
+    {195, 195, "array_shift",     value,     value,     0,  y, n, y, N, kArrayShift},
+    {196, 196, "array_rank",      value,     value,     0,  y, n, y, N, kArrayRange},
+    {197, 197, "array_fill",      value,     value,     0,  y, n, y, N, kArrayRangeValue},
+    {198, 198, "array_cross",     value,     value,     0,  y, n, y, N, kArrayCross},
+    // The radar reads other fields (fields_of).
+    {199, 199, "array_divergence", value,    value,     0,  y, n, y, N, kArrayDivergence},
+    {200, 200, "array_turns",     value,     value,     0,  y, n, y, N, kArrayTurns},
+    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kTerm},
+    {202, 202, "blocks",          value,     value,     0,  y, n, y, P, kBlocks},
     {203, 204, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
     {205, 205, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {206, 206, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
@@ -141,7 +173,7 @@ constexpr CodeRow kRows[] = {
     {235, 237, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
     {238, 238, "bar_counter",     variable,  line_end,  0,  y, n, n, N, kParams},
     {239, 240, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
-    {241, 241, "set_array_cell",  statement, line_end,  0,  n, n, n, N, kParams},
+    {241, 241, "set_array_cell",  statement, line_end,  0,  n, n, n, N, kSetCell},
     {242, 242, "position",        value,     line_end,  0,  y, n, n, N, kParams},
     {243, 245, "colour",          statement, line_end,  0,  n, n, n, N, kParams},
     {246, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kParams},
@@ -151,7 +183,10 @@ constexpr CodeRow kRows[] = {
     {253, 257, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kParams},
     {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kParams},
-    {261, 264, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {261, 261, "array_mean",      value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
+    {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kParams},
+    {263, 263, "array_ema",       value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
+    {264, 264, "array_std_dev",   value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
     {265, 265, "row_info",        statement, line_end,  0,  n, n, n, N, kParams},
     {266, 266, "trigger",         value,     line_end,  0,  y, n, n, N, kParams},
     {267, 268, "message and order", statement, line_end, 0, n, n, n, N, kParams},
@@ -202,6 +237,11 @@ const CodeRow& code_row(int c) {
 
 std::span<const CodeRow> code_rows() { return kRows; }
 
+std::span<const FieldSpec> fields_of(int c, Language lang) {
+    if (lang == Language::radar && c == code::array_divergence) return kRadarArrayDivergence;
+    return code_row(c).fields;
+}
+
 int token_code(std::string_view token) {
     if (token.size() < 3) return -1;
     int c = 0;
@@ -216,8 +256,8 @@ std::string read_field(std::string_view token, const FieldSpec& f) {
     return common::mid_chars(token, f.pos, f.width == kRest ? common::kToEnd : f.width);
 }
 
-bool Token::has(const FieldSpec& f) const {
-    for (const FieldSpec& g : row_->fields)
+bool Token::has(const FieldSpec& f, Language lang) const {
+    for (const FieldSpec& g : fields_of(code_, lang))
         if (g.pos == f.pos && g.width == f.width && std::string_view(g.name) == f.name) return true;
     return false;
 }

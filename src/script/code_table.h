@@ -42,7 +42,7 @@ inline constexpr int first_variable = 100, last_variable = 111;  // Va..Vl
 inline constexpr int sub = 115, end_sub = 116, gosub = 117, for_ = 118, next = 119;
 inline constexpr int power = 120, xor_ = 121, exit_for = 122, exit_sub = 123;
 inline constexpr int first_array = 140, last_array = 149;  // 陣列1..陣列10
-inline constexpr int concentration = 156, load_array = 190;
+inline constexpr int concentration = 156, load_array = 190, array_divergence = 199;
 inline constexpr int text_literal = 223, history_variable = 260, custom_variable = 270;
 inline constexpr int stock_code = 274, stock_name = 275, market = 276;
 inline constexpr int first_text_variable = 300, last_text_variable = 309;
@@ -112,6 +112,53 @@ inline constexpr FieldSpec marked_text{"marked_text", 4, 100, FieldKind::text}; 
 inline constexpr FieldSpec literal_text{"literal_text", 5, 100, FieldKind::text};    // 223: the text alone
 inline constexpr FieldSpec custom_name{"custom_name", 4, 20, FieldKind::text};      // 270 and assignments to it
 inline constexpr FieldSpec sub_name{"sub_name", 4, 50, FieldKind::text};            // 115 Sub, 117 Gosub
+
+// Array operations. A cell field (3 or 4 characters) above 900 names
+// variable n - 901; a value field (10 characters) above 9,999,900 names
+// variable n - 9,999,901.
+inline constexpr FieldSpec array{"array", 4, 2, FieldKind::digits};                 // 陣列 number
+inline constexpr FieldSpec second_array{"second_array", 6, 2, FieldKind::digits};   // 198, 199; 200 the place array
+inline constexpr FieldSpec cell{"cell", 6, 3, FieldKind::number};                   // 191, 241
+inline constexpr FieldSpec range_first{"range_first", 6, 3, FieldKind::number};     // first and last cell
+inline constexpr FieldSpec range_last{"range_last", 9, 3, FieldKind::number};
+inline constexpr FieldSpec array_value{"array_value", 12, 10, FieldKind::number};   // 197 fill, 241 cell, 261-264 parameter
+inline constexpr FieldSpec sort_first{"sort_first", 4, 3, FieldKind::number};       // 192
+inline constexpr FieldSpec sort_last{"sort_last", 7, 3, FieldKind::number};
+inline constexpr FieldSpec sort_array{"sort_array", 10, 2, FieldKind::digits};
+inline constexpr FieldSpec sort_order{"sort_order", 12, 1, FieldKind::letter};      // "D" descending
+inline constexpr FieldSpec sort_places{"sort_places", 13, 2, FieldKind::digits};    // receives bars ago; blank: none
+inline constexpr FieldSpec arith_op{"arith_op", 12, 1, FieldKind::letter};          // 193: + - * /
+inline constexpr FieldSpec operand_kind{"operand_kind", 13, 1, FieldKind::letter};  // "N" a number, else an array
+inline constexpr FieldSpec operand_number{"operand_number", 14, 10, FieldKind::number};
+inline constexpr FieldSpec operand_array{"operand_array", 14, 2, FieldKind::digits};
+inline constexpr FieldSpec shift_direction{"shift_direction", 6, 1, FieldKind::letter};  // 195: "R" right
+inline constexpr FieldSpec shift_distance{"shift_distance", 7, 3, FieldKind::number};
+inline constexpr FieldSpec shift_fill{"shift_fill", 10, 10, FieldKind::number};
+inline constexpr FieldSpec cross_up{"cross_up", 8, 4, FieldKind::number};            // 198: the four codes
+inline constexpr FieldSpec cross_down{"cross_down", 12, 4, FieldKind::number};
+inline constexpr FieldSpec cross_above{"cross_above", 16, 4, FieldKind::number};
+inline constexpr FieldSpec cross_below{"cross_below", 20, 4, FieldKind::number};
+inline constexpr FieldSpec divergence_first{"divergence_first", 8, 4, FieldKind::number};  // 199, strategy
+inline constexpr FieldSpec divergence_last{"divergence_last", 12, 4, FieldKind::number};
+inline constexpr FieldSpec swing_width{"swing_width", 28, 4, FieldKind::number};
+inline constexpr FieldSpec gap_near{"gap_near", 8, 4, FieldKind::number};                // 199, radar
+inline constexpr FieldSpec gap_far{"gap_far", 12, 4, FieldKind::number};
+inline constexpr FieldSpec top_code{"top_code", 16, 4, FieldKind::number};               // 199, both
+inline constexpr FieldSpec bottom_code{"bottom_code", 20, 4, FieldKind::number};
+inline constexpr FieldSpec neither_code{"neither_code", 24, 4, FieldKind::number};
+inline constexpr FieldSpec turn_first{"turn_first", 8, 3, FieldKind::number};            // 200
+inline constexpr FieldSpec turn_last{"turn_last", 11, 3, FieldKind::number};
+inline constexpr FieldSpec turn_width{"turn_width", 14, 3, FieldKind::number};
+inline constexpr FieldSpec block_distance{"block_distance", 6, 3, FieldKind::number};    // 202
+inline constexpr FieldSpec block_width{"block_width", 9, 3, FieldKind::number};
+
+// 190 載入陣列: after the bar offset and period, the series (two digits of
+// its kind and its parameters), then up to three arrays that receive it
+// (blank: none).
+inline constexpr FieldSpec load_source{"load_source", 6, 20, FieldKind::text};
+inline constexpr FieldSpec first_output{"first_output", 26, 2, FieldKind::digits};
+inline constexpr FieldSpec second_output{"second_output", 28, 2, FieldKind::digits};
+inline constexpr FieldSpec third_output{"third_output", 30, 2, FieldKind::digits};
 }  // namespace field
 
 // One row of the table: a code, or a run of codes alike in every column.
@@ -140,6 +187,11 @@ inline SyntaxClass syntax_class(int c, Language lang) {
     return lang == Language::strategy ? r.strategy_class : r.radar_class;
 }
 
+// The fields a language reads from a code's tokens: the row's fields, but
+// where the languages give one code different fields, the radar's own (199:
+// the strategy reads a cell range and a swing width, the radar two gaps).
+std::span<const FieldSpec> fields_of(int code, Language lang);
+
 // The whole table, code 0 first, rows in order and without gaps.
 std::span<const CodeRow> code_rows();
 
@@ -162,8 +214,8 @@ public:
     std::string_view text() const { return text_; }
     int code() const { return code_; }
     const CodeRow& row() const { return *row_; }
-    // Whether the code's layout holds the field.
-    bool has(const FieldSpec& f) const;
+    // Whether the code's layout in the language holds the field.
+    bool has(const FieldSpec& f, Language lang) const;
     // The field's characters (read_field).
     std::string operator[](const FieldSpec& f) const { return read_field(text_, f); }
     // The byte at a one-character field's place, '\0' past the token's end

@@ -46,14 +46,20 @@ TEST(CodeTable, ATokenIsDecodedOnceAndReadByFieldName) {
     const Token go("022120");
     EXPECT_EQ(go.code(), script::code::goto_);
     EXPECT_STREQ(go.row().name, "goto");
-    EXPECT_TRUE(go.has(field::goto_target));
-    EXPECT_FALSE(go.has(field::period));
+    EXPECT_TRUE(go.has(field::goto_target, Language::radar));
+    EXPECT_FALSE(go.has(field::period, Language::strategy));
     EXPECT_EQ(go[field::goto_target], "120");
 
     const Token term("0342A009");
     EXPECT_EQ(term.char_of(field::bars_ago), '2');
     EXPECT_EQ(term.char_of(field::period), 'A');
     EXPECT_EQ(term[field::term_params], "009");
+
+    const Token divergence("1990102000100200001000200000000005");
+    EXPECT_TRUE(divergence.has(field::swing_width, Language::strategy));
+    EXPECT_FALSE(divergence.has(field::swing_width, Language::radar)) << "199 differs between the languages";
+    EXPECT_TRUE(divergence.has(field::gap_near, Language::radar));
+    EXPECT_EQ(divergence[field::second_array], "02");
 
     const Token custom("270量比");
     EXPECT_EQ(custom[field::custom_name], "量比") << "fields count characters, not bytes";

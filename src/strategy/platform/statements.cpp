@@ -303,9 +303,9 @@ void StatementRunner::exit_sub() {
 void StatementRunner::set_array_cell(int line) {
     eval::EvalState& st = ev_.state();
     const std::string& tok = prg_.first_token(line);
-    const int a = eval::array_field(tok, 4);
-    const int c = eval::cell_field(st, tok, 6);
-    const float v = eval::number_field(st, tok, 12);
+    const int a = eval::array_field(tok, script::field::array);
+    const int c = eval::cell_field(st, tok, script::field::cell);
+    const float v = eval::number_field(st, tok, script::field::array_value);
     eval::array_cell(st, a, c) = v;
 }
 
