@@ -21,7 +21,9 @@ namespace F = script::field;
 
 constexpr int kLastPlace = kArrayPlaces - 1;  // 251
 
-std::string field(const std::string& token, const script::FieldSpec& f) { return common::trim(script::read_field(token, f)); }
+std::string field(const std::string& token, const script::FieldSpec& f) {
+    return common::trim(script::read_field(token, f));
+}
 
 std::optional<double> number(const std::string& text) {
     if (text.empty() || !common::is_numeric(text)) return std::nullopt;

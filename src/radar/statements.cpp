@@ -141,7 +141,8 @@ private:
     }
 
     void print(const std::string& token) {
-        const int operand = common::to_int32(common::val(script::read_field(token, script::field::variable))).value_or(0);
+        const int operand =
+            common::to_int32(common::val(script::read_field(token, script::field::variable))).value_or(0);
         const std::string text = script::read_field(token, script::field::slash_params);
         if (operand < 100) {
             s_.host->list_add(text + " " + s_.scan_stk + " " + s_.scan_stk_name);

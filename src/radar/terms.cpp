@@ -90,7 +90,8 @@ float day_week_month_item(const RunState& s, int c, const std::string& token) {
     case 52: column = col::t_baln; break;
     default: column = col::s_baln; break;  // 53
     }
-    return s.series_of(period).at(kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)), column);
+    return s.series_of(period).at(kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)),
+                                  column);
 }
 
 float day_only_item(const RunState& s, int c, const std::string& token) {

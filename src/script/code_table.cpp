@@ -30,9 +30,9 @@ constexpr FieldSpec kArrayShift[]{field::array, field::shift_direction, field::s
 constexpr FieldSpec kArrayRangeValue[]{field::array, field::range_first, field::range_last, field::array_value};
 constexpr FieldSpec kArrayCross[]{field::array,      field::second_array, field::cross_up,
                                   field::cross_down, field::cross_above,  field::cross_below};
-constexpr FieldSpec kArrayDivergence[]{field::array,       field::second_array, field::divergence_first,
-                                       field::divergence_last, field::top_code, field::bottom_code,
-                                       field::neither_code, field::swing_width};
+constexpr FieldSpec kArrayDivergence[]{field::array,           field::second_array, field::divergence_first,
+                                       field::divergence_last, field::top_code,     field::bottom_code,
+                                       field::neither_code,    field::swing_width};
 constexpr FieldSpec kRadarArrayDivergence[]{field::array,    field::second_array, field::gap_near,    field::gap_far,
                                             field::top_code, field::bottom_code,  field::neither_code};
 constexpr FieldSpec kArrayTurns[]{field::array, field::second_array, field::turn_first, field::turn_last,
@@ -223,7 +223,8 @@ static_assert(rows_cover_all_codes(), "the rows must cover 0..327 in order, with
 constexpr auto kIndex = [] {
     std::array<std::uint8_t, code::last_code + 1> index{};
     for (std::size_t r = 0; r < std::size(kRows); ++r)
-        for (int c = kRows[r].first; c <= kRows[r].last; ++c) index[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r);
+        for (int c = kRows[r].first; c <= kRows[r].last; ++c)
+            index[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r);
     return index;
 }();
 static_assert(std::size(kRows) < 256);

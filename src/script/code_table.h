@@ -66,7 +66,7 @@ enum SyntaxClass : std::uint8_t {
     value,      // numbers, data items, indicators, functions
     variable,   // variables that may be assigned
     line_end,
-    array,      // 陣列1..陣列10
+    array,  // 陣列1..陣列10
 };
 inline constexpr int kSyntaxClassCount = 13;
 
@@ -100,29 +100,29 @@ inline constexpr std::uint16_t kRest = 0xffff;
 namespace field {
 inline constexpr FieldSpec bars_ago{"bars_ago", 4, 1, FieldKind::bars_ago};
 inline constexpr FieldSpec period{"period", 5, 1, FieldKind::letter};
-inline constexpr FieldSpec term_params{"term_params", 6, kRest, FieldKind::text};    // after offset and period
-inline constexpr FieldSpec params{"params", 4, kRest, FieldKind::text};              // everything after the code
-inline constexpr FieldSpec goto_target{"goto_target", 4, 10, FieldKind::number};     // line number x 10
-inline constexpr FieldSpec number{"number", 4, 20, FieldKind::number};              // 025 as typed
-inline constexpr FieldSpec variable{"variable", 4, 3, FieldKind::code};            // "100".."111", "300".."309"
-inline constexpr FieldSpec decimals{"decimals", 7, 1, FieldKind::digits};          // 029
-inline constexpr FieldSpec slash_params{"slash_params", 7, 50, FieldKind::text};   // 030 texts, 118 start/end/step
+inline constexpr FieldSpec term_params{"term_params", 6, kRest, FieldKind::text};     // after offset and period
+inline constexpr FieldSpec params{"params", 4, kRest, FieldKind::text};               // everything after the code
+inline constexpr FieldSpec goto_target{"goto_target", 4, 10, FieldKind::number};      // line number x 10
+inline constexpr FieldSpec number{"number", 4, 20, FieldKind::number};                // 025 as typed
+inline constexpr FieldSpec variable{"variable", 4, 3, FieldKind::code};               // "100".."111", "300".."309"
+inline constexpr FieldSpec decimals{"decimals", 7, 1, FieldKind::digits};             // 029
+inline constexpr FieldSpec slash_params{"slash_params", 7, 50, FieldKind::text};      // 030 texts, 118 start/end/step
 inline constexpr FieldSpec variable_list{"variable_list", 4, 50, FieldKind::digits};  // 096/097: 2-digit indices
-inline constexpr FieldSpec marked_text{"marked_text", 4, 100, FieldKind::text};      // 223: "^" and the text
-inline constexpr FieldSpec literal_text{"literal_text", 5, 100, FieldKind::text};    // 223: the text alone
-inline constexpr FieldSpec custom_name{"custom_name", 4, 20, FieldKind::text};      // 270 and assignments to it
-inline constexpr FieldSpec sub_name{"sub_name", 4, 50, FieldKind::text};            // 115 Sub, 117 Gosub
+inline constexpr FieldSpec marked_text{"marked_text", 4, 100, FieldKind::text};       // 223: "^" and the text
+inline constexpr FieldSpec literal_text{"literal_text", 5, 100, FieldKind::text};     // 223: the text alone
+inline constexpr FieldSpec custom_name{"custom_name", 4, 20, FieldKind::text};        // 270 and assignments to it
+inline constexpr FieldSpec sub_name{"sub_name", 4, 50, FieldKind::text};              // 115 Sub, 117 Gosub
 
 // Array operations. A cell field (3 or 4 characters) above 900 names
 // variable n - 901; a value field (10 characters) above 9,999,900 names
 // variable n - 9,999,901.
-inline constexpr FieldSpec array{"array", 4, 2, FieldKind::digits};                 // 陣列 number
-inline constexpr FieldSpec second_array{"second_array", 6, 2, FieldKind::digits};   // 198, 199; 200 the place array
-inline constexpr FieldSpec cell{"cell", 6, 3, FieldKind::number};                   // 191, 241
-inline constexpr FieldSpec range_first{"range_first", 6, 3, FieldKind::number};     // first and last cell
+inline constexpr FieldSpec array{"array", 4, 2, FieldKind::digits};                // 陣列 number
+inline constexpr FieldSpec second_array{"second_array", 6, 2, FieldKind::digits};  // 198, 199; 200 the place array
+inline constexpr FieldSpec cell{"cell", 6, 3, FieldKind::number};                  // 191, 241
+inline constexpr FieldSpec range_first{"range_first", 6, 3, FieldKind::number};    // first and last cell
 inline constexpr FieldSpec range_last{"range_last", 9, 3, FieldKind::number};
-inline constexpr FieldSpec array_value{"array_value", 12, 10, FieldKind::number};   // 197 fill, 241 cell, 261-264 parameter
-inline constexpr FieldSpec sort_first{"sort_first", 4, 3, FieldKind::number};       // 192
+inline constexpr FieldSpec array_value{"array_value", 12, 10, FieldKind::number};  // 197, 241, 261-264
+inline constexpr FieldSpec sort_first{"sort_first", 4, 3, FieldKind::number};      // 192
 inline constexpr FieldSpec sort_last{"sort_last", 7, 3, FieldKind::number};
 inline constexpr FieldSpec sort_array{"sort_array", 10, 2, FieldKind::digits};
 inline constexpr FieldSpec sort_order{"sort_order", 12, 1, FieldKind::letter};      // "D" descending
@@ -134,22 +134,22 @@ inline constexpr FieldSpec operand_array{"operand_array", 14, 2, FieldKind::digi
 inline constexpr FieldSpec shift_direction{"shift_direction", 6, 1, FieldKind::letter};  // 195: "R" right
 inline constexpr FieldSpec shift_distance{"shift_distance", 7, 3, FieldKind::number};
 inline constexpr FieldSpec shift_fill{"shift_fill", 10, 10, FieldKind::number};
-inline constexpr FieldSpec cross_up{"cross_up", 8, 4, FieldKind::number};            // 198: the four codes
+inline constexpr FieldSpec cross_up{"cross_up", 8, 4, FieldKind::number};  // 198: the four codes
 inline constexpr FieldSpec cross_down{"cross_down", 12, 4, FieldKind::number};
 inline constexpr FieldSpec cross_above{"cross_above", 16, 4, FieldKind::number};
 inline constexpr FieldSpec cross_below{"cross_below", 20, 4, FieldKind::number};
 inline constexpr FieldSpec divergence_first{"divergence_first", 8, 4, FieldKind::number};  // 199, strategy
 inline constexpr FieldSpec divergence_last{"divergence_last", 12, 4, FieldKind::number};
 inline constexpr FieldSpec swing_width{"swing_width", 28, 4, FieldKind::number};
-inline constexpr FieldSpec gap_near{"gap_near", 8, 4, FieldKind::number};                // 199, radar
+inline constexpr FieldSpec gap_near{"gap_near", 8, 4, FieldKind::number};  // 199, radar
 inline constexpr FieldSpec gap_far{"gap_far", 12, 4, FieldKind::number};
-inline constexpr FieldSpec top_code{"top_code", 16, 4, FieldKind::number};               // 199, both
+inline constexpr FieldSpec top_code{"top_code", 16, 4, FieldKind::number};  // 199, both
 inline constexpr FieldSpec bottom_code{"bottom_code", 20, 4, FieldKind::number};
 inline constexpr FieldSpec neither_code{"neither_code", 24, 4, FieldKind::number};
-inline constexpr FieldSpec turn_first{"turn_first", 8, 3, FieldKind::number};            // 200
+inline constexpr FieldSpec turn_first{"turn_first", 8, 3, FieldKind::number};  // 200
 inline constexpr FieldSpec turn_last{"turn_last", 11, 3, FieldKind::number};
 inline constexpr FieldSpec turn_width{"turn_width", 14, 3, FieldKind::number};
-inline constexpr FieldSpec block_distance{"block_distance", 6, 3, FieldKind::number};    // 202
+inline constexpr FieldSpec block_distance{"block_distance", 6, 3, FieldKind::number};  // 202
 inline constexpr FieldSpec block_width{"block_width", 9, 3, FieldKind::number};
 
 // 190 載入陣列: after the bar offset and period, the series (two digits of
@@ -177,7 +177,6 @@ struct CodeRow {
 // The row of a code; codes outside 0..327 (and -1) give the row of an
 // unknown code (line end, no operand, no fields).
 const CodeRow& code_row(int code);
-
 
 enum class Language : std::uint8_t { strategy, radar };
 

@@ -62,7 +62,7 @@ std::optional<LineFault> check_line(const std::vector<std::string>& tokens, int 
     enum Kind { none, comparison, link, negation };
     Kind last = none;
     for (int c : codes) {
-        const Kind k = c >= code::eq && c <= code::ne             ? comparison
+        const Kind k = c >= code::eq && c <= code::ne      ? comparison
                        : c == code::and_ || c == code::or_ ? link
                        : c == code::not_                   ? negation
                                                            : none;

@@ -56,8 +56,8 @@ std::string op(int c) { return strategy::code_text(c); }
 namespace c = script::code;
 const std::string Plus = op(c::plus), Minus = op(c::minus), Times = op(c::times), Div = op(c::divide),
                   IntDiv = op(c::int_divide), Mod = op(c::mod), Open = op(c::open_paren), Close = op(c::close_paren),
-                  Eq = op(c::eq), Gt = op(c::gt), Lt = op(c::lt), And = op(c::and_), Or = op(c::or_),
-                  Not = op(c::not_), Pow = op(c::power), Xor = op(c::xor_);
+                  Eq = op(c::eq), Gt = op(c::gt), Lt = op(c::lt), And = op(c::and_), Or = op(c::or_), Not = op(c::not_),
+                  Pow = op(c::power), Xor = op(c::xor_);
 
 TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNamed) {
     struct Case {
@@ -97,10 +97,16 @@ TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNam
         {"1 Xor 1", {num("1"), Xor, num("1")}, is(0), is(0), nullptr},
         // Precision: single-precision operands.
         {"0.1 + 0.2 = 0.3 in single precision", {num("0.1"), Plus, num("0.2"), Eq, num("0.3")}, is(1), is(1), nullptr},
-        {"a sum beyond 2^24 reads back as a Single", {num("16777216"), Plus, num("1")}, is(16777216), is(16777216),
+        {"a sum beyond 2^24 reads back as a Single",
+         {num("16777216"), Plus, num("1")},
+         is(16777216),
+         is(16777216),
          nullptr},
-        {"nested groups", {Open, Open, num("1"), Plus, num("1"), Close, Times, Open, num("2"), Close, Close, Pow,
-                           num("2")}, is(16), is(16), nullptr},
+        {"nested groups",
+         {Open, Open, num("1"), Plus, num("1"), Close, Times, Open, num("2"), Close, Close, Pow, num("2")},
+         is(16),
+         is(16),
+         nullptr},
         // Failures.
         {"\\ by a divisor that rounds to 0", {num("7"), IntDiv, num("0.4")}, fails, fails, nullptr},
         {"Mod by 0", {num("7"), Mod, num("0")}, fails, fails, nullptr},
@@ -109,19 +115,40 @@ TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNam
         {"empty parentheses", {Open, Close}, fails, fails, nullptr},
         {"a closing parenthesis alone", {num("2"), Close}, fails, fails, nullptr},
         {"0 to a negative power", {num("0"), Pow, num("-1")}, fails, fails, nullptr},
-        {"a product beyond the number range", {num("1E+30"), Times, num("1E+30")}, is(INFINITY), fails,
+        {"a product beyond the number range",
+         {num("1E+30"), Times, num("1E+30")},
+         is(INFINITY),
+         fails,
          "the strategy reads a result beyond the Single range back as infinity; the radar fails"},
-        {"/ by 0", {num("10"), Div, num("0")}, is(54321.99f), fails,
+        {"/ by 0",
+         {num("10"), Div, num("0")},
+         is(54321.99f),
+         fails,
          "the strategy values a run with / by 0 as 54321.99 and logs it; the radar fails the expression"},
-        {"/ by 0 inside a group", {Open, num("10"), Div, num("0"), Close, Plus, num("1")}, is(54322.99f), fails,
+        {"/ by 0 inside a group",
+         {Open, num("10"), Div, num("0"), Close, Plus, num("1")},
+         is(54322.99f),
+         fails,
          "the strategy's group re-enters as 54321.99 and the run goes on; the radar fails the whole expression"},
-        {"two operands without an operator", {num("1"), num("2")}, is(1), fails,
+        {"two operands without an operator",
+         {num("1"), num("2")},
+         is(1),
+         fails,
          "the strategy takes the first operand; the radar fails"},
-        {"an opening parenthesis alone", {Open, num("2")}, is(0), fails,
+        {"an opening parenthesis alone",
+         {Open, num("2")},
+         is(0),
+         fails,
          "the strategy stops the run at 0 on the bracket it cannot value; the radar fails"},
-        {"an array name as an operand", {num("5"), Plus, op(c::first_array)}, is(0), fails,
+        {"an array name as an operand",
+         {num("5"), Plus, op(c::first_array)},
+         is(0),
+         fails,
          "the strategy stops the run at 0 on a code it cannot value; the radar fails"},
-        {"a text literal", {op(c::text_literal) + "^ab", Plus, op(c::text_literal) + "^cd"}, is(0), fails,
+        {"a text literal",
+         {op(c::text_literal) + "^ab", Plus, op(c::text_literal) + "^cd"},
+         is(0),
+         fails,
          "only the strategy has texts (the run's value is 0, its text \"abcd\"); the radar has no code 223"},
     };
     for (const Case& k : cases) {
@@ -136,8 +163,16 @@ TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNam
 TEST(OperatorConformance, OperatorLevelsComeFromTheCodeTable) {
     // The levels both evaluators apply, first to last.
     const std::vector<std::vector<int>> levels = {
-        {c::power}, {c::times, c::divide}, {c::int_divide}, {c::mod}, {c::plus, c::minus},
-        {c::eq, c::gt, c::ge, c::lt, c::le, c::ne}, {c::not_}, {c::and_}, {c::or_}, {c::xor_},
+        {c::power},
+        {c::times, c::divide},
+        {c::int_divide},
+        {c::mod},
+        {c::plus, c::minus},
+        {c::eq, c::gt, c::ge, c::lt, c::le, c::ne},
+        {c::not_},
+        {c::and_},
+        {c::or_},
+        {c::xor_},
     };
     int operators = 0;
     for (std::size_t l = 0; l < levels.size(); ++l)

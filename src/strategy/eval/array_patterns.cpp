@@ -50,7 +50,8 @@ bool swing(EvalState& st, int p, int k, int n, bool high) {
 float divergence_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const int p = array_field(token, script::field::array), ind = array_field(token, script::field::second_array);
-    const int from = cell_field(st, token, script::field::divergence_first), to = cell_field(st, token, script::field::divergence_last);
+    const int from = cell_field(st, token, script::field::divergence_first),
+              to = cell_field(st, token, script::field::divergence_last);
     const float top = static_cast<float>(cell_field(st, token, script::field::top_code));
     const float bottom = static_cast<float>(cell_field(st, token, script::field::bottom_code));
     const float none = static_cast<float>(cell_field(st, token, script::field::neither_code));
@@ -80,7 +81,8 @@ float divergence_value(EvalContext& cx, std::string_view token) {
 float highs_lows_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const int a = array_field(token, script::field::array), b = array_field(token, script::field::second_array);
-    const int from = cell_field(st, token, script::field::turn_first), to = cell_field(st, token, script::field::turn_last);
+    const int from = cell_field(st, token, script::field::turn_first),
+              to = cell_field(st, token, script::field::turn_last);
     const int n = cell_field(st, token, script::field::turn_width);
     constexpr int kMaxLows = 100;
     for (int c = 1; c <= kNewest; ++c) {

@@ -32,7 +32,8 @@ struct Range {
     int a, from, to;
 };
 Range range_fields(const EvalState& st, std::string_view token) {
-    return {array_field(token, script::field::array), cell_field(st, token, script::field::range_first), cell_field(st, token, script::field::range_last)};
+    return {array_field(token, script::field::array), cell_field(st, token, script::field::range_first),
+            cell_field(st, token, script::field::range_last)};
 }
 
 bool inside(const Range& r, int c) { return c >= r.from && c <= r.to; }
@@ -41,7 +42,8 @@ bool inside(const Range& r, int c) { return c >= r.from && c <= r.to; }
 // 1.. and the index array b receives the cells of origin at from..to.
 float sort_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int from = cell_field(st, token, script::field::sort_first), to = cell_field(st, token, script::field::sort_last);
+    const int from = cell_field(st, token, script::field::sort_first),
+              to = cell_field(st, token, script::field::sort_last);
     const int a = array_field(token, script::field::sort_array);
     const bool descending = script::read_field(token, script::field::sort_order) == "D";
     const std::string bf = common::trim(script::read_field(token, script::field::sort_places));

@@ -156,36 +156,36 @@ private:
         } else {
             const double l = operand(li), r = operand(ri);
             switch (code) {
-                case code::plus: result = l + r; break;
-                case code::minus: result = l - r; break;
-                case code::times: result = l * r; break;
-                case code::divide:
-                    if (r == 0) {
-                        log_line(cx_, "第 " + std::to_string(st.eval_line) + " 行: 除以零, 此段運算以 54321.99 計");
-                        return false;
-                    }
-                    result = l / r;
-                    break;
-                case code::power: result = std::pow(l, std::floor(r)); break;
-                case code::int_divide:
-                case code::mod: {
-                    const auto lw = common::to_int32(l), rw = common::to_int32(r);
-                    if (!lw || !rw) throw EvalError(EvalError::overflow, "溢位: 超出長整數範圍");
-                    if (*rw == 0) throw EvalError(EvalError::division_by_zero, "除以零");
-                    const std::int64_t a = *lw, b = *rw;
-                    result = static_cast<double>(code == code::mod ? a % b : a / b);
-                    break;
+            case code::plus: result = l + r; break;
+            case code::minus: result = l - r; break;
+            case code::times: result = l * r; break;
+            case code::divide:
+                if (r == 0) {
+                    log_line(cx_, "第 " + std::to_string(st.eval_line) + " 行: 除以零, 此段運算以 54321.99 計");
+                    return false;
                 }
-                case code::eq: result = l == r; break;
-                case code::gt: result = l > r; break;
-                case code::ge: result = l >= r; break;
-                case code::lt: result = l < r; break;
-                case code::le: result = l <= r; break;
-                case code::ne: result = l != r; break;
-                case code::and_: result = truth(l) && truth(r); break;
-                case code::or_: result = truth(l) || truth(r); break;
-                case code::xor_: result = !((truth(l) && truth(r)) || (l == 0 && r == 0)); break;
-                default: break;
+                result = l / r;
+                break;
+            case code::power: result = std::pow(l, std::floor(r)); break;
+            case code::int_divide:
+            case code::mod: {
+                const auto lw = common::to_int32(l), rw = common::to_int32(r);
+                if (!lw || !rw) throw EvalError(EvalError::overflow, "溢位: 超出長整數範圍");
+                if (*rw == 0) throw EvalError(EvalError::division_by_zero, "除以零");
+                const std::int64_t a = *lw, b = *rw;
+                result = static_cast<double>(code == code::mod ? a % b : a / b);
+                break;
+            }
+            case code::eq: result = l == r; break;
+            case code::gt: result = l > r; break;
+            case code::ge: result = l >= r; break;
+            case code::lt: result = l < r; break;
+            case code::le: result = l <= r; break;
+            case code::ne: result = l != r; break;
+            case code::and_: result = truth(l) && truth(r); break;
+            case code::or_: result = truth(l) || truth(r); break;
+            case code::xor_: result = !((truth(l) && truth(r)) || (l == 0 && r == 0)); break;
+            default: break;
             }
             if (!std::isfinite(result)) throw EvalError(EvalError::overflow, "溢位: 運算結果無有限值");
         }

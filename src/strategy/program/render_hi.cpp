@@ -9,6 +9,8 @@ namespace strategy {
 
 namespace {
 
+namespace F = script::field;
+
 using namespace render_fields;
 
 std::string caption_of(const VarNames& names, long code) {
@@ -19,9 +21,11 @@ std::string caption_of(const VarNames& names, long code) {
 
 std::string array_highs_lows(std::string_view token)  // 200
 {
-    const std::string receiver = token_field(token, 6, 2);
-    std::string text = "陣列高低點( " + array_name(token, 4) + " , " + coded_count(token_field(token, 8, 3)) + " ~ " +
-                       coded_count(token_field(token, 11, 3)) + " , 級數=" + coded_count(token_field(token, 14, 3));
+    const std::string receiver = script::read_field(token, F::second_array);
+    std::string text = "陣列高低點( " + array_name(token, F::array) + " , " +
+                       coded_count(script::read_field(token, F::turn_first)) + " ~ " +
+                       coded_count(script::read_field(token, F::turn_last)) +
+                       " , 級數=" + coded_count(script::read_field(token, F::turn_width));
     if (receiver == "00") return text + " )";
     return text + " , 相對位置 -> 陣列" + whole_text(receiver) + " )";
 }
@@ -377,8 +381,9 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 239: return "最後K線";
     case 240: return bar_number(token);
     case 241:
-        return "陣列單格填值( " + array_name(token, 4) + " , #" + coded_count(token_field(token, 6, 3)) + " , 填入 " +
-               coded_value(token_field(token, 12, 10)) + " )";
+        return "陣列單格填值( " + array_name(token, F::array) + " , #" +
+               coded_count(script::read_field(token, F::cell)) + " , 填入 " +
+               coded_value(script::read_field(token, F::array_value)) + " )";
     case 242: return position_report(token);
     case 243: return candle_colour(token);
     case 244: return "背景顏色( " + token_field(token, 4, 20) + " )";
@@ -401,10 +406,16 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 258: return debug_output(token);
     case 259: return command_file(token);
     case 260: return history_variable(token);
-    case 261: return array_range(token, "陣列均值") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
+    case 261:
+        return array_range(token, "陣列均值") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
     case 262: return prefixed_function(token, "DMI_ADXR( ", {6});
-    case 263: return array_range(token, "陣列EMA") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
-    case 264: return array_range(token, "陣列標準差") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
+    case 263:
+        return array_range(token, "陣列EMA") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
+    case 264:
+        return array_range(token, "陣列標準差") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
     case 265: return row_info(token);
     case 266: return trigger(token);
     case 267: {

@@ -119,7 +119,8 @@ std::string render_round(const VarNames& names, std::string_view token) {
 }
 
 std::string render_print(const VarNames& names, std::string_view token) {
-    return "Print( " + script::read_field(token, script::field::slash_params) + " , " + button_caption(names, script::read_field(token, script::field::variable)) + " )";
+    return "Print( " + script::read_field(token, script::field::slash_params) + " , " +
+           button_caption(names, script::read_field(token, script::field::variable)) + " )";
 }
 
 // Max (096) and Min (097): 2-character items, a variable index or "##" for
@@ -178,7 +179,8 @@ std::string render_indicator(std::string_view token, const Indicator& ind) {
     std::size_t k = 0;
     std::string bars = get_bars_ago_text(script::read_field(token, script::field::bars_ago));
     if (ind.custom && bars == "前V#") bars = "前" + name_at(custom, k++) + "#";
-    std::string text = make_period_suffix(bars, get_period_name(script::read_field(token, script::field::period))) + indicator_name(token, ind);
+    std::string text = make_period_suffix(bars, get_period_name(script::read_field(token, script::field::period))) +
+                       indicator_name(token, ind);
     // A field never reaches into the name list, even in a token cut short.
     const std::string fixed = fixed_part(token);
     for (int i = 0; i < ind.field_count; ++i) {
