@@ -9,7 +9,8 @@ namespace script {
 namespace {
 
 // Field layouts.
-constexpr FieldSpec kGoto[]{field::goto_target};
+constexpr FieldSpec kGoto[]{field::goto_target, field::goto_shown};
+constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::params};
 constexpr FieldSpec kNumber[]{field::number};
 constexpr FieldSpec kVariable[]{field::variable};
 constexpr FieldSpec kRound[]{field::variable, field::decimals};
@@ -38,8 +39,8 @@ constexpr FieldSpec kRadarArrayDivergence[]{field::array,    field::second_array
 constexpr FieldSpec kArrayTurns[]{field::array, field::second_array, field::turn_first, field::turn_last,
                                   field::turn_width};
 constexpr FieldSpec kBlocks[]{field::bars_ago, field::period, field::block_distance, field::block_width};
-constexpr FieldSpec kLoadArray[]{field::bars_ago,     field::period,        field::load_source,
-                                 field::first_output, field::second_output, field::third_output};
+constexpr FieldSpec kLoadArray[]{field::bars_ago,      field::period,       field::load_source, field::first_output,
+                                 field::second_output, field::third_output, field::outputs};
 constexpr FieldSpec kSetCell[]{field::array, field::cell, field::array_value};
 constexpr std::span<const FieldSpec> kNone{};
 
@@ -74,7 +75,7 @@ constexpr CodeRow kRows[] = {
     {21,  21,  "then",            cond_end,  cond_end,  0,  n, n, n, N, kNone},
     {22,  22,  "goto",            statement, statement, 0,  n, n, n, N, kGoto},
     {23,  23,  "exit",            statement, statement, 0,  n, n, n, N, kNone},
-    {24,  24,  "show",            statement, statement, 0,  n, n, n, N, kParams},
+    {24,  24,  "show",            statement, statement, 0,  n, n, n, N, kShow},
     {25,  25,  "number",          value,     value,     0,  y, n, y, N, kNumber},
     {26,  26,  "yes",             value,     value,     0,  y, n, y, N, kNone},
     {27,  27,  "no",              value,     value,     0,  y, n, y, N, kNone},

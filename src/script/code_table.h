@@ -102,7 +102,10 @@ inline constexpr FieldSpec bars_ago{"bars_ago", 4, 1, FieldKind::bars_ago};
 inline constexpr FieldSpec period{"period", 5, 1, FieldKind::letter};
 inline constexpr FieldSpec term_params{"term_params", 6, kRest, FieldKind::text};     // after offset and period
 inline constexpr FieldSpec params{"params", 4, kRest, FieldKind::text};               // everything after the code
-inline constexpr FieldSpec goto_target{"goto_target", 4, 10, FieldKind::number};      // line number x 10
+inline constexpr FieldSpec goto_target{"goto_target", 4, 10, FieldKind::number};      // line number x 10, as run
+inline constexpr FieldSpec goto_shown{"goto_shown", 4, 20, FieldKind::number};        // the whole field, as shown
+inline constexpr FieldSpec show_side{"show_side", 4, 1, FieldKind::letter};           // 024: "D" below, else above
+inline constexpr FieldSpec show_marker{"show_marker", 5, 1, FieldKind::text};         // 024: the symbol
 inline constexpr FieldSpec number{"number", 4, 20, FieldKind::number};                // 025 as typed
 inline constexpr FieldSpec variable{"variable", 4, 3, FieldKind::code};               // "100".."111", "300".."309"
 inline constexpr FieldSpec decimals{"decimals", 7, 1, FieldKind::digits};             // 029
@@ -159,6 +162,7 @@ inline constexpr FieldSpec load_source{"load_source", 6, 20, FieldKind::text};
 inline constexpr FieldSpec first_output{"first_output", 26, 2, FieldKind::digits};
 inline constexpr FieldSpec second_output{"second_output", 28, 2, FieldKind::digits};
 inline constexpr FieldSpec third_output{"third_output", 30, 2, FieldKind::digits};
+inline constexpr FieldSpec outputs{"outputs", 26, kRest, FieldKind::digits};  // the three together
 }  // namespace field
 
 // One row of the table: a code, or a run of codes alike in every column.

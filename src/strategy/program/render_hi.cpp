@@ -339,9 +339,9 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 200: return array_highs_lows(token);
     case 201: return support_lines(token);
     case 202:
-        return make_period_suffix(" ", get_period_name(token_field(token, 5, 1))) +
-               "盤整區塊( 距離 <= " + coded_count(token_field(token, 6, 3)) +
-               " , 寬度 >= " + coded_count(token_field(token, 9, 3)) + " )";
+        return make_period_suffix(" ", get_period_name(script::read_field(token, F::period))) +
+               "盤整區塊( 距離 <= " + coded_count(script::read_field(token, F::block_distance)) +
+               " , 寬度 >= " + coded_count(script::read_field(token, F::block_width)) + " )";
     case 203: return "股本";
     case 204: return plain_prefix(token) + token_field(token, 6, 11);
     case 205: return plain_prefix(token) + "成交筆數";

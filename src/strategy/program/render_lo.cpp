@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_table.h"
 #include "strategy/program/render.h"
 #include "strategy/program/render_fields_lo.h"
 #include "strategy/program/token.h"
@@ -89,7 +90,7 @@ constexpr std::array<Indicator, 35> kIndicators{{
 
 // Goto: the target line read as a whole number.
 std::string render_goto(std::string_view token) {
-    const std::string target = field(token, 4, 20);
+    const std::string target = script::read_field(token, script::field::goto_shown);
     const auto line = field_whole_number(target);
     return "Goto( " + (line ? std::to_string(*line) : common::trim(target)) + " )";
 }
@@ -98,8 +99,8 @@ std::string render_goto(std::string_view token) {
 // marker "◎", colour 0) in the caller's token.
 std::string render_show(std::string& token) {
     if (token == "024") token += "U◎0";
-    const std::string position = field(token, 4, 1);
-    std::string marker = field(token, 5, 1);
+    const std::string position = script::read_field(token, script::field::show_side);
+    std::string marker = script::read_field(token, script::field::show_marker);
     if (marker.empty()) marker = "◎";
     return std::string("Show [ 股票代號 名稱 ]") + (position == "D" ? "K線下方" : "K線上方") + " , " + marker;
 }
