@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/numbers.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/terms.h"
 
 namespace radar {

@@ -6,7 +6,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/library.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "script/code_table.h"
 
 namespace radar {

@@ -1,4 +1,4 @@
-#include "radar/program.h"
+#include "radar/screening_program.h"
 
 #include <limits>
 

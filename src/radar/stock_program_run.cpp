@@ -1,4 +1,4 @@
-#include "radar/statements.h"
+#include "radar/stock_program_run.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/expressions.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/terms.h"
 #include "script/code_table.h"
 
