@@ -11,15 +11,18 @@
 #include "indicators/array_ops.h"
 #include "radar/library.h"
 #include "radar/terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
 namespace {
 
+namespace F = script::field;
+
 constexpr int kLastPlace = kArrayPlaces - 1;  // 251
 
-std::string field(const std::string& token, int pos, int width) {
-    return common::trim(common::mid_chars(token, static_cast<std::size_t>(pos), static_cast<std::size_t>(width)));
+std::string field(const std::string& token, const script::FieldSpec& f) {
+    return common::trim(script::read_field(token, f));
 }
 
 std::optional<double> number(const std::string& text) {
@@ -28,8 +31,8 @@ std::optional<double> number(const std::string& text) {
 }
 
 // A place, count or code field; above 900 a variable, rounded.
-std::optional<int> place_field(const RunState& s, const std::string& token, int pos, int width = 3) {
-    const auto v = number(field(token, pos, width));
+std::optional<int> place_field(const RunState& s, const std::string& token, const script::FieldSpec& f) {
+    const auto v = number(field(token, f));
     if (!v) return std::nullopt;
     double x = *v;
     if (x > 900) {
@@ -41,8 +44,8 @@ std::optional<int> place_field(const RunState& s, const std::string& token, int 
 }
 
 // A ten-character value field; above 9,999,900 a variable, unrounded.
-std::optional<float> value_field(const RunState& s, const std::string& token, int pos) {
-    const auto v = number(field(token, pos, 10));
+std::optional<float> value_field(const RunState& s, const std::string& token, const script::FieldSpec& f) {
+    const auto v = number(field(token, f));
     if (!v) return std::nullopt;
     const float x = static_cast<float>(*v);
     if (x > 9999900.0f) {
@@ -55,8 +58,8 @@ std::optional<float> value_field(const RunState& s, const std::string& token, in
 }
 
 // An array number field of two digits, 0..10.
-std::optional<int> array_field(const std::string& token, int pos) {
-    const auto v = number(field(token, pos, 2));
+std::optional<int> array_field(const std::string& token, const script::FieldSpec& f) {
+    const auto v = number(field(token, f));
     if (!v || *v < 0 || *v > kArrays || *v != std::floor(*v)) return std::nullopt;
     return static_cast<int>(*v);
 }
@@ -77,16 +80,16 @@ struct Range {
     int a = 0, from = 0, to = 0;
 };
 std::optional<Range> range_fields(const RunState& s, const std::string& token) {
-    const auto a = array_field(token, 4);
-    const auto from = place_field(s, token, 6), to = place_field(s, token, 9);
+    const auto a = array_field(token, F::array);
+    const auto from = place_field(s, token, F::range_first), to = place_field(s, token, F::range_last);
     if (!a || !from || !to || !valid_range(*from, *to)) return std::nullopt;
     return Range{*a, *from, *to};
 }
 
 // 陣列值 (191).
 float cell_value(RunState& s, const std::string& token) {
-    const auto a = array_field(token, 4);
-    const auto p = place_field(s, token, 6);
+    const auto a = array_field(token, F::array);
+    const auto p = place_field(s, token, F::cell);
     if (!a || !p || !valid_place(*p)) return 0;
     return s.array_cell(*p, *a);
 }
@@ -94,11 +97,11 @@ float cell_value(RunState& s, const std::string& token) {
 // 陣列排序 (192): the sorted run lands at places 1..; the position array M
 // receives, at each sorted place, how many bars ago its value stood.
 float sort_array(RunState& s, const std::string& token) {
-    const auto from = place_field(s, token, 4), to = place_field(s, token, 7);
-    const auto a = array_field(token, 10);
-    const bool descending = field(token, 12, 1) == "D";
-    const bool with_pos = !field(token, 13, 2).empty();
-    const auto m = with_pos ? array_field(token, 13) : std::optional<int>(0);
+    const auto from = place_field(s, token, F::sort_first), to = place_field(s, token, F::sort_last);
+    const auto a = array_field(token, F::sort_array);
+    const bool descending = field(token, F::sort_order) == "D";
+    const bool with_pos = !field(token, F::sort_places).empty();
+    const auto m = with_pos ? array_field(token, F::sort_places) : std::optional<int>(0);
     if (!from || !to || !a || !m || !valid_range(*from, *to)) return 0;
     const int M = *m;
     if (M > 0)
@@ -119,10 +122,10 @@ float sort_array(RunState& s, const std::string& token) {
 float array_arith(RunState& s, const std::string& token) {
     const auto r = range_fields(s, token);
     if (!r) return 0;
-    const std::string op = field(token, 12, 1);
-    const bool is_number = field(token, 13, 1) == "N";
-    const auto n = is_number ? value_field(s, token, 14) : std::optional<float>(0.0f);
-    const auto m = is_number ? std::optional<int>(0) : array_field(token, 14);
+    const std::string op = field(token, F::arith_op);
+    const bool is_number = field(token, F::operand_kind) == "N";
+    const auto n = is_number ? value_field(s, token, F::operand_number) : std::optional<float>(0.0f);
+    const auto m = is_number ? std::optional<int>(0) : array_field(token, F::operand_array);
     if (!n || !m) return 0;
     ind::array_arith(cells(s, r->a), r->from, r->to, op.empty() ? ' ' : op[0],
                      [&](int c) -> double { return is_number ? *n : s.array_cell(c, *m); }, result(s));
@@ -140,11 +143,11 @@ float array_range_sum(RunState& s, const std::string& token) {
 
 // 陣列平移 (195): direction at 6, distance at 7-9, fill value at 10-19.
 float shift_array(RunState& s, const std::string& token) {
-    const auto a = array_field(token, 4);
-    const auto n = place_field(s, token, 7);
-    const auto fill = value_field(s, token, 10);
+    const auto a = array_field(token, F::array);
+    const auto n = place_field(s, token, F::shift_distance);
+    const auto fill = value_field(s, token, F::shift_fill);
     if (!a || !n || !fill || *n < 0 || *n > kNewest) return 0;
-    ind::array_shift(cells(s, *a), field(token, 6, 1) == "R", *n, *fill, result(s));
+    ind::array_shift(cells(s, *a), field(token, F::shift_direction) == "R", *n, *fill, result(s));
     return 0;
 }
 
@@ -158,16 +161,16 @@ float array_rank(RunState& s, const std::string& token) {
 // 陣列填值 (197): value at 12-21.
 float fill_array(RunState& s, const std::string& token) {
     const auto r = range_fields(s, token);
-    const auto v = value_field(s, token, 12);
+    const auto v = value_field(s, token, F::array_value);
     if (r && v) ind::array_fill(cells(s, r->a), r->from, r->to, *v, result(s));
     return 0;
 }
 
 // 陣列交叉 (198): arrays at 4-5 and 6-7, the four codes at 8, 12, 16, 20.
 float array_cross(RunState& s, const std::string& token) {
-    const auto a = array_field(token, 4), b = array_field(token, 6);
-    const auto up = place_field(s, token, 8, 4), down = place_field(s, token, 12, 4);
-    const auto above = place_field(s, token, 16, 4), below = place_field(s, token, 20, 4);
+    const auto a = array_field(token, F::array), b = array_field(token, F::second_array);
+    const auto up = place_field(s, token, F::cross_up), down = place_field(s, token, F::cross_down);
+    const auto above = place_field(s, token, F::cross_above), below = place_field(s, token, F::cross_below);
     if (!a || !b || !up || !down || !above || !below) return 0;
     const ind::CrossCodes codes{static_cast<float>(*up), static_cast<float>(*down), static_cast<float>(*above),
                                 static_cast<float>(*below)};
@@ -192,10 +195,10 @@ bool turning_point(RunState& s, int a, int k, int w, bool peak) {
 // is a peak of A (A higher at j, B lower) or a trough (A lower at j, B higher)
 // marks j; a candidate that is both is tested as a peak first.
 float array_divergence(RunState& s, const std::string& token) {
-    const auto a = array_field(token, 4), b = array_field(token, 6);
-    const auto g1 = place_field(s, token, 8, 4), g2 = place_field(s, token, 12, 4);
-    const auto high = place_field(s, token, 16, 4), low = place_field(s, token, 20, 4);
-    const auto none = place_field(s, token, 24, 4);
+    const auto a = array_field(token, F::array), b = array_field(token, F::second_array);
+    const auto g1 = place_field(s, token, F::gap_near), g2 = place_field(s, token, F::gap_far);
+    const auto high = place_field(s, token, F::top_code), low = place_field(s, token, F::bottom_code);
+    const auto none = place_field(s, token, F::neither_code);
     if (!a || !b || !g1 || !g2 || !high || !low || !none || *g1 < 0) return 0;
     for (int p = 1; p <= kNewest; ++p) s.arr_result[static_cast<std::size_t>(p)] = static_cast<float>(*none);
     for (int j = kNewest; j >= 5; --j) {
@@ -220,8 +223,9 @@ float array_divergence(RunState& s, const std::string& token) {
 // places 1-100, peaks from 101 on, newest first, the value in arr_result and
 // the place in arr_pos; -1 in places 1-250 without a point.
 float array_highs_lows(RunState& s, const std::string& token) {
-    const auto n = array_field(token, 4), m = array_field(token, 6);
-    const auto lo = place_field(s, token, 8), hi = place_field(s, token, 11), w = place_field(s, token, 14);
+    const auto n = array_field(token, F::array), m = array_field(token, F::second_array);
+    const auto lo = place_field(s, token, F::turn_first), hi = place_field(s, token, F::turn_last),
+               w = place_field(s, token, F::turn_width);
     if (!n || !m || !lo || !hi || !w || *w < 0) return 0;
     auto& pos = s.arr_pos;
     for (int p = 1; p <= kNewest; ++p) {
@@ -252,7 +256,7 @@ float array_highs_lows(RunState& s, const std::string& token) {
 
 // 盤整區塊 (202) over the daily bars: distance at 6-8, width at 9-11.
 float find_consolidation(RunState& s, const std::string& token) {
-    const auto d = place_field(s, token, 6), w = place_field(s, token, 9);
+    const auto d = place_field(s, token, F::block_distance), w = place_field(s, token, F::block_width);
     if (!d || !w) return 0;
     std::array<float, kPlaces> high{}, low{};
     for (int p = 0; p <= kNewest; ++p) {
@@ -267,7 +271,7 @@ float find_consolidation(RunState& s, const std::string& token) {
 
 float eval_array_term(RunState& state, int code, const std::string& token) {
     switch (code) {
-    case 190: load_data_array(state, period_number(token.size() >= 5 ? token[4] : 0), token); return 0;
+    case 190: load_data_array(state, period_number(script::Token(token).char_of(F::period)), token); return 0;
     case 191: return cell_value(state, token);
     case 192: return sort_array(state, token);
     case 193: return array_arith(state, token);

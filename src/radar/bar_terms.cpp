@@ -6,6 +6,7 @@
 #include "radar/library.h"
 #include "radar/term_groups.h"
 #include "radar/terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -91,13 +92,13 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
     const TermFrame f = term_frame(s, token);
     switch (code) {
     case 130: {
-        const auto v = variable_of_code(s, mid_chars(token, 4, 3));
+        const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
         // A negative variable has no square root: the term has no value.
         if (!v || *v < 0) return kErrorValue;
         return single(std::sqrt(double(*v)));
     }
     case 131: {
-        const auto v = variable_of_code(s, mid_chars(token, 4, 3));
+        const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
         if (!v) return kErrorValue;
         return *v > 0 ? 1.0f : *v < 0 ? -1.0f : 0.0f;
     }

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/numbers.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/terms.h"
 
 namespace radar {
@@ -28,29 +28,6 @@ struct Entry {
     int op = 0;
     double value = 0;
 };
-
-int class_of(int op) {
-    switch (op) {
-    case code::power: return 1;
-    case code::times:
-    case code::divide: return 2;
-    case code::int_divide: return 3;
-    case code::mod: return 4;
-    case code::plus:
-    case code::minus: return 5;
-    case code::eq:
-    case code::gt:
-    case code::ge:
-    case code::lt:
-    case code::le:
-    case code::ne: return 6;
-    case code::not_: return 7;
-    case code::and_: return 8;
-    case code::or_: return 9;
-    case code::xor_: return 10;
-    default: return 0;
-    }
-}
 
 // A value as it reads back from its decimal text of `digits` significant digits.
 template <class T>
@@ -106,12 +83,12 @@ float eval_flat_run(RunState& state, const Item* items, int n) {
         Entry& out = e[size++];
         if (it.reduced) {
             out.value = it.value;
-        } else if (const int cls = class_of(it.code); cls > 0) {
+        } else if (const int cls = script::operator_level(it.code); cls > 0) {
             out.cls = cls;
             out.op = it.code;
         } else if (it.code >= code::first_variable && it.code <= code::last_variable) {
             out.value = state.scalar_vals[it.code - code::first_variable];
-        } else if (is_term_code(it.code)) {
+        } else if (script::code_row(it.code).radar_term) {
             out.value = through_single_text(eval_term(state, *it.token));
         } else {
             return kErrorValue;
@@ -150,11 +127,6 @@ float eval_flat_run(RunState& state, const Item* items, int n) {
 }
 
 }  // namespace
-
-bool is_term_code(int c) {
-    return (c >= 25 && c <= 29) || (c >= 31 && c <= 98) || c == 130 || c == 131 || (c >= 150 && c <= 210) ||
-           c == 252 || c == 327;
-}
 
 float through_single_text(float v) { return keep_digits(v, 7); }
 

@@ -2,7 +2,8 @@
 // Expressions of a screening program: a run of tokens of one line with
 // parentheses, operators and operands, valued as one single-precision number.
 //
-// Precedence classes, applied from class 1 on, each from left to right:
+// Precedence classes (the operator levels of script/code_table.h), applied
+// from class 1 on, each from left to right:
 //   1 ^ (power of the whole part of b, taken downward)   2 * /   3 \   4 Mod
 //   5 + -   6 = > >= < <= <>   7 Not   8 And   9 Or   10 Xor
 // Operands are single precision; each operation computes in double precision
@@ -25,9 +26,6 @@ namespace radar {
 
 // The value of tokens first..last (from 1) of program line `line` (from 1).
 float reduce_parens(RunState& state, int line, int first, int last);
-
-// Whether a token code is an operand that the term evaluation values.
-bool is_term_code(int c);
 
 // A value as it reads back from its 7-significant-digit text.
 float through_single_text(float v);

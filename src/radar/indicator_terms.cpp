@@ -9,6 +9,7 @@
 #include "radar/library.h"
 #include "radar/term_groups.h"
 #include "radar/terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -104,8 +105,9 @@ float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
 
 TermFrame term_frame(const RunState& s, const std::string& token) {
     TermFrame f;
-    f.ago = parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
-    f.period = period_number(token.size() >= 5 ? token[4] : 0);
+    const script::Token tok(token);
+    f.ago = parse_bar_offset(s, tok.char_of(script::field::bars_ago));
+    f.period = period_number(tok.char_of(script::field::period));
     f.place = kNewest - f.ago;
     return f;
 }

@@ -8,6 +8,7 @@
 #include "indicators/sma.h"
 #include "radar/array_terms.h"
 #include "radar/library.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -22,8 +23,8 @@ std::optional<int> digits(const std::string& text) {
 }
 
 // A target field: blank means none (0).
-std::optional<int> target(const std::string& token, int pos) {
-    const std::string f = common::trim(common::mid_chars(token, static_cast<std::size_t>(pos), 2));
+std::optional<int> target(const std::string& token, const script::FieldSpec& spec) {
+    const std::string f = common::trim(script::read_field(token, spec));
     if (f.empty()) return 0;
     const auto a = digits(f);
     if (!a || *a > kArrays) return std::nullopt;
@@ -70,9 +71,10 @@ void copy_rows(RunState& s, const std::array<int, 3>& out, std::array<float Seri
 
 void load_data_array(RunState& s, int period, const std::string& token) {
     if (period < 1 || period > 11) return;
-    const std::string source = common::trim(common::mid_chars(token, 6, 20));
+    const std::string source = common::trim(script::read_field(token, script::field::load_source));
     const auto kind = digits(common::left_chars(source, 2));
-    const auto t1 = target(token, 26), t2 = target(token, 28), t3 = target(token, 30);
+    const auto t1 = target(token, script::field::first_output), t2 = target(token, script::field::second_output),
+               t3 = target(token, script::field::third_output);
     if (!kind || !t1 || !t2 || !t3) return;
     const auto param = [&](int from) { return digits(common::mid_chars(source, static_cast<std::size_t>(from), 3)); };
     const SeriesView& bars = s.series_of(period);

@@ -18,8 +18,8 @@
 #include "data/db/read_ahead.h"
 #include "platform/paths.h"
 #include "radar/min_bars.h"
-#include "radar/program.h"
-#include "radar/statements.h"
+#include "radar/screening_program.h"
+#include "radar/stock_program_run.h"
 #include "radar/stock_days.h"
 
 namespace radar {

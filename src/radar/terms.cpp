@@ -6,7 +6,8 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/library.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -22,15 +23,15 @@ inline constexpr int min_volume = 0;
 }  // namespace col
 
 float number_literal(const std::string& token) {
-    const std::string text = common::trim(common::mid_chars(token, 4, 20));
+    const std::string text = common::trim(script::read_field(token, script::field::number));
     if (!common::is_numeric(text)) return kErrorValue;
     const double v = common::single(common::val(text));
     return std::isfinite(v) ? static_cast<float>(v) : kErrorValue;
 }
 
 float round_term(const RunState& s, const std::string& token) {
-    const auto v = variable_of_code(s, common::mid_chars(token, 4, 3));
-    const std::string d = common::mid_chars(token, 7, 1);
+    const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
+    const std::string d = script::read_field(token, script::field::decimals);
     if (!v || d.size() != 1 || d[0] < '0' || d[0] > '9') return kErrorValue;
     const double scale = std::pow(10.0, d[0] - '0');
     const auto whole = common::to_int32(common::val(common::format_number(double(*v) * scale, "#####0")));
@@ -39,7 +40,7 @@ float round_term(const RunState& s, const std::string& token) {
 }
 
 float max_min_term(const RunState& s, const std::string& token, bool max) {
-    const std::string list = common::trim(common::mid_chars(token, 4, 50));
+    const std::string list = common::trim(script::read_field(token, script::field::variable_list));
     float running = max ? -100000000.0f : 100000000.0f;
     for (std::size_t i = 0; i < list.size(); i += 2) {
         const std::string idx = list.substr(i, 2);
@@ -54,10 +55,11 @@ float max_min_term(const RunState& s, const std::string& token, bool max) {
 
 // Data items served for the periods "A" to "K".
 float all_periods_item(const RunState& s, int c, const std::string& token) {
-    const int period = period_number(token.size() >= 5 ? token[4] : 0);
+    const script::Token tok(token);
+    const int period = period_number(tok.char_of(script::field::period));
     if (period == 0) return 0;
     const SeriesView& v = s.series_of(period);
-    const int p = kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
+    const int p = kNewest - parse_bar_offset(s, tok.char_of(script::field::bars_ago));
     switch (c) {
     case 31: return v.at(p, col::open);
     case 32: return v.at(p, col::high);
@@ -75,7 +77,8 @@ float all_periods_item(const RunState& s, int c, const std::string& token) {
 
 // Data items served for day, week and month: the column of each code.
 float day_week_month_item(const RunState& s, int c, const std::string& token) {
-    const int period = period_number(token.size() >= 5 ? token[4] : 0);
+    const script::Token tok(token);
+    const int period = period_number(tok.char_of(script::field::period));
     if (period < 1 || period > 3) return 0;
     int column = 0;
     switch (c) {
@@ -87,11 +90,12 @@ float day_week_month_item(const RunState& s, int c, const std::string& token) {
     case 52: column = col::t_baln; break;
     default: column = col::s_baln; break;  // 53
     }
-    return s.series_of(period).at(kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0), column);
+    return s.series_of(period).at(kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)),
+                                  column);
 }
 
 float day_only_item(const RunState& s, int c, const std::string& token) {
-    const int p = kNewest - parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
+    const int p = kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago));
     const SeriesView& d = s.day_bars;
     switch (c) {
     case 39: return d.at(p, col::in_qty);
@@ -166,14 +170,14 @@ float eval_term(RunState& state, const std::string& token) {
     case 26: return 1;
     case 27: return 0;
     case 28: {
-        const auto v = variable_of_code(state, common::mid_chars(token, 4, 3));
+        const auto v = variable_of_code(state, script::read_field(token, script::field::variable));
         return v ? std::floor(*v) : kErrorValue;
     }
     case 29: return round_term(state, token);
     case 96: return max_min_term(state, token, true);
     case 97: return max_min_term(state, token, false);
     case 98: {
-        const auto v = variable_of_code(state, common::mid_chars(token, 4, 3));
+        const auto v = variable_of_code(state, script::read_field(token, script::field::variable));
         return v ? std::fabs(*v) : kErrorValue;
     }
     case 31:

@@ -10,9 +10,9 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/run_state.h"
-#include "radar/statements.h"
+#include "radar/stock_program_run.h"
 
 namespace {
 

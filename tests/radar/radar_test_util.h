@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "radar/expressions.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/run_state.h"
 
 namespace radar_test {

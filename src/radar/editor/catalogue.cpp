@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 #include "ui/form.h"
 
 namespace radar {
@@ -111,6 +112,8 @@ void install_fixed(std::span<const FixedItem> table, TokenCatalogue& c) {
 }  // namespace catalogue
 
 namespace {
+
+namespace F = script::field;
 
 using namespace catalogue;
 
@@ -279,21 +282,24 @@ void install_catalogue(TokenCatalogue& c) {
     for (const auto& [code, text] : fixed_displays())
         c.set_renderer(code, code, [text](const std::string&, const ScalarNames&) { return std::string(text); });
     c.set_renderer(kGoto, kGoto, [](const std::string& t, const ScalarNames&) {
-        const std::string v = common::trim(common::mid_chars(t, 4, 20));
+        const std::string v = common::trim(script::read_field(t, F::goto_shown));
         const double n = common::is_numeric(v) ? common::round_even(common::val(v)) : 0;
         return "Goto( " + common::number_text(n) + " )";
     });
     c.set_renderer(kShow, kShow, [](const std::string& t, const ScalarNames&) {
-        const std::string marker = common::mid_chars(t, 5, 1);
-        return "Show [ " + std::string(common::mid_chars(t, 4, 1) == "D" ? "K線下方" : "K線上方") + " , " +
+        const std::string marker = script::read_field(t, F::show_marker);
+        return "Show [ " + std::string(script::read_field(t, F::show_side) == "D" ? "K線下方" : "K線上方") + " , " +
                (marker.empty() ? "◎" : marker) + " ]";
     });
-    c.set_renderer(kNumber, kNumber, [](const std::string& t, const ScalarNames&) { return common::mid_chars(t, 4, 20); });
+    c.set_renderer(kNumber, kNumber,
+                   [](const std::string& t, const ScalarNames&) { return script::read_field(t, F::number); });
     c.set_renderer(kRound, kRound, [](const std::string& t, const ScalarNames& n) {
-        return "Round( " + name_of(n, common::mid_chars(t, 4, 3)) + " , " + common::mid_chars(t, 7, 1) + " )";
+        return "Round( " + name_of(n, script::read_field(t, F::variable)) + " , " + script::read_field(t, F::decimals) +
+               " )";
     });
     c.set_renderer(kPrint, kPrint, [](const std::string& t, const ScalarNames& n) {
-        return "Print( " + common::mid_chars(t, 7, 50) + " , " + name_of(n, common::mid_chars(t, 4, 3)) + " )";
+        return "Print( " + script::read_field(t, F::slash_params) + " , " +
+               name_of(n, script::read_field(t, F::variable)) + " )";
     });
     install_data_items(kDataItems, c);
     c.set_renderer(kSpan, kSpan, [](const std::string& t, const ScalarNames&) {
@@ -304,7 +310,7 @@ void install_catalogue(TokenCatalogue& c) {
     });
     for (const int code : {kInt, kAbs, kSqr, kSgn})
         c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
-            return function_word(strategy::token_code(t)) + name_of(n, common::mid_chars(t, 4, 3)) + " )";
+            return function_word(strategy::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";
         });
     c.set_renderer(kFirstArray, kLastArray, [](const std::string& t, const ScalarNames&) {
         return "A" + std::to_string(strategy::token_code(t) - kFirstArray + 1) + "{}";

@@ -14,6 +14,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 
 namespace radar::catalogue {
 
@@ -145,7 +146,7 @@ constexpr LoadItem kLoadItems[] = {
     {"威廉指標", 1, {}},     {"保歷加通道", 1, {"上限", "下限"}}, {"大單買賣超", 0, {}},
 };
 
-constexpr std::size_t kItemFieldWidth = 20;
+constexpr std::size_t kItemFieldWidth = script::field::load_source.width;
 
 struct LoadField {
     const LoadItem* item = nullptr;
@@ -213,9 +214,10 @@ std::optional<TokenBuild> build_load() {
 }
 
 std::string render_load(const std::string& t) {
-    const auto field = read_load_field(common::trim(common::mid_chars(t, 6, kItemFieldWidth)));
-    if (!field) return "載入陣列[ " + get_period_name(common::mid_chars(t, 5, 1)) + "_ ]";
-    return load_text(get_period_name(common::mid_chars(t, 5, 1)), *field, common::mid_chars(t, 26));
+    const auto field = read_load_field(common::trim(script::read_field(t, script::field::load_source)));
+    const std::string period = get_period_name(script::read_field(t, script::field::period));
+    if (!field) return "載入陣列[ " + period + "_ ]";
+    return load_text(period, *field, script::read_field(t, script::field::outputs));
 }
 
 // --- 191-200 ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 
 namespace radar::catalogue {
 
@@ -173,7 +174,8 @@ void install_trend_renderers(TokenCatalogue& c) {
         return support_text(common::mid_chars(t, 5, 1), common::mid_chars(t, 6, 3));
     });
     c.set_renderer(kConsolidation, kConsolidation, [](const std::string& t, const ScalarNames&) {
-        return consolidation_text(stored_ref(common::mid_chars(t, 6, 3)), stored_ref(common::mid_chars(t, 9, 3)));
+        return consolidation_text(stored_ref(script::read_field(t, script::field::block_distance)),
+                                  stored_ref(script::read_field(t, script::field::block_width)));
     });
     c.set_renderer(kRevenue, kRevenue, [](const std::string& t, const ScalarNames&) {
         return make_period_suffix(get_bars_ago_text(common::mid_chars(t, 4, 1)), "月") + common::mid_chars(t, 6, 11);

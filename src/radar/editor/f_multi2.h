@@ -28,8 +28,8 @@
 #include <string>
 #include <vector>
 
-#include "radar/editor/palette.h"
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_palette.h"
+#include "radar/editor/radar_program_editor.h"
 #include "radar/screening_run.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"

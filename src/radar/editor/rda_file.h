@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_program_editor.h"
 
 namespace radar {
 

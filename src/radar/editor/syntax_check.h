@@ -1,6 +1,7 @@
 #pragma once
-// The radar's line check by token classes. A program line is a flat list of
-// tokens; every token gets one of thirteen classes from its code, and a table
+// The radar's line check by token classes: the check both script languages
+// share (script/line_check.h), run with the radar's column of the code table.
+// A program line is a flat list of tokens; every token gets one of thirteen classes from its code, and a table
 // says which class may follow which. Besides the table, a line may hold one
 // "=" unless it is an If/ElseIf line, an assignment's second token is "=", an
 // If/ElseIf line ends with Then, comparisons and logical operators stand only
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "script/line_check.h"
 
 namespace radar {
 
@@ -40,7 +43,7 @@ inline constexpr int count = 13;
 int class_of_code(int code);
 
 // class_table[earlier][next]: 1 when the pair is a fault.
-extern const std::array<std::array<int, token_class::count>, token_class::count> class_table;
+inline constexpr const auto& class_table = script::kFollowFaults;
 
 // The message for the tokens of line `line` (1-based), or nothing when the
 // line passes: "行號" n×10 " 左括弧數不等於右括弧數!!" or "行號" n×10 " 程式錯誤!!".

@@ -55,8 +55,8 @@ std::string make_period_suffix(std::string_view bars_ago_text, std::string_view 
 }
 
 std::string data_token_prefix(std::string_view token) {
-    return make_period_suffix(get_bars_ago_text(common::mid_chars(token, 4, 1)),
-                              get_period_name(common::mid_chars(token, 5, 1)));
+    return make_period_suffix(get_bars_ago_text(script::read_field(token, script::field::bars_ago)),
+                              get_period_name(script::read_field(token, script::field::period)));
 }
 
 void TokenCatalogue::set_renderer(int first, int last, TokenRenderer render) {

@@ -17,10 +17,10 @@
 #include <array>
 #include <memory>
 
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 #include "strategy/editor/program_files.h"
 #include "strategy/editor/program_state.h"
-#include "strategy/editor/palette/palette.h"
+#include "strategy/editor/palette/strategy_palette.h"
 #include "strategy/editor/palette/token_builders.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"

@@ -1,7 +1,7 @@
 #include "strategy/editor/run_checks.h"
 
 #include "strategy/editor/start_consent.h"
-#include "strategy/program/outside_actions.h"
+#include "strategy/program/outside_action_list.h"
 #include "strategy/program/syntax.h"
 #include "ui/dialogs.h"
 

@@ -22,11 +22,11 @@ namespace {
 // A above / below B; an equal pair leaves the cell as it was.
 float cross_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int a = array_field(token, 4), b = array_field(token, 6);
-    const float golden = static_cast<float>(cell_field(st, token, 8, 4));
-    const float death = static_cast<float>(cell_field(st, token, 12, 4));
-    const float above = static_cast<float>(cell_field(st, token, 16, 4));
-    const float below = static_cast<float>(cell_field(st, token, 20, 4));
+    const int a = array_field(token, script::field::array), b = array_field(token, script::field::second_array);
+    const float golden = static_cast<float>(cell_field(st, token, script::field::cross_up));
+    const float death = static_cast<float>(cell_field(st, token, script::field::cross_down));
+    const float above = static_cast<float>(cell_field(st, token, script::field::cross_above));
+    const float below = static_cast<float>(cell_field(st, token, script::field::cross_below));
     ind::array_cross(cell_of(st, a), cell_of(st, b), {golden, death, above, below}, result_of(st));
     return 0;
 }
@@ -49,12 +49,13 @@ bool swing(EvalState& st, int p, int k, int n, bool high) {
 // one. Where both hold, the one met later stays.
 float divergence_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int p = array_field(token, 4), ind = array_field(token, 6);
-    const int from = cell_field(st, token, 8, 4), to = cell_field(st, token, 12, 4);
-    const float top = static_cast<float>(cell_field(st, token, 16, 4));
-    const float bottom = static_cast<float>(cell_field(st, token, 20, 4));
-    const float none = static_cast<float>(cell_field(st, token, 24, 4));
-    const int n = cell_field(st, token, 28, 4);
+    const int p = array_field(token, script::field::array), ind = array_field(token, script::field::second_array);
+    const int from = cell_field(st, token, script::field::divergence_first),
+              to = cell_field(st, token, script::field::divergence_last);
+    const float top = static_cast<float>(cell_field(st, token, script::field::top_code));
+    const float bottom = static_cast<float>(cell_field(st, token, script::field::bottom_code));
+    const float none = static_cast<float>(cell_field(st, token, script::field::neither_code));
+    const int n = cell_field(st, token, script::field::swing_width);
     for (int c = 1; c <= kNewest; ++c) st.arr_result[static_cast<std::size_t>(c)] = none;
     for (int i = to; i >= from; --i) {
         bool high_met = false, low_met = false;
@@ -79,9 +80,10 @@ float divergence_value(EvalContext& cx, std::string_view token) {
 // ones (cell 250 is never a neighbour). The index array b receives the cells.
 float highs_lows_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int a = array_field(token, 4), b = array_field(token, 6);
-    const int from = cell_field(st, token, 8), to = cell_field(st, token, 11);
-    const int n = cell_field(st, token, 14);
+    const int a = array_field(token, script::field::array), b = array_field(token, script::field::second_array);
+    const int from = cell_field(st, token, script::field::turn_first),
+              to = cell_field(st, token, script::field::turn_last);
+    const int n = cell_field(st, token, script::field::turn_width);
     constexpr int kMaxLows = 100;
     for (int c = 1; c <= kNewest; ++c) {
         st.arr_result[static_cast<std::size_t>(c)] = -1;
@@ -122,8 +124,9 @@ void find_consolidation(EvalState& st, const BarStore& bars, int p, int d, int w
 }
 
 float consolidation_value(EvalContext& cx, std::string_view token) {
-    const int p = static_cast<unsigned char>(token_field(token, 5, 1).c_str()[0]) - 64;
-    find_consolidation(cx.st, cx.bars, p, cell_field(cx.st, token, 6), cell_field(cx.st, token, 9));
+    const int p = static_cast<unsigned char>(script::read_field(token, script::field::period).c_str()[0]) - 64;
+    find_consolidation(cx.st, cx.bars, p, cell_field(cx.st, token, script::field::block_distance),
+                       cell_field(cx.st, token, script::field::block_width));
     return 0;
 }
 

@@ -32,7 +32,8 @@ struct Range {
     int a, from, to;
 };
 Range range_fields(const EvalState& st, std::string_view token) {
-    return {array_field(token, 4), cell_field(st, token, 6), cell_field(st, token, 9)};
+    return {array_field(token, script::field::array), cell_field(st, token, script::field::range_first),
+            cell_field(st, token, script::field::range_last)};
 }
 
 bool inside(const Range& r, int c) { return c >= r.from && c <= r.to; }
@@ -41,11 +42,12 @@ bool inside(const Range& r, int c) { return c >= r.from && c <= r.to; }
 // 1.. and the index array b receives the cells of origin at from..to.
 float sort_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int from = cell_field(st, token, 4), to = cell_field(st, token, 7);
-    const int a = array_field(token, 10);
-    const bool descending = token_field(token, 12, 1) == "D";
-    const std::string bf = common::trim(token_field(token, 13, 2));
-    const int b = bf.empty() ? 0 : array_field(token, 13);
+    const int from = cell_field(st, token, script::field::sort_first),
+              to = cell_field(st, token, script::field::sort_last);
+    const int a = array_field(token, script::field::sort_array);
+    const bool descending = script::read_field(token, script::field::sort_order) == "D";
+    const std::string bf = common::trim(script::read_field(token, script::field::sort_places));
+    const int b = bf.empty() ? 0 : array_field(token, script::field::sort_places);
     if (b > 0)
         for (int c = 1; c <= kNewest; ++c) st.arr_index[static_cast<std::size_t>(c)] = c;
     ind::array_sort(
@@ -63,10 +65,10 @@ float sort_value(EvalContext& cx, std::string_view token) {
 float arith_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    const std::string op = token_field(token, 12, 1);
-    const bool number = token_field(token, 13, 1) == "N";
-    const float n = number ? number_field(st, token, 14) : 0.0f;
-    const int b = number ? 0 : array_field(token, 14);
+    const std::string op = script::read_field(token, script::field::arith_op);
+    const bool number = script::read_field(token, script::field::operand_kind) == "N";
+    const float n = number ? number_field(st, token, script::field::operand_number) : 0.0f;
+    const int b = number ? 0 : array_field(token, script::field::operand_array);
     ind::array_arith(cell_of(st, r.a), r.from, r.to, op.empty() ? ' ' : op[0],
                      [&](int c) -> double { return number ? n : array_cell(st, b, c); }, result_of(st));
     return 0;
@@ -83,10 +85,10 @@ float range_sum_value(EvalContext& cx, std::string_view token) {
 // vacated cells take the fill value. A negative count names no shift.
 float shift_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const int a = array_field(token, 4);
-    const bool right = token_field(token, 6, 1) == "R";
-    const int n = cell_field(st, token, 7);
-    const float fill = number_field(st, token, 10);
+    const int a = array_field(token, script::field::array);
+    const bool right = script::read_field(token, script::field::shift_direction) == "R";
+    const int n = cell_field(st, token, script::field::shift_distance);
+    const float fill = number_field(st, token, script::field::shift_fill);
     if (n < 0) throw EvalError(EvalError::subscript, "平移數小於 0");
     ind::array_shift(cell_of(st, a), right, n, fill, result_of(st));
     return 0;
@@ -104,7 +106,7 @@ float rank_value(EvalContext& cx, std::string_view token) {
 float fill_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    const float v = number_field(st, token, 12);
+    const float v = number_field(st, token, script::field::array_value);
     ind::array_fill(cell_of(st, r.a), r.from, r.to, v, result_of(st));
     return 0;
 }
@@ -147,7 +149,7 @@ void moving_statistic(EvalState& st, int a, Computed computed, Statistic statist
 float mean_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    const double n = number_field(st, token, 12);
+    const double n = number_field(st, token, script::field::array_value);
     if (n < 0) return 0;
     moving_statistic(st, r.a, [&](int c) { return inside(r, c); },
                      [&](int c) { return window_sum(st, r.a, std::max(window_start(c - n + 1), 1), c) / n; });
@@ -160,7 +162,7 @@ float mean_value(EvalContext& cx, std::string_view token) {
 float ema_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    const float n = number_field(st, token, 12);
+    const float n = number_field(st, token, script::field::array_value);
     if (n <= 0) return 0;
     const double alpha = 2.0 / (static_cast<double>(n) + 1);
     moving_statistic(st, r.a, [&](int c) { return static_cast<float>(c) > n + 20.0f && inside(r, c); },
@@ -178,7 +180,7 @@ float ema_value(EvalContext& cx, std::string_view token) {
 float stdev_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
     const Range r = range_fields(st, token);
-    const double n = number_field(st, token, 12);
+    const double n = number_field(st, token, script::field::array_value);
     if (n <= 0) return 0;
     moving_statistic(st, r.a, [&](int c) { return c > n && inside(r, c); }, [&](int c) -> std::optional<double> {
         if (n == 1) return std::nullopt;

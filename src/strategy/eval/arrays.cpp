@@ -21,16 +21,16 @@ namespace {
 constexpr int kCellVarBase = 900;
 constexpr double kNumberVarBase = 9999900;
 
-double numeric_field(std::string_view token, int pos, int width) {
-    const std::string f = token_field(token, static_cast<std::size_t>(pos), static_cast<std::size_t>(width));
+double numeric_field(std::string_view token, const script::FieldSpec& spec) {
+    const std::string f = script::read_field(token, spec);
     if (!common::is_numeric(f)) throw EvalError(EvalError::type_mismatch, "欄位不是數字: " + f);
     return common::val(f);
 }
 
 // An output array field of the load: -1 when empty.
-int output_field(std::string_view token, int pos) {
-    const std::string f = common::trim(token_field(token, static_cast<std::size_t>(pos), 2));
-    return f.empty() ? -1 : array_field(token, pos);
+int output_field(std::string_view token, const script::FieldSpec& spec) {
+    const std::string f = common::trim(script::read_field(token, spec));
+    return f.empty() ? -1 : array_field(token, spec);
 }
 
 // A plain three-digit parameter of the load's source.
@@ -124,33 +124,33 @@ void load_history(EvalState& st, std::string_view name, int out) {
 }
 
 float load_value(EvalContext& cx, std::string_view token) {
-    const int p = static_cast<unsigned char>(token_field(token, 5, 1).c_str()[0]) - 64;
+    const int p = static_cast<unsigned char>(script::read_field(token, script::field::period).c_str()[0]) - 64;
     load_data_array(cx.st, cx.bars, p, token);
     return 0;
 }
 
 float cell_value(EvalContext& cx, std::string_view token) {
-    return array_cell(cx.st, array_field(token, 4), cell_field(cx.st, token, 6));
+    return array_cell(cx.st, array_field(token, script::field::array), cell_field(cx.st, token, script::field::cell));
 }
 
 }  // namespace
 
-int array_field(std::string_view token, int pos, int width) {
-    const double v = numeric_field(token, pos, width);
+int array_field(std::string_view token, const script::FieldSpec& f) {
+    const double v = numeric_field(token, f);
     const int a = to_integer(v);
     if (a < 0 || a >= kArrays) throw EvalError(EvalError::subscript, "陣列編號超出範圍");
     return a;
 }
 
-int cell_field(const EvalState& st, std::string_view token, int pos, int width) {
-    const double v = numeric_field(token, pos, width);
+int cell_field(const EvalState& st, std::string_view token, const script::FieldSpec& f) {
+    const double v = numeric_field(token, f);
     if (v == kCellVarBase) throw EvalError(EvalError::subscript, "欄位值 900 無效");
     if (v > kCellVarBase) return to_integer(scalar_by_index(st, v - kCellVarBase - 1));
     return to_integer(v);
 }
 
-float number_field(const EvalState& st, std::string_view token, int pos) {
-    const double v = numeric_field(token, pos, 10);
+float number_field(const EvalState& st, std::string_view token, const script::FieldSpec& f) {
+    const double v = numeric_field(token, f);
     if (v > kNumberVarBase) return scalar_by_index(st, v - kNumberVarBase - 1);
     return static_cast<float>(common::single(v));
 }
@@ -167,11 +167,11 @@ float& result_cell(EvalState& st, int c) {
 }
 
 void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_view token) {
-    const std::string source = common::trim(token_field(token, 6, 20));
+    const std::string source = common::trim(script::read_field(token, script::field::load_source));
     const int option = to_integer(common::val(common::left_chars(source, 2)));
-    const int out1 = output_field(token, 26);
-    const int out2 = output_field(token, 28);
-    const int out3 = output_field(token, 30);
+    const int out1 = output_field(token, script::field::first_output);
+    const int out2 = output_field(token, script::field::second_output);
+    const int out3 = output_field(token, script::field::third_output);
     const int p1 = source_param(source, 3);
     const bool any12 = out1 >= 1 || out2 >= 1;
     const PeriodSeries s = bars.series(p);

@@ -22,19 +22,20 @@
 
 #include <string_view>
 
+#include "script/code_table.h"
 #include "strategy/eval/value_table.h"
 
 namespace strategy::eval {
 
-// The array field of `width` characters at `pos`.
-int array_field(std::string_view token, int pos, int width = 2);
+// An array field (script::field::array and its kin).
+int array_field(std::string_view token, const script::FieldSpec& f);
 
-// The cell field at `pos` by the cell-field rule, not checked against the
-// cells (counts and codes use the same rule).
-int cell_field(const EvalState& st, std::string_view token, int pos, int width = 3);
+// A cell field by the cell-field rule, not checked against the cells (counts
+// and codes use the same rule).
+int cell_field(const EvalState& st, std::string_view token, const script::FieldSpec& f);
 
-// The number field of ten characters at `pos`.
-float number_field(const EvalState& st, std::string_view token, int pos);
+// A ten-character value field.
+float number_field(const EvalState& st, std::string_view token, const script::FieldSpec& f);
 
 // Cell c of array a; EvalError (subscript) outside the store.
 float& array_cell(EvalState& st, int a, int c);

@@ -10,50 +10,17 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
+#include "script/code_table.h"
 #include "strategy/program/token.h"
 
 namespace strategy::eval {
 
 namespace {
 
-// Operator token codes.
-enum : int {
-    op_plus = 0, op_minus = 1, op_times = 2, op_divide = 3, op_int_divide = 4, op_mod = 5,
-    open_paren = 6, close_paren = 7,
-    op_eq = 8, op_gt = 9, op_ge = 10, op_lt = 11, op_le = 12, op_ne = 13,
-    op_and = 14, op_or = 15, op_not = 16, op_power = 120, op_xor = 121,
-};
-
-int level_of(int code) {
-    switch (code) {
-        case op_power: return 1;
-        case op_times: case op_divide: return 2;
-        case op_int_divide: return 3;
-        case op_mod: return 4;
-        case op_plus: case op_minus: return 5;
-        case op_eq: case op_gt: case op_ge: case op_lt: case op_le: case op_ne: return 6;
-        case op_not: return 7;
-        case op_and: return 8;
-        case op_or: return 9;
-        case op_xor: return 10;
-        default: return 0;
-    }
-}
-
-constexpr int kNumberLiteral = 25;
-constexpr int kTextLiteral = 223;
-constexpr int kHistoryVar = 260;
-constexpr int kStockCode = 274, kStockName = 275, kMarket = 276;
-
-// Codes whose value comes from a value function.
-bool is_value_code(int c) {
-    const auto in = [c](int a, int b) { return c >= a && c <= b; };
-    return in(25, 29) || in(31, 98) || c == 124 || c == 128 || in(130, 139) || in(150, 209) || in(216, 218) ||
-           c == 224 || c == 228 || c == 232 || in(235, 240) || c == 242 || in(246, 249) || in(251, 257) ||
-           in(261, 264) || c == 266 || c == 269 || in(271, 273) || in(278, 280) || c == 327;
-}
-
-bool is_text_function(int c) { return (c >= 225 && c <= 227) || (c >= 229 && c <= 231); }
+namespace code = script::code;
+using script::field::custom_name;
+using script::field::marked_text;
+using script::field::number;
 
 // One entry of a flat run.
 struct Item {
@@ -115,7 +82,7 @@ private:
         items_.reserve(toks_.size());
         for (const std::string& tok : toks_) {
             const int code = token_code(tok);
-            if (const int level = level_of(code); level > 0) {
+            if (const int level = script::operator_level(code); level > 0) {
                 Item op;
                 op.kind = Item::op;
                 op.code = code;
@@ -126,17 +93,17 @@ private:
             if (const auto var = scalar_of_palette_code(code)) {
                 items_.push_back(Item{Item::single, st.scalar_vals[static_cast<std::size_t>(*var)]});
             } else if (code == kCustomVarCode) {
-                const std::string name = common::mid_chars(tok, 4, kMaxCustomNameChars);
+                const std::string name = script::read_field(tok, custom_name);
                 items_.push_back(Item{Item::single, st.custom.find_custom_slot(name + "#")});
-            } else if (code == kTextLiteral) {
-                st.eval_text = "^" + common::mid_chars(tok, 4, 100);
+            } else if (code == code::text_literal) {
+                st.eval_text = "^" + script::read_field(tok, marked_text);
                 items_.push_back(text_item(st.eval_text));
-            } else if (is_text_function(code)) {
+            } else if (script::code_row(code).text_function) {
                 st.value_text.clear();
                 eval_value(cx_, tok);
                 st.eval_text = "^" + st.value_text;
                 items_.push_back(text_item(st.eval_text));
-            } else if (code == kHistoryVar) {
+            } else if (code == code::history_variable) {
                 st.value_text.clear();
                 const float v = eval_value(cx_, tok);
                 if (!st.value_text.empty() && st.value_text[0] == '~') {
@@ -145,17 +112,17 @@ private:
                 } else {
                     items_.push_back(Item{Item::single, v});
                 }
-            } else if (code == kStockCode || code == kStockName) {
-                st.eval_text = "^" + (code == kStockCode ? st.scan_stk_no : st.scan_stk_name);
+            } else if (code == code::stock_code || code == code::stock_name) {
+                st.eval_text = "^" + (code == code::stock_code ? st.scan_stk_no : st.scan_stk_name);
                 items_.push_back(text_item(st.eval_text));
-            } else if (code == kMarket) {
+            } else if (code == code::market) {
                 std::optional<int> market;
                 if (cx_.svc.fundamentals != nullptr) market = cx_.svc.fundamentals->market_of(st.scan_stk_no);
                 items_.push_back(Item{Item::single, static_cast<double>(market.value_or(0))});
-            } else if (code >= 300 && code <= 309) {
-                st.eval_text = st.str_vals[static_cast<std::size_t>(code - 300)];
+            } else if (code >= code::first_text_variable && code <= code::last_text_variable) {
+                st.eval_text = st.str_vals[static_cast<std::size_t>(code - code::first_text_variable)];
                 items_.push_back(text_item(st.eval_text));
-            } else if (is_value_code(code)) {
+            } else if (script::code_row(code).strategy_value) {
                 items_.push_back(Item{Item::single, eval_value(cx_, tok)});
             } else {
                 return false;
@@ -174,7 +141,7 @@ private:
                 throw EvalError(EvalError::type_mismatch, "型態不符: 缺少運算元");
             return items_[i];
         };
-        if (code == op_not) {
+        if (code == code::not_) {
             const double r = operand(operand_at(j + 1));
             items_[j] = Item{Item::number, truth(r) ? 0.0 : 1.0};
             items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
@@ -184,41 +151,41 @@ private:
         const Item& li = operand_at(j - 1);
         const Item& ri = operand_at(j + 1);
         double result = 0;
-        if (code == op_plus && !(is_numeric_item(li) && is_numeric_item(ri))) {
+        if (code == code::plus && !(is_numeric_item(li) && is_numeric_item(ri))) {
             st.eval_text = "^" + text_of(li) + text_of(ri);
         } else {
             const double l = operand(li), r = operand(ri);
             switch (code) {
-                case op_plus: result = l + r; break;
-                case op_minus: result = l - r; break;
-                case op_times: result = l * r; break;
-                case op_divide:
-                    if (r == 0) {
-                        log_line(cx_, "第 " + std::to_string(st.eval_line) + " 行: 除以零, 此段運算以 54321.99 計");
-                        return false;
-                    }
-                    result = l / r;
-                    break;
-                case op_power: result = std::pow(l, std::floor(r)); break;
-                case op_int_divide:
-                case op_mod: {
-                    const auto lw = common::to_int32(l), rw = common::to_int32(r);
-                    if (!lw || !rw) throw EvalError(EvalError::overflow, "溢位: 超出長整數範圍");
-                    if (*rw == 0) throw EvalError(EvalError::division_by_zero, "除以零");
-                    const std::int64_t a = *lw, b = *rw;
-                    result = static_cast<double>(code == op_mod ? a % b : a / b);
-                    break;
+            case code::plus: result = l + r; break;
+            case code::minus: result = l - r; break;
+            case code::times: result = l * r; break;
+            case code::divide:
+                if (r == 0) {
+                    log_line(cx_, "第 " + std::to_string(st.eval_line) + " 行: 除以零, 此段運算以 54321.99 計");
+                    return false;
                 }
-                case op_eq: result = l == r; break;
-                case op_gt: result = l > r; break;
-                case op_ge: result = l >= r; break;
-                case op_lt: result = l < r; break;
-                case op_le: result = l <= r; break;
-                case op_ne: result = l != r; break;
-                case op_and: result = truth(l) && truth(r); break;
-                case op_or: result = truth(l) || truth(r); break;
-                case op_xor: result = !((truth(l) && truth(r)) || (l == 0 && r == 0)); break;
-                default: break;
+                result = l / r;
+                break;
+            case code::power: result = std::pow(l, std::floor(r)); break;
+            case code::int_divide:
+            case code::mod: {
+                const auto lw = common::to_int32(l), rw = common::to_int32(r);
+                if (!lw || !rw) throw EvalError(EvalError::overflow, "溢位: 超出長整數範圍");
+                if (*rw == 0) throw EvalError(EvalError::division_by_zero, "除以零");
+                const std::int64_t a = *lw, b = *rw;
+                result = static_cast<double>(code == code::mod ? a % b : a / b);
+                break;
+            }
+            case code::eq: result = l == r; break;
+            case code::gt: result = l > r; break;
+            case code::ge: result = l >= r; break;
+            case code::lt: result = l < r; break;
+            case code::le: result = l <= r; break;
+            case code::ne: result = l != r; break;
+            case code::and_: result = truth(l) && truth(r); break;
+            case code::or_: result = truth(l) || truth(r); break;
+            case code::xor_: result = !((truth(l) && truth(r)) || (l == 0 && r == 0)); break;
+            default: break;
             }
             if (!std::isfinite(result)) throw EvalError(EvalError::overflow, "溢位: 運算結果無有限值");
         }
@@ -242,8 +209,8 @@ float eval_operators(EvalContext& cx, std::span<const std::string> toks) {
 float eval_value(EvalContext& cx, std::string_view token) {
     const int code = token_code(token);
     try {
-        if (code == kNumberLiteral) {
-            const std::string text = common::mid_chars(token, 4, 20);
+        if (code == code::number) {
+            const std::string text = script::read_field(token, number);
             if (!common::is_numeric(text)) throw EvalError(EvalError::type_mismatch, "型態不符: 數字欄不是數字");
             return static_cast<float>(common::single(common::val(text)));
         }
@@ -268,8 +235,8 @@ float eval_expr(EvalContext& cx, std::span<const std::string> tokens) {
         std::size_t close = work.size();
         for (std::size_t i = 0; i < work.size(); ++i) {
             const int code = token_code(work[i]);
-            if (code == open_paren) open = i;
-            if (code == close_paren) {
+            if (code == code::open_paren) open = i;
+            if (code == code::close_paren) {
                 close = i;
                 break;
             }

@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_table.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/program/token.h"
 
@@ -10,8 +11,6 @@ namespace strategy::eval {
 namespace {
 
 // Character `pos` (1-based) of a token; the token's fixed part is ASCII.
-char char_at(std::string_view token, std::size_t pos) { return pos <= token.size() ? token[pos - 1] : '\0'; }
-
 void read_brackets(Frame& f, const EvalState& st, std::string_view token) {
     if (token.find('[') == std::string_view::npos) return;
     f.brackets = st.custom.map_bracket_names(name_list(token));
@@ -64,7 +63,8 @@ float scalar_by_index(const EvalState& st, double index) {
 Frame open_frame(const EvalState& st, std::string_view token) {
     Frame f;
     read_brackets(f, st, token);
-    f.k = offset_of(st, char_at(token, 4), f.no_data);
+    const script::Token tok(token);
+    f.k = offset_of(st, tok.char_of(script::field::bars_ago), f.no_data);
     if (f.k == -1) {
         if (f.brackets.empty()) {
             f.no_data = true;
@@ -73,15 +73,16 @@ Frame open_frame(const EvalState& st, std::string_view token) {
             f.k = to_integer(take_bracket(f, true));
         }
     }
-    f.p = static_cast<unsigned char>(char_at(token, 5)) - 64;
+    f.p = static_cast<unsigned char>(tok.char_of(script::field::period)) - 64;
     return f;
 }
 
 Frame open_data_item_frame(const EvalState& st, std::string_view token) {
     Frame f;
-    f.k = offset_of(st, char_at(token, 4), f.no_data);
-    if (f.k == -1) f.k = custom_var_int(st, common::mid_chars(token, 6));
-    f.p = static_cast<unsigned char>(char_at(token, 5)) - 64;
+    const script::Token tok(token);
+    f.k = offset_of(st, tok.char_of(script::field::bars_ago), f.no_data);
+    if (f.k == -1) f.k = custom_var_int(st, tok[script::field::term_params]);
+    f.p = static_cast<unsigned char>(tok.char_of(script::field::period)) - 64;
     return f;
 }
 

@@ -7,7 +7,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {

@@ -16,7 +16,7 @@
 
 #include <vector>
 
-#include "strategy/platform/trade_book.h"
+#include "strategy/platform/position_book.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"

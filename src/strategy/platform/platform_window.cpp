@@ -18,7 +18,7 @@
 #include "strategy/editor/run_checks.h"
 #include "strategy/editor/wait.h"
 #include "strategy/eval/stock_rows.h"
-#include "strategy/platform/back_test.h"
+#include "strategy/platform/back_test_texts.h"
 #include "strategy/platform/chart_link.h"
 #include "strategy/platform/run_loop.h"
 #include "strategy/platform/scan_results.h"

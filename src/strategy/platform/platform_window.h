@@ -15,7 +15,7 @@
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/entry_points.h"
 #include "strategy/platform/options_file.h"
-#include "strategy/platform/outside_actions.h"
+#include "strategy/platform/outside_statements.h"
 #include "strategy/platform/rt_slots.h"
 #include "strategy/platform/scan.h"
 #include "strategy/platform/single_stock_run.h"

@@ -12,7 +12,7 @@
 #include <array>
 #include <vector>
 
-#include "strategy/platform/trade_book.h"
+#include "strategy/platform/position_book.h"
 
 namespace strategy::platform {
 

@@ -6,8 +6,9 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_table.h"
 #include "strategy/eval/eval_error.h"
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {
@@ -56,8 +57,8 @@ HitRow show_row(const eval::BarStore& bars, const eval::EvalState& st, const std
 
 // The text of a Print statement: label, blank, value.
 std::string print_text(const eval::EvalState& st, const std::string& token) {
-    const int what = static_cast<int>(common::val(common::mid_chars(token, 4, 3)));
-    const std::string label = common::mid_chars(token, 7, 50);
+    const int what = static_cast<int>(common::val(script::read_field(token, script::field::variable)));
+    const std::string label = script::read_field(token, script::field::slash_params);
     std::string value;
     if (what >= 100 && what <= 111) value = print_value_text(st.scalar_vals[static_cast<std::size_t>(what - 100)]);
     else if (what >= 312 && what <= 325) value = print_value_text(st.scalar_vals[static_cast<std::size_t>(what - 300)]);

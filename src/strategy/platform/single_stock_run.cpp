@@ -8,7 +8,7 @@
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/evaluator.h"
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {

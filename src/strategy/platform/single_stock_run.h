@@ -26,7 +26,7 @@
 #include "strategy/eval/services.h"
 #include "strategy/platform/drawing.h"
 #include "strategy/platform/entry_points.h"
-#include "strategy/platform/trade_book.h"
+#include "strategy/platform/position_book.h"
 
 namespace strategy::platform {
 

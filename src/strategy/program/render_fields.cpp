@@ -52,13 +52,15 @@ std::string coded_value(std::string_view text) {
     return var.empty() ? common::single_text(literal) : var;
 }
 
-std::string array_name(std::string_view token, std::size_t pos) {
-    return "陣列" + whole_text(token_field(token, pos, 2));
+std::string array_name(std::string_view token, const script::FieldSpec& f) {
+    return "陣列" + whole_text(script::read_field(token, f));
 }
 
 std::string array_range(std::string_view token, std::string_view title) {
-    return std::string(title) + "( " + array_name(token, 4) + " , " + coded_count(token_field(token, 6, 3)) + " ~ " +
-           coded_count(token_field(token, 9, 3));
+    namespace F = script::field;
+    return std::string(title) + "( " + array_name(token, F::array) + " , " +
+           coded_count(script::read_field(token, F::range_first)) + " ~ " +
+           coded_count(script::read_field(token, F::range_last));
 }
 
 std::string var_ref(std::string_view part, std::size_t width) {

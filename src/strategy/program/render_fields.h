@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/code_table.h"
+
 namespace strategy::render_fields {
 
 struct BadTokenField : std::runtime_error {
@@ -38,7 +40,7 @@ std::string coded_value(std::string_view text);
 std::string coded_value_var(std::string_view text, double& literal);
 
 // "陣列" + the array number of the two digits at pos ("03" -> "陣列3").
-std::string array_name(std::string_view token, std::size_t pos);
+std::string array_name(std::string_view token, const script::FieldSpec& f);
 
 // Head of the array statements over a range of cells: title + "( 陣列" +
 // array (4-5) + " , " + first cell (6-8) + " ~ " + last cell (9-11), the

@@ -9,6 +9,8 @@ namespace strategy {
 
 namespace {
 
+namespace F = script::field;
+
 using namespace render_fields;
 
 std::string caption_of(const VarNames& names, long code) {
@@ -19,9 +21,11 @@ std::string caption_of(const VarNames& names, long code) {
 
 std::string array_highs_lows(std::string_view token)  // 200
 {
-    const std::string receiver = token_field(token, 6, 2);
-    std::string text = "陣列高低點( " + array_name(token, 4) + " , " + coded_count(token_field(token, 8, 3)) + " ~ " +
-                       coded_count(token_field(token, 11, 3)) + " , 級數=" + coded_count(token_field(token, 14, 3));
+    const std::string receiver = script::read_field(token, F::second_array);
+    std::string text = "陣列高低點( " + array_name(token, F::array) + " , " +
+                       coded_count(script::read_field(token, F::turn_first)) + " ~ " +
+                       coded_count(script::read_field(token, F::turn_last)) +
+                       " , 級數=" + coded_count(script::read_field(token, F::turn_width));
     if (receiver == "00") return text + " )";
     return text + " , 相對位置 -> 陣列" + whole_text(receiver) + " )";
 }
@@ -335,9 +339,9 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 200: return array_highs_lows(token);
     case 201: return support_lines(token);
     case 202:
-        return make_period_suffix(" ", get_period_name(token_field(token, 5, 1))) +
-               "盤整區塊( 距離 <= " + coded_count(token_field(token, 6, 3)) +
-               " , 寬度 >= " + coded_count(token_field(token, 9, 3)) + " )";
+        return make_period_suffix(" ", get_period_name(script::read_field(token, F::period))) +
+               "盤整區塊( 距離 <= " + coded_count(script::read_field(token, F::block_distance)) +
+               " , 寬度 >= " + coded_count(script::read_field(token, F::block_width)) + " )";
     case 203: return "股本";
     case 204: return plain_prefix(token) + token_field(token, 6, 11);
     case 205: return plain_prefix(token) + "成交筆數";
@@ -358,7 +362,7 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 220: return show_info(token);
     case 221: return "自訂技術指標[ #" + token_field(token, 4, 1) + " , " + token_field(token, 5, 10) + " ]";
     case 222: return system_indicator(token);
-    case 223: return "'" + token_field(token, 5, 100) + "'";
+    case 223: return "'" + script::read_field(token, script::field::literal_text) + "'";
     case 224: return "Len( " + caption_of(names, whole_number(token_field(token, 4, 3)) + 200) + " )";
     case 225:
     case 226:
@@ -377,8 +381,9 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 239: return "最後K線";
     case 240: return bar_number(token);
     case 241:
-        return "陣列單格填值( " + array_name(token, 4) + " , #" + coded_count(token_field(token, 6, 3)) + " , 填入 " +
-               coded_value(token_field(token, 12, 10)) + " )";
+        return "陣列單格填值( " + array_name(token, F::array) + " , #" +
+               coded_count(script::read_field(token, F::cell)) + " , 填入 " +
+               coded_value(script::read_field(token, F::array_value)) + " )";
     case 242: return position_report(token);
     case 243: return candle_colour(token);
     case 244: return "背景顏色( " + token_field(token, 4, 20) + " )";
@@ -401,10 +406,16 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
     case 258: return debug_output(token);
     case 259: return command_file(token);
     case 260: return history_variable(token);
-    case 261: return array_range(token, "陣列均值") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
+    case 261:
+        return array_range(token, "陣列均值") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
     case 262: return prefixed_function(token, "DMI_ADXR( ", {6});
-    case 263: return array_range(token, "陣列EMA") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
-    case 264: return array_range(token, "陣列標準差") + " , 參數 " + coded_value(token_field(token, 12, 10)) + " )";
+    case 263:
+        return array_range(token, "陣列EMA") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
+    case 264:
+        return array_range(token, "陣列標準差") + " , 參數 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
     case 265: return row_info(token);
     case 266: return trigger(token);
     case 267: {
@@ -416,7 +427,7 @@ std::string render_hi_case(std::string_view token, int code, const VarNames& nam
         const SlashParts p = slash_parts(token, 30);
         return make_period_suffix(get_bars_ago_text(p(1)), "日") + "_" + common::mid_chars(p(2), 3, 5);
     }
-    case 270: return token_field(token, 4, 20) + "#";
+    case 270: return script::read_field(token, script::field::custom_name) + "#";
     case 271: return "結算日";
     case 272: return linked_info(token);
     case 273: return indicator_line(token);

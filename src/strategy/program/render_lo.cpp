@@ -4,6 +4,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_table.h"
 #include "strategy/program/render.h"
 #include "strategy/program/render_fields_lo.h"
 #include "strategy/program/token.h"
@@ -89,7 +90,7 @@ constexpr std::array<Indicator, 35> kIndicators{{
 
 // Goto: the target line read as a whole number.
 std::string render_goto(std::string_view token) {
-    const std::string target = field(token, 4, 20);
+    const std::string target = script::read_field(token, script::field::goto_shown);
     const auto line = field_whole_number(target);
     return "Goto( " + (line ? std::to_string(*line) : common::trim(target)) + " )";
 }
@@ -98,8 +99,8 @@ std::string render_goto(std::string_view token) {
 // marker "◎", colour 0) in the caller's token.
 std::string render_show(std::string& token) {
     if (token == "024") token += "U◎0";
-    const std::string position = field(token, 4, 1);
-    std::string marker = field(token, 5, 1);
+    const std::string position = script::read_field(token, script::field::show_side);
+    std::string marker = script::read_field(token, script::field::show_marker);
     if (marker.empty()) marker = "◎";
     return std::string("Show [ 股票代號 名稱 ]") + (position == "D" ? "K線下方" : "K線上方") + " , " + marker;
 }
@@ -113,13 +114,14 @@ std::string render_var_function(const VarNames& names, std::string_view token, c
 }
 
 std::string render_round(const VarNames& names, std::string_view token) {
-    const std::string var = field(token, 4, 3);
+    const std::string var = script::read_field(token, script::field::variable);
     const std::string arg = common::is_numeric(var) ? var_code_caption(names, var) : field(token, 9, 20);
-    return "Round( " + arg + " , " + field(token, 7, 1) + " )";
+    return "Round( " + arg + " , " + script::read_field(token, script::field::decimals) + " )";
 }
 
 std::string render_print(const VarNames& names, std::string_view token) {
-    return "Print( " + field(token, 7, 50) + " , " + button_caption(names, field(token, 4, 3)) + " )";
+    return "Print( " + script::read_field(token, script::field::slash_params) + " , " +
+           button_caption(names, script::read_field(token, script::field::variable)) + " )";
 }
 
 // Max (096) and Min (097): 2-character items, a variable index or "##" for
@@ -148,9 +150,9 @@ std::string render_max_min(const VarNames& names, std::string_view token, const 
 }
 
 std::string render_data_item(std::string_view token, const DataItem& item) {
-    std::string bars = get_bars_ago_text(field(token, 4, 1));
+    std::string bars = get_bars_ago_text(script::read_field(token, script::field::bars_ago));
     if (item.code <= 37 && bars == "前V#") bars = "前" + field(token, 6, 20) + "#";
-    return make_period_suffix(bars, get_period_name(field(token, 5, 1))) + item.name;
+    return make_period_suffix(bars, get_period_name(script::read_field(token, script::field::period))) + item.name;
 }
 
 std::string render_institution_net(std::string_view token) {
@@ -176,9 +178,10 @@ std::string render_indicator(std::string_view token, const Indicator& ind) {
     std::vector<std::string> custom;
     if (ind.custom && token.find('[') != std::string_view::npos) custom = split_bracket_params(name_list(token));
     std::size_t k = 0;
-    std::string bars = get_bars_ago_text(field(token, 4, 1));
+    std::string bars = get_bars_ago_text(script::read_field(token, script::field::bars_ago));
     if (ind.custom && bars == "前V#") bars = "前" + name_at(custom, k++) + "#";
-    std::string text = make_period_suffix(bars, get_period_name(field(token, 5, 1))) + indicator_name(token, ind);
+    std::string text = make_period_suffix(bars, get_period_name(script::read_field(token, script::field::period))) +
+                       indicator_name(token, ind);
     // A field never reaches into the name list, even in a token cut short.
     const std::string fixed = fixed_part(token);
     for (int i = 0; i < ind.field_count; ++i) {
@@ -201,7 +204,7 @@ std::string render_tok_lo(std::string& token, const VarNames& names) {
     switch (code) {
     case 22: return render_goto(token);
     case 24: return render_show(token);
-    case 25: return field(token, 4, 20);
+    case 25: return script::read_field(token, script::field::number);
     case 28: return render_var_function(names, token, "Int( ", 20);
     case 29: return render_round(names, token);
     case 30: return render_print(names, token);

@@ -59,7 +59,8 @@ std::string render_sound(std::string_view token) {
 
 std::string render_for(const VarNames& names, std::string_view token) {
     const auto p = slash_parts(token, 7, 50, 3);
-    return "For  " + var_code_caption(names, field(token, 4, 3)) + "  =  " + p[0] + "  To  " + p[1] + "  Step  " + p[2];
+    return "For  " + var_code_caption(names, script::read_field(token, script::field::variable)) + "  =  " + p[0] +
+           "  To  " + p[1] + "  Step  " + p[2];
 }
 
 std::string render_math(const VarNames& names, std::string_view token, int code) {

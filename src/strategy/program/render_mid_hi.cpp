@@ -9,6 +9,8 @@ namespace strategy {
 
 namespace {
 
+namespace F = script::field;
+
 using namespace render_fields;
 
 constexpr int kFirstArrayCode = 140;
@@ -105,10 +107,11 @@ std::string load_array(std::string_view token)  // 190
 
 std::string sort_array(std::string_view token)  // 192
 {
-    std::string text = "陣列排序( " + array_name(token, 10) + " , " + coded_count(token_field(token, 4, 3)) + " ~ " +
-                       coded_count(token_field(token, 7, 3));
-    text += token_field(token, 12, 1) == "D" ? " , 遞減" : " , 遞增";
-    const std::string receiver = token_field(token, 13, 2);
+    std::string text = "陣列排序( " + array_name(token, F::sort_array) + " , " +
+                       coded_count(script::read_field(token, F::sort_first)) + " ~ " +
+                       coded_count(script::read_field(token, F::sort_last));
+    text += script::read_field(token, F::sort_order) == "D" ? " , 遞減" : " , 遞增";
+    const std::string receiver = script::read_field(token, F::sort_places);
     if (!receiver.empty()) text += " , 相對位置 -> 陣列" + whole_text(receiver);
     return text + " )";
 }
@@ -116,38 +119,41 @@ std::string sort_array(std::string_view token)  // 192
 std::string array_arithmetic(std::string_view token)  // 193
 {
     std::string operand;
-    if (token_field(token, 13, 1) == "N") {
+    if (script::read_field(token, F::operand_kind) == "N") {
         double literal = 0;
-        operand = coded_value_var(token_field(token, 14, 10), literal);
+        operand = coded_value_var(script::read_field(token, F::operand_number), literal);
         if (operand.empty()) operand = std::to_string(common::clng(literal));
     } else {
-        operand = array_name(token, 14);
+        operand = array_name(token, F::operand_array);
     }
-    return array_range(token, "陣列運算") + " , " + token_field(token, 12, 1) + " , " + operand + " )";
+    return array_range(token, "陣列運算") + " , " + script::read_field(token, F::arith_op) + " , " + operand + " )";
 }
 
 std::string shift_array(std::string_view token)  // 195
 {
     double literal = 0;
-    const std::string stored = token_field(token, 10, 10);
+    const std::string stored = script::read_field(token, F::shift_fill);
     std::string fill = coded_value_var(stored, literal);
     if (fill.empty()) fill = stored;
-    return "陣列平移( " + array_name(token, 4) + " , " + (token_field(token, 6, 1) == "R" ? "向右位移 " : "向左位移 ") +
-           coded_count(token_field(token, 7, 3)) + " , 空位補 " + fill + " )";
+    return "陣列平移( " + array_name(token, F::array) + " , " +
+           (script::read_field(token, F::shift_direction) == "R" ? "向右位移 " : "向左位移 ") +
+           coded_count(script::read_field(token, F::shift_distance)) + " , 空位補 " + fill + " )";
 }
 
 std::string cross_arrays(std::string_view token)  // 198
 {
-    auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
-    return "陣列交叉( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 黃金=" + n(8) + " , 死亡=" + n(12) +
-           " , A>B=" + n(16) + " , A<B=" + n(20) + " )";
+    auto n = [&](const script::FieldSpec& f) { return coded_count(script::read_field(token, f)); };
+    return "陣列交叉( " + array_name(token, F::array) + " , " + array_name(token, F::second_array) +
+           " , 黃金=" + n(F::cross_up) + " , 死亡=" + n(F::cross_down) + " , A>B=" + n(F::cross_above) +
+           " , A<B=" + n(F::cross_below) + " )";
 }
 
 std::string diverging_arrays(std::string_view token)  // 199
 {
-    auto n = [&](std::size_t pos) { return coded_count(token_field(token, pos, 4)); };
-    return "陣列背離( " + array_name(token, 4) + " , " + array_name(token, 6) + " , 計算區間=" + n(8) + " ~ " + n(12) +
-           " , 級距=" + n(28) + " , 高檔=" + n(16) + " , 低檔=" + n(20) + " , 未背離=" + n(24) + " )";
+    auto n = [&](const script::FieldSpec& f) { return coded_count(script::read_field(token, f)); };
+    return "陣列背離( " + array_name(token, F::array) + " , " + array_name(token, F::second_array) +
+           " , 計算區間=" + n(F::divergence_first) + " ~ " + n(F::divergence_last) + " , 級距=" + n(F::swing_width) +
+           " , 高檔=" + n(F::top_code) + " , 低檔=" + n(F::bottom_code) + " , 未背離=" + n(F::neither_code) + " )";
 }
 
 std::string render_mid_hi_case(std::string_view token, int code) {
@@ -195,13 +201,15 @@ std::string render_mid_hi_case(std::string_view token, int code) {
     case 188: return range_function(token, "區間最小量");
     case 189: return "Rnd";
     case 190: return load_array(token);
-    case 191: return array_name(token, 4) + "值( " + coded_count(token_field(token, 6, 3)) + " )";
+    case 191: return array_name(token, F::array) + "值( " + coded_count(script::read_field(token, F::cell)) + " )";
     case 192: return sort_array(token);
     case 193: return array_arithmetic(token);
     case 194: return array_range(token, "陣列區間加總") + " )";
     case 195: return shift_array(token);
     case 196: return array_range(token, "陣列位階") + " )";
-    case 197: return array_range(token, "陣列填值") + " , 填入 " + coded_value(token_field(token, 12, 10)) + " )";
+    case 197:
+        return array_range(token, "陣列填值") + " , 填入 " + coded_value(script::read_field(token, F::array_value)) +
+               " )";
     case 198: return cross_arrays(token);
     case 199: return diverging_arrays(token);
     default: return {};

@@ -1,9 +1,11 @@
 #pragma once
 // Syntax check of one program line: the order of its tokens.
 //
-// Every token belongs to one of 13 classes by its code (tok_class); class 11
-// also stands for the two ends of a line. class_table(a, b) is 1 when a
-// token of class b may not follow one of class a, 0 when it may. A line is checked against seven
+// The check is the one both script languages share (script/line_check.h),
+// run with the strategy's column of the code table. Every token belongs to
+// one of 13 classes by its code (tok_class); class 11 also stands for the two
+// ends of a line. class_table(a, b) is 1 when a token of class b may not
+// follow one of class a, 0 when it may. A line is checked against seven
 // rules in a fixed order; the first that fails gives the message:
 //   1 brackets: as many "(" (006) as ")" (007)
 //       -> "行號" + line x 10 + " 左括弧數不等於右括弧數!!"
@@ -24,9 +26,11 @@
 #include <string>
 #include <vector>
 
+#include "script/code_table.h"
+
 namespace strategy {
 
-inline constexpr int kTokClassCount = 13;
+inline constexpr int kTokClassCount = script::kSyntaxClassCount;
 inline constexpr int kLineEndClass = 11;
 
 // The class of a token code (0..12); unlisted codes are class 11.

@@ -44,16 +44,6 @@ constexpr std::array<const char*, 4> kReservedChars{"\"", "~", "～", "|"};
 
 }  // namespace
 
-int token_code(std::string_view token) {
-    if (token.size() < 3) return -1;
-    int code = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (token[i] < '0' || token[i] > '9') return -1;
-        code = code * 10 + (token[i] - '0');
-    }
-    return code;
-}
-
 std::string code_text(int code) {
     std::string s = std::to_string(code);
     return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;

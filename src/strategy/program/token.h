@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/code_table.h"
+
 namespace strategy {
 
 // Capacities of the program model.
@@ -33,7 +35,7 @@ inline constexpr int kNameListChars = 100;      // characters of a name list tha
 
 // The code of a token: the whole number of its first three characters; -1
 // when the token is shorter or they are not all digits (a damaged token).
-int token_code(std::string_view token);
+using script::token_code;
 
 // The code as three digits with leading zeros ("024"). 0 <= code <= 999.
 std::string code_text(int code);

@@ -21,8 +21,9 @@ int scalar_palette_code(int i) {
 }
 
 std::optional<int> scalar_of_palette_code(int code) {
-    if (code >= 100 && code <= 111) return code - 100;
-    if (code >= 312 && code <= 325) return code - 300;
+    namespace code_no = script::code;
+    if (code >= code_no::first_variable && code <= code_no::last_variable) return code - code_no::first_variable;
+    if (code >= code_no::first_more_variable && code <= code_no::last_more_variable) return code - 300;
     return std::nullopt;
 }
 
@@ -55,7 +56,7 @@ std::vector<std::string> collect_custom_names(const Program& program) {
     for (const std::string& line : program.lines())
         for (const std::string& tok : split_line_tokens(line)) {
             if (token_code(tok) != kCustomVarCode) continue;
-            std::string name = token_field(tok, 4, kMaxCustomNameChars);
+            std::string name = script::read_field(tok, script::field::custom_name);
             bool seen = false;
             for (const std::string& n : names) seen = seen || n == name;
             if (!seen) names.push_back(std::move(name));

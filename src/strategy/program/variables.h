@@ -20,13 +20,14 @@
 #include <string_view>
 #include <vector>
 
+#include "script/code_table.h"
 #include "strategy/program/program.h"
 
 namespace strategy {
 
 inline constexpr int kScalarCount = 26;
 inline constexpr int kStringCount = 10;
-inline constexpr int kCustomVarCode = 270;
+inline constexpr int kCustomVarCode = script::code::custom_variable;
 
 // "a".."z" for 0..25.
 char var_letter(int i);

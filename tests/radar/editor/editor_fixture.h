@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_program_editor.h"
 
 namespace radar::test {
 

@@ -3,7 +3,7 @@
 // families, and the scripted answer of the copy-range dialog.
 
 #include "common/dialog_protocol.h"
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 

@@ -1,6 +1,6 @@
 #include "radar/editor/dialogs/command_chooser.h"
 
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_program_editor.h"
 
 namespace radar::dialogs {
 

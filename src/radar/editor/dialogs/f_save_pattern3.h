@@ -2,7 +2,7 @@
 // F_save_pattern3 "檔案管理": names a screening program file (.rda) of the data
 // folder to open or to save (program_file_dialog.h).
 
-#include "radar/editor/dialogs/program_file_dialog.h"
+#include "radar/editor/dialogs/radar_program_file_dialog.h"
 
 namespace radar::dialogs {
 

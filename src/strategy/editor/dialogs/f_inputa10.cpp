@@ -2,7 +2,7 @@
 
 #include "common/dialog_protocol.h"
 #include "strategy/editor/dialogs/param_dialog.h"
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 
 namespace strategy::dialogs {
 

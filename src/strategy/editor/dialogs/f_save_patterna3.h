@@ -12,7 +12,7 @@
 // completes a name without extension with ".oda". 取消 unloads, leaving
 // prg_dlg_path as the opener set it.
 
-#include "strategy/editor/dialogs/program_file_dialog.h"
+#include "strategy/editor/dialogs/strategy_program_file_dialog.h"
 
 namespace strategy::dialogs {
 

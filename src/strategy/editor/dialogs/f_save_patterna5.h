@@ -13,7 +13,7 @@
 // prg_dlg_path = that file of the data folder, dlg_params[1] = T_title's
 // text as it stands. 取消 unloads without answering.
 
-#include "strategy/editor/dialogs/program_file_dialog.h"
+#include "strategy/editor/dialogs/strategy_program_file_dialog.h"
 
 namespace strategy::dialogs {
 

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 #include "strategy/editor/program_state.h"
 
 namespace strategy {

@@ -9,7 +9,7 @@
 #include "strategy/editor/dialogs/f_save_patterna3.h"
 #include "strategy/editor/dialogs/f_save_patterna5.h"
 #include "strategy/editor/dialogs/windows.h"
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 #include "strategy/editor/program_files.h"
 #include "support/data_folder.h"
 #include "ui_support/harness.h"

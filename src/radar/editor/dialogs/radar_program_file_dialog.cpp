@@ -1,4 +1,4 @@
-#include "radar/editor/dialogs/program_file_dialog.h"
+#include "radar/editor/dialogs/radar_program_file_dialog.h"
 
 #include <filesystem>
 #include <system_error>

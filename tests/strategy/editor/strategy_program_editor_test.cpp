@@ -1,4 +1,4 @@
-#include "strategy/editor/program_editor.h"
+#include "strategy/editor/strategy_program_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "strategy/eval/eval_error.h"
 #include "strategy/eval/eval_fixture.h"
-#include "strategy/eval/sar.h"
+#include "strategy/eval/sar_values.h"
 
 using namespace strategy::eval;
 

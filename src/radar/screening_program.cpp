@@ -1,31 +1,12 @@
-#include "radar/program.h"
+#include "radar/screening_program.h"
 
 #include <limits>
 
 #include "common/numbers.h"
-#include "common/strings.h"
 
 namespace radar {
 
 namespace {
-
-// Codes whose fifth character names the bar period they read.
-bool reads_a_period(int c) {
-    return (c >= 31 && c <= 95) || (c >= 150 && c <= 161) || c == 164 || (c >= 169 && c <= 176) ||
-           (c >= 178 && c <= 188) || c == 190 || c == 201 || c == 202 || (c >= 205 && c <= 210) || c == 252 ||
-           c == 327;
-}
-
-// Terms that read the daily series whatever their period letter says (or
-// that have none).
-bool reads_days_only(int c) {
-    switch (c) {
-    case 63: case 64: case 66: case 67: case 68: case 91: case 92: case 156: case 158: case 170: case 171:
-    case 174: case 179: case 182: case 183: case 186: case 206:
-        return true;
-    default: return (c >= 39 && c <= 45) || c == 49 || c == 50 || (c >= 54 && c <= 58);
-    }
-}
 
 int first_code(const RunState& s, int line) {
     const auto& row = s.tok_matrix[line - 1];
@@ -58,10 +39,11 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
         state.tok_counts[i] = static_cast<int>(toks.size());
         if (state.tok_counts[i] > needs.max_toks) needs.max_toks = state.tok_counts[i];
         for (const std::string& t : toks) {
-            const int c = token_code(t);
-            if (c == code::concentration) needs.uses_concentration = true;
-            if (!reads_a_period(c)) continue;
-            const int letter = reads_days_only(c) ? 'A' : (t.size() >= 5 ? t[4] : 0);
+            const script::Token tok(t);
+            if (tok.code() == code::concentration) needs.uses_concentration = true;
+            const script::RadarPeriod period = tok.row().radar_period;
+            if (period == script::RadarPeriod::none) continue;
+            const int letter = period == script::RadarPeriod::day_only ? 'A' : tok.char_of(script::field::period);
             if (letter >= 'A' && letter <= 'K') ++period_counts[letter - 'A'];
         }
         state.tok_matrix[i] = std::move(toks);
@@ -74,7 +56,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
 }
 
 int goto_target(std::string_view token) {
-    const double n = common::val(common::mid_chars(token, 4, 10));
+    const double n = common::val(script::read_field(token, script::field::goto_target));
     // A target beyond any whole number (or none, from NaN) is beyond the
     // program, so the structure check refuses it.
     return common::to_int32(n / 10).value_or(std::numeric_limits<int>::max());

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "strategy/platform/trade_book.h"
+#include "strategy/platform/position_book.h"
 
 namespace strategy::platform {
 

@@ -1,4 +1,4 @@
-#include "radar/statements.h"
+#include "radar/stock_program_run.h"
 
 #include <algorithm>
 
@@ -6,8 +6,9 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/expressions.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "radar/terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -140,8 +141,9 @@ private:
     }
 
     void print(const std::string& token) {
-        const int operand = common::to_int32(common::val(common::mid_chars(token, 4, 3))).value_or(0);
-        const std::string text = common::mid_chars(token, 7, 50);
+        const int operand =
+            common::to_int32(common::val(script::read_field(token, script::field::variable))).value_or(0);
+        const std::string text = script::read_field(token, script::field::slash_params);
         if (operand < 100) {
             s_.host->list_add(text + " " + s_.scan_stk + " " + s_.scan_stk_name);
         } else if (operand <= 111) {

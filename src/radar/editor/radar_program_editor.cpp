@@ -1,4 +1,4 @@
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_program_editor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/syntax_check.h"
-#include "radar/program.h"
+#include "radar/screening_program.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 

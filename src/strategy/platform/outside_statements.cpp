@@ -1,4 +1,4 @@
-#include "strategy/platform/outside_actions.h"
+#include "strategy/platform/outside_statements.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

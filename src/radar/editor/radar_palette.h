@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "strategy/editor/palette/palette.h"
+#include "strategy/editor/palette/strategy_palette.h"
 #include "ui/controls.h"
 
 namespace radar {

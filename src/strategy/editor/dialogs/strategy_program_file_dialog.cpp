@@ -1,4 +1,4 @@
-#include "strategy/editor/dialogs/program_file_dialog.h"
+#include "strategy/editor/dialogs/strategy_program_file_dialog.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "radar/statements.h"
+#include "radar/stock_program_run.h"
 
 #include <gtest/gtest.h>
 

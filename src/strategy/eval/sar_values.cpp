@@ -1,4 +1,4 @@
-#include "strategy/eval/sar.h"
+#include "strategy/eval/sar_values.h"
 
 #include "indicators/sar.h"
 #include "strategy/eval/eval_error.h"

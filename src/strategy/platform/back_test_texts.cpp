@@ -1,4 +1,4 @@
-#include "strategy/platform/back_test.h"
+#include "strategy/platform/back_test_texts.h"
 
 #include "common/dates.h"
 #include "common/format.h"

@@ -1,4 +1,4 @@
-#include "strategy/editor/palette/palette.h"
+#include "strategy/editor/palette/strategy_palette.h"
 
 #include <array>
 #include <string>

@@ -1,8 +1,9 @@
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 
 #include <algorithm>
 
 #include "common/numbers.h"
+#include "script/code_table.h"
 #include "strategy/eval/arrays.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/program/token.h"
@@ -125,7 +126,7 @@ void StatementRunner::assign(int code, int line) {
         return;
     }
     if (code == 270) {
-        const std::string name = token_field(prg_.first_token(line), 4, kMaxCustomNameChars);
+        const std::string name = script::read_field(prg_.first_token(line), script::field::custom_name);
         if (!st.custom.assign(name, r.value)) subscript("自訂變數超過 255 個");
         const std::size_t slot = st.custom.index_of(name).value_or(0);
         if (st.custom_hist.size() <= slot) st.custom_hist.resize(slot + 1, std::array<float, eval::kHistory>{});
@@ -177,7 +178,7 @@ void StatementRunner::branch_end(int from, bool at_else) {
 }
 
 void StatementRunner::go_to(int line) {
-    const std::string field = token_field(prg_.first_token(line), 4, 10);
+    const std::string field = script::read_field(prg_.first_token(line), script::field::goto_target);
     const double number = common::is_numeric(field) ? common::val(field) : 0;
     const auto target = static_cast<int>(common::round_even(number / 10));
     // A Goto to its own line, before the first line or beyond the last ends
@@ -218,10 +219,10 @@ float param_value(const eval::EvalState& st, const std::string& part) {
 void StatementRunner::for_statement(int line) {
     const std::string& tok = prg_.first_token(line);
     if (ps_.for_depth + 1 > kMaxDepth) subscript("For 巢狀超過 20 層");
-    const std::string var = token_field(tok, 4, 3);
+    const std::string var = script::read_field(tok, script::field::variable);
     const int slot = common::is_numeric(var) ? static_cast<int>(common::val(var)) - 100 : -1;
     if (slot < 0 || slot >= eval::kScalarSlots) subscript("For 變數 " + var);
-    const std::vector<std::string> parts = split_slash_params(token_field(tok, 7, 50));
+    const std::vector<std::string> parts = split_slash_params(script::read_field(tok, script::field::slash_params));
     if (parts.size() < 3) throw EvalError(EvalError::type_mismatch, "For 參數不足");
     const eval::EvalState& st = ev_.state();
     ForFrame f{slot, param_value(st, parts[0]), param_value(st, parts[1]), param_value(st, parts[2]), line};
@@ -267,7 +268,7 @@ void StatementRunner::exit_for() {
 }
 
 void StatementRunner::gosub(int line) {
-    const std::string wanted = "115" + token_field(prg_.first_token(line), 4, 50);
+    const std::string wanted = "115" + script::read_field(prg_.first_token(line), script::field::sub_name);
     for (int h = 1; h <= prg_.line_count; ++h) {
         if (prg_.first_token(h) != wanted) continue;
         if (ps_.gosub_depth + 1 > kMaxDepth) subscript("GoSub 超過 20 層");
@@ -302,9 +303,9 @@ void StatementRunner::exit_sub() {
 void StatementRunner::set_array_cell(int line) {
     eval::EvalState& st = ev_.state();
     const std::string& tok = prg_.first_token(line);
-    const int a = eval::array_field(tok, 4);
-    const int c = eval::cell_field(st, tok, 6);
-    const float v = eval::number_field(st, tok, 12);
+    const int a = eval::array_field(tok, script::field::array);
+    const int c = eval::cell_field(st, tok, script::field::cell);
+    const float v = eval::number_field(st, tok, script::field::array_value);
     eval::array_cell(st, a, c) = v;
 }
 

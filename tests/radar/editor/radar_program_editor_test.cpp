@@ -1,4 +1,4 @@
-#include "radar/editor/program_editor.h"
+#include "radar/editor/radar_program_editor.h"
 
 #include <gtest/gtest.h>
 

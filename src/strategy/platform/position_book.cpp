@@ -1,4 +1,4 @@
-#include "strategy/platform/trade_book.h"
+#include "strategy/platform/position_book.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/eval/eval_error.h"
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {

@@ -1,4 +1,4 @@
-#include "strategy/program/outside_actions.h"
+#include "strategy/program/outside_action_list.h"
 
 #include "strategy/program/token.h"
 

@@ -1,4 +1,4 @@
-#include "strategy/platform/statements.h"
+#include "strategy/platform/statement_runner.h"
 
 #include <gtest/gtest.h>
 

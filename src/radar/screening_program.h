@@ -9,23 +9,13 @@
 #include <vector>
 
 #include "radar/run_state.h"
+#include "script/code_table.h"
 #include "strategy/program/token.h"
 
 namespace radar {
 
 // Statement and operator codes of the first three characters of a token.
-namespace code {
-inline constexpr int plus = 0, minus = 1, times = 2, divide = 3, int_divide = 4, mod = 5;
-inline constexpr int open_paren = 6, close_paren = 7;
-inline constexpr int eq = 8, gt = 9, ge = 10, lt = 11, le = 12, ne = 13;
-inline constexpr int and_ = 14, or_ = 15, not_ = 16;
-inline constexpr int if_ = 17, elseif = 18, else_ = 19, end_if = 20, goto_ = 22, exit = 23, show = 24;
-inline constexpr int number = 25, print = 30;
-inline constexpr int first_variable = 100, last_variable = 111;
-inline constexpr int power = 120, xor_ = 121;
-inline constexpr int first_array = 140, last_array = 149;
-inline constexpr int concentration = 156, load_array = 190;
-}  // namespace code
+namespace code = script::code;
 
 // The tokens of one program line (empty line: none); the text after the last
 // "|" is the last token.

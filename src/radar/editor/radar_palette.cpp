@@ -1,4 +1,4 @@
-#include "radar/editor/palette.h"
+#include "radar/editor/radar_palette.h"
 
 #include <array>
 #include <string>

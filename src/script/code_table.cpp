@@ -1,0 +1,267 @@
+#include "script/code_table.h"
+
+#include <array>
+
+#include "common/strings.h"
+
+namespace script {
+
+namespace {
+
+// Field layouts.
+constexpr FieldSpec kGoto[]{field::goto_target, field::goto_shown};
+constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::params};
+constexpr FieldSpec kNumber[]{field::number};
+constexpr FieldSpec kVariable[]{field::variable};
+constexpr FieldSpec kRound[]{field::variable, field::decimals};
+constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
+constexpr FieldSpec kVariableList[]{field::variable_list};
+constexpr FieldSpec kTerm[]{field::bars_ago, field::period, field::term_params};
+constexpr FieldSpec kParams[]{field::params};
+constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
+constexpr FieldSpec kCustomName[]{field::custom_name};
+constexpr FieldSpec kSubName[]{field::sub_name};
+constexpr FieldSpec kArrayCell[]{field::array, field::cell};
+constexpr FieldSpec kArraySort[]{field::sort_first, field::sort_last, field::sort_array, field::sort_order,
+                                 field::sort_places};
+constexpr FieldSpec kArrayArith[]{field::array,        field::range_first,    field::range_last,   field::arith_op,
+                                  field::operand_kind, field::operand_number, field::operand_array};
+constexpr FieldSpec kArrayRange[]{field::array, field::range_first, field::range_last};
+constexpr FieldSpec kArrayShift[]{field::array, field::shift_direction, field::shift_distance, field::shift_fill};
+constexpr FieldSpec kArrayRangeValue[]{field::array, field::range_first, field::range_last, field::array_value};
+constexpr FieldSpec kArrayCross[]{field::array,      field::second_array, field::cross_up,
+                                  field::cross_down, field::cross_above,  field::cross_below};
+constexpr FieldSpec kArrayDivergence[]{field::array,           field::second_array, field::divergence_first,
+                                       field::divergence_last, field::top_code,     field::bottom_code,
+                                       field::neither_code,    field::swing_width};
+constexpr FieldSpec kRadarArrayDivergence[]{field::array,    field::second_array, field::gap_near,    field::gap_far,
+                                            field::top_code, field::bottom_code,  field::neither_code};
+constexpr FieldSpec kArrayTurns[]{field::array, field::second_array, field::turn_first, field::turn_last,
+                                  field::turn_width};
+constexpr FieldSpec kBlocks[]{field::bars_ago, field::period, field::block_distance, field::block_width};
+constexpr FieldSpec kLoadArray[]{field::bars_ago,      field::period,       field::load_source, field::first_output,
+                                 field::second_output, field::third_output, field::outputs};
+constexpr FieldSpec kSetCell[]{field::array, field::cell, field::array_value};
+constexpr std::span<const FieldSpec> kNone{};
+
+constexpr auto N = RadarPeriod::none, P = RadarPeriod::own, D = RadarPeriod::day_only;
+constexpr bool y = true, n = false;
+
+// Columns: codes, name, strategy class, radar class, operator level, strategy
+// value, strategy text function, radar term, radar period, fields.
+// clang-format off
+constexpr CodeRow kRows[] = {
+    {0,   0,   "plus",            arith,     arith,     5,  n, n, n, N, kNone},
+    {1,   1,   "minus",           arith,     arith,     5,  n, n, n, N, kNone},
+    {2,   2,   "times",           arith,     arith,     2,  n, n, n, N, kNone},
+    {3,   3,   "divide",          arith,     arith,     2,  n, n, n, N, kNone},
+    {4,   4,   "int_divide",      arith,     arith,     3,  n, n, n, N, kNone},
+    {5,   5,   "mod",             arith,     arith,     4,  n, n, n, N, kNone},
+    {6,   6,   "open_paren",      open_br,   open_br,   0,  n, n, n, N, kNone},
+    {7,   7,   "close_paren",     close_br,  close_br,  0,  n, n, n, N, kNone},
+    {8,   8,   "eq",              compare,   compare,   6,  n, n, n, N, kNone},
+    {9,   9,   "gt",              compare,   compare,   6,  n, n, n, N, kNone},
+    {10,  10,  "ge",              compare,   compare,   6,  n, n, n, N, kNone},
+    {11,  11,  "lt",              compare,   compare,   6,  n, n, n, N, kNone},
+    {12,  12,  "le",              compare,   compare,   6,  n, n, n, N, kNone},
+    {13,  13,  "ne",              compare,   compare,   6,  n, n, n, N, kNone},
+    {14,  14,  "and",             compare,   compare,   8,  n, n, n, N, kNone},
+    {15,  15,  "or",              compare,   compare,   9,  n, n, n, N, kNone},
+    {16,  16,  "not",             negate,    negate,    7,  n, n, n, N, kNone},
+    {17,  17,  "if",              cond_head, cond_head, 0,  n, n, n, N, kNone},
+    {18,  18,  "elseif",          cond_head, cond_head, 0,  n, n, n, N, kNone},
+    {19,  19,  "else",            block,     block,     0,  n, n, n, N, kNone},
+    {20,  20,  "end_if",          block,     block,     0,  n, n, n, N, kNone},
+    {21,  21,  "then",            cond_end,  cond_end,  0,  n, n, n, N, kNone},
+    {22,  22,  "goto",            statement, statement, 0,  n, n, n, N, kGoto},
+    {23,  23,  "exit",            statement, statement, 0,  n, n, n, N, kNone},
+    {24,  24,  "show",            statement, statement, 0,  n, n, n, N, kShow},
+    {25,  25,  "number",          value,     value,     0,  y, n, y, N, kNumber},
+    {26,  26,  "yes",             value,     value,     0,  y, n, y, N, kNone},
+    {27,  27,  "no",              value,     value,     0,  y, n, y, N, kNone},
+    {28,  28,  "int",             value,     value,     0,  y, n, y, N, kVariable},
+    {29,  29,  "round",           value,     value,     0,  y, n, y, N, kRound},
+    {30,  30,  "print",           statement, statement, 0,  n, n, n, N, kVariableAndParams},
+    {31,  38,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
+    {39,  45,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
+    {46,  48,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
+    {49,  50,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
+    {51,  53,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
+    {54,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
+    {59,  62,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {66,  68,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {69,  90,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {91,  92,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {93,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {96,  96,  "max",             value,     value,     0,  y, n, y, N, kVariableList},
+    {97,  97,  "min",             value,     value,     0,  y, n, y, N, kVariableList},
+    {98,  98,  "abs",             value,     value,     0,  y, n, y, N, kVariable},
+    {99,  99,  "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
+    {100, 111, "variable",        variable,  variable,  0,  n, n, n, N, kNone},
+    {112, 113, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
+    {114, 114, "comment",         statement, line_end,  0,  n, n, n, N, kParams},
+    {115, 115, "sub",             statement, line_end,  0,  n, n, n, N, kSubName},
+    {116, 116, "end_sub",         statement, line_end,  0,  n, n, n, N, kNone},
+    {117, 117, "gosub",           statement, line_end,  0,  n, n, n, N, kSubName},
+    {118, 118, "for",             statement, line_end,  0,  n, n, n, N, kVariableAndParams},
+    {119, 119, "next",            statement, line_end,  0,  n, n, n, N, kNone},
+    {120, 120, "power",           arith,     arith,     1,  n, n, n, N, kNone},
+    {121, 121, "xor",             compare,   compare,   10, n, n, n, N, kNone},
+    {122, 122, "exit_for",        statement, line_end,  0,  n, n, n, N, kNone},
+    {123, 123, "exit_sub",        statement, line_end,  0,  n, n, n, N, kNone},
+    {124, 124, "input_box",       value,     line_end,  0,  y, n, n, N, kParams},
+    {125, 127, "outside action",  statement, line_end,  0,  n, n, n, N, kParams},
+    {128, 128, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {129, 129, "delete_file",     statement, line_end,  0,  n, n, n, N, kParams},
+    {130, 131, "variable term",   value,     value,     0,  y, n, y, N, kVariable},
+    {132, 139, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {140, 149, "array",           array,     array,     0,  n, n, n, N, kNone},
+    {150, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {156, 156, "concentration",   value,     value,     0,  y, n, y, D, kTerm},
+    {157, 157, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {158, 158, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {159, 161, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {162, 163, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
+    {164, 164, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {165, 168, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
+    {169, 169, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {170, 171, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {172, 173, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {174, 174, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {175, 176, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {177, 177, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
+    {178, 178, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {179, 179, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {180, 181, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {182, 183, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {184, 185, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {186, 186, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {187, 188, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    // The radar's line check refuses 189 that its evaluator would value.
+    {189, 189, "indicator",       value,     line_end,  0,  y, n, y, N, kTerm},
+    {190, 190, "load_array",      statement, statement, 0,  y, n, y, P, kLoadArray},
+    {191, 191, "array_cell",      value,     value,     0,  y, n, y, N, kArrayCell},
+    {192, 192, "array_sort",      value,     value,     0,  y, n, y, N, kArraySort},
+    {193, 193, "array_arith",     value,     value,     0,  y, n, y, N, kArrayArith},
+    {194, 194, "array_sum",       value,     value,     0,  y, n, y, N, kArrayRange},
+    {195, 195, "array_shift",     value,     value,     0,  y, n, y, N, kArrayShift},
+    {196, 196, "array_rank",      value,     value,     0,  y, n, y, N, kArrayRange},
+    {197, 197, "array_fill",      value,     value,     0,  y, n, y, N, kArrayRangeValue},
+    {198, 198, "array_cross",     value,     value,     0,  y, n, y, N, kArrayCross},
+    // The radar reads other fields (fields_of).
+    {199, 199, "array_divergence", value,    value,     0,  y, n, y, N, kArrayDivergence},
+    {200, 200, "array_turns",     value,     value,     0,  y, n, y, N, kArrayTurns},
+    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kTerm},
+    {202, 202, "blocks",          value,     value,     0,  y, n, y, P, kBlocks},
+    {203, 204, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
+    {205, 205, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {206, 206, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {207, 209, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    // A drawing statement of the strategy; the radar values it as a term.
+    {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kTerm},
+    {211, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
+    {216, 218, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {219, 222, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
+    {223, 223, "text_literal",    variable,  line_end,  0,  n, n, n, N, kMarkedText},
+    {224, 224, "len",             value,     line_end,  0,  y, n, n, N, kParams},
+    {225, 227, "text function",   value,     line_end,  0,  n, y, n, N, kParams},
+    {228, 228, "instr",           value,     line_end,  0,  y, n, n, N, kParams},
+    {229, 231, "text function",   value,     line_end,  0,  n, y, n, N, kParams},
+    {232, 232, "cnum",            value,     line_end,  0,  y, n, n, N, kParams},
+    {233, 234, "key and delay",   statement, line_end,  0,  n, n, n, N, kParams},
+    {235, 237, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
+    {238, 238, "bar_counter",     variable,  line_end,  0,  y, n, n, N, kParams},
+    {239, 240, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
+    {241, 241, "set_array_cell",  statement, line_end,  0,  n, n, n, N, kSetCell},
+    {242, 242, "position",        value,     line_end,  0,  y, n, n, N, kParams},
+    {243, 245, "colour",          statement, line_end,  0,  n, n, n, N, kParams},
+    {246, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kParams},
+    {250, 250, "trade_signal",    statement, line_end,  0,  n, n, n, N, kParams},
+    {251, 251, "indicator",       value,     line_end,  0,  y, n, n, N, kParams},
+    {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kTerm},
+    {253, 257, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kParams},
+    {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kParams},
+    {261, 261, "array_mean",      value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
+    {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kParams},
+    {263, 263, "array_ema",       value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
+    {264, 264, "array_std_dev",   value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
+    {265, 265, "row_info",        statement, line_end,  0,  n, n, n, N, kParams},
+    {266, 266, "trigger",         value,     line_end,  0,  y, n, n, N, kParams},
+    {267, 268, "message and order", statement, line_end, 0, n, n, n, N, kParams},
+    {269, 269, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {270, 270, "custom_variable", variable,  line_end,  0,  n, n, n, N, kCustomName},
+    {271, 273, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {274, 274, "stock_code",      value,     line_end,  0,  n, n, n, N, kNone},
+    {275, 275, "stock_name",      value,     line_end,  0,  n, n, n, N, kNone},
+    {276, 276, "market",          value,     line_end,  0,  n, n, n, N, kNone},
+    {277, 277, "row_message",     statement, line_end,  0,  n, n, n, N, kParams},
+    {278, 280, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {281, 299, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
+    {300, 309, "text_variable",   variable,  line_end,  0,  n, n, n, N, kNone},
+    {310, 311, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
+    {312, 325, "variable",        variable,  line_end,  0,  n, n, n, N, kNone},
+    {326, 326, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
+    {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+};
+// clang-format on
+
+constexpr CodeRow kUnknown{-1, -1, "unknown", line_end, line_end, 0, n, n, n, N, kNone};
+
+constexpr bool rows_cover_all_codes() {
+    int next = 0;
+    for (const CodeRow& r : kRows) {
+        if (r.first != next || r.last < r.first) return false;
+        next = r.last + 1;
+    }
+    return next == code::last_code + 1;
+}
+static_assert(rows_cover_all_codes(), "the rows must cover 0..327 in order, without gaps");
+
+// Row index by code.
+constexpr auto kIndex = [] {
+    std::array<std::uint8_t, code::last_code + 1> index{};
+    for (std::size_t r = 0; r < std::size(kRows); ++r)
+        for (int c = kRows[r].first; c <= kRows[r].last; ++c)
+            index[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r);
+    return index;
+}();
+static_assert(std::size(kRows) < 256);
+
+}  // namespace
+
+const CodeRow& code_row(int c) {
+    if (c < 0 || c > code::last_code) return kUnknown;
+    return kRows[kIndex[static_cast<std::size_t>(c)]];
+}
+
+std::span<const CodeRow> code_rows() { return kRows; }
+
+std::span<const FieldSpec> fields_of(int c, Language lang) {
+    if (lang == Language::radar && c == code::array_divergence) return kRadarArrayDivergence;
+    return code_row(c).fields;
+}
+
+int token_code(std::string_view token) {
+    if (token.size() < 3) return -1;
+    int c = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (token[i] < '0' || token[i] > '9') return -1;
+        c = c * 10 + (token[i] - '0');
+    }
+    return c;
+}
+
+std::string read_field(std::string_view token, const FieldSpec& f) {
+    return common::mid_chars(token, f.pos, f.width == kRest ? common::kToEnd : f.width);
+}
+
+bool Token::has(const FieldSpec& f, Language lang) const {
+    for (const FieldSpec& g : fields_of(code_, lang))
+        if (g.pos == f.pos && g.width == f.width && std::string_view(g.name) == f.name) return true;
+    return false;
+}
+
+}  // namespace script

@@ -1,0 +1,70 @@
+#include "script/code_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using script::code_row;
+using script::Language;
+using script::Token;
+namespace field = script::field;
+
+TEST(CodeTable, ColumnsSayWhereTheLanguagesDiffer) {
+    struct Case {
+        const char* name;
+        int code;
+        int strategy_class, radar_class;
+        bool strategy_value, radar_term;
+    };
+    const Case cases[] = {
+        {"a data item is a value in both", 34, script::value, script::value, true, true},
+        {"a strategy statement is no radar code", 118, script::statement, script::line_end, false, false},
+        {"a text literal is strategy only", 223, script::variable, script::line_end, false, false},
+        {"load array is a statement the radar evaluator values", 190, script::statement, script::statement, true, true},
+        {"the straight line draws in the strategy and is a radar term", 210, script::statement, script::value, false,
+         true},
+        {"189: the radar's check refuses what its evaluator would value", 189, script::value, script::line_end, true,
+         true},
+        {"Vm..Vz are strategy variables only", 312, script::variable, script::line_end, false, false},
+        {"a damaged token", -1, script::line_end, script::line_end, false, false},
+        {"beyond the table", 400, script::line_end, script::line_end, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(script::syntax_class(c.code, Language::strategy), c.strategy_class) << c.name;
+        EXPECT_EQ(script::syntax_class(c.code, Language::radar), c.radar_class) << c.name;
+        EXPECT_EQ(code_row(c.code).strategy_value, c.strategy_value) << c.name;
+        EXPECT_EQ(code_row(c.code).radar_term, c.radar_term) << c.name;
+    }
+    EXPECT_EQ(code_row(39).radar_period, script::RadarPeriod::day_only);
+    EXPECT_EQ(code_row(31).radar_period, script::RadarPeriod::own);
+    EXPECT_EQ(code_row(162).radar_period, script::RadarPeriod::none);
+}
+
+TEST(CodeTable, ATokenIsDecodedOnceAndReadByFieldName) {
+    const Token go("022120");
+    EXPECT_EQ(go.code(), script::code::goto_);
+    EXPECT_STREQ(go.row().name, "goto");
+    EXPECT_TRUE(go.has(field::goto_target, Language::radar));
+    EXPECT_FALSE(go.has(field::period, Language::strategy));
+    EXPECT_EQ(go[field::goto_target], "120");
+
+    const Token term("0342A009");
+    EXPECT_EQ(term.char_of(field::bars_ago), '2');
+    EXPECT_EQ(term.char_of(field::period), 'A');
+    EXPECT_EQ(term[field::term_params], "009");
+
+    const Token divergence("1990102000100200001000200000000005");
+    EXPECT_TRUE(divergence.has(field::swing_width, Language::strategy));
+    EXPECT_FALSE(divergence.has(field::swing_width, Language::radar)) << "199 differs between the languages";
+    EXPECT_TRUE(divergence.has(field::gap_near, Language::radar));
+    EXPECT_EQ(divergence[field::second_array], "02");
+
+    const Token custom("270量比");
+    EXPECT_EQ(custom[field::custom_name], "量比") << "fields count characters, not bytes";
+    EXPECT_EQ(Token("03").code(), -1);
+    EXPECT_EQ(Token("03").char_of(field::period), '\0');
+}
+
+}  // namespace
