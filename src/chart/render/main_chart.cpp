@@ -303,8 +303,8 @@ void draw_bar_loop(Drawing& d) {
     const bool flow_on = flow_rules_apply(s, inout_count);
     const bool short_on = short_signals_apply(s);
     const CandleColors colors = candle_colors(s);
-    const ui::Color band_color = desk_color(s.desk_setup, 16).value_or(ui::RGB(128, 128, 128));
-    const ui::Color close_color = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
+    const ui::Color band_color = desk_color(s.desk_setup, desk::price_grid_color).value_or(ui::RGB(128, 128, 128));
+    const ui::Color close_color = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
     d.end = last_drawn_bar(s);
@@ -478,14 +478,14 @@ void draw_once(f_pan& w, double& bw) {
 
 CandleColors candle_colors(const ChartState& s) {
     CandleColors c{};
-    c.rise_body = desk_color(s.desk_setup, 21).value_or(ui::RGB(255, 0, 0));
-    c.rise_outline = s.desk_setup[22] == "1";
-    c.rise_line = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
-    c.fall_body = desk_color(s.desk_setup, 24).value_or(ui::RGB(0, 255, 0));
-    c.fall_outline = s.desk_setup[25] == "1";
-    c.fall_line = desk_color(s.desk_setup, 26).value_or(ui::RGB(0, 255, 0));
-    c.shadows = s.desk_setup[29] == "1";
-    c.shadow = desk_color(s.desk_setup, 30).value_or(ui::RGB(64, 64, 64));
+    c.rise_body = desk_color(s.desk_setup, desk::rise_body).value_or(ui::RGB(255, 0, 0));
+    c.rise_outline = s.desk_setup[desk::rise_outline] == "1";
+    c.rise_line = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
+    c.fall_body = desk_color(s.desk_setup, desk::fall_body).value_or(ui::RGB(0, 255, 0));
+    c.fall_outline = s.desk_setup[desk::fall_outline] == "1";
+    c.fall_line = desk_color(s.desk_setup, desk::fall_line).value_or(ui::RGB(0, 255, 0));
+    c.shadows = s.desk_setup[desk::shadows] == "1";
+    c.shadow = desk_color(s.desk_setup, desk::shadow_color).value_or(ui::RGB(64, 64, 64));
     return c;
 }
 
