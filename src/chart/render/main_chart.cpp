@@ -39,6 +39,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -51,9 +52,6 @@ std::function<void(const std::string&)> g_trace;
 void trace(const char* what) {
     if (g_trace) g_trace(what);
 }
-
-constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 
 // chip_alarm.inf is recreated with its default colour when missing; its
 // value is not used by the drawing.
@@ -158,10 +156,10 @@ void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, do
     const double xc = x + v.body / 2.0;
     pane.set_fore_color(color);
     if (y_c < v.height / 2) {
-        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, kWhite);
+        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, ui::colors::white);
         for (int k = 1; k <= n; ++k) pane.print_at(xc - 100, v.y(low) + 550 + 200.0 * k, chars[k - 1], color);
     } else {
-        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, kWhite);
+        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, ui::colors::white);
         for (int k = 1; k <= n; ++k)
             pane.print_at(xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), chars[k - 1], color);
     }
@@ -337,7 +335,7 @@ void draw_bar_loop(Drawing& d) {
         if (s.rev_on == 0 && i == s.rev_bar) {
             pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
             s.rev_band_shown = -1;
-            w.C_rev.set_back_color(kButtonOn);
+            w.C_rev.set_back_color(ui::colors::lamp_yellow);
         }
         draw_marker(pane, s, v, i, x);
         if (s.pres_on == -1 && s.pres_mode_b == -1 && s.disp_series(i, col::date) == data_date)
@@ -495,7 +493,7 @@ void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, doubl
         const double d = 24 * bw;
         pane.filled_box(x + d, y_o + d, x + P + d, y_c + d, c.shadow);
     }
-    ui::Color line = kWhite, body = kWhite;
+    ui::Color line = ui::colors::white, body = ui::colors::white;
     bool outline = false;
     if (open < close) {
         line = c.rise_line, body = c.rise_body, outline = c.rise_outline;

@@ -14,16 +14,14 @@
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace settings {
 
 namespace {
 
-constexpr ui::Color kDialogBack = ui::RGB(255, 224, 192);
-constexpr ui::Color kWhite = ui::colors::white;
 constexpr const char* kWhiteItem = "16777215";
 constexpr const char* kBaseFont = "新細明體";
-constexpr ui::Color kFrameShade = ui::RGB(64, 64, 64);
 // The windows in the order the desk switches paint them: K-line left,
 // indicator left, K-line main, indicator main, K-line right, indicator right
 // (indices of the window table).
@@ -70,7 +68,7 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     set_caption("桌面設定");
     set_border_style(ui::BorderStyle::fixed_dialog);
     set_client_size(12930, 8640);
-    set_back_color(kDialogBack);
+    set_back_color(ui::colors::peach);
 
     panes_ = {
         {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint,
@@ -138,12 +136,12 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     top_captions_[11]->set_fore_color(ui::RGB(255, 0, 0));
     for (ui::Frame* f : {&Frame1, &F_kl, &F_kl_back, &F_tl, &F_tl_back, &F_name, &F_km, &F_km_back, &F_tm_back, &F_up,
                          &F_up_border, &F_down, &F_down_border, &F_tec, &F_tmp, &F_kr, &F_kr_back, &F_tr, &F_tr_back})
-        f->set_back_color(kDialogBack);
+        f->set_back_color(ui::colors::peach);
     for (const PaneWindow& p : panes_)
-        for (ui::OptionButton* o : p.options) o->set_back_color(kDialogBack);
+        for (ui::OptionButton* o : p.options) o->set_back_color(ui::colors::peach);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Option17, &Option18, &Option10, &Option11, &Option12,
                                                                &Option13, &Check1})
-        c->set_back_color(kDialogBack);
+        c->set_back_color(ui::colors::peach);
 
     for (const char* s : kLineStyles) {
         Cb_k_line.add_item(s);
@@ -273,8 +271,8 @@ void F_desk_setup::bind_font_button(ui::CommandButton& button, const FontItem& f
 void F_desk_setup::set_builtin_values() {
     loading_ = true;
     Option17.set_value(true);
-    const std::array<ui::Color, 6> first = {ui::RGB(255, 192, 128), ui::RGB(192, 255, 192), kWhite,
-                                            kWhite,                 ui::RGB(192, 192, 255), ui::RGB(192, 192, 255)};
+    const std::array<ui::Color, 6> first = {ui::RGB(255, 192, 128), ui::RGB(192, 255, 192), ui::colors::white,
+                                            ui::colors::white,      ui::RGB(192, 192, 255), ui::RGB(192, 192, 255)};
     for (std::size_t k = 0; k < panes_.size(); ++k) {
         const PaneWindow& p = panes_[k];
         p.options[0]->set_value(true);
@@ -283,11 +281,18 @@ void F_desk_setup::set_builtin_values() {
         p.box->set_back_color(first[k]);
     }
     const std::vector<std::pair<int, ui::Color>> colours = {
-        {4, 0},          {8, 0},           {10, 49152},    {13, 192},       {14, 32768},
-        {16, 12632256},  {21, 255},        {23, kWhite},   {24, 32768},     {26, kWhite},
-        {28, 12632256},  {30, 4210752},    {38, 192},      {39, 32768},     {40, 8388736},
-        {41, 0},         {42, 12632064},   {43, 255},      {44, 32768},     {45, kWhite},
-        {46, 0},         {47, 0},          {48, 0},        {49, 0},
+        {4, 0},         {8, 0},
+        {10, 49152},    {13, 192},
+        {14, 32768},    {16, 12632256},
+        {21, 255},      {23, ui::colors::white},
+        {24, 32768},    {26, ui::colors::white},
+        {28, 12632256}, {30, 4210752},
+        {38, 192},      {39, 32768},
+        {40, 8388736},  {41, 0},
+        {42, 12632064}, {43, 255},
+        {44, 32768},    {45, ui::colors::white},
+        {46, 0},        {47, 0},
+        {48, 0},        {49, 0},
     };
     for (const auto& [item, c] : colours)
         for (const ColourItem& ci : colours_)
@@ -549,7 +554,7 @@ void F_desk_setup::paint_window(std::size_t pane) {
         const int sh = round_px(hpx * 1.76);
         const int sx = round_px(p.origin_x / ui::twips_per_pixel);
         const int sy = round_px(p.origin_y / ui::twips_per_pixel);
-        box.set_back_color(kWhite);
+        box.set_back_color(ui::colors::white);
         box.clear_picture();
         const ui::Picture& wall = P_back.picture();
         const auto draw = [&](ui::RasterOp op) {
@@ -633,7 +638,7 @@ void F_desk_setup::draw_desk_preview() {
          {{0, 0, 25, 2550}, {0, 0, 1215, 25}, {0, 1250, 1215, 1275}, {0, 2525, 1215, 2550}, {1190, 0, 1215, 2550}}},
     }};
     for (const Frames& w : windows) {
-        for (const Box& b : w.shade) w.box->filled_box(b[0], b[1], b[2], b[3], kFrameShade);
+        for (const Box& b : w.shade) w.box->filled_box(b[0], b[1], b[2], b[3], ui::colors::dark_gray);
         for (const Box& b : w.frame) w.box->filled_box(b[0], b[1], b[2], b[3], C_frame.back_color());
     }
 }
