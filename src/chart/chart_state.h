@@ -37,8 +37,12 @@
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
+#include "settings/files/desk_style.h"
 
 namespace chart {
+
+// The desk items by name: desk_setup[desk::wallpaper].
+namespace desk = settings::desk;
 
 // A fixed-size table of single-precision cells, stored column by column
 // (col(c) is rows() consecutive values, row 0 first). Starts filled with 0.
@@ -314,7 +318,7 @@ struct ChartWindowState {
     std::array<int, 51> tec_list_no{};       // positions 1..50
     std::array<int, 51> tec_list_seq{};      // positions 1..50
     std::string data_date;                   // date of the price-level holdings (date number text)
-    std::array<std::string, 51> desk_setup;  // items 1..50 of intable.fng
+    std::array<std::string, 51> desk_setup;  // items 1..50 of intable.fng, by desk::Item
     std::int32_t frame_color = 0;
     std::array<float, 5> main_rate{};
     std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]

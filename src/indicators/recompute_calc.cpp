@@ -6,6 +6,7 @@
 
 #include "indicators/kd.h"
 #include "indicators/macd.h"
+#include "indicators/rsi_window_mean.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -89,23 +90,9 @@ std::optional<float> rc_wr(const RcStock& s, int n) {
 
 std::optional<float> rc_rsi(const RcStock& s, int n) {
     if (n < 1 || !s.covers(142 - n)) return std::nullopt;
-    const Bars& d = *s.day;
-    float rsi = 50.0f;
-    for (int t = 141; t <= rc_day_slots; ++t) {
-        float u = 0.0f, dn = 0.0f;
-        for (int i = t - n + 1; i <= t; ++i) {
-            const float delta = s.at(d.change, i);
-            if (delta >= 0) {
-                u = single(double(u) + delta);
-            } else {
-                dn = single(double(dn) - delta);
-            }
-        }
-        u = single(double(u) / n);
-        dn = single(double(dn) / n);
-        if (double(u) + dn != 0.0) rsi = single(double(u) / (double(u) + dn) * 100.0);
-    }
-    return rsi;
+    const RsiSeries r = rsi_window_mean(columns_of(*s.day), slot_index(s, 141), s.end,
+                                        {.n = n, .seed = 50.0f, .window_by_change = true});
+    return r.rsi.back();
 }
 
 std::optional<RcMacd> rc_macd(const RcStock& s, int p, int f, int sl) {

@@ -15,6 +15,10 @@ struct RsiParams {
     // The bars after `first` smooth with their change column instead of the
     // close-to-close difference (the strategy language's rule).
     bool smooth_by_change = false;
+    // rsi_window_mean only: the window's changes are the bars' stored change
+    // column instead of the close-to-close difference (the recompute run's
+    // rule); the window then reads no bar before its own n.
+    bool window_by_change = false;
 };
 
 struct RsiSeries {

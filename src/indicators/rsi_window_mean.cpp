@@ -6,7 +6,7 @@
 
 namespace ind {
 
-int rsi_window_mean_lookback(const RsiParams& p) { return p.n; }
+int rsi_window_mean_lookback(const RsiParams& p) { return p.window_by_change ? p.n - 1 : p.n; }
 
 RsiSeries rsi_window_mean(const BarColumns& bars, int first, int last, const RsiParams& p) {
     RsiSeries out;
@@ -18,7 +18,8 @@ RsiSeries rsi_window_mean(const BarColumns& bars, int first, int last, const Rsi
     for (int b = out.first; b <= last; ++b) {
         float rise = 0, fall = 0;
         for (int k = b - p.n + 1; k <= b; ++k) {
-            const float change = single(double(bars.close[std::size_t(k)]) - bars.close[std::size_t(k) - 1]);
+            const auto i = static_cast<std::size_t>(k);
+            const float change = p.window_by_change ? bars.change[i] : single(double(bars.close[i]) - bars.close[i - 1]);
             if (change >= 0) rise = single(double(rise) + change);
             else fall = single(double(fall) - change);
         }

@@ -18,6 +18,7 @@
 #include "reports/frame/f_rep_query.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace portfolio {
 
@@ -37,15 +38,7 @@ constexpr double kHeadHeight = 360;
 constexpr double kRowHeight = 310;
 constexpr const char* kGridFont = "新細明體";
 
-constexpr ui::Color kEntryBack = ui::RGB(255, 224, 192);
-constexpr ui::Color kDateBack = ui::RGB(255, 255, 128);
-constexpr ui::Color kGoBack = ui::RGB(128, 255, 255);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
 constexpr ui::Color kBrown = ui::RGB(150, 75, 0);
-constexpr ui::Color kPurple = ui::RGB(192, 0, 192);
-constexpr ui::Color kLosing = ui::RGB(255, 255, 192);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 224);
 constexpr ui::Color kLilac = ui::RGB(236, 237, 255);
 
 constexpr const char* kNoPrice = "無報價";
@@ -55,9 +48,9 @@ constexpr const char* kMoney = "###,###,##0";
 // cell); nothing for an unknown kind.
 std::optional<ui::Color> kind_color(std::string_view kind) {
     if (kind == kGeneral) return ui::RGB(0, 0, 192);
-    if (kind == kMargin) return kPurple;
-    if (kind == kShort) return kGreen;
-    if (kind == kFutures) return kRed;
+    if (kind == kMargin) return ui::colors::violet;
+    if (kind == kShort) return ui::colors::dark_green;
+    if (kind == kFutures) return ui::colors::red;
     return std::nullopt;
 }
 
@@ -97,7 +90,8 @@ void put_cell(ui::Grid& g, int r, int c, const std::string& text, std::optional<
 void put_side(ui::Grid& g, int r, int c, std::string_view bs, std::optional<ui::Color> back = std::nullopt) {
     const bool buy = bs == kBuy, sell = bs == kSell;
     if (!buy && !sell) return;
-    put_cell(g, r, c, buy ? "買進" : "賣出", buy ? kRed : kGreen, ui::CellAlign::center_center, back);
+    put_cell(g, r, c, buy ? "買進" : "賣出", buy ? ui::colors::red : ui::colors::dark_green,
+             ui::CellAlign::center_center, back);
 }
 
 // The kind filter of a tab's product and kind options.
@@ -228,18 +222,18 @@ F_operation::F_operation()
         label(SSTab1.page(2), c.text, on_page(c.left, 720, c.width, 255));
     for (ui::Label* l : {&Label8, &Label11, &Label49}) {
         l->set_transparent(true);
-        l->set_fore_color(kRed);
+        l->set_fore_color(ui::colors::red);
         l->set_font_bold(true);
     }
     for (ui::Label* l : {&L_stk_amt, &L_stk_ern, &L_fex_amt, &L_fex_ern, &L_stk_ttl_amt, &L_stk_ttl_ern,
                          &L_fex_ttl_amt, &L_fex_ttl_ern}) {
         l->set_transparent(true);
         l->set_alignment(ui::Align::right);
-        l->set_fore_color(kRed);
+        l->set_fore_color(ui::colors::red);
     }
     L_stkname.set_transparent(true);
     L_unit.set_transparent(true);
-    L_wait.set_back_color(kRed);
+    L_wait.set_back_color(ui::colors::red);
     L_wait.set_fore_color(ui::colors::white);
     L_wait.bring_to_front();
     Frame_bs.set_border(false);
@@ -247,13 +241,14 @@ F_operation::F_operation()
     // Look.
     for (ui::Frame* f : {&Frame1, &Frame_h_period, &Frame_h_product, &Frame_h_kind, &Frame_h_bs, &Frame_h_order,
                          &Frame_c_period, &Frame_c_product, &Frame_c_kind, &Frame_c_order, &Frame_bs})
-        style_frame(*f, ui::colors::white, kRed);
-    style_frame(Frame_stk_rate, ui::RGB(255, 255, 192), kPurple);
-    style_frame(Frame_fex_rate, ui::RGB(192, 255, 192), kGreen);
+        style_frame(*f, ui::colors::white, ui::colors::red);
+    style_frame(Frame_stk_rate, ui::RGB(255, 255, 192), ui::colors::violet);
+    style_frame(Frame_fex_rate, ui::RGB(192, 255, 192), ui::colors::dark_green);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&T_stk, &T_price, &T_qty, &Combo1})
-        c->set_back_color(kEntryBack);
-    for (ui::CommandButton* b : {&C_date, &C_dte1, &C_dte2, &C_dte31, &C_dte32}) b->set_back_color(kDateBack);
-    for (ui::CommandButton* b : {&C_ok, &C_sql, &C_sql3}) b->set_back_color(kGoBack);
+        c->set_back_color(ui::colors::peach);
+    for (ui::CommandButton* b : {&C_date, &C_dte1, &C_dte2, &C_dte31, &C_dte32})
+        b->set_back_color(ui::colors::light_yellow);
+    for (ui::CommandButton* b : {&C_ok, &C_sql, &C_sql3}) b->set_back_color(ui::colors::pale_cyan);
     C_cancle.set_back_color(ui::RGB(192, 192, 255));
     C_delete.set_back_color(ui::RGB(255, 192, 255));
     C_delete.set_enabled(false);
@@ -305,7 +300,7 @@ void F_operation::build_rate_frames() {
         const RateBox& box = kRateBoxes[static_cast<std::size_t>(i)];
         ui::Frame& frame = box.stock ? Frame_stk_rate : Frame_fex_rate;
         const double y = first + pitch * row[box.stock ? 0 : 1]++;
-        const ui::Color caption = box.stock ? kPurple : kGreen;
+        const ui::Color caption = box.stock ? ui::colors::violet : ui::colors::dark_green;
         for (auto [text, r] : {std::pair{box.label, ui::Rect{120, y + 15, 1395, 255}},
                                std::pair{box.unit, ui::Rect{2220, y + 15, 255, 255}}}) {
             ui::Label& l = add<ui::Label>(frame, "Label", text, r);
@@ -599,7 +594,7 @@ void F_operation::fill_hold_row(int r, const Holding& h) {
         MSF1.set_text_matrix(r, c, text);
         if (fore) MSF1.set_cell_fore_color(r, c, fore);
         if (align != ui::CellAlign::general) MSF1.set_cell_alignment(r, c, align);
-        if (c > 0 && h.losing) MSF1.set_cell_back_color(r, c, kLosing);
+        if (c > 0 && h.losing) MSF1.set_cell_back_color(r, c, ui::colors::pale_yellow);
     };
     const auto kind = kind_color(lot.kind);
     put(0, "　" + lot.stk_no + " " + h.stk_name, ui::colors::white, ui::CellAlign::left_center);
@@ -607,14 +602,18 @@ void F_operation::fill_hold_row(int r, const Holding& h) {
     put(1, trade_key_text(lot.trd_date, lot.seq), 0, ui::CellAlign::center_center);
     put(2, lot.kind, kind.value_or(0), ui::CellAlign::center_center);
     const bool buy = lot.bs == kBuy, sell = lot.bs == kSell;
-    put(3, buy ? "買進" : sell ? "賣出" : "", buy ? kRed : kGreen, ui::CellAlign::center_center);
+    put(3,
+        buy    ? "買進"
+        : sell ? "賣出"
+               : "",
+        buy ? ui::colors::red : ui::colors::dark_green, ui::CellAlign::center_center);
     put(4, decimal_text(lot.price, kPriceDecimals), kBrown);
-    put(5, h.close ? common::number_text(*h.close) : kNoPrice, kPurple);
+    put(5, h.close ? common::number_text(*h.close) : kNoPrice, ui::colors::violet);
     put(6, decimal_text(lot.qty, kQtyDecimals), kBrown);
-    put(7, decimal_text(lot.now_qty, kQtyDecimals), kRed);
-    put(8, common::format_number(h.book, kMoney), kRed);
-    put(9, common::format_number(h.fee, "###,##0"), kPurple);
-    put(10, h.actual ? common::format_number(*h.actual, kMoney) : "", kRed);
+    put(7, decimal_text(lot.now_qty, kQtyDecimals), ui::colors::red);
+    put(8, common::format_number(h.book, kMoney), ui::colors::red);
+    put(9, common::format_number(h.fee, "###,##0"), ui::colors::violet);
+    put(10, h.actual ? common::format_number(*h.actual, kMoney) : "", ui::colors::red);
 }
 
 void F_operation::show_holdings() {
@@ -643,7 +642,7 @@ void F_operation::show_holdings() {
     L_fex_amt.set_caption(common::format_number(h.fex_amt, kMoney));
     for (auto [label, value] : {std::pair{&L_stk_ern, h.stk_ern}, std::pair{&L_fex_ern, h.fex_ern}}) {
         label->set_caption(common::format_number(value, kMoney));
-        label->set_fore_color(value >= 0 ? kRed : kGreen);
+        label->set_fore_color(value >= 0 ? ui::colors::red : ui::colors::dark_green);
     }
 }
 
@@ -677,7 +676,6 @@ void F_operation::C_re_cucl_Click() {
 }
 
 // ---- the history, the closed-trade report and the rebuild ----------------
-
 
 // ---- rebuild ------------------------------------------------------------
 
@@ -740,8 +738,8 @@ void F_operation::show_trade_hist() {
         put_side(MSF2, r, 3, t.bs);
         put_cell(MSF2, r, 4, decimal_text(t.price, kPriceDecimals), kBrown);
         put_cell(MSF2, r, 6, decimal_text(t.qty, kQtyDecimals), kBrown);
-        put_cell(MSF2, r, 7, decimal_text(t.now_qty, kQtyDecimals), kRed);
-        put_cell(MSF2, r, 5, h.close ? common::number_text(*h.close) : kNoPrice, kPurple);
+        put_cell(MSF2, r, 7, decimal_text(t.now_qty, kQtyDecimals), ui::colors::red);
+        put_cell(MSF2, r, 5, h.close ? common::number_text(*h.close) : kNoPrice, ui::colors::violet);
     }
     MSF2.set_redraw(true);
     C_delete.set_enabled(false);
@@ -785,17 +783,18 @@ void F_operation::show_cls_profit() {
         put_cell(MSF3, r, 1, "　" + row.stk_no + " " + row.stk_name, std::nullopt, ui::CellAlign::left_center);
         put_cell(MSF3, r, 2, row.kind, kind, ui::CellAlign::center_center);
         put_side(MSF3, r, 3, row.bs);
-        put_cell(MSF3, r, 4, decimal_text(row.cls_price, kPriceDecimals), kBlue);
-        put_cell(MSF3, r, 5, decimal_text(row.cls_qty, kQtyDecimals), kRed);
+        put_cell(MSF3, r, 4, decimal_text(row.cls_price, kPriceDecimals), ui::colors::royal_blue);
+        put_cell(MSF3, r, 5, decimal_text(row.cls_qty, kQtyDecimals), ui::colors::red);
         put_cell(MSF3, r, 6, screen_date(lot.trd_date) + "　#" + std::to_string(lot.seq), ui::colors::black,
                  ui::CellAlign::center_center, kLilac);
-        put_cell(MSF3, r, 7, decimal_text(lot.price, kPriceDecimals), kBlue, ui::CellAlign::general, kLilac);
+        put_cell(MSF3, r, 7, decimal_text(lot.price, kPriceDecimals), ui::colors::royal_blue, ui::CellAlign::general,
+                 kLilac);
         put_cell(MSF3, r, 8, lot.kind, kind_color(lot.kind).value_or(kBrown), ui::CellAlign::center_center, kLilac);
         put_cell(MSF3, r, 9, "", kBrown, ui::CellAlign::center_center, kLilac);
         put_side(MSF3, r, 9, lot.bs, kLilac);
         if (row.estimate)
             put_cell(MSF3, r, 10, common::format_number(row.estimate->profit, "##,###,##0"),
-                     row.estimate->profit >= 0 ? kRed : kGreen);
+                     row.estimate->profit >= 0 ? ui::colors::red : ui::colors::dark_green);
     }
     MSF3.set_redraw(true);
     C_delete.set_enabled(false);

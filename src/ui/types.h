@@ -25,31 +25,6 @@ constexpr int green_of(Color c) { return (c >> 8) & 0xFF; }
 constexpr int blue_of(Color c) { return (c >> 16) & 0xFF; }
 constexpr bool is_system_color(Color c) { return c < 0; }
 
-namespace colors {
-constexpr Color black = RGB(0, 0, 0);
-constexpr Color white = RGB(255, 255, 255);
-constexpr Color red = RGB(255, 0, 0);
-constexpr Color green = RGB(0, 255, 0);
-constexpr Color blue = RGB(0, 0, 255);
-constexpr Color yellow = RGB(255, 255, 0);
-constexpr Color cyan = RGB(0, 255, 255);
-constexpr Color magenta = RGB(255, 0, 255);
-constexpr Color gray = RGB(128, 128, 128);
-constexpr Color silver = RGB(192, 192, 192);
-constexpr Color navy = RGB(0, 0, 128);
-constexpr Color dark_green = RGB(0, 128, 0);
-constexpr Color maroon = RGB(128, 0, 0);
-// System colours (resolved from the palette when applied).
-constexpr Color window_background = static_cast<Color>(0x80000005u);
-constexpr Color window_text = static_cast<Color>(0x80000008u);
-constexpr Color app_workspace = static_cast<Color>(0x8000000Cu);
-constexpr Color highlight = static_cast<Color>(0x8000000Du);
-constexpr Color highlight_text = static_cast<Color>(0x8000000Eu);
-constexpr Color button_face = static_cast<Color>(0x8000000Fu);
-constexpr Color gray_text = static_cast<Color>(0x80000011u);
-constexpr Color button_text = static_cast<Color>(0x80000012u);
-}  // namespace colors
-
 constexpr int twips_per_pixel = 15;
 
 // Twips to whole pixels: nearest, halves to the even neighbour.
@@ -143,3 +118,6 @@ enum class FillStyle {
 };
 
 }  // namespace ui
+
+// The named colours (ui::colors, ui::market) come with the colour type.
+#include "ui/palette.h"  // IWYU pragma: export

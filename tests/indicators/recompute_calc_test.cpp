@@ -1,10 +1,13 @@
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "indicators/recompute_calc.h"
+#include "indicators/single.h"
 #include "rc_fixture.h"
 
 namespace ind {
@@ -151,6 +154,50 @@ TEST(RecomputeOscillators, HandComputedValues) {
     EXPECT_FALSE(rc_wr(DayFixture(20).stock(), 20));
     EXPECT_TRUE(rc_wr(DayFixture(29).stock(), 20));
     EXPECT_FALSE(rc_rsi(DayFixture(5).stock(), 6));
+}
+
+// The recompute RSI as it was computed in its own loop: for each slot
+// 141..150 the plain means of the n stored changes ending there.
+float stored_change_rsi(const DayFixture& f, int n) {
+    const RcStock s = f.stock();
+    float rsi = 50.0f;
+    for (int t = 141; t <= 150; ++t) {
+        float u = 0.0f, dn = 0.0f;
+        for (int i = t - n + 1; i <= t; ++i) {
+            const float delta = s.at(f.day.change, i);
+            if (delta >= 0) u = single(double(u) + delta);
+            else dn = single(double(dn) - delta);
+        }
+        u = single(double(u) / n);
+        dn = single(double(dn) / n);
+        if (double(u) + dn != 0.0) rsi = single(double(u) / (double(u) + dn) * 100.0);
+    }
+    return rsi;
+}
+
+TEST(RecomputeOscillators, RsiOfStoredChangesMatchesItsOwnLoopBitForBit) {
+    std::mt19937 rng(130);
+    std::uniform_real_distribution<float> move(-3.0f, 3.0f);
+    std::uniform_int_distribution<int> flat(0, 3);
+    for (int round = 0; round < 200; ++round) {
+        const int days = 12 + round % 150;
+        const int n = 1 + round % 14;
+        DayFixture f(days);
+        // Stored changes that need not match the closes; stretches of 0 make
+        // windows without moves, which keep the value before them.
+        for (int t = 151 - days; t <= 150; ++t)
+            f.day.change[f.index(t)] = flat(rng) == 0 ? 0.0f : std::round(move(rng) * 100) / 100;
+        if (round % 5 == 0)
+            for (int t = 146; t <= 150; ++t) f.day.change[f.index(t)] = 0.0f;
+        const auto r = rc_rsi(f.stock(), n);
+        if (days < n + 9) {
+            EXPECT_FALSE(r) << "round " << round;
+            continue;
+        }
+        ASSERT_TRUE(r) << "round " << round;
+        const float want = stored_change_rsi(f, n);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*r), std::bit_cast<std::uint32_t>(want)) << "round " << round;
+    }
 }
 
 TEST(RecomputeBias, PositionTopStaysAtZeroWhenEveryBiasIsNegative) {

@@ -15,17 +15,13 @@
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 constexpr double kTwipsPerPixel = 15;
-constexpr ui::Color kDarkRed = ui::RGB(128, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kPurple = ui::RGB(128, 0, 128);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
 
 std::function<std::string(const std::string&)>& note_reader() {
     static std::function<std::string(const std::string&)> reader;
@@ -92,29 +88,29 @@ std::pair<int, int> read_day_signal_counts(db::Connection& user, const std::stri
 }
 
 CommentCaption light_caption(int bull_line, int bear_line) {
-    if (bear_line == -1 && bull_line == -1) return {"多、空頭監控線並存", kPurple};
-    if (bear_line == -1) return {"空頭監控線", kGreen};
-    if (bull_line == -1) return {"多頭監控線", kDarkRed};
-    return {"無", kBlack};
+    if (bear_line == -1 && bull_line == -1) return {"多、空頭監控線並存", ui::colors::purple};
+    if (bear_line == -1) return {"空頭監控線", ui::colors::dark_green};
+    if (bull_line == -1) return {"多頭監控線", ui::colors::maroon};
+    return {"無", ui::colors::black};
 }
 
 CommentCaption cci_caption(int long_signal, int short_signal, int bull_line, int bear_line) {
-    if (short_signal == -1 && long_signal == -1) return {"多、空訊同時出現", kPurple};
-    if (short_signal == -1) return {bear_line == -1 ? "出現空訊 (積極做空訊號)" : "出現空訊", kGreen};
-    if (long_signal == -1) return {bull_line == -1 ? "出現多訊 (積極做多訊號)" : "出現多訊", kDarkRed};
-    return {"無", kBlack};
+    if (short_signal == -1 && long_signal == -1) return {"多、空訊同時出現", ui::colors::purple};
+    if (short_signal == -1) return {bear_line == -1 ? "出現空訊 (積極做空訊號)" : "出現空訊", ui::colors::dark_green};
+    if (long_signal == -1) return {bull_line == -1 ? "出現多訊 (積極做多訊號)" : "出現多訊", ui::colors::maroon};
+    return {"無", ui::colors::black};
 }
 
 CommentCaption chip_caption(int level, int bull_line, int bear_line) {
     const bool bull = bull_line == -1, bear = bear_line == -1;
     switch (level) {
-    case 1: return {bull ? "小進貨訊號 (積極做多訊號)" : "出現小進貨訊號", kDarkRed};
-    case 2: return {bull ? "持續進貨訊號 (積極做多訊號)" : "出現持續進貨訊號", kDarkRed};
-    case 3: return {"出現大進貨訊號", kDarkRed};
-    case -1: return {bear ? "小出貨訊號 (積極做空訊號)" : "出現小出貨訊號", kGreen};
-    case -2: return {bear ? "持續出貨訊號 (積極做空訊號)" : "出現持續出貨訊號", kGreen};
-    case -3: return {"出現大出貨訊號", kGreen};
-    default: return {"無", kBlack};
+    case 1: return {bull ? "小進貨訊號 (積極做多訊號)" : "出現小進貨訊號", ui::colors::maroon};
+    case 2: return {bull ? "持續進貨訊號 (積極做多訊號)" : "出現持續進貨訊號", ui::colors::maroon};
+    case 3: return {"出現大進貨訊號", ui::colors::maroon};
+    case -1: return {bear ? "小出貨訊號 (積極做空訊號)" : "出現小出貨訊號", ui::colors::dark_green};
+    case -2: return {bear ? "持續出貨訊號 (積極做空訊號)" : "出現持續出貨訊號", ui::colors::dark_green};
+    case -3: return {"出現大出貨訊號", ui::colors::dark_green};
+    default: return {"無", ui::colors::black};
     }
 }
 
@@ -139,25 +135,25 @@ CommentCaption average_caption(int i, float avg, float prev_avg, float c1) {
         text += "   差距 " + whole_text(gap);
         if (c1 - avg <= 50) text += kSupport[k];
     }
-    return {text, std::abs(gap) >= 100 ? ui::RGB(0, 0, 200) : kDarkRed};
+    return {text, std::abs(gap) >= 100 ? ui::RGB(0, 0, 200) : ui::colors::maroon};
 }
 
 CommentCaption today_sug_caption(float s1, std::optional<float> s2, bool fall) {
     std::string text = common::single_text(s1);
     const float jump = s1 - s2.value_or(0);
     const char* surge = fall ? "   低檔指數暴增，可能反彈" : "   指數暴增，小心回檔";
-    if (s1 == 0) return {text + "   尚無當日資料", kRed};
-    if (s1 >= 40) return {text + "   嚴重投機行情，指數忌急跌", kRed};
-    if (s1 >= 25) return {text + (jump >= 10 && s1 < 35 ? surge : "   投機行情，指數忌急跌"), kPurple};
-    if (jump >= 8) return {text + surge, kPurple};
-    return {text, kGreen};
+    if (s1 == 0) return {text + "   尚無當日資料", ui::colors::red};
+    if (s1 >= 40) return {text + "   嚴重投機行情，指數忌急跌", ui::colors::red};
+    if (s1 >= 25) return {text + (jump >= 10 && s1 < 35 ? surge : "   投機行情，指數忌急跌"), ui::colors::purple};
+    if (jump >= 8) return {text + surge, ui::colors::purple};
+    return {text, ui::colors::dark_green};
 }
 
 CommentCaption yesterday_sug_caption(std::optional<float> s2) {
     std::string text = s2 ? common::single_text(*s2) : "";
-    if (s2 && *s2 >= 40) return {text + "   嚴重投機行情，指數忌急跌", kRed};
-    if (s2 && *s2 >= 25) return {text + "   投機行情，指數忌急跌", kPurple};
-    return {text, kGreen};
+    if (s2 && *s2 >= 40) return {text + "   嚴重投機行情，指數忌急跌", ui::colors::red};
+    if (s2 && *s2 >= 25) return {text + "   投機行情，指數忌急跌", ui::colors::purple};
+    return {text, ui::colors::dark_green};
 }
 
 void set_comment_note_reader(std::function<std::string(const std::string&)> reader) {

@@ -22,6 +22,7 @@
 #include "data/db/folders.h"
 #include "data/db/names.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -55,10 +56,10 @@ void write_grid(ui::Grid& g, const ConceptState& st, bool rising, bool concepts,
         const std::string avg = common::format_number(static_cast<double>(grp.avg), "0.00") + "%";
         g.set_text_matrix(r, 0, grp.name);
         g.set_cell_alignment(r, 0, ui::CellAlign::left_center);
-        g.set_cell_fore_color(r, 0, kNavyColor);
+        g.set_cell_fore_color(r, 0, ui::colors::navy);
         g.set_text_matrix(r, 1, avg);
         g.set_cell_alignment(r, 1, ui::CellAlign::center_center);
-        g.set_cell_fore_color(r, 1, rising ? kRiseColor : kFallColor);
+        g.set_cell_fore_color(r, 1, rising ? ui::market::rise : ui::market::fall_text);
     }
     g.set_rows(r + 1);
 }

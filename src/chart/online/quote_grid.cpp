@@ -21,19 +21,14 @@
 #include "platform/clock.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
-constexpr ui::Color kRise = kRiseColor;
-constexpr ui::Color kSame = kNavyColor;
-constexpr ui::Color kFall = kFallColor;
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 1);  // 0 would be the grid's own colour
 constexpr ui::Color kStrongRow = ui::RGB(255, 200, 200);
 constexpr ui::Color kWeakRow = ui::RGB(200, 255, 200);
-constexpr ui::Color kSwitchOn = ui::RGB(0, 255, 0);
 constexpr double kHeaderHeight = 270;
 constexpr double kConceptGridTop = 330;  // under the concept panel's button, boxes and title
 
@@ -42,9 +37,9 @@ const std::array<const char*, kQuoteGridCols> kQuoteHeaders{"股票",   "收盤�
 const std::array<double, kQuoteGridCols> kQuoteWidths{1000, 800, 800, 800, 800, 800, 800, 800};
 
 ui::Color direction_color(double value, double prev) {
-    if (value > prev) return kRise;
-    if (value < prev) return kFall;
-    return kSame;
+    if (value > prev) return ui::market::rise;
+    if (value < prev) return ui::market::fall_text;
+    return ui::colors::navy;
 }
 
 double percent_of(double value, double prev) { return prev == 0 ? 0 : (value - prev) / prev * 100; }
@@ -54,14 +49,14 @@ double percent_of(double value, double prev) { return prev == 0 ? 0 : (value - p
 QuoteCell price_cell(double price, double prev, const QuoteLimits& lim, bool white) {
     QuoteCell c{common::single_text(price)};
     if (std::fabs(price - lim.up) < 0.01) {
-        c.fore = kWhite;
-        c.back = kRise;
+        c.fore = ui::colors::white;
+        c.back = ui::market::rise;
     } else if (std::fabs(price - lim.down) < 0.01) {
-        c.fore = kWhite;
-        c.back = kFall;
+        c.fore = ui::colors::white;
+        c.back = ui::market::fall_text;
     } else {
         c.fore = direction_color(price, prev);
-        if (white) c.back = kWhite;
+        if (white) c.back = ui::colors::white;
     }
     return c;
 }
@@ -110,7 +105,7 @@ QuoteRow make_quote_row(const std::string& stock, double prev_close, const DayQu
     const ui::Color dir = direction_color(q.close, p);
 
     QuoteRow row;
-    row[0] = {stock, kSame, ui::colors::button_face, false};
+    row[0] = {stock, ui::colors::navy, ui::colors::button_face, false};
     if (close_pct >= 2 || high_pct >= 3) row[0].back = kStrongRow;
     else if (close_pct <= -2 || low_pct <= -3) row[0].back = kWeakRow;
     row[1] = price_cell(q.close, p, lim, true);
@@ -123,7 +118,7 @@ QuoteRow make_quote_row(const std::string& stock, double prev_close, const DayQu
     // 209.99999... (2.1 % in binary) at 210.
     const double pct = p > 0 ? std::trunc(change / p * 10000 + std::copysign(1e-7, change)) / 100 : 0.0;
     row[3] = {common::format_number(pct, "##0.00") + "%", dir};
-    row[4] = {common::number_text(std::round(q.volume)), kBlack};
+    row[4] = {common::number_text(std::round(q.volume)), ui::colors::grid_black};
     row[5] = price_cell(q.open, p, lim, false);
     row[6] = price_cell(q.high, p, lim, false);
     row[7] = price_cell(q.low, p, lim, false);
@@ -240,7 +235,7 @@ void f_pan::C_stk_onl_Click() {
         return;
     }
     s.stk_onl_on = -1;
-    C_stk_onl.set_back_color(kSwitchOn);
+    C_stk_onl.set_back_color(ui::colors::green);
     C_stk_onl.set_caption("中止");
     ui::do_events();
     load_quote_grid(*this);

@@ -16,13 +16,11 @@
 
 #include "chart/online/ticks.h"
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 // The side panels' text colours: a rise, names and no change, a fall.
-inline constexpr ui::Color kRiseColor = ui::RGB(255, 0, 0);
-inline constexpr ui::Color kNavyColor = ui::RGB(0, 0, 128);
-inline constexpr ui::Color kFallColor = ui::RGB(0, 128, 0);
 
 class f_pan;
 

@@ -10,12 +10,11 @@
 #include "common/dates.h"
 #include "data/remote/odbc_connection.h"
 #include "data/remote/settings.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
-
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
 
 void put(ui::Grid& g, int row, int col, const std::string& text, ui::CellAlign align, ui::Color color) {
     g.set_text_matrix(row, col, text);
@@ -51,14 +50,16 @@ void fill_class_grid(f_pan& w, const std::vector<remote::SectorRow>& rows) {
         ++r;
         // The machine's locale never changes the decimal point.
         const std::string rate = common::format_number(static_cast<double>(row.stk_rate), "0.00") + "%";
-        const ui::Color rate_color = row.stk_rate > 0 ? kRiseColor : row.stk_rate < 0 ? kFallColor : kBlue;
-        put(g, r, 0, row.stk_name, ui::CellAlign::left_center, kNavyColor);
+        const ui::Color rate_color = row.stk_rate > 0   ? ui::market::rise
+                                     : row.stk_rate < 0 ? ui::market::fall_text
+                                                        : ui::colors::blue;
+        put(g, r, 0, row.stk_name, ui::CellAlign::left_center, ui::colors::navy);
         put(g, r, 1, rate, ui::CellAlign::center_center, rate_color);
-        put(g, r, 2, std::to_string(row.up1), ui::CellAlign::left_center, kRiseColor);
-        put(g, r, 3, std::to_string(row.evn), ui::CellAlign::left_center, kNavyColor);
-        put(g, r, 4, std::to_string(row.dw1), ui::CellAlign::left_center, kFallColor);
-        put(g, r, 5, std::to_string(row.up2), ui::CellAlign::left_center, kRiseColor);
-        put(g, r, 6, std::to_string(row.dw2), ui::CellAlign::left_center, kFallColor);
+        put(g, r, 2, std::to_string(row.up1), ui::CellAlign::left_center, ui::market::rise);
+        put(g, r, 3, std::to_string(row.evn), ui::CellAlign::left_center, ui::colors::navy);
+        put(g, r, 4, std::to_string(row.dw1), ui::CellAlign::left_center, ui::market::fall_text);
+        put(g, r, 5, std::to_string(row.up2), ui::CellAlign::left_center, ui::market::rise);
+        put(g, r, 6, std::to_string(row.dw2), ui::CellAlign::left_center, ui::market::fall_text);
     }
     // Rows of an earlier, longer day would read as today's.
     for (int k = r + 1; k < g.rows(); ++k) {

@@ -157,8 +157,8 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     const ChartState& s = chart_state();
     ui::Canvas& c = *pane.left;
     const double y = common::round_even(pane.L1 / 2 - 200);
-    c.set_fore_color(desk_colour(s, 10, ui::RGB(255, 255, 255)));
-    apply_desk_font(c, s.desk_setup[kind == "C" ? 11 : 12]);
+    c.set_fore_color(desk_colour(s, desk::sub_title_text, ui::RGB(255, 255, 255)));
+    apply_desk_font(c, s.desk_setup[kind == "C" ? desk::chinese_title_font : desk::latin_title_font]);
     double size = 16;
     c.set_font_size(size);
     if (right < 0) right = c.width() - 30;
@@ -173,7 +173,7 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
 }
 
 void set_pane_style(SubPane& pane) {
-    const std::string& style = chart_state().desk_setup[27];
+    const std::string& style = chart_state().desk_setup[desk::ref_line_style];
     if (style == "直線") pane.mid->set_draw_style(ui::DrawStyle::solid);
     else if (style == "虛線") pane.mid->set_draw_style(ui::DrawStyle::dash);
     else if (style == "點線") pane.mid->set_draw_style(ui::DrawStyle::dot);
@@ -183,7 +183,7 @@ void reset_pane_style(SubPane& pane) { pane.mid->set_draw_style(ui::DrawStyle::s
 
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour) {
     const ChartState& s = chart_state();
-    if (s.desk_setup[27] == "無") return;
+    if (s.desk_setup[desk::ref_line_style] == "無") return;
     const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
     double label_y = std::max(40.0, common::round_even(pane.L1 - 100 - height));
     const double label_x = 940 - 90 * static_cast<double>(digits.size());
@@ -192,7 +192,7 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     m.line(10, y, m.width(), y, colour);
     ui::Canvas& l = *pane.left;
     const std::string text = (value < 0 ? "-" : " ") + digits;
-    apply_desk_font(l, s.desk_setup[9]);
+    apply_desk_font(l, s.desk_setup[desk::ref_label_font]);
     const double w = l.text_width(text);
     const double h = l.text_height(text);
     const auto on_title = [&](double top) {
@@ -209,11 +209,11 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
         label_y = up ? above : below;
     }
     text_at(l, label_x, label_y);
-    l.set_fore_color(desk_colour(s, 8, ui::RGB(255, 255, 255)));
+    l.set_fore_color(desk_colour(s, desk::ref_label_text, ui::RGB(255, 255, 255)));
     l.print(text);
 }
 
-ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, 28, ui::RGB(128, 128, 128)); }
+ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, desk::ref_line_color, ui::RGB(128, 128, 128)); }
 
 void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> values) {
     const ui::Color colour = ref_line_colour(chart_state());

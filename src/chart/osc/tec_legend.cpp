@@ -10,16 +10,14 @@
 #include "chart/shell/f_pan.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 constexpr int kLabels = 5;
-constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
 constexpr ui::Color kOrange = ui::RGB(255, 128, 0);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
 
 std::string f2(double v) { return common::format_number(v, "###0.00"); }
 std::string f3(double v) { return common::format_number(v, "###0.000"); }
@@ -174,8 +172,8 @@ void layout(const ChartState& s, int p, int kind, Writer& w) {
             std::string caption = names[static_cast<std::size_t>(k)];
             std::optional<ui::Color> colour;
             const float v = c.has_rows() ? c.y() : 0.0f;
-            if (v == 1) caption += "多", colour = kRed;
-            else if (v == -1) caption += "空", colour = kGreen;
+            if (v == 1) caption += "多", colour = ui::colors::red;
+            else if (v == -1) caption += "空", colour = ui::colors::dark_green;
             w.put(colour, caption);
         }
         return;
@@ -226,7 +224,7 @@ void layout(const ChartState& s, int p, int kind, Writer& w) {
         const auto now = dx_ratio(y0, y1), before = dx_ratio(b0, b1);
         std::string caption = "DX" + c0.p(1) + ": ";
         if (now) caption += f2(*now * 100) + (before ? arrow(*now, *before) : std::string{});
-        w.put(kGrey, caption);
+        w.put(ui::colors::gray, caption);
         break;
     }
     case legend::vk:
@@ -249,14 +247,14 @@ void layout(const ChartState& s, int p, int kind, Writer& w) {
     case legend::mao + 1:
     case legend::mao + 2:
         w.put(kOrange, "(" + c0.p(1) + "," + c0.p(2) + "):" + f3(y0) + arrow(y0, b0));
-        w.put(kRed, "(" + c0.p(3) + "," + c0.p(4) + "):" + f3(y1) + arrow(y1, b1));
-        w.put(kGreen, "(" + c0.p(5) + "," + c0.p(6) + "):" + f3(y2) + arrow(y2, b2));
+        w.put(ui::colors::red, "(" + c0.p(3) + "," + c0.p(4) + "):" + f3(y1) + arrow(y1, b1));
+        w.put(ui::colors::dark_green, "(" + c0.p(5) + "," + c0.p(6) + "):" + f3(y2) + arrow(y2, b2));
         break;
     case 43:
         // The bar's colour compares rows r - 1 and r - 2; row 1 has no row
         // before its previous one, so its value is left empty.
         if (r < 2) w.put(std::nullopt, "數值 : ");
-        else w.put(c0.at(r - 1) > c0.at(r - 2) ? kGreen : kRed, "數值 : " + f4(y0));
+        else w.put(c0.at(r - 1) > c0.at(r - 2) ? ui::colors::dark_green : ui::colors::red, "數值 : " + f4(y0));
         break;
     default:
         if (kind >= 20 && kind <= 31) chip(s, c0, c1, c2, kind, w);

@@ -14,6 +14,7 @@
 #include "indicators/single.h"
 #include "indicators/sma.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -24,7 +25,6 @@ constexpr int kMaxWindow = 50;
 constexpr int kMaxOutside = 30;
 constexpr int kMaxChannelPoints = 846;
 constexpr int kWidthCell = 851;
-constexpr ui::Color kWhite = 16777215, kCyan = 16776960, kYellow = 65535, kMagenta = 16711935;
 
 using ind::single;
 
@@ -141,14 +141,14 @@ void draw_box(ui::Canvas& pane, const ChartState& s, const OverlayFrame& f, cons
         return;
     }
     const bool up = box.exit == BoxExit::up;
-    pane.box(x1, y1, x2, y2, box.exit_bar > f.end_bar ? kYellow : up ? kWhite : kCyan);
+    pane.box(x1, y1, x2, y2, box.exit_bar > f.end_bar ? ui::colors::yellow : up ? ui::colors::white : ui::colors::cyan);
     if (any_strategy_preset(s)) return;
     const int i = box.exit_bar;
-    if (up) draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", kWhite);
-    else draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", kWhite);
+    if (up) draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", ui::colors::white);
+    else draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", ui::colors::white);
 
     float prev = single(box.bottom + (double(box.top) - box.bottom) / 2);
-    const ui::Color line = up ? kWhite : kCyan;
+    const ui::Color line = up ? ui::colors::white : ui::colors::cyan;
     const double half = f.view.body / 2.0;
     for (const StopStep& st : box_stop_line(b, box, up, f.end_bar)) {
         const double x = f.calc_bar_x(st.bar);
@@ -217,12 +217,12 @@ std::vector<StopStep> box_stop_line(const OverlayBars& b, const BolBox& box, boo
             lo10 = std::min(lo10, b.low(t));
         }
         const double vol = b.volume(k), prev_close = b.close(k - 1);
-        StopStep st{k, 0, kWhite, false};
+        StopStep st{k, 0, ui::colors::white, false};
         if (up) {
             if (b.high(k) >= 0.99 * hi10 && vol >= 1.75 * v_min && overlay_ratio(c - prev_close, prev_close) >= 0.065) {
                 stop = std::max({stop, single(0.95 * c), box.bottom});
                 const bool long_shadow = overlay_ratio(double(b.high(k)) - c, prev_close) >= 0.022;
-                st.burst = vol >= 2.7 * recent && long_shadow ? kMagenta : kWhite;
+                st.burst = vol >= 2.7 * recent && long_shadow ? ui::colors::magenta : ui::colors::white;
                 st.burst_mark = true;
             }
             if (overlay_ratio(double(c) - stop, stop) >= 0.08) stop = single(0.92 * c);

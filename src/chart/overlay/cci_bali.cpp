@@ -22,6 +22,7 @@
 #include "data/db/databases.h"
 #include "indicators/cci.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -32,7 +33,6 @@ constexpr int kMaxSpan = 830;
 constexpr int kLookBack = 72;
 constexpr int kBandValues = 66;
 constexpr int kMaxMarks = 850;
-constexpr ui::Color kBlack = 0, kWhite = 16777215, kYellow = 65535;
 const std::array<std::string, 5> kDefaults{"9", "16776960", "16711935", "16744448", "32896"};
 
 using ind::single;
@@ -232,7 +232,7 @@ struct Run {
             pane.pset(x - 90, y - 200);
             if (y > 400) pane.pset(x - 90, y - 380);
         }
-        pane.set_fore_color(kWhite);
+        pane.set_fore_color(ui::colors::white);
         if (!gate) return;
         if (test_bottom_form(b, i, end_bar)) pane.print("▽");
         else if (short_decision(turn_test)) s.short_cand = -1;
@@ -243,7 +243,7 @@ struct Run {
             pane.pset(x - 90, y + 100);
             if (y < f.view.height - 400) pane.pset(x - 90, y + 300);
         }
-        pane.set_fore_color(kWhite);
+        pane.set_fore_color(ui::colors::white);
         if (!gate) return;
         if (test_top_form(b, i, end_bar)) pane.print("△");
         else if (long_decision(turn_test)) s.long_cand = -1;
@@ -278,7 +278,7 @@ void index_marks(Run& r) {
             r.index_d = count(1);
         }
     }
-    r.pane.set_fore_color(kWhite);
+    r.pane.set_fore_color(ui::colors::white);
     if (r.index_u - r.index_d >= 50 && r.index_d < 15) {
         r.pane.pset(r.x - 90, r.f.calc_price_y(r.b.low(r.i)) + 100);
         r.pane.print("△");
@@ -326,9 +326,9 @@ void pull_back_marks(Run& r) {
         while (n >= 130 && !j_extreme(r.s.sig_rows, n, !support)) --n;
         if (p - n < 6) return;
         const double y = r.f.calc_price_y(ma);
-        r.pane.set_fore_color(kBlack);
+        r.pane.set_fore_color(ui::colors::black);
         r.pane.pset(r.x - 90, y - 90);
-        r.pane.set_fore_color(kYellow);
+        r.pane.set_fore_color(ui::colors::yellow);
         r.pane.print("。");
     };
     side_test(true);
@@ -441,7 +441,7 @@ void trend_marks(Run& r) {
             pane.pset(r.x - 90, y + 100);
             if (y < r.f.view.height - 400) pane.pset(r.x - 90, y + 300);
         }
-        pane.set_fore_color(kWhite);
+        pane.set_fore_color(ui::colors::white);
         const bool confirm = truthy(s.f8_mode) && i < r.end_bar;
         if (confirm) {
             const bool moved = top ? b.low(i + 1) < b.close(i) || single(1.01 * b.close(i + 1)) < b.open(i + 1)
@@ -460,13 +460,13 @@ void trend_marks(Run& r) {
     const std::string& st = r.trend;
     // F1: the CCI high zone; F2: a higher high on a falling CCI.
     if (c > r.band.top && pct_day <= 6.25f && (st == "D" || st == "d")) member(true, st == "d");
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     if (prev && *prev > c && b.high(i - 1) < b.high(i) && pct_day <= 6.25f && (st == "D" || st == "d"))
         member(true, true);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     // F3: the CCI low zone; F4: a lower low on a rising CCI.
     if (c < r.band.bottom && pct_day >= -6.25f && (st == "U" || st == "u")) member(false, st == "u");
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     if (prev && *prev < c && b.low(i - 1) > b.low(i) && pct_day >= -6.25f && (st == "U" || st == "u"))
         member(false, st == "U");
 }
@@ -510,18 +510,18 @@ void work_bar(Run& r, CciStageBar& stages) {
     const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
 
     zone_mark(r, true);
     burst_marks(r);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     divergence(r, true);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     zone_mark(r, false);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     divergence(r, false);
     recode(r);
-    r.pane.set_fore_color(kBlack);
+    r.pane.set_fore_color(ui::colors::black);
     trend_marks(r);
 
     stages.i = i;

@@ -12,14 +12,13 @@
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 using ind::single;
-
-constexpr ui::Color kWhite = 16777215;
 
 // Bar i + k of the candidate's neighbourhood.
 struct Near {
@@ -196,9 +195,9 @@ void draw_long_signal(CciStageBar& c) {
     ui::Canvas& pane = c.w.P_main_m;
     double y = c.f.calc_price_y(c.b.low(c.i));
     if (y < c.f.view.height - 400) y += 200;
-    draw_glyph(pane, c.x - 90, y + 100, "▲", kWhite);
+    draw_glyph(pane, c.x - 90, y + 100, "▲", ui::colors::white);
     hand_over(c, 1, c.b.low(c.i));
-    if (oscillator_circle(c, 1)) pane.circle(c.x, y + 200, 90, kWhite);
+    if (oscillator_circle(c, 1)) pane.circle(c.x, y + 200, 90, ui::colors::white);
 }
 
 bool draw_short_signal(CciStageBar& c, ShortSignal signal) {
@@ -206,11 +205,11 @@ bool draw_short_signal(CciStageBar& c, ShortSignal signal) {
     ui::Canvas& pane = c.w.P_main_m;
     double y = c.f.calc_price_y(c.b.high(c.i));
     if (y > 400) y -= 180;
-    draw_glyph(pane, c.x - 90, y - 200, signal == ShortSignal::hollow ? "▽" : "▼", kWhite);
+    draw_glyph(pane, c.x - 90, y - 200, signal == ShortSignal::hollow ? "▽" : "▼", ui::colors::white);
     if (signal == ShortSignal::hollow) return false;
     if (signal == ShortSignal::solid) {
         hand_over(c, -1, c.b.high(c.i));
-        if (oscillator_circle(c, -1)) pane.circle(c.x, y - 130, 90, kWhite);
+        if (oscillator_circle(c, -1)) pane.circle(c.x, y - 130, 90, ui::colors::white);
     }
     return true;
 }

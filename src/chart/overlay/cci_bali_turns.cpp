@@ -11,14 +11,13 @@
 #include "common/numbers.h"
 #include "indicators/bar_tests.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 using ind::single;
-
-constexpr ui::Color kWhite = 16777215, kCyan = 16776960, kMagenta = 16711935;
 
 bool top_class(const std::string& c) { return c == "T" || c == "2"; }
 bool bottom_class(const std::string& c) { return c == "B" || c == "2"; }
@@ -62,7 +61,7 @@ struct TurnBar {
             if (!top_class(turn_class())) return;
             double y = c.f.calc_price_y(c.b.high(c.i));
             y = y <= 400 ? y - 200 : y - 380;
-            draw_glyph(pane(), c.x - 90, y, "▽", kCyan);
+            draw_glyph(pane(), c.x - 90, y, "▽", ui::colors::cyan);
             fired = true;
         } else if (confirmed(c.b, c.i, true) && top_class(turn_class()) && c.flow_pivot != 1) {
             short_cand2 = -1;
@@ -81,17 +80,17 @@ struct TurnBar {
         s.flow_level_hist[0] = 0;
         const int p = c.end_bar - c.i + 1;
         const int level = s.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
-        pane().set_fore_color(kWhite);
+        pane().set_fore_color(ui::colors::white);
         mark2 = std::abs(level) >= 3 || bottom_screen(c.b, c.i, m.vol_avg10) ? -1 : 0;
         if (mark2 == 0) return;
-        pane().set_fore_color(kMagenta);
+        pane().set_fore_color(ui::colors::magenta);
         if (!edge) {
             long_cand2 = -1;
             return;
         }
         double y = c.f.calc_price_y(c.b.low(c.i));
         y = y >= c.f.view.height - 400 ? y + 100 : y + 300;
-        draw_glyph(pane(), c.x - 90, y, "△", kMagenta);
+        draw_glyph(pane(), c.x - 90, y, "△", ui::colors::magenta);
     }
 };
 
@@ -115,7 +114,8 @@ void exit_step(CciStageBar& c, int dir) {
         if (!(dir == 1 ? strategy_marks::long_warning(c.b.view, j) : strategy_marks::short_warning(c.b.view, j)))
             continue;
         const double x = common::round_even(c.f.calc_bar_x(j));
-        pane.line(x, c.f.calc_price_y(c.b.low(j)) + 200, x, c.f.view.height, dir == 1 ? kMagenta : kCyan);
+        pane.line(x, c.f.calc_price_y(c.b.low(j)) + 200, x, c.f.view.height,
+                  dir == 1 ? ui::colors::magenta : ui::colors::cyan);
     }
 }
 
@@ -185,7 +185,7 @@ void cci_turn_stage(CciStageBar& c) {
     const std::optional<float> prev = c.cci.at(i - 1);
 
     TurnBar t{c, *m};
-    c.w.P_main_m.set_fore_color(kCyan);
+    c.w.P_main_m.set_fore_color(ui::colors::cyan);
     t.top_family(cci > c.band.top);
     t.top_family(prev && *prev > cci && b.high(i) > b.high(i - 1));
     t.mark2 = t.fired ? -1 : 0;

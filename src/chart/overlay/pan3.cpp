@@ -18,16 +18,13 @@
 #include "common/numbers.h"
 #include "indicators/bar_tests.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 using ind::single;
-
-constexpr ui::Color kWhite = 16777215;
-constexpr ui::Color kCyan = 16776960;
-constexpr ui::Color kMagenta = 16711935;
 
 struct Candidates {
     bool long_cand = false;
@@ -82,8 +79,8 @@ private:
         const double x = stage_.x;
         if (u == 2 || t == 2) {
             if (!all_pending) return {};
-            if (u == 2) draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "Ⅹ", kCyan);
-            else draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "Ⅹ", kMagenta);
+            if (u == 2) draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "Ⅹ", ui::colors::cyan);
+            else draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "Ⅹ", ui::colors::magenta);
             return {};
         }
         if (u >= 3) {
@@ -91,7 +88,7 @@ private:
             const bool pending = all_pending || (bottom_confirm && unbroken_edge(i, true));
             if (pending) {
                 if (pan3_candle_ok(bb, i, f, *volume.calm, light(i)))
-                    draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", kMagenta);
+                    draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", ui::colors::magenta);
                 return {};
             }
             const bool breakout = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
@@ -103,7 +100,7 @@ private:
         if (t >= 3) {
             const bool pending = all_pending || (top_confirm && unbroken_edge(i, false));
             if (pending) {
-                draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "▽", kCyan);
+                draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "▽", ui::colors::cyan);
                 return {};
             }
             const bool breakdown = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
@@ -236,7 +233,7 @@ void draw_pan3(f_pan& w, float& main_scale, float& main_base) {
             // A zero divisor or a window without volume: the bar is skipped.
         }
     }
-    w.P_main_m.set_fore_color(kWhite);
+    w.P_main_m.set_fore_color(ui::colors::white);
 }
 
 }  // namespace chart

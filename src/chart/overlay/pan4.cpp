@@ -14,6 +14,7 @@
 #include "chart/strategy_marks/exit_walks.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -21,16 +22,14 @@ namespace {
 
 using ind::single;
 
-constexpr ui::Color kWhite = 16777215;
-constexpr ui::Color kSilver = 12632256;  // RGB(192, 192, 192)
 constexpr int kPlaces = 50;
 
 // The mark of a breakout bar u: a point at the corner in the pane's colour,
 // then the glyph in white.
 void breakout_mark(ui::Canvas& pane, double x, double y, const char* glyph) {
     pane.pset(x, y);
-    pane.set_fore_color(kWhite);
-    pane.print_at(x, y, glyph, kWhite);
+    pane.set_fore_color(ui::colors::white);
+    pane.print_at(x, y, glyph, ui::colors::white);
 }
 
 }  // namespace
@@ -100,7 +99,7 @@ void draw_pan4(f_pan& w, float& main_scale, float& main_base) {
         if (s.pan4_mode != 0) {
             const double xi = common::round_even(f.calc_bar_x(i));
             pane.box(xi + (e - i + 0.5) * pitch, f.calc_price_y(top), xi - (box->places - 0.5) * pitch,
-                     f.calc_price_y(bottom), kSilver);
+                     f.calc_price_y(bottom), ui::colors::silver);
         }
         if (e < last) {
             const float ratio = overlay_ratio_single(double(top) - bottom, bottom);

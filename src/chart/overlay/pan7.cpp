@@ -13,14 +13,13 @@
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 using ind::single;
-
-constexpr ui::Color kYellow = 65535;
 
 class Pan7Run {
 public:
@@ -46,7 +45,7 @@ public:
     void build_cci() { cci_ = pan7_cci(b_, f_.start, end_); }
 
     int pattern_bar(int k) {
-        pane_.set_fore_color(kYellow);
+        pane_.set_fore_color(ui::colors::yellow);
         const int pending = pattern_rules(k);
         confirm(k, pending);
         return 0;
@@ -91,9 +90,9 @@ private:
     void turn_mark(int b, bool above, const char* glyph) {
         const double x = f_.calc_bar_x(b) - 70;
         const double y = above ? f_.calc_price_y(H(b)) - 200 : f_.calc_price_y(L(b)) + 50;
-        pane_.set_fore_color(kYellow);
+        pane_.set_fore_color(ui::colors::yellow);
         pane_.pset(x, y);
-        if (*glyph) pane_.print_at(x, y, glyph, kYellow);
+        if (*glyph) pane_.print_at(x, y, glyph, ui::colors::yellow);
     }
 
     int turn_bar(int i, bool top) {
@@ -369,7 +368,7 @@ void draw_pan7(f_pan& w, float& main_scale, float& main_base) {
     run.pass(&Pan7Run::bottom_bar);
     run.build_cci();
     run.pass(&Pan7Run::pattern_bar);
-    w.P_main_m.set_fore_color(kYellow);
+    w.P_main_m.set_fore_color(ui::colors::yellow);
 }
 
 }  // namespace chart

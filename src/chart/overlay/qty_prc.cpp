@@ -12,6 +12,7 @@
 #include "common/text_file.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kFile = "qty_prc.inf";
 constexpr int kMaxList = 200;
 constexpr float kNoTrough = 9999999;
-constexpr ui::Color kWhite = 16777215, kMagenta = 16711935;
 const std::vector<std::string> kDefaults{"\"15\"", "\"16776960\"", "\"16711808\"", "\"65535\"", "\"16711935\""};
 
 using ind::single;
@@ -51,12 +51,12 @@ void circle(ui::Canvas& pane, const OverlayFrame& f, const OverlayBars& b, int j
         const double y = f.calc_price_y(b.low(j)) + 100;
         pane.pset(x, y, c);
         if (y < f.view.height - 400) pane.pset(x, f.calc_price_y(b.low(j)) + 300, c);
-        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.low(j)) + 380, 90, kMagenta);
+        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.low(j)) + 380, 90, ui::colors::magenta);
     } else {
         const double y = f.calc_price_y(b.high(j)) - 200;
         pane.pset(x, y, c);
         if (y > 400) pane.pset(x, f.calc_price_y(b.high(j)) - 380, c);
-        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.high(j)) - 300, 90, kMagenta);
+        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.high(j)) - 300, 90, ui::colors::magenta);
     }
 }
 
@@ -81,7 +81,7 @@ void run_qty_prc(f_pan& w, float main_scale, float main_base) {
             add_bar_code(s.bar_mark_code, j, 10);
             if (marks) {
                 draw_glyph(pane, x, f.calc_price_y(b.high(j)) - 200, "▼", set.colours[d.top == 2 ? 1 : 0]);
-                pane.set_fore_color(kWhite);
+                pane.set_fore_color(ui::colors::white);
                 top_mark = true;
             }
         }
@@ -91,7 +91,7 @@ void run_qty_prc(f_pan& w, float main_scale, float main_base) {
             add_bar_code(s.bar_mark_code, j, 1);
             if (marks) {
                 draw_glyph(pane, x, f.calc_price_y(b.low(j)) + 100, "▲", set.colours[d.bottom == -2 ? 3 : 2]);
-                pane.set_fore_color(kWhite);
+                pane.set_fore_color(ui::colors::white);
                 bottom_mark = true;
             }
         }

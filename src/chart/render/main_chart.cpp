@@ -39,6 +39,7 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -51,9 +52,6 @@ std::function<void(const std::string&)> g_trace;
 void trace(const char* what) {
     if (g_trace) g_trace(what);
 }
-
-constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 
 // chip_alarm.inf is recreated with its default colour when missing; its
 // value is not used by the drawing.
@@ -158,10 +156,10 @@ void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, do
     const double xc = x + v.body / 2.0;
     pane.set_fore_color(color);
     if (y_c < v.height / 2) {
-        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, kWhite);
+        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, ui::colors::white);
         for (int k = 1; k <= n; ++k) pane.print_at(xc - 100, v.y(low) + 550 + 200.0 * k, chars[k - 1], color);
     } else {
-        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, kWhite);
+        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, ui::colors::white);
         for (int k = 1; k <= n; ++k)
             pane.print_at(xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), chars[k - 1], color);
     }
@@ -303,8 +301,8 @@ void draw_bar_loop(Drawing& d) {
     const bool flow_on = flow_rules_apply(s, inout_count);
     const bool short_on = short_signals_apply(s);
     const CandleColors colors = candle_colors(s);
-    const ui::Color band_color = desk_color(s.desk_setup, 16).value_or(ui::RGB(128, 128, 128));
-    const ui::Color close_color = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
+    const ui::Color band_color = desk_color(s.desk_setup, desk::price_grid_color).value_or(ui::RGB(128, 128, 128));
+    const ui::Color close_color = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
     d.end = last_drawn_bar(s);
@@ -337,7 +335,7 @@ void draw_bar_loop(Drawing& d) {
         if (s.rev_on == 0 && i == s.rev_bar) {
             pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
             s.rev_band_shown = -1;
-            w.C_rev.set_back_color(kButtonOn);
+            w.C_rev.set_back_color(ui::colors::lamp_yellow);
         }
         draw_marker(pane, s, v, i, x);
         if (s.pres_on == -1 && s.pres_mode_b == -1 && s.disp_series(i, col::date) == data_date)
@@ -478,14 +476,14 @@ void draw_once(f_pan& w, double& bw) {
 
 CandleColors candle_colors(const ChartState& s) {
     CandleColors c{};
-    c.rise_body = desk_color(s.desk_setup, 21).value_or(ui::RGB(255, 0, 0));
-    c.rise_outline = s.desk_setup[22] == "1";
-    c.rise_line = desk_color(s.desk_setup, 23).value_or(ui::RGB(255, 0, 0));
-    c.fall_body = desk_color(s.desk_setup, 24).value_or(ui::RGB(0, 255, 0));
-    c.fall_outline = s.desk_setup[25] == "1";
-    c.fall_line = desk_color(s.desk_setup, 26).value_or(ui::RGB(0, 255, 0));
-    c.shadows = s.desk_setup[29] == "1";
-    c.shadow = desk_color(s.desk_setup, 30).value_or(ui::RGB(64, 64, 64));
+    c.rise_body = desk_color(s.desk_setup, desk::rise_body).value_or(ui::RGB(255, 0, 0));
+    c.rise_outline = s.desk_setup[desk::rise_outline] == "1";
+    c.rise_line = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
+    c.fall_body = desk_color(s.desk_setup, desk::fall_body).value_or(ui::RGB(0, 255, 0));
+    c.fall_outline = s.desk_setup[desk::fall_outline] == "1";
+    c.fall_line = desk_color(s.desk_setup, desk::fall_line).value_or(ui::RGB(0, 255, 0));
+    c.shadows = s.desk_setup[desk::shadows] == "1";
+    c.shadow = desk_color(s.desk_setup, desk::shadow_color).value_or(ui::RGB(64, 64, 64));
     return c;
 }
 
@@ -495,7 +493,7 @@ void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, doubl
         const double d = 24 * bw;
         pane.filled_box(x + d, y_o + d, x + P + d, y_c + d, c.shadow);
     }
-    ui::Color line = kWhite, body = kWhite;
+    ui::Color line = ui::colors::white, body = ui::colors::white;
     bool outline = false;
     if (open < close) {
         line = c.rise_line, body = c.rise_body, outline = c.rise_outline;

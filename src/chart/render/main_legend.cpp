@@ -9,14 +9,12 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "ui/controls.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kCoverColor = ui::RGB(0, 128, 0);
-constexpr ui::Color kExitColor = ui::RGB(128, 0, 0);
 constexpr const char* kDatePrefix = "日\u3000期: ";
 
 constexpr int kMaRows = 852;
@@ -123,11 +121,11 @@ void sar(const ChartState& s, MainLegend& g, int& sar_row) {
 std::string price_text(const ChartState& s, float p) { return common::single_text(unrestored(s, p)); }
 
 void monitor_line(const ChartState& s, MainLegend& g) {
-    set(g, 1, "多空監控線", kBlack);
-    set(g, 2, kDatePrefix + legend_date_text(s.monitor_date), kBlack);
+    set(g, 1, "多空監控線", ui::colors::black);
+    set(g, 2, kDatePrefix + legend_date_text(s.monitor_date), ui::colors::black);
     const float cover = s.bear_line_level, exit = s.bull_line_level;
-    set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(s, cover)), kCoverColor);
-    set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(s, exit)), kExitColor);
+    set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(s, cover)), ui::colors::dark_green);
+    set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(s, exit)), ui::colors::maroon);
     clear(g, 5, 7);
 }
 
@@ -138,8 +136,8 @@ std::string exit_date_text(const std::string& text) {
 void exit_prices(const ChartState& s, MainLegend& g) {
     const int longs = std::clamp(s.long_exit_count, 0, 10), shorts = std::clamp(s.short_exit_count, 0, 10);
     if (longs > 0 || shorts > 0) {
-        set(g, 1, kDatePrefix + exit_date_text(s.exit_date), kBlack);
-        set(g, 2, "明日出場價:", kBlack);
+        set(g, 1, kDatePrefix + exit_date_text(s.exit_date), ui::colors::black);
+        set(g, 2, "明日出場價:", ui::colors::black);
     } else {
         clear(g, 1, 2);
     }
@@ -151,8 +149,8 @@ void exit_prices(const ChartState& s, MainLegend& g) {
             set(g, k, head + common::format_number(p, "##0.000"), color);
         }
     };
-    rows(s.long_exits, longs, "多單出: ", kExitColor);
-    rows(s.short_exits, shorts, "空單補: ", kCoverColor);
+    rows(s.long_exits, longs, "多單出: ", ui::colors::maroon);
+    rows(s.short_exits, shorts, "空單補: ", ui::colors::dark_green);
     clear(g, k, 7);
 }
 

@@ -358,8 +358,9 @@ void P_d_l_Paint(f_pan& w, int k) {
         step(name, "program title", [&] {
             const auto& desk = chart_state().desk_setup;
             const double y = common::round_even(H / 2 - 200);
-            const auto color = static_cast<ui::Color>(common::val(desk[10]));
-            const std::string font = desk[11].size() > 1 ? desk[11].substr(1, 30) : std::string{};
+            const auto color = static_cast<ui::Color>(common::val(desk[desk::sub_title_text]));
+            const std::string& font_item = desk[desk::chinese_title_font];
+            const std::string font = font_item.size() > 1 ? font_item.substr(1, 30) : std::string{};
             c.set_fore_color(color);
             if (!font.empty()) c.set_font_name(font);
             c.set_font_bold(false);

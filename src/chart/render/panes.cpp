@@ -145,8 +145,12 @@ DeskPair background_items(Pane pane) {
     const int row = pane_row(pane);
     const int c = pane_column(pane);
     if (row < 0 || c < 0) return {};
-    static constexpr DeskPair kMain[3] = {{2, 3}, {17, 18}, {33, 34}};
-    static constexpr DeskPair kSub[3] = {{6, 7}, {19, 20}, {31, 32}};
+    static constexpr DeskPair kMain[3] = {{desk::main_left_mode, desk::main_left_color},
+                                          {desk::main_mid_mode, desk::main_mid_color},
+                                          {desk::main_right_mode, desk::main_right_color}};
+    static constexpr DeskPair kSub[3] = {{desk::sub_left_mode, desk::sub_left_color},
+                                         {desk::sub_mid_mode, desk::sub_mid_color},
+                                         {desk::sub_right_mode, desk::sub_right_color}};
     return row == 0 ? kMain[c] : kSub[c];
 }
 

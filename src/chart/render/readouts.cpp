@@ -21,8 +21,10 @@ float single(double v) { return static_cast<float>(common::single(v)); }
 // The general text of a number that is a whole number of hundredths.
 std::string price_text(float v) { return common::number_text(std::floor(double(v) * 100 + 0.1) / 100); }
 
-// 43 up, 42 unchanged, 44 down.
-int change_item(float value, float reference) { return value > reference ? 43 : value == reference ? 42 : 44; }
+// The desk item that colours a value against its reference.
+int change_item(float value, float reference) {
+    return value > reference ? desk::rise_price : value == reference ? desk::flat_price : desk::fall_price;
+}
 
 struct LevelBand {
     int list;
@@ -89,7 +91,7 @@ OhlcReadout ohlc_readout(ChartState& s, int bar) {
                 common::format_number(double(change) / prev * 100, "##0.00") + "%";
         r.diff = text;
     }
-    r.diff_item = close > prev ? 43 : close == prev ? 42 : 44;
+    r.diff_item = change_item(close, prev);
     r.qty = common::single_text(d(bar, col::volume));
     return r;
 }
@@ -122,11 +124,11 @@ float grid_step(float span) {
 
 float set_grid_style(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const std::array<std::string, 51>& desk, float span) {
     const float step = grid_step(span);
-    if (desk[15] == "直線") P_main_m.set_draw_style(ui::DrawStyle::solid);
-    else if (desk[15] == "虛線") P_main_m.set_draw_style(ui::DrawStyle::dash);
-    else if (desk[15] == "點線") P_main_m.set_draw_style(ui::DrawStyle::dot);
-    if (auto c = desk_color(desk, 4)) P_main_l.set_fore_color(*c);
-    const std::string& font = desk[5];
+    if (desk[desk::price_grid_style] == "直線") P_main_m.set_draw_style(ui::DrawStyle::solid);
+    else if (desk[desk::price_grid_style] == "虛線") P_main_m.set_draw_style(ui::DrawStyle::dash);
+    else if (desk[desk::price_grid_style] == "點線") P_main_m.set_draw_style(ui::DrawStyle::dot);
+    if (auto c = desk_color(desk, desk::price_scale_text)) P_main_l.set_fore_color(*c);
+    const std::string& font = desk[desk::price_scale_font];
     if (!font.empty()) {
         const std::string name = common::mid_chars(font, 2, 80);
         if (!name.empty()) P_main_l.set_font_name(name);

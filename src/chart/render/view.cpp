@@ -159,8 +159,8 @@ ViewFix fix_view(ChartState& s, double width, double height, double bw) {
 
 void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
                      const std::array<std::string, 51>& desk) {
-    if (desk[15] != "無" && step > 0) {
-        const ui::Color color = desk_color(desk, 16).value_or(P_main_m.fore_color());
+    if (desk[desk::price_grid_style] != "無" && step > 0) {
+        const ui::Color color = desk_color(desk, desk::price_grid_color).value_or(P_main_m.fore_color());
         const double h_l = P_main_l.scale_height();
         const float end = single(double(span) + v.main_base);
         // A counting loop on single values, its end included.
@@ -178,12 +178,12 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
 void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExtremes& e,
                           const std::array<std::string, 51>& desk) {
     if (!e.found()) return;
-    P_main_m.set_fore_color(desk_color(desk, 13).value_or(P_main_m.fore_color()));
+    P_main_m.set_fore_color(desk_color(desk, desk::high_label).value_or(P_main_m.fore_color()));
     P_main_m.set_current_x(v.width - 200 - e.hi_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.hi) - 190);
     P_main_m.print(common::single_text(e.hi));
     if (e.lo_slot == 0) return;
-    P_main_m.set_fore_color(desk_color(desk, 14).value_or(P_main_m.fore_color()));
+    P_main_m.set_fore_color(desk_color(desk, desk::low_label).value_or(P_main_m.fore_color()));
     P_main_m.set_current_x(v.width - 200 - e.lo_slot * v.spacing);
     P_main_m.set_current_y(v.y(e.lo) + 80);
     P_main_m.print(common::single_text(e.lo));

@@ -10,11 +10,11 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
-constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
 }
 
 CarouselAnswer read_carousel_seconds(const std::string& answer) {
@@ -57,7 +57,7 @@ void f_pan::C_loop_Click() {
         if (!a.cancelled) ui::message_box(a.problem, ui::Buttons::ok, ui::Icon::exclamation);
         return;
     }
-    C_loop.set_back_color(kSwitchedOn);
+    C_loop.set_back_color(ui::colors::lamp_yellow);
     Timer3.set_interval(a.seconds * 1000);
     Timer3.set_enabled(true);
     s.ai_run_on = -1;

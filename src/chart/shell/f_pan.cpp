@@ -263,32 +263,47 @@ void f_pan::read_comb_settings() {
 }
 
 void f_pan::apply_desk_setup() {
+    load_desk_setup(startup_problems_);
+    colour_desk_labels(DeskLabels::start_up);
+}
+
+void f_pan::load_desk_setup(std::vector<std::string>& problems) {
     ChartState& s = chart_state();
-    s.desk_setup = read_desk_setup(user_file("intable.fng"), startup_problems_);
+    s.desk_setup = read_desk_setup(user_file("intable.fng"), problems);
 
     // The wallpaper follows the current data drive.
-    s.desk_setup[37] = wallpaper_on_drive(s.desk_setup[37], db::folders().root_dir);
-    s.desk_wallpaper = s.desk_setup[37];
+    s.desk_setup[desk::wallpaper] = wallpaper_on_drive(s.desk_setup[desk::wallpaper], db::folders().root_dir);
+    s.desk_wallpaper = s.desk_setup[desk::wallpaper];
     if (!P_back.load_picture(s.desk_wallpaper)) P_back.clear_picture();
 
-    if (auto c = desk_color(s.desk_setup, 35)) C_tmp_stk.set_back_color(*c);
-    if (auto c = desk_color(s.desk_setup, 45)) s.frame_color = *c;
+    if (auto c = desk_color(s.desk_setup, desk::scratch_back)) C_tmp_stk.set_back_color(*c);
+    if (auto c = desk_color(s.desk_setup, desk::frame_band)) s.frame_color = *c;
+}
 
-    auto fore = [&](ui::Control& control, int item) {
+void f_pan::colour_desk_labels(DeskLabels when) {
+    const ChartState& s = chart_state();
+    auto fore = [&](ui::Control& control, desk::Item item) {
         if (auto c = desk_color(s.desk_setup, item)) control.set_fore_color(*c);
     };
-    fore(L_stkno, 38);
-    fore(L_stkname, 39);
-    fore(L_date, 40);
-    for (ui::Control* c : {&L_o, &L_h, &L_l, &L_c, &L_qty}) fore(*c, 41);
-    fore(L_o_num, 42);
-    for (ui::Control* c : {&L_h_num, &L_c_num, &L_diff}) fore(*c, 43);
-    fore(L_l_num, 44);
-    fore(L_qty_num, 47);
-    fore(L_k_stylus, 16);
-    for (auto& tip : L_tip) fore(tip, 48);
-    for (ui::Control* c : {&L_stk_num, &L_eps, &L_mon_incm, &L_net_val, &L_f_rate, &L_ips, &L_mao})
-        c->set_fore_color(ui::RGB(96, 96, 96));
+    const std::initializer_list<ui::Control*> fundamentals = {&L_stk_num, &L_eps,   &L_mon_incm, &L_net_val,
+                                                              &L_f_rate,  &L_ips,   &L_mao};
+    fore(L_stkno, desk::code_label);
+    fore(L_stkname, desk::name_label);
+    fore(L_date, desk::date_label);
+    for (ui::Control* c : {&L_o, &L_h, &L_l, &L_c, &L_qty}) fore(*c, desk::price_captions);
+    if (when == DeskLabels::desk_changed) {
+        fore(L_k_stylus, desk::price_grid_color);
+        fore(L_qty_num, desk::volume_value);
+        for (ui::Control* c : fundamentals) fore(*c, desk::fundamentals);
+        return;
+    }
+    fore(L_o_num, desk::flat_price);
+    for (ui::Control* c : {&L_h_num, &L_c_num, &L_diff}) fore(*c, desk::rise_price);
+    fore(L_l_num, desk::fall_price);
+    fore(L_qty_num, desk::volume_value);
+    fore(L_k_stylus, desk::price_grid_color);
+    for (auto& tip : L_tip) fore(tip, desk::tip_text);
+    for (ui::Control* c : fundamentals) c->set_fore_color(ui::RGB(96, 96, 96));
 }
 
 void f_pan::compute_pane_tops() {

@@ -415,6 +415,21 @@ public:
     // Connects the tool buttons and Timer3, Timer4 (tool_buttons.cpp).
     void wire_tool_buttons();
 
+    // The desk settings, at start-up and again after the desk dialog:
+    // desk_setup from intable.fng, the wallpaper path moved onto the current
+    // data drive and loaded into P_back (an unreadable picture empties it),
+    // C_tmp_stk's back colour and frame_color. What cannot be read is added
+    // to `problems`; an item that is not a colour leaves its target as it is.
+    void load_desk_setup(std::vector<std::string>& problems);
+    // Which read-out labels take their desk colours. At start-up every
+    // caption, value and tip label does, and the fundamentals labels get a
+    // fixed grey. After the desk dialog only the captions, the code, name,
+    // date, period and volume labels do, and the fundamentals labels take
+    // their desk item; the tips keep theirs and the price values take the
+    // colours of their moves when the read-outs are painted.
+    enum class DeskLabels { start_up, desk_changed };
+    void colour_desk_labels(DeskLabels when);
+
 private:
     // Steps of Form_Load.
     void set_start_values();

@@ -27,14 +27,9 @@
 #include "ui/dialogs.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace chart {
-
-namespace {
-
-constexpr ui::Color kSwitchedOn = ui::RGB(255, 255, 100);
-
-}  // namespace
 
 std::string online_address(int line) {
     const auto file = data_file("online.inf");
@@ -111,7 +106,7 @@ void f_pan::C_online_Click() {
         C_online.set_enabled(true);
     }
     if (load_stk()) redraw_all(*this);
-    C_online.set_back_color(kSwitchedOn);
+    C_online.set_back_color(ui::colors::lamp_yellow);
     Timer4.set_enabled(true);
 }
 

@@ -100,27 +100,12 @@ void serve_handover(f_pan& w, ChartState& s, std::string& word) {
 }
 
 // "chg_setup": the desk settings again.
-void serve_setup(f_pan& w, ChartState& s) {
+void serve_setup(f_pan& w) {
     Problems problems;
-    s.desk_setup = read_desk_setup(user_file("intable.fng"), problems);
-    s.desk_setup[37] = wallpaper_on_drive(s.desk_setup[37], db::folders().root_dir);
-    s.desk_wallpaper = s.desk_setup[37];
-    if (!w.P_back.load_picture(s.desk_wallpaper)) w.P_back.clear_picture();
-    if (auto c = desk_color(s.desk_setup, 35)) w.C_tmp_stk.set_back_color(*c);
-    if (auto c = desk_color(s.desk_setup, 45)) s.frame_color = *c;
+    w.load_desk_setup(problems);
     build_pane_backgrounds(w);
     paint_all(w);
-    auto fore = [&](ui::Control& control, int item) {
-        if (auto c = desk_color(s.desk_setup, item)) control.set_fore_color(*c);
-    };
-    fore(w.L_stkno, 38);
-    fore(w.L_stkname, 39);
-    fore(w.L_date, 40);
-    for (ui::Control* c : {&w.L_o, &w.L_h, &w.L_l, &w.L_c, &w.L_qty}) fore(*c, 41);
-    fore(w.L_k_stylus, 16);
-    fore(w.L_qty_num, 47);
-    for (ui::Control* c : {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips, &w.L_mao})
-        fore(*c, 49);
+    w.colour_desk_labels(f_pan::DeskLabels::desk_changed);
     tell_problems(problems);
 }
 
@@ -164,7 +149,7 @@ void serve_command(f_pan& w, ChartState& s) {
         });
         word.clear();
     } else if (word == "chg_setup") {
-        run_step("無法套用桌面設定", [&] { serve_setup(w, s); });
+        run_step("無法套用桌面設定", [&] { serve_setup(w); });
         word.clear();
     }
 }

@@ -23,7 +23,7 @@ void show_ma_marks(f_pan& w, int xc) {
     ChartState& s = chart_state();
     if (s.ma_deduct_on != -1 || s.ma_on != -1) return;
     ui::Canvas& c = w.P_main_m;
-    const ui::Color back = desk_color(s.desk_setup, 18).value_or(ui::colors::black);
+    const ui::Color back = desk_color(s.desk_setup, desk::main_mid_color).value_or(ui::colors::black);
     const float P = s.bar_width * 112.0f;
     const float B = P * s.x_scale;
     const int bar = s.end_bar + s.right_blank - s.cursor_bar + 1;

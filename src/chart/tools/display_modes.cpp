@@ -10,12 +10,11 @@
 #include "chart/shell/f_pan.h"
 #include "common/strings.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
-
-constexpr ui::Color kButtonOn = ui::RGB(255, 255, 100);
 
 void set_all(int value, std::initializer_list<int*> flags) {
     for (int* f : flags) *f = value;
@@ -411,7 +410,7 @@ void paint_mode_buttons(f_pan& w) {
     const ChartState& s = chart_state();
     for (const ModeButton& m : mode_buttons()) {
         if (m.flag == nullptr) continue;
-        (w.*m.button).set_back_color(s.*m.flag == -1 ? kButtonOn : ui::colors::button_face);
+        (w.*m.button).set_back_color(s.*m.flag == -1 ? ui::colors::lamp_yellow : ui::colors::button_face);
     }
 }
 

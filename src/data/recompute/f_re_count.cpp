@@ -13,23 +13,13 @@
 #include "data/recompute/recompute_run.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace data {
 
 namespace {
 
 using ind::RcItemId;
-
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
-constexpr ui::Color kFrameCaption = ui::RGB(192, 0, 0);
-constexpr ui::Color kCheckCaption = ui::RGB(255, 0, 0);
-constexpr ui::Color kParamLabel = ui::RGB(0, 128, 0);
-constexpr ui::Color kBiasPlus = ui::RGB(192, 0, 192);
-constexpr ui::Color kBiasMinus = ui::RGB(0, 0, 192);
-constexpr ui::Color kBox = ui::RGB(192, 255, 255);
-constexpr ui::Color kDateButton = ui::RGB(255, 255, 128);
 
 // The unit shown after each parameter box ("" for none).
 std::vector<const char*> units_of(RcItemId id) {
@@ -108,17 +98,17 @@ std::string indexed(const char* prefix, const char* suffix, std::size_t i) {
 F_re_count::F_re_count() : ui::Form("F_re_count", ui::FormKind::floating) {
     set_caption("技術資料重算");
     set_border_style(ui::BorderStyle::fixed_single);
-    set_back_color(kNavy);
-    Label_date.set_back_color(kNavy);
-    Label_date.set_fore_color(kWhite);
-    Label_to.set_back_color(kNavy);
-    Label_to.set_fore_color(kWhite);
-    L_percent.set_back_color(kNavy);
-    L_percent.set_fore_color(kBlue);
-    C_date.set_back_color(kDateButton);
-    C_date2.set_back_color(kDateButton);
-    C_ok.set_back_color(kBox);
-    C_stop.set_back_color(kBox);
+    set_back_color(ui::colors::navy);
+    Label_date.set_back_color(ui::colors::navy);
+    Label_date.set_fore_color(ui::colors::white);
+    Label_to.set_back_color(ui::colors::navy);
+    Label_to.set_fore_color(ui::colors::white);
+    L_percent.set_back_color(ui::colors::navy);
+    L_percent.set_fore_color(ui::colors::blue);
+    C_date.set_back_color(ui::colors::light_yellow);
+    C_date2.set_back_color(ui::colors::light_yellow);
+    C_ok.set_back_color(ui::colors::light_cyan);
+    C_stop.set_back_color(ui::colors::light_cyan);
     C_stop.set_visible(false);
 
     build_items();
@@ -139,8 +129,8 @@ void F_re_count::build_items() {
         const double top = column_bottom[fl.column];
         auto frame = std::make_unique<ui::Frame>(*this, "Frame" + std::to_string(++frame_no), fl.caption,
                                                  ui::Rect{left, top, kFrameWidth, 0});
-        frame->set_back_color(kWhite);
-        frame->set_fore_color(kFrameCaption);
+        frame->set_back_color(ui::colors::white);
+        frame->set_fore_color(ui::colors::dark_red);
 
         double y = kCaptionSpace;
         for (RcItemId id : fl.items) {
@@ -149,13 +139,13 @@ void F_re_count::build_items() {
             Item& it = item(id);
             it.Chk = std::make_unique<ui::CheckBox>(*frame, std::string("Chk_") + info.suffix, info.caption,
                                                     ui::Rect{120, y, kFrameWidth - 240, 255});
-            it.Chk->set_back_color(kWhite);
-            it.Chk->set_fore_color(kCheckCaption);
+            it.Chk->set_back_color(ui::colors::white);
+            it.Chk->set_fore_color(ui::colors::red);
             y += kCheckRow;
 
             auto add_label = [&](const std::string& text, const ui::Rect& r, ui::Color color) {
                 auto l = std::make_unique<ui::Label>(*frame, indexed("L_", info.suffix, it.L.size()), text, r);
-                l->set_back_color(kWhite);
+                l->set_back_color(ui::colors::white);
                 l->set_fore_color(color);
                 l->set_enabled(false);
                 it.L.push_back(std::move(l));
@@ -164,15 +154,15 @@ void F_re_count::build_items() {
             // its sub-heading; the sub-headings are labels 2 and 3.
             const bool bias = id == RcItemId::bias;
             for (std::size_t b = 0; b < info.defaults.size(); ++b) {
-                ui::Color color = kParamLabel;
-                if (bias && b >= 1) color = b <= 3 ? kBiasPlus : kBiasMinus;
+                ui::Color color = ui::colors::dark_green;
+                if (bias && b >= 1) color = b <= 3 ? ui::colors::violet : ui::colors::deep_blue;
                 if (bias && (b == 1 || b == 4)) {
                     if (b == 1) {
                         // Labels 2 and 3 are the sub-headings; the rows'
                         // labels follow from 4 on.
-                        add_label("正乖離偏大定義:", {240, y + 30, kFrameWidth - 360, 255}, kBiasPlus);
+                        add_label("正乖離偏大定義:", {240, y + 30, kFrameWidth - 360, 255}, ui::colors::violet);
                         add_label("負乖離偏大定義:", {240, y + 30 + 3 * kParamRow + kCheckRow, kFrameWidth - 360, 255},
-                                  kBiasMinus);
+                                  ui::colors::deep_blue);
                     }
                     y += kCheckRow;
                 }
@@ -180,7 +170,7 @@ void F_re_count::build_items() {
                 if (units[b][0] != '\0') add_label(units[b], {2460, y + 45, 390, 255}, color);
                 auto box =
                     std::make_unique<ui::TextBox>(*frame, indexed("T_", info.suffix, b), ui::Rect{1800, y, 615, 300});
-                box->set_back_color(kBox);
+                box->set_back_color(ui::colors::light_cyan);
                 box->set_text(info.defaults[b]);
                 box->set_enabled(false);
                 const int index = static_cast<int>(b);

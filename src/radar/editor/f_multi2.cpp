@@ -10,6 +10,7 @@
 #include "radar/editor/catalogue.h"
 #include "radar/editor/dialogs/radar_dialog.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace radar {
 

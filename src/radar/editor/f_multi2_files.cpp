@@ -6,12 +6,11 @@
 #include "radar/editor/f_multi2.h"
 #include "radar/editor/rda_file.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace radar {
 
 namespace {
-
-constexpr ui::Color kHiddenTextColor = ui::RGB(255, 255, 255);
 
 bool ask_yes(const std::string& question) {
     return ui::message_box(question, ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes;
@@ -31,7 +30,7 @@ std::string F_multi2::ask_program_path(const char* dialog, int open_mode) {
 
 void F_multi2::set_hidden(bool on) {
     editor.hidden_flag = on ? -1 : 0;
-    editor.text_color = on ? kHiddenTextColor : kTextColor;
+    editor.text_color = on ? ui::colors::white : kTextColor;
     L_hide.set_visible(on);
 }
 

@@ -33,6 +33,7 @@
 #include "radar/editor/token_display.h"
 #include "strategy/program/line_layout.h"
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace radar {
 
@@ -41,7 +42,7 @@ inline constexpr int kMaxLineTokens = 200;
 using strategy::kMaxLineRows;
 using strategy::LineRows;
 inline constexpr int kShownRows = 38;
-inline constexpr ui::Color kTextColor = ui::RGB(0, 128, 128);
+inline constexpr ui::Color kTextColor = ui::colors::teal;  // the program text's colour
 // Screen rows lie as in the strategy language's program area (line_layout.h).
 using strategy::band_bottom;
 using strategy::band_top;

@@ -13,6 +13,7 @@
 #include "data/db/names.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::backtest {
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr ui::Color kUpBack = ui::RGB(255, 200, 255);
 constexpr ui::Color kDownBack = ui::RGB(208, 255, 233);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
 constexpr double kRowHeight = 300;
 
 constexpr const char* kResultHeads[10] = {"股　票", "收盤價", "1日",      "3日",      "5日",
@@ -109,7 +108,7 @@ void F_check_after::set_grid_head() {
     MSF2.set_text_matrix(2, 0, "下跌家數比例");
     for (int r = 1; r <= 2; ++r) {
         MSF2.set_cell_fore_color(r, 0, ui::colors::white);
-        MSF2.set_cell_back_color(r, 0, r == 1 ? kRed : kGreen);
+        MSF2.set_cell_back_color(r, 0, r == 1 ? ui::colors::red : ui::colors::dark_green);
         MSF2.set_cell_alignment(r, 0, ui::CellAlign::center_center);
     }
 }
@@ -202,8 +201,8 @@ void F_check_after::run_stock(int row, const Entry& e, Tally& tally) {
     if (!r.complete) return;
     const auto put_extreme = [&](int col, float pct) {
         MSF1.set_text_matrix(row, col, percent_text(pct));
-        if (pct > 0) MSF1.set_cell_fore_color(row, col, kRed);
-        if (pct < 0) MSF1.set_cell_fore_color(row, col, kGreen);
+        if (pct > 0) MSF1.set_cell_fore_color(row, col, ui::colors::red);
+        if (pct < 0) MSF1.set_cell_fore_color(row, col, ui::colors::dark_green);
     };
     put_extreme(7, r.high_pct);
     put_extreme(8, r.low_pct);

@@ -7,15 +7,12 @@
 #include "common/format.h"
 #include "data/db/databases.h"
 #include "reports/broker/broker_window.h"
+#include "ui/palette.h"
 
 namespace reports::broker {
 
 namespace {
 
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 192);
-constexpr ui::Color kSilver = ui::RGB(192, 192, 192);
 constexpr double kPaneW = 7575;
 
 constexpr std::array<const char*, 5> kPageCaptions{"大盤 電子 金融 塑膠", "水泥 化工 鋼鐵 運輸",
@@ -33,7 +30,9 @@ std::string plain(float v) {
     return o.str();
 }
 
-ui::Color by_sign(double v, double ref) { return v > ref ? kRed : v < ref ? kGreen : ui::colors::black; }
+ui::Color by_sign(double v, double ref) {
+    return v > ref ? ui::colors::red : v < ref ? ui::colors::dark_green : ui::colors::black;
+}
 
 }  // namespace
 
@@ -90,17 +89,18 @@ F_class_trade::F_class_trade() : ui::Form("F_class_trade", ui::FormKind::documen
         for (int i = 0; i < 6; ++i) {
             const double x = 1680 + 960.0 * i;
             sl.captions.push_back(label(*sl.P_m, ("Label" + std::to_string(13 + i) + "_").c_str(), values[i].first,
-                                        {x, 0, 255, 195}, kBlue));
+                                        {x, 0, 255, 195}, ui::colors::deep_blue));
             *values[i].second = label(*sl.P_m, ("L_v" + std::to_string(i) + "_").c_str(), "",
                                       {x + 240, 0, i == 5 ? 855.0 : 735.0, 195}, ui::colors::black);
         }
-        sl.captions.push_back(caption(*sl.P_kd, "Label9_", "KD", {0, 0, 735, 255}, ui::colors::white, kRed));
-        sl.L_k = label(*sl.P_kd, "L_k", "K:", {120, 360, 615, 255}, kRed);
-        sl.L_d = label(*sl.P_kd, "L_d", "D:", {120, 660, 615, 255}, kGreen);
+        sl.captions.push_back(caption(*sl.P_kd, "Label9_", "KD", {0, 0, 735, 255}, ui::colors::white, ui::colors::red));
+        sl.L_k = label(*sl.P_kd, "L_k", "K:", {120, 360, 615, 255}, ui::colors::red);
+        sl.L_d = label(*sl.P_kd, "L_d", "D:", {120, 660, 615, 255}, ui::colors::dark_green);
         sl.L_kd = label(*sl.P_kd, "L_kd", "S:", {120, 960, 615, 195}, ui::colors::black);
-        sl.captions.push_back(caption(*sl.P_macd, "Label11_", "MACD", {0, 0, 735, 255}, ui::colors::white, kBlue));
-        sl.L_dif = label(*sl.P_macd, "L_dif", "D:", {120, 360, 615, 255}, kRed);
-        sl.L_m = label(*sl.P_macd, "L_m", "M:", {120, 660, 615, 255}, kGreen);
+        sl.captions.push_back(
+            caption(*sl.P_macd, "Label11_", "MACD", {0, 0, 735, 255}, ui::colors::white, ui::colors::deep_blue));
+        sl.L_dif = label(*sl.P_macd, "L_dif", "D:", {120, 360, 615, 255}, ui::colors::red);
+        sl.L_m = label(*sl.P_macd, "L_m", "M:", {120, 660, 615, 255}, ui::colors::dark_green);
         sl.L_dm = label(*sl.P_macd, "L_dm", "S:", {120, 960, 615, 195}, ui::colors::black);
     }
 }
@@ -155,14 +155,14 @@ void F_class_trade::clear_cls_panes(int s) {
     Slot& sl = panes[s];
     for (ui::Canvas* c : {sl.P_m.get(), sl.P_kd.get(), sl.P_macd.get()}) {
         c->cls();
-        c->line(735, 0, 735, c->scale_height(), kBlue);
+        c->line(735, 0, 735, c->scale_height(), ui::colors::deep_blue);
     }
     ui::Canvas& kd = *sl.P_kd;
     const double w = kd.scale_width();
-    kd.line(735, 50, w, 50, kSilver);
-    kd.line(735, 1150, w, 1150, kSilver);
+    kd.line(735, 50, w, 50, ui::colors::silver);
+    kd.line(735, 1150, w, 1150, ui::colors::silver);
     kd.set_draw_style(ui::DrawStyle::dot);
-    for (double y : {600.0, 270.0, 930.0}) kd.line(735, y, w, y, kSilver);
+    for (double y : {600.0, 270.0, 930.0}) kd.line(735, y, w, y, ui::colors::silver);
     kd.set_draw_style(ui::DrawStyle::solid);
 }
 
@@ -195,7 +195,7 @@ void F_class_trade::draw_cls_charts(int s) {
         const double g = std::max(1.0, cls_grid_step(base));
         pm.set_draw_style(ui::DrawStyle::dot);
         for (double v = std::floor(base / 100) * 100; v <= std::round(H * 1.05); v += g) {
-            pm.line(735, y(v), pm.scale_width(), y(v), kSilver);
+            pm.line(735, y(v), pm.scale_width(), y(v), ui::colors::silver);
             pm.set_fore_color(ui::colors::black);
             pm.set_current_x(200);
             pm.set_current_y(y(v) - 60);
@@ -204,7 +204,7 @@ void F_class_trade::draw_cls_charts(int s) {
         }
         pm.set_draw_style(ui::DrawStyle::solid);
         for (int r = 41; r < end; ++r) {
-            const ui::Color c = bars[r][col_c] >= bars[r][col_o] ? kRed : kGreen;
+            const ui::Color c = bars[r][col_c] >= bars[r][col_o] ? ui::colors::red : ui::colors::dark_green;
             pm.filled_box(x(r) - b / 2, y(bars[r][col_o]), x(r) + b / 2, y(bars[r][col_c]), c);
             pm.line(x(r), y(bars[r][col_h]), x(r), y(bars[r][col_l]), c);
         }
@@ -225,11 +225,11 @@ void F_class_trade::draw_cls_charts(int s) {
     const double vs = V > 0 ? (k_h * 0.5) / V : 0;
     for (int r = 41; r <= 100 && kd[r][0] != kNoKd; ++r) {
         pk.filled_box(x(r) - b / 2, k_h - vs * bars[r][col_qty] - 50, x(r) + b / 2, k_h - 50, ui::RGB(255, 192, 255));
-        pk.line(x(r - 1), 1150 - 11 * kd[r - 1][0], x(r), 1150 - 11 * kd[r][0], kRed);
-        pk.line(x(r - 1), 1150 - 11 * kd[r - 1][1], x(r), 1150 - 11 * kd[r][1], kGreen);
+        pk.line(x(r - 1), 1150 - 11 * kd[r - 1][0], x(r), 1150 - 11 * kd[r][0], ui::colors::red);
+        pk.line(x(r - 1), 1150 - 11 * kd[r - 1][1], x(r), 1150 - 11 * kd[r][1], ui::colors::dark_green);
         sl.L_k->set_caption("K:" + common::format_number(kd[r][0], "#0.00"));
         sl.L_d->set_caption("D:" + common::format_number(kd[r][1], "#0.00"));
-        sl.L_kd->set_fore_color(kd[r][0] >= kd[r][1] ? kRed : kGreen);
+        sl.L_kd->set_fore_color(kd[r][0] >= kd[r][1] ? ui::colors::red : ui::colors::dark_green);
         sl.L_kd->set_caption(common::format_number(kd[r][0] - kd[r][1], "#0.00"));
     }
 
@@ -241,7 +241,7 @@ void F_class_trade::draw_cls_charts(int s) {
         lo = std::min({lo, static_cast<double>(macd[mend][0]), static_cast<double>(macd[mend][1])});
         sl.L_dif->set_caption("D:" + common::format_number(macd[mend][0], "#0.00"));
         sl.L_m->set_caption("M:" + common::format_number(macd[mend][1], "#0.00"));
-        sl.L_dm->set_fore_color(macd[mend][0] >= macd[mend][1] ? kRed : kGreen);
+        sl.L_dm->set_fore_color(macd[mend][0] >= macd[mend][1] ? ui::colors::red : ui::colors::dark_green);
         sl.L_dm->set_caption(common::format_number(macd[mend][0] - macd[mend][1], "#0.00"));
     }
     hi = std::max(hi, 0.4);
@@ -255,8 +255,8 @@ void F_class_trade::draw_cls_charts(int s) {
         if (dif != sig)
             pc.filled_box(x(r) - b / 2, my(dif - sig), x(r) + b / 2, my(0),
                           dif > sig ? ui::RGB(250, 177, 69) : ui::RGB(150, 200, 255));
-        pc.line(x(r - 1), my(macd[r - 1][0]), x(r), my(dif), kRed);
-        pc.line(x(r - 1), my(macd[r - 1][1]), x(r), my(sig), kGreen);
+        pc.line(x(r - 1), my(macd[r - 1][0]), x(r), my(dif), ui::colors::red);
+        pc.line(x(r - 1), my(macd[r - 1][1]), x(r), my(sig), ui::colors::dark_green);
     }
 
     // The newest day.
@@ -273,7 +273,7 @@ void F_class_trade::draw_cls_charts(int s) {
     sl.L_diff->set_caption(plain(nd[col_diff]));
     sl.L_diff->set_fore_color(by_sign(nd[col_c], prev));
     sl.L_qty->set_caption(common::format_number(nd[col_qty], "###0.0"));
-    sl.L_qty->set_fore_color(kRed);
+    sl.L_qty->set_fore_color(ui::colors::red);
 
     if (s >= 2)
         for (ui::Canvas* c : {sl.P_m.get(), sl.P_kd.get(), sl.P_macd.get()})

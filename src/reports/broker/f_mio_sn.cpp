@@ -12,20 +12,16 @@
 #include "reports/broker/broker_lists.h"
 #include "reports/broker/broker_window.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::broker {
 
 namespace {
 
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
-
 // A labelled sign: "+" and red above 0, black at 0, green below.
 void set_signed(ui::Label& l, double v, const char* pattern) {
     l.set_caption(std::string("差　異: ") + (v > 0 ? "+" : "") + common::format_number(v, pattern));
-    l.set_fore_color(v > 0 ? kRed : v < 0 ? kGreen : ui::colors::black);
+    l.set_fore_color(v > 0 ? ui::colors::red : v < 0 ? ui::colors::dark_green : ui::colors::black);
 }
 
 }  // namespace
@@ -41,7 +37,7 @@ F_mio_sn::F_mio_sn() : ui::Form("F_mio_sn", ui::FormKind::document) {
     L_stkno.set_font_size(12);  // the window font
     L_stkno.set_font_bold(true);
     Label2.set_font_bold(true);
-    C_find.set_back_color(kYellow);
+    C_find.set_back_color(ui::colors::yellow);
     C_start.set_back_color(ui::RGB(255, 128, 128));
     P_main_l.set_back_color(ui::RGB(255, 224, 192));
     P_main_m.set_back_color(ui::colors::black);
@@ -60,8 +56,8 @@ F_mio_sn::F_mio_sn() : ui::Form("F_mio_sn", ui::FormKind::document) {
         l->set_back_color(ui::colors::white);
     L_stk_date.set_fore_color(ui::colors::blue);
     L_stk_h.set_fore_color(ui::RGB(192, 64, 0));
-    L_stk_l.set_fore_color(kGreen);
-    L_stk_c.set_fore_color(kRed);
+    L_stk_l.set_fore_color(ui::colors::dark_green);
+    L_stk_c.set_fore_color(ui::colors::red);
     L_stk_qty.set_fore_color(ui::RGB(128, 0, 0));
     L_mname.set_fore_color(ui::RGB(128, 128, 255));
     L_mname.set_font_size(15.75);
@@ -70,7 +66,7 @@ F_mio_sn::F_mio_sn() : ui::Form("F_mio_sn", ui::FormKind::document) {
         C_z[k] = std::make_unique<ui::CommandButton>(*this, "C_z" + std::to_string(k), "",
                                                      ui::Rect{720.0 + (k - 1) * 240.0, 9960, 234, 165});
         C_z[k]->set_font_size(8.25);
-        C_z[k]->set_back_color(kYellow);
+        C_z[k]->set_back_color(ui::colors::yellow);
         C_z[k]->on_click = [this, k] { C_z_Click(k); };
     }
     C_start.on_click = [this] { C_start_Click(); };
@@ -94,7 +90,7 @@ void F_mio_sn::Form_Load() {
         report_read_failure(e);
     }
     sn_base_day = 30;
-    C_z[30]->set_back_color(kRed);
+    C_z[30]->set_back_color(ui::colors::red);
     sn_broker_max = kSnBrokers;
     sn_loaded = false;
     sn_cursor_x = -80;
@@ -183,8 +179,8 @@ void F_mio_sn::List1_Click() {
 
 void F_mio_sn::C_z_Click(int index) {
     if (index < 1 || index > kSnDays) return;
-    C_z[sn_base_day]->set_back_color(kYellow);
-    C_z[index]->set_back_color(kRed);
+    C_z[sn_base_day]->set_back_color(ui::colors::yellow);
+    C_z[index]->set_back_color(ui::colors::red);
     sn_base_day = index;
     if (!sn_loaded) return;
     calc_sn_cum();
@@ -257,7 +253,7 @@ void F_mio_sn::draw_sn_chart() {
     const double first = std::floor(base / step) * step;
     const double last = std::round(1.1 * range + base);
     for (double p = first; p <= last; p += step) {
-        P_main_m.line(0, y_of(p), 9495, y_of(p), kGrey);
+        P_main_m.line(0, y_of(p), 9495, y_of(p), ui::colors::gray);
         P_main_l.set_current_x(250);
         P_main_l.set_current_y(P_main_l.scale_height() - (p - base) * price_scale - 100);
         P_main_l.print(common::format_number(p, "##0.00"));
@@ -293,8 +289,8 @@ void F_mio_sn::draw_sn_chart() {
             P_main_m.set_draw_width(2);
         }
         prev_month = month;
-        const ui::Color c = s.c > s.o ? kRed : s.c == s.o ? ui::RGB(255, 255, 192) : ui::RGB(0, 192, 0);
-        const ui::Color vc = s.c > s.o ? kRed : s.c == s.o ? kGrey : kGreen;
+        const ui::Color c = s.c > s.o ? ui::colors::red : s.c == s.o ? ui::RGB(255, 255, 192) : ui::RGB(0, 192, 0);
+        const ui::Color vc = s.c > s.o ? ui::colors::red : s.c == s.o ? ui::colors::gray : ui::colors::dark_green;
         P_main_m.line(x + body / 2, y_of(s.h), x + body / 2, y_of(s.l), c);
         P_main_m.filled_box(x, y_of(s.o), x + body, y_of(s.c), c);
         P_qty_m.filled_box(x, vy_of(s.qty), x + body, QH - 70, vc);
@@ -342,12 +338,12 @@ void F_mio_sn::clear_sn_panes() {
     if (sn_scale_.step_h > 0) {
         std::int64_t v = 0;
         for (double y = zero; y <= H; y += sn_scale_.step_h, v -= sn_scale_.step) {
-            P_sn_m.line(0, y, W, y, kGrey);
+            P_sn_m.line(0, y, W, y, ui::colors::gray);
             label(y, v);
         }
         v = 0;
         for (double y = zero; y >= 0; y -= sn_scale_.step_h, v += sn_scale_.step) {
-            P_sn_m.line(0, y, W, y, kGrey);
+            P_sn_m.line(0, y, W, y, ui::colors::gray);
             label(y, v);
         }
     } else {
@@ -363,13 +359,13 @@ void F_mio_sn::clear_sn_panes() {
         for (int d = 2; d <= kSnDays; ++d) {
             const auto n = static_cast<double>(net[d] - net[d - 1]);
             P_sn_m.filled_box(237.0 * d - 177, zero - s * n, 237.0 * d - 10, zero,
-                              n < 0 ? kGreen : ui::RGB(250, 180, 60));
+                              n < 0 ? ui::colors::dark_green : ui::RGB(250, 180, 60));
         }
         for (int d = 1; d < kSnDays; ++d)
             P_sn_m.line(237.0 * d - 107, zero - s * static_cast<double>(net[d]), 237.0 * d + 130,
-                        zero - s * static_cast<double>(net[d + 1]), kRed);
+                        zero - s * static_cast<double>(net[d + 1]), ui::colors::red);
     } else {
-        P_sn_m.line(237.0 - 107, zero, 237.0 * (kSnDays - 1) + 130, zero, kRed);
+        P_sn_m.line(237.0 - 107, zero, 237.0 * (kSnDays - 1) + 130, zero, ui::colors::red);
     }
     L_mname.set_caption(List1.text());
 }

@@ -10,19 +10,15 @@
 #include "data/db/databases.h"
 #include "reports/broker/broker_window.h"
 #include "reports/frame/rep_files.h"
+#include "ui/palette.h"
 
 namespace reports::broker {
-
-namespace {
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
-}  // namespace
 
 F_trade1::F_trade1() : ui::Form("F_trade1") {
     set_caption("大盤多空力道分析圖");
     set_client_size(5070, 9480);
-    C_date1.set_back_color(kYellow);
-    C_date2.set_back_color(kYellow);
+    C_date1.set_back_color(ui::colors::yellow);
+    C_date2.set_back_color(ui::colors::yellow);
     C_ok.set_back_color(ui::RGB(192, 255, 192));
     P_ttl.set_back_color(ui::colors::dark_green);
     P_dtl.set_back_color(ui::colors::white);
@@ -112,7 +108,7 @@ void F_trade1::draw(long close_band) {
     for (int r = 2; r <= top + 1; r += 2)
         P_dtl.filled_box(0, (r - 1) * row_height, DW, r * row_height, ui::RGB(224, 224, 224));
     const long close_row = row_of(close_band - power.base_band);
-    P_dtl.filled_box(0, (close_row - 1) * row_height, DW, close_row * row_height, kYellow);
+    P_dtl.filled_box(0, (close_row - 1) * row_height, DW, close_row * row_height, ui::colors::yellow);
 
     std::int64_t m = 1;
     for (int k = 0; k <= top; ++k) m = std::max({m, power.bull_amt[k], power.bear_amt[k]});
@@ -136,7 +132,8 @@ void F_trade1::draw(long close_band) {
         const long r = row_of(k);
         const double y1 = (r - 1) * row_height + 15, y2 = r * row_height - 15;
         const double label_x = top > 50 && r % 2 == 0 ? 4270 : 0;
-        P_dtl.print_at(label_x, (r - 1) * row_height + 10, std::to_string((power.base_band + k) * 10), kGrey);
+        P_dtl.print_at(label_x, (r - 1) * row_height + 10, std::to_string((power.base_band + k) * 10),
+                       ui::colors::gray);
         const auto bull_k = static_cast<double>(power.bull_amt[k]), bear_k = static_cast<double>(power.bear_amt[k]);
         if (bull_k > 0) P_dtl.box(mid - unit * bull_k, y1, mid, y2, ui::RGB(255, 160, 255));
         if (bear_k > 0) P_dtl.box(mid + unit * bear_k, y1, mid, y2, ui::RGB(160, 160, 255));
@@ -159,7 +156,7 @@ void F_trade1::draw(long close_band) {
             }
         }
     }
-    P_dtl.line(mid, 0, mid, HD, kGrey);
+    P_dtl.line(mid, 0, mid, HD, ui::colors::gray);
 }
 
 }  // namespace reports::broker

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "reports/export/stock_list_export.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::compound {
 
@@ -109,7 +110,7 @@ void F_multi_sel::build_items() {
                 const std::string idx = "(" + std::to_string(n) + ")";
                 C_not[n] =
                     add(std::make_unique<ui::CommandButton>(f, "C_not" + idx, "", ui::Rect{x, y + 45, 195, 180}));
-                C_not[n]->set_back_color(kNotOffOpened);
+                C_not[n]->set_back_color(ui::colors::silver);
                 C_not[n]->on_click = [this, n] { C_not_Click(n); };
                 double check_width = half ? 1140 : kFrameWidth - 360;
                 if (has_limit(n)) {
@@ -158,7 +159,7 @@ void F_multi_sel::Form_Load() {
     }
     C_date.set_caption(screen_date_text_);
     item_vals_ = {};
-    for (int n = 0; n < kItems; ++n) set_not(n, false, kNotOffOpened);
+    for (int n = 0; n < kItems; ++n) set_not(n, false, ui::colors::silver);
     fill_patterns();
 }
 
@@ -172,10 +173,10 @@ void F_multi_sel::C_date_Click() {
 
 void F_multi_sel::set_not(int n, bool on, ui::Color off_face) {
     C_not[n]->set_caption(on ? "x" : "");
-    C_not[n]->set_back_color(on ? kNotOn : off_face);
+    C_not[n]->set_back_color(on ? ui::colors::red : off_face);
 }
 
-void F_multi_sel::C_not_Click(int n) { set_not(n, !negated(n), kNotOffOpened); }
+void F_multi_sel::C_not_Click(int n) { set_not(n, !negated(n), ui::colors::silver); }
 
 void F_multi_sel::T_info_KeyPress(int n) {
     // The text before this key takes effect; the key itself always goes in.

@@ -20,11 +20,12 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
+#include "ui/palette.h"
 
 namespace reports::compound {
 
-inline constexpr ui::Color kNotOn = ui::RGB(255, 0, 0);
-inline constexpr ui::Color kNotOffOpened = ui::RGB(192, 192, 192);
+inline constexpr ui::Color kNotOn = ui::colors::red;
+inline constexpr ui::Color kNotOffOpened = ui::colors::silver;
 inline constexpr ui::Color kNotOffCleared = ui::RGB(212, 208, 200);
 
 class F_multi_sel : public ui::Form {

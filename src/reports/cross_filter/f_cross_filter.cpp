@@ -1,6 +1,5 @@
 #include "reports/cross_filter/f_cross_filter.h"
 
-
 #include "app/f_save_stock.h"
 #include "common/dates.h"
 #include "common/stock_list.h"
@@ -10,13 +9,11 @@
 #include "platform/paths.h"
 #include "reports/cross_filter/cross_lists.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::cross_filter {
 
 namespace {
-
-constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
-constexpr ui::Color kLightPink = ui::RGB(255, 192, 255);
 
 void warn(const std::string& text, const char* title) {
     ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, title);
@@ -30,8 +27,8 @@ F_cross_filter::F_cross_filter() : ui::Form("F_cross_filter", ui::FormKind::docu
     set_caption("交叉篩選");
     set_client_size(11205, 8295);
     for (ui::Label* l : {&L_a, &L_b, &L_c}) l->set_fore_color(ui::RGB(192, 0, 0));
-    for (ui::CommandButton* b : {&C_open1, &C_open2}) b->set_back_color(kLightGreen);
-    for (ui::CommandButton* b : {&C_cls1, &C_cls2, &C_cls3}) b->set_back_color(kLightPink);
+    for (ui::CommandButton* b : {&C_open1, &C_open2}) b->set_back_color(ui::colors::light_green);
+    for (ui::CommandButton* b : {&C_cls1, &C_cls2, &C_cls3}) b->set_back_color(ui::colors::light_pink);
     C_start.set_back_color(ui::RGB(128, 255, 128));
     C_save.set_back_color(ui::RGB(255, 255, 0));
     C_stk_tmp.set_back_color(ui::RGB(128, 255, 255));

@@ -9,10 +9,6 @@ namespace reports::divergence {
 
 namespace {
 
-constexpr ui::Color kMarkRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kMarkGreen = ui::RGB(0, 96, 0);
-constexpr ui::Color kMarkNavy = ui::RGB(0, 0, 96);
-
 // Position 12 (the last of bias) not "A", an empty one included, adds a star.
 bool has_star(const std::string& m) { return mark_at(m, 12) != "A"; }
 
@@ -81,8 +77,8 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
 
     c[1] = {common::single_text(day.close), ui::RGB(128, 0, 128), {}};
     c[2] = {common::single_text(day.change) + "%",
-            day.change > 0   ? kMarkRed
-            : day.change < 0 ? kMarkGreen
+            day.change > 0   ? ui::colors::red
+            : day.change < 0 ? ui::colors::deep_green
                              : ui::colors::black,
             {}};
     c[3].text = std::to_string(static_cast<long long>(std::trunc(day.volume)));
@@ -122,23 +118,23 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
         if (lv.high == 1) c[7].text = "▽", row.score -= 1;
         if (lv.high == 2) c[7].text = "▼", row.score -= 1.5;
         if (star) c[7].text += "☆", row.score -= 1;
-        c[7].fore = kMarkGreen;
+        c[7].fore = ui::colors::deep_green;
     } else {
         if (lv.low == 1) c[7].text = "△", row.score += 1;
         if (lv.low == 2) c[7].text = "▲", row.score += 1.5;
         if (star) c[7].text += "☆", row.score += 1;
-        c[7].fore = kMarkRed;
+        c[7].fore = ui::colors::red;
     }
 
     const std::string pt = mark_at(m, 6);
-    if (pt == "B") c[8] = {"低檔", kMarkRed, {}};
-    else if (pt == "C") c[8] = {"高檔", kMarkGreen, {}};
-    else if (pt == "D") c[8] = {"雙向", kMarkNavy, {}};
+    if (pt == "B") c[8] = {"低檔", ui::colors::red, {}};
+    else if (pt == "C") c[8] = {"高檔", ui::colors::deep_green, {}};
+    else if (pt == "D") c[8] = {"雙向", ui::colors::dark_navy, {}};
 
     const std::string av = mark_at(m, 7);
-    if (av == "L") c[9] = {"↑", kMarkRed, {}}, row.score += 1;
-    else if (av == "H") c[9] = {"↓", kMarkGreen, {}}, row.score -= 1;
-    else if (av == "B") c[9] = {"↑↓", kMarkNavy, {}};
+    if (av == "L") c[9] = {"↑", ui::colors::red, {}}, row.score += 1;
+    else if (av == "H") c[9] = {"↓", ui::colors::deep_green, {}}, row.score -= 1;
+    else if (av == "B") c[9] = {"↑↓", ui::colors::dark_navy, {}};
 
     const bool price_making = mark_at(m, 13) == "B";
     if (price_making) c[10] = {"※", large_cap ? ui::RGB(128, 0, 128) : ui::RGB(128, 0, 0), {}};
@@ -167,7 +163,7 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
     if (bull_ok) c[0].back = kBullStock, ++row.bull, bullish = true;
     if (bear_ok) c[0].back = kBearStock, ++row.bear, bearish = true;
 
-    if (price_making && bullish != bearish) c[10].back = bullish ? kMarkRed : kBearChannel;
+    if (price_making && bullish != bearish) c[10].back = bullish ? ui::colors::red : kBearChannel;
     return row;
 }
 

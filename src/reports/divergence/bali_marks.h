@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/types.h"
+#include "ui/palette.h"
 
 namespace reports::divergence {
 
@@ -73,10 +73,10 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
                        bool large_cap);
 
 // Colours the export and the selection look for.
-inline constexpr ui::Color kBullStock = ui::RGB(128, 0, 0);
-inline constexpr ui::Color kBearStock = ui::RGB(0, 128, 0);
-inline constexpr ui::Color kBullChannel = ui::RGB(255, 0, 0);
+inline constexpr ui::Color kBullStock = ui::colors::maroon;
+inline constexpr ui::Color kBearStock = ui::colors::dark_green;
+inline constexpr ui::Color kBullChannel = ui::colors::red;
 inline constexpr ui::Color kBearChannel = ui::RGB(0, 208, 0);
-inline constexpr ui::Color kStockBack = ui::RGB(0, 0, 96);
+inline constexpr ui::Color kStockBack = ui::colors::dark_navy;
 
 }  // namespace reports::divergence

@@ -16,6 +16,7 @@
 #include "data/db/names.h"
 #include "reports/export/stock_list_export.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::divergence {
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kLargeCaps = 50;
 constexpr double kRowHeight = 280;
-constexpr ui::Color kSelected = ui::RGB(192, 255, 255);
 
 constexpr const char* kHeads[12] = {"股票代號", "收盤價", "漲跌幅", "成交量", "趨勢", "多切",
                                     "進出",     "今日",   "指標",   "均背",   "作價", "通道"};
@@ -276,7 +276,7 @@ void F_bali::MSF_Click(ui::Grid& g) {
     for (int c = 1; c < 12; ++c) {
         const ui::Color now = g.cell_back_color(row, c);
         if (now == kBearChannel || now == kBullChannel) continue;
-        g.set_cell_back_color(row, c, select ? kSelected : ui::colors::white);
+        g.set_cell_back_color(row, c, select ? ui::colors::light_cyan : ui::colors::white);
     }
     common::DialogVars& dv = common::dialog_vars();
     if (!dv.quick_view_on || common::char_count(common::trim(common::left_chars(stock, 5))) != 4) return;

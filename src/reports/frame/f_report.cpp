@@ -21,6 +21,7 @@
 #include "reports/frame/rep_files.h"
 #include "ui/dialogs.h"
 #include "ui/main_frame.h"
+#include "ui/palette.h"
 
 namespace reports {
 
@@ -42,7 +43,6 @@ constexpr const char* kGridFont = "新細明體";
 constexpr double kGridFontSize = 9;
 constexpr double kSmallestGridFontSize = 7;
 constexpr int kGridRowCount = kGridRows + 1;  // the header row and 25 list rows
-constexpr ui::Color kShadow = ui::RGB(128, 128, 128);
 constexpr const char* kRepdesk = "repdesk.inf";
 
 }  // namespace
@@ -55,8 +55,8 @@ ReportWindow::ReportWindow(const ReportDef& def) : ui::Form(def.form, ui::FormKi
     for (ui::Label* l : {&L_title, &Label4, &Label2, &L_total_page}) l->set_transparent(true);
     for (ui::Shape* s : {&Shape4, &Shape3}) {
         s->set_fill_style(ui::FillStyle::solid);
-        s->set_fill_color(kShadow);
-        s->set_border_color(kShadow);
+        s->set_fill_color(ui::colors::gray);
+        s->set_border_color(ui::colors::gray);
     }
     T_page.set_text("1");
     for (auto& v : rep_sel) v.assign(kRepSelEntries + 1, std::string());

@@ -1,6 +1,7 @@
 #include "reports/fund/f_profile.h"
 
 #include "reports/fund/fund_queries.h"
+#include "ui/palette.h"
 
 namespace reports::fund {
 
@@ -24,7 +25,7 @@ const FrameLayout kLayout{
 F_profile::F_profile() : FundPage("F_profile", "公司基本資料", 8715, 4185, kLayout) {
     auto caption = [this](const char* text, double left, double top, double width, double height) {
         auto l = make_label("Label_cap", text, {left, top, width, height}, ui::colors::black, ui::Align::center,
-                            kPaleYellow, false);
+                            ui::colors::pale_yellow, false);
         l->set_border(true);
         captions.push_back(std::move(l));
     };

@@ -5,15 +5,12 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "ui/palette.h"
 
 namespace reports::fund {
 
 namespace {
 
-constexpr ui::Color kPurple = ui::RGB(192, 0, 192);
-constexpr ui::Color kDarkRed = ui::RGB(192, 0, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
-constexpr ui::Color kDarkBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kTitleBack = ui::RGB(255, 192, 128);
 constexpr const char* kWhole = "###,###,###";
 constexpr double kRowStep = 360;
@@ -73,7 +70,7 @@ void F_report1::build_tables() {
                   true);
     };
     auto year_header = [this](ControlArray<ui::Label>& arr, const char* name, const char* text, const ui::Rect& r) {
-        auto l = make_label(name, text, r, ui::colors::black, ui::Align::center, kPaleYellow, true);
+        auto l = make_label(name, text, r, ui::colors::black, ui::Align::center, ui::colors::pale_yellow, true);
         l->set_border(true);
         arr.push_back(std::move(l));
     };
@@ -89,16 +86,17 @@ void F_report1::build_tables() {
         const std::pair<Col, const char*> heads[] = {{m0, "月"},       {rev0, "營收"},    {g0, "年增率"},
                                                      {m1, "月"},       {rev1, "營收"},    {g1, "年增率"},
                                                      {ttl, "累計營收"}, {g2, "年增率"}, {arv, "達成率"}};
-        for (const auto& [col, text] : heads) fixed(text, {col.left, 3600, col.width, kRowHeight}, kPaleYellow, true);
+        for (const auto& [col, text] : heads)
+            fixed(text, {col.left, 3600, col.width, kRowHeight}, ui::colors::pale_yellow, true);
         numbers(m0, 12, 3960);
         numbers(m1, 12, 3960);
-        values(L_mon0, "L_mon0", 12, rev0, 3960, kPurple);
+        values(L_mon0, "L_mon0", 12, rev0, 3960, ui::colors::violet);
         values(L_yrate1, "L_yrate1", 12, g0, 3960, ui::colors::black);
-        values(L_mon1, "L_mon1", 12, rev1, 3960, kPurple);
+        values(L_mon1, "L_mon1", 12, rev1, 3960, ui::colors::violet);
         values(L_yrate2, "L_yrate2", 12, g1, 3960, ui::colors::black);
-        values(L_ttl, "L_ttl", 12, ttl, 3960, kDarkRed);
+        values(L_ttl, "L_ttl", 12, ttl, 3960, ui::colors::dark_red);
         values(L_yrate3, "L_yrate3", 12, g2, 3960, ui::colors::black);
-        values(L_arv1, "L_arv1", 12, arv, 3960, kBlue);
+        values(L_arv1, "L_arv1", 12, arv, 3960, ui::colors::blue);
     }
 
     // Pre-tax and after-tax tables.
@@ -125,15 +123,15 @@ void F_report1::build_tables() {
         const std::pair<Col, const char*> heads[] = {{q0, "季"}, {p0, t.profit}, {g0, "年增率"}, {q1, "季"},
                                                      {p1, t.profit}, {g1, "年增率"}, {arv, "達成率"}};
         for (const auto& [col, text] : heads)
-            fixed(text, {col.left, t.top + 720, col.width, kRowHeight}, kPaleYellow, true);
+            fixed(text, {col.left, t.top + 720, col.width, kRowHeight}, ui::colors::pale_yellow, true);
         const double rows = t.top + 1080;
         numbers(q0, 4, rows);
         numbers(q1, 4, rows);
-        values(*t.prev, t.n_prev, 4, p0, rows, kPurple);
+        values(*t.prev, t.n_prev, 4, p0, rows, ui::colors::violet);
         values(*t.prev_growth, t.n_prev_growth, 4, g0, rows, ui::colors::black);
-        values(*t.cur, t.n_cur, 4, p1, rows, kPurple);
+        values(*t.cur, t.n_cur, 4, p1, rows, ui::colors::violet);
         values(*t.cur_growth, t.n_cur_growth, 4, g1, rows, ui::colors::black);
-        values(*t.achievement, t.n_achievement, 4, arv, rows, kDarkBlue);
+        values(*t.achievement, t.n_achievement, 4, arv, rows, ui::colors::deep_blue);
     }
 }
 
@@ -171,7 +169,7 @@ void F_report1::draw_chart(const RevenueReport& r) {
         const ChartMonth& m = r.series[i];
         const double top = base - m.revenue * scale;
         p.filled_box(230 + 565 * k, top, 430 + 565 * k, h - 255, ui::RGB(238, 188, 255));
-        if (i > first) p.line(565 * k - 220, prev_top, 565 * k + 345, top, kPurple);
+        if (i > first) p.line(565 * k - 220, prev_top, 565 * k + 345, top, ui::colors::violet);
         prev_top = top;
 
         const bool january = common::right_chars(m.ym, 2) == "01";

@@ -8,6 +8,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::fund {
 
@@ -23,12 +24,12 @@ FundPage::FundPage(std::string name, const std::string& caption, double client_w
     set_caption(caption);
     set_border_style(ui::BorderStyle::sizable);
     set_client_size(client_width, client_height);
-    C_find.set_back_color(kPickerFace);
-    C_start.set_back_color(kQueryFace);
+    C_find.set_back_color(ui::colors::light_yellow);
+    C_start.set_back_color(ui::colors::light_cyan);
     band.set_fill_style(ui::FillStyle::solid);
-    band.set_fill_color(kBandGreen);
-    band.set_border_color(kBandGreen);
-    L_stk.set_back_color(kBandGreen);
+    band.set_fill_color(ui::colors::dark_green);
+    band.set_border_color(ui::colors::dark_green);
+    L_stk.set_back_color(ui::colors::dark_green);
     L_stk.set_fore_color(ui::colors::white);
     L_stk.set_font({kPageFont, 12, true});
     L_stk.set_alignment(layout.l_stk_centred ? ui::Align::center : ui::Align::left);

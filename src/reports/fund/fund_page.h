@@ -23,14 +23,11 @@
 #include "data/db/connection.h"
 #include "ui/controls.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace reports::fund {
 
-inline constexpr ui::Color kBandGreen = ui::RGB(0, 128, 0);
-inline constexpr ui::Color kPickerFace = ui::RGB(255, 255, 128);
-inline constexpr ui::Color kQueryFace = ui::RGB(192, 255, 255);
 // Caption cells of the profile and the headers of the revenue tables.
-inline constexpr ui::Color kPaleYellow = ui::RGB(255, 255, 192);
 inline constexpr const char* kPageFont = "新細明體";
 
 // Places of the frame's controls, in twips.

@@ -20,20 +20,13 @@
 #include "data/db/names.h"
 #include "reports/strategy_pick/dss_rules.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace reports::strategy_pick {
 
 namespace {
 
-constexpr ui::Color kStockBlue = ui::RGB(0, 0, 64);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kDarkGreen = ui::RGB(0, 96, 0);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kBlack = ui::RGB(0, 0, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 constexpr ui::Color kAdvice = ui::RGB(120, 30, 140);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kLightGreen = ui::RGB(128, 255, 128);
 constexpr double kSmallFont = 7;  // the star column and the share header
 constexpr int kEnter = 13;
 constexpr int kBars = 80;
@@ -92,7 +85,7 @@ int add_stock_row(ui::Grid& g, const std::string& text) {
     g.set_rows(row + 1);
     g.set_text_matrix(row, 0, text);
     g.set_cell_alignment(row, 0, ui::CellAlign::left_center);
-    g.set_cell_fore_color(row, 0, kStockBlue);
+    g.set_cell_fore_color(row, 0, ui::colors::ink_navy);
     return row;
 }
 
@@ -103,7 +96,7 @@ void set_cell(ui::Grid& g, int row, int col, const std::string& text, ui::CellAl
 }
 
 void set_star_cell(ui::Grid& g, int row, const std::string& stars) {
-    set_cell(g, row, 1, stars, ui::CellAlign::left_center, kRed);
+    set_cell(g, row, 1, stars, ui::CellAlign::left_center, ui::colors::red);
     g.set_cell_font_size(row, 1, kSmallFont);
 }
 
@@ -131,17 +124,17 @@ F_dss::F_dss() : ui::Form("F_dss", ui::FormKind::document) {
         t->set_font_size(12);
         t->set_font_bold(true);
         t->set_back_color(ui::RGB(0, 0, 128));
-        t->set_fore_color(kWhite);
+        t->set_fore_color(ui::colors::white);
     }
     for (ui::Label* s : {&Label3, &Label1, &Label99, &Label9, &Label6, &Label7}) {
         s->set_font_size(9.75);
         s->set_font_bold(true);
-        s->set_fore_color(kWhite);
+        s->set_fore_color(ui::colors::white);
     }
     for (ui::Label* s : {&Label3, &Label99, &Label7}) s->set_back_color(ui::RGB(192, 0, 0));
-    for (ui::Label* s : {&Label1, &Label9, &Label6}) s->set_back_color(kDarkGreen);
-    for (ui::CommandButton* b : {&C_start1, &C_start2, &C_start3}) b->set_back_color(kLightGreen);
-    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(kYellow);
+    for (ui::Label* s : {&Label1, &Label9, &Label6}) s->set_back_color(ui::colors::deep_green);
+    for (ui::CommandButton* b : {&C_start1, &C_start2, &C_start3}) b->set_back_color(ui::colors::mint);
+    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::colors::yellow);
     T_qty1.set_text("500");
     T_qty2.set_text("3");
     T_qty3.set_text("1500");
@@ -254,7 +247,8 @@ void F_dss::fill_in_out(ui::Grid& g, const std::string& flag) {
                 stars = star ? star_text(star->as_real()) : std::string();
             }
             set_star_cell(g, row, stars);
-            set_cell(g, row, 2, common::format_number(r.real(3), "##0"), ui::CellAlign::center_center, kBlack);
+            set_cell(g, row, 2, common::format_number(r.real(3), "##0"), ui::CellAlign::center_center,
+                     ui::colors::black);
 
             std::vector<Bar> bars;
             std::vector<float> closes;
@@ -266,8 +260,8 @@ void F_dss::fill_in_out(ui::Grid& g, const std::string& flag) {
                 bars.push_back(bar);
                 closes.push_back(bar.c);
             }
-            set_cell(g, row, 3, position_text(bars), ui::CellAlign::right_center, kBlack);
-            set_cell(g, row, 4, swing_text(closes), ui::CellAlign::right_center, kBlack);
+            set_cell(g, row, 3, position_text(bars), ui::CellAlign::right_center, ui::colors::black);
+            set_cell(g, row, 4, swing_text(closes), ui::CellAlign::right_center, ui::colors::black);
         }
     } catch (const std::exception& e) {
         report_failure("無法讀取進出貨指標：", e);
@@ -345,18 +339,20 @@ void F_dss::fill_cut_line(ui::Grid& g, const std::string& flag_column) {
                 const double v = day->real(prices[c - 1]);
                 const long vc = cents(v);
                 set_cell(g, row, c, common::number_text(static_cast<double>(vc) / 100), ui::CellAlign::right_center,
-                         kNavy);
+                         ui::colors::navy);
                 if (limits.up > 0 && vc == cents(limits.up)) {
-                    g.set_cell_fore_color(row, c, kWhite);
-                    g.set_cell_back_color(row, c, kRed);
+                    g.set_cell_fore_color(row, c, ui::colors::white);
+                    g.set_cell_back_color(row, c, ui::colors::red);
                 } else if (limits.down > 0 && vc == cents(limits.down)) {
-                    g.set_cell_fore_color(row, c, kWhite);
-                    g.set_cell_back_color(row, c, kDarkGreen);
+                    g.set_cell_fore_color(row, c, ui::colors::white);
+                    g.set_cell_back_color(row, c, ui::colors::deep_green);
                 } else if (vc != cents(base)) {
-                    g.set_cell_fore_color(row, c, vc > cents(base) ? kRed : kDarkGreen);
+                    g.set_cell_fore_color(row, c, vc > cents(base) ? ui::colors::red : ui::colors::deep_green);
                 }
             }
-            const ui::Color change_colour = diff > 0 ? kRed : diff < 0 ? kDarkGreen : kBlack;
+            const ui::Color change_colour = diff > 0   ? ui::colors::red
+                                            : diff < 0 ? ui::colors::deep_green
+                                                       : ui::colors::black;
             const std::string change = base > 0 ? common::format_number(diff / base * 100, "0.#") + "%" : "0%";
             set_cell(g, row, 5, change, ui::CellAlign::right_center, change_colour);
         }
@@ -396,11 +392,11 @@ void F_dss::sel_by_wise_chip() {
                 const HoldingCost cost = holding_cost(levels);
                 if (cost.average < close) continue;
                 const int row = add_stock_row(MSF6, stock_row_text(code, r.text(1)));
-                set_cell(MSF6, row, 1, common::number_text(cost.total), ui::CellAlign::right_center, kBlack);
+                set_cell(MSF6, row, 1, common::number_text(cost.total), ui::CellAlign::right_center, ui::colors::black);
                 set_cell(MSF6, row, 2, common::format_number(cost.average, "##0.00"), ui::CellAlign::right_center,
-                         kBlack);
-                set_cell(MSF6, row, 3, common::number_text(close), ui::CellAlign::right_center, kBlack);
-                set_cell(MSF6, row, 4, inst.tag, ui::CellAlign::right_center, kBlack);
+                         ui::colors::black);
+                set_cell(MSF6, row, 3, common::number_text(close), ui::CellAlign::right_center, ui::colors::black);
+                set_cell(MSF6, row, 4, inst.tag, ui::CellAlign::right_center, ui::colors::black);
             }
         }
 
@@ -417,11 +413,11 @@ void F_dss::sel_by_wise_chip() {
                 const double net = day->real(inst.net);
                 if (a.text(inst.absolute) != "B" || !absolute_buying_passes(net, qty)) continue;
                 const int row = add_stock_row(MSF7, stock_row_text(code, a.text(1)));
-                set_cell(MSF7, row, 1, common::number_text(net), ui::CellAlign::right_center, kBlack);
-                set_cell(MSF7, row, 2, common::number_text(qty), ui::CellAlign::right_center, kBlack);
+                set_cell(MSF7, row, 1, common::number_text(net), ui::CellAlign::right_center, ui::colors::black);
+                set_cell(MSF7, row, 2, common::number_text(qty), ui::CellAlign::right_center, ui::colors::black);
                 set_cell(MSF7, row, 3, absolute_share_text(net, qty), ui::CellAlign::right_center,
-                         absolute_share_is_red(net, qty) ? kRed : kBlack);
-                set_cell(MSF7, row, 4, inst.tag, ui::CellAlign::right_center, kBlack);
+                         absolute_share_is_red(net, qty) ? ui::colors::red : ui::colors::black);
+                set_cell(MSF7, row, 4, inst.tag, ui::CellAlign::right_center, ui::colors::black);
             }
         }
     } catch (const std::exception& e) {

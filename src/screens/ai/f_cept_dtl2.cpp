@@ -12,14 +12,11 @@
 #include "common/text_file.h"
 #include "data/db/folders.h"
 #include "screens/ai/pick_tables.h"
+#include "ui/palette.h"
 
 namespace screens::ai {
 
 namespace {
-
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
 
 struct Column {
     const char* head;
@@ -27,18 +24,18 @@ struct Column {
     double width;
 };
 constexpr std::array<Column, 8> kColumns = {{
-    {"股票代號/名稱", kNavy, 1500},
+    {"股票代號/名稱", ui::colors::navy, 1500},
     {"開盤價", ui::RGB(0, 0, 255), 800},
     {"最高價", ui::RGB(255, 0, 255), 800},
-    {"最低價", kGreen, 800},
+    {"最低價", ui::colors::dark_green, 800},
     {"收盤價", ui::RGB(128, 0, 0), 800},
     {"成交量", ui::RGB(128, 0, 128), 1000},
     {"漲跌", ui::RGB(0, 128, 128), 800},
-    {"漲跌幅", kRed, 1000},
+    {"漲跌幅", ui::colors::red, 1000},
 }};
 
 ui::Color move_color(float value, float reference) {
-    return value > reference ? kRed : value == reference ? kNavy : kGreen;
+    return value > reference ? ui::colors::red : value == reference ? ui::colors::navy : ui::colors::dark_green;
 }
 
 // One record's value: the text between its quotes.
@@ -111,7 +108,9 @@ bool F_cept_dtl2::add_row(const std::string& value) {
     }
     const float open = v[2], high = v[3], low = v[4], close = v[5], volume = v[6], change = v[7];
     const float reference = close - change;
-    const ui::Color change_color = change > 0 ? kRed : change == 0 ? kNavy : kGreen;
+    const ui::Color change_color = change > 0    ? ui::colors::red
+                                   : change == 0 ? ui::colors::navy
+                                                 : ui::colors::dark_green;
     std::string change_text = common::single_text(change);
     if (change > 0)
         change_text = "△ " + change_text;
@@ -125,7 +124,7 @@ bool F_cept_dtl2::add_row(const std::string& value) {
         ui::Color color;
     };
     const Cell cells[8] = {
-        {f[0], kNavy},
+        {f[0], ui::colors::navy},
         {common::single_text(open), move_color(open, reference)},
         {common::single_text(high), move_color(high, reference)},
         {common::single_text(low), move_color(low, reference)},

@@ -11,6 +11,7 @@
 #include "data/db/databases.h"
 #include "screens/ai/ai_selection.h"
 #include "screens/ai/pick_tables.h"
+#include "ui/palette.h"
 
 namespace screens::ai {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int kCarouselMs = 2000;
 constexpr int kPollMs = 500;
-constexpr ui::Color kRunning = ui::RGB(255, 255, 100);
 const char* const kCaption = "AI選股運算";
 
 chart::f_pan* chart_window() {
@@ -99,7 +99,7 @@ void F_signal2::C_start_Click() {
     std::vector<std::string> stocks = run_stocks(long_lines_, short_lines_);
     for (std::string& s : stocks) s = handed_stock(s);
     fill_stk_list(stocks);
-    C_start.set_back_color(kRunning);
+    C_start.set_back_color(ui::colors::lamp_yellow);
     C_start.set_caption("中止");
     ui::do_events();
     load_open_picks();
@@ -110,7 +110,7 @@ void F_signal2::C_start_Click() {
     if (chart::f_pan* chart = chart_window()) {
         chart->Timer3.set_interval(kCarouselMs);
         chart->Timer3.set_enabled(true);
-        chart->C_loop.set_back_color(kRunning);
+        chart->C_loop.set_back_color(ui::colors::lamp_yellow);
     }
     Timer1.set_interval(kPollMs);
     chart::chart_state().ai_run_on = -1;

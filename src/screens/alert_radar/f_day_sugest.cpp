@@ -14,13 +14,12 @@
 #include "screens/alert_radar/sugest_chart.h"
 #include "screens/daily_watch/signal_tables.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::alert_radar {
 
 namespace {
 
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
 constexpr ui::Color kHeadBack = ui::RGB(80, 80, 150);
 constexpr ui::Color kStockBack = ui::RGB(128, 128, 255);
 constexpr ui::Color kStarRed = ui::RGB(224, 0, 0);
@@ -56,7 +55,7 @@ void open_sugest_history(const std::string& stock_text, const std::string& date_
 F_day_sugest::F_day_sugest() : ui::Form("F_day_sugest", ui::FormKind::document) {
     set_caption("個股預警雷達");
     set_client_size(10335, 10695);
-    set_back_color(kNavy);
+    set_back_color(ui::colors::navy);
     L_date.set_transparent(true);
     L_date.set_font_size(15.75);
     L_date.set_font_bold(true);
@@ -65,8 +64,8 @@ F_day_sugest::F_day_sugest() : ui::Form("F_day_sugest", ui::FormKind::document) 
         l->set_transparent(true);
         l->set_fore_color(ui::colors::white);
     }
-    C_date.set_back_color(kYellow);
-    C_find.set_back_color(kYellow);
+    C_date.set_back_color(ui::colors::yellow);
+    C_find.set_back_color(ui::colors::yellow);
     C_start.set_back_color(ui::RGB(128, 255, 128));
     Label3.set_back_color(ui::RGB(255, 0, 0));
     Label3.set_fore_color(ui::colors::white);

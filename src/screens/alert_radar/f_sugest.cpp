@@ -16,24 +16,12 @@
 #include "screens/daily_watch/signal_tables.h"
 #include "screens/support/sr_chart.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::alert_radar {
 
 namespace {
 
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kCyanText = ui::RGB(128, 255, 255);
-constexpr ui::Color kLightGreen = ui::RGB(128, 255, 128);
-constexpr ui::Color kPeach = ui::RGB(255, 224, 192);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 192, 0);
-constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
-constexpr ui::Color kDarkGrey = ui::RGB(96, 96, 96);
-constexpr ui::Color kPink = ui::RGB(255, 195, 255);
-constexpr ui::Color kFlatBody = ui::RGB(255, 255, 192);
-constexpr ui::Color kVolumeGrid = ui::RGB(192, 192, 192);
-constexpr ui::Color kCrossBox = ui::RGB(0, 255, 255);
 constexpr int kEnter = 13;
 constexpr int kPageDays = 11;
 // Offsets of the volume pane's drawing from its bottom edge.
@@ -68,36 +56,35 @@ void pick_stock_code(ui::TextBox& box) {
 F_sugest::F_sugest() : ui::Form("F_sugest", ui::FormKind::document) {
     set_caption("個股雷達預警歷史資料");
     set_client_size(15015, 10455);
-    set_back_color(kNavy);
+    set_back_color(ui::colors::navy);
     for (ui::Label* l : {&L_date, &L_stk}) {
         l->set_font_size(15.75);
         l->set_font_bold(true);
         l->set_transparent(true);
     }
-    L_date.set_fore_color(kCyanText);
-    L_stk.set_fore_color(kYellow);
+    L_date.set_fore_color(ui::colors::pale_cyan);
+    L_stk.set_fore_color(ui::colors::yellow);
     for (ui::Label* l : {&Label1, &Label2, &Label4}) {
         l->set_transparent(true);
         l->set_fore_color(ui::colors::white);
     }
-    for (ui::CommandButton* b : {&C_date, &C_find, &C_cross, &C_left, &C_right}) b->set_back_color(kYellow);
+    for (ui::CommandButton* b : {&C_date, &C_find, &C_cross, &C_left, &C_right}) b->set_back_color(ui::colors::yellow);
     for (ui::CommandButton* b : {&C_left, &C_right}) b->set_font_size(9.75);
-    C_start.set_back_color(kLightGreen);
+    C_start.set_back_color(ui::colors::mint);
 
     P_main_m.set_back_color(ui::colors::black);
     const std::pair<ui::Label*, ui::Color> readouts[] = {
-        {&L_stk_date, ui::colors::white},       {&L_stk_o, kCyanText},
-        {&L_stk_h, ui::RGB(255, 128, 255)},     {&L_stk_l, kLightGreen},
-        {&L_stk_c, kYellow},                    {&L_stk_diff, ui::RGB(192, 192, 255)},
+        {&L_stk_date, ui::colors::white},     {&L_stk_o, ui::colors::pale_cyan}, {&L_stk_h, ui::RGB(255, 128, 255)},
+        {&L_stk_l, ui::colors::mint},         {&L_stk_c, ui::colors::yellow},    {&L_stk_diff, ui::RGB(192, 192, 255)},
         {&L_stk_qty, ui::RGB(255, 192, 128)},
     };
     for (const auto& [label, colour] : readouts) {
         label->set_transparent(true);
         label->set_fore_color(colour);
     }
-    P_main_l.set_back_color(kPeach);
-    L_price.set_back_color(kPeach);
-    L_price.set_fore_color(kRed);
+    P_main_l.set_back_color(ui::colors::peach);
+    L_price.set_back_color(ui::colors::peach);
+    L_price.set_fore_color(ui::colors::red);
     L_price.set_visible(false);
     P_mid.set_back_color(ui::RGB(192, 255, 255));
     Picture5.set_back_color(ui::RGB(0, 192, 192));
@@ -106,9 +93,9 @@ F_sugest::F_sugest() : ui::Form("F_sugest", ui::FormKind::document) {
     Label11.set_transparent(true);
     Label11.set_font_size(15.75);
     Label11.set_font_bold(true);
-    Label11.set_fore_color(kGreen);
+    Label11.set_fore_color(ui::colors::medium_green);
     Label11.set_word_wrap(true);
-    Label3.set_back_color(kRed);
+    Label3.set_back_color(ui::colors::red);
     Label3.set_fore_color(ui::colors::white);
     Label3.set_font_size(9.75);
     Label3.set_font_bold(true);
@@ -191,7 +178,7 @@ void F_sugest::draw_chart_content() {
     P_main_m.set_draw_style(ui::DrawStyle::dot);
     for (const float p : price_grid_levels(s)) {
         const double y = s.price_y(p, H);
-        P_main_m.line(0, y, W, y, kGrey);
+        P_main_m.line(0, y, W, y, ui::colors::gray);
         P_main_l.print_at(250, y - 100, common::format_number(p, "##0.0"), ui::colors::black);
     }
     P_main_m.set_draw_style(ui::DrawStyle::solid);
@@ -201,13 +188,13 @@ void F_sugest::draw_chart_content() {
         if (const long q_step = volume_grid_step(chart.vol_max, chart.vol_min); q_step > 0) {
             for (double q = q_step; q <= chart.vol_max; q += q_step) {
                 P_qty_m.line(0, qH - q * s.vol_per_unit - kQtyBase, qW, qH - q * s.vol_per_unit - kQtyBase,
-                             kVolumeGrid);
+                             ui::colors::silver);
                 P_qty_l.print_at(150, qH - q * s.vol_per_unit - 170, common::format_number(q, "###0"),
                                  ui::colors::black);
             }
         }
     }
-    P_qty_m.line(0, qH - kQtyBase, qW, qH - kQtyBase, kPink);
+    P_qty_m.line(0, qH - kQtyBase, qW, qH - kQtyBase, ui::colors::orchid);
 
     // Bars, the focus band, volume and alerts.
     const long focus_number = date_number_of_key(app::shell().sugest_date);
@@ -221,31 +208,32 @@ void F_sugest::draw_chart_content() {
         const int month = support::month_key(b[col_date]);
         if (month != previous_month) {
             P_mid.print_at(x - 200, 10, std::to_string(month), ui::colors::black);
-            P_main_m.line(x - 30, 0, x - 30, H, kDarkGrey);
+            P_main_m.line(x - 30, 0, x - 30, H, ui::colors::dim_gray);
         }
         const long date = std::lround(double(b[col_date]));
-        if (date == focus_number) P_main_m.filled_box(x, 0, x + s.bar_pitch - 50, H, kDarkGrey);
+        if (date == focus_number) P_main_m.filled_box(x, 0, x + s.bar_pitch - 50, H, ui::colors::dim_gray);
 
         const float rise = b[col_close] - b[col_open];
-        const ui::Color shadow = rise > 0 ? kRed : rise < 0 ? kGreen : ui::colors::white;
-        const ui::Color body = rise > 0 ? kRed : rise < 0 ? kGreen : kFlatBody;
+        const ui::Color shadow = rise > 0 ? ui::colors::red : rise < 0 ? ui::colors::medium_green : ui::colors::white;
+        const ui::Color body = rise > 0 ? ui::colors::red : rise < 0 ? ui::colors::medium_green : ui::market::flat_body;
         P_main_m.line(x + K / 2, s.price_y(b[col_high], H), x + K / 2, s.price_y(b[col_low], H), shadow);
         P_main_m.filled_box(x, s.price_y(b[col_open], H), x + K, s.price_y(b[col_close], H), body);
         if (s.vol_per_unit > 0)
-            P_qty_m.filled_box(x, qH - b[col_volume] * s.vol_per_unit - kQtyBase, x + K, qH - kQtyBase, kPink);
+            P_qty_m.filled_box(x, qH - b[col_volume] * s.vol_per_unit - kQtyBase, x + K, qH - kQtyBase,
+                               ui::colors::orchid);
 
         while (alert < chart.alert_rows.size() && chart.alert_rows[alert].date_number < date) ++alert;
         if (alert < chart.alert_rows.size() && chart.alert_rows[alert].date_number == date) {
             const SugestAlert& a = chart.alert_rows[alert];
             // Stars below the pane's bottom edge are not drawn.
             const long stars = std::min<long>(a.star, static_cast<long>(qH / kStarStep) + 1);
-            for (long k = 1; k <= stars; ++k) P_qty_m.print_at(x, (k - 1) * kStarStep, "☆", kRed);
+            for (long k = 1; k <= stars; ++k) P_qty_m.print_at(x, (k - 1) * kStarStep, "☆", ui::colors::red);
             double y = kAdviceTop;
             for (const std::string& c : advice_chars(a.msg)) {
-                P_qty_m.print_at(x, y, c, kNavy);
+                P_qty_m.print_at(x, y, c, ui::colors::navy);
                 y += kAdviceStep;
             }
-            P_main_m.line(x + K / 2, s.price_y(b[col_low], H) + 60, x + K / 2, H, kGrey);
+            P_main_m.line(x + K / 2, s.price_y(b[col_low], H) + 60, x + K / 2, H, ui::colors::gray);
         }
         previous_month = month;
     }
@@ -315,7 +303,7 @@ void F_sugest::toggle_marks() {
     P_main_m.set_draw_width(1);
     P_main_m.line(cross_x, 0, cross_x, H, ui::colors::white);
     P_main_m.line(0, cross_y, W, cross_y, ui::colors::white);
-    P_qty_m.box(cross_x - bar_pitch / 2.0, 5, cross_x + bar_pitch / 2.0, P_qty_m.scale_height() - 80, kCrossBox);
+    P_qty_m.box(cross_x - bar_pitch / 2.0, 5, cross_x + bar_pitch / 2.0, P_qty_m.scale_height() - 80, ui::colors::cyan);
     P_main_m.set_draw_mode(ui::DrawMode::copy_pen);
     P_qty_m.set_draw_mode(ui::DrawMode::copy_pen);
 }

@@ -8,6 +8,7 @@
 #include "common/format.h"
 #include "data/db/databases.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -19,9 +20,6 @@ constexpr double kUpperBottom = 6400;
 constexpr double kLowerTop = 6600;
 constexpr ui::Color kGridGrey = ui::RGB(200, 200, 200);
 constexpr double kMonthLabelGap = 60;  // twips between two month labels at least
-constexpr ui::Color kLabelGrey = ui::RGB(128, 128, 128);
-constexpr ui::Color kCloseInk = ui::RGB(0, 0, 96);
-constexpr ui::Color kAgioInk = ui::RGB(128, 0, 0);
 
 // A number as it is printed: a blank where a minus sign would stand.
 std::string printed_number(double v) { return (v < 0 ? "" : " ") + common::number_text(v); }
@@ -100,13 +98,13 @@ void F_agiotage::draw_agio_frame() {
          k <= static_cast<int>(std::floor(sc.close_high / 200)); ++k) {
         const double y = yc(200.0 * k);
         P_m.line(kAxisX + 1, y, w, y, kGridGrey);
-        P_m.print_at(240, y - 70, printed_number(200.0 * k), kLabelGrey);
+        P_m.print_at(240, y - 70, printed_number(200.0 * k), ui::colors::gray);
     }
     const double agio_top = std::nearbyint(sc.agio_top);
     for (int k = 0; k <= agio_top; k += 10) {
         const double y = ys(k);
         P_m.line(kAxisX + 1, y, w, y, kGridGrey);
-        P_m.print_at(k == 0 ? 500 : 400, y - 70, printed_number(k), kLabelGrey);
+        P_m.print_at(k == 0 ? 500 : 400, y - 70, printed_number(k), ui::colors::gray);
     }
     P_m.set_draw_style(ui::DrawStyle::solid);
     show_readouts(window.end_bar);
@@ -139,9 +137,10 @@ void F_agiotage::draw_agio_chart() {
     // The index close and the speculation index.
     for (int pane = 0; pane < 2; ++pane) {
         const auto value_y = [&](int i) { return pane == 0 ? yc(series.bar(i).close) : ys(series.bar(i).agio); };
-        P_m.pset(x_of(window.first_bar), value_y(window.first_bar), pane == 0 ? kCloseInk : kAgioInk);
+        P_m.pset(x_of(window.first_bar), value_y(window.first_bar),
+                 pane == 0 ? ui::colors::dark_navy : ui::colors::maroon);
         for (int i = window.first_bar + 1; i <= window.end_bar; ++i)
-            P_m.line_to(x_of(i), value_y(i), pane == 0 ? kCloseInk : kAgioInk);
+            P_m.line_to(x_of(i), value_y(i), pane == 0 ? ui::colors::dark_navy : ui::colors::maroon);
     }
 
     P_m.set_draw_style(ui::DrawStyle::dot);

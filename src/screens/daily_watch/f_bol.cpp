@@ -6,6 +6,7 @@
 #include "data/db/databases.h"
 #include "screens/daily_watch/signal_grid.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -18,10 +19,7 @@ const std::vector<GridColumn> kColumns = {
 };
 const std::vector<DayField> kDayFields = {DayField::open,   DayField::high,    DayField::low,   DayField::close,
                                           DayField::change, DayField::percent, DayField::volume};
-constexpr ui::Color kRatioInk = ui::RGB(128, 0, 0);
 constexpr ui::Color kWidened = ui::RGB(255, 202, 255);
-constexpr ui::Color kMarked = ui::RGB(255, 255, 192);
-constexpr ui::Color kMarkedWidened = ui::RGB(192, 255, 255);
 
 }  // namespace
 
@@ -95,10 +93,10 @@ void F_bol::load_list(bool alert) {
     begin_fill(g, static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), alert ? kStockPurple : kStockBlue);
+        write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), alert ? ui::colors::purple : kStockBlue);
         if (quotes[i]) write_day_cells(g, r, 1, kDayFields, *quotes[i]);
-        write_centred(g, r, 8, common::number_text(rows[i].rate_0), kRatioInk);
-        write_centred(g, r, 9, common::number_text(rows[i].rate_1), kRatioInk);
+        write_centred(g, r, 8, common::number_text(rows[i].rate_0), ui::colors::maroon);
+        write_centred(g, r, 9, common::number_text(rows[i].rate_1), ui::colors::maroon);
         if (rows[i].widened()) {
             g.set_cell_back_color(r, 8, kWidened);
             g.set_cell_back_color(r, 9, kWidened);
@@ -112,8 +110,8 @@ void F_bol::MSF_Click(bool alert) {
     ui::Grid& g = alert ? MSF2 : MSF1;
     const int r = g.row();
     toggle_row_mark(marked_stks, g, r, kLastCol, [](bool marked, int, ui::Color back) {
-        if (marked) return back == kWidened ? kMarkedWidened : kMarked;
-        return back == kMarkedWidened ? kWidened : ui::colors::white;
+        if (marked) return back == kWidened ? ui::colors::light_cyan : ui::colors::pale_yellow;
+        return back == ui::colors::light_cyan ? kWidened : ui::colors::white;
     });
     if (r >= 1) open_quick_view(g.text_matrix(r, 0), bol_date);
 }

@@ -5,6 +5,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "screens/daily_watch/signal_grid.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -17,7 +18,6 @@ const std::vector<GridColumn> kColumns = {
 };
 const std::vector<DayField> kDayFields = {DayField::high,   DayField::low,     DayField::close,
                                           DayField::change, DayField::percent, DayField::volume};
-constexpr ui::Color kMarked = ui::RGB(192, 255, 255);
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void F_inout::load_inout_lists() {
         [&](const InoutRow&) { return inout_date; });
     if (!list) return;
     fill(MSF1, *list, 0, sell_count, kStockBlue);
-    fill(MSF2, *list, sell_count, list->rows.size(), kStockPurple);
+    fill(MSF2, *list, sell_count, list->rows.size(), ui::colors::purple);
     set_grid_head();
 }
 
@@ -96,7 +96,7 @@ void F_inout::fill(ui::Grid& g, const QuotedRows<InoutRow>& list, std::size_t fr
 void F_inout::MSF_Click(ui::Grid& g) {
     const int r = g.row();
     toggle_row_mark(marked_stks, g, r, kLastCol,
-                    [](bool marked, int, ui::Color) { return marked ? kMarked : ui::colors::white; });
+                    [](bool marked, int, ui::Color) { return marked ? ui::colors::light_cyan : ui::colors::white; });
     if (r >= 1) open_quick_view(g.text_matrix(r, 0), inout_date);
 }
 

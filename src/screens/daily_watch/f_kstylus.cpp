@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "screens/daily_watch/signal_grid.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -45,7 +46,7 @@ F_kstylus::F_kstylus() : ui::Form("F_kstylus", ui::FormKind::document) {
 
 F_kstylus::Side F_kstylus::side(PatternSide s) {
     if (s == PatternSide::bear) return {MSF1, Opt1, Opt2, C_date1, Cb1, kStockBlue, ui::RGB(0, 96, 0), kStockBlue};
-    return {MSF2, Opt3, Opt4, C_date2, Cb2, kStockPurple, ui::RGB(128, 0, 0), kStockPurple};
+    return {MSF2, Opt3, Opt4, C_date2, Cb2, ui::colors::purple, ui::RGB(128, 0, 0), ui::colors::purple};
 }
 
 void F_kstylus::Form_Load() {

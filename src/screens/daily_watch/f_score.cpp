@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "data/db/databases.h"
 #include "screens/daily_watch/signal_grid.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -70,7 +71,7 @@ void F_score::load_list(bool bull) {
     begin_fill(g, static_cast<int>(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), bull ? kStockPurple : kStockBlue);
+        write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), bull ? ui::colors::purple : kStockBlue);
         if (quotes[i]) write_day_cells(g, r, 1, kDayFields, *quotes[i]);
         write_centred(g, r, 5, common::number_text(rows[i].ttl), bull ? ui::RGB(128, 0, 0) : ui::RGB(0, 96, 0));
         g.set_cell_back_color(r, 5, bull ? ui::RGB(255, 255, 196) : ui::RGB(196, 255, 255));

@@ -7,6 +7,7 @@
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
@@ -56,8 +57,8 @@ void write_day_cells(ui::Grid& g, int r, int first, const std::vector<DayField>&
         case DayField::close: text = common::single_text(q.c); break;
         case DayField::change: text = common::single_text(q.diff); break;
         case DayField::percent: text = change_percent(q.diff, p); break;
-        case DayField::volume: text = common::single_text(q.qty), fore = kVolumeGrey; break;
-        case DayField::whole_volume: text = common::number_text(std::trunc(q.qty)), fore = kVolumeGrey; break;
+        case DayField::volume: text = common::single_text(q.qty), fore = ui::colors::dim_gray; break;
+        case DayField::whole_volume: text = common::number_text(std::trunc(q.qty)), fore = ui::colors::dim_gray; break;
         }
         g.set_text_matrix(r, c, text);
         g.set_cell_alignment(r, c, ui::CellAlign::right_center);

@@ -16,13 +16,12 @@
 #include "screens/daily_watch/signal_tables.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/palette.h"
 
 namespace screens::daily_watch {
 
 inline constexpr double kRowHeight = 280;
 inline constexpr ui::Color kStockBlue = ui::RGB(0, 110, 160);
-inline constexpr ui::Color kStockPurple = ui::RGB(128, 0, 128);
-inline constexpr ui::Color kVolumeGrey = ui::RGB(96, 96, 96);
 
 struct GridColumn {
     const char* header;

@@ -7,20 +7,12 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace screens::divergence {
 
 namespace {
 
-constexpr ui::Color kGridGrey = ui::RGB(128, 128, 128);
-constexpr ui::Color kSeparatorGrey = ui::RGB(96, 96, 96);
-constexpr ui::Color kLevelGrey = ui::RGB(192, 192, 192);
-constexpr ui::Color kUp = ui::RGB(255, 0, 0);
-constexpr ui::Color kDown = ui::RGB(0, 192, 0);
-constexpr ui::Color kFlatShadow = ui::RGB(255, 255, 255);
-constexpr ui::Color kFlatBody = ui::RGB(255, 255, 192);
-constexpr ui::Color kIndicatorLine = ui::RGB(0, 0, 128);
-constexpr ui::Color kMark = ui::RGB(255, 0, 255);
 constexpr float kMaxBarStep = 400;
 
 float sgl(double v) { return ind::single(v); }
@@ -43,7 +35,7 @@ void paint_grid(const ChartSurfaces& s, const ChartScale& sc) {
     const float top = sgl(double(sc.price_base) + 1.1 * sc.range);
     float k = static_cast<float>(common::round_even(std::floor(double(sc.price_base) / sc.grid_step) * sc.grid_step));
     while (k <= top) {
-        m.line(0, sc.y(k, h), w, sc.y(k, h), kGridGrey);
+        m.line(0, sc.y(k, h), w, sc.y(k, h), ui::colors::gray);
         label(s.main_l, 350, double(sc.y(k, hl)) - 100, common::format_number(k, "##0.0"));
         // Past 2^24 a small step no longer moves a single-precision value.
         const float next = sgl(double(k) + sc.grid_step);
@@ -56,7 +48,7 @@ void paint_grid(const ChartSurfaces& s, const ChartScale& sc) {
 void paint_levels(const ChartSurfaces& s, const ChartScale& sc, Indicator ind) {
     const double w = s.qty_m.width();
     if (ind == Indicator::macd) {
-        s.qty_m.line(0, sc.yi(0), w, sc.yi(0), kLevelGrey);
+        s.qty_m.line(0, sc.yi(0), w, sc.yi(0), ui::colors::silver);
         label(s.qty_l, 610, double(sc.yi(0)) - 50, "0");
         return;
     }
@@ -67,7 +59,7 @@ void paint_levels(const ChartSurfaces& s, const ChartScale& sc, Indicator ind) {
     };
     for (const Level& l : {Level{100, 450, "100"}, Level{80, 520, "80"}, Level{50, 520, "50"}, Level{20, 520, "20"},
                            Level{0, 610, "0"}}) {
-        s.qty_m.line(0, sc.yi(l.value), w, sc.yi(l.value), kLevelGrey);
+        s.qty_m.line(0, sc.yi(l.value), w, sc.yi(l.value), ui::colors::silver);
         label(s.qty_l, l.x, double(sc.yi(l.value)) - 50, l.text);
     }
 }
@@ -84,16 +76,16 @@ void paint_bars(const ChartSurfaces& s, const ChartTable& t, const ChartScale& s
         const int key = period_key(b.date);
         if (key != previous_key) {
             label(s.mid, x - 200, 10, std::to_string(key));
-            m.line(x - 30, 0, x - 30, h, kSeparatorGrey);
+            m.line(x - 30, 0, x - 30, h, ui::colors::dim_gray);
         }
         const float move = sgl(double(b.close) - b.open);
-        const ui::Color shadow = move > 0 ? kUp : move < 0 ? kDown : kFlatShadow;
-        const ui::Color body = move > 0 ? kUp : move < 0 ? kDown : kFlatBody;
+        const ui::Color shadow = move > 0 ? ui::market::rise : move < 0 ? ui::market::fall : ui::colors::white;
+        const ui::Color body = move > 0 ? ui::market::rise : move < 0 ? ui::market::fall : ui::market::flat_body;
         m.line(x + half, sc.y(b.high, h), x + half, sc.y(b.low, h), shadow);
         m.filled_box(x, sc.y(b.open, h), x + sc.body_width, sc.y(b.close, h), body);
         if (i > t.oldest_slot) {
             const float before = t.slot[std::size_t(i) - 1].ind;
-            s.qty_m.line(x - sc.bar_step + half, sc.yi(before), x + half, sc.yi(b.ind), kIndicatorLine);
+            s.qty_m.line(x - sc.bar_step + half, sc.yi(before), x + half, sc.yi(b.ind), ui::colors::navy);
         }
         previous_key = key;
     }
@@ -113,8 +105,9 @@ void paint_mark(const ChartSurfaces& s, const ChartTable& t, const ChartScale& s
     const ChartSlot& a = t.slot[std::size_t(j)];
     const ChartSlot& b = t.slot[kChartSlots];
     const double xa = sc.slot_x[std::size_t(j)] + half, xb = sc.slot_x[kChartSlots] + half;
-    s.main_m.line(xa, sc.y(mark.rising ? a.high : a.low, h), xb, sc.y(mark.rising ? b.high : b.low, h), kMark);
-    s.qty_m.line(xa, sc.yi(a.ind), xb, sc.yi(b.ind), kMark);
+    s.main_m.line(xa, sc.y(mark.rising ? a.high : a.low, h), xb, sc.y(mark.rising ? b.high : b.low, h),
+                  ui::colors::magenta);
+    s.qty_m.line(xa, sc.yi(a.ind), xb, sc.yi(b.ind), ui::colors::magenta);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace screens::divergence {
 
@@ -20,8 +21,6 @@ namespace {
 constexpr int kEnter = 13;
 constexpr std::size_t kMaxExported = 1400;
 constexpr std::size_t kStockChars = 9;
-constexpr ui::Color kStrip = ui::RGB(0, 0, 128);
-constexpr ui::Color kStripText = ui::RGB(255, 255, 255);
 
 void warn(const std::string& text, const char* title = "注意") {
     ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, title);
@@ -53,8 +52,8 @@ F_beily::F_beily() : ui::Form("F_beily", ui::FormKind::document) {
     L_macd.set_caption(upright("ＭＡＣＤ指標"));
     L_rsi.set_caption(upright("ＲＳＩ"));
     for (ui::Label* l : {&L_general, &L_kd, &L_macd, &L_rsi}) {
-        l->set_back_color(kStrip);
-        l->set_fore_color(kStripText);
+        l->set_back_color(ui::colors::navy);
+        l->set_fore_color(ui::colors::white);
         l->set_alignment(ui::Align::center);
         l->set_font_size(8);
     }

@@ -11,16 +11,13 @@
 #include "data/db/databases.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace screens::hist {
 
 namespace {
 
 constexpr const char* kEndLine = "-------End-------";
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kGrey = ui::RGB(128, 128, 128);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 192);
 constexpr int kChartDays = 80;
 
 // Halves to the even whole number.
@@ -50,13 +47,13 @@ F_hist_result::F_hist_result() : ui::Form("F_hist_result", ui::FormKind::documen
         for (ui::Label& l : *row) l.set_font(font);
     T_dur0.set_text("800101");
     Option1.set_value(true);
-    L_ans_num.set_fore_color(kRed);
+    L_ans_num.set_fore_color(ui::colors::red);
     for (auto* row : {&L_next_up, &L_3day_up})
-        for (ui::Label& l : *row) l.set_fore_color(kRed);
+        for (ui::Label& l : *row) l.set_fore_color(ui::colors::red);
     for (auto* row : {&L_next_down, &L_3day_down})
-        for (ui::Label& l : *row) l.set_fore_color(kGreen);
+        for (ui::Label& l : *row) l.set_fore_color(ui::colors::dark_green);
     P_samp.set_back_color(ui::colors::white);
-    P_top.set_back_color(kBlue);
+    P_top.set_back_color(ui::colors::deep_blue);
     L_dur.set_transparent(true);
     L_dur.set_fore_color(ui::colors::white);
     L_dur.set_alignment(ui::Align::center);
@@ -200,20 +197,22 @@ void F_hist_result::draw_sample_bars() {
     const double b = 0.7 * pitch;
 
     c.set_draw_style(ui::DrawStyle::dot);
-    c.set_fore_color(kGrey);
+    c.set_fore_color(ui::colors::gray);
     const double step = nearest(50 * scale);
     if (step >= 1) {
         int k = 0;
         for (double v = 0; v <= nearest(H); v += step, ++k) {
-            c.line(0, H - v - 100, W, H - v - 100, kGrey);
-            c.print_at(0, H - v - 220, " " + std::to_string(50 * k) + " ", kGrey);
+            c.line(0, H - v - 100, W, H - v - 100, ui::colors::gray);
+            c.print_at(0, H - v - 220, " " + std::to_string(50 * k) + " ", ui::colors::gray);
         }
     }
     c.set_draw_style(ui::DrawStyle::solid);
     c.set_draw_width(2);
     for (int i = 0; i < n; ++i) {
         const IndexDay& d = sample.bars[static_cast<std::size_t>(i)];
-        const ui::Color colour = d.close > d.open ? kRed : d.close == d.open ? kBlue : ui::RGB(0, 160, 0);
+        const ui::Color colour = d.close > d.open    ? ui::colors::red
+                                 : d.close == d.open ? ui::colors::deep_blue
+                                                     : ui::RGB(0, 160, 0);
         candle(c, nearest(i * pitch + margin), b, d, y, colour, colour);
     }
     c.set_draw_width(1);
@@ -255,11 +254,11 @@ void F_hist_result::draw_hit_chart() {
 
     // Price grid and its labels.
     m.set_draw_style(ui::DrawStyle::dot);
-    m.set_fore_color(kGrey);
+    m.set_fore_color(ui::colors::gray);
     const int g = price_grid_step(range);
     for (double v = nearest(std::floor(base / g) * g); v <= nearest(1.1 * range + base); v += g) {
         const double gy = H - (v - base) * scale;
-        m.line(0, gy, 9495, gy, kGrey);
+        m.line(0, gy, 9495, gy, ui::colors::gray);
         P_main_l.print_at(250, gy - 100, common::format_number(v, "####0"), ui::colors::black);
     }
     m.set_draw_style(ui::DrawStyle::solid);
@@ -285,16 +284,16 @@ void F_hist_result::draw_hit_chart() {
             P_mid.print_at(x - 200, 10, bar_month, ui::colors::black);
             m.line(x - 30, 0, x - 30, H, ui::RGB(96, 96, 96));
         }
-        if (d.date >= first && d.date <= last) m.filled_box(x, 0, x + pitch, H, kGrey);
+        if (d.date >= first && d.date <= last) m.filled_box(x, 0, x + pitch, H, ui::colors::gray);
         ui::Color shadow, body, volume;
-        if (d.close > d.open) shadow = body = volume = kRed;
+        if (d.close > d.open) shadow = body = volume = ui::colors::red;
         else if (d.close < d.open) {
             shadow = body = ui::RGB(0, 192, 0);
-            volume = kGreen;
+            volume = ui::colors::dark_green;
         } else {
-            shadow = kBlue;
+            shadow = ui::colors::deep_blue;
             body = ui::RGB(255, 255, 192);
-            volume = kGrey;
+            volume = ui::colors::gray;
         }
         candle(m, x, b, d, y, shadow, body);
         P_qty_m.filled_box(x, QH - d.qty * qty_scale - 120, x + b, QH - 120, volume);

@@ -17,14 +17,13 @@
 #include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace screens::intraday {
 
 namespace {
 
 constexpr ui::Color kOrange = ui::RGB(255, 169, 83);
-constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
-constexpr ui::Color kLightCyan = ui::RGB(192, 255, 255);
 constexpr ui::Color kPink = ui::RGB(255, 192, 203);
 
 constexpr const char* kBadCode = "股票代號錯誤!!";
@@ -64,10 +63,10 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     set_caption("個股走勢及成交明細");
     set_client_size(11085, 7830);
     C_find.set_back_color(ui::colors::yellow);
-    C_start.set_back_color(kLightGreen);
-    C_pres.set_back_color(kLightGreen);
+    C_start.set_back_color(ui::colors::light_green);
+    C_pres.set_back_color(ui::colors::light_green);
     C_sar.set_back_color(kPink);
-    C_sep.set_back_color(kLightCyan);
+    C_sep.set_back_color(ui::colors::light_cyan);
     C_cancel.set_visible(false);
     Option1.set_value(true);
 
@@ -76,7 +75,7 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
 
     static constexpr const char* bucket_captions[] = {"500張以上", "499-250張", "249-100張", "99-0張"};
     static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::RGB(255, 128, 0), ui::colors::yellow,
-                                                  kLightCyan};
+                                                  ui::colors::light_cyan};
     for (int k = 0; k < 4; ++k) {
         L_bucket[k] = std::make_unique<ui::Label>(*this, "L_bucket" + std::to_string(k), bucket_captions[k],
                                                   ui::Rect{120.0 + 1200 * k, 5880, 1200, 240});
@@ -85,14 +84,14 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
         if (k < 2) L_bucket[k]->set_fore_color(ui::colors::white);
     }
     for (ui::Label* l : {&L_500_buy, &L_250_buy, &L_100_buy, &L_0_buy}) l->set_fore_color(ui::colors::red);
-    for (ui::Label* l : {&L_500_sale, &L_250_sale, &L_100_sale, &L_0_sale}) l->set_fore_color(kDarkGreen);
+    for (ui::Label* l : {&L_500_sale, &L_250_sale, &L_100_sale, &L_0_sale}) l->set_fore_color(ui::colors::pine_green);
     for (ui::Label* l : {&L_500_buy, &L_250_buy, &L_100_buy, &L_0_buy, &L_500_sale, &L_250_sale, &L_100_sale,
                          &L_0_sale}) {
         l->set_back_color(ui::colors::white);
         l->set_alignment(ui::Align::center);
     }
     L_out.set_fore_color(ui::colors::red);
-    L_in.set_fore_color(kDarkGreen);
+    L_in.set_fore_color(ui::colors::pine_green);
 
     build_quote_panel(
         P_under, Label10,
@@ -288,12 +287,15 @@ void F_detail::fill_tick_grid() {
         const Trade& t = view.trades[static_cast<std::size_t>(i)];
         const int row = i + 1;
         MSF.set_text_matrix(row, 0, time_text(t.stk_time));
-        MSF.set_cell_fore_color(row, 0, kTimeBlue);
+        MSF.set_cell_fore_color(row, 0, ui::colors::deep_blue);
         price_cell(row, 1, t.buy_text, t.con_buy);
         price_cell(row, 2, t.sale_text, t.con_sale);
         price_cell(row, 3, t.price_text, t.ok_price);
         MSF.set_text_matrix(row, 4, t.qty_text);
-        MSF.set_cell_fore_color(row, 4, t.bs == 1 ? ui::colors::red : t.bs == -1 ? kDarkGreen : ui::colors::black);
+        MSF.set_cell_fore_color(row, 4,
+                                t.bs == 1    ? ui::colors::red
+                                : t.bs == -1 ? ui::colors::pine_green
+                                             : ui::colors::black);
     }
     if (n >= 7)
         MSF.set_top_row(n - 6);

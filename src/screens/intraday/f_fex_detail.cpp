@@ -14,6 +14,7 @@
 #include "data/db/names.h"
 #include "screens/intraday/quote_marks.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::intraday {
 
@@ -22,9 +23,6 @@ namespace {
 constexpr const char* kErrorTitle = "錯誤訊息";
 constexpr const char* kBadCode = "代號錯誤!!";
 constexpr const char* kIndexFuture = "222";
-constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
-constexpr ui::Color kLightCyan = ui::RGB(192, 255, 255);
-constexpr ui::Color kSpotCyan = ui::RGB(0, 255, 255);
 // 09:00 on the futures time axis.
 constexpr int kSpotStartMinute = 15;
 
@@ -76,10 +74,10 @@ float futures_price_scale(double pane_height, float price_top, float price_botto
 F_fex_detail::F_fex_detail() : ui::Form("F_fex_detail", ui::FormKind::document) {
     set_caption("期指走勢及成交明細");
     set_client_size(10455, 7350);
-    C_start.set_back_color(kLightGreen);
+    C_start.set_back_color(ui::colors::light_green);
     C_normal.set_back_color(ui::colors::yellow);
-    C_pres.set_back_color(kLightGreen);
-    C_sep.set_back_color(kLightCyan);
+    C_pres.set_back_color(ui::colors::light_green);
+    C_sep.set_back_color(ui::colors::light_cyan);
 
     style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
                        {&L_chip_caption, &L_chip});
@@ -279,7 +277,7 @@ void F_fex_detail::load_tick_list() {
         const int row = i + 1;
         MSF.set_text_matrix(row, 0, time_text(t.stk_time));
         MSF.set_cell_alignment(row, 0, ui::CellAlign::center_center);
-        MSF.set_cell_fore_color(row, 0, kTimeBlue);
+        MSF.set_cell_fore_color(row, 0, ui::colors::deep_blue);
         MSF.set_text_matrix(row, 1, t.price_text);
         MSF.set_cell_alignment(row, 1, ui::CellAlign::center_center);
         show_price_cell(MSF, row, 1, t.ok_price, ui::colors::black, view.limit_up, view.limit_down);
@@ -301,7 +299,7 @@ void F_fex_detail::draw_tick_chart() {
     std::optional<OverlayLine> spot;
     if (spot_index_on) {
         if (const auto column = spot_column(view.shown_stk))
-            spot = OverlayLine{read_spot_index(*column, view.trade_date), kSpotStartMinute, kSpotCyan};
+            spot = OverlayLine{read_spot_index(*column, view.trade_date), kSpotStartMinute, ui::colors::cyan};
     }
     intraday::draw_tick_chart(view, levels, P_main, P_lft, kFuturesLayout, spot ? &*spot : nullptr);
     if (view.pres_lines_on) L_chip.set_caption(chip_text(levels, kFuturesLayout.chip_wt));

@@ -6,14 +6,11 @@
 #include "common/format.h"
 #include "data/db/databases.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace screens::intraday {
 
 namespace {
-
-constexpr ui::Color kGrey = ui::RGB(192, 192, 192);
-constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
-constexpr ui::Color kLineGreen = ui::RGB(0, 255, 0);
 
 void dotted_line(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color colour) {
     c.set_draw_style(ui::DrawStyle::dot);
@@ -34,12 +31,12 @@ void draw_grid_and_labels(const IntradayView& v, const ChartLayout& layout, ui::
     const double step = layout.grid_step(v.close_price);
     for (double p = first_grid_price(v.price_bottom, step); p <= v.price_top + 1e-6; p += step) {
         const double y = v.y_of_price(p);
-        dotted_line(P_main, v.chart_left, y, v.chart_right, y, kGrey);
+        dotted_line(P_main, v.chart_left, y, v.chart_right, y, ui::colors::silver);
         P_lft.print_at(100, y - 70, price_text(p), ui::colors::black);
     }
     P_lft.print_at(100, v.frame_middle() - 70, price_text(v.ref_price), ui::colors::blue);
     P_lft.print_at(100, v.chart_top - 70, price_text(v.price_top), ui::colors::red);
-    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.price_bottom), kDarkGreen);
+    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.price_bottom), ui::colors::pine_green);
     P_lft.print_at(100, 3100, std::to_string(v.min_qty_max), ui::colors::red);
     P_lft.set_fore_color(ui::colors::black);
 }
@@ -80,8 +77,8 @@ void draw_trade_line(const IntradayView& v, const ChartLayout& layout, ui::Canva
     P_main.set_current_y(v.frame_middle());
     // The stock's line leaves its start toward the previous close.
     const double start_y = layout.line_to_end ? v.frame_middle() : v.y_of_price(v.ref_price);
-    const double held_y = draw_step_line(v, points, 0, start_y, kLineGreen, P_main);
-    if (layout.line_to_end) P_main.line_to(v.x_of_minute(layout.minutes), held_y, kLineGreen);
+    const double held_y = draw_step_line(v, points, 0, start_y, ui::colors::green, P_main);
+    if (layout.line_to_end) P_main.line_to(v.x_of_minute(layout.minutes), held_y, ui::colors::green);
     P_main.set_draw_width(1);
 }
 
@@ -186,16 +183,17 @@ std::string chip_text(const std::vector<PresLevel>& levels, double min_wt) {
 void draw_time_axis(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft, const ChartLayout& layout) {
     P_main.cls();
     P_lft.cls();
-    P_main.line(v.chart_left, v.chart_top, v.chart_right, v.chart_top, kGrey);
-    P_main.line(v.chart_left, v.chart_bottom, v.chart_right, v.chart_bottom, kGrey);
+    P_main.line(v.chart_left, v.chart_top, v.chart_right, v.chart_top, ui::colors::silver);
+    P_main.line(v.chart_left, v.chart_bottom, v.chart_right, v.chart_bottom, ui::colors::silver);
     dotted_line(P_main, v.chart_left, v.frame_middle(), v.chart_right, v.frame_middle(), ui::colors::white);
     const double hour = (v.chart_right - v.chart_left) / layout.hours;
-    const auto vertical = [&](double x) { P_main.line(x, v.chart_top, x, v.chart_bottom, kGrey); };
+    const auto vertical = [&](double x) { P_main.line(x, v.chart_top, x, v.chart_bottom, ui::colors::silver); };
     if (layout.first_hour > 0) vertical(v.chart_left);
     for (int k = 0; k <= 4; ++k) vertical(v.chart_left + (layout.first_hour + k) * hour);
     vertical(v.chart_right);
     for (double k = layout.first_hour + 0.5; k < layout.hours - 1e-9; k += 1)
-        dotted_line(P_main, v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom, kGrey);
+        dotted_line(P_main, v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom,
+                    ui::colors::silver);
     static constexpr const char* labels[] = {"9:00", "10:00", "11:00", "12:00", "13:00"};
     for (int i = 0; i < 5; ++i)
         P_main.print_at(layout.label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);

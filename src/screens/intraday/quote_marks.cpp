@@ -5,6 +5,7 @@
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/grid.h"
+#include "ui/palette.h"
 
 namespace screens::intraday {
 
@@ -12,7 +13,7 @@ bool at_price(float value, float price) { return std::abs(double(value) - price)
 
 ui::Color move_color(float value, float ref) {
     if (value > ref) return ui::colors::red;
-    if (value < ref) return kDarkGreen;
+    if (value < ref) return ui::colors::pine_green;
     return ui::colors::black;
 }
 
@@ -24,7 +25,7 @@ void show_price_label(ui::Label& label, const std::string& text, float value, fl
         label.set_back_color(ui::colors::red);
         label.set_fore_color(ui::colors::white);
     } else if (value > 0 && limit_down > 0 && at_price(value, limit_down)) {
-        label.set_back_color(kDarkGreen);
+        label.set_back_color(ui::colors::pine_green);
         label.set_fore_color(ui::colors::white);
     } else {
         label.set_fore_color(move_color(value, ref));
@@ -34,7 +35,7 @@ void show_price_label(ui::Label& label, const std::string& text, float value, fl
 void show_price_cell(ui::Grid& g, int row, int col, float price, ui::Color fore, float limit_up, float limit_down) {
     g.set_cell_fore_color(row, col, fore);
     if (at_price(price, limit_down)) {
-        g.set_cell_back_color(row, col, kDarkGreen);
+        g.set_cell_back_color(row, col, ui::colors::pine_green);
         g.set_cell_fore_color(row, col, ui::colors::white);
     } else if (at_price(price, limit_up)) {
         g.set_cell_back_color(row, col, ui::colors::red);

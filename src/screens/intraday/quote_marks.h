@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace ui {
 class Canvas;
@@ -19,9 +20,6 @@ class Label;
 }  // namespace ui
 
 namespace screens::intraday {
-
-inline constexpr ui::Color kDarkGreen = ui::RGB(0, 100, 0);
-inline constexpr ui::Color kTimeBlue = ui::RGB(0, 0, 192);
 
 // A price within half a cent of a limit price.
 bool at_price(float value, float price);

@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "data/db/connection.h"
 #include "screens/market/market_text.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -34,14 +35,12 @@ namespace {
 constexpr int kOtcMarket = 2;
 constexpr int kOtherGroup = 99;
 constexpr int kOtcOtherButton = 37;
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
-constexpr ui::Color kCellNavy = ui::RGB(0, 0, 96);
 
 long long cents(double v) { return std::llround(v * 100.0); }
 
 std::optional<ui::Color> sign_color(double v) {
-    if (v > 0) return kUpRed;
-    if (v < 0) return kDownGreen;
+    if (v > 0) return ui::market::rise;
+    if (v < 0) return ui::market::fall_text;
     return std::nullopt;
 }
 
@@ -84,8 +83,8 @@ FinalRow final_row(const db::Rows& r, std::string_view date_key) {
 
     const std::string code = common::trim(stored("stk_no"));
     const auto name_col = r.find_column("stk_name");
-    row[0] = {code + " " + (name_col ? common::trim(r.text(*name_col)) : std::string()), kWhite, kCellNavy,
-              ui::CellAlign::left_center};
+    row[0] = {code + " " + (name_col ? common::trim(r.text(*name_col)) : std::string()), ui::colors::white,
+              ui::colors::dark_navy, ui::CellAlign::left_center};
 
     const double close = value("stk_c");
     const double diff = value("stk_diff");
@@ -99,11 +98,11 @@ FinalRow final_row(const db::Rows& r, std::string_view date_key) {
         const auto v = number(price_cols[k]);
         if (!v) continue;
         if (limits && cents(*v) == cents(limits->up)) {
-            cell.back = kUpRed;
-            cell.fore = kWhite;
+            cell.back = ui::market::rise;
+            cell.fore = ui::colors::white;
         } else if (limits && cents(*v) == cents(limits->down)) {
-            cell.back = kDownGreen;
-            cell.fore = kWhite;
+            cell.back = ui::market::fall_text;
+            cell.fore = ui::colors::white;
         } else {
             paint(cell, price_color(*v, ref));
         }

@@ -13,6 +13,7 @@
 #include "screens/market/market_grid.h"
 #include "screens/market/market_text.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -21,12 +22,7 @@ namespace {
 constexpr double kPaneW = 2655, kPaneH = 1695;
 constexpr double kRowStep = 1980;
 constexpr ui::Color kGridGrey = ui::RGB(196, 196, 196);
-constexpr ui::Color kShareGrey = ui::RGB(224, 224, 224);
-constexpr ui::Color kBaseBlue = ui::RGB(0, 0, 192);
 constexpr ui::Color kMarketCyan = ui::RGB(0, 200, 200);
-constexpr ui::Color kSectorRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kPurple = ui::RGB(192, 0, 192);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 255);
 
 ui::Rect rate_child(const ui::Rect& rate, double x, double w) { return {rate.left + x, rate.top - 240, w, 240}; }
 
@@ -55,7 +51,7 @@ F_class::F_class(const SectorMarket& market)
                                                      ui::Rect{left, top - 240, 1320, 240}));
         L_point.push_back(
             std::make_unique<ui::Label>(*this, "L_point" + n, "", ui::Rect{left + kPaneW - 1320, top - 180, 1320, 240}));
-        L_name.back()->set_fore_color(kPurple);
+        L_name.back()->set_fore_color(ui::colors::violet);
         L_point.back()->set_alignment(ui::Align::right);
         P_cls.back()->set_back_color(ui::colors::white);
         P_cls.back()->set_auto_redraw(true);
@@ -63,11 +59,11 @@ F_class::F_class(const SectorMarket& market)
     P_rate.set_back_color(ui::colors::white);
     P_rate.set_auto_redraw(true);
     Label4.set_alignment(ui::Align::center);
-    Label4.set_fore_color(kDownGreen);
+    Label4.set_fore_color(ui::market::fall_text);
     Label4.set_back_color(ui::colors::white);
-    Label1.set_fore_color(kUpRed);
-    Label3.set_fore_color(kBlue);
-    L_date.set_fore_color(kBlue);
+    Label1.set_fore_color(ui::market::rise);
+    Label3.set_fore_color(ui::colors::blue);
+    L_date.set_fore_color(ui::colors::blue);
     C_date.set_back_color(ui::RGB(255, 255, 128));
     C_start.set_back_color(ui::RGB(192, 255, 255));
     C_market.set_back_color(ui::RGB(255, 224, 192));
@@ -110,16 +106,16 @@ void F_class::draw_cls_frames() {
         c.line(geo.axis_right, geo.zero_y, geo.axis_left, geo.zero_y, ui::colors::black);
         static constexpr std::tuple<double, double, const char*> scale[] = {
             {80, -60, "0"}, {80, -360, "2"}, {80, -660, "4"}, {0, -840, "(%)"}, {30, 200, "-2"}, {30, 520, "-4"}};
-        for (const auto& [x, dy, text] : scale) c.print_at(x, geo.zero_y + dy, text, kSectorRed);
+        for (const auto& [x, dy, text] : scale) c.print_at(x, geo.zero_y + dy, text, ui::colors::red);
     }
     const double h = P_rate.height(), w = P_rate.width();
     P_rate.cls();
     const double end = common::round_even(h - market_.rate_base_offset);
     const double step = common::round_even((h - market_.rate_base_offset) / 10);
     P_rate.set_draw_style(ui::DrawStyle::dot);
-    for (double y = 0; step > 0 && y <= end; y += step) P_rate.line(0, y, w, y, kShareGrey);
+    for (double y = 0; step > 0 && y <= end; y += step) P_rate.line(0, y, w, y, ui::colors::light_gray);
     P_rate.set_draw_style(ui::DrawStyle::solid);
-    P_rate.line(0, h - market_.rate_base_offset, w, h - market_.rate_base_offset, kBaseBlue);
+    P_rate.line(0, h - market_.rate_base_offset, w, h - market_.rate_base_offset, ui::colors::deep_blue);
 }
 
 void F_class::C_start_Click() {
@@ -166,7 +162,7 @@ void F_class::C_start_Click() {
                 do {
                     for (std::size_t i = 0; i < n; ++i) {
                         last[i] = static_cast<float>(s.real(static_cast<int>(i)));
-                        plot(*P_cls[i], k, percent_change(last[i], bases[i]), kSectorRed);
+                        plot(*P_cls[i], k, percent_change(last[i], bases[i]), ui::colors::red);
                     }
                     ++k;
                 } while (s.next());
@@ -198,7 +194,7 @@ void F_class::draw_shares(const std::vector<float>& quantities) {
     for (std::size_t i = 0; i < shares->size(); ++i) {
         const double x = market_.bar_left + market_.bar_spacing * static_cast<double>(i);
         const double top = base - (*shares)[i] * geo.share_step;
-        P_rate.filled_box(x, top, x + 300, base, kSectorRed);
+        P_rate.filled_box(x, top, x + 300, base, ui::colors::red);
         P_rate.print_at(x, top - 150, common::format_number((*shares)[i], "##0.0"), ui::colors::black);
     }
 }

@@ -11,22 +11,12 @@
 #include "screens/market/market_grid.h"
 #include "screens/market/market_text.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
 namespace {
 
-constexpr ui::Color kWindowBack = ui::RGB(255, 224, 192);
-constexpr ui::Color kDateYellow = ui::RGB(255, 255, 128);
-constexpr ui::Color kStartCyan = ui::RGB(192, 255, 255);
-constexpr ui::Color kCaptionBack = ui::RGB(255, 255, 192);
-constexpr ui::Color kShortCaptionBack = ui::RGB(192, 255, 255);
-constexpr ui::Color kCaptionText = ui::RGB(0, 0, 192);
-constexpr ui::Color kMagenta = ui::RGB(255, 0, 255);
-constexpr ui::Color kOrange = ui::RGB(192, 64, 0);
-constexpr ui::Color kTeal = ui::RGB(0, 128, 128);
-constexpr ui::Color kPurple = ui::RGB(192, 0, 192);
-constexpr ui::Color kLightCyan = ui::RGB(128, 255, 255);
 constexpr double kMarginDivisor = 100000;
 constexpr double kListedInstDivisor = 100000000;
 constexpr double kOtcInstDivisor = 100000;
@@ -40,14 +30,14 @@ struct Caption {
     const char* text;
     double x, y, w;
     Look look;
-    ui::Color fore = kCaptionText;
+    ui::Color fore = ui::colors::deep_blue;
 };
 
 // The fixed captions and units of the blocks.
 const Caption kCaptions[] = {
     {"Label2", "加權指數", 6960, 1080, 900, Look::caption},
-    {"Label47", "今日最高", 7080, 1680, 840, Look::caption, kPurple},
-    {"Label48", "今日最低", 8040, 1680, 840, Look::caption, kDownGreen},
+    {"Label47", "今日最高", 7080, 1680, 840, Look::caption, ui::colors::violet},
+    {"Label48", "今日最低", 8040, 1680, 840, Look::caption, ui::market::fall_text},
     {"Label6", "不含金融", 7080, 2280, 840, Look::caption},
     {"Label8", "不含電子", 8040, 2280, 840, Look::caption},
     {"Label10", "成交金額", 6960, 2880, 720, Look::caption},
@@ -69,9 +59,9 @@ const Caption kCaptions[] = {
     {"Label34", "差異張數", 6960, 5040, 720, Look::caption},
     {"Label36", "張", 8520, 5040, 480, Look::unit},
     {"Label37", "上漲家數", 6960, 5400, 720, Look::caption},
-    {"Label51", "漲停", 8520, 5400, 480, Look::unit, kUpRed},
+    {"Label51", "漲停", 8520, 5400, 480, Look::unit, ui::market::rise},
     {"Label38", "下跌家數", 6960, 5640, 720, Look::caption},
-    {"Label52", "跌停", 8520, 5640, 480, Look::unit, kDownGreen},
+    {"Label52", "跌停", 8520, 5640, 480, Look::unit, ui::market::fall_text},
     {"Label39", "持平家數", 6960, 5880, 720, Look::caption},
     {"Label53", "未成交", 8520, 5880, 560, Look::unit, ui::colors::black},
     {"Label54", "融資餘額(今)", 360, 6600, 1060, Look::caption},
@@ -98,8 +88,8 @@ const Caption kCaptions[] = {
     {"Label85", "投信買賣超", 5880, 6600, 1020, Look::caption},
     {"Label86", "自營買賣超", 6960, 6600, 1020, Look::caption},
     {"Label87", "合計買賣超", 8040, 6600, 1020, Look::caption},
-    {"Label96", "買進", 4590, 7110, 210, Look::narrow, kUpRed},
-    {"Label97", "賣出", 4590, 7515, 210, Look::narrow, kDownGreen},
+    {"Label96", "買進", 4590, 7110, 210, Look::narrow, ui::market::rise},
+    {"Label97", "賣出", 4590, 7515, 210, Look::narrow, ui::market::fall_text},
     {"Label89", "億", 5580, 6840, 240, Look::unit},
     {"Label91", "億", 6660, 6840, 240, Look::unit},
     {"Label93", "億", 7740, 6840, 240, Look::unit},
@@ -117,7 +107,7 @@ const Caption kCaptions[] = {
 // A signed figure: red with "+" at 0 and above, green with its minus sign
 // below.
 void show_signed(ui::Label& l, double v, const std::string& text) {
-    l.set_fore_color(v >= 0 ? kUpRed : kDownGreen);
+    l.set_fore_color(v >= 0 ? ui::market::rise : ui::market::fall_text);
     l.set_caption(v >= 0 ? "+" + text : text);
 }
 
@@ -126,15 +116,15 @@ void show_signed(ui::Label& l, double v, const std::string& text) {
 F_daily_pan::F_daily_pan() : ui::Form("F_daily_pan", ui::FormKind::document) {
     set_caption("大盤資訊");
     set_client_size(9360, 8070);
-    set_back_color(kWindowBack);
+    set_back_color(ui::colors::peach);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Label1, &Frame1, &Option1, &Option2})
-        c->set_back_color(kWindowBack);
+        c->set_back_color(ui::colors::peach);
     Frame1.set_border(false);
-    C_date.set_back_color(kDateYellow);
-    C_start.set_back_color(kStartCyan);
+    C_date.set_back_color(ui::colors::light_yellow);
+    C_start.set_back_color(ui::colors::light_cyan);
     L_band_title.set_back_color(ui::RGB(0, 0, 192));
     L_band_info.set_back_color(ui::RGB(0, 128, 0));
-    L_band_margin.set_back_color(kPurple);
+    L_band_margin.set_back_color(ui::colors::violet);
     L_band_inst.set_back_color(ui::RGB(192, 0, 0));
     for (ui::Label* panel : {&L_panel_info, &L_panel_margin, &L_panel_inst}) panel->set_back_color(ui::colors::white);
     L_title.set_back_color(ui::RGB(0, 0, 192));
@@ -149,26 +139,26 @@ F_daily_pan::F_daily_pan() : ui::Form("F_daily_pan", ui::FormKind::document) {
     P_main.set_back_color(ui::colors::black);
     P_main.set_auto_redraw(true);
     L_lastc.set_back_color(ui::colors::black);
-    L_lastc.set_fore_color(kLightCyan);
+    L_lastc.set_fore_color(ui::colors::pale_cyan);
     Line1.set_border_color(ui::RGB(128, 128, 128));
     Line1.set_border_style(ui::DrawStyle::dot);
     Option1.set_value(true);
 
-    L_point.set_fore_color(kMagenta);
+    L_point.set_fore_color(ui::colors::magenta);
     L_point.set_font_name("新細明體");
     L_point.set_font_size(11.25);
     L_point_rate.set_alignment(ui::Align::center);
     for (ui::Label* l : {&L_point_h, &L_point_l, &L_point_n8, &L_point_n3, &L_con_buy_num, &L_con_buy_qty, &L_up,
                          &L_ts_today, &L_ts_buy, &L_ch_today, &L_ch_buy, &L_f_buy, &L_t_buy, &L_s_buy, &L_all_buy})
-        l->set_fore_color(kUpRed);
+        l->set_fore_color(ui::market::rise);
     for (ui::Label* l : {&L_con_sale_num, &L_con_sale_qty, &L_down, &L_ts_sale, &L_ch_sale, &L_f_sale, &L_t_sale,
                          &L_s_sale, &L_all_sale, &L_ok_num})
-        l->set_fore_color(kDownGreen);
-    L_ok_amt.set_fore_color(kMagenta);
-    L_ok_qty.set_fore_color(kOrange);
+        l->set_fore_color(ui::market::fall_text);
+    L_ok_amt.set_fore_color(ui::colors::magenta);
+    L_ok_qty.set_fore_color(ui::colors::rust);
     L_evn.set_fore_color(ui::colors::black);
-    L_ts_last.set_fore_color(kTeal);
-    L_ch_last.set_fore_color(kTeal);
+    L_ts_last.set_fore_color(ui::colors::teal);
+    L_ch_last.set_fore_color(ui::colors::teal);
     for (ui::Label* l :
          {&L_point_diff, &L_ok_amt, &L_ok_num, &L_ok_qty, &L_con_buy_num, &L_con_sale_num, &L_con_num_diff,
           &L_con_buy_qty, &L_con_sale_qty, &L_con_qty_diff, &L_ts_today, &L_ts_last, &L_ts_diff, &L_ts_buy,
@@ -194,8 +184,8 @@ void F_daily_pan::place_captions() {
         auto l = std::make_unique<ui::Label>(*this, c.name, c.text, ui::Rect{c.x, c.y, c.w, h});
         l->set_fore_color(c.fore);
         switch (c.look) {
-        case Look::caption: l->set_back_color(kCaptionBack); break;
-        case Look::short_caption: l->set_back_color(kShortCaptionBack); break;
+        case Look::caption: l->set_back_color(ui::colors::pale_yellow); break;
+        case Look::short_caption: l->set_back_color(ui::colors::light_cyan); break;
         case Look::unit: l->set_back_color(ui::colors::white); break;
         case Look::narrow:
             l->set_back_color(ui::colors::white);
@@ -243,7 +233,7 @@ void F_daily_pan::show_index_row(bool found, double close, double high, double l
     L_point.set_caption(common::number_text(close));
     L_point_h.set_caption(common::number_text(high));
     L_point_l.set_caption(common::number_text(low));
-    const ui::Color colour = diff >= 0 ? kUpRed : kDownGreen;
+    const ui::Color colour = diff >= 0 ? ui::market::rise : ui::market::fall_text;
     L_point_diff.set_fore_color(colour);
     L_point_rate.set_fore_color(colour);
     L_point_diff.set_caption(diff >= 0 ? "+" + common::number_text(diff) : common::number_text(diff));

@@ -8,6 +8,7 @@
 #include "screens/market/futures_quotes.h"
 #include "screens/market/market_grid.h"
 #include "screens/market/market_text.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -34,7 +35,7 @@ F_day_fex::F_day_fex() : ui::Form("F_day_fex", ui::FormKind::document) {
     set_caption("期指行情");
     set_client_size(13320, 9780);
     L_title.set_alignment(ui::Align::center);
-    L_title.set_fore_color(kUpRed);
+    L_title.set_fore_color(ui::market::rise);
     L_title.set_font_bold(true);
     L_title.set_font_size(15.75);
 }

@@ -8,6 +8,7 @@
 #include "data/db/databases.h"
 #include "screens/market/market_grid.h"
 #include "screens/market/market_text.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -39,7 +40,7 @@ F_day_option::F_day_option() : ui::Form("F_day_option", ui::FormKind::document) 
     set_caption("選擇權行情");
     set_client_size(14220, 10440);
     L_title.set_alignment(ui::Align::center);
-    L_title.set_fore_color(kUpRed);
+    L_title.set_fore_color(ui::market::rise);
     L_title.set_font_bold(true);
     L_title.set_font_size(15.75);
     Combo1.on_click = [this] { Combo1_Click(); };
@@ -88,7 +89,7 @@ void F_day_option::load_option_grid() {
             ensure_row(MSF1, k, kRowHeight);
             const std::string ym = r.text("opt_ym");
             const std::string pc = common::trim(r.text("opt_pc"));
-            put_cell(MSF1, k, 0, {entry, ui::colors::white, kNavy, ui::CellAlign::center_center});
+            put_cell(MSF1, k, 0, {entry, ui::colors::white, ui::colors::navy, ui::CellAlign::center_center});
             put_cell(MSF1, k, 1, {common::left_chars(ym, 4) + " / " + common::mid_chars(ym, 5, 2), 0, 0,
                                   ui::CellAlign::center_center});
             put_cell(MSF1, k, 2, {r.text("arv_price"), 0, 0, ui::CellAlign::center_center});

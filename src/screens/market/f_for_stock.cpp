@@ -11,6 +11,7 @@
 #include "data/db/names.h"
 #include "screens/market/market_grid.h"
 #include "screens/market/market_text.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -29,7 +30,7 @@ constexpr std::array<GridColumn, 9> kColumns{{{"股票代號/名稱", 2200},
                                               {"漲跌幅", 1200},
                                               {"成交量", 1400}}};
 
-const CellLook kNameBand{"", ui::colors::white, kNavy, ui::CellAlign::left_center};
+const CellLook kNameBand{"", ui::colors::white, ui::colors::navy, ui::CellAlign::left_center};
 
 // "941227" -> "2005 / 12 / 27"; a key that is no date is shown as it stands.
 std::string ad_date_text(const std::string& key) {
@@ -45,7 +46,7 @@ F_for_stock::F_for_stock() : ui::Form("F_for_stock", ui::FormKind::document) {
     set_caption("外國股市");
     set_client_size(12990, 9690);
     Label1.set_alignment(ui::Align::center);
-    Label1.set_fore_color(kUpRed);
+    Label1.set_fore_color(ui::market::rise);
     Label1.set_font_bold(true);
     Label1.set_font_size(15.75);
 }
@@ -80,17 +81,19 @@ void F_for_stock::Form_Load() {
             const double close = r.real("stk_c");
             const double diff = r.real("stk_diff");
             const float ref = reference_price(close, diff);
-            const ui::Color up_or_down = static_cast<float>(close) > ref ? kUpRed : kDownGreen;
+            const ui::Color up_or_down = static_cast<float>(close) > ref ? ui::market::rise : ui::market::fall_text;
             put_cell(MSF1, k, 1, {ad_date_text(common::trim(r.text("stk_date"))), 0, 0, ui::CellAlign::center_center});
             static constexpr const char* prices[] = {"stk_o", "stk_h", "stk_l", "stk_c"};
             for (int p = 0; p < 4; ++p) {
                 const double v = r.real(prices[p]);
                 put_cell(MSF1, k, 2 + p,
-                         {common::format_number(v, "#####0.00"), static_cast<float>(v) > ref ? kUpRed : kDownGreen});
+                         {common::format_number(v, "#####0.00"),
+                          static_cast<float>(v) > ref ? ui::market::rise : ui::market::fall_text});
             }
             const bool at_or_above = static_cast<float>(close) >= ref;
             const std::string change = common::format_number(diff, "###0.00");
-            put_cell(MSF1, k, 6, {at_or_above ? "+" + change : change, at_or_above ? kUpRed : kDownGreen});
+            put_cell(MSF1, k, 6,
+                     {at_or_above ? "+" + change : change, at_or_above ? ui::market::rise : ui::market::fall_text});
             // A reference of 0 has no percentage.
             if (const auto pct = change_percent(diff, ref, "##0.00")) put_cell(MSF1, k, 7, {*pct, up_or_down});
             else put_cell(MSF1, k, 7, {"0%"});

@@ -7,19 +7,13 @@
 #include "common/numbers.h"
 #include "data/db/databases.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
 namespace {
 
-constexpr ui::Color kFrameGrey = ui::RGB(192, 192, 192);
-constexpr ui::Color kBandGrey = ui::RGB(128, 128, 128);
 constexpr ui::Color kRefCyan = ui::RGB(0, 240, 240);
-constexpr ui::Color kIndexCyan = ui::RGB(0, 255, 255);
-constexpr ui::Color kBarRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kBuyYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kSellGreen = ui::RGB(0, 255, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 
 constexpr float kListedFixedHalf = 50, kListedSwitch = 40;
 constexpr float kOtcFixedHalf = 4, kOtcSwitch = 3.2f;
@@ -124,24 +118,24 @@ MarketChartDay read_market_chart_day(std::string_view date_key, bool listed) {
 void draw_time_axis(ui::Canvas& c, const PlotGeometry& g) {
     c.cls();
     c.set_draw_style(ui::DrawStyle::solid);
-    c.line(g.plot_left, g.plot_top, g.plot_right, g.plot_top, kFrameGrey);
-    c.line(g.plot_left, g.plot_bottom, g.plot_right, g.plot_bottom, kFrameGrey);
+    c.line(g.plot_left, g.plot_top, g.plot_right, g.plot_top, ui::colors::silver);
+    c.line(g.plot_left, g.plot_bottom, g.plot_right, g.plot_bottom, ui::colors::silver);
     c.set_draw_style(ui::DrawStyle::dot);
     c.line(g.plot_left, g.plot_ref_y, g.plot_right, g.plot_ref_y, kRefCyan);
     const double hour_w = (g.plot_right - g.plot_left) / 4.5;
     c.set_draw_style(ui::DrawStyle::solid);
     for (int k = 0; k <= 4; ++k)
-        c.line(g.plot_left + k * hour_w, g.plot_top, g.plot_left + k * hour_w, g.plot_bottom, kFrameGrey);
-    c.line(g.plot_right, g.plot_top, g.plot_right, g.plot_bottom, kFrameGrey);
+        c.line(g.plot_left + k * hour_w, g.plot_top, g.plot_left + k * hour_w, g.plot_bottom, ui::colors::silver);
+    c.line(g.plot_right, g.plot_top, g.plot_right, g.plot_bottom, ui::colors::silver);
     c.set_draw_style(ui::DrawStyle::dot);
     for (int k = 0; k <= 3; ++k) {
         const double x = g.plot_left + (k + 0.5) * hour_w;
-        c.line(x, g.plot_top, x, g.plot_bottom, kFrameGrey);
+        c.line(x, g.plot_top, x, g.plot_bottom, ui::colors::silver);
     }
     c.set_draw_style(ui::DrawStyle::solid);
     static constexpr std::pair<double, const char*> labels[] = {
         {480, "9:00"}, {1700, "10:00"}, {2950, "11:00"}, {4225, "12:00"}, {5500, "13:00"}};
-    for (const auto& [x, text] : labels) c.print_at(x, g.plot_bottom + 50, text, kWhite);
+    for (const auto& [x, text] : labels) c.print_at(x, g.plot_bottom + 50, text, ui::colors::white);
 }
 
 void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& day) {
@@ -154,8 +148,8 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     c.set_draw_style(ui::DrawStyle::dot);
     for (float v : price_grid_values(band)) {
         const double y = s.y(v);
-        c.line(g.plot_left, y, g.plot_right, y, kFrameGrey);
-        c.print_at(50, y - 60, whole_text(v), kWhite);
+        c.line(g.plot_left, y, g.plot_right, y, ui::colors::silver);
+        c.print_at(50, y - 60, whole_text(v), ui::colors::white);
     }
     c.set_draw_style(ui::DrawStyle::solid);
 
@@ -167,17 +161,17 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     c.set_draw_style(ui::DrawStyle::dot);
     int k = 4;
     for (int y = whole(g.plot_bottom - 0.25 * h); step > 0 && y <= g.plot_bottom; y += step, --k) {
-        c.line(g.plot_left, y, g.plot_right, y, kBandGrey);
+        c.line(g.plot_left, y, g.plot_right, y, ui::colors::gray);
         // A figure too long for the margin ends before the plot, in a smaller
         // font where it needs one, rather than running over the bars.
         if (day.listed) {
             const std::string amt = whole_text(o.amt_max / 4 * k);
-            if (250 + c.text_width(amt) <= g.plot_left - kLabelGap)
-                c.print_at(250, y - 60, amt, kBarRed);
+            if (250 + c.text_width(amt) <= g.plot_left - kLabelGap) c.print_at(250, y - 60, amt, ui::colors::red);
             else
-                c.print_within(g.plot_left - kLabelGap, y - 60, amt, kBarRed, g.plot_left - 2 * kLabelGap, true);
+                c.print_within(g.plot_left - kLabelGap, y - 60, amt, ui::colors::red, g.plot_left - 2 * kLabelGap,
+                               true);
         }
-        c.print_within(g.plot_right + 15, y - 60, whole_text(o.avg_max / 4 * k), kBuyYellow,
+        c.print_within(g.plot_right + 15, y - 60, whole_text(o.avg_max / 4 * k), ui::colors::yellow,
                        c.scale_width() - g.plot_right - 15);
     }
     c.set_draw_style(ui::DrawStyle::solid);
@@ -186,7 +180,7 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
         for (int n = 0; n < kChartMinutes; ++n)
             if (o.amt_step[static_cast<std::size_t>(n)] > 0)
                 c.line(g.x_of_minute(n), g.plot_bottom - amt_scale * o.amt_step[static_cast<std::size_t>(n)],
-                       g.x_of_minute(n), g.plot_bottom, kBarRed);
+                       g.x_of_minute(n), g.plot_bottom, ui::colors::red);
 
     const auto average_line = [&](const std::array<float, kChartMinutes>& avg, ui::Color colour) {
         c.set_current_x(g.plot_left);
@@ -194,8 +188,8 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
         for (int n = 1; n < kChartMinutes; ++n)
             c.line_to(g.x_of_minute(n), g.plot_bottom - avg_scale * avg[static_cast<std::size_t>(n)], colour);
     };
-    average_line(o.buy_avg, kBuyYellow);
-    average_line(o.sell_avg, kSellGreen);
+    average_line(o.buy_avg, ui::colors::yellow);
+    average_line(o.sell_avg, ui::colors::green);
 
     // Index line; without an index row of the day there is no band to draw it in.
     if (day.prev_close == 0) return;
@@ -205,8 +199,8 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     double prev_y = g.plot_ref_y;
     for (const IndexPoint& p : day.index) {
         const double y = s.y(p.value);
-        if (p.minute - prev_minute > 1) c.line_to(g.x_of_minute(p.minute), prev_y, kIndexCyan);
-        c.line_to(g.x_of_minute(p.minute), y, kIndexCyan);
+        if (p.minute - prev_minute > 1) c.line_to(g.x_of_minute(p.minute), prev_y, ui::colors::cyan);
+        c.line_to(g.x_of_minute(p.minute), y, ui::colors::cyan);
         prev_minute = p.minute;
         prev_y = y;
     }

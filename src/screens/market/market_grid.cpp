@@ -5,6 +5,7 @@
 #include "data/db/connection.h"
 #include "screens/market/market_text.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -76,15 +77,15 @@ CellLook contract_change_cell(double close, double change, float reference, cons
                               const char* pattern) {
     const std::string text = *pattern ? common::format_number(change, pattern) : stored;
     const float c = static_cast<float>(close);
-    if (c > reference) return {"+" + text, kUpRed};
-    if (c < reference) return {text, kDownGreen};
+    if (c > reference) return {"+" + text, ui::market::rise};
+    if (c < reference) return {text, ui::market::fall_text};
     return {"0"};
 }
 
 CellLook contract_percent_cell(double close, double change, float reference) {
     const auto pct = change_percent(change, reference, "###0.00");
     if (!pct) return {"0%"};
-    return {*pct, static_cast<float>(close) >= reference ? kUpRed : kDownGreen};
+    return {*pct, static_cast<float>(close) >= reference ? ui::market::rise : ui::market::fall_text};
 }
 
 void report_failure(const std::exception& e) {

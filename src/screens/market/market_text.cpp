@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -31,8 +32,8 @@ float reference_price(double close, double change) {
 
 std::optional<ui::Color> price_color(double value, float reference) {
     const float v = static_cast<float>(value);
-    if (v > reference) return kUpRed;
-    if (v < reference) return kDownGreen;
+    if (v > reference) return ui::market::rise;
+    if (v < reference) return ui::market::fall_text;
     return std::nullopt;
 }
 

@@ -15,12 +15,13 @@
 #include <string_view>
 
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
-inline constexpr ui::Color kUpRed = ui::RGB(255, 0, 0);
-inline constexpr ui::Color kDownGreen = ui::RGB(0, 128, 0);
-inline constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
+// The colours of a rise and a fall in the market texts and grids.
+inline constexpr ui::Color kUpRed = ui::market::rise;
+inline constexpr ui::Color kDownGreen = ui::market::fall_text;
 
 // "1130304" -> "B30304", "930112" -> "930112".
 std::string key_of_screen_date(std::string_view screen_date);

@@ -4,6 +4,7 @@
 
 #include "common/format.h"
 #include "screens/market/market_text.h"
+#include "ui/palette.h"
 
 namespace screens::market {
 
@@ -103,8 +104,8 @@ std::optional<std::vector<float>> money_shares(std::span<const float> quantities
 PointLabel point_label(float last, float base) {
     const std::string value = common::format_number(last, "###0.0");
     const std::string change = common::format_number(last - base, "##0.0");
-    if (last >= base) return {value + " +" + change, kUpRed};
-    return {value + " " + change, kDownGreen};
+    if (last >= base) return {value + " +" + change, ui::market::rise};
+    return {value + " " + change, ui::market::fall_text};
 }
 
 }  // namespace screens::market

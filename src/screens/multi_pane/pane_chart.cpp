@@ -6,6 +6,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace screens::multi_pane {
 
@@ -25,10 +26,10 @@ constexpr StepRow kPriceSteps[] = {{2, 0.1f},  {5, 0.5f},   {15, 1},     {25, 3}
 void draw_vol_label(ui::Canvas& pane, long v, double h, double vol_h) {
     const double W = pane.scale_width(), H = pane.scale_height();
     const int digits = static_cast<int>(std::to_string(v < 0 ? -v : v).size());
-    pane.line(801, H - h, W, H - h, kGridGrey);
+    pane.line(801, H - h, W, H - h, ui::colors::silver);
     const double y = std::max(40.0, common::round_even(H - 35 - h));
     const double x = 720 - 90.0 * digits;
-    pane.pset(x, h > vol_h - 50 ? y : y - 50, kPaneInk);
+    pane.pset(x, h > vol_h - 50 ? y : y - 50, ui::colors::ink_navy);
     pane.print((v < 0 ? "" : " ") + std::to_string(v));
 }
 
@@ -57,9 +58,9 @@ std::string pane_date_text(float date_number) {
 }
 
 ui::Color color_against(float value, float reference) {
-    if (value > reference) return kUpRed;
-    if (value < reference) return kDownGreen;
-    return kFlatGrey;
+    if (value > reference) return ui::market::rise;
+    if (value < reference) return ui::colors::deep_green;
+    return ui::colors::gray;
 }
 
 double PaneScale::y(float p) const {
@@ -101,7 +102,7 @@ PaneScale pane_scale(const PaneBars& bars, int bar_count, double width, double s
 void draw_pane_frame(ui::Canvas& pane, double split) {
     const double W = pane.scale_width(), H = pane.scale_height();
     pane.cls();
-    pane.set_fore_color(kPaneInk);
+    pane.set_fore_color(ui::colors::ink_navy);
     pane.set_draw_style(ui::DrawStyle::solid);
     pane.line(0, kHeaderBottom, W, kHeaderBottom);
     pane.line(kScaleRight, 0, kScaleRight, H);
@@ -122,8 +123,8 @@ void draw_pane_chart(ui::Canvas& pane, const PaneBars& bars, const PaneScale& sc
             if (p > top) break;
             const double y = sc.y(p);
             if (y >= sc.split - 80) continue;
-            pane.line(kScaleRight + 1, y, W, y, kGridGrey);
-            pane.pset(150, y - 100, kPaneInk);
+            pane.line(kScaleRight + 1, y, W, y, ui::colors::silver);
+            pane.pset(150, y - 100, ui::colors::ink_navy);
             pane.print(common::format_number(p, "###0.00"));
         }
     }

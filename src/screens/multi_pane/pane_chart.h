@@ -17,6 +17,7 @@
 
 #include "screens/multi_pane/pane_data.h"
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace ui {
 class Canvas;
@@ -27,11 +28,11 @@ namespace screens::multi_pane {
 inline constexpr double kHeaderBottom = 400;
 inline constexpr double kScaleRight = 800;
 
-inline constexpr ui::Color kPaneInk = ui::RGB(0, 0, 64);
-inline constexpr ui::Color kGridGrey = ui::RGB(192, 192, 192);
-inline constexpr ui::Color kUpRed = ui::RGB(255, 0, 0);
-inline constexpr ui::Color kFlatGrey = ui::RGB(128, 128, 128);
-inline constexpr ui::Color kDownGreen = ui::RGB(0, 96, 0);
+inline constexpr ui::Color kPaneInk = ui::colors::ink_navy;
+inline constexpr ui::Color kGridGrey = ui::colors::silver;
+inline constexpr ui::Color kUpRed = ui::market::rise;
+inline constexpr ui::Color kFlatGrey = ui::colors::gray;
+inline constexpr ui::Color kDownGreen = ui::colors::deep_green;
 
 // Step of the price grid for a price span: 0.1 below 2, 0.5 below 5, 1 below
 // 15, 3 below 25, 5 below 50, 10 below 150, 30 below 300, 50 below 600, 100

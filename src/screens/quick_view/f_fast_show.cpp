@@ -7,26 +7,19 @@
 #include "common/format.h"
 #include "common/strings.h"
 #include "indicators/single.h"
+#include "ui/palette.h"
 
 namespace screens::quick_view {
 
 namespace {
 
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kBlue = ui::RGB(0, 0, 192);
-constexpr ui::Color kCaption = ui::RGB(64, 64, 64);
-constexpr ui::Color kLevelLine = ui::RGB(192, 192, 192);
 constexpr ui::Color kLevelText = ui::RGB(204, 95, 220);
-constexpr ui::Color kBand = ui::RGB(224, 224, 224);
-constexpr ui::Color kVolume = ui::RGB(255, 192, 255);
-constexpr ui::Color kRise = ui::RGB(255, 0, 0);
-constexpr ui::Color kFlat = ui::RGB(128, 128, 128);
-constexpr ui::Color kFall = ui::RGB(0, 192, 0);
 constexpr double kMargin = 450;        // the label margin left of the bars
 constexpr double kVolumeBase = 80;     // volume bars stand this far above the bottom
 
-ui::Color against(double value, double reference) { return value > reference ? kRed : value < reference ? kGreen : kBlue; }
+ui::Color against(double value, double reference) {
+    return value > reference ? ui::colors::red : value < reference ? ui::colors::dark_green : ui::colors::deep_blue;
+}
 
 }  // namespace
 
@@ -52,11 +45,11 @@ F_fast_show::F_fast_show() : ui::Form("F_fast_show") {
                          &L_diff}) {
         l->set_font(font);
         l->set_back_color(ui::colors::white);
-        l->set_fore_color(kBlue);
+        l->set_fore_color(ui::colors::deep_blue);
     }
-    for (ui::Label* l : {&Label_o, &Label_h, &Label_l, &Label_c, &Label_diff}) l->set_fore_color(kCaption);
+    for (ui::Label* l : {&Label_o, &Label_h, &Label_l, &Label_c, &Label_diff}) l->set_fore_color(ui::colors::dark_gray);
     L_stk.set_font({"新細明體", 11.25, true});
-    L_stk.set_fore_color(kRed);
+    L_stk.set_fore_color(ui::colors::red);
     P_main.set_back_color(ui::colors::white);
     P_main.set_fore_color(ui::colors::black);
 }
@@ -91,7 +84,7 @@ void F_fast_show::draw_chart() {
 
     c.line(kMargin, 0, kMargin, H, ui::colors::black);
     if (!q.reference) return;
-    c.line(kMargin + 1, y(q.r), W, y(q.r), kRed);
+    c.line(kMargin + 1, y(q.r), W, y(q.r), ui::colors::red);
 
     // Levels every 5 % of the reference close: above it from 5 % to 50 %, below from -50 % to -5 %.
     c.set_draw_style(ui::DrawStyle::dot);
@@ -99,7 +92,7 @@ void F_fast_show::draw_chart() {
         const float step = ind::single(q.r * 0.05);
         const float last = ind::single(to);
         for (float j = ind::single(from); j <= last; j = ind::single(double(j) + step), label += 5) {
-            c.line(kMargin + 1, y(j), W, y(j), kLevelLine);
+            c.line(kMargin + 1, y(j), W, y(j), ui::colors::silver);
             c.pset(20, y(j) - 50, kLevelText);
             c.print_at(20, y(j) - 50, std::to_string(label) + "%", kLevelText);
         }
@@ -114,9 +107,11 @@ void F_fast_show::draw_chart() {
     for (int i = 1; i <= kQuickSlots; ++i) {
         const QuickBar& bar = q.bars[i];
         const double x = (i - 1) * double(q.s) + q.s / 2.0 + kMargin;
-        if (q.asked_date != 0 && bar.date == q.asked_date) c.filled_box(x, 0, x + q.b, H, kBand);
-        c.filled_box(x, H - bar.volume * double(q.v) - kVolumeBase, x + q.b, H - kVolumeBase, kVolume);
-        const ui::Color colour = bar.close > bar.open ? kRise : bar.close == bar.open ? kFlat : kFall;
+        if (q.asked_date != 0 && bar.date == q.asked_date) c.filled_box(x, 0, x + q.b, H, ui::colors::light_gray);
+        c.filled_box(x, H - bar.volume * double(q.v) - kVolumeBase, x + q.b, H - kVolumeBase, ui::market::volume);
+        const ui::Color colour = bar.close > bar.open    ? ui::market::rise
+                                 : bar.close == bar.open ? ui::colors::gray
+                                                         : ui::market::fall;
         c.filled_box(x, y(bar.close), x + q.b, y(bar.open), colour);
         c.filled_box(x + q.b / 2.0 - 2, y(bar.high), x + q.b / 2.0 + 2, y(bar.low), colour);
     }

@@ -18,18 +18,12 @@
 #include "indicators/single.h"
 #include "screens/support/sr_chart.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace screens::support {
 
 namespace {
 
-constexpr ui::Color kNavy = ui::RGB(0, 0, 128);
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kLightGreen = ui::RGB(192, 255, 192);
-constexpr ui::Color kPeach = ui::RGB(255, 224, 192);
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kDarkGreen = ui::RGB(0, 96, 0);
-constexpr ui::Color kResultGreen = ui::RGB(0, 255, 0);
 constexpr int kEnter = 13;
 
 void report(const std::string& what, const std::exception& e) {
@@ -38,7 +32,7 @@ void report(const std::string& what, const std::exception& e) {
 
 // Red above the reference, black at it, dark green below.
 ui::Color against(double value, double reference) {
-    return value > reference ? kRed : value < reference ? kDarkGreen : ui::colors::black;
+    return value > reference ? ui::colors::red : value < reference ? ui::colors::deep_green : ui::colors::black;
 }
 
 std::string date_number_text(float date_number) {
@@ -62,8 +56,8 @@ std::vector<std::string> read_flagged_codes(const std::string& column) {
 F_cut_line::F_cut_line() : ui::Form("F_cut_line", ui::FormKind::document) {
     set_caption("支撐/壓力線自動偵測");
     set_client_size(11925, 7425);
-    set_back_color(kNavy);
-    L_stkno.set_fore_color(kYellow);
+    set_back_color(ui::colors::navy);
+    L_stkno.set_fore_color(ui::colors::yellow);
     L_stkno.set_font_bold(true);
     for (ui::Label* l : {&L_stkno, &Label7, &Label8, &Label_date, &Label_o, &Label_h, &Label_l, &Label_c,
                          &Label_diff, &Label_qty, &Label_s_p, &Label_m_p, &Label_l_p, &L_s_p, &L_m_p, &L_l_p,
@@ -77,12 +71,14 @@ F_cut_line::F_cut_line() : ui::Form("F_cut_line", ui::FormKind::document) {
         l->set_back_color(ui::colors::white);
         l->set_fore_color(ui::colors::black);
     }
-    for (ui::Label* l : {&Label_s_p, &Label_m_p, &Label_l_p, &L_s_p, &L_m_p, &L_l_p}) l->set_fore_color(kResultGreen);
-    for (ui::Label* l : {&Label_s_s, &Label_m_s, &Label_l_s, &L_s_s, &L_m_s, &L_l_s}) l->set_fore_color(kRed);
-    for (ui::CommandButton* b : {&C_up, &C_down, &C_last, &C_next}) b->set_back_color(kYellow);
-    C_ok.set_back_color(kLightGreen);
-    C_day.set_back_color(kYellow);
-    P_main_l.set_back_color(kPeach);
+    for (ui::Label* l : {&Label_s_p, &Label_m_p, &Label_l_p, &L_s_p, &L_m_p, &L_l_p})
+        l->set_fore_color(ui::colors::green);
+    for (ui::Label* l : {&Label_s_s, &Label_m_s, &Label_l_s, &L_s_s, &L_m_s, &L_l_s})
+        l->set_fore_color(ui::colors::red);
+    for (ui::CommandButton* b : {&C_up, &C_down, &C_last, &C_next}) b->set_back_color(ui::colors::yellow);
+    C_ok.set_back_color(ui::colors::light_green);
+    C_day.set_back_color(ui::colors::yellow);
+    P_main_l.set_back_color(ui::colors::peach);
     P_main_m.set_back_color(ui::colors::white);
     P_main_r.set_back_color(ui::colors::white);
 
@@ -206,7 +202,7 @@ void F_cut_line::C_week_Click() { set_period(false); }
 
 void F_cut_line::set_period(bool day) {
     day_mode = day;
-    (day ? C_day : C_week).set_back_color(kYellow);
+    (day ? C_day : C_week).set_back_color(ui::colors::yellow);
     (day ? C_week : C_day).set_back_color(ui::colors::button_face);
     find_cut_lines();
     if (common::char_count(Cb1.text()) > 2) Cb1_Click();
@@ -282,7 +278,7 @@ void F_cut_line::show_bar_info(int slot) {
     const float change = b[col_change];
     const float r = ind::single(double(b[col_close]) - change);
     if (r > 0) {
-        L_diff.set_fore_color(change > 0 ? kRed : change < 0 ? kDarkGreen : ui::colors::black);
+        L_diff.set_fore_color(change > 0 ? ui::colors::red : change < 0 ? ui::colors::deep_green : ui::colors::black);
         const float rate = ind::single(double(ind::single(double(change) / r)) * 100);
         L_diff.set_caption(common::single_text(change) + "   " + common::format_number(rate, "##0.00") + "%");
     }

@@ -4,21 +4,11 @@
 
 #include "common/format.h"
 #include "common/numbers.h"
+#include "ui/palette.h"
 
 namespace screens::support {
 
 namespace {
-
-constexpr ui::Color kGrid = ui::RGB(128, 128, 128);
-constexpr ui::Color kSeparator = ui::RGB(192, 192, 192);
-constexpr ui::Color kVolume = ui::RGB(255, 195, 255);
-constexpr ui::Color kRise = ui::RGB(255, 0, 0);
-constexpr ui::Color kFall = ui::RGB(0, 192, 0);
-constexpr ui::Color kFlat = ui::RGB(0, 0, 224);
-constexpr ui::Color kResistanceLine = ui::RGB(0, 0, 255);
-constexpr ui::Color kSupportLine = ui::RGB(255, 0, 0);
-constexpr ui::Color kResistanceTag = ui::RGB(0, 128, 0);
-constexpr ui::Color kSupportTag = ui::RGB(255, 0, 0);
 
 // The date number's digits: six for ROC years below 100, seven from 100 on.
 long date_digits(float date_number) { return std::lround(double(date_number)); }
@@ -51,7 +41,7 @@ void draw_sr_grid(const SrChartAreas& a, const ChartGeometry& g) {
     a.chart.set_draw_style(ui::DrawStyle::dot);
     for (double v = first; v <= last; v += step) {
         const float y = g.y(v);
-        a.chart.line(0, y, g.W, y, kGrid);
+        a.chart.line(0, y, g.W, y, ui::colors::gray);
         a.scale.pset(220, y - 100, ui::colors::black);
         a.scale.print_at(220, y - 100, common::format_number(v, "##0.00"), ui::colors::black);
     }
@@ -68,13 +58,15 @@ void draw_sr_candles(ui::Canvas& c, const SrBars& bars, int first_slot, long vol
         c.set_draw_width(1);
         if (month_key(bar[col_date]) != key) {
             key = month_key(bar[col_date]);
-            c.line(x - 30, 0, x - 30, g.H, kSeparator);
-            c.pset(x - 220, 50, kGrid);
-            c.print_at(x - 220, 50, month_label(bar[col_date]), kGrid);
+            c.line(x - 30, 0, x - 30, g.H, ui::colors::silver);
+            c.pset(x - 220, 50, ui::colors::gray);
+            c.print_at(x - 220, 50, month_label(bar[col_date]), ui::colors::gray);
         }
-        c.box(x, g.H - bar[col_volume] * factor, x + b, g.H, kVolume);
+        c.box(x, g.H - bar[col_volume] * factor, x + b, g.H, ui::colors::orchid);
         c.set_draw_width(2);
-        const ui::Color colour = bar[col_close] > bar[col_open] ? kRise : bar[col_close] < bar[col_open] ? kFall : kFlat;
+        const ui::Color colour = bar[col_close] > bar[col_open]   ? ui::market::rise
+                                 : bar[col_close] < bar[col_open] ? ui::market::fall
+                                                                  : ui::colors::royal_blue;
         c.line(x + b / 2, g.y(bar[col_high]), x + b / 2, g.y(bar[col_low]), colour);
         c.box(x, g.y(bar[col_open]), x + b, g.y(bar[col_close]), colour);
     }
@@ -85,8 +77,8 @@ void draw_sr_lines(const SrChartAreas& a, const SrDetection& d, const ChartGeome
     a.chart.set_draw_width(1);
     for (const SrLine& l : d.lines) {
         const bool res = l.kind == LineKind::resistance;
-        a.chart.line(l.from.x, l.from.y, g.x_end, l.y_end, res ? kResistanceLine : kSupportLine);
-        const ui::Color tag = res ? kResistanceTag : kSupportTag;
+        a.chart.line(l.from.x, l.from.y, g.x_end, l.y_end, res ? ui::colors::blue : ui::colors::red);
+        const ui::Color tag = res ? ui::colors::dark_green : ui::colors::red;
         a.prices.pset(100, l.y_end - 50, tag);
         a.prices.print_at(100, l.y_end - 50, common::format_number(l.price, "##0.00"), tag);
     }

@@ -16,13 +16,13 @@
 #include "screens/ai/pick_tables.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace screens::system_lists {
 
 namespace {
 
 constexpr const char* kCaption = "每日系統選股 (快按兩下個股可顯示K線圖)";
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
 
 void header_bar(ui::Label& l, ui::Color back) {
     l.set_back_color(back);
@@ -36,7 +36,7 @@ F_signal::F_signal() : ui::Form("F_signal") {
     set_caption(kCaption);
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(13380, 6060);
-    C_date.set_back_color(kYellow);
+    C_date.set_back_color(ui::colors::yellow);
     T_prc0.set_text("0");
     T_prc1.set_text("9999");
     T_qty.set_text("0");
@@ -44,7 +44,7 @@ F_signal::F_signal() : ui::Form("F_signal") {
     for (ui::Label* l : {&Label3, &Label5, &Label13, &Label10}) header_bar(*l, ui::RGB(0, 128, 0));
     header_bar(Label20, ui::RGB(128, 64, 0));
     for (ui::Label* l : {&Label7, &Label8, &Label11, &Label9, &Label21}) l->set_alignment(ui::Align::center);
-    for (ui::CommandButton& b : C_day) b.set_back_color(kYellow);
+    for (ui::CommandButton& b : C_day) b.set_back_color(ui::colors::yellow);
 
     C_date.on_click = [this] { C_date_Click(); };
     C_flt.on_click = [this] { C_flt_Click(); };
@@ -108,7 +108,7 @@ SysListRequest F_signal::request() {
     SysListRequest r;
     const std::string caption = C_date.caption();
     r.key = common::picked_to_date_key(caption).value_or(caption);
-    for (std::size_t g = 0; g < 3; ++g) r.daily[g] = C_day[g].back_color() == kYellow;
+    for (std::size_t g = 0; g < 3; ++g) r.daily[g] = C_day[g].back_color() == ui::colors::yellow;
     // The boxes are read again at every loading; text that is no number
     // switches the filter off.
     if (filter_on == -1 && !filter_boxes_numeric()) {
@@ -177,19 +177,19 @@ void F_signal::C_flt_Click() {
         return;
     }
     filter_on = -1;
-    C_flt.set_back_color(kYellow);
+    C_flt.set_back_color(ui::colors::yellow);
     ui::do_events();
     load_sys_lists();
 }
 
 void F_signal::C_day_Click(int index) {
-    C_day[static_cast<std::size_t>(index)].set_back_color(kYellow);
+    C_day[static_cast<std::size_t>(index)].set_back_color(ui::colors::yellow);
     C_week[static_cast<std::size_t>(index)].set_back_color(ui::colors::button_face);
     load_sys_lists();
 }
 
 void F_signal::C_week_Click(int index) {
-    C_week[static_cast<std::size_t>(index)].set_back_color(kYellow);
+    C_week[static_cast<std::size_t>(index)].set_back_color(ui::colors::yellow);
     C_day[static_cast<std::size_t>(index)].set_back_color(ui::colors::button_face);
     load_sys_lists();
 }

@@ -11,16 +11,12 @@
 #include "screens/ai/pick_tables.h"
 #include "screens/system_lists/more_lists.h"
 #include "ui/timer.h"
+#include "ui/palette.h"
 
 namespace screens::system_lists {
 
 namespace {
 
-constexpr ui::Color kYellow = ui::RGB(255, 255, 0);
-constexpr ui::Color kRed = ui::RGB(192, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 128, 0);
-constexpr ui::Color kTeal = ui::RGB(0, 128, 128);
-constexpr ui::Color kOrangeRed = ui::RGB(192, 64, 0);
 constexpr double kMargin = 60, kGap = 30, kStripTop = 420, kStripHeight = 270;
 
 void strip_style(ui::Label& l, ui::Color back) {
@@ -47,7 +43,7 @@ SysListPanel::SysListPanel(const std::string& name, const std::string& caption, 
     set_caption(caption);
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(width, height);
-    C_date.set_back_color(kYellow);
+    C_date.set_back_color(ui::colors::yellow);
     C_date.on_click = [this] { C_date_Click(); };
     const int n = static_cast<int>(list_headers.size());
     list_width_ = (width - 2 * kMargin - kGap * (n - 1)) / n;
@@ -124,9 +120,10 @@ void SysListPanel::List_DblClick(int k) {
 // ---- system 4
 
 F_tovek4::F_tovek4()
-    : SysListPanel("F_tovek4", "Tovek 4系統選股一覽表 (快按兩下個股可顯示K線圖)", 11070, 2925,
-                   {{"盤 整 個 股", kTeal}, {"突 破 個 股", ui::RGB(128, 0, 0)}, {"跌 破 個 股", ui::RGB(0, 100, 0)}},
-                   2175, true) {}
+    : SysListPanel(
+          "F_tovek4", "Tovek 4系統選股一覽表 (快按兩下個股可顯示K線圖)", 11070, 2925,
+          {{"盤 整 個 股", ui::colors::teal}, {"突 破 個 股", ui::RGB(128, 0, 0)}, {"跌 破 個 股", ui::RGB(0, 100, 0)}},
+          2175, true) {}
 
 void F_tovek4::read_lists(const std::string& key) {
     auto comb = db::open_db(db::Database::comb);
@@ -139,10 +136,13 @@ void F_tovek4::read_lists(const std::string& key) {
 
 F_t5::F_t5()
     : SysListPanel("F_t5", "Tovek 5系統選股一覽表 (快按兩下個股可顯示K線圖)", 10170, 3210,
-                   {{"多方力道線", kRed}, {"空方力道線", kGreen}, {"正乖離個股", kRed}, {"負乖離個股", kGreen}}, 1890,
-                   true) {
-    ui::Label& power = add_strip(1, 2, {"出現第一根多空力道線", kOrangeRed});
-    add_strip(3, 2, {"乖 離 率 排 行", kTeal});
+                   {{"多方力道線", ui::colors::dark_red},
+                    {"空方力道線", ui::colors::dark_green},
+                    {"正乖離個股", ui::colors::dark_red},
+                    {"負乖離個股", ui::colors::dark_green}},
+                   1890, true) {
+    ui::Label& power = add_strip(1, 2, {"出現第一根多空力道線", ui::colors::rust});
+    add_strip(3, 2, {"乖 離 率 排 行", ui::colors::teal});
     // The day/week pair stands at the left end of the power-line strip.
     day_ = std::make_unique<ui::CommandButton>(*this, "C_day", "日線",
                                                ui::Rect{power.left() + 15, power.top() + 15, 540, 240});
@@ -150,14 +150,14 @@ F_t5::F_t5()
                                                 ui::Rect{power.left() + 570, power.top() + 15, 540, 240});
     C_day = day_.get();
     C_week = week_.get();
-    C_day->set_back_color(kYellow);
+    C_day->set_back_color(ui::colors::yellow);
     C_day->on_click = [this] {
-        C_day->set_back_color(kYellow);
+        C_day->set_back_color(ui::colors::yellow);
         C_week->set_back_color(ui::colors::button_face);
         load_sys_lists();
     };
     C_week->on_click = [this] {
-        C_week->set_back_color(kYellow);
+        C_week->set_back_color(ui::colors::yellow);
         C_day->set_back_color(ui::colors::button_face);
         load_sys_lists();
     };
@@ -165,7 +165,7 @@ F_t5::F_t5()
 
 void F_t5::read_lists(const std::string& key) {
     auto comb = db::open_db(db::Database::comb);
-    auto lists4 = load_t5_lists(comb, key, C_day->back_color() == kYellow);
+    auto lists4 = load_t5_lists(comb, key, C_day->back_color() == ui::colors::yellow);
     for (std::size_t k = 0; k < 4; ++k) list_lines[k] = std::move(lists4[k]);
 }
 
@@ -173,9 +173,13 @@ void F_t5::read_lists(const std::string& key) {
 
 F_t6::F_t6()
     : SysListPanel("F_t6", "Tovek 6系統選股一覽表 (快按兩下個股可顯示K線圖)", 6825, 3210,
-                   {{"轉多個股", kRed}, {"轉空個股", kGreen}, {"轉多個股", kRed}, {"轉空個股", kGreen}}, 1890, true) {
-    add_strip(1, 2, {"靈 敏 模 式", kOrangeRed});
-    add_strip(3, 2, {"正 常 模 式", kTeal});
+                   {{"轉多個股", ui::colors::dark_red},
+                    {"轉空個股", ui::colors::dark_green},
+                    {"轉多個股", ui::colors::dark_red},
+                    {"轉空個股", ui::colors::dark_green}},
+                   1890, true) {
+    add_strip(1, 2, {"靈 敏 模 式", ui::colors::rust});
+    add_strip(3, 2, {"正 常 模 式", ui::colors::teal});
 }
 
 void F_t6::read_lists(const std::string& key) {
@@ -188,8 +192,14 @@ void F_t6::read_lists(const std::string& key) {
 
 F_program::F_program()
     : SysListPanel("F_program", "程式交易監控表", 11085, 2985,
-                   {{"多 訊", kRed}, {"空 訊", kGreen}, {"多 訊", kRed}, {"空 訊", kGreen},
-                    {"多 訊", kRed}, {"空 訊", kGreen}, {"多 訊", kRed}, {"空 訊", kGreen}},
+                   {{"多 訊", ui::colors::dark_red},
+                    {"空 訊", ui::colors::dark_green},
+                    {"多 訊", ui::colors::dark_red},
+                    {"空 訊", ui::colors::dark_green},
+                    {"多 訊", ui::colors::dark_red},
+                    {"空 訊", ui::colors::dark_green},
+                    {"多 訊", ui::colors::dark_red},
+                    {"空 訊", ui::colors::dark_green}},
                    1935, false) {
     Label1.set_caption("日期");
     reload_on_date_ = false;
@@ -199,7 +209,7 @@ F_program::F_program()
     add_strip(1, 2, {"當日新訊號個股", ui::RGB(128, 128, 0)});
     add_strip(3, 2, {"短線出場訊號個股", ui::RGB(128, 0, 128)});
     add_strip(5, 2, {"結束訊號個股", ui::RGB(64, 64, 64)});
-    add_strip(7, 2, {"持續進行中個股", kTeal});
+    add_strip(7, 2, {"持續進行中個股", ui::colors::teal});
 }
 
 void F_program::Form_Load() {

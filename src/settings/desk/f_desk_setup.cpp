@@ -14,16 +14,14 @@
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace settings {
 
 namespace {
 
-constexpr ui::Color kDialogBack = ui::RGB(255, 224, 192);
-constexpr ui::Color kWhite = ui::colors::white;
 constexpr const char* kWhiteItem = "16777215";
 constexpr const char* kBaseFont = "新細明體";
-constexpr ui::Color kFrameShade = ui::RGB(64, 64, 64);
 // The windows in the order the desk switches paint them: K-line left,
 // indicator left, K-line main, indicator main, K-line right, indicator right
 // (indices of the window table).
@@ -70,54 +68,54 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     set_caption("桌面設定");
     set_border_style(ui::BorderStyle::fixed_dialog);
     set_client_size(12930, 8640);
-    set_back_color(kDialogBack);
+    set_back_color(ui::colors::peach);
 
     panes_ = {
-        {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint, 2, 0,
-         0},
-        {{&Option7, &Option8, &Option9, &Option26}, &C_tec_b1, &C_tec_b2, &Picture4, &F_desk_setup::Picture4_Paint, 6, 0,
-         5649},
-        {{&Option19, &Option20, &Option21, &Option27}, &C_k_b1, &C_k_b2, &Picture5, &F_desk_setup::Picture5_Paint, 17,
-         1278, 0},
-        {{&Option22, &Option23, &Option24, &Option28}, &C_t_b1, &C_t_b2, &Picture7, &F_desk_setup::Picture7_Paint, 19,
-         1278, 5649},
+        {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint,
+         desk::main_left_mode, 0, 0},
+        {{&Option7, &Option8, &Option9, &Option26}, &C_tec_b1, &C_tec_b2, &Picture4, &F_desk_setup::Picture4_Paint,
+         desk::sub_left_mode, 0, 5649},
+        {{&Option19, &Option20, &Option21, &Option27}, &C_k_b1, &C_k_b2, &Picture5, &F_desk_setup::Picture5_Paint,
+         desk::main_mid_mode, 1278, 0},
+        {{&Option22, &Option23, &Option24, &Option28}, &C_t_b1, &C_t_b2, &Picture7, &F_desk_setup::Picture7_Paint,
+         desk::sub_mid_mode, 1278, 5649},
         {{&Option14, &Option15, &Option16, &Option30}, &C_tec_b3, &C_tec_b4, &Picture8, &F_desk_setup::Picture8_Paint,
-         31, 12374, 5649},
-        {{&Option1, &Option2, &Option3, &Option29}, &C_kr_b1, &C_kr_b2, &Picture6, &F_desk_setup::Picture6_Paint, 33,
-         12374, 0},
+         desk::sub_right_mode, 12374, 5649},
+        {{&Option1, &Option2, &Option3, &Option29}, &C_kr_b1, &C_kr_b2, &Picture6, &F_desk_setup::Picture6_Paint,
+         desk::main_right_mode, 12374, 0},
     };
     fonts_ = {
-        {5, &Label22, {&L_p[0], &L_p[1], &L_p[2], &L_p[3], &L_p[4]}, &C_kltxt_color},
-        {9, &Label65, {&L_200000, &L_100000, &L_80, &L_50, &L_20}, &C_tectxt_color},
-        {11, &Label32, {&L_tec_ch}, &C_tecname_color},
-        {12, &Label34, {&L_tec_en}, &C_tecname_color},
-        {36, &L_tmp_font, {&C_tmp}, nullptr},
+        {desk::price_scale_font, &Label22, {&L_p[0], &L_p[1], &L_p[2], &L_p[3], &L_p[4]}, &C_kltxt_color},
+        {desk::ref_label_font, &Label65, {&L_200000, &L_100000, &L_80, &L_50, &L_20}, &C_tectxt_color},
+        {desk::chinese_title_font, &Label32, {&L_tec_ch}, &C_tecname_color},
+        {desk::latin_title_font, &Label34, {&L_tec_en}, &C_tecname_color},
+        {desk::scratch_font, &L_tmp_font, {&C_tmp}, nullptr},
     };
     colours_ = {
-        {4, &C_kltxt_color, {}},
-        {8, &C_tectxt_color, {}},
-        {10, &C_tecname_color, {}},
-        {13, &C_h_price, {&L_top}},
-        {14, &C_l_price, {&L_low}},
-        {16, &C_k_line, {}},
-        {21, &C_k_up, {}},
-        {23, &C_st_up, {}},
-        {24, &C_k_down, {}},
-        {26, &C_st_down, {}},
-        {28, &C_tec_line, {}},
-        {30, &C_shadow, {}},
-        {38, &C_stk_no, {&L_stk_no}},
-        {39, &C_stk_name, {&L_stk_name}},
-        {40, &C_date, {&L_date}},
-        {41, &C_txt, {&L_o, &L_h, &L_l, &L_c, &L_qty}},
-        {42, &C_even, {&L_o_num}},
-        {43, &C_up, {&L_h_num, &L_c_num, &L_diff}},
-        {44, &C_down, {&L_l_num}},
-        {45, &C_frame, {}},
-        {46, &C_k, {&L_k_stylus}},
-        {47, &C_qty, {&L_qty_num}},
-        {48, &C_tip, {&L_tip}},
-        {49, &C_stk_info, {&L_stk_info}},
+        {desk::price_scale_text, &C_kltxt_color, {}},
+        {desk::ref_label_text, &C_tectxt_color, {}},
+        {desk::sub_title_text, &C_tecname_color, {}},
+        {desk::high_label, &C_h_price, {&L_top}},
+        {desk::low_label, &C_l_price, {&L_low}},
+        {desk::price_grid_color, &C_k_line, {}},
+        {desk::rise_body, &C_k_up, {}},
+        {desk::rise_line, &C_st_up, {}},
+        {desk::fall_body, &C_k_down, {}},
+        {desk::fall_line, &C_st_down, {}},
+        {desk::ref_line_color, &C_tec_line, {}},
+        {desk::shadow_color, &C_shadow, {}},
+        {desk::code_label, &C_stk_no, {&L_stk_no}},
+        {desk::name_label, &C_stk_name, {&L_stk_name}},
+        {desk::date_label, &C_date, {&L_date}},
+        {desk::price_captions, &C_txt, {&L_o, &L_h, &L_l, &L_c, &L_qty}},
+        {desk::flat_price, &C_even, {&L_o_num}},
+        {desk::rise_price, &C_up, {&L_h_num, &L_c_num, &L_diff}},
+        {desk::fall_price, &C_down, {&L_l_num}},
+        {desk::frame_band, &C_frame, {}},
+        {desk::period_caption, &C_k, {&L_k_stylus}},
+        {desk::volume_value, &C_qty, {&L_qty_num}},
+        {desk::tip_text, &C_tip, {&L_tip}},
+        {desk::fundamentals, &C_stk_info, {&L_stk_info}},
     };
 
     // The captions of the top row of swatches, each above its swatch.
@@ -138,12 +136,12 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     top_captions_[11]->set_fore_color(ui::RGB(255, 0, 0));
     for (ui::Frame* f : {&Frame1, &F_kl, &F_kl_back, &F_tl, &F_tl_back, &F_name, &F_km, &F_km_back, &F_tm_back, &F_up,
                          &F_up_border, &F_down, &F_down_border, &F_tec, &F_tmp, &F_kr, &F_kr_back, &F_tr, &F_tr_back})
-        f->set_back_color(kDialogBack);
+        f->set_back_color(ui::colors::peach);
     for (const PaneWindow& p : panes_)
-        for (ui::OptionButton* o : p.options) o->set_back_color(kDialogBack);
+        for (ui::OptionButton* o : p.options) o->set_back_color(ui::colors::peach);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&Option17, &Option18, &Option10, &Option11, &Option12,
                                                                &Option13, &Check1})
-        c->set_back_color(kDialogBack);
+        c->set_back_color(ui::colors::peach);
 
     for (const char* s : kLineStyles) {
         Cb_k_line.add_item(s);
@@ -179,7 +177,7 @@ void F_desk_setup::bind_handlers() {
     Cb_tec_line.on_click = [this] { Cb_tec_line_Click(); };
     for (const PaneWindow& p : panes_) {
         // The two main windows redraw both sample sets after themselves.
-        const bool main_window = p.mode_item == 17 || p.mode_item == 19;
+        const bool main_window = p.mode_item == desk::main_mid_mode || p.mode_item == desk::sub_mid_mode;
         for (ui::OptionButton* o : p.options) {
             o->on_click = [this, paint = p.paint, main_window] {
                 (this->*paint)();
@@ -199,20 +197,20 @@ void F_desk_setup::bind_handlers() {
         std::vector<void (F_desk_setup::*)()> repaint;
         ui::OptionButton* option = nullptr;
         switch (c.item) {
-            case 45: repaint = {&F_desk_setup::draw_desk_preview}; break;
-            case 16:
-            case 21:
-            case 24:
-            case 30: repaint = {&F_desk_setup::Cb_k_line_Click}; break;
-            case 23:
+            case desk::frame_band: repaint = {&F_desk_setup::draw_desk_preview}; break;
+            case desk::price_grid_color:
+            case desk::rise_body:
+            case desk::fall_body:
+            case desk::shadow_color: repaint = {&F_desk_setup::Cb_k_line_Click}; break;
+            case desk::rise_line:
                 option = &Option10;
                 repaint = {&F_desk_setup::Cb_k_line_Click};
                 break;
-            case 26:
+            case desk::fall_line:
                 option = &Option12;
                 repaint = {&F_desk_setup::Cb_k_line_Click};
                 break;
-            case 28: repaint = {&F_desk_setup::Cb_tec_line_Click}; break;
+            case desk::ref_line_color: repaint = {&F_desk_setup::Cb_tec_line_Click}; break;
             default: break;
         }
         // The scale and name colours also go onto their font samples.
@@ -229,8 +227,8 @@ void F_desk_setup::bind_handlers() {
     };
     for (const PaneWindow& p : panes_) {
         std::vector<void (F_desk_setup::*)()> repaint = {p.paint};
-        if (p.mode_item == 17) repaint.push_back(&F_desk_setup::Cb_k_line_Click);
-        if (p.mode_item == 19) repaint.push_back(&F_desk_setup::Cb_tec_line_Click);
+        if (p.mode_item == desk::main_mid_mode) repaint.push_back(&F_desk_setup::Cb_k_line_Click);
+        if (p.mode_item == desk::sub_mid_mode) repaint.push_back(&F_desk_setup::Cb_tec_line_Click);
         bind_swatch(*p.first, {}, p.options[0], repaint);
         bind_swatch(*p.second, {}, p.options[1], repaint);
     }
@@ -273,8 +271,8 @@ void F_desk_setup::bind_font_button(ui::CommandButton& button, const FontItem& f
 void F_desk_setup::set_builtin_values() {
     loading_ = true;
     Option17.set_value(true);
-    const std::array<ui::Color, 6> first = {ui::RGB(255, 192, 128), ui::RGB(192, 255, 192), kWhite,
-                                            kWhite,                 ui::RGB(192, 192, 255), ui::RGB(192, 192, 255)};
+    const std::array<ui::Color, 6> first = {ui::RGB(255, 192, 128), ui::RGB(192, 255, 192), ui::colors::white,
+                                            ui::colors::white,      ui::RGB(192, 192, 255), ui::RGB(192, 192, 255)};
     for (std::size_t k = 0; k < panes_.size(); ++k) {
         const PaneWindow& p = panes_[k];
         p.options[0]->set_value(true);
@@ -283,11 +281,18 @@ void F_desk_setup::set_builtin_values() {
         p.box->set_back_color(first[k]);
     }
     const std::vector<std::pair<int, ui::Color>> colours = {
-        {4, 0},          {8, 0},           {10, 49152},    {13, 192},       {14, 32768},
-        {16, 12632256},  {21, 255},        {23, kWhite},   {24, 32768},     {26, kWhite},
-        {28, 12632256},  {30, 4210752},    {38, 192},      {39, 32768},     {40, 8388736},
-        {41, 0},         {42, 12632064},   {43, 255},      {44, 32768},     {45, kWhite},
-        {46, 0},         {47, 0},          {48, 0},        {49, 0},
+        {4, 0},         {8, 0},
+        {10, 49152},    {13, 192},
+        {14, 32768},    {16, 12632256},
+        {21, 255},      {23, ui::colors::white},
+        {24, 32768},    {26, ui::colors::white},
+        {28, 12632256}, {30, 4210752},
+        {38, 192},      {39, 32768},
+        {40, 8388736},  {41, 0},
+        {42, 12632064}, {43, 255},
+        {44, 32768},    {45, ui::colors::white},
+        {46, 0},        {47, 0},
+        {48, 0},        {49, 0},
     };
     for (const auto& [item, c] : colours)
         for (const ColourItem& ci : colours_)
@@ -375,16 +380,16 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
     // The wallpaper: a whole path, moved onto the data drive by the current
     // style only. A picture that cannot be loaded leaves the holder empty
     // and the path as stored, so 確定 writes it back unchanged.
-    if (std::string path = item(37); !path.empty()) {
+    if (std::string path = item(desk::wallpaper); !path.empty()) {
         if (move_wallpaper) path = chart::wallpaper_on_drive(path, db::folders().root_dir);
         const auto native = platform::try_native_path(path);
         if (!native || !P_back.load_picture(native->string())) P_back.set_picture(ui::Picture());
         chart::chart_state().desk_wallpaper = path;
     }
-    if (item(1) == "1") Option17.set_value(true);
+    if (item(desk::plain_desk) == "1") Option17.set_value(true);
     else Option18.set_value(true);
 
-    for (int n = 2; n <= 36; ++n) {
+    for (int n = desk::main_left_mode; n <= desk::scratch_font; ++n) {
         if (auto pane = std::find_if(panes_.begin(), panes_.end(), [n](const PaneWindow& p) { return p.mode_item == n; });
             pane != panes_.end()) {
             const std::string mode = item(n);
@@ -412,23 +417,23 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
             continue;
         }
         switch (n) {
-            case 15:
-            case 27: {
-                ui::ComboBox& list = n == 15 ? Cb_k_line : Cb_tec_line;
+            case desk::price_grid_style:
+            case desk::ref_line_style: {
+                ui::ComboBox& list = n == desk::price_grid_style ? Cb_k_line : Cb_tec_line;
                 const auto at = std::find(kLineStyles.begin(), kLineStyles.end(), item(n));
                 if (at == kLineStyles.end()) return false;
                 list.set_list_index(static_cast<int>(at - kLineStyles.begin()));
                 continue;
             }
-            case 22: (item(n) == "1" ? Option10 : Option11).set_value(true); continue;
-            case 25: (item(n) == "1" ? Option12 : Option13).set_value(true); continue;
-            case 29: {
+            case desk::rise_outline: (item(n) == "1" ? Option10 : Option11).set_value(true); continue;
+            case desk::fall_outline: (item(n) == "1" ? Option12 : Option13).set_value(true); continue;
+            case desk::shadows: {
                 const std::string v = item(n);
                 if (v != "0" && v != "1" && v != "2") return false;
                 Check1.set_value(v[0] - '0');
                 continue;
             }
-            case 35:
+            case desk::scratch_back:
                 if (!colour(n, C_tmp_back)) return false;
                 C_tmp.set_back_color(C_tmp_back.back_color());
                 continue;
@@ -437,7 +442,7 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
         if (!apply_colour(n)) return false;
     }
     // The quote header's colours and the block frame.
-    for (int n = 38; n <= kDeskItems; ++n) {
+    for (int n = desk::code_label; n <= kDeskItems; ++n) {
         if (!apply_colour(n)) return false;
     }
     return true;
@@ -459,7 +464,7 @@ void F_desk_setup::load_fng(const std::filesystem::path& path) {
 DeskRecord F_desk_setup::record() const {
     DeskRecord r;
     const auto at = [&r](int n) -> std::string& { return r[std::size_t(n) - 1]; };
-    at(1) = Option17.value() ? "1" : "2";
+    at(desk::plain_desk) = Option17.value() ? "1" : "2";
     for (const PaneWindow& p : panes_) {
         int mode = 0;
         while (mode < 3 && !p.options[std::size_t(mode)]->value()) ++mode;
@@ -470,13 +475,13 @@ DeskRecord F_desk_setup::record() const {
     }
     for (const ColourItem& c : colours_) at(c.item) = colour_item(c.swatch->back_color());
     for (const FontItem& f : fonts_) at(f.item) = font_item(*f.display);
-    at(15) = Cb_k_line.text();
-    at(27) = Cb_tec_line.text();
-    at(22) = Option10.value() ? "1" : "2";
-    at(25) = Option12.value() ? "1" : "2";
-    at(29) = Check1.value() == 0 ? "0" : "1";
-    at(35) = colour_item(C_tmp_back.back_color());
-    at(37) = chart::chart_state().desk_wallpaper;
+    at(desk::price_grid_style) = Cb_k_line.text();
+    at(desk::ref_line_style) = Cb_tec_line.text();
+    at(desk::rise_outline) = Option10.value() ? "1" : "2";
+    at(desk::fall_outline) = Option12.value() ? "1" : "2";
+    at(desk::shadows) = Check1.value() == 0 ? "0" : "1";
+    at(desk::scratch_back) = colour_item(C_tmp_back.back_color());
+    at(desk::wallpaper) = chart::chart_state().desk_wallpaper;
     return r;
 }
 
@@ -549,7 +554,7 @@ void F_desk_setup::paint_window(std::size_t pane) {
         const int sh = round_px(hpx * 1.76);
         const int sx = round_px(p.origin_x / ui::twips_per_pixel);
         const int sy = round_px(p.origin_y / ui::twips_per_pixel);
-        box.set_back_color(kWhite);
+        box.set_back_color(ui::colors::white);
         box.clear_picture();
         const ui::Picture& wall = P_back.picture();
         const auto draw = [&](ui::RasterOp op) {
@@ -633,7 +638,7 @@ void F_desk_setup::draw_desk_preview() {
          {{0, 0, 25, 2550}, {0, 0, 1215, 25}, {0, 1250, 1215, 1275}, {0, 2525, 1215, 2550}, {1190, 0, 1215, 2550}}},
     }};
     for (const Frames& w : windows) {
-        for (const Box& b : w.shade) w.box->filled_box(b[0], b[1], b[2], b[3], kFrameShade);
+        for (const Box& b : w.shade) w.box->filled_box(b[0], b[1], b[2], b[3], ui::colors::dark_gray);
         for (const Box& b : w.frame) w.box->filled_box(b[0], b[1], b[2], b[3], C_frame.back_color());
     }
 }

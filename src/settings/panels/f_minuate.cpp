@@ -1,13 +1,13 @@
 #include "settings/panels/f_minuate.h"
 
 #include "chart/chart_state.h"
+#include "ui/palette.h"
 
 namespace settings {
 
 namespace {
 
 constexpr std::array<int, 8> kPeriods = {5, 10, 15, 20, 30, 60, 90, 120};
-constexpr ui::Color kChosen = ui::RGB(255, 255, 255);
 constexpr ui::Color kOther = ui::RGB(192, 192, 255);
 
 }  // namespace
@@ -28,7 +28,7 @@ void F_minuate::Form_Load() {
 
 void F_minuate::show_choice(int minutes) {
     for (std::size_t k = 0; k < buttons_.size(); ++k)
-        buttons_[k]->set_back_color(kPeriods[k] == minutes ? kChosen : kOther);
+        buttons_[k]->set_back_color(kPeriods[k] == minutes ? ui::colors::white : kOther);
 }
 
 void F_minuate::choose_period(int minutes) {

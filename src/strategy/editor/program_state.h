@@ -9,11 +9,12 @@
 #include "strategy/program/program.h"
 #include "strategy/program/variables.h"
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace strategy {
 
-inline constexpr ui::Color kDefaultPrgTextColor = ui::RGB(0, 128, 128);
-inline constexpr ui::Color kDefaultPrgBackColor = ui::RGB(0, 0, 0);
+inline constexpr ui::Color kDefaultPrgTextColor = ui::colors::teal;
+inline constexpr ui::Color kDefaultPrgBackColor = ui::colors::black;
 
 struct ProgramState {
     Program program;

@@ -7,6 +7,7 @@
 #include "strategy/platform/platform_window.h"
 #include "strategy/platform/profit_chart.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace strategy::platform {
 
@@ -15,9 +16,7 @@ namespace {
 constexpr ui::Color kAxis = ui::RGB(48, 48, 48);
 constexpr ui::Color kGrid = ui::RGB(160, 160, 160);
 constexpr ui::Color kBelowZero = ui::RGB(160, 0, 0);
-constexpr ui::Color kTradeText = ui::RGB(0, 96, 0);
 constexpr ui::Color kCurve = ui::RGB(0, 80, 160);
-constexpr ui::Color kNewHigh = ui::RGB(192, 0, 192);
 constexpr std::size_t kLabelChars = 18;
 
 // Text at a place, in a colour: the place is set by a white point there.
@@ -104,10 +103,10 @@ void F_fig::draw(const std::vector<Trade>& trades) {
         P_m.set_draw_style(ui::DrawStyle::dot);
         P_m.line(x, plot::top, x, 6460, kGrid);
         P_m.set_draw_style(ui::DrawStyle::solid);
-        print_at(P_m, x - 100, 6700, common::format_number(t, "###,##0"), kTradeText);
+        print_at(P_m, x - 100, 6700, common::format_number(t, "###,##0"), ui::colors::deep_green);
     }
     print_at(P_m, 550, 120, "(績效金額)", kAxis);
-    print_at(P_m, 10000, 7000, "(交易次數)", kTradeText);
+    print_at(P_m, 10000, 7000, "(交易次數)", ui::colors::deep_green);
 
     // The curve and its new highs.
     P_m.set_draw_width(1);
@@ -115,7 +114,7 @@ void F_fig::draw(const std::vector<Trade>& trades) {
     for (std::size_t i = 0; i < curve.points.size(); ++i) {
         const double x = x_of(static_cast<double>(i + 1)), y = y_of(curve.points[i]);
         P_m.line(px, py, x, y, kCurve);
-        if (curve.new_high[i]) P_m.filled_box(x - 20, y - 20, x + 20, y + 20, kNewHigh);
+        if (curve.new_high[i]) P_m.filled_box(x - 20, y - 20, x + 20, y + 20, ui::colors::violet);
         px = x, py = y;
     }
 }

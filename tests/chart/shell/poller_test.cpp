@@ -205,9 +205,12 @@ TEST_F(Poller, DeskSettingsAgain) {
                        : i == 38 ? std::to_string(ui::RGB(255, 0, 0))
                        : i == 45 ? "123"
                        : i == 49 ? std::to_string(ui::RGB(0, 255, 0))
+                       : i == 48   ? std::to_string(ui::RGB(1, 2, 3))
                                  : "x");
     }
     desk.save(folder.file("intable.fng").string());
+    // Unlike the start-up, the desk dialog's change leaves the tips as they are.
+    const ui::Color tip_before = w.L_tip[0].fore_color();
     app::shell().pan_command = "chg_setup";
     w.Timer1.tick();
     EXPECT_EQ(app::shell().pan_command, "");
@@ -217,6 +220,7 @@ TEST_F(Poller, DeskSettingsAgain) {
     EXPECT_EQ(w.L_stkno.fore_color(), ui::RGB(255, 0, 0));
     EXPECT_EQ(w.L_eps.fore_color(), ui::RGB(0, 255, 0));
     EXPECT_EQ(w.L_mao.fore_color(), ui::RGB(0, 255, 0));
+    EXPECT_EQ(w.L_tip[0].fore_color(), tip_before);
 }
 
 TEST_F(Poller, ACommentaryWhileTheIndexIsShownDoesNotReloadIt) {

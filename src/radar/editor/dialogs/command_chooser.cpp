@@ -1,6 +1,7 @@
 #include "radar/editor/dialogs/command_chooser.h"
 
 #include "radar/editor/radar_program_editor.h"
+#include "ui/palette.h"
 
 namespace radar::dialogs {
 
@@ -18,7 +19,7 @@ F_input10::F_input10() : ui::Form(kChooserDialog) {
     style_label(L_title);
     style_label(Label1);
     C_exit.move(kChooserWidth - 120 - 330, 90, 330, 300);
-    C_exit.set_back_color(kCancelButtonColor);
+    C_exit.set_back_color(ui::colors::light_pink);
     List1.move(120, 780, kChooserWidth - 240, kHeight - 900);
     List1.on_key_press = [this](int& key_ascii) { List1_KeyPress(key_ascii); };
     C_exit.on_click = [this] { C_exit_Click(); };

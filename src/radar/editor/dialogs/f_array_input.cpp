@@ -4,6 +4,7 @@
 #include "common/numbers.h"
 #include "radar/editor/dialogs/radar_dialog.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace radar::dialogs {
 
@@ -162,8 +163,8 @@ F_array_input::F_array_input() : ui::Form("F_array_input") {
     const double button_width = 1200;
     C_ok.move(kWidth / 2 - button_width - 360, kButtonsTop, button_width, 420);
     C_cancle.move(kWidth / 2 + 360, kButtonsTop, button_width, 420);
-    C_ok.set_back_color(kOkButtonColor);
-    C_cancle.set_back_color(kCancelButtonColor);
+    C_ok.set_back_color(ui::colors::light_green);
+    C_cancle.set_back_color(ui::colors::light_pink);
     C_ok.on_click = [this] { C_ok_Click(); };
     C_cancle.on_click = [this] { C_cancle_Click(); };
 }

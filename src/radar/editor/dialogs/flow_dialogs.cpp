@@ -1,4 +1,5 @@
 #include "radar/editor/dialogs/flow_dialogs.h"
+#include "ui/palette.h"
 
 #include <QWidget>
 
@@ -37,7 +38,7 @@ F_input28::F_input28() : RadarDialog("F_input28", kDialogWidth, rows_height(5)) 
     set_yellow_title("MFI指標");
     Frame1.move(kLabelLeft, row_top(0) - 30, kDialogWidth - 2 * kLabelLeft, kRowStep + 360);
     Frame1.set_border(false);
-    Frame1.set_back_color(kDialogBackColor);
+    Frame1.set_back_color(ui::colors::deep_blue);
     Opt1.move(0, 30, 2800, kRowHeight);
     Opt2.move(0, 30 + kRowStep, 2800, kRowHeight);
     style_label(Opt1);

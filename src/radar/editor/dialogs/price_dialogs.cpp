@@ -1,4 +1,5 @@
 #include "radar/editor/dialogs/price_dialogs.h"
+#include "ui/palette.h"
 
 #include <QWidget>
 
@@ -68,7 +69,7 @@ F_input24::F_input24() : RadarDialog("F_input24", kDialogWidth, rows_height(2)) 
     set_yellow_title("支撐壓力線");
     Frame1.move(kLabelLeft, row_top(0) - 30, kDialogWidth - 2 * kLabelLeft, 360);
     Frame1.set_border(false);
-    Frame1.set_back_color(kDialogBackColor);
+    Frame1.set_back_color(ui::colors::deep_blue);
     Opt1.move(0, 30, 1300, kRowHeight);
     Opt2.move(1560, 30, 1300, kRowHeight);
     style_label(Opt1);

@@ -2,6 +2,7 @@
 
 #include "radar/editor/token_display.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace radar::dialogs {
 
@@ -85,13 +86,13 @@ void set_dialog_look(ui::Form& form, double client_width, double client_height) 
     form.set_caption("輸入");
     form.set_border_style(ui::BorderStyle::none);
     form.set_client_size(client_width, client_height);
-    form.set_back_color(kDialogBackColor);
+    form.set_back_color(ui::colors::deep_blue);
 }
 
 void style_label(ui::Control& label) {
     label.set_font({"新細明體", 9, true});
     label.set_fore_color(ui::colors::white);
-    label.set_back_color(kDialogBackColor);
+    label.set_back_color(ui::colors::deep_blue);
 }
 
 void place_row(ui::Control& label, ui::Control& field, int row) {
@@ -107,8 +108,8 @@ RadarDialog::RadarDialog(const std::string& name, double client_width, double cl
     const double button_top = client_height - kButtonHeight - 150;
     C_ok.move(kLabelLeft, button_top, kButtonWidth, kButtonHeight);
     C_cancle.move(client_width - kLabelLeft - kButtonWidth, button_top, kButtonWidth, kButtonHeight);
-    C_ok.set_back_color(kOkButtonColor);
-    C_cancle.set_back_color(kCancelButtonColor);
+    C_ok.set_back_color(ui::colors::light_green);
+    C_cancle.set_back_color(ui::colors::light_pink);
     // A button that has the focus is pressed by Enter as well.
     C_ok.set_default(true);
     C_cancle.set_default(true);

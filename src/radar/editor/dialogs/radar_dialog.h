@@ -27,12 +27,9 @@
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
+#include "ui/palette.h"
 
 namespace radar::dialogs {
-
-inline constexpr ui::Color kDialogBackColor = ui::RGB(0, 0, 192);
-inline constexpr ui::Color kOkButtonColor = ui::RGB(192, 255, 192);
-inline constexpr ui::Color kCancelButtonColor = ui::RGB(255, 192, 255);
 
 inline constexpr const char* kOverLimitMessage = "欄位資料必須小於250，請檢查確認!!";
 inline constexpr const char* kBadFieldMessage = "欄位資料輸入錯誤，請檢查確認!!";

@@ -1,6 +1,7 @@
 #include "radar/editor/dialogs/range_sort_dialog.h"
 
 #include "common/numbers.h"
+#include "ui/palette.h"
 
 namespace radar::dialogs {
 
@@ -54,8 +55,8 @@ F_input13::F_input13() : RadarDialog("F_input13", kSortWidth, rows_height(kRows)
     Frame2.move(kSortFieldLeft, row_top(6) - 30, 2760, 360);
     Frame1.set_border(false);
     Frame2.set_border(false);
-    Frame1.set_back_color(kDialogBackColor);
-    Frame2.set_back_color(kDialogBackColor);
+    Frame1.set_back_color(ui::colors::deep_blue);
+    Frame2.set_back_color(ui::colors::deep_blue);
     const std::array<const char*, 4> options{"And", "Or", "遞減", "遞增"};
     for (std::size_t i = 0; i < Opt.size(); ++i) {
         ui::Frame& frame = i < 2 ? Frame1 : Frame2;

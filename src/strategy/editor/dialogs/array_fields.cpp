@@ -8,14 +8,12 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace strategy::dialogs {
 
 namespace {
 
-constexpr ui::Color kGround = ui::RGB(0, 0, 192);
-constexpr ui::Color kOkFace = ui::RGB(192, 255, 192);
-constexpr ui::Color kCancelFace = ui::RGB(255, 192, 255);
 constexpr const char* kCaptionFont = "新細明體";
 constexpr double kRowsWidth = 3600;
 constexpr double kButtonWidth = 1200;
@@ -136,9 +134,9 @@ std::string colour_answer(const ui::CommandButton& button) { return std::to_stri
 ArrayDialog::ArrayDialog(const std::string& name, double client_width, double client_height)
     : ParamDialog(name, client_width, client_height) {
     set_border_style(ui::BorderStyle::none);
-    set_back_color(kGround);
-    C_ok.set_back_color(kOkFace);
-    C_cancle.set_back_color(kCancelFace);
+    set_back_color(ui::colors::deep_blue);
+    C_ok.set_back_color(ui::colors::light_green);
+    C_cancle.set_back_color(ui::colors::light_pink);
 }
 
 void ArrayDialog::style_title(ui::Label& title) {
@@ -152,7 +150,7 @@ void ArrayDialog::style_captions(std::initializer_list<ui::Control*> controls) {
     for (ui::Control* c : controls) {
         c->set_font({kCaptionFont, 9, true});
         c->set_fore_color(ui::colors::white);
-        c->set_back_color(kGround);
+        c->set_back_color(ui::colors::deep_blue);
     }
 }
 

@@ -2,15 +2,12 @@
 
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "ui/palette.h"
 
 namespace strategy {
 
 namespace {
-constexpr ui::Color kRed = ui::RGB(255, 0, 0);
-constexpr ui::Color kGreen = ui::RGB(0, 255, 0);
-constexpr ui::Color kWhite = ui::RGB(255, 255, 255);
 // Black cells: a colour of 0 would mean the grid's default.
-constexpr ui::Color kBlack = ui::RGB(0, 0, 1);
 constexpr std::size_t kShownChars = 30;
 }  // namespace
 
@@ -21,15 +18,17 @@ Ans6Link& ans6_link() {
 
 Ans6Cell ans6_cell(const std::string& marked, double reference) {
     const char mark = marked.empty() ? ' ' : marked[0];
-    if (mark != '@' && mark != '^' && mark != '%' && mark != '#' && mark != '$') return {marked, kWhite};
+    if (mark != '@' && mark != '^' && mark != '%' && mark != '#' && mark != '$') return {marked, ui::colors::white};
     const std::string text = common::mid_chars(marked, 2, kShownChars);
     const double number = common::val(text);
-    const auto by_sign = [](double v) { return v > 0 ? kRed : v < 0 ? kGreen : kWhite; };
+    const auto by_sign = [](double v) {
+        return v > 0 ? ui::colors::red : v < 0 ? ui::colors::green : ui::colors::white;
+    };
     switch (mark) {
     case '@': return {text, by_sign(number - reference)};
     case '^': return {text, by_sign(number)};
     case '%': return {text + "%", by_sign(number)};
-    default: return {text, kWhite};
+    default: return {text, ui::colors::white};
     }
 }
 
@@ -41,7 +40,7 @@ F_ans6::F_ans6() : ui::Form("F_ans6") {
     MSF1.set_rows(1);
     MSF1.set_fixed_rows(1);
     MSF1.set_fixed_cols(0);
-    MSF1.set_back_color(kBlack);
+    MSF1.set_back_color(ui::colors::grid_black);
     MSF1.set_grid_color(ui::RGB(192, 192, 192));
     MSF1.set_back_color_fixed(ui::colors::button_face);
     MSF1.set_fore_color_fixed(ui::colors::button_text);
@@ -69,7 +68,7 @@ void F_ans6::Timer1_Timer() {
     if (ans6_link().display_fields) fields = ans6_link().display_fields();
     for (int c = 0; c < kCols; ++c) {
         MSF1.set_text_matrix(0, c, c == 0 ? "股票" : fields[static_cast<std::size_t>(c - 1)]);
-        MSF1.set_cell_fore_color(0, c, kBlack);
+        MSF1.set_cell_fore_color(0, c, ui::colors::grid_black);
         MSF1.set_cell_alignment(0, c, ui::CellAlign::center_center);
     }
 }
@@ -82,8 +81,8 @@ void F_ans6::add_row(const ScanHitRow& hit) {
     MSF1.set_rows(row + 1);
     MSF1.set_text_matrix(row, 0, hit.stock);
     MSF1.set_cell_alignment(row, 0, ui::CellAlign::left_center);
-    MSF1.set_cell_fore_color(row, 0, kWhite);
-    MSF1.set_cell_back_color(row, 0, hit.is_new ? kRed : kBlack);
+    MSF1.set_cell_fore_color(row, 0, ui::colors::white);
+    MSF1.set_cell_back_color(row, 0, hit.is_new ? ui::colors::red : ui::colors::grid_black);
     for (int c = 1; c < kCols; ++c) {
         const Ans6Cell cell = ans6_cell(hit.values[static_cast<std::size_t>(c - 1)], hit.reference);
         MSF1.set_text_matrix(row, c, cell.text);

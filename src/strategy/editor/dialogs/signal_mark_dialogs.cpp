@@ -2,12 +2,12 @@
 
 #include "common/dialog_protocol.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace strategy::dialogs {
 
 namespace {
 
-constexpr ui::Color kMagenta = ui::RGB(255, 0, 255);
 constexpr const char* kWhiteAnswer = "16777215";
 
 }  // namespace
@@ -58,7 +58,7 @@ SideColourMarkDialog::SideColourMarkDialog(const std::string& name) : SignalMark
     L_title.set_alignment(ui::Align::left);
     L_title.move(caption_place(1));
     style_captions({&Label1, &Opt1, &Opt2, &L_title, &Label3});
-    C_clr.set_back_color(kMagenta);
+    C_clr.set_back_color(ui::colors::magenta);
     Opt1.set_value(true);
     C_clr.on_click = [this] { C_clr_Click(); };
 }
