@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStaticText>
 #include <QWidget>
 
 #include <cmath>
@@ -127,17 +128,21 @@ struct Canvas::Impl {
 
     // The lines of a printed text and their advances in the font of the
     // metrics, kept for texts printed again (a chart's marks).
+    // A line printed again is drawn from its layout, made at its second
+    // print.
     struct PrintedLine {
         QString text;
         int advance;
+        bool printed_once = false;
+        std::optional<QStaticText> laid_out;
     };
-    const std::vector<PrintedLine>& printed_lines(const std::string& text) {
+    std::vector<PrintedLine>& printed_lines(const std::string& text) {
         auto it = printed.find(text);
         if (it != printed.end()) return it->second;
         if (printed.size() >= kPrintedTexts) printed.clear();
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(metrics->horizontalAdvance(s)))});
+            lines.push_back({s, int(std::lround(metrics->horizontalAdvance(s))), false, std::nullopt});
         return printed.emplace(text, std::move(lines)).first->second;
     }
     static constexpr std::size_t kPrintedTexts = 256;
@@ -563,7 +568,7 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     const QFontMetricsF& fm = d_->metrics_of(font());
-    const std::vector<Impl::PrintedLine>& lines = d_->printed_lines(text);
+    std::vector<Impl::PrintedLine>& lines = d_->printed_lines(text);
     double line_h = units_h(int(std::ceil(fm.height())));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const QString& s = lines[i].text;
@@ -576,7 +581,17 @@ void Canvas::print(const std::string& text, bool new_line) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setFont(d_->font);
             p.setPen(detail::to_qcolor(fore_color()));
-            p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+            Impl::PrintedLine& line = lines[i];
+            if (line.printed_once && !line.laid_out) {
+                line.laid_out.emplace(s);
+                line.laid_out->setTextFormat(Qt::PlainText);
+                line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
+                line.laid_out->prepare(QTransform(), d_->font);
+            }
+            // The layout's top-left corner puts the baseline an ascent down.
+            if (line.laid_out) p.drawStaticText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_)), *line.laid_out);
+            else p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+            line.printed_once = true;
         }
         bool last = i + 1 == lines.size();
         if (last && !new_line) {
