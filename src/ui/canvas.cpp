@@ -5,11 +5,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QStaticText>
 #include <QWidget>
 
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "ui/qt_bridge.h"
 
@@ -116,9 +121,32 @@ struct Canvas::Impl {
             metrics.emplace(font, &image);
             font_spec = f;
             has_font = true;
+            printed.clear();
         }
         return *metrics;
     }
+
+    // The lines of a printed text and their advances in the font of the
+    // metrics, kept for texts printed again (a chart's marks).
+    // A line printed again is drawn from its layout, made at its second
+    // print.
+    struct PrintedLine {
+        QString text;
+        int advance;
+        bool printed_once = false;
+        std::optional<QStaticText> laid_out;
+    };
+    std::vector<PrintedLine>& printed_lines(const std::string& text) {
+        auto it = printed.find(text);
+        if (it != printed.end()) return it->second;
+        if (printed.size() >= kPrintedTexts) printed.clear();
+        std::vector<PrintedLine> lines;
+        for (const QString& s : detail::qs(text).remove('\r').split('\n'))
+            lines.push_back({s, int(std::lround(metrics->horizontalAdvance(s))), false, std::nullopt});
+        return printed.emplace(text, std::move(lines)).first->second;
+    }
+    static constexpr std::size_t kPrintedTexts = 256;
+    std::unordered_map<std::string, std::vector<PrintedLine>> printed;
 };
 
 Canvas::Canvas(Container& parent, std::string name, const Rect& r)
@@ -329,6 +357,31 @@ void paint_segment(PenPainter& pp, QPoint a, QPoint b, int draw_width, DrawStyle
     pp.p.drawLine(a, b);
 }
 
+// The pens of paint_segment's lines (two points apart) by colour, each made
+// once for a run of segments whose colours take turns.
+class SegmentPens {
+public:
+    SegmentPens(int draw_width, DrawStyle style) {
+        base_.setWidth(draw_width > 1 ? draw_width : 0);
+        base_.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
+                                      : detail::pen_style(style));
+        base_.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
+    }
+    const QPen& of(const QColor& c) {
+        const QRgb rgb = c.rgba();
+        for (auto& [key, pen] : pens_)
+            if (key == rgb) return pen;
+        QPen pen = base_;
+        pen.setColor(c);
+        pens_.emplace_back(rgb, pen);
+        return pens_.back().second;
+    }
+
+private:
+    QPen base_;
+    std::vector<std::pair<QRgb, QPen>> pens_;
+};
+
 }  // namespace
 
 void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
@@ -365,11 +418,22 @@ void Canvas::lines(std::span<const Segment> segments) {
     for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
+        // The scale read once; the pixel sums are those of pixel_x and pixel_y.
+        const double sl = scale_left(), st = scale_top(), sw = scale_width(), sh = scale_height();
+        const int pw = pixel_width(), ph = pixel_height();
+        const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
+        const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
+        SegmentPens pens(draw_width_, draw_style_);
         for (const Segment& s : segments) {
             pp.set_color(s.color);
-            paint_segment(pp, QPoint(pixel_x(s.x1), pixel_y(s.y1)), QPoint(pixel_x(s.x2), pixel_y(s.y2)), draw_width_,
-                          draw_style_);
+            const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
+            if (a == b) {
+                paint_segment(pp, a, b, draw_width_, draw_style_);
+                continue;
+            }
+            pp.p.setPen(pens.of(pp.color));
+            pp.p.drawLine(a, b);
         }
     }
     changed();
@@ -504,11 +568,11 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
     const QFontMetricsF& fm = d_->metrics_of(font());
-    QStringList lines = detail::qs(text).remove('\r').split('\n');
+    std::vector<Impl::PrintedLine>& lines = d_->printed_lines(text);
     double line_h = units_h(int(std::ceil(fm.height())));
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString& s = lines[i];
-        const int advance = int(std::lround(fm.horizontalAdvance(s)));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const QString& s = lines[i].text;
+        const int advance = lines[i].advance;
         const double w = units_w(advance);
         record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
                fore_color(), detail::us(s));
@@ -517,7 +581,17 @@ void Canvas::print(const std::string& text, bool new_line) {
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
             p.setFont(d_->font);
             p.setPen(detail::to_qcolor(fore_color()));
-            p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+            Impl::PrintedLine& line = lines[i];
+            if (line.printed_once && !line.laid_out) {
+                line.laid_out.emplace(s);
+                line.laid_out->setTextFormat(Qt::PlainText);
+                line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
+                line.laid_out->prepare(QTransform(), d_->font);
+            }
+            // The layout's top-left corner puts the baseline an ascent down.
+            if (line.laid_out) p.drawStaticText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_)), *line.laid_out);
+            else p.drawText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_) + fm.ascent()), s);
+            line.printed_once = true;
         }
         bool last = i + 1 == lines.size();
         if (last && !new_line) {

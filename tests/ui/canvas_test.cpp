@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "ui/qt_bridge.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -342,6 +346,49 @@ TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
             c->set_draw_width(1);
             c->set_draw_style(ui::DrawStyle::solid);
             c->set_recording(false);
+        }
+    }
+}
+
+// Printed texts are laid out once and kept: each print, the first and a
+// repeated one, leaves the pixels that drawing the text on its own leaves
+// (the text's top at the point, in the canvas's font and fore colour).
+TEST_F(Canvases, KeptTextsPrintAsTextDrawnAnew) {
+    Canvas& p = f->P2;
+    struct Case {
+        const char* text;
+        double size;
+        bool bold, italic, underline;
+    };
+    for (const Case c : {Case{"台積電 2330", 9, false, false, false}, Case{"▲", 12, true, false, false},
+                         Case{"▼ 12.5% AVWfi", 10, false, true, true}, Case{"╤╧↑↓Ⅹ", 11, false, false, false},
+                         Case{"漲停\n跌停", 9, true, false, false}}) {
+        for (int round = 0; round < 2; ++round) {
+            p.set_back_color(colors::white);
+            p.set_font(ui::FontSpec{.name = p.font().name,
+                                    .size = c.size,
+                                    .bold = c.bold,
+                                    .italic = c.italic,
+                                    .underline = c.underline,
+                                    .strikeout = false});
+            p.print_at(315, 172, c.text, RGB(200, 30, 60));
+            QImage expected(p.backing_image().size(), QImage::Format_RGB32);
+            expected.setDotsPerMeterX(p.backing_image().dotsPerMeterX());
+            expected.setDotsPerMeterY(p.backing_image().dotsPerMeterY());
+            expected.fill(Qt::white);
+            {
+                const QFont font =
+                    ui::detail::make_font(p.font().name, c.size, c.bold, c.italic, c.underline, false);
+                const QFontMetricsF fm(font, &expected);
+                QPainter painter(&expected);
+                painter.setFont(font);
+                painter.setPen(QColor(200, 30, 60));
+                const QStringList lines = QString::fromUtf8(c.text).split('\n');
+                for (int i = 0; i < lines.size(); ++i)
+                    painter.drawText(QPointF(i == 0 ? p.px_x(315) : p.px_x(0), p.px_y(172) + i * std::ceil(fm.height()) + fm.ascent()),
+                                     lines[i]);
+            }
+            EXPECT_TRUE(p.backing_image() == expected) << c.text << " round " << round;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "chart/shell/f_pan.h"
 #include "common/numbers.h"
@@ -232,16 +233,20 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
         bars = std::max(bars, l.values.size());
     }
     // Segments of the warm-up bars left of the box are clipped whole: they
-    // only move the pen.
+    // only move the pen. The lines' segments are drawn bar by bar in one
+    // call.
+    std::vector<ui::Canvas::Segment> segments;
+    segments.reserve(bars * lines.size());
     for (std::size_t i = 0; i < bars; ++i) {
         const double x = pane.geo.x(first + static_cast<int>(i));
         for (std::size_t k = 0; k < lines.size(); ++k) {
             if (i >= lines[k].values.size()) continue;
             const double next = y(lines[k].values[i]);
-            if (x >= 0) m.line(x - pane.geo.pitch, prev[k], x, next, lines[k].colour);
+            if (x >= 0) segments.push_back({x - pane.geo.pitch, prev[k], x, next, lines[k].colour});
             prev[k] = next;
         }
     }
+    m.lines(segments);
 }
 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {

@@ -53,6 +53,12 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
     const ind::BarColumns cols = bar_columns(bars);
     const WorkKdSeries kd12(cols, 12);
     const int first = std::max(first_bar, kDivergenceFirstBar), last = std::min(end_bar, bars.last_bar);
+    // The CCI runs of bars first..last and of swing bars up to 12 bars
+    // before them start up to 12 + 9 + 1 bars before first.
+    const WorkCciSeries cci9(cols, 9, first - 22, last);
+    const float seed = rows[0].val3;
+    // val3 of row kCciRow - back after calc_work_cci(rows, cols, bar, 9).
+    const auto cci = [&](int bar, int back) { return cci9.at(bar, back, seed); };
     // The KD rows of most bars are not written: their J values come from
     // the side-by-side run, and a bar left out has its rows written before
     // a later KD call (which reads them) and at the end.
@@ -74,11 +80,10 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
         const auto J = [&](int back) {
             return tail ? (*tail)[static_cast<std::size_t>(back)] : rows[kKdRow - back].val2;
         };
-        calc_work_cci(rows, cols, b, 9);
         DivergenceBar d{.J0 = J(0),
                         .J1 = J(1),
-                        .CCI0 = rows[kCciRow].val3,
-                        .CCI1 = rows[kCciRow - 1].val3,
+                        .CCI0 = cci(b, 0),
+                        .CCI1 = cci(b, 1),
                         .H = bars.high[b],
                         .L = bars.low[b],
                         .C = bars.close[b],
@@ -87,18 +92,15 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
                         .C1 = bars.close[b - 1],
                         .swing_high = std::nullopt,
                         .swing_low = std::nullopt};
-        // The CCI of a swing bar is that of the bar itself: the rows hold
-        // bars b - 10 .. b, a farther one is computed on a copy of the rows
-        // so that the nearer one can still be read.
+        // The CCI of a swing bar is that of the bar itself: bar b's rows hold
+        // bars b - 10 .. b, a farther one is read as its own bar's rows.
         const auto swing = [&](int s, const ind::SeriesColumn& price) -> std::optional<SwingRef> {
             if (s < 0) return std::nullopt;
             SwingRef r{.price = price[s], .j = J(b - s), .cci = std::nullopt};
             if (b - s <= 10) {
-                r.cci = rows[kCciRow - (b - s)].val3;
+                r.cci = cci(b, b - s);
             } else if (s >= 18) {
-                SigRows scratch = rows;
-                calc_work_cci(scratch, cols, s, 9);
-                r.cci = scratch[kCciRow].val3;
+                r.cci = cci(s, 0);
             }
             return r;
         };
@@ -110,7 +112,7 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
         for (const DivergenceGlyph& g : divergence_glyphs(d))
             marks.push_back({x, g.above ? above : below, g.glyph, kWhite});
     }
-    if (unwritten == last) {
+    if (first <= last) {
         // The rows as the last bar's KD and CCI leave them.
         write_kd();
         calc_work_cci(rows, cols, last, 9);

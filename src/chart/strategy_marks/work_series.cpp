@@ -1,6 +1,7 @@
 #include "chart/strategy_marks/work_series.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "indicators/cci.h"
 #include "indicators/chart_math.h"
@@ -20,6 +21,10 @@ void kd_rows_to_kjd(SigRows& rows) {
         rows[r].val3 = d;
         rows[r].val2 = ind::kd_j(rows[r].val1, d);
     }
+}
+
+bool cci_computes(const ind::BarColumns& bars, int bar, int n) {
+    return n >= 1 && n <= 99 && bar >= 2 * n && bar < bars.size();
 }
 
 bool kd_computes(const ind::BarColumns& bars, int bar, int n) { return n >= 1 && bar >= 2 * n && bar < bars.size(); }
@@ -177,12 +182,51 @@ void WorkKdByPeriod::operator()(SigRows& rows, const ind::BarColumns& bars, int 
 }
 
 void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
-    if (n < 1 || n > 99 || bar < 2 * n || bar >= bars.size()) {
+    if (!cci_computes(bars, bar, n)) {
         for (int r = 90; r <= kCciRow; ++r) rows[r].val3 = 999;
         return;
     }
     const ind::CciSeries c = ind::cci(bars, bar - n - 1, bar, ind::CciParams{n, rows[0].val3});
     for (int i = 0; i < c.size(); ++i) rows[c.first + i - bar + kCciRow].val3 = c.cci[i];
+}
+
+WorkCciSeries::WorkCciSeries(const ind::BarColumns& bars, int n, int from, int to) : bars_(bars), n_(n) {
+    from_ = std::max(from, n - 1);
+    to = std::min(to, bars.size() - 1);
+    if (n < 1 || n > 99 || from_ > to) return;
+    const ind::CciSeries all = ind::cci(bars, from_, to, ind::CciParams{n, 0});
+    const auto typical = [&](int b) {
+        const auto i = static_cast<std::size_t>(b);
+        return ind::single((double(bars.high[i]) + bars.low[i] + bars.close[i]) / 3);
+    };
+    // A window keeps the value before it only when its mean deviation is 0,
+    // which needs equal typical prices; the kernel alone tells such a window
+    // whose rounded mean is not that price.
+    const auto kept = [&](int t) {
+        const float p = typical(t);
+        for (int b = t - n + 1; b < t; ++b)
+            if (typical(b) != p) return false;
+        return std::isnan(ind::cci(bars, t, t, ind::CciParams{n, std::nanf("")}).cci.at(0));
+    };
+    value_ = all.cci;
+    source_.assign(value_.size(), -1);
+    int source = -1;
+    for (int t = from_; t <= to; ++t) {
+        if (!kept(t)) source = t;
+        source_[static_cast<std::size_t>(t - from_)] = source;
+    }
+}
+
+float WorkCciSeries::at(int bar, int back, float seed) const {
+    if (!cci_computes(bars_, bar, n_)) return 999;
+    const int start = bar - n_ - 1;  // where calc_work_cci's run starts from the seed
+    const int t = bar - back;
+    if (start < from_ || bar - from_ >= static_cast<int>(value_.size())) {
+        const ind::CciSeries c = ind::cci(bars_, start, bar, ind::CciParams{n_, seed});
+        return c.cci.at(static_cast<std::size_t>(t - c.first));
+    }
+    const auto i = static_cast<std::size_t>(t - from_);
+    return source_[i] >= start ? value_[i] : seed;
 }
 
 void calc_work_ma_diff(SigRows& rows, const ind::BarColumns& bars, int bar, int q, int r, int s) {

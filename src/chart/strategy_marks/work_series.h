@@ -110,6 +110,26 @@ private:
 // window takes val3 of row 0). bar < 2n or n < 1: val3 of rows 90..100 = 999.
 void calc_work_cci(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
 
+// calc_work_cci of one period for a pass over the bars from..to: every
+// bar's window there is worked once when it is made, and `at` then gives
+// what calc_work_cci would leave in a row. The columns' values must not
+// change while it is used.
+class WorkCciSeries {
+public:
+    WorkCciSeries(const ind::BarColumns& bars, int n, int from, int to);
+    // val3 of row kCciRow - back (back = 0..n + 1) after calc_work_cci(rows,
+    // bars, bar, n) with `seed` in val3 of row 0; computed on its own when
+    // the call's run (from bar - n - 1) is not inside from..to.
+    float at(int bar, int back, float seed) const;
+
+private:
+    ind::BarColumns bars_;
+    int n_;
+    int from_ = 0;
+    std::vector<float> value_;  // of each bar from from_ on
+    std::vector<int> source_;   // the newest bar up to it whose window has a deviation, or -1
+};
+
 // DIF (fast r, slow s), its signal line (q) and their difference for the
 // bars ending at `bar`, started at most s + q + 101 bars back (never before
 // bar 1). Rows whose bar has no value are left as they were.

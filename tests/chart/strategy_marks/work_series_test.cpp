@@ -216,6 +216,39 @@ TEST(WorkKdSeries, RowsAndTailsReadAsCalcWorkKd) {
     }
 }
 
+// The once-worked CCI windows must give every row calc_work_cci leaves:
+// random bars with flat stretches (windows without deviation, which keep the
+// value before them back to the run's seed), a window of equal typical
+// prices whose rounded mean is not that price, runs reaching before the
+// worked bars (computed on their own) and bars too early or past the end.
+TEST(WorkCciSeries, ReadsAsCalcWorkCci) {
+    const int count = 300;
+    Series s(count);
+    unsigned seed = 7;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const float mid = 20.0f + float(seed >> 20) / 300.0f;
+        const bool flat = i % 41 < 15;
+        const float level = i % 82 < 41 ? 30.0f : 0.1f;  // equal prices whose float mean may round off
+        s.h[i] = flat ? level : mid + float((seed >> 8) % 100) / 50.0f;
+        s.l[i] = flat ? level : mid - float((seed >> 4) % 100) / 50.0f;
+        s.c[i] = flat ? level : mid;
+    }
+    for (const int from : {0, 60}) {
+        const WorkCciSeries cci(s.cols(), 9, from, count - 20);
+        for (const float row0 : {0.0f, -55.5f}) {
+            for (int bar = 1; bar <= count + 2; ++bar) {
+                SigRows plain{};
+                plain[0].val3 = row0;
+                calc_work_cci(plain, s.cols(), bar, 9);
+                for (int back = 0; back <= 10; ++back)
+                    ASSERT_EQ(cci.at(bar, back, row0), plain[kCciRow - back].val3)
+                        << "from " << from << " bar " << bar << " back " << back;
+            }
+        }
+    }
+}
+
 TEST(WorkMaDiff, RowsHoldDifSignalAndDifference) {
     Series s(300);
     SigRows rows{};
