@@ -16,8 +16,10 @@
 #include "indicators/cci.h"
 #include "indicators/kd.h"
 #include "indicators/mfi.h"
+#include "indicators/bias.h"
 #include "indicators/obv.h"
 #include "indicators/single.h"
+#include "indicators/sma.h"
 
 namespace {
 
@@ -183,6 +185,51 @@ std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, int n
     return out;
 }
 
+// The running single-precision sum of the moving average, one step at a
+// time: the value entering and the one leaving added in double precision
+// and rounded to float once.
+std::vector<float> plain_sma(std::span<const float> values, int first, int last, const ind::SmaParams& p) {
+    const int n = p.n;
+    first = std::max(first, p.lowest);
+    last = std::min(last, static_cast<int>(values.size()) - 1);
+    std::vector<float> out;
+    if (n < 1 || first > last) return out;
+    const int zero_through = p.zero_through >= 0 ? p.zero_through : p.lowest + n - 2;
+    const auto v = [&](int i) { return values[static_cast<std::size_t>(i)]; };
+    float sum = 0;
+    for (int i = std::max(first - n, p.lowest); i < first; ++i) sum = single(double(sum) + v(i));
+    for (int a = first; a <= last; ++a) {
+        const bool full = a - n >= p.lowest;
+        sum = full ? single(double(sum) + v(a) - v(a - n)) : single(double(sum) + v(a));
+        out.push_back(a > zero_through ? single(double(sum) / n) : 0.0f);
+    }
+    return out;
+}
+
+std::vector<float> plain_bias(const ind::BarColumns& bars, int first, int last, int n) {
+    first = std::max(first, n - 1);
+    const std::vector<float> ma = plain_sma(bars.close, first, last, {.n = n, .lowest = first - n + 1});
+    std::vector<float> out;
+    for (std::size_t i = 0; i < ma.size(); ++i) {
+        const double c = bars.close[static_cast<std::size_t>(first) + i];
+        out.push_back(ma[i] == 0 ? 0.0f : single((c - ma[i]) / ma[i] * 100));
+    }
+    return out;
+}
+
+// Values whose sizes jump over many powers of two (and zeros and signs), so
+// that the differences of the moving sums are no floats and the adds round.
+std::vector<float> wild_values(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        const double r = u(rng);
+        v.push_back(r < 0.05 ? 0.0f : static_cast<float>((r < 0.5 ? -1 : 1) * std::ldexp(u(rng), int(u(rng) * 60) - 30)));
+    }
+    return v;
+}
+
 // Series lengths and periods around the block sizes and the window starts.
 struct Case {
     unsigned seed;
@@ -209,12 +256,27 @@ TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
 
 TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalk) {
     for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
-            const ind::MfiParams p{c.n, kind, 50};
-            const auto got = ind::mfi(b.cols(), c.first, c.last, p);
-            SCOPED_TRACE(c.seed);
-            expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+        RandomBars b = random_bars(c.seed, c.count);
+        // Whole volumes (the windows read off running totals), then volumes
+        // with fractions beside a few huge ones (running totals would lose
+        // the fractions), then prices of every size.
+        for (const int variant : {0, 1, 2}) {
+            if (variant == 1) {
+                for (std::size_t i = 0; i < b.volume.size(); ++i)
+                    b.volume[i] = i % 17 == 0 ? 3e8f : b.volume[i] / 70000 + 0.1f;
+            }
+            if (variant == 2) {
+                const std::vector<float> wild = wild_values(c.seed, c.count);
+                for (std::size_t i = 0; i < b.close.size(); i += 11) b.close[i] = b.high[i] = std::fabs(wild[i]);
+            }
+            for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
+                for (const int n : {c.n, c.n + 70}) {
+                    const ind::MfiParams p{n, kind, 50};
+                    const auto got = ind::mfi(b.cols(), c.first, c.last, p);
+                    SCOPED_TRACE(c.seed);
+                    expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+                }
+            }
         }
     }
 }
@@ -246,6 +308,25 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
         ind::WrParams w;
         w.n = c.n;
         expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, c.n));
+    }
+}
+
+TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
+    for (const Case& c : kCases) {
+        const RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        SCOPED_TRACE(c.seed);
+        for (const int lowest : {0, 1, 7}) {
+            for (const int zero_through : {-1, c.n, c.first + 3}) {
+                const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
+                for (const auto& v : {b.close, b.volume, wild})
+                    expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
+            }
+        }
+        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias, plain_bias(b.cols(), c.first, c.last, c.n));
+        RandomBars w = b;
+        w.close = wild;
+        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias, plain_bias(w.cols(), c.first, c.last, c.n));
     }
 }
 
