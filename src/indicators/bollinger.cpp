@@ -44,15 +44,15 @@ std::vector<BollingerPoint> bollinger_fixed_divisor(std::span<const float> close
             for (int l = 0; l < kLanes; ++l) sum[l] += w[k + l];
         }
         float mid[kLanes];
-        for (int l = 0; l < kLanes; ++l) mid[l] = single(double(sum[l]) / n);
+        for (int l = 0; l < kLanes; ++l) mid[l] = single_lanes(double(sum[l]) / n);
         float sq[kLanes] = {};
         for (int k = 0; k < n; ++k) {
             for (int l = 0; l < kLanes; ++l) {
                 const double d = double(w[k + l]) - mid[l];
-                sq[l] = single(sq[l] + d * d);
+                sq[l] = single_lanes(sq[l] + d * d);
             }
         }
-        for (int l = 0; l < kLanes; ++l) put(j + l, {mid[l], single(2 * std::sqrt(double(sq[l]) / n))});
+        for (int l = 0; l < kLanes; ++l) put(j + l, {mid[l], single_lanes(2 * std::sqrt(double(sq[l]) / n))});
     }
     for (; j <= last; ++j) put(j, point(c, j - n + 1, j, n));
     return out;

@@ -20,9 +20,50 @@ Span window_span(const BarColumns& bars, int first, int last, int lookback) {
     return Span{std::max(first, lookback), std::min(last, bars.size() - 1)};
 }
 
+// Windows this short take their extremes by looking again at the whole
+// window when the extreme leaves it (at most kRescan values a bar).
+constexpr int kRescan = 32;
+
+bool any_nan(const float* v, int from, int to) {
+    bool nan = false;
+    for (int i = from; i <= to; ++i) nan |= v[i] != v[i];
+    return nan;
+}
+
 // Calls step(a, HH, LL) for a = first..last over the n-bar windows.
 template <class Step>
 void window_steps(const BarColumns& bars, Span s, int n, Step step) {
+    const float* hi = bars.high.data();
+    const float* lo = bars.low.data();
+    if (n <= kRescan && !any_nan(hi, s.first - n + 1, s.last) && !any_nan(lo, s.first - n + 1, s.last)) {
+        // The extreme and where it stands; of equal values the newest, as
+        // the queue keeps it.
+        int h_at = -1, l_at = -1;
+        float h = 0, l = 0;
+        for (int a = s.first; a <= s.last; ++a) {
+            const int from = a - n + 1;
+            if (h_at < from) {
+                h_at = from;
+                h = hi[from];
+                for (int k = from + 1; k <= a; ++k) {
+                    if (hi[k] >= h) h = hi[h_at = k];
+                }
+            } else if (hi[a] >= h) {
+                h = hi[h_at = a];
+            }
+            if (l_at < from) {
+                l_at = from;
+                l = lo[from];
+                for (int k = from + 1; k <= a; ++k) {
+                    if (lo[k] <= l) l = lo[l_at = k];
+                }
+            } else if (lo[a] <= l) {
+                l = lo[l_at = a];
+            }
+            step(a, h, l);
+        }
+        return;
+    }
     WindowExtreme<true> hh(bars.high, n);
     WindowExtreme<false> ll(bars.low, n);
     for (int a = s.first - n + 1; a < s.first; ++a) {
