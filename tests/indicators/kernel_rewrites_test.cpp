@@ -292,10 +292,33 @@ TEST(KernelRewrites, CciMatchesTheWindowWalk) {
 
 TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {
     for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        SCOPED_TRACE(c.seed);
-        expect_same_series(ind::obv(b.cols(), c.first, c.last, {1}).obv,
-                           plain_obv(b.cols(), std::max(c.first, 1), c.last, 1));
+        RandomBars b = random_bars(c.seed, c.count);
+        // The bars as they come; then halves that the total's parity rounds
+        // (a close three quarters up a range of 2, odd volumes) beside flat
+        // bars; then volumes that carry the total past 2^52 and volumes with
+        // fractions; then prices of every size.
+        for (const int variant : {0, 1, 2, 3}) {
+            for (std::size_t i = 0; i < b.close.size(); ++i) {
+                if (variant == 1 && i % 3 != 2) {
+                    b.low[i] = std::floor(b.low[i]);
+                    b.high[i] = b.low[i] + (i % 3 == 0 ? 2.0f : 0.0f);
+                    b.close[i] = b.low[i] + 1.5f;
+                    b.volume[i] = static_cast<float>(2 * (i % 50) + 1);
+                }
+                if (variant == 2) b.volume[i] = i % 13 == 0 ? 3e15f : b.volume[i] + 0.37f;
+            }
+            if (variant == 3) {
+                const std::vector<float> wild = wild_values(c.seed, c.count);
+                for (std::size_t i = 0; i < b.close.size(); i += 3) b.close[i] = wild[i];
+                for (std::size_t i = 1; i < b.close.size(); i += 5) b.high[i] = std::fabs(wild[i]);
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int lowest : {0, 1, c.first / 2}) {
+                expect_same_series(ind::obv(b.cols(), c.first, c.last, {lowest}).obv,
+                                   plain_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
+            }
+        }
     }
 }
 
