@@ -18,6 +18,7 @@
 #include "indicators/mfi.h"
 #include "indicators/bias.h"
 #include "indicators/obv.h"
+#include "indicators/rsi.h"
 #include "indicators/single.h"
 #include "indicators/sma.h"
 
@@ -230,6 +231,41 @@ std::vector<float> wild_values(unsigned seed, int count) {
     return v;
 }
 
+// Wilder's averages one division at a time, as the rule reads.
+std::vector<float> plain_rsi(const ind::BarColumns& bars, int first, int last, const ind::RsiParams& p) {
+    const int n = p.n;
+    first = std::max(first, n);
+    last = std::min(last, bars.size() - 1);
+    std::vector<float> out;
+    if (n < 1 || first > last) return out;
+    const auto c = [&](int i) { return bars.close[static_cast<std::size_t>(i)]; };
+    const auto change = [&](int i) { return single(double(c(i)) - c(i - 1)); };
+    float u = 0, dn = 0;
+    for (int j = first - n + 1; j <= first; ++j) {
+        const float d = change(j);
+        if (d >= 0) u = single(double(u) + d);
+        else dn = single(double(dn) - d);
+    }
+    u = single(double(u) / n);
+    dn = single(double(dn) / n);
+    float r = p.seed;
+    for (int b = first; b <= last; ++b) {
+        if (b > first) {
+            const float d = p.smooth_by_change ? bars.change[static_cast<std::size_t>(b)] : change(b);
+            if (d >= 0) {
+                u = single(((n - 1) * double(u) + d) / n);
+                dn = single((n - 1) * double(dn) / n);
+            } else {
+                u = single((n - 1) * double(u) / n);
+                dn = single((-double(d) + (n - 1) * double(dn)) / n);
+            }
+        }
+        if (single(double(u) + dn) != 0) r = single(double(u) / (double(u) + dn) * 100.0);
+        out.push_back(r);
+    }
+    return out;
+}
+
 // Series lengths and periods around the block sizes and the window starts.
 struct Case {
     unsigned seed;
@@ -350,6 +386,35 @@ TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
         RandomBars w = b;
         w.close = wild;
         expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias, plain_bias(w.cols(), c.first, c.last, c.n));
+    }
+}
+
+TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come (their change column of every size, zeros
+        // and -0 among them); then closes of a few whole numbers, whose
+        // averages often fall on a tie between two floats; then closes of
+        // every size, a flat stretch (U + D of 0) and a NaN among the changes.
+        for (const int variant : {0, 1, 2}) {
+            for (std::size_t i = 0; i < b.close.size(); ++i) {
+                b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
+                if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
+                if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
+            }
+            if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 2, 6, c.n}) {
+                for (const bool by_change : {false, true}) {
+                    ind::RsiParams p;
+                    p.n = n;
+                    p.smooth_by_change = by_change;
+                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi, plain_rsi(b.cols(), c.first, c.last, p));
+                }
+            }
+        }
     }
 }
 
