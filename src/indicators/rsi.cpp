@@ -1,9 +1,8 @@
 #include "indicators/rsi.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
+#include "indicators/average_step.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -36,21 +35,9 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     dn = single(double(dn) / n);
 
     out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
-    // The averages run in a short chain: U (n - 1) / n and the bar's rise
-    // over n added in double precision, the division by n taken as a product
-    // with 1/n. Off the chain, the rule's dividend times 1/n lies within 2^-51
-    // of its quotient; where the float of that product moved 2^-50 either
-    // way is the chain's value, so is the float of the quotient, and where
-    // not (a tie, a NaN) the step is taken by the rule.
-    const double keep = n - 1, inv = 1.0 / n, scale = keep / n;
-    const auto guess = [&](float a, float add) { return single_lanes(double(a) * scale + double(add) * inv); };
-    // Zero where the product moved either way rounds to the guess g (and
-    // is no NaN, whose bits depend on the order of the adds).
-    const auto off = [&](float a, float add, float g) {
-        const double q = (keep * double(a) + add) * inv;
-        return (bits(single_lanes(q * (1 - 0x1p-50))) ^ bits(g)) | (bits(single_lanes(q * (1 + 0x1p-50))) ^ bits(g)) |
-               static_cast<std::uint32_t>(q != q);
-    };
+    // The averages run in a short chain of guesses, each checked off the
+    // chain; where a guess is not sure the step is taken by the rule.
+    const AverageStep step(n);
     const float* cl = bars.close.data();
     const float* ch = bars.change.data();
     float* o = out.rsi.data();
@@ -66,8 +53,8 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
         // it (neither average is ever -0).
         const float d = p.smooth_by_change ? ch[b] : single_lanes(double(cl[b]) - cl[b - 1]);
         const float up = d >= 0 ? d : 0.0f, down = d >= 0 ? 0.0f : -d;
-        const float gu = guess(u, up), gd = guess(dn, down);
-        if ((off(u, up, gu) | off(dn, down, gd)) != 0) [[unlikely]] {
+        const float gu = step.guess(u, up), gd = step.guess(dn, down);
+        if ((step.off(u, up, gu) | step.off(dn, down, gd)) != 0) [[unlikely]] {
             if (d >= 0) {
                 u = single(((n - 1) * double(u) + d) / n);
                 dn = single((n - 1) * double(dn) / n);

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "common/numbers.h"
@@ -150,37 +152,45 @@ std::vector<float> plain_obv(const ind::BarColumns& bars, int first, int last, i
     return out;
 }
 
-// Highest high and lowest low of the n bars ending at a, walked afresh.
+// Highest high and lowest low of the n bars ending at a, walked afresh; of
+// equal values (a -0 and a +0) the newest.
 float plain_extreme(std::span<const float> v, int a, int n, bool highest) {
     float x = v[static_cast<std::size_t>(a - n + 1)];
     for (int k = a - n + 2; k <= a; ++k) {
         const float y = v[static_cast<std::size_t>(k)];
-        x = highest ? std::max(x, y) : std::min(x, y);
+        if (highest ? y >= x : y <= x) x = y;
     }
     return x;
 }
 
-std::vector<float> plain_k(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
-    std::vector<float> out;
-    float k = p.seed, rsv = p.seed;
-    (void)rsv;
+struct PlainKd {
+    std::vector<float> k, d, rsv;
+};
+
+PlainKd plain_kd(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
+    PlainKd out;
+    float k = p.seed, d = p.seed, rsv = p.seed;
     for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
         const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
         if (hn != ln) {
             rsv = single((double(b.close[static_cast<std::size_t>(a)]) - ln) / (double(hn) - ln) * 100.0);
             k = single(((p.k_weight - 1) * double(k) + rsv) / p.k_weight);
+            d = single(((p.d_weight - 1) * double(d) + k) / p.d_weight);
         }
-        out.push_back(k);
+        out.k.push_back(k);
+        out.d.push_back(d);
+        out.rsv.push_back(rsv);
     }
     return out;
 }
 
-std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, int n) {
+std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
     std::vector<float> out;
-    float w = 50;  // the default seed
-    for (int a = std::max(first, n - 1); a <= std::min(last, b.size() - 1); ++a) {
-        const float hn = plain_extreme(b.high, a, n, true), ln = plain_extreme(b.low, a, n, false);
+    float w = p.seed;
+    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
         if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        else if (p.flat) w = *p.flat;
         out.push_back(w);
     }
     return out;
@@ -360,13 +370,50 @@ TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {
 
 TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
     for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        const ind::KdParams p{c.n, 3, 3, 50};
-        SCOPED_TRACE(c.seed);
-        expect_same_series(ind::kd(b.cols(), c.first, c.last, p).k, plain_k(b.cols(), c.first, c.last, p));
-        ind::WrParams w;
-        w.n = c.n;
-        expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, c.n));
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come; then prices of a few whole numbers with
+        // zeros of both signs among the highs and lows (equal extremes, flat
+        // windows, averages on a tie between two floats); then prices of
+        // every size; then highest highs (in the first half) and lowest lows
+        // (in the second) that are zeros of both signs, the newest of which
+        // gives the value its sign.
+        for (const int variant : {0, 1, 2, 3}) {
+            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                const float w = variant == 1 ? static_cast<float>((i * 7919) % 4) : wild[i];
+                b.high[i] = i % 5 == 0 ? (i % 10 == 0 ? -0.0f : 0.0f) : std::fabs(w) + 1;
+                b.low[i] = i % 7 == 0 ? (i % 14 == 0 ? 0.0f : -0.0f) : -std::fabs(w);
+                b.close[i] = variant == 1 ? static_cast<float>((i * 31) % 3) : w;
+                const float zero = (i * 7919) % 3 == 0 ? -0.0f : 0.0f;
+                if (variant == 3 && 2 * i < b.close.size()) {
+                    b.high[i] = i % 2 == 1 ? -1.0f : zero;
+                    b.low[i] = -2;
+                    b.close[i] = 0;
+                } else if (variant == 3) {
+                    b.high[i] = 10;
+                    b.low[i] = i % 3 == 0 ? zero : 5.0f;
+                    b.close[i] = -0.0f;
+                }
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, c.n, 33}) {
+                for (const auto& [kw, dw] : {std::pair{3, 3}, std::pair{1, 1}, std::pair{5, 2}}) {
+                    const ind::KdParams p{n, kw, dw, 50};
+                    const ind::KdSeries got = ind::kd(b.cols(), c.first, c.last, p);
+                    const PlainKd want = plain_kd(b.cols(), c.first, c.last, p);
+                    expect_same_series(got.k, want.k);
+                    expect_same_series(got.d, want.d);
+                    expect_same_series(got.rsv, want.rsv);
+                }
+                for (const std::optional<float> flat : {std::optional<float>{}, std::optional<float>{-50.0f}}) {
+                    ind::WrParams w;
+                    w.n = n;
+                    w.flat = flat;
+                    expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, w));
+                }
+            }
+        }
     }
 }
 
