@@ -16,6 +16,7 @@
 #include "indicators/bars.h"
 #include "indicators/bollinger.h"
 #include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/mfi.h"
 #include "indicators/bias.h"
@@ -276,6 +277,46 @@ std::vector<float> plain_rsi(const ind::BarColumns& bars, int first, int last, c
     return out;
 }
 
+// The directional movement index one division at a time, as the rule reads.
+ind::DmiSeries plain_dmi(const ind::BarColumns& bars, int first, int last, const ind::DmiParams& p) {
+    ind::DmiSeries out;
+    const int n = p.n;
+    first = std::max(first, 1);
+    last = std::min(last, bars.size() - 1);
+    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
+    out.first = first + seed_bars - 1;
+    if (n < 1 || out.first < first - 1 || out.first > last) return out;
+    float sp = 0, sm = 0, st = 0;
+    for (int b = first; b <= out.first; ++b) {
+        const ind::DirectionalMove m = ind::directional_move(bars, b);
+        sp = single(double(sp) + m.plus);
+        sm = single(double(sm) + m.minus);
+        st = single(double(st) + m.tr);
+    }
+    sp = single(double(sp) / n);
+    sm = single(double(sm) / n);
+    st = single(double(st) / n);
+    float adx = p.adx_seed.value_or(0);
+    for (int b = out.first; b <= last; ++b) {
+        if (b > out.first) {
+            const ind::DirectionalMove m = ind::directional_move(bars, b);
+            sp = single(((n - 1) * double(sp) + m.plus) / n);
+            sm = single(((n - 1) * double(sm) + m.minus) / n);
+            st = single(((n - 1) * double(st) + m.tr) / n);
+        }
+        const float pdi = st == 0 ? 0.0f : single(double(sp) / st * 100);
+        const float mdi = st == 0 ? 0.0f : single(double(sm) / st * 100);
+        const double sum = double(pdi) + mdi;
+        const float dx = sum == 0 ? 0.0f : single(std::fabs(double(pdi) - mdi) / sum * 100);
+        adx = b == out.first && !p.adx_seed ? dx : single(((n - 1) * double(adx) + dx) / n);
+        out.plus_di.push_back(pdi);
+        out.minus_di.push_back(mdi);
+        out.adx.push_back(adx);
+        out.dx.push_back(dx);
+    }
+    return out;
+}
+
 // Series lengths and periods around the block sizes and the window starts.
 struct Case {
     unsigned seed;
@@ -459,6 +500,46 @@ TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
                     p.n = n;
                     p.smooth_by_change = by_change;
                     expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi, plain_rsi(b.cols(), c.first, c.last, p));
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come (their sums often fall on a tie between two
+        // floats); then a flat stretch (no range, no move) and a NaN high;
+        // then prices of every size.
+        for (const int variant : {0, 1, 2}) {
+            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
+                if (variant == 2) {
+                    b.high[i] = std::fabs(wild[i]) + 1;
+                    b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
+                    b.close[i] = wild[(i * 3) % wild.size()];
+                }
+            }
+            if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 2, 10, c.n}) {
+                for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                    for (const int seed_bars : {-1, 1, 3}) {
+                        ind::DmiParams p;
+                        p.n = n;
+                        p.adx_seed = adx_seed;
+                        p.seed_bars = seed_bars;
+                        const ind::DmiSeries got = ind::dmi(b.cols(), c.first, c.last, p);
+                        const ind::DmiSeries want = plain_dmi(b.cols(), c.first, c.last, p);
+                        ASSERT_EQ(got.first, want.first);
+                        expect_same_series(got.plus_di, want.plus_di);
+                        expect_same_series(got.minus_di, want.minus_di);
+                        expect_same_series(got.dx, want.dx);
+                        expect_same_series(got.adx, want.adx);
+                    }
                 }
             }
         }
