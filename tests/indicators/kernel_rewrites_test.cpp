@@ -22,6 +22,7 @@
 #include "indicators/bias.h"
 #include "indicators/obv.h"
 #include "indicators/rsi.h"
+#include "indicators/sar.h"
 #include "indicators/single.h"
 #include "indicators/sma.h"
 
@@ -317,6 +318,67 @@ ind::DmiSeries plain_dmi(const ind::BarColumns& bars, int first, int last, const
     return out;
 }
 
+// The parabolic stops with each bar's stop read back from the series, as the
+// rule reads.
+std::vector<ind::SarStop> plain_sar(const ind::BarColumns& bars, int first, int last, const ind::SarParams& p) {
+    std::vector<ind::SarStop> out;
+    const int n = p.n;
+    const int s = std::max(first, n - 1);
+    last = std::min(last, bars.size() - 1);
+    if (n < 1 || s > last) return out;
+    const auto at = [](std::span<const float> col, int i) { return col[static_cast<std::size_t>(i)]; };
+    const auto lowest = [&](int from, int to) {
+        float v = INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::min(v, at(bars.low, i));
+        return v;
+    };
+    const auto highest = [&](int from, int to) {
+        float v = -INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::max(v, at(bars.high, i));
+        return v;
+    };
+    out.resize(static_cast<std::size_t>(last - s + 2));
+    const auto stop = [&](int b) -> ind::SarStop& { return out[static_cast<std::size_t>(b - s)]; };
+    float af = p.step;
+    bool long_run = single(double(at(bars.close, s + 1 - n)) - at(bars.close, s)) >= 0;
+    float ep = 0;
+    if (long_run) {
+        const float l = lowest(s + 1 - n, s);
+        ep = at(bars.high, s);
+        stop(s) = {l, 0};
+        stop(s + 1) = {single(l + double(af) * (ep - l)), 0};
+    } else {
+        const float h = highest(s + 1 - n, s);
+        ep = at(bars.low, s);
+        stop(s) = {0, h};
+        stop(s + 1) = {0, single(h + double(af) * (ep - h))};
+    }
+    for (int b = s + 1; b <= last; ++b) {
+        ind::SarStop& now = stop(b);
+        bool reversed = false;
+        if (long_run && at(bars.low, b) <= now.sell) {
+            long_run = false;
+            now.buy = highest(b - n + 1, b);
+            ep = at(bars.low, b);
+            reversed = true;
+        } else if (!long_run && at(bars.high, b) >= now.buy) {
+            long_run = true;
+            now.sell = lowest(b - n + 1, b);
+            ep = at(bars.high, b);
+            reversed = true;
+        }
+        if (reversed) {
+            af = p.step;
+        } else if (long_run ? at(bars.high, b) > ep : at(bars.low, b) < ep) {
+            ep = long_run ? at(bars.high, b) : at(bars.low, b);
+            af = std::min(single(double(af) + p.step), p.max);
+        }
+        stop(b + 1) = long_run ? ind::SarStop{single(now.sell + double(ep - now.sell) * af), 0}
+                               : ind::SarStop{0, single(now.buy - double(now.buy - ep) * af)};
+    }
+    return out;
+}
+
 // Series lengths and periods around the block sizes and the window starts.
 struct Case {
     unsigned seed;
@@ -539,6 +601,35 @@ TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
                         expect_same_series(got.minus_di, want.minus_di);
                         expect_same_series(got.dx, want.dx);
                         expect_same_series(got.adx, want.adx);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come; then prices of every size (stops past the
+        // largest float among them).
+        for (const int variant : {0, 1}) {
+            for (std::size_t i = 0; variant == 1 && i < b.close.size(); ++i) {
+                b.high[i] = i % 17 == 0 ? 3e38f : std::fabs(wild[i]) + 1;
+                b.low[i] = i % 19 == 0 ? -3e38f : -std::fabs(wild[(i * 7) % wild.size()]);
+                b.close[i] = wild[(i * 3) % wild.size()];
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 5, c.n}) {
+                for (const auto& [step, max] : {std::pair{0.02f, 0.2f}, std::pair{0.5f, 0.3f}}) {
+                    const ind::SarParams p{n, step, max};
+                    const auto got = ind::sar(b.cols(), c.first, c.last, p).stops;
+                    const auto want = plain_sar(b.cols(), c.first, c.last, p);
+                    ASSERT_EQ(got.size(), want.size());
+                    for (std::size_t i = 0; i < want.size(); ++i) {
+                        ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy)) << i;
                     }
                 }
             }
