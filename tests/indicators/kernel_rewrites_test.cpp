@@ -392,14 +392,22 @@ const Case kCases[] = {
 TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
     for (const Case& c : kCases) {
         const RandomBars b = random_bars(c.seed, c.count);
-        const auto got = ind::bollinger_fixed_divisor(b.close, c.first, c.last, c.n);
-        const auto want = plain_bollinger(b.close, c.first, c.last, c.n);
-        std::vector<float> gm, gw, wm, ww;
-        for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
-        for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
-        SCOPED_TRACE(c.seed);
-        expect_same_series(gm, wm);
-        expect_same_series(gw, ww);
+        // The closes as they come, then closes of every size (sums past the
+        // largest float among them).
+        std::vector<float> wild = wild_values(c.seed, c.count);
+        for (std::size_t i = 0; i < wild.size(); i += 23) wild[i] = 3e38f;
+        for (const auto& close : {b.close, wild}) {
+            for (const int n : {c.n, c.n + 40}) {
+                const auto got = ind::bollinger_fixed_divisor(close, c.first, c.last, n);
+                const auto want = plain_bollinger(close, c.first, c.last, n);
+                std::vector<float> gm, gw, wm, ww;
+                for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
+                for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
+                SCOPED_TRACE(c.seed);
+                expect_same_series(gm, wm);
+                expect_same_series(gw, ww);
+            }
+        }
     }
 }
 
