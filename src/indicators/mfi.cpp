@@ -68,11 +68,13 @@ inline double whole_lanes(double v) {
 // floor of a float below 2^30 in size, as the compiler runs it several at a time.
 inline float floor_lanes(float y) {
     const float t = static_cast<float>(static_cast<int>(y));
-    return t - (t > y ? 1.0f : 0.0f);
+    const float below = t - 1.0f;
+    return t > y ? below : t;
 }
 
 void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
     const int n = p.n;
+    const float flat = p.flat;
     float tp[kBlock + kMaxN + 1];
     double in[kBlock + kMaxN], gone[kBlock + kMaxN], pin[kBlock + kMaxN + 1], pout[kBlock + kMaxN + 1];
     double sin[kBlock], sout[kBlock];  // the window sums
@@ -95,14 +97,15 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
         float low_tp = 0x1p127f;
         for (int i = 1; i <= terms; ++i) {
             const float t = std::fabs(tp[i]);
-            low_tp = std::min(low_tp, t == 0 ? 0x1p127f : t);
+            const float v = t == 0 ? 0x1p127f : t;
+            low_tp = v < low_tp ? v : low_tp;  // std::min(low_tp, v)
         }
         double size = 0;
         for (int i = 0; i < terms; ++i) {
-            const double flow = double(tp[i + 1]) * double(vo[base + i]);
-            const bool up = tp[i + 1] > tp[i], down = tp[i + 1] < tp[i];
-            in[i] = up ? flow : 0.0;
-            gone[i] = down ? flow : 0.0;
+            const double now = tp[i + 1], before = tp[i];  // compared as the floats are
+            const double flow = now * double(vo[base + i]);
+            in[i] = now > before ? flow : 0.0;
+            gone[i] = now < before ? flow : 0.0;
             size += std::fabs(flow);
         }
         // q: the last place of the smallest typical price (a float's last
@@ -149,15 +152,16 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
             none[k] = sum == 0 ? 1.0f : 0.0f;
         }
         // Cut down to two decimals.
-        bool wide = false;
-        for (int k = 0; k < m; ++k) wide |= !(std::fabs(y[k]) < 0x1p30f) & (none[k] == 0);  // NaN too
+        int wide = 0;
+        for (int k = 0; k < m; ++k) wide |= static_cast<int>(!(std::fabs(y[k]) < 0x1p30f) & (none[k] == 0));  // NaN too
         float* o = out + (j0 - from);
         if (wide) {
             for (int k = 0; k < m; ++k) cut[k] = static_cast<float>(std::floor(double(y[k])));
         } else {
             for (int k = 0; k < m; ++k) cut[k] = floor_lanes(y[k]);
         }
-        for (int k = 0; k < m; ++k) o[k] = none[k] != 0 ? p.flat : cut[k] / 100.0f;
+        for (int k = 0; k < m; ++k) cut[k] /= 100.0f;
+        for (int k = 0; k < m; ++k) o[k] = none[k] != 0 ? flat : cut[k];
     }
 }
 
