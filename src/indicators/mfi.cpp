@@ -76,6 +76,7 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
     const int n = p.n;
     const float flat = p.flat;
     float tp[kBlock + kMaxN + 1];
+    double tpd[kBlock + kMaxN + 1], vd[kBlock + kMaxN];
     double in[kBlock + kMaxN], gone[kBlock + kMaxN], pin[kBlock + kMaxN + 1], pout[kBlock + kMaxN + 1];
     double sin[kBlock], sout[kBlock];  // the window sums
     float none[kBlock];
@@ -100,12 +101,15 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
             const float v = t == 0 ? 0x1p127f : t;
             low_tp = v < low_tp ? v : low_tp;  // std::min(low_tp, v)
         }
+        // The typical prices and volumes in double precision first: the
+        // compiler runs the flows side by side only over values of one width.
+        for (int i = 0; i <= terms; ++i) tpd[i] = tp[i];
+        for (int i = 0; i < terms; ++i) vd[i] = vo[base + i];
         double size = 0;
         for (int i = 0; i < terms; ++i) {
-            const double now = tp[i + 1], before = tp[i];  // compared as the floats are
-            const double flow = now * double(vo[base + i]);
-            in[i] = now > before ? flow : 0.0;
-            gone[i] = now < before ? flow : 0.0;
+            const double flow = tpd[i + 1] * vd[i];
+            in[i] = tpd[i + 1] > tpd[i] ? flow : 0.0;
+            gone[i] = tpd[i + 1] < tpd[i] ? flow : 0.0;
             size += std::fabs(flow);
         }
         // q: the last place of the smallest typical price (a float's last
