@@ -2,6 +2,16 @@
 // random walk with two-decimal prices, flat bars and zero volumes mixed in),
 // at the periods the charts use. Figure: items_per_second = bars per second,
 // the number to set beside another library's kernels run over the same bars.
+//
+// To take the ratio against a C indicator library built on the side (never
+// part of this project): copy series() below into a small program of its
+// own (std::mt19937 with seed 42 and std::uniform_real_distribution give the
+// same bars with the same standard library), call that library's functions
+// over the float columns at the same periods (Bollinger 20, MFI 14, CCI 14,
+// SMA 20, %R 14, KD 9/3/3, BIAS 6, SAR 0.02/0.2, RSI 6, MACD 12/26/9,
+// DMI 10), and time each the same way in one process beside ours compiled
+// with this tree's release flags (-O3 -DNDEBUG); ours / theirs in bars per
+// second, the min and median of at least five rounds, run side by side.
 
 #include <benchmark/benchmark.h>
 

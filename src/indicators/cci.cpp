@@ -35,13 +35,14 @@ CciSeries cci(const BarColumns& bars, int first, int last, const CciParams& p) {
             // A float add rounds as the double add rounded to float.
             for (std::size_t l = 0; l < lanes; ++l) sum[l] += t[i + l];
         }
-        for (std::size_t l = 0; l < lanes; ++l) m[l] = single(double(sum[l]) / n);
+        for (std::size_t l = 0; l < lanes; ++l) m[l] = single_lanes(double(sum[l]) / n);
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            for (std::size_t l = 0; l < lanes; ++l) dev[l] = single(double(dev[l]) + std::fabs(double(t[i + l]) - m[l]));
+            for (std::size_t l = 0; l < lanes; ++l)
+                dev[l] = single_lanes(double(dev[l]) + std::fabs(double(t[i + l]) - m[l]));
         }
         for (std::size_t l = 0; l < lanes; ++l) {
             mean[w0 + l] = m[l];
-            md[w0 + l] = single(double(dev[l]) / n);
+            md[w0 + l] = single_lanes(double(dev[l]) / n);
         }
     };
     std::size_t w = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/average_step.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -20,6 +21,34 @@ DirectionalMove directional_move(const BarColumns& bars, int b) {
     m.tr = std::max(m.tr, single(std::fabs(double(low) - prev_close)));
     return m;
 }
+
+namespace {
+
+// Bars of one block of the series.
+constexpr int kBlock = 256;
+
+// directional_move() of the bars b0 + k0 .. b0 + m - 1 into plus, minus and
+// tr at k, many bars side by side.
+void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* minus, float* tr) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    for (int k = k0; k < m; ++k) {
+        const float up0 = single_lanes(double(hi[k]) - hi[k - 1]);
+        const float down0 = single_lanes(double(lo[k - 1]) - lo[k]);
+        const float up = up0 < 0.0f ? 0.0f : up0;  // std::max(x, 0), -0 and NaN kept
+        const float down = down0 < 0.0f ? 0.0f : down0;
+        plus[k] = up < down ? 0.0f : up;
+        minus[k] = down < plus[k] ? 0.0f : down;
+        const float range = single_lanes(double(hi[k]) - lo[k]);
+        const float to_high = single_lanes(std::fabs(double(hi[k]) - cl[k - 1]));
+        const float to_low = single_lanes(std::fabs(double(lo[k]) - cl[k - 1]));
+        const float t = range < to_high ? to_high : range;
+        tr[k] = t < to_low ? to_low : t;
+    }
+}
+
+}  // namespace
 
 int dmi_lookback(const DmiParams&) { return 1; }
 
@@ -48,24 +77,76 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     out.adx.resize(rows);
     out.dx.resize(rows);
     float adx = p.adx_seed.value_or(0);
-    for (int b = out.first; b <= last; ++b) {
-        if (b > out.first) {
-            const DirectionalMove m = directional_move(bars, b);
-            sp = single(((n - 1) * double(sp) + m.plus) / n);
-            sm = single(((n - 1) * double(sm) + m.minus) / n);
-            st = single(((n - 1) * double(st) + m.tr) / n);
+    // Block by block: the bars' moves side by side; the three sums in a
+    // chain of guesses checked off the chain (a guess not sure is taken by
+    // the rule); the indexes side by side. ADX runs in a chain as the sums,
+    // a block behind them and in the same loop, so that the two chains run
+    // side by side.
+    const AverageStep step(n);
+    float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
+    // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
+    // before the block.
+    const auto sums_step = [&](int k) {
+        const float gp = step.guess(sp, plus[k]), gm = step.guess(sm, minus[k]), gt = step.guess(st, tr[k]);
+        if ((step.off(sp, plus[k], gp) | step.off(sm, minus[k], gm) | step.off(st, tr[k], gt)) != 0) [[unlikely]] {
+            sp = single(((n - 1) * double(sp) + plus[k]) / n);
+            sm = single(((n - 1) * double(sm) + minus[k]) / n);
+            st = single(((n - 1) * double(st) + tr[k]) / n);
+        } else {
+            sp = gp;
+            sm = gm;
+            st = gt;
         }
-        const auto r = static_cast<std::size_t>(b - out.first);
-        const float pdi = st == 0 ? 0.0f : single(double(sp) / st * 100);
-        const float mdi = st == 0 ? 0.0f : single(double(sm) / st * 100);
-        const double sum = double(pdi) + mdi;
-        const float dx = sum == 0 ? 0.0f : single(std::fabs(double(pdi) - mdi) / sum * 100);
-        adx = b == out.first && !p.adx_seed ? dx : single(((n - 1) * double(adx) + dx) / n);
-        out.plus_di[r] = pdi;
-        out.minus_di[r] = mdi;
-        out.adx[r] = adx;
-        out.dx[r] = dx;
+        ps[k + 1] = sp;
+        ms[k + 1] = sm;
+        ts[k + 1] = st;
+    };
+    const float* dx = out.dx.data();
+    float* ax = out.adx.data();
+    const auto adx_step = [&](std::size_t r) {
+        const float g = step.guess(adx, dx[r]);
+        ax[r] = adx = step.off(adx, dx[r], g) != 0 ? single(((n - 1) * double(adx) + dx[r]) / n) : g;
+    };
+    std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
+    for (int b0 = out.first; b0 <= last; b0 += kBlock) {
+        const int m = std::min(kBlock, last - b0 + 1);
+        const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
+        moves(bars, b0, k0, m, plus, minus, tr);
+        ps[k0] = sp;
+        ms[k0] = sm;
+        ts[k0] = st;
+        int k = k0;
+        for (; k < m && behind < behind_end; ++k, ++behind) {
+            sums_step(k);
+            adx_step(behind);
+        }
+        for (; k < m; ++k) sums_step(k);
+        for (; behind < behind_end; ++behind) adx_step(behind);
+        const auto r0 = static_cast<std::size_t>(b0 - out.first);
+        float* pdi = out.plus_di.data() + r0;
+        float* mdi = out.minus_di.data() + r0;
+        float* dxo = out.dx.data() + r0;
+        float value[kBlock], sum[kBlock];
+        const float* pj = ps + 1;  // the sums of row r0 + j at j
+        const float* mj = ms + 1;
+        const float* tj = ts + 1;
+        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(pj[j]) / tj[j] * 100);
+        for (int j = 0; j < m; ++j) pdi[j] = tj[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(mj[j]) / tj[j] * 100);
+        for (int j = 0; j < m; ++j) mdi[j] = tj[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) {
+            const double both = double(pdi[j]) + mdi[j];
+            value[j] = single_lanes(std::fabs(double(pdi[j]) - mdi[j]) / both * 100);
+            sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
+        }
+        for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
+        if (r0 == 0 && !p.adx_seed) {
+            adx = ax[0] = dx[0];
+            behind = 1;
+        }
+        behind_end = r0 + static_cast<std::size_t>(m);
     }
+    for (; behind < behind_end; ++behind) adx_step(behind);
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "indicators/average_step.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 
@@ -20,9 +21,57 @@ Span window_span(const BarColumns& bars, int first, int last, int lookback) {
     return Span{std::max(first, lookback), std::min(last, bars.size() - 1)};
 }
 
-// Calls step(a, HH, LL) for a = first..last over the n-bar windows.
-template <class Step>
-void window_steps(const BarColumns& bars, Span s, int n, Step step) {
+// Windows this short take their extremes afresh at every bar, many bars side
+// by side.
+constexpr int kDirect = 32;
+
+bool any_nan(const float* v, int from, int to) {
+    int nan = 0;
+    for (int i = from; i <= to; ++i) nan |= static_cast<int>(v[i] != v[i]);
+    return nan != 0;
+}
+
+// Bars of one block of window extremes.
+constexpr int kBlock = 256;
+
+// Calls block(a0, m, hh, ll) for the bars a0 .. a0 + m - 1 of s, a block at
+// a time: hh[k] and ll[k] the highest high and lowest low of the n-bar window
+// ending at bar a0 + k.
+template <class Block>
+void window_blocks(const BarColumns& bars, Span s, int n, Block block) {
+    float top[kBlock], bottom[kBlock];
+    int a0 = s.first, m = 0;
+    const auto step = [&](int a, float h, float l) {
+        top[m] = h;
+        bottom[m] = l;
+        if (++m == kBlock || a == s.last) {
+            block(a0, m, top, bottom);
+            a0 += m;
+            m = 0;
+        }
+    };
+    const float* hi = bars.high.data();
+    const float* lo = bars.low.data();
+    if (n <= kDirect && !any_nan(hi, s.first - n + 1, s.last) && !any_nan(lo, s.first - n + 1, s.last)) {
+        // Oldest to newest; of equal values the newest, as the queue keeps
+        // it (a +0 after a -0, and the other way).
+        for (a0 = s.first; a0 <= s.last; a0 += kBlock) {
+            m = std::min(kBlock, s.last - a0 + 1);
+            const float* h0 = hi + (a0 - n + 1);
+            const float* l0 = lo + (a0 - n + 1);
+            std::copy_n(h0, m, top);
+            std::copy_n(l0, m, bottom);
+            for (int j = 1; j < n; ++j) {
+                for (int k = 0; k < m; ++k) {
+                    const float h = h0[j + k], l = l0[j + k];
+                    top[k] = top[k] > h ? top[k] : h;
+                    bottom[k] = bottom[k] < l ? bottom[k] : l;
+                }
+            }
+            block(a0, m, top, bottom);
+        }
+        return;
+    }
     WindowExtreme<true> hh(bars.high, n);
     WindowExtreme<false> ll(bars.low, n);
     for (int a = s.first - n + 1; a < s.first; ++a) {
@@ -34,6 +83,14 @@ void window_steps(const BarColumns& bars, Span s, int n, Step step) {
         ll.push(a);
         step(a, hh.value(), ll.value());
     }
+}
+
+// Calls step(a, HH, LL) for a = first..last over the n-bar windows.
+template <class Step>
+void window_steps(const BarColumns& bars, Span s, int n, Step step) {
+    window_blocks(bars, s, n, [&](int a0, int m, const float* hh, const float* ll) {
+        for (int k = 0; k < m; ++k) step(a0 + k, hh[k], ll[k]);
+    });
 }
 
 }  // namespace
@@ -51,16 +108,38 @@ KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
     out.rsv.resize(count);
     float k = p.seed, d = p.seed, rsv = p.seed;
     const int kw = p.k_weight, dw = p.d_weight;
-    window_steps(bars, s, p.n, [&](int a, float hn, float ln) {
-        if (hn != ln) {
-            rsv = single((double(bars.close[static_cast<std::size_t>(a)]) - ln) / (double(hn) - ln) * 100.0);
-            k = single(((kw - 1) * double(k) + rsv) / kw);
-            d = single(((dw - 1) * double(d) + k) / dw);
+    // K and D run in a short chain of guesses, each checked off the chain;
+    // where a guess is not sure the step is taken by the rule.
+    const AverageStep k_step(kw), d_step(dw);
+    window_blocks(bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) {
+        float value[kBlock];
+        const float* c = bars.close.data() + a0;
+        for (int j = 0; j < m; ++j) value[j] = single_lanes((double(c[j]) - ll[j]) / (double(hh[j]) - ll[j]) * 100.0);
+        // The running values in locals: the stores below could otherwise
+        // change them for all the compiler knows.
+        float kv = k, dv = d, rv = rsv;
+        float* ko = out.k.data() + (a0 - s.first);
+        float* do_ = out.d.data() + (a0 - s.first);
+        float* ro = out.rsv.data() + (a0 - s.first);
+        for (int j = 0; j < m; ++j) {
+            if (hh[j] != ll[j]) {
+                rv = value[j];
+                const float gk = k_step.guess(kv, rv), gd = d_step.guess(dv, gk);
+                if ((k_step.off(kv, rv, gk) | d_step.off(dv, gk, gd)) != 0) [[unlikely]] {
+                    kv = single(((kw - 1) * double(kv) + rv) / kw);
+                    dv = single(((dw - 1) * double(dv) + kv) / dw);
+                } else {
+                    kv = gk;
+                    dv = gd;
+                }
+            }
+            ko[j] = kv;
+            do_[j] = dv;
+            ro[j] = rv;
         }
-        const auto i = static_cast<std::size_t>(a - s.first);
-        out.k[i] = k;
-        out.d[i] = d;
-        out.rsv[i] = rsv;
+        k = kv;
+        d = dv;
+        rsv = rv;
     });
     return out;
 }
@@ -74,10 +153,17 @@ WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
     if (p.n < 1 || s.empty()) return out;
     out.wr.resize(static_cast<std::size_t>(s.last - s.first + 1));
     float w = p.seed;
-    window_steps(bars, s, p.n, [&](int a, float hn, float ln) {
-        if (hn != ln) w = single((double(hn) - bars.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
-        else if (p.flat) w = *p.flat;
-        out.wr[static_cast<std::size_t>(a - s.first)] = w;
+    window_blocks(bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) {
+        float value[kBlock];
+        const float* c = bars.close.data() + a0;
+        for (int k = 0; k < m; ++k) value[k] = single_lanes((double(hh[k]) - c[k]) / (double(hh[k]) - ll[k]) * 100.0);
+        float* o = out.wr.data() + (a0 - s.first);
+        if (p.flat) {
+            const float flat = *p.flat;
+            for (int k = 0; k < m; ++k) o[k] = hh[k] != ll[k] ? value[k] : flat;
+        } else {
+            for (int k = 0; k < m; ++k) o[k] = w = hh[k] != ll[k] ? value[k] : w;
+        }
     });
     return out;
 }

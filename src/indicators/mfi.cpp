@@ -48,6 +48,127 @@ void window_sums(const std::vector<double>& a, const std::vector<double>& b, int
     for (; i < count; ++i) sum(i, 1);
 }
 
+// The money flow index of bars from..last with windows of n <= kMaxN bars
+// (out[i] for bar from + i), a block of kBlock bars at a time without the
+// term columns of the whole series. A window's sums add its terms oldest
+// first from 0 in double precision; where every term of a block is a whole
+// multiple of one power of two q and the block's terms add up to less than
+// 2^53 q, every one of those adds is exact, and so is the difference of two
+// running totals: the windows are then read off running totals. A block
+// that fails the test sums every window afresh.
+constexpr int kBlock = 256;
+constexpr int kMaxN = 64;
+
+// The nearest whole number of v, |v| < 2^52 (whole_even without its tests).
+inline double whole_lanes(double v) {
+    const double big = std::copysign(0x1p52, v);
+    return (v + big) - big;
+}
+
+// floor of a float below 2^30 in size, as the compiler runs it several at a time.
+inline float floor_lanes(float y) {
+    const float t = static_cast<float>(static_cast<int>(y));
+    const float below = t - 1.0f;
+    return t > y ? below : t;
+}
+
+void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
+    const int n = p.n;
+    const float flat = p.flat;
+    float tp[kBlock + kMaxN + 1];
+    double tpd[kBlock + kMaxN + 1], vd[kBlock + kMaxN];
+    double in[kBlock + kMaxN], gone[kBlock + kMaxN], pin[kBlock + kMaxN + 1], pout[kBlock + kMaxN + 1];
+    double sin[kBlock], sout[kBlock];  // the window sums
+    float none[kBlock];
+    float cut[kBlock];
+    float y[kBlock];
+    const float* hi = bars.high.data();
+    const float* lo = bars.low.data();
+    const float* cl = bars.close.data();
+    const float* vo = bars.volume.data();
+    for (int j0 = from; j0 <= last; j0 += kBlock) {
+        const int m = std::min(kBlock, last - j0 + 1);
+        const int base = j0 - n + 1;  // bar of the block's first term
+        const int terms = m + n - 1;
+        // tp[i] is the typical price of bar base - 1 + i.
+        for (int i = 0; i <= terms; ++i) {
+            const int j = base - 1 + i;
+            tp[i] = single_lanes((double(hi[j]) + lo[j] + cl[j]) / 3);
+        }
+        float low_tp = 0x1p127f;
+        for (int i = 1; i <= terms; ++i) {
+            const float t = std::fabs(tp[i]);
+            const float v = t == 0 ? 0x1p127f : t;
+            low_tp = v < low_tp ? v : low_tp;  // std::min(low_tp, v)
+        }
+        // The typical prices and volumes in double precision first: the
+        // compiler runs the flows side by side only over values of one width.
+        for (int i = 0; i <= terms; ++i) tpd[i] = tp[i];
+        for (int i = 0; i < terms; ++i) vd[i] = vo[base + i];
+        double size = 0;
+        for (int i = 0; i < terms; ++i) {
+            const double flow = tpd[i + 1] * vd[i];
+            in[i] = tpd[i + 1] > tpd[i] ? flow : 0.0;
+            gone[i] = tpd[i + 1] < tpd[i] ? flow : 0.0;
+            size += std::fabs(flow);
+        }
+        // q: the last place of the smallest typical price (a float's last
+        // place), the quantum of its flow at a whole volume.
+        int e = 0;
+        std::frexp(low_tp, &e);
+        const double q = std::ldexp(1.0, e - 24);
+        bool exact = std::isfinite(size) && size < std::ldexp(1.0, e + 28) && low_tp >= 0x1p-100f;
+        if (exact) {
+            const double per_q = 1 / q;
+            double off = 0;
+            for (int i = 0; i < terms; ++i) {
+                const double a = in[i] * per_q, b = gone[i] * per_q;
+                off += std::fabs(a - whole_lanes(a)) + std::fabs(b - whole_lanes(b));
+            }
+            exact = off == 0;
+        }
+        if (exact) {
+            pin[0] = pout[0] = 0;
+            for (int i = 0; i < terms; ++i) {
+                pin[i + 1] = pin[i] + in[i];
+                pout[i + 1] = pout[i] + gone[i];
+            }
+            for (int k = 0; k < m; ++k) {
+                sin[k] = pin[k + n] - pin[k];
+                sout[k] = pout[k + n] - pout[k];
+            }
+        } else {
+            for (int k = 0; k < m; ++k) {
+                double pos = 0, neg = 0;
+                for (int i = k; i < k + n; ++i) {
+                    pos += in[i];
+                    neg += gone[i];
+                }
+                sin[k] = pos;
+                sout[k] = neg;
+            }
+        }
+        // The index, times 100, and whether the window has no flow (its
+        // index the flat value).
+        for (int k = 0; k < m; ++k) {
+            const double sum = sin[k] + sout[k];
+            y[k] = single_lanes(double(single_lanes(100 - 100 * sout[k] / sum)) * 100);
+            none[k] = sum == 0 ? 1.0f : 0.0f;
+        }
+        // Cut down to two decimals.
+        int wide = 0;
+        for (int k = 0; k < m; ++k) wide |= static_cast<int>(!(std::fabs(y[k]) < 0x1p30f) & (none[k] == 0));  // NaN too
+        float* o = out + (j0 - from);
+        if (wide) {
+            for (int k = 0; k < m; ++k) cut[k] = static_cast<float>(std::floor(double(y[k])));
+        } else {
+            for (int k = 0; k < m; ++k) cut[k] = floor_lanes(y[k]);
+        }
+        for (int k = 0; k < m; ++k) cut[k] /= 100.0f;
+        for (int k = 0; k < m; ++k) o[k] = none[k] != 0 ? flat : cut[k];
+    }
+}
+
 }  // namespace
 
 int mfi_lookback(const MfiParams& p) { return p.n; }
@@ -64,6 +185,10 @@ MfiSeries mfi(const BarColumns& bars, int first, int last, const MfiParams& p) {
     // The terms of every bar the windows cover, computed once. A window's sum
     // adds them oldest first; a bar that adds nothing adds 0, which leaves a
     // sum started at 0 unchanged.
+    if (p.kind == MfiKind::index && p.n <= kMaxN) {
+        money_flow_index(bars, from, last, p, out.mfi.data() + (from - out.first));
+        return out;
+    }
     const int base = from - p.n + 1;
     const auto terms = static_cast<std::size_t>(last - base + 1);
     std::vector<double> a(terms), b(terms), sa, sb;

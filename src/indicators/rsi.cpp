@@ -2,9 +2,17 @@
 
 #include <algorithm>
 
+#include "indicators/average_step.h"
 #include "indicators/single.h"
 
 namespace ind {
+
+namespace {
+
+inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+
+}  // namespace
 
 int rsi_lookback(const RsiParams& p) { return p.n; }
 
@@ -27,10 +35,26 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     dn = single(double(dn) / n);
 
     out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
-    float r = p.seed;
-    for (int b = out.first; b <= last; ++b) {
-        if (b > out.first) {
-            const float d = p.smooth_by_change ? bars.change[static_cast<std::size_t>(b)] : change(b);
+    // The averages run in a short chain of guesses, each checked off the
+    // chain; where a guess is not sure the step is taken by the rule.
+    const AverageStep step(n);
+    const float* cl = bars.close.data();
+    const float* ch = bars.change.data();
+    float* o = out.rsi.data();
+    // A bar with U + D of 0 keeps the value before it.
+    const auto put = [&](int b, float before) {
+        const double sum = double(u) + dn;
+        const float value = single_lanes(double(u) / sum * 100.0);
+        return o[b - out.first] = single_lanes(sum) == 0 ? before : value;
+    };
+    float r = put(out.first, p.seed);
+    for (int b = out.first + 1; b <= last; ++b) {
+        // A rise adds to U, a fall to D; the other adds 0, as the rule leaves
+        // it (neither average is ever -0).
+        const float d = p.smooth_by_change ? ch[b] : single_lanes(double(cl[b]) - cl[b - 1]);
+        const float up = d >= 0 ? d : 0.0f, down = d >= 0 ? 0.0f : -d;
+        const float gu = step.guess(u, up), gd = step.guess(dn, down);
+        if ((step.off(u, up, gu) | step.off(dn, down, gd)) != 0) [[unlikely]] {
             if (d >= 0) {
                 u = single(((n - 1) * double(u) + d) / n);
                 dn = single((n - 1) * double(dn) / n);
@@ -38,9 +62,11 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
                 u = single((n - 1) * double(u) / n);
                 dn = single((-double(d) + (n - 1) * double(dn)) / n);
             }
+        } else {
+            u = gu;
+            dn = gd;
         }
-        if (single(double(u) + dn) != 0) r = single(double(u) / (double(u) + dn) * 100.0);
-        out.rsi[static_cast<std::size_t>(b - out.first)] = r;
+        r = put(b, r);
     }
     return out;
 }

@@ -54,28 +54,38 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p) {
         stop(s) = {0, h};
         stop(s + 1) = {0, single(h + double(af) * (ep - h))};
     }
+    // The stop in force on the bar held in a local (a store and a load
+    // would stand in the chain from one bar's stop to the next).
+    const float* hi = bars.high.data();
+    const float* lo = bars.low.data();
+    SarStop* stops = out.stops.data();  // stops[b - s] is bar b's
+    SarStop next = stop(s + 1);
     for (int b = s + 1; b <= last; ++b) {
-        SarStop& now = stop(b);
+        SarStop now = next;
         bool reversed = false;
-        if (long_run && at(bars.low, b) <= now.sell) {
+        if (long_run && lo[b] <= now.sell) {
             long_run = false;
             now.buy = highest(bars.high, b - n + 1, b);
-            ep = at(bars.low, b);
+            ep = lo[b];
             reversed = true;
-        } else if (!long_run && at(bars.high, b) >= now.buy) {
+        } else if (!long_run && hi[b] >= now.buy) {
             long_run = true;
             now.sell = lowest(bars.low, b - n + 1, b);
-            ep = at(bars.high, b);
+            ep = hi[b];
             reversed = true;
         }
         if (reversed) {
             af = p.step;
-        } else if (long_run ? at(bars.high, b) > ep : at(bars.low, b) < ep) {
-            ep = long_run ? at(bars.high, b) : at(bars.low, b);
+            stops[b - s] = now;
+        } else if (long_run ? hi[b] > ep : lo[b] < ep) {
+            ep = long_run ? hi[b] : lo[b];
             af = std::min(single(double(af) + p.step), p.max);
         }
-        stop(b + 1) = long_run ? SarStop{single(now.sell + double(ep - now.sell) * af), 0}
-                               : SarStop{0, single(now.buy - double(now.buy - ep) * af)};
+        // single() without its test: a conversion past the largest float
+        // gives the same infinity.
+        next = long_run ? SarStop{single_lanes(now.sell + double(ep - now.sell) * af), 0}
+                        : SarStop{0, single_lanes(now.buy - double(now.buy - ep) * af)};
+        stops[b + 1 - s] = next;
     }
     return out;
 }

@@ -18,6 +18,11 @@ inline float single(double v) {
     return static_cast<float>(v);
 }
 
+// single() without the test, for loops the compiler runs several values at
+// a time through: the processor's conversion rounds a value past the largest
+// float to infinity, the value single() gives.
+inline float single_lanes(double v) { return static_cast<float>(v); }
+
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4): the same value
 // as common::round_even, sign of zero included, without its library calls
 // (a running total rounds at every bar). Below 2^52 adding and taking away

@@ -31,6 +31,10 @@ int sma_lookback(const SmaParams& p);
 // series; first below p.lowest is raised to it.
 std::vector<float> sma(std::span<const float> values, int first, int last, const SmaParams& p);
 
+// The same means written to out[0 .. last - first], for a caller that holds
+// the storage; first and last already bounded as sma() bounds them, n >= 1.
+void sma_into(std::span<const float> values, int first, int last, const SmaParams& p, float* out);
+
 // Mean of the n values ending at index `last` as a whole number: the values
 // are added oldest first, the running sum rounded to a whole number (halves
 // to even) after every addition, and the sum divided by n rounded the same

@@ -7,17 +7,24 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "common/numbers.h"
 #include "indicators/bars.h"
 #include "indicators/bollinger.h"
 #include "indicators/cci.h"
+#include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/mfi.h"
+#include "indicators/bias.h"
 #include "indicators/obv.h"
+#include "indicators/rsi.h"
+#include "indicators/sar.h"
 #include "indicators/single.h"
+#include "indicators/sma.h"
 
 namespace {
 
@@ -147,38 +154,227 @@ std::vector<float> plain_obv(const ind::BarColumns& bars, int first, int last, i
     return out;
 }
 
-// Highest high and lowest low of the n bars ending at a, walked afresh.
+// Highest high and lowest low of the n bars ending at a, walked afresh; of
+// equal values (a -0 and a +0) the newest.
 float plain_extreme(std::span<const float> v, int a, int n, bool highest) {
     float x = v[static_cast<std::size_t>(a - n + 1)];
     for (int k = a - n + 2; k <= a; ++k) {
         const float y = v[static_cast<std::size_t>(k)];
-        x = highest ? std::max(x, y) : std::min(x, y);
+        if (highest ? y >= x : y <= x) x = y;
     }
     return x;
 }
 
-std::vector<float> plain_k(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
-    std::vector<float> out;
-    float k = p.seed, rsv = p.seed;
-    (void)rsv;
+struct PlainKd {
+    std::vector<float> k, d, rsv;
+};
+
+PlainKd plain_kd(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
+    PlainKd out;
+    float k = p.seed, d = p.seed, rsv = p.seed;
     for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
         const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
         if (hn != ln) {
             rsv = single((double(b.close[static_cast<std::size_t>(a)]) - ln) / (double(hn) - ln) * 100.0);
             k = single(((p.k_weight - 1) * double(k) + rsv) / p.k_weight);
+            d = single(((p.d_weight - 1) * double(d) + k) / p.d_weight);
         }
-        out.push_back(k);
+        out.k.push_back(k);
+        out.d.push_back(d);
+        out.rsv.push_back(rsv);
     }
     return out;
 }
 
-std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, int n) {
+std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
     std::vector<float> out;
-    float w = 50;  // the default seed
-    for (int a = std::max(first, n - 1); a <= std::min(last, b.size() - 1); ++a) {
-        const float hn = plain_extreme(b.high, a, n, true), ln = plain_extreme(b.low, a, n, false);
+    float w = p.seed;
+    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
         if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        else if (p.flat) w = *p.flat;
         out.push_back(w);
+    }
+    return out;
+}
+
+// The running single-precision sum of the moving average, one step at a
+// time: the value entering and the one leaving added in double precision
+// and rounded to float once.
+std::vector<float> plain_sma(std::span<const float> values, int first, int last, const ind::SmaParams& p) {
+    const int n = p.n;
+    first = std::max(first, p.lowest);
+    last = std::min(last, static_cast<int>(values.size()) - 1);
+    std::vector<float> out;
+    if (n < 1 || first > last) return out;
+    const int zero_through = p.zero_through >= 0 ? p.zero_through : p.lowest + n - 2;
+    const auto v = [&](int i) { return values[static_cast<std::size_t>(i)]; };
+    float sum = 0;
+    for (int i = std::max(first - n, p.lowest); i < first; ++i) sum = single(double(sum) + v(i));
+    for (int a = first; a <= last; ++a) {
+        const bool full = a - n >= p.lowest;
+        sum = full ? single(double(sum) + v(a) - v(a - n)) : single(double(sum) + v(a));
+        out.push_back(a > zero_through ? single(double(sum) / n) : 0.0f);
+    }
+    return out;
+}
+
+std::vector<float> plain_bias(const ind::BarColumns& bars, int first, int last, int n) {
+    first = std::max(first, n - 1);
+    const std::vector<float> ma = plain_sma(bars.close, first, last, {.n = n, .lowest = first - n + 1});
+    std::vector<float> out;
+    for (std::size_t i = 0; i < ma.size(); ++i) {
+        const double c = bars.close[static_cast<std::size_t>(first) + i];
+        out.push_back(ma[i] == 0 ? 0.0f : single((c - ma[i]) / ma[i] * 100));
+    }
+    return out;
+}
+
+// Values whose sizes jump over many powers of two (and zeros and signs), so
+// that the differences of the moving sums are no floats and the adds round.
+std::vector<float> wild_values(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        const double r = u(rng);
+        v.push_back(r < 0.05 ? 0.0f : static_cast<float>((r < 0.5 ? -1 : 1) * std::ldexp(u(rng), int(u(rng) * 60) - 30)));
+    }
+    return v;
+}
+
+// Wilder's averages one division at a time, as the rule reads.
+std::vector<float> plain_rsi(const ind::BarColumns& bars, int first, int last, const ind::RsiParams& p) {
+    const int n = p.n;
+    first = std::max(first, n);
+    last = std::min(last, bars.size() - 1);
+    std::vector<float> out;
+    if (n < 1 || first > last) return out;
+    const auto c = [&](int i) { return bars.close[static_cast<std::size_t>(i)]; };
+    const auto change = [&](int i) { return single(double(c(i)) - c(i - 1)); };
+    float u = 0, dn = 0;
+    for (int j = first - n + 1; j <= first; ++j) {
+        const float d = change(j);
+        if (d >= 0) u = single(double(u) + d);
+        else dn = single(double(dn) - d);
+    }
+    u = single(double(u) / n);
+    dn = single(double(dn) / n);
+    float r = p.seed;
+    for (int b = first; b <= last; ++b) {
+        if (b > first) {
+            const float d = p.smooth_by_change ? bars.change[static_cast<std::size_t>(b)] : change(b);
+            if (d >= 0) {
+                u = single(((n - 1) * double(u) + d) / n);
+                dn = single((n - 1) * double(dn) / n);
+            } else {
+                u = single((n - 1) * double(u) / n);
+                dn = single((-double(d) + (n - 1) * double(dn)) / n);
+            }
+        }
+        if (single(double(u) + dn) != 0) r = single(double(u) / (double(u) + dn) * 100.0);
+        out.push_back(r);
+    }
+    return out;
+}
+
+// The directional movement index one division at a time, as the rule reads.
+ind::DmiSeries plain_dmi(const ind::BarColumns& bars, int first, int last, const ind::DmiParams& p) {
+    ind::DmiSeries out;
+    const int n = p.n;
+    first = std::max(first, 1);
+    last = std::min(last, bars.size() - 1);
+    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
+    out.first = first + seed_bars - 1;
+    if (n < 1 || out.first < first - 1 || out.first > last) return out;
+    float sp = 0, sm = 0, st = 0;
+    for (int b = first; b <= out.first; ++b) {
+        const ind::DirectionalMove m = ind::directional_move(bars, b);
+        sp = single(double(sp) + m.plus);
+        sm = single(double(sm) + m.minus);
+        st = single(double(st) + m.tr);
+    }
+    sp = single(double(sp) / n);
+    sm = single(double(sm) / n);
+    st = single(double(st) / n);
+    float adx = p.adx_seed.value_or(0);
+    for (int b = out.first; b <= last; ++b) {
+        if (b > out.first) {
+            const ind::DirectionalMove m = ind::directional_move(bars, b);
+            sp = single(((n - 1) * double(sp) + m.plus) / n);
+            sm = single(((n - 1) * double(sm) + m.minus) / n);
+            st = single(((n - 1) * double(st) + m.tr) / n);
+        }
+        const float pdi = st == 0 ? 0.0f : single(double(sp) / st * 100);
+        const float mdi = st == 0 ? 0.0f : single(double(sm) / st * 100);
+        const double sum = double(pdi) + mdi;
+        const float dx = sum == 0 ? 0.0f : single(std::fabs(double(pdi) - mdi) / sum * 100);
+        adx = b == out.first && !p.adx_seed ? dx : single(((n - 1) * double(adx) + dx) / n);
+        out.plus_di.push_back(pdi);
+        out.minus_di.push_back(mdi);
+        out.adx.push_back(adx);
+        out.dx.push_back(dx);
+    }
+    return out;
+}
+
+// The parabolic stops with each bar's stop read back from the series, as the
+// rule reads.
+std::vector<ind::SarStop> plain_sar(const ind::BarColumns& bars, int first, int last, const ind::SarParams& p) {
+    std::vector<ind::SarStop> out;
+    const int n = p.n;
+    const int s = std::max(first, n - 1);
+    last = std::min(last, bars.size() - 1);
+    if (n < 1 || s > last) return out;
+    const auto at = [](std::span<const float> col, int i) { return col[static_cast<std::size_t>(i)]; };
+    const auto lowest = [&](int from, int to) {
+        float v = INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::min(v, at(bars.low, i));
+        return v;
+    };
+    const auto highest = [&](int from, int to) {
+        float v = -INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::max(v, at(bars.high, i));
+        return v;
+    };
+    out.resize(static_cast<std::size_t>(last - s + 2));
+    const auto stop = [&](int b) -> ind::SarStop& { return out[static_cast<std::size_t>(b - s)]; };
+    float af = p.step;
+    bool long_run = single(double(at(bars.close, s + 1 - n)) - at(bars.close, s)) >= 0;
+    float ep = 0;
+    if (long_run) {
+        const float l = lowest(s + 1 - n, s);
+        ep = at(bars.high, s);
+        stop(s) = {l, 0};
+        stop(s + 1) = {single(l + double(af) * (ep - l)), 0};
+    } else {
+        const float h = highest(s + 1 - n, s);
+        ep = at(bars.low, s);
+        stop(s) = {0, h};
+        stop(s + 1) = {0, single(h + double(af) * (ep - h))};
+    }
+    for (int b = s + 1; b <= last; ++b) {
+        ind::SarStop& now = stop(b);
+        bool reversed = false;
+        if (long_run && at(bars.low, b) <= now.sell) {
+            long_run = false;
+            now.buy = highest(b - n + 1, b);
+            ep = at(bars.low, b);
+            reversed = true;
+        } else if (!long_run && at(bars.high, b) >= now.buy) {
+            long_run = true;
+            now.sell = lowest(b - n + 1, b);
+            ep = at(bars.high, b);
+            reversed = true;
+        }
+        if (reversed) {
+            af = p.step;
+        } else if (long_run ? at(bars.high, b) > ep : at(bars.low, b) < ep) {
+            ep = long_run ? at(bars.high, b) : at(bars.low, b);
+            af = std::min(single(double(af) + p.step), p.max);
+        }
+        stop(b + 1) = long_run ? ind::SarStop{single(now.sell + double(ep - now.sell) * af), 0}
+                               : ind::SarStop{0, single(now.buy - double(now.buy - ep) * af)};
     }
     return out;
 }
@@ -196,25 +392,48 @@ const Case kCases[] = {
 TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
     for (const Case& c : kCases) {
         const RandomBars b = random_bars(c.seed, c.count);
-        const auto got = ind::bollinger_fixed_divisor(b.close, c.first, c.last, c.n);
-        const auto want = plain_bollinger(b.close, c.first, c.last, c.n);
-        std::vector<float> gm, gw, wm, ww;
-        for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
-        for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
-        SCOPED_TRACE(c.seed);
-        expect_same_series(gm, wm);
-        expect_same_series(gw, ww);
+        // The closes as they come, then closes of every size (sums past the
+        // largest float among them).
+        std::vector<float> wild = wild_values(c.seed, c.count);
+        for (std::size_t i = 0; i < wild.size(); i += 23) wild[i] = 3e38f;
+        for (const auto& close : {b.close, wild}) {
+            for (const int n : {c.n, c.n + 40}) {
+                const auto got = ind::bollinger_fixed_divisor(close, c.first, c.last, n);
+                const auto want = plain_bollinger(close, c.first, c.last, n);
+                std::vector<float> gm, gw, wm, ww;
+                for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
+                for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
+                SCOPED_TRACE(c.seed);
+                expect_same_series(gm, wm);
+                expect_same_series(gw, ww);
+            }
+        }
     }
 }
 
 TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalk) {
     for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
-            const ind::MfiParams p{c.n, kind, 50};
-            const auto got = ind::mfi(b.cols(), c.first, c.last, p);
-            SCOPED_TRACE(c.seed);
-            expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+        RandomBars b = random_bars(c.seed, c.count);
+        // Whole volumes (the windows read off running totals), then volumes
+        // with fractions beside a few huge ones (running totals would lose
+        // the fractions), then prices of every size.
+        for (const int variant : {0, 1, 2}) {
+            if (variant == 1) {
+                for (std::size_t i = 0; i < b.volume.size(); ++i)
+                    b.volume[i] = i % 17 == 0 ? 3e8f : b.volume[i] / 70000 + 0.1f;
+            }
+            if (variant == 2) {
+                const std::vector<float> wild = wild_values(c.seed, c.count);
+                for (std::size_t i = 0; i < b.close.size(); i += 11) b.close[i] = b.high[i] = std::fabs(wild[i]);
+            }
+            for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
+                for (const int n : {c.n, c.n + 70}) {
+                    const ind::MfiParams p{n, kind, 50};
+                    const auto got = ind::mfi(b.cols(), c.first, c.last, p);
+                    SCOPED_TRACE(c.seed);
+                    expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+                }
+            }
         }
     }
 }
@@ -230,22 +449,199 @@ TEST(KernelRewrites, CciMatchesTheWindowWalk) {
 
 TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {
     for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        SCOPED_TRACE(c.seed);
-        expect_same_series(ind::obv(b.cols(), c.first, c.last, {1}).obv,
-                           plain_obv(b.cols(), std::max(c.first, 1), c.last, 1));
+        RandomBars b = random_bars(c.seed, c.count);
+        // The bars as they come; then halves that the total's parity rounds
+        // (a close three quarters up a range of 2, odd volumes) beside flat
+        // bars; then volumes that carry the total past 2^52 and volumes with
+        // fractions; then prices of every size.
+        for (const int variant : {0, 1, 2, 3}) {
+            for (std::size_t i = 0; i < b.close.size(); ++i) {
+                if (variant == 1 && i % 3 != 2) {
+                    b.low[i] = std::floor(b.low[i]);
+                    b.high[i] = b.low[i] + (i % 3 == 0 ? 2.0f : 0.0f);
+                    b.close[i] = b.low[i] + 1.5f;
+                    b.volume[i] = static_cast<float>(2 * (i % 50) + 1);
+                }
+                if (variant == 2) b.volume[i] = i % 13 == 0 ? 3e15f : b.volume[i] + 0.37f;
+            }
+            if (variant == 3) {
+                const std::vector<float> wild = wild_values(c.seed, c.count);
+                for (std::size_t i = 0; i < b.close.size(); i += 3) b.close[i] = wild[i];
+                for (std::size_t i = 1; i < b.close.size(); i += 5) b.high[i] = std::fabs(wild[i]);
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int lowest : {0, 1, c.first / 2}) {
+                expect_same_series(ind::obv(b.cols(), c.first, c.last, {lowest}).obv,
+                                   plain_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
+            }
+        }
     }
 }
 
 TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
     for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come; then prices of a few whole numbers with
+        // zeros of both signs among the highs and lows (equal extremes, flat
+        // windows, averages on a tie between two floats); then prices of
+        // every size; then highest highs (in the first half) and lowest lows
+        // (in the second) that are zeros of both signs, the newest of which
+        // gives the value its sign.
+        for (const int variant : {0, 1, 2, 3}) {
+            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                const float w = variant == 1 ? static_cast<float>((i * 7919) % 4) : wild[i];
+                b.high[i] = i % 5 == 0 ? (i % 10 == 0 ? -0.0f : 0.0f) : std::fabs(w) + 1;
+                b.low[i] = i % 7 == 0 ? (i % 14 == 0 ? 0.0f : -0.0f) : -std::fabs(w);
+                b.close[i] = variant == 1 ? static_cast<float>((i * 31) % 3) : w;
+                const float zero = (i * 7919) % 3 == 0 ? -0.0f : 0.0f;
+                if (variant == 3 && 2 * i < b.close.size()) {
+                    b.high[i] = i % 2 == 1 ? -1.0f : zero;
+                    b.low[i] = -2;
+                    b.close[i] = 0;
+                } else if (variant == 3) {
+                    b.high[i] = 10;
+                    b.low[i] = i % 3 == 0 ? zero : 5.0f;
+                    b.close[i] = -0.0f;
+                }
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, c.n, 33}) {
+                for (const auto& [kw, dw] : {std::pair{3, 3}, std::pair{1, 1}, std::pair{5, 2}}) {
+                    const ind::KdParams p{n, kw, dw, 50};
+                    const ind::KdSeries got = ind::kd(b.cols(), c.first, c.last, p);
+                    const PlainKd want = plain_kd(b.cols(), c.first, c.last, p);
+                    expect_same_series(got.k, want.k);
+                    expect_same_series(got.d, want.d);
+                    expect_same_series(got.rsv, want.rsv);
+                }
+                for (const std::optional<float> flat : {std::optional<float>{}, std::optional<float>{-50.0f}}) {
+                    ind::WrParams w;
+                    w.n = n;
+                    w.flat = flat;
+                    expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, w));
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
+    for (const Case& c : kCases) {
         const RandomBars b = random_bars(c.seed, c.count);
-        const ind::KdParams p{c.n, 3, 3, 50};
+        const std::vector<float> wild = wild_values(c.seed, c.count);
         SCOPED_TRACE(c.seed);
-        expect_same_series(ind::kd(b.cols(), c.first, c.last, p).k, plain_k(b.cols(), c.first, c.last, p));
-        ind::WrParams w;
-        w.n = c.n;
-        expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, c.n));
+        for (const int lowest : {0, 1, 7}) {
+            for (const int zero_through : {-1, c.n, c.first + 3}) {
+                const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
+                for (const auto& v : {b.close, b.volume, wild})
+                    expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
+            }
+        }
+        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias, plain_bias(b.cols(), c.first, c.last, c.n));
+        RandomBars w = b;
+        w.close = wild;
+        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias, plain_bias(w.cols(), c.first, c.last, c.n));
+    }
+}
+
+TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come (their change column of every size, zeros
+        // and -0 among them); then closes of a few whole numbers, whose
+        // averages often fall on a tie between two floats; then closes of
+        // every size, a flat stretch (U + D of 0) and a NaN among the changes.
+        for (const int variant : {0, 1, 2}) {
+            for (std::size_t i = 0; i < b.close.size(); ++i) {
+                b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
+                if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
+                if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
+            }
+            if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 2, 6, c.n}) {
+                for (const bool by_change : {false, true}) {
+                    ind::RsiParams p;
+                    p.n = n;
+                    p.smooth_by_change = by_change;
+                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi, plain_rsi(b.cols(), c.first, c.last, p));
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come (their sums often fall on a tie between two
+        // floats); then a flat stretch (no range, no move) and a NaN high;
+        // then prices of every size.
+        for (const int variant : {0, 1, 2}) {
+            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
+                if (variant == 2) {
+                    b.high[i] = std::fabs(wild[i]) + 1;
+                    b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
+                    b.close[i] = wild[(i * 3) % wild.size()];
+                }
+            }
+            if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 2, 10, c.n}) {
+                for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                    for (const int seed_bars : {-1, 1, 3}) {
+                        ind::DmiParams p;
+                        p.n = n;
+                        p.adx_seed = adx_seed;
+                        p.seed_bars = seed_bars;
+                        const ind::DmiSeries got = ind::dmi(b.cols(), c.first, c.last, p);
+                        const ind::DmiSeries want = plain_dmi(b.cols(), c.first, c.last, p);
+                        ASSERT_EQ(got.first, want.first);
+                        expect_same_series(got.plus_di, want.plus_di);
+                        expect_same_series(got.minus_di, want.minus_di);
+                        expect_same_series(got.dx, want.dx);
+                        expect_same_series(got.adx, want.adx);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {
+    for (const Case& c : kCases) {
+        RandomBars b = random_bars(c.seed, c.count);
+        const std::vector<float> wild = wild_values(c.seed, c.count);
+        // The bars as they come; then prices of every size (stops past the
+        // largest float among them).
+        for (const int variant : {0, 1}) {
+            for (std::size_t i = 0; variant == 1 && i < b.close.size(); ++i) {
+                b.high[i] = i % 17 == 0 ? 3e38f : std::fabs(wild[i]) + 1;
+                b.low[i] = i % 19 == 0 ? -3e38f : -std::fabs(wild[(i * 7) % wild.size()]);
+                b.close[i] = wild[(i * 3) % wild.size()];
+            }
+            SCOPED_TRACE(variant);
+            SCOPED_TRACE(c.seed);
+            for (const int n : {1, 5, c.n}) {
+                for (const auto& [step, max] : {std::pair{0.02f, 0.2f}, std::pair{0.5f, 0.3f}}) {
+                    const ind::SarParams p{n, step, max};
+                    const auto got = ind::sar(b.cols(), c.first, c.last, p).stops;
+                    const auto want = plain_sar(b.cols(), c.first, c.last, p);
+                    ASSERT_EQ(got.size(), want.size());
+                    for (std::size_t i = 0; i < want.size(); ++i) {
+                        ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy)) << i;
+                    }
+                }
+            }
+        }
     }
 }
 
