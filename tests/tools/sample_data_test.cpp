@@ -181,10 +181,13 @@ TEST_F(SampleFolder, EveryTableOfTheSchemaIsPresentAndFilled) {
     EXPECT_EQ(comb.scalar("select max(stk_date) from alldata where stk_no = '2330'")->as_text(), "B40627");
 }
 
-TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
-    auto c = open(data(), Database::comb);
+// Checks every daily bar of a folder: on the tick of its band, inside the
+// day's limits, high and low around open and close, the limit state as the
+// close and the extremes give it; counts them in n.
+namespace {
+void check_daily_bars(db::Connection& c, int& n) {
+    n = 0;
     auto rows = c.query("select stk_no, stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_ud, stk_qty from alldata");
-    int n = 0, ex_rights = 0;
     while (rows.next()) {
         ++n;
         const std::string where = rows.text(0) + " " + rows.text(1);
@@ -214,6 +217,13 @@ TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
         else if (l == down) EXPECT_EQ(ud, "2") << where;
         else EXPECT_EQ(ud, "") << where;
     }
+}
+}  // namespace
+
+TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
+    auto c = open(data(), Database::comb);
+    int n = 0, ex_rights = 0;
+    check_daily_bars(c, n);
     EXPECT_EQ(n, 6 * 45);
     // The day series of a share is the same market as alldata.
     auto u = open(data(), Database::user);
@@ -680,4 +690,54 @@ TEST(SampleUniverse, AWholeMarketOfSharesWithDistinctCodesAndNoMoreThanThat) {
     EXPECT_EQ(sample::sample_shares(3).size(), 3u);
     EXPECT_THROW(sample::sample_shares(sample::kMaxShares + 1), std::invalid_argument);
     EXPECT_THROW(sample::sample_shares(0), std::invalid_argument);
+}
+
+// On a whole market, every day list over the screening marks shows a share on
+// the sample's last day: each case is the list's own condition.
+TEST(SampleMarket, EveryDayListHasAShareOnTheLastDay) {
+    test_support::TempDir dir;
+    sample::Options o = tiny_options();
+    o.stocks = 0;  // the 85 named shares, both markets
+    o.days = 70;
+    const fs::path data = sample::build_data_folder(dir.path(), o).data_dir;
+    auto c = open(data, Database::comb);
+    int bars = 0;
+    check_daily_bars(c, bars);
+    EXPECT_EQ(bars, 85 * 70);
+
+    struct Case {
+        const char* list;
+        const char* condition;  // over wisescan w, alldata a and stkname s of the last day
+    };
+    const Case cases[] = {
+        {"盤整突破", "w.brk_flat = 'U'"},
+        {"開盤強勢", "w.opn = 'U'"},
+        {"開盤弱勢", "w.opn = 'D'"},
+        {"最後一盤大單買", "a.stk_qty > 2000 and 1.0 * w.last_one / a.stk_qty >= 0.07"},
+        {"最後一盤大單賣", "a.stk_qty > 2000 and 1.0 * w.last_one / a.stk_qty <= -0.07"},
+        {"KD高檔交叉", "w.kd_mark = 'T'"},
+        {"KD低檔交叉", "w.kd_mark = 'B'"},
+        {"融券暴增", "w.ch_big = 'U' and a.ch_today_qty > 2000"},
+        {"融券暴減", "w.ch_big = 'D' and a.ch_today_qty > 2000"},
+        {"融資高/融券高 上市", "w.ts = 'H' and w.ch = 'H' and a.ch_today_qty > 1000 and s.market = 1"},
+        {"融資高/融券高 上櫃", "w.ts = 'H' and w.ch = 'H' and a.ch_today_qty > 1000 and s.market = 2"},
+        {"融資低/融券低 上市", "w.ts = 'L' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 1"},
+        {"融資低/融券低 上櫃", "w.ts = 'L' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 2"},
+        {"週轉率偏高 上市", "w.cycle_rate >= 3 and s.market = 1"},
+        {"爆大量 上櫃", "w.big_qty_mark = 'Y' and s.market = 2"},
+        {"RSI低檔", "w.rsi <= 10"},
+        {"BIAS低檔", "w.bias_mark = '-'"},
+        {"下降缺口", "w.jd_spc >= 3 and a.stk_qty >= 200"},
+    };
+    const std::string last = c.scalar("select max(stk_date) from alldata")->as_text();
+    for (const Case& k : cases) {
+        EXPECT_GT(c.scalar(std::string("select count(*) from wisescan w "
+                                       "join alldata a on a.stk_no = w.stk_no and a.stk_date = w.stk_date "
+                                       "join stkname s on s.stk_no = w.stk_no where w.stk_date = ? and ") +
+                               k.condition,
+                           {last})
+                      ->as_integer(),
+                  0)
+            << k.list;
+    }
 }

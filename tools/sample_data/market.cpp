@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sample_data/marks.h"
 #include "sample_data/rng.h"
 
 namespace sample {
@@ -205,6 +206,148 @@ void set_limit_day(Bar& b, LimitDay how) {
     b.amt = std::round(b.qty * 10 * static_cast<double>(b.o + b.h + b.l + 2 * b.c) / 5.0);
 }
 
+// The newest days of a few shares shaped so that the day lists over price
+// patterns have rows on the sample's last day:
+//   breakout  three weeks in a narrow band, then a strong opening and a close
+//             well above the band on a burst of volume (the consolidation
+//             breakout, strong opening, high turnover and volume burst lists)
+//   slide     a week of falling days, each opening below the day before's
+//             low (three or more open falling gaps, weak opening, RSI and
+//             BIAS low)
+//   kd_top    two weeks of rising closes at their highs, a sharp dip and
+//             two days of recovery that bring K back up under D (the KD
+//             high-level cross); kd_bottom the same upside down
+// Every shaped day keeps its reference on the previous close and its prices
+// on the tick and inside the limits.
+enum class Shape { breakout, slide, kd_top, kd_bottom };
+
+constexpr int kFlatDays = 22;
+constexpr int kSlideDays = 8;
+constexpr int kTrendDays = 12;
+
+// Sets a bar's reference and limits from the previous close and its prices
+// from the open and the close, the high and the low one tick outside unless
+// given; keeps the volume, recomputes the amount.
+void reshape_bar(Bar& b, Cents ref, Cents o, Cents c, Cents h = 0, Cents l = 0) {
+    b.ref = ref;
+    b.ex_right = false;
+    b.up = limit_up(ref);
+    b.down = limit_down(ref);
+    b.o = clamp_price(o, b.down, b.up);
+    b.c = clamp_price(c, b.down, b.up);
+    const Cents top = std::max(b.o, b.c), bottom = std::min(b.o, b.c);
+    b.h = clamp_price(h ? std::max(h, top) : top + tick_of(top), b.down, b.up);
+    b.l = clamp_price(l ? std::min(l, bottom) : bottom - tick_of(bottom - 1), b.down, b.up);
+    b.ud = limit_state(b);
+    b.amt = std::round(b.qty * 10 * static_cast<double>(b.o + b.h + b.l + 2 * b.c) / 5.0);
+}
+
+double average_qty(const Series& s, int from, int to) {
+    double sum = 0;
+    for (int t = from; t < to; ++t) sum += s.bars[t].qty;
+    return to > from ? sum / (to - from) : 0;
+}
+
+// The K and D 9-3-3 of day t from the day before's.
+struct Kd {
+    double k = 50, d = 50;
+};
+
+Kd kd_step(const std::vector<Bar>& bars, int t, Kd x) {
+    Cents h9 = bars[t].h, l9 = bars[t].l;
+    for (int i = std::max(0, t - 8); i <= t; ++i) {
+        h9 = std::max(h9, bars[i].h);
+        l9 = std::min(l9, bars[i].l);
+    }
+    const double rsv = h9 > l9 ? static_cast<double>(bars[t].c - l9) / static_cast<double>(h9 - l9) * 100 : 50;
+    x.k = x.k * 2 / 3 + rsv / 3;
+    x.d = x.d * 2 / 3 + x.k / 3;
+    return x;
+}
+
+double r2(double v) { return std::round(v * 100) / 100; }
+
+// The newest three days of a share that has risen (fallen) for two weeks:
+// a dip (a bounce) and two days chosen among closes across the trend's range
+// so that the newest day carries the KD crossing mark; the first found.
+void shape_kd_turn(Series& s, bool top) {
+    const int n = static_cast<int>(s.bars.size());
+    const int first = n - kTrendDays - 3;
+    Cents prev = s.bars[first - 1].c;
+    for (int t = first; t < n - 3; ++t) {
+        const Cents c = nearest_price(static_cast<double>(prev) * (top ? 1.01 : 0.99));
+        reshape_bar(s.bars[t], prev, prev, c, top ? c : 0, top ? 0 : c);
+        prev = c;
+    }
+    Kd before;
+    for (int t = 0; t < n - 3; ++t) before = kd_step(s.bars, t, before);
+    Cents hi = 0, lo = prev;
+    for (int t = n - 11; t < n - 3; ++t) {
+        hi = std::max(hi, s.bars[t].h);
+        lo = std::min(lo, s.bars[t].l);
+    }
+    // The close at a share of the range, from the range's far side.
+    auto at = [&](double f) {
+        return nearest_price(top ? static_cast<double>(lo) + f * static_cast<double>(hi - lo)
+                                 : static_cast<double>(hi) - f * static_cast<double>(hi - lo));
+    };
+    auto day = [&](int t, Cents c, Kd x) {
+        reshape_bar(s.bars[t], s.bars[t - 1].c, s.bars[t - 1].c, c);
+        return kd_step(s.bars, t, x);
+    };
+    const Kd dip = day(n - 3, at(0.1), before);
+    const std::string wanted = top ? "T" : "B";
+    for (int a = 0; a <= 50; ++a) {
+        const Kd x1 = day(n - 2, at(a / 50.0), dip);
+        for (int b = 0; b <= 50; ++b) {
+            const Kd x0 = day(n - 1, at(b / 50.0), x1);
+            if (kd_mark(r2(x0.k), r2(x0.d), r2(x1.k), r2(x1.d), r2(dip.k)) == wanted) return;
+        }
+    }
+}
+
+void shape_share(Series& s, Shape how) {
+    const int n = static_cast<int>(s.bars.size());
+    const int first = n - (how == Shape::breakout ? kFlatDays + 1 : how == Shape::slide ? kSlideDays : kTrendDays + 3);
+    if (first < 25) return;
+    // The shaped days pay no dividend.
+    std::erase_if(s.dividends, [&](const Dividend& d) { return d.day >= first; });
+    if (how == Shape::kd_top || how == Shape::kd_bottom) {
+        shape_kd_turn(s, how == Shape::kd_top);
+        return;
+    }
+    Cents prev = s.bars[first - 1].c;
+    if (how == Shape::breakout) {
+        const double base = static_cast<double>(prev);
+        for (int t = first; t < n - 1; ++t) {
+            const double wave = 0.01 * std::sin(1.3 * (t - first));
+            const Cents c = nearest_price(base * (1 + wave));
+            const Cents o = nearest_price((static_cast<double>(prev) + static_cast<double>(c)) / 2);
+            reshape_bar(s.bars[t], prev, o, c);
+            prev = c;
+        }
+        Bar& b = s.bars[n - 1];
+        b.qty = std::max({std::round(3 * average_qty(s, n - 11, n - 1)), std::round(s.outstanding * 0.032), 2500.0});
+        const Cents c = std::min(limit_up(prev) - tick_of(limit_up(prev) - 1), nearest_price(base * 1.06));
+        const Cents o = nearest_price(static_cast<double>(prev) * 1.025);
+        reshape_bar(b, prev, o, c, c);
+        b.num = std::max(1.0, std::round(b.qty / 3));
+        s.last_order = std::round(b.qty * 0.08);
+    } else {
+        for (int t = first; t < n; ++t) {
+            Bar& b = s.bars[t];
+            const Cents low_before = s.bars[t - 1].l;
+            const Cents o = floor_price(static_cast<Cents>(static_cast<double>(low_before) * 0.98));
+            const Cents c = floor_price(static_cast<Cents>(static_cast<double>(o) * 0.975));
+            b.qty = std::max(b.qty * 1.3, 2500.0);
+            b.num = std::max(1.0, std::round(b.qty / 3));
+            reshape_bar(b, prev, o, c, o);
+            prev = b.c;
+        }
+        s.last_order = -std::round(s.bars[n - 1].qty * 0.08);
+    }
+}
+
 void simulate_chips(Series& s, std::uint64_t seed) {
     const Instrument& in = *s.inst;
     Rng rng(seed, "chips/" + in.code);
@@ -271,6 +414,46 @@ void simulate_chips(Series& s, std::uint64_t seed) {
         c.out_qty = std::round(q * out);
         c.in_qty = q - c.out_qty;
     }
+}
+
+// The newest day's margin and short balances of a share at the top (or the
+// bottom) of their range over the level window, the short balance moving by
+// more than the sudden-change step, so that the margin level lists and the
+// sudden short list have rows on the sample's last day. The day's margin and
+// short buying or selling takes the change.
+constexpr int kLevelWindow = 101;
+
+void set_margin_day(Series& s, bool high) {
+    const int n = static_cast<int>(s.chips.size());
+    if (n < 25) return;
+    double ts_hi = 0, ts_lo = 1e18, ch_hi = 0, ch_lo = 1e18;
+    for (int t = std::max(0, n - kLevelWindow); t < n - 1; ++t) {
+        ts_hi = std::max(ts_hi, s.chips[t].ts_today);
+        ts_lo = std::min(ts_lo, s.chips[t].ts_today);
+        ch_hi = std::max(ch_hi, s.chips[t].ch_today);
+        ch_lo = std::min(ch_lo, s.chips[t].ch_today);
+    }
+    Chips& c = s.chips.back();
+    const double ts = high ? std::max(std::round(ts_hi * 1.02), 3500.0) : ts_lo;
+    const double ch = high ? std::max({std::round(ch_hi * 1.02), std::round(c.ch_last * 1.2), 2500.0})
+                           : std::min(ch_lo, std::floor(c.ch_last * 0.84));
+    auto move = [](double to, double& today, double& buy, double& sale) {
+        if (to > today) buy += to - today;
+        else sale += today - to;
+        today = to;
+    };
+    move(ts, c.ts_today, c.ts_buy, c.ts_sale);
+    move(ch, c.ch_today, c.ch_buy, c.ch_sale);
+}
+
+// The lowest short balance of a share's level window (its margin balance
+// when lower, scaled to the short list's bound).
+double least_balance(const Series& s) {
+    const int n = static_cast<int>(s.chips.size());
+    double least = 1e18;
+    for (int t = std::max(0, n - kLevelWindow); t < n; ++t)
+        least = std::min({least, s.chips[t].ch_today, s.chips[t].ts_today * 2000 / 3000});
+    return least;
 }
 
 // The sums of the members' chips for an index (the market's institutional net and so on).
@@ -341,16 +524,27 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
     const LimitDay limit_days[] = {LimitDay::up, LimitDay::down, LimitDay::up_opened, LimitDay::down_opened,
                                    LimitDay::up};
     std::vector<const LimitDay*> limit_of(shares.size(), nullptr);
+    const Shape shapes[] = {Shape::breakout, Shape::slide, Shape::kd_top, Shape::kd_bottom};
+    std::vector<const Shape*> shape_of(shares.size(), nullptr);
     for (int market : {1, 2}) {
         std::vector<std::size_t> members;
         for (std::size_t i = 0; i < shares.size(); ++i)
             if (shares[i]->market == market) members.push_back(i);
         const std::size_t limited = std::min(std::size(limit_days), members.empty() ? 0 : members.size() - 1);
         for (std::size_t k = 0; k < limited; ++k) limit_of[members[members.size() - 1 - k]] = &limit_days[k];
+        // The smallest shares between the first and the limit days take the
+        // shaped newest days, the smallest the breakout: its burst of volume
+        // is a high turnover without outgrowing the market.
+        std::vector<std::size_t> free(members.begin() + std::min<std::size_t>(1, members.size()),
+                                      members.end() - static_cast<std::ptrdiff_t>(limited));
+        std::stable_sort(free.begin(), free.end(),
+                         [&](std::size_t a, std::size_t b) { return shares[a]->capital < shares[b]->capital; });
+        for (std::size_t k = 0; k < std::size(shapes) && k < free.size(); ++k) shape_of[free[k]] = &shapes[k];
     }
     for (std::size_t i = 0; i < shares.size(); ++i) {
         m.shares[i].inst = shares[i];
         simulate_share(m.shares[i], f, n, days, seed);
+        if (shape_of[i]) shape_share(m.shares[i], *shape_of[i]);
         const LimitDay* limit = limit_of[i];
         if (limit) set_limit_day(m.shares[i].bars.back(), *limit);
         simulate_chips(m.shares[i], seed);
@@ -363,6 +557,22 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
             c.f_sale = up ? std::round(gross * 0.05) : gross;
             c.f_total = std::clamp(m.shares[i].chips[n - 2].f_total + c.f_diff(), 0.0, m.shares[i].outstanding);
         }
+    }
+
+    // In each market the share with the largest short balance ends at the top
+    // of its margin and short ranges, the one with the next largest lowest
+    // balance at the bottom.
+    for (int market : {1, 2}) {
+        Series* high = nullptr;
+        Series* low = nullptr;
+        for (Series& s : m.shares)
+            if (s.inst->market == market && !s.chips.empty() &&
+                (!high || s.chips.back().ch_last > high->chips.back().ch_last))
+                high = &s;
+        for (Series& s : m.shares)
+            if (s.inst->market == market && &s != high && (!low || least_balance(s) > least_balance(*low))) low = &s;
+        if (high) set_margin_day(*high, true);
+        if (low) set_margin_day(*low, false);
     }
 
     for (const auto& ix : all_indices()) {

@@ -62,6 +62,7 @@ struct Series {
     std::vector<double> open_interest;  // the future only
     double outstanding = 0;             // shares: lots issued
     std::vector<Dividend> dividends;    // shares
+    double last_order = 0;              // shares: signed lots of a big order in the newest day's last trade
 };
 
 struct Market {

@@ -45,6 +45,19 @@ std::string chip_state(int buy_days, const std::string& abs) {
 
 }  // namespace
 
+std::string kd_mark(double k, double d, double k0, double d0, double k2) {
+    constexpr double kHigh = 78, kLow = 25;
+    const double gap = std::fabs(k - d), gap_before = std::fabs(k0 - d0);
+    const bool closing = gap <= 5 && gap < gap_before;
+    const bool turned = std::fabs(k - k0) < 1 || (k0 - k) * (k2 - k0) < 0;
+    std::string mark;
+    if (k <= kLow && k > d && closing) mark = "B";
+    if (k >= kHigh && k < d && closing) mark = "T";
+    if (k >= kHigh && turned) mark = "H";
+    if (k <= kLow && turned) mark = "L";
+    return mark;
+}
+
 double main_force(const Chips& c) { return (c.b_buy - c.b_sale) + c.f_diff(); }
 
 std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, const Events& e, const Market& m,
@@ -130,17 +143,7 @@ std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, cons
         // The recomputation's KD marks at its default levels 78 and 25: the
         // crossings "B" and "T" (K on the crossing side of D, the gap at most
         // 5 and closing), then the turns "H" and "L", a later one replacing.
-        if (t > 0) {
-            constexpr double kHigh = 78, kLow = 25;
-            const double gap = std::fabs(x.k - x.d), gap_before = std::fabs(x.k0 - x.d0);
-            const bool closing = gap <= 5 && gap < gap_before;
-            const double k2 = t > 1 ? out[t - 1].k0 : x.k0;
-            const bool turned = std::fabs(x.k - x.k0) < 1 || (x.k0 - x.k) * (k2 - x.k0) < 0;
-            if (x.k <= kLow && x.k > x.d && closing) x.kd_mark = "B";
-            if (x.k >= kHigh && x.k < x.d && closing) x.kd_mark = "T";
-            if (x.k >= kHigh && turned) x.kd_mark = "H";
-            if (x.k <= kLow && turned) x.kd_mark = "L";
-        }
+        if (t > 0) x.kd_mark = kd_mark(x.k, x.d, x.k0, x.d0, t > 1 ? out[t - 1].k0 : x.k0);
         x.k60 = r2(clamp100(x.k + rng.normal(0, 12)));
         x.k30 = r2(clamp100(x.k60 + rng.normal(0, 8)));
         x.k15 = r2(clamp100(x.k30 + rng.normal(0, 8)));
@@ -300,6 +303,7 @@ std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, cons
         if (o >= ref * 1.02) x.opn = "U";
         else if (o <= ref * 0.98) x.opn = "D";
         if (rng.chance(0.05)) x.last_one = (rng.chance(0.5) ? 1 : -1) * rng.range(20, 300);
+        if (t == n - 1 && s.last_order != 0) x.last_one = s.last_order;
         x.seg5 = t >= 5 ? r2((c[t] / c[t - 5] - 1) * 100) : 0;
         x.seg20 = t >= 20 ? r2((c[t] / c[t - 20] - 1) * 100) : 0;
         x.seg60 = t >= 60 ? r2((c[t] / c[t - 60] - 1) * 100) : 0;

@@ -46,6 +46,13 @@ struct DayMarks {
         ms_arg = 0, f3b_arg = 0, f3s_arg = 0, tsu_arg = 0, tsd_arg = 0, chu_arg = 0, chd_arg = 0;
 };
 
+// The recomputation's KD mark of a day at its default levels 78 and 25, from
+// the day's K and D, the day before's (k0, d0) and the K of two days before:
+// the crossings "B" and "T" (K on the crossing side of D, the gap at most 5
+// and closing), then the turns "H" and "L", a later one replacing; "" none.
+// K and D as written, to two decimals.
+std::string kd_mark(double k, double d, double k0, double d0, double k2);
+
 // Main-force net buying of a day (big orders and foreign investors together).
 double main_force(const Chips& c);
 
