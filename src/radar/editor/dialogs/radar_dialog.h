@@ -18,12 +18,14 @@
 // right. The focus starts on the first field of the tab order (mostly 確定).
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/dialog_protocol.h"
 #include "strategy/editor/dialogs/array_fields.h"
+#include "strategy/editor/dialogs/windows.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
@@ -138,6 +140,11 @@ private:
     void Form_Load() final;
     ui::Control* first_field_ = nullptr;
 };
+
+// The radar's numbered dialogs (F_input1, F_input73, ...) in one index
+// table, in registration order: name, heading and what each asks.
+using strategy::dialogs::DialogEntry;
+std::span<const DialogEntry> radar_dialogs();
 
 // Registers every radar parameter dialog by its name.
 void register_radar_dialogs();
