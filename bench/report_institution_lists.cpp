@@ -40,14 +40,14 @@ void fill(Market& m) {
                               std::abs(d), std::abs(f + t)});
             const int p = pick(rng);
             const char* mark = p == 0 ? "B" : p == 1 ? "S" : "";
-            marks.push_back({code(s), day, mark, f + t + d, d / 5, streak(rng), streak(rng), streak(rng), streak(rng),
-                             mark, mark});
+            marks.push_back(
+                {code(s), day, mark, f + t + d, d / 5, streak(rng), streak(rng), streak(rng), streak(rng), mark, mark});
         }
     }
     m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
     m.folder->insert_rows(db::Database::comb, "alldata",
-                          {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud", "f_diff", "t_diff",
-                           "s_diff", "b_buy", "b_sale", "n_buy", "n_sale"},
+                          {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud", "f_diff", "t_diff", "s_diff",
+                           "b_buy", "b_sale", "n_buy", "n_sale"},
                           quotes);
     m.folder->insert_rows(db::Database::comb, "wisescan",
                           {"stk_no", "stk_date", "fbs_mark", "fbs", "last_one", "f_buy_day", "f_sale_day", "m_buy_day",

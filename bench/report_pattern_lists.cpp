@@ -37,9 +37,10 @@ void fill(Market& m) {
         }
     }
     m.folder->insert_rows(db::Database::comb, "stkname", {"stk_no", "stk_name", "market"}, names);
-    m.folder->insert_rows(db::Database::comb, "alldata", {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud"},
-                          quotes);
-    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "jump_mark", "ma10", "cycle_rate"}, marks);
+    m.folder->insert_rows(db::Database::comb, "alldata",
+                          {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud"}, quotes);
+    m.folder->insert_rows(db::Database::comb, "wisescan", {"stk_no", "stk_date", "jump_mark", "ma10", "cycle_rate"},
+                          marks);
 }
 
 Market& market() { return bench_market::market(fill); }

@@ -9,10 +9,10 @@ constexpr bool yes = true;
 constexpr bool no = false;
 
 constexpr TopMenuDef kTopMenus[] = {
-    {"m1", "看盤室(&A)", yes, no},      {"m2", "我的股票(&M)", no, no},  {"m3", "行情相關報表(&R)", yes, no},
-    {"m4", "法人進出(&F)", yes, no},    {"ma", "融資融券(&L)", yes, no}, {"m5", "技術報表(&T)", yes, no},
-    {"m6", "公司財務資料(&I)", yes, no}, {"m7", "股票異動(&C)", yes, no},  {"m9", "設定(&S)", yes, no},
-    {"mb", "功能視窗(&W)", yes, yes},   {"mc", "關於(&Z)", yes, no},
+    {"m1", "看盤室(&A)", yes, no},       {"m2", "我的股票(&M)", no, no},  {"m3", "行情相關報表(&R)", yes, no},
+    {"m4", "法人進出(&F)", yes, no},     {"ma", "融資融券(&L)", yes, no}, {"m5", "技術報表(&T)", yes, no},
+    {"m6", "公司財務資料(&I)", yes, no}, {"m7", "股票異動(&C)", yes, no}, {"m9", "設定(&S)", yes, no},
+    {"mb", "功能視窗(&W)", yes, yes},    {"mc", "關於(&Z)", yes, no},
 };
 
 constexpr MenuItemDef kMenuItems[] = {

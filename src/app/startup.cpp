@@ -62,8 +62,9 @@ std::string no_data_message() {
     if (!unmapped.empty())
         msg += "\n磁碟 " + unmapped + " 未對應到資料夾，可在 " + platform::drive_config_file().string() +
                " 設定（例如 D=/mnt/stock）。";
-    msg += "\n\n建立範例資料夾：執行 scripts/run.sh（沒有資料夾時會自動建立），"
-           "或執行範例資料建立程式 tovek_sample_data。";
+    msg +=
+        "\n\n建立範例資料夾：執行 scripts/run.sh（沒有資料夾時會自動建立），"
+        "或執行範例資料建立程式 tovek_sample_data。";
     return msg;
 }
 
@@ -208,8 +209,8 @@ StartupLoad run_startup_load() {
     try {
         db::folders().set_root(root_dir);
     } catch (const std::exception&) {
-        out.problems.push_back("資料磁碟設定檔 " + where + " 的內容「" + root_dir + "」不是可用的磁碟，改用找到的資料磁碟 " +
-                               *probed + "。");
+        out.problems.push_back("資料磁碟設定檔 " + where + " 的內容「" + root_dir +
+                               "」不是可用的磁碟，改用找到的資料磁碟 " + *probed + "。");
         db::folders().set_root(*probed);
     }
     // A database left aside by an interrupted compaction is put back first.

@@ -83,7 +83,7 @@ struct StartupLoad {
     // Set when another running copy holds the data folder: what to tell the
     // user. Nothing else was done and nothing in the folder was touched.
     std::string refusal;
-    bool clock_on = false;    // the automatic-download clock is to run
+    bool clock_on = false;  // the automatic-download clock is to run
     std::vector<std::string> problems;
 };
 StartupLoad run_startup_load();

@@ -24,7 +24,7 @@ struct TickStep {
 };
 
 struct PriceLimitRule {
-    int percent;                     // the band's half-width in percent of the previous close
+    int percent;                      // the band's half-width in percent of the previous close
     std::span<const TickStep> ticks;  // ascending by from_cents; the first starts at 0
 };
 

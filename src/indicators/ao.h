@@ -16,9 +16,9 @@ struct AoParams {
 };
 
 struct AoSeries {
-    int first = 0;           // bar of element 0
-    float before = 0;        // the AO of bar first - 1 (its seed)
-    std::vector<float> ao;   // AO of bars first..last
+    int first = 0;          // bar of element 0
+    float before = 0;       // the AO of bar first - 1 (its seed)
+    std::vector<float> ao;  // AO of bars first..last
 
     int size() const { return static_cast<int>(ao.size()); }
 };

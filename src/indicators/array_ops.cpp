@@ -78,8 +78,7 @@ void find_consolidation_blocks(std::span<const float> high, std::span<const floa
             e -= len;
             if (e < kArrayNewest - (d + w + 15)) break;
         }
-    } catch (const SearchEnd&) {
-    }
+    } catch (const SearchEnd&) {}
 }
 
 }  // namespace ind

@@ -25,12 +25,15 @@ inline __m128d load2(const float* p) {
     return _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
 }
 
-inline __m128d pick(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+inline __m128d pick(__m128d mask, __m128d a, __m128d b) {
+    return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+}
 
 // whole_even() of two values.
 inline __m128d whole_even2(__m128d v) {
     const __m128d sign = _mm_set1_pd(-0.0), zero = _mm_setzero_pd();
-    const __m128d rounds = _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, v), _mm_set1_pd(0x1p52)), _mm_cmpneq_pd(v, zero));
+    const __m128d rounds =
+        _mm_and_pd(_mm_cmplt_pd(_mm_andnot_pd(sign, v), _mm_set1_pd(0x1p52)), _mm_cmpneq_pd(v, zero));
     const __m128d big = _mm_or_pd(_mm_and_pd(sign, v), _mm_set1_pd(0x1p52));
     return pick(rounds, _mm_sub_pd(_mm_add_pd(v, big), big), v);
 }
@@ -62,8 +65,10 @@ double run_total(const BarColumns& bars, int from, int to, double total, float* 
             const int b = b0 + k;
             const __m128d h = load2(hi + b), l = load2(lo + b), c = load2(cl + b);
             const __m128d range = _mm_sub_pd(h, l);
-            const __m128d term = _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_sub_pd(c, l), _mm_sub_pd(h, c)), range), load2(vo + b));
-            const __m128d moves = _mm_cmpneq_pd(_mm_cvtps_pd(_mm_cvtpd_ps(range)), _mm_setzero_pd());  // as single() keeps it
+            const __m128d term =
+                _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_sub_pd(c, l), _mm_sub_pd(h, c)), range), load2(vo + b));
+            const __m128d moves =
+                _mm_cmpneq_pd(_mm_cvtps_pd(_mm_cvtpd_ps(range)), _mm_setzero_pd());  // as single() keeps it
             const __m128d x2 = _mm_and_pd(moves, term);
             _mm_storeu_pd(x + k, x2);
             _mm_storeu_pd(g + k, whole_even2(x2));
@@ -95,7 +100,8 @@ double run_total(const BarColumns& bars, int from, int to, double total, float* 
 #if defined(__SSE2__)
         __m128d same = _mm_castsi128_pd(_mm_set1_epi32(-1));
         for (; k + 2 <= m; k += 2)
-            same = _mm_and_pd(same, _mm_cmpeq_pd(whole_even2(_mm_add_pd(load2(t + k), load2(x + k))), load2(t + k + 1)));
+            same =
+                _mm_and_pd(same, _mm_cmpeq_pd(whole_even2(_mm_add_pd(load2(t + k), load2(x + k))), load2(t + k + 1)));
         differ = _mm_movemask_pd(same) != 3;
 #endif
         for (; k < m; ++k) differ |= !(whole_even(t[k] + x[k]) == t[k + 1]);

@@ -11,7 +11,6 @@ namespace {
 
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-
 }  // namespace
 
 int rsi_lookback(const RsiParams& p) { return p.n; }

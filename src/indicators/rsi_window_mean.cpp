@@ -19,7 +19,8 @@ RsiSeries rsi_window_mean(const BarColumns& bars, int first, int last, const Rsi
         float rise = 0, fall = 0;
         for (int k = b - p.n + 1; k <= b; ++k) {
             const auto i = static_cast<std::size_t>(k);
-            const float change = p.window_by_change ? bars.change[i] : single(double(bars.close[i]) - bars.close[i - 1]);
+            const float change =
+                p.window_by_change ? bars.change[i] : single(double(bars.close[i]) - bars.close[i - 1]);
             if (change >= 0) rise = single(double(rise) + change);
             else fall = single(double(fall) - change);
         }

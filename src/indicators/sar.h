@@ -17,9 +17,9 @@
 namespace ind {
 
 struct SarParams {
-    int n = 5;            // bars of the start window and of the window after a reversal
-    float step = 0.02f;   // the factor's start and its raise
-    float max = 0.2f;     // the factor's cap
+    int n = 5;           // bars of the start window and of the window after a reversal
+    float step = 0.02f;  // the factor's start and its raise
+    float max = 0.2f;    // the factor's cap
 };
 
 // The stops in force on one bar: `sell` under the price of a long run, `buy`

@@ -39,21 +39,20 @@ TurnAnswer short_rule(const BarView& bar, float p, float dj) {
     const float c = bar.c(), c1 = bar.c(1), c2 = bar.c(2), chg = bar.chg();
     const float q = ratio(chg, c), q1 = ratio(chg, c1);
     const float thin = bar.thin_volume(1.8);
-    const bool rise = ((p == 1 && q >= f(-0.02) && (chg >= 0 || c >= c2)) ||
-                       (p == 1 && dj > -14 && bar.v() <= thin) || (p == 1 && within(dj, f(2.8))) ||
-                       q >= f(0.01) || dj >= f(2.8)) &&
+    const bool rise = ((p == 1 && q >= f(-0.02) && (chg >= 0 || c >= c2)) || (p == 1 && dj > -14 && bar.v() <= thin) ||
+                       (p == 1 && within(dj, f(2.8))) || q >= f(0.01) || dj >= f(2.8)) &&
                       !(c < c2 && q < f(-0.015));
     if (rise) {
-        const bool stays_bear = p == -1 && bar.hi() < bar.hi(1) && ratio(double(c) - bar.lo(), c1) < f(0.03) &&
-                                q1 <= f(0.04);
+        const bool stays_bear =
+            p == -1 && bar.hi() < bar.hi(1) && ratio(double(c) - bar.lo(), c1) < f(0.03) && q1 <= f(0.04);
         return stays_bear ? TurnAnswer::bear : TurnAnswer::bull;
     }
     // The fall side takes the same thin-volume divisor as the rise side.
     const bool fall = (p == -1 && q <= f(0.02) && (chg <= 0 || c <= c2)) || (p == -1 && within(dj, f(2.8))) ||
                       (p == -1 && bar.v() <= thin) || q <= f(-0.01) || dj <= f(-2.8);
     if (fall) {
-        const bool stays_bull = p == 1 && bar.lo() > bar.lo(1) && ratio(double(bar.hi()) - c, c1) < f(0.03) &&
-                                q1 >= f(-0.04);
+        const bool stays_bull =
+            p == 1 && bar.lo() > bar.lo(1) && ratio(double(bar.hi()) - c, c1) < f(0.03) && q1 >= f(-0.04);
         return stays_bull ? TurnAnswer::bull : TurnAnswer::bear;
     }
     return TurnAnswer::hold;
@@ -78,8 +77,8 @@ TurnAnswer long_rule(const BarView& bar, int row, const float (&prev)[3], float 
     const float t = single(double(c) / 1700), t_neg = single(-double(c) / 1700);
     const float p = prev[0], p2 = prev[1], p3 = prev[2];
     const float thin = bar.thin_volume(1.8);
-    const bool rise = dd >= t || (p == 1 && t_neg < dd && dd < t) ||
-                      (p == 1 && bar.v() <= thin && dd > single(-double(c) / 750));
+    const bool rise =
+        dd >= t || (p == 1 && t_neg < dd && dd < t) || (p == 1 && bar.v() <= thin && dd > single(-double(c) / 750));
     if (rise) {
         const bool confirmed = bar.hi() > bar.hi(1) && q1 >= f(0.0045) && ratio(double(bar.o()) - c, c1) < f(0.03);
         if (p == -1 && q1 <= f(0.04) && !confirmed) return TurnAnswer::bear;
@@ -108,9 +107,9 @@ float mean(std::span<const float> col, int from, int to) {
 
 float turn_state(TurnAnswer a, float previous) {
     switch (a) {
-        case TurnAnswer::bull: return 1;
-        case TurnAnswer::bear: return -1;
-        case TurnAnswer::hold: break;
+    case TurnAnswer::bull: return 1;
+    case TurnAnswer::bear: return -1;
+    case TurnAnswer::hold: break;
     }
     return previous == 1 || previous == -1 ? previous : 0;
 }
@@ -164,8 +163,8 @@ TurnSeries turn_long_line(const BarColumns& bars, int seed, int last) {
     float before = kSlopeStart;
     for (std::size_t r = 0; r < dif.size(); ++r) {
         const float dd = single(double(dif[r]) - before);
-        const float st = turn_state(long_rule({bars, first + static_cast<int>(r)}, static_cast<int>(r) + 1, prev, dd),
-                                    prev[0]);
+        const float st =
+            turn_state(long_rule({bars, first + static_cast<int>(r)}, static_cast<int>(r) + 1, prev, dd), prev[0]);
         out.state.push_back(st);
         prev[2] = prev[1];
         prev[1] = prev[0];

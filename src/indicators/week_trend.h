@@ -31,8 +31,8 @@ int find_up_trend_end(const WeekColumns& w, int p);
 int find_down_trend_end(const WeekColumns& w, int p);
 
 struct TrendTurn {
-    int dir = 0;          // 1 rising, -1 falling, 0 none
-    float end_date = 0;   // date of the segment's last week
+    int dir = 0;         // 1 rising, -1 falling, 0 none
+    float end_date = 0;  // date of the segment's last week
 };
 
 // The turn list, entry 1 first (at most 100 entries). Entry 1 is (0, date of

@@ -64,8 +64,7 @@ std::vector<HistoryRow> read_history(db::Connection& comb, db::Connection& user,
     while (r.next()) {
         HistoryRow row{read_trade(r), common::trim(r.text("stk_name")), std::nullopt};
         auto found = closes.find(row.trade.stk_no);
-        if (found == closes.end())
-            found = closes.emplace(row.trade.stk_no, latest_close(user, row.trade.stk_no)).first;
+        if (found == closes.end()) found = closes.emplace(row.trade.stk_no, latest_close(user, row.trade.stk_no)).first;
         row.close = found->second;
         rows.push_back(std::move(row));
     }
@@ -145,8 +144,8 @@ ClosedReport read_closed_report(db::Connection& comb, const ClosedQuery& q) {
     }
     std::map<std::string, std::string> names;
     for (ClosedRow& row : report.rows) {
-        db::Rows lot = comb.query("select * from trade_detail where trd_date = ? and seq = ?",
-                                  {row.lot_date, row.lot_seq});
+        db::Rows lot =
+            comb.query("select * from trade_detail where trd_date = ? and seq = ?", {row.lot_date, row.lot_seq});
         if (lot.next()) row.lot = read_trade(lot);
         if (!row.stk_no.empty()) {
             auto found = names.find(row.stk_no);

@@ -46,7 +46,7 @@ struct KindFilter {
 struct HistoryQuery {
     std::string first, last;  // date keys, compared as text
     KindFilter kinds;
-    std::string bs;  // kBuy or kSell; empty: both sides
+    std::string bs;       // kBuy or kSell; empty: both sides
     bool by_kind = true;  // kind, code, date, seq; else date, seq
 };
 
@@ -83,8 +83,8 @@ struct ClosedRow {
     Price cls_price = 0;
     // The closing trade; empty texts when its row is gone.
     std::string stk_no, kind, bs, stk_name;
-    std::optional<Trade> lot;               // nothing when the lot's row is gone
-    std::optional<LinkEstimate> estimate;   // nothing without a lot or a point value
+    std::optional<Trade> lot;              // nothing when the lot's row is gone
+    std::optional<LinkEstimate> estimate;  // nothing without a lot or a point value
     bool futures() const { return (kind.empty() && lot ? lot->kind : kind) == kFutures; }
 };
 

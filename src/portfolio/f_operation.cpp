@@ -212,21 +212,33 @@ F_operation::F_operation()
         const char* text;
         double left, width;
     };
-    for (const Caption c : {Caption{"目前投資", 4440, 780}, {"股票金額", 5235, 810}, {"元／", 7395, 390},
-                            {"暫估盈虧", 7800, 780}, {"元", 9795, 240}, {"期貨金額", 10050, 810},
-                            {"元／", 12075, 390}, {"暫估盈虧", 12480, 780}, {"元", 14355, 240}})
+    for (const Caption c : {Caption{"目前投資", 4440, 780},
+                            {"股票金額", 5235, 810},
+                            {"元／", 7395, 390},
+                            {"暫估盈虧", 7800, 780},
+                            {"元", 9795, 240},
+                            {"期貨金額", 10050, 810},
+                            {"元／", 12075, 390},
+                            {"暫估盈虧", 12480, 780},
+                            {"元", 14355, 240}})
         label(SSTab1.page(0), c.text, on_page(c.left, 720, c.width, 255));
-    for (const Caption c : {Caption{"統計本表", 4440, 780}, {"股票交易金額", 5220, 1140}, {"元／", 7560, 390},
-                            {"統計盈虧", 7950, 780}, {"元", 9810, 240}, {"期貨交易金額", 10050, 1140},
-                            {"元／", 12270, 390}, {"統計盈虧", 12660, 780}, {"元", 14400, 240}})
+    for (const Caption c : {Caption{"統計本表", 4440, 780},
+                            {"股票交易金額", 5220, 1140},
+                            {"元／", 7560, 390},
+                            {"統計盈虧", 7950, 780},
+                            {"元", 9810, 240},
+                            {"期貨交易金額", 10050, 1140},
+                            {"元／", 12270, 390},
+                            {"統計盈虧", 12660, 780},
+                            {"元", 14400, 240}})
         label(SSTab1.page(2), c.text, on_page(c.left, 720, c.width, 255));
     for (ui::Label* l : {&Label8, &Label11, &Label49}) {
         l->set_transparent(true);
         l->set_fore_color(ui::colors::red);
         l->set_font_bold(true);
     }
-    for (ui::Label* l : {&L_stk_amt, &L_stk_ern, &L_fex_amt, &L_fex_ern, &L_stk_ttl_amt, &L_stk_ttl_ern,
-                         &L_fex_ttl_amt, &L_fex_ttl_ern}) {
+    for (ui::Label* l : {&L_stk_amt, &L_stk_ern, &L_fex_amt, &L_fex_ern, &L_stk_ttl_amt, &L_stk_ttl_ern, &L_fex_ttl_amt,
+                         &L_fex_ttl_ern}) {
         l->set_transparent(true);
         l->set_alignment(ui::Align::right);
         l->set_fore_color(ui::colors::red);
@@ -634,7 +646,8 @@ void F_operation::show_holdings() {
     for (int r = 1; r <= n; ++r) {
         const Holding& lot = h.lots[static_cast<std::size_t>(r - 1)];
         fill_hold_row(r, lot);
-        hold_rows_.push_back({trade_key_text(lot.lot.trd_date, lot.lot.seq), lot.lot.trd_date, lot.lot.seq, lot.whole()});
+        hold_rows_.push_back(
+            {trade_key_text(lot.lot.trd_date, lot.lot.seq), lot.lot.trd_date, lot.lot.seq, lot.whole()});
     }
     MSF1.set_redraw(true);
 
@@ -648,7 +661,8 @@ void F_operation::show_holdings() {
 
 void F_operation::MSF1_Click() {
     const int r = MSF1.row();
-    const bool whole = r > 0 && r < static_cast<int>(hold_rows_.size()) && hold_rows_[static_cast<std::size_t>(r)].whole;
+    const bool whole =
+        r > 0 && r < static_cast<int>(hold_rows_.size()) && hold_rows_[static_cast<std::size_t>(r)].whole;
     C_delete.set_enabled(whole);
 }
 
@@ -657,12 +671,12 @@ void F_operation::C_delete_Click() {
     if (r <= 0 || r >= static_cast<int>(hold_rows_.size())) return;
     const HoldRow row = hold_rows_[static_cast<std::size_t>(r)];
     if (row.key.empty() || !row.whole) return;
-    if (ui::message_box("確定刪除 " + row.key + "資料?", ui::Buttons::yes_no, ui::Icon::none, "刪除") != ui::Button::yes)
+    if (ui::message_box("確定刪除 " + row.key + "資料?", ui::Buttons::yes_no, ui::Icon::none, "刪除") !=
+        ui::Button::yes)
         return;
     try {
         db::Connection comb = db::open_db(db::Database::comb);
-        if (!delete_whole_lot(comb, row.trd_date, row.seq))
-            warn(row.key + " 已有沖抵記錄或已不存在，未刪除!!", "錯誤");
+        if (!delete_whole_lot(comb, row.trd_date, row.seq)) warn(row.key + " 已有沖抵記錄或已不存在，未刪除!!", "錯誤");
     } catch (const std::exception& e) {
         warn(std::string("資料未刪除：") + e.what(), "錯誤");
     }
@@ -671,7 +685,8 @@ void F_operation::C_delete_Click() {
 
 void F_operation::C_re_cucl_Click() {
     C_re_cucl.set_enabled(false);
-    if (ui::message_box("確定重整資料?", ui::Buttons::yes_no, ui::Icon::none, "注意") == ui::Button::yes) rebuild_book();
+    if (ui::message_box("確定重整資料?", ui::Buttons::yes_no, ui::Icon::none, "注意") == ui::Button::yes)
+        rebuild_book();
     C_re_cucl.set_enabled(true);
 }
 
@@ -687,7 +702,7 @@ void F_operation::rebuild_book() {
     try {
         db::Connection comb = db::open_db(db::Database::comb);
         save_book_copy(comb, db::folders().native_data_file(book_copy_name(now.year(), now.month(), now.day(),
-                                                                             now.hour(), now.minute(), now.second())));
+                                                                           now.hour(), now.minute(), now.second())));
         if (const auto refused = rebuild_trades(comb)) warn(refusal_text(*refused), "錯誤");
         else rebuilt = true;
     } catch (const std::exception& e) {
@@ -704,8 +719,8 @@ void F_operation::rebuild_book() {
     L_wait.set_visible(false);
 }
 void F_operation::set_hist_head() {
-    set_grid_head(MSF2, {"入帳日期 / 序號", "股票/期貨", "種　類", "買　賣", "價　格", "目前價格", "入帳數量",
-                         "目前數量"});
+    set_grid_head(MSF2,
+                  {"入帳日期 / 序號", "股票/期貨", "種　類", "買　賣", "價　格", "目前價格", "入帳數量", "目前數量"});
 }
 
 void F_operation::show_trade_hist() {
@@ -778,8 +793,8 @@ void F_operation::show_cls_profit() {
         if (!row.lot) continue;
         const Trade& lot = *row.lot;
         const auto kind = kind_color(row.kind);
-        put_cell(MSF3, r, 0, trade_key_text(row.cls_date, row.cls_seq), ui::colors::white,
-                 ui::CellAlign::center_center, kind);
+        put_cell(MSF3, r, 0, trade_key_text(row.cls_date, row.cls_seq), ui::colors::white, ui::CellAlign::center_center,
+                 kind);
         put_cell(MSF3, r, 1, "　" + row.stk_no + " " + row.stk_name, std::nullopt, ui::CellAlign::left_center);
         put_cell(MSF3, r, 2, row.kind, kind, ui::CellAlign::center_center);
         put_side(MSF3, r, 3, row.bs);

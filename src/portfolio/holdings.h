@@ -25,9 +25,9 @@ namespace portfolio {
 
 struct Holding {
     Trade lot;
-    std::string stk_name;          // trimmed; empty without a stkname row
-    std::optional<double> close;   // the latest close; nothing: no price
-    bool losing = false;           // buy below / sell above the close
+    std::string stk_name;         // trimmed; empty without a stkname row
+    std::optional<double> close;  // the latest close; nothing: no price
+    bool losing = false;          // buy below / sell above the close
     double book = 0;
     double fee = 0;
     std::optional<double> actual;  // nothing for an unknown kind
@@ -36,7 +36,7 @@ struct Holding {
 };
 
 struct Holdings {
-    std::vector<Holding> lots;  // in kind, code, trd_date, seq order
+    std::vector<Holding> lots;        // in kind, code, trd_date, seq order
     double stk_amt = 0, fex_amt = 0;  // invested in stocks / futures
     double stk_ern = 0, fex_ern = 0;  // estimated profit of stocks / futures
 };

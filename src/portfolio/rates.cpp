@@ -8,7 +8,8 @@ namespace portfolio {
 
 RateTexts initial_rates() {
     RateTexts t;
-    for (int i = 0; i < kRateCount; ++i) t[static_cast<std::size_t>(i)] = kRateBoxes[static_cast<std::size_t>(i)].initial;
+    for (int i = 0; i < kRateCount; ++i)
+        t[static_cast<std::size_t>(i)] = kRateBoxes[static_cast<std::size_t>(i)].initial;
     return t;
 }
 

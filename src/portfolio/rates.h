@@ -45,8 +45,19 @@ inline constexpr std::array<RateBox, kRateCount> kRateBoxes{{
 
 // Indexes into the rate texts, in file order.
 enum RateIndex {
-    tex_rate, com_rate, ch_com_rate, ts_rate, ch_rate, ts_self_rate, ch_prom_rate,
-    tex_rate2, com_rate2, tx_prom, te_prom, tf_prom, mtx_prom,
+    tex_rate,
+    com_rate,
+    ch_com_rate,
+    ts_rate,
+    ch_rate,
+    ts_self_rate,
+    ch_prom_rate,
+    tex_rate2,
+    com_rate2,
+    tx_prom,
+    te_prom,
+    tf_prom,
+    mtx_prom,
 };
 
 using RateTexts = std::array<std::string, kRateCount>;

@@ -22,8 +22,7 @@ struct Attached {
     ~Attached() {
         try {
             c.exec("detach database book_copy");
-        } catch (const db::Error&) {
-        }
+        } catch (const db::Error&) {}
     }
 };
 
@@ -32,8 +31,7 @@ struct Attached {
 int DateCounter::next(std::string_view key) {
     auto found = counts_.find(key);
     if (found == counts_.end()) found = counts_.emplace(std::string(key), 0).first;
-    if (found->second >= kMaxNumber)
-        throw db::Error("交易日 " + screen_date(key) + " 的交易筆數已達上限");
+    if (found->second >= kMaxNumber) throw db::Error("交易日 " + screen_date(key) + " 的交易筆數已達上限");
     return ++found->second;
 }
 

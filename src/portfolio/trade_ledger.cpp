@@ -195,8 +195,8 @@ enum class Mode { open, close_only, close_then_open };
 struct Rule {
     std::string_view kind, bs;
     Mode mode;
-    LotFilter lots;       // the lots it closes
-    Dispatch short_of;    // a closing-only trade larger than its lots
+    LotFilter lots;     // the lots it closes
+    Dispatch short_of;  // a closing-only trade larger than its lots
 };
 const Rule kRules[] = {
     {kGeneral, kBuy, Mode::open, {}, Dispatch::written},
@@ -216,8 +216,8 @@ Qty close_out_lots(db::Connection& c, std::string_view code, const LotFilter& fi
     Qty remaining = qty;
     for (const OpenLot& lot : lots_before(c, code, filter, key, seq)) {
         if (remaining <= 0) break;
-        const auto last = c.scalar("select max(cls_no) from trade1 where trd_date = ? and seq = ?",
-                                   {lot.trd_date, lot.seq});
+        const auto last =
+            c.scalar("select max(cls_no) from trade1 where trd_date = ? and seq = ?", {lot.trd_date, lot.seq});
         const std::int64_t cls_no = last && !last->is_null() ? last->as_integer() + 1 : 1;
         if (cls_no > kMaxNumber)
             throw db::Error("交易 " + trade_key_text(lot.trd_date, lot.seq) + " 的沖抵筆數已達上限");

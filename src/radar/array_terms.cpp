@@ -112,7 +112,8 @@ float sort_array(RunState& s, const std::string& token) {
             if (M > 0) std::swap(s.arr_pos[static_cast<std::size_t>(i)], s.arr_pos[static_cast<std::size_t>(j)]);
         },
         [&](int j) {
-            if (M > 0) s.array_cell(j - *from + 1, M) = static_cast<float>(kNewest - s.arr_pos[static_cast<std::size_t>(j)]);
+            if (M > 0)
+                s.array_cell(j - *from + 1, M) = static_cast<float>(kNewest - s.arr_pos[static_cast<std::size_t>(j)]);
         });
     return 0;
 }
@@ -127,8 +128,9 @@ float array_arith(RunState& s, const std::string& token) {
     const auto n = is_number ? value_field(s, token, F::operand_number) : std::optional<float>(0.0f);
     const auto m = is_number ? std::optional<int>(0) : array_field(token, F::operand_array);
     if (!n || !m) return 0;
-    ind::array_arith(cells(s, r->a), r->from, r->to, op.empty() ? ' ' : op[0],
-                     [&](int c) -> double { return is_number ? *n : s.array_cell(c, *m); }, result(s));
+    ind::array_arith(
+        cells(s, r->a), r->from, r->to, op.empty() ? ' ' : op[0],
+        [&](int c) -> double { return is_number ? *n : s.array_cell(c, *m); }, result(s));
     return 0;
 }
 

@@ -178,7 +178,9 @@ bool test_ma_cross(RunState& s, int period, int ago, int n, int m) {
     return average_cross(s, period, ago, n, m, false);
 }
 
-bool test_ema_cross(RunState& s, int period, int ago, int n, int m) { return average_cross(s, period, ago, n, m, true); }
+bool test_ema_cross(RunState& s, int period, int ago, int n, int m) {
+    return average_cross(s, period, ago, n, m, true);
+}
 
 // ---- Series --------------------------------------------------------------
 

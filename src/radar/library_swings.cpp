@@ -76,7 +76,9 @@ int divergence(RunState& s, int period, int ago, int fast, int slow, bool high) 
     if (seed - fast + 1 < b.first_place() || seed > p) return 0;
     const ind::MacdSeries m = ind::macd(b.columns(), seed, p, ind::MacdParams{1, fast, slow});
     // DIF is 0 on the bars before its seed.
-    const auto line = [&](int place) { return place < m.first ? 0.0f : m.dif[static_cast<std::size_t>(place - m.first)]; };
+    const auto line = [&](int place) {
+        return place < m.first ? 0.0f : m.dif[static_cast<std::size_t>(place - m.first)];
+    };
     int peak = -1;
     for (int c = p - 3; c >= std::max(p - 40, b.first_place() + 5); --c) {
         const float x = high ? b.high(c) : b.low(c);

@@ -41,17 +41,25 @@ std::vector<int> plain_columns(int kind, int period) {
     }
     const bool daily = period == 1;
     switch (kind) {
-    case 0: case 1: case 2: case 3: case 4: return {kind + 1};
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: return {kind + 1};
     case 5: return {13};
     case 6: return {14};
     case 7: return daily ? std::vector<int>{15} : std::vector<int>{};
     case 8: return daily ? std::vector<int>{16} : std::vector<int>{};
     case 9: return {17};
-    case 10: case 11: case 12: return {kind - 3};
+    case 10:
+    case 11:
+    case 12: return {kind - 3};
     case 13: return {7, 8, 9};
     case 14: return daily ? std::vector<int>{20} : std::vector<int>{};
     case 15: return daily ? std::vector<int>{21} : std::vector<int>{};
-    case 16: case 17: case 18: return {kind - 6};
+    case 16:
+    case 17:
+    case 18: return {kind - 6};
     case 19: return {10, 11, 12};
     case 34: return {daily ? 23 : 18};
     default: return {};
@@ -117,8 +125,7 @@ void load_data_array(RunState& s, int period, const std::string& token) {
         if (!v || *v < 5) return;
         periods.push_back(*v);
     }
-    const auto all_lines = std::array<float SeriesRow::*, 3>{&SeriesRow::first, &SeriesRow::second,
-                                                                &SeriesRow::third};
+    const auto all_lines = std::array<float SeriesRow::*, 3>{&SeriesRow::first, &SeriesRow::second, &SeriesRow::third};
     switch (*kind) {
     case 22: calc_kd(s, period, 0, periods[0]); break;
     case 23: calc_macd(s, period, 0, periods[0], periods[1], periods[2]); break;

@@ -54,9 +54,10 @@ float calc_conc_index(const RunState& s, int level) {
     auto comb = db::open_db(db::Database::comb);
     if (!comb.table_exists("pres")) return 0;
     // Prices match at two decimals, whatever the stored float's last digits.
-    const auto wt = comb.scalar("select wt from pres where stk_no = ? and cast(round(price * 100) as integer) = ? "
-                                "order by rowid limit 1",
-                                {s.scan_stk, concentration_price_cents(s.day_bars.at(kNewest, 4), level)});
+    const auto wt = comb.scalar(
+        "select wt from pres where stk_no = ? and cast(round(price * 100) as integer) = ? "
+        "order by rowid limit 1",
+        {s.scan_stk, concentration_price_cents(s.day_bars.at(kNewest, 4), level)});
     return wt && !wt->is_null() ? static_cast<float>(wt->as_real()) : 0.0f;
 }
 
@@ -91,12 +92,12 @@ float revenue(const RunState& s, const std::string& token) {
     const int m = parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
     if (m == 0) return 0;
     const std::string item = common::trim(mid_chars(token, 6, 11));
-    const char* column = item == "月營收"               ? "incm_this"
-                         : item == "月營收_年累計"       ? "total_year"
-                         : item == "月營收_上月比較%"    ? "rate_mon"
+    const char* column = item == "月營收"                 ? "incm_this"
+                         : item == "月營收_年累計"        ? "total_year"
+                         : item == "月營收_上月比較%"     ? "rate_mon"
                          : item == "月營收_去年同月比較%" ? "rate_year"
-                         : item == "月營收_年累計比較%"  ? "rate_total"
-                                                       : nullptr;
+                         : item == "月營收_年累計比較%"   ? "rate_total"
+                                                          : nullptr;
     if (!column) return 0;
     const auto cutoff = revenue_cutoff(s.scan_date);
     if (!cutoff) return 0;

@@ -51,7 +51,8 @@ public:
     void add(int hhmm) {
         ++rows_;
         for (int p = 0; p < kMinPeriods; ++p)
-            if (kGroupRows[static_cast<std::size_t>(p)] == 0 && opens_bar(p, hhmm)) ++closed_[static_cast<std::size_t>(p)];
+            if (kGroupRows[static_cast<std::size_t>(p)] == 0 && opens_bar(p, hhmm))
+                ++closed_[static_cast<std::size_t>(p)];
     }
     bool enough() const {
         for (int p = 0; p < kMinPeriods; ++p) {
@@ -117,8 +118,7 @@ void load_min_bars(RunState& state, const std::string& min_flags) {
                     five.append(b);
                 }
             }
-        } catch (const db::Error&) {
-        }
+        } catch (const db::Error&) {}
         ind::reverse_bars(five);
     }
     build_min_bars(state, min_flags, five);

@@ -58,7 +58,7 @@ inline constexpr int kVariables = 12;     // A to L
 inline constexpr int kArrays = 10;        // 陣列1 to 陣列10
 inline constexpr int kArrayPlaces = 252;  // places 0..251
 inline constexpr int kResultPlaces = 352;
-inline constexpr int kMaxIfDepth = 20;    // if_done has places 0..20
+inline constexpr int kMaxIfDepth = 20;  // if_done has places 0..20
 
 // One row of the indicator work rows: the routine's outputs for one bar.
 struct SeriesRow {
@@ -88,7 +88,8 @@ struct RunState {
 
     // Values of the program.
     std::array<float, kVariables> scalar_vals{};
-    std::vector<float> arr_cells = std::vector<float>(kArrayPlaces * (kArrays + 1));  // (place, array) at place * 11 + array
+    std::vector<float> arr_cells =
+        std::vector<float>(kArrayPlaces * (kArrays + 1));  // (place, array) at place * 11 + array
     std::vector<float> arr_result = std::vector<float>(kResultPlaces);
     std::vector<int> arr_pos = std::vector<int>(kResultPlaces);
     std::array<SeriesRow, kArrayPlaces> series_rows{};

@@ -27,10 +27,10 @@ using strategy::token_code;
 
 // What a program needs of a run, read from its tokens.
 struct ProgramNeeds {
-    int max_toks = -1;                 // the largest token count of a line; -1 without lines
-    std::string dwm_flags = "   ";     // "d", "w", "m" or blanks
+    int max_toks = -1;                   // the largest token count of a line; -1 without lines
+    std::string dwm_flags = "   ";       // "d", "w", "m" or blanks
     std::string min_flags = "00000000";  // "1" for each minute period "D".."K" used
-    bool uses_concentration = false;   // some token is code 156
+    bool uses_concentration = false;     // some token is code 156
 };
 
 // Splits every line into state.tok_matrix and state.tok_counts, sets

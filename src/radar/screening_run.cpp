@@ -33,7 +33,7 @@ const std::string kEquals(52, '=');
 struct Member {
     std::string item;  // as written to mul2.dat
     std::string code, name;
-    std::string key;   // replay: the stock's own day
+    std::string key;  // replay: the stock's own day
     std::unique_ptr<StockDays> days;
     int row = -1;  // the row of the day evaluated last
     bool failed = false;
@@ -250,7 +250,7 @@ private:
         for (std::size_t i = saved_hits_; i < s_.hit_rows.size(); ++i) w.text_line(s_.hit_rows[i]);
         std::string text = w.str();
         if (text.size() >= 2) text.resize(text.size() - 2);  // append_lines ends the last line
-        saved_hits_ = s_.hit_rows.size();  // a batch that fails is told once, not again at the end
+        saved_hits_ = s_.hit_rows.size();                    // a batch that fails is told once, not again at the end
         common::append_lines((f_.data / "rda_ans.dat").string(), {text});
     }
 
@@ -305,9 +305,10 @@ private:
                 add_member(user, listed, e, "");
             }
         } else {
-            auto r = user.query("select stk_no, stk_name, market from stkname where stk_no >= ? and stk_no <= ? "
-                                "order by stk_no",
-                                {in_.T_stk0, in_.T_stk1});
+            auto r = user.query(
+                "select stk_no, stk_name, market from stkname where stk_no >= ? and stk_no <= ? "
+                "order by stk_no",
+                {in_.T_stk0, in_.T_stk1});
             while (r.next()) {
                 const std::string code = common::trim(r.text(0));
                 if (!((r.integer(2) > 0 && code.size() == 4) || code == "000")) continue;

@@ -49,7 +49,7 @@ bool is_stock_code(std::string_view code);
 struct RunInputs {
     std::string C_date, C_date2;  // first and last day, screen form ("1130304", "991231")
     std::string T_stk0 = "1101", T_stk1 = "9999";
-    std::string T_include;        // path of a stock-list file in drive form, may be empty
+    std::string T_include;               // path of a stock-list file in drive form, may be empty
     std::vector<std::string> line_toks;  // the program, one "|"-joined line each
 };
 
@@ -72,7 +72,7 @@ struct RunOutcome {
     RunEnd end = RunEnd::finished;
     std::string message;  // the message shown (refused, failed)
     int days = 0;
-    long evaluations = 0;   // (day, stock) pairs evaluated
+    long evaluations = 0;  // (day, stock) pairs evaluated
     int skipped_stocks = 0;
     int log_lines = 0;  // lines of the run's log (skipped stocks and guarded programs)
 };

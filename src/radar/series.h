@@ -12,10 +12,10 @@
 
 namespace radar {
 
-inline constexpr int kPlaces = 251;     // places 0..250
-inline constexpr int kNewest = 250;     // the evaluated bar
-inline constexpr int kMaxBars = 250;    // a series holds at most this many bars
-inline constexpr int kDayColumns = 26;  // columns of day_bars
+inline constexpr int kPlaces = 251;        // places 0..250
+inline constexpr int kNewest = 250;        // the evaluated bar
+inline constexpr int kMaxBars = 250;       // a series holds at most this many bars
+inline constexpr int kDayColumns = 26;     // columns of day_bars
 inline constexpr int kPeriodColumns = 20;  // columns of week_bars and month_bars
 inline constexpr int kMinColumns = 5;      // columns of min_bars: volume, open, high, low, close
 inline constexpr int kMinPeriods = 8;      // the minute periods "D" to "K"

@@ -61,10 +61,32 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
             auto num = [&](int i) { return r.real(i); };
             const double qty = num(5), amt = num(6) / 10000, b_net = num(22) - num(23);
             const auto trades = r.number(24);
-            const double v[kDayColumns] = {
-                double(row.date), num(1), num(2), num(3), num(4), qty, amt, num(7), num(8), num(9),
-                num(10), num(11), num(12), num(13), num(14), num(15), num(16), num(17), num(18),
-                units >= 1 ? qty / units * 100 : 0, num(19), num(20), 0, b_net, trades ? *trades : 1, num(25)};
+            const double v[kDayColumns] = {double(row.date),
+                                           num(1),
+                                           num(2),
+                                           num(3),
+                                           num(4),
+                                           qty,
+                                           amt,
+                                           num(7),
+                                           num(8),
+                                           num(9),
+                                           num(10),
+                                           num(11),
+                                           num(12),
+                                           num(13),
+                                           num(14),
+                                           num(15),
+                                           num(16),
+                                           num(17),
+                                           num(18),
+                                           units >= 1 ? qty / units * 100 : 0,
+                                           num(19),
+                                           num(20),
+                                           0,
+                                           b_net,
+                                           trades ? *trades : 1,
+                                           num(25)};
             for (int c = 0; c < kDayColumns; ++c) row.day[c] = static_cast<float>(v[c]);
             row.day[22] = limit_mark(r.text_view(21));
             for (int k = 0; k < 10; ++k) row.sums[k] = v[5 + k];
@@ -142,11 +164,12 @@ int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::Keyed
 
 void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs) const {
     const int held = end + 1;
-    s.day_bars = needs.day && held > 0 ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars))
-                                       : SeriesView();
-    s.week_bars = needs.week && held > 0
-                      ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0, fill_period(s.week_buffer, end, week_rows_))
-                      : SeriesView();
+    s.day_bars = needs.day && held > 0
+                     ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars))
+                     : SeriesView();
+    s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,
+                                                      fill_period(s.week_buffer, end, week_rows_))
+                                         : SeriesView();
     s.month_bars = needs.month && held > 0 ? SeriesView(s.month_buffer.data(), kPeriodColumns, kPlaces, 0,
                                                         fill_period(s.month_buffer, end, month_rows_))
                                            : SeriesView();

@@ -67,8 +67,8 @@ private:
 
     int rows_ = 0;
     std::vector<int32_t> date_;
-    std::vector<float> day_;     // [column * rows + row], oldest row first
-    std::vector<double> sums_;   // [summed column * rows + row], the weekly and monthly sums
+    std::vector<float> day_;    // [column * rows + row], oldest row first
+    std::vector<double> sums_;  // [summed column * rows + row], the weekly and monthly sums
     std::vector<int32_t> week_key_, month_key_;
     ind::KeyedDayRows week_rows_, month_rows_;
 };

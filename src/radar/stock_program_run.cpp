@@ -40,9 +40,7 @@ private:
     int count(int line) const { return s_.tok_counts[line - 1]; }
     int first_code(int line) const { return row(line).empty() ? -1 : token_code(row(line)[0]); }
 
-    void log(const std::string& what) {
-        s_.host->log("[" + s_.scan_date_shown + "] " + s_.scan_stk + " " + what);
-    }
+    void log(const std::string& what) { s_.host->log("[" + s_.scan_date_shown + "] " + s_.scan_stk + " " + what); }
 
     void next(int line) { s_.cur_line = line; }
 

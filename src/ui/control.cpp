@@ -222,8 +222,8 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
     int room = w->width();
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
         const bool radio = qobject_cast<const QRadioButton*>(w) != nullptr;
-        room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth,
-                                        nullptr, w) +
+        room -= w->style()->pixelMetric(radio ? QStyle::PM_ExclusiveIndicatorWidth : QStyle::PM_IndicatorWidth, nullptr,
+                                        w) +
                 w->style()->pixelMetric(radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing,
                                         nullptr, w);
     } else {

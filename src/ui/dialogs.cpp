@@ -156,8 +156,7 @@ bool use_chinese_desktop() {
 void set_app_title(const std::string& title) { title_slot() = title; }
 const std::string& app_title() { return title_slot(); }
 
-Button message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title,
-                   int default_button) {
+Button message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title, int default_button) {
     std::string shown_title = title.empty() ? app_title() : title;
     std::vector<Button> allowed = buttons_of(buttons);
     const Button enter = allowed[static_cast<std::size_t>(std::clamp(default_button, 1, int(allowed.size())) - 1)];

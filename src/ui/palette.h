@@ -75,11 +75,11 @@ constexpr Color button_text = static_cast<Color>(0x80000012u);
 // What a colour means on a quote or a chart. Prices that rose are red and
 // prices that fell are green, as the market shows them.
 namespace market {
-constexpr Color rise = colors::red;            // a rising price, bar or figure
-constexpr Color fall = colors::medium_green;   // a falling bar on a chart
-constexpr Color fall_text = colors::dark_green;  // a falling price in a grid or a caption
+constexpr Color rise = colors::red;               // a rising price, bar or figure
+constexpr Color fall = colors::medium_green;      // a falling bar on a chart
+constexpr Color fall_text = colors::dark_green;   // a falling price in a grid or a caption
 constexpr Color flat_body = colors::pale_yellow;  // the body of an unchanged bar
-constexpr Color volume = colors::light_pink;  // volume bars
+constexpr Color volume = colors::light_pink;      // volume bars
 }  // namespace market
 
 }  // namespace ui

@@ -38,8 +38,8 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
         std::size_t items;
         bool visible;
     } menus[] = {
-        {"m1", 9, true},  {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true},  {"ma", 14, true}, {"m5", 17, true},
-        {"m6", 8, true},  {"m7", 3, true},   {"m9", 3, true},  {"mb", 18, true}, {"mc", 5, true},
+        {"m1", 9, true}, {"m2", 0, false}, {"m3", 20, true}, {"m4", 9, true},  {"ma", 14, true}, {"m5", 17, true},
+        {"m6", 8, true}, {"m7", 3, true},  {"m9", 3, true},  {"mb", 18, true}, {"mc", 5, true},
     };
     std::size_t items = 0;
     for (const MenuCase& c : menus) {
@@ -108,9 +108,9 @@ TEST_F(CommandTable, EveryCommandThatShowsAWindowIsDisplayed) {
 
     // As built: the frame shows what the table says, and each opener shows
     // its window.
-    const std::vector<std::string> windows = {"F_daily_pan", "F_detail",  "F_class1",  "F_cept_arg", "F_class_trade",
-                                              "F_for_stock", "F_report1", "F_report2", "F_msale",    "F_day_fex",
-                                              "F_fex_detail", "F_day_option", "F_news1", "F_online"};
+    const std::vector<std::string> windows = {
+        "F_daily_pan", "F_detail", "F_class1",  "F_cept_arg",   "F_class_trade", "F_for_stock", "F_report1",
+        "F_report2",   "F_msale",  "F_day_fex", "F_fex_detail", "F_day_option",  "F_news1",     "F_online"};
     for (const std::string& w : windows) register_stub(w, ui::FormKind::document);
     app::MDIForm1& f = open_frame();
     for (const char* m : {"m13", "m14", "m1a", "m19", "m17", "m18", "m62", "m74"}) f.menu(m).click();

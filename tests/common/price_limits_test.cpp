@@ -53,15 +53,15 @@ TEST(PriceLimits, TicksFromALimitStayOnTheLadderAcrossItsSteps) {
         double price;
     };
     const Case cases[] = {
-        {50, "941227", 0, true, 53.5},      // the limit itself
-        {50, "941227", 1, true, 53.4},      // 0.1 below 100
-        {200, "941227", 1, false, 186.5},   // 0.5 from 100
-        {200, "941227", 2, true, 213},      // 214, 213.5, 213 on 0.5
-        {93.5, "941227", 1, true, 99.9},    // limit-up 100: the step below it is 0.1
-        {9.4, "941227", 1, false, 8.76},    // limit-down 8.75, 0.01 below 10
-        {9.4, "941227", 2, true, 9.99},     // 10.05, 10.00, then 0.01 below 10
-        {50, "A40601", 1, true, 54.9},      // the 10 % band
-        {950, "B31220", 1, true, 1040},     // 1045 on 5 from 1000
+        {50, "941227", 0, true, 53.5},     // the limit itself
+        {50, "941227", 1, true, 53.4},     // 0.1 below 100
+        {200, "941227", 1, false, 186.5},  // 0.5 from 100
+        {200, "941227", 2, true, 213},     // 214, 213.5, 213 on 0.5
+        {93.5, "941227", 1, true, 99.9},   // limit-up 100: the step below it is 0.1
+        {9.4, "941227", 1, false, 8.76},   // limit-down 8.75, 0.01 below 10
+        {9.4, "941227", 2, true, 9.99},    // 10.05, 10.00, then 0.01 below 10
+        {50, "A40601", 1, true, 54.9},     // the 10 % band
+        {950, "B31220", 1, true, 1040},    // 1045 on 5 from 1000
         {0, "941227", 1, true, 0},
     };
     for (const Case& c : cases)

@@ -24,7 +24,10 @@ struct Stock {
     Stock() {
         for (int i = 0; i < kDays; ++i) {
             for (int c = 1; c <= 4; ++c)
-                days[static_cast<std::size_t>(c * kDays + i)] = 10.0f + static_cast<float>(i % 17) + (c == 2 ? 1 : c == 3 ? -1 : 0);
+                days[static_cast<std::size_t>(c * kDays + i)] = 10.0f + static_cast<float>(i % 17) +
+                                                                (c == 2   ? 1
+                                                                 : c == 3 ? -1
+                                                                          : 0);
             days[static_cast<std::size_t>(5 * kDays + i)] = 100.0f + static_cast<float>(i);
             minutes[static_cast<std::size_t>(i)] = 1000.0f + static_cast<float>(i);
         }
@@ -38,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     radar::RunState s;
     s.max_program_steps = 20000;
     s.day_bars = radar::SeriesView(stock.days.data(), radar::kDayColumns, kDays, kDays - 1 - radar::kNewest, kDays);
-    s.min_bars[0] = radar::SeriesView(stock.minutes.data(), radar::kMinColumns, kDays, kDays - 1 - radar::kNewest, kDays);
+    s.min_bars[0] =
+        radar::SeriesView(stock.minutes.data(), radar::kMinColumns, kDays, kDays - 1 - radar::kNewest, kDays);
     s.scan_stk = "2330";
     s.scan_stk_name = "台積電";
     s.scan_date_shown = "1130304";
@@ -48,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         radar::build_tok_matrix(s, lines);
         if (radar::check_prg_structure(s)) return 0;
         radar::run_stock_program(s);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     FUZZ_CHECK(s.line_count <= static_cast<int>(lines.size()));
     return 0;
 }

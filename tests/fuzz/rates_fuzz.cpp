@@ -14,7 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const portfolio::RateTexts t = portfolio::read_rates(path);
         for (const std::string& text : t) (void)portfolio::rate_value(text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  ParamKind::date_count_market, ParamKind::date_count, ParamKind::swing}) {
         try {
             (void)reports::read_rep_params(path, kind);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     for (const int cols : {1, 5, reports::kMaxReportCols}) {
         const auto rows = reports::read_page_cache(path, cols, 1, 30);

@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             parse_rt_slot(*u, *store, size % 2 ? ListKind::first : ListKind::second, bytes, slot, "1130304");
             build_today_bars(*u, *store, "1130304");
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     }
     {
         const auto cells = extract_list_cells(bytes);
@@ -39,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string list_file = fuzz::as_file({}, "sys2.inf");
         try {
             (void)parse_stk_list(cells, ListKind::second, *u, list_file);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         FUZZ_CHECK(u->universe_count <= kMaxPositions);
         (void)read_list_file(fuzz::as_file(bytes, "list.inf"));
     }

@@ -63,12 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tokens.empty()) continue;
         try {
             (void)eval_expr(stock.cx, tokens);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         try {
             (void)eval_value(stock.cx, tokens[0]);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         FUZZ_CHECK(stock.st.ind_buf.size() == static_cast<std::size_t>(kIndRecords));
     }
     return 0;

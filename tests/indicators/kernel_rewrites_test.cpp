@@ -238,7 +238,8 @@ std::vector<float> wild_values(unsigned seed, int count) {
     std::vector<float> v;
     for (int i = 0; i < count; ++i) {
         const double r = u(rng);
-        v.push_back(r < 0.05 ? 0.0f : static_cast<float>((r < 0.5 ? -1 : 1) * std::ldexp(u(rng), int(u(rng) * 60) - 30)));
+        v.push_back(r < 0.05 ? 0.0f
+                             : static_cast<float>((r < 0.5 ? -1 : 1) * std::ldexp(u(rng), int(u(rng) * 60) - 30)));
     }
     return v;
 }
@@ -385,8 +386,8 @@ struct Case {
     int count, first, last, n;
 };
 const Case kCases[] = {
-    {1, 400, 0, 399, 20}, {2, 400, 5, 390, 9}, {3, 300, 30, 299, 14}, {4, 300, 0, 299, 1},
-    {5, 250, 17, 250, 26}, {6, 64, 0, 63, 60}, {7, 500, 100, 120, 5}, {8, 37, 0, 36, 3},
+    {1, 400, 0, 399, 20},  {2, 400, 5, 390, 9}, {3, 300, 30, 299, 14}, {4, 300, 0, 299, 1},
+    {5, 250, 17, 250, 26}, {6, 64, 0, 63, 60},  {7, 500, 100, 120, 5}, {8, 37, 0, 36, 3},
 };
 
 TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
@@ -521,7 +522,8 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
                     ind::WrParams w;
                     w.n = n;
                     w.flat = flat;
-                    expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr, plain_wr(b.cols(), c.first, c.last, w));
+                    expect_same_series(ind::wr(b.cols(), c.first, c.last, w).wr,
+                                       plain_wr(b.cols(), c.first, c.last, w));
                 }
             }
         }
@@ -540,10 +542,12 @@ TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
                     expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
             }
         }
-        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias, plain_bias(b.cols(), c.first, c.last, c.n));
+        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias,
+                           plain_bias(b.cols(), c.first, c.last, c.n));
         RandomBars w = b;
         w.close = wild;
-        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias, plain_bias(w.cols(), c.first, c.last, c.n));
+        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
+                           plain_bias(w.cols(), c.first, c.last, c.n));
     }
 }
 
@@ -569,7 +573,8 @@ TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
                     ind::RsiParams p;
                     p.n = n;
                     p.smooth_by_change = by_change;
-                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi, plain_rsi(b.cols(), c.first, c.last, p));
+                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
+                                       plain_rsi(b.cols(), c.first, c.last, p));
                 }
             }
         }
@@ -648,8 +653,9 @@ TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {
 TEST(KernelRewrites, WholeNumbersHalvesToEvenAsTheCommonRounding) {
     std::mt19937 rng(9);
     std::uniform_real_distribution<double> u(-1e7, 1e7);
-    std::vector<double> xs = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.3, 0x1p52,
-                              -0x1p52, 0x1p52 + 1, 0x1p53 + 2, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, NAN};
+    std::vector<double> xs = {
+        0.0,     -0.0,       0.5,        -0.5,  1.5,    -1.5,     2.5,       -2.5, 0.49999999999999994, -0.3, 0x1p52,
+        -0x1p52, 0x1p52 + 1, 0x1p53 + 2, 1e300, -1e300, HUGE_VAL, -HUGE_VAL, NAN};
     for (int i = 0; i < 20000; ++i) {
         const double x = u(rng);
         xs.push_back(x);

@@ -42,7 +42,7 @@ TEST(Sar, ReversalStopAccelerationAndCapAtAnyPriceLevel) {
     for (const float lift : {0.0f, 20000.0f}) {
         SCOPED_TRACE(lift);
         Rows r;
-        const float bars[][3] = {{11, 9, 10},  {12, 10, 11}, {13, 11, 10}, {14, 12, 13},
+        const float bars[][3] = {{11, 9, 10},  {12, 10, 11}, {13, 11, 10},  {14, 12, 13},
                                  {15, 13, 14}, {16, 14, 15}, {12, 9.5, 10}, {11, 9, 10}};
         for (const auto& b : bars) r.add(b[0] + lift, b[1] + lift, b[2] + lift);
         const SarSeries s = sar(r.cols(), 3, r.last(), SarParams{3, 0.02f, 0.06f});
@@ -56,9 +56,9 @@ TEST(Sar, ReversalStopAccelerationAndCapAtAnyPriceLevel) {
         // Closes 10 and 10 over the start window: a rising run from its lowest low.
         EXPECT_EQ(sell(3), 9);
         EXPECT_EQ(buy(3), 0);
-        EXPECT_NEAR(sell(4), 9.08, tol);                             // 9 + (13 - 9) x 0.02
-        EXPECT_NEAR(sell(5), 9.08 + (14 - 9.08) * 0.04, tol);        // a new high: AF 0.04
-        EXPECT_NEAR(sell(6), 9.2768 + (15 - 9.2768) * 0.06, tol);    // 0.06
+        EXPECT_NEAR(sell(4), 9.08, tol);                           // 9 + (13 - 9) x 0.02
+        EXPECT_NEAR(sell(5), 9.08 + (14 - 9.08) * 0.04, tol);      // a new high: AF 0.04
+        EXPECT_NEAR(sell(6), 9.2768 + (15 - 9.2768) * 0.06, tol);  // 0.06
         // Held at the cap. Bar 7's low crosses that stop: it stays beside the
         // new stop, the highest high of bars 5..7 (not the old extreme point).
         EXPECT_NEAR(sell(7), 9.620192 + (16 - 9.620192) * 0.06, tol);
@@ -269,7 +269,7 @@ TEST(WeekTrend, FallingTrailingStop) {
     Weeks w;
     for (int i = 1; i <= 40; ++i) w.add(100, 102, 99, 101);
     EXPECT_EQ(find_down_trend_end(w.cols(), 25), 41);  // 101 never passes 1.01 x 102
-    w.close[26] = 103.1f;                               // above 103.02
+    w.close[26] = 103.1f;                              // above 103.02
     EXPECT_EQ(find_down_trend_end(w.cols(), 25), 26);
     w.close[26] = 102.5f, w.close[28] = 102.5f;  // from week p+2 the stop is high(p)
     EXPECT_EQ(find_down_trend_end(w.cols(), 25), 28);

@@ -25,12 +25,9 @@ struct WantBar {
 // close, which carries over), a low of 0 skipped, and a row with no close but
 // stored high and low, which only the stored rule lets in.
 const std::vector<Day> kDays = {
-    {1, 101, {0, 11, 9, 10, 100}, {1, 10}},
-    {1, 102, {0, 0, 0, 0, 5}, {2, 20}},
-    {2, 201, {0, 0, 0, 0, 7}, {4, 30}},
-    {2, 202, {10.5, 12, 0, 11, 1}, {8, 40}},
-    {2, 203, {0, 14, 9.75, 0, 2}, {16, 0}},
-    {3, 301, {11.5, 11.5, 11.25, 11.25, 3}, {32, 50}},
+    {1, 101, {0, 11, 9, 10, 100}, {1, 10}}, {1, 102, {0, 0, 0, 0, 5}, {2, 20}},
+    {2, 201, {0, 0, 0, 0, 7}, {4, 30}},     {2, 202, {10.5, 12, 0, 11, 1}, {8, 40}},
+    {2, 203, {0, 14, 9.75, 0, 2}, {16, 0}}, {3, 301, {11.5, 11.5, 11.25, 11.25, 3}, {32, 50}},
 };
 
 TEST(PeriodBarsByKeyChange, ZeroPriceFillsUnderBothNoTradeRules) {

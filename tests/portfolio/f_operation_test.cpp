@@ -53,21 +53,33 @@ protected:
     void add_trade(const char* date, int seq, const char* code, const char* kind, const char* bs, double price,
                    double qty, double now_qty, double com_rate = 0, double prom = 0) {
         folder.insert(db::Database::comb, "trade_detail",
-                      {{"trd_date", date}, {"seq", seq}, {"stk_no", code}, {"kind", kind}, {"bs", bs},
-                       {"price", price}, {"qty", qty}, {"now_qty", now_qty}, {"com_rate", com_rate},
+                      {{"trd_date", date},
+                       {"seq", seq},
+                       {"stk_no", code},
+                       {"kind", kind},
+                       {"bs", bs},
+                       {"price", price},
+                       {"qty", qty},
+                       {"now_qty", now_qty},
+                       {"com_rate", com_rate},
                        {"prom", prom}});
     }
     void add_link(const char* lot, int seq, int no, const char* cls, int cls_seq, double qty, double price) {
         folder.insert(db::Database::comb, "trade1",
-                      {{"trd_date", lot}, {"seq", seq}, {"cls_no", no}, {"cls_date", cls}, {"cls_seq", cls_seq},
-                       {"cls_qty", qty}, {"cls_price", price}});
+                      {{"trd_date", lot},
+                       {"seq", seq},
+                       {"cls_no", no},
+                       {"cls_date", cls},
+                       {"cls_seq", cls_seq},
+                       {"cls_qty", qty},
+                       {"cls_price", price}});
     }
     int trade_count() {
         return int(folder.open(db::Database::comb).scalar("select count(*) from trade_detail")->as_integer());
     }
     // Fills the entry as the user would and presses 確定.
-    void enter(F_operation& w, const char* date, const char* code, const char* qty, const char* price,
-               bool buy = true, int kind = 0) {
+    void enter(F_operation& w, const char* date, const char* code, const char* qty, const char* price, bool buy = true,
+               int kind = 0) {
         w.C_date.set_caption(date);
         w.T_stk.set_text(code);
         w.T_price.set_text(price);
@@ -78,9 +90,7 @@ protected:
     }
     // The next message box is answered OK.
     static void ok() { ui::test::answer_next_message(ui::Button::ok); }
-    std::string last_message() const {
-        return ui::test::messages().empty() ? "" : ui::test::messages().back().text;
-    }
+    std::string last_message() const { return ui::test::messages().empty() ? "" : ui::test::messages().back().text; }
 
     test_support::ScopedPlatform platform;
     test_support::DataFolder folder;
@@ -350,7 +360,8 @@ TEST_F(OperationWindowTest, MoreThanTwoHundredLotsAreAllListedAndEachRowDeletesI
     ASSERT_TRUE(w.C_delete.enabled());
     ui::test::answer_next_message(ui::Button::yes);
     ui::test::click(w.C_delete);
-    EXPECT_EQ(*folder.open(db::Database::comb).scalar("select count(*) from trade_detail where seq = 205"), db::Value(0));
+    EXPECT_EQ(*folder.open(db::Database::comb).scalar("select count(*) from trade_detail where seq = 205"),
+              db::Value(0));
     EXPECT_EQ(trade_count(), 209);
 }
 
@@ -389,9 +400,9 @@ TEST_F(OperationWindowTest, TheHoldingsShowKindColoursLosingLotsAndLotsWithoutAP
         const QRgb p = img.pixel(x + 3, y + 3);
         return ui::RGB(qRed(p), qGreen(p), qBlue(p));
     };
-    EXPECT_EQ(px(0, 1), ui::RGB(0, 0, 192));    // 一般 behind the stock cell
-    EXPECT_EQ(px(0, 3), ui::RGB(255, 0, 0));    // 期貨
-    EXPECT_EQ(px(0, 4), ui::RGB(192, 0, 192));  // 融資
+    EXPECT_EQ(px(0, 1), ui::RGB(0, 0, 192));      // 一般 behind the stock cell
+    EXPECT_EQ(px(0, 3), ui::RGB(255, 0, 0));      // 期貨
+    EXPECT_EQ(px(0, 4), ui::RGB(192, 0, 192));    // 融資
     EXPECT_EQ(px(6, 2), ui::RGB(255, 255, 192));  // the losing lot
     EXPECT_EQ(px(6, 4), ui::RGB(255, 255, 255));
     // The delete button stands under the grid's right end, inside the window.

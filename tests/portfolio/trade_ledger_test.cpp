@@ -29,10 +29,10 @@ TEST(TradeBookAmounts, ParseExactlyAndRefuseWhatIsNotAPlainDecimal) {
         std::optional<std::int64_t> units;
     };
     const Case cases[] = {
-        {"50.5", 4, 505000}, {"0.1425", 4, 1425},   {".5", 3, 500},       {"5.", 3, 5000},
-        {" 3 ", 3, 3000},    {"0.30", 1, 3},        {"1.0005", 4, 10005}, {"1.00051", 4, std::nullopt},
-        {"0.0001", 3, {}},   {"-5", 3, {}},         {"1e3", 3, {}},       {"1,000", 3, {}},
-        {"", 3, {}},         {".", 3, {}},          {"5a", 3, {}},        {"1.2.3", 3, {}},
+        {"50.5", 4, 505000}, {"0.1425", 4, 1425}, {".5", 3, 500},       {"5.", 3, 5000},
+        {" 3 ", 3, 3000},    {"0.30", 1, 3},      {"1.0005", 4, 10005}, {"1.00051", 4, std::nullopt},
+        {"0.0001", 3, {}},   {"-5", 3, {}},       {"1e3", 3, {}},       {"1,000", 3, {}},
+        {"", 3, {}},         {".", 3, {}},        {"5a", 3, {}},        {"1.2.3", 3, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(parse_decimal(c.text, c.decimals), c.units) << c.text;
     EXPECT_EQ(decimal_text(505000, 4), "50.5");
@@ -56,8 +56,16 @@ TEST(TradeBookTexts, DatesKeysAndFuturesCodes) {
         const char* code;
         bool ok;
     };
-    for (const Case c : {Case{"212", true}, {"206", true}, {"801", true}, {"501", true}, {"213", false},
-                         {"112", false}, {"2120", false}, {"912", false}, {"", false}, {"200", false}})
+    for (const Case c : {Case{"212", true},
+                         {"206", true},
+                         {"801", true},
+                         {"501", true},
+                         {"213", false},
+                         {"112", false},
+                         {"2120", false},
+                         {"912", false},
+                         {"", false},
+                         {"200", false}})
         EXPECT_EQ(is_futures_code(c.code), c.ok) << c.code;
 }
 
@@ -111,8 +119,9 @@ protected:
         while (r.next()) {
             const Trade t = read_trade(r);
             Qty linked = 0;
-            db::Rows l = c.query("select cls_qty from trade1 where (trd_date = ? and seq = ?) or (cls_date = ? and cls_seq = ?)",
-                                 {t.trd_date, t.seq, t.trd_date, t.seq});
+            db::Rows l =
+                c.query("select cls_qty from trade1 where (trd_date = ? and seq = ?) or (cls_date = ? and cls_seq = ?)",
+                        {t.trd_date, t.seq, t.trd_date, t.seq});
             while (l.next()) linked += qty_from_stored(l.real(0));
             EXPECT_EQ(t.qty, t.now_qty + linked) << trade_key_text(t.trd_date, t.seq);
         }
@@ -329,8 +338,8 @@ TEST_F(TradeBookTest, OneLotIsValuedAtTheLatestClose) {
 TEST_F(TradeBookTest, HoldingsGoOnPastACodeWithoutADayTableAndKeepLargeTotalsWhole) {
     folder.add_day_bars("2330", {{"A70601", 600, 600, 600, 600.05, 1}, {"A70602", 610, 610, 610, 610.05, 1}});
     enter("A70601", "2330", kGeneral, kBuy, "30", "600.05");  // 18,001,500 + fee
-    enter("A70601", "2317", kGeneral, kBuy, "1", "100");        // no day table
-    folder.create_code_table(db::CodeTable::day, "501");       // an empty day table
+    enter("A70601", "2317", kGeneral, kBuy, "1", "100");      // no day table
+    folder.create_code_table(db::CodeTable::day, "501");      // an empty day table
     enter("A70601", "501", kFutures, kSell, "1", "7000");
     db::Connection comb = folder.open(db::Database::comb);
     db::Connection user = folder.open(db::Database::user);
@@ -377,11 +386,12 @@ TEST_F(TradeBookTest, RebuildRenumbersEachDateAndRematchesInDateOrder) {
                                                               {"107/06/02　#1", "0"},
                                                               {"107/06/03　#1", "2"},
                                                               {"107/06/05　#1", "0"}}));
-    EXPECT_EQ(links(), (std::vector<std::string>{"107/06/01　#1 <- 107/06/01　#3 1 #1",
-                                                 "107/06/02　#1 <- 107/06/05　#1 2 #1"}));
+    EXPECT_EQ(links(),
+              (std::vector<std::string>{"107/06/01　#1 <- 107/06/01　#3 1 #1", "107/06/02　#1 <- 107/06/05　#1 2 #1"}));
     expect_quantities_add_up();
     db::Connection c = folder.open(db::Database::comb);
-    EXPECT_EQ(c.scalar("select count(*) from trade_detail where com_rate = 0.1425 and tex_rate = 0.3")->as_integer(), 6);
+    EXPECT_EQ(c.scalar("select count(*) from trade_detail where com_rate = 0.1425 and tex_rate = 0.3")->as_integer(),
+              6);
     c.close();
     // The backups hold the book as it was before.
     EXPECT_EQ(dump("re_cucl"), before);
@@ -393,7 +403,7 @@ TEST_F(TradeBookTest, ARefusedReplayLeavesTheBookAsItWasAndNamesTheSavedTrade) {
         const char* name;
         std::string_view kind, bs;  // of the closing trade
         std::string_view lot_kind, lot_bs;
-        bool other_lot;             // a smaller open lot remains after the delete
+        bool other_lot;  // a smaller open lot remains after the delete
         std::string text;
     };
     const Case cases[] = {
@@ -430,8 +440,14 @@ TEST_F(TradeBookTest, RebuildTakesAnyNumberOfDatesAndAFailureKeepsTheBook) {
         char key[8];
         std::snprintf(key, sizeof key, "A%d%02d%02d", 1 + d / 336, 1 + d / 28 % 12, 1 + d % 28);
         folder.insert(db::Database::comb, "trade_detail",
-                      {{"trd_date", key}, {"seq", 5}, {"stk_no", "2330"}, {"kind", "一般"}, {"bs", "B"},
-                       {"price", 10.0}, {"qty", 1.0}, {"now_qty", 1.0}});
+                      {{"trd_date", key},
+                       {"seq", 5},
+                       {"stk_no", "2330"},
+                       {"kind", "一般"},
+                       {"bs", "B"},
+                       {"price", 10.0},
+                       {"qty", 1.0},
+                       {"now_qty", 1.0}});
     }
     EXPECT_EQ(rebuild(), std::nullopt);
     db::Connection c = folder.open(db::Database::comb);
@@ -496,11 +512,12 @@ TEST(ClosedLinkEstimate, WorkedExamplesAndTheMendedPairings) {
          99'487.5 - (90'128.25 - 0.3 * (91.0 / 365 * 100'000) / 100)},
         {"futures 2", lot("940110", "206", kFutures, kBuy, 7000, {.tex_rate = 0.025, .com_rate = 0.3, .prom = 90000}),
          1, 7100, "940111", 1'400'000, 18'755},
-        {"mini futures", lot("940110", "406", kFutures, kSell, 7000, {.tex_rate = 0.025, .com_rate = 0.3, .prom = 23000}),
-         1, 6900, "940111", 350'000, 4'688.25},
+        {"mini futures",
+         lot("940110", "406", kFutures, kSell, 7000, {.tex_rate = 0.025, .com_rate = 0.3, .prom = 23000}), 1, 6900,
+         "940111", 350'000, 4'688.25},
         // The fee on the margin counts every contract.
-        {"futures, 3 contracts", lot("940110", "206", kFutures, kBuy, 7000, {.com_rate = 0.3, .prom = 90000}), 3,
-         7000, "940111", 4'200'000, -2 * 3 * 270},
+        {"futures, 3 contracts", lot("940110", "206", kFutures, kBuy, 7000, {.com_rate = 0.3, .prom = 90000}), 3, 7000,
+         "940111", 4'200'000, -2 * 3 * 270},
         // A margin lot closed by a short sale is a margin sale, a short lot
         // closed by a margin purchase a cover: the estimate follows the lot.
         {"margin lot, any closer", lot("940110", "2330", kMargin, kBuy, 100, margin), 1, 110, "940110", 100'000,

@@ -73,7 +73,11 @@ TEST_F(Arrays, ShiftAndRank) {
 
 TEST_F(Arrays, SortCarriesBarsAgo) {
     for (int p = 1; p <= 250; ++p) s.array_cell(p, 4) = static_cast<float>(p % 3);
-    eval_term(s, "192201250" "04" "D" "02");
+    eval_term(s,
+              "192201250"
+              "04"
+              "D"
+              "02");
     // The values 2 stand at 203, 206, ...: the lowest place first, no swap on ties.
     EXPECT_EQ(res(1), 2);
     EXPECT_EQ(s.array_cell(1, 2), 250 - 203);
@@ -83,7 +87,11 @@ TEST_F(Arrays, SortCarriesBarsAgo) {
     EXPECT_EQ(res(200), -7);
     EXPECT_EQ(s.arr_pos[201], 203);
 
-    eval_term(s, "192001003" "01" "A" "  ");
+    eval_term(s,
+              "192001003"
+              "01"
+              "A"
+              "  ");
     EXPECT_EQ(res(1), 1);
     EXPECT_EQ(res(3), 3);
     EXPECT_EQ(s.array_cell(1, 2), 250 - 203);  // no position array: untouched
@@ -99,7 +107,14 @@ TEST_F(Arrays, CrossCodes) {
         s.array_cell(100 + k, 6) = b[k];
     }
     s.scalar_vals[2] = 7;  // C names the golden code
-    eval_term(s, "198" "05" "06" " 903" "  -1" "   2" "  -2");
+    eval_term(s,
+              "198"
+              "05"
+              "06"
+              " 903"
+              "  -1"
+              "   2"
+              "  -2");
     const float want[] = {-7, -2, 7, -7, 2, -1, -7, 2, -7};
     for (int k = 0; k < 9; ++k) EXPECT_EQ(res(99 + k), want[k]) << 99 + k;
 }
@@ -114,7 +129,15 @@ TEST_F(Arrays, DivergenceAtAPeakAndATrough) {
         s.array_cell(pt.place, 5) = pt.a;
         s.array_cell(pt.place, 6) = pt.b;
     }
-    eval_term(s, "199" "05" "06" "   5" "  20" "   1" "  -1" "   0");
+    eval_term(s,
+              "199"
+              "05"
+              "06"
+              "   5"
+              "  20"
+              "   1"
+              "  -1"
+              "   0");
     EXPECT_EQ(res(210), 1);   // higher than the peak at 200, B lower
     EXPECT_EQ(res(160), -1);  // lower than the flat trough at 155, B higher
     EXPECT_EQ(res(215), 0);
@@ -124,7 +147,13 @@ TEST_F(Arrays, DivergenceAtAPeakAndATrough) {
 
 TEST_F(Arrays, HighsAndLows) {
     // Width 0: every place is both; troughs 250..151, peaks 250..1 from 101.
-    eval_term(s, "200" "01" "00" "001" "251" "000");
+    eval_term(s,
+              "200"
+              "01"
+              "00"
+              "001"
+              "251"
+              "000");
     EXPECT_EQ(res(1), 250);
     EXPECT_EQ(res(100), 151);
     EXPECT_EQ(res(101), 250);
@@ -132,7 +161,13 @@ TEST_F(Arrays, HighsAndLows) {
     EXPECT_EQ(s.arr_pos[1], 250);
 
     for (int p = 0; p <= 251; ++p) s.array_cell(p, 3) = static_cast<float>(std::abs(p - 240) % 20);
-    eval_term(s, "200" "03" "04" "200" "251" "005");
+    eval_term(s,
+              "200"
+              "03"
+              "04"
+              "200"
+              "251"
+              "005");
     EXPECT_EQ(res(1), 0);  // the trough at 240, then 220
     EXPECT_EQ(s.array_cell(1, 4), 240);
     EXPECT_EQ(s.array_cell(2, 4), 220);
@@ -149,16 +184,23 @@ TEST_F(Arrays, FieldsOutsideTheArraysDoNothing) {
     s.scalar_vals[0] = 999;
     s.scalar_vals[1] = std::numeric_limits<float>::quiet_NaN();
     const char* tokens[] = {
-        "19111250",        // array 11
-        "19101901",        // place 999 from A
-        "19401901250",     // range from A
-        "19401xx 250",     // not a number
+        "19111250",     // array 11
+        "19101901",     // place 999 from A
+        "19401901250",  // range from A
+        "19401xx 250",  // not a number
         "19501R901         0",
-        "198" "05" "06" "   1" "  -1" "   2" "  xx",
-        "191019e9",        // places beyond any whole number, and a NaN variable
+        "198"
+        "05"
+        "06"
+        "   1"
+        "  -1"
+        "   2"
+        "  xx",
+        "191019e9",  // places beyond any whole number, and a NaN variable
         "194019e9250",
         "19401902250",
-        "19301240250-N" "   9.9e+37",  // a huge value field is no variable
+        "19301240250-N"
+        "   9.9e+37",  // a huge value field is no variable
     };
     for (const char* t : tokens) {
         EXPECT_EQ(eval_term(s, t), 0) << t;
@@ -173,8 +215,8 @@ namespace {
 // 載入陣列 of a period letter, a source field and the target fields.
 // The source field is 20 characters (not bytes).
 std::string load_token(char period, const std::string& source, const std::string& targets) {
-    const auto chars = static_cast<std::size_t>(
-        std::count_if(source.begin(), source.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    const auto chars = static_cast<std::size_t>(std::count_if(
+        source.begin(), source.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
     return "1900" + std::string(1, period) + source + std::string(20 - chars, ' ') + targets;
 }
 
@@ -305,8 +347,9 @@ struct Channel : ::testing::Test {
         for (int i = 0; i < n; ++i) {
             const int t = i - (n - 100) + 1;
             const int phase = ((t - 1) % 10 + 10) % 10;
-            const float mid = t < 70 ? 65 + 0.2f * static_cast<float>(70 - t)
-                                     : 50 + 0.2f * static_cast<float>(t) + static_cast<float>(phase < 5 ? phase : 10 - phase);
+            const float mid =
+                t < 70 ? 65 + 0.2f * static_cast<float>(70 - t)
+                       : 50 + 0.2f * static_cast<float>(t) + static_cast<float>(phase < 5 ? phase : 10 - phase);
             days[static_cast<std::size_t>(2 * n + i)] = mid + 0.5f;
             days[static_cast<std::size_t>(3 * n + i)] = mid - 0.5f;
             days[static_cast<std::size_t>(4 * n + i)] = mid;

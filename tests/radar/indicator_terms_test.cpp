@@ -22,15 +22,15 @@ TEST(RadarIndicatorTerms, TooFewBarsGiveTheFillValuesAtEveryOffset) {
         const char* token;
         float want;
     } cases[] = {
-        {"0691A 20", -1},      {"0709A 20", -1},      {"2520A 20", -1},    // KD: 2n > 30 bars
-        {"0720A  6 12 26", 100}, {"0738A  6 12 26", -100},                 // MACD: 3 x 12 > 30
-        {"0760A 20 10", 100},  {"0779A 20 10", -100},                      // MTM: 2 x 20 > 30
-        {"0800A  0", -1},      {"0807A 16", -1},      {"0830A 16", -1},    // RSI, PSY
-        {"0820A 16", 100},     {"0860A 14", 999},     {"0845A 14", 999},   // BIAS, DMI
-        {"2100A 14", 0},       {"0890A 16", 999},     {"1850A 16", -1},    // DX, CCI, W%R
-        {"0930A  30.02 0.2", -1}, {"0940A  30.02 0.2", -1},              // SAR below 60 bars
-        {"0710A 20", 0},       {"0740A  6 12 26", 0}, {"0780A 20 10", 0},  // no crosses
-        {"0590A 31", 0},       {"0600A-20", 0},       {"0600A  0", 0},     // averages
+        {"0691A 20", -1},         {"0709A 20", -1},         {"2520A 20", -1},    // KD: 2n > 30 bars
+        {"0720A  6 12 26", 100},  {"0738A  6 12 26", -100},                      // MACD: 3 x 12 > 30
+        {"0760A 20 10", 100},     {"0779A 20 10", -100},                         // MTM: 2 x 20 > 30
+        {"0800A  0", -1},         {"0807A 16", -1},         {"0830A 16", -1},    // RSI, PSY
+        {"0820A 16", 100},        {"0860A 14", 999},        {"0845A 14", 999},   // BIAS, DMI
+        {"2100A 14", 0},          {"0890A 16", 999},        {"1850A 16", -1},    // DX, CCI, W%R
+        {"0930A  30.02 0.2", -1}, {"0940A  30.02 0.2", -1},                      // SAR below 60 bars
+        {"0710A 20", 0},          {"0740A  6 12 26", 0},    {"0780A 20 10", 0},  // no crosses
+        {"0590A 31", 0},          {"0600A-20", 0},          {"0600A  0", 0},     // averages
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(eval_term(s, c.token), c.want) << c.token;
@@ -248,8 +248,8 @@ TEST(RadarBarTerms, CandlesRatiosAndVariables) {
         const char* token;
         float want;
     } cases[] = {
-        {"1550A", 5}, {"1800A", 5}, {"1810A", 2}, {"1551A", -1}, {"1790", 33.33f}, {"1782A", 0},
-        {"1780A", 0}, {"130100", 1.5f}, {"131101", -1}, {"1620", 0},
+        {"1550A", 5}, {"1800A", 5}, {"1810A", 2},     {"1551A", -1},  {"1790", 33.33f},
+        {"1782A", 0}, {"1780A", 0}, {"130100", 1.5f}, {"131101", -1}, {"1620", 0},
     };
     for (const auto& c : cases) EXPECT_NEAR(eval_term(s, c.token), c.want, 1e-4) << c.token;
     EXPECT_TRUE(radar::is_error(eval_term(s, "130102"))) << "square root of a negative";
@@ -346,8 +346,8 @@ TEST(RadarMarketTerms, TickStepsAndRevenueCutoff) {
         float close;
         int k;
         long long cents;
-    } ticks[] = {{9.99f, -1, 1000}, {9.99f, -2, 1005}, {10, 1, 999}, {50, 1, 4995}, {500, 1, 49950},
-                 {9.99f, 0, 999}, {100, -1, 10050}};
+    } ticks[] = {{9.99f, -1, 1000}, {9.99f, -2, 1005}, {10, 1, 999},    {50, 1, 4995},
+                 {500, 1, 49950},   {9.99f, 0, 999},   {100, -1, 10050}};
     for (const auto& t : ticks)
         EXPECT_EQ(radar::concentration_price_cents(t.close, t.k), t.cents) << t.close << " " << t.k;
     EXPECT_EQ(radar::revenue_cutoff("940315"), 9401);
@@ -373,8 +373,10 @@ TEST(RadarMarketTerms, ReadTheDatabasesOfTheEvaluatedStockAndDay) {
                        {{"1101", "9912", 100000.0, 200000.0, 1.5},
                         {"1101", "11304", 300000.0, 400000.0, 2.5},
                         {"1101", "11305", 500000.0, 900000.0, 3.5}});
-    folder.add_day_bars("000", {{"B30625", 0, 0, 0, 0, 0, -12.5}, {"B30626", 0, 0, 0, 0, 0, 4},
-                                {"B30627", 0, 0, 0, 0, 0, 8}, {"B30628", 0, 0, 0, 0, 0, 99}});
+    folder.add_day_bars("000", {{"B30625", 0, 0, 0, 0, 0, -12.5},
+                                {"B30626", 0, 0, 0, 0, 0, 4},
+                                {"B30627", 0, 0, 0, 0, 0, 8},
+                                {"B30628", 0, 0, 0, 0, 0, 99}});
 
     radar::RunState s;
     Days d(1);
@@ -386,11 +388,18 @@ TEST(RadarMarketTerms, ReadTheDatabasesOfTheEvaluatedStockAndDay) {
         const char* token;
         float want;
     } cases[] = {
-        {"156  -1", 3.5f},  {"156  -2", 7.25f},  {"156   0", 0},  // 9.99 -> 10.00 -> 10.05; no row at 9.99
-        {"1590", 8},        {"1591", 4},         {"1599", -12.5f},  // the oldest row read
+        {"156  -1", 3.5f},
+        {"156  -2", 7.25f},
+        {"156   0", 0},  // 9.99 -> 10.00 -> 10.05; no row at 9.99
+        {"1590", 8},
+        {"1591", 4},
+        {"1599", -12.5f},  // the oldest row read
         {"203", 12.5f},
-        {"2041 月營收", 5},  {"2042 月營收_年累計", 4}, {"2049 月營收_去年同月比較%", 1.5f},
-        {"2040 月營收", 0},  {"2041 月營收_其他", 0},
+        {"2041 月營收", 5},
+        {"2042 月營收_年累計", 4},
+        {"2049 月營收_去年同月比較%", 1.5f},
+        {"2040 月營收", 0},
+        {"2041 月營收_其他", 0},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(eval_term(s, c.token), c.want) << c.token;
     s.scan_stk = "1102";

@@ -195,9 +195,9 @@ TEST(RadarSwings, SupportAndResistanceLineChecks) {
         float a, b;
         bool support, resistance;
     } cases[] = {
-        {101, 100, true, true},    // exactly 1% lower in price: not beyond
+        {101, 100, true, true},      // exactly 1% lower in price: not beyond
         {101.5f, 100, false, true},  // 1.5% below: breaks the support
-        {60, 100, true, false},     // far above: never breaks a support
+        {60, 100, true, false},      // far above: never breaks a support
         {100, 98.5f, true, false},
     };
     for (const auto& c : cases) {

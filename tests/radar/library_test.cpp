@@ -176,7 +176,8 @@ TEST(RadarLibrary, SeriesStartRowsAndLongLengthsStayWithinTheLoadedBars) {
         const char* token;
         float want;
     } cases[] = {
-        {"0800A101", 100}, {"0830A 90", 100},
+        {"0800A101", 100},
+        {"0830A 90", 100},
         {"0810A  1", 100},  // weighted RSI of length 1 after a rise: no fall to divide by
         // The newest of 90 evenly rising typical prices: 44.5 / (0.015 x 22.5).
         {"0890A 90", 131.85185f},
@@ -322,7 +323,10 @@ TEST(RadarLibrary, ShortChangeFromTheLastSwing) {
         // nearer than twice the low 9 met on the way: the nearer side decides.
         {"swing high", {8, 8, 8, 8, 8, 8, 8, 8, 12, 9, 11, 10}, 0, 10, (10 - 12) / 12.0f * 100},
         // A higher peak further back is not reached.
-        {"the nearer peak stops the search", {8, 8, 8, 8, 8, 8, 20, 8, 8, 8, 8, 8, 8, 12, 9, 11, 10}, 0, 12,
+        {"the nearer peak stops the search",
+         {8, 8, 8, 8, 8, 8, 20, 8, 8, 8, 8, 8, 8, 12, 9, 11, 10},
+         0,
+         12,
          (10 - 12) / 12.0f * 100},
         // Rising closes: no swing, the high stays the close, the lowest close searched decides.
         {"steady rise", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 0, 4, (10 - 7) / 7.0f * 100},
@@ -330,7 +334,10 @@ TEST(RadarLibrary, ShortChangeFromTheLastSwing) {
         {"undecided", {10, 10, 8, 12, 10, 9, 11, 10}, 0, 3, 0},
         // With an offset the extremes start from the newest close (13), which is
         // already a high against the close 10 two bars back.
-        {"offset", {9.0f, 9.1f, 9.2f, 9.3f, 9.4f, 9.5f, 9.6f, 9.7f, 9.8f, 9.9f, 10, 11, 13}, 2, 5,
+        {"offset",
+         {9.0f, 9.1f, 9.2f, 9.3f, 9.4f, 9.5f, 9.6f, 9.7f, 9.8f, 9.9f, 10, 11, 13},
+         2,
+         5,
          (10 - 13) / 13.0f * 100},
     };
     for (const Case& c : cases) {

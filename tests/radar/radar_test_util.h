@@ -33,8 +33,8 @@ inline float value_of(radar::RunState& s, const std::vector<std::string>& toks) 
 // Tokens of the statements and operators.
 inline const std::string If = "017", ElseIf = "018", Else = "019", EndIf = "020", Then = "021", Exit = "023",
                          Show = "024", Eq = "008", Plus = "000", Minus = "001", Times = "002", Div = "003",
-                         IntDiv = "004", Mod = "005", Open = "006", Close = "007", Gt = "009", Lt = "011",
-                         And = "014", Or = "015", Not = "016", Pow = "120", Xor = "121", A = "100", B = "101";
+                         IntDiv = "004", Mod = "005", Open = "006", Close = "007", Gt = "009", Lt = "011", And = "014",
+                         Or = "015", Not = "016", Pow = "120", Xor = "121", A = "100", B = "101";
 inline std::string Goto(int line_no) { return "022" + std::to_string(line_no); }
 
 }  // namespace radar_test

@@ -66,8 +66,8 @@ TEST(ScreeningRun, HitsListByDayThenStockAndGoToTheResultFile) {
     Host host;
     // Show when the close is above 300 (1101 and 2330 from the 291st day on)
     // or when the day before was a limit-up close.
-    const auto out = run.C_exec_Click(
-        m.inputs(290, 299, {{If, "0340A", Gt, num("300"), Then}, {Show}, {EndIf}}), host, m.dirs);
+    const auto out =
+        run.C_exec_Click(m.inputs(290, 299, {{If, "0340A", Gt, num("300"), Then}, {Show}, {EndIf}}), host, m.dirs);
     EXPECT_EQ(out.end, radar::RunEnd::finished);
     EXPECT_EQ(out.days, 10);
     EXPECT_EQ(out.evaluations, 30);
@@ -95,8 +95,9 @@ TEST(ScreeningRun, WeeklyAndDailyItems) {
     radar::ScreeningRun run;
     Host host;
     // The newest day (a Friday or earlier) closes at 309; its week opened on Monday.
-    radar::RunInputs in = m.inputs(299, 299, {{A, Eq, "0340B"}, {B, Eq, "0310B"}, {"102", Eq, "0550A"},
-                                              {"103", Eq, "054外資180"}, {"104", Eq, "0451A"}});
+    radar::RunInputs in = m.inputs(
+        299, 299,
+        {{A, Eq, "0340B"}, {B, Eq, "0310B"}, {"102", Eq, "0550A"}, {"103", Eq, "054外資180"}, {"104", Eq, "0451A"}});
     in.T_stk0 = in.T_stk1 = "2330";
     run.C_exec_Click(in, host, m.dirs);
     const auto& v = run.state().scalar_vals;
@@ -139,9 +140,11 @@ TEST(ScreeningRun, TheTraceKeepsTheNewestRuns) {
     Market m;
     radar::ScreeningRun run;
     Host host;
-    for (int i = 0; i < radar::kChkRunsKept + 3; ++i) run.C_exec_Click(m.inputs(299, 299, {{"100", Eq, num("1")}}), host, m.dirs);
+    for (int i = 0; i < radar::kChkRunsKept + 3; ++i)
+        run.C_exec_Click(m.inputs(299, 299, {{"100", Eq, num("1")}}), host, m.dirs);
     int blocks = 0;
-    for (const auto& l : common::read_lines((m.dirs.work / "chk.inf").string())) blocks += l == "\"" + std::string(52, '-') + "\"";
+    for (const auto& l : common::read_lines((m.dirs.work / "chk.inf").string()))
+        blocks += l == "\"" + std::string(52, '-') + "\"";
     EXPECT_EQ(blocks, radar::kChkRunsKept);
 }
 
@@ -160,8 +163,8 @@ TEST(ScreeningRun, ListFileCodesAreCheckedBeforeTheyNameATable) {
     Market m;
     m.folder.add_stock("9999", "無表");
     const std::string list = (m.folder.root() / "mine.sel").string();
-    common::write_stock_list(list, {"1101 台泥", "1101\"; drop table \"2330 x", "12345 長", "9999 無表", "8888 未列",
-                                    "2330 台積電"});
+    common::write_stock_list(
+        list, {"1101 台泥", "1101\"; drop table \"2330 x", "12345 長", "9999 無表", "8888 未列", "2330 台積電"});
     radar::ScreeningRun run;
     Host host;
     radar::RunInputs in = m.inputs(299, 299, {{Show}});

@@ -42,17 +42,46 @@ TEST(RadarStatements, BlocksTakeTheRightBranch) {
     };
     const Case cases[] = {
         {"If on 2 is taken", {{If, num("2"), Then}, {show("1")}, {EndIf}}, {"1"}},
-        {"ElseIf on 2 is not", {{If, num("0"), Then}, {ElseIf, num("2"), Then}, {show("1")}, {Else}, {show("2")}, {EndIf}}, {"2"}},
-        {"an error takes no branch", {{If, num("1"), Div, num("0"), Then}, {show("1")}, {Else}, {show("2")}, {EndIf}}, {"2"}},
+        {"ElseIf on 2 is not",
+         {{If, num("0"), Then}, {ElseIf, num("2"), Then}, {show("1")}, {Else}, {show("2")}, {EndIf}},
+         {"2"}},
+        {"an error takes no branch",
+         {{If, num("1"), Div, num("0"), Then}, {show("1")}, {Else}, {show("2")}, {EndIf}},
+         {"2"}},
         {"a taken branch skips the Else with its nested block",
-         {{If, num("1"), Then}, {show("1")}, {Else}, {If, num("1"), Then}, {show("2")}, {EndIf}, {show("3")}, {EndIf}, {show("4")}},
+         {{If, num("1"), Then},
+          {show("1")},
+          {Else},
+          {If, num("1"), Then},
+          {show("2")},
+          {EndIf},
+          {show("3")},
+          {EndIf},
+          {show("4")}},
          {"1", "4"}},
         {"a false ElseIf passes a nested block whole",
-         {{If, num("0"), Then}, {ElseIf, num("0"), Then}, {If, num("1"), Then}, {show("1")}, {Else}, {show("2")}, {EndIf},
-          {Else}, {show("3")}, {EndIf}},
+         {{If, num("0"), Then},
+          {ElseIf, num("0"), Then},
+          {If, num("1"), Then},
+          {show("1")},
+          {Else},
+          {show("2")},
+          {EndIf},
+          {Else},
+          {show("3")},
+          {EndIf}},
          {"3"}},
         {"Goto to its own line ends the program", {{show("1")}, {Goto(20)}, {show("2")}}, {"1"}},
-        {"Goto out of a block upward", {{If, num("1"), Then}, {A, Eq, A, Plus, num("1")}, {If, A, Lt, num("3"), Then}, {Goto(20)}, {EndIf}, {show("1")}, {EndIf}, {show("2")}}, {"1", "2"}},
+        {"Goto out of a block upward",
+         {{If, num("1"), Then},
+          {A, Eq, A, Plus, num("1")},
+          {If, A, Lt, num("3"), Then},
+          {Goto(20)},
+          {EndIf},
+          {show("1")},
+          {EndIf},
+          {show("2")}},
+         {"1", "2"}},
         {"Goto jumps over lines", {{Goto(30)}, {show("1")}, {show("2")}}, {"2"}},
         {"Exit ends", {{Exit}, {show("1")}}, {}},
         {"a line beginning with a term does nothing", {{num("1")}, {Then}, {show("1")}}, {"1"}},
@@ -71,9 +100,8 @@ TEST(RadarStatements, ShowAndPrintRows) {
     radar::RunState s;
     RecordingHost host;
     s.scalar_vals[1] = 12.34567f;
-    const auto rows = run(s, host,
-                          {{A, Eq, num("1234.5678")}, {Show}, {Show}, {"030100收盤 "}, {"030101B "},
-                           {"030005名單"}});
+    const auto rows =
+        run(s, host, {{A, Eq, num("1234.5678")}, {Show}, {Show}, {"030100收盤 "}, {"030101B "}, {"030005名單"}});
     EXPECT_EQ(rows, (std::vector<std::string>{"[1130304] 2330 台積電", "[1130304] 2330 台積電", "收盤  1234.57",
                                               "B  12.346", "名單 2330 台積電"}));
     EXPECT_EQ(s.hit_rows.size(), 2u);
@@ -142,8 +170,14 @@ TEST(RadarStructure, EachFaultHasItsMessage) {
         {{{If, num("1"), Then}, {EndIf}, {ElseIf, num("1"), Then}}, std::nullopt},
         {{{Goto(30)}, {Show}}, "行號10 Goto位址錯誤!!"},
         // Targets beyond any whole number are beyond the program too.
-        {{{"022" "10D0930"}, {Show}}, "行號10 Goto位址錯誤!!"},
-        {{{"022" "-9e999"}, {Show}}, "行號10 Goto位址錯誤!!"},
+        {{{"022"
+           "10D0930"},
+          {Show}},
+         "行號10 Goto位址錯誤!!"},
+        {{{"022"
+           "-9e999"},
+          {Show}},
+         "行號10 Goto位址錯誤!!"},
     };
     for (const Case& c : cases) {
         radar::RunState s;

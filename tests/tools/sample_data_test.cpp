@@ -399,7 +399,8 @@ TEST_F(SampleFolder, IntradayMarketRowsComeOneAMinute) {
     const std::string last = c.scalar("select max(stk_date) from daily2")->as_text();
     const std::string first = c.scalar("select min(stk_date) from daily2")->as_text();
     for (const char* table : {"day_class", "otc_class", "day_consign", "otc_consign"}) {
-        auto r = c.query(std::string("select stk_hhmm from ") + table + " where stk_date = ? order by stk_hhmm", {last});
+        auto r =
+            c.query(std::string("select stk_hhmm from ") + table + " where stk_date = ? order by stk_hhmm", {last});
         int minute = 0;
         while (r.next()) {
             char hhmm[24];
@@ -426,8 +427,8 @@ TEST_F(SampleFolder, IntradayMarketRowsComeOneAMinute) {
             EXPECT_GT(r.real(2), 0) << consign;
             before = amt;
         }
-        const double total = c.scalar(std::string("select ms_amt from ") + daily + " where stk_date = ?", {last})
-                                  ->as_real();
+        const double total =
+            c.scalar(std::string("select ms_amt from ") + daily + " where stk_date = ?", {last})->as_real();
         EXPECT_EQ(amt, std::round(total / 1e6)) << consign;
     }
 }
@@ -459,11 +460,12 @@ TEST_F(SampleFolder, LimitClosesAndTheListedMarksArePresent) {
     }
     EXPECT_GT(band_count, 0);
 
-    auto kd = c.query("select w.stk_no, w.stk_date, w.k, w.d, w.kd_mark, "
-                      "(select p.k from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
-                      "order by p.stk_date desc limit 1), "
-                      "(select p.d from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
-                      "order by p.stk_date desc limit 1) from wisescan w where w.kd_mark <> ''");
+    auto kd = c.query(
+        "select w.stk_no, w.stk_date, w.k, w.d, w.kd_mark, "
+        "(select p.k from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
+        "order by p.stk_date desc limit 1), "
+        "(select p.d from wisescan p where p.stk_no = w.stk_no and p.stk_date < w.stk_date "
+        "order by p.stk_date desc limit 1) from wisescan w where w.kd_mark <> ''");
     std::set<std::string> marks;
     while (kd.next()) {
         const double k = kd.real(2), d = kd.real(3), k1 = kd.real(5), d1 = kd.real(6);
@@ -481,8 +483,9 @@ TEST_F(SampleFolder, LimitClosesAndTheListedMarksArePresent) {
     EXPECT_TRUE(marks.count("H") && marks.count("L")) << marks.size();
 
     // The transfer list of the newest 20 trading days has a filing.
-    const std::string window = c.scalar("select min(stk_date) from (select distinct stk_date from alldata "
-                                        "order by stk_date desc limit 20)")
+    const std::string window = c.scalar(
+                                    "select min(stk_date) from (select distinct stk_date from alldata "
+                                    "order by stk_date desc limit 20)")
                                    ->as_text();
     EXPECT_GT(c.scalar("select count(*) from msale where sale_date >= ?", {window})->as_integer(), 0);
 }
@@ -556,7 +559,7 @@ TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
     while (!r.at_end()) item.push_back(r.read_text());
     const auto colour = [&](int k) { return std::stol(item.at(static_cast<std::size_t>(k))); };
     constexpr long kTurnLabels = 224 + 256 * 224 + 65536 * 224;  // 短線 / 中線 / 長線
-    constexpr long kFundamentals = 96 + 256 * 96 + 65536 * 96;  // 個股股本 ... 外資持股
+    constexpr long kFundamentals = 96 + 256 * 96 + 65536 * 96;   // 個股股本 ... 外資持股
     // ma.inf: "y", then on, period and colour of each line; MA5 first.
     common::RecordReader m = common::RecordReader::from_file((data() / "ma.inf").string());
     std::vector<std::string> ma{""};
@@ -577,11 +580,16 @@ TEST_F(SampleFolder, EveryChartLabelReadsOnItsDeskColour) {
         const char* what;
         long text, back;
     } pairs[] = {
-        {"turning-point labels", kTurnLabels, colour(7)},   {"indicator titles", colour(10), colour(7)},
-        {"reference values", colour(8), colour(7)},         {"price axis values", colour(4), colour(3)},
-        {"high mark", colour(13), colour(18)},              {"low mark", colour(14), colour(18)},
-        {"hint lines", colour(48), colour(34)},             {"fundamentals", kFundamentals, colour(34)},
-        {"MA5 legend", ma5, colour(34)},                    {"MA5 line", ma5, colour(18)},
+        {"turning-point labels", kTurnLabels, colour(7)},
+        {"indicator titles", colour(10), colour(7)},
+        {"reference values", colour(8), colour(7)},
+        {"price axis values", colour(4), colour(3)},
+        {"high mark", colour(13), colour(18)},
+        {"low mark", colour(14), colour(18)},
+        {"hint lines", colour(48), colour(34)},
+        {"fundamentals", kFundamentals, colour(34)},
+        {"MA5 legend", ma5, colour(34)},
+        {"MA5 line", ma5, colour(18)},
     };
     for (const Pair& p : pairs) EXPECT_GE(contrast(p.text, p.back), 3.0) << p.what;
 }

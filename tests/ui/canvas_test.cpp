@@ -377,15 +377,15 @@ TEST_F(Canvases, KeptTextsPrintAsTextDrawnAnew) {
             expected.setDotsPerMeterY(p.backing_image().dotsPerMeterY());
             expected.fill(Qt::white);
             {
-                const QFont font =
-                    ui::detail::make_font(p.font().name, c.size, c.bold, c.italic, c.underline, false);
+                const QFont font = ui::detail::make_font(p.font().name, c.size, c.bold, c.italic, c.underline, false);
                 const QFontMetricsF fm(font, &expected);
                 QPainter painter(&expected);
                 painter.setFont(font);
                 painter.setPen(QColor(200, 30, 60));
                 const QStringList lines = QString::fromUtf8(c.text).split('\n');
                 for (int i = 0; i < lines.size(); ++i)
-                    painter.drawText(QPointF(i == 0 ? p.px_x(315) : p.px_x(0), p.px_y(172) + i * std::ceil(fm.height()) + fm.ascent()),
+                    painter.drawText(QPointF(i == 0 ? p.px_x(315) : p.px_x(0),
+                                             p.px_y(172) + i * std::ceil(fm.height()) + fm.ascent()),
                                      lines[i]);
             }
             EXPECT_TRUE(p.backing_image() == expected) << c.text << " round " << round;

@@ -22,8 +22,7 @@ namespace {
 TEST(ChineseDesktop, StandardButtonsAndLocaleAreTraditionalChinese) {
     ASSERT_TRUE(ui::use_chinese_desktop()) << "qt6-translations-l10n is not installed";
     EXPECT_EQ(ui::test::message_box_button_texts(ui::Buttons::yes_no), (std::vector<std::string>{"是(&Y)", "否(&N)"}));
-    EXPECT_EQ(ui::test::message_box_button_texts(ui::Buttons::ok_cancel),
-              (std::vector<std::string>{"確定", "取消"}));
+    EXPECT_EQ(ui::test::message_box_button_texts(ui::Buttons::ok_cancel), (std::vector<std::string>{"確定", "取消"}));
     EXPECT_EQ(QLocale().territory(), QLocale::Taiwan);
     // Numbers the program writes stay locale-free.
     EXPECT_EQ(QString::number(1234.5), "1234.5");
@@ -53,8 +52,8 @@ QImage indicator_of(ui::Control& c, bool radio) {
     auto* w = static_cast<QAbstractButton*>(c.widget());
     QStyleOptionButton o;
     o.initFrom(w);
-    const QRect r = w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator,
-                                               &o, w);
+    const QRect r =
+        w->style()->subElementRect(radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &o, w);
     return w->grab().toImage().copy(r);
 }
 
@@ -68,8 +67,8 @@ TEST_F(DarkBacks, IndicatorIsALightBoxWithADarkMark) {
         ui::Control* control;
         bool radio;
     };
-    for (const Case& c : {Case{&f.Check1, false}, Case{&f.Check2, false}, Case{&f.Option1, true},
-                          Case{&f.Option2, true}}) {
+    for (const Case& c :
+         {Case{&f.Check1, false}, Case{&f.Check2, false}, Case{&f.Option1, true}, Case{&f.Option2, true}}) {
         const QImage off = indicator_of(*c.control, c.radio);
         ASSERT_FALSE(off.isNull()) << c.control->name();
         const QRgb centre_off = off.pixel(off.width() / 2, off.height() / 2);
@@ -79,7 +78,8 @@ TEST_F(DarkBacks, IndicatorIsALightBoxWithADarkMark) {
         const QImage on = indicator_of(*c.control, c.radio);
         int darkest = 255;
         for (int y = 0; y < on.height(); ++y)
-            for (int x = on.width() / 4; x < on.width() * 3 / 4; ++x) darkest = std::min(darkest, lightness(on.pixel(x, y)));
+            for (int x = on.width() / 4; x < on.width() * 3 / 4; ++x)
+                darkest = std::min(darkest, lightness(on.pixel(x, y)));
         EXPECT_LT(darkest, 100) << c.control->name() << " ticked shows no dark mark";
     }
 }
@@ -150,7 +150,8 @@ TEST_F(DarkBacks, ABorderedFigureShowsWholeOnOneLineAtEveryWidthItCanFit) {
     const QString text = QString::fromStdString(f.Label1.caption());
     QFont smallest = f.Label1.widget()->font();
     smallest.setPointSizeF(f.Label1.font().size * 0.7);
-    const int need = QFontMetrics(smallest).horizontalAdvance(text) + QFontMetrics(smallest).horizontalAdvance('x') + 10;
+    const int need =
+        QFontMetrics(smallest).horizontalAdvance(text) + QFontMetrics(smallest).horizontalAdvance('x') + 10;
     for (int px = need; px <= need + 60; px += 2) {
         f.Label1.set_width(px * 15.0);
         ASSERT_TRUE(f.Label1.text_fits()) << px;

@@ -431,7 +431,9 @@ const std::vector<Entry>& entries() {
         rec("maba22.inf", "MAO pane, second settings", mao({"10", "20", "15", "30", "20", "30"}));
         rec("maba23.inf", "MAO pane, third settings", mao({"20", "30", "30", "60", "20", "30"}));
         rec("ao.inf", "AO pane", ao);
-        e.push_back({{"Default.tec0", "indicator settings (回復初始設定, the factory set)"}, nullptr, nullptr,
+        e.push_back({{"Default.tec0", "indicator settings (回復初始設定, the factory set)"},
+                     nullptr,
+                     nullptr,
                      factory_tec_set});
         rec("mylist.stk", "stock pickers (a stock-list file)", stock_list);
         for (int k = 0; k < 8; ++k) {

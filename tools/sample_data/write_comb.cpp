@@ -871,8 +871,8 @@ void write_class(db::Connection& c, const Sample& s) {
                     auto count = [&](double whole, double lo, double hi) {
                         return std::max(1.0, std::round(whole * part * rng.uniform(lo, hi)));
                     };
-                    wc->add({m.keys[t], hhmm, count(ib.num, 1.1, 1.4), count(ib.num, 1.1, 1.4),
-                             count(ib.qty, 1.2, 1.6), count(ib.qty, 1.2, 1.6), amt});
+                    wc->add({m.keys[t], hhmm, count(ib.num, 1.1, 1.4), count(ib.num, 1.1, 1.4), count(ib.qty, 1.2, 1.6),
+                             count(ib.qty, 1.2, 1.6), amt});
                 }
             }
         }
@@ -1212,8 +1212,8 @@ void write_signals(db::Connection& c, const Sample& s) {
                 std::string t4m2(14, '0');
                 if (t >= 20 && x.lo20 > 0 && (x.hi20 - x.lo20) / x.lo20 < 0.15)
                     t4m2 = band_price(x.hi20) + band_price(x.lo20);
-                const bool weak_turns_up = t > 0 && cl > x.ma20 && nt(sh.bars[t - 1].c) <= mk[t - 1].ma20 &&
-                                           cl < x.ma60;
+                const bool weak_turns_up =
+                    t > 0 && cl > x.ma20 && nt(sh.bars[t - 1].c) <= mk[t - 1].ma20 && cl < x.ma60;
                 const int t5 = sign(x.brk_mark == "H", x.brk_mark == "L");
                 // Yesterday's and today's candle kind and in/out signal; "====" without a signal.
                 auto candle = [&](int k) {
@@ -1239,11 +1239,11 @@ void write_signals(db::Connection& c, const Sample& s) {
                                        : x.ma_cross_mark == "D" && cl > x.ma60 ? "H"
                                                                                : "A";
                 const std::string bias_side = x.bias > 8 ? "H" : x.bias < -8 ? "L" : "A";
-                const std::string bol = cl >= x.hi20           ? "H"
-                                        : cl >= x.hi20 * 0.98  ? "h"
-                                        : cl <= x.lo20         ? "L"
-                                        : cl <= x.lo20 * 1.02  ? "l"
-                                                               : "A";
+                const std::string bol = cl >= x.hi20          ? "H"
+                                        : cl >= x.hi20 * 0.98 ? "h"
+                                        : cl <= x.lo20        ? "L"
+                                        : cl <= x.lo20 * 1.02 ? "l"
+                                                              : "A";
                 const std::string ip = x.kd_mark == "T" && near_top      ? "T"
                                        : x.kd_mark == "B" && near_bottom ? "B"
                                        : x.in_out_diff == "U"            ? "R"
@@ -1278,7 +1278,9 @@ void write_signals(db::Connection& c, const Sample& s) {
                            x.allma1_mark.empty() ? "A" : x.allma1_mark,
                            x.allma2_mark == "U" && x.ma_cross_mark == "G" ? "Y" : "A",
                            ip,
-                           x.brk_mark == "H" ? "U" : x.brk_mark == "L" ? "D" : "A"});
+                           x.brk_mark == "H"   ? "U"
+                           : x.brk_mark == "L" ? "D"
+                                               : "A"});
             }
             if (ks) {
                 const auto [bull, bear] = candle_patterns(sh, t);
@@ -1324,8 +1326,8 @@ void write_signals(db::Connection& c, const Sample& s) {
             // Leaving the channel: a breakout mark, or yesterday in the watch
             // band and today's close outside the 20-day range.
             const double close = nt(sh.bars[t].c);
-            const bool leaves = mk[t].brk_flat != "" ||
-                                (yesterday < 12 && t >= 20 && (close > mk[t].hi20 || close < mk[t].lo20));
+            const bool leaves =
+                mk[t].brk_flat != "" || (yesterday < 12 && t >= 20 && (close > mk[t].hi20 || close < mk[t].lo20));
             if (leaves) bol->add({code, "Y", yesterday, today});
             else if (today < 12) bol->add({code, "N", yesterday, today});
         }

@@ -24,12 +24,12 @@ struct CommentInputs {
     // has no such row (never at or above a threshold, 0 in a difference).
     float s1 = 0;
     std::optional<float> s2, s3;
-    int u = 0, d = 0;        // h1_u and h1_d of the row dated exactly the commentary date
-    int long_signal = 0;     // ana_long_signal: -1 a long signal on the date
-    int short_signal = 0;    // ana_short_signal
-    int chip = 0;            // chip_signal_level, -3..3
-    int bull_line = 0;       // bull_line_flag: -1 the bull monitor line is present
-    int bear_line = 0;       // bear_line_flag
+    int u = 0, d = 0;      // h1_u and h1_d of the row dated exactly the commentary date
+    int long_signal = 0;   // ana_long_signal: -1 a long signal on the date
+    int short_signal = 0;  // ana_short_signal
+    int chip = 0;          // chip_signal_level, -3..3
+    int bull_line = 0;     // bull_line_flag: -1 the bull monitor line is present
+    int bear_line = 0;     // bear_line_flag
 };
 
 // The turning force of the day's signal counts: 1, -1 or 0.

@@ -99,15 +99,24 @@ std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, 
               {10, "rsi", Cmp::le, "RSI偏低", nullptr},
               {11, "wr", Cmp::ge, "W%R高檔", nullptr},
               {12, "wr", Cmp::le, "W%R低檔", nullptr}});
-    b.codes({{13, "bias_mark", "+", "正乖離偏大"},     {14, "bias_mark", "-", "負乖離偏大"},
-             {15, "ma_cross_mark", "G", "均線黃金交叉"}, {16, "ma_cross_mark", "D", "均線死亡交叉"},
-             {17, "allma1_mark", "U", "於所有均線之上"}, {18, "allma1_mark", "D", "於所有均線之下"},
-             {19, "allma2_mark", "U", "所有均線向上"},   {20, "allma2_mark", "D", "所有均線向下"},
-             {21, "big_qty_mark", "Y", "爆大量"},        {22, "small_qty_mark", "Y", "量縮"},
-             {23, "brk_mark", "H", "創新高"},            {24, "brk_mark", "L", "破底"},
-             {25, "withqty_mark", "U", "帶量上漲"},      {26, "withqty_mark", "D", "帶量下跌"},
-             {27, "cross_mark", "Y", "收十字線"},        {28, "t_mark", "T", "T字線"},
-             {29, "t_mark", "L", "倒T字線"},             {30, "jump_mark", "U", "跳空向上"},
+    b.codes({{13, "bias_mark", "+", "正乖離偏大"},
+             {14, "bias_mark", "-", "負乖離偏大"},
+             {15, "ma_cross_mark", "G", "均線黃金交叉"},
+             {16, "ma_cross_mark", "D", "均線死亡交叉"},
+             {17, "allma1_mark", "U", "於所有均線之上"},
+             {18, "allma1_mark", "D", "於所有均線之下"},
+             {19, "allma2_mark", "U", "所有均線向上"},
+             {20, "allma2_mark", "D", "所有均線向下"},
+             {21, "big_qty_mark", "Y", "爆大量"},
+             {22, "small_qty_mark", "Y", "量縮"},
+             {23, "brk_mark", "H", "創新高"},
+             {24, "brk_mark", "L", "破底"},
+             {25, "withqty_mark", "U", "帶量上漲"},
+             {26, "withqty_mark", "D", "帶量下跌"},
+             {27, "cross_mark", "Y", "收十字線"},
+             {28, "t_mark", "T", "T字線"},
+             {29, "t_mark", "L", "倒T字線"},
+             {30, "jump_mark", "U", "跳空向上"},
              {31, "jump_mark", "D", "跳空向下"}});
 
     // The open gaps, rising and falling, on one line in the doji item's colour.
@@ -116,7 +125,8 @@ std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, 
         const std::optional<double> up = b.number("ju_spc"), down = b.number("jd_spc");
         if (b.on(30) && up && *up > 0) gaps = num_text(*up) + "個上升缺口";
         if (b.on(31) && down && *down > 0) {
-            if (!gaps.empty()) gaps = gaps.substr(0, gaps.size() - std::string("缺口").size()) + "," + num_text(*down) + "個下降缺口";
+            if (!gaps.empty())
+                gaps = gaps.substr(0, gaps.size() - std::string("缺口").size()) + "," + num_text(*down) + "個下降缺口";
             else gaps = num_text(*down) + "個下降缺口";
         }
         if (!gaps.empty()) b.add(27, gaps);
@@ -159,11 +169,21 @@ std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, 
     self_rank(47, 48, "mon_self_arg", "營收創第", "營收第");
     b.limits({{49, "stk_brate", Cmp::ge, "本益比高", nullptr}, {50, "stk_brate", Cmp::pos_le, "本益比低", nullptr}});
     self_rank(51, 52, "mao_self_arg", "毛利率創第", "毛利率第");
-    b.codes({{53, "ts", "H", "融資高檔"},        {54, "ts", "L", "融資低檔"},         {55, "ch", "H", "融券高檔"},
-             {56, "ch", "L", "融券低檔"},        {57, "tsch_mark", "H", "高券資比"},  {58, "baln_mark", "Y", "當沖量大"},
-             {59, "ts_big", "U", "融資爆增"},    {60, "ts_big", "D", "融資爆減"},     {61, "ch_big", "U", "融券爆增"},
-             {62, "ch_big", "D", "融券爆減"},    {63, "abs_f", "B", "外資絕對買超"}, {64, "abs_f", "S", "外資絕對賣超"},
-             {65, "abs_t", "B", "投信絕對買超"}, {66, "abs_t", "S", "投信絕對賣超"}, {67, "abs_s", "B", "自營商絕對買超"},
+    b.codes({{53, "ts", "H", "融資高檔"},
+             {54, "ts", "L", "融資低檔"},
+             {55, "ch", "H", "融券高檔"},
+             {56, "ch", "L", "融券低檔"},
+             {57, "tsch_mark", "H", "高券資比"},
+             {58, "baln_mark", "Y", "當沖量大"},
+             {59, "ts_big", "U", "融資爆增"},
+             {60, "ts_big", "D", "融資爆減"},
+             {61, "ch_big", "U", "融券爆增"},
+             {62, "ch_big", "D", "融券爆減"},
+             {63, "abs_f", "B", "外資絕對買超"},
+             {64, "abs_f", "S", "外資絕對賣超"},
+             {65, "abs_t", "B", "投信絕對買超"},
+             {66, "abs_t", "S", "投信絕對賣超"},
+             {67, "abs_s", "B", "自營商絕對買超"},
              {68, "abs_s", "S", "自營商絕對賣超"}});
     b.limits({{69, "m_buy_day", Cmp::ge, "主力連買", "日"}, {70, "m_sale_day", Cmp::ge, "主力連賣", "日"}});
     b.codes({{71, "abs_b", "B", "大單絕對買超"}, {72, "abs_b", "S", "大單絕對賣超"}});
@@ -241,8 +261,8 @@ void show_event_tags(f_pan& w) {
             return it == row.end() ? db::Value{} : it->second;
         };
         const NoticeQuery notices = [&](const std::string& flag) -> std::optional<std::string> {
-            auto n = notice_db.query("select div_date from div where stk_no = ? and div_date >= ? and " + flag + " = '1'",
-                                     {code, date});
+            auto n = notice_db.query(
+                "select div_date from div where stk_no = ? and div_date >= ? and " + flag + " = '1'", {code, date});
             if (!n.next()) return std::nullopt;
             return n.text(0);
         };

@@ -28,9 +28,9 @@ std::optional<CommentaryCaptions> board_captions() {
     c.cci = b->L_cci.caption();
     c.signal = b->L_signal.caption();
     c.comment_case = index_comment_state().ana_rule_no;
-    c.labels = {b->L_cc.caption(),   b->L_ma24.caption(), b->L_ma72.caption(), b->L_ma144.caption(),
+    c.labels = {b->L_cc.caption(),    b->L_ma24.caption(), b->L_ma72.caption(), b->L_ma144.caption(),
                 b->L_ma288.caption(), b->L_sug1.caption(), b->L_sug0.caption(), b->L_h1.caption(),
-                b->L_h0.caption(),   b->L_h_ana.caption()};
+                b->L_h0.caption(),    b->L_h_ana.caption()};
     c.desc = b->T_desc2.text();
     return c;
 }

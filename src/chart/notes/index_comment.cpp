@@ -122,8 +122,10 @@ std::string turning_caption(int force, int u, int d) {
 }
 
 CommentCaption average_caption(int i, float avg, float prev_avg, float c1) {
-    static const char* const kPressure[] = {"   接近月線壓力", "   接近季線壓力", "   接近半年線壓力", "   接近年線壓力"};
-    static const char* const kSupport[] = {"   接近月線支撐", "   接近季線支撐", "   接近半年線支撐", "   接近年線支撐"};
+    static const char* const kPressure[] = {"   接近月線壓力", "   接近季線壓力", "   接近半年線壓力",
+                                            "   接近年線壓力"};
+    static const char* const kSupport[] = {"   接近月線支撐", "   接近季線支撐", "   接近半年線支撐",
+                                           "   接近年線支撐"};
     const auto k = static_cast<std::size_t>(i);
     std::string text = common::single_text(avg);
     text += avg > prev_avg ? "  ↑" : avg == prev_avg ? "  　" : "  ↓";

@@ -126,15 +126,15 @@ KPattern find_k_pattern(const ind::BarColumns& bars, int n) {
     if (p.low_end(1.07f) && b.red(0) && b.black(1) && b.black(2) && b.black(3) && b.C(0) >= b.H(1) &&
         b.C(0) >= b.H(2) && b.C(0) >= b.H(3))
         return {"一紅吃三黑", "U"};
-    if (p.high_end(1.07f) && b.black(0) && b.red(1) && b.red(2) && b.red(3) && b.C(0) <= b.L(1) &&
-        b.C(0) <= b.L(2) && b.C(0) <= b.L(3))
+    if (p.high_end(1.07f) && b.black(0) && b.red(1) && b.red(2) && b.red(3) && b.C(0) <= b.L(1) && b.C(0) <= b.L(2) &&
+        b.C(0) <= b.L(3))
         return {"一黑吃三紅", "D"};
     if (p.low_end(1.1f) && b.black(3) && b.black(2) && at_least(b.O(3) - b.C(3), b.C(3), 0.01f) &&
         at_least(b.O(3) - b.C(2), b.C(2), 0.01f) && b.O(1) < b.C(2) && b.H(1) > b.C(2) && b.O(0) >= b.H(1) &&
         b.C(0) <= b.L(1))
         return {"閨中乳燕", "U"};
-    const bool three_stars = has(2) && small_body_with_shadows(b, 2) && small_body_with_shadows(b, 1) &&
-                             small_body_with_shadows(b, 0);
+    const bool three_stars =
+        has(2) && small_body_with_shadows(b, 2) && small_body_with_shadows(b, 1) && small_body_with_shadows(b, 0);
     if (p.high_end(1.07f) && three_stars) return {"空頭三星", "D"};
     if (p.low_end(1.07f) && three_stars) return {"多頭三星", "U"};
     if (p.ok && p.low_of(b.L(2)) < 0.1f && p.spread >= 1.07f && b.black(2) && b.red(1) && b.C(1) > b.O(2) &&

@@ -40,9 +40,8 @@ std::string note_of_cells(const std::vector<std::string>& cells) {
 }
 
 std::string read_comment_note(const std::string& date) {
-    if (date.size() < 6 || date.size() > 7 || !std::all_of(date.begin(), date.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (date.size() < 6 || date.size() > 7 ||
+        !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     const std::string base = online_address(1);
     if (base.empty()) return {};

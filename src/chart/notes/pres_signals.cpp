@@ -135,8 +135,7 @@ public:
             int gaps = 0;
             for (int i = j; i >= j - 2; --i) gaps += L(i) > H(i - 1);
             if (pos <= 0.3f && gaps >= 2) return true;
-            if (C(n_) > ma && C(j) > ma && C(j - 1) < ma &&
-                (C(j) >= single(1.015 * O(j)) || L(j) > C(j - 1)) &&
+            if (C(n_) > ma && C(j) > ma && C(j - 1) < ma && (C(j) >= single(1.015 * O(j)) || L(j) > C(j - 1)) &&
                 V(j) >= single(1.2 * double(avg_volume(j, 10))) && pos <= 0.25f && score_up < 5) {
                 bool below = true;
                 for (int i = j - 8; i <= j - 1; ++i) below = below && H(i) <= C(j);
@@ -166,7 +165,8 @@ public:
         if (!sp1) return {};
         const Range r6 = range(6, false);
         if (C(n_) >= O(n_) && C(n_) >= H(n_ - 1)) {
-            if (double(r6.hi) - r6.lo > 0 && H(n_) <= single(1.18 * r6.lo) && score_up <= 4.5f && narrow39()) return "D";
+            if (double(r6.hi) - r6.lo > 0 && H(n_) <= single(1.18 * r6.lo) && score_up <= 4.5f && narrow39())
+                return "D";
         } else if (C(n_) <= O(n_) && C(n_) <= L(n_ - 1)) {
             if (double(r6.hi) - r6.lo > 0 && L(n_) >= single(0.82 * r6.hi) && score_down <= 4.5f) return "U";
         }

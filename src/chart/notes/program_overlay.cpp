@@ -254,37 +254,37 @@ void draw_program_object(ui::Canvas& c, const Object& o, const ChartState& s, bo
                          std::optional<int> step) {
     const ui::Color color = color_of(o[7]);
     switch (whole(o[0])) {
-        case kLine:
-        case kStepLine:
-            if (lines_own_pen) set_pen(c, o[5], o[6]);
-            if (whole(o[0]) == kStepLine && step) {
-                c.line(o[1], o[2], o[1] + *step, o[2], color);
-                c.line(o[1], o[2], o[1], o[4], color);
-                c.line(o[3], o[4], o[3] + *step, o[4], color);
-            } else {
-                c.line(o[1], o[2], o[3], o[4], color);
-            }
-            if (lines_own_pen) reset_pen(c);
-            break;
-        case kBox:
-            if (whole(o[5]) == 1) c.filled_box(o[1], o[2], o[3], o[4], color);
-            else c.box(o[1], o[2], o[3], o[4], color);
-            break;
-        case kText: {
-            const ui::FontSpec kept = c.font();
-            c.set_font_size(o[3]);
-            c.set_font_bold(whole(o[4]) == 1);
-            c.set_font_name(aux_text(s, o[5]));
-            c.set_fore_color(color);
-            c.pset(o[1], o[2]);
-            c.print(aux_text(s, o[6]));
-            c.set_font_size(whole(kept.size));
-            c.set_font_bold(kept.bold);
-            c.set_font_name(kept.name);
-            c.set_font_italic(false);
-            break;
+    case kLine:
+    case kStepLine:
+        if (lines_own_pen) set_pen(c, o[5], o[6]);
+        if (whole(o[0]) == kStepLine && step) {
+            c.line(o[1], o[2], o[1] + *step, o[2], color);
+            c.line(o[1], o[2], o[1], o[4], color);
+            c.line(o[3], o[4], o[3] + *step, o[4], color);
+        } else {
+            c.line(o[1], o[2], o[3], o[4], color);
         }
-        default: break;
+        if (lines_own_pen) reset_pen(c);
+        break;
+    case kBox:
+        if (whole(o[5]) == 1) c.filled_box(o[1], o[2], o[3], o[4], color);
+        else c.box(o[1], o[2], o[3], o[4], color);
+        break;
+    case kText: {
+        const ui::FontSpec kept = c.font();
+        c.set_font_size(o[3]);
+        c.set_font_bold(whole(o[4]) == 1);
+        c.set_font_name(aux_text(s, o[5]));
+        c.set_fore_color(color);
+        c.pset(o[1], o[2]);
+        c.print(aux_text(s, o[6]));
+        c.set_font_size(whole(kept.size));
+        c.set_font_bold(kept.bold);
+        c.set_font_name(kept.name);
+        c.set_font_italic(false);
+        break;
+    }
+    default: break;
     }
 }
 
@@ -308,7 +308,8 @@ void apply_prg(f_pan& w, float scale, float base) {
         c.print(common::mid_chars(mark, 2, 1));
     }
     const int n = object_count(w, s, 0);
-    for (int b = 0; b < n; ++b) draw_program_object(c, s.draw_obj_buf[0][static_cast<std::size_t>(b)], s, true, std::nullopt);
+    for (int b = 0; b < n; ++b)
+        draw_program_object(c, s.draw_obj_buf[0][static_cast<std::size_t>(b)], s, true, std::nullopt);
 }
 
 void draw_prg_marks(f_pan& w, int n) {

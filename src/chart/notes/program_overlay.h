@@ -66,10 +66,10 @@ struct ProgramGeometry {
 
 // The strategy platform's side. Unset members: the platform is not there.
 struct ProgramHost {
-    std::function<bool()> is_open;        // its window is loaded (m6_open -1)
-    std::function<void()> show_quietly;   // loads it without its history question
-    std::function<void()> open_oda;       // opens the file in prg_dlg_path
-    std::function<void()> new_oda;        // empties the program
+    std::function<bool()> is_open;         // its window is loaded (m6_open -1)
+    std::function<void()> show_quietly;    // loads it without its history question
+    std::function<void()> open_oda;        // opens the file in prg_dlg_path
+    std::function<void()> new_oda;         // empties the program
     std::function<std::uint64_t()> stamp;  // changes whenever the program does
     // The single-stock run: loads the stock's bars for the inputs, runs the
     // program with the geometry and writes the result block into the chart

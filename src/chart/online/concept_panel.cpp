@@ -46,7 +46,8 @@ void write_grid(ui::Grid& g, const ConceptState& st, bool rising, bool concepts,
     int r = 0;
     const int n = static_cast<int>(st.ranking.size());
     for (int k = 0; k < n; ++k) {
-        const ConceptGroup& grp = st.groups[static_cast<std::size_t>(st.ranking[static_cast<std::size_t>(rising ? k : n - 1 - k)])];
+        const ConceptGroup& grp =
+            st.groups[static_cast<std::size_t>(st.ranking[static_cast<std::size_t>(rising ? k : n - 1 - k)])];
         if (!concept_group_shown(grp.name, concepts, conglomerates)) continue;
         if (rising ? grp.avg <= 0 : grp.avg >= 0) break;
         if (r + 1 > kConceptGridRows) break;
@@ -82,8 +83,9 @@ void load_concept_closes(ConceptState& st, db::Connection& comb) {
             date = d;
         }
         const auto code = code_of(rows.text(0));
-        if (code) st.cept_closes[static_cast<std::size_t>(*code)][static_cast<std::size_t>(day)] =
-            static_cast<float>(rows.real(2));
+        if (code)
+            st.cept_closes[static_cast<std::size_t>(*code)][static_cast<std::size_t>(day)] =
+                static_cast<float>(rows.real(2));
     }
 }
 
@@ -142,7 +144,8 @@ void group_concepts(ConceptState& st, const std::vector<std::pair<std::string, s
 
 bool concept_group_shown(const std::string& name, bool concepts, bool conglomerates) {
     const bool is_conglomerate =
-        name.size() >= kConglomerate.size() && name.compare(name.size() - kConglomerate.size(), kConglomerate.size(), kConglomerate) == 0;
+        name.size() >= kConglomerate.size() &&
+        name.compare(name.size() - kConglomerate.size(), kConglomerate.size(), kConglomerate) == 0;
     if (concepts && !conglomerates) return !is_conglomerate;
     if (conglomerates && !concepts) return is_conglomerate;
     return true;

@@ -23,9 +23,9 @@ inline constexpr int kSlotColumns = 61;      // slots 0..60 (1..54 used)
 
 // The quote list of the stock pages.
 struct QuoteList {
-    int quote_count = 0;                                             // last filled row
-    std::vector<int> quote_codes = std::vector<int>(kQuoteRows + 1);   // row -> code
-    std::vector<int> record_codes = std::vector<int>(kQuoteRows + 1);  // record position -> code
+    int quote_count = 0;                                                  // last filled row
+    std::vector<int> quote_codes = std::vector<int>(kQuoteRows + 1);      // row -> code
+    std::vector<int> record_codes = std::vector<int>(kQuoteRows + 1);     // record position -> code
     std::vector<int> quote_row_of = std::vector<int>(kMaxStockCode + 1);  // code -> row
 
     // The first row 1..quote_count holding `code`; 0 when there is none (and
@@ -54,7 +54,7 @@ struct ConceptState {
     // cept_closes[code]: the close on the newest day of alldata (0) and on
     // the day before it (1).
     std::vector<std::array<float, 2>> cept_closes = std::vector<std::array<float, 2>>(kMaxStockCode + 1);
-    std::string cache_key;           // the newest day of alldata (date key); empty until read
+    std::string cache_key;             // the newest day of alldata (date key); empty until read
     std::vector<ConceptGroup> groups;  // reading order
     std::vector<int> ranking;          // indices of groups, highest average first
 };
@@ -69,9 +69,9 @@ struct FeedState {
     // min_bars[slot][field]: the shown stock's bars of today being written;
     // a slot whose open is 0 holds no bar.
     std::array<std::array<float, 6>, kSlotColumns> min_bars{};
-    std::string page_date;    // date key of the last date page; empty when it gave none
-    std::string resume_hhmm;  // start of the first slot a minute refresh writes
-    int rt_busy = 0;          // -1 while a stock page is fetched and read
+    std::string page_date;      // date key of the last date page; empty when it gave none
+    std::string resume_hhmm;    // start of the first slot a minute refresh writes
+    int rt_busy = 0;            // -1 while a stock page is fetched and read
     bool refresh_busy = false;  // a refresh of the online timer is running
     std::string fault;          // the feed's message now on the status line; empty when none
     std::string class_fault;    // the sector panel's message now on its title line

@@ -152,7 +152,7 @@ void fetch_day_page(f_pan&, const std::string& url) {
     const auto code = feed_table_code(s.cur_stk);
     if (cells && code) {
         if (const auto b = read_day_page(*cells)) {
-            s.today_bar = {static_cast<float>(b->date), b->open, b->high, b->low, b->close, b->change,
+            s.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
                            static_cast<float>(std::stoi(*code)), b->volume};
             if (s.quote_date.empty()) s.quote_date = std::to_string(b->date);
         }
@@ -204,7 +204,11 @@ std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm
         auto& b = bars[static_cast<std::size_t>(tr.slot)];
         const auto p = static_cast<float>(tr.price);
         if (b[mb_open] <= 0) {
-            b = {static_cast<float>(common::val(common::slot_start_hhmm(tr.slot))), p, p, p, p,
+            b = {static_cast<float>(common::val(common::slot_start_hhmm(tr.slot))),
+                 p,
+                 p,
+                 p,
+                 p,
                  static_cast<float>(tr.volume)};
         } else {
             b[mb_high] = std::max(b[mb_high], p);

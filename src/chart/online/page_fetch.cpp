@@ -9,8 +9,7 @@
 
 namespace chart {
 
-bool fetch_page_to_root_file(const std::string& url, const std::string& file_name,
-                             std::chrono::milliseconds timeout) {
+bool fetch_page_to_root_file(const std::string& url, const std::string& file_name, std::chrono::milliseconds timeout) {
     try {
         if (!db::folders().is_set()) return false;
         auto req = platform::http().start_get(url, timeout);

@@ -152,9 +152,9 @@ void load_quote_grid(f_pan& w) {
             double prev = 0;
             try {
                 if (!user.table_exists(*code)) continue;
-                const auto v = user.scalar("select stk_c from " + db::quote_name(*code) +
-                                               " where stk_date < ? order by stk_date desc limit 1",
-                                           {today});
+                const auto v = user.scalar(
+                    "select stk_c from " + db::quote_name(*code) + " where stk_date < ? order by stk_date desc limit 1",
+                    {today});
                 if (v) prev = v->as_real();
             } catch (const std::exception&) {
                 continue;

@@ -29,8 +29,7 @@ char next_printable(std::string_view text, std::size_t& i) {
 }
 
 void skip_past(std::string_view text, std::size_t& i, char c) {
-    while (i < text.size() && text[i++] != c) {
-    }
+    while (i < text.size() && text[i++] != c) {}
 }
 
 bool is_four_digit_code(const std::string& t) {

@@ -140,12 +140,16 @@ void daily_refresh(f_pan& w, ChartState& s, const std::string& code) {
         const auto q = fold_slots(s.feed, s.feed.quotes.row_of(std::stoi(code)), s.slot_count);
         if (!q) return;
         const int day = static_cast<int>(common::val(s.quote_date));
-        s.today_bar = {static_cast<float>(day), q->open, q->high, q->low, q->close,
-                       cents_change(q->close, previous_close(s, day)), static_cast<float>(std::stoi(code)),
+        s.today_bar = {static_cast<float>(day),
+                       q->open,
+                       q->high,
+                       q->low,
+                       q->close,
+                       cents_change(q->close, previous_close(s, day)),
+                       static_cast<float>(std::stoi(code)),
                        q->volume};
     } else if (s.quote_host == 2) {
-        fetch_outside_page(w, kQuoteSiteLine, "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=",
-                           fetch_day_page);
+        fetch_outside_page(w, kQuoteSiteLine, "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=", fetch_day_page);
     }
 }
 
@@ -273,9 +277,7 @@ std::optional<DayQuote> fold_slots(const FeedState& feed, int row, int slot_coun
     return d;
 }
 
-float cents_change(double close, double prev) {
-    return static_cast<float>(std::round((close - prev) * 100) / 100);
-}
+float cents_change(double close, double prev) { return static_cast<float>(std::round((close - prev) * 100) / 100); }
 
 // ---- five-minute rows
 
@@ -297,8 +299,8 @@ void save_ticks(ChartState& s, const std::string& code, const std::string& date_
     const auto& slots = feed.slot_quotes[static_cast<std::size_t>(row)];
     for (int k = first_slot; k <= last; ++k) {
         const SlotQuote& q = slots[static_cast<std::size_t>(k)];
-        feed.min_bars[static_cast<std::size_t>(k)] = {static_cast<float>(common::val(common::slot_start_hhmm(k))),
-                                                      q.open, q.high, q.low, q.close, q.volume};
+        feed.min_bars[static_cast<std::size_t>(k)] = {
+            static_cast<float>(common::val(common::slot_start_hhmm(k))), q.open, q.high, q.low, q.close, q.volume};
     }
     store_min_bars(s, code, date_key, first_slot, last);
 }

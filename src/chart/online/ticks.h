@@ -32,8 +32,8 @@ namespace chart {
 class f_pan;
 struct ChartState;
 
-inline constexpr int kQuoteSiteLine = 2;      // the date page and the daily quote page
-inline constexpr int kTickSiteLine = 3;       // the tick page
+inline constexpr int kQuoteSiteLine = 2;        // the date page and the daily quote page
+inline constexpr int kTickSiteLine = 3;         // the tick page
 inline constexpr int kMaxRefreshStocks = 2000;  // stocks the refresh stamps keep
 
 // Today's refresh of the stock `code` (its first four characters). A refresh

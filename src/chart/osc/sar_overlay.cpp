@@ -23,8 +23,7 @@ void compute_and_draw(f_pan& w, float scale, float base) {
     if (s.end_bar == s.first_bar) return;
     if (set.n < 1 || set.step <= 0 || set.max <= 0) return;
     const int start = sar_start_bar(s.first_bar, s.end_bar, set.n);
-    const ind::SarSeries r =
-        ind::sar(disp_columns(s), start, s.end_bar, ind::SarParams{set.n, set.step, set.max});
+    const ind::SarSeries r = ind::sar(disp_columns(s), start, s.end_bar, ind::SarParams{set.n, set.step, set.max});
     // A history that ends before the start bar: nothing to draw or keep.
     if (r.size() == 0) return;
     for (int i = 0; i < r.size(); ++i) {

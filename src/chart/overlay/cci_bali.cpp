@@ -491,8 +491,8 @@ void work_bar(Run& r, CciStageBar& stages) {
 
     r.trend.clear();
     if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || truthy(s.cci_mode_c) || truthy(s.cci_mode_d))
-        r.trend = trend_state(b, i, r.avg, listed(s.qp_down_bars, s.qp_down_count),
-                              listed(s.qp_up_bars, s.qp_up_count), s.ma20_slope, s.ma20_slope_next);
+        r.trend = trend_state(b, i, r.avg, listed(s.qp_down_bars, s.qp_down_count), listed(s.qp_up_bars, s.qp_up_count),
+                              s.ma20_slope, s.ma20_slope_next);
     index_marks(r);
 
     s.long_cand = s.short_cand = 0;

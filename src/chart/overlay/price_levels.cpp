@@ -54,8 +54,8 @@ void thin(Points& p, float P, bool highs) {
     int g = 2;
     while (g <= p.n() - 2) {
         const bool apart = p.x[g + 1] - p.x[g] > 2 * P + 2;
-        const bool turns = (p.y[g - 1] > p.y[g] && p.y[g + 1] < p.y[g + 2]) ||
-                           (p.y[g - 1] < p.y[g] && p.y[g + 1] > p.y[g + 2]);
+        const bool turns =
+            (p.y[g - 1] > p.y[g] && p.y[g + 1] < p.y[g + 2]) || (p.y[g - 1] < p.y[g] && p.y[g + 1] > p.y[g + 2]);
         if (apart || turns) {
             ++g;
             continue;
@@ -73,8 +73,7 @@ struct Layout {
 
 // Appends the level where the line through j with slope m meets the right
 // edge, when it meets it inside the band, to the group of point i.
-void add_level(std::array<std::vector<float>, 3>& groups, const Layout& l, const Points& p, int i, int j,
-               float m) {
+void add_level(std::array<std::vector<float>, 3>& groups, const Layout& l, const Points& p, int i, int j, float m) {
     const float yR = p.y[j] - (l.XR - p.x[j]) * m;
     if (!(l.YHI < yR && yR < l.YLO)) return;
     const float level = std::floor(l.price(yR) * 100) / 100;

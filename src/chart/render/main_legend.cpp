@@ -157,7 +157,8 @@ void exit_prices(const ChartState& s, MainLegend& g) {
 void program_values(const ChartState& s, MainLegend& g) {
     const int q = std::clamp(program_value_offset(s), 0, 849);
     for (int c = 0; c <= 2; ++c)
-        if (auto text = program_value_caption(s, c, q)) set(g, 5 + c, *text, s.show_val_colors[static_cast<std::size_t>(c)]);
+        if (auto text = program_value_caption(s, c, q))
+            set(g, 5 + c, *text, s.show_val_colors[static_cast<std::size_t>(c)]);
 }
 
 }  // namespace

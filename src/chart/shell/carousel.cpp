@@ -14,8 +14,7 @@
 
 namespace chart {
 
-namespace {
-}
+namespace {}
 
 CarouselAnswer read_carousel_seconds(const std::string& answer) {
     CarouselAnswer a;

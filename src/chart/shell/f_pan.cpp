@@ -285,8 +285,8 @@ void f_pan::colour_desk_labels(DeskLabels when) {
     auto fore = [&](ui::Control& control, desk::Item item) {
         if (auto c = desk_color(s.desk_setup, item)) control.set_fore_color(*c);
     };
-    const std::initializer_list<ui::Control*> fundamentals = {&L_stk_num, &L_eps,   &L_mon_incm, &L_net_val,
-                                                              &L_f_rate,  &L_ips,   &L_mao};
+    const std::initializer_list<ui::Control*> fundamentals = {&L_stk_num, &L_eps, &L_mon_incm, &L_net_val,
+                                                              &L_f_rate,  &L_ips, &L_mao};
     fore(L_stkno, desk::code_label);
     fore(L_stkname, desk::name_label);
     fore(L_date, desk::date_label);

@@ -137,7 +137,8 @@ void build_min_bars(ChartState& s) {
         const auto& label = s.min_slot_table.label[static_cast<std::size_t>(list)];
         std::size_t count = 0;
         while (count + 1 < start.size() && start[count] != "0000" && !start[count].empty()) {
-            starts[count] = {static_cast<float>(common::val(start[count])), static_cast<float>(common::val(label[count]))};
+            starts[count] = {static_cast<float>(common::val(start[count])),
+                             static_cast<float>(common::val(label[count]))};
             ++count;
         }
         const auto in = [&](int c) { return std::span<const float>(m.col(c), static_cast<std::size_t>(m.rows())); };
@@ -171,8 +172,7 @@ int build_week_bars(const std::vector<TrendDayRow>& rows, Series& out) {
         const auto date = common::date_from_key(r.stk_date);
         if (!date) throw MinSeriesError("資料日期錯誤 \"" + r.stk_date + "\"");
         const int day_no = common::date_number(*date);
-        weeks.add(ind::calendar_week_key(day_no), day_no,
-                  {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
+        weeks.add(ind::calendar_week_key(day_no), day_no, {r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty});
     }
     weeks.finish();
 

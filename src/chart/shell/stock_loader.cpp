@@ -66,8 +66,8 @@ void SeriesBuilder::add(const DayRow& r) {
     const ind::DayPrices prices{r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty};
     const double trades = r.stk_num ? *r.stk_num : 1.0;
     const std::array<double, kChipExtras + chip::filled> extras{
-        trades,   r.f_diff,     r.t_diff,       r.s_diff, r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
-        r.f_total, r.b_buy,     r.n_buy,        r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
+        trades,    r.f_diff, r.t_diff, r.s_diff,  r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
+        r.f_total, r.b_buy,  r.n_buy,  r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
     s.weeks.add(ind::calendar_week_key(day_no), day_no, prices, extras);
     s.months.add(month_no, month_no, prices, extras);
 

@@ -159,16 +159,14 @@ void Review::bull_review() {
         clear_bull();
     });
     step([&] {
-        const int k = first_back(r.i - 1, r.i - 12, [&](int k) {
-            return sharp_move(k, true) && r.Vk(k) >= r.q20k(k) && h < r.Lk(k - 1);
-        });
+        const int k = first_back(r.i - 1, r.i - 12,
+                                 [&](int k) { return sharp_move(k, true) && r.Vk(k) >= r.q20k(k) && h < r.Lk(k - 1); });
         if (k >= 0 && h < r.Hk(k)) clear_bull();
     });
     step([&] {
         if (!(c < ma)) return;
-        const int k = first_back(r.i - 1, r.i - 10, [&](int k) {
-            return f32(1.003 * r.Hk(k)) <= r.Lk(k - 1) && h >= f32(0.98 * r.Hk(k));
-        });
+        const int k = first_back(
+            r.i - 1, r.i - 10, [&](int k) { return f32(1.003 * r.Hk(k)) <= r.Lk(k - 1) && h >= f32(0.98 * r.Hk(k)); });
         if (k >= 0) clear_bull();
     });
     step([&] {
@@ -274,7 +272,8 @@ void Review::bear_review() {
         clear_bear();
     });
     step([&] {
-        const int k = first_back(r.i - 1, r.i - 12, [&](int k) { return sharp_move(k, false) && r.Vk(k) >= r.q20k(k); });
+        const int k =
+            first_back(r.i - 1, r.i - 12, [&](int k) { return sharp_move(k, false) && r.Vk(k) >= r.q20k(k); });
         if (k >= 0 && l > r.Lk(k)) clear_bear();
     });
     step([&] {

@@ -11,9 +11,8 @@ namespace {
 // The nearest bar among i - 1 .. i - 15 with volume of at least three times
 // both its means, or -1.
 int supply_bar(const RuleBar& r) {
-    return first_back(r.i - 1, r.i - 15, [&](int k) {
-        return r.Vk(k) >= f32(3 * r.q20k(k)) && r.Vk(k) >= f32(3 * r.q60k(k));
-    });
+    return first_back(r.i - 1, r.i - 15,
+                      [&](int k) { return r.Vk(k) >= f32(3 * r.q20k(k)) && r.Vk(k) >= f32(3 * r.q60k(k)); });
 }
 
 void bull_side(RuleBar& r) {
@@ -109,7 +108,8 @@ bool weak_close(RuleBar& r) {
     return (v > v1 && r.O() > c) || r.div(double(r.O()) - c, p) >= f32(0.03) ||
            (hc >= f32(0.035) && vq(v, 2.5) && v >= f32(0.8 * v1)) ||
            (hc >= f32(0.0225) && vq(v, 2) && r.div(double(c) - r.L(), p) < f32(0.01) && v1 > f32(1.5 * v)) ||
-           (r.div(double(r.H(1)) - c1, c2) > f32(0.01) && vq(v1, 3.5) && c1 > c2 && c <= f32(c2 + (double(c1) - c2) / 3)) ||
+           (r.div(double(r.H(1)) - c1, c2) > f32(0.01) && vq(v1, 3.5) && c1 > c2 &&
+            c <= f32(c2 + (double(c1) - c2) / 3)) ||
            (vq(v1, 3) && vq(v, 2) && hc > f32(0.015) && c1 > c2 && c == r.L()) ||
            (c == r.L() && c < c1 && c1 > c2 && vq(v, 1) && vq(v1, 2.25)) || hc >= f32(0.025);
 }
@@ -126,8 +126,7 @@ void bear_side(RuleBar& r) {
         const float p = r.P();
         const bool low_tail = (r.C() <= r.O() && r.div(double(r.C()) - r.L(), p) >= f32(0.0125)) ||
                               (r.C() > r.O() && r.div(double(r.O()) - r.L(), p) >= f32(0.0125));
-        if (low_tail)
-            r.bear() = 0;
+        if (low_tail) r.bear() = 0;
         else if (r.div(double(r.H()) - r.C(), p) <= f32(0.02) && v < r.V(1) && r.chg() > f32(-0.005) &&
                  b.slope >= f32(0.0002))
             r.bear() = 0;

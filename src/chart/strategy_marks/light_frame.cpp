@@ -26,9 +26,9 @@ void LightEngine::draw_band(int i, Band b) {
     if (light_band_on != -1) return;
     const double x = geo.x(i), w = geo.bar_width * 112;
     if (bull_band(b))
-        paint.bands.push_back({twips(x), twips(geo.y(bars.low[i]) + 100), twips(x + w), twips(geo.height - 50), band_colour(b)});
-    else
-        paint.bands.push_back({twips(x), twips(geo.y(bars.high[i]) - 100), twips(x + w), 100, band_colour(b)});
+        paint.bands.push_back(
+            {twips(x), twips(geo.y(bars.low[i]) + 100), twips(x + w), twips(geo.height - 50), band_colour(b)});
+    else paint.bands.push_back({twips(x), twips(geo.y(bars.high[i]) - 100), twips(x + w), 100, band_colour(b)});
 }
 
 void LightEngine::draw_buy(int i) {

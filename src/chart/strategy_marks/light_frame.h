@@ -60,11 +60,11 @@ struct LightEngine;
 using LightStep = std::function<void(LightEngine&, LightBar&)>;
 
 struct LightSteps {
-    LightStep persistence;      // stops, persistence and new signals
+    LightStep persistence;  // stops, persistence and new signals
     LightStep entry_filters;
     LightStep context_review;
-    LightStep bands;            // the lights painted and the triangles
-    LightStep marks;            // the further marks of a visible bar
+    LightStep bands;  // the lights painted and the triangles
+    LightStep marks;  // the further marks of a visible bar
 };
 
 struct LightEngine {

@@ -43,8 +43,7 @@ private:
     bool first_filter(bool buy) const;
     void ceilings(bool& buy, bool& sell) const;
     void print(double y, const char* glyph, int colour) {
-        r_.e.paint.triangles.push_back(
-            {std::lround(r_.e.geo.x(r_.i) - 40), std::lround(y), glyph, colour});
+        r_.e.paint.triangles.push_back({std::lround(r_.e.geo.x(r_.i) - 40), std::lround(y), glyph, colour});
     }
 
     RuleBar& r_;

@@ -13,7 +13,7 @@
 namespace chart {
 class f_pan;
 struct ChartState;
-}
+}  // namespace chart
 
 namespace chart::strategy_marks {
 

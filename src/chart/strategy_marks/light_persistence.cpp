@@ -37,16 +37,12 @@ void bear_persistence(RuleBar& r) {
                              (r.C() > r.H(2) && r.C() > r.H(3) && r.C() > r.H(4));
     if (strong_rise) {
         r.kd(9);
-        if (r.J(0) > r.J(1))
-            r.bear() = 0;
-        else
-            continued_bear(r);
+        if (r.J(0) > r.J(1)) r.bear() = 0;
+        else continued_bear(r);
         return;
     }
-    if (r.e.sensitive && r.O() < r.C() && r.C() > r.H(1))
-        r.bear() = 0;
-    else if (r.bear() == 0)
-        continued_bear(r);
+    if (r.e.sensitive && r.O() < r.C() && r.C() > r.H(1)) r.bear() = 0;
+    else if (r.bear() == 0) continued_bear(r);
 }
 
 void kd_bull(RuleBar& r) {
@@ -59,12 +55,9 @@ void kd_bull(RuleBar& r) {
     if (d < 0) sig = r.chg() >= f32(0.005) && j0 > j1 && (j0 <= -7 || j1 <= -7);
     if (!sig) return;
     const float v = r.V(), q20 = r.b.q20, q60 = r.b.q60;
-    if (r.C() != r.H() && r.L() < r.H(1) && !(v > f32(0.5 * r.V(1)) && v > f32(0.5 * r.V(2))))
-        r.ts() = 1;
-    else if (v < f32(0.5 * q20) && v < f32(0.5 * q60) && r.C() != r.H())
-        r.ts() = 1;
-    else
-        new_bull(r);
+    if (r.C() != r.H() && r.L() < r.H(1) && !(v > f32(0.5 * r.V(1)) && v > f32(0.5 * r.V(2)))) r.ts() = 1;
+    else if (v < f32(0.5 * q20) && v < f32(0.5 * q60) && r.C() != r.H()) r.ts() = 1;
+    else new_bull(r);
 }
 
 void kd_bear(RuleBar& r) {
@@ -76,10 +69,8 @@ void kd_bear(RuleBar& r) {
     if (d > 0) sig = j0 < j1 && (j0 >= 107 || j1 >= 107) && r.chg() <= f32(-0.005);
     if (d < 0) sig = j0 < j1 && (j0 >= 90 || j1 >= 90 || j2 >= 90);
     if (!sig) return;
-    if (r.V() < f32(0.5 * r.b.q20) && r.V() < f32(0.5 * r.b.q60) && r.C() != r.L())
-        r.ts() = -1;
-    else
-        new_bear(r);
+    if (r.V() < f32(0.5 * r.b.q20) && r.V() < f32(0.5 * r.b.q60) && r.C() != r.L()) r.ts() = -1;
+    else new_bear(r);
 }
 
 void bull_divergence(RuleBar& r) {
@@ -102,10 +93,8 @@ void bull_divergence(RuleBar& r) {
     const bool g = l < r.H(1);
     const bool b = r.V() > f32(0.5 * r.V(2));
     if (!(r.C() == r.H() || !g || (b && r.V() > f32(0.5 * r.V(1))))) return;
-    if (r.J(0) > r.J(1))
-        new_bull(r);
-    else
-        r.e.pending_turn = 1;
+    if (r.J(0) > r.J(1)) new_bull(r);
+    else r.e.pending_turn = 1;
 }
 
 void bear_divergence(RuleBar& r) {
@@ -133,10 +122,8 @@ void bear_divergence(RuleBar& r) {
         if (!(r.J(k) > r.J(0) && r.J(k) > r.J(1) && h >= r.H(k))) return;
         if (r.V() > r.V(k) && r.V() > r.V(k + 1) && r.V() > r.V(k + 2)) return;
     }
-    if (r.J(0) >= r.J(1))
-        r.e.pending_turn = -1;
-    else
-        new_bear(r);
+    if (r.J(0) >= r.J(1)) r.e.pending_turn = -1;
+    else new_bear(r);
 }
 
 }  // namespace

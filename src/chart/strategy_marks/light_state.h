@@ -28,7 +28,7 @@ struct LightMarks {
 enum class Withdrawn { none, bull, bear };
 
 struct LightRun {
-    std::vector<int> bull_mark;     // 0, 1, or 2 (found one bar late)
+    std::vector<int> bull_mark;  // 0, 1, or 2 (found one bar late)
     std::vector<int> bear_mark;
     std::vector<int> turn_state;    // 0, 1, -1, 8, -2, 9
     std::vector<int> strong_light;  // 0, 1, -1, 8
@@ -56,7 +56,7 @@ inline bool light_runs(int light_on, int light_mode, int period_mode) {
 // from..to are cleared first; a bar may set the late mark of the next one,
 // except the last bar `end_bar`. `candle_flags`[i]: tens digit top signals,
 // units digit bottom signals.
-void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from,
-                          int end_bar, LightRun& run);
+void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from, int end_bar,
+                          LightRun& run);
 
 }  // namespace chart::strategy_marks

@@ -3,7 +3,9 @@
 namespace chart::strategy_marks {
 
 ind::BarColumns bar_columns(const ind::ChartBarsView& v) {
-    const auto span = [](const ind::SeriesColumn& c) { return std::span<const float>(c.data, static_cast<std::size_t>(c.rows)); };
+    const auto span = [](const ind::SeriesColumn& c) {
+        return std::span<const float>(c.data, static_cast<std::size_t>(c.rows));
+    };
     ind::BarColumns b;
     b.open = span(v.open);
     b.high = span(v.high);

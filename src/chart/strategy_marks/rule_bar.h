@@ -14,8 +14,7 @@ template <class F>
 void rule(F&& f) {
     try {
         f();
-    } catch (const NotMet&) {
-    }
+    } catch (const NotMet&) {}
 }
 
 // The first bar k from `from` down to `to` meeting `pred`, or -1.

@@ -113,8 +113,8 @@ void Pass1::setting_rules(int i) {
         for (int k = i - 4; k < i; ++k) h5 = std::max(h5, H(k)), l5 = std::min(l5, L(k));
         if (h5 != l5) {
             const f32 span = h5 - l5;
-            if (us_ >= 2 && us_ > ls_ && static_cast<f32>((double(H(i)) - l5) / span) > 0.9f) top = 1;      
-            if (ls_ >= 2 && ls_ > us_ && static_cast<f32>((double(L(i)) - l5) / span) < 0.1f) bottom = 1;   
+            if (us_ >= 2 && us_ > ls_ && static_cast<f32>((double(H(i)) - l5) / span) > 0.9f) top = 1;
+            if (ls_ >= 2 && ls_ > us_ && static_cast<f32>((double(L(i)) - l5) / span) < 0.1f) bottom = 1;
         }
     }
     const f32 ep = e(i - 1);
@@ -128,9 +128,11 @@ void Pass1::setting_rules(int i) {
     if (i < end_bar_ && j < run_.size() && C(i) != 0) {
         const f32 move = static_cast<f32>((double(C(j)) - C(i)) / C(i));
         if (top >= 1 && bottom == 0) {
-            if (C(j) <= C(i) && (move < -0.0075f || static_cast<f32>((double(O(j)) - C(j)) / C(i)) >= 0.025f)) bear[j] = 2;
+            if (C(j) <= C(i) && (move < -0.0075f || static_cast<f32>((double(O(j)) - C(j)) / C(i)) >= 0.025f))
+                bear[j] = 2;
         } else if (bottom >= 1 && top == 0) {
-            if (C(j) >= C(i) && (move > 0.0075f || static_cast<f32>((double(C(j)) - O(j)) / C(i)) >= 0.025f)) bull[j] = 2;
+            if (C(j) >= C(i) && (move > 0.0075f || static_cast<f32>((double(C(j)) - O(j)) / C(i)) >= 0.025f))
+                bull[j] = 2;
         }
     }
     if (L(i) > H(i - 1) && C(i) >= O(i)) bull[i] = 1;
@@ -175,7 +177,8 @@ void Pass1::pullbacks(int i) {
             const bool gap = L(i - k + 1) > H(i - k) &&
                              static_cast<f32>(double(L(i - k + 1)) - H(i - k)) >= static_cast<f32>(0.0035 * C(i - k));
             const f32 lim = k == 4 ? 0.03f : 0.035f;
-            if (gap && oc <= lim && static_cast<f32>(0.99 * H(i - k)) <= C(i) && C(i) <= static_cast<f32>(1.07 * H(i - k)))
+            if (gap && oc <= lim && static_cast<f32>(0.99 * H(i - k)) <= C(i) &&
+                C(i) <= static_cast<f32>(1.07 * H(i - k)))
                 out = true;
         }
         if (out) withdraw_bear(i);
@@ -198,7 +201,8 @@ void Pass1::pullbacks(int i) {
             const bool gap = H(i - k + 1) < L(i - k) &&
                              static_cast<f32>(double(L(i - k)) - H(i - k + 1)) >= static_cast<f32>(0.0035 * C(i - k));
             const f32 lim = k == 4 ? 0.03f : 0.035f;
-            if (gap && co <= lim && static_cast<f32>(0.93 * L(i - k)) <= C(i) && C(i) <= static_cast<f32>(1.01 * L(i - k)))
+            if (gap && co <= lim && static_cast<f32>(0.93 * L(i - k)) <= C(i) &&
+                C(i) <= static_cast<f32>(1.01 * L(i - k)))
                 out = true;
         }
         if (out) withdraw_bull(i);
@@ -210,8 +214,14 @@ void Pass1::breakouts(int i) {
     auto& bear = run_.bear_mark;
     auto& st = run_.turn_state;
     const f32 c = C(i);
-    auto drop_bull = [&] { bull[i] = 0; st[i] = 1; };
-    auto drop_bear = [&] { bear[i] = 0; st[i] = -1; };
+    auto drop_bull = [&] {
+        bull[i] = 0;
+        st[i] = 1;
+    };
+    auto drop_bear = [&] {
+        bear[i] = 0;
+        st[i] = -1;
+    };
 
     if ((have(i, 2) && c > H(i - 1) && c > H(i - 2) && flag_ != Withdrawn::bull) ||
         (have(i, 3) && c > H(i - 2) && c > H(i - 3))) {
@@ -244,7 +254,7 @@ void Pass1::breakouts(int i) {
         drop_bear();
     const f32 ei = e(i), e1 = e(i - 1);
     if (bull[i] > 0 && ei < e1 && O(i - 1) > C(i - 1) && O(i) > c) drop_bull();
-    if (bull[i] > 0) {                                                       
+    if (bull[i] > 0) {
         const int k = volume_spike(i, 10, 3.0, true);
         if (k >= 0) {
             bool higher = false;
@@ -265,9 +275,8 @@ void Pass1::breakouts(int i) {
             st[i] = st[i] == -1 ? 8 : 1;
         }
     }
-    if (bull[i] > 0 &&
-        !((c > ei || c >= static_cast<f32>(1.005 * C(i - 1)) || O(i) < c) &&
-          static_cast<f32>((double(H(i)) - c) / P_) < 0.03f && V(i) > static_cast<f32>(0.4 * q20_)))
+    if (bull[i] > 0 && !((c > ei || c >= static_cast<f32>(1.005 * C(i - 1)) || O(i) < c) &&
+                         static_cast<f32>((double(H(i)) - c) / P_) < 0.03f && V(i) > static_cast<f32>(0.4 * q20_)))
         drop_bull();
     if (bear[i] > 0 &&
         (static_cast<f32>((double(c) - L(i)) / P_) >= 0.03f || (c >= ei && V(i) <= static_cast<f32>(0.5 * q20_))))
@@ -316,8 +325,8 @@ void Pass1::breakouts(int i) {
 
 }  // namespace
 
-void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from,
-                          int end_bar, LightRun& run) {
+void find_turn_candidates(const ind::ChartBarsView& bars, const std::vector<int>& candle_flags, int from, int end_bar,
+                          LightRun& run) {
     from = std::max(from, 0);
     end_bar = std::min({end_bar, run.size() - 1, bars.close.rows - 1});
     for (int i = from; i <= end_bar; ++i) run.bull_mark[i] = run.bear_mark[i] = 0;

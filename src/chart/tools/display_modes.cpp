@@ -39,8 +39,7 @@ void hide_side_controls(f_pan& w) {
 }
 
 void enable_presets(f_pan& w, bool on) {
-    for (ui::CommandButton* b : {&w.C_pan1, &w.C_pan2, &w.C_pan3, &w.C_pan4, &w.C_pan5, &w.C_pan6})
-        b->set_enabled(on);
+    for (ui::CommandButton* b : {&w.C_pan1, &w.C_pan2, &w.C_pan3, &w.C_pan4, &w.C_pan5, &w.C_pan6}) b->set_enabled(on);
 }
 
 // A toggle of one overlay: its hints when switched on, the hint when
@@ -121,7 +120,8 @@ void f_pan::C_trd_Click() {
 }
 
 void f_pan::C_cci_bali_Click() {
-    toggle_mode(*this, chart_state().cci_bali_on, {{"均價背離顯示", "F5鍵-->可切換", "顯示模式"}, "取消均價背離顯示", true});
+    toggle_mode(*this, chart_state().cci_bali_on,
+                {{"均價背離顯示", "F5鍵-->可切換", "顯示模式"}, "取消均價背離顯示", true});
     redraw_all(*this);
 }
 
@@ -137,7 +137,8 @@ void f_pan::C_put_Click() {
 }
 
 void f_pan::C_pres_Click() {
-    toggle_mode(*this, chart_state().pres_on, {{"多空參考訊號顯示", "F10鍵-->可切換", "顯示模式"}, "取消多空參考訊號", false});
+    toggle_mode(*this, chart_state().pres_on,
+                {{"多空參考訊號顯示", "F10鍵-->可切換", "顯示模式"}, "取消多空參考訊號", false});
     redraw_all(*this);
 }
 
@@ -191,8 +192,8 @@ void f_pan::C_comb_Click() {
         show_tips(*this, "整合看盤畫面");
         set_all(0, {&s.bol_on, &s.sar_on, &s.pan4_on, &s.pan5_on, &s.pan6_on, &s.rev_on, &s.warn_lines_on, &s.rev_hold,
                     &s.light_by_pan5});
-        set_all(-1, {&s.ma_on, &s.trd_on, &s.pana_on, &s.pan1_on, &s.pan2_on, &s.pan3_on, &s.cci_bali_on,
-                     &s.cci_mode_a, &s.cci_mode_b, &s.cci_mode_c, &s.cci_mode_d});
+        set_all(-1, {&s.ma_on, &s.trd_on, &s.pana_on, &s.pan1_on, &s.pan2_on, &s.pan3_on, &s.cci_bali_on, &s.cci_mode_a,
+                     &s.cci_mode_b, &s.cci_mode_c, &s.cci_mode_d});
         hide_side_controls(*this);
         clear_main_legend(*this);
         enable_presets(*this, false);
@@ -275,9 +276,10 @@ void f_pan::C_pan3_Click() {
     ChartState& s = chart_state();
     if (s.pan3_on != -1) {
         set_all(-1, {&s.pan3_on, &s.pan3_mode, &s.cci_mode_a, &s.cci_mode_c, &s.signal_mode});
-        set_all(0, {&s.pan1_on, &s.pan2_on, &s.pan4_on, &s.pan5_on, &s.pan6_on, &s.light_by_pan5, &s.warn_lines_on,
-                    &s.rev_on, &s.rev_hold, &s.pres_on, &s.cci_bali_on, &s.cci_mode_b, &s.cci_mode_d, &s.pres_mode_d,
-                    &s.signal_on, &s.f8_mode, &s.bol_on, &s.light_on, &s.trade_sel, &s.qty_prc_on});
+        set_all(0, {&s.pan1_on,       &s.pan2_on,       &s.pan4_on,    &s.pan5_on,     &s.pan6_on,
+                    &s.light_by_pan5, &s.warn_lines_on, &s.rev_on,     &s.rev_hold,    &s.pres_on,
+                    &s.cci_bali_on,   &s.cci_mode_b,    &s.cci_mode_d, &s.pres_mode_d, &s.signal_on,
+                    &s.f8_mode,       &s.bol_on,        &s.light_on,   &s.trade_sel,   &s.qty_prc_on});
         hide_side_controls(*this);
         show_tips(*this, "Tovek 3操作策略", "F3鍵-->可切換", "顯示模式");
     } else {
@@ -339,9 +341,9 @@ void f_pan::C_pan6_Click() {
     ChartState& s = chart_state();
     if (s.pan6_on != -1) {
         set_all(-1, {&s.pan6_on, &s.warn_lines_on, &s.cci_mode_a, &s.cci_mode_b, &s.cci_mode_c, &s.signal_mode});
-        set_all(0, {&s.pan1_on, &s.pan2_on, &s.pan3_on, &s.pan4_on, &s.pan5_on, &s.light_by_pan5, &s.rev_on, &s.rev_hold,
-                    &s.pres_on, &s.cci_bali_on, &s.cci_mode_d, &s.pres_mode_d, &s.signal_on, &s.f8_mode, &s.light_on,
-                    &s.trade_sel, &s.qty_prc_on});
+        set_all(0, {&s.pan1_on, &s.pan2_on, &s.pan3_on, &s.pan4_on, &s.pan5_on, &s.light_by_pan5, &s.rev_on,
+                    &s.rev_hold, &s.pres_on, &s.cci_bali_on, &s.cci_mode_d, &s.pres_mode_d, &s.signal_on, &s.f8_mode,
+                    &s.light_on, &s.trade_sel, &s.qty_prc_on});
         if (s.pan6_mode == 0) {
             L_t6.set_caption("停損管控");
             L_t6.set_visible(false);
@@ -360,8 +362,8 @@ void f_pan::C_pan6_Click() {
 namespace {
 
 struct ModeButton {
-    ui::CommandButton f_pan::* button;
-    int ChartState::* flag;  // nullptr: the button is not lit
+    ui::CommandButton f_pan::*button;
+    int ChartState::*flag;  // nullptr: the button is not lit
     const char* tip;
     void (f_pan::*click)();
 };

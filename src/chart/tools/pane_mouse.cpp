@@ -36,7 +36,6 @@ constexpr int kCtrl = 2;
 constexpr int kMarkerRows = 4000;
 constexpr int kMaxHistBars = 10;
 
-
 int blank_limit(const ChartState& s) { return static_cast<int>(std::floor(50.0 / s.bar_width)); }
 
 void toggle_debug_panel(ChartState& s) {

@@ -88,7 +88,7 @@ void range_click(f_pan& w, const RangeButton& b) {
 }
 
 struct PointTool {
-    int ChartState::* flag;
+    int ChartState::*flag;
     int lamp;
     const char* on_text;
     const char* off_text;
@@ -131,9 +131,15 @@ void range_marks_off(f_pan& w) {
 
 void place_tool_buttons(f_pan& w, double left, double top) {
     const std::vector<std::vector<ui::CommandButton*>> rows = {
-        {&w.C_cross, &w.C_line},   {&w.C_unlock, &w.C_cls},      {&w.C_gold, &w.C_fib},
-        {&w.C_pq, &w.C_hist},      {&w.C_trade},                 {&w.C_zoom_in, &w.C_zoom_out},
-        {&w.C_b1, &w.C_f1},        {&w.C_sel_stock, &w.C_info},  {&w.C_info_setup},
+        {&w.C_cross, &w.C_line},
+        {&w.C_unlock, &w.C_cls},
+        {&w.C_gold, &w.C_fib},
+        {&w.C_pq, &w.C_hist},
+        {&w.C_trade},
+        {&w.C_zoom_in, &w.C_zoom_out},
+        {&w.C_b1, &w.C_f1},
+        {&w.C_sel_stock, &w.C_info},
+        {&w.C_info_setup},
     };
     for (const auto& row : rows) {
         for (std::size_t k = 0; k < row.size(); ++k) row[k]->move(left + 400.0 * double(k), top);
@@ -217,7 +223,7 @@ void f_pan::C_trade_Click() { range_click(*this, kTrade); }
 
 void f_pan::wire_tool_switches() {
     struct Switch {
-        ui::CommandButton f_pan::* button;
+        ui::CommandButton f_pan::*button;
         const char* tip;
         void (f_pan::*click)();
     };

@@ -56,7 +56,7 @@ ChipGroup chip_group(int seq) {
 bool is_futures_code(std::string_view code) { return code.size() == 3 && code[0] >= '2' && code[0] <= '8'; }
 
 std::string chip_title(int seq, std::string_view cur_stk) {
-    static const std::array<const char*, 12> titles = {"外資", "投信", "自營商", "借還券", "融資",  "融券",
+    static const std::array<const char*, 12> titles = {"外資", "投信",   "自營商", "借還券", "融資",   "融券",
                                                        "當沖", "外資持", "大單",   "散戶",   "內外盤", "三法人"};
     if (!is_seq(seq)) return {};
     if (seq == 7 && is_futures_code(common::stock_code_of(cur_stk))) return "未平倉";
@@ -95,7 +95,8 @@ void load_chip_day_rows(ChartState& s, int from) {
     const std::optional<std::string> code = day_table_code(s.cur_stk);
     const std::optional<std::string> first_key =
         dates.empty() ? std::nullopt : common::date_key_from_number(dates.front());
-    const std::optional<std::string> last_key = dates.empty() ? std::nullopt : common::date_key_from_number(dates.back());
+    const std::optional<std::string> last_key =
+        dates.empty() ? std::nullopt : common::date_key_from_number(dates.back());
     const std::string key = code && first_key && last_key ? *code + "|" + *first_key + "|" + *last_key : std::string();
     if (s.recalc_flag == 0 && key == s.chip_rows_key) return;
 
@@ -103,11 +104,12 @@ void load_chip_day_rows(ChartState& s, int from) {
     if (!key.empty()) {
         db::Connection c = db::open_db(db::Database::user);
         if (c.table_exists(*code)) {
-            auto q = c.query("select stk_date, f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, ts_ch_baln, "
-                             "f_total, b_buy, n_buy, out_qty, b_sale, n_sale, in_qty, f_baln, t_baln, s_baln, m_baln "
-                             "from " +
-                                 day_table_name(*code) + " where stk_date between ? and ? order by stk_date",
-                             {*first_key, *last_key});
+            auto q = c.query(
+                "select stk_date, f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, ts_ch_baln, "
+                "f_total, b_buy, n_buy, out_qty, b_sale, n_sale, in_qty, f_baln, t_baln, s_baln, m_baln "
+                "from " +
+                    day_table_name(*code) + " where stk_date between ? and ? order by stk_date",
+                {*first_key, *last_key});
             while (q.next()) {
                 ChipDayRow r;
                 const std::string date = q.text(0);
@@ -261,7 +263,8 @@ void draw_chip_pane(f_pan& w, int seq, int p) {
         lines.v.push_back(v);
         if (g == ChipGroup::d) lines.sell.push_back(r[static_cast<std::size_t>(seq + 3)]);
         if (g == ChipGroup::c) lines.change.push_back(k == 0 ? 0.0f : ind::single(double(v) - lines.v[k - 1]));
-        if (day && g == ChipGroup::a) lines.baln.push_back(baln[static_cast<std::size_t>(k)][static_cast<std::size_t>(seq)]);
+        if (day && g == ChipGroup::a)
+            lines.baln.push_back(baln[static_cast<std::size_t>(k)][static_cast<std::size_t>(seq)]);
         if (day && seq == 3) lines.baln.push_back(baln[static_cast<std::size_t>(k)][3]);
     }
     for (int k = 0; k < count; ++k) {
@@ -349,7 +352,8 @@ void draw_chip_pane(f_pan& w, int seq, int p) {
             break;
         }
         }
-        for (int r = 0; r < 4; ++r) tec_cell(s, kTecCountRow + 3 + r, base) = float(dc[static_cast<std::size_t>(3 + r)]);
+        for (int r = 0; r < 4; ++r)
+            tec_cell(s, kTecCountRow + 3 + r, base) = float(dc[static_cast<std::size_t>(3 + r)]);
         if (cum_on) {
             const double sum = cum.back().first + amount;
             cum.emplace_back(sum, xc);

@@ -132,8 +132,8 @@ void draw_inout_pane(f_pan& w, int p) {
         if (!end_key) return title_only(n);
         const std::string start = start_date(c, table, n, *end_key);
         if (start.empty()) return title_only(n);
-        auto q = c.query(std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date",
-                         {start});
+        auto q = c.query(
+            std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date", {start});
         while (q.next() && static_cast<int>(days.size()) < n) days.push_back(read_day(q));
     }
     const InoutWindow win = inout_window(days, n, group);
@@ -192,8 +192,8 @@ void draw_inout_marks(f_pan&) {
         const std::string table = day_table_name(*table_code);
         const std::string start = start_date(c, table, span, *end_key);
         if (start.empty()) return;
-        auto q = c.query(std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date",
-                         {start});
+        auto q = c.query(
+            std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date", {start});
         int count = 0;
         while (count < span && q.next()) {
             const InoutDay day = read_day(q);

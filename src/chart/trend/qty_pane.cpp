@@ -36,8 +36,8 @@ void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title) {
     if (band.step > 0) {
         const ui::Color ref = ref_line_colour(chart_state());
         for (double level = double(band.step); level <= band.top; level += double(band.step))
-            draw_ref_line(pane, static_cast<std::int32_t>(level), common::round_even((level - band.v.base) * band.v.scale),
-                          ref);
+            draw_ref_line(pane, static_cast<std::int32_t>(level),
+                          common::round_even((level - band.v.base) * band.v.scale), ref);
     }
     reset_pane_style(pane);
 }

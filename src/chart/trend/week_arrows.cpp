@@ -23,8 +23,8 @@ ui::Color band_colour(int dir) {
 ind::WeekColumns week_columns(const ChartState& s) {
     const auto rows = static_cast<std::size_t>(s.trend_week_count + 1);
     const auto column = [&](int c) { return std::span<const float>(s.trend_week_bars.col(c), rows); };
-    return {column(col::date), column(col::open), column(col::high), column(col::low), column(col::close),
-            s.trend_week_count};
+    return {column(col::date), column(col::open),  column(col::high),
+            column(col::low),  column(col::close), s.trend_week_count};
 }
 
 void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {

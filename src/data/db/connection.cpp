@@ -115,7 +115,7 @@ struct Handle {
     // connection is rolled back (which moves it back: the rollback hook
     // forgets the names).
     std::unordered_set<std::string> table_names;
-    std::int64_t names_version = -1;  // the schema version they were read at; -1: not read
+    std::int64_t names_version = -1;       // the schema version they were read at; -1: not read
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
     Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
         ++g_open_handles;
@@ -383,7 +383,8 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     }
     // The identity of the file opened (the file made, when it was missing).
     auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
-    sqlite3_rollback_hook(raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
+    sqlite3_rollback_hook(
+        raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);

@@ -55,9 +55,9 @@ inline constexpr const char* kRefusedLine = "---程式未經同意，未執行--
 // What one run did with its pending items, for the line that ends it.
 struct RunTally {
     std::vector<std::string> imported;  // "date seq" of each item handed over
-    int failed = 0;    // final failures and programs missing
-    int refused = 0;   // programs not agreed to
-    int left = 0;      // items still pending after the run (failed, refused, held, not reached)
+    int failed = 0;                     // final failures and programs missing
+    int refused = 0;                    // programs not agreed to
+    int left = 0;                       // items still pending after the run (failed, refused, held, not reached)
     bool stopped = false;
 };
 // The run's last log line: what was imported, what failed or was refused and

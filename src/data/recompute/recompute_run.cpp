@@ -444,8 +444,12 @@ class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
                  const ind::RcParams& params)
-        : tasks_(tasks), days_(days), slots_(tasks.size()), params_(params),
-          window_(static_cast<std::size_t>(16 * threads)), job_([this, threads](int i) { work(i, threads); }),
+        : tasks_(tasks),
+          days_(days),
+          slots_(tasks.size()),
+          params_(params),
+          window_(static_cast<std::size_t>(16 * threads)),
+          job_([this, threads](int i) { work(i, threads); }),
           pool_([this, threads] { pool().run(threads, job_); }) {}
     ShareWorkers(const ShareWorkers&) = delete;
     ShareWorkers& operator=(const ShareWorkers&) = delete;

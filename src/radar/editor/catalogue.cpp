@@ -104,9 +104,8 @@ const FixedItem* find_fixed(std::span<const FixedItem> table, int code) {
 
 void install_fixed(std::span<const FixedItem> table, TokenCatalogue& c) {
     for (const FixedItem& f : table)
-        c.set_renderer(f.code, f.code, [name = std::string(f.name)](const std::string&, const ScalarNames&) {
-            return name;
-        });
+        c.set_renderer(f.code, f.code,
+                       [name = std::string(f.name)](const std::string&, const ScalarNames&) { return name; });
 }
 
 }  // namespace catalogue
@@ -120,21 +119,21 @@ using namespace catalogue;
 // Codes without parameters: their token is the bare code.
 const std::map<int, const char*>& fixed_displays() {
     static const std::map<int, const char*> m{
-        {0, "+"},      {1, "-"},      {2, "*"},       {3, "/"},      {4, "\\"},     {5, "Mod"},  {6, "("},
-        {7, ")"},      {8, "="},      {9, ">"},       {10, ">="},    {11, "<"},     {12, "<="},  {13, "<>"},
-        {14, "And"},   {15, "Or"},    {16, "Not"},    {17, "If"},    {18, "ElseIf"}, {19, "Else"}, {20, "End If"},
-        {21, "Then"},  {23, "Exit"},  {26, "是"},     {27, "否"},    {120, "^"},    {121, "Xor"}};
+        {0, "+"},     {1, "-"},     {2, "*"},    {3, "/"},   {4, "\\"},      {5, "Mod"},   {6, "("},
+        {7, ")"},     {8, "="},     {9, ">"},    {10, ">="}, {11, "<"},      {12, "<="},   {13, "<>"},
+        {14, "And"},  {15, "Or"},   {16, "Not"}, {17, "If"}, {18, "ElseIf"}, {19, "Else"}, {20, "End If"},
+        {21, "Then"}, {23, "Exit"}, {26, "是"},  {27, "否"}, {120, "^"},     {121, "Xor"}};
     return m;
 }
 
 constexpr DataItem kDataItems[] = {
-    {31, "開盤價", 'a'},     {32, "最高價", 'a'},       {33, "最低價", 'a'},     {34, "收盤價", 'a'},
-    {35, "漲跌", 'a'},       {36, "漲跌幅", 'a'},       {37, "成交量", 'a'},     {38, "成交金額", 'm'},
-    {39, "內盤量", 'd'},     {40, "外盤量", 'd'},       {41, "融資", 'd'},       {42, "融券", 'd'},
-    {43, "當沖量", 'd'},     {44, "本益比", 'd'},       {45, "週轉率", 'd'},     {46, "外資買賣超", 'm'},
-    {47, "投信買賣超", 'm'}, {48, "自營商買賣超", 'm'}, {49, "外資持股", 'd'},   {50, "外資持股比", 'd'},
+    {31, "開盤價", 'a'},       {32, "最高價", 'a'},       {33, "最低價", 'a'},         {34, "收盤價", 'a'},
+    {35, "漲跌", 'a'},         {36, "漲跌幅", 'a'},       {37, "成交量", 'a'},         {38, "成交金額", 'm'},
+    {39, "內盤量", 'd'},       {40, "外盤量", 'd'},       {41, "融資", 'd'},           {42, "融券", 'd'},
+    {43, "當沖量", 'd'},       {44, "本益比", 'd'},       {45, "週轉率", 'd'},         {46, "外資買賣超", 'm'},
+    {47, "投信買賣超", 'm'},   {48, "自營商買賣超", 'm'}, {49, "外資持股", 'd'},       {50, "外資持股比", 'd'},
     {51, "外資買賣相抵", 'm'}, {52, "投信買賣相抵", 'm'}, {53, "自營商買賣相抵", 'm'}, {55, "漲停板", 'd'},
-    {56, "跌停板", 'd'},     {57, "漲停未鎖", 'd'},     {58, "跌停未鎖", 'd'},
+    {56, "跌停板", 'd'},       {57, "漲停未鎖", 'd'},     {58, "跌停未鎖", 'd'},
 };
 
 constexpr int kGoto = 22, kShow = 24, kNumber = 25, kInt = 28, kRound = 29, kPrint = 30, kSpan = 54, kAbs = 98;
@@ -250,8 +249,8 @@ std::optional<TokenBuild> build_institution_span() {
 }  // namespace
 
 bool catalogue_builds(int code) {
-    return (code >= 0 && code <= 79) || (code >= 100 && code <= 111) || code == 120 || code == 121 ||
-           code == kSqr || code == kSgn || code == kAbs || (code >= kFirstArray && code <= kLastArray) || builds_oscillator(code) ||
+    return (code >= 0 && code <= 79) || (code >= 100 && code <= 111) || code == 120 || code == 121 || code == kSqr ||
+           code == kSgn || code == kAbs || (code >= kFirstArray && code <= kLastArray) || builds_oscillator(code) ||
            builds_range(code) || builds_array(code) || builds_trend(code);
 }
 
@@ -305,9 +304,8 @@ void install_catalogue(TokenCatalogue& c) {
     c.set_renderer(kSpan, kSpan, [](const std::string& t, const ScalarNames&) {
         return "法人區間買賣( " + common::mid_chars(t, 4, 2) + " , " + common::mid_chars(t, 6, 10) + " )";
     });
-    c.set_renderer(100, 111, [](const std::string& t, const ScalarNames& n) {
-        return name_of(n, common::mid_chars(t, 1, 3));
-    });
+    c.set_renderer(100, 111,
+                   [](const std::string& t, const ScalarNames& n) { return name_of(n, common::mid_chars(t, 1, 3)); });
     for (const int code : {kInt, kAbs, kSqr, kSgn})
         c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
             return function_word(strategy::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";

@@ -20,8 +20,8 @@ namespace radar::catalogue {
 
 namespace {
 
-constexpr int kLoad = 190, kCell = 191, kSort = 192, kArith = 193, kSum = 194, kShift = 195, kRank = 196,
-              kFill = 197, kCross = 198, kDivergence = 199, kTurns = 200;
+constexpr int kLoad = 190, kCell = 191, kSort = 192, kArith = 193, kSum = 194, kShift = 195, kRank = 196, kFill = 197,
+              kCross = 198, kDivergence = 199, kTurns = 200;
 
 constexpr const char* kFieldMessage = "欄位資料超出範圍，請檢查確認!!";
 constexpr const char* kItemMessage = "錯誤的參數，請重新設定!!";
@@ -135,15 +135,41 @@ struct LoadItem {
 };
 
 constexpr LoadItem kLoadItems[] = {
-    {"開盤價", 0, {}},       {"最高價", 0, {}},         {"最低價", 0, {}},         {"收盤價", 0, {}},
-    {"成交量", 0, {}},       {"內盤量", 0, {}},         {"外盤量", 0, {}},         {"融資餘額", 0, {}},
-    {"融券餘額", 0, {}},     {"當沖量", 0, {}},         {"外資買賣超", 0, {}},     {"投信買賣超", 0, {}},
-    {"自營商買賣超", 0, {}}, {"三大法人買賣超", 0, {}}, {"外資持股", 0, {}},       {"外資持股比", 0, {}},
-    {"外資買賣相抵", 0, {}}, {"投信買賣相抵", 0, {}},   {"自營商買賣相抵", 0, {}}, {"三大法人買賣相抵", 0, {}},
-    {"均量", 1, {}},         {"均價", 1, {}},           {"KD", 1, {"K值", "D值"}}, {"MACD", 3, {"DIF", "Macd"}},
-    {"MTM", 2, {"MTM", "avg"}}, {"RSI", 1, {}},         {"wRSI", 1, {}},           {"PSY", 1, {}},
-    {"BIAS", 1, {}},         {"DMI", 1, {"+DI", "-DI", "ADX"}}, {"CCI", 1, {}},    {"進出貨指標", 1, {}},
-    {"威廉指標", 1, {}},     {"保歷加通道", 1, {"上限", "下限"}}, {"大單買賣超", 0, {}},
+    {"開盤價", 0, {}},
+    {"最高價", 0, {}},
+    {"最低價", 0, {}},
+    {"收盤價", 0, {}},
+    {"成交量", 0, {}},
+    {"內盤量", 0, {}},
+    {"外盤量", 0, {}},
+    {"融資餘額", 0, {}},
+    {"融券餘額", 0, {}},
+    {"當沖量", 0, {}},
+    {"外資買賣超", 0, {}},
+    {"投信買賣超", 0, {}},
+    {"自營商買賣超", 0, {}},
+    {"三大法人買賣超", 0, {}},
+    {"外資持股", 0, {}},
+    {"外資持股比", 0, {}},
+    {"外資買賣相抵", 0, {}},
+    {"投信買賣相抵", 0, {}},
+    {"自營商買賣相抵", 0, {}},
+    {"三大法人買賣相抵", 0, {}},
+    {"均量", 1, {}},
+    {"均價", 1, {}},
+    {"KD", 1, {"K值", "D值"}},
+    {"MACD", 3, {"DIF", "Macd"}},
+    {"MTM", 2, {"MTM", "avg"}},
+    {"RSI", 1, {}},
+    {"wRSI", 1, {}},
+    {"PSY", 1, {}},
+    {"BIAS", 1, {}},
+    {"DMI", 1, {"+DI", "-DI", "ADX"}},
+    {"CCI", 1, {}},
+    {"進出貨指標", 1, {}},
+    {"威廉指標", 1, {}},
+    {"保歷加通道", 1, {"上限", "下限"}},
+    {"大單買賣超", 0, {}},
 };
 
 constexpr std::size_t kItemFieldWidth = script::field::load_source.width;
@@ -249,7 +275,8 @@ std::string render_array(const std::string& t) {
                stored_ref_text(at(7, 3)) + " , 空位補 " + value_text(at(10)) + " )";
     case kRank: return "陣列位階( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " )";
     case kFill:
-        return "陣列填值( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " , 填入 " + value_text(at(12)) + " )";
+        return "陣列填值( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " , 填入 " + value_text(at(12)) +
+               " )";
     case kCross:
         return "陣列交叉( " + array(4) + " , " + array(6) + " , 黃金=" + stored_ref_text(at(8, 4)) +
                " , 死亡=" + stored_ref_text(at(12, 4)) + " , A>B=" + stored_ref_text(at(16, 4)) +
@@ -260,8 +287,8 @@ std::string render_array(const std::string& t) {
                " , 低檔=" + stored_ref_text(at(20, 4)) + " , 未背離=" + stored_ref_text(at(24, 4)) + " )";
     default: {
         const std::string positions = at(6, 2);
-        return "陣列高低點( " + array(4) + " , " + range_text(at(8, 3), at(11, 3)) + " , 級數=" +
-               stored_ref_text(at(14, 3)) +
+        return "陣列高低點( " + array(4) + " , " + range_text(at(8, 3), at(11, 3)) +
+               " , 級數=" + stored_ref_text(at(14, 3)) +
                (positions == "00" ? "" : " , 相對位置 -> 陣列" + shown_field(positions)) + " )";
     }
     }

@@ -39,7 +39,12 @@ constexpr Indicator kIndicators[] = {
     {72, "MACD快速線", kMacdSpec, "MACD快速線( ", Build::multi, {180, 60, 60}, kParam180},
     {73, "MACD慢速線", kMacdSpec, "MACD慢速線( ", Build::multi, {180, 60, 60}, kParam180},
     {74, "MACD交叉", kMacdSpec, "MACD交叉( ", Build::multi, {180, 60, 60}, kParam180},
-    {75, "快速線位階", "a06MACD  06快速線   09慢速線   80K線數", "快速線位階( ", Build::multi, {180, 60, 60, 0},
+    {75,
+     "快速線位階",
+     "a06MACD  06快速線   09慢速線   80K線數",
+     "快速線位階( ",
+     Build::multi,
+     {180, 60, 60, 0},
      kParam180},
     {76, "MTM_mtm", kMtmSpec, "MTM_mtm( ", Build::multi, {180, 60}, kParam180},
     {77, "MTM_avg", kMtmSpec, "MTM_avg( ", Build::multi, {180, 60}, kParam180},
@@ -121,7 +126,7 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
             // 均價 shows a stored 0 as an EMA, the trend codes as the average.
             const double least_plain = ind.code == kAverage ? 1 : 0;
             return n >= least_plain ? prefix + ind.name + common::number_text(n) + " )"
-                          : prefix + ind.ema_name + common::number_text(-n) + " )";
+                                    : prefix + ind.ema_name + common::number_text(-n) + " )";
         }
         const std::string s = shown_field(v);
         if (s.ends_with('E')) return prefix + ind.ema_name + common::left_chars(s, 2) + " )";
@@ -132,8 +137,7 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
     }
     const int k = parameter_count(ind);
     std::string shown;
-    for (int i = 0; i < k; ++i)
-        shown += (i ? " , " : "") + shown_field(common::mid_chars(t, 6 + 3 * i, 3));
+    for (int i = 0; i < k; ++i) shown += (i ? " , " : "") + shown_field(common::mid_chars(t, 6 + 3 * i, 3));
     const bool ema = ind.build == Build::cross && t.ends_with('E');
     return prefix + (ema ? ind.ema_name : ind.name) + shown + " )";
 }
@@ -172,9 +176,8 @@ std::optional<TokenBuild> build_indicator(const Indicator& ind) {
 
 void install_indicators(std::span<const Indicator> table, TokenCatalogue& c) {
     for (const Indicator& ind : table)
-        c.set_renderer(ind.code, ind.code, [&ind](const std::string& t, const ScalarNames&) {
-            return render_indicator(ind, t);
-        });
+        c.set_renderer(ind.code, ind.code,
+                       [&ind](const std::string& t, const ScalarNames&) { return render_indicator(ind, t); });
 }
 
 bool builds_indicator(int code) { return find_indicator(kIndicators, code) != nullptr; }

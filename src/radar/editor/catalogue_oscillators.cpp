@@ -64,8 +64,7 @@ std::optional<TokenBuild> build_sar(int code) {
     if (!bp) return std::nullopt;
     const std::string days = d.dlg_params[0], rates[2] = {d.dlg_params[1], d.dlg_params[2]};
     const Param p = read_param(days);
-    const bool all_numbers =
-        p.kind == Param::number && common::is_numeric(rates[0]) && common::is_numeric(rates[1]);
+    const bool all_numbers = p.kind == Param::number && common::is_numeric(rates[0]) && common::is_numeric(rates[1]);
     if (all_numbers) {
         if (!p.in_range || p.value > 10 || common::val(rates[0]) > 0.5 || common::val(rates[1]) > 1)
             return refuse(kSarMessage);
@@ -110,8 +109,8 @@ std::string shown_rate(const std::string& field) {
 }
 
 std::string render_sar(const std::string& t) {
-    return data_token_prefix(t) + sar_name(strategy::token_code(t)) + shown_field(common::mid_chars(t, 6, 3)) +
-           " , " + shown_rate(common::mid_chars(t, 9, 4)) + " , " + shown_rate(common::mid_chars(t, 13, 4)) + " )";
+    return data_token_prefix(t) + sar_name(strategy::token_code(t)) + shown_field(common::mid_chars(t, 6, 3)) + " , " +
+           shown_rate(common::mid_chars(t, 9, 4)) + " , " + shown_rate(common::mid_chars(t, 13, 4)) + " )";
 }
 
 // The variables of a Max or Min: two-digit indexes 00..11, one to twelve.
@@ -119,8 +118,7 @@ bool valid_variable_list(const std::string& indexes) {
     if (indexes.empty() || indexes.size() % 2 != 0 || indexes.size() > 2 * kScalarNames) return false;
     for (std::size_t i = 0; i < indexes.size(); i += 2) {
         const std::string pair = indexes.substr(i, 2);
-        if (pair.find_first_not_of("0123456789") != std::string::npos || std::stoi(pair) >= kScalarNames)
-            return false;
+        if (pair.find_first_not_of("0123456789") != std::string::npos || std::stoi(pair) >= kScalarNames) return false;
     }
     return true;
 }

@@ -14,7 +14,6 @@ namespace radar::catalogue {
 
 namespace {
 
-
 constexpr Indicator kTrendIndicators[] = {
     {207, "均線趨勢", "a10K線數", "均線趨勢( ", Build::average, {240}, kBars240, "EMA趨勢( "},
     {208, "均線斜度", "a10K線數", "均線斜度( ", Build::average, {240}, kBars240, "EMA斜度( "},

@@ -42,9 +42,9 @@ F_multi2::F_multi2() : ui::Form("F_multi2", ui::FormKind::floating) {
         T_var[i]->on_lost_focus = [this, i] { T_var_LostFocus(i); };
     }
     for (int i = 0; i < 10; ++i)
-        array_labels[i] = std::make_unique<ui::Label>(P_var, "L_arr(" + std::to_string(i) + ")",
-                                                      "陣列 " + std::to_string(i + 1),
-                                                      ui::Rect{60.0 + (i % 5) * 1370, 1110.0 + (i / 5) * 255, 1300, 255});
+        array_labels[i] =
+            std::make_unique<ui::Label>(P_var, "L_arr(" + std::to_string(i) + ")", "陣列 " + std::to_string(i + 1),
+                                        ui::Rect{60.0 + (i % 5) * 1370, 1110.0 + (i / 5) * 255, 1300, 255});
     C_refresh.on_click = [this] { editor.C_refresh_Click(); };
     C_del.on_click = [this] { editor.C_del_Click(); };
     C_delln.on_click = [this] { editor.C_delln_Click(); };
@@ -85,8 +85,8 @@ void F_multi2::Form_Load() {
     std::string caption = kDesignDate;
     try {
         auto user = db::open_db(db::Database::user);
-        const auto v = user.scalar("select stk_date from " + db::quote_name("2330") +
-                                   " order by stk_date desc limit 1");
+        const auto v =
+            user.scalar("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit 1");
         if (v && !v->is_null()) caption = date_caption_of_key(v->as_text());
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最新交易日，日期維持 ") + kDesignDate + "：" + e.what(), ui::Buttons::ok,
@@ -208,7 +208,9 @@ void F_multi2::tell_run_log(const std::filesystem::path& file) {
     ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "注意");
 }
 
-void F_multi2::fill_band(double top, double bottom) { P_prg.filled_box(0, top, P_prg.width(), bottom, ui::colors::white); }
+void F_multi2::fill_band(double top, double bottom) {
+    P_prg.filled_box(0, top, P_prg.width(), bottom, ui::colors::white);
+}
 
 void F_multi2::print_text(double x, double y, const std::string& text, ui::Color color) {
     P_prg.set_fore_color(color);
@@ -223,9 +225,7 @@ void F_multi2::invert_box(double x1, double y1, double x2, double y2) {
     P_prg.set_draw_mode(ui::DrawMode::copy_pen);
 }
 
-void F_multi2::error_box(const std::string& text) {
-    ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "錯誤");
-}
+void F_multi2::error_box(const std::string& text) { ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "錯誤"); }
 
 void register_windows() {
     install_catalogue();

@@ -95,7 +95,8 @@ void F_multi2::C_txt_Click() {
     P_prg.set_focus();
     if (path.empty()) return;
     try {
-        const std::vector<LineRows> rows(editor.line_rows.begin() + 1, editor.line_rows.begin() + 1 + editor.line_count);
+        const std::vector<LineRows> rows(editor.line_rows.begin() + 1,
+                                         editor.line_rows.begin() + 1 + editor.line_count);
         common::write_text_file(platform::native_path(path).string(), listing_text(rows));
         ui::message_box("存檔完畢!!");
     } catch (const std::exception& e) {

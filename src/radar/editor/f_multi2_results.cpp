@@ -30,9 +30,7 @@ std::vector<std::string> list_rows(const ui::ListBox& list) {
 
 }  // namespace
 
-std::string F_multi2::data_file(const char* name) const {
-    return (db::folders().native_data / name).string();
-}
+std::string F_multi2::data_file(const char* name) const { return (db::folders().native_data / name).string(); }
 
 bool F_multi2::refuse_during_run() {
     if (editor.run_flag != -1) return false;

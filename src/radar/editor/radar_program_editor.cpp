@@ -68,10 +68,26 @@ struct TokenKey {
     int index;
 };
 constexpr TokenKey kTokenKeys[] = {
-    {ui::keys::add, 0},       {189, 1},  {ui::keys::subtract, 1}, {ui::keys::multiply, 2}, {191, 3},
-    {ui::keys::divide, 3},    {220, 4},  {'9', 6},                {'0', 7},                {'6', 120},
-    {187, 8},                 {186, 13}, {'X', 121},              {'O', 15},               {'T', 21},
-    {'S', 24},                {'G', 22}, {ui::keys::space, 25},   {'Y', 26},               {'R', 29},
+    {ui::keys::add, 0},
+    {189, 1},
+    {ui::keys::subtract, 1},
+    {ui::keys::multiply, 2},
+    {191, 3},
+    {ui::keys::divide, 3},
+    {220, 4},
+    {'9', 6},
+    {'0', 7},
+    {'6', 120},
+    {187, 8},
+    {186, 13},
+    {'X', 121},
+    {'O', 15},
+    {'T', 21},
+    {'S', 24},
+    {'G', 22},
+    {ui::keys::space, 25},
+    {'Y', 26},
+    {'R', 29},
     {'P', 30},
 };
 
@@ -98,7 +114,7 @@ std::vector<ChooserEntry> chooser_entries(char key) {
     case 'N': return {{"Next", -1}, {"Not", 16}, {"否", 27}};
     case 'I': return {{"If", 17}, {"Int", 28}};
     case 'E':
-        return {{"ElseIf", 18},   {"Else", 19},      {"End If", 20},    {"Exit", 23},
+        return {{"ElseIf", 18},  {"Else", 19},     {"End If", 20},   {"Exit", 23},
                 {"End Sub", -1}, {"Exit For", -1}, {"Exit Sub", -1}, {"Exp", -1}};
     case 'V': {
         // Always the default names: the pick selects the variable by place.
@@ -120,7 +136,10 @@ std::string too_many_lines_message() { return "程式不可超過" + std::to_str
 std::string too_many_tokens_message() { return "單行程式不可超過" + std::to_string(kMaxLineTokens) + "個函數!!"; }
 
 ProgramEditor::ProgramEditor(EditorHost& host)
-    : line_toks(kMaxLines + 2), line_rows(kMaxLines + 2), edit_toks{""}, edit_texts{strategy::line_label(1)},
+    : line_toks(kMaxLines + 2),
+      line_rows(kMaxLines + 2),
+      edit_toks{""},
+      edit_texts{strategy::line_label(1)},
       host_(host) {}
 
 std::vector<std::string> ProgramEditor::program_lines() const {
@@ -165,14 +184,16 @@ strategy::LineLayout ProgramEditor::lay_out(const std::vector<std::string>& item
     if (measure)
         return strategy::lay_out_line(items, host_.measure_width(),
                                       [this](std::string_view t) { return host_.measure_text_width(t); });
-    return strategy::lay_out_line(items, host_.area_width(), [this](std::string_view t) { return host_.text_width(t); });
+    return strategy::lay_out_line(items, host_.area_width(),
+                                  [this](std::string_view t) { return host_.text_width(t); });
 }
 
 void ProgramEditor::store_rows(int line, const strategy::LineLayout& layout, const std::vector<std::string>& tokens) {
     line_rows[line] = layout.rows;
     if (const auto color = show_color(tokens)) {
         std::string digits = std::to_string(*color);
-        line_rows[line][strategy::last_used_row(layout.rows)] += std::string(kColorDigits - digits.size(), '0') + digits;
+        line_rows[line][strategy::last_used_row(layout.rows)] +=
+            std::string(kColorDigits - digits.size(), '0') + digits;
     }
 }
 

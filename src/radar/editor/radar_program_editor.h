@@ -106,8 +106,8 @@ public:
     std::vector<std::string> edit_toks;   // [1..edit_count]
     std::vector<std::string> edit_texts;  // [0] the line number text, [k] token k's display
     int edit_count = 0;
-    int cur_tok = 0;  // tokens before the cursor; -1, -3, -4 placement requests
-    int top_row = 1;  // listing row shown on screen row 1
+    int cur_tok = 0;   // tokens before the cursor; -1, -3, -4 placement requests
+    int top_row = 1;   // listing row shown on screen row 1
     int line_row = 1;  // screen row of the edited line's row 0
     int cur_row = 1;
     double cursor_x = 480;

@@ -18,8 +18,7 @@ std::string shift_code(std::string_view token, int by) {
     for (const std::string& ch : common::split_chars(token)) {
         if (k++ < 3 && ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9')
             out += static_cast<char>('0' + (ch[0] - '0' + by) % 10);
-        else
-            out += ch;
+        else out += ch;
     }
     return out;
 }

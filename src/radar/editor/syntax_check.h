@@ -22,19 +22,19 @@
 namespace radar {
 
 namespace token_class {
-inline constexpr int op = 0;           // + - * / \ Mod ^
+inline constexpr int op = 0;  // + - * / \ Mod ^
 inline constexpr int open_paren = 1;
 inline constexpr int close_paren = 2;
-inline constexpr int compare = 3;      // = > >= < <= <> And Or Xor
+inline constexpr int compare = 3;  // = > >= < <= <> And Or Xor
 inline constexpr int not_ = 4;
-inline constexpr int if_ = 5;          // If, ElseIf
-inline constexpr int else_ = 6;        // Else, End If
+inline constexpr int if_ = 5;    // If, ElseIf
+inline constexpr int else_ = 6;  // Else, End If
 inline constexpr int then = 7;
-inline constexpr int statement = 8;    // Goto, Exit, Show, Print, 載入陣列
-inline constexpr int value = 9;        // numbers, data items, indicators, functions
-inline constexpr int variable = 10;    // Va..Vl
-inline constexpr int edge = 11;        // start or end of a line, and every other code
-inline constexpr int array = 12;       // 陣列1..陣列10
+inline constexpr int statement = 8;  // Goto, Exit, Show, Print, 載入陣列
+inline constexpr int value = 9;      // numbers, data items, indicators, functions
+inline constexpr int variable = 10;  // Va..Vl
+inline constexpr int edge = 11;      // start or end of a line, and every other code
+inline constexpr int array = 12;     // 陣列1..陣列10
 inline constexpr int count = 13;
 }  // namespace token_class
 

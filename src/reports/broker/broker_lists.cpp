@@ -31,9 +31,7 @@ private:
     std::string last_;
 };
 
-std::string stock_text_of(const db::Rows& r, int code, int name) {
-    return r.text(code) + " " + r.text(name);
-}
+std::string stock_text_of(const db::Rows& r, int code, int name) { return r.text(code) + " " + r.text(name); }
 
 std::string broker_of(const BrokerNames& names, const db::Rows& r, int col) {
     if (r.is_null(col)) return {};
@@ -132,8 +130,7 @@ std::vector<ReportRow> broker_day_rows(db::Connection& mio, int m_no, const std:
     std::vector<ReportRow> rows;
     while (r.next()) {
         rows.push_back({cell(stock_text_of(r, 0, 1), colour::dark_red), cell(r.text(2), colour::black),
-                        cell(r.text(3), colour::black),
-                        cell(r.text(4), buy_list ? colour::red : colour::green)});
+                        cell(r.text(3), colour::black), cell(r.text(4), buy_list ? colour::red : colour::green)});
     }
     return rows;
 }
@@ -146,7 +143,8 @@ std::vector<ReportRow> ten_day_rows(db::Connection& mio, const std::string& date
     if (order == TenDayOrder::by_gain_rate) by = "t.gain_rate, t.stk_no, t.m_no";
     auto r = mio.query(std::string("select t.stk_no, n.stk_name, t.m_no, t.k_buy, t.avg_buy, t.ma10, t.stk_c, "
                                    "t.buy_rate, t.gain_rate from mio10buy t left join stkname n on n.stk_no = t.stk_no "
-                                   "where t.stk_date = ? order by ") + by,
+                                   "where t.stk_date = ? order by ") +
+                           by,
                        {date});
     std::vector<ReportRow> rows;
     HeadRule head;

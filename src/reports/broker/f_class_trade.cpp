@@ -15,9 +15,8 @@ namespace {
 
 constexpr double kPaneW = 7575;
 
-constexpr std::array<const char*, 5> kPageCaptions{"大盤 電子 金融 塑膠", "水泥 化工 鋼鐵 運輸",
-                                                   "造紙 汽車 營建 紡織", "機電 電器 玻璃 觀光",
-                                                   "食品 橡膠 百貨 其他"};
+constexpr std::array<const char*, 5> kPageCaptions{"大盤 電子 金融 塑膠", "水泥 化工 鋼鐵 運輸", "造紙 汽車 營建 紡織",
+                                                   "機電 電器 玻璃 觀光", "食品 橡膠 百貨 其他"};
 constexpr std::array<ui::Color, 5> kPageFaces{ui::RGB(255, 255, 0), ui::RGB(255, 255, 255), ui::RGB(192, 255, 192),
                                               ui::RGB(192, 255, 255), ui::RGB(255, 224, 192)};
 constexpr std::array<const char*, 4> kSlotCaptions{"左上", "左下", "右上", "右下"};
@@ -51,9 +50,9 @@ F_class_trade::F_class_trade() : ui::Form("F_class_trade", ui::FormKind::documen
                                                 ui::Rect{9600.0 + 1440 * s, 150, 495, 255});
         Label2[s]->set_back_color(ui::RGB(255, 255, 0));
         Label2[s]->set_alignment(ui::Align::center);
-        Cb_cls[s] = std::make_unique<ui::ComboBox>(*this, "Cb_cls" + std::to_string(s),
-                                                   ui::Rect{10080.0 + 1440 * s, 120, 735, 300},
-                                                   ui::ComboStyle::dropdown_list);
+        Cb_cls[s] =
+            std::make_unique<ui::ComboBox>(*this, "Cb_cls" + std::to_string(s),
+                                           ui::Rect{10080.0 + 1440 * s, 120, 735, 300}, ui::ComboStyle::dropdown_list);
         Cb_cls[s]->on_click = [this, s] { Cb_cls_Click(s); };
 
         Slot& sl = panes[s];
@@ -83,9 +82,12 @@ F_class_trade::F_class_trade() : ui::Form("F_class_trade", ui::FormKind::documen
         sl.L_date = label(*sl.P_m, "L_date", "930505", {840, 0, 735, 255}, ui::RGB(192, 0, 192));
         sl.L_date->set_font_bold(true);
         sl.L_date->set_font_size(9.75);
-        const std::array<std::pair<const char*, std::unique_ptr<ui::Label>*>, 6> values{
-            {{"開:", &sl.L_o}, {"高:", &sl.L_h}, {"低:", &sl.L_l}, {"收:", &sl.L_c}, {"差:", &sl.L_diff},
-             {"量:", &sl.L_qty}}};
+        const std::array<std::pair<const char*, std::unique_ptr<ui::Label>*>, 6> values{{{"開:", &sl.L_o},
+                                                                                         {"高:", &sl.L_h},
+                                                                                         {"低:", &sl.L_l},
+                                                                                         {"收:", &sl.L_c},
+                                                                                         {"差:", &sl.L_diff},
+                                                                                         {"量:", &sl.L_qty}}};
         for (int i = 0; i < 6; ++i) {
             const double x = 1680 + 960.0 * i;
             sl.captions.push_back(label(*sl.P_m, ("Label" + std::to_string(13 + i) + "_").c_str(), values[i].first,

@@ -62,7 +62,8 @@ void F_day_mio::C_start_Click() {
     L_sn.set_caption(date + " " + name);
     const bool by_net = Option1.value();
     auto side = [m_no, &date, by_net](bool buy) {
-        return [m_no, &date, by_net, buy](db::Connection& mio) { return broker_day_rows(mio, m_no, date, buy, by_net); };
+        return
+            [m_no, &date, by_net, buy](db::Connection& mio) { return broker_day_rows(mio, m_no, date, buy, by_net); };
     };
     fill_lists(db::Database::mio, {{MSF1, kBuy, side(true)}, {MSF2, kSell, side(false)}});
     C_start.set_enabled(true);

@@ -51,8 +51,8 @@ F_mio_sn::F_mio_sn() : ui::Form("F_mio_sn", ui::FormKind::document) {
     P_sn_l.set_back_color(ui::RGB(192, 192, 255));
     P_sn_m.set_back_color(ui::colors::white);
     P_sn_r.set_back_color(ui::colors::white);
-    for (ui::Label* l : {&L_stk_date, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_diff, &L_stk_qty, &L_total,
-                         &L_sqty, &L_mname})
+    for (ui::Label* l :
+         {&L_stk_date, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_diff, &L_stk_qty, &L_total, &L_sqty, &L_mname})
         l->set_back_color(ui::colors::white);
     L_stk_date.set_fore_color(ui::colors::blue);
     L_stk_h.set_fore_color(ui::RGB(192, 64, 0));
@@ -165,8 +165,8 @@ void F_mio_sn::C_find_Click() {
 }
 
 void F_mio_sn::clear_read_outs() {
-    for (ui::Label* l : {&L_stk_diff, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_qty, &L_stk_date, &L_total,
-                         &L_sqty, &L_mname})
+    for (ui::Label* l :
+         {&L_stk_diff, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_qty, &L_stk_date, &L_total, &L_sqty, &L_mname})
         l->set_caption("");
 }
 
@@ -298,13 +298,9 @@ void F_mio_sn::draw_sn_chart() {
     P_main_m.set_draw_width(1);
 }
 
-void F_mio_sn::calc_sn_cum() {
-    sn_range = rebase_nets(sn_net, sn_base_day);
-}
+void F_mio_sn::calc_sn_cum() { sn_range = rebase_nets(sn_net, sn_base_day); }
 
-void F_mio_sn::get_sn_scale() {
-    sn_scale_ = sn_scale(sn_range, P_sn_m.scale_height());
-}
+void F_mio_sn::get_sn_scale() { sn_scale_ = sn_scale(sn_range, P_sn_m.scale_height()); }
 
 void F_mio_sn::move_cursor_line(long x) {
     for (ui::Canvas* c : {&P_main_m, &P_qty_m, &P_sn_m}) {

@@ -142,8 +142,8 @@ void F_trade1::draw(long close_band) {
             P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::RGB(255, 0, 0));
             if (y1 >= bull_clear) {
                 const double from = label_x == 0 ? band_w + 60 : 0;
-                P_dtl.print_within(mid - unit * d - 60, y1, net_text(d), ui::RGB(255, 0, 0),
-                                   mid - unit * d - 60 - from, true);
+                P_dtl.print_within(mid - unit * d - 60, y1, net_text(d), ui::RGB(255, 0, 0), mid - unit * d - 60 - from,
+                                   true);
                 bull_clear = y1 + text_h;
             }
         } else if (bear_k > bull_k) {

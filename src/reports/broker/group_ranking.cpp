@@ -51,9 +51,10 @@ std::vector<ReportRow> group_rank_rows(db::Connection& user, const GroupQuery& q
         params.emplace_back(kGroupKinds[k]);
     }
     if (kinds.empty()) return {};
-    const std::string sql = "select cept_name, ttl, up, even, down, g_avg from cept_arg where stk_date = ? and ttl > ? "
-                            "and kind in (" + kinds + ") and g_avg " +
-                            (rising ? "> 0 order by g_avg desc" : "< 0 order by g_avg") + ", cept_name";
+    const std::string sql =
+        "select cept_name, ttl, up, even, down, g_avg from cept_arg where stk_date = ? and ttl > ? "
+        "and kind in (" +
+        kinds + ") and g_avg " + (rising ? "> 0 order by g_avg desc" : "< 0 order by g_avg") + ", cept_name";
     auto r = user.query(sql, params);
     std::vector<ReportRow> rows;
     while (r.next()) {
@@ -107,12 +108,14 @@ std::vector<ReportRow> member_quote_rows(db::Connection& user, const std::string
     std::vector<ReportRow> rows;
     try {
         const auto range = sector_range(group);
-        auto members = range ? user.query("select stk_no, stk_name from stkname where stk_no > ? and stk_no <= ? "
-                                          "order by stk_no",
-                                          {range->above, range->up_to})
-                             : user.query("select c.stk_no, n.stk_name from concept c left join stkname n "
-                                          "on n.stk_no = c.stk_no where c.cept_name = ? order by c.stk_no",
-                                          {group});
+        auto members = range ? user.query(
+                                   "select stk_no, stk_name from stkname where stk_no > ? and stk_no <= ? "
+                                   "order by stk_no",
+                                   {range->above, range->up_to})
+                             : user.query(
+                                   "select c.stk_no, n.stk_name from concept c left join stkname n "
+                                   "on n.stk_no = c.stk_no where c.cept_name = ? order by c.stk_no",
+                                   {group});
         while (members.next()) {
             MemberQuote m{members.text(0), members.text(1)};
             if (m.code.size() != 4 || !db::is_valid_name(m.code) || !user.table_exists(m.code)) continue;

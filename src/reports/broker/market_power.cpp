@@ -56,8 +56,7 @@ MarketPower read_market_power(db::Connection& comb, const std::string& from, con
         "on s.stk_date = c.stk_date and s.stk_hhmm = c.stk_hhmm where c.stk_date between ? and ? "
         "order by c.stk_date, c.stk_hhmm",
         {from, to});
-    while (r.next())
-        slots.push_back({r.text(0), r.text(1), r.real(2), r.number(3)});
+    while (r.next()) slots.push_back({r.text(0), r.text(1), r.real(2), r.number(3)});
     return compute_market_power(slots, base_band);
 }
 

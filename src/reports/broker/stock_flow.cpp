@@ -80,8 +80,8 @@ SnNets read_sn_nets(db::Connection& mio, const std::string& stk_no, const std::s
     std::map<int, int> slot_of_broker;
     for (std::size_t i = 0; i < ranked.size() && i < static_cast<std::size_t>(kSnBrokers); ++i)
         if (ranked[i] != 0) slot_of_broker.emplace(ranked[i], static_cast<int>(i) + 1);
-    auto r = mio.query("select stk_date, m_no, m_diff from " + db::quote_name(stk_no) + " where stk_date >= ?",
-                       {from_date});
+    auto r =
+        mio.query("select stk_date, m_no, m_diff from " + db::quote_name(stk_no) + " where stk_date >= ?", {from_date});
     while (r.next()) {
         const auto day = slot_of_date.find(common::trim(r.text(0)));
         const auto broker = slot_of_broker.find(static_cast<int>(r.integer(1)));
@@ -109,17 +109,21 @@ NetRange rebase_nets(SnNets& nets, int base_day) {
 SnScale sn_scale(NetRange r, double pane_height) {
     SnScale s;
     const std::int64_t m = std::max(std::llabs(r.max), std::llabs(r.min));
-    s.step = m <= 99 ? 10 : m <= 499 ? 100 : m <= 999 ? 200 : m <= 2499 ? 500 : m <= 4999 ? 1000 : m <= 9999 ? 2000
-           : m <= 19999 ? 4000 : 10000;
+    s.step = m <= 99      ? 10
+             : m <= 499   ? 100
+             : m <= 999   ? 200
+             : m <= 2499  ? 500
+             : m <= 4999  ? 1000
+             : m <= 9999  ? 2000
+             : m <= 19999 ? 4000
+                          : 10000;
     if (r.max - r.min >= 1) s.scale = (pane_height - 200) / static_cast<double>(r.max - r.min);
     s.step_h = s.scale * static_cast<double>(s.step);
     s.zero_y = std::lround(pane_height - 100 + s.scale * static_cast<double>(r.min));
     return s;
 }
 
-double price_grid_step(double range) {
-    return range < 15 ? 1 : range < 50 ? 5 : range < 150 ? 10 : 20;
-}
+double price_grid_step(double range) { return range < 15 ? 1 : range < 50 ? 5 : range < 150 ? 10 : 20; }
 
 double volume_grid_step(double highest, double lowest) {
     const double half = std::floor((highest - lowest) / 2);
@@ -135,8 +139,6 @@ BarAt bar_at(double x) {
     return {static_cast<int>(n) + 1, n * 236 + 168};
 }
 
-std::string sn_date_text(const std::string& date) {
-    return "日　期: " + title_date(date);
-}
+std::string sn_date_text(const std::string& date) { return "日　期: " + title_date(date); }
 
 }  // namespace reports::broker

@@ -18,10 +18,10 @@ constexpr int kLabelHeight = 200;
 std::string chip_condition(Institution who, ChipKind kind) {
     const std::string marks = kind == ChipKind::long_chips ? "('1', '3')" : "('2', '3')";
     switch (who) {
-        case Institution::foreign: return "w.f_chip in " + marks;
-        case Institution::trust: return "w.t_chip in " + marks;
-        case Institution::dealer: return "w.s_chip in " + marks;
-        case Institution::foreign_and_trust: return "w.f_chip in " + marks + " and w.t_chip in " + marks;
+    case Institution::foreign: return "w.f_chip in " + marks;
+    case Institution::trust: return "w.t_chip in " + marks;
+    case Institution::dealer: return "w.s_chip in " + marks;
+    case Institution::foreign_and_trust: return "w.f_chip in " + marks + " and w.t_chip in " + marks;
     }
     return "0";
 }

@@ -122,10 +122,11 @@ void F_f_chip::select(const std::string& condition) {
     bool over = false;
     try {
         auto comb = db::open_db(db::Database::comb);
-        auto r = comb.query("select w.stk_no, n.stk_name from wise w left join stkname n on n.stk_no = w.stk_no"
-                            " where w.stk_date = ? and " +
-                                condition + " order by w.stk_no limit ?",
-                            {data_date_, kMaxListed + 1});
+        auto r = comb.query(
+            "select w.stk_no, n.stk_name from wise w left join stkname n on n.stk_no = w.stk_no"
+            " where w.stk_date = ? and " +
+                condition + " order by w.stk_no limit ?",
+            {data_date_, kMaxListed + 1});
         while (r.next()) {
             if (static_cast<int>(sel_stks_.size()) == kMaxListed) {
                 over = true;
@@ -178,9 +179,10 @@ void F_f_chip::C_stk_Click() {
     if (common::char_count(text) >= 2) {
         try {
             auto user = db::open_db(db::Database::user);
-            auto r = user.query("select stk_no, stk_name from stkname where stk_no = ? or stk_name like ? escape '\\'"
-                                " limit 1",
-                                {text, like_contains(text)});
+            auto r = user.query(
+                "select stk_no, stk_name from stkname where stk_no = ? or stk_name like ? escape '\\'"
+                " limit 1",
+                {text, like_contains(text)});
             if (r.next()) {
                 found = true;
                 chip_stk_no_ = r.text(0);
@@ -245,9 +247,10 @@ void F_f_chip::draw_chip_by_prc() {
         auto comb = db::open_db(db::Database::comb);
         auto c = comb.query("select stk_c from alldata where stk_no = ? and stk_date = ?", {chip_stk_no_, data_date_});
         if (c.next()) close = static_cast<float>(c.real(0));
-        auto r = comb.query("select price, f_hold, t_hold, s_hold from pres where stk_no = ? and"
-                            " (f_hold >= 500 or t_hold >= 500 or s_hold >= 500) limit ?",
-                            {chip_stk_no_, kMaxLevels});
+        auto r = comb.query(
+            "select price, f_hold, t_hold, s_hold from pres where stk_no = ? and"
+            " (f_hold >= 500 or t_hold >= 500 or s_hold >= 500) limit ?",
+            {chip_stk_no_, kMaxLevels});
         while (r.next()) {
             Level l;
             l.price = static_cast<float>(r.real(0));

@@ -37,8 +37,7 @@ public:
     ui::CommandButton C_save{*this, "C_save", "存檔", {240, 8760, 855, 375}};
     ui::CommandButton C_stk_tmp{*this, "C_stk_tmp", "匯出", {1080, 8760, 855, 375}};
     ui::CommandButton C_cls{*this, "C_cls", "清除", {1920, 8760, 735, 375}};
-    ui::Label Label2{*this, "Label2", std::string(33, '=') + "籌碼分佈" + std::string(32, '='),
-                     {3360, 240, 6615, 255}};
+    ui::Label Label2{*this, "Label2", std::string(33, '=') + "籌碼分佈" + std::string(32, '='), {3360, 240, 6615, 255}};
     ui::Label L_stk_title{*this, "L_stk_title", "", {3360, 600, 1695, 375}};
     ui::Label Label4{*this, "Label4", "立即查詢", {5100, 600, 855, 255}};
     ui::TextBox Text1{*this, "Text1", {5940, 600, 735, 270}};

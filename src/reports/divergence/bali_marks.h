@@ -18,8 +18,7 @@
 namespace reports::divergence {
 
 // The mark columns of bali in the order they are joined.
-inline constexpr const char* kMarkColumns =
-    "qp_mark, pt_mark, av_mark, bias, baln, bol, ma, buy, ip_inout, h2_mark";
+inline constexpr const char* kMarkColumns = "qp_mark, pt_mark, av_mark, bias, baln, bol, ma, buy, ip_inout, h2_mark";
 
 // The character at 1-based position `pos`, empty past the end.
 std::string mark_at(const std::string& mark_text, std::size_t pos);

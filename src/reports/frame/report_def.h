@@ -128,14 +128,14 @@ using ComputeList = std::vector<ReportRow> (*)(db::Connection& comb, const RepQu
 // query dialog shows the controls for these values and no others. A market
 // is 1 to 4 in the ranking option, 1 上市 / 2 上櫃 / 3 合併 in the others.
 enum class ParamKind {
-    ranking,            // date, range flag, date2, count, market (query dialogs F_rep1_query, ...)
-    date_only,          // date
-    date_market,        // date, market
-    date_count_market,  // date, count, market
-    date_count,         // date, count
-    swing,              // first date, last date, count, market: always a range of two days
-    range_count,        // date, range flag, date2, count
-    range_count_market, // date, range flag, date2, count, market 1 上市 / 2 上櫃 / 3 合併
+    ranking,             // date, range flag, date2, count, market (query dialogs F_rep1_query, ...)
+    date_only,           // date
+    date_market,         // date, market
+    date_count_market,   // date, count, market
+    date_count,          // date, count
+    swing,               // first date, last date, count, market: always a range of two days
+    range_count,         // date, range flag, date2, count
+    range_count_market,  // date, range flag, date2, count, market 1 上市 / 2 上櫃 / 3 合併
     // The lines of range_count_market for one day: the dialog hides the
     // range box and the second date (the latest trading day), the flag is
     // always "0", and a first date later than the latest day gives that day.

@@ -66,9 +66,9 @@ std::string revenue_address(const SiteBases& b, const std::string& market, const
 std::string statement_page(Statement s, std::optional<double> year) {
     const bool earlier = year && std::nearbyint(*year) < 102;
     switch (s) {
-        case Statement::balance: return earlier ? "t05st31" : "t164sb03";
-        case Statement::income: return earlier ? "t05st32" : "t164sb04";
-        case Statement::cash_flow: return earlier ? "t05st36" : "t164sb05";
+    case Statement::balance: return earlier ? "t05st31" : "t164sb03";
+    case Statement::income: return earlier ? "t05st32" : "t164sb04";
+    case Statement::cash_flow: return earlier ? "t05st36" : "t164sb05";
     }
     return {};
 }
@@ -82,10 +82,11 @@ std::string common_query(bool latest, const std::string& code) {
 
 std::string statement_address(const SiteBases& b, Statement s, const std::string& code,
                               const std::optional<std::pair<std::string, std::string>>& year_quarter) {
-    if (!year_quarter) return b.disclosure_base + "/mops/web/" + statement_page(s, std::nullopt) + common_query(true, code);
+    if (!year_quarter)
+        return b.disclosure_base + "/mops/web/" + statement_page(s, std::nullopt) + common_query(true, code);
     return b.disclosure_base + "/mops/web/" + statement_page(s, common::val(year_quarter->first)) +
-           common_query(false, code) + "&year=" + data::url_encode(year_quarter->first) + "&season=" +
-           data::url_encode(year_quarter->second);
+           common_query(false, code) + "&year=" + data::url_encode(year_quarter->first) +
+           "&season=" + data::url_encode(year_quarter->second);
 }
 
 std::string holdings_address(const SiteBases& b, const std::string& code) {

@@ -19,9 +19,9 @@ struct LauncherEntry {
     LauncherKind kind;
 };
 constexpr LauncherEntry kLaunchers[] = {
-    {"F_profile1", "公司基本資料", LauncherKind::profile},  {"F_report2", "營業收入資訊", LauncherKind::revenue},
-    {"F_fu_tsai1", "資產負債表", LauncherKind::balance},    {"F_soon_ii1", "損益表", LauncherKind::income},
-    {"F_news1", "現金流量表", LauncherKind::cash_flow},     {"F_mhold1", "董監持股資料", LauncherKind::holdings},
+    {"F_profile1", "公司基本資料", LauncherKind::profile}, {"F_report2", "營業收入資訊", LauncherKind::revenue},
+    {"F_fu_tsai1", "資產負債表", LauncherKind::balance},   {"F_soon_ii1", "損益表", LauncherKind::income},
+    {"F_news1", "現金流量表", LauncherKind::cash_flow},    {"F_mhold1", "董監持股資料", LauncherKind::holdings},
 };
 
 const LauncherEntry& entry_of(LauncherKind kind) {
@@ -46,7 +46,7 @@ FrameLayout layout_of(bool period) {
 bool has_period_row(LauncherKind kind) { return kind != LauncherKind::profile && kind != LauncherKind::holdings; }
 
 Statement statement_of(LauncherKind kind) {
-    return kind == LauncherKind::balance ? Statement::balance
+    return kind == LauncherKind::balance  ? Statement::balance
            : kind == LauncherKind::income ? Statement::income
                                           : Statement::cash_flow;
 }
@@ -62,8 +62,7 @@ std::optional<int> whole_in(const std::string& text, int low, int high) {
 }  // namespace
 
 DisclosureLauncher::DisclosureLauncher(const std::string& name, LauncherKind kind)
-    : FundPage(name, entry_of(kind).caption, kWidth, 0, layout_of(has_period_row(kind))),
-      kind_(kind) {
+    : FundPage(name, entry_of(kind).caption, kWidth, 0, layout_of(has_period_row(kind))), kind_(kind) {
     band.set_visible(false);
     L_stk.set_visible(false);
     set_border_style(ui::BorderStyle::fixed_single);
@@ -81,8 +80,8 @@ DisclosureLauncher::DisclosureLauncher(const std::string& name, LauncherKind kin
     // Over the two runs of blanks of Opt2's caption, between its words.
     const double lefts[2] = {1140, 1860};
     for (int i = 0; i < 2; ++i) {
-        auto box = std::make_unique<ui::TextBox>(*this, "T_ym(" + std::to_string(i) + ")",
-                                                 ui::Rect{lefts[i], 930, 525, 330});
+        auto box =
+            std::make_unique<ui::TextBox>(*this, "T_ym(" + std::to_string(i) + ")", ui::Rect{lefts[i], 930, 525, 330});
         box->set_text(initial[i]);
         if (kind != LauncherKind::cash_flow) box->on_lost_focus = [this, i] { T_ym_LostFocus(i); };
         T_ym.push_back(std::move(box));
@@ -149,14 +148,14 @@ bool DisclosureLauncher::request() {
     if (period_fault()) return true;
     const std::string code = T_stk.text();
     switch (kind_) {
-        case LauncherKind::profile:
-        case LauncherKind::revenue: return FundPage::request();
-        case LauncherKind::holdings: open(holdings_address(site_bases(), code)); break;
-        default: {
-            std::optional<std::pair<std::string, std::string>> period;
-            if (!Opt1->value()) period.emplace(T_ym[0]->text(), T_ym[1]->text());
-            open(statement_address(site_bases(), statement_of(kind_), code, period));
-        }
+    case LauncherKind::profile:
+    case LauncherKind::revenue: return FundPage::request();
+    case LauncherKind::holdings: open(holdings_address(site_bases(), code)); break;
+    default: {
+        std::optional<std::pair<std::string, std::string>> period;
+        if (!Opt1->value()) period.emplace(T_ym[0]->text(), T_ym[1]->text());
+        open(statement_address(site_bases(), statement_of(kind_), code, period));
+    }
     }
     return false;
 }
@@ -179,8 +178,8 @@ bool DisclosureLauncher::query(db::Connection& c) {
 
 void register_disclosure_launchers() {
     for (const LauncherEntry& s : kLaunchers)
-        ui::register_form_as<DisclosureLauncher>(
-            s.name, [s] { return std::make_unique<DisclosureLauncher>(s.name, s.kind); });
+        ui::register_form_as<DisclosureLauncher>(s.name,
+                                                 [s] { return std::make_unique<DisclosureLauncher>(s.name, s.kind); });
 }
 
 }  // namespace reports::fund

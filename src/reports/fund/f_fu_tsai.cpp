@@ -17,7 +17,8 @@ std::vector<const char*> design_labels() {
 
 }  // namespace
 
-F_fu_tsai::F_fu_tsai() : QuarterSheetPage("F_fu_tsai", "資產負債表", kTallClient, SheetTable::balance, design_labels()) {}
+F_fu_tsai::F_fu_tsai()
+    : QuarterSheetPage("F_fu_tsai", "資產負債表", kTallClient, SheetTable::balance, design_labels()) {}
 
 void F_fu_tsai::show_layout_rows(bool all) {
     for (int r = 17; r <= 21; ++r) set_row_visible(r, all);

@@ -24,7 +24,8 @@ const FrameLayout kLayout{
 
 }  // namespace
 
-F_mhold::F_mhold() : FundPage("F_mhold", "董監事持股", 6765, 9570, kLayout), MSF1{*this, "MSF1", {120, 1020, 6495, 8235}} {
+F_mhold::F_mhold()
+    : FundPage("F_mhold", "董監事持股", 6765, 9570, kLayout), MSF1{*this, "MSF1", {120, 1020, 6495, 8235}} {
     MSF1.set_cols(4);
     MSF1.set_fixed_rows(1);
     MSF1.set_fixed_cols(0);

@@ -27,10 +27,10 @@ struct Line {
     const char* pattern;
 };
 // Rows 1..11: fld_2 .. fld_12.
-const Line kLines[] = {{"營業收入", kAmount},       {"營業毛利", kAmount},       {"營業損益", kAmount},
-                       {"營業外收入", kAmount},     {"營業外支出", kAmount},     {"稅前損益", kAmount},
+const Line kLines[] = {{"營業收入", kAmount},          {"營業毛利", kAmount},       {"營業損益", kAmount},
+                       {"營業外收入", kAmount},        {"營業外支出", kAmount},     {"稅前損益", kAmount},
                        {"預計每股稅後盈餘", "##0.00"}, {"第一季稅前純益", kAmount}, {"第二季稅前純益", kAmount},
-                       {"第三季稅前純益", kAmount}, {"第四季稅前純益", kAmount}};
+                       {"第三季稅前純益", kAmount},    {"第四季稅前純益", kAmount}};
 
 }  // namespace
 

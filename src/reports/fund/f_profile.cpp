@@ -81,8 +81,8 @@ bool F_profile::query(db::Connection& c) {
     if (!p) return false;
     L_stk.set_caption(p->code + " " + p->name);
     L_val->set_caption(p->capital + " 億");
-    ui::Label* fields[] = {nullptr, nullptr, L_date1.get(), L_date2.get(), L_take.get(), L_top1.get(),
-                           L_top2.get(), L_top3.get(), L_items.get(), L_tel.get(), L_www.get(), L_comp.get()};
+    ui::Label* fields[] = {nullptr,      nullptr,      L_date1.get(), L_date2.get(), L_take.get(), L_top1.get(),
+                           L_top2.get(), L_top3.get(), L_items.get(), L_tel.get(),   L_www.get(),  L_comp.get()};
     for (std::size_t i = 2; i <= 11; ++i) fields[i]->set_caption(p->fd[i]);
     return true;
 }

@@ -17,8 +17,7 @@ public:
 
     // Caption cells of the table, in reading order.
     std::vector<std::unique_ptr<ui::Label>> captions;
-    std::unique_ptr<ui::Label> L_val, L_date1, L_date2, L_top1, L_top2, L_top3, L_items, L_tel, L_www, L_take,
-        L_comp;
+    std::unique_ptr<ui::Label> L_val, L_date1, L_date2, L_top1, L_top2, L_top3, L_items, L_tel, L_www, L_take, L_comp;
 
 protected:
     bool query(db::Connection& c) override;

@@ -83,8 +83,8 @@ void F_report1::build_tables() {
         unit(240 + 7935, 2880);
         year_header(L_y0, "L_y0", "91年度", {240, 3240, 2295, kRowHeight});
         year_header(L_y1, "L_y1", "92年度", {2520, 3240, 5655, kRowHeight});
-        const std::pair<Col, const char*> heads[] = {{m0, "月"},       {rev0, "營收"},    {g0, "年增率"},
-                                                     {m1, "月"},       {rev1, "營收"},    {g1, "年增率"},
+        const std::pair<Col, const char*> heads[] = {{m0, "月"},        {rev0, "營收"}, {g0, "年增率"},
+                                                     {m1, "月"},        {rev1, "營收"}, {g1, "年增率"},
                                                      {ttl, "累計營收"}, {g2, "年增率"}, {arv, "達成率"}};
         for (const auto& [col, text] : heads)
             fixed(text, {col.left, 3600, col.width, kRowHeight}, ui::colors::pale_yellow, true);
@@ -120,7 +120,7 @@ void F_report1::build_tables() {
         unit(8280 + 5655, t.top);
         year_header(L_y0, "L_y0", "91年度", {8280, t.top + 360, 2415, kRowHeight});
         year_header(L_y1, "L_y1", "92年度", {10680, t.top + 360, 3255, kRowHeight});
-        const std::pair<Col, const char*> heads[] = {{q0, "季"}, {p0, t.profit}, {g0, "年增率"}, {q1, "季"},
+        const std::pair<Col, const char*> heads[] = {{q0, "季"},     {p0, t.profit}, {g0, "年增率"}, {q1, "季"},
                                                      {p1, t.profit}, {g1, "年增率"}, {arv, "達成率"}};
         for (const auto& [col, text] : heads)
             fixed(text, {col.left, t.top + 720, col.width, kRowHeight}, ui::colors::pale_yellow, true);

@@ -9,10 +9,11 @@ namespace reports::fund {
 // that a date of ROC year 100 on ("113 / 05 / 14") shows whole; the address
 // column gives them up.
 F_stk_meet::F_stk_meet()
-    : NoticeList("F_stk_meet", "股東會資訊", "股 東 會 資 訊", ui::RGB(255, 0, 255), {2760, 240, 9375, 495},
-                 {2280, 720, 10455, 9135},
-                 {{"股票代號/名稱", 1600}, {"日　期", 1150}, {"開　會　地　址", 4850}, {"目　的", 1500}, {"性　質", 950}},
-                 0) {}
+    : NoticeList(
+          "F_stk_meet", "股東會資訊", "股 東 會 資 訊", ui::RGB(255, 0, 255), {2760, 240, 9375, 495},
+          {2280, 720, 10455, 9135},
+          {{"股票代號/名稱", 1600}, {"日　期", 1150}, {"開　會　地　址", 4850}, {"目　的", 1500}, {"性　質", 950}}, 0) {
+}
 
 void F_stk_meet::Form_Load() {
     try {

@@ -43,10 +43,8 @@ void FundPage::Form_Load() {
     auto& picked = common::dialog_vars().picked_stk;
     const std::string& slot0 = common::stock_list().stk_list[0];
     if (!slot0.empty()) picked = common::trim(common::left_chars(slot0, 4));
-    if (!picked.empty())
-        query_picked();
-    else
-        no_stock_on_load();
+    if (!picked.empty()) query_picked();
+    else no_stock_on_load();
 }
 
 void FundPage::T_stk_KeyPress(int& key_ascii) {
@@ -82,23 +80,21 @@ bool FundPage::request() {
     return false;
 }
 
-std::unique_ptr<ui::Label> FundPage::make_label(const std::string& name, const std::string& caption,
-                                                const ui::Rect& r, ui::Color fore, ui::Align align,
-                                                std::optional<ui::Color> back, bool bold) {
+std::unique_ptr<ui::Label> FundPage::make_label(const std::string& name, const std::string& caption, const ui::Rect& r,
+                                                ui::Color fore, ui::Align align, std::optional<ui::Color> back,
+                                                bool bold) {
     auto l = std::make_unique<ui::Label>(*this, name, caption, r);
     l->set_font({kPageFont, 9.75, bold});
     l->set_fore_color(fore);
     l->set_alignment(align);
-    if (back)
-        l->set_back_color(*back);
-    else
-        l->set_transparent(true);
+    if (back) l->set_back_color(*back);
+    else l->set_transparent(true);
     return l;
 }
 
-void FundPage::add_cell(ControlArray<ui::Shape>& boxes, const std::string& box_name,
-                        ControlArray<ui::Label>& labels, const std::string& label_name, const ui::Rect& box,
-                        const std::string& text, CellKind kind, ui::Color figure_box) {
+void FundPage::add_cell(ControlArray<ui::Shape>& boxes, const std::string& box_name, ControlArray<ui::Label>& labels,
+                        const std::string& label_name, const ui::Rect& box, const std::string& text, CellKind kind,
+                        ui::Color figure_box) {
     const bool caption = kind == CellKind::caption, key = kind == CellKind::key;
     auto s = std::make_unique<ui::Shape>(*this, box_name, ui::ShapeKind::rectangle, box);
     s->set_fill_style(ui::FillStyle::solid);

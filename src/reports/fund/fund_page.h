@@ -36,7 +36,7 @@ struct FrameLayout {
     ui::Rect t_stk;
     ui::Rect c_find;
     ui::Rect c_start;
-    ui::Rect band;   // the green band behind L_stk
+    ui::Rect band;  // the green band behind L_stk
     ui::Rect l_stk;
     bool l_stk_centred = true;
 };
@@ -77,8 +77,7 @@ protected:
     // A label of the page's tables: bold or plain 9.75-point text in a
     // colour, aligned, over a back colour (transparent without one).
     std::unique_ptr<ui::Label> make_label(const std::string& name, const std::string& caption, const ui::Rect& r,
-                                          ui::Color fore, ui::Align align, std::optional<ui::Color> back,
-                                          bool bold);
+                                          ui::Color fore, ui::Align align, std::optional<ui::Color> back, bool bold);
     // A cell of the pages' two-colour tables: the framed box `box` and a
     // bold label over the middle of it. Captions are
     // purple on peach, keys (quarter headers, year, version) orange-red on

@@ -20,7 +20,8 @@ std::string year_text_sql(const std::string& col) { return "substr(" + col + ", 
 // Rows of `table` (alias a) joined with stkname (alias b) whose code is the
 // text or whose name contains it; two parameters.
 std::string lookup_from(const std::string& table) {
-    return " from " + table + " a left join stkname b on a.stk_no = b.stk_no where (a.stk_no = ? or b.stk_name like ? " +
+    return " from " + table +
+           " a left join stkname b on a.stk_no = b.stk_no where (a.stk_no = ? or b.stk_name like ? " +
            std::string(db::like_escape_clause) + ")";
 }
 db::Params lookup_params(const std::string& stock_text) { return {stock_text, db::like_contains(stock_text)}; }
@@ -81,9 +82,10 @@ std::optional<RevenueReport> query_revenue(db::Connection& c, const std::string&
 
     // Month table: the previous and the current year.
     {
-        auto r = c.query("select stk_ym, incm_this, rate_year, total_year, total_last_year from report1 where stk_no = ?" +
-                             newest_first,
-                         {rep.code});
+        auto r =
+            c.query("select stk_ym, incm_this, rate_year, total_year, total_last_year from report1 where stk_no = ?" +
+                        newest_first,
+                    {rep.code});
         while (r.next()) {
             const std::string ym = r.text(0);
             const auto y = key_year(ym);
@@ -172,8 +174,8 @@ std::optional<QuarterSheet> query_quarter_sheet(db::Connection& c, SheetTable ta
     const int lines = balance ? 21 : 15;
 
     db::Params p = lookup_params(stock_text);
-    std::string sql = std::string("select a.stk_no, b.stk_name, a.rep_ys") + (balance ? ", a.bank" : "") +
-                      lookup_from(name);
+    std::string sql =
+        std::string("select a.stk_no, b.stk_name, a.rep_ys") + (balance ? ", a.bank" : "") + lookup_from(name);
     const std::string year = common::trim(year_text);
     if (!year.empty()) {
         sql += " and " + year_text_sql("a.rep_ys") + " = ?";
@@ -217,15 +219,17 @@ const std::array<const char*, 22>& balance_row_labels(BalanceLayout layout) {
         "其他負債", "股本",     "資本公積",   "保留盈餘", "其它項目", "資產總計", "負債總計", "股東權益",
         "每股淨值", "其它項目", "資產總計",   "負債總計", "股東權益", "每股淨值"};
     static const std::array<const char*, 22> financial{
-        "",         "流動資產",     "買匯貼現及放款", "基金長期投資及放款", "固定資產", "無形資產",
-        "其他資產", "受託買賣借項", "流動負債",       "存款及匯款",         "央行及同業融資", "長期負債",
-        "其他負債", "受託買賣貸項", "股本",           "資本公積",           "保留盈餘", "其它項目",
-        "資產總計", "負債總計",     "股東權益",       "每股淨值"};
+        "",         "流動資產",     "買匯貼現及放款", "基金長期投資及放款",
+        "固定資產", "無形資產",     "其他資產",       "受託買賣借項",
+        "流動負債", "存款及匯款",   "央行及同業融資", "長期負債",
+        "其他負債", "受託買賣貸項", "股本",           "資本公積",
+        "保留盈餘", "其它項目",     "資產總計",       "負債總計",
+        "股東權益", "每股淨值"};
     static const std::array<const char*, 22> bank{
-        "",         "現金及約當現金", "買入票券及證券", "應收款項", "買匯貼現及放款", "長期投資",
-        "固定資產", "其他資產",       "央行及銀行同業存款", "存款及匯款", "央行及同業融資", "其他負債",
-        "股本",     "資本公積",       "保留盈餘",       "其它項目", "資產總計",       "負債總計",
-        "股東權益", "每股淨值",       "",               ""};
+        "",         "現金及約當現金",     "買入票券及證券", "應收款項",       "買匯貼現及放款", "長期投資", "固定資產",
+        "其他資產", "央行及銀行同業存款", "存款及匯款",     "央行及同業融資", "其他負債",       "股本",     "資本公積",
+        "保留盈餘", "其它項目",           "資產總計",       "負債總計",       "股東權益",       "每股淨值", "",
+        ""};
     switch (layout) {
     case BalanceLayout::general: return general;
     case BalanceLayout::financial: return financial;
@@ -247,8 +251,7 @@ const char* balance_pattern(BalanceLayout layout, int line) {
 
 // ---------------------------------------------------------------- forecast
 
-std::optional<Forecast> query_forecast(db::Connection& c, const std::string& stock_text,
-                                       const std::string& year_text) {
+std::optional<Forecast> query_forecast(db::Connection& c, const std::string& stock_text, const std::string& year_text) {
     if (!is_lookup_text(stock_text)) return std::nullopt;
     db::Params p = lookup_params(stock_text);
     std::string sql = "select a.stk_no, b.stk_name, a.rep_year" + lookup_from("report4");

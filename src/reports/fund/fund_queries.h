@@ -42,9 +42,9 @@ bool is_lookup_text(const std::string& stock_text);
 
 struct Profile {
     std::string code;
-    std::string name;                 // "" when the code is not in stkname
-    std::string capital;              // fd1 as its number text; "" without a value
-    std::array<std::string, 12> fd;   // [2] .. [11]: fd2 .. fd11 as stored
+    std::string name;                // "" when the code is not in stkname
+    std::string capital;             // fd1 as its number text; "" without a value
+    std::array<std::string, 12> fd;  // [2] .. [11]: fd2 .. fd11 as stored
 };
 std::optional<Profile> query_profile(db::Connection& c, const std::string& stock_text);
 
@@ -126,8 +126,7 @@ struct Forecast {
 };
 // The company and year of the newest forecast found (or of the year typed,
 // when year_text is not blank), with every version of that year.
-std::optional<Forecast> query_forecast(db::Connection& c, const std::string& stock_text,
-                                       const std::string& year_text);
+std::optional<Forecast> query_forecast(db::Connection& c, const std::string& stock_text, const std::string& year_text);
 
 // ---- holdings of directors and supervisors (mhold)
 
@@ -138,7 +137,7 @@ struct Holding {
     std::string rate;      // hold_rate as stored
 };
 struct Holdings {
-    std::string name;  // stkname name of the code
+    std::string name;           // stkname name of the code
     std::vector<Holding> rows;  // ordered by title
 };
 // The code must match exactly; nothing when it has no holdings rows.

@@ -19,8 +19,7 @@ bool all_digits(const std::string& s) {
 }  // namespace
 
 std::vector<std::string> trading_days(db::Connection& user, int count) {
-    auto r = user.query("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit ?",
-                        {count});
+    auto r = user.query("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit ?", {count});
     std::vector<std::string> days;
     while (r.next()) days.push_back(r.text(0));
     return days;
@@ -73,8 +72,7 @@ std::vector<Meeting> query_meetings(db::Connection& comb, const std::string& lat
         "left join stkname b on a.stk_no = b.stk_no where a.meet_date >= ? order by a.meet_date",
         {latest});
     std::vector<Meeting> rows;
-    while (r.next())
-        rows.push_back({r.text(0), common::trim(r.text(1)), r.text(2), r.text(3), r.text(4), r.text(5)});
+    while (r.next()) rows.push_back({r.text(0), common::trim(r.text(1)), r.text(2), r.text(3), r.text(4), r.text(5)});
     return rows;
 }
 

@@ -38,9 +38,9 @@ std::string stock_cell(const std::string& code, const std::string& name);
 
 struct DivNotice {
     std::string code, name;
-    std::string date;                // div_date
-    std::string notice;              // what the row announces
-    std::string figures[5];          // div_1 .. div_5 as text ("" without a value)
+    std::string date;        // div_date
+    std::string notice;      // what the row announces
+    std::string figures[5];  // div_1 .. div_5 as text ("" without a value)
 };
 // The notice of a row's flags ("1" = set); the first set flag wins, none
 // set is an ex-rights / ex-dividend date.

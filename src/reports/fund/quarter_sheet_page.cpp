@@ -19,8 +19,8 @@ const FrameLayout kLayout{
 
 }  // namespace
 
-QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption, double client_height,
-                                   SheetTable table, const std::vector<const char*>& row_labels)
+QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption, double client_height, SheetTable table,
+                                   const std::vector<const char*>& row_labels)
     : FundPage(std::move(name), caption, 10410, client_height, kLayout),
       Label3{*this, "Label3", "年度", {2880, 180, 495, 255}},
       T_year{*this, "T_year", {3360, 120, 495, 330}},
@@ -46,8 +46,13 @@ QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption,
             const bool head = r == 0, caption = col == 0;
             add_cell(Sh[i], r == 17 ? "sh17" : "Sh" + n, Lb[i], "Lb" + n,
                      {kColLeft[col], 900 + 360.0 * r, kColWidth[col], 375},
-                     head ? header[col] : caption ? row_labels[i] : "-",
-                     head ? CellKind::key : caption ? CellKind::caption : CellKind::figure, ui::colors::white);
+                     head      ? header[col]
+                     : caption ? row_labels[i]
+                               : "-",
+                     head      ? CellKind::key
+                     : caption ? CellKind::caption
+                               : CellKind::figure,
+                     ui::colors::white);
         }
     }
 }

@@ -148,9 +148,9 @@ const ReportDef kRevenueHighLowList = [] {
 }();
 
 const ReportDef kNetValueList = [] {
-    ReportDef d = day_list_def(59, "股價低於淨值個股",
-                               day_list_columns("", {"每股淨值", 0.18, ColumnAlign::general, "8888.88"}),
-                               net_value_list);
+    ReportDef d =
+        day_list_def(59, "股價低於淨值個股", day_list_columns("", {"每股淨值", 0.18, ColumnAlign::general, "8888.88"}),
+                     net_value_list);
     d.list_names[0] = {"上市股票", "上櫃股票"};
     return d;
 }();

@@ -83,8 +83,7 @@ std::optional<float> parse_share_percent(std::string_view text) {
     return share;
 }
 
-std::vector<ReportRow> last_trade_big_order_list(db::Connection& comb, const std::string& date, float ratio,
-                                                 int list) {
+std::vector<ReportRow> last_trade_big_order_list(db::Connection& comb, const std::string& date, float ratio, int list) {
     const bool buying = list == 1;
     auto r = comb.query(quote_columns("w") +
                             ", w.last_one from wisescan w "
@@ -102,8 +101,7 @@ std::vector<ReportRow> big_order_list(db::Connection& comb, const std::string& d
     auto r = comb.query(quote_columns("a") +
                             "from alldata a left join stkname s on s.stk_no = a.stk_no "
                             "where a.stk_date = ? and (a.b_buy + a.b_sale) > a.stk_qty / 10.0 and " +
-                            (buying ? "a.b_buy > a.b_sale * 1.5" : "a.b_sale > a.b_buy * 1.5") +
-                            " order by a.stk_no",
+                            (buying ? "a.b_buy > a.b_sale * 1.5" : "a.b_sale > a.b_buy * 1.5") + " order by a.stk_no",
                         {date});
     return collect(r, [&](ReportRow& row) {
         row.push_back(signal_figure_cell(r, "b_buy", red));
@@ -114,13 +112,14 @@ std::vector<ReportRow> big_order_list(db::Connection& comb, const std::string& d
 
 std::vector<ReportRow> big_order_retail_list(db::Connection& comb, const std::string& date, int list) {
     const bool buying = list == 1;
-    auto r = comb.query(quote_columns("a") +
-                            "from alldata a left join stkname s on s.stk_no = a.stk_no "
-                            "where a.stk_date = ? and " +
-                            (buying ? "(a.b_buy - a.b_sale) > a.stk_qty / 20.0 and (a.n_sale - a.n_buy) > a.stk_qty / 20.0"
-                                    : "(a.n_buy - a.n_sale) > a.stk_qty / 20.0 and (a.b_sale - a.b_buy) > a.stk_qty / 20.0") +
-                            " order by a.stk_no",
-                        {date});
+    auto r = comb.query(
+        quote_columns("a") +
+            "from alldata a left join stkname s on s.stk_no = a.stk_no "
+            "where a.stk_date = ? and " +
+            (buying ? "(a.b_buy - a.b_sale) > a.stk_qty / 20.0 and (a.n_sale - a.n_buy) > a.stk_qty / 20.0"
+                    : "(a.n_buy - a.n_sale) > a.stk_qty / 20.0 and (a.b_sale - a.b_buy) > a.stk_qty / 20.0") +
+            " order by a.stk_no",
+        {date});
     const double side = buying ? 1 : -1;
     return collect(r, [&](ReportRow& row) {
         row.push_back(lots_cell(side * (r.real("b_buy") - r.real("b_sale")), buying ? red : green));

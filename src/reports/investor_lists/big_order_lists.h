@@ -24,8 +24,7 @@ namespace reports {
 
 // The rows of list 1 or 2 on `date`. `ratio` is the share of the day's
 // volume as the window holds it (0.07 for 7 percent). Throws db::Error.
-std::vector<ReportRow> last_trade_big_order_list(db::Connection& comb, const std::string& date, float ratio,
-                                                 int list);
+std::vector<ReportRow> last_trade_big_order_list(db::Connection& comb, const std::string& date, float ratio, int list);
 std::vector<ReportRow> big_order_list(db::Connection& comb, const std::string& date, int list);
 std::vector<ReportRow> big_order_retail_list(db::Connection& comb, const std::string& date, int list);
 

@@ -148,9 +148,9 @@ std::vector<ReportRow> absolute_list(db::Connection& comb, const std::string& da
     std::string columns = std::string(kQuote) + ", w.ma10, a.f_diff, a.t_diff, a.s_diff, a.b_buy, a.b_sale";
     for (const InvestorGroup& g : kGroups)
         if (g.mark) columns += std::string(", w.") + g.mark;
-    auto r = comb.query("select " + columns + kJoin + "where w.stk_date = ? and w." + chosen.mark +
-                            " = ? order by w.stk_no",
-                        {date, list == 1 ? "B" : "S"});
+    auto r =
+        comb.query("select " + columns + kJoin + "where w.stk_date = ? and w." + chosen.mark + " = ? order by w.stk_no",
+                   {date, list == 1 ? "B" : "S"});
     std::vector<ReportRow> rows;
     while (r.next()) {
         ReportRow row = signal_price_cells(static_cast<int>(rows.size()) + 1, r);

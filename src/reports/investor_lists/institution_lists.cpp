@@ -36,7 +36,8 @@ std::vector<ReportRow> institutions_together_list(db::Connection& comb, const st
     while (r.next()) {
         ReportRow row = signal_price_cells(static_cast<int>(rows.size()) + 1, r);
         row.push_back(signal_figure_cell(r, "stk_qty", blue_grey));
-        for (const char* column : {"f_diff", "t_diff", "s_diff", "fbs"}) row.push_back(signal_figure_cell(r, column, side));
+        for (const char* column : {"f_diff", "t_diff", "s_diff", "fbs"})
+            row.push_back(signal_figure_cell(r, column, side));
         rows.push_back(std::move(row));
     }
     return rows;

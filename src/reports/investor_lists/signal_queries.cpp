@@ -135,8 +135,7 @@ void register_share_query() {
 void register_group_queries() {
     for (int number : {54, 57}) {
         const std::string name = "F_rep" + std::to_string(number) + "_query";
-        ui::register_form_as<F_rep_group_query>(name,
-                                                [number] { return std::make_unique<F_rep_group_query>(number); });
+        ui::register_form_as<F_rep_group_query>(name, [number] { return std::make_unique<F_rep_group_query>(number); });
     }
 }
 

@@ -113,7 +113,7 @@ constexpr std::array<double, 5> kOneValueWidths{0.07, 0.23, 0.17, 0.17, 0.18};
 }  // namespace
 
 std::vector<ReportRow> osc_signal_list(const OscSignalReport& report, db::Connection& comb, const RepQuery& q,
-                                   const ListSpec& list) {
+                                       const ListSpec& list) {
     const auto k = static_cast<std::size_t>(list.list - 1);
     const std::size_t which = report.split_by_market ? 0 : k;
     // The conditions and orders are the descriptions' own texts; the date and

@@ -62,7 +62,7 @@ struct OscSignalReport {
 
 // The rows of list `list.list` (1 or 2) of the report on q.date. Throws db::Error.
 std::vector<ReportRow> osc_signal_list(const OscSignalReport& report, db::Connection& comb, const RepQuery& q,
-                                   const ListSpec& list);
+                                       const ListSpec& list);
 
 // The descriptions of the signal lists, and their report windows.
 const std::vector<OscSignalReport>& osc_signal_reports();

@@ -32,8 +32,8 @@ void F_rep_46::C_req_Click() {
     std::string date;
     std::optional<float> rate;
     try {
-        auto r = common::RecordReader::from_file(
-            db::folders().native_data_file(param_file_name(def().number)).string());
+        auto r =
+            common::RecordReader::from_file(db::folders().native_data_file(param_file_name(def().number)).string());
         date = r.read_text();
         rate = turnover_rate(r.read_text());
     } catch (const std::exception&) {

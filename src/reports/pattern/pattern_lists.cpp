@@ -14,8 +14,8 @@ using namespace palette;
 using enum SignalCell;
 
 const std::vector<SignalCell> kRemarkRow{row_no, stock, SignalCell::close, SignalCell::change, volume, label};
-const std::vector<SignalCell> kAverageVolumeRow{row_no, stock, SignalCell::close, SignalCell::change,
-                                                volume, ma10,  label};
+const std::vector<SignalCell> kAverageVolumeRow{row_no, stock, SignalCell::close, SignalCell::change, volume,
+                                                ma10,   label};
 
 // The seven columns of the lists with the ten-day average volume.
 std::vector<ReportColumn> average_volume_columns() {
@@ -86,23 +86,23 @@ const SignalReport kHighTurnoverSignals{
     .skip_incomplete = true,
 };
 
-const ReportDef kNewHighLow = signal_list_def(35, "創新高/破底", "", "創新高破底", signal_columns("狀態"),
-                                              signal_list_of<&kNewHighLowSignals>);
-const ReportDef kGapUpDown = signal_list_def(38, "跳空向上/下", "", "跳空向上下", average_volume_columns(),
-                                             signal_list_of<&kGapSignals>);
+const ReportDef kNewHighLow =
+    signal_list_def(35, "創新高/破底", "", "創新高破底", signal_columns("狀態"), signal_list_of<&kNewHighLowSignals>);
+const ReportDef kGapUpDown =
+    signal_list_def(38, "跳空向上/下", "", "跳空向上下", average_volume_columns(), signal_list_of<&kGapSignals>);
 const ReportDef kPressureSupport = signal_list_def(42, "上有壓/下有撐", "", "上有壓下有撐", signal_columns("狀態"),
                                                    signal_list_of<&kPressureSupportSignals>);
-const ReportDef kStrongWeakOpening = signal_list_def(44, "開盤強/弱勢股", "", "開盤強弱勢股", signal_columns("狀態"),
-                                                     signal_list_of<&kOpeningSignals>);
-const ReportDef kClosingPush = signal_list_def(45, "拉/殺尾盤", "", "拉殺尾盤", signal_columns("狀態"),
-                                               signal_list_of<&kClosingPushSignals>);
-const ReportDef kConsolidationBreakout = signal_list_def(60, "盤整突破", "", "盤整突破", average_volume_columns(),
-                                                         signal_list_of<&kBreakoutSignals>);
+const ReportDef kStrongWeakOpening =
+    signal_list_def(44, "開盤強/弱勢股", "", "開盤強弱勢股", signal_columns("狀態"), signal_list_of<&kOpeningSignals>);
+const ReportDef kClosingPush =
+    signal_list_def(45, "拉/殺尾盤", "", "拉殺尾盤", signal_columns("狀態"), signal_list_of<&kClosingPushSignals>);
+const ReportDef kConsolidationBreakout =
+    signal_list_def(60, "盤整突破", "", "盤整突破", average_volume_columns(), signal_list_of<&kBreakoutSignals>);
 
-const ReportDef kHostageVolume = signal_list_def(43, "人質量", "", "人質量", split_signal_columns("人質量"),
-                                                signal_list_of<&kHostageVolumeSignals>);
+const ReportDef kHostageVolume =
+    signal_list_def(43, "人質量", "", "人質量", split_signal_columns("人質量"), signal_list_of<&kHostageVolumeSignals>);
 const ReportDef kHighTurnover = signal_list_def(46, "週轉率偏高", "", "週轉率偏高", split_signal_columns("週轉率"),
-                                               signal_list_of<&kHighTurnoverSignals>);
+                                                signal_list_of<&kHighTurnoverSignals>);
 
 std::optional<float> turnover_rate(std::string_view text) {
     if (!common::is_numeric(text)) return std::nullopt;

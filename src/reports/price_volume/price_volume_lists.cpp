@@ -101,19 +101,19 @@ ReportDef signal_list_def(int number, std::string caption, std::string window_ca
     };
 }
 
-std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date,
-                                   int list, std::optional<double> bound) {
+std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& report, const std::string& date, int list,
+                                   std::optional<double> bound) {
     const SignalListRule& rule = report.lists[report.split_by_market ? 0 : static_cast<std::size_t>(list - 1)];
     const int market = report.split_by_market ? list : market_code::any;
     const std::string column = "w." + std::string(report.mark_column);
-    std::string sql =
-        "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10, " + column +
-        " as figure "
-        "from wisescan w "
-        "join alldata a on a.stk_no = w.stk_no and a.stk_date = w.stk_date "
-        "left join stkname s on s.stk_no = w.stk_no "
-        "where w.stk_date = ? and " +
-        column;
+    std::string sql = "select w.stk_no, s.stk_name, a.stk_c, a.stk_diff, a.stk_qty, a.stk_ud, w.bias, w.ma10, " +
+                      column +
+                      " as figure "
+                      "from wisescan w "
+                      "join alldata a on a.stk_no = w.stk_no and a.stk_date = w.stk_date "
+                      "left join stkname s on s.stk_no = w.stk_no "
+                      "where w.stk_date = ? and " +
+                      column;
     switch (report.test) {
     case SignalTest::mark_equals: sql += " = ?"; break;
     case SignalTest::figure_above: sql += " > ?"; break;
@@ -128,8 +128,8 @@ std::vector<ReportRow> signal_list(db::Connection& comb, const SignalReport& rep
     sql += report.ranked ? " order by " + column + " desc, w.stk_no" : " order by w.stk_no";
     const db::Value selector =
         report.test == SignalTest::mark_equals ? db::Value{rule.mark} : db::Value{bound.value_or(report.bound)};
-    auto r = comb.query(sql, {date, selector, rule.min_lots, rule.min_lots, rule.lots_or_equal ? 1 : 0,
-                              rule.min_lots, market, market});
+    auto r = comb.query(
+        sql, {date, selector, rule.min_lots, rule.min_lots, rule.lots_or_equal ? 1 : 0, rule.min_lots, market, market});
     std::vector<ReportRow> rows;
     while (r.next()) rows.push_back(signal_row(report, rule, static_cast<int>(rows.size()) + 1, r));
     return rows;
@@ -174,27 +174,29 @@ const SignalReport kDojiSignals{
     .cells = {row_no, stock, SignalCell::close, SignalCell::change, volume, ma10},
 };
 
-const ReportDef kGoldenDeathCross = signal_list_def(22, "均線黃金/死亡交叉", "黃金/死亡交叉", "黃金死亡交叉",
-                                               signal_columns("均線交叉"), signal_list_of<&kGoldenDeathCrossSignals>);
+const ReportDef kGoldenDeathCross =
+    signal_list_def(22, "均線黃金/死亡交叉", "黃金/死亡交叉", "黃金死亡交叉", signal_columns("均線交叉"),
+                    signal_list_of<&kGoldenDeathCrossSignals>);
 const ReportDef kBiasHighLow =
     signal_list_def(33, "BIAS高/低檔", "", "BIAS高低檔", signal_columns("BIAS值"), signal_list_of<&kBiasSignals>);
-const ReportDef kAboveBelowAllMa =
-    signal_list_def(40, "所有均線之上/下", "", "所有均線之上下", signal_columns("狀態"), signal_list_of<&kAboveBelowAllMaSignals>);
-const ReportDef kAllMaRisingFalling = signal_list_def(41, "所有均線向上/下", "", "所有均線向上下", signal_columns("狀態"),
-                                                 signal_list_of<&kAllMaRisingFallingSignals>);
-const ReportDef kVolumeBurst =
-    signal_list_def(34, "爆大量個股", "", "爆大量個股", split_signal_columns("10日均量"), signal_list_of<&kVolumeBurstSignals>);
+const ReportDef kAboveBelowAllMa = signal_list_def(40, "所有均線之上/下", "", "所有均線之上下", signal_columns("狀態"),
+                                                   signal_list_of<&kAboveBelowAllMaSignals>);
+const ReportDef kAllMaRisingFalling = signal_list_def(
+    41, "所有均線向上/下", "", "所有均線向上下", signal_columns("狀態"), signal_list_of<&kAllMaRisingFallingSignals>);
+const ReportDef kVolumeBurst = signal_list_def(34, "爆大量個股", "", "爆大量個股", split_signal_columns("10日均量"),
+                                               signal_list_of<&kVolumeBurstSignals>);
 const ReportDef kOnVolume = signal_list_def(36, "帶量上漲/下跌", "", "帶量上漲下跌",
-                                       {{"No.", 0.05},
-                                        {"股　　票", 0.18, ColumnAlign::left},
-                                        {"成交價", 0.12},
-                                        {"漲跌", 0.12, ColumnAlign::right},
-                                        {"漲跌幅", 0.12},
-                                        {"成交量", 0.13},
-                                        {"10日均量", 0.13},
-                                        {"狀態", 0.15}},
-                                       signal_list_of<&kOnVolumeSignals>);
-const ReportDef kDoji = signal_list_def(37, "收十字線", "", "收十字線", split_signal_columns("10日均量"), signal_list_of<&kDojiSignals>);
+                                            {{"No.", 0.05},
+                                             {"股　　票", 0.18, ColumnAlign::left},
+                                             {"成交價", 0.12},
+                                             {"漲跌", 0.12, ColumnAlign::right},
+                                             {"漲跌幅", 0.12},
+                                             {"成交量", 0.13},
+                                             {"10日均量", 0.13},
+                                             {"狀態", 0.15}},
+                                            signal_list_of<&kOnVolumeSignals>);
+const ReportDef kDoji =
+    signal_list_def(37, "收十字線", "", "收十字線", split_signal_columns("10日均量"), signal_list_of<&kDojiSignals>);
 
 void register_signal_lists() {
     for (const ReportDef* def : {&kGoldenDeathCross, &kBiasHighLow, &kAboveBelowAllMa, &kAllMaRisingFalling,

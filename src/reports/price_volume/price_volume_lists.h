@@ -44,10 +44,10 @@ enum class SignalCell {
 enum class SignalTest { mark_equals, figure_above, figure_at_least };
 
 struct SignalListRule {
-    std::string mark;          // the mark value of the list (two-list reports)
-    double min_lots = -1;      // stk_qty must be above it; below 0: no condition
-    std::string label = {};    // label cell text
-    Rgb color = palette::red;  // label and bias colour
+    std::string mark;            // the mark value of the list (two-list reports)
+    double min_lots = -1;        // stk_qty must be above it; below 0: no condition
+    std::string label = {};      // label cell text
+    Rgb color = palette::red;    // label and bias colour
     bool lots_or_equal = false;  // stk_qty may also equal min_lots
 };
 

@@ -96,9 +96,7 @@ HoldingCost holding_cost(const std::vector<Holding>& levels) {
     return cost;
 }
 
-bool absolute_buying_passes(double net, double volume) {
-    return volume > 0 && (net >= 1000 || net / volume >= 0.25);
-}
+bool absolute_buying_passes(double net, double volume) { return volume > 0 && (net >= 1000 || net / volume >= 0.25); }
 
 bool absolute_share_is_red(double net, double volume) { return volume > 0 && net / volume >= 0.495; }
 

@@ -174,10 +174,9 @@ void F_dss::Form_Load() {
 }
 
 void F_dss::set_grid_heads() {
-    const std::pair<ui::Grid*, const Heads*> grids[] = {{&MSF1, &kInOutHeads},   {&MSF2, &kInOutHeads},
-                                                        {&MSF3, &kRadarHeads},   {&MSF4, &kLineHeads},
-                                                        {&MSF5, &kLineHeads},    {&MSF6, &kTrappedHeads},
-                                                        {&MSF7, &kAbsoluteHeads}};
+    const std::pair<ui::Grid*, const Heads*> grids[] = {
+        {&MSF1, &kInOutHeads}, {&MSF2, &kInOutHeads},   {&MSF3, &kRadarHeads},   {&MSF4, &kLineHeads},
+        {&MSF5, &kLineHeads},  {&MSF6, &kTrappedHeads}, {&MSF7, &kAbsoluteHeads}};
     for (auto [g, heads] : grids) {
         const int cols = static_cast<int>(heads->size());
         g->set_cols(cols);
@@ -227,9 +226,10 @@ void F_dss::fill_in_out(ui::Grid& g, const std::string& flag) {
     try {
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
-        auto r = comb.query("select a.stk_no, b.stk_name, b.market, a.k, a.ma10 from wisescan a left join stkname b"
-                            " on a.stk_no = b.stk_no where a.stk_date = ? and a.in_out_diff = ? order by a.stk_no",
-                            {sel_date_key, flag});
+        auto r = comb.query(
+            "select a.stk_no, b.stk_name, b.market, a.k, a.ma10 from wisescan a left join stkname b"
+            " on a.stk_no = b.stk_no where a.stk_date = ? and a.in_out_diff = ? order by a.stk_no",
+            {sel_date_key, flag});
         while (r.next()) {
             const std::string code = common::trim(r.text(0));
             const auto day = day_row(user, code, sel_date_key);
@@ -242,8 +242,8 @@ void F_dss::fill_in_out(ui::Grid& g, const std::string& flag) {
 
             std::string stars = " ----";
             if (r.integer(2) == 1 && day->real("ts_today_qty") > 0) {
-                const auto star = comb.scalar("select star from sugest where stk_no = ? and stk_date = ?",
-                                              {r.text(0), sel_date_key});
+                const auto star =
+                    comb.scalar("select star from sugest where stk_no = ? and stk_date = ?", {r.text(0), sel_date_key});
                 stars = star ? star_text(star->as_real()) : std::string();
             }
             set_star_cell(g, row, stars);
@@ -279,10 +279,11 @@ void F_dss::C_start2_Click() {
     const bool by_star = Ch_flt4.value() == 1;
     try {
         auto comb = db::open_db(db::Database::comb);
-        auto r = comb.query("select a.stk_no, b.stk_name, a.star, a.msg from sugest a left join stkname b"
-                            " on a.stk_no = b.stk_no where a.stk_date = ? and (? = 0 or a.star >= ?)"
-                            " order by a.stk_no",
-                            {sel_date_key, std::int64_t{by_star}, std::int64_t{threshold_of(T_qty2.text())}});
+        auto r = comb.query(
+            "select a.stk_no, b.stk_name, a.star, a.msg from sugest a left join stkname b"
+            " on a.stk_no = b.stk_no where a.stk_date = ? and (? = 0 or a.star >= ?)"
+            " order by a.stk_no",
+            {sel_date_key, std::int64_t{by_star}, std::int64_t{threshold_of(T_qty2.text())}});
         while (r.next()) {
             const int row = add_stock_row(MSF3, stock_row_text(common::trim(r.text(0)), r.text(1)));
             set_star_cell(MSF3, row, star_text(r.real(2)));
@@ -312,10 +313,11 @@ void F_dss::fill_cut_line(ui::Grid& g, const std::string& flag_column) {
     try {
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
-        auto r = comb.query("select a.stk_no, b.stk_name from cut_line a left join stkname b on a.stk_no = b.stk_no"
-                            " where a.stk_date = ? and a." +
-                                db::quote_name(flag_column) + " = 'Y' order by a.stk_no",
-                            {data_date});
+        auto r = comb.query(
+            "select a.stk_no, b.stk_name from cut_line a left join stkname b on a.stk_no = b.stk_no"
+            " where a.stk_date = ? and a." +
+                db::quote_name(flag_column) + " = 'Y' order by a.stk_no",
+            {data_date});
         while (r.next()) {
             const std::string code = common::trim(r.text(0));
             const auto day = day_row(user, code, data_date);
@@ -372,10 +374,11 @@ void F_dss::sel_by_wise_chip() {
     try {
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
-        auto r = comb.query("select a.stk_no, b.stk_name, a.f_chip, a.t_chip from wise a left join stkname b"
-                            " on a.stk_no = b.stk_no where a.stk_date = ? and (a.f_chip in ('1','2','3')"
-                            " or a.t_chip in ('1','2','3')) order by a.stk_no",
-                            {data_date});
+        auto r = comb.query(
+            "select a.stk_no, b.stk_name, a.f_chip, a.t_chip from wise a left join stkname b"
+            " on a.stk_no = b.stk_no where a.stk_date = ? and (a.f_chip in ('1','2','3')"
+            " or a.t_chip in ('1','2','3')) order by a.stk_no",
+            {data_date});
         while (r.next()) {
             const std::string code = common::trim(r.text(0));
             // A stock without its day's close cannot be told trapped.
@@ -400,10 +403,11 @@ void F_dss::sel_by_wise_chip() {
             }
         }
 
-        auto a = comb.query("select a.stk_no, b.stk_name, a.abs_f, a.abs_t from wise a left join stkname b"
-                            " on a.stk_no = b.stk_no where a.stk_date = ? and (a.abs_f = 'B' or a.abs_t = 'B')"
-                            " order by a.stk_no",
-                            {data_date});
+        auto a = comb.query(
+            "select a.stk_no, b.stk_name, a.abs_f, a.abs_t from wise a left join stkname b"
+            " on a.stk_no = b.stk_no where a.stk_date = ? and (a.abs_f = 'B' or a.abs_t = 'B')"
+            " order by a.stk_no",
+            {data_date});
         while (a.next()) {
             const std::string code = common::trim(a.text(0));
             const auto day = day_row(user, code, data_date);

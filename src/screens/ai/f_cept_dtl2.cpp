@@ -50,10 +50,8 @@ std::string unquoted(std::string line) {
 std::vector<std::string> split_cept_row(const std::string& value) {
     std::vector<std::string> parts(1);
     for (char ch : value) {
-        if (ch == '/')
-            parts.emplace_back();
-        else
-            parts.back() += ch;
+        if (ch == '/') parts.emplace_back();
+        else parts.back() += ch;
     }
     return parts;
 }
@@ -112,10 +110,8 @@ bool F_cept_dtl2::add_row(const std::string& value) {
                                    : change == 0 ? ui::colors::navy
                                                  : ui::colors::dark_green;
     std::string change_text = common::single_text(change);
-    if (change > 0)
-        change_text = "△ " + change_text;
-    else if (change < 0)
-        change_text = "▽ " + common::left_chars(common::single_text(-change), 6);
+    if (change > 0) change_text = "△ " + change_text;
+    else if (change < 0) change_text = "▽ " + common::left_chars(common::single_text(-change), 6);
 
     const int r = MSF1.rows();
     MSF1.set_rows(r + 1);

@@ -122,9 +122,10 @@ void F_day_sugest::load_sugest_day() {
         auto comb = db::open_db(db::Database::comb);
         const auto count = comb.scalar("select count(*) from sugest where stk_date = ?", {list_date});
         n = std::min<long>(count ? static_cast<long>(count->as_integer()) : 0, kMaxRows);
-        auto r = comb.query("select a.stk_no, b.stk_name, a.star, a.msg from sugest a left join stkname b"
-                            " on a.stk_no = b.stk_no where a.stk_date = ? order by a.stk_no limit ?",
-                            {list_date, static_cast<std::int64_t>(n)});
+        auto r = comb.query(
+            "select a.stk_no, b.stk_name, a.star, a.msg from sugest a left join stkname b"
+            " on a.stk_no = b.stk_no where a.stk_date = ? order by a.stk_no limit ?",
+            {list_date, static_cast<std::int64_t>(n)});
         while (r.next())
             rows.push_back({daily_watch::row_text(r.text(0), r.text(1)), static_cast<long>(r.integer(2)), r.text(3)});
     } catch (const std::exception& e) {

@@ -34,7 +34,9 @@ public:
     ui::CommandButton C_find{*this, "C_find", "股", {8160, 120, 315, 270}};
     ui::CommandButton C_start{*this, "C_start", "查詢", {8640, 120, 1335, 270}};
     ui::Grid MSF1{*this, "MSF1", {240, 480, 9855, 9855}};
-    ui::Label Label3{*this, "Label3", "本系統資訊僅供參考，不可依此做為買賣之依據，使用者需自行負擔買賣之風險責任!!",
+    ui::Label Label3{*this,
+                     "Label3",
+                     "本系統資訊僅供參考，不可依此做為買賣之依據，使用者需自行負擔買賣之風險責任!!",
                      {240, 10320, 9855, 255}};
 
     // Empties the grid to its header row and writes the headers and widths.

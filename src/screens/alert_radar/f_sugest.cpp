@@ -276,11 +276,10 @@ void F_sugest::page(bool forward) {
             auto user = db::open_db(db::Database::user);
             if (user.table_exists(*code)) {
                 const std::string table = db::quote_name(*code);
-                auto r = user.query(forward ? "select stk_date from " + table +
-                                                  " where stk_date > ? order by stk_date"
-                                            : "select stk_date from " + table +
-                                                  " where stk_date < ? order by stk_date desc",
-                                    {focus});
+                auto r =
+                    user.query(forward ? "select stk_date from " + table + " where stk_date > ? order by stk_date"
+                                       : "select stk_date from " + table + " where stk_date < ? order by stk_date desc",
+                               {focus});
                 for (int n = 1; n <= kPageDays && r.next(); ++n) {
                     focus = r.text(0);
                     if (forward && focus >= latest_date) break;

@@ -73,7 +73,9 @@ public:
     ui::Canvas P_qty_m{*this, "P_qty_m", {720, 4800, 14295, 5355}};
     ui::Canvas P_qty_l{*this, "P_qty_l", {0, 4800, 735, 5355}};
     ui::Label Label11{P_qty_l, "Label11", "操　作　建　議", {120, 720, 375, 2535}};
-    ui::Label Label3{*this, "Label3", "本系統資訊僅供參考，不可依此做為買賣之依據，使用者需自行負擔買賣之風險責任!!",
+    ui::Label Label3{*this,
+                     "Label3",
+                     "本系統資訊僅供參考，不可依此做為買賣之依據，使用者需自行負擔買賣之風險責任!!",
                      {0, 10200, 15015, 255}};
 
     // Clears and draws the chart of sugest_stk around sugest_date.

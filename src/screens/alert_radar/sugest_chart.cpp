@@ -16,9 +16,7 @@ namespace screens::alert_radar {
 
 using ind::single;
 
-std::optional<std::string> sugest_code(std::string_view stock_text) {
-    return quick_view::quick_view_code(stock_text);
-}
+std::optional<std::string> sugest_code(std::string_view stock_text) { return quick_view::quick_view_code(stock_text); }
 
 std::optional<std::string> listed_stock(db::Connection& user, const std::string& code) {
     if (!daily_watch::is_day_table_code(code)) return std::nullopt;
@@ -70,8 +68,8 @@ SugestData load_sugest_data(db::Connection& user, db::Connection& comb, const st
         " order by stk_date limit ?",
         {code, start, end, static_cast<std::int64_t>(kSugestAlerts)});
     while (alerts.next())
-        d.alert_rows.push_back({date_number_of_key(alerts.text(0)), static_cast<long>(alerts.integer(1)),
-                                alerts.text(2)});
+        d.alert_rows.push_back(
+            {date_number_of_key(alerts.text(0)), static_cast<long>(alerts.integer(1)), alerts.text(2)});
     return d;
 }
 
@@ -92,8 +90,8 @@ float price_grid_step(float span) {
     struct Band {
         float below, step;
     };
-    static constexpr Band kBands[] = {{2, 0.1f}, {5, 0.5f},  {15, 1},     {25, 3},     {50, 5},
-                                      {150, 10}, {300, 30},  {600, 50},   {1500, 100}, {3000, 200}};
+    static constexpr Band kBands[] = {{2, 0.1f}, {5, 0.5f}, {15, 1},   {25, 3},     {50, 5},
+                                      {150, 10}, {300, 30}, {600, 50}, {1500, 100}, {3000, 200}};
     for (const Band& b : kBands)
         if (span < b.below) return b.step;
     return 500;

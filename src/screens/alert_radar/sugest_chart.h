@@ -66,12 +66,12 @@ SugestData load_sugest_data(db::Connection& user, db::Connection& comb, const st
                             const std::string& focus_key);
 
 struct SugestScale {
-    float range = 0;        // highest high - lowest low
-    float price_floor = 0;  // the price at the bottom edge of the price pane
-    float y_per_price = 0;  // twips per price unit
-    float bar_pitch = 0;    // twips a bar slot
-    float body_w = 0;       // candle body width, 0.7 of the pitch
-    float vol_per_unit = 0; // twips per lot in the volume pane; 0 when every volume is 0
+    float range = 0;         // highest high - lowest low
+    float price_floor = 0;   // the price at the bottom edge of the price pane
+    float y_per_price = 0;   // twips per price unit
+    float bar_pitch = 0;     // twips a bar slot
+    float body_w = 0;        // candle body width, 0.7 of the pitch
+    float vol_per_unit = 0;  // twips per lot in the volume pane; 0 when every volume is 0
 
     // Heights on a pane of height H.
     double price_y(double price, double H) const { return H - (price - price_floor) * y_per_price; }

@@ -38,10 +38,10 @@ F_hist_result::F_hist_result() : ui::Form("F_hist_result", ui::FormKind::documen
     set_client_size(10440, 8955);
     const ui::FontSpec font{"新細明體", 9};
     for (ui::Control* c : std::initializer_list<ui::Control*>{
-             &Command4, &Label1,  &L_dte0,   &Label2,  &L_dte1,  &Label3,  &L_knum,    &Label4,   &T_dur0,
-             &Label6,   &T_dur1,  &Frame1,   &Option1, &Option2, &Option3, &Command3,  &Label5,   &L_ans_num,
-             &Label7,   &Label8,  &Label9,   &Label10, &L_31,    &L_32,    &Command1,  &List1,    &Command2,
-             &P_samp,   &C_start, &L_dur,    &P_main_l, &P_mid,  &P_qty_l, &P_main_m,  &P_qty_m})
+             &Command4, &Label1,  &L_dte0, &Label2,   &L_dte1,  &Label3,  &L_knum,   &Label4, &T_dur0,
+             &Label6,   &T_dur1,  &Frame1, &Option1,  &Option2, &Option3, &Command3, &Label5, &L_ans_num,
+             &Label7,   &Label8,  &Label9, &Label10,  &L_31,    &L_32,    &Command1, &List1,  &Command2,
+             &P_samp,   &C_start, &L_dur,  &P_main_l, &P_mid,   &P_qty_l, &P_main_m, &P_qty_m})
         c->set_font(font);
     for (auto* row : {&L_next_up, &L_next_down, &L_3day_up, &L_3day_down})
         for (ui::Label& l : *row) l.set_font(font);

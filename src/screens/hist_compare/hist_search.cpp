@@ -69,8 +69,8 @@ std::vector<IndexDay> read_index_days(db::Connection& user, const std::string& f
 }
 
 std::vector<IndexDay> read_index_days_from(db::Connection& user, const std::string& first, int limit) {
-    return index_days(user.query(std::string(kIndexColumns) + "where stk_date >= ? order by stk_date limit ?",
-                                 {first, limit}));
+    return index_days(
+        user.query(std::string(kIndexColumns) + "where stk_date >= ? order by stk_date limit ?", {first, limit}));
 }
 
 Sample code_sample_bars(const std::vector<IndexDay>& days) {
@@ -123,8 +123,9 @@ HistResult search_history(db::Connection& comb, db::Connection& user, const Hist
             "order by stk_date",
             {q.from});
         while (r.next())
-            days.push_back({r.text(0), {static_cast<int>(r.real(1)), static_cast<int>(r.real(2)),
-                                        static_cast<int>(r.real(3)), static_cast<int>(r.real(4))}});
+            days.push_back({r.text(0),
+                            {static_cast<int>(r.real(1)), static_cast<int>(r.real(2)), static_cast<int>(r.real(3)),
+                             static_cast<int>(r.real(4))}});
     }
     // The index closes from the first candidate on, for the days after a match.
     std::vector<std::pair<std::string, float>> closes;
@@ -148,7 +149,9 @@ HistResult search_history(db::Connection& comb, db::Connection& user, const Hist
             BarCodes cc = days[c + static_cast<std::size_t>(k)].codes;
             if (k == bars - 1) cc[3] = 0;
             for (int j = 0; j < 4; ++j)
-                if (std::abs(q.sample[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] - cc[static_cast<std::size_t>(j)]) > t) match = false;
+                if (std::abs(q.sample[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] -
+                             cc[static_cast<std::size_t>(j)]) > t)
+                    match = false;
         }
         if (!match) continue;
         if (static_cast<int>(out.hits.size()) == kMaxHits) {

@@ -85,8 +85,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     }
     for (ui::Label* l : {&L_500_buy, &L_250_buy, &L_100_buy, &L_0_buy}) l->set_fore_color(ui::colors::red);
     for (ui::Label* l : {&L_500_sale, &L_250_sale, &L_100_sale, &L_0_sale}) l->set_fore_color(ui::colors::pine_green);
-    for (ui::Label* l : {&L_500_buy, &L_250_buy, &L_100_buy, &L_0_buy, &L_500_sale, &L_250_sale, &L_100_sale,
-                         &L_0_sale}) {
+    for (ui::Label* l :
+         {&L_500_buy, &L_250_buy, &L_100_buy, &L_0_buy, &L_500_sale, &L_250_sale, &L_100_sale, &L_0_sale}) {
         l->set_back_color(ui::colors::white);
         l->set_alignment(ui::Align::center);
     }
@@ -181,9 +181,8 @@ void F_detail::run_query() {
     view.trade_date = answer->trade_date;
     // The screen form of the date: the ROC year in two or three digits.
     const std::string d = common::date_key_to_picked(view.trade_date).value_or(view.trade_date);
-    L_date.set_caption(d.size() >= 6 ? d.substr(0, d.size() - 4) + "/" + d.substr(d.size() - 4, 2) + "/" +
-                                           d.substr(d.size() - 2)
-                                     : d);
+    L_date.set_caption(
+        d.size() >= 6 ? d.substr(0, d.size() - 4) + "/" + d.substr(d.size() - 4, 2) + "/" + d.substr(d.size() - 2) : d);
     for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty})
         l->set_caption("-");
     view.ref_price = answer->ref_price;
@@ -197,10 +196,8 @@ void F_detail::run_query() {
     redraw_chart();
 
     std::string& handed = chart::chart_state().detail_stk;
-    if (!handed.empty())
-        handed.clear();
-    else
-        T_stkno.set_focus();
+    if (!handed.empty()) handed.clear();
+    else T_stkno.set_focus();
 }
 
 std::optional<TradeAnswer> F_detail::wait_for_trades() {
@@ -216,8 +213,8 @@ std::optional<TradeAnswer> F_detail::wait_for_trades() {
 
 void F_detail::block_input(bool on) {
     waiting_ = on;
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&T_stkno, &C_find, &C_pres, &C_sar, &C_sep, &Option1,
-                                                              &Option2})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&T_stkno, &C_find, &C_pres, &C_sar, &C_sep, &Option1, &Option2})
         c->set_enabled(!on);
     C_cancel.set_visible(on);
 }
@@ -297,10 +294,8 @@ void F_detail::fill_tick_grid() {
                                 : t.bs == -1 ? ui::colors::pine_green
                                              : ui::colors::black);
     }
-    if (n >= 7)
-        MSF.set_top_row(n - 6);
-    else if (n >= 1)
-        MSF.set_top_row(1);
+    if (n >= 7) MSF.set_top_row(n - 6);
+    else if (n >= 1) MSF.set_top_row(1);
     MSF.set_redraw(true);
     MSF.set_visible(true);
 }

@@ -166,9 +166,10 @@ double first_grid_price(double limit_down, double step) {
 std::vector<PresLevel> read_pres_levels(std::string_view code, double limit_down, double limit_up) {
     std::vector<PresLevel> out;
     db::Connection c = db::open_db(db::Database::comb);
-    db::Rows r = c.query("select price, wt from pres where stk_no = ? and wt >= 0.5 and price > ? and price < ? "
-                         "order by price",
-                         {std::string(code), limit_down, limit_up});
+    db::Rows r = c.query(
+        "select price, wt from pres where stk_no = ? and wt >= 0.5 and price > ? and price < ? "
+        "order by price",
+        {std::string(code), limit_down, limit_up});
     while (r.next()) out.push_back({r.real(0), r.real(1)});
     return out;
 }
@@ -195,12 +196,11 @@ void draw_time_axis(const IntradayView& v, ui::Canvas& P_main, ui::Canvas& P_lft
         dotted_line(P_main, v.chart_left + k * hour, v.chart_top, v.chart_left + k * hour, v.chart_bottom,
                     ui::colors::silver);
     static constexpr const char* labels[] = {"9:00", "10:00", "11:00", "12:00", "13:00"};
-    for (int i = 0; i < 5; ++i)
-        P_main.print_at(layout.label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
+    for (int i = 0; i < 5; ++i) P_main.print_at(layout.label_x[i], v.chart_bottom + 50, labels[i], ui::colors::white);
 }
 
-void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main,
-                     ui::Canvas& P_lft, const ChartLayout& layout, const OverlayLine* overlay) {
+void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main, ui::Canvas& P_lft,
+                     const ChartLayout& layout, const OverlayLine* overlay) {
     draw_time_axis(v, P_main, P_lft, layout);
     if (v.pres_lines_on) draw_bands(v, levels, P_main);
     draw_grid_and_labels(v, layout, P_main, P_lft);

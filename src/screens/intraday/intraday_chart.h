@@ -64,7 +64,7 @@ struct ChartLayout {
     double first_hour = 0;
     double label_x[5] = {0, 1250, 2570, 3890, 5210};
     double (*grid_step)(double close_price) = nullptr;  // set in every layout
-    const char* trades_before = "133200";  // stk_time of the first trade left out
+    const char* trades_before = "133200";               // stk_time of the first trade left out
     int line_width = 2;
     bool line_to_end = false;  // the price line runs level from its last trade to chart_right
     // Volume by price: half the bar height; two parts (bought red, sold blue)
@@ -126,8 +126,7 @@ struct OverlayLine {
 // Draws the whole chart: frame, pressure bands (when pres_lines_on, from
 // `levels`), price grid and labels, minute volume, the overlay line when
 // given, the trade line, volume by price (when by_prc_on).
-void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main,
-                     ui::Canvas& P_lft, const ChartLayout& layout = kStockLayout,
-                     const OverlayLine* overlay = nullptr);
+void draw_tick_chart(const IntradayView& v, const std::vector<PresLevel>& levels, ui::Canvas& P_main, ui::Canvas& P_lft,
+                     const ChartLayout& layout = kStockLayout, const OverlayLine* overlay = nullptr);
 
 }  // namespace screens::intraday

@@ -55,13 +55,15 @@ void write_request_row(const std::string& code, const std::string& id) {
     ensure_mailbox(c);
     const auto rowid = c.scalar("select rowid from ans where prg = ? order by rowid limit 1", {kMailboxPrg});
     if (!rowid) {
-        c.exec("insert into ans (prg, par1, par2, par3, par4, par5, par6, par7, par8, par9, ans, req_id) "
-               "values (?, ?, '', '', '', '', '', '', '', '', 'N', ?)",
-               {kMailboxPrg, code, id});
+        c.exec(
+            "insert into ans (prg, par1, par2, par3, par4, par5, par6, par7, par8, par9, ans, req_id) "
+            "values (?, ?, '', '', '', '', '', '', '', '', 'N', ?)",
+            {kMailboxPrg, code, id});
     } else {
-        c.exec("update ans set prg = ?, par1 = ?, par2 = '', par3 = '', par4 = '', par5 = '', par6 = '', "
-               "par7 = '', par8 = '', par9 = '', ans = 'N', req_id = ? where rowid = ?",
-               {kMailboxPrg, code, id, *rowid});
+        c.exec(
+            "update ans set prg = ?, par1 = ?, par2 = '', par3 = '', par4 = '', par5 = '', par6 = '', "
+            "par7 = '', par8 = '', par9 = '', ans = 'N', req_id = ? where rowid = ?",
+            {kMailboxPrg, code, id, *rowid});
     }
 }
 

@@ -120,7 +120,8 @@ std::vector<ind::SarStop> calc_stop_line(const std::vector<HalfHourBar>& bars, c
     }
     const ind::BarColumns cols{none, high, low, close, none, none};
     const ind::SarSeries s = ind::sar(cols, p.n - 1, count - 1, p);
-    for (int i = 0; i < s.size() && s.first + i < count; ++i) out[static_cast<std::size_t>(s.first + i)] = s.stops[static_cast<std::size_t>(i)];
+    for (int i = 0; i < s.size() && s.first + i < count; ++i)
+        out[static_cast<std::size_t>(s.first + i)] = s.stops[static_cast<std::size_t>(i)];
     return out;
 }
 

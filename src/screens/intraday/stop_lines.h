@@ -27,8 +27,8 @@ class Canvas;
 
 namespace screens::intraday {
 
-inline constexpr int kFiveMinRows = 1620;   // thirty days of 54 slots
-inline constexpr int kHalfHourBars = 270;   // thirty days of nine half hours
+inline constexpr int kFiveMinRows = 1620;      // thirty days of 54 slots
+inline constexpr int kHalfHourBars = 270;      // thirty days of nine half hours
 inline constexpr int kFirstSearchedBar = 200;  // the shown day is looked for from this bar on
 inline constexpr int kDayHalves = 9;
 

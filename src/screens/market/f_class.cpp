@@ -49,8 +49,8 @@ F_class::F_class(const SectorMarket& market)
         P_cls.push_back(std::make_unique<ui::Canvas>(*this, "P_cls" + n, ui::Rect{left, top, kPaneW, kPaneH}));
         L_name.push_back(std::make_unique<ui::Label>(*this, "L_name" + n, market.panes[i].caption,
                                                      ui::Rect{left, top - 240, 1320, 240}));
-        L_point.push_back(
-            std::make_unique<ui::Label>(*this, "L_point" + n, "", ui::Rect{left + kPaneW - 1320, top - 180, 1320, 240}));
+        L_point.push_back(std::make_unique<ui::Label>(*this, "L_point" + n, "",
+                                                      ui::Rect{left + kPaneW - 1320, top - 180, 1320, 240}));
         L_name.back()->set_fore_color(ui::colors::violet);
         L_point.back()->set_alignment(ui::Align::right);
         P_cls.back()->set_back_color(ui::colors::white);
@@ -151,9 +151,9 @@ void F_class::C_start_Click() {
             to_origin();
             std::string cols;
             for (const SectorPane& p : market_.panes) cols += std::string(cols.empty() ? "" : ", ") + p.column;
-            db::Rows s = comb.query("select " + cols + " from " + market_.class_table +
-                                        " where stk_date = ? order by stk_hhmm",
-                                    {query_key});
+            db::Rows s =
+                comb.query("select " + cols + " from " + market_.class_table + " where stk_date = ? order by stk_hhmm",
+                           {query_key});
             if (s.next()) {
                 const std::size_t n = P_cls.size();
                 std::vector<float> bases(n), last(n);
@@ -175,8 +175,8 @@ void F_class::C_start_Click() {
         }
         for (std::size_t i = 0; i < cls_codes.size(); ++i) {
             if (!db::stk_table_exists(cls_codes[i])) continue;
-            if (const auto q = user.scalar("select stk_qty from " + db::quote_name(cls_codes[i]) + " where stk_date = ?",
-                                           {query_key});
+            if (const auto q = user.scalar(
+                    "select stk_qty from " + db::quote_name(cls_codes[i]) + " where stk_date = ?", {query_key});
                 q && !q->is_null())
                 quantities[i] = static_cast<float>(q->as_real());
         }

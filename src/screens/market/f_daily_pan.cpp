@@ -160,17 +160,21 @@ F_daily_pan::F_daily_pan() : ui::Form("F_daily_pan", ui::FormKind::document) {
     L_ts_last.set_fore_color(ui::colors::teal);
     L_ch_last.set_fore_color(ui::colors::teal);
     for (ui::Label* l :
-         {&L_point_diff, &L_ok_amt, &L_ok_num, &L_ok_qty, &L_con_buy_num, &L_con_sale_num, &L_con_num_diff,
-          &L_con_buy_qty, &L_con_sale_qty, &L_con_qty_diff, &L_ts_today, &L_ts_last, &L_ts_diff, &L_ts_buy,
-          &L_ts_sale, &L_ch_today, &L_ch_last, &L_ch_diff, &L_ch_buy, &L_ch_sale, &L_f_diff, &L_t_diff, &L_s_diff,
-          &L_all_diff, &L_f_buy, &L_t_buy, &L_s_buy, &L_all_buy, &L_f_sale, &L_t_sale, &L_s_sale, &L_all_sale})
+         {&L_point_diff,   &L_ok_amt,      &L_ok_num,       &L_ok_qty,       &L_con_buy_num, &L_con_sale_num,
+          &L_con_num_diff, &L_con_buy_qty, &L_con_sale_qty, &L_con_qty_diff, &L_ts_today,    &L_ts_last,
+          &L_ts_diff,      &L_ts_buy,      &L_ts_sale,      &L_ch_today,     &L_ch_last,     &L_ch_diff,
+          &L_ch_buy,       &L_ch_sale,     &L_f_diff,       &L_t_diff,       &L_s_diff,      &L_all_diff,
+          &L_f_buy,        &L_t_buy,       &L_s_buy,        &L_all_buy,      &L_f_sale,      &L_t_sale,
+          &L_s_sale,       &L_all_sale})
         l->set_alignment(ui::Align::right);
-    for (ui::Label* l : {&L_point, &L_point_diff, &L_point_rate, &L_point_h, &L_point_l, &L_point_n8, &L_point_n3,
-                         &L_ok_amt, &L_ok_num, &L_ok_qty, &L_con_buy_num, &L_con_sale_num, &L_con_num_diff,
-                         &L_con_buy_qty, &L_con_sale_qty, &L_con_qty_diff, &L_up, &L_down, &L_evn, &L_ts_today,
-                         &L_ts_last, &L_ts_diff, &L_ts_buy, &L_ts_sale, &L_ch_today, &L_ch_last, &L_ch_diff,
-                         &L_ch_buy, &L_ch_sale, &L_f_diff, &L_t_diff, &L_s_diff, &L_all_diff, &L_f_buy, &L_t_buy,
-                         &L_s_buy, &L_all_buy, &L_f_sale, &L_t_sale, &L_s_sale, &L_all_sale})
+    for (ui::Label* l :
+         {&L_point,        &L_point_diff,  &L_point_rate,   &L_point_h,      &L_point_l,     &L_point_n8,
+          &L_point_n3,     &L_ok_amt,      &L_ok_num,       &L_ok_qty,       &L_con_buy_num, &L_con_sale_num,
+          &L_con_num_diff, &L_con_buy_qty, &L_con_sale_qty, &L_con_qty_diff, &L_up,          &L_down,
+          &L_evn,          &L_ts_today,    &L_ts_last,      &L_ts_diff,      &L_ts_buy,      &L_ts_sale,
+          &L_ch_today,     &L_ch_last,     &L_ch_diff,      &L_ch_buy,       &L_ch_sale,     &L_f_diff,
+          &L_t_diff,       &L_s_diff,      &L_all_diff,     &L_f_buy,        &L_t_buy,       &L_s_buy,
+          &L_all_buy,      &L_f_sale,      &L_t_sale,       &L_s_sale,       &L_all_sale})
         l->set_back_color(ui::colors::white);
     place_captions();
 
@@ -249,9 +253,8 @@ void F_daily_pan::C_start_Click() {
     const bool is_listed = listed();
     try {
         db::Connection comb = db::open_db(db::Database::comb);
-        db::Rows d = comb.query(std::string("select * from ") + (is_listed ? "daily2" : "daily3") +
-                                    " where stk_date = ?",
-                                {mkt_date_key});
+        db::Rows d = comb.query(
+            std::string("select * from ") + (is_listed ? "daily2" : "daily3") + " where stk_date = ?", {mkt_date_key});
         if (!d.next()) {
             ui::message_box(mkt_date_text + "無資料!", ui::Buttons::ok, ui::Icon::exclamation, "注意");
             C_start.set_enabled(true);
@@ -276,9 +279,7 @@ void F_daily_pan::C_start_Click() {
         L_down.set_caption(text("down_num") + " / " + text("lst_num"));
         L_evn.set_caption(text("mid_num") + " / " + text("un_num"));
 
-        const auto margin = [&](const char* col) {
-            return common::format_number(v(col) / kMarginDivisor, "###0.0");
-        };
+        const auto margin = [&](const char* col) { return common::format_number(v(col) / kMarginDivisor, "###0.0"); };
         L_ts_today.set_caption(margin("ms_ts_today_amt"));
         L_ts_last.set_caption(margin("ms_ts_last_amt"));
         const double ts_diff = one((one(v("ms_ts_today_amt")) - one(v("ms_ts_last_amt"))) / kMarginDivisor);

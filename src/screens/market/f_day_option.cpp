@@ -14,8 +14,8 @@ namespace screens::market {
 
 namespace {
 
-constexpr std::array<const char*, 6> kKinds{"AA 南亞選擇權", "AB 中鋼選擇權", "AC 聯電選擇權",
-                                           "AD 台積電選擇權", "AE 富邦金選擇權", "TX 台指選擇權"};
+constexpr std::array<const char*, 6> kKinds{"AA 南亞選擇權",   "AB 中鋼選擇權",   "AC 聯電選擇權",
+                                            "AD 台積電選擇權", "AE 富邦金選擇權", "TX 台指選擇權"};
 constexpr int kIndexOptions = 5;
 constexpr int kMinRows = 30;
 constexpr double kRowHeight = 300;
@@ -56,8 +56,8 @@ void F_day_option::Combo1_Click() {
     try {
         db::Connection c = db::open_db(db::Database::comb);
         if (const auto newest = newest_stk_date(c, "day_option")) shown_date = *newest;
-        L_title.set_caption(common::date_key_to_picked(shown_date).value_or(shown_date) + " " + common::mid_chars(entry, 4) +
-                            "行情");
+        L_title.set_caption(common::date_key_to_picked(shown_date).value_or(shown_date) + " " +
+                            common::mid_chars(entry, 4) + "行情");
         set_grid_head();
         kind_code = common::left_chars(entry, 2);
         const auto n = c.scalar("select count(*) from day_option where stk_date = ? and substr(opt_kind, 1, 2) = ?",
@@ -90,8 +90,9 @@ void F_day_option::load_option_grid() {
             const std::string ym = r.text("opt_ym");
             const std::string pc = common::trim(r.text("opt_pc"));
             put_cell(MSF1, k, 0, {entry, ui::colors::white, ui::colors::navy, ui::CellAlign::center_center});
-            put_cell(MSF1, k, 1, {common::left_chars(ym, 4) + " / " + common::mid_chars(ym, 5, 2), 0, 0,
-                                  ui::CellAlign::center_center});
+            put_cell(
+                MSF1, k, 1,
+                {common::left_chars(ym, 4) + " / " + common::mid_chars(ym, 5, 2), 0, 0, ui::CellAlign::center_center});
             put_cell(MSF1, k, 2, {r.text("arv_price"), 0, 0, ui::CellAlign::center_center});
             put_cell(MSF1, k, 3, {pc == "C" ? "Call" : pc == "P" ? "Put" : "", 0, 0, ui::CellAlign::center_center});
             put_contract_quote(MSF1, k, 4, r, "opt_", "", false);

@@ -76,7 +76,8 @@ void F_final::count_day_rows() {
     std::int64_t n = 0;
     try {
         db::Connection c = db::open_db(db::Database::comb);
-        if (const auto v = c.scalar("select count(*) from alldata where stk_date = ?", {query_key})) n = v->as_integer();
+        if (const auto v = c.scalar("select count(*) from alldata where stk_date = ?", {query_key}))
+            n = v->as_integer();
     } catch (const std::exception& e) {
         report_failure(e);
     }

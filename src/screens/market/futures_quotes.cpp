@@ -42,8 +42,7 @@ std::string futures_month_text(std::string_view fex_ym) {
     const auto n = common::month_number_from_key(ym);
     if (!n) return std::string(fex_ym);
     const int month = *n % 100;
-    return std::to_string(*n / 100 + common::kRocYearOffset) + " / " + (month < 10 ? "0" : "") +
-           std::to_string(month);
+    return std::to_string(*n / 100 + common::kRocYearOffset) + " / " + (month < 10 ? "0" : "") + std::to_string(month);
 }
 
 FuturesLabel futures_label(std::string_view fex_kind, std::string_view fex_ym) {

@@ -61,8 +61,8 @@ IndexBand index_band(bool listed, float prev_close, float max_dist) {
         b.idx_top = prev_close + half;
         b.idx_bottom = prev_close - half;
     }
-    b.idx_step = listed ? static_cast<float>(common::int_floor(((b.idx_top - b.idx_bottom) / 9 + 4.9f) / 10) * 10)
-                        : 1.0f;
+    b.idx_step =
+        listed ? static_cast<float>(common::int_floor(((b.idx_top - b.idx_bottom) / 9 + 4.9f) / 10) * 10) : 1.0f;
     return b;
 }
 

@@ -66,7 +66,8 @@ void put_contract_quote(ui::Grid& g, int row, int first_col, const db::Rows& r, 
         const bool coloured = traded || p == 0 || p == 3;
         put_cell(g, row, first_col + p, {price_text(col), coloured ? price_color(value(col), ref).value_or(0) : 0});
     }
-    put_cell(g, row, first_col + 4, contract_change_cell(close, diff, ref, price_text(prefix + "diff"), change_pattern));
+    put_cell(g, row, first_col + 4,
+             contract_change_cell(close, diff, ref, price_text(prefix + "diff"), change_pattern));
     put_cell(g, row, first_col + 5, contract_percent_cell(close, diff, ref));
     put_cell(g, row, first_col + 6, {common::number_text(common::round_even(value(prefix + "qty")))});
     put_cell(g, row, first_col + 7, {price_text("cls_price"), price_color(close, ref).value_or(0)});

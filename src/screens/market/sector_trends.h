@@ -28,15 +28,15 @@ struct SectorMarket {
     const char* class_table;  // the table of the sector lines
     std::span<const SectorPane> panes;
     double client_height;
-    std::span<const double> row_tops;  // tops of the pane rows
-    ui::Rect rate_rect;                // P_rate
+    std::span<const double> row_tops;                               // tops of the pane rows
+    ui::Rect rate_rect;                                             // P_rate
     ui::Rect date_label, date_button, start_button, switch_button;  // Label2, C_date, C_start, C_market
-    const char* shares_caption;        // Label4
-    const char* switch_caption;        // C_market
-    const char* twin;                  // the window C_market opens
-    double rate_base_offset;           // base line and grid end: P_rate height less this
-    double bar_base_offset;            // bottom of the bars: P_rate height less this
-    double bar_left, bar_spacing;      // x of bar i: bar_left + bar_spacing * i
+    const char* shares_caption;                                     // Label4
+    const char* switch_caption;                                     // C_market
+    const char* twin;                                               // the window C_market opens
+    double rate_base_offset;                                        // base line and grid end: P_rate height less this
+    double bar_base_offset;                                         // bottom of the bars: P_rate height less this
+    double bar_left, bar_spacing;                                   // x of bar i: bar_left + bar_spacing * i
     bool query_on_open;
 };
 extern const SectorMarket kListedSectors;

@@ -59,9 +59,9 @@ struct ToolButton {
     const char* glyph;  // nullptr: a separator
 };
 constexpr ToolButton kToolButtons[] = {
-    {"2分割視窗", "2"}, {"4分割視窗", "4"}, {"6分割視窗", "6"}, {"9分割視窗", "9"}, {"", nullptr},
-    {"放大", "+"},      {"縮小", "-"},      {"", nullptr},      {"往前1/2頁", "«"}, {"往前一格", "‹"},
-    {"往後一格", "›"},  {"往後1/2頁", "»"}, {"到最後", "最"},    {"", nullptr},      {"日線", "日"},
+    {"2分割視窗", "2"}, {"4分割視窗", "4"}, {"6分割視窗", "6"}, {"9分割視窗", "9"},   {"", nullptr},
+    {"放大", "+"},      {"縮小", "-"},      {"", nullptr},      {"往前1/2頁", "«"},   {"往前一格", "‹"},
+    {"往後一格", "›"},  {"往後1/2頁", "»"}, {"到最後", "最"},   {"", nullptr},        {"日線", "日"},
     {"週線", "週"},     {"月線", "月"},     {"", nullptr},      {"標示線開關", "標"},
 };
 
@@ -248,7 +248,8 @@ void F_stocks::draw_all_panes() {
     for (int i = 0; i < kMaxPanes; ++i) {
         StockPane& p = pane(i);
         // Pane 0 always shows the stock it opened on; it has no file.
-        const std::string file_code = i >= 1 ? read_pane_file(i).value_or(std::string(kNoStock)) : std::string(kNoStock);
+        const std::string file_code =
+            i >= 1 ? read_pane_file(i).value_or(std::string(kNoStock)) : std::string(kNoStock);
         if (p.P_w.visible()) {
             draw_pane_frame(p.P_w, split_of(i));
             cur_code = p.C_stk.caption();
@@ -415,47 +416,47 @@ void F_stocks::step_bars_fwd(int n) { step_bars(n, false); }
 
 void F_stocks::Toolbar1_ButtonClick(int index) {
     switch (index) {
-        case tb_two: set_pane_count(2); break;
-        case tb_four: set_pane_count(4); break;
-        case tb_six: set_pane_count(6); break;
-        case tb_nine: set_pane_count(9); break;
-        case tb_zoom_in:
-        case tb_zoom_out:
-            bar_count = index == tb_zoom_in ? std::max(20, bar_count - 20) : std::min(kPaneSlots, bar_count + 20);
-            redraw_panes();
+    case tb_two: set_pane_count(2); break;
+    case tb_four: set_pane_count(4); break;
+    case tb_six: set_pane_count(6); break;
+    case tb_nine: set_pane_count(9); break;
+    case tb_zoom_in:
+    case tb_zoom_out:
+        bar_count = index == tb_zoom_in ? std::max(20, bar_count - 20) : std::min(kPaneSlots, bar_count + 20);
+        redraw_panes();
+        reset_readout();
+        break;
+    case tb_back_half:
+    case tb_back_one:
+    case tb_fwd_one:
+    case tb_fwd_half: {
+        if (end_date.empty()) break;
+        const int n = index == tb_back_one || index == tb_fwd_one ? 1 : bar_count / 2;
+        if (index == tb_back_half || index == tb_back_one) step_bars_back(n);
+        else step_bars_fwd(n);
+        reload_panes();
+        reset_readout();
+        break;
+    }
+    case tb_latest:
+        end_date = newest_date;
+        reload_panes();
+        reset_readout();
+        break;
+    case tb_day: set_period('d'); break;
+    case tb_week: set_period('w'); break;
+    case tb_month: set_period('m'); break;
+    case tb_readout:
+        if (readout_on == -1) {
+            for (int i = 0; i < kMaxPanes; ++i)
+                if (takes_part(i)) draw_readout_line(i, cursor_bar);
+            readout_on = 0;
             reset_readout();
-            break;
-        case tb_back_half:
-        case tb_back_one:
-        case tb_fwd_one:
-        case tb_fwd_half: {
-            if (end_date.empty()) break;
-            const int n = index == tb_back_one || index == tb_fwd_one ? 1 : bar_count / 2;
-            if (index == tb_back_half || index == tb_back_one) step_bars_back(n);
-            else step_bars_fwd(n);
-            reload_panes();
-            reset_readout();
-            break;
+        } else {
+            readout_on = -1;
         }
-        case tb_latest:
-            end_date = newest_date;
-            reload_panes();
-            reset_readout();
-            break;
-        case tb_day: set_period('d'); break;
-        case tb_week: set_period('w'); break;
-        case tb_month: set_period('m'); break;
-        case tb_readout:
-            if (readout_on == -1) {
-                for (int i = 0; i < kMaxPanes; ++i)
-                    if (takes_part(i)) draw_readout_line(i, cursor_bar);
-                readout_on = 0;
-                reset_readout();
-            } else {
-                readout_on = -1;
-            }
-            break;
-        default: break;
+        break;
+    default: break;
     }
 }
 

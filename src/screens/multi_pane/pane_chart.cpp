@@ -19,8 +19,8 @@ struct StepRow {
     float below;
     float step;
 };
-constexpr StepRow kPriceSteps[] = {{2, 0.1f},  {5, 0.5f},   {15, 1},     {25, 3},     {50, 5},    {150, 10},
-                                   {300, 30}, {600, 50},   {1500, 100}, {3000, 200}};
+constexpr StepRow kPriceSteps[] = {{2, 0.1f}, {5, 0.5f}, {15, 1},   {25, 3},     {50, 5},
+                                   {150, 10}, {300, 30}, {600, 50}, {1500, 100}, {3000, 200}};
 
 // One label and dotted grid line of the volume scale, h above the pane's bottom edge.
 void draw_vol_label(ui::Canvas& pane, long v, double h, double vol_h) {

@@ -48,10 +48,10 @@ PaneBars read_pane_bars(db::Connection& user, const std::string& code, const std
     PaneBars bars;
     if (end_date.empty()) return bars;
     const bool by_day = period != 'w' && period != 'm';
-    auto rows = user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + db::quote_name(code) +
-                               " where stk_date >= ? and stk_date <= ? order by stk_date desc" +
-                               (by_day ? " limit 150" : ""),
-                           {std::string(kFirstDay), end_date});
+    auto rows =
+        user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + db::quote_name(code) +
+                       " where stk_date >= ? and stk_date <= ? order by stk_date desc" + (by_day ? " limit 150" : ""),
+                   {std::string(kFirstDay), end_date});
     const int c_date = rows.column("stk_date"), c_o = rows.column("stk_o"), c_h = rows.column("stk_h"),
               c_l = rows.column("stk_l"), c_c = rows.column("stk_c"), c_q = rows.column("stk_qty");
 
@@ -79,7 +79,7 @@ PaneBars read_pane_bars(db::Connection& user, const std::string& code, const std
     if (by_day) {
         for (int i = 0; i < n; ++i) {
             auto& s = bars.slot[static_cast<std::size_t>(kPaneSlots - i)];
-            s = {static_cast<float>(days.date[i]), days.open[i], days.high[i], days.low[i], days.close[i],
+            s = {static_cast<float>(days.date[i]),  days.open[i], days.high[i], days.low[i], days.close[i],
                  static_cast<float>(days.volume[i])};
         }
         bars.slot[0][f_date] = n > 0 ? static_cast<float>(kPaneSlots - n + 1) : 0.0f;
@@ -97,8 +97,8 @@ PaneBars read_pane_bars(db::Connection& user, const std::string& code, const std
     const int complete = std::min(written, keys_seen - 1);
     for (int i = 0; i < complete; ++i) {
         const ind::KeyedBar& b = out[static_cast<std::size_t>(i)];
-        bars.slot[static_cast<std::size_t>(kPaneSlots - i)] = {static_cast<float>(b.date), b.open, b.high, b.low,
-                                                               b.close, static_cast<float>(b.sums[0])};
+        bars.slot[static_cast<std::size_t>(kPaneSlots - i)] = {
+            static_cast<float>(b.date), b.open, b.high, b.low, b.close, static_cast<float>(b.sums[0])};
     }
     bars.slot[0][f_date] = complete > 0 ? static_cast<float>(kPaneSlots - complete + 1) : 0.0f;
     return bars;
@@ -135,12 +135,12 @@ bool CalendarStep::take(std::string_view date) {
 
 std::string step_end_date(db::Connection& user, const std::string& end_date, int n, char period, bool back) {
     if (end_date.empty()) return end_date;
-    auto rows = user.query("select stk_date from " + db::quote_name(kCalendarCode) +
-                               (back ? " where stk_date < ? order by stk_date desc" : " where stk_date > ? order by stk_date"),
-                           {end_date});
+    auto rows =
+        user.query("select stk_date from " + db::quote_name(kCalendarCode) +
+                       (back ? " where stk_date < ? order by stk_date desc" : " where stk_date > ? order by stk_date"),
+                   {end_date});
     CalendarStep step(end_date, n, period, back);
-    while (rows.next() && step.take(rows.text_view(0))) {
-    }
+    while (rows.next() && step.take(rows.text_view(0))) {}
     return step.end_date();
 }
 

@@ -14,8 +14,8 @@ namespace screens::quick_view {
 namespace {
 
 constexpr ui::Color kLevelText = ui::RGB(204, 95, 220);
-constexpr double kMargin = 450;        // the label margin left of the bars
-constexpr double kVolumeBase = 80;     // volume bars stand this far above the bottom
+constexpr double kMargin = 450;     // the label margin left of the bars
+constexpr double kVolumeBase = 80;  // volume bars stand this far above the bottom
 
 ui::Color against(double value, double reference) {
     return value > reference ? ui::colors::red : value < reference ? ui::colors::dark_green : ui::colors::deep_blue;
@@ -41,8 +41,8 @@ F_fast_show::F_fast_show() : ui::Form("F_fast_show") {
     set_client_size(6885, 4485);
     set_back_color(ui::colors::white);
     const ui::FontSpec font{"新細明體", 9.75, true};
-    for (ui::Label* l : {&L_stk, &L_date, &Label_o, &L_o, &Label_h, &L_h, &Label_l, &L_l, &Label_c, &L_c, &Label_diff,
-                         &L_diff}) {
+    for (ui::Label* l :
+         {&L_stk, &L_date, &Label_o, &L_o, &Label_h, &L_h, &Label_l, &L_l, &Label_c, &L_c, &Label_diff, &L_diff}) {
         l->set_font(font);
         l->set_back_color(ui::colors::white);
         l->set_fore_color(ui::colors::deep_blue);
@@ -67,7 +67,8 @@ void F_fast_show::show_labels() {
     L_date.set_caption(view.date_text);
     if (!view.reference) return;
     const ReferenceBar& ref = *view.reference;
-    const std::pair<ui::Label*, double> prices[] = {{&L_o, ref.open}, {&L_h, ref.high}, {&L_l, ref.low}, {&L_c, ref.close}};
+    const std::pair<ui::Label*, double> prices[] = {
+        {&L_o, ref.open}, {&L_h, ref.high}, {&L_l, ref.low}, {&L_c, ref.close}};
     for (const auto& [label, value] : prices) {
         label->set_caption(common::number_text(value));
         label->set_fore_color(against(value, ref.previous_close));

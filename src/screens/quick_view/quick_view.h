@@ -42,15 +42,15 @@ struct QuickView {
     std::optional<ReferenceBar> reference;
     bool bars_read = false;
     std::array<QuickBar, kQuickSlots + 1> bars{};  // slot 0 unused
-    float asked_date = 0;                            // date number of the asked date; 0 when it names none
-    float r = 0;                                     // reference close
-    float hh = 0, lo = 99999;                        // highest high, lowest low
-    std::int32_t V = 0;                              // largest volume
-    float k = 0;                                     // price scale, twips per price unit
-    float v = 0;                                     // volume scale
-    float f = 0;                                     // floor price
-    float s = 0;                                     // bar pitch
-    float b = 0;                                     // body width
+    float asked_date = 0;                          // date number of the asked date; 0 when it names none
+    float r = 0;                                   // reference close
+    float hh = 0, lo = 99999;                      // highest high, lowest low
+    std::int32_t V = 0;                            // largest volume
+    float k = 0;                                   // price scale, twips per price unit
+    float v = 0;                                   // volume scale
+    float f = 0;                                   // floor price
+    float s = 0;                                   // bar pitch
+    float b = 0;                                   // body width
 
     // Where a price stands on the surface of height H.
     double y(double price, double H) const { return H - (price - f) * k; }

@@ -24,8 +24,9 @@ constexpr const char* kNoResult = "無符合條件之股票，請重新設定條
 constexpr std::size_t kMaxNumberChars = 10;
 
 const std::vector<std::string> kRelations{"=", "約"};
-const std::vector<std::string> kCandles{"",      "純陽線",       "純陰線",       "陽棒",   "陽棒無上引線", "陽棒無下引線",
-                                        "陰棒",  "陰棒無上引線", "陰棒無下引線", "十字線", "T字線",        "倒T字線"};
+const std::vector<std::string> kCandles{
+    "",     "純陽線",       "純陰線",       "陽棒",   "陽棒無上引線", "陽棒無下引線",
+    "陰棒", "陰棒無上引線", "陰棒無下引線", "十字線", "T字線",        "倒T字線"};
 
 void fill(ui::ComboBox& box, const std::vector<std::string>& entries, const char* start = nullptr) {
     box.clear();
@@ -73,8 +74,8 @@ F_yellow_tape::F_yellow_tape() : ui::Form("F_yellow_tape", ui::FormKind::floatin
 }
 
 ui::ComboBox F_yellow_tape::candle_row(int i) {
-    return ui::ComboBox{Frame3, "Cb_c(" + std::to_string(i) + ")", {720, 240.0 + 360 * i, 1575, 300},
-                        ui::ComboStyle::dropdown_list};
+    return ui::ComboBox{
+        Frame3, "Cb_c(" + std::to_string(i) + ")", {720, 240.0 + 360 * i, 1575, 300}, ui::ComboStyle::dropdown_list};
 }
 
 void F_yellow_tape::add_labels() {
@@ -333,11 +334,11 @@ void F_yellow_tape::C_cls_a_Click() {
 }
 
 void F_yellow_tape::C_cls_b_Click() {
-    for (ui::ComboBox* b : {&Cb_b31, &Cb_b41, &Cb_b51, &Cb_b61, &Cb_b71, &Cb_b81, &Cb_ba1, &Cb_bb1, &Cb_bc3, &Cb_bd3,
-                            &Cb_be4})
+    for (ui::ComboBox* b :
+         {&Cb_b31, &Cb_b41, &Cb_b51, &Cb_b61, &Cb_b71, &Cb_b81, &Cb_ba1, &Cb_bb1, &Cb_bc3, &Cb_bd3, &Cb_be4})
         b->set_text("=");
-    for (ui::TextBox* t : {&T_b32, &T_b42, &T_b52, &T_b62, &T_b72, &T_b82, &T_ba2, &T_bb2, &T_bc2, &T_bd2, &T_be3,
-                           &T_bf1})
+    for (ui::TextBox* t :
+         {&T_b32, &T_b42, &T_b52, &T_b62, &T_b72, &T_b82, &T_ba2, &T_bb2, &T_bc2, &T_bd2, &T_be3, &T_bf1})
         t->set_text("");
     T_b92.set_text("0");
     Cb_bf2.set_text("新高");
@@ -400,8 +401,7 @@ void F_yellow_tape::C_save_ans_Click() {
     if (!path || !path->ends_with("sel")) return;
     std::vector<std::string> stocks;
     for (const ResultRow& row : result_rows) stocks.push_back(row.stock());
-    if (app::save_list_file(*path, stocks))
-        ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
+    if (app::save_list_file(*path, stocks)) ui::message_box("存檔完畢", ui::Buttons::ok, ui::Icon::exclamation, "訊息");
 }
 
 void F_yellow_tape::C_stk_tmp_Click() {

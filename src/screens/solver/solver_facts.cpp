@@ -16,9 +16,10 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_date_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // The table's rows; "其他類" stands before the last three sectors.
-const std::array<std::string_view, kSectors> kSectorNames{
-    "基金權證", "水泥類", "食品類", "塑膠類", "紡織類", "機電類", "電器類", "化工類", "玻璃類", "造紙類", "鋼鐵類", "橡膠類",
-    "汽車類",   "電子類", "營建類", "運輸類", "觀光類", "金融類", "百貨類", "其他類", "生技類", "電信類", "軟體類"};
+const std::array<std::string_view, kSectors> kSectorNames{"基金權證", "水泥類", "食品類", "塑膠類", "紡織類", "機電類",
+                                                          "電器類",   "化工類", "玻璃類", "造紙類", "鋼鐵類", "橡膠類",
+                                                          "汽車類",   "電子類", "營建類", "運輸類", "觀光類", "金融類",
+                                                          "百貨類",   "其他類", "生技類", "電信類", "軟體類"};
 
 SectorCodes make_sector_codes() {
     const std::array<std::vector<std::string>, kSectors> prefixes{{
@@ -124,18 +125,18 @@ bool in_sector(std::string_view sector_name, std::string_view code) {
 std::string co_fact_line(const SolverFact& f) {
     const std::string& v = f.fact_value;
     switch (f.kind) {
-        case kind::listing: return v;
-        case kind::capital: return "資本額" + v + "億";
-        case kind::sector: return v + "股";
-        case kind::pe_ratio: return "本益比" + v;
-        case kind::revenue: return "上月營收" + v + "億";
-        case kind::revenue_month_rate: return "月營收" + v + "%";
-        case kind::revenue_year_rate: return "較去年同期" + v + "%";
-        case kind::revenue_rank: return "上月營收創歷年第" + v;
-        case kind::margin_rank: return "毛利率創歷年第" + v;
-        case kind::gross_margin: return "毛利率" + v + "%";
-        case kind::eps: return "每股盈餘" + v + "元";
-        default: return v;
+    case kind::listing: return v;
+    case kind::capital: return "資本額" + v + "億";
+    case kind::sector: return v + "股";
+    case kind::pe_ratio: return "本益比" + v;
+    case kind::revenue: return "上月營收" + v + "億";
+    case kind::revenue_month_rate: return "月營收" + v + "%";
+    case kind::revenue_year_rate: return "較去年同期" + v + "%";
+    case kind::revenue_rank: return "上月營收創歷年第" + v;
+    case kind::margin_rank: return "毛利率創歷年第" + v;
+    case kind::gross_margin: return "毛利率" + v + "%";
+    case kind::eps: return "每股盈餘" + v + "元";
+    default: return v;
     }
 }
 
@@ -143,29 +144,29 @@ std::string day_fact_line(const SolverFact& f) {
     const std::string d = f.fact_date + " ";
     const std::string& v = f.fact_value;
     switch (f.kind) {
-        case kind::open: return d + "開盤價" + v + "元";
-        case kind::high: return d + "最高價" + v + "元";
-        case kind::low: return d + "最低價" + v + "元";
-        case kind::close: return d + "收盤價" + v + "元";
-        case kind::change: return d + "股價漲跌" + v + "元";
-        case kind::volume: return d + "成交量" + v + "張";
-        case kind::last_trade: return d + "最後一筆成交" + v + "張";
-        case kind::margin:
-        case kind::margin_change: return d + "融資" + v + "張";
-        case kind::short_sale:
-        case kind::short_change: return d + "融券" + v + "張";
-        case kind::institution: return d + v + "張";
-        case kind::new_extreme:
-            return v.ends_with("新高") ? d + "今日最高價創" + without_last_two(v) + "日新高"
-                                       : d + "今日最低價創" + without_last_two(v) + "日新低";
-        case kind::volume_vs_prev: return d + "成交量較前一日" + v;
-        case kind::limit_in_slot: return d + "於" + v;
-        case kind::ticks_short:
-            return d + "盤中差" + common::left_chars(v, 1) + "檔" + (v.empty() ? "" : common::mid_chars(v, 2, 10));
-        case kind::gap: return d + "今日Ｋ線跳空" + v;
-        case kind::course: return d + "盤勢:" + v;
-        case kind::candle: return d + "Ｋ線:" + v;
-        default: return d + v;
+    case kind::open: return d + "開盤價" + v + "元";
+    case kind::high: return d + "最高價" + v + "元";
+    case kind::low: return d + "最低價" + v + "元";
+    case kind::close: return d + "收盤價" + v + "元";
+    case kind::change: return d + "股價漲跌" + v + "元";
+    case kind::volume: return d + "成交量" + v + "張";
+    case kind::last_trade: return d + "最後一筆成交" + v + "張";
+    case kind::margin:
+    case kind::margin_change: return d + "融資" + v + "張";
+    case kind::short_sale:
+    case kind::short_change: return d + "融券" + v + "張";
+    case kind::institution: return d + v + "張";
+    case kind::new_extreme:
+        return v.ends_with("新高") ? d + "今日最高價創" + without_last_two(v) + "日新高"
+                                   : d + "今日最低價創" + without_last_two(v) + "日新低";
+    case kind::volume_vs_prev: return d + "成交量較前一日" + v;
+    case kind::limit_in_slot: return d + "於" + v;
+    case kind::ticks_short:
+        return d + "盤中差" + common::left_chars(v, 1) + "檔" + (v.empty() ? "" : common::mid_chars(v, 2, 10));
+    case kind::gap: return d + "今日Ｋ線跳空" + v;
+    case kind::course: return d + "盤勢:" + v;
+    case kind::candle: return d + "Ｋ線:" + v;
+    default: return d + v;
     }
 }
 

@@ -33,8 +33,8 @@ inline constexpr int listing = 1, capital = 2, sector = 3, pe_ratio = 4, revenue
                      revenue_year_rate = 7, revenue_rank = 8, margin_rank = 9, gross_margin = 10, eps = 11;
 inline constexpr int price_state = 12, open = 13, high = 14, low = 15, close = 16, change = 17, volume = 18,
                      last_trade = 19, margin = 20, short_sale = 21, margin_change = 22, short_change = 23,
-                     institution = 24, new_extreme = 25, volume_vs_prev = 26, limit_in_slot = 27,
-                     ticks_short = 28, gap = 29, course = 30, candle = 31;
+                     institution = 24, new_extreme = 25, volume_vs_prev = 26, limit_in_slot = 27, ticks_short = 28,
+                     gap = 29, course = 30, candle = 31;
 inline constexpr int day1 = 32;  // day1 + i: the candle of "Day i + 1"
 }  // namespace kind
 
@@ -43,9 +43,9 @@ inline constexpr int kSeqDays = 6;
 
 struct SolverFact {
     int kind = 0;
-    std::string fact_date;   // date_key; empty for company facts
+    std::string fact_date;  // date_key; empty for company facts
     std::string fact_value;
-    std::string text;        // the readable line (build_cond_text)
+    std::string text;  // the readable line (build_cond_text)
 };
 
 struct SolverConditions {

@@ -59,12 +59,12 @@ F_cut_line::F_cut_line() : ui::Form("F_cut_line", ui::FormKind::document) {
     set_back_color(ui::colors::navy);
     L_stkno.set_fore_color(ui::colors::yellow);
     L_stkno.set_font_bold(true);
-    for (ui::Label* l : {&L_stkno, &Label7, &Label8, &Label_date, &Label_o, &Label_h, &Label_l, &Label_c,
-                         &Label_diff, &Label_qty, &Label_s_p, &Label_m_p, &Label_l_p, &L_s_p, &L_m_p, &L_l_p,
-                         &Label_s_s, &Label_m_s, &Label_l_s, &L_s_s, &L_m_s, &L_l_s})
+    for (ui::Label* l : {&L_stkno,    &Label7,    &Label8,    &Label_date, &Label_o,   &Label_h, &Label_l, &Label_c,
+                         &Label_diff, &Label_qty, &Label_s_p, &Label_m_p,  &Label_l_p, &L_s_p,   &L_m_p,   &L_l_p,
+                         &Label_s_s,  &Label_m_s, &Label_l_s, &L_s_s,      &L_m_s,     &L_l_s})
         l->set_transparent(true);
-    for (ui::Label* l : {&Label7, &Label8, &Label_date, &Label_o, &Label_h, &Label_l, &Label_c, &Label_diff,
-                         &Label_qty})
+    for (ui::Label* l :
+         {&Label7, &Label8, &Label_date, &Label_o, &Label_h, &Label_l, &Label_c, &Label_diff, &Label_qty})
         l->set_fore_color(ui::colors::white);
     Label7.set_font_bold(true);
     for (ui::Label* l : {&L_date, &L_o, &L_h, &L_l, &L_c, &L_diff, &L_qty}) {
@@ -282,7 +282,8 @@ void F_cut_line::show_bar_info(int slot) {
         const float rate = ind::single(double(ind::single(double(change) / r)) * 100);
         L_diff.set_caption(common::single_text(change) + "   " + common::format_number(rate, "##0.00") + "%");
     }
-    const std::pair<ui::Label*, int> prices[] = {{&L_o, col_open}, {&L_h, col_high}, {&L_l, col_low}, {&L_c, col_close}};
+    const std::pair<ui::Label*, int> prices[] = {
+        {&L_o, col_open}, {&L_h, col_high}, {&L_l, col_low}, {&L_c, col_close}};
     for (const auto& [label, col] : prices) {
         label->set_caption(common::single_text(b[col]));
         label->set_fore_color(against(b[col], r));

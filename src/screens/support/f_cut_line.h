@@ -32,7 +32,7 @@ struct CutLineSignal {
     const char* week_column;
 };
 inline constexpr CutLineSignal kCutLineSignals[] = {
-    {"疑似W底型態", "dw", "ww"},     {"疑似M頭型態", "dm", "wm"},     {"接近中長線壓力", "mk1", "mk11"},
+    {"疑似W底型態", "dw", "ww"},       {"疑似M頭型態", "dm", "wm"},       {"接近中長線壓力", "mk1", "mk11"},
     {"接近中長線支撐", "mk2", "mk12"}, {"突破中長線壓力", "mk3", "mk13"}, {"跌破中長線支撐", "mk4", "mk14"},
     {"接近壓力線", "mk5", "mk15"},     {"接近支撐線", "mk6", "mk16"},     {"進入收歛尾端", "mk7", "mk17"},
     {"進入平行軌道", "mk8", "mk18"},

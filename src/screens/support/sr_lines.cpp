@@ -55,7 +55,8 @@ public:
                     if (!(run > two_w) || p[c].y == 0) continue;
                     const float line_c = single(p[a].y - double(run) * s);
                     if (!(single(std::fabs(double(p[c].y) - line_c) / p[c].y) <= kConfirmTolerance)) continue;
-                    if (!holds) holds = kind == LineKind::resistance ? chk_res_line(p, k, n, s) : chk_sup_line(p, k, n, s);
+                    if (!holds)
+                        holds = kind == LineKind::resistance ? chk_res_line(p, k, n, s) : chk_sup_line(p, k, n, s);
                     if (*holds && in_band(y_end)) accept(kind, p[k], y_end);
                 }
             }
@@ -125,8 +126,7 @@ std::optional<ChartGeometry> chart_geometry(double W, double H, float hi, float 
     if (!(g.range > 0)) return std::nullopt;
     g.base = single(lo - 0.075 * g.range);
     g.k = single(H / (1.15 * g.range));
-    g.x_end = static_cast<int>(
-        common::round_even(single(double(single(99.0 * g.bar_pitch)) + 50 + g.body_w / 2.0)));
+    g.x_end = static_cast<int>(common::round_even(single(double(single(99.0 * g.bar_pitch)) + 50 + g.body_w / 2.0)));
     return g;
 }
 
@@ -170,7 +170,9 @@ void thin_pivots(PivotList& p, LineKind kind, float bar_pitch) {
     }
 }
 
-bool chk_res_line(const PivotList& p, int k, int n, float s) { return line_test(p, k, k + 1, n, s, LineKind::resistance); }
+bool chk_res_line(const PivotList& p, int k, int n, float s) {
+    return line_test(p, k, k + 1, n, s, LineKind::resistance);
+}
 bool chk_sup_line(const PivotList& p, int k, int n, float s) { return line_test(p, k, k + 1, n, s, LineKind::support); }
 bool chk_res_line_ext(const PivotList& p, int k, int n, float s) {
     return line_test(p, k, k - 1, n, s, LineKind::resistance);

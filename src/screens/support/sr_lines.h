@@ -41,8 +41,8 @@ namespace screens::support {
 // Where the chart puts bars and prices. W and H are the chart area's size.
 struct ChartGeometry {
     double W = 0, H = 0;
-    float bar_pitch = 0;  // w = (W - 150) / 100, at most 400
-    float body_w = 0;     // b = 0.7 w
+    float bar_pitch = 0;   // w = (W - 150) / 100, at most 400
+    float body_w = 0;      // b = 0.7 w
     float hi = 0, lo = 0;  // the series' highest high and lowest low
     float range = 0;       // R = hi - lo
     float base = 0;        // lo - 0.075 R
@@ -95,9 +95,9 @@ Term line_term(int m);
 struct SrLine {
     LineKind kind = LineKind::resistance;
     Term term = Term::short_term;
-    Pivot from;         // the first anchor
-    float y_end = 0;    // y at x_E
-    float price = 0;    // price at the newest bar, cut to two decimals
+    Pivot from;          // the first anchor
+    float y_end = 0;     // y at x_E
+    float price = 0;     // price at the newest bar, cut to two decimals
     int anchor_bar = 0;  // m
 };
 

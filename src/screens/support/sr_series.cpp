@@ -27,9 +27,7 @@ void store(SrBar& slot, double change, double open, double high, double low, dou
 
 }  // namespace
 
-float sr_date_number(std::string_view key) {
-    return ind::single(common::date_number_from_key(key).value_or(0));
-}
+float sr_date_number(std::string_view key) { return ind::single(common::date_number_from_key(key).value_or(0)); }
 
 bool SrSeriesBuilder::add(const SrDayRow& row) {
     const int week = week_number(row.date);
@@ -93,8 +91,8 @@ SrSeries SrSeriesBuilder::finish(std::string code) {
 }
 
 SrSeries load_stk_bars(db::Connection& user, const std::string& code) {
-    auto r = user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty from " +
-                            db::quote_name(code) + " where stk_date >= '800000' order by stk_date desc");
+    auto r = user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty from " + db::quote_name(code) +
+                        " where stk_date >= '800000' order by stk_date desc");
     SrSeriesBuilder b;
     while (r.next()) {
         const SrDayRow row{r.text(0), r.real(1), r.real(2), r.real(3), r.real(4), r.real(5), r.real(6)};

@@ -42,7 +42,7 @@ public:
     std::vector<std::unique_ptr<ui::Label>> headers;
     std::vector<std::unique_ptr<ui::ListBox>> lists;
     std::vector<std::unique_ptr<ui::CommandButton>> C_exp;  // index 0 belongs to List1
-    std::vector<std::unique_ptr<ui::Label>> strips;          // the bottom strips under list pairs
+    std::vector<std::unique_ptr<ui::Label>> strips;         // the bottom strips under list pairs
 
     ui::ListBox& list_box(int k) { return *lists.at(static_cast<std::size_t>(k - 1)); }
     void load_sys_lists();

@@ -52,7 +52,8 @@ std::array<std::vector<SysLine>, 3> load_tovek4_lists(db::Connection& comb, db::
         auto r = day_rows(comb, key, "b.t4_mark2", "b.t4_mark2 <> ?", "b.stk_no", {std::string("00000000000000")});
         while (rows.size() < kBandRows && r.next()) {
             const std::string band = r.text(2);
-            rows.push_back({padded_line(r.text(0), r.text(1)), static_cast<float>(common::val(common::mid_chars(band, 1, 7))),
+            rows.push_back({padded_line(r.text(0), r.text(1)),
+                            static_cast<float>(common::val(common::mid_chars(band, 1, 7))),
                             static_cast<float>(common::val(common::mid_chars(band, 8, 7)))});
         }
     }

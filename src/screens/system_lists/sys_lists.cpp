@@ -46,10 +46,11 @@ std::vector<SysLine> load_sys_list(db::Connection& comb, db::Connection& user, i
     const SysListDef& d = kSysListDefs.at(static_cast<std::size_t>(list - 1));
     const bool daily = d.group < 0 || r.daily.at(static_cast<std::size_t>(d.group));
     const char* column = daily || !d.week_column ? d.day_column : d.week_column;
-    auto rows = comb.query("select b.stk_no, b.ma, n.stk_name from bali b left join stkname n on n.stk_no = b.stk_no "
-                           "where b.stk_date = ? and b." +
-                               db::quote_name(column) + " = ? order by b.stk_no",
-                           {r.key, condition_value(d)});
+    auto rows = comb.query(
+        "select b.stk_no, b.ma, n.stk_name from bali b left join stkname n on n.stk_no = b.stk_no "
+        "where b.stk_date = ? and b." +
+            db::quote_name(column) + " = ? order by b.stk_no",
+        {r.key, condition_value(d)});
     std::vector<SysLine> out;
     while (out.size() < kListLines && rows.next()) {
         SysLine line;
@@ -102,7 +103,8 @@ std::vector<std::string> merged_entries(const std::vector<SysLine>& a, const std
             if (std::none_of(out.begin(), out.end(), [&](const std::string& x) { return key(x) == key(e); }))
                 out.push_back(e);
         }
-    std::stable_sort(out.begin(), out.end(), [&](const std::string& x, const std::string& y) { return key(x) < key(y); });
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const std::string& x, const std::string& y) { return key(x) < key(y); });
     if (out.size() > kMergedExport) out.resize(kMergedExport);
     return out;
 }

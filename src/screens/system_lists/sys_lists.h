@@ -50,7 +50,7 @@ struct SysListFilter {
 };
 
 struct SysListRequest {
-    std::string key;                     // the list date as a date_key
+    std::string key;                              // the list date as a date_key
     std::array<bool, 3> daily{true, true, true};  // per group: daily variant, else weekly
     SysListFilter filter;
     std::vector<std::string> tw50_codes;  // first four characters of tw50.sel's lines

@@ -71,18 +71,54 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     set_back_color(ui::colors::peach);
 
     panes_ = {
-        {{&Option4, &Option5, &Option6, &Option25}, &C_kl_b1, &C_kl_b2, &Picture2, &F_desk_setup::Picture2_Paint,
-         desk::main_left_mode, 0, 0},
-        {{&Option7, &Option8, &Option9, &Option26}, &C_tec_b1, &C_tec_b2, &Picture4, &F_desk_setup::Picture4_Paint,
-         desk::sub_left_mode, 0, 5649},
-        {{&Option19, &Option20, &Option21, &Option27}, &C_k_b1, &C_k_b2, &Picture5, &F_desk_setup::Picture5_Paint,
-         desk::main_mid_mode, 1278, 0},
-        {{&Option22, &Option23, &Option24, &Option28}, &C_t_b1, &C_t_b2, &Picture7, &F_desk_setup::Picture7_Paint,
-         desk::sub_mid_mode, 1278, 5649},
-        {{&Option14, &Option15, &Option16, &Option30}, &C_tec_b3, &C_tec_b4, &Picture8, &F_desk_setup::Picture8_Paint,
-         desk::sub_right_mode, 12374, 5649},
-        {{&Option1, &Option2, &Option3, &Option29}, &C_kr_b1, &C_kr_b2, &Picture6, &F_desk_setup::Picture6_Paint,
-         desk::main_right_mode, 12374, 0},
+        {{&Option4, &Option5, &Option6, &Option25},
+         &C_kl_b1,
+         &C_kl_b2,
+         &Picture2,
+         &F_desk_setup::Picture2_Paint,
+         desk::main_left_mode,
+         0,
+         0},
+        {{&Option7, &Option8, &Option9, &Option26},
+         &C_tec_b1,
+         &C_tec_b2,
+         &Picture4,
+         &F_desk_setup::Picture4_Paint,
+         desk::sub_left_mode,
+         0,
+         5649},
+        {{&Option19, &Option20, &Option21, &Option27},
+         &C_k_b1,
+         &C_k_b2,
+         &Picture5,
+         &F_desk_setup::Picture5_Paint,
+         desk::main_mid_mode,
+         1278,
+         0},
+        {{&Option22, &Option23, &Option24, &Option28},
+         &C_t_b1,
+         &C_t_b2,
+         &Picture7,
+         &F_desk_setup::Picture7_Paint,
+         desk::sub_mid_mode,
+         1278,
+         5649},
+        {{&Option14, &Option15, &Option16, &Option30},
+         &C_tec_b3,
+         &C_tec_b4,
+         &Picture8,
+         &F_desk_setup::Picture8_Paint,
+         desk::sub_right_mode,
+         12374,
+         5649},
+        {{&Option1, &Option2, &Option3, &Option29},
+         &C_kr_b1,
+         &C_kr_b2,
+         &Picture6,
+         &F_desk_setup::Picture6_Paint,
+         desk::main_right_mode,
+         12374,
+         0},
     };
     fonts_ = {
         {desk::price_scale_font, &Label22, {&L_p[0], &L_p[1], &L_p[2], &L_p[3], &L_p[4]}, &C_kltxt_color},
@@ -139,8 +175,8 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
         f->set_back_color(ui::colors::peach);
     for (const PaneWindow& p : panes_)
         for (ui::OptionButton* o : p.options) o->set_back_color(ui::colors::peach);
-    for (ui::Control* c : std::initializer_list<ui::Control*>{&Option17, &Option18, &Option10, &Option11, &Option12,
-                                                               &Option13, &Check1})
+    for (ui::Control* c :
+         std::initializer_list<ui::Control*>{&Option17, &Option18, &Option10, &Option11, &Option12, &Option13, &Check1})
         c->set_back_color(ui::colors::peach);
 
     for (const char* s : kLineStyles) {
@@ -151,9 +187,10 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
     Picture3.set_back_color(ui::RGB(160, 160, 160));
     Line1.set_border_color(ui::colors::gray);
     Line2.set_border_color(ui::colors::gray);
-    for (ui::Label* l : {&L_stk_no, &L_stk_name, &L_k_stylus, &L_date, &L_o, &L_o_num, &L_h, &L_h_num, &L_l,
-                         &L_l_num, &L_c, &L_c_num, &L_diff, &L_qty, &L_qty_num, &L_top, &L_low, &L_stk_info, &L_tip,
-                         &L_200000, &L_100000, &L_tec_ch, &L_tec_en, &L_80, &L_50, &L_20})
+    for (ui::Label* l :
+         {&L_stk_no, &L_stk_name, &L_k_stylus, &L_date,   &L_o,      &L_o_num,   &L_h,   &L_h_num, &L_l,
+          &L_l_num,  &L_c,        &L_c_num,    &L_diff,   &L_qty,    &L_qty_num, &L_top, &L_low,   &L_stk_info,
+          &L_tip,    &L_200000,   &L_100000,   &L_tec_ch, &L_tec_en, &L_80,      &L_50,  &L_20})
         l->set_transparent(true);
     for (ui::Label& l : L_p) l.set_transparent(true);
     C_ok.set_back_color(ui::RGB(192, 255, 192));
@@ -197,21 +234,21 @@ void F_desk_setup::bind_handlers() {
         std::vector<void (F_desk_setup::*)()> repaint;
         ui::OptionButton* option = nullptr;
         switch (c.item) {
-            case desk::frame_band: repaint = {&F_desk_setup::draw_desk_preview}; break;
-            case desk::price_grid_color:
-            case desk::rise_body:
-            case desk::fall_body:
-            case desk::shadow_color: repaint = {&F_desk_setup::Cb_k_line_Click}; break;
-            case desk::rise_line:
-                option = &Option10;
-                repaint = {&F_desk_setup::Cb_k_line_Click};
-                break;
-            case desk::fall_line:
-                option = &Option12;
-                repaint = {&F_desk_setup::Cb_k_line_Click};
-                break;
-            case desk::ref_line_color: repaint = {&F_desk_setup::Cb_tec_line_Click}; break;
-            default: break;
+        case desk::frame_band: repaint = {&F_desk_setup::draw_desk_preview}; break;
+        case desk::price_grid_color:
+        case desk::rise_body:
+        case desk::fall_body:
+        case desk::shadow_color: repaint = {&F_desk_setup::Cb_k_line_Click}; break;
+        case desk::rise_line:
+            option = &Option10;
+            repaint = {&F_desk_setup::Cb_k_line_Click};
+            break;
+        case desk::fall_line:
+            option = &Option12;
+            repaint = {&F_desk_setup::Cb_k_line_Click};
+            break;
+        case desk::ref_line_color: repaint = {&F_desk_setup::Cb_tec_line_Click}; break;
+        default: break;
         }
         // The scale and name colours also go onto their font samples.
         std::vector<ui::Control*> samples = c.samples;
@@ -366,7 +403,8 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
     };
     // A colour item: its swatch, and its samples' text colour.
     const auto apply_colour = [&](int n) {
-        const auto ci = std::find_if(colours_.begin(), colours_.end(), [n](const ColourItem& c) { return c.item == n; });
+        const auto ci =
+            std::find_if(colours_.begin(), colours_.end(), [n](const ColourItem& c) { return c.item == n; });
         if (ci == colours_.end() || !colour(n, *ci->swatch)) return false;
         for (ui::Control* s : ci->samples) s->set_fore_color(ci->swatch->back_color());
         return true;
@@ -390,7 +428,8 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
     else Option18.set_value(true);
 
     for (int n = desk::main_left_mode; n <= desk::scratch_font; ++n) {
-        if (auto pane = std::find_if(panes_.begin(), panes_.end(), [n](const PaneWindow& p) { return p.mode_item == n; });
+        if (auto pane =
+                std::find_if(panes_.begin(), panes_.end(), [n](const PaneWindow& p) { return p.mode_item == n; });
             pane != panes_.end()) {
             const std::string mode = item(n);
             ++n;  // the colour item that follows
@@ -417,27 +456,27 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
             continue;
         }
         switch (n) {
-            case desk::price_grid_style:
-            case desk::ref_line_style: {
-                ui::ComboBox& list = n == desk::price_grid_style ? Cb_k_line : Cb_tec_line;
-                const auto at = std::find(kLineStyles.begin(), kLineStyles.end(), item(n));
-                if (at == kLineStyles.end()) return false;
-                list.set_list_index(static_cast<int>(at - kLineStyles.begin()));
-                continue;
-            }
-            case desk::rise_outline: (item(n) == "1" ? Option10 : Option11).set_value(true); continue;
-            case desk::fall_outline: (item(n) == "1" ? Option12 : Option13).set_value(true); continue;
-            case desk::shadows: {
-                const std::string v = item(n);
-                if (v != "0" && v != "1" && v != "2") return false;
-                Check1.set_value(v[0] - '0');
-                continue;
-            }
-            case desk::scratch_back:
-                if (!colour(n, C_tmp_back)) return false;
-                C_tmp.set_back_color(C_tmp_back.back_color());
-                continue;
-            default: break;
+        case desk::price_grid_style:
+        case desk::ref_line_style: {
+            ui::ComboBox& list = n == desk::price_grid_style ? Cb_k_line : Cb_tec_line;
+            const auto at = std::find(kLineStyles.begin(), kLineStyles.end(), item(n));
+            if (at == kLineStyles.end()) return false;
+            list.set_list_index(static_cast<int>(at - kLineStyles.begin()));
+            continue;
+        }
+        case desk::rise_outline: (item(n) == "1" ? Option10 : Option11).set_value(true); continue;
+        case desk::fall_outline: (item(n) == "1" ? Option12 : Option13).set_value(true); continue;
+        case desk::shadows: {
+            const std::string v = item(n);
+            if (v != "0" && v != "1" && v != "2") return false;
+            Check1.set_value(v[0] - '0');
+            continue;
+        }
+        case desk::scratch_back:
+            if (!colour(n, C_tmp_back)) return false;
+            C_tmp.set_back_color(C_tmp_back.back_color());
+            continue;
+        default: break;
         }
         if (!apply_colour(n)) return false;
     }
@@ -469,7 +508,7 @@ DeskRecord F_desk_setup::record() const {
         int mode = 0;
         while (mode < 3 && !p.options[std::size_t(mode)]->value()) ++mode;
         at(p.mode_item) = std::to_string(mode + 1);
-        at(p.mode_item + 1) = mode == 0 ? colour_item(p.first->back_color())
+        at(p.mode_item + 1) = mode == 0   ? colour_item(p.first->back_color())
                               : mode == 1 ? colour_item(p.second->back_color())
                                           : kWhiteItem;
     }

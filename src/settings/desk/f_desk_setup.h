@@ -346,10 +346,10 @@ private:
     std::vector<FontItem> fonts_;
     std::vector<ColourItem> colours_;
     std::vector<std::unique_ptr<ui::Label>> top_captions_;
-    std::vector<std::string> styles_;   // the names the style list shows
-    std::string wallpaper_at_open_;     // put back by 取消
-    bool loading_ = false;              // a load is selecting options
-    bool confirmed_ = false;            // 確定 wrote the current style
+    std::vector<std::string> styles_;  // the names the style list shows
+    std::string wallpaper_at_open_;    // put back by 取消
+    bool loading_ = false;             // a load is selecting options
+    bool confirmed_ = false;           // 確定 wrote the current style
 };
 
 }  // namespace settings

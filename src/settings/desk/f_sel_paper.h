@@ -57,8 +57,8 @@ private:
     void set_chosen(const std::string& path);
 
     std::string chosen_;
-    bool skip_ = false;       // the load's own selection: its click loads nothing
-    bool restoring_ = false;  // putting back the drive that could not be read
+    bool skip_ = false;                  // the load's own selection: its click loads nothing
+    bool restoring_ = false;             // putting back the drive that could not be read
     int preview_w_ = 0, preview_h_ = 0;  // the preview in pixels
     int desk_w_ = 0, desk_h_ = 0;        // the desk in pixels
 };

@@ -15,9 +15,8 @@ constexpr std::string_view kExt = ".fng";
 bool ends_in_fng(std::string_view s) {
     if (s.size() < kExt.size()) return false;
     const std::string_view tail = s.substr(s.size() - kExt.size());
-    return std::equal(tail.begin(), tail.end(), kExt.begin(), [](char a, char b) {
-        return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b;
-    });
+    return std::equal(tail.begin(), tail.end(), kExt.begin(),
+                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
 }
 
 }  // namespace
@@ -46,7 +45,8 @@ std::string typed_style_name(std::string_view text) {
 bool is_plain_style_name(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return std::none_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+        return static_cast<unsigned char>(c) < 0x20 ||
+               std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
     });
 }
 

@@ -25,14 +25,14 @@ inline constexpr int kDeskItems = 49;
 // "4" (wallpaper), and the colour item after it is that window's colour.
 namespace desk {
 enum Item : int {
-    plain_desk = 1,           // "1": every window in its single colour
-    main_left_mode = 2,       // the main row's left panel (price scale)
+    plain_desk = 1,      // "1": every window in its single colour
+    main_left_mode = 2,  // the main row's left panel (price scale)
     main_left_color = 3,
-    price_scale_text = 4,     // text colour of the price scale
+    price_scale_text = 4,  // text colour of the price scale
     price_scale_font = 5,
-    sub_left_mode = 6,        // the sub-panes' left panels
+    sub_left_mode = 6,  // the sub-panes' left panels
     sub_left_color = 7,
-    ref_label_text = 8,       // text colour of the reference-line labels
+    ref_label_text = 8,  // text colour of the reference-line labels
     ref_label_font = 9,
     sub_title_text = 10,      // text colour of the sub-panes' titles
     chinese_title_font = 11,  // font of a title in Chinese ("成交量")
@@ -43,37 +43,37 @@ enum Item : int {
     price_grid_color = 16,    // also the ex-rights band and the period caption
     main_mid_mode = 17,       // the main pane
     main_mid_color = 18,
-    sub_mid_mode = 19,        // the sub-panes' middle panes
+    sub_mid_mode = 19,  // the sub-panes' middle panes
     sub_mid_color = 20,
     rise_body = 21,
-    rise_outline = 22,        // "1": outline the rising body
-    rise_line = 23,           // wick and outline of a rising candle, the close line
+    rise_outline = 22,  // "1": outline the rising body
+    rise_line = 23,     // wick and outline of a rising candle, the close line
     fall_body = 24,
-    fall_outline = 25,        // "1": outline the falling body
+    fall_outline = 25,  // "1": outline the falling body
     fall_line = 26,
-    ref_line_style = 27,      // line style of the sub-panes' reference lines
+    ref_line_style = 27,  // line style of the sub-panes' reference lines
     ref_line_color = 28,
-    shadows = 29,             // "1": draw candle shadows
+    shadows = 29,  // "1": draw candle shadows
     shadow_color = 30,
-    sub_right_mode = 31,      // the sub-panes' right panels
+    sub_right_mode = 31,  // the sub-panes' right panels
     sub_right_color = 32,
-    main_right_mode = 33,     // the main row's right panel
+    main_right_mode = 33,  // the main row's right panel
     main_right_color = 34,
-    scratch_back = 35,        // back colour of the scratch-list button
+    scratch_back = 35,  // back colour of the scratch-list button
     scratch_font = 36,
-    wallpaper = 37,           // the wallpaper file, stored with its drive root
+    wallpaper = 37,  // the wallpaper file, stored with its drive root
     code_label = 38,
     name_label = 39,
     date_label = 40,
-    price_captions = 41,      // the open, high, low, close and volume captions
+    price_captions = 41,  // the open, high, low, close and volume captions
     flat_price = 42,
     rise_price = 43,
     fall_price = 44,
-    frame_band = 45,          // the panes' inner frame bands
-    period_caption = 46,      // the dialog's sample of the period caption
+    frame_band = 45,      // the panes' inner frame bands
+    period_caption = 46,  // the dialog's sample of the period caption
     volume_value = 47,
     tip_text = 48,
-    fundamentals = 49,        // the fundamentals labels
+    fundamentals = 49,  // the fundamentals labels
 };
 }  // namespace desk
 // Item n of the record at index n - 1.

@@ -63,8 +63,9 @@ SettingsFile field_and_colours(std::string name, const char* field, const char* 
 std::vector<SettingsFile> main_chart_files() {
     std::vector<SettingsFile> out;
     out.push_back(ma_file());
-    out.push_back(file("sar.inf", {number("T_sar(0)", "5", "5"), number("T_sar(1)", "0.02", "0.02"),
-                                   number("T_sar(2)", "0.2", "0.2"), colour("C_sar(0)", 255), colour("C_sar(1)", 255)}));
+    out.push_back(
+        file("sar.inf", {number("T_sar(0)", "5", "5"), number("T_sar(1)", "0.02", "0.02"),
+                         number("T_sar(2)", "0.2", "0.2"), colour("C_sar(0)", 255), colour("C_sar(1)", 255)}));
     {
         SettingsFile q = colour_file("qty.inf", "C_qty", {255, 32768, 12632256, 4210752, 33023, 12632064});
         for (int k = 0; k < 2; ++k) {

@@ -48,10 +48,10 @@ enum class RecordKind {
 struct SettingsRecord {
     std::string control = {};  // "T_ma(0)", "Ch_ma1", ...
     RecordKind kind = {};
-    std::string built_in = {};   // the control's value before any file is read
-    std::string if_empty = {};   // number: written for an empty or non-numeric text ("" = written as typed)
-    std::string if_cut = {};     // value taken when the file ends before this record ("" = left as it is)
-    int low = 0, high = 0;  // share: the percent range written
+    std::string built_in = {};  // the control's value before any file is read
+    std::string if_empty = {};  // number: written for an empty or non-numeric text ("" = written as typed)
+    std::string if_cut = {};    // value taken when the file ends before this record ("" = left as it is)
+    int low = 0, high = 0;      // share: the percent range written
 };
 
 struct SettingsFile {

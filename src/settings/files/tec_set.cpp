@@ -18,9 +18,9 @@ struct Block {
 const std::vector<Block>& blocks() {
     static const std::vector<Block> list = [] {
         static const std::array<const char*, 22> names{
-            "ma.inf",  "sar.inf", "qty.inf", "diff.inf", "tcf.inf", "kd.inf",   "rsi.inf", "wrsi.inf",
-            "macd.inf", "wr.inf", "bias.inf", "mtm.inf", "obv.inf", "psy.inf",  "dmi.inf", "vk.inf",
-            "cci.inf", "gold.inf", "fib.inf", "pq.inf",  "main.inf", "ps.inf"};
+            "ma.inf",   "sar.inf",  "qty.inf",  "diff.inf", "tcf.inf",  "kd.inf",  "rsi.inf", "wrsi.inf",
+            "macd.inf", "wr.inf",   "bias.inf", "mtm.inf",  "obv.inf",  "psy.inf", "dmi.inf", "vk.inf",
+            "cci.inf",  "gold.inf", "fib.inf",  "pq.inf",   "main.inf", "ps.inf"};
         std::vector<Block> out;
         for (const char* name : names) {
             const SettingsFile* f = find_settings_file(name);

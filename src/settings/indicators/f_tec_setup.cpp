@@ -355,10 +355,10 @@ void F_tec_setup::Form_Load() {
 
 bool F_tec_setup::is_number_box(const std::string& name) const {
     // The boxes of the second and third parameter sets, MFI and MAO take any text.
-    static const std::set<std::string> rows{"T_ma",   "T_sar",  "T_qty",     "T_KD",        "T_rsi",  "T_wrsi",
-                                            "T_macd", "T_wr",   "T_bias",    "T_mtm",       "T_psy",  "T_dmi",
-                                            "T_vk",   "T_cci",  "T_gold_up", "T_gold_down", "T_fib",  "T_db1",
-                                            "T_main", "T_ps",   "T_bol",     "T_qp",        "T_bali", "T_cci_bali"};
+    static const std::set<std::string> rows{"T_ma",   "T_sar", "T_qty",     "T_KD",        "T_rsi",  "T_wrsi",
+                                            "T_macd", "T_wr",  "T_bias",    "T_mtm",       "T_psy",  "T_dmi",
+                                            "T_vk",   "T_cci", "T_gold_up", "T_gold_down", "T_fib",  "T_db1",
+                                            "T_main", "T_ps",  "T_bol",     "T_qp",        "T_bali", "T_cci_bali"};
     return c_->texts.count(name) && rows.count(name.substr(0, name.find('(')));
 }
 
@@ -454,8 +454,7 @@ void F_tec_setup::C_ok_Click() {
     } catch (const std::exception& e) {
         failed.push_back(std::string("disk.inf（") + e.what() + "）");
     }
-    app::set_auto_download(v.at("Chk_autodown") == "1",
-                           static_cast<std::int16_t>(common::val(v.at("Cb_auto")) * 60));
+    app::set_auto_download(v.at("Chk_autodown") == "1", static_cast<std::int16_t>(common::val(v.at("Cb_auto")) * 60));
     chart::chart_state().ma_deduct_on = v.at("Ch_ma1") == "1" ? -1 : 0;
     if (shares_changed) app::shell().pan_command = "main_rate_change";
     if (!failed.empty())
@@ -607,7 +606,7 @@ void F_tec_setup::build_system_pages() {
             if (&SSTab1.page(i) == &keep) return i;
         return 0;
     }();
-    const std::array<const char*, 8> kinds{"分價分量", "成交明細", "分鐘線", "大盤資訊",
+    const std::array<const char*, 8> kinds{"分價分量", "成交明細", "分鐘線",   "大盤資訊",
                                            "智慧掃描", "個人交易", "報表查詢", "主力進出"};
     for (int col = 0; col < 2; ++col) {
         const double x = kCaptionX + 5000 * col;
@@ -624,7 +623,8 @@ void F_tec_setup::build_system_pages() {
 
     // Automatic download and the redownload.
     ui::Container& dl = page("下載");
-    auto& on = c_->make<ui::CheckBox>(dl, "Chk_autodown", "啟動自動下載功能", ui::Rect{kCaptionX, kRowTop, 3000, kRowH});
+    auto& on =
+        c_->make<ui::CheckBox>(dl, "Chk_autodown", "啟動自動下載功能", ui::Rect{kCaptionX, kRowTop, 3000, kRowH});
     c_->checks["Chk_autodown"] = &on;
     on.on_click = [this] { Chk_autodown_Click(); };
     const double y1 = kRowTop + kRowPitch + 60;
@@ -634,14 +634,15 @@ void F_tec_setup::build_system_pages() {
     for (const std::string& m : download_intervals()) every.add_item(m);
     c_->combos["Cb_auto"] = &every;
     text(dl, "Label146", "分鐘自動執行下載程式", {kCaptionX + 2000, y1 + 30, 3000, kRowH});
-    auto& again = c_->make<ui::Frame>(dl, "Frame_redown", "重新下載", ui::Rect{kCaptionX, kRowTop + kRowPitch * 3, 9000, 1800});
+    auto& again =
+        c_->make<ui::Frame>(dl, "Frame_redown", "重新下載", ui::Rect{kCaptionX, kRowTop + kRowPitch * 3, 9000, 1800});
     text(again, "Label147", "注意，本功能將會刪除下載記錄檔，於下次啟動下載程式時，將重新下載選擇之資料!!",
          {240, 300, 8500, 600});
     auto& day = c_->make<ui::CommandButton>(again, "C_rdte", "", ui::Rect{240, 1080, 1400, 360});
     day.on_click = [this] { C_rdte_Click(); };
     c_->buttons["C_rdte"] = &day;
-    auto& kind = c_->make<ui::ComboBox>(again, "Cb_redown", ui::Rect{1800, 1080, 3000, 360},
-                                        ui::ComboStyle::dropdown_list);
+    auto& kind =
+        c_->make<ui::ComboBox>(again, "Cb_redown", ui::Rect{1800, 1080, 3000, 360}, ui::ComboStyle::dropdown_list);
     for (const data::RedownloadGroup& g : data::redownload_groups()) kind.add_item(g.name);
     kind.set_list_index(0);
     c_->combos["Cb_redown"] = &kind;
@@ -652,13 +653,14 @@ void F_tec_setup::build_system_pages() {
     // The data drive.
     ui::Container& disk = page("安裝碟");
     auto& frame = c_->make<ui::Frame>(disk, "Frame_disk", "資料安裝碟", ui::Rect{kCaptionX, kRowTop, 9000, 3000});
-    auto& drives = c_->make<ui::ComboBox>(frame, "Cb_disk", ui::Rect{240, 300, 1400, kRowH},
-                                          ui::ComboStyle::dropdown_list);
+    auto& drives =
+        c_->make<ui::ComboBox>(frame, "Cb_disk", ui::Rect{240, 300, 1400, kRowH}, ui::ComboStyle::dropdown_list);
     for (const std::string& d : data_drives()) drives.add_item(d);
     c_->combos["Cb_disk"] = &drives;
     text(frame, "L_disk0", "請注意!!", {240, 800, 8500, kRowH});
     text(frame, "L_disk1",
-         "本功能是用於更換資料讀取位置，若要更動，需一併搬移「Tovek」、「wallpaper」及「help_cd」目錄至相同碟，方可正常運作!!",
+         "本功能是用於更換資料讀取位置，若要更動，需一併搬移「Tovek」、「wallpaper」及「help_"
+         "cd」目錄至相同碟，方可正常運作!!",
          {240, 1150, 8500, 600});
     text(frame, "L_disk2", "※若不知如何處理，請與本公司服務人員連絡。", {240, 1850, 8500, kRowH});
 }

@@ -50,7 +50,7 @@ public:
     ui::OptionButton& option(const std::string& name);
     ui::ScrollBar& share_bar(int row);
     ui::Label& label(const std::string& name);
-    ui::ComboBox& combo(const std::string& name);  // Cb_auto, Cb_redown, Cb_disk
+    ui::ComboBox& combo(const std::string& name);        // Cb_auto, Cb_redown, Cb_disk
     ui::CommandButton& button(const std::string& name);  // C_rdte, C_redown
     const std::string& redown_date() const { return redown_date_; }
 

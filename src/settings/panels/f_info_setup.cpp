@@ -16,21 +16,35 @@ namespace {
 
 // The items' captions by number.
 const std::array<const char*, kInfoItems> kItemCaptions = {
-    "KD高檔交叉", "KD低檔交叉", "KD高檔轉折", "KD低檔轉折", "60分KD高檔交叉", "60分KD低檔交叉",  // 0-5
-    "MACD轉多", "MACD轉空", "DIF轉折", "RSI偏高", "RSI偏低", "W%R高檔", "W%R低檔", "正乖離偏大",  // 6-13
-    "負乖離偏大", "均線黃金交叉", "均線死亡交叉", "於所有均線之上", "於所有均線之下", "所有均線向上",  // 14-19
-    "所有均線向下", "爆大量", "量縮", "創新高", "破底", "帶量上漲", "帶量下跌", "收十字線", "T字線",  // 20-28
-    "倒T字線", "跳空向上", "跳空向下", "拉尾盤", "殺尾盤", "週轉率過大", "開盤強勢", "開盤弱勢",  // 29-36
-    "最後一盤大單買", "最後一盤大單賣", "漲停板", "跌停板", "漲停打開", "跌停打開", "除權息通知",  // 37-43
-    "資券異動通知", "大股東申讓", "股東會通知", "營收創新高", "營收破新低", "本益比高", "本益比低",  // 44-50
-    "毛利率提高", "毛利率降低", "融資高檔", "融資低檔", "融券高檔", "融券低檔", "高券資比", "當沖量大",  // 51-58
-    "融資爆增", "融資爆減", "融券爆增", "融券爆減", "外資絕對買超", "外資絕對賣超", "投信絕對買超",  // 59-65
-    "投信絕對賣超", "自營商絕對買超", "自營商絕對賣超", "主力連買", "主力連賣", "大單絕對買超",  // 66-71
-    "大單絕對賣超", "外資連買", "外資連賣", "投信連買", "投信連賣", "自營商連買", "自營商連賣",  // 72-78
-    "大單連買", "大單連賣", "法人同步買進", "法人同步賣出", "人質量大", "成交量排行", "成交金額排行",  // 79-85
-    "外資買超排行", "外資賣超排行", "投信買超排行", "投信賣超排行", "自營商買超排行", "自營商賣超排行",  // 86-91
-    "主力買超排行", "主力賣超排行", "三法人買超排行", "三法人賣超排行", "融資增加排行", "融資減少排行",  // 92-97
-    "融券增加排行", "融券減少排行", "週KD交叉",  // 98-100
+    "KD高檔交叉",     "KD低檔交叉",     "KD高檔轉折",     "KD低檔轉折",     "60分KD高檔交叉",
+    "60分KD低檔交叉",  // 0-5
+    "MACD轉多",       "MACD轉空",       "DIF轉折",        "RSI偏高",        "RSI偏低",
+    "W%R高檔",        "W%R低檔",        "正乖離偏大",  // 6-13
+    "負乖離偏大",     "均線黃金交叉",   "均線死亡交叉",   "於所有均線之上", "於所有均線之下",
+    "所有均線向上",  // 14-19
+    "所有均線向下",   "爆大量",         "量縮",           "創新高",         "破底",
+    "帶量上漲",       "帶量下跌",       "收十字線",       "T字線",  // 20-28
+    "倒T字線",        "跳空向上",       "跳空向下",       "拉尾盤",         "殺尾盤",
+    "週轉率過大",     "開盤強勢",       "開盤弱勢",  // 29-36
+    "最後一盤大單買", "最後一盤大單賣", "漲停板",         "跌停板",         "漲停打開",
+    "跌停打開",       "除權息通知",  // 37-43
+    "資券異動通知",   "大股東申讓",     "股東會通知",     "營收創新高",     "營收破新低",
+    "本益比高",       "本益比低",  // 44-50
+    "毛利率提高",     "毛利率降低",     "融資高檔",       "融資低檔",       "融券高檔",
+    "融券低檔",       "高券資比",       "當沖量大",  // 51-58
+    "融資爆增",       "融資爆減",       "融券爆增",       "融券爆減",       "外資絕對買超",
+    "外資絕對賣超",   "投信絕對買超",  // 59-65
+    "投信絕對賣超",   "自營商絕對買超", "自營商絕對賣超", "主力連買",       "主力連賣",
+    "大單絕對買超",  // 66-71
+    "大單絕對賣超",   "外資連買",       "外資連賣",       "投信連買",       "投信連賣",
+    "自營商連買",     "自營商連賣",  // 72-78
+    "大單連買",       "大單連賣",       "法人同步買進",   "法人同步賣出",   "人質量大",
+    "成交量排行",     "成交金額排行",  // 79-85
+    "外資買超排行",   "外資賣超排行",   "投信買超排行",   "投信賣超排行",   "自營商買超排行",
+    "自營商賣超排行",  // 86-91
+    "主力買超排行",   "主力賣超排行",   "三法人買超排行", "三法人賣超排行", "融資增加排行",
+    "融資減少排行",                                  // 92-97
+    "融券增加排行",   "融券減少排行",   "週KD交叉",  // 98-100
 };
 
 struct Group {
@@ -59,15 +73,15 @@ std::vector<std::vector<Group>> columns() {
 // The relation and unit shown around an item's threshold field.
 std::pair<const char*, const char*> threshold_labels(int item) {
     switch (item) {
-        case 9:
-        case 11:
-        case 34: return {">=", "%"};
-        case 10:
-        case 12: return {"<=", "%"};
-        case 49:
-        case 83: return {">=", ""};
-        case 50: return {"<=", ""};
-        default: break;
+    case 9:
+    case 11:
+    case 34: return {">=", "%"};
+    case 10:
+    case 12: return {"<=", "%"};
+    case 49:
+    case 83: return {">=", ""};
+    case 50: return {"<=", ""};
+    default: break;
     }
     if (item >= 84) return {"前", ""};
     return {">=", "天"};
@@ -111,14 +125,14 @@ void F_info_setup::build_rows() {
                 const auto at = std::size_t(i);
                 const double y = kFrameTop + kRow * double(r);
                 const std::string n = "(" + std::to_string(i) + ")";
-                ch_inf_[at] = std::make_unique<ui::CheckBox>(*frame, "Ch_inf" + n, kItemCaptions[at],
-                                                             ui::Rect{60, y, 1620, 270});
+                ch_inf_[at] =
+                    std::make_unique<ui::CheckBox>(*frame, "Ch_inf" + n, kItemCaptions[at], ui::Rect{60, y, 1620, 270});
                 cb_info_[at] = std::make_unique<ui::ComboBox>(*frame, "Cb_info" + n, ui::Rect{1680, y - 15, 780, 300},
                                                               ui::ComboStyle::dropdown_list);
                 if (threshold < kInfoThresholds.size() && kInfoThresholds[threshold].item == i) {
                     const auto [relation, unit] = threshold_labels(i);
-                    labels_.push_back(std::make_unique<ui::Label>(*frame, "L_rel" + n, relation,
-                                                                 ui::Rect{2490, y + 15, 300, 240}));
+                    labels_.push_back(
+                        std::make_unique<ui::Label>(*frame, "L_rel" + n, relation, ui::Rect{2490, y + 15, 300, 240}));
                     t_info_[at] = std::make_unique<ui::TextBox>(*frame, "T_info" + n, ui::Rect{2790, y, 600, 270});
                     t_info_[at]->on_key_press = [this, i](int& key) { T_info_KeyPress(i, key); };
                     labels_.push_back(
@@ -136,7 +150,7 @@ void F_info_setup::build_rows() {
     for (std::size_t k = 0; k < c_info_.size(); ++k) {
         const double y = bottom_of_last + 60 + kRow * double(k);
         labels_.push_back(std::make_unique<ui::Label>(*this, "L_info(" + std::to_string(k) + ")", kColourCaptions[k],
-                                                     ui::Rect{left + 60, y + 30, 1800, 240}));
+                                                      ui::Rect{left + 60, y + 30, 1800, 240}));
         c_info_[k] = std::make_unique<ui::CommandButton>(*this, "C_info(" + std::to_string(k) + ")", "",
                                                          ui::Rect{left + 1900, y, 1200, 270});
         c_info_[k]->on_click = [this, k] { C_info_Click(int(k)); };

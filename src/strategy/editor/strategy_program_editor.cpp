@@ -63,7 +63,7 @@ std::vector<ChooserItem> chooser_items(char key) {
     case 'R': return {{"Round", 29}, {"Right", 226}, {"Rnd", 189}};
     case 'L': return {{"Len", 224}, {"Left", 225}, {"Log", 133}};
     case 'E':
-        return {{"ElseIf", 18}, {"Else", 19},      {"End If", 20},    {"Exit", 23},
+        return {{"ElseIf", 18},   {"Else", 19},      {"End If", 20},    {"Exit", 23},
                 {"End Sub", 116}, {"Exit For", 122}, {"Exit Sub", 123}, {"Exp", 132}};
     case 'V': {
         std::vector<ChooserItem> items;
@@ -112,7 +112,8 @@ void ProgramEditor::load_cur_line() {
 }
 
 std::vector<std::string> ProgramEditor::row_items() const {
-    return {cur_tok_texts.begin(), cur_tok_texts.begin() + std::min<std::size_t>(cur_tok_count + 1, cur_tok_texts.size())};
+    return {cur_tok_texts.begin(),
+            cur_tok_texts.begin() + std::min<std::size_t>(cur_tok_count + 1, cur_tok_texts.size())};
 }
 
 LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items) const {

@@ -74,9 +74,9 @@ public:
     ProgramEditor(ProgramState& state, EditorHost& host);
 
     // ---- state (names as the window's own)
-    std::vector<LineRows> line_rows;       // line i at [i - 1]
-    int cur_line = 1;                      // the current line
-    std::vector<std::string> cur_toks;     // its tokens
+    std::vector<LineRows> line_rows;         // line i at [i - 1]
+    int cur_line = 1;                        // the current line
+    std::vector<std::string> cur_toks;       // its tokens
     std::vector<std::string> cur_tok_texts;  // [0] the label, [i] token i's display text
     int cur_tok_count = 0;
     int cur_tok = 0;  // tokens before the cursor; -1, -3, -4 placement requests

@@ -109,7 +109,8 @@ float highs_lows_value(EvalContext& cx, std::string_view token) {
         }
     }
     if (b > 0)
-        for (int c = 1; c <= kNewest; ++c) array_cell(st, b, c) = static_cast<float>(st.arr_index[static_cast<std::size_t>(c)]);
+        for (int c = 1; c <= kNewest; ++c)
+            array_cell(st, b, c) = static_cast<float>(st.arr_index[static_cast<std::size_t>(c)]);
     return 0;
 }
 

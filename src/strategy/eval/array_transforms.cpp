@@ -69,8 +69,9 @@ float arith_value(EvalContext& cx, std::string_view token) {
     const bool number = script::read_field(token, script::field::operand_kind) == "N";
     const float n = number ? number_field(st, token, script::field::operand_number) : 0.0f;
     const int b = number ? 0 : array_field(token, script::field::operand_array);
-    ind::array_arith(cell_of(st, r.a), r.from, r.to, op.empty() ? ' ' : op[0],
-                     [&](int c) -> double { return number ? n : array_cell(st, b, c); }, result_of(st));
+    ind::array_arith(
+        cell_of(st, r.a), r.from, r.to, op.empty() ? ' ' : op[0],
+        [&](int c) -> double { return number ? n : array_cell(st, b, c); }, result_of(st));
     return 0;
 }
 
@@ -151,8 +152,9 @@ float mean_value(EvalContext& cx, std::string_view token) {
     const Range r = range_fields(st, token);
     const double n = number_field(st, token, script::field::array_value);
     if (n < 0) return 0;
-    moving_statistic(st, r.a, [&](int c) { return inside(r, c); },
-                     [&](int c) { return window_sum(st, r.a, std::max(window_start(c - n + 1), 1), c) / n; });
+    moving_statistic(
+        st, r.a, [&](int c) { return inside(r, c); },
+        [&](int c) { return window_sum(st, r.a, std::max(window_start(c - n + 1), 1), c) / n; });
     return 0;
 }
 
@@ -165,13 +167,14 @@ float ema_value(EvalContext& cx, std::string_view token) {
     const float n = number_field(st, token, script::field::array_value);
     if (n <= 0) return 0;
     const double alpha = 2.0 / (static_cast<double>(n) + 1);
-    moving_statistic(st, r.a, [&](int c) { return static_cast<float>(c) > n + 20.0f && inside(r, c); },
-                     [&](int c) {
-                         const int r0 = window_start(c - 19 - static_cast<double>(n) + 1);
-                         double seed = window_sum(st, r.a, r0, c - 19) / n;
-                         for (int j = c - 18; j <= c; ++j) seed = alpha * array_cell(st, r.a, j) + (1 - alpha) * seed;
-                         return seed;
-                     });
+    moving_statistic(
+        st, r.a, [&](int c) { return static_cast<float>(c) > n + 20.0f && inside(r, c); },
+        [&](int c) {
+            const int r0 = window_start(c - 19 - static_cast<double>(n) + 1);
+            double seed = window_sum(st, r.a, r0, c - 19) / n;
+            for (int j = c - 18; j <= c; ++j) seed = alpha * array_cell(st, r.a, j) + (1 - alpha) * seed;
+            return seed;
+        });
     return 0;
 }
 
@@ -182,17 +185,19 @@ float stdev_value(EvalContext& cx, std::string_view token) {
     const Range r = range_fields(st, token);
     const double n = number_field(st, token, script::field::array_value);
     if (n <= 0) return 0;
-    moving_statistic(st, r.a, [&](int c) { return c > n && inside(r, c); }, [&](int c) -> std::optional<double> {
-        if (n == 1) return std::nullopt;
-        const int s = window_start(c - n + 1);
-        const double mean = window_sum(st, r.a, s, c) / n;
-        double squares = 0;
-        for (int j = s; j <= c; ++j) {
-            const double d = array_cell(st, r.a, j) - mean;
-            squares += d * d;
-        }
-        return std::sqrt(squares / (n - 1));
-    });
+    moving_statistic(
+        st, r.a, [&](int c) { return c > n && inside(r, c); },
+        [&](int c) -> std::optional<double> {
+            if (n == 1) return std::nullopt;
+            const int s = window_start(c - n + 1);
+            const double mean = window_sum(st, r.a, s, c) / n;
+            double squares = 0;
+            for (int j = s; j <= c; ++j) {
+                const double d = array_cell(st, r.a, j) - mean;
+                squares += d * d;
+            }
+            return std::sqrt(squares / (n - 1));
+        });
     return 0;
 }
 

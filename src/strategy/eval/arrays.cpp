@@ -45,20 +45,24 @@ void copy_column(EvalState& st, int out, std::span<const float> column) {
 // The chip store of a period's kind: day, week, month; nothing for minutes.
 std::optional<int> chip_store_of(int p) {
     switch (p) {
-        case 1: case 12: return 0;
-        case 2: case 13: return 1;
-        case 3: case 14: return 2;
-        default: return std::nullopt;
+    case 1:
+    case 12: return 0;
+    case 2:
+    case 13: return 1;
+    case 3:
+    case 14: return 2;
+    default: return std::nullopt;
     }
 }
 
 // The chip columns of sources 05..19 (sums for the three institutions).
 const std::vector<int>& chip_columns(int option) {
     static const std::vector<int> table[] = {
-        {chip::in_qty},  {chip::out_qty}, {chip::margin}, {chip::short_sale}, {chip::day_trade},
-        {chip::f_diff},  {chip::t_diff},  {chip::s_diff}, {chip::f_diff, chip::t_diff, chip::s_diff},
-        {chip::f_total}, {chip::f_rate},  {chip::f_baln}, {chip::t_baln},     {chip::s_baln},
-        {chip::f_baln, chip::t_baln, chip::s_baln},
+        {chip::in_qty},     {chip::out_qty},   {chip::margin},
+        {chip::short_sale}, {chip::day_trade}, {chip::f_diff},
+        {chip::t_diff},     {chip::s_diff},    {chip::f_diff, chip::t_diff, chip::s_diff},
+        {chip::f_total},    {chip::f_rate},    {chip::f_baln},
+        {chip::t_baln},     {chip::s_baln},    {chip::f_baln, chip::t_baln, chip::s_baln},
     };
     static const std::vector<int> big = {chip::big_order};
     return option == 34 ? big : table[option - 5];
@@ -156,8 +160,7 @@ float number_field(const EvalState& st, std::string_view token, const script::Fi
 }
 
 float& array_cell(EvalState& st, int a, int c) {
-    if (a < 0 || a >= kArrays || c < 0 || c >= kArrayCells)
-        throw EvalError(EvalError::subscript, "陣列儲存格超出範圍");
+    if (a < 0 || a >= kArrays || c < 0 || c >= kArrayCells) throw EvalError(EvalError::subscript, "陣列儲存格超出範圍");
     return st.arr_cells[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
 }
 
@@ -176,70 +179,78 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
     const bool any12 = out1 >= 1 || out2 >= 1;
     const PeriodSeries s = bars.series(p);
     switch (option) {
-        case 0: case 1: case 2: case 3: case 4: {
-            const std::span<const float> cols[] = {s.open, s.high, s.low, s.close, s.volume};
-            if (out1 >= 1) copy_column(st, out1, cols[option]);
-            return;
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4: {
+        const std::span<const float> cols[] = {s.open, s.high, s.low, s.close, s.volume};
+        if (out1 >= 1) copy_column(st, out1, cols[option]);
+        return;
+    }
+    case 20: load_avg_volume(st, s.volume, p1, out1); return;
+    case 21: load_avg_price(st, s.close, p1, out1); return;
+    case 22:
+        if ((any12 || out3 >= 1) && p1 >= 5) {
+            calc_kd(st, bars, p, 0, p1);
+            copy_lines(st, out1, out2, out3);
         }
-        case 20: load_avg_volume(st, s.volume, p1, out1); return;
-        case 21: load_avg_price(st, s.close, p1, out1); return;
-        case 22:
-            if ((any12 || out3 >= 1) && p1 >= 5) {
-                calc_kd(st, bars, p, 0, p1);
-                copy_lines(st, out1, out2, out3);
-            }
-            return;
-        case 23: {
-            const int p2 = source_param(source, 6), p3 = source_param(source, 9);
-            if (any12 && p1 >= 5 && p2 >= 5 && p3 >= 5) {
-                calc_macd(st, bars, p, 0, p1, p2, p3);
-                copy_lines(st, out1, out2, -1);
-            }
-            return;
+        return;
+    case 23: {
+        const int p2 = source_param(source, 6), p3 = source_param(source, 9);
+        if (any12 && p1 >= 5 && p2 >= 5 && p3 >= 5) {
+            calc_macd(st, bars, p, 0, p1, p2, p3);
+            copy_lines(st, out1, out2, -1);
         }
-        case 24: {
-            const int p2 = source_param(source, 6);
-            if (any12 && p1 >= 5 && p2 >= 5) {
-                calc_mtm(st, bars, p, 0, p1, p2);
-                copy_lines(st, out1, out2, -1);
-            }
-            return;
+        return;
+    }
+    case 24: {
+        const int p2 = source_param(source, 6);
+        if (any12 && p1 >= 5 && p2 >= 5) {
+            calc_mtm(st, bars, p, 0, p1, p2);
+            copy_lines(st, out1, out2, -1);
         }
-        case 25: case 26: case 27: case 28: {
-            if (out1 < 1 || p1 < 5) return;
-            using Routine = void (*)(EvalState&, const BarStore&, int, int, int);
-            const Routine routines[] = {calc_rsi, calc_wrsi, calc_psy, calc_bias};
-            routines[option - 25](st, bars, p, 0, p1);
-            copy_lines(st, out1, -1, -1);
-            return;
+        return;
+    }
+    case 25:
+    case 26:
+    case 27:
+    case 28: {
+        if (out1 < 1 || p1 < 5) return;
+        using Routine = void (*)(EvalState&, const BarStore&, int, int, int);
+        const Routine routines[] = {calc_rsi, calc_wrsi, calc_psy, calc_bias};
+        routines[option - 25](st, bars, p, 0, p1);
+        copy_lines(st, out1, -1, -1);
+        return;
+    }
+    case 29:
+        if ((any12 || out3 >= 1) && p1 >= 5) {
+            calc_dmi(st, bars, p, 0, p1);
+            copy_lines(st, out1, out2, out3);
         }
-        case 29:
-            if ((any12 || out3 >= 1) && p1 >= 5) {
-                calc_dmi(st, bars, p, 0, p1);
-                copy_lines(st, out1, out2, out3);
-            }
-            return;
-        case 30: case 32:
-            if (out1 < 1 || p1 < 5) return;
-            (option == 30 ? calc_cci : calc_wr)(st, bars, p, 0, p1);
-            copy_lines(st, out1, -1, -1);
-            return;
-        case 31:
-            // The flow itself is the routine's second line.
-            if (out1 < 1) return;
-            calc_inout(st, bars);
-            for (int c = 1; c <= kNewest; ++c) array_cell(st, out1, c) = st.ind_buf[static_cast<std::size_t>(c)].line2;
-            return;
-        case 33:
-            if (any12 && p1 >= 5) {
-                calc_boll(st, bars, p, 0, p1);
-                copy_lines(st, out1, out2, -1);
-            }
-            return;
-        case 35: load_history(st, common::trim(token_field(token, 8, 18)), out1); return;
-        default:
-            if ((option >= 5 && option <= 19) || option == 34) load_chip_series(st, bars, p, option, out1);
-            return;
+        return;
+    case 30:
+    case 32:
+        if (out1 < 1 || p1 < 5) return;
+        (option == 30 ? calc_cci : calc_wr)(st, bars, p, 0, p1);
+        copy_lines(st, out1, -1, -1);
+        return;
+    case 31:
+        // The flow itself is the routine's second line.
+        if (out1 < 1) return;
+        calc_inout(st, bars);
+        for (int c = 1; c <= kNewest; ++c) array_cell(st, out1, c) = st.ind_buf[static_cast<std::size_t>(c)].line2;
+        return;
+    case 33:
+        if (any12 && p1 >= 5) {
+            calc_boll(st, bars, p, 0, p1);
+            copy_lines(st, out1, out2, -1);
+        }
+        return;
+    case 35: load_history(st, common::trim(token_field(token, 8, 18)), out1); return;
+    default:
+        if ((option >= 5 && option <= 19) || option == 34) load_chip_series(st, bars, p, option, out1);
+        return;
     }
 }
 

@@ -65,8 +65,8 @@ float cross_value(EvalContext& cx, std::string_view token) {
         return 0.0f;
     }
     const bool exponential = token.size() >= 12 && token[11] == '1';
-    const bool crossed = exponential ? ema_cross(cx.st, cx.bars, f.p, f.k, l1, l2)
-                                     : sma_cross(cx.st, cx.bars, f.p, f.k, l1, l2);
+    const bool crossed =
+        exponential ? ema_cross(cx.st, cx.bars, f.p, f.k, l1, l2) : sma_cross(cx.st, cx.bars, f.p, f.k, l1, l2);
     return crossed ? 1.0f : 0.0f;
 }
 

@@ -66,8 +66,9 @@ float calc_ema(const BarStore& bars, int p, int k, int n) {
     const PeriodSeries s = bars.series(p);
     const int t = target_of(k);
     if (s.count < n + k + 20 || n < 1) return 0.0f;
-    return ind::calc_ema_close(ind::bars_view(ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume}, kNewest),
-                               t, n, 0);  // the count check above keeps the seed inside the loaded bars
+    return ind::calc_ema_close(
+        ind::bars_view(ind::BarColumns{s.open, s.high, s.low, s.close, s.change, s.volume}, kNewest), t, n,
+        0);  // the count check above keeps the seed inside the loaded bars
 }
 
 float average_spread(const BarStore& bars, int p, int k, const int (&lengths)[4], bool exponential) {

@@ -77,14 +77,18 @@ std::span<const float> BarStore::chip_column(int store, int c) const {
 PeriodSeries BarStore::series(int p) const {
     if (p >= 1 && p <= 3) {
         const int s = p - 1;
-        return {chip_column(s, chip::date), chip_column(s, chip::open),  chip_column(s, chip::high),
-                chip_column(s, chip::low),  chip_column(s, chip::close), chip_column(s, chip::volume),
+        return {chip_column(s, chip::date),
+                chip_column(s, chip::open),
+                chip_column(s, chip::high),
+                chip_column(s, chip::low),
+                chip_column(s, chip::close),
+                chip_column(s, chip::volume),
                 chip_count(s)};
     }
     if (p >= 4 && p <= 14) {
         const int s = p - 4;
-        return {column(s, col::date), column(s, col::open),  column(s, col::high),   column(s, col::low),
-                column(s, col::close), column(s, col::volume), bar_count(s), column(s, col::change)};
+        return {column(s, col::date),  column(s, col::open),   column(s, col::high), column(s, col::low),
+                column(s, col::close), column(s, col::volume), bar_count(s),         column(s, col::change)};
     }
     throw EvalError(EvalError::subscript, "週期代碼不在 A 到 N 之間");
 }
@@ -121,7 +125,9 @@ void BarStore::aggregate_bars(const StockRows& rows, std::string_view slot_mask)
     if (asked(0)) place(0, rows.five, 0);
     for (int s = 1; s <= 7; ++s) {
         if (!asked(s)) continue;
-        place(s, ind::minute_bars_by_slot_table(rows.five, rows.five.size() - 1, opening_slots(s), bar_end_times(s), kNewest),
+        place(s,
+              ind::minute_bars_by_slot_table(rows.five, rows.five.size() - 1, opening_slots(s), bar_end_times(s),
+                                             kNewest),
               0);
     }
 
@@ -175,7 +181,8 @@ void BarStore::aggregate_bars(const StockRows& rows, std::string_view slot_mask)
                 float v = 0;
                 if (summed_chip(c)) {
                     for (int d = newest_day; d >= 0 && rows.day.date[static_cast<std::size_t>(d)] > before; --d)
-                        v = ind::single(double(v) + rows.chips[static_cast<std::size_t>(d)][static_cast<std::size_t>(c)]);
+                        v = ind::single(double(v) +
+                                        rows.chips[static_cast<std::size_t>(d)][static_cast<std::size_t>(c)]);
                 } else {
                     v = rows.chips[static_cast<std::size_t>(newest_day)][static_cast<std::size_t>(c)];
                 }

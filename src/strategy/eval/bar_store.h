@@ -70,7 +70,7 @@ struct StockRows {
 // One period's columns as the value functions read them.
 struct PeriodSeries {
     std::span<const float> date, open, high, low, close, volume;
-    int count = 0;  // bars at positions 251 - count .. 250
+    int count = 0;                       // bars at positions 251 - count .. 250
     std::span<const float> change = {};  // the slots' change column; empty for the chip stores
 };
 

@@ -42,11 +42,11 @@ float candle_value(EvalContext& cx, std::string_view token) {
     if (!(prev > 0)) return kNoPreviousClose;
     const float o = at(s.open, t), h = at(s.high, t), l = at(s.low, t), c = at(s.close, t);
     switch (part) {
-        case Part::lower: return lower_shadow(o, l, c);
-        case Part::upper: return upper_shadow(o, h, c);
-        case Part::body: return c - o;
-        case Part::upper_pct: return static_cast<float>(static_cast<double>(upper_shadow(o, h, c)) / prev * 100);
-        default: return static_cast<float>(static_cast<double>(lower_shadow(o, l, c)) / prev * 100);
+    case Part::lower: return lower_shadow(o, l, c);
+    case Part::upper: return upper_shadow(o, h, c);
+    case Part::body: return c - o;
+    case Part::upper_pct: return static_cast<float>(static_cast<double>(upper_shadow(o, h, c)) / prev * 100);
+    default: return static_cast<float>(static_cast<double>(lower_shadow(o, l, c)) / prev * 100);
     }
 }
 
@@ -138,16 +138,16 @@ float find_prev_wave(const BarStore& bars, int p, bool high, int n, int d, int s
     }
     const auto v = [&](int column) { return at(col(column), i); };
     switch (selector) {
-        case 1: return v(col::high);
-        case 2: return v(col::low);
-        case 3: return static_cast<float>(kNewest - i);
-        case 4: return v(col::volume);
-        case 5: return upper_shadow(v(col::open), v(col::high), v(col::close));
-        case 6: return lower_shadow(v(col::open), v(col::low), v(col::close));
-        case 7: return v(col::close) - at(col(col::close), i - 1);
-        case 8: return v(col::close);
-        case 9: return v(col::open);
-        default: return 0;
+    case 1: return v(col::high);
+    case 2: return v(col::low);
+    case 3: return static_cast<float>(kNewest - i);
+    case 4: return v(col::volume);
+    case 5: return upper_shadow(v(col::open), v(col::high), v(col::close));
+    case 6: return lower_shadow(v(col::open), v(col::low), v(col::close));
+    case 7: return v(col::close) - at(col(col::close), i - 1);
+    case 8: return v(col::close);
+    case 9: return v(col::open);
+    default: return 0;
     }
 }
 

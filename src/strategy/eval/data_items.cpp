@@ -51,11 +51,11 @@ float bar_column(EvalContext& cx, std::string_view token) {
     const PeriodSeries s = cx.bars.series(f.p);
     if (f.no_data) return 0.0f;
     switch (Column) {
-        case col::open: return read_position(s.open, f.k);
-        case col::high: return read_position(s.high, f.k);
-        case col::low: return read_position(s.low, f.k);
-        case col::close: return read_position(s.close, f.k);
-        default: return read_position(s.volume, f.k);
+    case col::open: return read_position(s.open, f.k);
+    case col::high: return read_position(s.high, f.k);
+    case col::low: return read_position(s.low, f.k);
+    case col::close: return read_position(s.close, f.k);
+    default: return read_position(s.volume, f.k);
     }
 }
 
@@ -111,7 +111,8 @@ double inst_range_sum(const BarStore& bars, int column, int days) {
     if (days > bars.chip_count(0)) return 0;
     const std::span<const float> v = bars.chip_column(0, column);
     double sum = 0;
-    for (int pos = kPositions - days; pos <= kNewest; ++pos) sum = common::round_even(sum + v[static_cast<std::size_t>(pos)]);
+    for (int pos = kPositions - days; pos <= kNewest; ++pos)
+        sum = common::round_even(sum + v[static_cast<std::size_t>(pos)]);
     return sum;
 }
 

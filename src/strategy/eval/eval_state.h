@@ -24,8 +24,8 @@ inline constexpr int kHistory = 251;     // entries of a value history, 0 the la
 inline constexpr int kArrays = 11;       // A1{}..A10{} are 1..10
 inline constexpr int kArrayCells = 252;  // cell c belongs to bar position c
 inline constexpr int kArrayResult = 352;
-inline constexpr int kIndRecords = 252;  // positions 0..251 of the period window
-inline constexpr int kBookEntries = 101; // position book entries 0..100, 1..position_count in use
+inline constexpr int kIndRecords = 252;   // positions 0..251 of the period window
+inline constexpr int kBookEntries = 101;  // position book entries 0..100, 1..position_count in use
 inline constexpr int kMaxRowNumber = 2000;
 
 // Columns of a position book entry.

@@ -12,13 +12,13 @@ namespace strategy::eval {
 
 const char* kind_text(EvalError::Kind kind) {
     switch (kind) {
-        case EvalError::type_mismatch: return "型態不符";
-        case EvalError::division_by_zero: return "除以零";
-        case EvalError::overflow: return "溢位";
-        case EvalError::subscript: return "超出範圍";
-        case EvalError::too_many_tokens: return "指令過多";
-        case EvalError::database: return "資料庫讀取失敗";
-        case EvalError::invalid_call: return "無效的函數呼叫";
+    case EvalError::type_mismatch: return "型態不符";
+    case EvalError::division_by_zero: return "除以零";
+    case EvalError::overflow: return "溢位";
+    case EvalError::subscript: return "超出範圍";
+    case EvalError::too_many_tokens: return "指令過多";
+    case EvalError::database: return "資料庫讀取失敗";
+    case EvalError::invalid_call: return "無效的函數呼叫";
     }
     return "";
 }
@@ -32,7 +32,9 @@ Evaluator::Evaluator(const Program& program, EvalServices services) : services_(
     for (int i = 1; i <= program.line_count(); ++i) lines_.push_back(program.line_tokens(i));
 }
 
-int Evaluator::token_count(int line) const { return static_cast<int>(lines_.at(static_cast<std::size_t>(line - 1)).size()); }
+int Evaluator::token_count(int line) const {
+    return static_cast<int>(lines_.at(static_cast<std::size_t>(line - 1)).size());
+}
 
 void Evaluator::load_stock(std::string_view code, std::string_view name, const StockRows& rows,
                            std::string_view slot_mask) {
@@ -58,7 +60,7 @@ Evaluator::Result Evaluator::eval_expr(int line, int from, int to) {
     try {
         const std::span<const std::string> range =
             from <= to ? std::span<const std::string>(toks).subspan(static_cast<std::size_t>(from - 1),
-                                                                   static_cast<std::size_t>(to - from + 1))
+                                                                    static_cast<std::size_t>(to - from + 1))
                        : std::span<const std::string>();
         Result r;
         r.value = strategy::eval::eval_expr(cx, range);

@@ -25,9 +25,9 @@ using script::field::number;
 // One entry of a flat run.
 struct Item {
     enum Kind { single, number, str, op } kind = single;
-    double num = 0;    // single: a Single's value; number: an operator's Double result
+    double num = 0;         // single: a Single's value; number: an operator's Double result
     std::string text = {};  // text: the value text; op: nothing
-    int code = 0;      // op: its token code
+    int code = 0;           // op: its token code
     int level = 0;
 };
 
@@ -190,7 +190,8 @@ private:
             if (!std::isfinite(result)) throw EvalError(EvalError::overflow, "溢位: 運算結果無有限值");
         }
         items_[j - 1] = st.eval_text.empty() ? Item{Item::number, result} : text_item(st.eval_text);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(j), items_.begin() + static_cast<std::ptrdiff_t>(j) + 2);
+        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(j),
+                     items_.begin() + static_cast<std::ptrdiff_t>(j) + 2);
         return true;
     }
 

@@ -118,7 +118,8 @@ int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) 
 
 std::vector<std::string> slash_fields(std::string_view text, std::size_t count) {
     std::vector<std::string> parts = split_slash_params(text);
-    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts)) throw EvalError(EvalError::subscript, "參數超過 19 個");
+    if (parts.size() > static_cast<std::size_t>(kMaxSlashParts))
+        throw EvalError(EvalError::subscript, "參數超過 19 個");
     if (parts.size() < count) parts.resize(count);
     return parts;
 }

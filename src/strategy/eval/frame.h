@@ -23,9 +23,9 @@
 namespace strategy::eval {
 
 struct Frame {
-    int k = 0;             // bar offset
-    int p = 0;             // period index
-    bool no_data = false;  // the offset names no bar
+    int k = 0;                    // bar offset
+    int p = 0;                    // period index
+    bool no_data = false;         // the offset names no bar
     std::vector<float> brackets;  // the values of the token's "[" names, in order
     std::size_t next = 0;         // the next entry a "#" field takes
 };
@@ -56,8 +56,8 @@ Frame open_data_item_frame(const EvalState& st, std::string_view token);
 // entry, not consumed), "V" and a letter (the second character when
 // `letter_second`, else the last), anything else `otherwise`. `trimmed`
 // drops blanks around the field first.
-int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed,
-                 int pos = 6, int otherwise = 1);
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed, int pos = 6,
+                 int otherwise = 1);
 // single_field of the tokens without a "[" list (untrimmed, the letter
 // last): "#" gives 1 as any other unreadable field.
 int listless_field(Frame& f, const EvalState& st, std::string_view token);

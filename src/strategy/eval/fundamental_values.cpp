@@ -104,8 +104,8 @@ float revenue_value(EvalContext& cx, std::string_view token) {
         double divisor;
     };
     static const Item items[] = {
-        {"月營收", &R::incm_this, 100000},       {"月營收_年累計", &R::total_year, 100000},
-        {"月營收_上月比較%", &R::rate_mon, 1},   {"月營收_去年同月比較%", &R::rate_year, 1},
+        {"月營收", &R::incm_this, 100000},         {"月營收_年累計", &R::total_year, 100000},
+        {"月營收_上月比較%", &R::rate_mon, 1},     {"月營收_去年同月比較%", &R::rate_year, 1},
         {"月營收_年累計比較%", &R::rate_total, 1},
     };
     const std::string name = common::trim(token_field(token, 6, 11));

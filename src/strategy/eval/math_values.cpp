@@ -72,23 +72,23 @@ template <int code>
 float math_value(EvalContext& cx, std::string_view token) {
     const double x = operand(cx.st, token);
     switch (code) {
-        case 98: return to_single(std::fabs(x));
-        case 130:
-            if (x < 0) throw EvalError(EvalError::invalid_call, "Sqr 的參數小於 0");
-            return to_single(std::sqrt(x));
-        case 131: return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f;
-        case 132: {
-            const double r = std::exp(x);
-            if (std::isinf(r)) throw EvalError(EvalError::overflow, "Exp 溢位");
-            return to_single(r);
-        }
-        case 133:
-            if (x <= 0) throw EvalError(EvalError::invalid_call, "Log 的參數不大於 0");
-            return to_single(std::log(x));
-        case 134: return to_single(std::sin(x));
-        case 135: return to_single(std::cos(x));
-        case 136: return to_single(std::tan(x));
-        default: return to_single(std::atan(x));
+    case 98: return to_single(std::fabs(x));
+    case 130:
+        if (x < 0) throw EvalError(EvalError::invalid_call, "Sqr 的參數小於 0");
+        return to_single(std::sqrt(x));
+    case 131: return x > 0 ? 1.0f : x < 0 ? -1.0f : 0.0f;
+    case 132: {
+        const double r = std::exp(x);
+        if (std::isinf(r)) throw EvalError(EvalError::overflow, "Exp 溢位");
+        return to_single(r);
+    }
+    case 133:
+        if (x <= 0) throw EvalError(EvalError::invalid_call, "Log 的參數不大於 0");
+        return to_single(std::log(x));
+    case 134: return to_single(std::sin(x));
+    case 135: return to_single(std::cos(x));
+    case 136: return to_single(std::tan(x));
+    default: return to_single(std::atan(x));
     }
 }
 
@@ -101,8 +101,8 @@ float input_value(EvalContext& cx, std::string_view token) {
     if (known != cx.st.input_answers.end()) return known->second;
     std::optional<std::string> answer;
     if (cx.svc.input != nullptr) answer = cx.svc.input->ask(prompt);
-    const float v = answer && common::is_numeric(*answer) ? static_cast<float>(common::single(common::val(*answer)))
-                                                          : kNoAnswer;
+    const float v =
+        answer && common::is_numeric(*answer) ? static_cast<float>(common::single(common::val(*answer))) : kNoAnswer;
     cx.st.input_answers.emplace(prompt, v);
     return v;
 }
@@ -112,19 +112,19 @@ float clock_value(EvalContext&, std::string_view token) {
     const platform::LocalDateTime now = platform::clock().now();
     const common::Date d{now.year(), now.month(), now.day()};
     switch (to_integer(common::val(token_field(token, 4, 2)))) {
-        case 0: return static_cast<float>(d.year);
-        case 1: return static_cast<float>(d.year % 100);
-        case 2: return static_cast<float>(d.year - common::kRocYearOffset);
-        case 3: return static_cast<float>((d.month + 2) / 3);
-        case 4: return static_cast<float>(d.month);
-        case 5: return static_cast<float>((common::weekday(d) + 5) % 7 + 1);  // Monday 1 .. Sunday 7
-        case 6: return static_cast<float>(d.day);
-        case 7: return static_cast<float>(now.hour());
-        case 8: return static_cast<float>(now.minute());
-        case 9: return static_cast<float>(now.second());
-        case 10: return static_cast<float>(common::week_of_year(d));
-        case 11: return static_cast<float>(common::day_serial(d) - common::day_serial({d.year, 1, 1}) + 1);
-        default: return 0;
+    case 0: return static_cast<float>(d.year);
+    case 1: return static_cast<float>(d.year % 100);
+    case 2: return static_cast<float>(d.year - common::kRocYearOffset);
+    case 3: return static_cast<float>((d.month + 2) / 3);
+    case 4: return static_cast<float>(d.month);
+    case 5: return static_cast<float>((common::weekday(d) + 5) % 7 + 1);  // Monday 1 .. Sunday 7
+    case 6: return static_cast<float>(d.day);
+    case 7: return static_cast<float>(now.hour());
+    case 8: return static_cast<float>(now.minute());
+    case 9: return static_cast<float>(now.second());
+    case 10: return static_cast<float>(common::week_of_year(d));
+    case 11: return static_cast<float>(common::day_serial(d) - common::day_serial({d.year, 1, 1}) + 1);
+    default: return 0;
     }
 }
 

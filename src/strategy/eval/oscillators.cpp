@@ -170,8 +170,7 @@ void calc_rsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     rec(st, a - 1).line1 = 50;
-    const ind::RsiSeries v =
-        ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
+    const ind::RsiSeries v = ind::rsi(window_columns(s), a, kNewest, ind::RsiParams{n, 50, !s.change.empty()});
     put_line1(st, v.first, v.rsi);
 }
 
@@ -184,8 +183,8 @@ void calc_wrsi(EvalState& st, const BarStore& bars, int p, int k, int n) {
         return;
     }
     rec(st, f - 1).line1 = 50;
-    const ind::RsiSeries v = ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest,
-                                       ind::WrsiParams{n, 0.5f, 50, true});
+    const ind::RsiSeries v =
+        ind::wrsi(window_columns(s), to_integer(double(f) + n - 1), kNewest, ind::WrsiParams{n, 0.5f, 50, true});
     put_line1(st, v.first, v.rsi);
 }
 

@@ -29,9 +29,12 @@ ind::CciSeries cci_at(const PeriodSeries& s, int first, int last, int n) {
 
 float wave_threshold(int p) {
     switch (p) {
-    case 1: case 12: return 0.03f;
-    case 2: case 13: return 0.08f;
-    case 3: case 14: return 0.12f;
+    case 1:
+    case 12: return 0.03f;
+    case 2:
+    case 13: return 0.08f;
+    case 3:
+    case 14: return 0.12f;
     default: return 0;
     }
 }
@@ -45,7 +48,8 @@ bool is_wave_point(const PeriodSeries& s, int h, int end, bool high, float thres
     for (int i = h - 5; i <= std::min(h + 5, end); ++i) {
         if (i == h) continue;
         if (high ? at_position(s.high, i) > x : at_position(s.low, i) < x) return false;
-        const float move = ind::single(high ? double(x) - at_position(s.close, i) : double(at_position(s.close, i)) - x);
+        const float move =
+            ind::single(high ? double(x) - at_position(s.close, i) : double(at_position(s.close, i)) - x);
         deepest = std::max(deepest, move);
     }
     return ind::single(double(deepest) / x) >= threshold;

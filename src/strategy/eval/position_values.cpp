@@ -58,46 +58,46 @@ float position_value(EvalContext& cx, std::string_view token) {
     const int count = std::min(st.position_count, kBookEntries - 1);
     const auto entries = [&] { return std::span(st.position_book).subspan(1, static_cast<std::size_t>(count)); };
     switch (selector) {
-        case 0: {
-            double lots = 0, cost = 0;
-            for (const auto& en : entries()) {
-                lots = common::round_even(lots + en[book::lots]);
-                cost += static_cast<double>(en[book::lots]) * en[book::price];
-            }
-            return lots == 0 ? 0.0f : static_cast<float>(std::floor(cost / lots * 1000) / 1000);
+    case 0: {
+        double lots = 0, cost = 0;
+        for (const auto& en : entries()) {
+            lots = common::round_even(lots + en[book::lots]);
+            cost += static_cast<double>(en[book::lots]) * en[book::price];
         }
-        case 1: return static_cast<float>(st.position_count);
-        case 2: return entry(st, 1)[book::side];
-        case 3: {
-            double lots = 0;
-            for (const auto& en : entries()) lots = common::round_even(lots + en[book::lots]);
-            return static_cast<float>(lots);
+        return lots == 0 ? 0.0f : static_cast<float>(std::floor(cost / lots * 1000) / 1000);
+    }
+    case 1: return static_cast<float>(st.position_count);
+    case 2: return entry(st, 1)[book::side];
+    case 3: {
+        double lots = 0;
+        for (const auto& en : entries()) lots = common::round_even(lots + en[book::lots]);
+        return static_cast<float>(lots);
+    }
+    case 4: return entry(st, e)[book::price];
+    case 5: return entry(st, e)[book::date];
+    case 6: return entry(st, e)[book::time];
+    case 7: return entry(st, e)[book::lots];
+    case 8: return entry(st, e)[book::bar];
+    case 9:
+        if (e < 0) throw EvalError(EvalError::subscript, "部位批次超出範圍");
+        return e > st.position_count ? 0.0f : static_cast<float>(interim(st, entry(st, e)));
+    case 10: {
+        double sum = 0;
+        for (const auto& en : entries()) sum += interim(st, en);
+        return static_cast<float>(std::floor((sum + 0.005) * 100) / 100);
+    }
+    case 11: {
+        const auto& en = entry(st, e);
+        const bool long_side = en[book::side] > 0;
+        double best = 0;
+        for (int row = to_integer(en[book::bar]); row <= st.stk_day_count; ++row) {
+            const double r = long_side ? row_value(st, row, &ind::Bars::high) - en[book::price]
+                                       : en[book::price] - row_value(st, row, &ind::Bars::low);
+            best = std::max(best, r);
         }
-        case 4: return entry(st, e)[book::price];
-        case 5: return entry(st, e)[book::date];
-        case 6: return entry(st, e)[book::time];
-        case 7: return entry(st, e)[book::lots];
-        case 8: return entry(st, e)[book::bar];
-        case 9:
-            if (e < 0) throw EvalError(EvalError::subscript, "部位批次超出範圍");
-            return e > st.position_count ? 0.0f : static_cast<float>(interim(st, entry(st, e)));
-        case 10: {
-            double sum = 0;
-            for (const auto& en : entries()) sum += interim(st, en);
-            return static_cast<float>(std::floor((sum + 0.005) * 100) / 100);
-        }
-        case 11: {
-            const auto& en = entry(st, e);
-            const bool long_side = en[book::side] > 0;
-            double best = 0;
-            for (int row = to_integer(en[book::bar]); row <= st.stk_day_count; ++row) {
-                const double r = long_side ? row_value(st, row, &ind::Bars::high) - en[book::price]
-                                           : en[book::price] - row_value(st, row, &ind::Bars::low);
-                best = std::max(best, r);
-            }
-            return static_cast<float>(best);
-        }
-        default: return 0;
+        return static_cast<float>(best);
+    }
+    default: return 0;
     }
 }
 

@@ -75,8 +75,7 @@ void ScriptFiles::log(const std::string& text) const {
 
 std::optional<fs::path> ScriptFiles::resolve(std::string_view path) const {
     const std::string shown(path);
-    std::optional<fs::path> file =
-        has_drive(path) ? platform::try_native_path(path) : relative_inside(folder_, path);
+    std::optional<fs::path> file = has_drive(path) ? platform::try_native_path(path) : relative_inside(folder_, path);
     if (file && (any_folder_ || lies_inside(folder_, *file))) return file;
     log("檔案路徑不在資料夾內，不予讀寫: " + shown);
     return std::nullopt;

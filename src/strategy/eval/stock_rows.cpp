@@ -21,9 +21,9 @@ constexpr const char* kDayColumns =
 
 // Chip store columns of the query's columns 7 onward, in query order; the
 // limit state and the big orders are read apart.
-constexpr int kChipOfColumn[] = {chip::amount,    chip::f_diff,  chip::t_diff,     chip::s_diff,    chip::f_baln,
-                                 chip::t_baln,    chip::s_baln,  chip::in_qty,     chip::out_qty,   chip::margin,
-                                 chip::short_sale, chip::day_trade, chip::per,     chip::f_total,   chip::f_rate};
+constexpr int kChipOfColumn[] = {chip::amount,     chip::f_diff,    chip::t_diff, chip::s_diff,  chip::f_baln,
+                                 chip::t_baln,     chip::s_baln,    chip::in_qty, chip::out_qty, chip::margin,
+                                 chip::short_sale, chip::day_trade, chip::per,    chip::f_total, chip::f_rate};
 
 float real_of(const db::Rows& r, int c) { return static_cast<float>(r.real(c)); }
 
@@ -137,7 +137,8 @@ db::WorkerThreads& reader_threads() {
 }  // namespace
 
 StockRowsAhead::StockRowsAhead(std::vector<std::string> codes, RowRequest request)
-    : codes_(std::move(codes)), request_(std::move(request)),
+    : codes_(std::move(codes)),
+      request_(std::move(request)),
       ahead_(reader_threads(), codes_.size(), db::worker_count(kReadThreads),
              [this](std::size_t i) { return read_stock_rows(codes_[i], request_); }) {}
 

@@ -64,7 +64,8 @@ float side_value(EvalContext& cx, std::string_view token) {
     const std::string& s = text_var(cx.st, number_of(p[0]) - 300);
     const int n = count_param(cx.st, p[1]);
     check_length(n);
-    cx.st.value_text = left ? common::left_chars(s, static_cast<std::size_t>(n)) : common::right_chars(s, static_cast<std::size_t>(n));
+    cx.st.value_text =
+        left ? common::left_chars(s, static_cast<std::size_t>(n)) : common::right_chars(s, static_cast<std::size_t>(n));
     return 0;
 }
 
@@ -115,7 +116,8 @@ float space_value(EvalContext& cx, std::string_view token) {
 float cstr_value(EvalContext& cx, std::string_view token) {
     const std::string a = argument(token);
     if (!a.empty() && a.back() == '#') cx.st.value_text = common::single_text(cx.st.custom.find_custom_slot(a));
-    else if (!a.empty() && a[0] == 'V') cx.st.value_text = common::single_text(scalar_by_letter(cx.st, a.size() > 1 ? a[1] : '\0'));
+    else if (!a.empty() && a[0] == 'V')
+        cx.st.value_text = common::single_text(scalar_by_letter(cx.st, a.size() > 1 ? a[1] : '\0'));
     else cx.st.value_text = a;
     return 0;
 }

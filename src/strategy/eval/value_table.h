@@ -49,18 +49,18 @@ void add_averages(ValueTable& t);         // 059, 060, 327
 void add_average_crosses(ValueTable& t);  // 061, 246
 void add_oscillators(ValueTable& t);      // line oscillators: 069-090, 095, 178, 185, 247-253, 262
 void add_sar(ValueTable& t);              // 093, 094
-void add_ranges(ValueTable& t);           // ranks and window values: 062, 063, 065-068, 150-155, 157, 158, 164, 169, 174, 188
-void add_flows(ValueTable& t);            // swing, money and in/out flow: 064, 091, 092, 182, 183, 186, 187, 209
-void add_patterns(ValueTable& t);         // waves and divergences: 160, 161, 170-173, 175, 176, 184
-void add_arrays(ValueTable& t);           // 190, 191
-void add_array_transforms(ValueTable& t); // 192-197, 261, 263, 264
-void add_array_patterns(ValueTable& t);   // 198-200, 202
-void add_math_values(ValueTable& t);      // 096-098, 124, 130-138
-void add_file_values(ValueTable& t);      // 128, 139, 216
-void add_text_values(ValueTable& t);      // 177, 224-232, 260; 206, 238-240 unsupported
-void add_candles(ValueTable& t);          // 179-181, 205, 207, 208, 235-237, 251, 280
-void add_bar_values(ValueTable& t);       // 162, 163, 165-168, 189, 217, 218, 256
+void add_ranges(ValueTable& t);    // ranks and window values: 062, 063, 065-068, 150-155, 157, 158, 164, 169, 174, 188
+void add_flows(ValueTable& t);     // swing, money and in/out flow: 064, 091, 092, 182, 183, 186, 187, 209
+void add_patterns(ValueTable& t);  // waves and divergences: 160, 161, 170-173, 175, 176, 184
+void add_arrays(ValueTable& t);    // 190, 191
+void add_array_transforms(ValueTable& t);    // 192-197, 261, 263, 264
+void add_array_patterns(ValueTable& t);      // 198-200, 202
+void add_math_values(ValueTable& t);         // 096-098, 124, 130-138
+void add_file_values(ValueTable& t);         // 128, 139, 216
+void add_text_values(ValueTable& t);         // 177, 224-232, 260; 206, 238-240 unsupported
+void add_candles(ValueTable& t);             // 179-181, 205, 207, 208, 235-237, 251, 280
+void add_bar_values(ValueTable& t);          // 162, 163, 165-168, 189, 217, 218, 256
 void add_fundamental_values(ValueTable& t);  // 156, 159, 203, 204
-void add_position_values(ValueTable& t);  // 242, 278, 279
+void add_position_values(ValueTable& t);     // 242, 278, 279
 
 }  // namespace strategy::eval

@@ -33,10 +33,11 @@ std::string end_date_key(const std::string& roc_date) {
 
 std::array<std::string, fig::count + 1> figure_texts(const std::array<float, fig::count>& figs) {
     std::array<std::string, fig::count + 1> out;
-    for (int i = 0; i < fig::count; ++i) out[static_cast<std::size_t>(i)] = common::single_text(figs[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < fig::count; ++i)
+        out[static_cast<std::size_t>(i)] = common::single_text(figs[static_cast<std::size_t>(i)]);
     const float trades = figs[fig::trades];
-    out[fig::count] = trades > 0 ? common::format_number(static_cast<double>(figs[fig::wins]) / trades, "##0.00%")
-                                 : "0.00%";
+    out[fig::count] =
+        trades > 0 ? common::format_number(static_cast<double>(figs[fig::wins]) / trades, "##0.00%") : "0.00%";
     return out;
 }
 

@@ -166,7 +166,8 @@ void Drawing::show_text(const std::string& params, int pass_offset) {
             text = st_.str_vals[static_cast<std::size_t>(text[2] - '1')];
         else text = st_.str_vals[9];
     }
-    if (static_cast<int>(b_.draw_obj_aux.size()) + 2 > kMaxAuxTexts) throw EvalError(EvalError::subscript, "文字超過 500 個");
+    if (static_cast<int>(b_.draw_obj_aux.size()) + 2 > kMaxAuxTexts)
+        throw EvalError(EvalError::subscript, "文字超過 500 個");
     b_.draw_obj_aux.push_back(p[6]);
     const auto font_at = static_cast<double>(b_.draw_obj_aux.size());
     b_.draw_obj_aux.push_back(text);
@@ -203,7 +204,9 @@ void Drawing::scale_sub_panes() {
         const double range = static_cast<double>(b_.pane_hi[p]) - b_.pane_lo[p];
         const double scale = range == 0 ? 0 : g_.chart_pane_h / (range * 1.4);
         const double bottom = b_.pane_lo[p] - range * 0.2;
-        const auto to_twips = [&](double v) { return range == 0 ? g_.chart_pane_h / 2 : g_.chart_pane_h - (v - bottom) * scale; };
+        const auto to_twips = [&](double v) {
+            return range == 0 ? g_.chart_pane_h / 2 : g_.chart_pane_h - (v - bottom) * scale;
+        };
         for (DrawObject& o : b_.draw_obj_buf[p]) {
             o[2] = to_twips(o[2]);
             if (o[0] != 215) o[4] = to_twips(o[4]);

@@ -32,8 +32,8 @@ struct ChartGeometry {
     float chart_prc_scale = 1;   // twips per price unit of the price pane
     float chart_bottom_prc = 0;  // the price at the price pane's bottom edge
     float chart_main_h = 0, chart_main_w = 0;
-    float chart_pane_h = 0;  // height of an indicator pane
-    int chart_right_gap = 0;  // empty slots right of the newest bar
+    float chart_pane_h = 0;    // height of an indicator pane
+    int chart_right_gap = 0;   // empty slots right of the newest bar
     float chart_bar_span = 0;  // a bar body's width; 0: the chart's usual three quarters of a slot
 
     float bar_span() const { return chart_bar_span > 0 ? chart_bar_span : chart_bar_w * 112 * 0.75f; }

@@ -73,7 +73,7 @@ Multi6Platform::Multi6Platform() {
         load_include_list();
     };
 
-    static const char* const kFigureCaptions[] = {"淨獲利金額", "獲利金額",  "虧損金額", "最大獲利金額", "最大虧損金額",
+    static const char* const kFigureCaptions[] = {"淨獲利金額", "獲利金額", "虧損金額", "最大獲利金額", "最大虧損金額",
                                                   "總交易次數", "獲利次數", "虧損次數", "獲利次數%"};
     for (std::size_t i = 0; i < L_con.size(); ++i) {
         const double top = 7110.0 + 330.0 * static_cast<double>(i);
@@ -138,7 +138,8 @@ void Multi6Platform::pick_date(ui::CommandButton& button) {
 }
 
 void Multi6Platform::set_trade_grid() {
-    static const char* const kHeaders[] = {"多空", "進場日", "成本價", "張數", "出場日", "出場價", "獲利", "建倉備註", "平倉備註"};
+    static const char* const kHeaders[] = {"多空",   "進場日", "成本價",   "張數",    "出場日",
+                                           "出場價", "獲利",   "建倉備註", "平倉備註"};
     static const int kWidths[] = {500, 900, 700, 500, 900, 700, 800, 2500, 2500};
     MSF1.clear();
     MSF1.set_cols(9);
@@ -160,11 +161,10 @@ void Multi6Platform::clear_trades() {
 
 void Multi6Platform::add_trade_row(const Trade& t, int n) {
     const std::array<std::string, 9> cells = trade_cells(t);
-    static const ui::CellAlign kAlign[] = {ui::CellAlign::center_center, ui::CellAlign::left_center,
-                                           ui::CellAlign::right_center,  ui::CellAlign::center_center,
-                                           ui::CellAlign::left_center,   ui::CellAlign::right_center,
-                                           ui::CellAlign::right_center,  ui::CellAlign::left_center,
-                                           ui::CellAlign::left_center};
+    static const ui::CellAlign kAlign[] = {
+        ui::CellAlign::center_center, ui::CellAlign::left_center, ui::CellAlign::right_center,
+        ui::CellAlign::center_center, ui::CellAlign::left_center, ui::CellAlign::right_center,
+        ui::CellAlign::right_center,  ui::CellAlign::left_center, ui::CellAlign::left_center};
     MSF1.set_rows(n + 1);
     const ui::Color navy = ui::RGB(0, 0, 128), red = ui::RGB(128, 0, 0), green = ui::RGB(0, 128, 0);
     for (int c = 0; c < 9; ++c) {
@@ -180,7 +180,8 @@ void Multi6Platform::add_trade_row(const Trade& t, int n) {
 void Multi6Platform::show_figures() {
     const std::array<std::string, fig::count + 1> texts = figure_texts(trade_list.perf_figs);
     const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 128, 0);
-    const ui::Color colors[] = {trade_list.perf_figs[fig::net] < 0 ? green : red, red, green, red, green, 0, red, green, 0};
+    const ui::Color colors[] = {
+        trade_list.perf_figs[fig::net] < 0 ? green : red, red, green, red, green, 0, red, green, 0};
     for (std::size_t i = 0; i < L_con.size(); ++i) {
         L_con[i]->set_caption(texts[i]);
         if (i != fig::trades && i != fig::count) L_con[i]->set_fore_color(colors[i]);

@@ -92,16 +92,16 @@ void PositionBook::operation_signal(const std::string& params, const BookBar& ba
     const int kind = static_cast<int>(number_of(common::left_chars(parts[0], 1)));
     const std::string note = remark(parts[3]);
     switch (kind) {
-        case 1: enter(1, parts[1], parts[2], note, bar); break;
-        case 2: enter(-1, parts[1], parts[2], note, bar); break;
-        case 3: exit(1, parts[1], note, bar); break;
-        case 4: exit(-1, parts[1], note, bar); break;
-        default: break;
+    case 1: enter(1, parts[1], parts[2], note, bar); break;
+    case 2: enter(-1, parts[1], parts[2], note, bar); break;
+    case 3: exit(1, parts[1], note, bar); break;
+    case 4: exit(-1, parts[1], note, bar); break;
+    default: break;
     }
 }
 
-void PositionBook::enter(int dir, const std::string& units_part, const std::string& price_part,
-                         const std::string& note, const BookBar& bar) {
+void PositionBook::enter(int dir, const std::string& units_part, const std::string& price_part, const std::string& note,
+                         const BookBar& bar) {
     const char* side = dir > 0 ? "多單" : "空單";
     const int n = st_.position_count;
     if (n > 0 && static_cast<int>(st_.position_book[static_cast<std::size_t>(n)][book::side]) == -dir) {
@@ -147,8 +147,8 @@ void PositionBook::exit(int dir, const std::string& units_part, const std::strin
     const int held = held_units();
     const int wanted = units_part == "全數" ? held : lots_of(param_value(st_, units_part));
     if (wanted > held) {
-        reject(bar, std::string(side) + "平倉" + units_part + "口有誤，因部位僅有" + std::to_string(held) + "口" + side +
-                        "!!");
+        reject(bar, std::string(side) + "平倉" + units_part + "口有誤，因部位僅有" + std::to_string(held) + "口" +
+                        side + "!!");
         return;
     }
     int remaining = wanted;

@@ -60,10 +60,10 @@ struct ScanState {
     std::vector<std::string> prev_hits;   // the previous cycle's Show rows
     // What the last cycle published.
     std::vector<std::string> list_rows;  // List1, marks included
-    std::vector<ScanHitRow> grid_rows;  // the rows for F_ans6
+    std::vector<ScanHitRow> grid_rows;   // the rows for F_ans6
     bool any_new = false;
-    bool completed = false;  // every step ran (掃描完成) or the run was stopped (中止掃描)
-    int failed_stocks = 0;   // passes ended by a runtime error
+    bool completed = false;        // every step ran (掃描完成) or the run was stopped (中止掃描)
+    int failed_stocks = 0;         // passes ended by a runtime error
     common::SkippedStocks failed;  // their codes and errors, shown with the status at the end
 
     // A new run: the first cycle waits for nothing and marks all its hits new.

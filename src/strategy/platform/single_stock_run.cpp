@@ -33,10 +33,12 @@ public:
         while (rows_.day.size() <= r) {
             const int i = rows_.day.size();
             rows_.day.append(all_.day.at(i));
-            if (static_cast<std::size_t>(i) < all_.chips.size()) rows_.chips.push_back(all_.chips[static_cast<std::size_t>(i)]);
+            if (static_cast<std::size_t>(i) < all_.chips.size())
+                rows_.chips.push_back(all_.chips[static_cast<std::size_t>(i)]);
         }
         const int date = all_.day.date[static_cast<std::size_t>(r)];
-        while (rows_.five.size() < all_.five.size() && all_.five.date[static_cast<std::size_t>(rows_.five.size())] <= date)
+        while (rows_.five.size() < all_.five.size() &&
+               all_.five.date[static_cast<std::size_t>(rows_.five.size())] <= date)
             rows_.five.append(all_.five.at(rows_.five.size()));
         if (!rows_.five.empty() && rows_.five.date.back() != date) {
             std::swap(rows_.five, stash_);
@@ -86,8 +88,8 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
     eval::Evaluator ev(prg.program, hooks.services);
     eval::EvalState& st = ev.state();
     BarPrefix prefix(all);
-    ev.load_stock(code, ps.universe.universe_names[static_cast<std::size_t>(std::min(p, kMaxPositions))],
-                  prefix.rows(), "");
+    ev.load_stock(code, ps.universe.universe_names[static_cast<std::size_t>(std::min(p, kMaxPositions))], prefix.rows(),
+                  "");
     prg.interp_busy = -1;
 
     const int newest = all.day.size() - 1;
@@ -127,36 +129,36 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
         const std::string& tok = ps.prepared.first_token(line);
         const std::string params = token_field(tok, 4, common::kToEnd);
         switch (c) {
-            case 24: {
-                if (block.sig_count >= kMaxMarkers) throw EvalError(EvalError::subscript, "訊號超過 2000 個");
-                const auto n = static_cast<std::size_t>(++block.sig_count);
-                block.sig_dates[n] = common::number_text(ev.bars().column(ps.run_period, eval::col::date)[eval::kNewest]);
-                block.sig_marks[n] = common::mid_chars(tok, 4, 2);
-                block.sig_colors[n] = static_cast<std::int32_t>(common::val(common::mid_chars(tok, 6, 15)));
-                break;
-            }
-            case 210: draw.straight_line(params, block.pass_offset, chart_run); break;
-            case 212: draw.step_line(params, block.pass_offset); break;
-            case 215: draw.show_text(params, block.pass_offset); break;
-            case 219: draw.bar_shape(params, block.pass_offset); break;
-            case 221: draw.pane_title(params, block.pass_offset); break;
-            case 250: book.operation_signal(params, bar); break;
-            case 258: {
-                std::vector<std::string> parts = split_slash_params(params);
-                parts.resize(std::max<std::size_t>(parts.size(), 2));
-                if (block.debug_line_count >= kDebugLines) break;
-                block.debug_texts[static_cast<std::size_t>(block.pass_offset)]
-                                 [static_cast<std::size_t>(++block.debug_line_count)] =
-                    parts[0] + " => " + debug_value(st, parts[1]);
-                break;
-            }
-            case 126:
-            case 127:
-            case 129:
-            case 245:
-                if (hooks.outside) hooks.outside(c, params, st);
-                break;
-            default: break;  // Print, sounds, command files and messages do nothing here
+        case 24: {
+            if (block.sig_count >= kMaxMarkers) throw EvalError(EvalError::subscript, "訊號超過 2000 個");
+            const auto n = static_cast<std::size_t>(++block.sig_count);
+            block.sig_dates[n] = common::number_text(ev.bars().column(ps.run_period, eval::col::date)[eval::kNewest]);
+            block.sig_marks[n] = common::mid_chars(tok, 4, 2);
+            block.sig_colors[n] = static_cast<std::int32_t>(common::val(common::mid_chars(tok, 6, 15)));
+            break;
+        }
+        case 210: draw.straight_line(params, block.pass_offset, chart_run); break;
+        case 212: draw.step_line(params, block.pass_offset); break;
+        case 215: draw.show_text(params, block.pass_offset); break;
+        case 219: draw.bar_shape(params, block.pass_offset); break;
+        case 221: draw.pane_title(params, block.pass_offset); break;
+        case 250: book.operation_signal(params, bar); break;
+        case 258: {
+            std::vector<std::string> parts = split_slash_params(params);
+            parts.resize(std::max<std::size_t>(parts.size(), 2));
+            if (block.debug_line_count >= kDebugLines) break;
+            block.debug_texts[static_cast<std::size_t>(block.pass_offset)]
+                             [static_cast<std::size_t>(++block.debug_line_count)] =
+                parts[0] + " => " + debug_value(st, parts[1]);
+            break;
+        }
+        case 126:
+        case 127:
+        case 129:
+        case 245:
+            if (hooks.outside) hooks.outside(c, params, st);
+            break;
+        default: break;  // Print, sounds, command files and messages do nothing here
         }
     };
     StatementRunner runner(ev, ps.prepared, other);

@@ -57,8 +57,8 @@ inline constexpr const char* kNoBarsMessage = "此股票沒有K線資料，無�
 
 struct RunHooks {
     std::function<void(const Trade&, int)> trade_row;  // a trade booked, its number from 1
-    std::function<void()> show_figures;                 // the run ended normally
-    std::function<void()> process_events;               // after every bar
+    std::function<void()> show_figures;                // the run ended normally
+    std::function<void()> process_events;              // after every bar
     // The outside statements (126, 127, 129, 245) with their parameter
     // text; may throw EvalError, which ends the run.
     std::function<void(int code, const std::string& params, const eval::EvalState& st)> outside;

@@ -118,8 +118,12 @@ void load_universe_bars(Universe& u, UniverseStore& store, bool history, const T
     }
 
     const std::string n = std::to_string(u.universe_count);
-    eval::RowRequest days{.day_rows = kStartupDayRows, .minute_rows = 0, .chips = true, .turnover = false,
-                          .last_key = {}, .skip_key = t.date_key};
+    eval::RowRequest days{.day_rows = kStartupDayRows,
+                          .minute_rows = 0,
+                          .chips = true,
+                          .turnover = false,
+                          .last_key = {},
+                          .skip_key = t.date_key};
     eval::RowRequest minutes{.day_rows = 0,
                              .minute_rows = kStartupMinuteRows,
                              .chips = false,

@@ -53,7 +53,7 @@ struct UniverseStore {
     std::int16_t day_newest = 0;
     std::int16_t minute_newest = 0;
     std::int16_t slots_loaded = 0;
-    std::string hist_last_date;  // date_key of the newest day row found at start-up
+    std::string hist_last_date;        // date_key of the newest day row found at start-up
     std::int16_t slot_pass_start = 0;  // the slot the current real-time load pass began with
     // Per position the units of the latest trade and of the one before, as
     // the newest real-time slot delivered them.

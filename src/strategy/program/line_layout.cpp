@@ -80,9 +80,7 @@ std::string row_keyword(const std::string& row0, int line) {
     return common::trim(word);
 }
 
-bool keyword_closes_block(std::string_view keyword) {
-    return keyword == "Els" || keyword == "End" || keyword == "Nex";
-}
+bool keyword_closes_block(std::string_view keyword) { return keyword == "Els" || keyword == "End" || keyword == "Nex"; }
 
 bool keyword_opens_block(std::string_view keyword) {
     return keyword == "If" || keyword == "Els" || keyword == "For" || keyword == "Sub";

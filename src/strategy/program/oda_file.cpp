@@ -261,7 +261,8 @@ void write_oda_file(const std::string& path, const Program& program, std::string
     } catch (const common::EncodingError&) {
         throw OdaError("程式中有無法存檔的字元!!");
     } catch (const common::FileError& e) {
-        throw OdaError("無法寫入程式檔 " + path + "!!\n" + e.what());  // with the reason: a full disk, a read-only folder
+        throw OdaError("無法寫入程式檔 " + path + "!!\n" +
+                       e.what());  // with the reason: a full disk, a read-only folder
     }
 }
 

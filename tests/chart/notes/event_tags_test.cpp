@@ -36,7 +36,7 @@ std::string now_ifo(const std::map<int, std::string>& levels = {}, const std::ma
         f.level[k] = levels.count(i) ? levels.at(i) : std::string("多");
     }
     for (std::string& t : f.thresholds) t = "5";
-    f.colours = {std::int32_t(kBand), std::int32_t(kHead), std::int32_t(kBack), std::int32_t(kLong),
+    f.colours = {std::int32_t(kBand),  std::int32_t(kHead), std::int32_t(kBack), std::int32_t(kLong),
                  std::int32_t(kShort), std::int32_t(kNote), std::int32_t(kOther)};
     return common::utf8_to_cp950(settings::info_settings_text(f));
 }
@@ -48,14 +48,16 @@ protected:
         app::shell() = app::ShellState{};
     }
     // The lines of a day row given as columns.
-    std::vector<std::string> lines(const std::map<std::string, db::Value>& row,
-                                   const chart::NoticeQuery& notices = [](const std::string&) { return std::nullopt; }) {
+    std::vector<std::string> lines(
+        const std::map<std::string, db::Value>& row,
+        const chart::NoticeQuery& notices = [](const std::string&) { return std::nullopt; }) {
         const chart::TagColumn col = [&](const std::string& c) {
             const auto it = row.find(c);
             return it == row.end() ? db::Value{} : it->second;
         };
         std::vector<std::string> out;
-        for (const chart::TagLine& l : chart::event_tag_lines(chart::chart_state(), col, notices)) out.push_back(l.text);
+        for (const chart::TagLine& l : chart::event_tag_lines(chart::chart_state(), col, notices))
+            out.push_back(l.text);
         return out;
     }
     test_support::DataFolder folder;
@@ -137,8 +139,9 @@ TEST_F(EventTags, PanelShowsTheDayRowsTagsInTheirLevelColours) {
     s.info_on = -1;
     s.cur_stk = "000  加權指數";
     s.last_data_date = "B31217";
-    folder.insert(db::Database::comb, "wise",
-                  {{"stk_no", "000"}, {"stk_date", "B31217"}, {"kd_mark", "T"}, {"big_qty_mark", "Y"}, {"stop_mark", "Y"}});
+    folder.insert(
+        db::Database::comb, "wise",
+        {{"stk_no", "000"}, {"stk_date", "B31217"}, {"kd_mark", "T"}, {"big_qty_mark", "Y"}, {"stop_mark", "Y"}});
     folder.insert(db::Database::comb, "alldata", {{"stk_no", "000"}, {"stk_date", "B31217"}, {"stk_ud", "4"}});
     folder.insert(db::Database::comb, "div", {{"stk_no", "000"}, {"div_date", "B31218"}, {"stop_ch", "1"}});
     folder.insert(db::Database::comb, "div", {{"stk_no", "000"}, {"div_date", "B31210"}, {"stop_ts", "1"}});
@@ -158,9 +161,9 @@ TEST_F(EventTags, PanelShowsTheDayRowsTagsInTheirLevelColours) {
     };
     EXPECT_GT(count(250, 470, kShort), 0);  // line 1 at y 250
     EXPECT_EQ(count(250, 470, kLong), 0);
-    EXPECT_GT(count(470, 690, kLong), 0);   // line 2 at y 470
-    EXPECT_GT(count(20, 230, kHead), 0);    // the title on the band
-    EXPECT_EQ(count(1180, 1400, kLong), 0); // no fifth line
+    EXPECT_GT(count(470, 690, kLong), 0);    // line 2 at y 470
+    EXPECT_GT(count(20, 230, kHead), 0);     // the title on the band
+    EXPECT_EQ(count(1180, 1400, kLong), 0);  // no fifth line
 
     // The commentary's seven-digit date form still finds the day.
     s.last_data_date = "1131217";

@@ -88,7 +88,8 @@ TEST(CommentRules, EachMonitorLineCaseChoosesItsRule) {
         {"bull line, long signal", [&](CommentInputs& in) { bull(in), in.long_signal = -1; }, 9},
         {"bull line, long signal turning down",
          [&](CommentInputs& in) { bull(in), in.long_signal = -1, in.u = 5, in.d = 70; }, 8},
-        {"bull line, hot and weak", [&](CommentInputs& in) { bull(in), set_sugest(in, 1, 40), in.short_signal = -1; }, 1},
+        {"bull line, hot and weak", [&](CommentInputs& in) { bull(in), set_sugest(in, 1, 40), in.short_signal = -1; },
+         1},
         {"bull line, hot", [&](CommentInputs& in) { bull(in), set_sugest(in, 1, 40); }, 2},
         {"bull line, rebound", [&](CommentInputs& in) { bull(in), rebound(in); }, 17},
         {"bull line, scary rise", [&](CommentInputs& in) { bull(in), scary(in, 5); }, 15},
@@ -104,8 +105,8 @@ TEST(CommentRules, EachMonitorLineCaseChoosesItsRule) {
          [&](CommentInputs& in) { in.long_signal = -1, in.u = 5, in.d = 70; }, 51},
         {"no line, nothing", none, 52},
         {"both lines, rebound", [&](CommentInputs& in) { both(in), rebound(in); }, 71},
-        {"both lines, buying while turning down", [&](CommentInputs& in) { both(in), in.chip = 2, in.u = 5, in.d = 70; },
-         69},
+        {"both lines, buying while turning down",
+         [&](CommentInputs& in) { both(in), in.chip = 2, in.u = 5, in.d = 70; }, 69},
     };
     for (const Case& c : cases) {
         CommentInputs in = quiet_day();
@@ -114,7 +115,8 @@ TEST(CommentRules, EachMonitorLineCaseChoosesItsRule) {
         EXPECT_EQ(r.number, c.rule) << c.name;
         EXPECT_STREQ(r.text, chart::comment_rule_text(c.rule)) << c.name;
     }
-    EXPECT_STREQ(chart::comment_rule_text(69), "綜合研判：目前大盤處於多空拉扯狀態，建議可待多空勝負確定後再進行操作。");
+    EXPECT_STREQ(chart::comment_rule_text(69),
+                 "綜合研判：目前大盤處於多空拉扯狀態，建議可待多空勝負確定後再進行操作。");
     EXPECT_STREQ(chart::comment_rule_text(14), "");
 }
 

@@ -287,10 +287,10 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
     // A new view right after a run waits for the drawings to pause (the
     // last run dated a minute ahead: however slow the drawing, it counts as
     // just now).
-    s().prg_run_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count() +
-                     60000;
+    s().prg_run_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count() +
+        60000;
     s().end_bar -= 1;
     chart::redraw_all(w);
     EXPECT_EQ(runs, 1);

@@ -26,10 +26,14 @@ TEST(PageScan, CellsOfTheQuoteAndNotePages) {
     };
     const Case cases[] = {
         {"trimmed, a line break inside a cell dropped", &kTd, "<td> 12\r\n3 </td>", {"123", ""}},
-        {"row and table end tags after the last cell give one empty cell", &kTd,
-         "<table><tr><td>A</td><td>B</td></tr></table>", {"A", "B", ""}},
-        {"a link's end tag and a row start swallow the cell ends", &kTd,
-         "<tr><td><a href=x>A</a></td></tr><tr><td>B</td></tr>", {"AB", ""}},
+        {"row and table end tags after the last cell give one empty cell",
+         &kTd,
+         "<table><tr><td>A</td><td>B</td></tr></table>",
+         {"A", "B", ""}},
+        {"a link's end tag and a row start swallow the cell ends",
+         &kTd,
+         "<tr><td><a href=x>A</a></td></tr><tr><td>B</td></tr>",
+         {"AB", ""}},
         {"capital tags are no cells", &kTd, "<TD>A</TD><TD>B</TD>", {""}},
         {"a cell opened inside another stores the first", &kTd, "<td>A<td>B</td>", {"A", "B", ""}},
         {"th and td both open cells", &kThTd, "<th>T</th><td class=\"x\">D</td>", {"T", "D", ""}},
@@ -143,11 +147,11 @@ TEST(TickPage, TradesAreSummedIntoTheirFiveMinutes) {
 
 TEST(TickPage, TheResumeTimeBoundsWhatIsReadAndCleared) {
     chart::MinBars bars{};
-    bars[16] = {1015, 9, 9, 9, 9, 1};      // before the resume slot: kept
-    bars[17] = {1020, 1, 1, 1, 1, 1};      // from the resume slot on: rebuilt
-    const auto first = chart::sum_tick_rows(
-        tick_page({{"10:26:00", "20", "1"}, {"10:20:00", "19", "2"}, {"10:19:59", "18", "5"}}),
-        chart::TickForm::page2, "1020", bars);
+    bars[16] = {1015, 9, 9, 9, 9, 1};  // before the resume slot: kept
+    bars[17] = {1020, 1, 1, 1, 1, 1};  // from the resume slot on: rebuilt
+    const auto first =
+        chart::sum_tick_rows(tick_page({{"10:26:00", "20", "1"}, {"10:20:00", "19", "2"}, {"10:19:59", "18", "5"}}),
+                             chart::TickForm::page2, "1020", bars);
     ASSERT_EQ(first, 17);
     EXPECT_EQ(bars[16][chart::mb_close], 9);
     const std::array<float, 6> s17 = {1020, 19, 19, 19, 19, 2};

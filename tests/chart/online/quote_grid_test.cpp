@@ -40,7 +40,7 @@ TEST(QuoteGridRows, CellsTakeTheirTextsAndColoursFromTheMoveAgainstThePreviousCl
     EXPECT_EQ(up[3].text, "2.10%");
     EXPECT_EQ(up[4].text, "1235");
     EXPECT_EQ(up[5].fore, kRed);
-    EXPECT_EQ(up[5].back, 0);  // open, high and low keep the grid's back colour
+    EXPECT_EQ(up[5].back, 0);     // open, high and low keep the grid's back colour
     EXPECT_EQ(up[6].back, kRed);  // but not at a limit: the high is at limit-up 110
     EXPECT_EQ(up[6].fore, kWhite);
 

@@ -33,7 +33,8 @@ TEST(RtPageCells, CellsOpenAtLowerCaseTdAndDropLineBreaksAndInnerTags) {
         {"a code written over two lines", "<td>23\r\n30</td>", {"2330"}},
         {"a link inside a cell", "<td><a href=\"x.htm\">2317</a></td>", {"2317"}},
         {"upper-case TD is no cell", "<TD>1101</TD><td>1102</td>", {"1102"}},
-        {"a cell ended by the next opening tag loses that cell", "<td>1101<td>1102</td><td>1103</td>",
+        {"a cell ended by the next opening tag loses that cell",
+         "<td>1101<td>1102</td><td>1103</td>",
          {"1101", "1103"}},
         {"attributes on the opening tag", "<td class=\"c\">2454</td>", {"2454"}},
     };

@@ -29,8 +29,13 @@ TEST(ConceptGroups, AveragesRankingAndMembersWithData) {
     st.cept_closes[1101] = {40, 0};
     const chart::FeedState feed;
     chart::group_concepts(st,
-                          Rows{{"AI", "2330"}, {"AI", "2317"}, {"AI", "1101"}, {"水泥", "1101"},
-                               {"空", "9999"}, {"電子集團股", "2317"}, {"電子集團股", "bad"}},
+                          Rows{{"AI", "2330"},
+                               {"AI", "2317"},
+                               {"AI", "1101"},
+                               {"水泥", "1101"},
+                               {"空", "9999"},
+                               {"電子集團股", "2317"},
+                               {"電子集團股", "bad"}},
                           chart::concept_member_change(st, feed, 0));
     ASSERT_EQ(st.groups.size(), 4u);
     EXPECT_FLOAT_EQ(st.groups[0].avg, 2.5f);  // (10 - 5) / 2: 1101 does not count
@@ -62,8 +67,8 @@ TEST(ConceptGroups, TheTwoBoxesFilterConglomerates) {
         bool concepts, conglomerates;
         bool shows_concept, shows_conglomerate;
     };
-    const Case cases[] = {{true, false, true, false}, {false, true, false, true}, {true, true, true, true},
-                          {false, false, true, true}};
+    const Case cases[] = {
+        {true, false, true, false}, {false, true, false, true}, {true, true, true, true}, {false, false, true, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(chart::concept_group_shown("AI", c.concepts, c.conglomerates), c.shows_concept);
         EXPECT_EQ(chart::concept_group_shown("台塑集團股", c.concepts, c.conglomerates), c.shows_conglomerate);
@@ -102,7 +107,8 @@ protected:
             for (int py = static_cast<int>(y / 15); py < static_cast<int>((y + g.row_height(row)) / 15); ++py)
                 if (const QColor p(img.pixel(px, py)); std::abs(p.red() - colour.red()) +
                                                            std::abs(p.green() - colour.green()) +
-                                                           std::abs(p.blue() - colour.blue()) < 60)
+                                                           std::abs(p.blue() - colour.blue()) <
+                                                       60)
                     return true;
         return false;
     }
@@ -141,8 +147,9 @@ TEST_F(SideRankings, TheConceptPanelRanksAndOpensAGroup) {
     ASSERT_TRUE(ui::find_form("F_cept_dtl2"));
     EXPECT_TRUE(ui::find_form("F_cept_dtl2")->topmost());
     const std::string dat = common::read_text_file(folder.file("cept.dat").string());
-    EXPECT_EQ(dat, "\"2317 鴻海/100/101/94/95/500/-5/-5\"\r\n"
-                   "\"2330 台積電/130/131/129/130.5/30000/0/0\"\r\n");
+    EXPECT_EQ(dat,
+              "\"2317 鴻海/100/101/94/95/500/-5/-5\"\r\n"
+              "\"2330 台積電/130/131/129/130.5/30000/0/0\"\r\n");
 
     ui::test::click(w.C_cept);
     EXPECT_EQ(w.C_cept.caption(), "開始顯示");
@@ -163,8 +170,8 @@ TEST_F(SideRankings, TheSectorPanelShowsTheNewestDayOnly) {
     EXPECT_EQ(ui::test::cell(w.MSF_class, 1, 1), "2.50%");
     EXPECT_EQ(ui::test::cell(w.MSF_class, 3, 1), "-1.25%");
     EXPECT_EQ(ui::test::cell(w.MSF_class, 3, 4), "20");
-    EXPECT_EQ(ui::test::cell(w.MSF_class, 4, 0), "");  // the older day is not shown
-    EXPECT_EQ(ui::test::cell(w.MSF_class, 5, 0), "");  // nor what an earlier fill left
+    EXPECT_EQ(ui::test::cell(w.MSF_class, 4, 0), "");                  // the older day is not shown
+    EXPECT_EQ(ui::test::cell(w.MSF_class, 5, 0), "");                  // nor what an earlier fill left
     EXPECT_EQ(w.MSF_class.cell_fore_color(2, 1), ui::RGB(0, 0, 255));  // exactly 0
 
     const QImage img = w.snapshot().image();

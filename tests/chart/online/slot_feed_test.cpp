@@ -104,8 +104,7 @@ TEST(SlotPass, NoSlotYetAFailedServerAndANewDay) {
     FakeServer server;
     chart::FeedState f = feed_with_list();
     int slot_count = 0;
-    EXPECT_EQ(chart::load_slot_pass(f, slot_count, Market::listed, "0627", server.reader()),
-              chart::SlotPass::none_yet);
+    EXPECT_EQ(chart::load_slot_pass(f, slot_count, Market::listed, "0627", server.reader()), chart::SlotPass::none_yet);
     EXPECT_EQ(slot_count, 0);
 
     server.rows["0627sd01"] = "5000/0/0/0/1/0/0/";
@@ -121,8 +120,7 @@ TEST(SlotPass, NoSlotYetAFailedServerAndANewDay) {
 
     // Another day: the slots of the old one are dropped before reading.
     server.down = false;
-    EXPECT_EQ(chart::load_slot_pass(f, slot_count, Market::listed, "0628", server.reader()),
-              chart::SlotPass::none_yet);
+    EXPECT_EQ(chart::load_slot_pass(f, slot_count, Market::listed, "0628", server.reader()), chart::SlotPass::none_yet);
     EXPECT_EQ(slot_count, 0);
     EXPECT_FLOAT_EQ(f.slot_quotes[1][1].open, 0);
     EXPECT_EQ(chart::no_slot_text("0628"), "即時主機尚無 06/28 資料");

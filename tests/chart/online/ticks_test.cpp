@@ -56,8 +56,8 @@ TEST(SlotFold, ChangesAreRoundedToTheCentBothWays) {
         double close, prev;
         float change;
     };
-    const Case cases[] = {{50.1f, 50.6f, -0.5f}, {50.6f, 50.1f, 0.5f}, {101.5f, 100, 1.5f}, {9.87f, 9.88f, -0.01f},
-                          {100, 100, 0}};
+    const Case cases[] = {
+        {50.1f, 50.6f, -0.5f}, {50.6f, 50.1f, 0.5f}, {101.5f, 100, 1.5f}, {9.87f, 9.88f, -0.01f}, {100, 100, 0}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(chart::cents_change(c.close, c.prev), c.change) << c.close;
 }
 

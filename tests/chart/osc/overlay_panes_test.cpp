@@ -159,7 +159,7 @@ TEST_F(OverlayPanes, SarStartsAtBarNNearTheStartOfTheSeries) {
     s.first_bar = 1;
     float scale = 1, base = 0;
     chart::draw_sar(w, scale, base);
-    EXPECT_EQ(chart::sar_cell(s, 1700, 0), 56);  // end_bar 60 is pair 56 of start bar 5
+    EXPECT_EQ(chart::sar_cell(s, 1700, 0), 56);          // end_bar 60 is pair 56 of start bar 5
     EXPECT_EQ(chart::sar_start_bar(900, 2600, 5), 904);  // end_bar's next bar keeps a pair
 }
 
@@ -336,7 +336,8 @@ TEST_F(OverlayPanes, NewPanesPaintedHeadless) {
     // The title (desk yellow) ends left of the labels.
     int title_on_labels = 0;
     for (double x = 640; x < w.P_d3_l.width(); x += 5)
-        for (double y = 0; y < turn.L1; y += 5) title_on_labels += ui::test::pixel(w.P_d3_l, x, y) == ui::RGB(255, 255, 0);
+        for (double y = 0; y < turn.L1; y += 5)
+            title_on_labels += ui::test::pixel(w.P_d3_l, x, y) == ui::RGB(255, 255, 0);
     EXPECT_EQ(title_on_labels, 0);
     EXPECT_LE(turn.title_right, 640);
 }

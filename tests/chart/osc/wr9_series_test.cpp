@@ -37,8 +37,7 @@ TEST_F(Wr9Series, AnEntryPerVisibleBarFromFifty) {
     s.end_bar = 70;
     // A flat stretch: its windows keep the value before them.
     for (int b = 52; b <= 62; ++b) {
-        for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close})
-            s.disp_series(b, c) = 45;
+        for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close}) s.disp_series(b, c) = 45;
     }
     chart::calc_wr9_series(w);
     ASSERT_EQ(s.wr9_series.size(), 31u);

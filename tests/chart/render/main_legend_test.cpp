@@ -17,9 +17,7 @@ namespace {
 using chart::ChartState;
 using chart::MainLegend;
 
-float& ma(ChartState& s, int r, int k) {
-    return s.ma_buf[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
-}
+float& ma(ChartState& s, int r, int k) { return s.ma_buf[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)]; }
 float& bol(ChartState& s, int r, int k) { return s.bol_buf[static_cast<std::size_t>(k * 851 + r)]; }
 
 std::string caption(const MainLegend& g, int k) { return g[static_cast<std::size_t>(k)].caption.value_or("<kept>"); }

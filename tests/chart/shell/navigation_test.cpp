@@ -445,8 +445,12 @@ TEST_F(ChartOnDays, TheRestorationButtonsTipAndBarsAgreeAtEveryPress) {
         const char* tip;
     } steps[] = {
         {"on the newest page: shown", [] {}, true, "還原權值"},
-        {"two pages back, the gap taken back", [&] { ui::test::click(w.C_bb); ui::test::click(w.C_bb); }, false,
-         "取消還原權值"},
+        {"two pages back, the gap taken back",
+         [&] {
+             ui::test::click(w.C_bb);
+             ui::test::click(w.C_bb);
+         },
+         false, "取消還原權值"},
         {"still there: nothing in view to restore", [] {}, false, "無除權日可還原"},
         {"back on the newest page: shown again", [&] { ui::test::click(w.C_last); }, true, "還原權值"},
         {"and taken back there", [] {}, false, "取消還原權值"},

@@ -205,7 +205,7 @@ TEST_F(Poller, DeskSettingsAgain) {
                        : i == 38 ? std::to_string(ui::RGB(255, 0, 0))
                        : i == 45 ? "123"
                        : i == 49 ? std::to_string(ui::RGB(0, 255, 0))
-                       : i == 48   ? std::to_string(ui::RGB(1, 2, 3))
+                       : i == 48 ? std::to_string(ui::RGB(1, 2, 3))
                                  : "x");
     }
     desk.save(folder.file("intable.fng").string());

@@ -22,9 +22,18 @@ std::string glyphs(const DivergenceBar& d) {
 
 TEST(DivergenceMarks, EachTestAndItsNearMiss) {
     // A quiet bar: nothing.
-    const DivergenceBar quiet{.J0 = 50, .J1 = 50, .CCI0 = 0, .CCI1 = 0,
-                              .H = 101, .L = 99, .C = 100, .H1 = 101, .L1 = 99, .C1 = 100,
-                              .swing_high = std::nullopt, .swing_low = std::nullopt};
+    const DivergenceBar quiet{.J0 = 50,
+                              .J1 = 50,
+                              .CCI0 = 0,
+                              .CCI1 = 0,
+                              .H = 101,
+                              .L = 99,
+                              .C = 100,
+                              .H1 = 101,
+                              .L1 = 99,
+                              .C1 = 100,
+                              .swing_high = std::nullopt,
+                              .swing_low = std::nullopt};
     struct Case {
         const char* name;
         DivergenceBar d;
@@ -43,17 +52,24 @@ TEST(DivergenceMarks, EachTestAndItsNearMiss) {
         {"CCI and J both: two marks on one spot",
          with([](auto& d) { d.CCI1 = 200, d.CCI0 = 150, d.J1 = 105, d.J0 = 90, d.C = 99.5f; }), "╤^╤^"},
         {"J1 at 0 rising, higher close", with([](auto& d) { d.J1 = 0, d.J0 = 10, d.C = 100.5f; }), "╧_"},
-        {"CCI1 at -190 rising, higher close", with([](auto& d) { d.CCI1 = -190, d.CCI0 = -150, d.C = 100.5f; }),
-         "╧_"},
-        {"high past the swing high, J below the swing's",
-         with([](auto& d) { d.swing_high = SwingRef{100.5f, 80, std::nullopt}; }), "▼^"},
-        {"CCI below the swing's", with([](auto& d) { d.swing_high = SwingRef{100.5f, 40, 20.0f}; }), "▼^"},
+        {"CCI1 at -190 rising, higher close", with([](auto& d) { d.CCI1 = -190, d.CCI0 = -150, d.C = 100.5f; }), "╧_"},
+        {"high past the swing high, J below the swing's", with([](auto& d) {
+             d.swing_high = SwingRef{100.5f, 80, std::nullopt};
+         }),
+         "▼^"},
+        {"CCI below the swing's", with([](auto& d) {
+             d.swing_high = SwingRef{100.5f, 40, 20.0f};
+         }),
+         "▼^"},
         {"no swing high", with([](auto& d) { d.J0 = 10; }), ""},
-        {"high equals close: neither ▼ nor ↓",
-         with([](auto& d) { d.C = 101, d.H1 = 100.5f, d.J1 = 90, d.CCI0 = -5, d.swing_high = SwingRef{100.5f, 80, {}}; }),
+        {"high equals close: neither ▼ nor ↓", with([](auto& d) {
+             d.C = 101, d.H1 = 100.5f, d.J1 = 90, d.CCI0 = -5, d.swing_high = SwingRef{100.5f, 80, {}};
+         }),
          ""},
-        {"low past the swing low, CCI above the swing's",
-         with([](auto& d) { d.swing_low = SwingRef{99.5f, 60, -30.0f}; }), "▲_"},
+        {"low past the swing low, CCI above the swing's", with([](auto& d) {
+             d.swing_low = SwingRef{99.5f, 60, -30.0f};
+         }),
+         "▲_"},
         {"J1 85, higher high, CCI falling", with([](auto& d) { d.H1 = 100.5f, d.J1 = 85, d.J0 = 86, d.CCI0 = -1; }),
          "↓^"},
         {"J1 84.9", with([](auto& d) { d.H1 = 100.5f, d.J1 = 84.9f, d.J0 = 86, d.CCI0 = -1; }), ""},

@@ -36,8 +36,7 @@ TEST(ExitWalk, TrailingFactorWithinItsLimits) {
         {"short 60 %, day: capped at 1.05", false, 0.6f, ExitMember::strategy, false, 1.05f},
         {"short 60 %, week: 1.109", false, 0.6f, ExitMember::strategy, true, 1.109f},
     };
-    for (const Case& c : cases)
-        EXPECT_NEAR(exit_factor(c.up, c.g, c.member, c.long_periods), c.expect, 1e-6) << c.name;
+    for (const Case& c : cases) EXPECT_NEAR(exit_factor(c.up, c.g, c.member, c.long_periods), c.expect, 1e-6) << c.name;
 }
 
 TEST(ExitWalk, LevelsNearTheMeanSnapToIt) {
@@ -49,8 +48,8 @@ TEST(ExitWalk, LevelsNearTheMeanSnapToIt) {
 }
 
 ExitWalk walk(const LightFixture& f, ExitMember member, int e0, int dir, int end_bar, float level = 0) {
-    return walk_exit(f.view(), {.member = member, .e0 = e0, .dir = dir, .level = level, .end_bar = end_bar,
-                                  .long_periods = false});
+    return walk_exit(
+        f.view(), {.member = member, .e0 = e0, .dir = dir, .level = level, .end_bar = end_bar, .long_periods = false});
 }
 
 TEST(ExitWalk, EntryOnTheLastVisibleBarOnlyStarts) {

@@ -9,8 +9,7 @@
 namespace chart::strategy_marks::test {
 
 struct LightFixture {
-    explicit LightFixture(int n = 80)
-        : o(n, 100), h(n, 100.5f), l(n, 99.5f), c(n, 100), v(n, 1000) {}
+    explicit LightFixture(int n = 80) : o(n, 100), h(n, 100.5f), l(n, 99.5f), c(n, 100), v(n, 1000) {}
 
     void bar(int k, float open, float high, float low, float close, float vol = 1000) {
         o[k] = open, h[k] = high, l[k] = low, c[k] = close, v[k] = vol;

@@ -12,9 +12,8 @@ namespace chart::strategy_marks {
 namespace {
 
 struct Fixture {
-    std::vector<float> o = std::vector<float>(60, 100), h = std::vector<float>(60, 101),
-                       l = std::vector<float>(60, 99), c = std::vector<float>(60, 100),
-                       v = std::vector<float>(60, 1000);
+    std::vector<float> o = std::vector<float>(60, 100), h = std::vector<float>(60, 101), l = std::vector<float>(60, 99),
+                       c = std::vector<float>(60, 100), v = std::vector<float>(60, 1000);
     ind::ChartBarsView view;
     SigRows rows{};
     int last_mark_dir = 5, above = 7, below = 7;
@@ -32,9 +31,8 @@ struct Fixture {
     }
     LightEngine engine(int band_on) {
         LightGeometry g{8000, 4000, 1.25, 0, 59, 100, 90};
-        return LightEngine{view, g, 50, 59, band_on, false, LightRun(60), rows, {},
-                           0, 0, -1, 99999, 0, 0, 0, -1, -1,
-                           last_mark_dir, vol20, above, below, last_slope};
+        return LightEngine{view,  g, 50, 59, band_on, false, LightRun(60),  rows,  {},    0,     0,         -1,
+                           99999, 0, 0,  0,  -1,      -1,    last_mark_dir, vol20, above, below, last_slope};
     }
 };
 

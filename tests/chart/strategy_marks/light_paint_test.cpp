@@ -47,8 +47,29 @@ TEST_F(LightPaintTest, BandAndTriangleLandInTheBarsColumn) {
     int dir = 0, above = 0, below = 0;
     float slope = 0;
     std::vector<float> vol20(851);
-    LightEngine e{bars, LightGeometry{width, height, 1.25, 0, 59, scale, 95}, 50, 59, -1, false, LightRun(60), rows, {},
-                  0, 0, -1, 99999, 0, 0, 0, -1, -1, dir, vol20, above, below, slope};
+    LightEngine e{bars,
+                  LightGeometry{width, height, 1.25, 0, 59, scale, 95},
+                  50,
+                  59,
+                  -1,
+                  false,
+                  LightRun(60),
+                  rows,
+                  {},
+                  0,
+                  0,
+                  -1,
+                  99999,
+                  0,
+                  0,
+                  0,
+                  -1,
+                  -1,
+                  dir,
+                  vol20,
+                  above,
+                  below,
+                  slope};
     LightSteps steps;
     steps.bands = [](LightEngine& eng, LightBar& b) {
         if (eng.run.bull_mark[b.i] > 0) {
@@ -64,11 +85,11 @@ TEST_F(LightPaintTest, BandAndTriangleLandInTheBarsColumn) {
 
     const double x_mid = e.geo.x(55) + 70;
     const ui::Color orange = 225 + 256 * 107;
-    EXPECT_EQ(ui::test::pixel(pane, x_mid, height - 200), orange);       // down to the bottom
+    EXPECT_EQ(ui::test::pixel(pane, x_mid, height - 200), orange);  // down to the bottom
     EXPECT_EQ(ui::test::pixel(pane, x_mid, e.geo.y(101.5f) + 400), orange);
     const ui::Color back = ui::test::pixel(pane, 100, 100);
     EXPECT_NE(back, orange);
-    EXPECT_EQ(ui::test::pixel(pane, x_mid, e.geo.y(103.5f) - 200), back);  // nothing above the bar
+    EXPECT_EQ(ui::test::pixel(pane, x_mid, e.geo.y(103.5f) - 200), back);    // nothing above the bar
     EXPECT_EQ(ui::test::pixel(pane, e.geo.x(54) + 70, height - 200), back);  // the column before is clear
 
     // The triangle: a black point at its corner, then "▲" in white.
@@ -120,13 +141,24 @@ TEST_F(LightPaintTest, RuleBandsAndMarksOnTheirBars) {
     float slope = 0;
     std::vector<float> vol20(851);
     LightMarks marks;
-    LightEngine e{bars, LightGeometry{width, height, (width - 400) / (100 * 112), 0, n - 1, scale, lo - 1}, 100, n - 1, -1, false, LightRun(n),
-                  rows, {}, 0, 0, -1, 99999, 0, 0, 0, -1, -1, dir, vol20, above, below, slope};
+    LightEngine e{bars,        LightGeometry{width, height, (width - 400) / (100 * 112), 0, n - 1, scale, lo - 1},
+                  100,         n - 1,
+                  -1,          false,
+                  LightRun(n), rows,
+                  {},          0,
+                  0,           -1,
+                  99999,       0,
+                  0,           0,
+                  -1,          -1,
+                  dir,         vol20,
+                  above,       below,
+                  slope};
     e.run_light(std::vector<int>(n, 0), light_rule_steps(marks));
     pane.cls();
     pane.set_recording(true);
     paint_light(pane, e.paint);
-    ASSERT_TRUE(ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() + "/light_rules_pane.png"));
+    ASSERT_TRUE(
+        ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() + "/light_rules_pane.png"));
 
     int strong_bull = 0, strong_bear = 0;
     for (std::size_t k = 0; k < e.paint.bands.size(); ++k) {

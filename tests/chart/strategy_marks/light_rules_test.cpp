@@ -230,7 +230,7 @@ TEST(LightMarks, CandidateTestsFallThroughToTheOneThatSetsTheSignal) {
         int low57;
         const char* glyph;
         long y_offset;
-    } cases[] = {{100, 101.6f, 99.9f, 101.5f, 98, "▲", 150},   // buy: L3 = 98 widens the spread
+    } cases[] = {{100, 101.6f, 99.9f, 101.5f, 98, "▲", 150},  // buy: L3 = 98 widens the spread
                  {100, 100.1f, 98.4f, 98.5f, 0, "▼", -300}};  // sell: the fall from H1 reaches 2 %
     for (const Case& k : cases) {
         LightFixture f(61);

@@ -20,25 +20,35 @@ TEST(MoneyFlow, OneBarsTermOverTheWindowVolume) {
         float expect;
     };
     const Case cases[] = {
-        {"only the window's first bar has a range", [](LightFixture& f) {
+        {"only the window's first bar has a range",
+         [](LightFixture& f) {
              for (int k = 0; k < f.size(); ++k) f.bar(k, 100, 100, 100, 100);
              f.bar(15, 100, 102, 98, 101);  // (202 - 200) / 4 x 1000 = 500 over 6000
-         }, 0.083f},
-        {"the newest bar with a range wins", [](LightFixture& f) {
+         },
+         0.083f},
+        {"the newest bar with a range wins",
+         [](LightFixture& f) {
              for (int k = 0; k < f.size(); ++k) f.bar(k, 100, 100, 100, 100);
              f.bar(15, 100, 102, 98, 101);
              f.bar(19, 100, 102, 98, 98.5f);  // -0.75 x 1000 over 6000: -0.125
-         }, -0.125f},
-        {"a negative flow rounds down", [](LightFixture& f) {
+         },
+         -0.125f},
+        {"a negative flow rounds down",
+         [](LightFixture& f) {
              for (int k = 0; k < f.size(); ++k) f.bar(k, 100, 100, 100, 100);
              f.bar(20, 100, 102, 98, 99);  // -500 / 6000 = -0.0833..
-         }, -0.084f},
-        {"every bar flat", [](LightFixture& f) {
+         },
+         -0.084f},
+        {"every bar flat",
+         [](LightFixture& f) {
              for (int k = 0; k < f.size(); ++k) f.bar(k, 100, 100, 100, 100);
-         }, 0},
-        {"no volume in the window", [](LightFixture& f) {
+         },
+         0},
+        {"no volume in the window",
+         [](LightFixture& f) {
              for (int k = 0; k < f.size(); ++k) f.bar(k, 100, 101, 99, 100.5f, 0);
-         }, 0},
+         },
+         0},
     };
     for (const Case& c : cases) {
         LightFixture f(40);
@@ -138,7 +148,7 @@ TEST(FormingTurns, OnlyTheLastThreeBarsCanForm) {
 
 TEST(TurnTests, TheTwoBarsAfterMustHold) {
     LightFixture f(40);
-    const int b = 20;  // close 100: 0.98 x C = 98, 0.99 x C = 99
+    const int b = 20;                    // close 100: 0.98 x C = 98, 0.99 x C = 99
     f.bar(b + 1, 99, 99.2f, 98.5f, 99);  // low below both, close below: not held
     EXPECT_EQ(test_bottom_turn(f.view(), b), -1);
     f.bar(b + 1, 99, 99.2f, 99, 99);  // low at 0.99 C

@@ -39,12 +39,12 @@ protected:
         chart::ChartState& s = chart::chart_state();
         s = chart::ChartState{};
         for (int i = 1; i <= kBars; ++i) bar(i, 100, 100.5f, 99.5f, 100.2f);
-        bar(80, 100, 100.5f, 90, 100.2f);              // a long tail: the view reaches down to 90
-        bar(100, 100.2f, 102.2f, 100, 102);            // a breakout: strategy 6 goes long
-        bar(150, 100.2f, 110.5f, 100, 110, 3000);      // a stretch up ...
-        bar(151, 110, 110, 108.5f, 109);               // ... that turns: "╤"
+        bar(80, 100, 100.5f, 90, 100.2f);          // a long tail: the view reaches down to 90
+        bar(100, 100.2f, 102.2f, 100, 102);        // a breakout: strategy 6 goes long
+        bar(150, 100.2f, 110.5f, 100, 110, 3000);  // a stretch up ...
+        bar(151, 110, 110, 108.5f, 109);           // ... that turns: "╤"
         for (int i = 152; i <= kBars; ++i) bar(i, 100, 100.5f, 99.5f, 100.2f);
-        s.disp_series(175, volume) = 800;              // a thinner bar inside the walk: a warning line
+        s.disp_series(175, volume) = 800;  // a thinner bar inside the walk: a warning line
         s.day_count = s.last_bar = s.end_bar = kBars;
         s.period_mode = 1;
         s.bar_width = 0.75f;
@@ -98,8 +98,8 @@ TEST_F(StrategyMarksPaint, MarksWalksAndLegendWhereTheyBelong) {
     pane.set_recording(true);
     chart::calc_exit_prc(w, 170, 1);
     chart::calc_exit_prc4(w, 195, 1, 95);
-    ASSERT_TRUE(ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() +
-                                             "/strategy_marks_pane.png"));
+    ASSERT_TRUE(
+        ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() + "/strategy_marks_pane.png"));
 
     const chart::strategy_marks::LightGeometry g{pane.scale_width(), pane.scale_height(), s.bar_width, s.right_blank,
                                                  s.end_bar,          s.main_scale,        s.main_base};

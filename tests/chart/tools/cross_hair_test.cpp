@@ -235,7 +235,8 @@ TEST_F(CrossHair, LinesShowOnTheDeskColoursOfThePanes) {
         const auto far = [&](const std::vector<QColor>& pixels) {
             for (const QColor& c : pixels)
                 if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) +
-                        std::abs(c.blue() - back.blue()) >= 192)
+                        std::abs(c.blue() - back.blue()) >=
+                    192)
                     return true;
             return false;
         };

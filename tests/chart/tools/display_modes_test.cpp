@@ -61,10 +61,10 @@ TEST_F(DisplayModes, EachPresetSwitchedOnWritesItsFlagGroup) {
     const std::vector<Preset> presets = {
         {"A",
          &chart::f_pan::C_pana_Click,
-         {&ChartState::pana_on, &ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on,
-          &ChartState::pan7_on, &ChartState::cci_bali_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b,
-          &ChartState::cci_mode_c, &ChartState::cci_mode_d, &ChartState::pres_mode_b, &ChartState::pres_mode_c,
-          &ChartState::bol_mode_a, &ChartState::bol_mode_b},
+         {&ChartState::pana_on, &ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan7_on,
+          &ChartState::cci_bali_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b, &ChartState::cci_mode_c,
+          &ChartState::cci_mode_d, &ChartState::pres_mode_b, &ChartState::pres_mode_c, &ChartState::bol_mode_a,
+          &ChartState::bol_mode_b},
          {&ChartState::pan4_on, &ChartState::pan5_on, &ChartState::pan6_on, &ChartState::light_on,
           &ChartState::light_by_pan5, &ChartState::pres_on, &ChartState::pres_mode_d, &ChartState::bol_on,
           &ChartState::signal_on, &ChartState::qty_prc_on, &ChartState::trade_sel, &ChartState::rev_on,
@@ -74,37 +74,35 @@ TEST_F(DisplayModes, EachPresetSwitchedOnWritesItsFlagGroup) {
          {&ChartState::pan1_on, &ChartState::cci_bali_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b,
           &ChartState::cci_mode_c, &ChartState::pres_mode_b, &ChartState::pres_mode_c, &ChartState::bol_mode_a,
           &ChartState::bol_mode_b},
-         {&ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on, &ChartState::pan5_on,
-          &ChartState::pan6_on, &ChartState::cci_mode_d, &ChartState::light_on, &ChartState::light_by_pan5,
-          &ChartState::pres_on, &ChartState::pres_mode_d, &ChartState::bol_on, &ChartState::signal_on,
-          &ChartState::qty_prc_on, &ChartState::trade_sel, &ChartState::rev_on, &ChartState::rev_hold,
-          &ChartState::warn_lines_on}},
+         {&ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on, &ChartState::pan5_on, &ChartState::pan6_on,
+          &ChartState::cci_mode_d, &ChartState::light_on, &ChartState::light_by_pan5, &ChartState::pres_on,
+          &ChartState::pres_mode_d, &ChartState::bol_on, &ChartState::signal_on, &ChartState::qty_prc_on,
+          &ChartState::trade_sel, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::warn_lines_on}},
         {"2",
          &chart::f_pan::C_pan2_Click,
          {&ChartState::pan2_on, &ChartState::cci_bali_on, &ChartState::cci_mode_d},
-         {&ChartState::pan1_on, &ChartState::f8_mode, &ChartState::pan3_on, &ChartState::pan4_on,
-          &ChartState::pan5_on, &ChartState::pan6_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b,
-          &ChartState::cci_mode_c, &ChartState::warn_lines_on, &ChartState::rev_on, &ChartState::rev_hold,
-          &ChartState::pres_on, &ChartState::pres_mode_d, &ChartState::bol_on, &ChartState::light_on,
-          &ChartState::signal_on, &ChartState::trade_sel, &ChartState::qty_prc_on}},
+         {&ChartState::pan1_on, &ChartState::f8_mode, &ChartState::pan3_on, &ChartState::pan4_on, &ChartState::pan5_on,
+          &ChartState::pan6_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b, &ChartState::cci_mode_c,
+          &ChartState::warn_lines_on, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on,
+          &ChartState::pres_mode_d, &ChartState::bol_on, &ChartState::light_on, &ChartState::signal_on,
+          &ChartState::trade_sel, &ChartState::qty_prc_on}},
         {"3",
          &chart::f_pan::C_pan3_Click,
          {&ChartState::pan3_on, &ChartState::pan3_mode, &ChartState::cci_mode_a, &ChartState::cci_mode_c,
           &ChartState::signal_mode},
-         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan4_on, &ChartState::pan5_on,
-          &ChartState::pan6_on, &ChartState::warn_lines_on, &ChartState::rev_on, &ChartState::rev_hold,
-          &ChartState::pres_on, &ChartState::cci_bali_on, &ChartState::cci_mode_b, &ChartState::cci_mode_d,
-          &ChartState::pres_mode_d, &ChartState::signal_on, &ChartState::f8_mode, &ChartState::bol_on,
-          &ChartState::light_on, &ChartState::trade_sel, &ChartState::qty_prc_on}},
+         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan4_on, &ChartState::pan5_on, &ChartState::pan6_on,
+          &ChartState::warn_lines_on, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on,
+          &ChartState::cci_bali_on, &ChartState::cci_mode_b, &ChartState::cci_mode_d, &ChartState::pres_mode_d,
+          &ChartState::signal_on, &ChartState::f8_mode, &ChartState::bol_on, &ChartState::light_on,
+          &ChartState::trade_sel, &ChartState::qty_prc_on}},
         {"4",
          &chart::f_pan::C_pan4_Click,
          {&ChartState::pan4_on, &ChartState::pan3_mode, &ChartState::cci_mode_a, &ChartState::cci_mode_c,
           &ChartState::signal_mode},
-         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan5_on,
-          &ChartState::pan6_on, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on,
-          &ChartState::cci_bali_on, &ChartState::cci_mode_b, &ChartState::cci_mode_d, &ChartState::pres_mode_d,
-          &ChartState::signal_on, &ChartState::f8_mode, &ChartState::light_on, &ChartState::trade_sel,
-          &ChartState::qty_prc_on},
+         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan5_on, &ChartState::pan6_on,
+          &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on, &ChartState::cci_bali_on,
+          &ChartState::cci_mode_b, &ChartState::cci_mode_d, &ChartState::pres_mode_d, &ChartState::signal_on,
+          &ChartState::f8_mode, &ChartState::light_on, &ChartState::trade_sel, &ChartState::qty_prc_on},
          {&ChartState::bol_on, &ChartState::warn_lines_on}},
         {"5",
          &chart::f_pan::C_pan5_Click,
@@ -112,17 +110,17 @@ TEST_F(DisplayModes, EachPresetSwitchedOnWritesItsFlagGroup) {
           &ChartState::cci_bali_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b, &ChartState::cci_mode_c,
           &ChartState::bol_mode_a, &ChartState::bol_mode_b, &ChartState::trade_sel, &ChartState::qty_prc_on,
           &ChartState::ma_on, &ChartState::light_on, &ChartState::light_by_pan5},
-         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on,
-          &ChartState::pan6_on, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on,
-          &ChartState::pres_mode_d, &ChartState::f8_mode, &ChartState::bol_on, &ChartState::cci_mode_d}},
+         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on, &ChartState::pan6_on,
+          &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on, &ChartState::pres_mode_d,
+          &ChartState::f8_mode, &ChartState::bol_on, &ChartState::cci_mode_d}},
         {"6",
          &chart::f_pan::C_pan6_Click,
          {&ChartState::pan6_on, &ChartState::warn_lines_on, &ChartState::cci_mode_a, &ChartState::cci_mode_b,
           &ChartState::cci_mode_c, &ChartState::signal_mode},
-         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on,
-          &ChartState::pan5_on, &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on,
-          &ChartState::cci_bali_on, &ChartState::cci_mode_d, &ChartState::pres_mode_d, &ChartState::signal_on,
-          &ChartState::f8_mode, &ChartState::light_on, &ChartState::trade_sel, &ChartState::qty_prc_on}},
+         {&ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan4_on, &ChartState::pan5_on,
+          &ChartState::rev_on, &ChartState::rev_hold, &ChartState::pres_on, &ChartState::cci_bali_on,
+          &ChartState::cci_mode_d, &ChartState::pres_mode_d, &ChartState::signal_on, &ChartState::f8_mode,
+          &ChartState::light_on, &ChartState::trade_sel, &ChartState::qty_prc_on}},
     };
     chart::f_pan& w = open();
     for (const Preset& p : presets) {
@@ -160,10 +158,18 @@ TEST_F(DisplayModes, PresetHints) {
     const std::vector<Case> cases = {
         {&chart::f_pan::C_pana_Click, {"Tovek A操作策略", "", ""}, {"取消Tovek A操作策略", "", ""}},
         {&chart::f_pan::C_pan1_Click, {"Tovek 1操作策略", "", ""}, {"取消Tovek 1操作策略", "", ""}},
-        {&chart::f_pan::C_pan3_Click, {"Tovek 3操作策略", "F3鍵-->可切換", "顯示模式"}, {"取消Tovek 3操作策略", "", ""}},
-        {&chart::f_pan::C_pan4_Click, {"Tovek 4操作策略", "F3鍵-->可切換", "顯示模式"}, {"取消Tovek 4操作策略", "", ""}},
-        {&chart::f_pan::C_pan5_Click, {"Tovek 5操作策略", "F4鍵-->可切換", "顯示模式"}, {"取消Tovek 5操作策略", "", ""}},
-        {&chart::f_pan::C_pan6_Click, {"Tovek 6操作策略", "F7鍵-->可切換", "顯示模式"}, {"取消Tovek 6操作策略", "", ""}},
+        {&chart::f_pan::C_pan3_Click,
+         {"Tovek 3操作策略", "F3鍵-->可切換", "顯示模式"},
+         {"取消Tovek 3操作策略", "", ""}},
+        {&chart::f_pan::C_pan4_Click,
+         {"Tovek 4操作策略", "F3鍵-->可切換", "顯示模式"},
+         {"取消Tovek 4操作策略", "", ""}},
+        {&chart::f_pan::C_pan5_Click,
+         {"Tovek 5操作策略", "F4鍵-->可切換", "顯示模式"},
+         {"取消Tovek 5操作策略", "", ""}},
+        {&chart::f_pan::C_pan6_Click,
+         {"Tovek 6操作策略", "F7鍵-->可切換", "顯示模式"},
+         {"取消Tovek 6操作策略", "", ""}},
     };
     for (const Case& c : cases) {
         (w.*c.click)();
@@ -202,8 +208,8 @@ TEST_F(DisplayModes, PresetsExcludeEachOtherAndPresetAHoldsTheirButtons) {
     EXPECT_EQ(s().comb_on, -1);
     w.C_comb.click();
     EXPECT_EQ(s().comb_on, 0);
-    for (Flag f : {&ChartState::pana_on, &ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on,
-                   &ChartState::pan7_on})
+    for (Flag f :
+         {&ChartState::pana_on, &ChartState::pan1_on, &ChartState::pan2_on, &ChartState::pan3_on, &ChartState::pan7_on})
         EXPECT_EQ(s().*f, 0);
     EXPECT_TRUE(presets_enabled(w));
 }
@@ -393,9 +399,9 @@ TEST_F(DisplayModes, TheDrawingLightsTheButtonsOfTheFlagsThatAreOn) {
 
     // Every display-mode button stands on the window, clear of the others.
     const std::vector<ui::CommandButton*> buttons = {
-        &w.C_pana, &w.C_pan1, &w.C_pan2, &w.C_pan3, &w.C_pan4,      &w.C_pan5, &w.C_pan6,   &w.C_pan7,
-        &w.C_light, &w.C_comb, &w.C_sar, &w.C_ma,  &w.C_bol,  &w.C_qty_prc, &w.C_bali, &w.C_trd, &w.C_cci_bali,
-        &w.C_signal, &w.C_put, &w.C_pres, &w.C_fbuy, &w.C_day, &w.C_wall, &w.C_tec_setup};
+        &w.C_pana,     &w.C_pan1,   &w.C_pan2, &w.C_pan3, &w.C_pan4, &w.C_pan5,    &w.C_pan6, &w.C_pan7,
+        &w.C_light,    &w.C_comb,   &w.C_sar,  &w.C_ma,   &w.C_bol,  &w.C_qty_prc, &w.C_bali, &w.C_trd,
+        &w.C_cci_bali, &w.C_signal, &w.C_put,  &w.C_pres, &w.C_fbuy, &w.C_day,     &w.C_wall, &w.C_tec_setup};
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const ui::CommandButton& b = *buttons[i];
         const QWidget* c = b.widget();

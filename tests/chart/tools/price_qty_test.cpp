@@ -20,11 +20,11 @@ constexpr ui::Color kBar = ui::RGB(200, 0, 0);
 constexpr ui::Color kGrid = ui::RGB(0, 200, 0);
 
 TEST(PriceQtySteps, ThicknessByLowestPriceAndGridByLargestQuantity) {
-    for (const auto& [price, step] : {std::pair{9.95f, 0.01f}, {10, 0.05f}, {49.9f, 0.05f}, {50, 0.1f},
-                                      {100, 0.5f}, {499, 0.5f}, {500, 1}})
+    for (const auto& [price, step] :
+         {std::pair{9.95f, 0.01f}, {10, 0.05f}, {49.9f, 0.05f}, {50, 0.1f}, {100, 0.5f}, {499, 0.5f}, {500, 1}})
         EXPECT_FLOAT_EQ(chart::pq_price_step(price), step) << price;
-    for (const auto& [max, step] : {std::pair{12345LL, 4000LL}, {12345LL * 3 + 1, 10000LL}, {9, 3}, {3, 1},
-                                    {2, 0}, {0, 0}})
+    for (const auto& [max, step] :
+         {std::pair{12345LL, 4000LL}, {12345LL * 3 + 1, 10000LL}, {9, 3}, {3, 1}, {2, 0}, {0, 0}})
         EXPECT_EQ(chart::pq_grid_step(max), step) << max;
 }
 
@@ -54,7 +54,8 @@ TEST_F(PriceQty, OneGroupedQueryOverTheRangeOfOneCode) {
     ASSERT_EQ(chart::read_price_qty(c, "2303", "A30203", "A30205").size(), 1u);
 
     // Only three or four digits name a table.
-    for (const char* bad : {"23\"x", "2", "23301", "ab12"}) EXPECT_TRUE(chart::read_price_qty(c, bad, "A", "Z").empty());
+    for (const char* bad : {"23\"x", "2", "23301", "ab12"})
+        EXPECT_TRUE(chart::read_price_qty(c, bad, "A", "Z").empty());
     EXPECT_THROW(chart::read_price_qty(c, "1101", "A", "Z"), db::Error);  // no table prc11
 
     for (int i = 0; i < 650; ++i) add("2330", "A30210", 200 + i * 0.5, 10);

@@ -29,10 +29,11 @@ TEST(LineTool, KindsAnglesAndLabels) {
         double angle;
     };
     const double k = 3.14159265358979 / 3.14159;  // the system's pi in the degrees
-    for (const Arrow& a : {Arrow{"right, down", 0, 0, 100, 100, 135}, Arrow{"right, up", 0, 100, 100, 0, -135 + 360 / k},
-                           Arrow{"left, down", 100, 0, 0, 100, 45}, Arrow{"left, up", 100, 100, 0, 0, -45 + 360 / k},
-                           Arrow{"level, right", 0, 50, 100, 50, 180}, Arrow{"straight down", 50, 0, 50, 100, 90},
-                           Arrow{"straight up", 50, 100, 50, 0, -90 + 360 / k}})
+    for (const Arrow& a :
+         {Arrow{"right, down", 0, 0, 100, 100, 135}, Arrow{"right, up", 0, 100, 100, 0, -135 + 360 / k},
+          Arrow{"left, down", 100, 0, 0, 100, 45}, Arrow{"left, up", 100, 100, 0, 0, -45 + 360 / k},
+          Arrow{"level, right", 0, 50, 100, 50, 180}, Arrow{"straight down", 50, 0, 50, 100, 90},
+          Arrow{"straight up", 50, 100, 50, 0, -90 + 360 / k}})
         EXPECT_NEAR(chart::arrow_angle(a.x1, a.y1, a.x2, a.y2), a.angle * k, 1e-6) << a.what;
 
     EXPECT_EQ(chart::arrow_label_shift(225, 100, 110), 550);  // right and up

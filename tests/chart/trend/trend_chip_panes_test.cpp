@@ -107,14 +107,14 @@ protected:
 TEST_F(TrendChipPanes, DailyFlowAndLotsPerTradeOnWorkedDays) {
     // A rising day with mostly outer volume gives a small negative flow.
     EXPECT_NEAR(*ind::day_flow(105, 5, 300, 700, 2000), -5, 1e-3);
-    EXPECT_EQ(*ind::day_flow(105, 5, 0, 0, 2000), 0);  // no inner or outer volume
-    EXPECT_FALSE(ind::day_flow(5, 5, 300, 700, 2000)); // no previous close
+    EXPECT_EQ(*ind::day_flow(105, 5, 0, 0, 2000), 0);   // no inner or outer volume
+    EXPECT_FALSE(ind::day_flow(5, 5, 300, 700, 2000));  // no previous close
 
     struct Case {
         float volume, trades, lots;
     };
-    for (const Case c : {Case{1250, 100, 12.5f}, Case{1000, 3, 333.33f}, Case{5, 3, 1.66f}, Case{700, 0, 0},
-                         Case{700, -1, 0}}) {
+    for (const Case c :
+         {Case{1250, 100, 12.5f}, Case{1000, 3, 333.33f}, Case{5, 3, 1.66f}, Case{700, 0, 0}, Case{700, -1, 0}}) {
         SCOPED_TRACE(c.volume);
         EXPECT_FLOAT_EQ(chart::lots_per_trade(c.volume, c.trades), c.lots);
     }
@@ -133,9 +133,9 @@ TEST_F(TrendChipPanes, TradesAndLotsPanesShareTheVolumeBand) {
     chart::draw_tec_pane(w, 1);
     EXPECT_EQ(s.pane_tec[1], 3);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 16);
-    EXPECT_EQ(tec_cell(s, 850, 0), 51);          // bars 10..60
-    EXPECT_EQ(tec_cell(s, 853, 0), 7);           // c3..c5 for the legend
-    EXPECT_EQ(tec_cell(s, 51, 0), 60 % 4);       // row N is end_bar
+    EXPECT_EQ(tec_cell(s, 850, 0), 51);     // bars 10..60
+    EXPECT_EQ(tec_cell(s, 853, 0), 7);      // c3..c5 for the legend
+    EXPECT_EQ(tec_cell(s, 51, 0), 60 % 4);  // row N is end_bar
     const chart::SubPane trades = *chart::sub_pane(w, 1);
     const chart::ValueScale tv{trades.H, s.pane_scale[1], s.pane_base[1]};
     // Every bar orange, whatever its direction.
@@ -360,8 +360,8 @@ TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
     EXPECT_EQ(margin, (std::vector<float>{500, 500, 500, 500, 520}));
     const std::vector<float> holding = {v[0][7], v[1][7], v[2][7], v[3][7], v[4][7]};
     EXPECT_EQ(holding, (std::vector<float>{1000, 1030, 1020, 1020, 2000}));
-    EXPECT_EQ(v[3][0], 0);   // no row: no flows
-    EXPECT_EQ(b[3][0], 3);   // and the balances of the bar before
+    EXPECT_EQ(v[3][0], 0);  // no row: no flows
+    EXPECT_EQ(b[3][0], 3);  // and the balances of the bar before
     // A first row with a zero margin keeps 0; a zero holding becomes its f_diff.
     chart::match_chip_rows({1130302}, rows, v, b);
     EXPECT_EQ(v[0][4], 0);
@@ -461,7 +461,7 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     s.first_bar = 11;
     s.end_bar = 50;
     chart::draw_tec_pane(w, 1);
-    EXPECT_EQ(s.chip_row_count, 41);  // bars 10..50
+    EXPECT_EQ(s.chip_row_count, 41);      // bars 10..50
     EXPECT_EQ(tec_cell(s, 31, 0), -300);  // bar 40 at row 40 - 10 + 1
     // The same view is drawn from the stored rows.
     folder.exec(db::Database::user, "update \"2330\" set f_diff = 7");

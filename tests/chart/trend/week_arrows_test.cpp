@@ -128,8 +128,8 @@ TEST_F(WeekArrows, BandsBoxAndZonePaintedHeadless) {
     const chart::PaneGeometry geo = chart::pane_geometry(s, W);
 
     // Bands: each bar in its weekly segment's colour near the pane's bottom.
-    const ind::WeekColumns weeks{{s.trend_week_bars.col(date), 41}, {s.trend_week_bars.col(open), 41},
-                                 {s.trend_week_bars.col(high), 41}, {s.trend_week_bars.col(low), 41},
+    const ind::WeekColumns weeks{{s.trend_week_bars.col(date), 41},  {s.trend_week_bars.col(open), 41},
+                                 {s.trend_week_bars.col(high), 41},  {s.trend_week_bars.col(low), 41},
                                  {s.trend_week_bars.col(close), 41}, 40};
     const auto turns = ind::trend_turns(weeks);
     ASSERT_GE(turns.size(), 3u);
@@ -152,7 +152,8 @@ TEST_F(WeekArrows, BandsBoxAndZonePaintedHeadless) {
     EXPECT_EQ(ui::test::pixel(pane, geo.x(168), y(300)), ui::RGB(80, 80, 80));
     int yellow = 0;
     for (double x = geo.x(175) - 300; x < geo.x(175) + 300; x += 10)
-        for (double dy = -400; dy < 200; dy += 10) yellow += ui::test::pixel(pane, x, y(302) + dy) == ui::RGB(255, 255, 0);
+        for (double dy = -400; dy < 200; dy += 10)
+            yellow += ui::test::pixel(pane, x, y(302) + dy) == ui::RGB(255, 255, 0);
     EXPECT_GT(yellow, 0);
     // Bar 190's held high: a heavy zone from its high down to the highest
     // later high, to the pane's right part.

@@ -310,16 +310,18 @@ TEST_F(DownloadWindowTest, AnAutomaticRunWithAFailedItemOrAnUncheckedProgramLeav
     install_program(folder.data(), "imp_a", import_script());
     server.route("/imp_u", download_test::reply(200, import_script()));  // no checksum published
     server.route("/down_date.htm", download_test::reply(200, cells_page({"A41211"})));
-    server.route("/s2/dlist_1211.htm", download_test::reply(200, item_page({
-                                                                      {"400", "fail", "imp_a", "fail", "imp_a", "0", "Update"},
-                                                                      {"2200", "ok", "imp_u", "ok", "imp_u", "0", "Daily"},
-                                                                  })));
+    server.route("/s2/dlist_1211.htm",
+                 download_test::reply(200, item_page({
+                                               {"400", "fail", "imp_a", "fail", "imp_a", "0", "Update"},
+                                               {"2200", "ok", "imp_u", "ok", "imp_u", "0", "Daily"},
+                                           })));
     EXPECT_EQ(run_download(), nullptr);
     const std::string& sign = data::download_shared().auto_failure;
     EXPECT_NE(sign.find("1 項資料下載失敗"), std::string::npos) << sign;
     EXPECT_NE(sign.find("1 項程式未經同意"), std::string::npos) << sign;
     const std::string log = common::read_text_file((folder.data() / "download.log").string());
-    EXPECT_NE(log.find("本次下載: 匯入 0 項，失敗 1 項，未經同意未執行 1 項，尚待下載 2 項。"), std::string::npos) << log;
+    EXPECT_NE(log.find("本次下載: 匯入 0 項，失敗 1 項，未經同意未執行 1 項，尚待下載 2 項。"), std::string::npos)
+        << log;
     EXPECT_FALSE(data::download_shared().new_data_imported);
 }
 

@@ -17,10 +17,10 @@ using P = std::vector<std::string>;
 
 namespace {
 
-inline constexpr const char* kFurtherDialogs[] = {
-    "F_input5",  "F_input8",  "F_input11", "F_input12", "F_input14", "F_input15", "F_input16",
-    "F_input17", "F_input18", "F_input19", "F_input20", "F_input21", "F_input22", "F_input23",
-    "F_input24", "F_input25", "F_input28", "F_input73", "F_array_input"};
+inline constexpr const char* kFurtherDialogs[] = {"F_input5",  "F_input8",  "F_input11", "F_input12",    "F_input14",
+                                                  "F_input15", "F_input16", "F_input17", "F_input18",    "F_input19",
+                                                  "F_input20", "F_input21", "F_input22", "F_input23",    "F_input24",
+                                                  "F_input25", "F_input28", "F_input73", "F_array_input"};
 
 template <int N>
 class FurtherStandIn : public ui::Form {
@@ -132,11 +132,20 @@ const Case kCases[] = {
     {252, kIndicatorDialog, {" ", "日", P{"180"}}, "2520A180", "KD_J( 180 )"},
     {209, "F_input28", {"前1", "週", P{"2", "14"}}, "2091B214", "前1_週_穹嵐MFI( 14 )"},
     {209, "F_input28", {" ", "日", P{"1", "Vd"}}, "2090A1Vd", "MFI( Vd )"},
-    {327, "F_input73", {" ", "日", P{"10", "20", "0", "0", "", "0"}}, "3270A0000010020000000",
+    {327,
+     "F_input73",
+     {" ", "日", P{"10", "20", "0", "0", "", "0"}},
+     "3270A0000010020000000",
      "均線糾結%( 10 , 20 , MA )"},
-    {327, "F_input73", {" ", "日", P{"Va", "20", "0", "0", "", "1"}}, "3270A0001Va 020000000",
+    {327,
+     "F_input73",
+     {" ", "日", P{"Va", "20", "0", "0", "", "1"}},
+     "3270A0001Va 020000000",
      "均線糾結%( Va , 20 , EMA )"},
-    {327, "F_input73", {" ", "日", P{"5", "10", "20", "60", "", "0"}}, "3270A0000005010020060",
+    {327,
+     "F_input73",
+     {" ", "日", P{"5", "10", "20", "60", "", "0"}},
+     "3270A0000005010020060",
      "均線糾結%( 5 , 10 , 20 , 60 , MA )"},
 };
 
@@ -166,7 +175,8 @@ TEST_F(CatalogueFunctionsTest, ArrayDialogsAnswersBecomeFixedFields) {
          "1900B03收盤價" + std::string(15, ' ') + "01", "載入陣列[ 週_收盤價 , 收盤價 -> 陣列1 ]"},
         {190, "F_array_input", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "22009KD", d.dlg_extra[0] = "0000"; },
          "1900A22009KD" + std::string(13, ' ') + "0000", "載入陣列[ 日_KD( 9 ) , K值 -> 不輸出 , D值 -> 不輸出 ]"},
-        {190, "F_array_input", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "29010DMI", d.dlg_extra[0] = "010203"; },
+        {190, "F_array_input",
+         [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "29010DMI", d.dlg_extra[0] = "010203"; },
          "1900A29010DMI" + std::string(12, ' ') + "010203",
          "載入陣列[ 日_DMI( 10 ) , +DI -> 陣列1 , -DI -> 陣列2 , ADX -> 陣列3 ]"},
         {190, "F_array_input",
@@ -176,11 +186,20 @@ TEST_F(CatalogueFunctionsTest, ArrayDialogsAnswersBecomeFixedFields) {
         {191, "F_input14", [](auto& d) { d.dlg_result = "01901"; }, "19101901", "陣列1值( Va )"},
         {191, "F_input14", [](auto& d) { d.dlg_result = "010"; }, "191010", "陣列1值( 0 )"},
         {191, "F_input14", [](auto& d) { d.dlg_result = "03250"; }, "19103250", "陣列3值( 250 )"},
-        {192, "F_input15", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"A", "1"}; },
+        {192, "F_input15",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"A", "1"};
+         },
          "19200125001A", "陣列排序( 陣列1 , 1 ~ 250 , 遞增 )"},
-        {192, "F_input15", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"D2", "1"}; },
+        {192, "F_input15",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"D2", "1"};
+         },
          "19200125001D2", "陣列排序( 陣列1 , 1 ~ 250 , 遞減 , 相對位置 -> 陣列2 )"},
-        {192, "F_input15", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"A10", "1"}; },
+        {192, "F_input15",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "250", d.dlg_extra = {"A10", "1"};
+         },
          "19200125001A10", "陣列排序( 陣列1 , 1 ~ 250 , 遞增 , 相對位置 -> 陣列10 )"},
         {193, "F_input16",
          [](auto& d) {
@@ -202,23 +221,37 @@ TEST_F(CatalogueFunctionsTest, ArrayDialogsAnswersBecomeFixedFields) {
          "19301001250+A2", "陣列運算( 陣列1 , 1 ~ 250 , + , 陣列2 )"},
         {194, "F_input17", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "1", d.dlg_extra[0] = "250"; },
          "19401001250", "陣列區間加總( 陣列1 , 1 ~ 250 )"},
-        {195, "F_input18", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "L", d.dlg_extra = {"904", "0"}; },
+        {195, "F_input18",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "L", d.dlg_extra = {"904", "0"};
+         },
          "19501L9040", "陣列平移( 陣列1 , 向左位移 Vd , 空位補 0 )"},
         {196, "F_input19", [](auto& d) { d.dlg_result = "2", d.dlg_result2 = "903", d.dlg_extra[0] = "250"; },
          "19602903250", "陣列位階( 陣列2 , Vc ~ 250 )"},
-        {197, "F_input20", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "1", d.dlg_extra = {"250", "0"}; },
+        {197, "F_input20",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "1", d.dlg_extra = {"250", "0"};
+         },
          "197010012500", "陣列填值( 陣列1 , 1 ~ 250 , 填入 0 )"},
         {198, "F_input21",
-         [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"905", "-1", "2", "-2"}; },
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"905", "-1", "2", "-2"};
+         },
          "1980102 905  -1   2  -2", "陣列交叉( 陣列1 , 陣列2 , 黃金=Ve , 死亡=-1 , A>B=2 , A<B=-2 )"},
         {199, "F_input22",
          [](auto& d) {
              d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"3", "22", "-1", "1"}, d.dlg_extra[0] = "0";
          },
          "1990102   3  22  -1   1   0", "陣列背離( 陣列1 , 陣列2 , 限制間距=3 ~ 22 , 高檔=-1 , 低檔=1 , 未背離=0 )"},
-        {200, "F_input23", [](auto& d) { d.dlg_result = "1", d.dlg_params = {"1", "250", "4"}; }, "2000100001250004",
-         "陣列高低點( 陣列1 , 1 ~ 250 , 級數=4 )"},
-        {200, "F_input23", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"1", "250", "4"}; },
+        {200, "F_input23",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_params = {"1", "250", "4"};
+         },
+         "2000100001250004", "陣列高低點( 陣列1 , 1 ~ 250 , 級數=4 )"},
+        {200, "F_input23",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"1", "250", "4"};
+         },
          "2000102001250004", "陣列高低點( 陣列1 , 1 ~ 250 , 級數=4 , 相對位置 -> 陣列2 )"},
     };
     for (const ArrayCase& c : cases) {
@@ -282,12 +315,20 @@ TEST_F(CatalogueFunctionsTest, RefusalsShowTheirMessageAndBuildNothing) {
         {327, "F_input73", day({"10", "-5", "0", "0"}), "參數必須介於0到999之間!!"},
         {202, "F_input25", params("-40", "12", {}), "欄位資料超出範圍，請檢查確認!!"},
         {191, "F_input14", params("01869", "", {}), "欄位資料超出範圍，請檢查確認!!"},  // "VA"
-        {199, "F_input22", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"-3", "22", "-1", "1"},
-                                         d.dlg_extra[0] = "0"; },
+        {199, "F_input22",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"-3", "22", "-1", "1"}, d.dlg_extra[0] = "0";
+         },
          "欄位資料超出範圍，請檢查確認!!"},
-        {198, "F_input21", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"1", "-1000", "2", "-2"}; },
+        {198, "F_input21",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "2", d.dlg_params = {"1", "-1000", "2", "-2"};
+         },
          "欄位資料超出範圍，請檢查確認!!"},
-        {195, "F_input18", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "R", d.dlg_extra = {"1", "abc"}; },
+        {195, "F_input18",
+         [](auto& d) {
+             d.dlg_result = "1", d.dlg_result2 = "R", d.dlg_extra = {"1", "abc"};
+         },
          "欄位資料超出範圍，請檢查確認!!"},
         {190, "F_array_input", [](auto& d) { d.dlg_result = "1", d.dlg_result2 = "221000KD", d.dlg_extra[0] = "0102"; },
          "錯誤的參數，請重新設定!!"},
@@ -325,7 +366,7 @@ TEST_F(CatalogueFunctionsTest, CancelsBuildNothingAndSayNothing) {
         {156, "F_input11", {""}},
         {164, "F_input12", {""}},
         {164, "F_input12", {"Va", "Vb", {}, "5分"}},
-        {175, kIndicatorDialog, {" ", "60分", P{"9"}}},  // 日 週 月 only
+        {175, kIndicatorDialog, {" ", "60分", P{"9"}}},        // 日 週 月 only
         {190, "F_array_input", {"12", "03收盤價", {}, "01"}},  // 180 minutes: no series
         {191, "F_input14", {""}},
         {201, "F_input24", {""}},
@@ -372,12 +413,9 @@ TEST_F(CatalogueFunctionsTest, DialogsAreHandedTitleSpecAndEmaBox) {
         int ema;
     };
     const Asked indicator_cases[] = {
-        {95, "BIAS位階", "a09BIAS  80K線數", 0},
-        {175, "高檔均價背離", "m09K線數", 0},
-        {182, "區間最大進貨", "d80K線數", 0},
-        {185, "W%R", "a20W%R", 0},
-        {207, "均線趨勢", "a10K線數", -1},
-        {252, "KD_J", "a09KD", 0},
+        {95, "BIAS位階", "a09BIAS  80K線數", 0}, {175, "高檔均價背離", "m09K線數", 0},
+        {182, "區間最大進貨", "d80K線數", 0},    {185, "W%R", "a20W%R", 0},
+        {207, "均線趨勢", "a10K線數", -1},       {252, "KD_J", "a09KD", 0},
     };
     for (const Asked& c : indicator_cases) {
         d.dlg_ema_opt = -1 - c.ema;  // the other value: the build sets it
@@ -405,7 +443,8 @@ TEST_F(CatalogueFunctionsTest, StoredTokensRenderByTheirFields) {
         {"0960003", "Max( A , D )"},
         {"0940AVa Vb  0.20", "SAR賣出價( Va , Vb , 0.2 )"},
         {"1840A", "天地訊"},
-        {"1870A進出貨量  40    10     " + std::string(8, ' ') + "05", "區間條件排序( 進出貨量 , 40 , >= 0 , 遞減 , 5 )"},
+        {"1870A進出貨量  40    10     " + std::string(8, ' ') + "05",
+         "區間條件排序( 進出貨量 , 40 , >= 0 , 遞減 , 5 )"},
         {"1870A成交量   Va    5100   01200   15", "區間條件排序( 成交量 , Va , < 100 And >= 200 , 遞增 , 5 )"},
         {"1560A-3", "上3檔_成交集中指數"},
         {"2041C月營收", "前1_月_月營收"},

@@ -16,10 +16,10 @@ namespace radar::test {
 // for 024, the digits of 025, the data item 031 "開盤價" and the variables.
 inline void install_test_catalogue() {
     TokenCatalogue& c = token_catalogue();
-    const std::map<int, std::string> fixed{{0, "+"},      {1, "-"},   {6, "("},     {7, ")"},      {8, "="},
-                                           {9, ">"},      {11, "<"},  {14, "And"},  {15, "Or"},    {16, "Not"},
-                                           {17, "If"},    {18, "ElseIf"}, {19, "Else"}, {20, "End If"}, {21, "Then"},
-                                           {22, "Goto"},  {23, "Exit"}, {26, "是"},   {120, "^"},    {121, "Xor"}};
+    const std::map<int, std::string> fixed{{0, "+"},     {1, "-"},       {6, "("},     {7, ")"},       {8, "="},
+                                           {9, ">"},     {11, "<"},      {14, "And"},  {15, "Or"},     {16, "Not"},
+                                           {17, "If"},   {18, "ElseIf"}, {19, "Else"}, {20, "End If"}, {21, "Then"},
+                                           {22, "Goto"}, {23, "Exit"},   {26, "是"},   {120, "^"},     {121, "Xor"}};
     for (const auto& [code, text] : fixed)
         c.set_renderer(code, code, [text](const std::string&, const ScalarNames&) { return text; });
     c.set_renderer(24, 24, [](const std::string& t, const ScalarNames&) {
@@ -39,7 +39,7 @@ inline void install_test_catalogue() {
 struct FakeArea : EditorHost {
     ProgramEditor* editor = nullptr;
     std::vector<int> palette;
-    std::map<int, std::string> rows;  // screen row -> the last text printed on it
+    std::map<int, std::string> rows;                        // screen row -> the last text printed on it
     std::vector<std::pair<std::string, ui::Color>> pieces;  // every print, in order
     int focus_calls = 0;
     int inverted = 0;

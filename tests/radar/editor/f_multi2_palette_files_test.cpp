@@ -261,11 +261,11 @@ TEST_F(RadarWindowTest, ADamagedFileChangesNothing) {
     ASSERT_EQ(w.editor.set_program({"017|0340A"}), std::nullopt);
     w.C_refresh.set_caption("程  式  編  輯  區 - [C:\\tovek\\old.rda]");
     const std::pair<const char*, std::string> files[] = {
-        {"short.rda", "2\r\n\"020\"\r\n"},        // a count without its tokens
-        {"count.rda", "x\r\n\"020\"\r\n"},        // a count that is no number
-        {"bar.rda", "1\r\n\"020|019\"\r\n"},      // a token that would split
-        {"wide.rda", "201\r\n"},                  // more tokens than a line holds
-        {"missing.rda", ""},                      // no such file
+        {"short.rda", "2\r\n\"020\"\r\n"},    // a count without its tokens
+        {"count.rda", "x\r\n\"020\"\r\n"},    // a count that is no number
+        {"bar.rda", "1\r\n\"020|019\"\r\n"},  // a token that would split
+        {"wide.rda", "201\r\n"},              // more tokens than a line holds
+        {"missing.rda", ""},                  // no such file
     };
     for (const auto& [name, text] : files) {
         if (!text.empty()) common::write_text_file(native(name), text);

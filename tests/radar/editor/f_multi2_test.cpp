@@ -41,7 +41,7 @@ protected:
     F_multi2& shown() {
         auto& w = static_cast<F_multi2&>(ui::show_form("F_multi2"));
         w.Timer1.set_enabled(false);  // the test blinks the cursor itself
-        ui::do_events();                 // the window becomes active
+        ui::do_events();              // the window becomes active
         return w;
     }
 
@@ -59,7 +59,9 @@ int band_count(const ui::Canvas& c, int s, double from, double to, std::function
 }
 bool not_white(ui::Color p) { return p != ui::colors::white; }
 // The text colour or a blend of it into white: no red, green and blue alike.
-bool teal(ui::Color p) { return p != ui::colors::white && ui::green_of(p) == ui::blue_of(p) && ui::red_of(p) < ui::green_of(p); }
+bool teal(ui::Color p) {
+    return p != ui::colors::white && ui::green_of(p) == ui::blue_of(p) && ui::red_of(p) < ui::green_of(p);
+}
 bool reddish(ui::Color p) { return ui::red_of(p) > 200 && ui::green_of(p) < 160 && ui::green_of(p) == ui::blue_of(p); }
 
 }  // namespace
@@ -236,7 +238,8 @@ TEST_F(F_multi2Test, WhatTheRunSkippedIsListedCountedAndWrittenToTheLog) {
 
     // A list in drive form with two codes that name no stock: both are told,
     // the rest is scanned.
-    common::write_stock_list((folder.data() / "mine.sel").string(), {"1101 台泥", "12345 長", "8888 未列", "2330 台積電"});
+    common::write_stock_list((folder.data() / "mine.sel").string(),
+                             {"1101 台泥", "12345 長", "8888 未列", "2330 台積電"});
     w.T_include.set_text("C:\\tovek\\mine.sel");
     w.C_date.set_caption("1130304");
     w.editor.set_program({"024U◎255"});

@@ -14,10 +14,10 @@
 
 namespace radar::test {
 
-inline constexpr const char* kStandInNames[] = {
-    kTextDialog,        kVarDialog,      kPrintDialog,    kDataItemDialog, kInstitutionDialog,
-    kIndicatorDialog,   kRoundDialog,    kShowDialog,     kProgramFileDialog, kTextSaveDialog,
-    kTextOpenDialog,    "F_save_stock",  kBackTester};
+inline constexpr const char* kStandInNames[] = {kTextDialog,        kVarDialog,       kPrintDialog,    kDataItemDialog,
+                                                kInstitutionDialog, kIndicatorDialog, kRoundDialog,    kShowDialog,
+                                                kProgramFileDialog, kTextSaveDialog,  kTextOpenDialog, "F_save_stock",
+                                                kBackTester};
 
 template <int N>
 class StandIn : public ui::Form {
@@ -30,9 +30,7 @@ void register_each(std::integer_sequence<int, N...>) {
     ((ui::is_form_registered(kStandInNames[N]) ? void() : ui::register_form<StandIn<N>>(kStandInNames[N])), ...);
 }
 
-inline void register_stand_ins() {
-    register_each(std::make_integer_sequence<int, std::size(kStandInNames)>{});
-}
+inline void register_stand_ins() { register_each(std::make_integer_sequence<int, std::size(kStandInNames)>{}); }
 
 // Dialog answers (dlg_result, dlg_result2, dlg_params 0 to 9, dlg_extra 0),
 // as the strategy palette's tests give them.

@@ -194,11 +194,26 @@ TEST_F(ProgramEditorTest, UpOnLineOneChecksItAsLineTen) {
 }
 
 TEST_F(ProgramEditorTest, TokenKeysActLikeTheirPaletteButtons) {
-    const std::vector<std::pair<int, int>> keys{
-        {'9', 6},   {'0', 7},  {ui::keys::add, 0}, {189, 1},  {ui::keys::subtract, 1}, {ui::keys::multiply, 2},
-        {191, 3},   {220, 4},  {'6', 120},         {187, 8},  {186, 13},               {'X', 121},
-        {'O', 15},  {'T', 21}, {'S', 24},          {'G', 22}, {ui::keys::space, 25},   {'Y', 26},
-        {'R', 29},  {'P', 30}};
+    const std::vector<std::pair<int, int>> keys{{'9', 6},
+                                                {'0', 7},
+                                                {ui::keys::add, 0},
+                                                {189, 1},
+                                                {ui::keys::subtract, 1},
+                                                {ui::keys::multiply, 2},
+                                                {191, 3},
+                                                {220, 4},
+                                                {'6', 120},
+                                                {187, 8},
+                                                {186, 13},
+                                                {'X', 121},
+                                                {'O', 15},
+                                                {'T', 21},
+                                                {'S', 24},
+                                                {'G', 22},
+                                                {ui::keys::space, 25},
+                                                {'Y', 26},
+                                                {'R', 29},
+                                                {'P', 30}};
     for (const auto& [k, index] : keys) {
         area.palette.clear();
         key(k);
@@ -212,9 +227,9 @@ TEST_F(ProgramEditorTest, TokenKeysActLikeTheirPaletteButtons) {
 
 TEST_F(ProgramEditorTest, ChooserKeysInsertTheChosenEntryOnly) {
     const std::vector<std::tuple<int, std::string, std::vector<int>>> cases{
-        {'A', "And", {14}}, {'A', "Abs", {}},    {'A', "陣列3", {142}}, {'M', "Min", {97}},  {188, "<=", {12}},
-        {190, ">", {9}},    {'N', "Next", {}},   {'N', "否", {27}},     {'I', "Int", {28}},  {'E', "End If", {20}},
-        {'E', "Exp", {}},   {'V', "Vc", {102}},  {'V', "", {}}};
+        {'A', "And", {14}}, {'A', "Abs", {}},   {'A', "陣列3", {142}}, {'M', "Min", {97}}, {188, "<=", {12}},
+        {190, ">", {9}},    {'N', "Next", {}},  {'N', "否", {27}},     {'I', "Int", {28}}, {'E', "End If", {20}},
+        {'E', "Exp", {}},   {'V', "Vc", {102}}, {'V', "", {}}};
     for (const auto& [k, entry, indexes] : cases) {
         area.palette.clear();
         answer_chooser(entry);

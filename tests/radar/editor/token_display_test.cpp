@@ -8,7 +8,7 @@ using namespace radar;
 
 TEST(PeriodLetters, NamesAndLettersMapBothWaysAndOthersGiveNothing) {
     const std::vector<std::pair<std::string, std::string>> table{
-        {"日", "A"},   {"週", "B"},   {"月", "C"},   {"5分", "D"},  {"10分", "E"},  {"15分", "F"},
+        {"日", "A"},   {"週", "B"},   {"月", "C"},   {"5分", "D"},  {"10分", "E"}, {"15分", "F"},
         {"20分", "G"}, {"30分", "H"}, {"60分", "I"}, {"90分", "J"}, {"120分", "K"}};
     for (const auto& [name, letter] : table) {
         EXPECT_EQ(get_period_letter(name), letter);
@@ -54,10 +54,15 @@ TEST(ScalarNames, DefaultsListAndNameChecks) {
 TEST(RenderToken, DataTokensShowTheirPrefixAndUnknownCodesShowNothing) {
     test::install_test_catalogue();
     ScalarNames names;
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {"0310A", "開盤價"},         {"0310B", "週_開盤價"},  {"0313A", "前3_日_開盤價"},
-        {"031aI", "前Va_60分_開盤價"}, {"0310", "_開盤價"},     {"0310L", "_開盤價"},
-        {"999", ""},                 {"", ""},                {"x12", ""}};
+    const std::vector<std::pair<std::string, std::string>> cases{{"0310A", "開盤價"},
+                                                                 {"0310B", "週_開盤價"},
+                                                                 {"0313A", "前3_日_開盤價"},
+                                                                 {"031aI", "前Va_60分_開盤價"},
+                                                                 {"0310", "_開盤價"},
+                                                                 {"0310L", "_開盤價"},
+                                                                 {"999", ""},
+                                                                 {"", ""},
+                                                                 {"x12", ""}};
     for (auto [token, text] : cases) EXPECT_EQ(render_token(token, names), text) << token;
 }
 

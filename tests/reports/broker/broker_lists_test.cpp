@@ -32,9 +32,9 @@ protected:
             folder.insert(db::Database::mio, "mname", {{"m_no", n}, {"m_name", name}});
     }
     void mdiff(const char* code, int m_no, db::Value d1, db::Value d3, db::Value ma10, const char* day = kDay) {
-        folder.insert(db::Database::mio, "mdiff",
-                      {{"stk_date", day}, {"stk_no", code}, {"m_no", m_no}, {"diff_1", d1}, {"diff_3", d3},
-                       {"ma10", ma10}});
+        folder.insert(
+            db::Database::mio, "mdiff",
+            {{"stk_date", day}, {"stk_no", code}, {"m_no", m_no}, {"diff_1", d1}, {"diff_3", d3}, {"ma10", ma10}});
     }
     BrokerNames names() {
         auto c = folder.open(db::Database::mio);
@@ -45,10 +45,10 @@ protected:
 
 TEST_F(BrokerListsTest, MainBrokersByStockAndByBroker) {
     mdiff("1101", 1, 250.0, 300.0, 1000.0);
-    mdiff("1101", 3, 0.0, -36.0, 200.0);  // one-day net 0: only the three-day cells
+    mdiff("1101", 3, 0.0, -36.0, 200.0);       // one-day net 0: only the three-day cells
     mdiff("1101", 9, -5.0, db::Value(), 0.0);  // unnamed broker, no average: no ratios
     mdiff("1102", 1, 10.0, 10.0, 1000.0);
-    mdiff("6488", 2, 5.0, 5.0, 10.0);       // OTC
+    mdiff("6488", 2, 5.0, 5.0, 10.0);           // OTC
     mdiff("1102", 2, 1.0, 1.0, 1.0, "B31219");  // another day
     auto c = folder.open(db::Database::mio);
     const BrokerNames n = names();
@@ -97,14 +97,14 @@ TEST_F(BrokerListsTest, RatiosTitlesAndBrokerNumbers) {
     EXPECT_EQ(broker_number(n, "凱基"), 2);  // 2 and 7 share the name: the lower
     EXPECT_EQ(broker_number(n, "其他"), 0);  // number 0 cannot be queried
     EXPECT_EQ(broker_number(n, " "), 0);
-    EXPECT_EQ(broker_number(n, "元"), 0);   // exact names only
+    EXPECT_EQ(broker_number(n, "元"), 0);  // exact names only
 }
 
 TEST_F(BrokerListsTest, BrokerDayBuyAndSellLists) {
     auto c = folder.open(db::Database::mio);
     db::create_code_table(c, db::CodeTable::broker_day, "sn2");
-    for (auto [code, buy, sale] : {std::tuple{"1101", 100.0, 100.0}, {"1102", 300.0, 50.0}, {"6488", 0.0, 80.0},
-                                   {"2330", 20.0, 500.0}}) {
+    for (auto [code, buy, sale] :
+         {std::tuple{"1101", 100.0, 100.0}, {"1102", 300.0, 50.0}, {"6488", 0.0, 80.0}, {"2330", 20.0, 500.0}}) {
         folder.insert(db::Database::mio, "sn2",
                       {{"stk_date", kDay}, {"stk_no", code}, {"m_buy", buy}, {"m_sale", sale}, {"m_diff", buy - sale}});
     }
@@ -130,8 +130,15 @@ TEST_F(BrokerListsTest, BrokerDayBuyAndSellLists) {
 TEST_F(BrokerListsTest, TenDayListOrdersAndCells) {
     auto add = [this](const char* code, int m_no, double cost, db::Value buy_rate, db::Value gain) {
         folder.insert(db::Database::mio, "mio10buy",
-                      {{"stk_date", kDay}, {"stk_no", code}, {"m_no", m_no}, {"k_buy", 1200.0}, {"avg_buy", cost},
-                       {"ma10", 800.0}, {"stk_c", 46.2}, {"buy_rate", buy_rate}, {"gain_rate", gain}});
+                      {{"stk_date", kDay},
+                       {"stk_no", code},
+                       {"m_no", m_no},
+                       {"k_buy", 1200.0},
+                       {"avg_buy", cost},
+                       {"ma10", 800.0},
+                       {"stk_c", 46.2},
+                       {"buy_rate", buy_rate},
+                       {"gain_rate", gain}});
     };
     add("1101", 1, 45.5, 12.5, 0.0);
     add("1101", 3, 0.5, 30.0, -8.25);

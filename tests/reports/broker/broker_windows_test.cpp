@@ -61,7 +61,11 @@ protected:
             folder.insert(db::Database::mio, "mname", {{"m_no", n}, {"m_name", name}});
         auto mdiff = [this](const char* day, const char* code, int m_no, double d1) {
             folder.insert(db::Database::mio, "mdiff",
-                          {{"stk_date", day}, {"stk_no", code}, {"m_no", m_no}, {"diff_1", d1}, {"diff_3", d1 * 2},
+                          {{"stk_date", day},
+                           {"stk_no", code},
+                           {"m_no", m_no},
+                           {"diff_1", d1},
+                           {"diff_3", d1 * 2},
                            {"ma10", 1000.0}});
         };
         mdiff(kDay, "1101", 1, 250);
@@ -104,10 +108,10 @@ TEST_F(BrokerWindowsTest, MainBrokersOpensOnTheNewestDayAndIsPictured) {
         const auto [x, y] = cell_point(g, r, c, right);
         return pic.px(x, y);
     };
-    EXPECT_EQ(at(w.MSF1, 0, 2), ui::RGB(255, 0, 255));       // 1日 header
-    EXPECT_EQ(at(w.MSF2, 0, 6), ui::RGB(0, 0, 128));         // 10日均量 header
-    EXPECT_EQ(at(w.MSF1, 1, 0, true), ui::RGB(255, 0, 0));   // head row of 1101: white on red
-    EXPECT_EQ(at(w.MSF1, 2, 0, true), ui::colors::white);    // its second broker: red on white
+    EXPECT_EQ(at(w.MSF1, 0, 2), ui::RGB(255, 0, 255));      // 1日 header
+    EXPECT_EQ(at(w.MSF2, 0, 6), ui::RGB(0, 0, 128));        // 10日均量 header
+    EXPECT_EQ(at(w.MSF1, 1, 0, true), ui::RGB(255, 0, 0));  // head row of 1101: white on red
+    EXPECT_EQ(at(w.MSF1, 2, 0, true), ui::colors::white);   // its second broker: red on white
     const auto [x, y] = cell_point(w.MSF1, 2, 0);
     EXPECT_TRUE(pic.has_ink(x - 45, y - 150, w.MSF1.col_width(0), reddish));
     EXPECT_EQ(pic.px(7400, 9600), ui::RGB(0, 0, 128));  // the navy window below the lists
@@ -160,8 +164,13 @@ TEST_F(BrokerWindowsTest, BrokerDealingsNeedsAKnownBroker) {
 TEST_F(BrokerWindowsTest, TenDayListRequeriesOnEachOrdering) {
     for (auto [code, m_no, gain] : {std::tuple{"1101", 1, 5.0}, {"1102", 2, -2.0}}) {
         folder.insert(db::Database::mio, "mio10buy",
-                      {{"stk_date", kDay}, {"stk_no", code}, {"m_no", m_no}, {"k_buy", 10.0}, {"avg_buy", 45.5},
-                       {"buy_rate", 1.0}, {"gain_rate", gain}});
+                      {{"stk_date", kDay},
+                       {"stk_no", code},
+                       {"m_no", m_no},
+                       {"k_buy", 10.0},
+                       {"avg_buy", 45.5},
+                       {"buy_rate", 1.0},
+                       {"gain_rate", gain}});
     }
     auto& w = static_cast<F_mio10buy&>(ui::show_form("F_mio10buy"));
     EXPECT_NEAR(w.client_width(), 8775, 15);
@@ -196,8 +205,14 @@ protected:
         folder.add_day_bars("2330", {{kDayBefore, 500, 500, 500, 500, 1, 0}, {kDay, 500, 500, 500, 505, 1, 5}});
         auto group = [this](const char* day, const char* name, const char* kind, double avg) {
             folder.insert(db::Database::user, "cept_arg",
-                          {{"stk_date", day}, {"cept_name", name}, {"kind", kind}, {"ttl", 3.0}, {"up", 2.0},
-                           {"even", 0.0}, {"down", 1.0}, {"g_avg", avg}});
+                          {{"stk_date", day},
+                           {"cept_name", name},
+                           {"kind", kind},
+                           {"ttl", 3.0},
+                           {"up", 2.0},
+                           {"even", 0.0},
+                           {"down", 1.0},
+                           {"g_avg", avg}});
         };
         group(kDay, "水泥類", "S", 2.5);
         group(kDay, "台塑集團", "G", -1.5);
@@ -252,9 +267,9 @@ TEST_F(GroupWindowsTest, RankingOpensOnTheLatestDayAndHandsTheShownDay) {
         const auto [x, y] = cell_point(dtl->MSF1, r, c);
         return pic.px(x, y);
     };
-    EXPECT_EQ(at(0, 7), ui::RGB(255, 0, 0));    // 漲跌幅 header
-    EXPECT_EQ(at(1, 2), ui::RGB(255, 0, 0));    // 1101's high 11 at the limit up 11.00: white on red
-    EXPECT_EQ(at(1, 3), ui::colors::white);     // its low 9.5, below 10: green text on white
+    EXPECT_EQ(at(0, 7), ui::RGB(255, 0, 0));          // 漲跌幅 header
+    EXPECT_EQ(at(1, 2), ui::RGB(255, 0, 0));          // 1101's high 11 at the limit up 11.00: white on red
+    EXPECT_EQ(at(1, 3), ui::colors::white);           // its low 9.5, below 10: green text on white
     EXPECT_EQ(pic.px(100, 200), ui::RGB(0, 0, 128));  // navy behind the title
 
     // The pop-up closes when another window becomes active.

@@ -14,8 +14,8 @@ namespace {
 
 using test::texts;
 using Texts = std::vector<std::string>;
-constexpr const char* kOldDay = "941227";   // under the 7 % band
-constexpr const char* kNewDay = "B31220";   // under the 10 % band
+constexpr const char* kOldDay = "941227";  // under the 7 % band
+constexpr const char* kNewDay = "B31220";  // under the 10 % band
 
 std::vector<std::string> column(const std::vector<ReportRow>& rows, std::size_t c) {
     std::vector<std::string> out;
@@ -30,12 +30,18 @@ TEST(GroupRanking, KindsThresholdAndSides) {
         const char* kind;
         double ttl, avg;
     };
-    for (const G& g : {G{" 記憶體 ", "C", 1, 2.5}, G{"台塑集團", "G", 2, 1.25}, G{"水泥類", "S", 11, 0.5},
-                       G{"鋼鐵類", "S", 10, -3}, G{"太陽能", "C", 5, -1.234}, G{"面板", "C", 0, 4},
-                       G{"平盤", "C", 20, 0}}) {
+    for (const G& g :
+         {G{" 記憶體 ", "C", 1, 2.5}, G{"台塑集團", "G", 2, 1.25}, G{"水泥類", "S", 11, 0.5}, G{"鋼鐵類", "S", 10, -3},
+          G{"太陽能", "C", 5, -1.234}, G{"面板", "C", 0, 4}, G{"平盤", "C", 20, 0}}) {
         folder.insert(db::Database::user, "cept_arg",
-                      {{"stk_date", kNewDay}, {"cept_name", g.name}, {"kind", g.kind}, {"ttl", g.ttl}, {"up", 3.0},
-                       {"even", 1.0}, {"down", 2.0}, {"g_avg", g.avg}});
+                      {{"stk_date", kNewDay},
+                       {"cept_name", g.name},
+                       {"kind", g.kind},
+                       {"ttl", g.ttl},
+                       {"up", 3.0},
+                       {"even", 1.0},
+                       {"down", 2.0},
+                       {"g_avg", g.avg}});
     }
     folder.insert(db::Database::user, "cept_arg",
                   {{"stk_date", "B31219"}, {"cept_name", "昨日"}, {"kind", "C"}, {"ttl", 9.0}, {"g_avg", 9.0}});
@@ -45,7 +51,7 @@ TEST(GroupRanking, KindsThresholdAndSides) {
     const auto rising = group_rank_rows(c, {kNewDay, {true, true, true}, 0}, true);
     EXPECT_EQ(texts(rising[0]), (Texts{"1", "記憶體", "1", "3", "1", "2", "2.50%"}));
     EXPECT_EQ(column(rising, 0), (Texts{"1", "2", "3"}));
-    EXPECT_EQ(column(rising, 1), (Texts{"記憶體", "台塑集團", "水泥類"}));  // "面板" has no member
+    EXPECT_EQ(column(rising, 1), (Texts{"記憶體", "台塑集團", "水泥類"}));                   // "面板" has no member
     EXPECT_EQ(names({kNewDay, {true, true, true}, 0}, false), (Texts{"鋼鐵類", "太陽能"}));  // largest fall first
     EXPECT_EQ(group_rank_rows(c, {kNewDay, {true, true, true}, 0}, false)[1][6].text, "-1.23%");
     EXPECT_EQ(names({kNewDay, {true, true, true}, 1}, true), (Texts{"台塑集團", "水泥類"}));
@@ -87,14 +93,14 @@ protected:
 TEST_F(MemberQuotesTest, SectorMembersAndWhoIsLeftOut) {
     // 電子類: codes above 2300 up to 2499; 2300 itself is outside.
     member("2300", "界外", {kOldDay, 10, 10, 10, 10, 100, 0});
-    member("2301", "光寶", {kOldDay, 100, 107, 93, 103, 5000, 3});      // high at the limit up, low at the limit down
-    member("2302", "無前", {kOldDay, 5, 5, 5, 5, 10, 5});               // no previous close
-    member("2303", "聯電", {kOldDay, 50, 50, 50, 53.5, 800, 3.5});      // exactly 7 %: listed
-    member("2304", "太多", {kOldDay, 50, 50, 50, 54, 800, 4});          // above 7 %
-    member("2305", "停牌", {"941226", 20, 20, 20, 20, 10, 0});           // no row for the day
+    member("2301", "光寶", {kOldDay, 100, 107, 93, 103, 5000, 3});  // high at the limit up, low at the limit down
+    member("2302", "無前", {kOldDay, 5, 5, 5, 5, 10, 5});           // no previous close
+    member("2303", "聯電", {kOldDay, 50, 50, 50, 53.5, 800, 3.5});  // exactly 7 %: listed
+    member("2304", "太多", {kOldDay, 50, 50, 50, 54, 800, 4});      // above 7 %
+    member("2305", "停牌", {"941226", 20, 20, 20, 20, 10, 0});      // no row for the day
     member("2306", "零價", {kOldDay, 0, 0, 0, 0, 0, 0});
-    member("2499", "東貿", {kOldDay, 12.3, 12.3, 12.3, 12.3, 1, 0});     // unchanged, last of the range
-    folder.add_stock("2400", "無表");                                    // no day table: passed over
+    member("2499", "東貿", {kOldDay, 12.3, 12.3, 12.3, 12.3, 1, 0});  // unchanged, last of the range
+    folder.add_stock("2400", "無表");                                 // no day table: passed over
     folder.add_stock("23011", "五碼");
 
     const auto rows = quotes("電子類", kOldDay);
@@ -116,10 +122,10 @@ TEST_F(MemberQuotesTest, SectorMembersAndWhoIsLeftOut) {
 TEST_F(MemberQuotesTest, ConceptMembersTheNewBandAndTheCutPercent) {
     for (const char* code : {"1101", "1102", "1103", "1104", "9999"})
         folder.insert(db::Database::user, "concept", {{"cept_name", "水泥概念"}, {"stk_no", code}});
-    member("1101", "台泥", {kNewDay, 100, 100, 98.769, 98.769, 10, -1.231});  // -1.231 % shows -1.24 %
+    member("1101", "台泥", {kNewDay, 100, 100, 98.769, 98.769, 10, -1.231});            // -1.231 % shows -1.24 %
     member("1102", nullptr, {kNewDay, 101.239, 101.239, 101.239, 101.239, 10, 1.239});  // no stkname row
-    member("1103", "漲九", {kNewDay, 10, 10.9, 10, 10.9, 10, 0.9});          // 9 %: inside the 10 % band
-    member("1104", "低價", {kNewDay, 0.4, 0.4, 0.4, 0.4, 10, 0});              // a close below 0.5: limits 1 and 0
+    member("1103", "漲九", {kNewDay, 10, 10.9, 10, 10.9, 10, 0.9});                     // 9 %: inside the 10 % band
+    member("1104", "低價", {kNewDay, 0.4, 0.4, 0.4, 0.4, 10, 0});  // a close below 0.5: limits 1 and 0
 
     const auto rows = quotes("水泥概念", "1131220");
     EXPECT_EQ(column(rows, 0), (Texts{"1101\u3000台泥", "1102\u3000", "1103\u3000漲九", "1104\u3000低價"}));

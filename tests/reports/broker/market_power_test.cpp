@@ -11,10 +11,10 @@ namespace {
 TEST(MarketPower, SlotsGoToTheirSideAndBand) {
     const MarketPower p = compute_market_power(
         {
-            {"B31202", "0905", 8000, 100},   // first of all: the starting point only
-            {"B31202", "0910", 8000, 300},   // equal value: bull, +300 (the amount starts at 0)
-            {"B31202", "0915", 7995, 450},   // fell: bear +150 in band 799 - 799 = 0
-            {"B31202", "0920", 13100, 460},  // 5000 points up: band 500 at most
+            {"B31202", "0905", 8000, 100},            // first of all: the starting point only
+            {"B31202", "0910", 8000, 300},            // equal value: bull, +300 (the amount starts at 0)
+            {"B31202", "0915", 7995, 450},            // fell: bear +150 in band 799 - 799 = 0
+            {"B31202", "0920", 13100, 460},           // 5000 points up: band 500 at most
             {"B31202", "0925", 13000, std::nullopt},  // no amount: the value moves on
         },
         799);

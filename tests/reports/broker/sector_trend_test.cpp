@@ -9,16 +9,14 @@
 namespace reports::broker {
 namespace {
 
-void set_bar(ClsTables& t, int row, float o, float h, float l, float c) {
-    t.bars[row] = {100, o, h, l, c, 0};
-}
+void set_bar(ClsTables& t, int row, float o, float h, float l, float c) { t.bars[row] = {100, o, h, l, c, 0}; }
 
 TEST(SectorTrend, LoadingClearsTheRowsOfTheIndexBefore) {
     test_support::DataFolder f;
     f.add_day_bars("011", {{"B31202", 1, 2, 1, 2, 10}, {"B31203", 2, 3, 2, 3, 20}, {"B31204", 3, 4, 3, 9, 30}});
     auto user = f.open(db::Database::user);
     ClsTables t;
-    t.bars[50][col_c] = 77;  // left by another index
+    t.bars[50][col_c] = 77;                   // left by another index
     load_stk_bars(t, user, "011", "B31203");  // the date bound leaves out the last row
     EXPECT_EQ(t.bars[100][col_c], 3);
     EXPECT_EQ(t.bars[100][col_qty], 20);
@@ -31,7 +29,7 @@ TEST(SectorTrend, LoadingClearsTheRowsOfTheIndexBefore) {
 TEST(SectorTrend, KdAndMacdMarkTheRowsNotComputed) {
     ClsTables t;
     for (int r = 1; r <= 100; ++r) set_bar(t, r, 10, 10, 10, 10);  // flat: K and D stay 50
-    set_bar(t, 60, 10, 12, 10, 12);  // a close at the 15-day high: RSV 100
+    set_bar(t, 60, 10, 12, 10, 12);                                // a close at the 15-day high: RSV 100
     calc_kd(t);
     EXPECT_EQ(t.kd[59][0], 50);
     EXPECT_NEAR(t.kd[60][0], (100 + 100.0) / 3, 1e-4);
@@ -92,8 +90,15 @@ TEST(SectorTrend, SarReversesWhenTouched) {
 }
 
 TEST(SectorTrend, GridStepByBase) {
-    for (auto [base, step] : {std::pair{1.99, 0.1}, {2.0, 0.5}, {4.99, 0.5}, {5.0, 1.0}, {24.9, 2.0}, {25.0, 3.0},
-                              {180.0, 10.0}, {999.0, 50.0}, {8000.0, 200.0}})
+    for (auto [base, step] : {std::pair{1.99, 0.1},
+                              {2.0, 0.5},
+                              {4.99, 0.5},
+                              {5.0, 1.0},
+                              {24.9, 2.0},
+                              {25.0, 3.0},
+                              {180.0, 10.0},
+                              {999.0, 50.0},
+                              {8000.0, 200.0}})
         EXPECT_EQ(cls_grid_step(base), step) << base;
 }
 

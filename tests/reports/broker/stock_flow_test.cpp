@@ -33,8 +33,8 @@ TEST(StockFlow, BrokerScale) {
 }
 
 TEST(StockFlow, PriceAndVolumeSteps) {
-    for (auto [range, step] : {std::pair{14.99, 1.0}, {15.0, 5.0}, {49.99, 5.0}, {50.0, 10.0}, {149.99, 10.0},
-                               {150.0, 20.0}})
+    for (auto [range, step] :
+         {std::pair{14.99, 1.0}, {15.0, 5.0}, {49.99, 5.0}, {50.0, 10.0}, {149.99, 10.0}, {150.0, 20.0}})
         EXPECT_EQ(price_grid_step(range), step) << range;
     EXPECT_EQ(volume_grid_step(3456 * 2 + 100, 100), 3000);
     EXPECT_EQ(volume_grid_step(87 * 2, 0), 80);
@@ -79,8 +79,10 @@ TEST(StockFlow, NetsArePlacedByDate) {
     f.create_code_table(db::CodeTable::stk_broker, "1101");
     for (int i = 0; i < 5; ++i)
         f.insert(db::Database::mio, "2330", {{"stk_date", days[i]}, {"m_no", 1}, {"m_diff", 0.0}});
-    f.add_day_bars("1101", {{days[0], 10, 11, 9, 10, 100}, {days[1], 10, 11, 9, 10, 100},
-                            {days[3], 10, 11, 9, 10, 100}, {days[4], 10, 11, 9, 10, 100}});
+    f.add_day_bars("1101", {{days[0], 10, 11, 9, 10, 100},
+                            {days[1], 10, 11, 9, 10, 100},
+                            {days[3], 10, 11, 9, 10, 100},
+                            {days[4], 10, 11, 9, 10, 100}});
     auto net = [&f](const std::string& d, int m_no, double buy, double sale) {
         f.insert(db::Database::mio, "1101",
                  {{"stk_date", d}, {"m_no", m_no}, {"m_buy", buy}, {"m_sale", sale}, {"m_diff", buy - sale}});
@@ -96,7 +98,7 @@ TEST(StockFlow, NetsArePlacedByDate) {
     EXPECT_EQ(cal.rank_date, days[2]);
     const auto ranking = read_ranking(mio, "1101", cal.rank_date);
     ASSERT_EQ(ranking.size(), 2u);
-    EXPECT_EQ(ranking[0].m_no, 8);  // 500 against 40 + 50 + 60
+    EXPECT_EQ(ranking[0].m_no, 8);     // 500 against 40 + 50 + 60
     EXPECT_EQ(ranking[1].total, 180);  // 30 + 40 + 50 + 60: a date past the calendar counts too
 
     const SnDays sn = read_sn_days(user, "1101", cal.from_date);

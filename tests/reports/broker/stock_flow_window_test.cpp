@@ -86,8 +86,7 @@ TEST_F(StockFlowWindowTest, QueryDrawsTheStockAndItsBrokers) {
     // The newest candle red on black, the flat one light yellow, volume bars.
     const double y11 = 3375 - (11 - 8.7) * 3375 / (4 * 1.15);
     EXPECT_EQ(ui::test::pixel(w.P_main_m, slot_x(40), y11), ui::RGB(255, 0, 0));
-    EXPECT_EQ(ui::test::pixel(w.P_main_m, wick_x(38), 3375 - (10 - 8.7) * 3375 / 4.6 + 60),
-              ui::RGB(255, 255, 192));
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, wick_x(38), 3375 - (10 - 8.7) * 3375 / 4.6 + 60), ui::RGB(255, 255, 192));
     EXPECT_EQ(ui::test::pixel(w.P_main_m, slot_x(35), y11 + 60), ui::colors::black);
     EXPECT_EQ(ui::test::pixel(w.P_qty_m, slot_x(40), 855 - 100), ui::RGB(255, 0, 0));
     EXPECT_EQ(ui::test::pixel(w.P_qty_m, slot_x(38), 855 - 100), ui::RGB(128, 128, 128));

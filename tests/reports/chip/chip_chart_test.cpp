@@ -11,16 +11,16 @@ namespace {
 constexpr double kHeight = 7815;
 
 TEST(ChipChart, PriceStepFollowsTheLowestLevel) {
-    const std::pair<float, float> cases[] = {{9.8f, 0.01f}, {10, 0.05f}, {50, 0.1f}, {100, 0.5f},
-                                             {499.5f, 0.5f}, {500, 1}, {9999, 1}};
+    const std::pair<float, float> cases[] = {{9.8f, 0.01f},  {10, 0.05f}, {50, 0.1f}, {100, 0.5f},
+                                             {499.5f, 0.5f}, {500, 1},    {9999, 1}};
     for (const auto& [low, tick] : cases) EXPECT_FLOAT_EQ(price_tick(low), tick) << low;
 }
 
 TEST(ChipChart, BarColoursGradeTheAmount) {
-    const std::pair<double, ui::Color> cases[] = {
-        {500, ui::RGB(255, 255, 255)},  {1000, ui::RGB(255, 255, 255)}, {1000.5, ui::RGB(255, 255, 0)},
-        {2000.5, ui::RGB(255, 192, 128)}, {3001, ui::RGB(255, 0, 255)},  {5001, ui::RGB(0, 255, 0)},
-        {10000, ui::RGB(128, 255, 255)}, {10000.5, ui::RGB(128, 0, 255)}};
+    const std::pair<double, ui::Color> cases[] = {{500, ui::RGB(255, 255, 255)},   {1000, ui::RGB(255, 255, 255)},
+                                                  {1000.5, ui::RGB(255, 255, 0)},  {2000.5, ui::RGB(255, 192, 128)},
+                                                  {3001, ui::RGB(255, 0, 255)},    {5001, ui::RGB(0, 255, 0)},
+                                                  {10000, ui::RGB(128, 255, 255)}, {10000.5, ui::RGB(128, 0, 255)}};
     for (const auto& [value, colour] : cases) EXPECT_EQ(bar_color(value), colour) << value;
 }
 

@@ -33,7 +33,7 @@ protected:
         common::dialog_vars() = common::DialogVars{};
         common::stock_list() = common::StockList{};
         folder.add_day_bars("2330", {{kDay, 0, 0, 0, 230, 1}});
-        const std::pair<const char*, const char*> stocks[] = {{"1101", "台泥"}, {"1102", "亞泥"},   {"2002", "中鋼"},
+        const std::pair<const char*, const char*> stocks[] = {{"1101", "台泥"},   {"1102", "亞泥"},   {"2002", "中鋼"},
                                                               {"2330", "台積電"}, {"1234", "測試2A"}, {"000", "加權"}};
         for (const auto& [code, name] : stocks) folder.add_stock(code, name);
         wise("1101", "1", "2", "", "");
@@ -76,10 +76,14 @@ TEST_F(ChipTest, EachChoiceListsItsMarkedStocks) {
         int who, kind;
         V listed;
     } cases[] = {
-        {0, 0, {"1101 台泥", "1102 亞泥", "9999 "}}, {1, 0, {"1102 亞泥"}},
-        {2, 0, {"2002 中鋼"}},                       {3, 0, {"1102 亞泥"}},
-        {0, 1, {"1102 亞泥", "2330 台積電"}},        {1, 1, {"1101 台泥", "1102 亞泥"}},
-        {2, 1, {}},                                  {3, 1, {"1102 亞泥"}},
+        {0, 0, {"1101 台泥", "1102 亞泥", "9999 "}},
+        {1, 0, {"1102 亞泥"}},
+        {2, 0, {"2002 中鋼"}},
+        {3, 0, {"1102 亞泥"}},
+        {0, 1, {"1102 亞泥", "2330 台積電"}},
+        {1, 1, {"1101 台泥", "1102 亞泥"}},
+        {2, 1, {}},
+        {3, 1, {"1102 亞泥"}},
     };
     for (const auto& c : cases) {
         w.Combo1.set_list_index(c.who);
@@ -122,7 +126,8 @@ TEST_F(ChipTest, TheLookupWantsTwoCharactersAndTakesWildcardsLiterally) {
         const char* text;
         bool error;
         const char* title;
-    } cases[] = {{"泥", true, ""}, {"2_", true, ""}, {"試%", true, ""}, {"000", false, ""}, {"亞泥", false, "1102 亞泥"}};
+    } cases[] = {
+        {"泥", true, ""}, {"2_", true, ""}, {"試%", true, ""}, {"000", false, ""}, {"亞泥", false, "1102 亞泥"}};
     for (const auto& c : cases) {
         const std::size_t before = ui::test::messages().size();
         w.Text1.set_text(c.text);

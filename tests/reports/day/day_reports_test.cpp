@@ -27,9 +27,9 @@ namespace reports {
 namespace {
 
 using namespace palette;
-using ui::test::cell;
 using test::codes;
 using test::texts;
+using ui::test::cell;
 
 // One stock's row of a day.
 struct Quote {

@@ -67,9 +67,18 @@ bool is_color(ui::Color c, ui::Color want) { return c == want; }
 class ProfilePageTest : public FundPagesTest {
 protected:
     ProfilePageTest() {
-        insert("profile", {{"stk_no", "2330"}, {"fd1", 2593.0}, {"fd2", "76/02/21"}, {"fd3", "83/09/05"},
-                           {"fd4", "中信託"}, {"fd5", "甲"}, {"fd6", "乙"}, {"fd7", "丙"}, {"fd8", "晶圓 95%"},
-                           {"fd9", "03-5636688"}, {"fd10", "www.example.com.tw"}, {"fd11", "新竹科學園區"}});
+        insert("profile", {{"stk_no", "2330"},
+                           {"fd1", 2593.0},
+                           {"fd2", "76/02/21"},
+                           {"fd3", "83/09/05"},
+                           {"fd4", "中信託"},
+                           {"fd5", "甲"},
+                           {"fd6", "乙"},
+                           {"fd7", "丙"},
+                           {"fd8", "晶圓 95%"},
+                           {"fd9", "03-5636688"},
+                           {"fd10", "www.example.com.tw"},
+                           {"fd11", "新竹科學園區"}});
         insert("profile", {{"stk_no", "2331"}, {"fd1", 50.5}, {"fd5", "丁"}});
         insert("profile", {{"stk_no", "9999"}, {"fd1", 1.0}});
     }
@@ -184,16 +193,26 @@ protected:
             std::snprintf(ym, sizeof ym, "%d%02d", y, m);
             const bool skip = (y == 99 && m == 3) || (y == 100 && m > 6);
             if (!skip)
-                insert("report1", {{"stk_no", "2330"}, {"stk_ym", ym}, {"incm_this", i == 0 ? 9000.0 : 1000.0 + i},
-                                   {"rate_year", y == 100 ? 10.0 - m * 3 : 0.0}, {"total_year", 1234567.5 + i},
+                insert("report1", {{"stk_no", "2330"},
+                                   {"stk_ym", ym},
+                                   {"incm_this", i == 0 ? 9000.0 : 1000.0 + i},
+                                   {"rate_year", y == 100 ? 10.0 - m * 3 : 0.0},
+                                   {"total_year", 1234567.5 + i},
                                    {"total_last_year", m == 2 ? 0.0 : 1000000.0}});
             if (++m > 12) m = 1, ++y;
         }
-        insert("report4", {{"stk_no", "2330"}, {"rep_year", "100"}, {"fld_1", 1.0}, {"fld_2", 2469135.0},
-                           {"fld_8", 2.0}, {"fld_9", 100.0}, {"fld_10", 100.0}, {"fld_11", 100.0}, {"fld_12", 100.0}});
+        insert("report4", {{"stk_no", "2330"},
+                           {"rep_year", "100"},
+                           {"fld_1", 1.0},
+                           {"fld_2", 2469135.0},
+                           {"fld_8", 2.0},
+                           {"fld_9", 100.0},
+                           {"fld_10", 100.0},
+                           {"fld_11", 100.0},
+                           {"fld_12", 100.0}});
         auto q = [&](const char* ys, double pretax, double aftertax, double eps) {
-            insert("report3", {{"stk_no", "2330"}, {"rep_ys", ys}, {"fld_9", pretax}, {"fld_14", aftertax},
-                               {"fld_15", eps}});
+            insert("report3",
+                   {{"stk_no", "2330"}, {"rep_ys", ys}, {"fld_9", pretax}, {"fld_14", aftertax}, {"fld_15", eps}});
         };
         q("9901", 100, 80, 0.5);
         q("9902", -50, -40, -0.2);
@@ -232,8 +251,7 @@ TEST_F(RevenuePageTest, ChartsTheNewest24MonthsOnTheWholeSeriesScaleAndFillsTheT
     EXPECT_EQ(w.L_yrate3[2]->caption(), "-");  // no base last year
     EXPECT_EQ(w.L_yrate3[2]->fore_color(), ui::colors::black);
     EXPECT_EQ(w.L_arv1[1]->caption(), "50.00%");
-    for (auto* arr : {&w.L_mon1, &w.L_yrate2, &w.L_ttl, &w.L_yrate3, &w.L_arv1})
-        EXPECT_EQ((*arr)[7]->caption(), "-");
+    for (auto* arr : {&w.L_mon1, &w.L_yrate2, &w.L_ttl, &w.L_yrate3, &w.L_arv1}) EXPECT_EQ((*arr)[7]->caption(), "-");
     // Quarters: Q2 of 99 de-accumulated to -150, so Q2 of 100 has no growth.
     EXPECT_EQ(w.L_btex0[1]->caption(), "100");
     EXPECT_EQ(w.L_btex0[2]->caption(), "-150");
@@ -289,10 +307,18 @@ TEST_F(RevenuePageTest, AnotherCompanyLeavesNoFigureOfTheOneBefore) {
 }
 
 TEST_F(RevenuePageTest, NineAndTenDigitFiguresShowWholeOnOneLineInTheirCells) {
-    insert("report1", {{"stk_no", "2331"}, {"stk_ym", "10101"}, {"incm_this", 987654321.0}, {"rate_year", -12.5},
-                       {"total_year", 9876543210.0}, {"total_last_year", 8765432100.0}});
-    insert("report1", {{"stk_no", "2331"}, {"stk_ym", "10001"}, {"incm_this", 876543210.0}, {"rate_year", 3.25},
-                       {"total_year", 8765432100.0}, {"total_last_year", 1.0}});
+    insert("report1", {{"stk_no", "2331"},
+                       {"stk_ym", "10101"},
+                       {"incm_this", 987654321.0},
+                       {"rate_year", -12.5},
+                       {"total_year", 9876543210.0},
+                       {"total_last_year", 8765432100.0}});
+    insert("report1", {{"stk_no", "2331"},
+                       {"stk_ym", "10001"},
+                       {"incm_this", 876543210.0},
+                       {"rate_year", 3.25},
+                       {"total_year", 8765432100.0},
+                       {"total_last_year", 1.0}});
     auto& w = open<F_report1>("F_report1");
     ui::test::type(w.T_stk, "2331\r");
     ASSERT_EQ(w.L_stk.caption(), "2331 精英");
@@ -326,7 +352,7 @@ TEST_F(FundPagesTest, TheBalanceSheetFollowsTheLayoutOfItsNewestRow) {
         const char* typed;
         const char* year;
         bool tall;
-        const char* row16, *cell16, *row19, *cell19, *row21, *cell21;
+        const char *row16, *cell16, *row19, *cell19, *row21, *cell21;
     };
     const Case cases[] = {
         {"2331", "", true, "保留盈餘", "1,234,575", "負債總計", "1,234,577", "每股淨值", "1234577.50"},
@@ -450,14 +476,18 @@ TEST_F(FundPagesTest, TheForecastListsItsVersionsAndShowsTheHighest) {
 // ---------------------------------------------------------------- holdings
 
 TEST_F(FundPagesTest, TheHoldingsGridShowsAtLeast25RowsAndGrowsForABigBoard) {
-    insert("mhold", {{"stk_no", "2330"}, {"m_position", "董事長"}, {"m_people", "甲"}, {"hold_qty", 1500.0},
-                     {"hold_rate", 12.5}});
-    insert("mhold", {{"stk_no", "2330"}, {"m_position", "董事"}, {"m_people", "乙"}, {"hold_qty", 20.0},
-                     {"hold_rate", 0.1}});
+    insert(
+        "mhold",
+        {{"stk_no", "2330"}, {"m_position", "董事長"}, {"m_people", "甲"}, {"hold_qty", 1500.0}, {"hold_rate", 12.5}});
+    insert("mhold",
+           {{"stk_no", "2330"}, {"m_position", "董事"}, {"m_people", "乙"}, {"hold_qty", 20.0}, {"hold_rate", 0.1}});
     insert("mhold", {{"stk_no", "2330"}, {"m_position", "董事"}, {"m_people", "丙"}, {"hold_qty", 3.0}});
     for (int i = 0; i < 30; ++i)
-        insert("mhold", {{"stk_no", "2331"}, {"m_position", "監察人"}, {"m_people", "人" + std::to_string(i)},
-                         {"hold_qty", 1.0 * i}, {"hold_rate", 0.5}});
+        insert("mhold", {{"stk_no", "2331"},
+                         {"m_position", "監察人"},
+                         {"m_people", "人" + std::to_string(i)},
+                         {"hold_qty", 1.0 * i},
+                         {"hold_rate", 0.5}});
     common::stock_list().stk_list[0] = "2330  台積電";
     auto& w = open<F_mhold>("F_mhold");
     EXPECT_NEAR(w.client_width(), 6765, 15);

@@ -19,12 +19,17 @@ protected:
     }
     db::Connection comb() { return folder.open(db::Database::comb); }
     void profile(const char* code, const char* capital) {
-        folder.insert(db::Database::comb, "profile", {{"stk_no", code}, {"fd1", capital}, {"fd5", "董" + std::string(code)}});
+        folder.insert(db::Database::comb, "profile",
+                      {{"stk_no", code}, {"fd1", capital}, {"fd5", "董" + std::string(code)}});
     }
     void month(const char* code, const char* ym, double revenue, double total, double last_total, double growth = 0) {
         folder.insert(db::Database::comb, "report1",
-                      {{"stk_no", code}, {"stk_ym", ym}, {"incm_this", revenue}, {"rate_year", growth},
-                       {"total_year", total}, {"total_last_year", last_total}});
+                      {{"stk_no", code},
+                       {"stk_ym", ym},
+                       {"incm_this", revenue},
+                       {"rate_year", growth},
+                       {"total_year", total},
+                       {"total_last_year", last_total}});
     }
     void quarter(const char* code, const char* ys, double pretax, double aftertax, double eps) {
         folder.insert(db::Database::comb, "report3",
@@ -40,7 +45,7 @@ TEST(FundKeys, TheYearIsEverythingBeforeTheLastTwoDigits) {
         std::optional<int> year, period;
     };
     const Case cases[] = {
-        {"9206", 92, 6}, {"11203", 112, 3}, {"10001", 100, 1}, {"901", 9, 1},
+        {"9206", 92, 6},          {"11203", 112, 3},         {"10001", 100, 1},          {"901", 9, 1},
         {"12", std::nullopt, 12}, {"a101", std::nullopt, 1}, {"92x1", 92, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -59,8 +64,8 @@ TEST_F(FundQueriesTest, TheLookupTakesACodeOrANamePartAndNeverTheUsersWildcards)
         const char* code;  // "" nothing found
     };
     const Case cases[] = {
-        {"2330", "2330"}, {"積電", "2330"}, {"精", "2331"}, {"9999", "9999"}, {"%", "5_10"}, {"_", ""},
-        {"", ""},         {"  ", ""},       {"23%", ""},   {"233", ""},
+        {"2330", "2330"}, {"積電", "2330"}, {"精", "2331"}, {"9999", "9999"}, {"%", "5_10"},
+        {"_", ""},        {"", ""},         {"  ", ""},     {"23%", ""},      {"233", ""},
     };
     auto c = comb();
     for (const Case& k : cases) {
@@ -86,11 +91,25 @@ TEST_F(FundQueriesTest, RevenueOfOneResolvedCompanyAcrossRocYear100) {
     month("2330", "10002", 250, 400, 0);
     month("2331", "10012", 7, 7, 7);
     folder.insert(db::Database::comb, "report4",
-                  {{"stk_no", "2330"}, {"rep_year", "100"}, {"fld_1", 1.0}, {"fld_2", 8000.0}, {"fld_8", 2.0},
-                   {"fld_9", 100.0}, {"fld_10", 100.0}, {"fld_11", 100.0}, {"fld_12", 100.0}});
+                  {{"stk_no", "2330"},
+                   {"rep_year", "100"},
+                   {"fld_1", 1.0},
+                   {"fld_2", 8000.0},
+                   {"fld_8", 2.0},
+                   {"fld_9", 100.0},
+                   {"fld_10", 100.0},
+                   {"fld_11", 100.0},
+                   {"fld_12", 100.0}});
     folder.insert(db::Database::comb, "report4",
-                  {{"stk_no", "2330"}, {"rep_year", "100"}, {"fld_1", 2.0}, {"fld_2", 1000.0}, {"fld_8", 4.0},
-                   {"fld_9", 200.0}, {"fld_10", 200.0}, {"fld_11", 200.0}, {"fld_12", 200.0}});
+                  {{"stk_no", "2330"},
+                   {"rep_year", "100"},
+                   {"fld_1", 2.0},
+                   {"fld_2", 1000.0},
+                   {"fld_8", 4.0},
+                   {"fld_9", 200.0},
+                   {"fld_10", 200.0},
+                   {"fld_11", 200.0},
+                   {"fld_12", 200.0}});
     // Quarters: 99 Q1..Q4 accumulated; 100 without Q1, Q2 accumulated 300.
     quarter("2330", "9901", 100, 80, 1);
     quarter("2330", "9902", 250, 200, 2);
@@ -236,7 +255,10 @@ TEST_F(FundQueriesTest, TheForecastIsTheNewestYearInItsHighestVersion) {
 TEST_F(FundQueriesTest, HoldingsNeedTheExactCodeAndComeByTitle) {
     auto row = [&](const char* position, const char* person, double qty, double rate) {
         folder.insert(db::Database::comb, "mhold",
-                      {{"stk_no", "2330"}, {"m_position", position}, {"m_people", person}, {"hold_qty", qty},
+                      {{"stk_no", "2330"},
+                       {"m_position", position},
+                       {"m_people", person},
+                       {"hold_qty", qty},
                        {"hold_rate", rate}});
     };
     row("董事", "乙", 200, 1.25);

@@ -24,8 +24,7 @@
 namespace reports::fund {
 namespace {
 
-const SiteBases kBases{"http://127.0.0.1:9/d", "http://127.0.0.1:9/o", "http://127.0.0.1:9/r",
-                       "http://127.0.0.1:9/x"};
+const SiteBases kBases{"http://127.0.0.1:9/d", "http://127.0.0.1:9/o", "http://127.0.0.1:9/r", "http://127.0.0.1:9/x"};
 
 TEST(DisclosureAddresses, EachPageFromItsParts) {
     using YQ = std::pair<std::string, std::string>;
@@ -40,7 +39,8 @@ TEST(DisclosureAddresses, EachPageFromItsParts) {
         {revenue_address(kBases, "sii", "2330", YearMonth{96, 3}),
          "http://127.0.0.1:9/r/server-java/t05st10?TYPEK=sii&steps=1&co_id=2330&off=1&yearmonth=9603&colorchg=1"
          "&year=96&month=03"},
-        {revenue_address(kBases, "sii", "2330", YearMonth{101, 12}), "/t05st10?TYPEK=sii&steps=1&co_id=2330&off=1&yearmonth=10112&colorchg=1&year=101&month=12"},
+        {revenue_address(kBases, "sii", "2330", YearMonth{101, 12}),
+         "/t05st10?TYPEK=sii&steps=1&co_id=2330&off=1&yearmonth=10112&colorchg=1&year=101&month=12"},
         {statement_address(kBases, Statement::balance, "2330", std::nullopt),
          "http://127.0.0.1:9/d/mops/web/t164sb03?step=1&firstin=true&off=1&queryName=co_id&TYPEK=all&isnew=true"
          "&co_id=2330"},
@@ -65,8 +65,7 @@ TEST(DisclosureAddresses, EachPageFromItsParts) {
     for (const Case& c : cases) {
         if (c.want.starts_with("/") || c.want.starts_with("&"))
             EXPECT_NE(c.got.find(c.want), std::string::npos) << c.got;
-        else
-            EXPECT_EQ(c.got, c.want);
+        else EXPECT_EQ(c.got, c.want);
     }
     EXPECT_EQ(market_word(1), "sii");
     EXPECT_EQ(market_word(2), "otc");
@@ -83,9 +82,10 @@ protected:
         folder.add_stock("2330", "台積電", 1);
         folder.add_stock("5483", "中美晶", 2);
         folder.add_stock("000", "加權指數", 0);
-        folder.write_file(site_settings_file,
-                          "\"disclosure_base\",\"http://127.0.0.1:9/d\"\r\n\"disclosure_old_base\",\"http://127.0.0.1:9/o\"\r\n"
-                          "\"revenue_base\",\"http://127.0.0.1:9/r\"\r\n\"exchange_base\",\"http://127.0.0.1:9/x\"\r\n");
+        folder.write_file(
+            site_settings_file,
+            "\"disclosure_base\",\"http://127.0.0.1:9/d\"\r\n\"disclosure_old_base\",\"http://127.0.0.1:9/o\"\r\n"
+            "\"revenue_base\",\"http://127.0.0.1:9/r\"\r\n\"exchange_base\",\"http://127.0.0.1:9/x\"\r\n");
     }
     ~LauncherTest() override {
         common::dialog_vars() = common::DialogVars{};
@@ -210,7 +210,8 @@ TEST_F(LauncherTest, TheLookupGivesCodeAndMarketAndFindsNothingOutsideTheTwoMark
     });
     ui::test::click(news.C_find);
     EXPECT_EQ(news.T_stk.text(), "050 ");
-    EXPECT_TRUE(last().ends_with("t164sb05?step=1&firstin=true&off=1&queryName=co_id&TYPEK=all&isnew=true&co_id=050%20"));
+    EXPECT_TRUE(
+        last().ends_with("t164sb05?step=1&firstin=true&off=1&queryName=co_id&TYPEK=all&isnew=true&co_id=050%20"));
 }
 
 TEST_F(LauncherTest, WithoutABrowserOnlyTheMessageIsShown) {
@@ -233,8 +234,9 @@ TEST_F(LauncherTest, ThePreviewTakesTheDayItOpenedOnAndClosesAfterOneRequest) {
     platform.clock.set(2013, 6, 1, 0, 0, 1);  // the tick after midnight of a month's end
     w.Timer1.tick();
     ASSERT_EQ(opened().size(), 1u);
-    EXPECT_EQ(last(), "http://127.0.0.1:9/x/ch/trading/exchange/TWT48U/genpage/Report201305/TWT48U.php?"
-                      "chk_date=102/05/30&Sort_kind=");
+    EXPECT_EQ(last(),
+              "http://127.0.0.1:9/x/ch/trading/exchange/TWT48U/genpage/Report201305/TWT48U.php?"
+              "chk_date=102/05/30&Sort_kind=");
     EXPECT_FALSE(ui::is_form_loaded("F_div1"));
 }
 
@@ -256,7 +258,9 @@ TEST_F(LauncherTest, TheRevenueLauncherShowsItsPeriodRowOverTheCaptionsBlanks) {
         EXPECT_TRUE(pic.has_ink(box.left() + 30, box.top() + 15, box.width() - 60, dark)) << i;
     }
     // The style lightens the face; it stays cyan at both ends.
-    const auto cyan = [](ui::Color c) { return ui::red_of(c) + 12 < ui::green_of(c) && ui::green_of(c) == ui::blue_of(c); };
+    const auto cyan = [](ui::Color c) {
+        return ui::red_of(c) + 12 < ui::green_of(c) && ui::green_of(c) == ui::blue_of(c);
+    };
     const ui::CommandButton& b = w.C_start;
     EXPECT_TRUE(cyan(pic.px(b.left() + 150, b.top() + 150)));
     EXPECT_TRUE(cyan(pic.px(b.left() + b.width() - 150, b.top() + 150)));
@@ -264,8 +268,8 @@ TEST_F(LauncherTest, TheRevenueLauncherShowsItsPeriodRowOverTheCaptionsBlanks) {
     // year box, none of the boxes' white there.
     const ui::TextBox& year = *w.T_ym[0];
     const ui::TextBox& month = *w.T_ym[1];
-    EXPECT_TRUE(pic.has_ink(year.left() + year.width() + 15, year.top(),
-                            month.left() - year.left() - year.width() - 30, dark));
+    EXPECT_TRUE(
+        pic.has_ink(year.left() + year.width() + 15, year.top(), month.left() - year.left() - year.width() - 30, dark));
     EXPECT_TRUE(pic.has_ink(month.left() + month.width() + 15, month.top(), 240, dark));
 }
 

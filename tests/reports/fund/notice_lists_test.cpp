@@ -31,9 +31,12 @@ TEST(NoticeCells, DatesShowTheirYearInDigitsAndStockCellsStartWide) {
         const char* digits;
     };
     const Case cases[] = {
-        {"941227", "94 / 12 / 27", "941227"},      {"A00104", "100 / 01 / 04", "1000104"},
-        {"B30530", "113 / 05 / 30", "1130530"},    {"1130530", "113 / 05 / 30", "1130530"},
-        {"", "", ""},                              {"9412", "9412", "9412"},
+        {"941227", "94 / 12 / 27", "941227"},
+        {"A00104", "100 / 01 / 04", "1000104"},
+        {"B30530", "113 / 05 / 30", "1130530"},
+        {"1130530", "113 / 05 / 30", "1130530"},
+        {"", "", ""},
+        {"9412", "9412", "9412"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(date_cell(c.date), c.cell) << c.date;
@@ -88,8 +91,8 @@ TEST_F(NoticeListTest, TransfersCoverTwentyTradingDaysAcrossRocYear100InDateOrde
     // newest 20 run from 991213 to A00107.
     calendar({2010, 12, 6}, 25);
     auto sale = [&](const char* date, const char* code, double qty) {
-        insert("msale", {{"stk_no", code}, {"sale_date", date}, {"sale_qty", qty}, {"sale_people", "甲"},
-                         {"position", "董事"}});
+        insert("msale",
+               {{"stk_no", code}, {"sale_date", date}, {"sale_qty", qty}, {"sale_people", "甲"}, {"position", "董事"}});
     };
     sale("1000107", "2331", 30);  // the latest day
     sale("991210", "2330", 99);   // the 21st trading day back: out
@@ -101,8 +104,8 @@ TEST_F(NoticeListTest, TransfersCoverTwentyTradingDaysAcrossRocYear100InDateOrde
     auto& w = static_cast<F_msale&>(ui::show_form("F_msale"));
     EXPECT_EQ(w.caption(), "大股東申報轉讓");
     EXPECT_EQ(w.latest_date, "A00107");
-    EXPECT_EQ(column(w.MSF1, 0), (std::vector<std::string>{"99 / 12 / 13", "99 / 12 / 31", "100 / 01 / 03",
-                                                           "100 / 01 / 07"}));
+    EXPECT_EQ(column(w.MSF1, 0),
+              (std::vector<std::string>{"99 / 12 / 13", "99 / 12 / 31", "100 / 01 / 03", "100 / 01 / 07"}));
     EXPECT_EQ(column(w.MSF1, 1), (std::vector<std::string>{"\u30002331 精英", "\u3000050 元大台灣50",
                                                            "\u30002330 台積電", "\u30002331 精英"}));
     EXPECT_EQ(w.MSF1.text_matrix(0, 2), "申讓張數");
@@ -140,10 +143,10 @@ TEST_F(NoticeListTest, TransfersOfRocYear113AndAHundredFilingsScrolledToTheEnd) 
 TEST_F(NoticeListTest, TransfersReadLetterYearDateKeys) {
     calendar({2024, 5, 1}, 20);  // B30501 .. B30528
     std::vector<db::Params> rows = {
-        {"2330", "B30528", 3.0},  {"2331", "B30501", 1.0}, {"050", "1130515", 2.0},
-        {"2330", "B30430", 9.0},  // before the 20 days: out
-        {"2331", "B30529", 9.0},  // after the latest day: out
-        {"2330", "B3O5O1", 9.0},  // no date: out
+        {"2330", "B30528", 3.0}, {"2331", "B30501", 1.0},
+        {"050", "1130515", 2.0}, {"2330", "B30430", 9.0},  // before the 20 days: out
+        {"2331", "B30529", 9.0},                           // after the latest day: out
+        {"2330", "B3O5O1", 9.0},                           // no date: out
     };
     folder.insert_rows(db::Database::comb, "msale", {"stk_no", "sale_date", "sale_qty"}, rows);
     auto& w = static_cast<F_msale&>(ui::show_form("F_msale"));
@@ -154,18 +157,17 @@ TEST_F(NoticeListTest, TransfersReadLetterYearDateKeys) {
 TEST_F(NoticeListTest, MeetingsFromTheLatestTradingDayWithTheQuickViewAndAPicture) {
     calendar({2024, 5, 1}, 10);  // latest B30514
     auto meet = [&](const char* code, const char* date, const char* addr) {
-        insert("stkmeet", {{"stk_no", code}, {"meet_date", date}, {"addr", addr}, {"purpose", "常會"},
-                           {"kind", "改選"}});
+        insert("stkmeet",
+               {{"stk_no", code}, {"meet_date", date}, {"addr", addr}, {"purpose", "常會"}, {"kind", "改選"}});
     };
     meet("2331", "B30620", "台北市");
     meet("2330", "B30514", "新竹市");
-    meet("050", "B30513", "高雄市");  // before the latest day: out
+    meet("050", "B30513", "高雄市");   // before the latest day: out
     meet("9999", "B30601", "台中市");  // no stkname row
 
     auto& w = static_cast<F_stk_meet&>(ui::show_form("F_stk_meet"));
     EXPECT_EQ(w.caption(), "股東會資訊");
-    EXPECT_EQ(column(w.MSF1, 0),
-              (std::vector<std::string>{"\u30002330 台積電", "\u30009999 ", "\u30002331 精英"}));
+    EXPECT_EQ(column(w.MSF1, 0), (std::vector<std::string>{"\u30002330 台積電", "\u30009999 ", "\u30002331 精英"}));
     EXPECT_EQ(w.MSF1.text_matrix(1, 1), "113 / 05 / 14");
     EXPECT_EQ(w.MSF1.text_matrix(3, 2), "台北市");
     EXPECT_EQ(w.MSF1.rows(), 29);
@@ -197,8 +199,12 @@ TEST_F(NoticeListTest, MeetingsFromTheLatestTradingDayWithTheQuickViewAndAPictur
 
 TEST_F(NoticeListTest, NoticesSortByDateOrCodeAndRebuildOnEachChoice) {
     auto notice = [&](const char* code, const char* date, const char* stop_ch, const char* stop_ts) {
-        insert("div", {{"stk_no", code}, {"div_date", date}, {"div_1", 2.5}, {"div_4", 100.0},
-                       {"stop_ch", stop_ch}, {"stop_ts", stop_ts}});
+        insert("div", {{"stk_no", code},
+                       {"div_date", date},
+                       {"div_1", 2.5},
+                       {"div_4", 100.0},
+                       {"stop_ch", stop_ch},
+                       {"stop_ts", stop_ts}});
     };
     notice("2331", "B30701", "", "");
     notice("2330", "B30710", "1", "1");

@@ -55,8 +55,13 @@ protected:
     // A stock of the day with a close, a change and a P/E ratio.
     void pe(const std::string& code, int market, double ratio, double close = 20, double change = 0.5) {
         if (market) name(code, market);
-        quote({{"stk_no", code}, {"stk_c", close}, {"stk_diff", change}, {"stk_h", close}, {"stk_l", close},
-               {"stk_qty", 1000.0}, {"stk_brate", ratio}});
+        quote({{"stk_no", code},
+               {"stk_c", close},
+               {"stk_diff", change},
+               {"stk_h", close},
+               {"stk_l", close},
+               {"stk_qty", 1000.0},
+               {"stk_brate", ratio}});
     }
     static std::vector<ReportRow> list(const ReportDef& def, int list_no, int top = 25, int market = 0) {
         auto c = db::open_db(db::Database::comb);
@@ -69,18 +74,30 @@ protected:
 };
 
 TEST_F(FundamentalLists, PeRankingTakesPositiveRatiosHighestFirstByMarket) {
-    quote({{"stk_no", "1101"}, {"stk_c", 25.0}, {"stk_diff", 2.0}, {"stk_h", 25.0}, {"stk_l", 24.0},
-           {"stk_qty", 3000.0}, {"stk_ud", "4"}, {"stk_brate", 30.5}});
+    quote({{"stk_no", "1101"},
+           {"stk_c", 25.0},
+           {"stk_diff", 2.0},
+           {"stk_h", 25.0},
+           {"stk_l", 24.0},
+           {"stk_qty", 3000.0},
+           {"stk_ud", "4"},
+           {"stk_brate", 30.5}});
     name("1101", 1);
-    quote({{"stk_no", "1102"}, {"stk_c", 9.0}, {"stk_diff", -1.0}, {"stk_h", 9.5}, {"stk_l", 9.0},
-           {"stk_qty", 500.0}, {"stk_ud", "5"}, {"stk_brate", 12.5}});
+    quote({{"stk_no", "1102"},
+           {"stk_c", 9.0},
+           {"stk_diff", -1.0},
+           {"stk_h", 9.5},
+           {"stk_l", 9.0},
+           {"stk_qty", 500.0},
+           {"stk_ud", "5"},
+           {"stk_brate", 12.5}});
     name("1102", 1);
-    pe("1103", 1, 0);                 // no ratio
-    pe("1104", 1, -3);                // negative ratio
-    pe("1105", 1, 40, 0, 0);          // no close
-    pe("1106", 1, 15, 10, 10);        // previous close 0: blank percentage
-    pe("5101", 2, 50);                // OTC
-    pe("1107", 0, 60);                // no stkname row
+    pe("1103", 1, 0);           // no ratio
+    pe("1104", 1, -3);          // negative ratio
+    pe("1105", 1, 40, 0, 0);    // no close
+    pe("1106", 1, 15, 10, 10);  // previous close 0: blank percentage
+    pe("5101", 2, 50);          // OTC
+    pe("1107", 0, 60);          // no stkname row
 
     const auto listed = list(kPeRanking, 1, 10, market_code::listed);
     ASSERT_EQ(codes(listed), (Texts{"1101", "1106", "1102"}));
@@ -150,9 +167,16 @@ TEST_F(FundamentalLists, PeWindowSpreadsOneListOverBothGridsAndTakesCountsUpTo30
 }
 
 TEST_F(FundamentalLists, RevenueListsTakeTheFirstThreeRanksOfEachSide) {
-    for (auto [code, rank] : std::initializer_list<std::pair<const char*, int>>{
-             {"1100", 1}, {"1101", 1}, {"1102", 2}, {"1103", -1}, {"1104", -2}, {"1105", -3}, {"1106", 0},
-             {"1107", 4}, {"1108", -4}, {"1109", 3}}) {
+    for (auto [code, rank] : std::initializer_list<std::pair<const char*, int>>{{"1100", 1},
+                                                                                {"1101", 1},
+                                                                                {"1102", 2},
+                                                                                {"1103", -1},
+                                                                                {"1104", -2},
+                                                                                {"1105", -3},
+                                                                                {"1106", 0},
+                                                                                {"1107", 4},
+                                                                                {"1108", -4},
+                                                                                {"1109", 3}}) {
         name(code, 1);
         scan({{"stk_no", code}, {"mon_self_arg", rank}});
         if (std::string(code) != "1109")
@@ -185,13 +209,13 @@ TEST_F(FundamentalLists, NetValueListTakesClosesBelowTheNetValueByMarket) {
         scan(s);
         if (quoted) quote({{"stk_no", code}, {"stk_c", close}, {"stk_diff", 0.2}, {"stk_qty", 900.0}, {"stk_ud", ""}});
     };
-    stock("5101", 2, 15.3, 15.29);          // OTC, just below
-    stock("1101", 1, 15.3, 15.3);           // equal: out
-    stock("1102", 1, 20.0, 12.0);           // listed
-    stock("1103", 1, std::nullopt, 12.0);   // no net value: out
-    stock("1104", 1, 20.0, 0, false);       // no day row: out
-    stock("1105", 0, 20.0, 12.0);           // market 0: neither, no gap in the numbers
-    stock("1106", -1, 20.0, 12.0);          // no stkname row: neither
+    stock("5101", 2, 15.3, 15.29);         // OTC, just below
+    stock("1101", 1, 15.3, 15.3);          // equal: out
+    stock("1102", 1, 20.0, 12.0);          // listed
+    stock("1103", 1, std::nullopt, 12.0);  // no net value: out
+    stock("1104", 1, 20.0, 0, false);      // no day row: out
+    stock("1105", 0, 20.0, 12.0);          // market 0: neither, no gap in the numbers
+    stock("1106", -1, 20.0, 12.0);         // no stkname row: neither
     stock("1107", 1, 9.75, 9.0);
 
     const auto listed = list(kNetValueList, 1);

@@ -40,7 +40,8 @@ protected:
     // is negative; a stkname row when `named`.
     void stock(const std::string& code, int up, int down, double lots, double close = 20, double change = 0.5,
                const char* ud = "", bool named = true) {
-        if (named) folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", "股" + code}, {"market", 1}});
+        if (named)
+            folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", "股" + code}, {"market", 1}});
         folder.insert(db::Database::comb, "wisescan",
                       {{"stk_no", code}, {"stk_date", kDay}, {"ju_spc", up}, {"jd_spc", down}});
         if (lots < 0) return;
@@ -62,13 +63,13 @@ protected:
 };
 
 TEST_F(GapList, ListsTakeThreeGapsAndTwoHundredLotsInCodeOrder) {
-    stock("6101", 3, 0, 200);                                   // at both bounds: in
-    stock("1102", 2, 0, 5000);                                  // two gaps: out
-    stock("1103", 3, 0, 199);                                   // 199 lots: out
-    stock("1104", 4, 5, 800, 22, 2, "4");                       // both lists, limit up
-    stock("1105", 5, 5, -1);                                    // no quote of the day: neither
-    stock("1106", 0, 3, 300, 18.5, -1.5, "5", false);           // no stkname row, limit down
-    stock("1107", 0, 3, 300, 18.5, 0);                          // unchanged
+    stock("6101", 3, 0, 200);                          // at both bounds: in
+    stock("1102", 2, 0, 5000);                         // two gaps: out
+    stock("1103", 3, 0, 199);                          // 199 lots: out
+    stock("1104", 4, 5, 800, 22, 2, "4");              // both lists, limit up
+    stock("1105", 5, 5, -1);                           // no quote of the day: neither
+    stock("1106", 0, 3, 300, 18.5, -1.5, "5", false);  // no stkname row, limit down
+    stock("1107", 0, 3, 300, 18.5, 0);                 // unchanged
 
     const auto up = list(1);
     ASSERT_EQ(codes(up), (Texts{"1104", "6101"}));
@@ -87,7 +88,8 @@ TEST_F(GapList, ListsTakeThreeGapsAndTwoHundredLotsInCodeOrder) {
 }
 
 TEST_F(GapList, TheWindowPagesByTheLongerListAndNamesItsSavedList) {
-    for (int i = 1; i <= 30; ++i) stock(std::to_string(1100 + i), 3, 0, 1000, 50, i == 1 ? 4.5 : 0.5, i == 1 ? "4" : "");
+    for (int i = 1; i <= 30; ++i)
+        stock(std::to_string(1100 + i), 3, 0, 1000, 50, i == 1 ? 4.5 : 0.5, i == 1 ? "4" : "");
     for (int i = 1; i <= 60; ++i) stock(std::to_string(3100 + i), 0, 4, 1000, 9, -0.5);
     ReportWindow& w = static_cast<ReportWindow&>(ui::show_form("F_rep_61"));
     EXPECT_EQ(w.caption(), "上升/下降缺口");

@@ -60,7 +60,7 @@ protected:
 
 TEST_F(BigOrderListTest, LastTradeShareIncludesItsBoundsAndNeedsTheVolume) {
     folder.insert(db::Database::comb, "stkname", {{"stk_no", "1101"}, {"stk_name", " 台泥 "}});
-    last_trade("1101", 3000, 210.0);   // exactly 7 percent
+    last_trade("1101", 3000, 210.0);  // exactly 7 percent
     last_trade("1102", 3000, 209.0);
     last_trade("1103", 3000, -210.0);
     last_trade("1104", 3000, -209.0);
@@ -143,8 +143,9 @@ protected:
         register_windows();
         common::dialog_vars() = common::DialogVars{};
         for (const auto& [code, last] : {std::pair{"1101", 210.0}, std::pair{"1102", 240.0}}) {
-            folder.insert(db::Database::comb, "alldata",
-                          {{"stk_no", code}, {"stk_date", kDay}, {"stk_c", 20.0}, {"stk_diff", 1.0}, {"stk_qty", 3000.0}});
+            folder.insert(
+                db::Database::comb, "alldata",
+                {{"stk_no", code}, {"stk_date", kDay}, {"stk_c", 20.0}, {"stk_diff", 1.0}, {"stk_qty", 3000.0}});
             folder.insert(db::Database::comb, "wisescan", {{"stk_no", code}, {"stk_date", kDay}, {"last_one", last}});
         }
         folder.insert(db::Database::comb, "alldata", {{"stk_no", "2330"}, {"stk_date", kDay}, {"stk_c", 500.0}});

@@ -52,19 +52,33 @@ TEST_F(InstitutionsTogetherListTest, ListsEachMarkByItsFigureWithTheDaysQuote) {
     folder.insert(db::Database::comb, "stkname", {{"stk_no", "1102"}, {"stk_name", "亞泥"}});
     // Bought: 1102 and 1104 tie at 500, 1101 at the limit up, 1103 without a name.
     add_stock(folder, "1101", kDay, "B", 300.0,
-              {{"stk_c", 22.0}, {"stk_diff", 2.0}, {"stk_qty", 5000.0}, {"stk_ud", "4"}, {"f_diff", 100.0},
-               {"t_diff", 150.0}, {"s_diff", 50.0}});
+              {{"stk_c", 22.0},
+               {"stk_diff", 2.0},
+               {"stk_qty", 5000.0},
+               {"stk_ud", "4"},
+               {"f_diff", 100.0},
+               {"t_diff", 150.0},
+               {"s_diff", 50.0}});
     add_stock(folder, "1104", kDay, "B", 500.0,
               {{"stk_c", 10.0}, {"stk_diff", 0.0}, {"stk_qty", 800.0}, {"stk_ud", "4"}, {"f_diff", 500.0}});
     add_stock(folder, "1102", kDay, "B", 500.0,
-              {{"stk_c", 30.0}, {"stk_diff", 0.5}, {"stk_qty", 1200.4}, {"stk_ud", db::Value()}, {"f_diff", 200.5},
-               {"t_diff", 299.5}, {"s_diff", 0.0}});
+              {{"stk_c", 30.0},
+               {"stk_diff", 0.5},
+               {"stk_qty", 1200.4},
+               {"stk_ud", db::Value()},
+               {"f_diff", 200.5},
+               {"t_diff", 299.5},
+               {"s_diff", 0.0}});
     add_stock(folder, "1103", kDay, "B", 10.0, {{"stk_c", 9.0}, {"stk_diff", -0.3}, {"stk_qty", 100.0}});
     // Sold: 2001 sold most; 2002 closed at the limit down.
     add_stock(folder, "2002", kDay, "S", -120.0,
               {{"stk_c", 45.0}, {"stk_diff", -5.0}, {"stk_qty", 300.0}, {"stk_ud", "5"}, {"f_diff", -120.0}});
     add_stock(folder, "2001", kDay, "S", -350.0,
-              {{"stk_c", 50.0}, {"stk_diff", -1.5}, {"stk_qty", 900.0}, {"f_diff", -200.0}, {"t_diff", -100.0},
+              {{"stk_c", 50.0},
+               {"stk_diff", -1.5},
+               {"stk_qty", 900.0},
+               {"f_diff", -200.0},
+               {"t_diff", -100.0},
                {"s_diff", -50.0}});
     // Neither list: another mark, another day, a mark without a quote.
     add_stock(folder, "3001", kDay, "X", 900.0, {{"stk_c", 10.0}});
@@ -114,8 +128,13 @@ protected:
             const std::string code = std::to_string(1100 + i);
             folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", "股" + code}});
             add_stock(folder, code, kDay, "B", 1000.0 - i,
-                      {{"stk_c", 20.0}, {"stk_diff", 1.0}, {"stk_qty", 3000.0}, {"stk_ud", i == 1 ? "4" : ""},
-                       {"f_diff", 400.0}, {"t_diff", 300.0}, {"s_diff", 300.0 - i}});
+                      {{"stk_c", 20.0},
+                       {"stk_diff", 1.0},
+                       {"stk_qty", 3000.0},
+                       {"stk_ud", i == 1 ? "4" : ""},
+                       {"f_diff", 400.0},
+                       {"t_diff", 300.0},
+                       {"s_diff", 300.0 - i}});
         }
         for (int i = 1; i <= 3; ++i)
             add_stock(folder, std::to_string(2000 + i), kDay, "S", -100.0 * i,
@@ -169,7 +188,8 @@ TEST_F(InstitutionsTogetherWindowTest, OpensOnTheLatestDayAndIsPictured) {
     EXPECT_EQ(ui::test::cell(w.MSF[1], 1, 1), "");
     ui::test::click(w.C_top);
 
-    const std::string path = (QCoreApplication::applicationDirPath() + "/report_institutions_together.png").toStdString();
+    const std::string path =
+        (QCoreApplication::applicationDirPath() + "/report_institutions_together.png").toStdString();
     ASSERT_TRUE(ui::test::save_png(w, path));
     const test::WindowPicture pic(path);
     ASSERT_FALSE(pic.img.isNull());
@@ -184,11 +204,12 @@ TEST_F(InstitutionsTogetherWindowTest, OpensOnTheLatestDayAndIsPictured) {
     // Red figures in grid 0's last column, dark green ones in grid 1's, blue-grey stocks.
     const double net_left = 6720 * 0.88;
     EXPECT_TRUE(pic.has_ink(825 + net_left, 930 + 300, 6720 * 0.11,
-                        [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
-    EXPECT_TRUE(pic.has_ink(7635 + net_left, 930 + 300, 6720 * 0.11,
-                        [](ui::Color c) { return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40; }));
+                            [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
+    EXPECT_TRUE(pic.has_ink(7635 + net_left, 930 + 300, 6720 * 0.11, [](ui::Color c) {
+        return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40;
+    }));
     EXPECT_TRUE(pic.has_ink(825 + 6720 * 0.05, 930 + 300, 6720 * 0.17,
-                        [](ui::Color c) { return ui::blue_of(c) > 100 && ui::red_of(c) < 100; }));
+                            [](ui::Color c) { return ui::blue_of(c) > 100 && ui::red_of(c) < 100; }));
 }
 
 TEST_F(InstitutionsTogetherWindowTest, ReQueriesAndAnEmptyDay) {

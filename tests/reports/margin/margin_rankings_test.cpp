@@ -242,7 +242,7 @@ TEST_F(MarginRankings, UsageRanksOneDayHighestAndLowestAboveZeroShownAsPercentag
         db::Value m_diff;
     };
     for (const Stock& s : {Stock{"1101", 45.2}, Stock{"1102", 100.0}, Stock{"1103", 0.456}, Stock{"1104", 150.5},
-                          Stock{"1105", 0.0}, Stock{"1106", -3.0}, Stock{"1107", db::Value()}}) {
+                           Stock{"1105", 0.0}, Stock{"1106", -3.0}, Stock{"1107", db::Value()}}) {
         name(s.code, std::string("用") + s.code);
         add(s.code, "B31220",
             {{"stk_c", 10.0}, {"stk_diff", 0.0}, {"ts_buy", 5.0}, {"ts_sale", 2.0}, {"m_diff", s.m_diff}});

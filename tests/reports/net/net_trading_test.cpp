@@ -186,8 +186,8 @@ TEST_F(NetTrading, TheForeignWindowOpensOnTheLatestDayWithItsHeadingsAndIsPictur
     for (int i = 1; i <= 30; ++i) {
         const std::string code = std::to_string(1100 + i);
         rows.push_back({code, "買" + std::to_string(i), 1});
-        add({code, "B31220", 1135, i == 1 ? 100.0 : 5.0, i == 1 ? "4" : "", 90000.0 - i, 100, 89900.0 - i, 0, 0, 12345678,
-             45.67});
+        add({code, "B31220", 1135, i == 1 ? 100.0 : 5.0, i == 1 ? "4" : "", 90000.0 - i, 100, 89900.0 - i, 0, 0,
+             12345678, 45.67});
     }
     for (int i = 1; i <= 3; ++i) {
         const std::string code = std::to_string(1200 + i);

@@ -32,16 +32,38 @@ TEST_F(PatternListTest, ARowShowsNumberStockCloseChangeVolumeAndRemarkInTheirCol
         Rgb close_fore, close_back, change_fore;
     };
     const Case cases[] = {
-        {"1101", " 台泥 ", 20.5, 0.5, 1234.5, "", {"1", "1101 台泥", "20.50", "△0.50", "1234", "　　創新高"},
-         red, white, red},
-        {"1102", nullptr, 11, 1, 1235.5, "4", {"2", "1102 ", "11.00", "△1.00", "1236", "　　創新高"},
-         white, red, red},
-        {"1103", "亞泥", 9, -1, 10, "5", {"3", "1103 亞泥", "9.00", "▽1.00", "10", "　　創新高"},
-         white, deep_green, green},
-        {"1104", nullptr, 30, 0, 0, "4", {"4", "1104 ", "30.00", "　0.00", "0", "　　創新高"},
-         black, red, black},
-        {"2330", "台積電", 1005, -15, 20000, "", {"5", "2330 台積電", "1005.00", "▽15.00", "20000", "　　創新高"},
-         green, white, green},
+        {"1101",
+         " 台泥 ",
+         20.5,
+         0.5,
+         1234.5,
+         "",
+         {"1", "1101 台泥", "20.50", "△0.50", "1234", "　　創新高"},
+         red,
+         white,
+         red},
+        {"1102", nullptr, 11, 1, 1235.5, "4", {"2", "1102 ", "11.00", "△1.00", "1236", "　　創新高"}, white, red, red},
+        {"1103",
+         "亞泥",
+         9,
+         -1,
+         10,
+         "5",
+         {"3", "1103 亞泥", "9.00", "▽1.00", "10", "　　創新高"},
+         white,
+         deep_green,
+         green},
+        {"1104", nullptr, 30, 0, 0, "4", {"4", "1104 ", "30.00", "　0.00", "0", "　　創新高"}, black, red, black},
+        {"2330",
+         "台積電",
+         1005,
+         -15,
+         20000,
+         "",
+         {"5", "2330 台積電", "1005.00", "▽15.00", "20000", "　　創新高"},
+         green,
+         white,
+         green},
     };
     // Added out of order: the list goes by code as text.
     for (auto it = std::rbegin(cases); it != std::rend(cases); ++it) {
@@ -83,8 +105,8 @@ TEST_F(PatternListTest, EachReportListsItsOwnMarkValuesAndNoOthers) {
         {&kBreakoutSignals, "brk_flat", "U", "D", {" 突破向上", " 突破向下"}, palette::green},
     };
     // 4001 and 4002 carry the two letters; the others carry none of them.
-    const std::vector<std::pair<const char*, db::Value>> stocks{
-        {"4002", "?"}, {"4001", "?"}, {"4003", ""}, {"4004", db::Value{}}, {"4005", "u"}, {"4006", "X"}};
+    const std::vector<std::pair<const char*, db::Value>> stocks{{"4002", "?"},         {"4001", "?"}, {"4003", ""},
+                                                                {"4004", db::Value{}}, {"4005", "u"}, {"4006", "X"}};
     for (const auto& s : stocks) quote(s.first, 10.0, 0.1, 1000.0);
     for (const Case& c : cases) {
         folder.exec(db::Database::comb, "delete from wisescan");

@@ -38,7 +38,8 @@ protected:
             names.push_back({code, "股" + code, 1});
             quotes.push_back({code, "B30304", up ? 22.0 : 18.0, up ? 2.0 : -2.0, 1500.0, ud});
             const char* ud_mark = up ? "U" : "D";
-            marks.push_back({code, "B30304", up ? "H" : "L", ud_mark, ud_mark, up ? "T" : "B", ud_mark, ud_mark, 1234.5});
+            marks.push_back(
+                {code, "B30304", up ? "H" : "L", ud_mark, ud_mark, up ? "T" : "B", ud_mark, ud_mark, 1234.5});
         };
         for (int i = 1; i <= 30; ++i) add(std::to_string(1100 + i), true, i == 1 ? "4" : "");
         for (int i = 1; i <= 3; ++i) add(std::to_string(5100 + i), false, i == 1 ? "5" : "");
@@ -48,8 +49,9 @@ protected:
         folder.insert_rows(db::Database::comb, "alldata",
                            {"stk_no", "stk_date", "stk_c", "stk_diff", "stk_qty", "stk_ud"},
                            {{"2330", "B30304", 500.0, 0.0, 100.0, ""}});
-        folder.insert_rows(db::Database::comb, "wisescan",
-                           {"stk_no", "stk_date", "brk_mark", "jump_mark", "brk_flat", "pres_mark", "opn", "tail", "ma10"}, marks);
+        folder.insert_rows(
+            db::Database::comb, "wisescan",
+            {"stk_no", "stk_date", "brk_mark", "jump_mark", "brk_flat", "pres_mark", "opn", "tail", "ma10"}, marks);
     }
     ~PatternWindowTest() override { common::dialog_vars() = common::DialogVars{}; }
 
@@ -139,7 +141,7 @@ TEST_F(PatternWindowTest, EachMenuItemOpensItsWindowWithItsTitleQueryDialogAndSa
         const char* save_name;
     };
     const Case cases[] = {
-        {"m3e", &kNewHighLow, "0304創新高破底"},       {"m3h", &kGapUpDown, "0304跳空向上下"},
+        {"m3e", &kNewHighLow, "0304創新高破底"},        {"m3h", &kGapUpDown, "0304跳空向上下"},
         {"m5n", &kPressureSupport, "0304上有壓下有撐"}, {"m3i", &kStrongWeakOpening, "0304開盤強弱勢股"},
         {"m3c", &kClosingPush, "0304拉殺尾盤"},         {"m3l", &kConsolidationBreakout, "0304盤整突破"},
     };

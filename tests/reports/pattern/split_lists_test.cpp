@@ -99,7 +99,7 @@ TEST(TurnoverRateTest, OnlyNumbersOfZeroOrMoreAreRates) {
     };
     const Case cases[] = {
         {"3", 3.0f}, {" 3.0 ", 3.0f}, {"3.5", 3.5f}, {"0", 0.0f}, {"1e1", 10.0f},
-        {"-1", {}},  {"-0.5", {}},    {"abc", {}},   {"3%", {}}, {"", {}},
+        {"-1", {}},  {"-0.5", {}},    {"abc", {}},   {"3%", {}},  {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(turnover_rate(c.text), c.rate) << c.text;
 }

@@ -192,8 +192,8 @@ TEST_F(SplitWindowTest, MenuItemsOpenTheirWindowsWithTheirSaveNames) {
     common::RecordWriter anno;
     anno.text_line("OFF").save(folder.file("anno.inf").string());
     auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    for (const auto& [item, def, save_name] : {std::tuple{"m5o", &kHostageVolume, "0304人質量"},
-                                               std::tuple{"m3b", &kHighTurnover, "0304週轉率偏高"}}) {
+    for (const auto& [item, def, save_name] :
+         {std::tuple{"m5o", &kHostageVolume, "0304人質量"}, std::tuple{"m3b", &kHighTurnover, "0304週轉率偏高"}}) {
         frame.menu(item).click();
         ui::do_events();
         auto* w = dynamic_cast<ReportWindow*>(frame.active_document());

@@ -103,9 +103,10 @@ TEST_F(PriceSignalWindowTest, OpensOnTheLatestDayWithBothListsAndIsPictured) {
     // Red label text in the last column of grid 0's first row, dark green in grid 1's.
     const double label_left = 6720 * 0.82;
     EXPECT_TRUE(pic.has_ink(825 + label_left, 930 + 300, 6720 * 0.17,
-                        [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
-    EXPECT_TRUE(pic.has_ink(7635 + label_left, 930 + 300, 6720 * 0.17,
-                        [](ui::Color c) { return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40; }));
+                            [](ui::Color c) { return ui::red_of(c) > 200 && ui::green_of(c) < 80; }));
+    EXPECT_TRUE(pic.has_ink(7635 + label_left, 930 + 300, 6720 * 0.17, [](ui::Color c) {
+        return ui::green_of(c) > 40 && ui::red_of(c) < 40 && ui::blue_of(c) < 40;
+    }));
 }
 
 TEST_F(PriceSignalWindowTest, ReQueriesTakeTheDayTheDialogWrites) {

@@ -12,7 +12,8 @@ TEST(DssRules, StarsThresholdsAndTitles) {
     EXPECT_EQ(star_text(1), "☆");
     EXPECT_EQ(star_text(0), "");
     EXPECT_EQ(star_text(5), "");
-    const std::pair<const char*, long> thresholds[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4}, {"", 0}, {"12a", 0}, {" 500 ", 500}};
+    const std::pair<const char*, long> thresholds[] = {{"3", 3}, {"2.5", 2}, {"3.5", 4},
+                                                       {"", 0},  {"12a", 0}, {" 500 ", 500}};
     for (auto [text, n] : thresholds) EXPECT_EQ(threshold_of(text), n) << text;
     EXPECT_EQ(slashed_shown("1070625"), "107/06/25");
     EXPECT_EQ(slashed_shown("930101"), "93/01/01");

@@ -42,7 +42,8 @@ protected:
         reports::register_windows();
         if (!ui::is_form_registered("F_monview")) ui::register_form<app::F_monview>("F_monview");
         for (const char* name : {"F_sugest", "F_cut_line", "f_pan"})
-            if (!ui::is_form_registered(name)) ui::register_form_as<StandIn>(name, [name] { return std::make_unique<StandIn>(name); });
+            if (!ui::is_form_registered(name))
+                ui::register_form_as<StandIn>(name, [name] { return std::make_unique<StandIn>(name); });
         folder.add_stock("2330", "台積電");
         folder.add_stock("1101", "台泥");
         folder.add_stock("1216", "統一", 2);
@@ -50,8 +51,8 @@ protected:
         // volume of 1500, with foreign net buying of 750 and a margin balance.
         std::vector<test_support::day_bar> bars;
         for (int k = 0; k < 29; ++k) bars.push_back({keys[k], 100, 101, 99, 100, 1000, 0});
-        bars.push_back({keys[29], 100, 110, 99, 110, 1500, 10,
-                        {{"ts_today_qty", 50.0}, {"f_diff", 750.0}, {"t_diff", 10.0}}});
+        bars.push_back(
+            {keys[29], 100, 110, 99, 110, 1500, 10, {{"ts_today_qty", 50.0}, {"f_diff", 750.0}, {"t_diff", 10.0}}});
         folder.add_day_bars("2330", bars);
         // 1101 closes below 5; 1216 (over the counter) passes every filter.
         folder.add_day_bars("1101", {{keys[29], 4.9, 5, 4.8, 4.99, 3000, -0.01}});
@@ -69,16 +70,19 @@ protected:
                           {{"stk_no", code}, {"stk_date", day}, {"mk3", "Y"}, {"mk4", mk4}});
         // 2330 is trapped for both institutions (cost 112.5 over a close of
         // 110) and bought absolutely by the foreign investors.
+        folder.insert(
+            db::Database::comb, "wise",
+            {{"stk_no", "2330"}, {"stk_date", day}, {"f_chip", "1"}, {"t_chip", "3"}, {"abs_f", "B"}, {"abs_t", "B"}});
         folder.insert(db::Database::comb, "wise",
-                      {{"stk_no", "2330"}, {"stk_date", day}, {"f_chip", "1"}, {"t_chip", "3"}, {"abs_f", "B"}, {"abs_t", "B"}});
-        folder.insert(db::Database::comb, "wise", {{"stk_no", "9999"}, {"stk_date", day}, {"f_chip", "2"}, {"abs_f", "B"}});
+                      {{"stk_no", "9999"}, {"stk_date", day}, {"f_chip", "2"}, {"abs_f", "B"}});
         for (auto [price, f, t] : {std::tuple{100.0, 100.0, 50.0}, {120.0, 300.0, 50.0}, {999.0, 0.0, 0.0}})
             folder.insert(db::Database::comb, "pres",
                           {{"stk_no", "2330"}, {"price", price}, {"f_hold", f}, {"t_hold", t}});
         folder.insert(db::Database::comb, "pres", {{"stk_no", "9999"}, {"price", 1500.0}, {"f_hold", 10.0}});
     }
     void add_alert(const std::string& code, const std::string& date, int star, const std::string& msg) {
-        folder.insert(db::Database::comb, "sugest", {{"stk_no", code}, {"stk_date", date}, {"star", star}, {"msg", msg}});
+        folder.insert(db::Database::comb, "sugest",
+                      {{"stk_no", code}, {"stk_date", date}, {"star", star}, {"msg", msg}});
     }
     F_dss& open() {
         auto& w = ui::form<F_dss>();

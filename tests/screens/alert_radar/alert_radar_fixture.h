@@ -45,7 +45,8 @@ protected:
         folder.add_day_bars("2330", bars);
     }
     void add_alert(const std::string& code, const std::string& date, int star, const std::string& msg) {
-        folder.insert(db::Database::comb, "sugest", {{"stk_no", code}, {"stk_date", date}, {"star", star}, {"msg", msg}});
+        folder.insert(db::Database::comb, "sugest",
+                      {{"stk_no", code}, {"stk_date", date}, {"star", star}, {"msg", msg}});
     }
     static void pick_date(const std::string& shown) {
         ui::test::on_modal("F_monview", [shown](ui::Form& f) {

@@ -46,7 +46,8 @@ TEST_F(DaySugestTest, ListsTheLatestDaysAlertsInCodeOrderOverThirtyRows) {
     EXPECT_EQ(g.text_matrix(0, 0), "股　　票");
     EXPECT_EQ(g.text_matrix(0, 2), "操　作　建　議");
     EXPECT_EQ(g.cell_back_color(0, 1), ui::RGB(80, 80, 150));
-    const char* expected[][3] = {{"1101 台泥", "", "整理"}, {"2330 台積電", "☆☆☆", "突破.觀察"}, {"9999 ", "☆", "無名"}};
+    const char* expected[][3] = {
+        {"1101 台泥", "", "整理"}, {"2330 台積電", "☆☆☆", "突破.觀察"}, {"9999 ", "☆", "無名"}};
     for (int r = 1; r <= 3; ++r) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(g.text_matrix(r, c), expected[r - 1][c]) << r << "," << c;
         EXPECT_NEAR(g.row_height(r), 300, 15);

@@ -101,8 +101,8 @@ TEST_F(SugestTest, DrawsTheFocusDayInTheMiddleWithItsAlertUnderIt) {
     std::vector<std::string> at31;
     for (const ui::DrawRecord& r : prints(w.P_qty_m))
         if (r.x1 == x31) at31.push_back(r.text + "@" + std::to_string(long(r.y1)));
-    EXPECT_EQ(at31, (std::vector<std::string>{"☆@0", "☆@150", "☆@300", "量@650", "增@830", "．@1010", "突@1190",
-                                               "破@1370"}));
+    EXPECT_EQ(at31,
+              (std::vector<std::string>{"☆@0", "☆@150", "☆@300", "量@650", "增@830", "．@1010", "突@1190", "破@1370"}));
     // Volume grid values: the spread of days 20-79 is 2,950, half of it cut to 1,000.
     std::vector<std::string> volumes;
     for (const ui::DrawRecord& r : prints(w.P_qty_l)) volumes.push_back(r.text);
@@ -159,14 +159,13 @@ TEST_F(SugestTest, TheCrossHairSnapsToTheSlotAndReadsItsBar) {
     EXPECT_EQ(w.L_stk_diff.caption(), "漲跌: -1.5   -3.00%");
     EXPECT_EQ(w.L_stk_qty.caption(), "成交量: 2050");
     EXPECT_NEAR(w.L_price.top(), 1925, 15);
-    EXPECT_EQ(w.L_price.caption(),
-              common::format_number((H - 1995) / w.y_per_price + w.price_floor, "##0.00"));
+    EXPECT_EQ(w.L_price.caption(), common::format_number((H - 1995) / w.y_per_price + w.price_floor, "##0.00"));
     // White on the black pane above the bars; the box in the volume pane.
     EXPECT_EQ(ui::test::pixel(w.P_main_m, 354, 100), ui::colors::white);
     EXPECT_NE(ui::test::pixel(w.P_qty_m, 354 - 235.75 / 2, 3000), ui::colors::white);
 
     ui::test::mouse_move(w.P_main_m, 20000, 1000, 0);
-    EXPECT_EQ(w.L_stk_date.caption(), "日期: 1070423");  // slot 60: day 79
+    EXPECT_EQ(w.L_stk_date.caption(), "日期: 1070423");                   // slot 60: day 79
     EXPECT_EQ(ui::test::pixel(w.P_main_m, 354, 100), ui::colors::black);  // the old marks are gone
     const int x = w.cross_x;
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 100), ui::colors::white);

@@ -22,8 +22,7 @@ TEST(SugestChart, GridStepsFollowTheSpanAndTheVolumeSpread) {
     };
     const Case volume_steps[] = {
         {8000, 500, 3000},  // half the spread 3,750 cut to its first digit
-        {520, 500, 10},     {1500, 500, 500}, {120000, 99999, 10000},
-        {501, 500, 0},      // a spread below 2 has no step
+        {520, 500, 10},    {1500, 500, 500}, {120000, 99999, 10000}, {501, 500, 0},  // a spread below 2 has no step
         {500, 500, 0},
     };
     for (const Case& c : volume_steps) EXPECT_EQ(volume_grid_step(c.max, c.min), c.step) << c.max << " " << c.min;
@@ -91,10 +90,8 @@ TEST_F(SugestLoad, TheFocusDaySitsInTheMiddleWhenTheDataAllows) {
         int first, focus_slot;  // first: the key index in slot 1
     };
     const Case cases[] = {
-        {"30 days each side", keys[50], 20, 31},
-        {"the latest day", keys[99], 40, 60},
-        {"after the last bar", "A80101", 40, 0},
-        {"before the first bar", "A60101", 0, 0},
+        {"30 days each side", keys[50], 20, 31},         {"the latest day", keys[99], 40, 60},
+        {"after the last bar", "A80101", 40, 0},         {"before the first bar", "A60101", 0, 0},
         {"a holiday between two bars", "A70304", 14, 0},
     };
     for (const Case& c : cases) {

@@ -22,8 +22,8 @@ TEST(HistCoding, BandsAndLabels) {
         float v;
         int body, shadow, gap;
     };
-    const Case cases[] = {{131, 14, 7, 10}, {130, 13, 7, 10}, {80.5f, 12, 6, 10}, {80, 11, 6, 9},  {60, 10, 4, 8},
-                          {20, 8, 2, 6},    {0.5f, 8, 1, 6},  {0, 7, 0, 5},       {-0.5f, 6, 0, 4}, {-20, 5, 0, 3},
+    const Case cases[] = {{131, 14, 7, 10}, {130, 13, 7, 10},  {80.5f, 12, 6, 10}, {80, 11, 6, 9},   {60, 10, 4, 8},
+                          {20, 8, 2, 6},    {0.5f, 8, 1, 6},   {0, 7, 0, 5},       {-0.5f, 6, 0, 4}, {-20, 5, 0, 3},
                           {-80, 2, 0, 0},   {-80.5f, 2, 0, 0}, {-130, 0, 0, 0}};
     for (const Case& c : cases) {
         EXPECT_EQ(body_code(c.v), c.body) << c.v;
@@ -39,8 +39,9 @@ TEST(HistCoding, BandsAndLabels) {
     EXPECT_EQ(chart_start_key("B30230"), "B21230");
     EXPECT_EQ(chart_start_key("A00105"), "991105");
     EXPECT_EQ(chart_start_key("921215"), "921015");
-    EXPECT_EQ((std::vector<int>{price_grid_step(149), price_grid_step(150), price_grid_step(999), price_grid_step(1000)}),
-              (std::vector<int>{10, 20, 100, 200}));
+    EXPECT_EQ(
+        (std::vector<int>{price_grid_step(149), price_grid_step(150), price_grid_step(999), price_grid_step(1000)}),
+        (std::vector<int>{10, 20, 100, 200}));
     EXPECT_EQ(volume_grid_step(2345), 2000);
     EXPECT_EQ(volume_grid_step(87), 80);
     EXPECT_EQ(volume_grid_step(0.5), 0);
@@ -52,7 +53,7 @@ TEST(HistCoding, TheSampleCodesItsBarsAndGaps) {
                                        {"B30104", 0, 1100, 1100, 940, 960, 7000}});
     EXPECT_EQ(s.codes[0], (BarCodes{8, 1, 1, 5}));
     EXPECT_EQ(s.codes[1], (BarCodes{9, 2, 0, 9}));  // opened 70 above the close before
-    EXPECT_EQ(s.codes[2], (BarCodes{0, 0, 2, 0}));   // fell 140; the last bar has no gap
+    EXPECT_EQ(s.codes[2], (BarCodes{0, 0, 2, 0}));  // fell 140; the last bar has no gap
     EXPECT_EQ(s.codes[3], (BarCodes{}));
     EXPECT_EQ(std::tie(s.high, s.low), std::make_tuple(1100.0f, 940.0f));
 }
@@ -65,16 +66,23 @@ protected:
     HistSearchTest() {
         screens::register_windows();
         keys = test_support::weekday_keys({2024, 1, 2}, 12);
-        const BarCodes codes[12] = {{8, 1, 1, 5}, {9, 3, 0, 6}, {8, 1, 1, 5}, {9, 2, 0, 4}, {8, 1, 2, 5}, {9, 2, 0, 5},
-                                    {3, 0, 0, 5}, {3, 0, 0, 5}, {3, 0, 0, 5}, {7, 0, 0, 5}, {10, 3, 0, 5}, {8, 1, 1, 5}};
+        const BarCodes codes[12] = {{8, 1, 1, 5}, {9, 3, 0, 6}, {8, 1, 1, 5},  {9, 2, 0, 4},
+                                    {8, 1, 2, 5}, {9, 2, 0, 5}, {3, 0, 0, 5},  {3, 0, 0, 5},
+                                    {3, 0, 0, 5}, {7, 0, 0, 5}, {10, 3, 0, 5}, {8, 1, 1, 5}};
         const double closes[12] = {1000, 1030, 1010, 1000, 1030, 1090, 1060, 1070, 1090, 1020, 1000, 939};
         std::vector<db::Params> rows;
         std::vector<test_support::day_bar> bars;
         for (int i = 0; i < 12; ++i) {
             rows.push_back({keys[i], codes[i][0], codes[i][1], codes[i][2], codes[i][3]});
             const double c = closes[i], o = i == 0 ? 990 : i == 1 ? 1000 : c - 10;
-            bars.push_back({keys[i], o, i == 0 ? 1010 : i == 1 ? 1050 : c + 20, i == 0 ? 985 : i == 1 ? 1000 : o - 20, c,
-                            1000.0 + 100 * i});
+            bars.push_back({keys[i], o,
+                            i == 0   ? 1010
+                            : i == 1 ? 1050
+                                     : c + 20,
+                            i == 0   ? 985
+                            : i == 1 ? 1000
+                                     : o - 20,
+                            c, 1000.0 + 100 * i});
         }
         folder.insert_rows(db::Database::comb, "hist_compare", {"stk_date", "body", "top_line", "btm_line", "next_spc"},
                            rows);
@@ -160,9 +168,9 @@ TEST_F(HistSearchTest, TheWindowListsCountsAndDrawsTheMatch) {
     EXPECT_EQ(w.L_next_up[0].caption(), " 1   33%");
     EXPECT_EQ(w.L_next_down[0].caption(), " 2   67%");
     EXPECT_EQ(w.L_3day_down[0].caption(), " 0   %");
-    EXPECT_EQ((std::vector<std::string>{w.L_next_down[1].caption(), w.L_next_down[2].caption(),
-                                        w.L_next_down[3].caption()}),
-              (std::vector<std::string>{"1", "", "1"}));
+    EXPECT_EQ(
+        (std::vector<std::string>{w.L_next_down[1].caption(), w.L_next_down[2].caption(), w.L_next_down[3].caption()}),
+        (std::vector<std::string>{"1", "", "1"}));
     EXPECT_EQ(w.L_dur.caption(), keys[2] + " - " + keys[3]);
     EXPECT_TRUE(w.C_start.enabled());
 

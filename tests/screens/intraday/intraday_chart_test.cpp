@@ -22,9 +22,9 @@ TEST(IntradayChart, StepsBandsAndTheFirstGridLine) {
     EXPECT_DOUBLE_EQ(first_grid_price(94, 2), 96) << "a multiple gets its first line a step higher";
     EXPECT_DOUBLE_EQ(first_grid_price(11.45, 0.5), 11.5);
 
-    const std::pair<double, ui::Color> bands[] = {{3, ui::RGB(0, 0, 192)},       {2.99, ui::RGB(0, 192, 210)},
-                                                  {2, ui::RGB(0, 192, 210)},     {1.2, ui::RGB(180, 70, 180)},
-                                                  {0.75, ui::RGB(190, 190, 0)},  {0.74, ui::RGB(208, 208, 208)}};
+    const std::pair<double, ui::Color> bands[] = {{3, ui::RGB(0, 0, 192)},      {2.99, ui::RGB(0, 192, 210)},
+                                                  {2, ui::RGB(0, 192, 210)},    {1.2, ui::RGB(180, 70, 180)},
+                                                  {0.75, ui::RGB(190, 190, 0)}, {0.74, ui::RGB(208, 208, 208)}};
     for (const auto& [wt, colour] : bands) EXPECT_EQ(band_color(wt), colour) << wt;
 
     EXPECT_EQ(chip_text({{95, 2}, {96.5, 1.99}, {101.25, 3}}), "[95.00] [101.25] ");

@@ -111,8 +111,7 @@ TEST_F(MailboxTest, AnswersOtherThanATrimmedYEndOrKeepWaiting) {
         {intraday_test::answer_sql("y"), RequestEnd::timed_out, kTransferTimeout},
         {intraday_test::answer_sql("Y", "'A41217','x','105','99','104','4','1234','100'"), RequestEnd::failed,
          kTransferError},
-        {"update ans set req_id = 'another', ans = 'Y' where prg = 'P01';", RequestEnd::taken_over,
-         kRequestTakenOver},
+        {"update ans set req_id = 'another', ans = 'Y' where prg = 'P01';", RequestEnd::taken_over, kRequestTakenOver},
     };
     for (const Case& c : cases) {
         answer_with(c.sql);

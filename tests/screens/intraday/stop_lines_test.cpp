@@ -24,7 +24,7 @@ TEST(StopLines, TradesFallIntoTheirSlots) {
         const char* time;
         std::optional<int> slot;
     };
-    const Case cases[] = {{"085959", std::nullopt}, {"090000", 1}, {"090459", 1}, {"090500", 2},
+    const Case cases[] = {{"085959", std::nullopt}, {"090000", 1},  {"090459", 1},  {"090500", 2},
                           {"132459", 53},           {"132500", 54}, {"133000", 54}, {"133959", 54},
                           {"134000", std::nullopt}};
     for (const Case& c : cases) EXPECT_EQ(trade_slot(c.time), c.slot) << c.time;
@@ -125,8 +125,8 @@ HalfHourBar half(std::string date, int h, float high, float low, float close) {
 }
 
 TEST(StopLines, StopsStartRisingWithOneBarAndReverseOnATouch) {
-    const std::vector<HalfHourBar> bars = {half("A", 0, 11, 9, 10), half("A", 1, 12, 10, 11),
-                                           half("A", 2, 13, 11, 12), half("A", 3, 12.5f, 8, 9)};
+    const std::vector<HalfHourBar> bars = {half("A", 0, 11, 9, 10), half("A", 1, 12, 10, 11), half("A", 2, 13, 11, 12),
+                                           half("A", 3, 12.5f, 8, 9)};
     const auto s = calc_stop_line(bars, {1, 0.02f, 0.2f});
     ASSERT_EQ(s.size(), 4u);
     EXPECT_FLOAT_EQ(s[0].sell, 9) << "n = 1 starts rising at the first bar's low";

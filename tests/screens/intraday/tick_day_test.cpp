@@ -50,8 +50,8 @@ TEST(TickDay, SizeBucketsTakeTheirEdgesAndLeaveOutTheFirstMinuteAndNeutralTrades
     const SizeBuckets none = size_buckets({trade("090059", 10, 600, 1), trade("100000", 10, 600, 0)}, "090059");
     EXPECT_EQ(none.buy[0] + none.sale[0], 0) << "09:00:59 and a neutral trade count in no bucket";
 
-    const SideVolume s = side_volume({trade("090059", 10, 300, 1), trade("090100", 10, 100, -1),
-                                      trade("090200", 10, 50, 0)});
+    const SideVolume s =
+        side_volume({trade("090059", 10, 300, 1), trade("090100", 10, 100, -1), trade("090200", 10, 50, 0)});
     EXPECT_EQ(s.outer, 300);
     EXPECT_EQ(s.inner, 100);
 }

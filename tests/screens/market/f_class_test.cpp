@@ -83,8 +83,8 @@ TEST_F(ClassTest, ListedWindowOpensOnTheDataDateWithLinesLabelsAndBars) {
 TEST_F(ClassTest, DayWithoutIntradayRowsIsReportedAndStillGetsItsBars) {
     auto& w = ui::form<F_class1>();
     w.show();
-    ui::test::on_modal("F_monview",
-                       [](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(year_month_day{2014y / 3 / 5}); });
+    ui::test::on_modal(
+        "F_monview", [](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(year_month_day{2014y / 3 / 5}); });
     ui::test::click(w.C_date);
     EXPECT_EQ(w.C_date.caption(), "1030305");
     EXPECT_EQ(w.L_point[0]->caption(), "104.0 +4.0") << "nothing is read before 開始查詢";

@@ -66,8 +66,9 @@ protected:
         folder.insert(db::Database::comb, "daily3", daily("A30304", 12345679));
         for (const auto& [hhmm, v] : {std::pair{"0900", 8560}, std::pair{"0929", 8590}, std::pair{"0931", 8620}})
             folder.insert(db::Database::comb, "day_class", {{"stk_date", "A30304"}, {"stk_hhmm", hhmm}, {"cls_ms", v}});
-        folder.insert(db::Database::comb, "day_class",
-                      {{"stk_date", "A30304"}, {"stk_hhmm", "1330"}, {"cls_ms", 8600}, {"cls_n8", 7000.5}, {"cls_n3", 6000}});
+        folder.insert(
+            db::Database::comb, "day_class",
+            {{"stk_date", "A30304"}, {"stk_hhmm", "1330"}, {"cls_ms", 8600}, {"cls_n8", 7000.5}, {"cls_n3", 6000}});
         folder.insert(db::Database::comb, "otc_class",
                       {{"stk_date", "A30304"}, {"stk_hhmm", "1330"}, {"cls_ms", 138.25}, {"cls_n8", 120}});
         const double rows[][5] = {{10000, 10, 10, 50, 80}, {30000, 10, 10, 50, 80}, {40000, 0, 0, 0, 0}};
@@ -89,8 +90,7 @@ protected:
         return w;
     }
     static void pick(F_daily_pan& w, year_month_day day) {
-        ui::test::on_modal("F_monview",
-                           [day](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(day); });
+        ui::test::on_modal("F_monview", [day](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(day); });
         ui::test::click(w.C_date);
     }
 };
@@ -176,8 +176,7 @@ TEST_F(DailyPanTest, TenDigitOrderFiguresStayInTheMarginsClearOfTheBarsAndEachOt
     day.prev_close = 8600;
     day.max_dist = 20;
     // Minute steps of about 1.2e9 (ten digits) and averages of 50 lots per order.
-    for (int n = 0; n < 30; ++n)
-        day.orders.push_back({123456789000.0 * (n + 1), 10, 10, 500, 400});
+    for (int n = 0; n < 30; ++n) day.orders.push_back({123456789000.0 * (n + 1), 10, 10, 500, 400});
     w.P_main.set_recording(true);
     draw_pan_chart(w.P_main, w.plot, day);
     const PlotGeometry& g = w.plot;

@@ -42,8 +42,15 @@ protected:
         folder.add_stock("000", "加權指數");
         // 2014-03-04 (the 7 % rule): 1101 closes at its limit-up price on a
         // previous close of 56 and touches the limit-down price.
-        folder.add_alldata("1101", {{"A30304", 57, 59.9, 52.1, 59.9, 1500, 3.9,
-                                     {{"ts_today_qty", 1150}, {"ts_last_qty", 1200}, {"f_total", 1234.7}, {"f_rate", 12.5}}}});
+        folder.add_alldata("1101",
+                           {{"A30304",
+                             57,
+                             59.9,
+                             52.1,
+                             59.9,
+                             1500,
+                             3.9,
+                             {{"ts_today_qty", 1150}, {"ts_last_qty", 1200}, {"f_total", 1234.7}, {"f_rate", 12.5}}}});
         folder.add_alldata("2330", {{"A30303", 99, 101, 98, 100, 900, 1}, {"A30304", 100, 101, 99.5, 100, 800, 0}});
         folder.add_alldata("2331", {{"A30304", 10, 10, 10, 10, 1, -0.3}});
         folder.add_alldata("4105", {{"A30304", 20, 20, 20, 20, 1, 0}});
@@ -117,9 +124,8 @@ TEST_F(FinalTest, GroupButtonsJumpToTheirFirstRowAndForgetGroupsOfAnEarlierDay) 
     ui::test::click(*w.C_fast[2]);
     EXPECT_EQ(w.MSF1.top_row(), 3);
 
-    ui::test::on_modal("F_monview", [](ui::Form& f) {
-        static_cast<app::F_monview&>(f).MV1.click_day(year_month_day{2014y / 3 / 3});
-    });
+    ui::test::on_modal(
+        "F_monview", [](ui::Form& f) { static_cast<app::F_monview&>(f).MV1.click_day(year_month_day{2014y / 3 / 3}); });
     ui::test::click(w.C_date);
     EXPECT_EQ(w.C_date.caption(), "1030303");
     EXPECT_EQ(w.query_key, "A30303");

@@ -72,11 +72,9 @@ TEST(ContractCells, ChangeAndPercentAgainstTheReference) {
         ui::Color pct_color;
     };
     const Case cases[] = {
-        {100, 0, "0", 0, "0.00%", kUpRed},
-        {88, -12, "-12.00", kDownGreen, "-12.00%", kDownGreen},
-        {105, 5, "+5.00", kUpRed, "5.00%", kUpRed},
-        {5, 5, "+5.00", kUpRed, "0%", 0},   // reference 0
-        {3, 5, "+5.00", kUpRed, "0%", 0},  // reference below 0
+        {100, 0, "0", 0, "0.00%", kUpRed},          {88, -12, "-12.00", kDownGreen, "-12.00%", kDownGreen},
+        {105, 5, "+5.00", kUpRed, "5.00%", kUpRed}, {5, 5, "+5.00", kUpRed, "0%", 0},  // reference 0
+        {3, 5, "+5.00", kUpRed, "0%", 0},                                              // reference below 0
     };
     for (const Case& c : cases) {
         const float ref = reference_price(c.close, c.change);

@@ -112,7 +112,8 @@ TEST_F(QuoteWindowsTest, ForeignMarketsListThreeCharacterCodesWithTheirNewestDay
 }
 
 TEST_F(QuoteWindowsTest, ForeignMarketsStopAtFiftyIndices) {
-    for (int code = 900; code < 960; ++code) folder.insert(db::Database::comb, "stkname", {{"stk_no", std::to_string(code)}});
+    for (int code = 900; code < 960; ++code)
+        folder.insert(db::Database::comb, "stkname", {{"stk_no", std::to_string(code)}});
     auto& w = open<F_for_stock>();
     EXPECT_EQ(w.index_names.size(), kMaxForeignIndices);
     EXPECT_EQ(w.MSF1.rows(), 51);

@@ -108,7 +108,7 @@ TEST_F(StocksTest, OpensOnTheChartsStockAndDrawsTwoPanesWithTheirBars) {
     // Quote mode: the newest bar of each pane.
     StockPane& p0 = w.pane(0);
     EXPECT_EQ(p0.L_dte.caption(), shown_date(keys[99]));
-    EXPECT_EQ(p0.L_c.caption(), "58.90");  // day 99 falls from 59.90
+    EXPECT_EQ(p0.L_c.caption(), "58.90");     // day 99 falls from 59.90
     EXPECT_EQ(p0.L_rate.caption(), "-3.1%");  // against 60.80
     EXPECT_EQ(p0.L_c.fore_color(), kDownGreen);
     EXPECT_EQ(p0.L_q.caption(), "1990");
@@ -121,9 +121,9 @@ TEST_F(StocksTest, OpensOnTheChartsStockAndDrawsTwoPanesWithTheirBars) {
     EXPECT_EQ(ui::test::pixel(c, 800, 2000), kPaneInk);
     EXPECT_EQ(ui::test::pixel(c, 2000, 4050), kPaneInk);
     const double x80 = sc.x(80), x79 = sc.x(79);
-    EXPECT_EQ(ui::test::pixel(c, x80, sc.y(59.4f)), kDownGreen);  // body of day 99
-    EXPECT_EQ(ui::test::pixel(c, x79, sc.y(60.3f)), kUpRed);      // body of day 98
-    EXPECT_EQ(ui::test::pixel(c, x80, c.scale_height() - 60), kDownGreen);  // its volume bar
+    EXPECT_EQ(ui::test::pixel(c, x80, sc.y(59.4f)), kDownGreen);                        // body of day 99
+    EXPECT_EQ(ui::test::pixel(c, x79, sc.y(60.3f)), kUpRed);                            // body of day 98
+    EXPECT_EQ(ui::test::pixel(c, x80, c.scale_height() - 60), kDownGreen);              // its volume bar
     EXPECT_EQ(ui::test::pixel(c, x80 + sc.pitch / 2, sc.y(59.4f)), ui::colors::white);  // between bars
     bool grid = false;
     for (double x = 900; x < 1500 && !grid; x += 15) grid = ui::test::pixel(c, x, sc.y(55)) == kGridGrey;

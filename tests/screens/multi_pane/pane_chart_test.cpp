@@ -18,8 +18,8 @@ PaneBars bars_with(int n, float high, float low, float volume = 1000) {
 }
 
 TEST(PaneScales, GridStepVolumeUnitAndDateText) {
-    const std::pair<float, float> steps[] = {{1.99f, 0.1f}, {2, 0.5f},   {3.5f, 0.5f}, {14.9f, 1},  {15, 3},
-                                             {49, 5},       {149, 10},   {299, 30},    {599, 50},   {1499, 100},
+    const std::pair<float, float> steps[] = {{1.99f, 0.1f}, {2, 0.5f},   {3.5f, 0.5f}, {14.9f, 1}, {15, 3},
+                                             {49, 5},       {149, 10},   {299, 30},    {599, 50},  {1499, 100},
                                              {2999, 200},   {3000, 500}, {0, 0.1f}};
     for (auto [span, step] : steps) EXPECT_EQ(get_prc_step(span), step) << span;
 

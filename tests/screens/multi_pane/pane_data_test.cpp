@@ -72,7 +72,8 @@ TEST(PaneBars, WeeksSplitAtNewYearAndTheOldestPartialPeriodIsLeftOut) {
         int slot, first_day, last_day;
     };
     for (const Week& c : {Week{147, 3, 7}, Week{148, 8, 8}, Week{149, 9, 12}, Week{150, 13, 17}}) {
-        const double vol = (c.last_day - c.first_day + 1) * 100.0 + (c.first_day + c.last_day) * (c.last_day - c.first_day + 1) / 2.0;
+        const double vol =
+            (c.last_day - c.first_day + 1) * 100.0 + (c.first_day + c.last_day) * (c.last_day - c.first_day + 1) / 2.0;
         EXPECT_EQ(w.at(c.slot, f_date), float(date_number(keys[std::size_t(c.last_day)]))) << c.slot;
         EXPECT_EQ(w.at(c.slot, f_open), 10.0f + float(c.first_day)) << c.slot;
         EXPECT_EQ(w.at(c.slot, f_high), 12.0f + float(c.last_day)) << c.slot;
@@ -114,7 +115,8 @@ TEST(PaneBars, MonthsStopAtTheOldestSlotOnTheRightMonth) {
 
 TEST(PaneCodes, OnlyThreeOrFourDigitsNameADayTable) {
     for (const char* ok : {"2330", "000", "0050"}) EXPECT_TRUE(is_pane_code(ok)) << ok;
-    for (const char* bad : {"", "選股", "23", "23301", "2330 ", "1.5", "-12", "23;0"}) EXPECT_FALSE(is_pane_code(bad)) << bad;
+    for (const char* bad : {"", "選股", "23", "23301", "2330 ", "1.5", "-12", "23;0"})
+        EXPECT_FALSE(is_pane_code(bad)) << bad;
 }
 
 // The calendar walk as step_end_date does it, over a list of trading days.
@@ -154,8 +156,7 @@ TEST(CalendarStep, MovesByTradingDaysWeeksAndMonths) {
         {"Wednesday, a week forward", spring, key(2019, 3, 13), 1, 'w', false, key(2019, 3, 22)},
         {"two weeks forward", spring, key(2019, 3, 13), 2, 'w', false, key(2019, 3, 29)},
         {"15 March, a month back", spring, key(2019, 3, 15), 1, 'm', true, key(2019, 2, 28)},
-        {"15 March, a month forward ends on the newest day", spring, key(2019, 3, 15), 1, 'm', false,
-         key(2019, 4, 19)},
+        {"15 March, a month forward ends on the newest day", spring, key(2019, 3, 15), 1, 'm', false, key(2019, 4, 19)},
         {"New Year's week is two weeks: its 2018 part", new_year, key(2019, 1, 4), 1, 'w', true, key(2018, 12, 31)},
         {"and the week before it", new_year, key(2019, 1, 4), 2, 'w', true, key(2018, 12, 28)},
         {"from the 2018 part forward", new_year, key(2018, 12, 31), 1, 'w', false, key(2019, 1, 4)},

@@ -93,9 +93,9 @@ TEST_F(YellowTapeTest, OpensOnTheLatestTradingDayWithItsPickListsAndShowsItsPict
     // (buttons shade their colour: the hue is probed).
     const auto hue = [&](double x, double y) {
         const QColor c = img.pixelColor(px(x), px(y));
-        return std::string(c.green() > c.red() + 30 && c.green() > c.blue() + 30   ? "green"
+        return std::string(c.green() > c.red() + 30 && c.green() > c.blue() + 30  ? "green"
                            : c.red() > c.blue() + 30 && c.green() > c.blue() + 30 ? "yellow"
-                                                                                   : "other");
+                                                                                  : "other");
     };
     EXPECT_EQ(hue(3430, 7600), "green");
     EXPECT_EQ(hue(8900, 3430), "yellow");

@@ -15,9 +15,16 @@ TEST(SolverFacts, ApproximateValuesTakeTheBandOfTheirLeadingDigit) {
         float low, high;
     };
     const Case cases[] = {
-        {"35", 30, 40},          {"35.7", 30, 40},      {"7", 7, 8},           {"0.5", 0, 1},
-        {"250", 200, 300},       {"1000", 1000, 2000},  {"9999", 9000, 10000}, {"-35", -39.99f, -29.99f},
-        {"-7", -7.99f, -6.99f},  {"-0.5", -1.99f, -0.99f},
+        {"35", 30, 40},
+        {"35.7", 30, 40},
+        {"7", 7, 8},
+        {"0.5", 0, 1},
+        {"250", 200, 300},
+        {"1000", 1000, 2000},
+        {"9999", 9000, 10000},
+        {"-35", -39.99f, -29.99f},
+        {"-7", -7.99f, -6.99f},
+        {"-0.5", -1.99f, -0.99f},
         {"50000", 50000, 60000},  // beyond a 16-bit whole number: still its band
     };
     for (const Case& c : cases) {
@@ -32,10 +39,14 @@ TEST(SolverFacts, ApproximateValuesTakeTheBandOfTheirLeadingDigit) {
 }
 
 TEST(SolverFacts, RevenueMonthAndDateForms) {
-    const std::pair<const char*, const char*> months[] = {{"A70625", "10705"}, {"A70105", "10611"},
-                                                          {"A70210", "10612"}, {"A70315", "10702"},
-                                                          {"941227", "9411"},  {"A00105", "9911"},
-                                                          {"", ""},            {"A7XX25", ""}};
+    const std::pair<const char*, const char*> months[] = {{"A70625", "10705"},
+                                                          {"A70105", "10611"},
+                                                          {"A70210", "10612"},
+                                                          {"A70315", "10702"},
+                                                          {"941227", "9411"},
+                                                          {"A00105", "9911"},
+                                                          {"", ""},
+                                                          {"A7XX25", ""}};
     for (const auto& [key, month] : months) EXPECT_EQ(calc_report_periods(key), month) << key;
     EXPECT_EQ(screen_date("A70625"), "1070625");
     EXPECT_EQ(screen_date("941227"), "941227");
@@ -58,7 +69,8 @@ TEST(SolverFacts, SectorsHoldOnlyTheirOwnPrefixes) {
 
 TEST(SolverFacts, ReadableLinesShowTheScreenDateAndDeleteOnlyTheFirstEqualLine) {
     SolverConditions c;
-    c.co_fact = {{kind::capital, "", "約50", ""}, {kind::revenue_rank, "", "3高", ""}, {kind::sector, "", "水泥類", ""}};
+    c.co_fact = {
+        {kind::capital, "", "約50", ""}, {kind::revenue_rank, "", "3高", ""}, {kind::sector, "", "水泥類", ""}};
     c.day_fact = {{kind::open, "A70625", "=50", ""},
                   {kind::new_extreme, "A70625", "20新高", ""},
                   {kind::new_extreme, "941227", "5新低", ""},
@@ -68,11 +80,17 @@ TEST(SolverFacts, ReadableLinesShowTheScreenDateAndDeleteOnlyTheFirstEqualLine) 
                   {kind::open, "A70625", "=50", ""}};
     c.seq_fact = {{kind::day1, "A70622", "陽棒", ""}};
     const std::vector<std::string> lines = build_cond_text(c);
-    const std::vector<std::string> expected{
-        "資本額約50億",          "上月營收創歷年第3高",          "水泥類股",
-        "1070625 開盤價=50元",   "1070625 今日最高價創20日新高", "941227 今日最低價創5日新低",
-        "1070625 盤中差1檔漲停板", "1070625 融資增加=500張",     "1070625 最後一筆成交張",
-        "1070625 開盤價=50元",   "1070622 Ｋ線:陽棒"};
+    const std::vector<std::string> expected{"資本額約50億",
+                                            "上月營收創歷年第3高",
+                                            "水泥類股",
+                                            "1070625 開盤價=50元",
+                                            "1070625 今日最高價創20日新高",
+                                            "941227 今日最低價創5日新低",
+                                            "1070625 盤中差1檔漲停板",
+                                            "1070625 融資增加=500張",
+                                            "1070625 最後一筆成交張",
+                                            "1070625 開盤價=50元",
+                                            "1070622 Ｋ線:陽棒"};
     EXPECT_EQ(lines, expected);
 
     delete_cond_line(c, "1070625 開盤價=50元");

@@ -47,20 +47,32 @@ inline void build_market(test_support::DataFolder& f) {
                    {"1102", "M", "10705", 1250000.0},
                    {"1216", "M", "10705", 1350000.0},
                    {"1216", "M", "10704", 1200000.0}});
-    f.insert_rows(db::Database::comb, "wisescan",
-                  {"stk_no", "stk_date", "rate_mon", "rate_year", "mon_self_arg", "mao_self_arg", "mao_rate", "stk_ern"},
-                  {{"1101", kLatest, 15.5, -15.2, 3, -2, 5.5, 2.35},
-                   {"1102", kLatest, 16.0, -16.0, -2, 0, -5.5, -2.35},
-                   {"1216", kLatest, 14.99, 0.0, 0, 0, -5.0, 2.4},
-                   {"0050", kLatest, 0.0, 0.0, 0, 0, 0.0, 2.0}});
+    f.insert_rows(
+        db::Database::comb, "wisescan",
+        {"stk_no", "stk_date", "rate_mon", "rate_year", "mon_self_arg", "mao_self_arg", "mao_rate", "stk_ern"},
+        {{"1101", kLatest, 15.5, -15.2, 3, -2, 5.5, 2.35},
+         {"1102", kLatest, 16.0, -16.0, -2, 0, -5.5, -2.35},
+         {"1216", kLatest, 14.99, 0.0, 0, 0, -5.0, 2.4},
+         {"0050", kLatest, 0.0, 0.0, 0, 0, 0.0, 2.0}});
 
     const db::Fields none;
     f.add_alldata("1101", {{kLatest, 53, 54, 52, 53, 900, 0, {{"stk_brate", 15.0}}},
                            {kDayBefore, 49.5, 51, 49, 50, 1000, 0.5},
-                           {kDay, 50.5, 53.4, 50, 53, 2001, 3,
-                            {{"stk_ud", ""}, {"ts_today_qty", 800.0}, {"ts_last_qty", 1300.0},
-                             {"ch_today_qty", 100.0}, {"ch_last_qty", 50.0}, {"f_diff", 500.0},
-                             {"t_diff", -300.0}, {"s_diff", 0.0}}}});
+                           {kDay,
+                            50.5,
+                            53.4,
+                            50,
+                            53,
+                            2001,
+                            3,
+                            {{"stk_ud", ""},
+                             {"ts_today_qty", 800.0},
+                             {"ts_last_qty", 1300.0},
+                             {"ch_today_qty", 100.0},
+                             {"ch_last_qty", 50.0},
+                             {"f_diff", 500.0},
+                             {"t_diff", -300.0},
+                             {"s_diff", 0.0}}}});
     std::vector<day_bar> earlier;
     for (const std::string& key : test_support::weekday_keys({2014, 5, 26}, 18))
         earlier.push_back({key, 50, key == "A30530" ? 53.4 : 52, 49, 50, 800});
@@ -68,12 +80,23 @@ inline void build_market(test_support::DataFolder& f) {
     f.add_alldata("1102", {{kLatest, 100, 101, 99, 100, 900, 0, {{"stk_brate", 12.0}}},
                            {"A70601", 100, 101, 99, 100, 900, 0, {{"stk_brate", 15.0}}},
                            {kDayBefore, 198, 205, 198, 200, 1000, 2},
-                           {kDay, 195, 199, 186.5, 190, 2000, -10,
-                            {{"stk_ud", ""}, {"ts_today_qty", 1000.0}, {"ts_last_qty", 500.0},
-                             {"ch_today_qty", 0.0}, {"ch_last_qty", 0.0}, {"f_diff", 0.0}, {"t_diff", 0.0},
+                           {kDay,
+                            195,
+                            199,
+                            186.5,
+                            190,
+                            2000,
+                            -10,
+                            {{"stk_ud", ""},
+                             {"ts_today_qty", 1000.0},
+                             {"ts_last_qty", 500.0},
+                             {"ch_today_qty", 0.0},
+                             {"ch_last_qty", 0.0},
+                             {"f_diff", 0.0},
+                             {"t_diff", 0.0},
                              {"s_diff", 0.0}}}});
-    f.add_alldata("1216", {{kDayBefore, 30, 31, 29.5, 30, 1000, 0},
-                           {kDay, 31.5, 32.1, 31.5, 32.1, 499, 2.1, {{"stk_ud", "4"}}}});
+    f.add_alldata(
+        "1216", {{kDayBefore, 30, 31, 29.5, 30, 1000, 0}, {kDay, 31.5, 32.1, 31.5, 32.1, 499, 2.1, {{"stk_ud", "4"}}}});
     f.add_alldata("0050", {{kDayBefore, 81, 81.5, 79, 80, 300, 0}});
 
     f.add_min_bars("1101", {{kDay, "1320", 53, 53, 53, 53, 40}, {kDay, "1325", 53, 53, 53, 53, 12}});

@@ -60,9 +60,9 @@ TEST_F(SolverSearchTest, CompanyFactsPassTheirBandsAndNotTheirNearMisses) {
         {kind::capital, "=35", {"1101"}},
         {kind::sector, "水泥類", {"1101", "1102"}},
         {kind::sector, "基金權證", {"0050"}},
-        {kind::pe_ratio, "=15", {"1101"}},          // 1102's 15 was an earlier day's
-        {kind::revenue, "=12", {"1101", "1102"}},   // 12.49999 and 12.5 (halves to even); 13.5 -> 14
-        {kind::revenue, "=14", {"1216"}},           // 13.5; its 12 of 10704 is not last month's
+        {kind::pe_ratio, "=15", {"1101"}},         // 1102's 15 was an earlier day's
+        {kind::revenue, "=12", {"1101", "1102"}},  // 12.49999 and 12.5 (halves to even); 13.5 -> 14
+        {kind::revenue, "=14", {"1216"}},          // 13.5; its 12 of 10704 is not last month's
         {kind::revenue_month_rate, "成長15", {"1101"}},
         {kind::revenue_month_rate, "成長15.8", {"1101"}},
         {kind::revenue_year_rate, "衰退15", {"1101"}},  // -16 < rate <= -15; -16 itself out
@@ -130,16 +130,11 @@ TEST(SolverShapes, EachShapeBesideItsNearMiss) {
         DayBar yes, no;
     };
     const Case cases[] = {
-        {"純陽線", {10, 11, 10, 11}, {10, 11.1, 10, 11}},
-        {"純陰線", {11, 11, 10, 10}, {11, 11, 9.9, 10}},
-        {"十字線", {10, 11, 9, 10}, {10, 10, 9, 10}},
-        {"T字線", {10, 10, 9, 10}, {10, 10.1, 9, 10}},
-        {"倒T字線", {10, 11, 10, 10}, {10, 11, 9.9, 10}},
-        {"陽棒", {10, 12, 9, 11}, {10, 12, 9, 10}},
-        {"陽棒無上引線", {10, 11, 9, 11}, {10, 11, 10, 11}},
-        {"陽棒無下引線", {10, 12, 10, 11}, {10, 11, 10, 11}},
-        {"陰棒", {11, 12, 9, 10}, {10, 12, 9, 10}},
-        {"陰棒無上引線", {11, 11, 9, 10}, {11, 11, 10, 10}},
+        {"純陽線", {10, 11, 10, 11}, {10, 11.1, 10, 11}},     {"純陰線", {11, 11, 10, 10}, {11, 11, 9.9, 10}},
+        {"十字線", {10, 11, 9, 10}, {10, 10, 9, 10}},         {"T字線", {10, 10, 9, 10}, {10, 10.1, 9, 10}},
+        {"倒T字線", {10, 11, 10, 10}, {10, 11, 9.9, 10}},     {"陽棒", {10, 12, 9, 11}, {10, 12, 9, 10}},
+        {"陽棒無上引線", {10, 11, 9, 11}, {10, 11, 10, 11}},  {"陽棒無下引線", {10, 12, 10, 11}, {10, 11, 10, 11}},
+        {"陰棒", {11, 12, 9, 10}, {10, 12, 9, 10}},           {"陰棒無上引線", {11, 11, 9, 10}, {11, 11, 10, 10}},
         {"陰棒無下引線", {11, 12, 10, 10}, {11, 11, 10, 10}},
     };
     for (const Case& c : cases) {
@@ -159,8 +154,8 @@ TEST_F(SolverSearchTest, ResultRowsCarryEveryNoteInOrderAndTheWorkFilesFollowThe
     EXPECT_EQ(rows[0].stock(), "1101 台水泥");
     EXPECT_EQ(rows[0].text(), "1101 台水泥　 資本額=35.0億　收盤價=53.00元　投信買賣-300張　");
     EXPECT_EQ(read_values(files.yellow), Codes{"1101"});
-    EXPECT_EQ(read_values(files.mech),
-              (Codes{"1101", "資本額=35.0億", "1102", "資本額=38.0億", "1101", "收盤價=53.00元", "1101", "投信買賣-300張"}));
+    EXPECT_EQ(read_values(files.mech), (Codes{"1101", "資本額=35.0億", "1102", "資本額=38.0億", "1101",
+                                              "收盤價=53.00元", "1101", "投信買賣-300張"}));
 
     // A four-character name has no full-width blank; a repeated search gives the same.
     SolverConditions margin = day(kind::margin_change, "增加=500");

@@ -80,7 +80,10 @@ TEST(SrPivots, ThinningDropsOneOfTwoNearPivotsUnlessThePriceTurns) {
         {"near, no turn", 200, 350, {50, 1000, 2000, 5000, 9985}, {50, 1000, 2200, 5000, 9985}},
         {"2w + 2 apart is still near", 202, 350, {50, 1000, 2000, 5000, 9985}, {50, 1000, 2202, 5000, 9985}},
         {"2w + 3 apart", 203, 350, {50, 1000, 2000, 2203, 5000, 9985}, {50, 1000, 2000, 2203, 5000, 9985}},
-        {"the price turns between them", 200, 250, {50, 1000, 2000, 2200, 5000, 9985},
+        {"the price turns between them",
+         200,
+         250,
+         {50, 1000, 2000, 2200, 5000, 9985},
          {50, 1000, 2000, 2200, 5000, 9985}},
     };
     for (const Case& c : cases) {
@@ -96,7 +99,10 @@ TEST(SrPivots, ThinningDropsOneOfTwoNearPivotsUnlessThePriceTurns) {
 
 TEST(SrLineTests, APivotBeyondTheLineByMoreThanOnePercentFails) {
     // A flat line at y 600 from entry 1; entry 2 above (resistance) or below (support) it.
-    struct Case { float y2; bool res, sup; };
+    struct Case {
+        float y2;
+        bool res, sup;
+    };
     const Case cases[] = {{594, true, true}, {593.9f, false, true}, {606, true, true}, {606.1f, true, false}};
     for (const Case& c : cases) {
         const PivotList p{{50, 700}, {1000, 600}, {2000, c.y2}, {9985, 100}};
@@ -165,9 +171,12 @@ TEST(SrLines, LongLinesNeedMoreThan22PitchesAndNoFarSpanNearTheEnd) {
 }
 
 TEST(SrLines, TheFirstAnchorsBarSetsTheTerm) {
-    struct Case { int slot; Term term; };
-    const Case cases[] = {{71, Term::short_term}, {70, Term::medium_term}, {41, Term::medium_term},
-                          {40, Term::long_term}};
+    struct Case {
+        int slot;
+        Term term;
+    };
+    const Case cases[] = {
+        {71, Term::short_term}, {70, Term::medium_term}, {41, Term::medium_term}, {40, Term::long_term}};
     for (const Case& c : cases) {
         const SrDetection d =
             detect_lines(resistance({{centre(c.slot), 600}, {centre(c.slot + 25), 600}}), exact_chart(), kNewestClose);
@@ -192,7 +201,10 @@ TEST(SrLines, TheFixtureFindsItsResistanceAt50ByTerm) {
 }
 
 TEST(SrCaption, SortsDropsRepeatsAndJoinsWithIdeographicSpaces) {
-    struct Case { std::vector<float> prices; const char* caption; };
+    struct Case {
+        std::vector<float> prices;
+        const char* caption;
+    };
     const Case cases[] = {
         {{}, ""},
         {{52.3f, 50.1f, 52.3f}, " 50.1\u300052.3"},

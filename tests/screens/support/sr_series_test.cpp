@@ -36,7 +36,10 @@ TEST(SrSeries, WeeksSplitAtSundayAndAtNewYearWithTheirChanges) {
     const SrSeries s = build(new_year_rows());
     ASSERT_EQ(s.week_count, 4);
     ASSERT_EQ(s.day_count, 15);
-    struct Week { int slot; float date, open, high, low, close, volume, change; };
+    struct Week {
+        int slot;
+        float date, open, high, low, close, volume, change;
+    };
     // Days 0-4 (24-28 Dec), day 5 (Mon 31 Dec, week 53 of 2018), days 6-9 (1-4 Jan), days 10-14.
     const Week weeks[] = {
         {100, 1080111, 10 + 0.37f * 10 - 0.1f, 10 + 0.37f * 14 + 0.5f, 10 + 0.37f * 10 - 0.6f, 10 + 0.37f * 14,
@@ -91,7 +94,8 @@ TEST(SrSeries, ALongHistoryFillsBothSeriesAndStopsReading) {
 TEST(SrSeries, ALoadClearsWhatTheStockBeforeLeft) {
     test_support::DataFolder folder;
     folder.add_day_bars("2330", sr_test::peak_days());
-    folder.add_day_bars("1101", {{"A70104", 10, 11, 9, 10.5, 100}, {"A70105", 10.5, 12, 10, 11, 200, 0.5},
+    folder.add_day_bars("1101", {{"A70104", 10, 11, 9, 10.5, 100},
+                                 {"A70105", 10.5, 12, 10, 11, 200, 0.5},
                                  // Rows before ROC year 80 are not read.
                                  {"791231", 1, 1, 1, 1, 1}});
     auto user = folder.open(db::Database::user);

@@ -30,7 +30,8 @@ protected:
         common::stock_list() = common::StockList{};
         chart::chart_state() = chart::ChartState{};
         folder.add_day_bars("000", {{"B30301", 1, 1, 1, 1, 1}, {"B30304", 1, 1, 1, 1, 1}});
-        for (const auto& [code, name] : {std::pair{"1101", "台泥"}, {"1301", "台塑"}, {"2330", "台積電"}, {"2603", "長榮"}})
+        for (const auto& [code, name] :
+             {std::pair{"1101", "台泥"}, {"1301", "台塑"}, {"2330", "台積電"}, {"2603", "長榮"}})
             folder.add_stock(code, name);
         folder.add_day_bars("1101", {{"B30304", 40, 41, 39, 40, 500}});
         folder.add_day_bars("2330", {{"B30304", 580, 590, 575, 585, 30000}});
@@ -95,7 +96,8 @@ TEST_F(SysListTest, LoadsEachListOfTheNewestDateWithMarksAndShowsThePanel) {
     EXPECT_EQ(probe(w.Label3), QColor(0, 128, 0));    // short header
     EXPECT_EQ(probe(w.Label20), QColor(128, 64, 0));  // weak-short-turned-long
     const QColor date_face = probe(w.C_date);
-    EXPECT_TRUE(date_face.red() > 240 && date_face.green() > 240 && date_face.blue() < 140) << date_face.name().toStdString();
+    EXPECT_TRUE(date_face.red() > 240 && date_face.green() > 240 && date_face.blue() < 140)
+        << date_face.name().toStdString();
     EXPECT_LE((w.Label20.left() + w.Label20.width()) / 15, img.width());
 }
 

@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(MoreListsTest, BandsSplitByTheDaysCloseWithTheBandInTheLine) {
-    folder.add_day_bars("1101", {{"B30304", 40, 41, 39, 41.5, 500}});   // above the band
+    folder.add_day_bars("1101", {{"B30304", 40, 41, 39, 41.5, 500}});      // above the band
     folder.add_day_bars("2330", {{"B30304", 580, 590, 575, 612.5, 900}});  // at the upper price: inside
     bali("1101", {{"t4_mark2", std::string("0041.000040.000")}});
     bali("2330", {{"t4_mark2", std::string("0612.50000600.0")}});
@@ -66,7 +66,8 @@ TEST_F(MoreListsTest, BandsSplitByTheDaysCloseWithTheBandInTheLine) {
     auto comb = folder.open(db::Database::comb);
     auto user = folder.open(db::Database::user);
     const auto lists = sl::load_tovek4_lists(comb, user, "B30304");
-    EXPECT_EQ(texts(lists[0]), (Texts{"2330 台積電　  上價= 612.5  ,下價= 600", "2603 長榮海運公司  上價= 210  ,下價= 200"}));
+    EXPECT_EQ(texts(lists[0]),
+              (Texts{"2330 台積電　  上價= 612.5  ,下價= 600", "2603 長榮海運公司  上價= 210  ,下價= 200"}));
     EXPECT_EQ(texts(lists[1]), (Texts{"1101 台泥　　  上價= 41  ,下價= 40"}));
     EXPECT_TRUE(lists[2].empty());
     EXPECT_EQ(sl::chart_entry(lists[0][1]), "2603  長榮海運");
@@ -89,11 +90,17 @@ TEST_F(MoreListsTest, PowerLinesAndBiasRanking) {
 }
 
 TEST_F(MoreListsTest, TurnsOfBothModesAndProgramLetters) {
-    bali("2330", {{"h61_mark", std::string("U")}, {"h62_mark", std::string("D")}, {"prg_u", std::string("P")},
+    bali("2330", {{"h61_mark", std::string("U")},
+                  {"h62_mark", std::string("D")},
+                  {"prg_u", std::string("P")},
                   {"prg_d", std::string("A")}});
-    bali("1101", {{"h61_mark", std::string("A")}, {"h62_mark", std::string("X")}, {"prg_u", std::string("K")},
+    bali("1101", {{"h61_mark", std::string("A")},
+                  {"h62_mark", std::string("X")},
+                  {"prg_u", std::string("K")},
                   {"prg_d", std::string("B")}});
-    bali("2603", {{"h61_mark", std::string("A")}, {"h62_mark", std::string("A")}, {"prg_u", std::string("Q")},
+    bali("2603", {{"h61_mark", std::string("A")},
+                  {"h62_mark", std::string("A")},
+                  {"prg_u", std::string("Q")},
                   {"prg_d", std::string("a")}});
     auto comb = folder.open(db::Database::comb);
     const auto t6 = sl::load_t6_lists(comb, "B30304");
@@ -115,8 +122,14 @@ TEST_F(MoreListsTest, TurnsOfBothModesAndProgramLetters) {
         const char* letter;
         std::optional<int> flags;
     };
-    for (const Case& c : std::initializer_list<Case>{{"A", 0}, {"B", 1}, {"K", 10}, {"P", 15}, {"Q", std::nullopt},
-                                                    {"b", std::nullopt}, {"", std::nullopt}, {"AB", std::nullopt}})
+    for (const Case& c : std::initializer_list<Case>{{"A", 0},
+                                                     {"B", 1},
+                                                     {"K", 10},
+                                                     {"P", 15},
+                                                     {"Q", std::nullopt},
+                                                     {"b", std::nullopt},
+                                                     {"", std::nullopt},
+                                                     {"AB", std::nullopt}})
         EXPECT_EQ(sl::program_flags(c.letter), c.flags) << c.letter;
 }
 

@@ -51,8 +51,9 @@ TEST_F(DeskSetupTest, WithoutAStyleFileItOpensTheBuiltInColourDeskAndOkWritesIt)
     const auto written = items("intable.fng");
     ASSERT_EQ(written.size(), 49u);
     const std::vector<std::pair<int, std::string>> expected = {
-        {1, "1"},  {2, "1"},  {3, "8438015"}, {5, "0新細明體"}, {12, "0Arial Black"}, {15, "直線"}, {22, "1"},
-        {25, "2"}, {29, "1"}, {33, "1"},      {34, "16761024"}, {35, "16744703"},     {37, "C:\\old.bmp"}, {42, "12632064"},
+        {1, "1"},         {2, "1"},         {3, "8438015"},      {5, "0新細明體"}, {12, "0Arial Black"},
+        {15, "直線"},     {22, "1"},        {25, "2"},           {29, "1"},        {33, "1"},
+        {34, "16761024"}, {35, "16744703"}, {37, "C:\\old.bmp"}, {42, "12632064"},
     };
     for (const auto& [n, v] : expected) EXPECT_EQ(written[std::size_t(n) - 1], v) << "item " << n;
 }
@@ -86,7 +87,7 @@ TEST_F(DeskSetupTest, AStyleLoadsIntoTheControlsAndOkWritesItBack) {
 
     ui::test::click(d.C_ok);
     auto expected = sample_style();
-    expected[6] = "16777215";  // an inverse window writes white
+    expected[6] = "16777215";       // an inverse window writes white
     expected[35] = "0Courier New";  // the style digit as the label stands
     expected[36] = "C:\\old.bmp";
     EXPECT_EQ(items("intable.fng"), expected);

@@ -134,8 +134,8 @@ TEST_F(PickerTest, OkServesTheChartDeskOrTheReportDesk) {
 }
 
 TEST_F(PickerTest, AGoneFolderOpensTheDataFolderAndABadPictureChangesNothing) {
-    for (const auto& [drive, dir] : std::vector<std::pair<std::string, std::string>>{
-             {"c:", "C:\\gone"}, {"q:", "Q:\\pics"}, {"", ""}}) {
+    for (const auto& [drive, dir] :
+         std::vector<std::pair<std::string, std::string>>{{"c:", "C:\\gone"}, {"q:", "Q:\\pics"}, {"", ""}}) {
         if (drive.empty()) std::filesystem::remove(folder.data() / "old_path.txt");
         else remember(drive, dir);
         F_sel_paper& p = open_picker();

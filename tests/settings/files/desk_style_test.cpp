@@ -30,8 +30,8 @@ TEST(DeskStyleFile, WritesFortyNineQuotedLinesAndReadsThemBack) {
 
 TEST(DeskStyleFile, NamesAreCutAtABlankOrDotAndMustStayInTheFolder) {
     const std::vector<std::pair<std::string, std::string>> typed = {
-        {"trend.fng", "trend"}, {"trend 2", "trend"}, {"trend.old", "trend"}, {" trend", ""}, {".fng", ""},
-        {"..\\up", ""},         {"a\\b.fng", "a\\b"},
+        {"trend.fng", "trend"}, {"trend 2", "trend"}, {"trend.old", "trend"}, {" trend", ""},
+        {".fng", ""},           {"..\\up", ""},       {"a\\b.fng", "a\\b"},
     };
     for (const auto& [text, name] : typed) EXPECT_EQ(typed_style_name(text), name) << text;
     for (const char* bad : {"", ".", "..", "a\\b", "a/b", "C:x", "a*", "a\"b", "a|b"})

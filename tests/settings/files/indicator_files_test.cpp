@@ -208,16 +208,25 @@ TEST_F(IndicatorFilesTest, AnEmptyOrNonNumericFieldIsWrittenAsItsFileDefault) {
         const char* written;
     };
     const Case cases[] = {
-        {"ma.inf", "T_ma(2)", "", 8, "3"},          {"qty.inf", "T_qty(0)", "", 7, "0"},
-        {"gold.inf", "T_gold_up(3)", "", 4, "0"},   {"fib.inf", "T_fib(0)", "abc", 0, "0"},
-        {"bol.inf", "T_bol", "", 0, "20"},          {"qty_prc.inf", "T_qp", "", 0, "15"},
-        {"bali.inf", "T_bali(2)", "-", 2, "9"},     {"ps.inf", "T_ps(1)", "1.5x", 2, "1.5x"},
-        {"kd.inf", "T_KD(0)", "", 0, "3"},          {"cci.inf", "T_cci(0)", "", 1, "9"},
-        {"dmi2.inf", "T_dmi2", "", 0, "10"},        {"vk.inf", "T_vk", "x", 0, "10"},
-        {"mfi3.inf", "T_mfi(2)", "", 1, "14"},      {"maba23.inf", "T_maba6(2)", "", 5, "90"},
-        {"sar.inf", "T_sar(1)", "0.05", 1, "0.05"}, {"rsi.inf", "T_rsi(1)", "12a", 5, "3"},
+        {"ma.inf", "T_ma(2)", "", 8, "3"},
+        {"qty.inf", "T_qty(0)", "", 7, "0"},
+        {"gold.inf", "T_gold_up(3)", "", 4, "0"},
+        {"fib.inf", "T_fib(0)", "abc", 0, "0"},
+        {"bol.inf", "T_bol", "", 0, "20"},
+        {"qty_prc.inf", "T_qp", "", 0, "15"},
+        {"bali.inf", "T_bali(2)", "-", 2, "9"},
+        {"ps.inf", "T_ps(1)", "1.5x", 2, "1.5x"},
+        {"kd.inf", "T_KD(0)", "", 0, "3"},
+        {"cci.inf", "T_cci(0)", "", 1, "9"},
+        {"dmi2.inf", "T_dmi2", "", 0, "10"},
+        {"vk.inf", "T_vk", "x", 0, "10"},
+        {"mfi3.inf", "T_mfi(2)", "", 1, "14"},
+        {"maba23.inf", "T_maba6(2)", "", 5, "90"},
+        {"sar.inf", "T_sar(1)", "0.05", 1, "0.05"},
+        {"rsi.inf", "T_rsi(1)", "12a", 5, "3"},
         // SAR's fields fall back to their built-ins (a factor of 3 is no SAR).
-        {"sar.inf", "T_sar(0)", "", 0, "5"},        {"sar.inf", "T_sar(1)", "", 1, "0.02"},
+        {"sar.inf", "T_sar(0)", "", 0, "5"},
+        {"sar.inf", "T_sar(1)", "", 1, "0.02"},
         {"sar.inf", "T_sar(2)", "x", 2, "0.2"},
     };
     for (const Case& c : cases) {

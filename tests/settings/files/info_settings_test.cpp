@@ -39,8 +39,8 @@ TEST(InfoSettings, TheFileHas243RecordsInTheirFormsAndReadsBack) {
     EXPECT_EQ(lines[102], "\"\"");  // no level chosen
     EXPECT_EQ(lines[201], "\"重要\"");
     EXPECT_EQ(lines[202], "\"85.5\"");
-    EXPECT_EQ(lines[208], "\"20\"");  // item 50's default, not its initial 8
-    EXPECT_EQ(lines[219], "\"20\"");  // item 83's default, not its initial 5000
+    EXPECT_EQ(lines[208], "\"20\"");    // item 50's default, not its initial 8
+    EXPECT_EQ(lines[219], "\"20\"");    // item 83's default, not its initial 5000
     EXPECT_EQ(lines[236], "16711680");  // RGB(0, 0, 255)
     EXPECT_EQ(lines[242], "255");
 

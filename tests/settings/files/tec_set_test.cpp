@@ -15,7 +15,7 @@ namespace {
 TEST(TecSet, ASavedSetGivesBackWhatItHoldsAndLeavesTheRest) {
     SettingsValues v = built_in_values();
     v.controls["T_KD(0)"] = "20";
-    v.controls["T_KD(1)"] = "";        // written as its default
+    v.controls["T_KD(1)"] = "";  // written as its default
     v.controls["C_ps(2)"] = "255";
     v.controls["T_ps(1)"] = "";        // held exactly, also empty
     v.controls["Chk_fbaln"] = "2";     // grey stays grey

@@ -30,7 +30,7 @@ class TecSetupTest : public ui::test::WindowTest {
 protected:
     TecSetupTest() {
         register_windows();
-        app::register_windows();  // the file chooser
+        app::register_windows();         // the file chooser
         put("autodl.inf", {"1", "30"});  // OK needs a download interval
     }
     ~TecSetupTest() override {
@@ -185,7 +185,8 @@ TEST_F(TecSetupTest, NumberBoxesTakeOnlyWhatCanBecomeANumberAndOkNamesTheRest) {
 TEST(NumberEntry, TextThatCanStillBecomeANumber) {
     for (const char* ok : {"", "-", "+", ".", "-.", "12.", "1e", "1e-", "1.5E3", " 7 "})
         EXPECT_TRUE(could_become_number(ok)) << ok;
-    for (const char* bad : {"12a", "1-", "e5", "1..2", "1 2", "1,000", "x"}) EXPECT_FALSE(could_become_number(bad)) << bad;
+    for (const char* bad : {"12a", "1-", "e5", "1..2", "1 2", "1,000", "x"})
+        EXPECT_FALSE(could_become_number(bad)) << bad;
 }
 
 TEST_F(TecSetupTest, BandBoundsEnterAndColoursFollowTheirRules) {
@@ -207,10 +208,10 @@ TEST_F(TecSetupTest, BandBoundsEnterAndColoursFollowTheirRules) {
         const char* from;
         const char* to;
     };
-    for (const Walk& w : {Walk{"費氏係數", "T_fib(0)", "T_fib(1)"}, Walk{"費氏係數", "T_fib(15)", "T_fib(15)"},
-                          Walk{"黃金切割", "T_gold_up(10)", "T_gold_up(11)"},
-                          Walk{"黃金切割", "T_gold_up(11)", "T_gold_up(11)"}, Walk{"壓力/法人", "T_ps(2)", "T_ps(3)"},
-                          Walk{"壓力/法人", "T_ps(3)", "T_ps(3)"}}) {
+    for (const Walk& w :
+         {Walk{"費氏係數", "T_fib(0)", "T_fib(1)"}, Walk{"費氏係數", "T_fib(15)", "T_fib(15)"},
+          Walk{"黃金切割", "T_gold_up(10)", "T_gold_up(11)"}, Walk{"黃金切割", "T_gold_up(11)", "T_gold_up(11)"},
+          Walk{"壓力/法人", "T_ps(2)", "T_ps(3)"}, Walk{"壓力/法人", "T_ps(3)", "T_ps(3)"}}) {
         show_page(w.page);
         d.text_box(w.from).set_focus();
         ui::test::press_key(d.text_box(w.from), 13);

@@ -78,7 +78,7 @@ TEST_F(F_multi6Test, TheProgramAreaShowsTheLinesTheKeysBuild) {
     // Line 1: "If ( Va", typed through the palette; Enter; line 2: "End If".
     w.C_op_Click(17);
     w.C_op_Click(6);
-    w.C_op_Click(290);  // a code without a statement inserts nothing
+    w.C_op_Click(290);                       // a code without a statement inserts nothing
     t::answer_next_message(ui::Button::ok);  // line 1 leaves with an open bracket
     t::press_key(w.P_prg, ui::keys::enter);
     EXPECT_EQ(t::messages().back().text, "行號10 左括弧數不等於右括弧數!!");

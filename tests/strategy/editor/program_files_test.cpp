@@ -149,9 +149,9 @@ TEST_F(ProgramFilesTest, AProgramFileAsksOnceForTheCommandsItStartsAndAgainWhenO
     state.oda_path = file("s.oda");
     t::answer_next_message(ui::Button::no);
     EXPECT_FALSE(check_program_for_run(state));
-    EXPECT_EQ(t::messages().back().text,
-              "程式檔 " + file("s.oda") + " 執行時會啟動下列外部程式:\nc:\\x.exe /a\nc:\\y.exe\n"
-              "請確認這些命令可以信任。是否允許執行?");
+    EXPECT_EQ(t::messages().back().text, "程式檔 " + file("s.oda") +
+                                             " 執行時會啟動下列外部程式:\nc:\\x.exe /a\nc:\\y.exe\n"
+                                             "請確認這些命令可以信任。是否允許執行?");
     t::answer_next_message(ui::Button::yes);  // a No was not kept
     EXPECT_TRUE(check_program_for_run(state));
     const std::size_t asked = t::messages().size();

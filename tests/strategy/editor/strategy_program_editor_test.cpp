@@ -178,12 +178,10 @@ TEST_F(ProgramEditorTest, EnterAddsALineBelowWithoutSplittingAndRenumbers) {
 
 TEST_F(ProgramEditorTest, UpAndDownKeepTheColumnAcrossRowsOfALine) {
     // Va = n1 + n2 + n3 + n4: n2 fills row 0, row 1 holds "+ n3 + n4".
-    const Lines program{"100|008|0251111111111|000|0252222222222|000|0253333333333|000|0254444444444",
-                        "100|008|0252"};
+    const Lines program{"100|008|0251111111111|000|0252222222222|000|0253333333333|000|0254444444444", "100|008|0252"};
     ASSERT_FALSE(check_line(split_line_tokens(program[0]), 1));
     open(program);
-    ASSERT_EQ(ed.line_rows[0][1],
-              std::string("\u3000\u3000 +") + S + "3333333333" + S + "+" + S + "4444444444" + S);
+    ASSERT_EQ(ed.line_rows[0][1], std::string("\u3000\u3000 +") + S + "3333333333" + S + "+" + S + "4444444444" + S);
     key(ui::keys::end);
     EXPECT_EQ(ed.cur_row, 2);
     key(ui::keys::up);  // the last item of row 0 ending at most 100 right of the old column
@@ -206,8 +204,13 @@ TEST_F(ProgramEditorTest, QJumpsToALineNumberOrSaysWhyNot) {
         int line;
     };
     const Case cases[] = {
-        {"35", "", 3}, {"300", "", 30}, {"5", "5行號超出範圍!", 30}, {"310", "310行號超出範圍!", 30},
-        {"abc", "必須是數字!", 30}, {"", "必須是數字!", 30}, {"99999", "99999行號超出範圍!", 30},
+        {"35", "", 3},
+        {"300", "", 30},
+        {"5", "5行號超出範圍!", 30},
+        {"310", "310行號超出範圍!", 30},
+        {"abc", "必須是數字!", 30},
+        {"", "必須是數字!", 30},
+        {"99999", "99999行號超出範圍!", 30},
     };
     for (const Case& c : cases) {
         t::answer_next_input(c.answer);
@@ -448,12 +451,13 @@ TEST_F(ProgramEditorTest, TheListingIsWrittenIndentedInCodePage950) {
     t::answer_next_message(ui::Button::ok);
     ed.C_txt_Click();
     EXPECT_EQ(t::messages().back().text, "存檔完畢!!");
-    const std::string expected = "  10\xA1\x40If\xA1\x40\r\n"
-                                 "  20\xA1\x40\xA1\x40Va\xA1\x40=\xA1\x40"
-                                 "1\xA1\x40\r\n"
-                                 "  30\xA1\x40"
-                                 "End If\xA1\x40\r\n"
-                                 "  40\xA1\x40\r\n";
+    const std::string expected =
+        "  10\xA1\x40If\xA1\x40\r\n"
+        "  20\xA1\x40\xA1\x40Va\xA1\x40=\xA1\x40"
+        "1\xA1\x40\r\n"
+        "  30\xA1\x40"
+        "End If\xA1\x40\r\n"
+        "  40\xA1\x40\r\n";
     EXPECT_EQ(common::read_file_bytes(path), expected);
     save_to(path);
     t::answer_next_message(ui::Button::ok);

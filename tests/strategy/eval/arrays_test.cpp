@@ -43,7 +43,9 @@ std::vector<float> rising(int n) {
     return v;
 }
 
-float& cell(eval_test::Run& r, int a, int c) { return r.st.arr_cells[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)]; }
+float& cell(eval_test::Run& r, int a, int c) {
+    return r.st.arr_cells[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
+}
 float res(const eval_test::Run& r, int c) { return r.st.arr_result[static_cast<std::size_t>(c)]; }
 
 void set_cells(eval_test::Run& r, int a, const std::vector<float>& values, int first = 1) {
@@ -159,7 +161,9 @@ TEST(ScriptArrays, DmiCciInOutWrAndBollingerLoadTheirRoutinesLines) {
         c.routine(copy, r.bars);
         for (int i = 1; i <= 250; ++i) {
             const IndRec& want = copy.ind_buf[static_cast<std::size_t>(i)];
-            ASSERT_EQ(cell(r, c.array, i), c.line == 1 ? want.line1 : c.line == 2 ? want.line2 : want.line3)
+            ASSERT_EQ(cell(r, c.array, i), c.line == 1   ? want.line1
+                                           : c.line == 2 ? want.line2
+                                                         : want.line3)
                 << c.source << " cell " << i;
         }
     }
@@ -242,7 +246,8 @@ TEST(ArrayTransforms, ArithmeticSumShiftRankAndFill) {
     set_cells(r, 2, {2, 0, 4});
     // "/" by a cell holding 0 gives 0; cells outside from..to are the source.
     r.value("19301001003/A02");
-    EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3), res(r, 4)}), (std::vector<float>{0.5f, 0, 0.75f, 4}));
+    EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3), res(r, 4)}),
+              (std::vector<float>{0.5f, 0, 0.75f, 4}));
     r.st.scalar_vals[0] = 10;  // Va through 9999901
     r.value("19301002003*N" + num("9999901"));
     EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3)}), (std::vector<float>{1, 20, 30}));
@@ -264,7 +269,8 @@ TEST(ArrayTransforms, ArithmeticSumShiftRankAndFill) {
     r.value("19603004005");
     EXPECT_EQ((std::vector<float>{res(r, 4), res(r, 5)}), (std::vector<float>{-1, -1}));
     r.value("19703002003" + num("8.5"));
-    EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3), res(r, 4)}), (std::vector<float>{10, 8.5f, 8.5f, 7}));
+    EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3), res(r, 4)}),
+              (std::vector<float>{10, 8.5f, 8.5f, 7}));
 }
 
 TEST(ArrayTransforms, MovingStatisticsKeepTheirDivisorAndStopAtAFailure) {
@@ -308,14 +314,29 @@ TEST(ArrayPatterns, CrossWritesTheProgramsCodesAndSkipsEqualCells) {
     set_cells(r, 1, {1, 2, 3});
     set_cells(r, 2, {2, 2, 2});
     r.st.arr_result.fill(77);
-    r.value("1980102" "0001" "0002" "0003" "0004");
+    r.value(
+        "1980102"
+        "0001"
+        "0002"
+        "0003"
+        "0004");
     EXPECT_EQ((std::vector<float>{res(r, 1), res(r, 2), res(r, 3)}), (std::vector<float>{4, 77, 3}));
     set_cells(r, 3, {1, 3});
     set_cells(r, 4, {2, 2});
     r.st.scalar_vals[0] = 9;  // a code from Va
-    r.value("1980304" "0901" "0002" "0003" "0004");
+    r.value(
+        "1980304"
+        "0901"
+        "0002"
+        "0003"
+        "0004");
     EXPECT_EQ(res(r, 2), 9);
-    r.value("1980403" "0001" "0002" "0003" "0004");
+    r.value(
+        "1980403"
+        "0001"
+        "0002"
+        "0003"
+        "0004");
     EXPECT_EQ(res(r, 2), 2);
 }
 
@@ -325,11 +346,23 @@ TEST(ArrayPatterns, DivergenceJudgesOnlyTheNearestSwingHigh) {
     set_cells(r, 1, {1, 2, 8, 2, 1, 2, 6, 2, 1, 9});
     // Indicator: higher at cell 3 than at 10, but lower at 7.
     set_cells(r, 2, {0, 0, 5, 0, 0, 0, 1, 0, 0, 2});
-    const std::string tail = "0001" "0002" "0003" "0002";  // top 1, bottom 2, none 3, N 2
-    r.value("1990102" "0010" "0010" + tail);
+    const std::string tail =
+        "0001"
+        "0002"
+        "0003"
+        "0002";  // top 1, bottom 2, none 3, N 2
+    r.value(
+        "1990102"
+        "0010"
+        "0010" +
+        tail);
     EXPECT_EQ(res(r, 10), 3);
     set_cells(r, 2, {0, 0, 5, 0, 0, 0, 4, 0, 0, 2});
-    r.value("1990102" "0010" "0010" + tail);
+    r.value(
+        "1990102"
+        "0010"
+        "0010" +
+        tail);
     EXPECT_EQ(res(r, 10), 1);
     EXPECT_EQ(res(r, 9), 3);
 }

@@ -140,7 +140,7 @@ TEST(BarStore, ChipStoresHoldTheDayChipsAndTheirWeeklySums) {
     EXPECT_EQ(s.chip_column(0, chip::f_diff)[250], 40);
     EXPECT_EQ(s.chip_column(0, chip::limit)[250], 4);
     EXPECT_EQ(s.chip_column(0, chip::close)[250], 4);
-    ASSERT_EQ(s.chip_count(1), 1);  // the older week is dropped as possibly partial
+    ASSERT_EQ(s.chip_count(1), 1);                        // the older week is dropped as possibly partial
     EXPECT_EQ(s.chip_column(1, chip::f_diff)[250], 70);   // summed over the week
     EXPECT_EQ(s.chip_column(1, chip::margin)[250], 103);  // the week's last balance
     EXPECT_EQ(s.chip_column(1, chip::volume)[250], 2);

@@ -58,9 +58,9 @@ TEST(BarValues, HistoricalQuoteMatchesDaysBackAndExactBarTime) {
         float value;
     } cases[] = {
         {"2560/D/915/4收盤價", -1},  // the newest bar is never matched
-        {"2560/D/910/4收盤價", 32},  {"2561/D/910/4收盤價", 22}, {"2562/D/905/2最高價", 11},
-        {"2561/D/907/4收盤價", -1},  {"2563/D/905/4收盤價", -1}, {"2561/D/910/7", -1},
-        {"2561/D/910/0", -1},        {"256#/D/910/4", -1},        {"2562/L/1330/4收盤價", 10},
+        {"2560/D/910/4收盤價", 32}, {"2561/D/910/4收盤價", 22}, {"2562/D/905/2最高價", 11},
+        {"2561/D/907/4收盤價", -1}, {"2563/D/905/4收盤價", -1}, {"2561/D/910/7", -1},
+        {"2561/D/910/0", -1},       {"256#/D/910/4", -1},       {"2562/L/1330/4收盤價", 10},
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     r.st.scalar_vals[1] = 1;  // Vb
@@ -106,8 +106,8 @@ TEST(FundamentalValues, TickStepsAndRevenueMonths) {
         int n;
         float price;
     } ticks[] = {
-        {9.99f, -2, 10.05f}, {10, 1, 9.99f}, {50, 1, 49.95f}, {50, -1, 50.1f},
-        {100, -1, 100.5f},   {500, 1, 499.5f}, {501, 1, 500}, {12.3f, 0, 12.3f}, {0, 2, -0.02f},
+        {9.99f, -2, 10.05f}, {10, 1, 9.99f}, {50, 1, 49.95f},   {50, -1, 50.1f}, {100, -1, 100.5f},
+        {500, 1, 499.5f},    {501, 1, 500},  {12.3f, 0, 12.3f}, {0, 2, -0.02f},
     };
     for (const Tick& t : ticks) EXPECT_FLOAT_EQ(tick_price(t.base, t.n), t.price) << t.base << " " << t.n;
     struct Key {
@@ -137,7 +137,8 @@ struct Fixed : Fundamentals {
     }
     std::vector<RevenueReport> revenue_reports(std::string_view, int key, int rows) override {
         keys.push_back(key);
-        std::vector<RevenueReport> all = {{500000, 1e6, 1, 2, 3}, {400000, 5e5, 4, 5, 6}, {300000, 1e5, 7, 8, std::nullopt}};
+        std::vector<RevenueReport> all = {
+            {500000, 1e6, 1, 2, 3}, {400000, 5e5, 4, 5, 6}, {300000, 1e5, 7, 8, std::nullopt}};
         if (rows < static_cast<int>(all.size())) all.resize(static_cast<std::size_t>(rows));
         return all;
     }
@@ -179,7 +180,7 @@ TEST(FundamentalValues, ConcentrationIndexPointsCapitalAndRevenue) {
     const std::size_t asked = fixed.keys.size();
     EXPECT_EQ(r.value("2040N月營收"), 0);
     EXPECT_EQ(r.value("2041N股價"), 0);
-    EXPECT_EQ(fixed.keys.size(), asked);  // no query for either
+    EXPECT_EQ(fixed.keys.size(), asked);                                   // no query for either
     EXPECT_EQ(r.failure("2043N月營收_年累計比較%"), EvalError::database);  // a Null figure
 }
 

@@ -55,10 +55,12 @@ TEST(Evaluator, EachStockStartsWithoutTheLastOnesState) {
 TEST(StockRows, DayRowsWithChipsAndFiveMinuteRowsFromTheDatabases) {
     test_support::DataFolder f;
     f.add_stock("2330", "台積電", 2);
-    f.add_day_bars("2330", {
-        {"B30102", 10, 11, 9, 10.5, 1200, 0.5, {{"f_diff", 30}, {"b_buy", 8}, {"b_sale", 3}, {"stk_ud", "4"}}},
-        {"B30103", 10.5, 12, 10, 11, 900, 0.5, {{"ts_today_qty", 77}, {"f_rate", 12.5}}},
-    });
+    f.add_day_bars(
+        "2330",
+        {
+            {"B30102", 10, 11, 9, 10.5, 1200, 0.5, {{"f_diff", 30}, {"b_buy", 8}, {"b_sale", 3}, {"stk_ud", "4"}}},
+            {"B30103", 10.5, 12, 10, 11, 900, 0.5, {{"ts_today_qty", 77}, {"f_rate", 12.5}}},
+        });
     f.insert(db::Database::comb, "wisescan", {{"stk_no", "2330"}, {"stk_date", "B30103"}, {"cycle_rate", 3.5}});
     f.add_min_bars("2330", {{"B30103", "0900", 10, 11, 9, 10.5, 5}, {"B30103", "1325", 11, 12, 10, 11, 6}});
 

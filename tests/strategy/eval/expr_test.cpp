@@ -42,7 +42,9 @@ TEST(Expressions, OperatorsApplyByLevelLeftmostFirst) {
         {"1 Xor 1", {num("1"), xor_, num("1")}, 0},
         {"0 Xor 0", {num("0"), xor_, num("0")}, 0},
         {"-1 Xor -1", {num("-1"), xor_, num("-1")}, 1},
-        {"three deep", {lp, lp, num("1"), plus, num("2"), rp, times, lp, num("3"), plus, lp, num("4"), minus, num("1"), rp, rp, rp}, 18},
+        {"three deep",
+         {lp, lp, num("1"), plus, num("2"), rp, times, lp, num("3"), plus, lp, num("4"), minus, num("1"), rp, rp, rp},
+         18},
         {"group divided by zero is 54321.99", {num("10"), divide, num("0")}, 54321.99f},
         {"group keeps 54321.99 in the enclosing run", {lp, num("10"), divide, num("0"), rp, plus, num("1")}, 54322.99f},
         {"an array name stops the run at 0", {num("5"), plus, "140"}, 0},
@@ -76,7 +78,9 @@ TEST(Expressions, TextRunsJoinAndStayText) {
         {"a text group re-enters as text", {lp, str("ab"), rp, plus, num("1")}, "ab1"},
         {"a large Single joins in exponent form", {str("x"), plus, num("12345678")}, "x1.234568E+07"},
         {"a small Single joins in exponent form", {str("x"), plus, num("0.00001")}, "x1E-05"},
-        {"a group's number re-enters as a Single", {str("x"), plus, lp, num("12345678"), plus, num("1"), rp}, "x1.234568E+07"},
+        {"a group's number re-enters as a Single",
+         {str("x"), plus, lp, num("12345678"), plus, num("1"), rp},
+         "x1.234568E+07"},
         {"the stock code", {"274", plus, str("!")}, "2330!"},
     };
     for (const Case& c : cases) {

@@ -44,10 +44,16 @@ TEST(MathValues, FunctionsOfOneVariable) {
         const char* token;
         float value;
     } cases[] = {
-        {"098112", 4}, {"131101", -1}, {"131abc#", 0}, {"130x#", static_cast<float>(std::sqrt(2.0))},
-        {"132x#", static_cast<float>(std::exp(2.0))}, {"133x#", static_cast<float>(std::log(2.0))},
-        {"134x#", static_cast<float>(std::sin(2.0))}, {"135x#", static_cast<float>(std::cos(2.0))},
-        {"136x#", static_cast<float>(std::tan(2.0))}, {"137x#", static_cast<float>(std::atan(2.0))},
+        {"098112", 4},
+        {"131101", -1},
+        {"131abc#", 0},
+        {"130x#", static_cast<float>(std::sqrt(2.0))},
+        {"132x#", static_cast<float>(std::exp(2.0))},
+        {"133x#", static_cast<float>(std::log(2.0))},
+        {"134x#", static_cast<float>(std::sin(2.0))},
+        {"135x#", static_cast<float>(std::cos(2.0))},
+        {"136x#", static_cast<float>(std::tan(2.0))},
+        {"137x#", static_cast<float>(std::atan(2.0))},
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     EXPECT_TRUE(std::isinf(r.value("132103")));  // e^100 fits a double, not a Single
@@ -92,7 +98,7 @@ TEST(MathValues, CurrentTimeParts) {
         const char* option;
         float value;
     } cases[] = {
-        {"00", 2024}, {"01", 24}, {"02", 113}, {"03", 4}, {"04", 12}, {"05", 7}, {"06", 29},
+        {"00", 2024}, {"01", 24}, {"02", 113}, {"03", 4},  {"04", 12},  {"05", 7}, {"06", 29},
         {"07", 14},   {"08", 5},  {"09", 9},   {"10", 53}, {"11", 364}, {"12", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(std::string("138") + c.option + "label"), c.value) << c.option;
@@ -116,7 +122,9 @@ struct FileRun {
         std::filesystem::create_directories(root / "tovek");
         r.svc.files = &files;
     }
-    void write(const std::string& name, const std::string& bytes) { root.write(std::filesystem::path("tovek") / name, bytes); }
+    void write(const std::string& name, const std::string& bytes) {
+        root.write(std::filesystem::path("tovek") / name, bytes);
+    }
     std::string read(const std::string& name) { return root.read(std::filesystem::path("tovek") / name); }
 };
 
@@ -137,13 +145,12 @@ TEST(FileValues, ReadFindAndCountItems) {
         const char* token;
         float value;
     } cases[] = {
-        {"1282/two.txt", 7.5f},  {"1283/two.txt", -99999}, {"1281/missing.txt", -99999},
-        {"128Va/two.txt", 7.5f}, {"128n#/two.txt", -99999}, {"1281/C:\\tovek\\two.txt", 5},
-        {"1391/2/quoted.txt", 2},
-        {"1392/AB/ab.txt", 3},   {"1393/AB/ab.txt", 0},     {"1391/ab/ab.txt", 0},
-        {"139&Vb/&S1$/ab.txt", 3}, {"1391/&Sx/ab.txt", 2},  {"1391/AB/missing.txt", 0},
-        {"216plain.txt", 2},     {"216ab.txt", 3},          {"216missing.txt", 0},
-        {"216quoted.txt", 2},
+        {"1282/two.txt", 7.5f},     {"1283/two.txt", -99999},  {"1281/missing.txt", -99999},
+        {"128Va/two.txt", 7.5f},    {"128n#/two.txt", -99999}, {"1281/C:\\tovek\\two.txt", 5},
+        {"1391/2/quoted.txt", 2},   {"1392/AB/ab.txt", 3},     {"1393/AB/ab.txt", 0},
+        {"1391/ab/ab.txt", 0},      {"139&Vb/&S1$/ab.txt", 3}, {"1391/&Sx/ab.txt", 2},
+        {"1391/AB/missing.txt", 0}, {"216plain.txt", 2},       {"216ab.txt", 3},
+        {"216missing.txt", 0},      {"216quoted.txt", 2},
     };
     for (const Case& c : cases) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     EXPECT_EQ(r.failure("1281/word.txt"), EvalError::type_mismatch);
@@ -159,7 +166,8 @@ TEST(FileValues, PathsStayInsideTheDataFolder) {
     eval_test::Run& r = f.r;
     EXPECT_EQ(r.value("1281/sub\\in.txt"), 4);
     EXPECT_EQ(r.value("1281/sub\\..\\sub\\in.txt"), 4);
-    for (const char* path : {"..\\secret.txt", "C:\\secret.txt", "\\secret.txt", "link\\secret.txt", "sub\\..\\..\\secret.txt"}) {
+    for (const char* path :
+         {"..\\secret.txt", "C:\\secret.txt", "\\secret.txt", "link\\secret.txt", "sub\\..\\..\\secret.txt"}) {
         r.log.lines.clear();
         EXPECT_EQ(r.value(std::string("1281/") + path), -99999) << path;
         EXPECT_EQ(r.value(std::string("216") + path), 0) << path;

@@ -140,33 +140,18 @@ TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
     };
     const Case cases[] = {
         {"0690L9  ", 17, -1},  // c = 2n - 1
-        {"0700L9  ", 17, -1},
-        {"2520L9  ", 17, -1},
-        {"0710L9  ", 17, 0},
+        {"0700L9  ", 17, -1},          {"2520L9  ", 17, -1},           {"0710L9  ", 17, 0},
         {"0720L 60  6  9", 100, 100},  // a = c = 100 > 250 - 3r
-        {"0730L 60  6  9", 100, -100},
-        {"2530L 60  6  9", 100, 200},
-        {"0740L 60  6  9", 100, 0},
-        {"2480L 60  6  9", 100, 0},
-        {"0750L 60  6  9  5", 100, -1},
-        {"0760L  0 10", 100, 100},
-        {"0770L 15  0", 100, -100},
-        {"0760L 15 10", 29, 100},
-        {"0790L 15 10  1", 30, -1},
-        {"0820L9  ", 17, 100},
-        {"0830L9  ", 17, -1},
-        {"0830L0  ", 100, -1},
-        {"0810L9  ", 87, -1},
-        {"0800L9  ", 17, -1},  // the rank window needs 2n + w bars
-        {"1851L20 ", 40, -1},   // c = 2n + k - 1
-        {"0890L  9", 17, 999},  // c = 2n - 1
-        {"0890L  0", 100, 999},
-        {"0840L15 ", 99, 999},  // c = 2n + 69
-        {"0850L15 ", 99, 999},
-        {"0860L15 ", 99, 999},
-        {"2620L15 ", 99, 999},
-        {"0840L0  ", 100, 999},
-        {"0950L  9 80", 97, -1},  // 2n + w - 1
+        {"0730L 60  6  9", 100, -100}, {"2530L 60  6  9", 100, 200},   {"0740L 60  6  9", 100, 0},
+        {"2480L 60  6  9", 100, 0},    {"0750L 60  6  9  5", 100, -1}, {"0760L  0 10", 100, 100},
+        {"0770L 15  0", 100, -100},    {"0760L 15 10", 29, 100},       {"0790L 15 10  1", 30, -1},
+        {"0820L9  ", 17, 100},         {"0830L9  ", 17, -1},           {"0830L0  ", 100, -1},
+        {"0810L9  ", 87, -1},          {"0800L9  ", 17, -1},   // the rank window needs 2n + w bars
+        {"1851L20 ", 40, -1},                                  // c = 2n + k - 1
+        {"0890L  9", 17, 999},                                 // c = 2n - 1
+        {"0890L  0", 100, 999},        {"0840L15 ", 99, 999},  // c = 2n + 69
+        {"0850L15 ", 99, 999},         {"0860L15 ", 99, 999},          {"2620L15 ", 99, 999},
+        {"0840L0  ", 100, 999},        {"0950L  9 80", 97, -1},  // 2n + w - 1
     };
     for (const Case& c : cases) {
         eval_test::Run r;
@@ -174,8 +159,11 @@ TEST(OscillatorLines, TooFewBarsWriteTheMarkers) {
         EXPECT_EQ(r.value(c.token), c.value) << c.token;
     }
     // One bar more computes.
-    const Case enough[] = {{"0690L9  ", 18, -1},   {"1851L20 ", 41, -1},    {"0890L  9", 18, 999},
-                           {"0840L15 ", 100, 999}, {"0950L  9 80", 98, -1}};
+    const Case enough[] = {{"0690L9  ", 18, -1},
+                           {"1851L20 ", 41, -1},
+                           {"0890L  9", 18, 999},
+                           {"0840L15 ", 100, 999},
+                           {"0950L  9 80", 98, -1}};
     for (const Case& c : enough) {
         eval_test::Run r;
         r.load(eval_test::day_rows(wave(c.bars)));
@@ -259,7 +247,8 @@ TEST(LineRanks, RankWithinBothLines) {
     for (const Case& c : cases) {
         EvalState st;
         const int w = static_cast<int>(c.lines.size());
-        for (int i = 0; i < w; ++i) st.ind_buf[static_cast<std::size_t>(251 - w + i)] = c.lines[static_cast<std::size_t>(i)];
+        for (int i = 0; i < w; ++i)
+            st.ind_buf[static_cast<std::size_t>(251 - w + i)] = c.lines[static_cast<std::size_t>(i)];
         st.rank_hi_date = "x";
         EXPECT_FLOAT_EQ(line_rank(st, 250, w), c.rank) << c.name;
         EXPECT_EQ(st.rank_hi_date, "0");
@@ -287,8 +276,8 @@ TEST(LineRanks, TokensRunTheLinesWithTheWindowAdded) {
 TEST(LineRanks, NegativeWindowsAndOffsetsFailTheEvaluation) {
     eval_test::Run r;
     r.load(eval_test::day_rows(wave(251)));
-    for (const char* token : {"0790L 15230-7209", "0790L 15 10-72", "0750L  6  6  9-40", "0950L  9-80",
-                              "0870L15 -99", "0900L  9-20"}) {
+    for (const char* token :
+         {"0790L 15230-7209", "0790L 15 10-72", "0750L  6  6  9-40", "0950L  9-80", "0870L15 -99", "0900L  9-20"}) {
         r.st.ind_buf.back().line1 = 123;  // the record after the window stays
         EXPECT_EQ(r.failure(token), EvalError::subscript) << token;
         EXPECT_EQ(r.st.ind_buf.back().line1, 123) << token;
@@ -410,8 +399,8 @@ TEST(Dmi, RowsFromTheListStartWithAdxFromZero) {
     rows.day.high = {10, 12, 30};
     rows.day.low = {8, 6, 25};
     rows.day.close = {9, 7, 28};
-    const ind::BarColumns cols{rows.day.open, rows.day.high, rows.day.low, rows.day.close, rows.day.change,
-                               rows.day.volume};
+    const ind::BarColumns cols{rows.day.open,  rows.day.high,   rows.day.low,
+                               rows.day.close, rows.day.change, rows.day.volume};
     const ind::DirectionalMove both = ind::directional_move(cols, 1);
     EXPECT_EQ(both.plus, 2);
     EXPECT_EQ(both.minus, 2);
@@ -455,7 +444,8 @@ TEST(OscillatorRanks, RankOfOneLineOverTheWindow) {
     for (const Window& w : windows) {
         EvalState st;
         const int n = static_cast<int>(w.line.size());
-        for (int i = 0; i < n; ++i) st.ind_buf[static_cast<std::size_t>(251 - n + i)].line2 = w.line[static_cast<std::size_t>(i)];
+        for (int i = 0; i < n; ++i)
+            st.ind_buf[static_cast<std::size_t>(251 - n + i)].line2 = w.line[static_cast<std::size_t>(i)];
         EXPECT_EQ(oscillator_rank(st, 250, n, &IndRec::line2, 999), w.rank);
     }
 

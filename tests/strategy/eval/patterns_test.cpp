@@ -90,7 +90,7 @@ TEST(VolumePriceDivergence, SingleAndDoubleAtHighs) {
     };
     for (const Case& c : cases) {
         std::vector<Bar> b(20, Bar{45, 35, 40, 100});
-        b[9] = {50, 35, 40, 500};            // e - 10
+        b[9] = {50, 35, 40, 500};              // e - 10
         b[15] = {c.second_high, 35, 40, 300};  // e - 4
         b[19] = {c.ref_high, 35, 40, 200};
         eval_test::Run r;

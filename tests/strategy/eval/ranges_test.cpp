@@ -95,7 +95,7 @@ TEST(ChipRanks, DayTradeMarginAndForeignHolding) {
     EXPECT_EQ(r.st.rank_lo_date, date_of(rows, 8));
     EXPECT_EQ(r.value("0661 10 "), -1);  // margin 0 at the target
     EXPECT_EQ(r.value("0680 10 "), 100);
-    EXPECT_EQ(r.value("0670 10 "), -1);  // no short balance
+    EXPECT_EQ(r.value("0670 10 "), -1);                   // no short balance
     EXPECT_EQ(r.value("0660 #  "), r.value("0660 1  "));  // "#" reads 1
 }
 
@@ -167,7 +167,7 @@ TEST(Amplitude, RangeInPercentWithTwoDecimals) {
     r.load(rows);
     EXPECT_FLOAT_EQ(r.value("1690L10 "), 10.13f);
     EXPECT_FLOAT_EQ(r.value("1693L10 "), 10.13f);  // c = 13: positions 238..247
-    rows.day.high[12] = 400;  // after the window
+    rows.day.high[12] = 400;                       // after the window
     r.load(rows);
     EXPECT_FLOAT_EQ(r.value("1693L10 "), 10.13f);
     rows.day.low[1] = 0;

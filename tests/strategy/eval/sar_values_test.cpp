@@ -36,7 +36,7 @@ TEST(Sar, StartReversalAndAcceleration) {
     EXPECT_FLOAT_EQ(b[103].line1, 98.2768f);  // a new high raised the factor to 0.04
     EXPECT_NE(b[251].line1, 0);               // the bar after the newest
 
-    calc_sar(r.st, r.bars, kDay, 3, 0.5f, 0.2f);  // the first raise clips to the cap
+    calc_sar(r.st, r.bars, kDay, 3, 0.5f, 0.2f);       // the first raise clips to the cap
     EXPECT_FLOAT_EQ(r.st.ind_buf[103].line1, 100.6f);  // 98 + 4 x 0.5, then 0.2
     EXPECT_THROW(calc_sar(r.st, r.bars, kDay, 102, 0.02f, 0.2f), EvalError);
 }
@@ -48,7 +48,7 @@ TEST(Sar, TokensAndTooFewBars) {
         bool marker;
     };
     const Case cases[] = {
-        {60, "0940L  30.020.20", false}, {59, "0940L  30.020.20", true}, {59, "0930L  30.020.20", true},
+        {60, "0940L  30.020.20", false}, {59, "0940L  30.020.20", true},  {59, "0930L  30.020.20", true},
         {250, "0940A  30.020.20", true}, {250, "0930L  00.020.20", true},
     };
     for (const Case& c : cases) {

@@ -32,19 +32,18 @@ TEST(TextValues, FunctionsOverTextVariables) {
         const char* token;
         const char* text;
     } texts[] = {
-        {"225300/2", "AB"},   {"226300/2", "EF"},  {"227300/2/3", "BCD"}, {"227300/7/3", ""},
-        {"225300/10", "ABCDEF"}, {"225300/Vc", "AB"}, {"226302/1", "積"},
-        {"229104", "x y"},    {"230  3", "   "},   {"230Vc", "  "},       {"231Vc", "2.5"},
-        {"231ab c", "ab c"},
+        {"225300/2", "AB"},      {"226300/2", "EF"},  {"227300/2/3", "BCD"}, {"227300/7/3", ""},
+        {"225300/10", "ABCDEF"}, {"225300/Vc", "AB"}, {"226302/1", "積"},    {"229104", "x y"},
+        {"230  3", "   "},       {"230Vc", "  "},     {"231Vc", "2.5"},      {"231ab c", "ab c"},
     };
     for (const Case& c : texts) EXPECT_EQ(r.text_of(c.token), c.text) << c.token;
     struct Num {
         const char* token;
         float value;
     } numbers[] = {
-        {"224100", 6},        {"224102", 2},          {"228300/1/CD", 3},  {"228300/4/CD", 0},
-        {"228300/1/&S2$", 3}, {"228300/1/&S10$", 5},  {"228300/1/cd", 0},  {"228302/1/積", 2},
-        {"2327", 7},          {"232S3$", 0},          {"232abc", 0},       {"232Vc", 0},
+        {"224100", 6},        {"224102", 2},         {"228300/1/CD", 3}, {"228300/4/CD", 0},
+        {"228300/1/&S2$", 3}, {"228300/1/&S10$", 5}, {"228300/1/cd", 0}, {"228302/1/積", 2},
+        {"2327", 7},          {"232S3$", 0},         {"232abc", 0},      {"232Vc", 0},
     };
     for (const Num& c : numbers) EXPECT_EQ(r.value(c.token), c.value) << c.token;
     r.st.str_vals[2] = "12.5";
@@ -61,10 +60,10 @@ TEST(TextValues, BadParametersEndTheEvaluation) {
         const char* token;
         EvalError::Kind kind;
     } cases[] = {
-        {"224110", EvalError::subscript},      {"225310/1", EvalError::subscript},
-        {"225300/-1", EvalError::invalid_call}, {"227300/0/1", EvalError::invalid_call},
+        {"224110", EvalError::subscript},        {"225310/1", EvalError::subscript},
+        {"225300/-1", EvalError::invalid_call},  {"227300/0/1", EvalError::invalid_call},
         {"228300/0/A", EvalError::invalid_call}, {"225300/x", EvalError::type_mismatch},
-        {"230-2", EvalError::invalid_call},    {"225300/V!", EvalError::subscript},
+        {"230-2", EvalError::invalid_call},      {"225300/V!", EvalError::subscript},
     };
     for (const Case& c : cases) EXPECT_EQ(r.failure(c.token), c.kind) << c.token;
 }

@@ -36,24 +36,24 @@ TEST(DataItems, OffsetsLettersAndVariablesPickTheBar) {
     const Case cases[] = {
         {"026", 1},
         {"027", 0},
-        {"0343L", 27},        // position 247
-        {"034cL", 28},        // Vc 2.5 rounds to 2
-        {"034bL", 0},         // Vb 150 names no bar of the window: no data
-        {"034aL", 0},         // Va -1 would read another token's list: no data
-        {"034#Lback", 26},    // a custom variable's value
-        {"0310L", 30},        // open
-        {"0320L", 31},        // high
-        {"0330L", 29},        // low
-        {"0350L", 1},         // change
-        {"0370L", 390},       // volume of the 30th row
-        {"0310D", 0},         // five-minute slot without rows
-        {"036#Lfirst", -1},   // the first bar has no previous close
+        {"0343L", 27},       // position 247
+        {"034cL", 28},       // Vc 2.5 rounds to 2
+        {"034bL", 0},        // Vb 150 names no bar of the window: no data
+        {"034aL", 0},        // Va -1 would read another token's list: no data
+        {"034#Lback", 26},   // a custom variable's value
+        {"0310L", 30},       // open
+        {"0320L", 31},       // high
+        {"0330L", 29},       // low
+        {"0350L", 1},        // change
+        {"0370L", 390},      // volume of the 30th row
+        {"0310D", 0},        // five-minute slot without rows
+        {"036#Lfirst", -1},  // the first bar has no previous close
         {"0360L", 1.0f / 29 * 100},
-        {"0370A", 0},         // no chip rows: the chip store is empty
-        {"028103", -3},       // Int(Vd) rounds down
+        {"0370A", 0},    // no chip rows: the chip store is empty
+        {"028103", -3},  // Int(Vd) rounds down
         {"028x#", 7},
-        {"0291032", -2.5f},   // Round(Vd, 2)
-        {"0291030", -3},      // halves away from zero
+        {"0291032", -2.5f},  // Round(Vd, 2)
+        {"0291030", -3},     // halves away from zero
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(r.value(c.token), c.value) << c.token;
 
@@ -87,16 +87,14 @@ TEST(DataItems, ChipItemsReadTheDayTableChips) {
         float value;
     };
     const Case cases[] = {
-        {"0460A", 10},      // 外資買賣超 of the day chip store
-        {"0460L", 0},       // letters D..N have no chip columns
-        {"0410", 500},      // 融資
-        {"0550", 1},        // 漲停板
-        {"0560", 0},
-        {"0561", 1},        // 跌停板 a bar earlier
-        {"054外資5", 40},   // 6 + 7 + 8 + 9 + 10
-        {"054投信3", 300},
-        {"054外資11", 0},   // more days than bars
-        {"0370A", 190},     // volume of the chip store
+        {"0460A", 10},                        // 外資買賣超 of the day chip store
+        {"0460L", 0},                         // letters D..N have no chip columns
+        {"0410", 500},                        // 融資
+        {"0550", 1},                          // 漲停板
+        {"0560", 0},       {"0561", 1},       // 跌停板 a bar earlier
+        {"054外資5", 40},                     // 6 + 7 + 8 + 9 + 10
+        {"054投信3", 300}, {"054外資11", 0},  // more days than bars
+        {"0370A", 190},                       // volume of the chip store
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(r.value(c.token), c.value) << c.token;
 }
@@ -114,13 +112,11 @@ TEST(Averages, AverageVolumeRoundsItsSumsToWholeNumbers) {
         float value;
     };
     const Case cases[] = {
-        {{1, 2}, "0590L2", 2},        // 1.5 to the even 2
-        {{2, 3}, "0590L2", 2},        // 2.5 to the even 2
-        {{3, 4}, "0590L2", 4},
-        {{3, 4}, "0590L3", 0},        // one bar too few
-        {{3, 4}, "0591L1", 3},
-        {{3, 4}, "0590L10[n", 4},     // the field "10[" is no number: length 1
-        {{3, 4, 5}, "0590L2  [n", 4},  // "2  " is
+        {{1, 2}, "0590L2", 2},                                   // 1.5 to the even 2
+        {{2, 3}, "0590L2", 2},                                   // 2.5 to the even 2
+        {{3, 4}, "0590L2", 4},        {{3, 4}, "0590L3", 0},     // one bar too few
+        {{3, 4}, "0591L1", 3},        {{3, 4}, "0590L10[n", 4},  // the field "10[" is no number: length 1
+        {{3, 4, 5}, "0590L2  [n", 4},                            // "2  " is
     };
     for (const Case& c : cases) {
         eval_test::Run r;
@@ -132,11 +128,11 @@ TEST(Averages, AverageVolumeRoundsItsSumsToWholeNumbers) {
 TEST(Averages, SimpleAndExponentialAverages) {
     eval_test::Run r;
     r.load(eval_test::day_rows(one_to(40)));
-    EXPECT_FLOAT_EQ(r.value("0600L5"), 38);       // 36..40
-    EXPECT_FLOAT_EQ(r.value("0600L 5 "), 38);     // trimmed field
-    EXPECT_FLOAT_EQ(r.value("0600L40"), 20.5f);   // exactly n + k bars
-    EXPECT_FLOAT_EQ(r.value("0601L40"), 0);       // one too few
-    EXPECT_FLOAT_EQ(r.value("0600L1  1"), 40);    // EMA of length 1 is the close
+    EXPECT_FLOAT_EQ(r.value("0600L5"), 38);             // 36..40
+    EXPECT_FLOAT_EQ(r.value("0600L 5 "), 38);           // trimmed field
+    EXPECT_FLOAT_EQ(r.value("0600L40"), 20.5f);         // exactly n + k bars
+    EXPECT_FLOAT_EQ(r.value("0601L40"), 0);             // one too few
+    EXPECT_FLOAT_EQ(r.value("0600L1  1"), 40);          // EMA of length 1 is the close
     EXPECT_FLOAT_EQ(calc_ema(r.bars, kDay, 0, 21), 0);  // its seed would lie before the stock's bars
     EXPECT_GT(calc_ema(r.bars, kDay, 0, 20), 30);
     // A full slot of 250 bars: n + k + 20 bars are enough, one more is not.
@@ -160,11 +156,11 @@ TEST(Averages, SpreadOfAverages) {
     }
     eval_test::Run r;
     r.load(eval_test::day_rows(closes));
-    EXPECT_FLOAT_EQ(r.value("3270L  5 10  0  0"), 5);   // 10.5 over 10
-    EXPECT_FLOAT_EQ(r.value("3270L  5  0  0  0"), 0);   // one average
-    EXPECT_FLOAT_EQ(r.value("3270L  0  0  0  0"), -1);  // none takes part
-    EXPECT_FLOAT_EQ(r.value("3270L  5 30  0  0"), -1);  // too few bars for 30: no data, not a failure
-    EXPECT_FLOAT_EQ(r.value("3270L  5 10  0  0E"), -1); // exponential averages need 20 bars more
+    EXPECT_FLOAT_EQ(r.value("3270L  5 10  0  0"), 5);    // 10.5 over 10
+    EXPECT_FLOAT_EQ(r.value("3270L  5  0  0  0"), 0);    // one average
+    EXPECT_FLOAT_EQ(r.value("3270L  0  0  0  0"), -1);   // none takes part
+    EXPECT_FLOAT_EQ(r.value("3270L  5 30  0  0"), -1);   // too few bars for 30: no data, not a failure
+    EXPECT_FLOAT_EQ(r.value("3270L  5 10  0  0E"), -1);  // exponential averages need 20 bars more
 }
 
 TEST(AverageCrosses, CrossesTouchesAndTheirDirection) {

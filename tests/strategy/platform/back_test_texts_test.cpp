@@ -14,10 +14,8 @@ TEST(BackTest, RangeAndCodeChecks) {
     const Case cases[] = {
         {"2330", "1070625", "1070625", std::nullopt},  // one day
         {"9999", "1060101", "1070625", std::nullopt},  // not looked up: accepted
-        {"000", "1070101", "1070625", "沒有輸入股票代號!"},
-        {"23a0", "1070101", "1070625", "沒有輸入股票代號!"},
-        {"2330", "1070626", "1070625", "回測範圍錯誤!"},
-        {"2330", "990101", "1070625", std::nullopt},
+        {"000", "1070101", "1070625", "沒有輸入股票代號!"}, {"23a0", "1070101", "1070625", "沒有輸入股票代號!"},
+        {"2330", "1070626", "1070625", "回測範圍錯誤!"},    {"2330", "990101", "1070625", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(check_back_test(c.code, c.start, c.end), c.message) << c.code << c.start;
 }

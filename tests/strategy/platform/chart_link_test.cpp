@@ -55,9 +55,8 @@ TEST_F(ChartLinkTest, AChartRunFillsTheResultBlockAndLeavesThePlatformAsItWas) {
 
     // A marker on every bar, a line in sub-pane 1 showing value K, a text.
     std::vector<std::string> joined;
-    for (const std::vector<std::string>& l :
-         std::vector<std::vector<std::string>>{{"024UO255"}, {"2100/10/0/-1/12/0/2/0/255/1/1/1/K"},
-                                               {"2150/10/12/1/0/ABC/Arial/255/1"}})
+    for (const std::vector<std::string>& l : std::vector<std::vector<std::string>>{
+             {"024UO255"}, {"2100/10/0/-1/12/0/2/0/255/1/1/1/K"}, {"2150/10/12/1/0/ABC/Arial/255/1"}})
         joined.push_back(strategy::join_line_tokens(l));
     w.state.program = strategy::Program(joined);
     const std::uint64_t stamp = chart::program_host().stamp();

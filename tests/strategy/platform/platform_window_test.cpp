@@ -154,8 +154,8 @@ void back_test(Multi6Platform& w, const char* start) {
 // Whether the picture holds a pixel of exactly that colour inside a control
 // (twips of its container, here of the window or of P_perm; 15 to a pixel at
 // 96 dots an inch), or within rows top..top + height of it.
-bool has_colour(const QImage& img, const ui::Control* container, const ui::Control& c, ui::Color colour,
-                double top = 0, double height = -1) {
+bool has_colour(const QImage& img, const ui::Control* container, const ui::Control& c, ui::Color colour, double top = 0,
+                double height = -1) {
     const double left = container ? container->left() : 0, above = container ? container->top() : 0;
     const int x0 = static_cast<int>((left + c.left()) / 15), y0 = static_cast<int>((above + c.top() + top) / 15);
     const int x1 = x0 + static_cast<int>(c.width() / 15);
@@ -219,8 +219,8 @@ TEST_F(PlatformWindowTest, BackTestFillsTheGridFiguresAndMessageLine) {
     EXPECT_EQ(w.L_con[8]->caption(), "0.00%");
 
     // 開始回測 refuses a three-digit code and a reversed range.
-    for (const auto& [code, start, message] : {std::tuple{"000", "1070101", "沒有輸入股票代號!"},
-                                               std::tuple{"2330", "1070626", "回測範圍錯誤!"}}) {
+    for (const auto& [code, start, message] :
+         {std::tuple{"000", "1070101", "沒有輸入股票代號!"}, std::tuple{"2330", "1070626", "回測範圍錯誤!"}}) {
         ui::test::answer_next_message(ui::Button::ok);
         w.T_stk.set_text(code);
         w.C_dte1.set_caption(start);

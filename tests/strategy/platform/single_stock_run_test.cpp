@@ -107,7 +107,12 @@ TEST(SingleStockRun, AStartBeforeTheDataRunsFromTheFirstBarAndSaysSo) {
 
 TEST(SingleStockRun, RuntimeErrorEndsTheRunKeepingWhatWasRecordedAndTellsIt) {
     // A For parameter that is no number on the third bar.
-    StockRun bad({count_bars, {"024UO255"}, when(3), {"118100" "x/5/1"}, end_if});
+    StockRun bad({count_bars,
+                  {"024UO255"},
+                  when(3),
+                  {"118100"
+                   "x/5/1"},
+                  end_if});
     bad.go(10);
     EXPECT_EQ(bad.block.sig_count, 3);
     EXPECT_EQ(bad.ps.run_done, -1);
@@ -129,15 +134,18 @@ TEST(SingleStockRun, RefusedWithoutRunFlag) {
 
 TEST(SingleStockRun, DebugKeepsTwentyLinesPerBarAndResolvesReferences) {
     StockRun run({{"300", "008", "223abc"},
-             {"309", "008", "223ten"},
-             {"270" "xy", "008", n("2.5")},
-             {"258a/&S1$"},
-             {"258b/&S10$"},
-             {"258c/&xy"},
-             {"258/&VA"},
-             {"118100" "1/25/1"},
-             {"258k/&Va"},
-             {"119"}});
+                  {"309", "008", "223ten"},
+                  {"270"
+                   "xy",
+                   "008", n("2.5")},
+                  {"258a/&S1$"},
+                  {"258b/&S10$"},
+                  {"258c/&xy"},
+                  {"258/&VA"},
+                  {"118100"
+                   "1/25/1"},
+                  {"258k/&Va"},
+                  {"119"}});
     run.go(0, "1070618");
     const auto& last = run.block.debug_texts[0];
     EXPECT_EQ(last[1], "a => abc");
@@ -160,10 +168,10 @@ TEST(SingleStockRun, DebugKeepsTwentyLinesPerBarAndResolvesReferences) {
 TEST(SingleStockRun, BackTestBooksTradesWorkedByHand) {
     const auto at = [](int va, const std::string& stmt) { return std::vector<Line>{when(va), {stmt}, end_if}; };
     std::vector<Line> lines{count_bars};
-    for (const auto& block : {at(2, "2501.多單建倉/2/收盤價/A"), at(3, "2501.多單建倉/3/收盤價/B"),
-                              at(5, "2503.多單平倉/3/最高價/X"), at(6, "2503.多單平倉/6/收盤價/Y"),
-                              at(9, "2503.多單平倉/全數/收盤價/Z"), at(10, "2502.空單建倉/1/Vj/S"),
-                              at(11, "2504.空單平倉/1/收盤價/T"), at(12, "2502.空單建倉/1/收盤價/U")})
+    for (const auto& block :
+         {at(2, "2501.多單建倉/2/收盤價/A"), at(3, "2501.多單建倉/3/收盤價/B"), at(5, "2503.多單平倉/3/最高價/X"),
+          at(6, "2503.多單平倉/6/收盤價/Y"), at(9, "2503.多單平倉/全數/收盤價/Z"), at(10, "2502.空單建倉/1/Vj/S"),
+          at(11, "2504.空單平倉/1/收盤價/T"), at(12, "2502.空單建倉/1/收盤價/U")})
         lines.insert(lines.end(), block.begin(), block.end());
     lines.push_back({"109", "008", n("19")});  // Vj: the short entry's price
     StockRun run(lines);
@@ -219,11 +227,23 @@ TEST(PositionBook, OperationsTable) {
          1,
          0,
          "1070625 0多單建倉價位11.01有誤!!"},
-        {"short entry while long", {"1.多單建倉/1/10/", "2.空單建倉/1/10/"}, 1, 1, 0,
+        {"short entry while long",
+         {"1.多單建倉/1/10/", "2.空單建倉/1/10/"},
+         1,
+         1,
+         0,
          "1070625 0空單建倉有誤，因部位中尚有多單!!"},
-        {"long exit while short", {"2.空單建倉/1/10/", "3.多單平倉/1/10/"}, 1, 1, 0,
+        {"long exit while short",
+         {"2.空單建倉/1/10/", "3.多單平倉/1/10/"},
+         1,
+         1,
+         0,
          "1070625 0多單平倉有誤，因目前部位為空單!!"},
-        {"short exit of more than held", {"2.空單建倉/2/10/", "4.空單平倉/3/10/"}, 1, 2, 0,
+        {"short exit of more than held",
+         {"2.空單建倉/2/10/", "4.空單平倉/3/10/"},
+         1,
+         2,
+         0,
          "1070625 0空單平倉3口有誤，因部位僅有2口空單!!"},
         {"exit while flat", {"3.多單平倉/1/10/"}, 0, 0, 0, ""},
         {"another kind digit", {"5.x/1/10/"}, 0, 0, 0, ""},

@@ -115,7 +115,8 @@ TEST(Listing, BlocksIndentEveryRowOnceAndTheTextEndsEachRowWithCrLf) {
     EXPECT_EQ(rows[6][0], std::string("  70") + S + "End If" + S);
     EXPECT_EQ(rows[8][0], std::string("  90") + S + "If" + S);
     EXPECT_EQ(rows[9][0], std::string(" 100") + S + "Vc" + S);
-    EXPECT_TRUE(once.starts_with(rows[0][0] + "\r\n" + rows[1][0] + "\r\n" + rows[2][0] + "\r\n" + rows[2][1] + "\r\n"));
+    EXPECT_TRUE(
+        once.starts_with(rows[0][0] + "\r\n" + rows[1][0] + "\r\n" + rows[2][0] + "\r\n" + rows[2][1] + "\r\n"));
     EXPECT_TRUE(once.ends_with(rows[9][0] + "\r\n"));
 }
 
@@ -147,9 +148,9 @@ TEST(PeriodShift, LettersMoveOneStepWithinDToN) {
         {"0340B", -1, "0340D"},      //
         {"2560AL5", +1, "2560AM5"},  // 256 carries its letter at character 6
         {"3270L0510", -1, "3270K0510"},
-        {"025123", +1, "025123"},   // a number is no period token
-        {"118100", +1, "118100"},   // nor a keyword
-        {"034", +1, "034"},         // too short to carry a letter
+        {"025123", +1, "025123"},  // a number is no period token
+        {"118100", +1, "118100"},  // nor a keyword
+        {"034", +1, "034"},        // too short to carry a letter
     };
     for (const Case& c : cases) EXPECT_EQ(shift_token_period(c.token, c.step), c.shifted) << c.token << " " << c.step;
 

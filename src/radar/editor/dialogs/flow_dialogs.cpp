@@ -3,7 +3,6 @@
 
 #include <QWidget>
 
-
 namespace radar::dialogs {
 
 namespace {

@@ -11,8 +11,8 @@ constexpr double kSortWidth = 4200;
 constexpr double kSortFieldLeft = 1200;
 constexpr int kRows = 8;
 
-const std::vector<std::string> kItems{"開盤價", "最高價",   "最低價",     "收盤價",     "漲跌",     "漲跌幅",
-                                      "成交量", "成交金額", "內盤量",     "外盤量",     "融資增減", "融券增減",
+const std::vector<std::string> kItems{"開盤價", "最高價",     "最低價",     "收盤價",       "漲跌",     "漲跌幅",
+                                      "成交量", "成交金額",   "內盤量",     "外盤量",       "融資增減", "融券增減",
                                       "當沖量", "外資買賣超", "投信買賣超", "自營商買賣超", "進出貨量"};
 const std::vector<std::string> kOperators{">=", ">", "=", "<=", "<", "<>"};
 
@@ -43,8 +43,9 @@ F_input13::F_input13() : RadarDialog("F_input13", kSortWidth, rows_height(kRows)
                                              {kSortFieldLeft, row_top(3), 900, kRowHeight},
                                              {kSortFieldLeft, row_top(5), 900, kRowHeight}};
     for (std::size_t i = 0; i < Cb_par.size(); ++i)
-        Cb_par[i] = std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(i) + ")", par_places[i],
-                                                   i >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo);
+        Cb_par[i] =
+            std::make_unique<ui::ComboBox>(*this, "Cb_par(" + std::to_string(i) + ")", par_places[i],
+                                           i >= 3 ? ui::ComboStyle::dropdown_list : ui::ComboStyle::dropdown_combo);
     style_label(Label1);
     style_label(Label2);
     Label1.move(kLabelLeft, row_top(0) + 30, 900, kRowHeight);

@@ -1,12 +1,8 @@
 #include "radar/editor/dialogs/value_dialogs.h"
 
-
 namespace radar::dialogs {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 F_input1::F_input1() : RadarDialog("F_input1", kDialogWidth, rows_height(1)) {
     Text1.move(kLabelLeft, row_top(0), kDialogWidth - 2 * kLabelLeft, kRowHeight);

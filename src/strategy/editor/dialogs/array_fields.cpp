@@ -63,9 +63,7 @@ std::optional<std::string> fitted_value_text(float v, std::size_t width) {
     return std::nullopt;
 }
 
-std::string below_message(int lowest) {
-    return "欄位資料必須大於" + std::to_string(lowest - 1) + "，請檢查確認!!";
-}
+std::string below_message(int lowest) { return "欄位資料必須大於" + std::to_string(lowest - 1) + "，請檢查確認!!"; }
 
 FieldRead refuse(std::string message) { return {{}, std::move(message)}; }
 

@@ -37,7 +37,7 @@ inline constexpr const char* kPositionRangeMessage = "欄位資料必須小於25
 inline constexpr const char* kCodeRangeMessage = "欄位資料必須小於900，請檢查確認!!";
 
 inline constexpr int kArrayCount = 10;
-inline constexpr int kVarCodeBase = 900;         // Va is 901
+inline constexpr int kVarCodeBase = 900;          // Va is 901
 inline constexpr double kVarValueBase = 9999900;  // Va is 9999901
 inline constexpr std::size_t kValueFieldWidth = 10;
 // The lowest whole number of a 16-bit field.

@@ -105,8 +105,8 @@ F_inputA38::F_inputA38() : CircleDialog("F_inputA38", {"橢圓", "橢圓弧"}, 1
     Cb9.move(field_place(line_row() + 3));
     style_captions({&Label13});
     style_notes({&Label14});
-    set_tab_order({&Cb1, &Cb2, &Cb3, &Opt_shp(0), &Opt_shp(1), &Cb4, &Cb7, &Cb8, &Cb5, &Cb6, &C_color, &Cb9, &C_ok,
-                   &C_cancle});
+    set_tab_order(
+        {&Cb1, &Cb2, &Cb3, &Opt_shp(0), &Opt_shp(1), &Cb4, &Cb7, &Cb8, &Cb5, &Cb6, &C_color, &Cb9, &C_ok, &C_cancle});
 }
 
 void F_inputA38::dlg_form_load() {

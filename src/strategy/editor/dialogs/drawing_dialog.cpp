@@ -57,15 +57,16 @@ bool all_pass(const std::vector<FieldCheck>& checks) {
 
 std::string& dlg_param(int i) { return common::dialog_vars().dlg_params.at(static_cast<std::size_t>(i)); }
 
-DrawingDialog::DrawingDialog(const std::string& name, int rows)
-    : ArrayDialog(name, kDialogWidth, rows_height(rows)) {
+DrawingDialog::DrawingDialog(const std::string& name, int rows) : ArrayDialog(name, kDialogWidth, rows_height(rows)) {
     const double top = kFirstRow + kRowStep * rows + 120;
     C_ok.move(kDialogWidth / 2 - kButtonWidth - 120, top, kButtonWidth, kButtonHeight);
     C_cancle.move(kDialogWidth / 2 + 120, top, kButtonWidth, kButtonHeight);
     style_title(L_title);
 }
 
-ui::Rect DrawingDialog::caption_place(int row) { return {kCaptionLeft, kFirstRow + 60 + kRowStep * row, kCaptionWidth, 300}; }
+ui::Rect DrawingDialog::caption_place(int row) {
+    return {kCaptionLeft, kFirstRow + 60 + kRowStep * row, kCaptionWidth, 300};
+}
 ui::Rect DrawingDialog::field_place(int row) { return {kFieldLeft, kFirstRow + kRowStep * row, kFieldWidth, 315}; }
 ui::Rect DrawingDialog::note_place(int row) { return {kNoteLeft, kFirstRow + 60 + kRowStep * row, kNoteWidth, 300}; }
 ui::Rect DrawingDialog::wide_place(int row) {
@@ -122,8 +123,7 @@ void DrawingDialog::reset_value_display(ui::CheckBox& show, ui::ComboBox& order,
     name.set_enabled(false);
 }
 
-void DrawingDialog::answer_value_display(const ui::CheckBox& show, const ui::ComboBox& order,
-                                         const ui::TextBox& name) {
+void DrawingDialog::answer_value_display(const ui::CheckBox& show, const ui::ComboBox& order, const ui::TextBox& name) {
     dlg_param(11) = flag_of(show);
     dlg_param(12) = order.text();
     dlg_param(13) = name.text();

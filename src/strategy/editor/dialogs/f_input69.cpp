@@ -21,8 +21,7 @@ std::vector<LinkSource> read_sources() {
     if (!std::filesystem::exists(path, ec)) {
         try {
             common::RecordWriter().save(path.string());
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return sources;
     }
     try {

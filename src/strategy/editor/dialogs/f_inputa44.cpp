@@ -21,8 +21,8 @@ void F_inputA44::dlg_form_load() {
     Cb1.add_item("高點");
     Cb1.add_item("低點");
     Cb1.set_text("高點");
-    for (const char* r : {"1.最高價", "2,最低價", "3.距離", "4.成交量", "5.上影線", "6.下影線", "7.漲跌", "8.收盤價",
-                          "9.開盤價"})
+    for (const char* r :
+         {"1.最高價", "2,最低價", "3.距離", "4.成交量", "5.上影線", "6.下影線", "7.漲跌", "8.收盤價", "9.開盤價"})
         Cb4.add_item(r);
     Cb4.set_text("1.最高價");
     entries_ = variable_choices(d.dlg_spec, d.dlg_result, kCapacity);

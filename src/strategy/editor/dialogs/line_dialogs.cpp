@@ -24,8 +24,8 @@ F_inputA34::F_inputA34() : DrawingDialog("F_inputA34", 13) {
     C_color.on_click = [this] { pick_button_colour(C_color); };
     wire_value_display(Chk3, Cb8, T_par_name);
     dlg_enter_esc(Cb1);
-    set_tab_order({&Cb1, &Cb2, &Chk1, &Cb3, &Cb4, &Chk2, &Cb5, &Cb6, &C_color, &Cb7, &Chk3, &Cb8, &T_par_name, &C_ok,
-                   &C_cancle});
+    set_tab_order(
+        {&Cb1, &Cb2, &Chk1, &Cb3, &Cb4, &Chk2, &Cb5, &Cb6, &C_color, &Cb7, &Chk3, &Cb8, &T_par_name, &C_ok, &C_cancle});
 }
 
 void F_inputA34::dlg_form_load() {

@@ -14,7 +14,7 @@ constexpr const char* kWhiteAnswer = "16777215";
 
 const std::vector<std::string>& sig_symbols() {
     static const std::vector<std::string> symbols{"◎", "↑", "↓", "多", "空", "▲", "▼",
-                                                  "△", "▽", "★", "☆", "◆", "◇", "※"};
+                                                  "△", "▽", "★", "☆",  "◆",  "◇", "※"};
     return symbols;
 }
 

@@ -122,8 +122,8 @@ F_inputA43::F_inputA43() : TextSampleDialog("F_inputA43", 8, 2) {
     C_color.on_click = [this] { C_color_Click(); };
     C_color2.on_click = [this] { C_color2_Click(); };
     dlg_enter_esc(Cb3);
-    set_tab_order({&Cb3, &Cb1, &C_font, &C_color, &C_color2, &Opt1(0), &Opt1(1), &Opt1(2), &Chk_last, &C_ok,
-                   &C_cancle});
+    set_tab_order(
+        {&Cb3, &Cb1, &C_font, &C_color, &C_color2, &Opt1(0), &Opt1(1), &Opt1(2), &Chk_last, &C_ok, &C_cancle});
 }
 
 void F_inputA43::C_color_Click() {

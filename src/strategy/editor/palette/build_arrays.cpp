@@ -45,8 +45,8 @@ std::string fields_of(int code, const common::DialogVars& d) {
     case 191: return d.dlg_result;
     case 192: return three(d.dlg_result) + three(d.dlg_result2) + two(d.dlg_extra[1]) + d.dlg_extra[0];
     case 193:
-        return two(d.dlg_result) + three(d.dlg_params[1]) + three(d.dlg_params[2]) + d.dlg_result2 +
-               d.dlg_extra[0] + d.dlg_params[3];
+        return two(d.dlg_result) + three(d.dlg_params[1]) + three(d.dlg_params[2]) + d.dlg_result2 + d.dlg_extra[0] +
+               d.dlg_params[3];
     case 194:
     case 196: return two(d.dlg_result) + three(d.dlg_result2) + three(d.dlg_extra[0]);
     case 195: return two(d.dlg_result) + d.dlg_result2 + three(d.dlg_extra[0]) + d.dlg_extra[1];

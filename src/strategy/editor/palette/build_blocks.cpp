@@ -70,8 +70,8 @@ BuilderResult build_for(const BuildContext& cx) {
     const std::string step = d.dlg_extra[1];
     if (start.empty() || end.empty() || step.empty()) return cancelled();
     if (const auto m = check_texts({start, end, step}, EntryKind::field)) return refused(*m);
-    return made("118" + var + start + "/" + end + "/" + step, "For  " + var_code_caption(cx.names, var) + "  =  " +
-                                                                  start + "  To  " + end + "  Step  " + step);
+    return made("118" + var + start + "/" + end + "/" + step,
+                "For  " + var_code_caption(cx.names, var) + "  =  " + start + "  To  " + end + "  Step  " + step);
 }
 
 BuilderResult build_sound() {
@@ -132,8 +132,7 @@ BuilderResult build_find_data(const BuildContext& cx) {
 // The codes that are their button: the variables Va..Vl, the arrays, and
 // the keywords without a parameter.
 bool is_plain_code(int code) {
-    return (code >= 100 && code <= 111) || (code >= 140 && code <= 149) || code == 116 ||
-           (code >= 119 && code <= 123);
+    return (code >= 100 && code <= 111) || (code >= 140 && code <= 149) || code == 116 || (code >= 119 && code <= 123);
 }
 
 }  // namespace
@@ -141,7 +140,8 @@ bool is_plain_code(int code) {
 BuilderResult build_block_token(int code, const BuildContext& cx) {
     if (is_plain_code(code)) return rendered(code_text(code), cx);
     if (const auto* t = find_code(kTypedTexts, code)) return build_typed(*t);
-    if (code >= 130 && code <= 137) return build_var_function(code, kMathHeads[static_cast<std::size_t>(code - 130)], cx);
+    if (code >= 130 && code <= 137)
+        return build_var_function(code, kMathHeads[static_cast<std::size_t>(code - 130)], cx);
     switch (code) {
     case 118: return build_for(cx);
     case 125: return build_sound();

@@ -197,9 +197,7 @@ BuilderResult palette::refused(const std::string& message) {
     return cancelled();
 }
 
-bool palette::answered(const char* dialog) {
-    return show_builder_dialog(dialog) && !dv().dlg_result.empty();
-}
+bool palette::answered(const char* dialog) { return show_builder_dialog(dialog) && !dv().dlg_result.empty(); }
 
 BuilderResult palette::rendered(std::string token, const BuildContext& cx) {
     std::string shown = token;

@@ -107,7 +107,8 @@ BuilderResult build_sms(const BuildContext& cx) {
     d.dlg_result.clear();
     if (!answered(kSmsDialog)) return cancelled();
     const std::string phone = d.dlg_result;
-    if (common::char_count(phone) < static_cast<std::size_t>(kMinPhoneChars) || !common::is_numeric(phone)) return cancelled();
+    if (common::char_count(phone) < static_cast<std::size_t>(kMinPhoneChars) || !common::is_numeric(phone))
+        return cancelled();
     return fields_token(267, {phone, d.dlg_result2, d.dlg_extra[0]}, cx);
 }
 

@@ -49,7 +49,8 @@ BuilderResult build_sar(int code, const BuildContext& cx) {
 
     std::array<ParamAnswer, 3> ps;
     for (std::size_t i = 0; i < ps.size(); ++i) ps[i] = read_param(d.dlg_params[i], true);
-    const bool all_numbers = std::all_of(ps.begin(), ps.end(), [](const auto& p) { return p.kind == ParamAnswer::number; });
+    const bool all_numbers =
+        std::all_of(ps.begin(), ps.end(), [](const auto& p) { return p.kind == ParamAnswer::number; });
     if (all_numbers) {
         const double count = common::round_even(common::val(ps[0].text));
         if (count > 50 || common::single(common::val(ps[1].text)) > 0.5 || common::single(common::val(ps[2].text)) > 1)

@@ -95,8 +95,8 @@ BuilderResult build_distance() {
     const std::string letter = get_period_letter(period);
     const auto is_var = [](const std::string& v) { return read_param(v, false).kind == ParamAnswer::scalar; };
     if (!is_var(first) || !is_var(second) || (letter != "L" && letter != "M" && letter != "N")) return cancelled();
-    return {"1640" + letter + first.substr(1) + second.substr(1),
-            period + "_K線距離(" + first + " , " + second + ")", 0};
+    return {"1640" + letter + first.substr(1) + second.substr(1), period + "_K線距離(" + first + " , " + second + ")",
+            0};
 }
 
 // ---- 區間條件排序 -------------------------------------------------------------

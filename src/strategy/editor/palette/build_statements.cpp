@@ -42,8 +42,8 @@ BuilderResult build_support_lines(const BuildContext& cx) {
     if ((kind != "1" && kind != "2") || !is_flag(d.dlg_params[0]) || !is_flag(d.dlg_params[1]) ||
         !is_flag(d.dlg_params[2]))
         return cancelled();
-    return rendered(std::string("2010") + static_cast<char>('@' + (kind[0] - '0')) + d.dlg_params[0] +
-                        d.dlg_params[1] + d.dlg_params[2],
+    return rendered(std::string("2010") + static_cast<char>('@' + (kind[0] - '0')) + d.dlg_params[0] + d.dlg_params[1] +
+                        d.dlg_params[2],
                     cx);
 }
 

@@ -30,7 +30,7 @@ namespace strategy {
 struct BuilderResult {
     std::string token = {};    // the token as stored: code first, then its fields
     std::string display = {};  // the token as the program area shows it
-    int cancel = 0;       // -1: nothing is inserted
+    int cancel = 0;            // -1: nothing is inserted
 };
 
 // The dialogs the builders of codes 000..099 show.
@@ -96,14 +96,14 @@ inline constexpr const char* kInstrDialog = "F_input48";            // 228 Instr
 inline constexpr const char* kHotKeyDialog = "F_input49";           // 233 輸出熱鍵
 inline constexpr const char* kOneValueDialog = "F_input50";         // 230..232, 234
 
-inline constexpr const char* kCounterDialog = "F_input51";         // 238 單K計數器, 240 K線序號
-inline constexpr const char* kPositionDialog = "F_input54";        // 242 目前部位
-inline constexpr const char* kCandleColourDialog = "F_input55";    // 243 K線顏色
-inline constexpr const char* kBackgroundDialog = "F_input56";      // 244 背景顏色
-inline constexpr const char* kSystemParamDialog = "F_input57";     // 254 系統參數
-inline constexpr const char* kHistoryQuoteDialog = "F_input58";    // 256 歷史K線行情
-inline constexpr const char* kWriteFileDialog = "F_inputA31";      // 245 輸出文字檔
-inline constexpr const char* kTradeSignalDialog = "F_inputA41";    // 250 操作訊號
+inline constexpr const char* kCounterDialog = "F_input51";       // 238 單K計數器, 240 K線序號
+inline constexpr const char* kPositionDialog = "F_input54";      // 242 目前部位
+inline constexpr const char* kCandleColourDialog = "F_input55";  // 243 K線顏色
+inline constexpr const char* kBackgroundDialog = "F_input56";    // 244 背景顏色
+inline constexpr const char* kSystemParamDialog = "F_input57";   // 254 系統參數
+inline constexpr const char* kHistoryQuoteDialog = "F_input58";  // 256 歷史K線行情
+inline constexpr const char* kWriteFileDialog = "F_inputA31";    // 245 輸出文字檔
+inline constexpr const char* kTradeSignalDialog = "F_inputA41";  // 250 操作訊號
 
 // The dialogs of the statements 258..280 and 327.
 inline constexpr const char* kDebugDialog = "F_input59";            // 258 Debug
@@ -143,16 +143,16 @@ bool is_array_code(int code);
 BuilderResult build_array_token(int code, const BuildContext& cx);
 
 // The dialogs of the codes 100..190.
-inline constexpr const char* kForDialog = "F_inputA29";         // 118 For
-inline constexpr const char* kSoundDialog = "F_input70";        // 125 播放聲音
-inline constexpr const char* kTimeDialog = "F_inputA30";        // 138 目前時間
-inline constexpr const char* kReadFileDialog = "F_inputA32";    // 128 讀出檔案
-inline constexpr const char* kFindDataDialog = "F_inputA33";    // 139 尋找資料
-inline constexpr const char* kStepDialog = "F_inputA11";        // 156 成交集中指數
-inline constexpr const char* kDistanceDialog = "F_inputA12";    // 164 K線距離
-inline constexpr const char* kRangeSortDialog = "F_inputA13";   // 187 區間條件排序
-inline constexpr const char* kLoadArrayDialog = "F_input53";    // 190 載入陣列
-inline constexpr const char* kStockListDialog = "F_save_stock"; // 112 自選股
+inline constexpr const char* kForDialog = "F_inputA29";          // 118 For
+inline constexpr const char* kSoundDialog = "F_input70";         // 125 播放聲音
+inline constexpr const char* kTimeDialog = "F_inputA30";         // 138 目前時間
+inline constexpr const char* kReadFileDialog = "F_inputA32";     // 128 讀出檔案
+inline constexpr const char* kFindDataDialog = "F_inputA33";     // 139 尋找資料
+inline constexpr const char* kStepDialog = "F_inputA11";         // 156 成交集中指數
+inline constexpr const char* kDistanceDialog = "F_inputA12";     // 164 K線距離
+inline constexpr const char* kRangeSortDialog = "F_inputA13";    // 187 區間條件排序
+inline constexpr const char* kLoadArrayDialog = "F_input53";     // 190 載入陣列
+inline constexpr const char* kStockListDialog = "F_save_stock";  // 112 自選股
 
 // The token of a code 100..149: the variable and array buttons, the block
 // keywords, comments, sounds, files, the math and time functions (messages

@@ -68,8 +68,8 @@ TEST_F(RadarDialogTest, RangeSortAnswersPresetsChoicesAndCancel) {
 
 TEST_F(RadarDialogTest, PriceLevelAndBarDistance) {
     auto& d = common::dialog_vars();
-    for (const auto& [index, answer] : std::vector<std::pair<int, std::string>>{{-1, "0"}, {0, "-10"}, {7, "-3"},
-                                                                                 {9, "-1"}, {11, "1"}, {17, "7"}}) {
+    for (const auto& [index, answer] :
+         std::vector<std::pair<int, std::string>>{{-1, "0"}, {0, "-10"}, {7, "-3"}, {9, "-1"}, {11, "1"}, {17, "7"}}) {
         run<F_input11>("F_input11", "", "", [index](F_input11& w) {
             EXPECT_EQ(w.Cb1.list_count(), 21);
             if (index >= 0) t::choose(w.Cb1, index);
@@ -126,10 +126,10 @@ TEST_F(RadarDialogTest, BlockAndFlowCountsAreBounded) {
     };
     const std::string over = kOverLimitMessage, bad = kBadFieldMessage;
     const Case cases[] = {
-        {"40", "40", "40"},    {"250", "250", "250"}, {"0", "0", "0"},     {"2.5", "2", "2"},
-        {"15.5", "16", "16"},  {"-5", "5", "5"},      {"Vc", "903", "Vc"}, {"Vcx", "903", "Vc"},
-        {"251", over, over},   {"99999", over, over}, {"-1000", over, over},
-        {"V", bad, bad},       {"VA", bad, bad},      {"Vm", bad, bad},    {"va", bad, bad},   {"", bad, bad},
+        {"40", "40", "40"},   {"250", "250", "250"}, {"0", "0", "0"},       {"2.5", "2", "2"},
+        {"15.5", "16", "16"}, {"-5", "5", "5"},      {"Vc", "903", "Vc"},   {"Vcx", "903", "Vc"},
+        {"251", over, over},  {"99999", over, over}, {"-1000", over, over}, {"V", bad, bad},
+        {"VA", bad, bad},     {"Vm", bad, bad},      {"va", bad, bad},      {"", bad, bad},
     };
     for (const Case& c : cases) {
         d = {};
@@ -213,12 +213,9 @@ TEST_F(RadarDialogTest, CommandChooserPicksByKeyboard) {
         int count;
     };
     const Case cases[] = {
-        {"M", {13}, "Mod", 3},
-        {"E", {ui::keys::down, ui::keys::down, 13}, "End If", 8},
-        {"V", {27}, "", 12},
-        {",", {ui::keys::down, 13}, "<=", 2},
-        {".", {13}, ">", 2},
-        {"A", {}, "", 13},  // left through X
+        {"M", {13}, "Mod", 3}, {"E", {ui::keys::down, ui::keys::down, 13}, "End If", 8},
+        {"V", {27}, "", 12},   {",", {ui::keys::down, 13}, "<=", 2},
+        {".", {13}, ">", 2},   {"A", {}, "", 13},  // left through X
     };
     for (const Case& c : cases) {
         d.dlg_list_key = c.key;

@@ -33,11 +33,24 @@ TEST(RadarDialogFields, PositionFieldsAndFixedWidths) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"250", 250, ""},   {"0", 0, ""},   {"-250", 250, ""}, {"2.5", 2, ""},         {"3.5", 4, ""},
-        {" 7 ", 7, ""},     {"1e2", 100, ""}, {"Va", 901, ""}, {"Vl", 912, ""},       {"Vax", 901, ""},
-        {"251", 0, kOverLimitMessage},       {"-251", 0, kOverLimitMessage},      {"40000", 0, kOverLimitMessage},
-        {"Vm", 0, kBadFieldMessage},         {"VA", 0, kBadFieldMessage},         {"V", 0, kBadFieldMessage},
-        {"abc", 0, kBadFieldMessage},        {"", 0, kBadFieldMessage},
+        {"250", 250, ""},
+        {"0", 0, ""},
+        {"-250", 250, ""},
+        {"2.5", 2, ""},
+        {"3.5", 4, ""},
+        {" 7 ", 7, ""},
+        {"1e2", 100, ""},
+        {"Va", 901, ""},
+        {"Vl", 912, ""},
+        {"Vax", 901, ""},
+        {"251", 0, kOverLimitMessage},
+        {"-251", 0, kOverLimitMessage},
+        {"40000", 0, kOverLimitMessage},
+        {"Vm", 0, kBadFieldMessage},
+        {"VA", 0, kBadFieldMessage},
+        {"V", 0, kBadFieldMessage},
+        {"abc", 0, kBadFieldMessage},
+        {"", 0, kBadFieldMessage},
     };
     for (const Case& c : cases) {
         const FieldValue f = read_position_field(c.text);
@@ -53,7 +66,8 @@ TEST(RadarDialogFields, PositionFieldsAndFixedWidths) {
 
     EXPECT_EQ(period_entries("d"), S{"日"});
     EXPECT_EQ(period_entries("m"), (S{"日", "週", "月"}));
-    EXPECT_EQ(period_entries("a"), (S{"日", "週", "月", "5分", "10分", "15分", "20分", "30分", "60分", "90分", "120分"}));
+    EXPECT_EQ(period_entries("a"),
+              (S{"日", "週", "月", "5分", "10分", "15分", "20分", "30分", "60分", "90分", "120分"}));
     EXPECT_EQ(bars_ago_entries().size(), 22u);
     EXPECT_EQ(bars_ago_entries()[9], "前9");
     EXPECT_EQ(bars_ago_entries()[21], "Vl");
@@ -73,9 +87,18 @@ TEST_F(RadarDialogTest, ValueAndVariableDialogsAnswer) {
     auto ok = [](ui::Form& f) { t::click(static_cast<RadarDialog&>(f).C_ok); };
     const Case cases[] = {
         {"F_input2", kNames, ok, "100", ""},
-        {"F_input2", kNames, [&](ui::Form& f) { t::choose(static_cast<F_input2&>(f).Cb1, 2); ok(f); }, "102", ""},
+        {"F_input2", kNames,
+         [&](ui::Form& f) {
+             t::choose(static_cast<F_input2&>(f).Cb1, 2);
+             ok(f);
+         },
+         "102", ""},
         // two variables named alike: the first of them answers
-        {"F_input2", "A|X|C|X|E|F|G|H|I|J|K|L", [&](ui::Form& f) { t::choose(static_cast<F_input2&>(f).Cb1, 3); ok(f); },
+        {"F_input2", "A|X|C|X|E|F|G|H|I|J|K|L",
+         [&](ui::Form& f) {
+             t::choose(static_cast<F_input2&>(f).Cb1, 3);
+             ok(f);
+         },
          "101", ""},
         {"F_input3", kNames, ok, "99", ""},
         {"F_input3", kNames,
@@ -102,7 +125,12 @@ TEST_F(RadarDialogTest, ValueAndVariableDialogsAnswer) {
              ok(f);
          },
          "000110", ""},
-        {"F_input5", kNames, [&](ui::Form& f) { t::click(*static_cast<F_input5&>(f).Chk_var[11]); ok(f); }, "11", ""},
+        {"F_input5", kNames,
+         [&](ui::Form& f) {
+             t::click(*static_cast<F_input5&>(f).Chk_var[11]);
+             ok(f);
+         },
+         "11", ""},
         {"F_input5", kNames, ok, "", ""},
         {"F_input6", "", ok, "外資", "10"},
         {"F_input6", "",
@@ -283,9 +311,9 @@ TEST_F(RadarDialogTest, TangleDialogAnswersFourRowsAndEma) {
 // Every dialog opens centred, borderless, at a readable size with its
 // controls inside; the indicator dialog's picture is kept and probed.
 TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
-    for (const char* name : {"F_input1", "F_input2", "F_input3", "F_input4", "F_input5", "F_input6", "F_input7",
-                             "F_input8", "F_input9", "F_input11", "F_input12", "F_input13", "F_input24", "F_input25",
-                             "F_input26", "F_input28", "F_input73"}) {
+    for (const char* name :
+         {"F_input1", "F_input2", "F_input3", "F_input4", "F_input5", "F_input6", "F_input7", "F_input8", "F_input9",
+          "F_input11", "F_input12", "F_input13", "F_input24", "F_input25", "F_input26", "F_input28", "F_input73"}) {
         common::dialog_vars().dlg_ema_opt = -1;
         run<RadarDialog>(name, "標題", "a10快速線   20慢速線", [name](RadarDialog& w) {
             EXPECT_TRUE(w.visible()) << name;
@@ -295,8 +323,7 @@ TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
             EXPECT_LE(w.C_cancle.top() + w.C_cancle.height(), w.client_height()) << name;
             EXPECT_LE(w.C_cancle.left() + w.C_cancle.width(), w.client_width()) << name;
             EXPECT_GE(w.C_ok.height(), 300) << name;
-            const std::string png =
-                (QCoreApplication::applicationDirPath() + "/radar_" + name + ".png").toStdString();
+            const std::string png = (QCoreApplication::applicationDirPath() + "/radar_" + name + ".png").toStdString();
             EXPECT_TRUE(t::save_png(w, png));
             if (std::string(name) == "F_input7") {
                 const QImage img = w.snapshot().image();
@@ -306,8 +333,7 @@ TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
                 EXPECT_EQ(px(60, 60), 0x0000C0u);  // the dark blue ground
                 // the buttons in their tints: light green and pink
                 const QColor ok = img.pixelColor(w.px_x(w.C_ok.left() + 120), w.px_y(w.C_ok.top() + 120));
-                const QColor cancel =
-                    img.pixelColor(w.px_x(w.C_cancle.left() + 120), w.px_y(w.C_cancle.top() + 120));
+                const QColor cancel = img.pixelColor(w.px_x(w.C_cancle.left() + 120), w.px_y(w.C_cancle.top() + 120));
                 EXPECT_GT(ok.green(), ok.red() + 10) << ok.name().toStdString();
                 EXPECT_GT(ok.green(), ok.blue() + 10) << ok.name().toStdString();
                 EXPECT_GT(cancel.red(), cancel.green() + 10) << cancel.name().toStdString();
@@ -316,8 +342,7 @@ TEST_F(RadarDialogTest, DialogsOpenReadableInTheirColours) {
                 bool ink = false;
                 const ui::Label& l = *static_cast<F_input7&>(w).L_name[0];
                 for (double x = l.left(); x < l.left() + l.width() && !ink; x += 15)
-                    for (double y = l.top(); y < l.top() + l.height() && !ink; y += 15)
-                        ink = px(x, y) == 0xFFFFFFu;
+                    for (double y = l.top(); y < l.top() + l.height() && !ink; y += 15) ink = px(x, y) == 0xFFFFFFu;
                 EXPECT_TRUE(ink);
             }
             t::click(w.C_cancle);

@@ -136,9 +136,10 @@ TEST_F(ArrayDialogTest, DefaultsMakeEachStatement) {
         {263, "2630100125010", "陣列EMA( 陣列1 , 1 ~ 250 , 參數 10 )"},
         {264, "2640100125010", "陣列標準差( 陣列1 , 1 ~ 250 , 參數 10 )"},
     };
-    const char* dialogs[] = {kArrayCellDialog,      kArraySortDialog,    kArrayArithmeticDialog, kArraySumDialog,
-                             kArrayShiftDialog,     kArrayLevelDialog,   kArrayFillDialog,       kArrayCrossDialog,
-                             kArrayDivergenceDialog, kArrayHighsLowsDialog, kArrayCellFillDialog, kArrayStatisticDialog,
+    const char* dialogs[] = {kArrayCellDialog,      kArraySortDialog,     kArrayArithmeticDialog,
+                             kArraySumDialog,       kArrayShiftDialog,    kArrayLevelDialog,
+                             kArrayFillDialog,      kArrayCrossDialog,    kArrayDivergenceDialog,
+                             kArrayHighsLowsDialog, kArrayCellFillDialog, kArrayStatisticDialog,
                              kArrayStatisticDialog, kArrayStatisticDialog};
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& r = rows[i];
@@ -175,8 +176,8 @@ TEST_F(ArrayDialogTest, EditedFieldsReachTheToken) {
              g.Cb2.set_text("-7");
          },
          "191027", "陣列2值( 7 )"},
-        {"cell fill Vz", 241, [](ui::Form& f) { dynamic_cast<F_input52&>(f).Cb3.set_text("Vz"); },
-         "241010010009999926", "陣列單格填值( 陣列1 , #1 , 填入 Vz )"},
+        {"cell fill Vz", 241, [](ui::Form& f) { dynamic_cast<F_input52&>(f).Cb3.set_text("Vz"); }, "241010010009999926",
+         "陣列單格填值( 陣列1 , #1 , 填入 Vz )"},
         {"fill start after end, unrounded value", 197,
          [](ui::Form& f) {
              auto& g = dynamic_cast<F_inputA20&>(f);
@@ -369,9 +370,10 @@ TEST_F(ArrayDialogTest, ColourButtonKeepsItsColourWhenThePickerIsCancelled) {
 }
 
 TEST_F(ArrayDialogTest, DialogsOpenReadableInTheirColours) {
-    const char* names[] = {kArrayCellDialog,  kArraySortDialog,  kArrayArithmeticDialog, kArraySumDialog,
-                           kArrayShiftDialog, kArrayLevelDialog, kArrayFillDialog,       kArrayCrossDialog,
-                           kArrayDivergenceDialog, kArrayHighsLowsDialog, kArrayCellFillDialog, kArrayStatisticDialog};
+    const char* names[] = {kArrayCellDialog,      kArraySortDialog,     kArrayArithmeticDialog,
+                           kArraySumDialog,       kArrayShiftDialog,    kArrayLevelDialog,
+                           kArrayFillDialog,      kArrayCrossDialog,    kArrayDivergenceDialog,
+                           kArrayHighsLowsDialog, kArrayCellFillDialog, kArrayStatisticDialog};
     d().dlg_title = "陣列均值";
     for (const char* name : names) {
         SCOPED_TRACE(name);
@@ -396,7 +398,9 @@ TEST_F(ArrayDialogTest, DialogsOpenReadableInTheirColours) {
         const auto yellow = [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() < 100; };
         const auto white = [](QColor c) { return c.red() > 200 && c.green() > 200 && c.blue() > 200; };
         const auto ground = [](QColor c) { return c.red() < 30 && c.green() < 30 && c.blue() > 160; };
-        const auto ok_face = [](QColor c) { return c.red() > 170 && c.green() > 240 && c.blue() > 170 && c.blue() < 215; };
+        const auto ok_face = [](QColor c) {
+            return c.red() > 170 && c.green() > 240 && c.blue() > 170 && c.blue() < 215;
+        };
         const auto cancel_face = [](QColor c) { return c.red() > 240 && c.green() > 170 && c.green() < 215; };
         EXPECT_EQ(QColor(img.pixel(2, img.height() - 3)), QColor(0, 0, 192));
         EXPECT_GT(count(f.Label8, yellow), 20);  // the title

@@ -48,9 +48,8 @@ protected:
                                             const std::string& refusal = {}) {
         t::reset();
         d() = {};
-        d().dlg_spec = std::string(dialog) == kRowInfoDialog || std::string(dialog) == kMessageDialog
-                           ? all_names()
-                           : numeric_names();
+        d().dlg_spec = std::string(dialog) == kRowInfoDialog || std::string(dialog) == kMessageDialog ? all_names()
+                                                                                                      : numeric_names();
         d().dlg_title = std::string(dialog) == kMessageDialog ? "顯示訊息" : all_names();
         d().dlg_result = "up/memo";
         t::on_modal(dialog, [&](ui::Form& f) {
@@ -114,8 +113,8 @@ TEST_F(DrawingDialogTest, CoordinateBoxesTakeListedNamesOrNumbersAsTyped) {
         std::string typed;
         std::string answer;  // "" when refused
     };
-    const Row rows[] = {{"Va", "Va"},     {"up#", "up#"}, {"-2.5", "-2.5"}, {"+3", "+3"},
-                        {"va", ""},       {"up", ""},     {"#up", ""},     {"", ""}};
+    const Row rows[] = {{"Va", "Va"}, {"up#", "up#"}, {"-2.5", "-2.5"}, {"+3", "+3"},
+                        {"va", ""},   {"up", ""},     {"#up", ""},      {"", ""}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
         const auto shown = confirm(kStraightLineDialog, as<F_inputA34>([&](F_inputA34& f) { f.Cb3.set_text(r.typed); }),
@@ -137,7 +136,11 @@ TEST_F(DrawingDialogTest, CoordinateBoxesTakeListedNamesOrNumbersAsTyped) {
     // Each box its own message, first failure first.
     const std::pair<std::function<void(F_inputA35&)>, const char*> refusals[] = {
         {[](F_inputA35& f) { f.Cb1.set_text("x"); }, "點1 X軸必須是數字!!"},
-        {[](F_inputA35& f) { f.Cb2.set_text("x"); f.Cb4.set_text("x"); }, "點1 Y軸必須是數字!!"},
+        {[](F_inputA35& f) {
+             f.Cb2.set_text("x");
+             f.Cb4.set_text("x");
+         },
+         "點1 Y軸必須是數字!!"},
         {[](F_inputA35& f) { f.Cb4.set_text("x"); }, "點2 Y軸必須是數字!!"},
     };
     for (const auto& [edit, message] : refusals) {
@@ -189,7 +192,10 @@ TEST_F(DrawingDialogTest, BarLineAnswersItsValuesAndFill) {
     const auto& p = d().dlg_params;
     EXPECT_EQ((std::vector<std::string>{d().dlg_result, p[1], p[2], p[3], p[11], p[12], p[13]}),
               (std::vector<std::string>{"Vf", "Vf", "memo#", "0", "1", "2", "數值"}));
-    confirm(kColumnDialog, as<F_inputA42>([](F_inputA42& f) { f.Cb1.set_text("12.5"); f.Cb2.set_text(""); }),
+    confirm(kColumnDialog, as<F_inputA42>([](F_inputA42& f) {
+                f.Cb1.set_text("12.5");
+                f.Cb2.set_text("");
+            }),
             "Y軸值2必須是數字!!");
     EXPECT_EQ(d().dlg_result, "");
 }
@@ -252,8 +258,7 @@ TEST_F(DrawingDialogTest, SignalMarksAnswerSideColourAndOneSymbol) {
     };
     const Row rows[] = {
         {"F_inputB27", nothing, "U", "16711935", "◎"},
-        {"F_inputB27",
-         as<F_inputB27>([](F_inputB27& f) {
+        {"F_inputB27", as<F_inputB27>([](F_inputB27& f) {
              t::click(f.Opt2);
              pick(f.Cb_mark, "▼");
              t::answer_next_color(ui::RGB(0, 255, 0));
@@ -262,8 +267,7 @@ TEST_F(DrawingDialogTest, SignalMarksAnswerSideColourAndOneSymbol) {
          "D", "65280", "▼"},
         {"F_inputB27", as<F_inputB27>([](F_inputB27& f) { f.Cb_mark.set_text("AB"); }), "U", "16711935", "A"},
         {"F_input27", as<F_input27>([](F_input27& f) { f.T_mark.set_text("★x"); }), "U", "16711935", "★"},
-        {"F_inputA27",
-         as<F_inputA27>([](F_inputA27& f) { pick(f.Cb_mark, "※"); }), "D", "16777215", "※"},
+        {"F_inputA27", as<F_inputA27>([](F_inputA27& f) { pick(f.Cb_mark, "※"); }), "D", "16777215", "※"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.dialog);
@@ -411,8 +415,12 @@ TEST_F(DrawingDialogTest, RowInfoAndMessageMarkTextsTheirOwnWays) {
         std::string refusal, answered;
     };
     const Row rows[] = {
-        {"Vg", "Vc", "", "Vc"},          {"up#", "S1$", "", "S1$"},       {"S2$", "memo#", "", "memo#"},
-        {"5", "今日收盤", "", "U@U今日收盤"}, {"left", "Vc", "X軸必須是數字!!", ""}, {"5", "a/b", kSlashMessage, ""},
+        {"Vg", "Vc", "", "Vc"},
+        {"up#", "S1$", "", "S1$"},
+        {"S2$", "memo#", "", "memo#"},
+        {"5", "今日收盤", "", "U@U今日收盤"},
+        {"left", "Vc", "X軸必須是數字!!", ""},
+        {"5", "a/b", kSlashMessage, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.x + " " + r.info);
@@ -432,8 +440,8 @@ TEST_F(DrawingDialogTest, RowInfoAndMessageMarkTextsTheirOwnWays) {
     d().dlg_result = "up/memo";
     ui::show_form_modal(kRowInfoDialog);
 
-    const std::pair<const char*, const char*> messages_in[] = {
-        {"Vc", "&Vc"}, {"S10$", "&S10$"}, {"memo#", "memo#"}, {"12.5", "12.5"}, {"注意", "注意"}, {"", ""}};
+    const std::pair<const char*, const char*> messages_in[] = {{"Vc", "&Vc"},    {"S10$", "&S10$"}, {"memo#", "memo#"},
+                                                               {"12.5", "12.5"}, {"注意", "注意"},  {"", ""}};
     for (const auto& [typed, answered] : messages_in) {
         confirm(kMessageDialog, as<F_input72>([&](F_input72& f) {
                     EXPECT_EQ(f.L_title.caption(), "顯示訊息");

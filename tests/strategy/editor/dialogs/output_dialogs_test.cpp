@@ -289,7 +289,8 @@ TEST_F(OutputDialogTest, CommandFileShowsTheFormatInItsWhiteBox) {
         for (int i : {2, 45, 5, 43}) t::click(f.C_op(i));
         QCoreApplication::processEvents();
         const QImage img = f.client_widget()->grab().toImage();
-        EXPECT_TRUE(t::save_png(f, (QCoreApplication::applicationDirPath() + "/strategy_command_file.png").toStdString()));
+        EXPECT_TRUE(
+            t::save_png(f, (QCoreApplication::applicationDirPath() + "/strategy_command_file.png").toStdString()));
         const double scale = img.width() / (f.client_width() / 15.0);
         const auto px = [&](double twips) { return static_cast<int>(twips / 15 * scale); };
         // Pixels of a kind in a box of twips (two pixels of border left out).

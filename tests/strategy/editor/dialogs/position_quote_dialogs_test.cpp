@@ -30,8 +30,7 @@ namespace t = ui::test;
 
 namespace {
 
-constexpr const char* kScalars =
-    "Va|Vb|Vc|Vd|Ve|Vf|Vg|Vh|Vi|Vj|Vk|Vl|Vm|Vn|Vo|Vp|Vq|Vr|Vs|Vt|Vu|Vv|Vw|Vx|Vy|Vz";
+constexpr const char* kScalars = "Va|Vb|Vc|Vd|Ve|Vf|Vg|Vh|Vi|Vj|Vk|Vl|Vm|Vn|Vo|Vp|Vq|Vr|Vs|Vt|Vu|Vv|Vw|Vx|Vy|Vz";
 
 class PositionQuoteDialogTest : public test::DialogTest {
 protected:
@@ -126,12 +125,9 @@ TEST_F(PositionQuoteDialogTest, CustomVariableNameIsCheckedBeforeItIsAnswered) {
         const char* name;
         const char* message;
     } refused[] = {
-        {" 甲", "變數名稱請勿使用空白字元"},
-        {"a b", "變數名稱請勿使用空白字元"},
-        {"a/b", "變數名稱請勿使用 [/] 字元"},
-        {"a#", "變數名稱請勿使用 [#] 字元"},
-        {"a|b", "變數名稱請勿使用 [|] 字元"},
-        {"abcdefghijklmnopqrstu", "變數名稱不可超過20個字元"},
+        {" 甲", "變數名稱請勿使用空白字元"},  {"a b", "變數名稱請勿使用空白字元"},
+        {"a/b", "變數名稱請勿使用 [/] 字元"}, {"a#", "變數名稱請勿使用 [#] 字元"},
+        {"a|b", "變數名稱請勿使用 [|] 字元"}, {"abcdefghijklmnopqrstu", "變數名稱不可超過20個字元"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -470,8 +466,8 @@ TEST_F(PositionQuoteDialogTest, OrderTakesSystemVariablesOrNumbers) {
 }
 
 TEST_F(PositionQuoteDialogTest, EveryDialogOpensReadable) {
-    for (const char* name : {"F_input51", "F_input54", "F_input57", "F_input58", "F_input61", "F_input64",
-                             "F_input66", "F_input67", "F_input68", "F_input71", "F_inputA41", "F_inputA44"}) {
+    for (const char* name : {"F_input51", "F_input54", "F_input57", "F_input58", "F_input61", "F_input64", "F_input66",
+                             "F_input67", "F_input68", "F_input71", "F_inputA41", "F_inputA44"}) {
         SCOPED_TRACE(name);
         value_inputs("up");
         d().dlg_title = "單K計數器";
@@ -488,13 +484,15 @@ TEST_F(PositionQuoteDialogTest, PositionLinesShowTheEntryNumberInsideTheCaption)
     value_inputs("");
     drive<F_input54>("F_input54", [](F_input54& f) {
         const QImage img = f.client_widget()->grab().toImage();
-        EXPECT_TRUE(t::save_png(f, (QCoreApplication::applicationDirPath() + "/strategy_position_dialog.png").toStdString()));
+        EXPECT_TRUE(
+            t::save_png(f, (QCoreApplication::applicationDirPath() + "/strategy_position_dialog.png").toStdString()));
         const double scale = img.width() / (f.client_width() / 15.0);
         // Dark pixels in a box of twips.
         const auto ink = [&](double left, double top, double width, double height) {
             int dark = 0;
             for (int y = static_cast<int>(top / 15 * scale); y < (top + height) / 15 * scale && y < img.height(); ++y)
-                for (int x = static_cast<int>(left / 15 * scale); x < (left + width) / 15 * scale && x < img.width(); ++x)
+                for (int x = static_cast<int>(left / 15 * scale); x < (left + width) / 15 * scale && x < img.width();
+                     ++x)
                     if (qGray(img.pixel(x, y)) < 100) ++dark;
             return dark;
         };

@@ -36,7 +36,7 @@ TEST_F(StringDialogTest, StringFunctionsAnswerTheVariableCodeAndCheckCounts) {
         const char* answer;  // "" refused
     };
     const Case cases[] = {
-        {"Vc", "Vc"}, {"5", "5"}, {"2.0", "2"}, {"2.5", "2"}, {"3.5", "4"},
+        {"Vc", "Vc"}, {"5", "5"},  {"2.0", "2"},  {"2.5", "2"}, {"3.5", "4"},
         {"-3", "-3"}, {"abc", ""}, {"40000", ""}, {"", ""},
     };
     for (const Case& c : cases) {
@@ -108,11 +108,8 @@ TEST_F(StringDialogTest, HotKeyAnswersModifierCaptionAndKeyText) {
         const char* keys;
     };
     const Case cases[] = {
-        {-1, -1, "無", "A", "A"},
-        {2, 66, "Shift", "F5", "{F5}"},
-        {1, 86, "CTRL", "PAGE DOWN", "{PGDN}"},
-        {3, 51, "Alt", "z", "z"},
-        {0, 92, "無", "NUM LOCK", "{NUMLOCK}"},
+        {-1, -1, "無", "A", "A"}, {2, 66, "Shift", "F5", "{F5}"},         {1, 86, "CTRL", "PAGE DOWN", "{PGDN}"},
+        {3, 51, "Alt", "z", "z"}, {0, 92, "無", "NUM LOCK", "{NUMLOCK}"},
     };
     for (const Case& c : cases) {
         drive<F_input49>("F_input49", [&](F_input49& f) {

@@ -93,7 +93,8 @@ const Built kCases[] = {
 }  // namespace
 
 TEST_F(BuildLoTest, AnswersMakeTheTokenAndItsDisplayTextWhichTheRendererGivesBack) {
-    expect_built(kCases, [this](int code) { return build(code); }, &names);
+    expect_built(
+        kCases, [this](int code) { return build(code); }, &names);
 }
 
 TEST_F(BuildLoTest, GotoKeepsTheLineAsTyped) {

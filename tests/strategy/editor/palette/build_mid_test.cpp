@@ -23,9 +23,9 @@ class BuildMidTest : public t::WindowTest {
 protected:
     BuildMidTest() {
         register_builder_dialogs();
-        for (const char* name : {kVarsDialog, kSarDialog, kForDialog, kSoundDialog, kWriteFileDialog, kReadFileDialog,
-                                 kTimeDialog, kFindDataDialog, kStepDialog, kDistanceDialog, kRangeSortDialog,
-                                 kLoadArrayDialog})
+        for (const char* name :
+             {kVarsDialog, kSarDialog, kForDialog, kSoundDialog, kWriteFileDialog, kReadFileDialog, kTimeDialog,
+              kFindDataDialog, kStepDialog, kDistanceDialog, kRangeSortDialog, kLoadArrayDialog})
             register_stub_dialog(name);
         common::dialog_vars() = {};
     }
@@ -50,7 +50,11 @@ const Built kCases[] = {
     {94, kSarDialog, {"前2", "週", P{"50", "0.5", "1"}}, "0942M0500.501.00", "前2_週_SAR賣出價( 50 , 0.5 , 1 )"},
     {93, kSarDialog, {" ", "日", P{"0", "0", "0"}}, "0930L0000.000.00", "日_SAR回補價( 0 , 0 , 0 )"},
     {93, kSarDialog, {" ", "日", P{"3", "Vc", "0.2"}}, "0930L003Vc  0.20", "日_SAR回補價( 3 , Vc , 0.2 )"},
-    {93, kSarDialog, {"k#", "日", P{"up#", "0.02", "Vd"}}, "093#L#  0.02Vd  [k[up", "前k#_日_SAR回補價( up# , 0.02 , Vd )"},
+    {93,
+     kSarDialog,
+     {"k#", "日", P{"up#", "0.02", "Vd"}},
+     "093#L#  0.02Vd  [k[up",
+     "前k#_日_SAR回補價( up# , 0.02 , Vd )"},
     {96, kVarsDialog, {"0025"}, "0960025", "Max( Va , Vz )"},
     {97, kVarsDialog, {"0003##", {}, P{"", "up#"}}, "0970003##[up#", "Min( Va , Vd , up# )"},
     {96, kVarsDialog, {"##01##", {}, P{"", "up#k#"}}, "096##01##[up#k#", "Max( up# , Vb , k# )"},
@@ -108,27 +112,49 @@ const Built kCases[] = {
     {177, nullptr, {}, "177", "交叉類型"},
     {189, nullptr, {}, "189", "Rnd"},
     // range sort: "0" is the descending order
-    {187, kRangeSortDialog, {" ", "進出貨量", P{"40", "10", "1", "005"}},
-     "1870L進出貨量  40    10     " + k8 + "05", "日_區間條件排序( 進出貨量 , 40 , >= 0 , 遞減 , 5 )"},
-    {187, kRangeSortDialog, {"前1", "收盤價", P{"Va", "2Vb", "5100", "111"}},
-     "1871L收盤價   Va    2Vb    15100   11", "前1_日_區間條件排序( 收盤價 , Va , > Vb Or < 100 , 遞增 , 1 )"},
-    {187, kRangeSortDialog, {" ", "成交量", P{"20", "3abc", " ", "01x"}},
-     "1870L成交量   20    30     " + k8 + "15", "日_區間條件排序( 成交量 , 20 , = 0 , 遞增 , 5 )"},
+    {187,
+     kRangeSortDialog,
+     {" ", "進出貨量", P{"40", "10", "1", "005"}},
+     "1870L進出貨量  40    10     " + k8 + "05",
+     "日_區間條件排序( 進出貨量 , 40 , >= 0 , 遞減 , 5 )"},
+    {187,
+     kRangeSortDialog,
+     {"前1", "收盤價", P{"Va", "2Vb", "5100", "111"}},
+     "1871L收盤價   Va    2Vb    15100   11",
+     "前1_日_區間條件排序( 收盤價 , Va , > Vb Or < 100 , 遞增 , 1 )"},
+    {187,
+     kRangeSortDialog,
+     {" ", "成交量", P{"20", "3abc", " ", "01x"}},
+     "1870L成交量   20    30     " + k8 + "15",
+     "日_區間條件排序( 成交量 , 20 , = 0 , 遞增 , 5 )"},
     // array load
-    {190, kLoadArrayDialog, {"12", "03收盤價", {}, "01"}, "1900L03收盤價" + std::string(15, ' ') + "01",
+    {190,
+     kLoadArrayDialog,
+     {"12", "03收盤價", {}, "01"},
+     "1900L03收盤價" + std::string(15, ' ') + "01",
      "載入陣列[ 日_收盤價 , 收盤價 -> 陣列1 ]"},
-    {190, kLoadArrayDialog, {"12", "22009KD", {}, "010200"}, "1900L22009KD" + std::string(13, ' ') + "010200",
+    {190,
+     kLoadArrayDialog,
+     {"12", "22009KD", {}, "010200"},
+     "1900L22009KD" + std::string(13, ' ') + "010200",
      "載入陣列[ 日_KD( 9 ) , K值 -> 陣列1 , D值 -> 陣列2 , J值 -> 不輸出 ]"},
-    {190, kLoadArrayDialog, {"11", "23012026009MACD", {}, "0304"}, "1900K23012026009MACD     0304",
+    {190,
+     kLoadArrayDialog,
+     {"11", "23012026009MACD", {}, "0304"},
+     "1900K23012026009MACD     0304",
      "載入陣列[ 135分_MACD( 12 , 26 , 9 ) , DIF -> 陣列3 , Macd -> 陣列4 ]"},
-    {190, kLoadArrayDialog, {"13", "35Vc", {}, "04"}, "1900M35Vc" + std::string(16, ' ') + "04",
+    {190,
+     kLoadArrayDialog,
+     {"13", "35Vc", {}, "04"},
+     "1900M35Vc" + std::string(16, ' ') + "04",
      "載入陣列[ Vc , Vc -> 陣列4 ]"},
 };
 
 }  // namespace
 
 TEST_F(BuildMidTest, AnswersMakeTheTokenAndItsDisplayTextWhichTheRendererGivesBack) {
-    expect_built(kCases, [this](int code) { return build(code); }, &names);
+    expect_built(
+        kCases, [this](int code) { return build(code); }, &names);
 }
 
 TEST_F(BuildMidTest, TypedTextsComeFromTheInputBox) {
@@ -255,20 +281,13 @@ TEST_F(BuildMidTest, CancelledDialogsAndEmptyAnswersBuildNothingSilently) {
         const char* dialog;
         Answers answers;
     } cases[] = {
-        {93, kSarDialog, {}},
-        {93, kSarDialog, {" ", "日", P{"3", "", "Va"}}},
-        {96, kVarsDialog, {}},
-        {98, kVarDialog, {}},
-        {118, kForDialog, {}},
-        {125, kSoundDialog, {}},
-        {127, kWriteFileDialog, {}},
-        {138, kTimeDialog, {}},
-        {150, kIndicatorDialog, {}},
-        {173, kIndicatorDialog, {" ", "日", P{"6", "", "9"}}},
-        {155, kDataItemDialog, {}},
-        {156, kStepDialog, {}},
-        {164, kDistanceDialog, {}},
-        {187, kRangeSortDialog, {}},
+        {93, kSarDialog, {}},        {93, kSarDialog, {" ", "日", P{"3", "", "Va"}}},
+        {96, kVarsDialog, {}},       {98, kVarDialog, {}},
+        {118, kForDialog, {}},       {125, kSoundDialog, {}},
+        {127, kWriteFileDialog, {}}, {138, kTimeDialog, {}},
+        {150, kIndicatorDialog, {}}, {173, kIndicatorDialog, {" ", "日", P{"6", "", "9"}}},
+        {155, kDataItemDialog, {}},  {156, kStepDialog, {}},
+        {164, kDistanceDialog, {}},  {187, kRangeSortDialog, {}},
         {190, kLoadArrayDialog, {}},
     };
     for (const auto& c : cases) {

@@ -18,9 +18,9 @@ protected:
         register_builder_dialogs();
         for (const char* name :
              {kSupportLineDialog, kConsolidationDialog, kRevenueDialog, kMoneyFlowDialog, kStraightLineDialog,
-              kRectangleDialog, kStepLineDialog, kCircleDialog, kEllipseDialog, kTextDialog, kColumnDialog,
-              kInfoDialog, kCustomIndicatorDialog, kSystemIndicatorDialog, kLeftRightDialog, kMidDialog,
-              kInstrDialog, kHotKeyDialog, kOneValueDialog})
+              kRectangleDialog, kStepLineDialog, kCircleDialog, kEllipseDialog, kTextDialog, kColumnDialog, kInfoDialog,
+              kCustomIndicatorDialog, kSystemIndicatorDialog, kLeftRightDialog, kMidDialog, kInstrDialog, kHotKeyDialog,
+              kOneValueDialog})
             register_stub_dialog(name);
         common::dialog_vars() = {};
     }
@@ -154,7 +154,9 @@ TEST_F(BuildStatementsTest, RefusedAnswersShowTheirMessageAndBuildNothing) {
          kTextDialog,
          {"0", {}, P{"", "0", "1", "12", "0", "0", "&a/b", "x", "0", "", "0"}},
          "文字請勿使用 [/] 字元"},
-        {210, kStraightLineDialog, {"0", {}, P{"", "0", "1", "0", "1", "1", "0", "1", "0", "0", "0", "1", "1", "a/b"}},
+        {210,
+         kStraightLineDialog,
+         {"0", {}, P{"", "0", "1", "0", "1", "1", "0", "1", "0", "0", "0", "1", "1", "a/b"}},
          "文字請勿使用 [/] 字元"},
         {228, kInstrDialog, {"300", {}, P{"", "1", "a/b"}}, "文字請勿使用 [/] 字元"},
         {204, kRevenueDialog, {" ", "營收|x"}, "文字請勿使用 [|] 字元"},

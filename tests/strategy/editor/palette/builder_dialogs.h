@@ -55,7 +55,11 @@ struct Answers {
     Answers() = default;
     Answers(std::string r, std::string r2 = {}, std::vector<std::string> p = {}, std::string e = {},
             std::string e1 = {})
-        : result(std::move(r)), result2(std::move(r2)), params(std::move(p)), extra(std::move(e)), extra1(std::move(e1)) {}
+        : result(std::move(r)),
+          result2(std::move(r2)),
+          params(std::move(p)),
+          extra(std::move(e)),
+          extra1(std::move(e1)) {}
 
     std::string result;
     std::string result2;
