@@ -9,6 +9,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   g++ cmake ninja-build ccache pkg-config git
+  # the layout check of the sources (scripts/test.sh)
+  clang-format
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # locale data (the tests run under a comma-decimal locale)

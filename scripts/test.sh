@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the debug tree (AddressSanitizer + UBSan)
-# and runs every test headless, under a locale that writes numbers with a
-# decimal comma (de_DE.UTF-8, generated here when missing), so that nothing
-# the program reads or writes depends on the user's locale.
+# Installs what is missing, checks the layout of the sources, builds the
+# debug tree (AddressSanitizer + UBSan) and runs every test headless, under a
+# locale that writes numbers with a decimal comma (de_DE.UTF-8, generated here
+# when missing), so that nothing the program reads or writes depends on the
+# user's locale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# Every source file keeps the layout .clang-format states: a file that differs
+# fails the run before anything is built (`clang-format -i FILE` lays it out).
+git ls-files -z '*.cpp' '*.h' |
+  xargs -0 -r -n 40 -P "$(nproc 2>/dev/null || echo 2)" clang-format --dry-run -Werror
 scripts/build.sh debug
 test_locale=de_DE.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
