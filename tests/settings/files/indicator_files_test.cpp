@@ -84,8 +84,9 @@ TEST_F(IndicatorFilesTest, EveryFileReadsBackWhatWasWrittenWithBuiltInAndChanged
         Problems problems;
         const SettingsValues back = load_all(problems);
         EXPECT_TRUE(problems.empty());
-        if (exact)
+        if (exact) {
             for (const auto& [control, value] : v.controls) EXPECT_EQ(back.at(control), value) << control;
+        }
         EXPECT_EQ(back.tec_list, v.tec_list);
         for (const SavedFile& f : every_file(back)) EXPECT_EQ(bytes(f.name), f.text) << f.name;
     }
