@@ -1,6 +1,7 @@
 #include "data/recompute/recompute_run.h"
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -8,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "common/dates.h"
@@ -29,6 +31,21 @@ RecomputeRun* g_active = nullptr;
 
 // The table whose days are the trading days of the range.
 constexpr int kMinuteRows = 12 * ind::rc_min_slots;  // what the 60-minute series can hold
+
+std::string lower(std::string_view s) {
+    std::string out(s);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
+
+// The names of the tables of a database, lower case (table names are compared
+// without regard to letter case).
+std::set<std::string> table_names(db::Connection& c) {
+    std::set<std::string> out;
+    db::Rows r = c.query("select name from sqlite_master where type = 'table'");
+    while (r.next()) out.insert(lower(r.text(0)));
+    return out;
+}
 
 int32_t date_number_of(std::string_view key) { return common::date_number_from_key(key).value_or(0); }
 
@@ -299,11 +316,7 @@ public:
     // user.fan connection is held the same way).
     explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr,
                          bool one_minute_read = false)
-        : user_(user), run_days_(run_days), one_minute_read_(one_minute_read) {
-        // The connection keeps the names of the tables (read once, and again
-        // when the schema changes); a database that cannot list them fails here.
-        user_.table_exists(kRecomputeCalendarTable);
-    }
+        : user_(user), day_tables_(table_names(user)), run_days_(run_days), one_minute_read_(one_minute_read) {}
 
     ~ShareReader() {
         if (minuate_ && one_minute_read_) {
@@ -317,7 +330,7 @@ public:
     ShareReader(const ShareReader&) = delete;
     ShareReader& operator=(const ShareReader&) = delete;
 
-    bool has_day_table(const std::string& code) { return user_.table_exists(code); }
+    bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
 
     // The row of the share on `date`, or nothing when the share has no day up
     // to it. Throws db::Error when a table cannot be read.
@@ -345,7 +358,7 @@ public:
         if (rows == 0) return std::nullopt;
         if (p.any_minute()) {
             s_.five.clear();
-            if (db::Connection* m = minuate(); m != nullptr && m->table_exists(code)) {
+            if (db::Connection* m = minuate(); m != nullptr && minute_tables_.count(lower(code)) != 0) {
                 const int limit = minute_rows_needed(p);
                 bool cut = false;
                 if (sliding()) {
@@ -380,7 +393,7 @@ private:
             try {
                 minuate_.emplace(db::open_db(db::Database::minuate));
                 if (one_minute_read_) minuate_->exec("begin");
-                minuate_->table_exists(kRecomputeCalendarTable);
+                minute_tables_ = table_names(*minuate_);
             } catch (const std::exception&) {
                 minuate_.reset();
             }
@@ -398,9 +411,11 @@ private:
     }
 
     db::Connection& user_;
+    std::set<std::string> day_tables_;
     const std::vector<std::string>* run_days_;  // nullptr or one day: every day is read on its own
     std::map<std::string, RowWindow> day_windows_, minute_windows_;
     std::optional<db::Connection> minuate_;
+    std::set<std::string> minute_tables_;
     bool minuate_tried_ = false;
     bool one_minute_read_ = false;
     ShareData s_;  // buffers reused from share to share
