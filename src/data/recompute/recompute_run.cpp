@@ -147,20 +147,24 @@ int minute_rows_needed(const ind::RcParams& p) {
     return std::min(kMinuteRows, 12 * (5 * n + 6));
 }
 
-constexpr const char* kMinuteColumns = "select stk_date, stk_o, stk_h, stk_l, stk_c, qty from ";
+// The five-minute columns the minute KD reads: high, low and close (the
+// minute bars' open and volume, built from them too, are read by no item and
+// stay 0). A read for a window of days takes the dates as well.
+constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c from ";
+constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c from ";
 constexpr const char* kMinuteOrder = "stk_date, stk_hhmm";
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
-// order; their dates into `keys` when given. The minute KD uses no date or time.
+// order, or on kMinuteDatedColumns with their dates into `keys`. The minute
+// KD uses no date or time.
 void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys) {
+    const int c = keys != nullptr ? 1 : 0;
     while (r.next()) {
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
         ind::Bar b;
-        b.open = single_of(r, 1);
-        b.high = single_of(r, 2);
-        b.low = single_of(r, 3);
-        b.close = single_of(r, 4);
-        b.volume = single_of(r, 5);
+        b.high = single_of(r, c);
+        b.low = single_of(r, c + 1);
+        b.close = single_of(r, c + 2);
         five.append(b);
     }
 }
@@ -365,12 +369,13 @@ public:
                     RowWindow& w = minute_windows_[code];
                     if (!w.covers(date)) {
                         const std::string last = block_last(date);
-                        w.fill(date, last, limit,
-                               m->query(newest_rows_sql(kMinuteColumns, table, "<", kMinuteOrder), {date, limit - 1}),
-                               m->query(kMinuteColumns + table +
-                                            " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
-                                        {date, last}),
-                               [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
+                        w.fill(
+                            date, last, limit,
+                            m->query(newest_rows_sql(kMinuteDatedColumns, table, "<", kMinuteOrder), {date, limit - 1}),
+                            m->query(kMinuteDatedColumns + table +
+                                         " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
+                                     {date, last}),
+                            [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
                     }
                     cut = w.cut(date, limit, s_.five, nullptr);
                 }
