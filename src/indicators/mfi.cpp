@@ -22,9 +22,21 @@ float cut_down(float v, int scale) { return single(std::floor(double(single(doub
 
 // Bars worked side by side when the windows are summed.
 constexpr int kLanes = 4;
-// The same for the windows of the money flow index, a block at a time.
-constexpr int kIndexLanes = 32;
-using Lane8 = double __attribute__((vector_size(64)));
+// Vectors of W doubles (each path's register width).
+template <int W>
+struct DoubleLanes;
+template <>
+struct DoubleLanes<2> {
+    using type = double __attribute__((vector_size(16)));
+};
+template <>
+struct DoubleLanes<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <>
+struct DoubleLanes<8> {
+    using type = double __attribute__((vector_size(64)));
+};
 
 // Sums of the n terms ending at each bar first..last (out[i] for bar first +
 // i) of two term columns indexed by bar - base, each sum added oldest first
@@ -69,8 +81,14 @@ inline float floor_lanes(float y) {
     return t > y ? below : t;
 }
 
+template <int W>
 [[gnu::always_inline]] inline void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p,
                                                     float* out) {
+    // Windows summed side by side: four vectors of each sum, held in
+    // registers through the adds.
+    constexpr int kIndexLanes = 4 * W;
+    using Lane = typename DoubleLanes<W>::type;
+    static_assert(sizeof(Lane) == sizeof(double) * W);
     const int n = p.n;
     const float flat = p.flat;
     // The typical prices (floats) in double precision: the compiler runs the
@@ -101,13 +119,12 @@ inline float floor_lanes(float y) {
         }
         int k0 = 0;
         for (; k0 + kIndexLanes <= m; k0 += kIndexLanes) {
-            // Eight windows a vector, held in registers through the adds.
-            Lane8 a[kIndexLanes / 8] = {}, b[kIndexLanes / 8] = {};
+            Lane a[4] = {}, b[4] = {};
             for (int i = 0; i < n; ++i) {
-                for (int v = 0; v < kIndexLanes / 8; ++v) {
-                    Lane8 x, z;
-                    std::memcpy(&x, in + k0 + 8 * v + i, sizeof x);
-                    std::memcpy(&z, gone + k0 + 8 * v + i, sizeof z);
+                for (int v = 0; v < 4; ++v) {
+                    Lane x, z;
+                    std::memcpy(&x, in + k0 + W * v + i, sizeof x);
+                    std::memcpy(&z, gone + k0 + W * v + i, sizeof z);
                     a[v] += x;
                     b[v] += z;
                 }
@@ -146,14 +163,14 @@ inline float floor_lanes(float y) {
 }
 
 void index_plain(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
-    money_flow_index(bars, from, last, p, out);
+    money_flow_index<2>(bars, from, last, p, out);
 }
 #if IND_HAS_WIDE_LANES
 IND_TARGET_AVX2 void index_avx2(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
-    money_flow_index(bars, from, last, p, out);
+    money_flow_index<4>(bars, from, last, p, out);
 }
 IND_TARGET_AVX512 void index_avx512(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
-    money_flow_index(bars, from, last, p, out);
+    money_flow_index<8>(bars, from, last, p, out);
 }
 #endif
 

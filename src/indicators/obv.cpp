@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if IND_HAS_WIDE_LANES
+#include <immintrin.h>
 #endif
 
 namespace ind {
@@ -18,10 +20,6 @@ namespace {
 // Bars of one block of the running total: the totals are guessed without the
 // rounding chain, then every step is checked against the rule.
 constexpr int kBlock = 256;
-
-using Lane8 = double __attribute__((vector_size(64)));
-using LaneIndex8 = long long __attribute__((vector_size(64)));
-using LaneF8 = float __attribute__((vector_size(32)));
 
 #if defined(__SSE2__)
 // Two doubles side by side. (The compiler left to itself turns the masks of
@@ -125,156 +123,129 @@ double exact_total(const BarColumns& bars, int from, int to, double total, float
     return total;
 }
 
-// A bar's term: (A / R) V, A = (C - L) - (H - C), R = H - L, or 0 where the
-// bar has no range.
-inline double term_of(const float* hi, const float* lo, const float* cl, const float* vo, int k) {
-    const double h = hi[k], l = lo[k], c = cl[k];
-    return single(h - l) != 0 ? ((c - l) - (h - c)) / (h - l) * vo[k] : 0.0;
+#if IND_HAS_WIDE_LANES
+// Eight bars: their terms X, the nearest whole numbers G, and the bars whose
+// X is near enough to G for the total to move by G.
+struct Chunk8 {
+    __m512d term, whole;
+    __mmask8 guessed;
+};
+
+IND_TARGET_AVX512 [[gnu::always_inline]] inline Chunk8 chunk_avx512(const float* hi, const float* lo, const float* cl,
+                                                                    const float* vo, __mmask8 in, __m512d& size) {
+    // Past the block's end bars of all 0 (no range, no move).
+    const __m512d h = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, hi));
+    const __m512d l = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, lo));
+    const __m512d c = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, cl));
+    const __m512d v = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, vo));
+    const __m512d r = _mm512_sub_pd(h, l);
+    const __m512d a = _mm512_sub_pd(_mm512_sub_pd(c, l), _mm512_sub_pd(h, c));
+    // r != 0 (NaN too) as single(r) != 0.
+    const __mmask8 moves = _mm512_cmp_pd_mask(r, _mm512_setzero_pd(), _CMP_NEQ_UQ);
+    Chunk8 out;
+    out.term = _mm512_maskz_mul_pd(moves, _mm512_div_pd(a, r), v);
+    out.whole = _mm512_roundscale_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512d slack = _mm512_sub_pd(_mm512_set1_pd(0.5), _mm512_abs_pd(_mm512_sub_pd(out.term, out.whole)));
+    out.guessed = _mm512_cmp_pd_mask(slack, _mm512_set1_pd(0x1p-12), _CMP_GT_OQ);  // NaN fails
+    size = _mm512_add_pd(size, _mm512_abs_pd(out.term));
+    return out;
 }
 
-// Blocks whose totals may reach this size are walked by exact_total().
-constexpr double kGuessLimit = 0x1p50;
+// The totals of a chunk of eight bars whose every bar moves the total by its
+// G: the running sums within the vector in three steps, then the total
+// before it added (the chain from vector to vector is one add).
+IND_TARGET_AVX512 [[gnu::always_inline]] inline __m512d sums_avx512(__m512d whole, __m512d& run) {
+    const __m512i none = _mm512_setzero_si512();
+    __m512d x = _mm512_add_pd(whole, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(whole), none, 7)));
+    x = _mm512_add_pd(x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), none, 6)));
+    x = _mm512_add_pd(x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), none, 4)));
+    const __m512d moved = _mm512_permutexvar_pd(_mm512_set1_epi64(7), x);
+    x = _mm512_add_pd(x, run);
+    run = _mm512_add_pd(run, moved);
+    return x;
+}
+
+// The totals of a chunk of `count` bars with bars near a half, one bar after
+// the other.
+IND_TARGET_AVX512 void steps_avx512(const Chunk8& ch, int count, __m512d& run, float* out) {
+    alignas(64) double x[8], g[8];
+    _mm512_store_pd(x, ch.term);
+    _mm512_store_pd(g, ch.whole);
+    double t = _mm512_cvtsd_f64(run);
+    for (int j = 0; j < count; ++j) {
+        t = ch.guessed & (1u << j) ? t + g[j] : whole_even(t + x[j]);
+        out[j] = single_lanes(t);
+    }
+    run = _mm512_set1_pd(t);
+}
 
 // The totals of one block of m <= kBlock bars from bar b0, from the whole
-// total `total` (never -0), with a division only at bars near a half: false
-// where the block has to be walked by exact_total().
+// total `total` (never -0), eight bars at a time: false where the block has
+// to be walked by exact_total().
 //
-// A bar's term X is the double (A / R) V. Y, the term with 1 / R taken from
-// a float reciprocal and one Newton step, lies within |Y| (2e + 2^-48) of X,
-// where e = |1 - R y| is what is left of the reciprocal y's error (taken
-// below 2^-20). B bounds |T| + |X| over the block's bars (T the total before
-// the bar), so that T + X rounds by at most B 2^-53. Where Y's nearest whole
-// number G is nearer to Y than 1/2 by more than the error bound plus
-// B 2^-52, T + X rounds to within 1/2 of the whole number T + G: the rule
-// gives T + G. Those totals are running sums of whole numbers, exact below
-// 2^53; a bar nearer a half (a half itself among them) takes its step by the
-// rule.
-[[gnu::always_inline]] inline bool guess_block(const BarColumns& bars, int b0, int m, double& total, float* out) {
+// The terms X are taken as the rule takes them (eight divisions at once),
+// G their nearest whole numbers. With every |T| + |X| of the block below
+// 2^40 (T the total before the bar), T + X rounds by at most 2^-13, so a bar
+// whose X is nearer to G than 1/2 by more than 2^-12 moves the total by G:
+// the totals are running sums of whole numbers, exact below 2^53, eight of
+// them from three adds and the total before. A bar nearer a half (a half
+// itself among them) takes its step by the rule. The work of a vector of
+// bars is kept short enough for the processor to run several at once.
+IND_TARGET_AVX512 bool guess_block_avx512(const BarColumns& bars, int b0, int m, double& total, float* out) {
     const float* hi = bars.high.data() + b0;
     const float* lo = bars.low.data() + b0;
     const float* cl = bars.close.data() + b0;
     const float* vo = bars.volume.data() + b0;
-    constexpr int kChunks = kBlock / 8;
-    Lane8 g[kChunks], slack[kChunks];
-    Lane8 size{};               // sums of |Y| + 1 by lanes (NaN stays NaN)
-    Lane8 least = Lane8{} + 1;  // the least slack
-    // The block's last bars, padded with bars of all 0 (no range).
-    alignas(32) float tail[4][8] = {};
-    const int full = m & ~7;
-    for (int k = full; k < m; ++k) {
-        tail[0][k - full] = hi[k];
-        tail[1][k - full] = lo[k];
-        tail[2][k - full] = cl[k];
-        tail[3][k - full] = vo[k];
-    }
-    const int chunks = (m + 7) / 8;
-    for (int j = 0; j < chunks; ++j) {
-        const int k = 8 * j;
-        const bool inside = k < full;
-        LaneF8 hf, lf, cf, vf;
-        std::memcpy(&hf, inside ? hi + k : tail[0], sizeof hf);
-        std::memcpy(&lf, inside ? lo + k : tail[1], sizeof lf);
-        std::memcpy(&cf, inside ? cl + k : tail[2], sizeof cf);
-        std::memcpy(&vf, inside ? vo + k : tail[3], sizeof vf);
-        const Lane8 h = __builtin_convertvector(hf, Lane8), l = __builtin_convertvector(lf, Lane8);
-        const Lane8 c = __builtin_convertvector(cf, Lane8), v = __builtin_convertvector(vf, Lane8);
-        const Lane8 r = h - l, a = (c - l) - (h - c);
-        const Lane8 y0 = __builtin_convertvector(1.0f / __builtin_convertvector(r, LaneF8), Lane8);
-        const Lane8 y = y0 * (2 - r * y0);
-        // |x| as x < 0 ? -x : x leaves -0 (no matter here) and NaN as they are.
-        const Lane8 re = 1 - r * y;
-        const Lane8 e = re < 0 ? -re : re;
-        // r != 0 as single(r) != 0: a difference of floats is 0 or no
-        // smaller than the least float.
-        const Lane8 term = r != 0 ? a * y * v : Lane8{};
-        const Lane8 size_of = term < 0 ? -term : term;
-        const Lane8 big = term < 0 ? Lane8{} - 0x1p52 : Lane8{} + 0x1p52;
-        const Lane8 whole = (term + big) - big;  // term's nearest whole number, |term| < 2^52
-        const Lane8 off = term - whole;
-        // 1/2 - |Y - G| - the error bound: above kNearHalf where G is the
-        // step, -1 where the guess is not known to be near X (NaN too).
-        const Lane8 left = 0.5 - (off < 0 ? -off : off) - size_of * (2 * e + 0x1p-48);
-        const Lane8 known = e < 0x1p-20 ? left : Lane8{} - 1;
-        const Lane8 s = r == 0 ? Lane8{} + 0.5 : known > -1 ? known : Lane8{} - 1;
-        least = s < least ? s : least;
-        size += size_of + 1;
-        g[j] = whole;
-        slack[j] = s;
-    }
-    double bound = std::fabs(total), low = 1;
-    for (int l = 0; l < 8; ++l) {
-        bound += 2 * size[l];
-        low = std::min(low, least[l]);
-    }
-    // bound: a bound of every |T| + |X| of the block; T + X rounds by at
-    // most near / 2.
-    if (!(bound < kGuessLimit) || !(low > -0.5)) return false;  // NaN too
-    const double near = bound * 0x1p-52;
-    // The running sums, eight bars a vector: the sums within each vector in
-    // three steps, then the total before it added. A vector with a bar near
-    // a half takes its eight steps one after the other.
-    Lane8 sums[kChunks];
-    for (int j = 0; j < chunks; ++j) {
-        Lane8 x = g[j];
-        x += __builtin_shuffle(x, Lane8{}, LaneIndex8{8, 0, 1, 2, 3, 4, 5, 6});
-        x += __builtin_shuffle(x, Lane8{}, LaneIndex8{8, 8, 0, 1, 2, 3, 4, 5});
-        x += __builtin_shuffle(x, Lane8{}, LaneIndex8{8, 8, 8, 8, 0, 1, 2, 3});
-        sums[j] = x;
-    }
-    double run = total;
-    for (int j = 0; j < chunks; ++j) {
-        const int k = 8 * j;
-        const int count = std::min(8, m - k);
-        bool guessed = true;
-        for (int l = 0; l < 8; ++l) guessed &= slack[j][l] > near;
-        if (guessed) {
-            const LaneF8 f = __builtin_convertvector(sums[j] + run, LaneF8);
-            run += sums[j][7];  // the padding past the block's end adds 0
-            std::memcpy(out + k, &f, sizeof(float) * static_cast<std::size_t>(count));
+    __m512d size = _mm512_setzero_pd();  // sums of |X| by lanes (NaN stays NaN)
+    __m512d run = _mm512_set1_pd(total);
+    int k = 0;
+    // Two vectors of bars a round.
+    for (; k + 16 <= m; k += 16) {
+        const Chunk8 p = chunk_avx512(hi + k, lo + k, cl + k, vo + k, 0xff, size);
+        const Chunk8 q = chunk_avx512(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, 0xff, size);
+        if ((p.guessed & q.guessed) == 0xff) {
+            _mm256_storeu_ps(out + k, _mm512_cvtpd_ps(sums_avx512(p.whole, run)));
+            _mm256_storeu_ps(out + k + 8, _mm512_cvtpd_ps(sums_avx512(q.whole, run)));
         } else {
-            for (int l = 0; l < count; ++l) {
-                if (slack[j][l] > near) run += g[j][l];
-                else run = whole_even(run + term_of(hi, lo, cl, vo, k + l));
-                out[k + l] = single_lanes(run);
-            }
+            steps_avx512(p, 8, run, out + k);
+            steps_avx512(q, 8, run, out + k + 8);
         }
     }
-    total = run;
+    for (; k < m; k += 8) {
+        const int count = std::min(8, m - k);
+        const auto in = static_cast<__mmask8>((1u << count) - 1);
+        const Chunk8 p = chunk_avx512(hi + k, lo + k, cl + k, vo + k, in, size);
+        if (p.guessed == 0xff) _mm256_mask_storeu_ps(out + k, in, _mm512_cvtpd_ps(sums_avx512(p.whole, run)));
+        else steps_avx512(p, count, run, out + k);
+    }
+    // Every |T| + |X| of the block is below the bound (the bars near a half
+    // move the total by at most |X| + 1/2).
+    const double bound = std::fabs(total) + 2 * (_mm512_reduce_add_pd(size) + m);
+    if (!(bound < 0x1p40)) return false;  // NaN too
+    total = _mm512_cvtsd_f64(run);
     return true;
 }
+#endif
 
+#if IND_HAS_WIDE_LANES
 // The running total over bars from..to as exact_total() gives it, a block at
-// a time by guess_block() where it can.
-[[gnu::always_inline]] inline double blocks(const BarColumns& bars, int from, int to, double total, float* out) {
+// a time by guess_block_avx512() where it can.
+IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
     alignas(64) float scratch[kBlock];
     for (int b0 = from; b0 <= to; b0 += kBlock) {
         const int m = std::min(kBlock, to - b0 + 1);
         float* o = out != nullptr ? out + (b0 - from) : scratch;
-        if (!guess_block(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
+        if (!guess_block_avx512(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
     }
     return total;
-}
-
-double blocks_plain(const BarColumns& bars, int from, int to, double total, float* out) {
-    return blocks(bars, from, to, total, out);
-}
-#if IND_HAS_WIDE_LANES
-IND_TARGET_AVX2 double blocks_avx2(const BarColumns& bars, int from, int to, double total, float* out) {
-    return blocks(bars, from, to, total, out);
-}
-IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
-    return blocks(bars, from, to, total, out);
 }
 #endif
 
 double run_total(const BarColumns& bars, int from, int to, double total, float* out) {
-    switch (kernel_lanes()) {
 #if IND_HAS_WIDE_LANES
-    case Lanes::avx512: return blocks_avx512(bars, from, to, total, out);
-    case Lanes::avx2: return blocks_avx2(bars, from, to, total, out);
+    if (kernel_lanes() == Lanes::avx512) return blocks_avx512(bars, from, to, total, out);
 #endif
-    default: return blocks_plain(bars, from, to, total, out);
-    }
+    return exact_total(bars, from, to, total, out);
 }
 
 }  // namespace
