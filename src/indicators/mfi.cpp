@@ -84,9 +84,11 @@ inline float floor_lanes(float y) {
 template <int W>
 [[gnu::always_inline]] inline void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p,
                                                     float* out) {
-    // Windows summed side by side: four vectors of each sum, held in
-    // registers through the adds.
-    constexpr int kIndexLanes = 4 * W;
+    // Windows summed side by side: kVectors vectors of each of the two
+    // sums, held in registers through the adds (16 registers on the plain
+    // path, 16 or 32 wider ones on the others).
+    constexpr int kVectors = W == 2 ? 4 : 8;
+    constexpr int kIndexLanes = kVectors * W;
     using Lane = typename DoubleLanes<W>::type;
     static_assert(sizeof(Lane) == sizeof(double) * W);
     const int n = p.n;
@@ -119,9 +121,9 @@ template <int W>
         }
         int k0 = 0;
         for (; k0 + kIndexLanes <= m; k0 += kIndexLanes) {
-            Lane a[4] = {}, b[4] = {};
+            Lane a[kVectors] = {}, b[kVectors] = {};
             for (int i = 0; i < n; ++i) {
-                for (int v = 0; v < 4; ++v) {
+                for (int v = 0; v < kVectors; ++v) {
                     Lane x, z;
                     std::memcpy(&x, in + k0 + W * v + i, sizeof x);
                     std::memcpy(&z, gone + k0 + W * v + i, sizeof z);
