@@ -7,6 +7,28 @@
 
 namespace ind {
 
+namespace {
+
+// The mean and mean deviation of `lanes` windows of n prices starting at t,
+// side by side: each still adds its prices oldest first and rounds at every
+// add, exactly as one window alone.
+template <std::size_t lanes>
+void cci_windows(const float* t, int n, float* mean, float* md) {
+    float sum[lanes] = {}, dev[lanes] = {}, m[lanes] = {};
+    for (int i = 0; i < n; ++i)
+        for (std::size_t l = 0; l < lanes; ++l) sum[l] += t[i + l];
+    for (std::size_t l = 0; l < lanes; ++l) m[l] = single_lanes(double(sum[l]) / n);
+    for (int i = 0; i < n; ++i)
+        for (std::size_t l = 0; l < lanes; ++l)
+            dev[l] = single_lanes(double(dev[l]) + std::fabs(double(t[i + l]) - m[l]));
+    for (std::size_t l = 0; l < lanes; ++l) {
+        mean[l] = m[l];
+        md[l] = single_lanes(double(dev[l]) / n);
+    }
+}
+
+}  // namespace
+
 int cci_lookback(const CciParams& p) { return p.n - 1; }
 
 CciSeries cci(const BarColumns& bars, int first, int last, const CciParams& p) {
@@ -23,31 +45,15 @@ CciSeries cci(const BarColumns& bars, int first, int last, const CciParams& p) {
     }
     out.cci.resize(static_cast<std::size_t>(last - out.first + 1));
     // The mean and mean deviation of each window, kLanes windows side by
-    // side: each still adds its prices oldest first and rounds at every add,
-    // exactly as one window alone.
+    // side. The lane count is a constant of each call: with a count known
+    // only at run time, GCC 12 at -O3 gave some windows other values than
+    // one window alone (the optimised build's test run showed it).
     constexpr std::size_t kLanes = 8;
     const std::size_t count = out.cci.size();
     std::vector<float> mean(count), md(count);
-    const auto window = [&](std::size_t w0, std::size_t lanes) {
-        float sum[kLanes] = {}, dev[kLanes] = {}, m[kLanes] = {};
-        const float* t = tp.data() + w0;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            // A float add rounds as the double add rounded to float.
-            for (std::size_t l = 0; l < lanes; ++l) sum[l] += t[i + l];
-        }
-        for (std::size_t l = 0; l < lanes; ++l) m[l] = single_lanes(double(sum[l]) / n);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-            for (std::size_t l = 0; l < lanes; ++l)
-                dev[l] = single_lanes(double(dev[l]) + std::fabs(double(t[i + l]) - m[l]));
-        }
-        for (std::size_t l = 0; l < lanes; ++l) {
-            mean[w0 + l] = m[l];
-            md[w0 + l] = single_lanes(double(dev[l]) / n);
-        }
-    };
     std::size_t w = 0;
-    for (; w + kLanes <= count; w += kLanes) window(w, kLanes);
-    for (; w < count; ++w) window(w, 1);
+    for (; w + kLanes <= count; w += kLanes) cci_windows<kLanes>(tp.data() + w, n, mean.data() + w, md.data() + w);
+    for (; w < count; ++w) cci_windows<1>(tp.data() + w, n, mean.data() + w, md.data() + w);
     float value = p.seed;
     for (w = 0; w < count; ++w) {
         if (md[w] != 0) value = single((double(tp[w + n - 1]) - mean[w]) / (double(md[w]) * 0.015));
