@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "indicators/average_step.h"
+#include "indicators/average_chain.h"
+#include "indicators/kernel_paths.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -48,64 +49,33 @@ void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* mi
     }
 }
 
-}  // namespace
-
-int dmi_lookback(const DmiParams&) { return 1; }
-
-DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
-    DmiSeries out;
+// The rows of out (sized) from the seed row's sums.
+template <bool kFused>
+[[gnu::always_inline]] inline void dmi_rows(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st,
+                                            int last, DmiSeries& out) {
     const int n = p.n;
-    first = std::max(first, dmi_lookback(p));
-    last = std::min(last, bars.size() - 1);
-    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
-    out.first = first + seed_bars - 1;
-    if (n < 1 || out.first < first - 1 || out.first > last) return out;
-    // The seed: seed_bars bars summed, divided by n.
-    float sp = 0, sm = 0, st = 0;
-    for (int b = first; b <= out.first; ++b) {
-        const DirectionalMove m = directional_move(bars, b);
-        sp = single(double(sp) + m.plus);
-        sm = single(double(sm) + m.minus);
-        st = single(double(st) + m.tr);
-    }
-    sp = single(double(sp) / n);
-    sm = single(double(sm) / n);
-    st = single(double(st) / n);
-    const auto rows = static_cast<std::size_t>(last - out.first + 1);
-    out.plus_di.resize(rows);
-    out.minus_di.resize(rows);
-    out.adx.resize(rows);
-    out.dx.resize(rows);
     float adx = p.adx_seed.value_or(0);
     // Block by block: the bars' moves side by side; the three sums in a
-    // chain of guesses checked off the chain (a guess not sure is taken by
-    // the rule); the indexes side by side. ADX runs in a chain as the sums,
+    // chain of guesses, each checked on the way (a guess not sure is taken
+    // by the rule); the indexes side by side. ADX runs in a chain as the sums,
     // a block behind them and in the same loop, so that the two chains run
     // side by side.
-    const AverageStep step(n);
+    const AverageChain step(n);
     float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
     // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
     // before the block.
-    const auto sums_step = [&](int k) {
-        const float gp = step.guess(sp, plus[k]), gm = step.guess(sm, minus[k]), gt = step.guess(st, tr[k]);
-        if ((step.off(sp, plus[k], gp) | step.off(sm, minus[k], gm) | step.off(st, tr[k], gt)) != 0) [[unlikely]] {
-            sp = single(((n - 1) * double(sp) + plus[k]) / n);
-            sm = single(((n - 1) * double(sm) + minus[k]) / n);
-            st = single(((n - 1) * double(st) + tr[k]) / n);
-        } else {
-            sp = gp;
-            sm = gm;
-            st = gt;
-        }
+    const auto sums_step = [&](int k) __attribute__((always_inline)) {
+        sp = step.checked_guess<kFused>(sp, plus[k]);
+        sm = step.checked_guess<kFused>(sm, minus[k]);
+        st = step.checked_guess<kFused>(st, tr[k]);
         ps[k + 1] = sp;
         ms[k + 1] = sm;
         ts[k + 1] = st;
     };
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
-    const auto adx_step = [&](std::size_t r) {
-        const float g = step.guess(adx, dx[r]);
-        ax[r] = adx = step.off(adx, dx[r], g) != 0 ? single(((n - 1) * double(adx) + dx[r]) / n) : g;
+    const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
+        ax[r] = adx = step.checked_guess<kFused>(adx, dx[r]);
     };
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
     for (int b0 = out.first; b0 <= last; b0 += kBlock) {
@@ -147,6 +117,43 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
         behind_end = r0 + static_cast<std::size_t>(m);
     }
     for (; behind < behind_end; ++behind) adx_step(behind);
+}
+
+TOVEK_WIDE_PATH void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
+                                   DmiSeries& out) {
+    dmi_rows<true>(bars, p, sp, sm, st, last, out);
+}
+
+}  // namespace
+
+int dmi_lookback(const DmiParams&) { return 1; }
+
+DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
+    DmiSeries out;
+    const int n = p.n;
+    first = std::max(first, dmi_lookback(p));
+    last = std::min(last, bars.size() - 1);
+    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
+    out.first = first + seed_bars - 1;
+    if (n < 1 || out.first < first - 1 || out.first > last) return out;
+    // The seed: seed_bars bars summed, divided by n.
+    float sp = 0, sm = 0, st = 0;
+    for (int b = first; b <= out.first; ++b) {
+        const DirectionalMove m = directional_move(bars, b);
+        sp = single(double(sp) + m.plus);
+        sm = single(double(sm) + m.minus);
+        st = single(double(st) + m.tr);
+    }
+    sp = single(double(sp) / n);
+    sm = single(double(sm) / n);
+    st = single(double(st) / n);
+    const auto rows = static_cast<std::size_t>(last - out.first + 1);
+    out.plus_di.resize(rows);
+    out.minus_di.resize(rows);
+    out.adx.resize(rows);
+    out.dx.resize(rows);
+    if (wide_paths()) dmi_rows_wide(bars, p, sp, sm, st, last, out);
+    else dmi_rows<false>(bars, p, sp, sm, st, last, out);
     return out;
 }
 

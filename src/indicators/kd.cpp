@@ -1,6 +1,8 @@
 #include "indicators/kd.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "indicators/average_chain.h"
 #include "indicators/kernel_paths.h"
@@ -95,36 +97,60 @@ void window_steps(const BarColumns& bars, Span s, int n, Step step) {
 }
 
 // K, D and RSV of the bars of s into out (sized). K and D run in a chain of
-// steps with no division, each checked on the way.
+// guesses with no division, each checked on the way; the running values are
+// kept as doubles (each a float's value) and their signs at hand, so that
+// the chain holds no conversion but the rounding to float.
 template <bool kFused>
 [[gnu::always_inline]] inline void kd_steps(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     float k = p.seed, d = p.seed, rsv = p.seed;
     const AverageChain k_avg(p.k_weight), d_avg(p.d_weight);
+    const auto sign = [](float v) __attribute__((always_inline)) { return std::bit_cast<std::uint32_t>(v) >> 31; };
     // Inlined into the wide path's code (a lambda is a function of its own).
     window_blocks(
         bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) __attribute__((always_inline)) {
             float value[kBlock];
+            double part[kBlock];
             const float* c = bars.close.data() + a0;
             for (int j = 0; j < m; ++j)
                 value[j] = single_lanes((double(c[j]) - ll[j]) / (double(hh[j]) - ll[j]) * 100.0);
+            for (int j = 0; j < m; ++j) part[j] = k_avg.part(value[j]);
             float* ko = out.k.data() + (a0 - s.first);
             float* do_ = out.d.data() + (a0 - s.first);
             float* ro = out.rsv.data() + (a0 - s.first);
             // The running values in locals: the stores below could otherwise
             // change them for all the compiler knows.
-            float kv = k, dv = d, rv = rsv;
+            double kv = k, dv = d;
+            float rv = rsv;
+            std::uint32_t k_sign = sign(k), d_sign = sign(d);
             for (int j = 0; j < m; ++j) {
                 if (hh[j] != ll[j]) {
                     rv = value[j];
-                    kv = k_avg.checked_guess<kFused>(kv, rv);
-                    dv = d_avg.checked_guess<kFused>(dv, kv);
+                    const auto kb = std::bit_cast<std::uint64_t>(k_avg.guess<kFused>(kv, part[j]));
+                    const std::uint32_t k_signs = k_sign ^ sign(rv);
+                    float kf = single_lanes(std::bit_cast<double>(kb));
+                    k_sign = static_cast<std::uint32_t>(kb >> 63);
+                    if (AverageChain::unsure(kb, k_signs) != 0) [[unlikely]] {
+                        kf = k_avg.settle(static_cast<float>(kv), rv, kb, k_signs);
+                        k_sign = sign(kf);
+                    }
+                    const double k_new = kf;
+                    const auto db = std::bit_cast<std::uint64_t>(d_avg.guess<kFused>(dv, d_avg.part(kf)));
+                    const std::uint32_t d_signs = d_sign ^ k_sign;
+                    float df = single_lanes(std::bit_cast<double>(db));
+                    d_sign = static_cast<std::uint32_t>(db >> 63);
+                    if (AverageChain::unsure(db, d_signs) != 0) [[unlikely]] {
+                        df = d_avg.settle(static_cast<float>(dv), kf, db, d_signs);
+                        d_sign = sign(df);
+                    }
+                    kv = k_new;
+                    dv = df;
                 }
-                ko[j] = kv;
-                do_[j] = dv;
+                ko[j] = static_cast<float>(kv);
+                do_[j] = static_cast<float>(dv);
                 ro[j] = rv;
             }
-            k = kv;
-            d = dv;
+            k = static_cast<float>(kv);
+            d = static_cast<float>(dv);
             rsv = rv;
         });
 }
