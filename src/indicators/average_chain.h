@@ -9,10 +9,12 @@
 //   const AverageChain avg(n);
 //   a = avg.checked_guess<false>(a, x);     // <true> in wide-path code
 //
-// or, where the chain keeps its values as doubles and the bits at hand:
+// or, where the chain keeps its value as a double and its sign at hand
+// (no conversion in the chain but the rounding to float):
 //
-//   const auto bits = std::bit_cast<std::uint64_t>(avg.guess<false>(a, avg.part(x)));
-//   const float v = avg.unsure(bits, signs) != 0 ? avg.settle(a, x, bits, signs) : single_lanes(...);
+//   double a = seed;
+//   std::uint32_t a_sign = AverageChain::sign_bit(seed);
+//   const float v = avg.carried_step<false>(a, a_sign, x, AverageChain::sign_bit(x), avg.part(x));
 
 #include <bit>
 #include <cmath>
@@ -64,10 +66,30 @@ public:
         return rule(a, x);
     }
 
+    // One checked step of a chain that keeps its value as a double (a
+    // float's value) with its sign bit at hand: x, its sign bit and part(x)
+    // in; a and a_sign take the new value, which is returned as a float.
+    template <bool kFused>
+    [[gnu::always_inline]] float carried_step(double& a, std::uint32_t& a_sign, float x, std::uint32_t x_sign,
+                                              double part) const {
+        const auto bits = std::bit_cast<std::uint64_t>(guess<kFused>(a, part));
+        const std::uint32_t signs = a_sign ^ x_sign;
+        float v = single_lanes(std::bit_cast<double>(bits));
+        a_sign = static_cast<std::uint32_t>(bits >> 63);
+        if (unsure(bits, signs) != 0) [[unlikely]] {
+            v = settle(static_cast<float>(a), x, bits, signs);
+            a_sign = sign_bit(v);
+        }
+        a = v;
+        return v;
+    }
+
+    static std::uint32_t sign_bit(float v) { return std::bit_cast<std::uint32_t>(v) >> 31; }
+
     template <bool kFused>
     [[gnu::always_inline]] float checked_guess(float a, float x) const {
         const auto bits = std::bit_cast<std::uint64_t>(guess<kFused>(a, part(x)));
-        const std::uint32_t signs = (std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(x)) >> 31;
+        const std::uint32_t signs = sign_bit(a) ^ sign_bit(x);
         if (unsure(bits, signs) != 0) [[unlikely]]
             return settle(a, x, bits, signs);
         return single_lanes(std::bit_cast<double>(bits));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "indicators/average_chain.h"
 #include "indicators/kernel_paths.h"
@@ -53,35 +54,42 @@ void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* mi
 template <bool kFused>
 [[gnu::always_inline]] inline void dmi_rows(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st,
                                             int last, DmiSeries& out) {
-    const int n = p.n;
-    float adx = p.adx_seed.value_or(0);
+    const float adx = p.adx_seed.value_or(0);
     // Block by block: the bars' moves side by side; the three sums in a
     // chain of guesses, each checked on the way (a guess not sure is taken
-    // by the rule); the indexes side by side. ADX runs in a chain as the sums,
-    // a block behind them and in the same loop, so that the two chains run
-    // side by side.
-    const AverageChain step(n);
+    // by the rule), kept as doubles with their signs at hand; the indexes
+    // side by side. ADX runs in a chain as the sums, a block behind them and
+    // in the same loop, so that the two chains run side by side.
+    const AverageChain step(p.n);
+    using Sign = std::uint32_t;
+    double spd = sp, smd = sm, std_ = st, adxd = adx;
+    Sign sp_sign = AverageChain::sign_bit(sp), sm_sign = AverageChain::sign_bit(sm),
+         st_sign = AverageChain::sign_bit(st), adx_sign = AverageChain::sign_bit(adx);
     float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
+    double plus_part[kBlock], minus_part[kBlock], tr_part[kBlock], dx_part[kBlock];
     // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
     // before the block.
     const auto sums_step = [&](int k) __attribute__((always_inline)) {
-        sp = step.checked_guess<kFused>(sp, plus[k]);
-        sm = step.checked_guess<kFused>(sm, minus[k]);
-        st = step.checked_guess<kFused>(st, tr[k]);
-        ps[k + 1] = sp;
-        ms[k + 1] = sm;
-        ts[k + 1] = st;
+        ps[k + 1] = step.carried_step<kFused>(spd, sp_sign, plus[k], AverageChain::sign_bit(plus[k]), plus_part[k]);
+        ms[k + 1] = step.carried_step<kFused>(smd, sm_sign, minus[k], AverageChain::sign_bit(minus[k]), minus_part[k]);
+        ts[k + 1] = step.carried_step<kFused>(std_, st_sign, tr[k], AverageChain::sign_bit(tr[k]), tr_part[k]);
     };
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
+    std::size_t parts_r0 = 0;  // the row of dx_part[0]
     const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
-        ax[r] = adx = step.checked_guess<kFused>(adx, dx[r]);
+        ax[r] = step.carried_step<kFused>(adxd, adx_sign, dx[r], AverageChain::sign_bit(dx[r]), dx_part[r - parts_r0]);
     };
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
     for (int b0 = out.first; b0 <= last; b0 += kBlock) {
         const int m = std::min(kBlock, last - b0 + 1);
         const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
         moves(bars, b0, k0, m, plus, minus, tr);
+        for (int k = k0; k < m; ++k) {
+            plus_part[k] = step.part(plus[k]);
+            minus_part[k] = step.part(minus[k]);
+            tr_part[k] = step.part(tr[k]);
+        }
         ps[k0] = sp;
         ms[k0] = sm;
         ts[k0] = st;
@@ -92,6 +100,9 @@ template <bool kFused>
         }
         for (; k < m; ++k) sums_step(k);
         for (; behind < behind_end; ++behind) adx_step(behind);
+        sp = ps[m];
+        sm = ms[m];
+        st = ts[m];
         const auto r0 = static_cast<std::size_t>(b0 - out.first);
         float* pdi = out.plus_di.data() + r0;
         float* mdi = out.minus_di.data() + r0;
@@ -110,8 +121,11 @@ template <bool kFused>
             sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
         }
         for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) dx_part[j] = step.part(dxo[j]);
+        parts_r0 = r0;
         if (r0 == 0 && !p.adx_seed) {
-            adx = ax[0] = dx[0];
+            adxd = ax[0] = dx[0];
+            adx_sign = AverageChain::sign_bit(dx[0]);
             behind = 1;
         }
         behind_end = r0 + static_cast<std::size_t>(m);

@@ -104,7 +104,6 @@ template <bool kFused>
 [[gnu::always_inline]] inline void kd_steps(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     float k = p.seed, d = p.seed, rsv = p.seed;
     const AverageChain k_avg(p.k_weight), d_avg(p.d_weight);
-    const auto sign = [](float v) __attribute__((always_inline)) { return std::bit_cast<std::uint32_t>(v) >> 31; };
     // Inlined into the wide path's code (a lambda is a function of its own).
     window_blocks(
         bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) __attribute__((always_inline)) {
@@ -120,37 +119,20 @@ template <bool kFused>
             // The running values in locals: the stores below could otherwise
             // change them for all the compiler knows.
             double kv = k, dv = d;
-            float rv = rsv;
-            std::uint32_t k_sign = sign(k), d_sign = sign(d);
+            float rv = rsv, kf = k, df = d;
+            std::uint32_t k_sign = AverageChain::sign_bit(k), d_sign = AverageChain::sign_bit(d);
             for (int j = 0; j < m; ++j) {
                 if (hh[j] != ll[j]) {
                     rv = value[j];
-                    const auto kb = std::bit_cast<std::uint64_t>(k_avg.guess<kFused>(kv, part[j]));
-                    const std::uint32_t k_signs = k_sign ^ sign(rv);
-                    float kf = single_lanes(std::bit_cast<double>(kb));
-                    k_sign = static_cast<std::uint32_t>(kb >> 63);
-                    if (AverageChain::unsure(kb, k_signs) != 0) [[unlikely]] {
-                        kf = k_avg.settle(static_cast<float>(kv), rv, kb, k_signs);
-                        k_sign = sign(kf);
-                    }
-                    const double k_new = kf;
-                    const auto db = std::bit_cast<std::uint64_t>(d_avg.guess<kFused>(dv, d_avg.part(kf)));
-                    const std::uint32_t d_signs = d_sign ^ k_sign;
-                    float df = single_lanes(std::bit_cast<double>(db));
-                    d_sign = static_cast<std::uint32_t>(db >> 63);
-                    if (AverageChain::unsure(db, d_signs) != 0) [[unlikely]] {
-                        df = d_avg.settle(static_cast<float>(dv), kf, db, d_signs);
-                        d_sign = sign(df);
-                    }
-                    kv = k_new;
-                    dv = df;
+                    kf = k_avg.carried_step<kFused>(kv, k_sign, rv, AverageChain::sign_bit(rv), part[j]);
+                    df = d_avg.carried_step<kFused>(dv, d_sign, kf, k_sign, d_avg.part(kf));
                 }
-                ko[j] = static_cast<float>(kv);
-                do_[j] = static_cast<float>(dv);
+                ko[j] = kf;
+                do_[j] = df;
                 ro[j] = rv;
             }
-            k = static_cast<float>(kv);
-            d = static_cast<float>(dv);
+            k = kf;
+            d = df;
             rsv = rv;
         });
 }
