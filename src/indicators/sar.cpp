@@ -75,7 +75,9 @@ template <bool kFused>
     // gives the same infinity. A short run's stop: S - (S - EP) x AF.
     // A new extreme point is taken without a branch (about every other bar
     // of a run brings one, at random).
-    const auto raise = [&](float factor) { return std::min(single_lanes(double(factor) + p.step), p.max); };
+    const auto raise = [&](float factor) __attribute__((always_inline)) {
+        return std::min(single_lanes(double(factor) + p.step), p.max);
+    };
     float stop = long_run ? stops[1].sell : stops[1].buy;
     int b = s + 1;
     while (b <= last) {
