@@ -46,14 +46,15 @@ public:
         return kFused ? __builtin_fma(a, scale_, part) : a * scale_ + part;
     }
 
-    // Not zero where the guess (its bits) is not sure to round as the rule;
-    // signs: the sign bits of a and x apart.
-    static std::uint32_t unsure(std::uint64_t bits, std::uint32_t signs) {
-        const auto low = static_cast<std::uint32_t>(bits) & 0x1fffffffu;  // below the float's last place
-        const auto exponent = static_cast<std::uint32_t>(bits >> 52) & 0x7ffu;
-        const std::uint32_t abnormal = exponent - 897u >= 254u;  // outside 2^-126 .. 2^128
-        const std::uint32_t near = low - ((1u << 28) - 16) <= 32u;
-        return abnormal | signs | near;
+    // Whether the guess (its bits) is not sure to round as the rule; signs:
+    // the sign bits of a and x apart. (Three tests, each a branch that the
+    // processor all but always guesses right but the one next to a tie.)
+    static bool unsure(std::uint64_t bits, std::uint32_t signs) {
+        const auto low = static_cast<std::uint32_t>(bits);  // its last 29 bits below the float's last place
+        const bool near = ((low + (16u - (1u << 28))) & 0x1fffffffu) <= 32u;
+        const bool abnormal =
+            (bits << 1) - (std::uint64_t{897} << 53) >= (std::uint64_t{254} << 53);  // outside 2^-126 .. 2^128
+        return near || abnormal || signs != 0;
     }
 
     // The value of a step whose guess is not sure.
@@ -76,7 +77,7 @@ public:
         const std::uint32_t signs = a_sign ^ x_sign;
         float v = single_lanes(std::bit_cast<double>(bits));
         a_sign = static_cast<std::uint32_t>(bits >> 63);
-        if (unsure(bits, signs) != 0) [[unlikely]] {
+        if (unsure(bits, signs)) [[unlikely]] {
             v = settle(static_cast<float>(a), x, bits, signs);
             a_sign = sign_bit(v);
         }
@@ -90,7 +91,7 @@ public:
     [[gnu::always_inline]] float checked_guess(float a, float x) const {
         const auto bits = std::bit_cast<std::uint64_t>(guess<kFused>(a, part(x)));
         const std::uint32_t signs = sign_bit(a) ^ sign_bit(x);
-        if (unsure(bits, signs) != 0) [[unlikely]]
+        if (unsure(bits, signs)) [[unlikely]]
             return settle(a, x, bits, signs);
         return single_lanes(std::bit_cast<double>(bits));
     }
