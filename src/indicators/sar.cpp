@@ -73,8 +73,9 @@ template <bool kFused>
     // store and a load would stand in the chain from one bar's stop to the
     // next). single() without its test: a conversion past the largest float
     // gives the same infinity. A short run's stop: S - (S - EP) x AF.
-    // A new extreme point is taken without a branch (about every other bar
-    // of a run brings one, at random).
+    // A new extreme point raises the factor off the chain of stops (a mask
+    // of bits in place of the choice would put the raise in a chain of its
+    // own, from one bar to the next: slower).
     const auto raise = [&](float factor) __attribute__((always_inline)) {
         return std::min(single_lanes(double(factor) + p.step), p.max);
     };
