@@ -130,11 +130,7 @@ TEST(KernelChains, KdMatchesTheRuleOnEveryPath) {
                         SCOPED_TRACE(testing::Message()
                                      << wide << " " << c.seed << " " << variant << " " << n << " " << kw << " " << dw);
                         const ind::KdParams p{n, kw, dw, 50};
-                        const ind::KdSeries got = ind::kd(b.cols(), c.first, c.last, p);
-                        const PlainKd want = plain_kd(b.cols(), c.first, c.last, p);
-                        expect_same_series(got.k, want.k);
-                        expect_same_series(got.d, want.d);
-                        expect_same_series(got.rsv, want.rsv);
+                        expect_kd_as_plain(b.cols(), c.first, c.last, p);
                     }
                 }
             }
@@ -154,13 +150,7 @@ TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
                         ind::DmiParams p;
                         p.n = n;
                         p.adx_seed = adx_seed;
-                        const ind::DmiSeries got = ind::dmi(b.cols(), c.first, c.last, p);
-                        const ind::DmiSeries want = plain_dmi(b.cols(), c.first, c.last, p);
-                        ASSERT_EQ(got.first, want.first);
-                        expect_same_series(got.plus_di, want.plus_di);
-                        expect_same_series(got.minus_di, want.minus_di);
-                        expect_same_series(got.dx, want.dx);
-                        expect_same_series(got.adx, want.adx);
+                        expect_dmi_as_plain(b.cols(), c.first, c.last, p);
                     }
                 }
             }

@@ -329,11 +329,7 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
             for (const int n : {1, c.n, 33}) {
                 for (const auto& [kw, dw] : {std::pair{3, 3}, std::pair{1, 1}, std::pair{5, 2}}) {
                     const ind::KdParams p{n, kw, dw, 50};
-                    const ind::KdSeries got = ind::kd(b.cols(), c.first, c.last, p);
-                    const PlainKd want = plain_kd(b.cols(), c.first, c.last, p);
-                    expect_same_series(got.k, want.k);
-                    expect_same_series(got.d, want.d);
-                    expect_same_series(got.rsv, want.rsv);
+                    expect_kd_as_plain(b.cols(), c.first, c.last, p);
                 }
                 for (const std::optional<float> flat : {std::optional<float>{}, std::optional<float>{-50.0f}}) {
                     ind::WrParams w;
@@ -424,13 +420,7 @@ TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
                         p.n = n;
                         p.adx_seed = adx_seed;
                         p.seed_bars = seed_bars;
-                        const ind::DmiSeries got = ind::dmi(b.cols(), c.first, c.last, p);
-                        const ind::DmiSeries want = plain_dmi(b.cols(), c.first, c.last, p);
-                        ASSERT_EQ(got.first, want.first);
-                        expect_same_series(got.plus_di, want.plus_di);
-                        expect_same_series(got.minus_di, want.minus_di);
-                        expect_same_series(got.dx, want.dx);
-                        expect_same_series(got.adx, want.adx);
+                        expect_dmi_as_plain(b.cols(), c.first, c.last, p);
                     }
                 }
             }

@@ -92,6 +92,15 @@ inline PlainKd plain_kd(const ind::BarColumns& b, int first, int last, const ind
     return out;
 }
 
+// ind::kd() against plain_kd(): K, D and RSV the same floats.
+inline void expect_kd_as_plain(const ind::BarColumns& bars, int first, int last, const ind::KdParams& p) {
+    const ind::KdSeries got = ind::kd(bars, first, last, p);
+    const PlainKd want = plain_kd(bars, first, last, p);
+    expect_same_series(got.k, want.k);
+    expect_same_series(got.d, want.d);
+    expect_same_series(got.rsv, want.rsv);
+}
+
 // Values whose sizes jump over many powers of two (and zeros and signs), so
 // that the differences of the moving sums are no floats and the adds round.
 inline std::vector<float> wild_values(unsigned seed, int count) {
@@ -144,6 +153,17 @@ inline ind::DmiSeries plain_dmi(const ind::BarColumns& bars, int first, int last
         out.dx.push_back(dx);
     }
     return out;
+}
+
+// ind::dmi() against plain_dmi(): every row the same floats.
+inline void expect_dmi_as_plain(const ind::BarColumns& bars, int first, int last, const ind::DmiParams& p) {
+    const ind::DmiSeries got = ind::dmi(bars, first, last, p);
+    const ind::DmiSeries want = plain_dmi(bars, first, last, p);
+    ASSERT_EQ(got.first, want.first);
+    expect_same_series(got.plus_di, want.plus_di);
+    expect_same_series(got.minus_di, want.minus_di);
+    expect_same_series(got.dx, want.dx);
+    expect_same_series(got.adx, want.adx);
 }
 
 // The parabolic stops with each bar's stop read back from the series, as the
