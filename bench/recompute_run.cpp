@@ -11,13 +11,15 @@
 // hundred MB of the temporary directory; each folder is built once.
 //
 // The run reads and computes the shares on worker threads; the wall time is
-// the figure (the CPU time is the run's own thread's).
+// the figure (the CPU time is the run's own thread's; process_cpu_ms is the
+// CPU time of every thread of the process per run).
 //
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,
 // reading the day rows and reading the five-minute rows.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -120,9 +122,18 @@ ind::RcOptions daily_items() {
     return o;
 }
 
+// User and system CPU time of the whole process, in milliseconds.
+double process_cpu_ms() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0) {
     const int stocks = static_cast<int>(state.range(0));
     Market& m = market(stocks);
+    const double cpu_start = process_cpu_ms();
     for (auto _ : state) {
         data::RecomputeRun run;
         run.threads = threads;
@@ -134,6 +145,8 @@ void run_market(benchmark::State& state, const ind::RcOptions& options, int thre
             break;
         }
     }
+    state.counters["process_cpu_ms"] =
+        benchmark::Counter(process_cpu_ms() - cpu_start, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * stocks);
 }
 

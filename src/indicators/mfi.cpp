@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -20,6 +22,21 @@ float cut_down(float v, int scale) { return single(std::floor(double(single(doub
 
 // Bars worked side by side when the windows are summed.
 constexpr int kLanes = 4;
+// Vectors of W doubles (each path's register width).
+template <int W>
+struct DoubleLanes;
+template <>
+struct DoubleLanes<2> {
+    using type = double __attribute__((vector_size(16)));
+};
+template <>
+struct DoubleLanes<4> {
+    using type = double __attribute__((vector_size(32)));
+};
+template <>
+struct DoubleLanes<8> {
+    using type = double __attribute__((vector_size(64)));
+};
 
 // Sums of the n terms ending at each bar first..last (out[i] for bar first +
 // i) of two term columns indexed by bar - base, each sum added oldest first
@@ -50,20 +67,12 @@ void window_sums(const std::vector<double>& a, const std::vector<double>& b, int
 
 // The money flow index of bars from..last with windows of n <= kMaxN bars
 // (out[i] for bar from + i), a block of kBlock bars at a time without the
-// term columns of the whole series. A window's sums add its terms oldest
-// first from 0 in double precision; where every term of a block is a whole
-// multiple of one power of two q and the block's terms add up to less than
-// 2^53 q, every one of those adds is exact, and so is the difference of two
-// running totals: the windows are then read off running totals. A block
-// that fails the test sums every window afresh.
+// term columns of the whole series. Every window's sums still add its terms
+// oldest first from 0 in double precision, as a window summed alone, but the
+// windows of a block are summed side by side: the k-th add of every window
+// of the block, then the next.
 constexpr int kBlock = 256;
 constexpr int kMaxN = 64;
-
-// The nearest whole number of v, |v| < 2^52 (whole_even without its tests).
-inline double whole_lanes(double v) {
-    const double big = std::copysign(0x1p52, v);
-    return (v + big) - big;
-}
 
 // floor of a float below 2^30 in size, as the compiler runs it several at a time.
 inline float floor_lanes(float y) {
@@ -72,12 +81,22 @@ inline float floor_lanes(float y) {
     return t > y ? below : t;
 }
 
-void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
+template <int W>
+[[gnu::always_inline]] inline void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p,
+                                                    float* out) {
+    // Windows summed side by side: kVectors vectors of each of the two
+    // sums, held in registers through the adds (16 registers on the plain
+    // path, 16 or 32 wider ones on the others).
+    constexpr int kVectors = W == 2 ? 4 : 8;
+    constexpr int kIndexLanes = kVectors * W;
+    using Lane = typename DoubleLanes<W>::type;
+    static_assert(sizeof(Lane) == sizeof(double) * W);
     const int n = p.n;
     const float flat = p.flat;
-    float tp[kBlock + kMaxN + 1];
-    double tpd[kBlock + kMaxN + 1], vd[kBlock + kMaxN];
-    double in[kBlock + kMaxN], gone[kBlock + kMaxN], pin[kBlock + kMaxN + 1], pout[kBlock + kMaxN + 1];
+    // The typical prices (floats) in double precision: the compiler runs the
+    // flows side by side only over values of one width.
+    double tp[kBlock + kMaxN + 1];
+    double in[kBlock + kMaxN], gone[kBlock + kMaxN];
     double sin[kBlock], sout[kBlock];  // the window sums
     float none[kBlock];
     float cut[kBlock];
@@ -95,58 +114,34 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
             const int j = base - 1 + i;
             tp[i] = single_lanes((double(hi[j]) + lo[j] + cl[j]) / 3);
         }
-        float low_tp = 0x1p127f;
-        for (int i = 1; i <= terms; ++i) {
-            const float t = std::fabs(tp[i]);
-            const float v = t == 0 ? 0x1p127f : t;
-            low_tp = v < low_tp ? v : low_tp;  // std::min(low_tp, v)
-        }
-        // The typical prices and volumes in double precision first: the
-        // compiler runs the flows side by side only over values of one width.
-        for (int i = 0; i <= terms; ++i) tpd[i] = tp[i];
-        for (int i = 0; i < terms; ++i) vd[i] = vo[base + i];
-        double size = 0;
         for (int i = 0; i < terms; ++i) {
-            const double flow = tpd[i + 1] * vd[i];
-            in[i] = tpd[i + 1] > tpd[i] ? flow : 0.0;
-            gone[i] = tpd[i + 1] < tpd[i] ? flow : 0.0;
-            size += std::fabs(flow);
+            const double flow = tp[i + 1] * double(vo[base + i]);
+            in[i] = tp[i + 1] > tp[i] ? flow : 0.0;
+            gone[i] = tp[i + 1] < tp[i] ? flow : 0.0;
         }
-        // q: the last place of the smallest typical price (a float's last
-        // place), the quantum of its flow at a whole volume.
-        int e = 0;
-        std::frexp(low_tp, &e);
-        const double q = std::ldexp(1.0, e - 24);
-        bool exact = std::isfinite(size) && size < std::ldexp(1.0, e + 28) && low_tp >= 0x1p-100f;
-        if (exact) {
-            const double per_q = 1 / q;
-            double off = 0;
-            for (int i = 0; i < terms; ++i) {
-                const double a = in[i] * per_q, b = gone[i] * per_q;
-                off += std::fabs(a - whole_lanes(a)) + std::fabs(b - whole_lanes(b));
-            }
-            exact = off == 0;
-        }
-        if (exact) {
-            pin[0] = pout[0] = 0;
-            for (int i = 0; i < terms; ++i) {
-                pin[i + 1] = pin[i] + in[i];
-                pout[i + 1] = pout[i] + gone[i];
-            }
-            for (int k = 0; k < m; ++k) {
-                sin[k] = pin[k + n] - pin[k];
-                sout[k] = pout[k + n] - pout[k];
-            }
-        } else {
-            for (int k = 0; k < m; ++k) {
-                double pos = 0, neg = 0;
-                for (int i = k; i < k + n; ++i) {
-                    pos += in[i];
-                    neg += gone[i];
+        int k0 = 0;
+        for (; k0 + kIndexLanes <= m; k0 += kIndexLanes) {
+            Lane a[kVectors] = {}, b[kVectors] = {};
+            for (int i = 0; i < n; ++i) {
+                for (int v = 0; v < kVectors; ++v) {
+                    Lane x, z;
+                    std::memcpy(&x, in + k0 + W * v + i, sizeof x);
+                    std::memcpy(&z, gone + k0 + W * v + i, sizeof z);
+                    a[v] += x;
+                    b[v] += z;
                 }
-                sin[k] = pos;
-                sout[k] = neg;
             }
+            std::memcpy(sin + k0, a, sizeof a);
+            std::memcpy(sout + k0, b, sizeof b);
+        }
+        for (; k0 < m; ++k0) {
+            double a = 0, b = 0;
+            for (int i = 0; i < n; ++i) {
+                a += in[k0 + i];
+                b += gone[k0 + i];
+            }
+            sin[k0] = a;
+            sout[k0] = b;
         }
         // The index, times 100, and whether the window has no flow (its
         // index the flat value).
@@ -169,6 +164,18 @@ void money_flow_index(const BarColumns& bars, int from, int last, const MfiParam
     }
 }
 
+void index_plain(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
+    money_flow_index<2>(bars, from, last, p, out);
+}
+#if IND_HAS_WIDE_LANES
+IND_TARGET_AVX2 void index_avx2(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
+    money_flow_index<4>(bars, from, last, p, out);
+}
+IND_TARGET_AVX512 void index_avx512(const BarColumns& bars, int from, int last, const MfiParams& p, float* out) {
+    money_flow_index<8>(bars, from, last, p, out);
+}
+#endif
+
 }  // namespace
 
 int mfi_lookback(const MfiParams& p) { return p.n; }
@@ -186,7 +193,14 @@ MfiSeries mfi(const BarColumns& bars, int first, int last, const MfiParams& p) {
     // adds them oldest first; a bar that adds nothing adds 0, which leaves a
     // sum started at 0 unchanged.
     if (p.kind == MfiKind::index && p.n <= kMaxN) {
-        money_flow_index(bars, from, last, p, out.mfi.data() + (from - out.first));
+        float* o = out.mfi.data() + (from - out.first);
+        switch (kernel_lanes()) {
+#if IND_HAS_WIDE_LANES
+        case Lanes::avx512: index_avx512(bars, from, last, p, o); break;
+        case Lanes::avx2: index_avx2(bars, from, last, p, o); break;
+#endif
+        default: index_plain(bars, from, last, p, o); break;
+        }
         return out;
     }
     const int base = from - p.n + 1;

@@ -1,11 +1,16 @@
 #include "indicators/obv.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if IND_HAS_WIDE_LANES
+#include <immintrin.h>
 #endif
 
 namespace ind {
@@ -49,7 +54,7 @@ inline __m128d whole_even2(__m128d v) {
 // the add drops the term's fraction). Each guessed total is then checked
 // against the rule applied to the guess before it; a block with any step that
 // differs is walked again step by step.
-double run_total(const BarColumns& bars, int from, int to, double total, float* out) {
+double exact_total(const BarColumns& bars, int from, int to, double total, float* out) {
     const float* hi = bars.high.data();
     const float* lo = bars.low.data();
     const float* cl = bars.close.data();
@@ -116,6 +121,131 @@ double run_total(const BarColumns& bars, int from, int to, double total, float* 
         total = t[m];
     }
     return total;
+}
+
+#if IND_HAS_WIDE_LANES
+// Eight bars: their terms X, the nearest whole numbers G, and the bars whose
+// X is near enough to G for the total to move by G.
+struct Chunk8 {
+    __m512d term, whole;
+    __mmask8 guessed;
+};
+
+IND_TARGET_AVX512 [[gnu::always_inline]] inline Chunk8 chunk_avx512(const float* hi, const float* lo, const float* cl,
+                                                                    const float* vo, __mmask8 in, __m512d& size) {
+    // Past the block's end bars of all 0 (no range, no move).
+    const __m512d h = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, hi));
+    const __m512d l = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, lo));
+    const __m512d c = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, cl));
+    const __m512d v = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, vo));
+    const __m512d r = _mm512_sub_pd(h, l);
+    const __m512d a = _mm512_sub_pd(_mm512_sub_pd(c, l), _mm512_sub_pd(h, c));
+    // r != 0 (NaN too) as single(r) != 0.
+    const __mmask8 moves = _mm512_cmp_pd_mask(r, _mm512_setzero_pd(), _CMP_NEQ_UQ);
+    Chunk8 out;
+    out.term = _mm512_maskz_mul_pd(moves, _mm512_div_pd(a, r), v);
+    out.whole = _mm512_roundscale_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512d slack = _mm512_sub_pd(_mm512_set1_pd(0.5), _mm512_abs_pd(_mm512_sub_pd(out.term, out.whole)));
+    out.guessed = _mm512_cmp_pd_mask(slack, _mm512_set1_pd(0x1p-12), _CMP_GT_OQ);  // NaN fails
+    size = _mm512_add_pd(size, _mm512_abs_pd(out.term));
+    return out;
+}
+
+// The totals of a chunk of eight bars whose every bar moves the total by its
+// G: the running sums within the vector in three steps, then the total
+// before it added (the chain from vector to vector is one add).
+IND_TARGET_AVX512 [[gnu::always_inline]] inline __m512d sums_avx512(__m512d whole, __m512d& run) {
+    const __m512i none = _mm512_setzero_si512();
+    __m512d x = _mm512_add_pd(whole, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(whole), none, 7)));
+    x = _mm512_add_pd(x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), none, 6)));
+    x = _mm512_add_pd(x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), none, 4)));
+    const __m512d moved = _mm512_permutexvar_pd(_mm512_set1_epi64(7), x);
+    x = _mm512_add_pd(x, run);
+    run = _mm512_add_pd(run, moved);
+    return x;
+}
+
+// The totals of a chunk of `count` bars with bars near a half, one bar after
+// the other.
+IND_TARGET_AVX512 void steps_avx512(const Chunk8& ch, int count, __m512d& run, float* out) {
+    alignas(64) double x[8], g[8];
+    _mm512_store_pd(x, ch.term);
+    _mm512_store_pd(g, ch.whole);
+    double t = _mm512_cvtsd_f64(run);
+    for (int j = 0; j < count; ++j) {
+        t = ch.guessed & (1u << j) ? t + g[j] : whole_even(t + x[j]);
+        out[j] = single_lanes(t);
+    }
+    run = _mm512_set1_pd(t);
+}
+
+// The totals of one block of m <= kBlock bars from bar b0, from the whole
+// total `total` (never -0), eight bars at a time: false where the block has
+// to be walked by exact_total().
+//
+// The terms X are taken as the rule takes them (eight divisions at once),
+// G their nearest whole numbers. With every |T| + |X| of the block below
+// 2^40 (T the total before the bar), T + X rounds by at most 2^-13, so a bar
+// whose X is nearer to G than 1/2 by more than 2^-12 moves the total by G:
+// the totals are running sums of whole numbers, exact below 2^53, eight of
+// them from three adds and the total before. A bar nearer a half (a half
+// itself among them) takes its step by the rule. The work of a vector of
+// bars is kept short enough for the processor to run several at once.
+IND_TARGET_AVX512 bool guess_block_avx512(const BarColumns& bars, int b0, int m, double& total, float* out) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    const float* vo = bars.volume.data() + b0;
+    __m512d size = _mm512_setzero_pd();  // sums of |X| by lanes (NaN stays NaN)
+    __m512d run = _mm512_set1_pd(total);
+    int k = 0;
+    // Two vectors of bars a round.
+    for (; k + 16 <= m; k += 16) {
+        const Chunk8 p = chunk_avx512(hi + k, lo + k, cl + k, vo + k, 0xff, size);
+        const Chunk8 q = chunk_avx512(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, 0xff, size);
+        if ((p.guessed & q.guessed) == 0xff) {
+            _mm256_storeu_ps(out + k, _mm512_cvtpd_ps(sums_avx512(p.whole, run)));
+            _mm256_storeu_ps(out + k + 8, _mm512_cvtpd_ps(sums_avx512(q.whole, run)));
+        } else {
+            steps_avx512(p, 8, run, out + k);
+            steps_avx512(q, 8, run, out + k + 8);
+        }
+    }
+    for (; k < m; k += 8) {
+        const int count = std::min(8, m - k);
+        const auto in = static_cast<__mmask8>((1u << count) - 1);
+        const Chunk8 p = chunk_avx512(hi + k, lo + k, cl + k, vo + k, in, size);
+        if (p.guessed == 0xff) _mm256_mask_storeu_ps(out + k, in, _mm512_cvtpd_ps(sums_avx512(p.whole, run)));
+        else steps_avx512(p, count, run, out + k);
+    }
+    // Every |T| + |X| of the block is below the bound (the bars near a half
+    // move the total by at most |X| + 1/2).
+    const double bound = std::fabs(total) + 2 * (_mm512_reduce_add_pd(size) + m);
+    if (!(bound < 0x1p40)) return false;  // NaN too
+    total = _mm512_cvtsd_f64(run);
+    return true;
+}
+#endif
+
+#if IND_HAS_WIDE_LANES
+// The running total over bars from..to as exact_total() gives it, a block at
+// a time by guess_block_avx512() where it can.
+IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
+    alignas(64) float scratch[kBlock];
+    for (int b0 = from; b0 <= to; b0 += kBlock) {
+        const int m = std::min(kBlock, to - b0 + 1);
+        float* o = out != nullptr ? out + (b0 - from) : scratch;
+        if (!guess_block_avx512(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
+    }
+    return total;
+}
+#endif
+
+double run_total(const BarColumns& bars, int from, int to, double total, float* out) {
+#if IND_HAS_WIDE_LANES
+    if (kernel_lanes() == Lanes::avx512) return blocks_avx512(bars, from, to, total, out);
+#endif
+    return exact_total(bars, from, to, total, out);
 }
 
 }  // namespace

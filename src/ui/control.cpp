@@ -232,6 +232,28 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
     return m.horizontalAdvance(text) <= room;
 }
 
+void place_line(QLabel* l) {
+    Qt::Alignment v = Qt::AlignTop;
+    const QFontMetrics m(l->font());
+    const int margin = l->margin();
+    const QRect room = l->contentsRect().adjusted(margin, margin, -margin, -margin);
+    // Only a line box taller than the room can lose ink at the bottom.
+    if (!l->text().isEmpty() && l->textFormat() != Qt::RichText && m.height() > room.height()) {
+        const bool one_line = l->wordWrap() ? m.boundingRect(QRect(0, 0, std::max(room.width(), 1), 100000),
+                                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, l->text())
+                                                      .height() < m.height() + m.lineSpacing()
+                                            : !l->text().contains(QLatin1Char('\n'));
+        if (one_line) {
+            // At the bottom the line's baseline stands a descent above the
+            // room's foot, which the feet of the glyphs do not pass.
+            const QRect ink = m.tightBoundingRect(l->text());
+            if (m.ascent() + ink.bottom() >= room.height() && room.height() - m.descent() + ink.top() >= 0)
+                v = Qt::AlignBottom;
+        }
+    }
+    if ((l->alignment() & Qt::AlignVertical_Mask) != v) l->setAlignment((l->alignment() & ~Qt::AlignVertical_Mask) | v);
+}
+
 }  // namespace detail
 
 bool Control::text_fits() const { return detail::text_fits_in(widget_, widget_->font()); }
@@ -246,6 +268,7 @@ void Control::fit_text() {
     }
     if (f.pointSizeF() < smallest) f.setPointSizeF(smallest);
     if (f != widget_->font()) widget_->setFont(f);
+    if (auto* l = qobject_cast<QLabel*>(widget_)) detail::place_line(l);
 }
 void Control::set_font_name(const std::string& n) {
     FontSpec f = font_;

@@ -69,6 +69,7 @@ void Label::set_alignment(Align a) {
     align_ = a;
     Qt::Alignment h = a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;
     static_cast<QLabel*>(widget())->setAlignment(h | Qt::AlignTop);
+    detail::place_line(static_cast<QLabel*>(widget()));
 }
 
 void Label::set_auto_size(bool on) {
@@ -76,7 +77,10 @@ void Label::set_auto_size(bool on) {
     if (on) widget()->adjustSize();
 }
 
-void Label::set_word_wrap(bool on) { static_cast<QLabel*>(widget())->setWordWrap(on); }
+void Label::set_word_wrap(bool on) {
+    static_cast<QLabel*>(widget())->setWordWrap(on);
+    fit_text();
+}
 
 double Label::text_height() const {
     auto* l = static_cast<QLabel*>(widget());
@@ -93,6 +97,7 @@ void Label::set_transparent(bool on) {
 void Label::set_border(bool single) {
     auto* l = static_cast<QLabel*>(widget());
     l->setFrameStyle(single ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    fit_text();
 }
 
 void Label::set_back_color(Color c) {

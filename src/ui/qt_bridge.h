@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 #include <string>
@@ -40,6 +41,11 @@ inline constexpr const char* kControlProperty = "tovek_control";
 // Whether the text of a label or button shows whole in font f at the
 // widget's size; controls of other kinds and empty texts always do.
 bool text_fits_in(const QWidget* w, const QFont& f);
+// A one-line label caption whose font is taller than the label stands at
+// the label's bottom when at the top its glyphs would reach below the label
+// (ideographs reach under the baseline) and at the bottom they fit whole;
+// else it stands at the top.
+void place_line(QLabel* l);
 
 Qt::PenStyle pen_style(DrawStyle s);
 Qt::BrushStyle brush_style(FillStyle s);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -229,6 +231,52 @@ TEST_F(Controls, AVerticalCaptionFitsItsButtonWhateverItsSize) {
             EXPECT_TRUE(b.widget()->rect().contains(label->geometry())) << c.caption;
         }
         EXPECT_EQ(b.caption(), c.caption);
+    }
+}
+
+TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
+    // The report titles' label: a serif face whose line is taller than the
+    // label; 上 and the brackets reach under the baseline. Beside it a label
+    // whose line fits and stays at the top.
+    struct Case {
+        ui::FontSpec font;
+        double height;
+        bool at_bottom;
+    };
+    const Case cases[] = {{{"標楷體", 15.75, true}, 375, true}, {{"新細明體", 9, false}, 375, false}};
+    const std::string text = "所有均線之上/下 [1140627]";
+    const auto ink_rows = [](const QImage& img) {
+        int first = -1, last = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qRed(img.pixel(x, y)) > 160 && qBlue(img.pixel(x, y)) < 100) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return std::pair{first, last};
+    };
+    for (const Case& c : cases) {
+        ui::Label l{*f, "L_title", text, {120, 5000, 8000, c.height}};
+        l.set_font(c.font);
+        l.set_back_color(ui::RGB(0, 0, 128));
+        l.set_fore_color(ui::RGB(255, 255, 0));
+        auto* q = static_cast<QLabel*>(l.widget());
+        EXPECT_EQ(q->alignment() & Qt::AlignVertical_Mask, c.at_bottom ? Qt::AlignBottom : Qt::AlignTop);
+        // The same text drawn on a tall surface in the label's font.
+        QImage whole(q->width(), 200, QImage::Format_RGB32);
+        whole.fill(QColor(0, 0, 128));
+        {
+            QPainter p(&whole);
+            p.setFont(q->font());
+            p.setPen(QColor(255, 255, 0));
+            p.drawText(0, 100, q->text());
+        }
+        const auto [top, bottom] = ink_rows(whole);
+        const auto [shown_top, shown_bottom] = ink_rows(q->grab().toImage());
+        EXPECT_GE(shown_top, 0) << c.font.name;
+        EXPECT_LT(shown_bottom, q->height()) << c.font.name;
+        EXPECT_EQ(shown_bottom - shown_top, bottom - top) << c.font.name << ": rows of ink cut off";
     }
 }
 

@@ -49,22 +49,35 @@ std::set<std::string> table_names(db::Connection& c) {
 
 int32_t date_number_of(std::string_view key) { return common::date_number_from_key(key).value_or(0); }
 
-void reverse_chips(ind::Chips& c) {
-    for (auto* v : {&c.f_diff, &c.t_diff, &c.s_diff, &c.ts_today_qty, &c.ch_today_qty, &c.ts_ch_baln, &c.f_total}) {
-        std::reverse(v->begin(), v->end());
+// Drops the `count` oldest rows of a series (and of its chips and dates when given).
+void drop_oldest(int count, ind::Bars& b, ind::Chips* chips = nullptr, std::vector<std::string>* keys = nullptr) {
+    count = std::min(count, b.size());
+    if (count <= 0) return;
+    auto drop = [count](auto& v) {
+        if (static_cast<int>(v.size()) >= count) v.erase(v.begin(), v.begin() + count);
+    };
+    for (auto* v : {&b.open, &b.high, &b.low, &b.close, &b.change, &b.volume}) drop(*v);
+    drop(b.date);
+    drop(b.hhmm);
+    if (chips != nullptr) {
+        for (auto* v : {&chips->f_diff, &chips->t_diff, &chips->s_diff, &chips->ts_today_qty, &chips->ch_today_qty,
+                        &chips->ts_ch_baln, &chips->f_total})
+            drop(*v);
     }
+    if (keys != nullptr) drop(*keys);
 }
 
-void drop_oldest_bar(ind::Bars& b) {
-    if (b.empty()) return;
-    b.date.erase(b.date.begin());
-    b.hhmm.erase(b.hhmm.begin());
-    b.open.erase(b.open.begin());
-    b.high.erase(b.high.begin());
-    b.low.erase(b.low.begin());
-    b.close.erase(b.close.begin());
-    b.change.erase(b.change.begin());
-    b.volume.erase(b.volume.begin());
+// The query of the newest rows of a per-code table before a date (`before`
+// "<") or up to it ("<="), oldest first: ?1 is the date, ?2 the number of
+// rows wanted less one. It reads every row from the date of the wanted
+// oldest row on, in key order (`order`); a table keyed by date and time may
+// give more rows of that date than wanted, and the caller drops the oldest
+// of them. Reading forward rather than newest first matters: the rows of a
+// day table usually lie in the table in date order, and SQLite steps from
+// one row to the next instead of searching the table for each row.
+std::string newest_rows_sql(const char* select_from, const std::string& table, const char* before, const char* order) {
+    return select_from + table + " where stk_date " + before + " ?1 and stk_date >= coalesce((select stk_date from " +
+           table + " where stk_date " + before + " ?1 order by stk_date desc limit 1 offset ?2), '') order by " + order;
 }
 
 float single_of(const db::Rows& r, int col) { return static_cast<float>(r.real(col)); }
@@ -114,10 +127,9 @@ void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<s
 int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.day.clear();
     s.chips.clear();
-    db::Rows r = user.query(kDayColumns + table + " where stk_date <= ? order by stk_date desc limit ?", {date, limit});
+    db::Rows r = user.query(newest_rows_sql(kDayColumns, table, "<=", "stk_date"), {date, limit - 1});
     read_day_rows(r, s.day, s.chips, nullptr);
-    ind::reverse_bars(s.day);
-    reverse_chips(s.chips);
+    drop_oldest(s.day.size() - limit, s.day, &s.chips);
     return s.day.size();
 }
 
@@ -135,19 +147,24 @@ int minute_rows_needed(const ind::RcParams& p) {
     return std::min(kMinuteRows, 12 * (5 * n + 6));
 }
 
-constexpr const char* kMinuteColumns = "select stk_date, stk_o, stk_h, stk_l, stk_c, qty from ";
+// The five-minute columns the minute KD reads: high, low and close (the
+// minute bars' open and volume, built from them too, are read by no item and
+// stay 0). A read for a window of days takes the dates as well.
+constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c from ";
+constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c from ";
+constexpr const char* kMinuteOrder = "stk_date, stk_hhmm";
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
-// order; their dates into `keys` when given. The minute KD uses no date or time.
+// order, or on kMinuteDatedColumns with their dates into `keys`. The minute
+// KD uses no date or time.
 void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys) {
+    const int c = keys != nullptr ? 1 : 0;
     while (r.next()) {
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
         ind::Bar b;
-        b.open = single_of(r, 1);
-        b.high = single_of(r, 2);
-        b.low = single_of(r, 3);
-        b.close = single_of(r, 4);
-        b.volume = single_of(r, 5);
+        b.high = single_of(r, c);
+        b.low = single_of(r, c + 1);
+        b.close = single_of(r, c + 2);
         five.append(b);
     }
 }
@@ -155,10 +172,9 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
 // The newest `limit` five-minute rows up to `date`, oldest first.
 void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.five.clear();
-    db::Rows r = minuate.query(
-        kMinuteColumns + table + " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?", {date, limit});
+    db::Rows r = minuate.query(newest_rows_sql(kMinuteColumns, table, "<=", kMinuteOrder), {date, limit - 1});
     read_minute_rows(r, s.five, nullptr);
-    ind::reverse_bars(s.five);
+    drop_oldest(s.five.size() - limit, s.five);
 }
 
 // The day rows read first for the weekly KD of period n.
@@ -209,8 +225,9 @@ struct RowWindow {
         return true;
     }
 
-    // Fills the window from a read of the `back` newest rows before the block
-    // (newest first) and one of the block's rows (oldest first).
+    // Fills the window from a read of the newest rows before the block
+    // (oldest first, newest_rows_sql(): `back` of them or more) and one of
+    // the block's rows (oldest first).
     template <class Read>
     void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before, db::Rows block,
               const Read& read) {
@@ -221,9 +238,7 @@ struct RowWindow {
         chips.clear();
         read(before);
         from_start = static_cast<int>(keys.size()) < back;
-        std::reverse(keys.begin(), keys.end());
-        ind::reverse_bars(bars);
-        reverse_chips(chips);
+        drop_oldest(static_cast<int>(keys.size()) - back, bars, &chips, &keys);
         read(block);
     }
 };
@@ -245,7 +260,7 @@ int load_days_with_weeks(const LoadDays& load_days, int n, ShareData& s) {
         s.week = ind::rc_build_week_bars(s.day, rows - 1, ind::rc_week_bars_max + 1);
         // The oldest week may lack its first days (not read), and a week past
         // the newest 250 is not kept.
-        if (!all_rows || s.week.size() > ind::rc_week_bars_max) drop_oldest_bar(s.week);
+        if (!all_rows || s.week.size() > ind::rc_week_bars_max) drop_oldest(1, s.week);
         if (all_rows || s.week.size() >= needed) return rows;
         limit *= 2;
     }
@@ -332,8 +347,7 @@ public:
                 const int back = p.wkd ? week_day_rows(p.wkd_n) : ind::rc_day_slots + 1;
                 const std::string last = block_last(date);
                 w.fill(date, last, back,
-                       user_.query(kDayColumns + table + " where stk_date < ? order by stk_date desc limit ?",
-                                   {date, back}),
+                       user_.query(newest_rows_sql(kDayColumns, table, "<", "stk_date"), {date, back - 1}),
                        user_.query(kDayColumns + table + " where stk_date >= ? and stk_date <= ? order by stk_date",
                                    {date, last}),
                        [&](db::Rows& r) { read_day_rows(r, w.bars, w.chips, &w.keys); });
@@ -355,14 +369,13 @@ public:
                     RowWindow& w = minute_windows_[code];
                     if (!w.covers(date)) {
                         const std::string last = block_last(date);
-                        w.fill(date, last, limit,
-                               m->query(kMinuteColumns + table +
-                                            " where stk_date < ? order by stk_date desc, stk_hhmm desc limit ?",
-                                        {date, limit}),
-                               m->query(kMinuteColumns + table +
-                                            " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
-                                        {date, last}),
-                               [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
+                        w.fill(
+                            date, last, limit,
+                            m->query(newest_rows_sql(kMinuteDatedColumns, table, "<", kMinuteOrder), {date, limit - 1}),
+                            m->query(kMinuteDatedColumns + table +
+                                         " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
+                                     {date, last}),
+                            [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
                     }
                     cut = w.cut(date, limit, s_.five, nullptr);
                 }
@@ -437,9 +450,10 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
 }
 
 // Worker threads that recompute the fit tasks ahead of the run, in task
-// order, at most a window of tasks ahead of the one the run waits for. Each
-// share belongs to one worker (its rows are read once for several days),
-// and each worker reads through connections of its own thread.
+// order, at most a window of tasks ahead of the one the run waits for. Over
+// several days each share belongs to one worker (its rows are read once for
+// a block of days); over one day the workers take the next task as they come
+// free. Each worker reads through connections of its own thread.
 class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
@@ -448,7 +462,7 @@ public:
           days_(days),
           slots_(tasks.size()),
           params_(params),
-          window_(static_cast<std::size_t>(16 * threads)),
+          window_(static_cast<std::size_t>(kAheadPerWorker * threads)),
           job_([this, threads](int i) { work(i, threads); }),
           pool_([this, threads] { pool().run(threads, job_); }) {}
     ShareWorkers(const ShareWorkers&) = delete;
@@ -473,13 +487,24 @@ public:
     std::optional<Outcome> take(std::size_t i) {
         std::unique_lock lock(m_);
         waiting_for_ = i;
-        if (blocked_ > 0) ahead_cv_.notify_all();
         Slot& s = slots_[i];
+        // Workers waiting for the window to move are woken every few shares,
+        // and whenever the run is about to wait itself.
+        if (blocked_ > 0 && (!s.done || i % kWakeStep == 0)) ahead_cv_.notify_all();
         done_cv_.wait(lock, [&] { return s.done; });
         return std::move(s.outcome);
     }
 
 private:
+    // How far the workers may run ahead of the run's own thread, in shares
+    // per worker. The run's thread stores a share in a fraction of the time a
+    // worker takes to compute one, but a busy system may hold it back for
+    // milliseconds at a time: the window lets the workers go on meanwhile. A
+    // change of the parameters recomputes at most the window's shares on the
+    // run's own thread.
+    static constexpr int kAheadPerWorker = 64;
+    static constexpr std::size_t kWakeStep = 16;
+
     // The recomputation's worker threads, kept from run to run: a thread keeps
     // its connections (open_db), so the schema SQLite reads when a connection
     // first runs a statement (thousands of tables in user.fan and minuate.fan)
@@ -495,13 +520,19 @@ private:
     };
 
     void work(int worker, int workers) {
-        // The worker's own tasks: each share belongs to one worker.
+        // Over several days each share belongs to one worker, which reads its
+        // rows once for a block of days; over one day the next share goes to
+        // whichever worker is free, so that a worker the system holds back
+        // delays no other.
         std::vector<std::size_t> mine;
-        const std::hash<std::string> hash;
-        for (std::size_t i = 0; i < tasks_.size(); ++i) {
-            if (tasks_[i].fit &&
-                hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
-                mine.push_back(i);
+        const bool own_shares = days_.size() > 1;
+        if (own_shares) {
+            const std::hash<std::string> hash;
+            for (std::size_t i = 0; i < tasks_.size(); ++i) {
+                if (tasks_[i].fit &&
+                    hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
+                    mine.push_back(i);
+            }
         }
         std::optional<db::Connection> user;
         std::optional<ShareReader> reader;
@@ -528,7 +559,17 @@ private:
             }
         } end_read{user};
         std::unique_lock lock(m_);
-        for (const std::size_t i : mine) {
+        std::size_t own = 0;
+        for (;;) {
+            std::size_t i = 0;
+            if (own_shares) {
+                if (own == mine.size()) return;
+                i = mine[own++];
+            } else {
+                while (next_ < tasks_.size() && !tasks_[next_].fit) ++next_;
+                if (next_ == tasks_.size()) return;
+                i = next_++;
+            }
             while (!stop_ && i >= waiting_for_ + window_) {
                 ++blocked_;
                 ahead_cv_.wait(lock);
@@ -555,6 +596,7 @@ private:
     std::vector<Slot> slots_;  // each task's outcome, once done
     ind::RcParams params_;
     std::size_t waiting_for_ = 0;  // the task the run waits for
+    std::size_t next_ = 0;         // over one day: the next task no worker has taken
     const std::size_t window_;
     int blocked_ = 0;  // workers waiting for the run to catch up
     bool stop_ = false;

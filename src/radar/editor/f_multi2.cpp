@@ -1,6 +1,8 @@
 #include "radar/editor/f_multi2.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "app/f_save_stock.h"
 #include "common/dialog_protocol.h"
@@ -114,8 +116,10 @@ void F_multi2::reset_scalar_names() {
 }
 
 void F_multi2::show_variable_captions() {
-    for (int i = 0; i < kScalarNames; ++i)
-        if (ui::CommandButton* b = palette.C_op(kFirstVariable + i)) b->set_caption(editor.names.name(i));
+    palette.show_captions([this](int code) -> std::optional<std::string> {
+        if (code < kFirstVariable || code >= kFirstVariable + kScalarNames) return std::nullopt;
+        return editor.names.name(code - kFirstVariable);
+    });
 }
 
 void F_multi2::C_op_Click(int index) {

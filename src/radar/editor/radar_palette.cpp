@@ -1,7 +1,7 @@
 #include "radar/editor/radar_palette.h"
 
 #include <array>
-#include <string>
+#include <utility>
 
 namespace radar {
 
@@ -77,26 +77,11 @@ constexpr std::array<PalettePage, 6> kPages{{
 std::span<const PalettePage> palette_pages() { return kPages; }
 
 RadarPalette::RadarPalette(ui::Container& area, double width, double height, std::function<void(int code)> click)
-    : tabs(area, "palette_tabs", static_cast<int>(kPages.size()), {0, 0, width, height}) {
-    const double button_width = (width - 120) / kRadarPaletteColumns;
-    const auto place = [button_width](int k) {
-        return ui::Rect{30 + (k % kRadarPaletteColumns) * button_width,
-                        30 + (k / kRadarPaletteColumns) * kRadarButtonHeight, button_width, kRadarButtonHeight};
-    };
-    for (std::size_t p = 0; p < kPages.size(); ++p) {
-        tabs.set_tab_caption(static_cast<int>(p), kPages[p].caption);
-        pages_.push_back(
-            std::make_unique<strategy::Palette>(tabs.page(static_cast<int>(p)), kPages[p].buttons, place, click));
-    }
+    : tabs(area, "palette_tabs", static_cast<int>(kPages.size()), {0, 0, width, height}),
+      pages_(tabs, kPages, {width, kRadarPaletteColumns, kRadarButtonHeight}, std::move(click)) {
     for (const int code : kHiddenButtons)
         if (ui::CommandButton* b = C_op(code)) b->set_visible(false);
     if (ui::CommandButton* b = C_op(kRangeRankingButton)) b->set_enabled(false);
-}
-
-ui::CommandButton* RadarPalette::C_op(int code) const {
-    for (const auto& page : pages_)
-        if (ui::CommandButton* b = page->C_op(code)) return b;
-    return nullptr;
 }
 
 }  // namespace radar

@@ -9,21 +9,14 @@
 // window's C_op1.
 
 #include <functional>
-#include <memory>
 #include <span>
-#include <vector>
 
-#include "strategy/editor/palette/strategy_palette.h"
-#include "ui/controls.h"
+#include "ui/code_palette.h"
 
 namespace radar {
 
-using strategy::PaletteButton;
-
-struct PalettePage {
-    const char* caption;
-    std::span<const PaletteButton> buttons;
-};
+using PaletteButton = ui::CodeButton;
+using PalettePage = ui::CodePage;
 
 // The pages, in order; every code appears on one page only.
 std::span<const PalettePage> palette_pages();
@@ -39,12 +32,14 @@ public:
     // The pages fill `area` (width x height twips).
     RadarPalette(ui::Container& area, double width, double height, std::function<void(int code)> click);
     // The button of a code, or null.
-    ui::CommandButton* C_op(int code) const;
+    ui::CommandButton* C_op(int code) const { return pages_.C_op(code); }
+    // Each button whose code `caption_of` gives a caption takes it.
+    void show_captions(const ui::CodeCaption& caption_of) { pages_.show_captions(caption_of); }
 
     ui::TabPanel tabs;
 
 private:
-    std::vector<std::unique_ptr<strategy::Palette>> pages_;
+    ui::CodePalette pages_;
 };
 
 }  // namespace radar

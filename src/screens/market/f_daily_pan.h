@@ -52,7 +52,7 @@ public:
     ui::Label Label43{*this, "Label43", "當 日 融 資 券", {300, 6240, 4215, 255}};
     ui::Label Label44{*this, "Label44", "法 人 買 賣 超", {4620, 6240, 4455, 255}};
     ui::Canvas P_main{*this, "P_main", {240, 960, 6615, 5295}};
-    ui::Label L_lastc{P_main, "L_lastc", "", {95, 1800, 495, 255}};
+    ui::Label L_lastc{P_main, "L_lastc", "", kRefLabelBox};
     ui::LineControl Line1{*this, "Line1", 4800, 7080, 9000, 7080};
 
     // Index block.

@@ -144,12 +144,21 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     const IndexScale s = index_scale(g, band);
     const float h = static_cast<float>(g.height());
 
-    // Price grid.
+    // Price grid. A figure is left out where the previous close's label
+    // would cover part of it or where it would run into the order band's
+    // top figure (listed market), so neither shows as a tangle of digits.
+    const int step = whole(0.25 * h / 4);
+    const double order_top_label = whole(g.plot_bottom - 0.25 * h) - 60.0;
     c.set_draw_style(ui::DrawStyle::dot);
     for (float v : price_grid_values(band)) {
         const double y = s.y(v);
         c.line(g.plot_left, y, g.plot_right, y, ui::colors::silver);
-        c.print_at(50, y - 60, whole_text(v), ui::colors::white);
+        const std::string text = whole_text(v);
+        const double top = y - 60, bottom = top + c.text_height(text), right = 50 + c.text_width(text);
+        const bool under_ref_label = 50 < kRefLabelBox.left + kRefLabelBox.width && right > kRefLabelBox.left &&
+                                     top < kRefLabelBox.top + kRefLabelBox.height && bottom > kRefLabelBox.top;
+        const bool on_order_label = day.listed && step > 0 && bottom > order_top_label;
+        if (!under_ref_label && !on_order_label) c.print_at(50, top, text, ui::colors::white);
     }
     c.set_draw_style(ui::DrawStyle::solid);
 
@@ -157,7 +166,6 @@ void draw_pan_chart(ui::Canvas& c, const PlotGeometry& g, const MarketChartDay& 
     const OrderBand o = order_band(day.orders);
     const float amt_scale = o.amt_max > 0 ? 0.25f * h / o.amt_max : 0.0f;
     const float avg_scale = o.avg_max > 0 ? 0.25f * h / o.avg_max : 0.0f;
-    const int step = whole(0.25 * h / 4);
     c.set_draw_style(ui::DrawStyle::dot);
     int k = 4;
     for (int y = whole(g.plot_bottom - 0.25 * h); step > 0 && y <= g.plot_bottom; y += step, --k) {

@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/types.h"
+
 namespace ui {
 class Canvas;
 }
@@ -35,6 +37,10 @@ struct PlotGeometry {
     int height() const { return plot_bottom - plot_top; }
     double x_of_minute(double m) const { return plot_left + m * plot_minute_w; }
 };
+// Where the previous close's label stands on the surface, at the left end of
+// the reference line. Price figures that it would cover are left out.
+inline constexpr ui::Rect kRefLabelBox{95, 1800, 495, 255};
+
 // The geometry of a surface of that size in twips (halves rounded to even).
 PlotGeometry plot_geometry(double width, double height);
 

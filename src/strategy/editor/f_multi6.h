@@ -7,7 +7,7 @@
 //
 // The editor (ProgramEditor) and the program files (ProgramFiles) do the
 // work; the window paints for them and hands them its buttons and keys. The
-// palette (Palette, in its area under the result list and the back-test
+// palette (StrategyPalette, in its area under the result list and the back-test
 // panel) and the editor's keys ask C_op_Click for tokens, which the
 // statement builders (TokenBuilders) make and insert.
 //

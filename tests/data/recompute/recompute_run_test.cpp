@@ -207,6 +207,50 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
     EXPECT_TRUE(cell(*stored("1216", keys[399]), "k15").is_null());
 }
 
+// The run reads a table's newest rows forward from the oldest one it needs;
+// rows that an import added out of date order (the table's row order is not
+// the date order) are read in date order all the same.
+TEST_F(RecomputeRunTest, RowsStoredOutOfDateOrderAreReadInDateOrder) {
+    add_stock("2330", 1, keys, 2, 30);
+    // Every second row first, then the others newest first.
+    auto scrambled = [](auto rows) {
+        auto out = rows;
+        out.clear();
+        for (std::size_t i = 0; i < rows.size(); i += 2) out.push_back(rows[i]);
+        for (std::size_t i = rows.size(); i-- > 0;) {
+            if (i % 2 == 1) out.push_back(rows[i]);
+        }
+        return out;
+    };
+    days["1101"] = rc_test::make_days(2, keys);
+    minutes["1101"] = rc_test::make_minutes(2, newest(30));
+    {
+        auto user = folder.open(db::Database::user);
+        db::Transaction tx(user);
+        rc_test::write_days(user, "1101", scrambled(days["1101"]));
+        tx.commit();
+        auto m = folder.open(db::Database::minuate);
+        db::Transaction tm(m);
+        rc_test::write_minutes(m, "1101", scrambled(minutes["1101"]));
+        tm.commit();
+    }
+    list("1101");
+    ind::RcOptions long_periods = every_item();
+    long_periods[RcItemId::wkd].boxes[0] = "60";
+    long_periods[RcItemId::k30].boxes[0] = "12";
+    for (const ind::RcOptions& o : {every_item(), long_periods}) {
+        // One day, and both days (a share's rows read once for the two).
+        for (const std::string& first : {keys[399], keys[398]}) {
+            SCOPED_TRACE(first);
+            folder.exec(db::Database::comb, "delete from wisescan");
+            RecomputeRun run;
+            const auto r = run.run(first, keys[399], o);
+            ASSERT_EQ(r.end, RecomputeEnd::finished) << r.error;
+            for (const std::string& d : {first, keys[399]}) expect_row("1101", d, expected("1101", d, o));
+        }
+    }
+}
+
 TEST_F(RecomputeRunTest, UncheckedColumnsAndFailedMarksKeepTheirStoredValues) {
     add_stock("2330", 1, keys, 1);
     add_stock("1101", 2, keys, 1);

@@ -201,4 +201,31 @@ TEST_F(DailyPanTest, TenDigitOrderFiguresStayInTheMarginsClearOfTheBarsAndEachOt
                 << scale[i].text << " / " << scale[j].text;
 }
 
+TEST_F(DailyPanTest, PriceFiguresStandClearOfThePreviousCloseLabelAndTheOrderScale) {
+    // The day's band is 8425 to 8675 by 30: the grid value 8550 lies on the
+    // previous close, under its label, and 8430 just above the order band.
+    auto& w = open();
+    w.P_main.set_recording(true);
+    ui::test::click(w.C_start);
+    std::vector<ui::DrawRecord> prices, orders;
+    for (const auto& r : w.P_main.records())
+        if (r.op == ui::DrawOp::print) (r.color == ui::colors::white ? prices : orders).push_back(r);
+    std::vector<std::string> shown;
+    for (const auto& r : prices) shown.push_back(r.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"9:00", "10:00", "11:00", "12:00", "13:00", "8460", "8490", "8520",
+                                               "8580", "8610", "8640", "8670"}));
+    const ui::Rect box = kRefLabelBox;
+    const auto meet = [](double l1, double t1, double r1, double b1, double l2, double t2, double r2, double b2) {
+        return l1 < r2 && l2 < r1 && t1 < b2 && t2 < b1;
+    };
+    for (const auto& p : prices) {
+        EXPECT_FALSE(meet(p.x1, p.y1, p.x2, p.y2, box.left, box.top, box.left + box.width, box.top + box.height))
+            << p.text << " under the previous close's label";
+        for (const auto& o : orders)
+            EXPECT_FALSE(meet(p.x1, p.y1, p.x2, p.y2, o.x1, o.y1, o.x2, o.y2)) << p.text << " / " << o.text;
+    }
+    EXPECT_EQ(w.L_lastc.caption(), "8550");
+    EXPECT_TRUE(w.L_lastc.visible());
+}
+
 }  // namespace

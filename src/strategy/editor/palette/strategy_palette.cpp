@@ -1,7 +1,9 @@
 #include "strategy/editor/palette/strategy_palette.h"
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace strategy {
 
@@ -268,52 +270,24 @@ std::span<const PaletteButton> palette_buttons() {
 
 std::span<const PaletteButton> scan_list_buttons() { return kScanList; }
 
-Palette::Palette(ui::Container& area, std::span<const PaletteButton> buttons,
-                 const std::function<ui::Rect(int k)>& place, std::function<void(int code)> click)
-    : codes_(buttons) {
-    int k = 0;
-    for (const PaletteButton& b : buttons) {
-        auto button =
-            std::make_unique<ui::CommandButton>(area, "C_op(" + std::to_string(b.code) + ")", b.caption, place(k++));
-        button->on_click = [click, code = b.code] { click(code); };
-        buttons_.push_back(std::move(button));
-    }
-}
-
-ui::CommandButton* Palette::C_op(int code) const {
-    for (std::size_t k = 0; k < codes_.size(); ++k)
-        if (codes_[k].code == code) return buttons_[k].get();
-    return nullptr;
-}
-
 StrategyPalette::StrategyPalette(ui::Container& area, double width, double height, ui::Container& scan_area,
                                  const std::function<ui::Rect(int k)>& scan_place, std::function<void(int code)> click)
     : tabs(area, "palette_tabs", static_cast<int>(kGroups.size()) + 1, {0, 0, width, height}),
-      scan_list_(scan_area, kScanList, scan_place, click) {
-    const double button_width = (width - 120) / kPaletteColumns;
-    const auto place = [button_width](int k) {
-        return ui::Rect{30 + (k % kPaletteColumns) * button_width, 30 + (k / kPaletteColumns) * kPaletteButtonHeight,
-                        button_width, kPaletteButtonHeight};
-    };
-    for (std::size_t p = 0; p < kGroups.size(); ++p) {
-        tabs.set_tab_caption(static_cast<int>(p), kGroups[p].caption);
-        pages_.push_back(std::make_unique<Palette>(tabs.page(static_cast<int>(p)), kGroups[p].buttons, place, click));
-    }
+      scan_list_(scan_area, kScanList, scan_place, click),
+      pages_(tabs, kGroups, {width, kPaletteColumns, kPaletteButtonHeight}, click) {
     tabs.set_tab_caption(static_cast<int>(kGroups.size()), kVarNamesPage);
 }
 
 ui::CommandButton* StrategyPalette::C_op(int code) const {
-    for (const auto& page : pages_)
-        if (ui::CommandButton* b = page->C_op(code)) return b;
+    if (ui::CommandButton* b = pages_.C_op(code)) return b;
     return scan_list_.C_op(code);
 }
 
 void StrategyPalette::show_var_names(const VarNames& names) {
-    for (int i = 0; i < kScalarCount; ++i) {
-        const int code = scalar_palette_code(i);
-        if (ui::CommandButton* b = C_op(code))
-            if (const auto caption = names.caption(code)) b->set_caption(*caption);
-    }
+    pages_.show_captions([&names](int code) -> std::optional<std::string> {
+        if (!scalar_of_palette_code(code)) return std::nullopt;
+        return names.caption(code);
+    });
 }
 
 }  // namespace strategy

@@ -11,24 +11,15 @@
 // re-edit command rebuilds a token of that code.
 
 #include <functional>
-#include <memory>
 #include <span>
-#include <vector>
 
 #include "strategy/program/variables.h"
-#include "ui/controls.h"
+#include "ui/code_palette.h"
 
 namespace strategy {
 
-struct PaletteButton {
-    int code;
-    const char* caption;  // exact, inner blanks included
-};
-
-struct PaletteGroup {
-    const char* caption;  // the page's tab
-    std::span<const PaletteButton> buttons;
-};
+using PaletteButton = ui::CodeButton;
+using PaletteGroup = ui::CodePage;
 
 // The pages of buttons, in order; every code stands on one page only.
 std::span<const PaletteGroup> palette_groups();
@@ -41,19 +32,6 @@ inline constexpr int kPaletteColumns = 3;
 inline constexpr double kPaletteButtonHeight = 345;
 inline constexpr const char* kVarNamesPage = "變數名稱";
 
-// A list of buttons, button k (from 0) placed at place(k) in `area`.
-class Palette {
-public:
-    Palette(ui::Container& area, std::span<const PaletteButton> buttons, const std::function<ui::Rect(int k)>& place,
-            std::function<void(int code)> click);
-    // The button of a code, or null.
-    ui::CommandButton* C_op(int code) const;
-
-private:
-    std::span<const PaletteButton> codes_;
-    std::vector<std::unique_ptr<ui::CommandButton>> buttons_;
-};
-
 // The strategy window's palette: the pages filling `area` (width x height
 // twips) and the scan-list buttons in `scan_area`, button k at scan_place(k).
 class StrategyPalette {
@@ -65,13 +43,13 @@ public:
     // The variable buttons take the names.
     void show_var_names(const VarNames& names);
     // The page of the variables' name boxes.
-    ui::Container& var_names_page() { return tabs.page(static_cast<int>(pages_.size())); }
+    ui::Container& var_names_page() { return tabs.page(static_cast<int>(palette_groups().size())); }
 
     ui::TabPanel tabs;
 
 private:
-    std::vector<std::unique_ptr<Palette>> pages_;
-    Palette scan_list_;
+    ui::CodeButtons scan_list_;
+    ui::CodePalette pages_;
 };
 
 }  // namespace strategy
