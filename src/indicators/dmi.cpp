@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "indicators/average_chain.h"
-#include "indicators/kernel_paths.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -133,8 +133,8 @@ template <bool kFused>
     for (; behind < behind_end; ++behind) adx_step(behind);
 }
 
-TOVEK_WIDE_PATH void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
-                                   DmiSeries& out) {
+IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
+                                    DmiSeries& out) {
     dmi_rows<true>(bars, p, sp, sm, st, last, out);
 }
 
@@ -166,7 +166,7 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     out.minus_di.resize(rows);
     out.adx.resize(rows);
     out.dx.resize(rows);
-    if (wide_paths()) dmi_rows_wide(bars, p, sp, sm, st, last, out);
+    if (fused_path()) dmi_rows_wide(bars, p, sp, sm, st, last, out);
     else dmi_rows<false>(bars, p, sp, sm, st, last, out);
     return out;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "indicators/average_chain.h"
-#include "indicators/kernel_paths.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 
@@ -137,7 +137,7 @@ template <bool kFused>
         });
 }
 
-TOVEK_WIDE_PATH void kd_steps_wide(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
+IND_TARGET_FUSED void kd_steps_wide(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     kd_steps<true>(bars, s, p, out);
 }
 
@@ -154,7 +154,7 @@ KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
     out.k.resize(count);
     out.d.resize(count);
     out.rsv.resize(count);
-    if (wide_paths()) kd_steps_wide(bars, s, p, out);
+    if (fused_path()) kd_steps_wide(bars, s, p, out);
     else kd_steps<false>(bars, s, p, out);
     return out;
 }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "indicators/kernel_paths.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -119,7 +119,7 @@ template <bool kFused>
     }
 }
 
-TOVEK_WIDE_PATH void run_stops_wide(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* stops) {
+IND_TARGET_FUSED void run_stops_wide(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* stops) {
     run_stops<true>(bars, s, last, p, stops);
 }
 
@@ -133,7 +133,7 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p) {
     last = std::min(last, bars.size() - 1);
     if (p.n < 1 || out.first > last) return out;
     out.stops.resize(static_cast<std::size_t>(last - out.first + 2));
-    if (wide_paths()) run_stops_wide(bars, out.first, last, p, out.stops.data());
+    if (fused_path()) run_stops_wide(bars, out.first, last, p, out.stops.data());
     else run_stops<false>(bars, out.first, last, p, out.stops.data());
     return out;
 }

@@ -13,7 +13,8 @@
 #include "indicators/average_chain.h"
 #include "indicators/dmi.h"
 #include "indicators/kd.h"
-#include "indicators/kernel_paths.h"
+#include "indicators/fused_path.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/sar.h"
 #include "plain_kernels.h"
 
@@ -21,17 +22,19 @@ namespace {
 
 using namespace kernel_tests;
 
-// The wide paths where the processor has them, then the portable ones.
+// The fused path where the processor has it, then the plain one.
 std::vector<bool> paths() {
     std::vector<bool> wide = {false};
-    ind::allow_wide_paths(true);
-    if (ind::wide_paths()) wide.insert(wide.begin(), true);
+    ind::unforce_lanes();
+    if (ind::fused_path()) wide.insert(wide.begin(), true);
     return wide;
 }
 
 struct PathScope {
-    explicit PathScope(bool wide) { ind::allow_wide_paths(wide); }
-    ~PathScope() { ind::allow_wide_paths(true); }
+    explicit PathScope(bool wide) {
+        if (!wide) ind::force_lanes(ind::Lanes::plain);
+    }
+    ~PathScope() { ind::unforce_lanes(); }
 };
 
 // Prices: as they come (cents: averages often land on a tie between two
@@ -158,7 +161,7 @@ TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
     }
 }
 
-TOVEK_WIDE_PATH float fused_step(const ind::AverageChain& avg, float a, float x) {
+IND_TARGET_FUSED float fused_step(const ind::AverageChain& avg, float a, float x) {
     return avg.checked_guess<true>(a, x);
 }
 
@@ -175,7 +178,7 @@ TEST(KernelChains, AverageStepIsTheRulesAtTiesZerosAndEdges) {
             for (const float x : edge) {
                 const float want = avg.rule(a, x);
                 EXPECT_TRUE(same_float(avg.checked_guess<false>(a, x), want)) << n << " " << a << " " << x;
-                if (ind::wide_paths()) {
+                if (ind::fused_path()) {
                     EXPECT_TRUE(same_float(fused_step(avg, a, x), want)) << n << " " << a << " " << x;
                 }
             }
