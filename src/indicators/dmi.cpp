@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "indicators/average_step.h"
+#include "indicators/average_chain.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 
 namespace ind {
@@ -48,6 +50,94 @@ void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* mi
     }
 }
 
+// The rows of out (sized) from the seed row's sums.
+template <bool kFused>
+[[gnu::always_inline]] inline void dmi_rows(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st,
+                                            int last, DmiSeries& out) {
+    const float adx = p.adx_seed.value_or(0);
+    // Block by block: the bars' moves side by side; the three sums in a
+    // chain of guesses, each checked on the way (a guess not sure is taken
+    // by the rule), kept as doubles with their signs at hand; the indexes
+    // side by side. ADX runs in a chain as the sums, a block behind them and
+    // in the same loop, so that the two chains run side by side.
+    const AverageChain step(p.n);
+    using Sign = std::uint32_t;
+    double spd = sp, smd = sm, std_ = st, adxd = adx;
+    Sign sp_sign = AverageChain::sign_bit(sp), sm_sign = AverageChain::sign_bit(sm),
+         st_sign = AverageChain::sign_bit(st), adx_sign = AverageChain::sign_bit(adx);
+    float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
+    double plus_part[kBlock], minus_part[kBlock], tr_part[kBlock], dx_part[kBlock];
+    // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
+    // before the block.
+    const auto sums_step = [&](int k) __attribute__((always_inline)) {
+        ps[k + 1] = step.carried_step<kFused>(spd, sp_sign, plus[k], AverageChain::sign_bit(plus[k]), plus_part[k]);
+        ms[k + 1] = step.carried_step<kFused>(smd, sm_sign, minus[k], AverageChain::sign_bit(minus[k]), minus_part[k]);
+        ts[k + 1] = step.carried_step<kFused>(std_, st_sign, tr[k], AverageChain::sign_bit(tr[k]), tr_part[k]);
+    };
+    const float* dx = out.dx.data();
+    float* ax = out.adx.data();
+    std::size_t parts_r0 = 0;  // the row of dx_part[0]
+    const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
+        ax[r] = step.carried_step<kFused>(adxd, adx_sign, dx[r], AverageChain::sign_bit(dx[r]), dx_part[r - parts_r0]);
+    };
+    std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
+    for (int b0 = out.first; b0 <= last; b0 += kBlock) {
+        const int m = std::min(kBlock, last - b0 + 1);
+        const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
+        moves(bars, b0, k0, m, plus, minus, tr);
+        for (int k = k0; k < m; ++k) {
+            plus_part[k] = step.part(plus[k]);
+            minus_part[k] = step.part(minus[k]);
+            tr_part[k] = step.part(tr[k]);
+        }
+        ps[k0] = sp;
+        ms[k0] = sm;
+        ts[k0] = st;
+        int k = k0;
+        for (; k < m && behind < behind_end; ++k, ++behind) {
+            sums_step(k);
+            adx_step(behind);
+        }
+        for (; k < m; ++k) sums_step(k);
+        for (; behind < behind_end; ++behind) adx_step(behind);
+        sp = ps[m];
+        sm = ms[m];
+        st = ts[m];
+        const auto r0 = static_cast<std::size_t>(b0 - out.first);
+        float* pdi = out.plus_di.data() + r0;
+        float* mdi = out.minus_di.data() + r0;
+        float* dxo = out.dx.data() + r0;
+        float value[kBlock], sum[kBlock];
+        const float* pj = ps + 1;  // the sums of row r0 + j at j
+        const float* mj = ms + 1;
+        const float* tj = ts + 1;
+        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(pj[j]) / tj[j] * 100);
+        for (int j = 0; j < m; ++j) pdi[j] = tj[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(mj[j]) / tj[j] * 100);
+        for (int j = 0; j < m; ++j) mdi[j] = tj[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) {
+            const double both = double(pdi[j]) + mdi[j];
+            value[j] = single_lanes(std::fabs(double(pdi[j]) - mdi[j]) / both * 100);
+            sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
+        }
+        for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
+        for (int j = 0; j < m; ++j) dx_part[j] = step.part(dxo[j]);
+        parts_r0 = r0;
+        if (r0 == 0 && !p.adx_seed) {
+            adxd = ax[0] = dx[0];
+            adx_sign = AverageChain::sign_bit(dx[0]);
+            behind = 1;
+        }
+        behind_end = r0 + static_cast<std::size_t>(m);
+    }
+    for (; behind < behind_end; ++behind) adx_step(behind);
+}
+
+IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
+                                    DmiSeries& out) {
+    dmi_rows<true>(bars, p, sp, sm, st, last, out);
+}
+
 }  // namespace
 
 int dmi_lookback(const DmiParams&) { return 1; }
@@ -76,77 +166,8 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     out.minus_di.resize(rows);
     out.adx.resize(rows);
     out.dx.resize(rows);
-    float adx = p.adx_seed.value_or(0);
-    // Block by block: the bars' moves side by side; the three sums in a
-    // chain of guesses checked off the chain (a guess not sure is taken by
-    // the rule); the indexes side by side. ADX runs in a chain as the sums,
-    // a block behind them and in the same loop, so that the two chains run
-    // side by side.
-    const AverageStep step(n);
-    float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
-    // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
-    // before the block.
-    const auto sums_step = [&](int k) {
-        const float gp = step.guess(sp, plus[k]), gm = step.guess(sm, minus[k]), gt = step.guess(st, tr[k]);
-        if ((step.off(sp, plus[k], gp) | step.off(sm, minus[k], gm) | step.off(st, tr[k], gt)) != 0) [[unlikely]] {
-            sp = single(((n - 1) * double(sp) + plus[k]) / n);
-            sm = single(((n - 1) * double(sm) + minus[k]) / n);
-            st = single(((n - 1) * double(st) + tr[k]) / n);
-        } else {
-            sp = gp;
-            sm = gm;
-            st = gt;
-        }
-        ps[k + 1] = sp;
-        ms[k + 1] = sm;
-        ts[k + 1] = st;
-    };
-    const float* dx = out.dx.data();
-    float* ax = out.adx.data();
-    const auto adx_step = [&](std::size_t r) {
-        const float g = step.guess(adx, dx[r]);
-        ax[r] = adx = step.off(adx, dx[r], g) != 0 ? single(((n - 1) * double(adx) + dx[r]) / n) : g;
-    };
-    std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
-    for (int b0 = out.first; b0 <= last; b0 += kBlock) {
-        const int m = std::min(kBlock, last - b0 + 1);
-        const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
-        moves(bars, b0, k0, m, plus, minus, tr);
-        ps[k0] = sp;
-        ms[k0] = sm;
-        ts[k0] = st;
-        int k = k0;
-        for (; k < m && behind < behind_end; ++k, ++behind) {
-            sums_step(k);
-            adx_step(behind);
-        }
-        for (; k < m; ++k) sums_step(k);
-        for (; behind < behind_end; ++behind) adx_step(behind);
-        const auto r0 = static_cast<std::size_t>(b0 - out.first);
-        float* pdi = out.plus_di.data() + r0;
-        float* mdi = out.minus_di.data() + r0;
-        float* dxo = out.dx.data() + r0;
-        float value[kBlock], sum[kBlock];
-        const float* pj = ps + 1;  // the sums of row r0 + j at j
-        const float* mj = ms + 1;
-        const float* tj = ts + 1;
-        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(pj[j]) / tj[j] * 100);
-        for (int j = 0; j < m; ++j) pdi[j] = tj[j] == 0 ? 0.0f : value[j];
-        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(mj[j]) / tj[j] * 100);
-        for (int j = 0; j < m; ++j) mdi[j] = tj[j] == 0 ? 0.0f : value[j];
-        for (int j = 0; j < m; ++j) {
-            const double both = double(pdi[j]) + mdi[j];
-            value[j] = single_lanes(std::fabs(double(pdi[j]) - mdi[j]) / both * 100);
-            sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
-        }
-        for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
-        if (r0 == 0 && !p.adx_seed) {
-            adx = ax[0] = dx[0];
-            behind = 1;
-        }
-        behind_end = r0 + static_cast<std::size_t>(m);
-    }
-    for (; behind < behind_end; ++behind) adx_step(behind);
+    if (fused_path()) dmi_rows_wide(bars, p, sp, sm, st, last, out);
+    else dmi_rows<false>(bars, p, sp, sm, st, last, out);
     return out;
 }
 

@@ -1,8 +1,11 @@
 #include "indicators/kd.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
-#include "indicators/average_step.h"
+#include "indicators/average_chain.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 
@@ -93,6 +96,51 @@ void window_steps(const BarColumns& bars, Span s, int n, Step step) {
     });
 }
 
+// K, D and RSV of the bars of s into out (sized). K and D run in a chain of
+// guesses with no division, each checked on the way; the running values are
+// kept as doubles (each a float's value) and their signs at hand, so that
+// the chain holds no conversion but the rounding to float.
+template <bool kFused>
+[[gnu::always_inline]] inline void kd_steps(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
+    float k = p.seed, d = p.seed, rsv = p.seed;
+    const AverageChain k_avg(p.k_weight), d_avg(p.d_weight);
+    // Inlined into the wide path's code (a lambda is a function of its own).
+    window_blocks(
+        bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) __attribute__((always_inline)) {
+            float value[kBlock];
+            double part[kBlock];
+            const float* c = bars.close.data() + a0;
+            for (int j = 0; j < m; ++j)
+                value[j] = single_lanes((double(c[j]) - ll[j]) / (double(hh[j]) - ll[j]) * 100.0);
+            for (int j = 0; j < m; ++j) part[j] = k_avg.part(value[j]);
+            float* ko = out.k.data() + (a0 - s.first);
+            float* do_ = out.d.data() + (a0 - s.first);
+            float* ro = out.rsv.data() + (a0 - s.first);
+            // The running values in locals: the stores below could otherwise
+            // change them for all the compiler knows.
+            double kv = k, dv = d;
+            float rv = rsv, kf = k, df = d;
+            std::uint32_t k_sign = AverageChain::sign_bit(k), d_sign = AverageChain::sign_bit(d);
+            for (int j = 0; j < m; ++j) {
+                if (hh[j] != ll[j]) {
+                    rv = value[j];
+                    kf = k_avg.carried_step<kFused>(kv, k_sign, rv, AverageChain::sign_bit(rv), part[j]);
+                    df = d_avg.carried_step<kFused>(dv, d_sign, kf, k_sign, d_avg.part(kf));
+                }
+                ko[j] = kf;
+                do_[j] = df;
+                ro[j] = rv;
+            }
+            k = kf;
+            d = df;
+            rsv = rv;
+        });
+}
+
+IND_TARGET_FUSED void kd_steps_wide(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
+    kd_steps<true>(bars, s, p, out);
+}
+
 }  // namespace
 
 int kd_lookback(const KdParams& p) { return p.n - 1; }
@@ -106,41 +154,8 @@ KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
     out.k.resize(count);
     out.d.resize(count);
     out.rsv.resize(count);
-    float k = p.seed, d = p.seed, rsv = p.seed;
-    const int kw = p.k_weight, dw = p.d_weight;
-    // K and D run in a short chain of guesses, each checked off the chain;
-    // where a guess is not sure the step is taken by the rule.
-    const AverageStep k_step(kw), d_step(dw);
-    window_blocks(bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) {
-        float value[kBlock];
-        const float* c = bars.close.data() + a0;
-        for (int j = 0; j < m; ++j) value[j] = single_lanes((double(c[j]) - ll[j]) / (double(hh[j]) - ll[j]) * 100.0);
-        // The running values in locals: the stores below could otherwise
-        // change them for all the compiler knows.
-        float kv = k, dv = d, rv = rsv;
-        float* ko = out.k.data() + (a0 - s.first);
-        float* do_ = out.d.data() + (a0 - s.first);
-        float* ro = out.rsv.data() + (a0 - s.first);
-        for (int j = 0; j < m; ++j) {
-            if (hh[j] != ll[j]) {
-                rv = value[j];
-                const float gk = k_step.guess(kv, rv), gd = d_step.guess(dv, gk);
-                if ((k_step.off(kv, rv, gk) | d_step.off(dv, gk, gd)) != 0) [[unlikely]] {
-                    kv = single(((kw - 1) * double(kv) + rv) / kw);
-                    dv = single(((dw - 1) * double(dv) + kv) / dw);
-                } else {
-                    kv = gk;
-                    dv = gd;
-                }
-            }
-            ko[j] = kv;
-            do_[j] = dv;
-            ro[j] = rv;
-        }
-        k = kv;
-        d = dv;
-        rsv = rv;
-    });
+    if (fused_path()) kd_steps_wide(bars, s, p, out);
+    else kd_steps<false>(bars, s, p, out);
     return out;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The fused path of the chained kernels (SAR, KD, DMI): the AVX2 lanes of
+// simd_lanes.h on a processor that also has fused multiply-add. A kernel's
+// fused path is a function marked IND_TARGET_FUSED, compiled for those
+// instructions with everything it calls inlined into it (its lambdas are
+// marked always_inline: each is a function of its own) and no product and
+// sum fused behind the code's back; a fused step is written out where one is
+// meant, and proved against the rule, so every path gives the same values.
+
+#include "indicators/simd_lanes.h"
+
+namespace ind {
+
+inline bool fused_path() {
+#if IND_HAS_WIDE_LANES
+    static const bool fma = (__builtin_cpu_init(), __builtin_cpu_supports("fma"));
+    return fma && kernel_lanes() != Lanes::plain;
+#else
+    return false;
+#endif
+}
+
+}  // namespace ind
+
+#if IND_HAS_WIDE_LANES
+#define IND_TARGET_FUSED __attribute__((target("avx2,fma"), optimize("fp-contract=off"), flatten))
+#else
+#define IND_TARGET_FUSED  // never taken: fused_path() is false
+#endif

@@ -1,0 +1,189 @@
+// The chained kernels (SAR, KD, DMI: each value hangs on the one before)
+// on every instruction path against the rule taken one step at a time:
+// every value the same float, bit for bit, over random bars with ties, flat
+// stretches, zeros of both signs, prices of every size and NaNs.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "indicators/average_chain.h"
+#include "indicators/dmi.h"
+#include "indicators/kd.h"
+#include "indicators/fused_path.h"
+#include "indicators/simd_lanes.h"
+#include "indicators/sar.h"
+#include "plain_kernels.h"
+
+namespace {
+
+using namespace kernel_tests;
+
+// The fused path where the processor has it, then the plain one.
+std::vector<bool> paths() {
+    std::vector<bool> wide = {false};
+    ind::unforce_lanes();
+    if (ind::fused_path()) wide.insert(wide.begin(), true);
+    return wide;
+}
+
+struct PathScope {
+    explicit PathScope(bool wide) {
+        if (!wide) ind::force_lanes(ind::Lanes::plain);
+    }
+    ~PathScope() { ind::unforce_lanes(); }
+};
+
+// Prices: as they come (cents: averages often land on a tie between two
+// floats); a few whole numbers with zeros of both signs; every size with
+// signs mixed; a flat stretch and a NaN close (and a NaN high where the
+// windows' extremes do not take part).
+RandomBars variant_bars(unsigned seed, int count, int variant, bool nan_high = true) {
+    RandomBars b = random_bars(seed, count);
+    const std::vector<float> wild = wild_values(seed, count);
+    for (std::size_t i = 0; i < b.close.size(); ++i) {
+        if (variant == 1) {
+            b.high[i] = static_cast<float>((i * 7919) % 4) + (i % 5 == 0 ? 0.0f : 1.0f);
+            b.low[i] = i % 7 == 0 ? (i % 14 == 0 ? 0.0f : -0.0f) : -static_cast<float>((i * 31) % 3);
+            b.close[i] = static_cast<float>((i * 13) % 3);
+        } else if (variant == 2) {
+            b.high[i] = std::fabs(wild[i]) + 1;
+            b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
+            b.close[i] = wild[(i * 3) % wild.size()];
+        } else if (variant == 3 && i >= 40 && i < 90) {
+            b.high[i] = b.low[i] = b.close[i] = 12.5f;
+        }
+    }
+    if (variant == 3 && b.close.size() > 150) {
+        b.close[120] = NAN;
+        if (nan_high) b.high[150] = NAN;
+    }
+    return b;
+}
+
+struct Case {
+    unsigned seed;
+    int count, first, last, n;
+};
+const Case kCases[] = {
+    {11, 600, 0, 599, 9}, {12, 400, 5, 390, 14}, {13, 300, 30, 299, 26}, {14, 70, 0, 69, 3}, {15, 520, 250, 519, 10},
+};
+
+TEST(KernelChains, SarMatchesTheRuleOnEveryPath) {
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const Case& c : kCases) {
+            for (const int variant : {0, 1, 2, 3}) {
+                const RandomBars b = variant_bars(c.seed, c.count, variant);
+                for (const int n : {1, 5, c.n}) {
+                    for (const auto& [step, max] : {std::pair{0.02f, 0.2f}, std::pair{0.5f, 0.3f}}) {
+                        SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << n);
+                        const ind::SarParams p{n, step, max};
+                        const auto got = ind::sar(b.cols(), c.first, c.last, p).stops;
+                        const auto want = plain_sar(b.cols(), c.first, c.last, p);
+                        ASSERT_EQ(got.size(), want.size());
+                        for (std::size_t i = 0; i < want.size(); ++i) {
+                            ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy))
+                                << i;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A stop whose double sum lands on a tie between two floats though the exact
+// sum lies just below it: the rule rounds the tie to even (up), a single
+// rounding of the exact sum would go down. After a long start (bar 0) and a
+// short run (bar 1), bar 2 turns the run long from a low of 1 + 2^-23 with
+// an extreme point of 2^20; the factor 2^-44 (1 + 2^-20) puts the exact sum
+// at 1 + 2^-23 + 2^-24 - 2^-64.
+TEST(KernelChains, SarStopOnADoubleTieIsTheRules) {
+    RandomBars b;
+    b.low = {10, 5, 1 + 0x1p-23f, 3};
+    b.high = {11, 6, 0x1p20f, 4};
+    b.close = {10.5f, 5.5f, 2, 3.5f};
+    b.open = b.change = b.volume = {0, 0, 0, 0};
+    const ind::SarParams p{1, 0x1p-44f * (1 + 0x1p-20f), 1};
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        const auto got = ind::sar(b.cols(), 0, 3, p).stops;
+        ASSERT_EQ(got.size(), 5u);
+        EXPECT_EQ(got[2].sell, 1 + 0x1p-23f);  // the reversal's new stop
+        EXPECT_EQ(got[3].sell, 1 + 0x1p-22f) << wide;
+        const auto want = plain_sar(b.cols(), 0, 3, p);
+        for (std::size_t i = 0; i < want.size(); ++i)
+            EXPECT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy)) << i;
+    }
+}
+
+TEST(KernelChains, KdMatchesTheRuleOnEveryPath) {
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const Case& c : kCases) {
+            for (const int variant : {0, 1, 2, 3}) {
+                const RandomBars b = variant_bars(c.seed, c.count, variant, false);
+                for (const int n : {1, c.n}) {
+                    // Weights whose 1/w rounds far (49) and the common ones.
+                    for (const auto& [kw, dw] : {std::pair{3, 3}, std::pair{1, 2}, std::pair{5, 49}}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << wide << " " << c.seed << " " << variant << " " << n << " " << kw << " " << dw);
+                        const ind::KdParams p{n, kw, dw, 50};
+                        expect_kd_as_plain(b.cols(), c.first, c.last, p);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const Case& c : kCases) {
+            for (const int variant : {0, 1, 2, 3}) {
+                const RandomBars b = variant_bars(c.seed, c.count, variant);
+                for (const int n : {1, 2, 10, 14, 49}) {
+                    for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                        SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << n);
+                        ind::DmiParams p;
+                        p.n = n;
+                        p.adx_seed = adx_seed;
+                        expect_dmi_as_plain(b.cols(), c.first, c.last, p);
+                    }
+                }
+            }
+        }
+    }
+}
+
+IND_TARGET_FUSED float fused_step(const ind::AverageChain& avg, float a, float x) {
+    return avg.checked_guess<true>(a, x);
+}
+
+// The checked step against the rule where the guess is hardest: exact ties
+// (even and odd neighbours), signs that differ, zeros, the edges of the
+// floats, NaN and infinities.
+TEST(KernelChains, AverageStepIsTheRulesAtTiesZerosAndEdges) {
+    const float edge[] = {0.0f,  -0.0f,     1.0f,      3.0f,   0.75f,  1 + 0x1p-23f, 1 + 0x1p-22f, 100.0f,
+                          -7.5f, 0x1p-126f, 0x1p-149f, 3e38f,  -3e38f, INFINITY,     -INFINITY,    NAN,
+                          33.3f, 66.67f,    0.01f,     -0.01f, 1e-30f, 12345.67f};
+    for (const int n : {1, 2, 3, 9, 10, 14, 49, 75}) {
+        const ind::AverageChain avg(n);
+        for (const float a : edge) {
+            for (const float x : edge) {
+                const float want = avg.rule(a, x);
+                EXPECT_TRUE(same_float(avg.checked_guess<false>(a, x), want)) << n << " " << a << " " << x;
+                if (ind::fused_path()) {
+                    EXPECT_TRUE(same_float(fused_step(avg, a, x), want)) << n << " " << a << " " << x;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace

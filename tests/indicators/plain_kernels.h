@@ -1,0 +1,230 @@
+#pragma once
+// Plain forms of the series kernels for the value tests: each rule one step
+// at a time (every window walked afresh, every average divided), and random
+// bars to run them over.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "indicators/bars.h"
+#include "indicators/dmi.h"
+#include "indicators/kd.h"
+#include "indicators/sar.h"
+#include "indicators/single.h"
+
+namespace kernel_tests {
+
+using ind::single;
+
+// Random bars: prices on a walk with two decimals, flat stretches (equal
+// highs and lows, unchanged closes) and zero volumes mixed in.
+struct RandomBars {
+    std::vector<float> open, high, low, close, change, volume;
+    ind::BarColumns cols() const { return {open, high, low, close, change, volume}; }
+};
+
+inline RandomBars random_bars(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    RandomBars b;
+    double price = 20 + 400 * u(rng);
+    for (int i = 0; i < count; ++i) {
+        const bool flat = u(rng) < 0.08;
+        if (!flat) price = std::max(1.0, price * (1 + (u(rng) - 0.5) * 0.08));
+        const auto cent = [](double v) { return static_cast<float>(std::round(v * 100) / 100); };
+        const float c = cent(price);
+        const float h = flat ? c : cent(price * (1 + 0.03 * u(rng)));
+        const float l = flat ? c : cent(price * (1 - 0.03 * u(rng)));
+        b.open.push_back(flat ? c : cent(l + (h - l) * u(rng)));
+        b.high.push_back(h);
+        b.low.push_back(l);
+        b.close.push_back(c);
+        b.change.push_back(0);
+        b.volume.push_back(u(rng) < 0.05 ? 0.0f : static_cast<float>(std::floor(u(rng) * 90000)));
+    }
+    return b;
+}
+
+inline bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Every value the same float, bit for bit.
+inline void expect_same_series(const std::vector<float>& got, const std::vector<float>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        ASSERT_TRUE(same_float(got[i], want[i])) << "at " << i << ": " << got[i] << " vs " << want[i];
+}
+
+// Highest high and lowest low of the n bars ending at a, walked afresh; of
+// equal values (a -0 and a +0) the newest.
+inline float plain_extreme(std::span<const float> v, int a, int n, bool highest) {
+    float x = v[static_cast<std::size_t>(a - n + 1)];
+    for (int k = a - n + 2; k <= a; ++k) {
+        const float y = v[static_cast<std::size_t>(k)];
+        if (highest ? y >= x : y <= x) x = y;
+    }
+    return x;
+}
+
+struct PlainKd {
+    std::vector<float> k, d, rsv;
+};
+
+inline PlainKd plain_kd(const ind::BarColumns& b, int first, int last, const ind::KdParams& p) {
+    PlainKd out;
+    float k = p.seed, d = p.seed, rsv = p.seed;
+    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
+        if (hn != ln) {
+            rsv = single((double(b.close[static_cast<std::size_t>(a)]) - ln) / (double(hn) - ln) * 100.0);
+            k = single(((p.k_weight - 1) * double(k) + rsv) / p.k_weight);
+            d = single(((p.d_weight - 1) * double(d) + k) / p.d_weight);
+        }
+        out.k.push_back(k);
+        out.d.push_back(d);
+        out.rsv.push_back(rsv);
+    }
+    return out;
+}
+
+// ind::kd() against plain_kd(): K, D and RSV the same floats.
+inline void expect_kd_as_plain(const ind::BarColumns& bars, int first, int last, const ind::KdParams& p) {
+    const ind::KdSeries got = ind::kd(bars, first, last, p);
+    const PlainKd want = plain_kd(bars, first, last, p);
+    expect_same_series(got.k, want.k);
+    expect_same_series(got.d, want.d);
+    expect_same_series(got.rsv, want.rsv);
+}
+
+// Values whose sizes jump over many powers of two (and zeros and signs), so
+// that the differences of the moving sums are no floats and the adds round.
+inline std::vector<float> wild_values(unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<float> v;
+    for (int i = 0; i < count; ++i) {
+        const double r = u(rng);
+        v.push_back(r < 0.05 ? 0.0f
+                             : static_cast<float>((r < 0.5 ? -1 : 1) * std::ldexp(u(rng), int(u(rng) * 60) - 30)));
+    }
+    return v;
+}
+
+// The directional movement index one division at a time, as the rule reads.
+inline ind::DmiSeries plain_dmi(const ind::BarColumns& bars, int first, int last, const ind::DmiParams& p) {
+    ind::DmiSeries out;
+    const int n = p.n;
+    first = std::max(first, 1);
+    last = std::min(last, bars.size() - 1);
+    const int seed_bars = p.seed_bars < 0 ? n - 1 : p.seed_bars;
+    out.first = first + seed_bars - 1;
+    if (n < 1 || out.first < first - 1 || out.first > last) return out;
+    float sp = 0, sm = 0, st = 0;
+    for (int b = first; b <= out.first; ++b) {
+        const ind::DirectionalMove m = ind::directional_move(bars, b);
+        sp = single(double(sp) + m.plus);
+        sm = single(double(sm) + m.minus);
+        st = single(double(st) + m.tr);
+    }
+    sp = single(double(sp) / n);
+    sm = single(double(sm) / n);
+    st = single(double(st) / n);
+    float adx = p.adx_seed.value_or(0);
+    for (int b = out.first; b <= last; ++b) {
+        if (b > out.first) {
+            const ind::DirectionalMove m = ind::directional_move(bars, b);
+            sp = single(((n - 1) * double(sp) + m.plus) / n);
+            sm = single(((n - 1) * double(sm) + m.minus) / n);
+            st = single(((n - 1) * double(st) + m.tr) / n);
+        }
+        const float pdi = st == 0 ? 0.0f : single(double(sp) / st * 100);
+        const float mdi = st == 0 ? 0.0f : single(double(sm) / st * 100);
+        const double sum = double(pdi) + mdi;
+        const float dx = sum == 0 ? 0.0f : single(std::fabs(double(pdi) - mdi) / sum * 100);
+        adx = b == out.first && !p.adx_seed ? dx : single(((n - 1) * double(adx) + dx) / n);
+        out.plus_di.push_back(pdi);
+        out.minus_di.push_back(mdi);
+        out.adx.push_back(adx);
+        out.dx.push_back(dx);
+    }
+    return out;
+}
+
+// ind::dmi() against plain_dmi(): every row the same floats.
+inline void expect_dmi_as_plain(const ind::BarColumns& bars, int first, int last, const ind::DmiParams& p) {
+    const ind::DmiSeries got = ind::dmi(bars, first, last, p);
+    const ind::DmiSeries want = plain_dmi(bars, first, last, p);
+    ASSERT_EQ(got.first, want.first);
+    expect_same_series(got.plus_di, want.plus_di);
+    expect_same_series(got.minus_di, want.minus_di);
+    expect_same_series(got.dx, want.dx);
+    expect_same_series(got.adx, want.adx);
+}
+
+// The parabolic stops with each bar's stop read back from the series, as the
+// rule reads.
+inline std::vector<ind::SarStop> plain_sar(const ind::BarColumns& bars, int first, int last, const ind::SarParams& p) {
+    std::vector<ind::SarStop> out;
+    const int n = p.n;
+    const int s = std::max(first, n - 1);
+    last = std::min(last, bars.size() - 1);
+    if (n < 1 || s > last) return out;
+    const auto at = [](std::span<const float> col, int i) { return col[static_cast<std::size_t>(i)]; };
+    const auto lowest = [&](int from, int to) {
+        float v = INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::min(v, at(bars.low, i));
+        return v;
+    };
+    const auto highest = [&](int from, int to) {
+        float v = -INFINITY;
+        for (int i = std::max(from, 0); i <= to; ++i) v = std::max(v, at(bars.high, i));
+        return v;
+    };
+    out.resize(static_cast<std::size_t>(last - s + 2));
+    const auto stop = [&](int b) -> ind::SarStop& { return out[static_cast<std::size_t>(b - s)]; };
+    float af = p.step;
+    bool long_run = single(double(at(bars.close, s + 1 - n)) - at(bars.close, s)) >= 0;
+    float ep = 0;
+    if (long_run) {
+        const float l = lowest(s + 1 - n, s);
+        ep = at(bars.high, s);
+        stop(s) = {l, 0};
+        stop(s + 1) = {single(l + double(af) * (ep - l)), 0};
+    } else {
+        const float h = highest(s + 1 - n, s);
+        ep = at(bars.low, s);
+        stop(s) = {0, h};
+        stop(s + 1) = {0, single(h + double(af) * (ep - h))};
+    }
+    for (int b = s + 1; b <= last; ++b) {
+        ind::SarStop& now = stop(b);
+        bool reversed = false;
+        if (long_run && at(bars.low, b) <= now.sell) {
+            long_run = false;
+            now.buy = highest(b - n + 1, b);
+            ep = at(bars.low, b);
+            reversed = true;
+        } else if (!long_run && at(bars.high, b) >= now.buy) {
+            long_run = true;
+            now.sell = lowest(b - n + 1, b);
+            ep = at(bars.high, b);
+            reversed = true;
+        }
+        if (reversed) {
+            af = p.step;
+        } else if (long_run ? at(bars.high, b) > ep : at(bars.low, b) < ep) {
+            ep = long_run ? at(bars.high, b) : at(bars.low, b);
+            af = std::min(single(double(af) + p.step), p.max);
+        }
+        stop(b + 1) = long_run ? ind::SarStop{single(now.sell + double(ep - now.sell) * af), 0}
+                               : ind::SarStop{0, single(now.buy - double(now.buy - ep) * af)};
+    }
+    return out;
+}
+
+}  // namespace kernel_tests
