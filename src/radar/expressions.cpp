@@ -1,6 +1,7 @@
 #include "radar/expressions.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -254,7 +255,20 @@ const Prepared::Expression& prepared(RunState& state, int line, int first, int l
 
 }  // namespace
 
-float through_single_text(float v) { return keep_digits(v, 7); }
+float through_single_text(float v) {
+    // Prices and volumes recur from stock to stock and day to day: the values
+    // of recent round trips are kept, by their bits (all zero: 0 gives 0).
+    struct Kept {
+        std::uint32_t bits = 0;
+        float value = 0;
+    };
+    static thread_local std::array<Kept, 2048> kept{};
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    Kept& k = kept[(bits * 2654435761u) >> 21];
+    if (k.bits == bits) return k.value;
+    k = {bits, keep_digits(v, 7)};
+    return k.value;
+}
 
 float reduce_parens(RunState& state, int line, int first, int last) {
     if (line < 1 || line > state.line_count) return kErrorValue;

@@ -225,6 +225,9 @@ private:
                 Member& m = members_[i];
                 if (s_.stop_scan == -1) break;
                 if (replay_ && m.key != day) continue;
+                if (i + 2 < members_.size() && members_[i + 2].days) members_[i + 2].days->prefetch_self();
+                if (i + 1 < members_.size() && members_[i + 1].days)
+                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1);
                 evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
             }
         }

@@ -143,6 +143,22 @@ int StockDays::index_up_to(int32_t date_number, int hint) const {
     return index_up_to(date_number);
 }
 
+void StockDays::prefetch_self() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+}
+
+void StockDays::prefetch_row(int row) const {
+    if (row < 0 || row >= rows_) return;
+    const int older = std::max(row - 16, 0);
+    __builtin_prefetch(date_.data() + row);
+    for (int c = 0; c < kDayColumns; ++c) {
+        const float* column = day_.data() + static_cast<std::size_t>(c) * rows_;
+        __builtin_prefetch(column + row);
+        __builtin_prefetch(column + older);
+    }
+}
+
 int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {
     std::array<ind::KeyedBar, kMaxBars> bars;
     const int n = ind::key_change_bars_from_newest(rows, end, bars);

@@ -109,14 +109,17 @@ struct Entry {
     double value = 0;
 };
 
-double keep_15_digits(double v) {
+template <class T>
+T keep_digits(T v, int digits) {
     if (!std::isfinite(v) || v == 0) return v;
     char buf[40];
-    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14).ptr;
-    double back = 0;
+    const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
+    T back = 0;
     std::from_chars(buf, end, back);
     return back;
 }
+double keep_15_digits(double v) { return keep_digits(v, 15); }
+float through_single_text(float v) { return keep_digits(v, 7); }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -167,7 +170,7 @@ float eval_flat_run(radar::RunState& state, const Item* items, int n) {
         } else if (it.code >= code::first_variable && it.code <= code::last_variable) {
             out.value = state.scalar_vals[it.code - code::first_variable];
         } else if (script::code_row(it.code).radar_term) {
-            out.value = radar::through_single_text(radar::eval_term(state, *it.token));
+            out.value = through_single_text(radar::eval_term(state, *it.token));
         } else {
             return radar::kErrorValue;
         }
@@ -227,7 +230,7 @@ float reduce_parens(radar::RunState& state, const std::vector<std::string>& row)
         if (open < 0) return radar::kErrorValue;
         const float v = eval_flat_run(state, items.data() + open + 1, close - open - 1);
         if (radar::is_error(v)) return radar::kErrorValue;
-        items[open] = Item{code::number, nullptr, true, radar::through_single_text(v)};
+        items[open] = Item{code::number, nullptr, true, through_single_text(v)};
         const int removed = close - open;
         for (int j = open + 1; j + removed < n; ++j) items[j] = items[j + removed];
         n -= removed;
@@ -322,6 +325,34 @@ TEST(RadarExpressions, DecodedLinesValueAsTheTokensDo) {
     }
     EXPECT_GT(values, 4000) << "the lines value to numbers often enough";
     EXPECT_GT(errors, 4000) << "and fail often enough";
+}
+
+// The round trip through seven digits keeps recent values: a value met again,
+// or one that takes another's place, gives the same as the text round trip.
+TEST(RadarExpressions, SevenDigitValuesAsTheirTextReadsBack) {
+    std::mt19937 rng(7);
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1.0f,
+                                 1e7f,
+                                 9999999.0f,
+                                 16777217.0f,
+                                 -3.0f,
+                                 0.1f,
+                                 1.0f / 3,
+                                 1e-30f,
+                                 3e38f,
+                                 std::numeric_limits<float>::infinity(),
+                                 radar::kErrorValue};
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::uniform_int_distribution<int>(1, 200000)(rng) / 20.0f);  // prices on 0.05 ticks
+        values.push_back(std::bit_cast<float>(static_cast<uint32_t>(rng())));
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const float v : values) {
+            ASSERT_TRUE(same_value(radar::through_single_text(v), reference::through_single_text(v))) << v;
+        }
+    }
 }
 
 }  // namespace
