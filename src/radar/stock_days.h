@@ -66,7 +66,9 @@ public:
     void prefetch_row(int row) const;
 
     // Points the series of `state` at the day ending at row `end` (-1: no
-    // rows): the requested ones hold their bars, the others none.
+    // rows): the requested ones hold their bars, the others none. `needs` are
+    // those the rows were read for (the weekly and monthly sums are kept only
+    // when one of those two was asked for).
     void set_series(RunState& state, int end, const PeriodNeeds& needs) const;
 
 private:
