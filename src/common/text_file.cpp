@@ -215,11 +215,32 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
     write_text_file(path, join_crlf(lines));
 }
 
+namespace {
+
+int open_to_append(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) throw FileError(path, sys_error("無法開啟檔案以附加資料"));
+    return fd;
+}
+
+void write_appended(const std::string& path, int fd, std::string_view bytes) {
+    if (!write_all(fd, bytes)) throw FileError(path, sys_error("無法寫入檔案"));
+}
+
+}  // namespace
+
 void append_lines(const std::string& path, const std::vector<std::string>& lines) {
     std::string bytes = encode_file(path, join_crlf(lines));
-    Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-    if (fd.get() < 0) throw FileError(path, sys_error("無法開啟檔案以附加資料"));
-    if (!write_all(fd.get(), bytes)) throw FileError(path, sys_error("無法寫入檔案"));
+    Fd fd(open_to_append(path));
+    write_appended(path, fd.get(), bytes);
+}
+
+LineAppender::LineAppender(const std::string& path) : path_(path), fd_(open_to_append(path)) {}
+
+LineAppender::~LineAppender() { ::close(fd_); }
+
+void LineAppender::append(const std::vector<std::string>& lines) {
+    write_appended(path_, fd_, encode_file(path_, join_crlf(lines)));
 }
 
 bool file_exists(const std::string& path) {

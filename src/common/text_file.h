@@ -46,6 +46,22 @@ void write_lines(const std::string& path, const std::vector<std::string>& lines)
 // missing). Not atomic: an append is never a replacement.
 void append_lines(const std::string& path, const std::vector<std::string>& lines);
 
+// A file kept open for adding lines again and again (a run that adds its
+// results after each stock): each append writes at once, as append_lines
+// does, without opening the file each time. Throws as append_lines.
+class LineAppender {
+public:
+    explicit LineAppender(const std::string& path);
+    ~LineAppender();
+    LineAppender(const LineAppender&) = delete;
+    LineAppender& operator=(const LineAppender&) = delete;
+    void append(const std::vector<std::string>& lines);
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
 // True when the file exists and can be opened for reading; never throws.
 bool file_exists(const std::string& path);
 

@@ -1,8 +1,10 @@
 #include "radar/expressions.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "common/numbers.h"
@@ -15,24 +17,13 @@ namespace {
 
 constexpr int kMaxRun = 200;
 
-// A token of the run, or the value a group was reduced to.
-struct Item {
-    int code = -1;
-    const std::string* token = nullptr;
-    bool reduced = false;
-    float value = 0;
-};
-
-struct Entry {
-    int cls = 0;  // 0 operand, 1..10 operator
-    int op = 0;
-    double value = 0;
-};
-
 // A value as it reads back from its decimal text of `digits` significant digits.
 template <class T>
 T keep_digits(T v, int digits) {
     if (!std::isfinite(v) || v == 0) return v;
+    // A whole number of at most `digits` digits reads back as itself.
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (digits < 16 && std::fabs(v) < kTens[digits] && v == std::trunc(v)) return v;
     char buf[40];
     const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1).ptr;
     T back = 0;
@@ -75,92 +66,227 @@ double apply(int op, float a, float b) {
     }
 }
 
-float eval_flat_run(RunState& state, const Item* items, int n) {
-    std::array<Entry, kMaxRun> e;
-    int size = 0;
+}  // namespace
+
+// How one expression of a line is valued, decoded once from its tokens: the
+// runs without parentheses in the order they are valued (each group from the
+// first ")" inward, the whole line last), each as its operands left to right
+// and its operations in the order precedence applies them. Valuing it calls
+// the terms in the same order and applies the same operations as reducing the
+// tokens afresh would.
+struct PreparedExpressions {
+    struct Operand {
+        enum class Kind : std::uint8_t { term, variable, group, constant };
+        Kind kind = Kind::term;
+        int index = 0;    // term: token place in the line (from 0); variable: 0..11; group: its number
+        float value = 0;  // constant: its value as it enters
+    };
+    struct Operation {
+        int op = 0;
+        bool unary = false;
+        int a = 0, b = 0;  // slots of the operands (a unused for Not); the result takes the next free slot
+    };
+    struct FlatRun {
+        std::vector<Operand> operands;  // slots 0..operands.size() - 1
+        std::vector<Operation> operations;
+        bool fails = false;  // a token that is no operand or operator, or operands and operators out of place
+        int result = 0;      // slot of the value
+    };
+    struct Expression {
+        int first = 0, last = 0;
+        std::vector<FlatRun> runs;  // groups in the order valued; the last is the whole run unless unbalanced
+        bool unbalanced = false;    // a ")" without "(" after the groups valued so far
+    };
+    std::vector<std::vector<Expression>> lines;  // [line - 1]: the token ranges asked for so far
+};
+
+namespace {
+
+using Prepared = PreparedExpressions;
+
+// A token of the run being decoded, or the group it was reduced to.
+struct Item {
+    int code = -1;
+    int place = -1;  // token place in the line; -1 for a group
+    int group = -1;
+};
+
+Prepared::FlatRun decode_flat_run(RunState& state, const std::vector<std::string>& row, const Item* items, int n) {
+    Prepared::FlatRun run;
+    struct Entry {
+        int cls = 0;  // 0 operand, 1..10 operator
+        int op = 0;
+        int slot = 0;
+    };
+    std::vector<Entry> e;
+    e.reserve(static_cast<std::size_t>(n));
+    using Kind = Prepared::Operand::Kind;
     for (int i = 0; i < n; ++i) {
         const Item& it = items[i];
-        Entry& out = e[size++];
-        if (it.reduced) {
-            out.value = it.value;
+        const int slot = static_cast<int>(run.operands.size());
+        if (it.group >= 0) {
+            run.operands.push_back({Kind::group, it.group, 0});
         } else if (const int cls = script::operator_level(it.code); cls > 0) {
-            out.cls = cls;
-            out.op = it.code;
+            e.push_back({cls, it.code, 0});
+            continue;
         } else if (it.code >= code::first_variable && it.code <= code::last_variable) {
-            out.value = state.scalar_vals[it.code - code::first_variable];
+            run.operands.push_back({Kind::variable, it.code - code::first_variable, 0});
         } else if (script::code_row(it.code).radar_term) {
-            out.value = through_single_text(eval_term(state, *it.token));
+            if (it.code == 25 || it.code == 26 || it.code == 27) {
+                // A number or a truth constant: its value depends on its text alone.
+                run.operands.push_back(
+                    {Kind::constant, it.place, through_single_text(eval_term(state, row[it.place]))});
+            } else {
+                run.operands.push_back({Kind::term, it.place, 0});
+            }
         } else {
-            return kErrorValue;
+            run.fails = true;  // the terms to its left are still valued
+            return run;
         }
+        e.push_back({0, 0, slot});
     }
-    if (size == 0) return kErrorValue;
-
+    if (e.empty()) {
+        run.fails = true;
+        return run;
+    }
+    int next_slot = static_cast<int>(run.operands.size());
     for (int cls = 1; cls <= 10; ++cls) {
-        for (int k = 0; k < size;) {
+        for (std::size_t k = 0; k < e.size();) {
             if (e[k].cls != cls) {
                 ++k;
                 continue;
             }
             const bool unary = e[k].op == code::not_;
-            const int left = unary ? k : k - 1;
-            if (k + 1 >= size || e[k + 1].cls != 0 || (!unary && (k == 0 || e[k - 1].cls != 0))) return kErrorValue;
-            const float b = static_cast<float>(e[k + 1].value);
-            double r;
-            if (unary) {
-                r = std::isnan(b) ? kNaN : truth(b <= 0);
-            } else {
-                r = apply(e[k].op, static_cast<float>(e[k - 1].value), b);
+            const std::size_t left = unary ? k : k - 1;
+            if (k + 1 >= e.size() || e[k + 1].cls != 0 || (!unary && (k == 0 || e[k - 1].cls != 0))) {
+                run.fails = true;
+                return run;
             }
-            if (!std::isfinite(r)) r = kNaN;
-            e[left] = Entry{0, 0, keep_15_digits(r)};
-            const int removed = k + 1 - left;
-            for (int j = left + 1; j + removed < size; ++j) e[j] = e[j + removed];
-            size -= removed;
+            run.operations.push_back({e[k].op, unary, unary ? 0 : e[k - 1].slot, e[k + 1].slot});
+            e[left] = Entry{0, 0, next_slot++};
+            e.erase(e.begin() + static_cast<long>(left) + 1, e.begin() + static_cast<long>(k) + 2);
             k = left;
         }
     }
-    if (size != 1) return kErrorValue;
-    const double v = e[0].value;
-    if (std::isnan(v) || std::fabs(v) > std::numeric_limits<float>::max()) return kErrorValue;
-    return static_cast<float>(v);
+    if (e.size() != 1) {
+        run.fails = true;
+        return run;
+    }
+    run.result = e[0].slot;
+    return run;
 }
 
-}  // namespace
-
-float through_single_text(float v) { return keep_digits(v, 7); }
-
-float reduce_parens(RunState& state, int line, int first, int last) {
-    if (line < 1 || line > state.line_count) return kErrorValue;
-    const auto& row = state.tok_matrix[line - 1];
-    if (first < 1) first = 1;
-    if (last > static_cast<int>(row.size())) last = static_cast<int>(row.size());
+Prepared::Expression decode(RunState& state, const std::vector<std::string>& row, int first, int last) {
+    Prepared::Expression x;
+    x.first = first;
+    x.last = last;
     int n = last - first + 1;
-    if (n <= 0 || n > kMaxRun) return kErrorValue;
-    std::array<Item, kMaxRun> items;
+    std::vector<Item> items(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        items[i].token = &row[first - 1 + i];
-        items[i].code = token_code(*items[i].token);
+        items[i].place = first - 1 + i;
+        items[i].code = token_code(row[items[i].place]);
     }
-    for (;;) {
+    for (int group = 0;; ++group) {
         int open = -1, close = -1;
         for (int i = 0; i < n; ++i) {
-            if (items[i].reduced) continue;
+            if (items[i].group >= 0) continue;
             if (items[i].code == code::open_paren) open = i;
             if (items[i].code == code::close_paren) {
                 close = i;
                 break;
             }
         }
-        if (close < 0) return eval_flat_run(state, items.data(), n);
-        if (open < 0) return kErrorValue;
-        const float v = eval_flat_run(state, items.data() + open + 1, close - open - 1);
-        if (is_error(v)) return kErrorValue;
-        items[open] = Item{code::number, nullptr, true, through_single_text(v)};
+        if (close < 0) {
+            x.runs.push_back(decode_flat_run(state, row, items.data(), n));
+            return x;
+        }
+        if (open < 0) {
+            x.unbalanced = true;
+            return x;
+        }
+        x.runs.push_back(decode_flat_run(state, row, items.data() + open + 1, close - open - 1));
+        items[open] = Item{code::number, -1, group};
         const int removed = close - open;
         for (int j = open + 1; j + removed < n; ++j) items[j] = items[j + removed];
         n -= removed;
     }
+}
+
+float value_of_run(RunState& state, const std::vector<std::string>& row, const Prepared::FlatRun& run,
+                   const float* groups) {
+    std::array<double, 2 * kMaxRun> slot;
+    int at = 0;
+    using Kind = Prepared::Operand::Kind;
+    for (const Prepared::Operand& o : run.operands) {
+        switch (o.kind) {
+        case Kind::term: slot[at++] = through_single_text(eval_term(state, row[o.index])); break;
+        case Kind::variable: slot[at++] = state.scalar_vals[o.index]; break;
+        case Kind::group: slot[at++] = groups[o.index]; break;
+        case Kind::constant: slot[at++] = o.value; break;
+        }
+    }
+    if (run.fails) return kErrorValue;
+    for (const Prepared::Operation& op : run.operations) {
+        const float b = static_cast<float>(slot[op.b]);
+        double r;
+        if (op.unary) {
+            r = std::isnan(b) ? kNaN : truth(b <= 0);
+        } else {
+            r = apply(op.op, static_cast<float>(slot[op.a]), b);
+        }
+        if (!std::isfinite(r)) r = kNaN;
+        slot[at++] = keep_15_digits(r);
+    }
+    const double v = slot[run.result];
+    if (std::isnan(v) || std::fabs(v) > std::numeric_limits<float>::max()) return kErrorValue;
+    return static_cast<float>(v);
+}
+
+const Prepared::Expression& prepared(RunState& state, int line, int first, int last) {
+    if (!state.prepared_expressions) state.prepared_expressions = std::make_shared<Prepared>();
+    auto& lines = state.prepared_expressions->lines;
+    if (lines.size() != state.tok_matrix.size()) lines.assign(state.tok_matrix.size(), {});
+    auto& known = lines[line - 1];
+    for (const Prepared::Expression& x : known)
+        if (x.first == first && x.last == last) return x;
+    known.push_back(decode(state, state.tok_matrix[line - 1], first, last));
+    return known.back();
+}
+
+}  // namespace
+
+float through_single_text(float v) {
+    // Prices and volumes recur from stock to stock and day to day: the values
+    // of recent round trips are kept, by their bits (all zero: 0 gives 0).
+    struct Kept {
+        std::uint32_t bits = 0;
+        float value = 0;
+    };
+    static thread_local std::array<Kept, 2048> kept{};
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    Kept& k = kept[(bits * 2654435761u) >> 21];
+    if (k.bits == bits) return k.value;
+    k = {bits, keep_digits(v, 7)};
+    return k.value;
+}
+
+float reduce_parens(RunState& state, int line, int first, int last) {
+    if (line < 1 || line > state.line_count) return kErrorValue;
+    const auto& row = state.tok_matrix[line - 1];
+    if (first < 1) first = 1;
+    if (last > static_cast<int>(row.size())) last = static_cast<int>(row.size());
+    const int n = last - first + 1;
+    if (n <= 0 || n > kMaxRun) return kErrorValue;
+    const Prepared::Expression& x = prepared(state, line, first, last);
+    std::array<float, kMaxRun> groups;
+    const std::size_t whole = x.unbalanced ? x.runs.size() : x.runs.size() - 1;
+    for (std::size_t g = 0; g < whole; ++g) {
+        const float v = value_of_run(state, row, x.runs[g], groups.data());
+        if (is_error(v)) return kErrorValue;
+        groups[g] = through_single_text(v);
+    }
+    if (x.unbalanced) return kErrorValue;
+    return value_of_run(state, row, x.runs.back(), groups.data());
 }
 
 }  // namespace radar

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ inline constexpr int kArrayPlaces = 252;  // places 0..251
 inline constexpr int kResultPlaces = 352;
 inline constexpr int kMaxIfDepth = 20;  // if_done has places 0..20
 
+// The program's expressions decoded from tok_matrix (radar/expressions.cpp).
+struct PreparedExpressions;
+
 // One row of the indicator work rows: the routine's outputs for one bar.
 struct SeriesRow {
     float first = 0, second = 0, third = 0;
@@ -70,6 +74,8 @@ struct RunState {
     std::vector<std::vector<std::string>> tok_matrix;  // [line - 1][token - 1]
     std::vector<int> tok_counts;                       // [line - 1]
     int line_count = 0;
+    // Decoded as the lines are first valued; build_tok_matrix drops them.
+    std::shared_ptr<PreparedExpressions> prepared_expressions;
 
     // The pair being evaluated.
     std::string scan_stk;         // code naming the stock's tables

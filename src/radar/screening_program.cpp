@@ -33,6 +33,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
     state.line_count = static_cast<int>(line_toks.size());
     state.tok_matrix.assign(line_toks.size(), {});
     state.tok_counts.assign(line_toks.size(), 0);
+    state.prepared_expressions.reset();
     int period_counts[11] = {};
     for (std::size_t i = 0; i < line_toks.size(); ++i) {
         auto toks = split_line_tokens(line_toks[i]);

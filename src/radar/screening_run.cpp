@@ -202,6 +202,7 @@ private:
         s_.hit_rows.clear();
         saved_hits_ = 0;
         save_items(f_.data / "rda_ans.dat", {});
+        hits_file_.emplace((f_.data / "rda_ans.dat").string());
         scanning_ = true;
         read_profiles();
 
@@ -225,6 +226,9 @@ private:
                 Member& m = members_[i];
                 if (s_.stop_scan == -1) break;
                 if (replay_ && m.key != day) continue;
+                if (i + 2 < members_.size() && members_[i + 2].days) members_[i + 2].days->prefetch_self();
+                if (i + 1 < members_.size() && members_[i + 1].days)
+                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1);
                 evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
             }
         }
@@ -251,7 +255,7 @@ private:
         std::string text = w.str();
         if (text.size() >= 2) text.resize(text.size() - 2);  // append_lines ends the last line
         saved_hits_ = s_.hit_rows.size();                    // a batch that fails is told once, not again at the end
-        common::append_lines((f_.data / "rda_ans.dat").string(), {text});
+        hits_file_->append({text});
     }
 
     void skip(const std::string& code, const std::string& why) {
@@ -422,6 +426,7 @@ private:
     bool scanning_ = false;
     bool replay_ = false;
     std::size_t saved_hits_ = 0;
+    std::optional<common::LineAppender> hits_file_;  // rda_ans.dat, open while the scan runs
     PeriodNeeds periods_;
     std::string min_flags_ = "00000000";
     std::vector<Member> members_;

@@ -45,6 +45,7 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
                      const std::string& last_key, const PeriodNeeds& needs, std::optional<double> capital) {
     std::vector<ReadRow> read;
     if (needs.any()) {
+        read.reserve(kMaxBars + 1);
         const double units = capital ? common::round_even(*capital * 10000) : 0;
         auto r = user.query(std::string(kDaySelect) + db::quote_name(code) + kDayWhere, {last_key});
         int older_days = 0, older_week_changes = 0;
@@ -108,16 +109,21 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     week_key_.resize(rows_);
     month_key_.resize(rows_);
     day_.assign(static_cast<std::size_t>(kDayColumns) * rows_, 0);
-    sums_.assign(static_cast<std::size_t>(kSummed) * rows_, 0);
+    // The sums serve the weekly and monthly series alone.
+    const bool periods = needs.week || needs.month;
+    if (periods) sums_.assign(static_cast<std::size_t>(kSummed) * rows_, 0);
     for (int i = 0; i < rows_; ++i) {
         date_[i] = read[i].date;
         week_key_[i] = read[i].week;
         month_key_[i] = read[i].month;
         for (int c = 0; c < kDayColumns; ++c) day_[static_cast<std::size_t>(c) * rows_ + i] = read[i].day[c];
-        for (int k = 0; k < kSummed; ++k) sums_[static_cast<std::size_t>(k) * rows_ + i] = read[i].sums[k];
+        if (periods)
+            for (int k = 0; k < kSummed; ++k) sums_[static_cast<std::size_t>(k) * rows_ + i] = read[i].sums[k];
     }
-    week_rows_ = keyed_rows(week_key_);
-    month_rows_ = keyed_rows(month_key_);
+    if (periods) {
+        week_rows_ = keyed_rows(week_key_);
+        month_rows_ = keyed_rows(month_key_);
+    }
 }
 
 ind::KeyedDayRows StockDays::keyed_rows(const std::vector<int32_t>& key) const {
@@ -141,6 +147,22 @@ int StockDays::index_up_to(int32_t date_number, int hint) const {
         if (!on_or_before) break;
     }
     return index_up_to(date_number);
+}
+
+void StockDays::prefetch_self() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
+}
+
+void StockDays::prefetch_row(int row) const {
+    if (row < 0 || row >= rows_) return;
+    const int older = std::max(row - 16, 0);
+    __builtin_prefetch(date_.data() + row);
+    for (int c = 0; c < kDayColumns; ++c) {
+        const float* column = day_.data() + static_cast<std::size_t>(c) * rows_;
+        __builtin_prefetch(column + row);
+        __builtin_prefetch(column + older);
+    }
 }
 
 int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {

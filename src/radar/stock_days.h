@@ -56,9 +56,19 @@ public:
     // The same, looked for first at `hint` and the row after it (a scan
     // going forward day by day).
     int index_up_to(int32_t date_number, int hint) const;
+    // Ask the processor to fetch ahead of use what evaluating the stock on
+    // one day reads: a scan evaluates the stocks of a day one after another,
+    // and each stock's rows lie far in memory from the one evaluated before.
+    // prefetch_self: this object (call it a stock earlier than prefetch_row,
+    // which reads it). prefetch_row: row `row` of every column and the row
+    // 16 places before it (the older end of a window of days).
+    void prefetch_self() const;
+    void prefetch_row(int row) const;
 
     // Points the series of `state` at the day ending at row `end` (-1: no
-    // rows): the requested ones hold their bars, the others none.
+    // rows): the requested ones hold their bars, the others none. `needs` are
+    // those the rows were read for (the weekly and monthly sums are kept only
+    // when one of those two was asked for).
     void set_series(RunState& state, int end, const PeriodNeeds& needs) const;
 
 private:

@@ -94,6 +94,15 @@ TEST(TextFile, AppendAddsCrLfLines) {
     append_lines(path, {"一"});
     append_lines(path, {"b", "c"});
     EXPECT_EQ(read_lines(path), (std::vector<std::string>{"一", "b", "c"}));
+    // Kept open: each append is in the file at once, after what was there.
+    LineAppender kept(path);
+    kept.append({"二"});
+    EXPECT_EQ(read_lines(path), (std::vector<std::string>{"一", "b", "c", "二"}));
+    kept.append({"d"});
+    EXPECT_EQ(read_lines(path).back(), "d");
+    EXPECT_THROW(kept.append({"\xff"}), EncodingError);
+    EXPECT_EQ(read_lines(path).size(), 5u) << "a line that cannot be encoded adds nothing";
+    EXPECT_THROW(LineAppender(dir.file("no/such/folder.txt")), FileError);
 }
 
 TEST(TextFile, ReadErrorsNameTheFile) {
