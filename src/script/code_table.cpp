@@ -10,13 +10,36 @@ namespace {
 
 // Field layouts.
 constexpr FieldSpec kGoto[]{field::goto_target, field::goto_shown};
-constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::params};
+constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::show_colour, field::params};
 constexpr FieldSpec kNumber[]{field::number};
 constexpr FieldSpec kVariable[]{field::variable};
 constexpr FieldSpec kRound[]{field::variable, field::decimals};
 constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
 constexpr FieldSpec kVariableList[]{field::variable_list};
 constexpr FieldSpec kTerm[]{field::bars_ago, field::period, field::term_params};
+constexpr FieldSpec kTerm1[]{field::bars_ago, field::period, field::term_params, field::first_param};
+constexpr FieldSpec kTerm2[]{field::bars_ago, field::period, field::term_params, field::first_param,
+                             field::second_param};
+constexpr FieldSpec kTerm3[]{field::bars_ago,    field::period,       field::term_params,
+                             field::first_param, field::second_param, field::third_param};
+constexpr FieldSpec kTerm4[]{field::bars_ago,     field::period,      field::term_params, field::first_param,
+                             field::second_param, field::third_param, field::fourth_param};
+constexpr FieldSpec kSar[]{field::bars_ago,    field::period,   field::term_params,
+                           field::first_param, field::sar_step, field::sar_limit};
+constexpr FieldSpec kInstitution[]{field::institution, field::institution_days, field::institution_days_shown};
+constexpr FieldSpec kBarDistance[]{field::bars_ago, field::period, field::term_params, field::distance_from,
+                                   field::distance_to};
+constexpr FieldSpec kRanking[]{field::bars_ago,       field::period,         field::term_params,
+                               field::ranking_series, field::ranking_range,  field::first_comparison,
+                               field::first_operand,  field::condition_join, field::second_comparison,
+                               field::second_operand, field::ranking_order,  field::ranking_count};
+constexpr FieldSpec kSupport[]{field::bars_ago, field::period, field::term_params, field::support_kinds};
+constexpr FieldSpec kRevenue[]{field::bars_ago, field::period, field::term_params, field::revenue_item};
+constexpr FieldSpec kMfi[]{field::bars_ago, field::period, field::term_params, field::mfi_kind, field::mfi_length};
+constexpr FieldSpec kRadarAverage[]{field::bars_ago, field::period, field::term_params, field::average_length};
+constexpr FieldSpec kRadarTangle[]{field::bars_ago,     field::period,       field::term_params,
+                                   field::tangle_kind,  field::tangle_first, field::tangle_second,
+                                   field::tangle_third, field::tangle_fourth};
 constexpr FieldSpec kParams[]{field::params};
 constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
@@ -87,14 +110,27 @@ constexpr CodeRow kRows[] = {
     {46,  48,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
     {49,  50,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
     {51,  53,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
-    {54,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
-    {59,  62,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {66,  68,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {69,  90,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {54,  54,  "daily data item", value,     value,     0,  y, n, y, D, kInstitution},
+    {55,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
+    {59,  59,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {60,  60,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {61,  61,  "indicator",       value,     value,     0,  y, n, y, P, kTerm2},
+    {62,  62,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm1},
+    {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {66,  68,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm1},
+    {69,  71,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {72,  74,  "indicator",       value,     value,     0,  y, n, y, P, kTerm3},
+    {75,  75,  "indicator",       value,     value,     0,  y, n, y, P, kTerm4},
+    {76,  78,  "indicator",       value,     value,     0,  y, n, y, P, kTerm2},
+    {79,  79,  "indicator",       value,     value,     0,  y, n, y, P, kTerm3},
+    {80,  86,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {87,  88,  "indicator",       value,     value,     0,  y, n, y, P, kTerm2},
+    {89,  89,  "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {90,  90,  "indicator",       value,     value,     0,  y, n, y, P, kTerm2},
     {91,  92,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {93,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {93,  94,  "indicator",       value,     value,     0,  y, n, y, P, kSar},
+    {95,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTerm2},
     {96,  96,  "max",             value,     value,     0,  y, n, y, N, kVariableList},
     {97,  97,  "min",             value,     value,     0,  y, n, y, N, kVariableList},
     {98,  98,  "abs",             value,     value,     0,  y, n, y, N, kVariable},
@@ -118,27 +154,30 @@ constexpr CodeRow kRows[] = {
     {130, 131, "variable term",   value,     value,     0,  y, n, y, N, kVariable},
     {132, 139, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {140, 149, "array",           array,     array,     0,  n, n, n, N, kNone},
-    {150, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {156, 156, "concentration",   value,     value,     0,  y, n, y, D, kTerm},
-    {157, 157, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {158, 158, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {150, 154, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {155, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {156, 156, "concentration",   value,     value,     0,  y, n, y, D, kTerm1},
+    {157, 157, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
+    {158, 158, "daily indicator", value,     value,     0,  y, n, y, D, kTerm1},
     {159, 161, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {162, 163, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
-    {164, 164, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {164, 164, "indicator",       value,     value,     0,  y, n, y, P, kBarDistance},
     {165, 168, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
-    {169, 169, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {169, 169, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
     {170, 171, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {172, 173, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {172, 173, "indicator",       value,     value,     0,  y, n, y, P, kTerm3},
     {174, 174, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {175, 176, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {175, 176, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
     {177, 177, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
     {178, 178, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {179, 179, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
     {180, 181, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {182, 183, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {184, 185, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {182, 183, "daily indicator", value,     value,     0,  y, n, y, D, kTerm1},
+    {184, 184, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {185, 185, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
     {186, 186, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {187, 188, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {187, 187, "indicator",       value,     value,     0,  y, n, y, P, kRanking},
+    {188, 188, "indicator",       value,     value,     0,  y, n, y, P, kTerm1},
     // The radar's line check refuses 189 that its evaluator would value.
     {189, 189, "indicator",       value,     line_end,  0,  y, n, y, N, kTerm},
     {190, 190, "load_array",      statement, statement, 0,  y, n, y, P, kLoadArray},
@@ -153,12 +192,14 @@ constexpr CodeRow kRows[] = {
     // The radar reads other fields (fields_of).
     {199, 199, "array_divergence", value,    value,     0,  y, n, y, N, kArrayDivergence},
     {200, 200, "array_turns",     value,     value,     0,  y, n, y, N, kArrayTurns},
-    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kTerm},
+    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kSupport},
     {202, 202, "blocks",          value,     value,     0,  y, n, y, P, kBlocks},
-    {203, 204, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
+    {203, 203, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
+    {204, 204, "fundamental",     value,     value,     0,  y, n, y, N, kRevenue},
     {205, 205, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {206, 206, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {207, 209, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {207, 208, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {209, 209, "indicator",       value,     value,     0,  y, n, y, P, kMfi},
     // A drawing statement of the strategy; the radar values it as a term.
     {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kTerm},
     {211, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
@@ -180,7 +221,7 @@ constexpr CodeRow kRows[] = {
     {246, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kParams},
     {250, 250, "trade_signal",    statement, line_end,  0,  n, n, n, N, kParams},
     {251, 251, "indicator",       value,     line_end,  0,  y, n, n, N, kParams},
-    {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kTerm},
+    {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kTerm1},
     {253, 257, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kParams},
     {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kParams},
@@ -240,7 +281,17 @@ const CodeRow& code_row(int c) {
 std::span<const CodeRow> code_rows() { return kRows; }
 
 std::span<const FieldSpec> fields_of(int c, Language lang) {
-    if (lang == Language::radar && c == code::array_divergence) return kRadarArrayDivergence;
+    if (lang == Language::radar) {
+        switch (c) {
+        case 60:
+        case 207:
+        case 208: return kRadarAverage;
+        case code::array_divergence: return kRadarArrayDivergence;
+        case 210: return kTerm1;  // the radar values the DX of its length
+        case 327: return kRadarTangle;
+        default: break;
+        }
+    }
     return code_row(c).fields;
 }
 
