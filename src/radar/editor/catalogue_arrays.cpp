@@ -8,6 +8,7 @@
 // token reads back as built.
 
 #include <array>
+#include <limits>
 
 #include "common/dialog_protocol.h"
 #include "common/format.h"
@@ -98,11 +99,14 @@ std::string stored_ref_text(const std::string& field) {
     return shown_field(field);
 }
 
-// What the display shows of a value reference.
+// What the display shows of a value reference. A damaged field whose number
+// is beyond every whole number shows as stored.
 std::string value_text(const std::string& field) {
     const std::string s = common::trim(field);
-    if (common::is_numeric(s) && common::val(s) >= 9999900)
-        return std::string("V") + static_cast<char>(static_cast<int>(common::val(s)) - 9999804);
+    if (!common::is_numeric(s)) return s;
+    const double v = common::val(s);
+    if (v >= 9999900 && v <= std::numeric_limits<int>::max())
+        return std::string("V") + static_cast<char>(static_cast<int>(v) - 9999804);
     return s;
 }
 
