@@ -35,7 +35,7 @@ float candle_term(const RunState& s, int code, const TermFrame& f) {
 
 // Range, Bollinger and extreme-of-range terms.
 float range_term(RunState& s, int code, const std::string& token, const TermFrame& f) {
-    const auto n = v_form_param(s, read_field(token, F::first_param), 1);
+    const auto n = v_form_param(s, read_field(token, F::length), 1);
     if (!n) return kErrorValue;
     switch (code) {
     case 158: calc_daytrade_level(s, f.ago, *n); return s.range_max_daytrade;
@@ -70,15 +70,15 @@ float swing_term(RunState& s, int code, const std::string& token, const TermFram
     case 172:
     case 173: {
         // The signal length (the first parameter) does not enter the value.
-        const auto fast = letter_form_param(s, read_field(token, F::second_param));
-        const auto slow = letter_form_param(s, read_field(token, F::third_param));
-        if (!letter_form_param(s, read_field(token, F::first_param)) || !fast || !slow) return kErrorValue;
+        const auto fast = letter_form_param(s, read_field(token, F::second_length));
+        const auto slow = letter_form_param(s, read_field(token, F::third_length));
+        if (!letter_form_param(s, read_field(token, F::length)) || !fast || !slow) return kErrorValue;
         return static_cast<float>(code == 172 ? find_divergence_hi(s, f.period, f.ago, *fast, *slow)
                                               : find_divergence_lo(s, f.period, f.ago, *fast, *slow));
     }
     case 175:
     case 176: {
-        const auto n = letter_form_param(s, read_field(token, F::first_param));
+        const auto n = letter_form_param(s, read_field(token, F::length));
         if (!n) return kErrorValue;
         return static_cast<float>(code == 175 ? find_avg_price_div_hi(s, f.period, f.ago, *n)
                                               : find_avg_price_div_lo(s, f.period, f.ago, *n));
@@ -123,7 +123,7 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
         const int period = period_number(tok.char_of(F::period));
         if (period == 0 || token.size() < 7) return 0;
         return static_cast<float>(
-            calc_bar_distance(s, period, tok.char_of(F::distance_from), tok.char_of(F::distance_to)));
+            calc_bar_distance(s, period, tok.char_of(F::first_bar_variable), tok.char_of(F::second_bar_variable)));
     }
     case 162: return date_value(s.scan_date_shown);
     case 163: return date_value(s.range_hit_date);

@@ -82,7 +82,7 @@ Lengths letter_fields(const RunState& s, const std::string& token, std::span<con
 
 // The first k parameters of a term.
 Lengths param_fields(const RunState& s, const std::string& token, int k) {
-    return letter_fields(s, token, std::span(F::term_param_fields).first(static_cast<std::size_t>(k)));
+    return letter_fields(s, token, std::span(F::term_lengths).first(static_cast<std::size_t>(k)));
 }
 
 const SeriesRow& row_at(const RunState& s, int place) { return s.series_rows[static_cast<std::size_t>(place)]; }
@@ -123,7 +123,7 @@ TermFrame term_frame(const RunState& s, const std::string& token) {
 float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     const TermFrame f = term_frame(s, token);
     const int P = f.place;
-    const auto first_length = [&] { return v_form_param(s, read_field(token, F::first_param), 1); };
+    const auto first_length = [&] { return v_form_param(s, read_field(token, F::length), 1); };
 
     // Codes of the daily series only (the period letter is not read).
     switch (code) {
@@ -254,7 +254,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 94: {
         const Lengths l = param_fields(s, token, 1);
         const auto step = factor_field(s, read_field(token, F::sar_step));
-        const auto max = factor_field(s, read_field(token, F::sar_limit));
+        const auto max = factor_field(s, read_field(token, F::sar_max));
         if (!l.ok(1) || !step || !max) return kErrorValue;
         calc_sar(s, f.period, l[0], *step, *max);
         return code == 93 ? row_at(s, P).second : row_at(s, P).first;

@@ -216,8 +216,8 @@ void sr_lines(RunState& s, const std::string& token) {
     for (auto* l : {&support, &resistance})
         for (auto& k : l->kinds) tidy(k);
 
-    const std::string kinds = tok[script::field::support_kinds];
-    const auto chosen = [&](int k) { return common::mid_chars(kinds, static_cast<std::size_t>(1 + k), 1) == "1"; };
+    const script::FieldSpec kinds[]{script::field::short_lines, script::field::mid_lines, script::field::long_lines};
+    const auto chosen = [&](int k) { return tok[kinds[k]] == "1"; };
     const auto place = [&](int from, const Lists& l, bool descending) {
         int p = from;
         for (int k = 0; k < 3; ++k) {

@@ -74,7 +74,7 @@ float calc_index_pts(const RunState& s, int ago) {
 namespace {
 
 float conc_index_term(const RunState& s, const std::string& token) {
-    const std::string field = common::trim(script::read_field(token, script::field::first_param));
+    const std::string field = common::trim(script::read_field(token, script::field::concentration_depth));
     const auto k = common::is_numeric(field) ? common::to_int32(common::val(field)) : std::optional<int>(0);
     if (!k || std::abs(*k) > 1000) return kErrorValue;
     return calc_conc_index(s, *k);
@@ -91,7 +91,7 @@ float revenue(const RunState& s, const std::string& token) {
     const script::Token tok(token);
     const int m = parse_bar_offset(s, tok.char_of(script::field::bars_ago));
     if (m == 0) return 0;
-    const std::string item = common::trim(tok[script::field::revenue_item]);
+    const std::string item = common::trim(tok[script::field::fundamental_name]);
     const char* column = item == "月營收"                 ? "incm_this"
                          : item == "月營收_年累計"        ? "total_year"
                          : item == "月營收_上月比較%"     ? "rate_mon"

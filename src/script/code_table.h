@@ -165,48 +165,40 @@ inline constexpr FieldSpec third_output{"third_output", 30, 2, FieldKind::digits
 inline constexpr FieldSpec outputs{"outputs", 26, kRest, FieldKind::digits};  // the three together
 
 // Radar terms
-// A term's parameters after its bar offset and period, three characters
-// each: a count, or a variable as the term reads it ("a".."l", "Va".."Vl");
-// 156 holds its price level in the first.
-inline constexpr FieldSpec first_param{"first_param", 6, 3, FieldKind::number};
-inline constexpr FieldSpec second_param{"second_param", 9, 3, FieldKind::number};
-inline constexpr FieldSpec third_param{"third_param", 12, 3, FieldKind::number};
-inline constexpr FieldSpec fourth_param{"fourth_param", 15, 3, FieldKind::number};
-inline constexpr FieldSpec term_param_fields[]{first_param, second_param, third_param, fourth_param};
+// The lengths of the indicators and range functions after the bar offset
+// and period: a number, or a variable as the term reads it.
+inline constexpr FieldSpec length{"length", 6, 3, FieldKind::number};
+inline constexpr FieldSpec second_length{"second_length", 9, 3, FieldKind::number};
+inline constexpr FieldSpec third_length{"third_length", 12, 3, FieldKind::number};
+inline constexpr FieldSpec fourth_length{"fourth_length", 15, 3, FieldKind::number};
+inline constexpr FieldSpec term_lengths[]{length, second_length, third_length, fourth_length};
 // 060 均價, 207 and 208 in the radar: the length in four characters, minus
 // for the exponential average, or "V", a variable letter and "E".
 inline constexpr FieldSpec average_length{"average_length", 6, 4, FieldKind::number};
-// 093 and 094 SAR: the length (first_param), the factor's step and limit.
-inline constexpr FieldSpec sar_step{"sar_step", 9, 4, FieldKind::number};
-inline constexpr FieldSpec sar_limit{"sar_limit", 13, 4, FieldKind::number};
-// 054 法人區間買賣: "外資" or "投信", then the days (five characters
-// valued, ten shown).
-inline constexpr FieldSpec institution{"institution", 4, 2, FieldKind::text};
-inline constexpr FieldSpec institution_days{"institution_days", 6, 5, FieldKind::number};
-inline constexpr FieldSpec institution_days_shown{"institution_days_shown", 6, 10, FieldKind::number};
-// 024 Show: the colour after the side and the marker.
-inline constexpr FieldSpec show_colour{"show_colour", 6, 10, FieldKind::number};
-// 164 K線距離: the letters of its two variables.
-inline constexpr FieldSpec distance_from{"distance_from", 6, 1, FieldKind::letter};
-inline constexpr FieldSpec distance_to{"distance_to", 7, 1, FieldKind::letter};
-// 187 區間條件排序: the series and the range, one or two conditions (a
-// comparison "1".."6" and its operand; "0" And, else Or between them), the
-// order ("0" descending) and the count.
-inline constexpr FieldSpec ranking_series{"ranking_series", 6, 6, FieldKind::text};
-inline constexpr FieldSpec ranking_range{"ranking_range", 12, 6, FieldKind::number};
-inline constexpr FieldSpec first_comparison{"first_comparison", 18, 1, FieldKind::digits};
-inline constexpr FieldSpec first_operand{"first_operand", 19, 6, FieldKind::number};
-inline constexpr FieldSpec condition_join{"condition_join", 25, 1, FieldKind::digits};
-inline constexpr FieldSpec second_comparison{"second_comparison", 26, 1, FieldKind::digits};
-inline constexpr FieldSpec second_operand{"second_operand", 27, 6, FieldKind::number};
-inline constexpr FieldSpec ranking_order{"ranking_order", 33, 1, FieldKind::digits};
-inline constexpr FieldSpec ranking_count{"ranking_count", 34, 6, FieldKind::number};
-// 201 支撐壓力線: "1" or "0" for the short, middle and long lines.
-inline constexpr FieldSpec support_kinds{"support_kinds", 6, 3, FieldKind::digits};
-// 204 月營收: the item's name.
-inline constexpr FieldSpec revenue_item{"revenue_item", 6, 11, FieldKind::text};
-// 209 MFI: "1" MFI, "2" the other form; then the length.
-inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};
+inline constexpr FieldSpec sar_step{"sar_step", 9, 4, FieldKind::number};  // SAR: step and ceiling of the factor
+inline constexpr FieldSpec sar_max{"sar_max", 13, 4, FieldKind::number};
+inline constexpr FieldSpec investor{"investor", 4, 2, FieldKind::text};  // 054: "外資", else the trust funds
+inline constexpr FieldSpec investor_days{"investor_days", 6, 5, FieldKind::number};
+inline constexpr FieldSpec investor_days_shown{"investor_days_shown", 6, 10, FieldKind::number};
+inline constexpr FieldSpec radar_show_colour{"radar_show_colour", 6, 10, FieldKind::number};     // 024 in the radar
+inline constexpr FieldSpec concentration_depth{"concentration_depth", 6, 3, FieldKind::number};  // 156: ticks, signed
+inline constexpr FieldSpec first_bar_variable{"first_bar_variable", 6, 1, FieldKind::letter};    // 164
+inline constexpr FieldSpec second_bar_variable{"second_bar_variable", 7, 1, FieldKind::letter};
+// 187 區間條件排序: a range, one or two comparisons, the order and a count.
+inline constexpr FieldSpec rank_first{"rank_first", 6, 6, FieldKind::number};
+inline constexpr FieldSpec rank_last{"rank_last", 12, 6, FieldKind::number};
+inline constexpr FieldSpec rank_compare{"rank_compare", 18, 1, FieldKind::digits};  // "1" >= .. "6" <>
+inline constexpr FieldSpec rank_bound{"rank_bound", 19, 6, FieldKind::number};
+inline constexpr FieldSpec rank_join{"rank_join", 25, 1, FieldKind::digits};  // "0" And, else Or
+inline constexpr FieldSpec second_rank_compare{"second_rank_compare", 26, 1, FieldKind::digits};
+inline constexpr FieldSpec second_rank_bound{"second_rank_bound", 27, 6, FieldKind::number};
+inline constexpr FieldSpec rank_order{"rank_order", 33, 1, FieldKind::digits};  // "0" descending
+inline constexpr FieldSpec rank_count{"rank_count", 34, 6, FieldKind::number};
+inline constexpr FieldSpec short_lines{"short_lines", 6, 1, FieldKind::digits};  // 201: "1" chosen
+inline constexpr FieldSpec mid_lines{"mid_lines", 7, 1, FieldKind::digits};
+inline constexpr FieldSpec long_lines{"long_lines", 8, 1, FieldKind::digits};
+inline constexpr FieldSpec fundamental_name{"fundamental_name", 6, 11, FieldKind::text};  // 204
+inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};                 // 209: "1" MFI
 inline constexpr FieldSpec mfi_length{"mfi_length", 7, 3, FieldKind::number};
 // 327 均線糾結 in the radar: "0" simple averages, else exponential ones,
 // then four lengths (0: not used).
@@ -246,8 +238,9 @@ inline SyntaxClass syntax_class(int c, Language lang) {
 // The fields a language reads from a code's tokens: the row's fields, but
 // where the languages give one code different fields, the radar's own (199:
 // the strategy reads a cell range and a swing width, the radar two gaps;
-// 060, 207 and 208: the radar's average length; 210: the radar's DX length;
-// 327: the radar's average kind and four lengths).
+// 024: the radar's colour; 060, 207 and 208: the radar's average length;
+// 210: the radar's DX length; 327: the radar's average kind and four
+// lengths).
 std::span<const FieldSpec> fields_of(int code, Language lang);
 
 // The whole table, code 0 first, rows in order and without gaps.

@@ -121,7 +121,7 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
 std::string render_indicator(const Indicator& ind, const std::string& t) {
     const std::string prefix = data_token_prefix(t);
     switch (ind.build) {
-    case Build::single: return prefix + ind.name + shown_field(script::read_field(t, F::first_param)) + " )";
+    case Build::single: return prefix + ind.name + shown_field(script::read_field(t, F::length)) + " )";
     case Build::average: {
         const std::string v = script::read_field(t, F::average_length);
         if (common::is_numeric(v)) {
@@ -141,8 +141,7 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
     const int k = parameter_count(ind);
     std::string shown;
     for (int i = 0; i < k; ++i)
-        shown +=
-            (i ? " , " : "") + shown_field(script::read_field(t, F::term_param_fields[static_cast<std::size_t>(i)]));
+        shown += (i ? " , " : "") + shown_field(script::read_field(t, F::term_lengths[static_cast<std::size_t>(i)]));
     const bool ema = ind.build == Build::cross && t.ends_with('E');
     return prefix + (ema ? ind.ema_name : ind.name) + shown + " )";
 }

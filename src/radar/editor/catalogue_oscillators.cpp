@@ -111,8 +111,8 @@ std::string shown_rate(const std::string& field) {
 
 std::string render_sar(const std::string& t) {
     const script::Token tok(t);
-    return data_token_prefix(t) + sar_name(tok.code()) + shown_field(tok[script::field::first_param]) + " , " +
-           shown_rate(tok[script::field::sar_step]) + " , " + shown_rate(tok[script::field::sar_limit]) + " )";
+    return data_token_prefix(t) + sar_name(tok.code()) + shown_field(tok[script::field::length]) + " , " +
+           shown_rate(tok[script::field::sar_step]) + " , " + shown_rate(tok[script::field::sar_max]) + " )";
 }
 
 // The variables of a Max or Min: two-digit indexes 00..11, one to twelve.

@@ -113,14 +113,13 @@ std::string render_range_ranking(const std::string& t) {
         std::erase(s, ' ');
         return s;
     };
-    std::string text = data_token_prefix(t) + "區間條件排序( " + field(F::ranking_series) + " , " +
-                       field(F::ranking_range) + " , " + comparison_text(tok[F::first_comparison]) +
-                       field(F::first_operand) + " ";
-    if (!field(F::second_operand).empty())
-        text += std::string(tok[F::condition_join] == "0" ? "And " : "Or ") +
-                comparison_text(tok[F::second_comparison]) + field(F::second_operand) + " ";
+    std::string text = data_token_prefix(t) + "區間條件排序( " + field(F::rank_first) + " , " + field(F::rank_last) +
+                       " , " + comparison_text(tok[F::rank_compare]) + field(F::rank_bound) + " ";
+    if (!field(F::second_rank_bound).empty())
+        text += std::string(tok[F::rank_join] == "0" ? "And " : "Or ") + comparison_text(tok[F::second_rank_compare]) +
+                field(F::second_rank_bound) + " ";
     // "0" at the order's place is 遞減, as the dialogs answer it.
-    text += std::string(", ") + (tok[F::ranking_order] == "0" ? "遞減 , " : "遞增 , ") + field(F::ranking_count) + " )";
+    text += std::string(", ") + (tok[F::rank_order] == "0" ? "遞減 , " : "遞增 , ") + field(F::rank_count) + " )";
     return text;
 }
 
@@ -145,13 +144,13 @@ void install_range_renderers(TokenCatalogue& c) {
     install_data_items(kFileOnlyItems, c);
     install_fixed(kRecorded, c);
     c.set_renderer(kConcentration, kConcentration, [](const std::string& t, const ScalarNames&) {
-        std::string v = script::read_field(t, F::first_param);
+        std::string v = script::read_field(t, F::concentration_depth);
         std::erase(v, ' ');
         return concentration_text(common::is_numeric(v) ? static_cast<int>(common::int_floor(common::val(v))) : 0);
     });
     c.set_renderer(kBarDistance, kBarDistance, [](const std::string& t, const ScalarNames&) {
-        return data_token_prefix(t) + "K線距離(V" + script::read_field(t, F::distance_from) + " , V" +
-               script::read_field(t, F::distance_to) + ")";
+        return data_token_prefix(t) + "K線距離(V" + script::read_field(t, F::first_bar_variable) + " , V" +
+               script::read_field(t, F::second_bar_variable) + ")";
     });
     c.set_renderer(kRangeRanking, kRangeRanking,
                    [](const std::string& t, const ScalarNames&) { return render_range_ranking(t); });

@@ -173,7 +173,8 @@ void install_trend_renderers(TokenCatalogue& c) {
     install_data_items(kTrendItems, c);
     install_fixed(kCapital, c);
     c.set_renderer(kSupport, kSupport, [](const std::string& t, const ScalarNames&) {
-        return support_text(script::read_field(t, F::period), script::read_field(t, F::support_kinds));
+        const script::Token tok(t);
+        return support_text(tok[F::period], tok[F::short_lines] + tok[F::mid_lines] + tok[F::long_lines]);
     });
     c.set_renderer(kConsolidation, kConsolidation, [](const std::string& t, const ScalarNames&) {
         return consolidation_text(stored_ref(script::read_field(t, F::block_distance)),
@@ -181,7 +182,7 @@ void install_trend_renderers(TokenCatalogue& c) {
     });
     c.set_renderer(kRevenue, kRevenue, [](const std::string& t, const ScalarNames&) {
         return make_period_suffix(get_bars_ago_text(script::read_field(t, F::bars_ago)), "月") +
-               script::read_field(t, F::revenue_item);
+               script::read_field(t, F::fundamental_name);
     });
     c.set_renderer(kMfi, kMfi, [](const std::string& t, const ScalarNames&) {
         return data_token_prefix(t) + mfi_name(script::read_field(t, F::mfi_kind)) +

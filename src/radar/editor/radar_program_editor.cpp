@@ -41,7 +41,7 @@ bool ask(const std::string& question) {
 // for a line that is no Show line.
 std::optional<int> show_color(const std::vector<std::string>& tokens) {
     if (tokens.empty() || token_code(tokens.front()) != code::show) return std::nullopt;
-    const double v = common::val(script::read_field(tokens.front(), script::field::show_colour));
+    const double v = common::val(script::read_field(tokens.front(), script::field::radar_show_colour));
     return static_cast<int>(std::clamp(v, 0.0, 16777215.0));
 }
 
