@@ -95,7 +95,7 @@ std::pair<float, float> ema_pair(const RunState& s, const TermFrame& f, int n) {
 }
 
 float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
-    const bool simple = read_field(token, F::tangle_kind) == "0";
+    const bool simple = read_field(token, F::ema_flag) == "0";
     const Lengths l = letter_fields(s, token, F::tangle_lengths);
     if (!l.ok(4)) return kErrorValue;
     std::vector<float> v;

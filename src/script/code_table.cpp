@@ -42,8 +42,12 @@ constexpr FieldSpec kMoneyFlow[]{field::bars_ago, field::period, field::term_par
 constexpr FieldSpec kRadarShow[]{field::show_side, field::show_marker, field::radar_show_colour, field::params};
 constexpr FieldSpec kRadarAverage[]{field::bars_ago, field::period, field::term_params, field::average_length};
 constexpr FieldSpec kRadarTangle[]{field::bars_ago,     field::period,       field::term_params,
-                                   field::tangle_kind,  field::tangle_first, field::tangle_second,
+                                   field::ema_flag,     field::tangle_first, field::tangle_second,
                                    field::tangle_third, field::tangle_fourth};
+constexpr FieldSpec kEmaCross[]{field::bars_ago, field::period,        field::term_params,
+                                field::length,   field::second_length, field::ema_cross_flag};
+constexpr FieldSpec kEmaLength[]{field::bars_ago, field::period, field::term_params, field::length, field::ema_flag};
+constexpr FieldSpec kDrawingTerm[]{field::bars_ago, field::period, field::term_params, field::text_params};
 constexpr FieldSpec kParams[]{field::params};
 constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
@@ -117,8 +121,8 @@ constexpr CodeRow kRows[] = {
     {54,  54,  "daily data item", value,     value,     0,  y, n, y, D, kInstitutionNet},
     {55,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
     {59,  59,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
-    {60,  60,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {61,  61,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
+    {60,  60,  "indicator",       value,     value,     0,  y, n, y, P, kEmaLength},
+    {61,  61,  "indicator",       value,     value,     0,  y, n, y, P, kEmaCross},
     {62,  62,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
     {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kLength},
     {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
@@ -202,10 +206,10 @@ constexpr CodeRow kRows[] = {
     {204, 204, "fundamental",     value,     value,     0,  y, n, y, N, kFundamentalName},
     {205, 205, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {206, 206, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {207, 208, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {207, 208, "indicator",       value,     value,     0,  y, n, y, P, kEmaLength},
     {209, 209, "indicator",       value,     value,     0,  y, n, y, P, kMoneyFlow},
     // A drawing statement of the strategy; the radar values it as a term.
-    {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kTerm},
+    {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kDrawingTerm},
     {211, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
     {216, 218, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {219, 222, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
@@ -249,7 +253,7 @@ constexpr CodeRow kRows[] = {
     {310, 311, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
     {312, 325, "variable",        variable,  line_end,  0,  n, n, n, N, kNone},
     {326, 326, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
-    {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kFourLengths},
 };
 // clang-format on
 
@@ -291,6 +295,7 @@ std::span<const FieldSpec> fields_of(int c, Language lang) {
         case 60:
         case 207:
         case 208: return kRadarAverage;
+        case 61: return kTwoLengths;  // the EMA mark "E" ends the token
         case code::array_divergence: return kRadarArrayDivergence;
         case 210: return kLength;  // the radar values the DX of its length
         case 327: return kRadarTangle;

@@ -200,9 +200,11 @@ inline constexpr FieldSpec long_lines{"long_lines", 8, 1, FieldKind::digits};
 inline constexpr FieldSpec fundamental_name{"fundamental_name", 6, 11, FieldKind::text};  // 204
 inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};                 // 209: "1" MFI
 inline constexpr FieldSpec mfi_length{"mfi_length", 7, 3, FieldKind::number};
-// 327 均線糾結 in the radar: "0" simple averages, else exponential ones,
-// then four lengths (0: not used).
-inline constexpr FieldSpec tangle_kind{"tangle_kind", 9, 1, FieldKind::digits};
+inline constexpr FieldSpec ema_flag{"ema_flag", 9, 1, FieldKind::digits};               // 060, 207, 208, 251: "1" EMA
+inline constexpr FieldSpec ema_cross_flag{"ema_cross_flag", 12, 1, FieldKind::digits};  // 061: "1" EMA
+inline constexpr FieldSpec text_params{"text_params", 4, 100, FieldKind::text};
+// 327 均線糾結 in the radar: "0" simple averages, else exponential ones
+// (ema_flag), then four lengths (0: not used).
 inline constexpr FieldSpec tangle_first{"tangle_first", 10, 3, FieldKind::number};
 inline constexpr FieldSpec tangle_second{"tangle_second", 13, 3, FieldKind::number};
 inline constexpr FieldSpec tangle_third{"tangle_third", 16, 3, FieldKind::number};
@@ -239,8 +241,8 @@ inline SyntaxClass syntax_class(int c, Language lang) {
 // where the languages give one code different fields, the radar's own (199:
 // the strategy reads a cell range and a swing width, the radar two gaps;
 // 024: the radar's colour; 060, 207 and 208: the radar's average length;
-// 210: the radar's DX length; 327: the radar's average kind and four
-// lengths).
+// 061: the radar's EMA mark ends the token; 210: the radar's DX length;
+// 327: the radar's four lengths after the EMA flag).
 std::span<const FieldSpec> fields_of(int code, Language lang);
 
 // The whole table, code 0 first, rows in order and without gaps.

@@ -146,7 +146,7 @@ std::string render_tangle(const std::string& t) {
         shown += shown_field(field) + " , ";
     }
     return data_token_prefix(t) + "均線糾結%( " + shown +
-           (script::read_field(t, F::tangle_kind) == "0" ? "MA )" : "EMA )");
+           (script::read_field(t, F::ema_flag) == "0" ? "MA )" : "EMA )");
 }
 
 }  // namespace
