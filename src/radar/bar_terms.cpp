@@ -12,8 +12,9 @@ namespace radar {
 
 namespace {
 
-using common::mid_chars;
+namespace F = script::field;
 using ind::single;
+using script::read_field;
 
 float date_value(const std::string& text) { return static_cast<float>(common::val(text)); }
 
@@ -34,7 +35,7 @@ float candle_term(const RunState& s, int code, const TermFrame& f) {
 
 // Range, Bollinger and extreme-of-range terms.
 float range_term(RunState& s, int code, const std::string& token, const TermFrame& f) {
-    const auto n = v_form_param(s, mid_chars(token, 6, 3), 1);
+    const auto n = v_form_param(s, read_field(token, F::length), 1);
     if (!n) return kErrorValue;
     switch (code) {
     case 158: calc_daytrade_level(s, f.ago, *n); return s.range_max_daytrade;
@@ -68,16 +69,16 @@ float swing_term(RunState& s, int code, const std::string& token, const TermFram
     case 161: return find_prev_wave_low(s, f.period, f.ago);
     case 172:
     case 173: {
-        // The signal length (characters 6-8) does not enter the value.
-        const auto fast = letter_form_param(s, mid_chars(token, 9, 3));
-        const auto slow = letter_form_param(s, mid_chars(token, 12, 3));
-        if (!letter_form_param(s, mid_chars(token, 6, 3)) || !fast || !slow) return kErrorValue;
+        // The signal length (the first parameter) does not enter the value.
+        const auto fast = letter_form_param(s, read_field(token, F::second_length));
+        const auto slow = letter_form_param(s, read_field(token, F::third_length));
+        if (!letter_form_param(s, read_field(token, F::length)) || !fast || !slow) return kErrorValue;
         return static_cast<float>(code == 172 ? find_divergence_hi(s, f.period, f.ago, *fast, *slow)
                                               : find_divergence_lo(s, f.period, f.ago, *fast, *slow));
     }
     case 175:
     case 176: {
-        const auto n = letter_form_param(s, mid_chars(token, 6, 3));
+        const auto n = letter_form_param(s, read_field(token, F::length));
         if (!n) return kErrorValue;
         return static_cast<float>(code == 175 ? find_avg_price_div_hi(s, f.period, f.ago, *n)
                                               : find_avg_price_div_lo(s, f.period, f.ago, *n));
@@ -92,13 +93,13 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
     const TermFrame f = term_frame(s, token);
     switch (code) {
     case 130: {
-        const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
+        const auto v = variable_of_code(s, read_field(token, F::variable));
         // A negative variable has no square root: the term has no value.
         if (!v || *v < 0) return kErrorValue;
         return single(std::sqrt(double(*v)));
     }
     case 131: {
-        const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
+        const auto v = variable_of_code(s, read_field(token, F::variable));
         if (!v) return kErrorValue;
         return *v > 0 ? 1.0f : *v < 0 ? -1.0f : 0.0f;
     }
@@ -118,9 +119,11 @@ float eval_bar_term(RunState& s, int code, const std::string& token) {
         return 0;
     case 206: return s.day_bars.at(f.place, 25);
     case 164: {
-        const int period = period_number(token.size() >= 5 ? token[4] : 0);
+        const script::Token tok(token);
+        const int period = period_number(tok.char_of(F::period));
         if (period == 0 || token.size() < 7) return 0;
-        return static_cast<float>(calc_bar_distance(s, period, token[5], token[6]));
+        return static_cast<float>(
+            calc_bar_distance(s, period, tok.char_of(F::first_bar_variable), tok.char_of(F::second_bar_variable)));
     }
     case 162: return date_value(s.scan_date_shown);
     case 163: return date_value(s.range_hit_date);

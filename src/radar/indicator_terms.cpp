@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "common/format.h"
 #include "common/numbers.h"
@@ -15,11 +16,12 @@ namespace radar {
 
 namespace {
 
-using common::mid_chars;
+namespace F = script::field;
+using script::read_field;
 
 std::optional<int> rounded(double v) { return common::to_int32(common::round_even(v)); }
 
-// The length field of 060 (characters 6-9): numeric text, or "V", a variable
+// The length field of 060 (average_length): numeric text, or "V", a variable
 // letter and "E" for minus the variable; "V" and a letter for the variable;
 // anything else 5.
 std::optional<int> average_price_length(const RunState& s, const std::string& field) {
@@ -34,7 +36,7 @@ std::optional<int> average_price_length(const RunState& s, const std::string& fi
     return 5;
 }
 
-// The average form of 207 and 208 (characters 6-9, untrimmed): a positive n
+// The average form of 207 and 208 (average_length, untrimmed): a positive n
 // the simple average of n bars, 0 or below the exponential one of -n bars.
 std::optional<int> average_form(const RunState& s, const std::string& field) {
     if (common::is_numeric(field)) return common::to_int32(common::val(field));
@@ -71,10 +73,16 @@ struct Lengths {
     int operator[](int i) const { return *v[i]; }
 };
 
-Lengths letter_fields(const RunState& s, const std::string& token, int from, int k) {
+// Up to four length fields.
+Lengths letter_fields(const RunState& s, const std::string& token, std::span<const script::FieldSpec> fields) {
     Lengths l;
-    for (int i = 0; i < k; ++i) l.v[i] = letter_form_param(s, mid_chars(token, from + 3 * i, 3));
+    for (std::size_t i = 0; i < fields.size(); ++i) l.v[i] = letter_form_param(s, read_field(token, fields[i]));
     return l;
+}
+
+// The first k parameters of a term.
+Lengths param_fields(const RunState& s, const std::string& token, int k) {
+    return letter_fields(s, token, std::span(F::term_lengths).first(static_cast<std::size_t>(k)));
 }
 
 const SeriesRow& row_at(const RunState& s, int place) { return s.series_rows[static_cast<std::size_t>(place)]; }
@@ -87,8 +95,8 @@ std::pair<float, float> ema_pair(const RunState& s, const TermFrame& f, int n) {
 }
 
 float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
-    const bool simple = mid_chars(token, 9, 1) == "0";
-    const Lengths l = letter_fields(s, token, 10, 4);
+    const bool simple = read_field(token, F::ema_flag) == "0";
+    const Lengths l = letter_fields(s, token, F::tangle_lengths);
     if (!l.ok(4)) return kErrorValue;
     std::vector<float> v;
     for (int i = 0; i < 4; ++i) {
@@ -106,8 +114,8 @@ float tangle(const RunState& s, const TermFrame& f, const std::string& token) {
 TermFrame term_frame(const RunState& s, const std::string& token) {
     TermFrame f;
     const script::Token tok(token);
-    f.ago = parse_bar_offset(s, tok.char_of(script::field::bars_ago));
-    f.period = period_number(tok.char_of(script::field::period));
+    f.ago = parse_bar_offset(s, tok.char_of(F::bars_ago));
+    f.period = period_number(tok.char_of(F::period));
     f.place = kNewest - f.ago;
     return f;
 }
@@ -115,7 +123,7 @@ TermFrame term_frame(const RunState& s, const std::string& token) {
 float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     const TermFrame f = term_frame(s, token);
     const int P = f.place;
-    const auto v_len = [&](int from, int fallback) { return v_form_param(s, mid_chars(token, from, 3), fallback); };
+    const auto first_length = [&] { return v_form_param(s, read_field(token, F::length), 1); };
 
     // Codes of the daily series only (the period letter is not read).
     switch (code) {
@@ -124,7 +132,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 66:
     case 67:
     case 68: {
-        const auto n = v_len(6, 1);
+        const auto n = first_length();
         if (!n) return kErrorValue;
         switch (code) {
         case 63: return calc_daytrade_level(s, f.ago, *n);
@@ -145,16 +153,16 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
 
     switch (code) {
     case 59: {
-        const auto n = v_len(6, 1);
+        const auto n = first_length();
         return n ? static_cast<float>(calc_avg_volume(s, f.period, f.ago, *n)) : kErrorValue;
     }
     case 60: {
-        const auto n = average_price_length(s, mid_chars(token, 6, 4));
+        const auto n = average_price_length(s, read_field(token, F::average_length));
         if (!n) return kErrorValue;
         return *n >= 1 ? calc_avg_price(s, f.period, f.ago, *n) : calc_ema_price(s, f.period, f.ago, -*n);
     }
     case 61: {
-        const Lengths l = letter_fields(s, token, 6, 2);
+        const Lengths l = param_fields(s, token, 2);
         if (!l.ok(2)) return kErrorValue;
         const bool exponential = !token.empty() && token.back() == 'E';
         return flag(exponential ? test_ema_cross(s, f.period, f.ago, l[0], l[1])
@@ -175,7 +183,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 185:
     case 210:
     case 252: {
-        const auto n = v_len(6, 1);
+        const auto n = first_length();
         if (!n) return kErrorValue;
         switch (code) {
         case 62: return calc_volume_level(s, f.period, f.ago, *n);
@@ -205,7 +213,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 73:
     case 74:
     case 75: {
-        const Lengths l = letter_fields(s, token, 6, code == 75 ? 4 : 3);
+        const Lengths l = param_fields(s, token, code == 75 ? 4 : 3);
         if (!l.ok(code == 75 ? 4 : 3)) return kErrorValue;
         if (code == 74) return flag(test_macd_cross(s, f.period, f.ago, l[0], l[1], l[2]));
         if (code == 75) return calc_fast_line_level(s, f.period, f.ago, l[0], l[1], l[2], l[3]);
@@ -216,7 +224,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 77:
     case 78:
     case 79: {
-        const Lengths l = letter_fields(s, token, 6, code == 79 ? 3 : 2);
+        const Lengths l = param_fields(s, token, code == 79 ? 3 : 2);
         if (!l.ok(code == 79 ? 3 : 2)) return kErrorValue;
         if (code == 78) return flag(test_mtm_cross(s, f.period, f.ago, l[0], l[1]));
         if (code == 79) return calc_mtm_level(s, f.period, f.ago, l[0], l[1], l[2]);
@@ -227,7 +235,7 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     case 88:
     case 90:
     case 95: {
-        const Lengths l = letter_fields(s, token, 6, 2);
+        const Lengths l = param_fields(s, token, 2);
         if (!l.ok(2)) return kErrorValue;
         switch (code) {
         case 87: return calc_plus_di_level(s, f.period, f.ago, l[0], l[1]);
@@ -237,22 +245,23 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
         }
     }
     case 89: {
-        const Lengths l = letter_fields(s, token, 6, 1);
+        const Lengths l = param_fields(s, token, 1);
         if (!l.ok(1)) return kErrorValue;
         calc_cci(s, f.period, f.ago, l[0]);
         return row_at(s, P).first;
     }
     case 93:
     case 94: {
-        const Lengths l = letter_fields(s, token, 6, 1);
-        const auto step = factor_field(s, mid_chars(token, 9, 4)), max = factor_field(s, mid_chars(token, 13, 4));
+        const Lengths l = param_fields(s, token, 1);
+        const auto step = factor_field(s, read_field(token, F::sar_step));
+        const auto max = factor_field(s, read_field(token, F::sar_max));
         if (!l.ok(1) || !step || !max) return kErrorValue;
         calc_sar(s, f.period, l[0], *step, *max);
         return code == 93 ? row_at(s, P).second : row_at(s, P).first;
     }
     case 207:
     case 208: {
-        const auto n = average_form(s, mid_chars(token, 6, 4));
+        const auto n = average_form(s, read_field(token, F::average_length));
         if (!n) return kErrorValue;
         if (*n > 0) return code == 207 ? calc_ma_trend(s, f.period, f.ago, *n) : calc_ma_slope(s, f.period, f.ago, *n);
         const auto [e0, e1] = ema_pair(s, f, -*n);
@@ -262,8 +271,8 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
         return ind::single((double(e0) - e1) / e1 * 10000);
     }
     case 209: {
-        const int kind = mid_chars(token, 6, 1) == "1" ? 1 : 0;
-        const auto n = v_form_param(s, mid_chars(token, 7, 3), 14);
+        const int kind = read_field(token, F::mfi_kind) == "1" ? 1 : 0;
+        const auto n = v_form_param(s, read_field(token, F::mfi_length), 14);
         return n ? calc_mfi(s, f.period, f.ago, kind, *n) : kErrorValue;
     }
     case 327: return tangle(s, f, token);

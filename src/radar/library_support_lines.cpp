@@ -15,6 +15,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/array_terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
@@ -171,7 +172,8 @@ bool chk_res_line_ext(std::span<const float> x, std::span<const float> y, int j,
 
 void sr_lines(RunState& s, const std::string& token) {
     for (int p = 1; p <= kNewest; ++p) s.arr_result[static_cast<std::size_t>(p)] = 0;
-    const SeriesView& bars = token.size() >= 5 && token[4] == 'A' ? s.day_bars : s.week_bars;
+    const script::Token tok(token);
+    const SeriesView& bars = tok.char_of(script::field::period) == 'A' ? s.day_bars : s.week_bars;
     const auto high = [&](int t) { return bars.at(150 + t, 2); };
     const auto low = [&](int t) { return bars.at(150 + t, 3); };
     float hi = 0, lo = 9999;
@@ -214,7 +216,8 @@ void sr_lines(RunState& s, const std::string& token) {
     for (auto* l : {&support, &resistance})
         for (auto& k : l->kinds) tidy(k);
 
-    const auto chosen = [&](int k) { return common::mid_chars(token, static_cast<std::size_t>(6 + k), 1) == "1"; };
+    const script::FieldSpec kinds[]{script::field::short_lines, script::field::mid_lines, script::field::long_lines};
+    const auto chosen = [&](int k) { return tok[kinds[k]] == "1"; };
     const auto place = [&](int from, const Lists& l, bool descending) {
         int p = from;
         for (int k = 0; k < 3; ++k) {

@@ -13,12 +13,11 @@
 #include "data/db/names.h"
 #include "radar/term_groups.h"
 #include "radar/terms.h"
+#include "script/code_table.h"
 
 namespace radar {
 
 namespace {
-
-using common::mid_chars;
 
 // One tick up (down) from a price in cents, by the tick of the current price.
 long long tick_up(long long cents) {
@@ -75,7 +74,7 @@ float calc_index_pts(const RunState& s, int ago) {
 namespace {
 
 float conc_index_term(const RunState& s, const std::string& token) {
-    const std::string field = common::trim(mid_chars(token, 6, 3));
+    const std::string field = common::trim(script::read_field(token, script::field::concentration_depth));
     const auto k = common::is_numeric(field) ? common::to_int32(common::val(field)) : std::optional<int>(0);
     if (!k || std::abs(*k) > 1000) return kErrorValue;
     return calc_conc_index(s, *k);
@@ -89,9 +88,10 @@ float capital(const RunState& s) {
 }
 
 float revenue(const RunState& s, const std::string& token) {
-    const int m = parse_bar_offset(s, token.size() >= 4 ? token[3] : 0);
+    const script::Token tok(token);
+    const int m = parse_bar_offset(s, tok.char_of(script::field::bars_ago));
     if (m == 0) return 0;
-    const std::string item = common::trim(mid_chars(token, 6, 11));
+    const std::string item = common::trim(tok[script::field::fundamental_name]);
     const char* column = item == "月營收"                 ? "incm_this"
                          : item == "月營收_年累計"        ? "total_year"
                          : item == "月營收_上月比較%"     ? "rate_mon"
@@ -118,7 +118,7 @@ float revenue(const RunState& s, const std::string& token) {
 float eval_market_term(RunState& s, int code, const std::string& token) {
     switch (code) {
     case 156: return conc_index_term(s, token);
-    case 159: return calc_index_pts(s, parse_bar_offset(s, token.size() >= 4 ? token[3] : 0));
+    case 159: return calc_index_pts(s, parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)));
     case 203: return capital(s);
     default: return revenue(s, token);  // 204
     }

@@ -115,8 +115,8 @@ float day_only_item(const RunState& s, int c, const std::string& token) {
 }
 
 float inst_net_term(const RunState& s, const std::string& token) {
-    const int kind = common::mid_chars(token, 4, 2) == "外資" ? 1 : 2;
-    auto n = v_form_param(s, common::mid_chars(token, 6, 5), 1);
+    const int kind = script::read_field(token, script::field::investor) == "外資" ? 1 : 2;
+    auto n = v_form_param(s, script::read_field(token, script::field::investor_days), 1);
     if (!n) return kErrorValue;
     return static_cast<float>(calc_inst_range_net(s, kind, *n));
 }

@@ -17,6 +17,37 @@ constexpr FieldSpec kRound[]{field::variable, field::decimals};
 constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
 constexpr FieldSpec kVariableList[]{field::variable_list};
 constexpr FieldSpec kTerm[]{field::bars_ago, field::period, field::term_params};
+constexpr FieldSpec kLength[]{field::bars_ago, field::period, field::term_params, field::length};
+constexpr FieldSpec kTwoLengths[]{field::bars_ago, field::period, field::term_params, field::length,
+                                  field::second_length};
+constexpr FieldSpec kThreeLengths[]{field::bars_ago, field::period,        field::term_params,
+                                    field::length,   field::second_length, field::third_length};
+constexpr FieldSpec kFourLengths[]{field::bars_ago,      field::period,       field::term_params,  field::length,
+                                   field::second_length, field::third_length, field::fourth_length};
+constexpr FieldSpec kSar[]{field::bars_ago, field::period,   field::term_params,
+                           field::length,   field::sar_step, field::sar_max};
+constexpr FieldSpec kInstitutionNet[]{field::investor, field::investor_days, field::investor_days_shown};
+constexpr FieldSpec kConcentration[]{field::bars_ago, field::period, field::term_params, field::concentration_depth};
+constexpr FieldSpec kBarDistance[]{field::bars_ago, field::period, field::term_params, field::first_bar_variable,
+                                   field::second_bar_variable};
+constexpr FieldSpec kRankedRange[]{field::bars_ago,          field::period,     field::term_params,
+                                   field::rank_first,        field::rank_last,  field::rank_compare,
+                                   field::rank_bound,        field::rank_join,  field::second_rank_compare,
+                                   field::second_rank_bound, field::rank_order, field::rank_count};
+constexpr FieldSpec kSupportLines[]{field::bars_ago,    field::period,    field::term_params,
+                                    field::short_lines, field::mid_lines, field::long_lines};
+constexpr FieldSpec kFundamentalName[]{field::bars_ago, field::period, field::term_params, field::fundamental_name};
+constexpr FieldSpec kMoneyFlow[]{field::bars_ago, field::period, field::term_params, field::mfi_kind,
+                                 field::mfi_length};
+constexpr FieldSpec kRadarShow[]{field::show_side, field::show_marker, field::radar_show_colour, field::params};
+constexpr FieldSpec kRadarAverage[]{field::bars_ago, field::period, field::term_params, field::average_length};
+constexpr FieldSpec kRadarTangle[]{field::bars_ago,     field::period,       field::term_params,
+                                   field::ema_flag,     field::tangle_first, field::tangle_second,
+                                   field::tangle_third, field::tangle_fourth};
+constexpr FieldSpec kEmaCross[]{field::bars_ago, field::period,        field::term_params,
+                                field::length,   field::second_length, field::ema_cross_flag};
+constexpr FieldSpec kEmaLength[]{field::bars_ago, field::period, field::term_params, field::length, field::ema_flag};
+constexpr FieldSpec kDrawingTerm[]{field::bars_ago, field::period, field::term_params, field::text_params};
 constexpr FieldSpec kParams[]{field::params};
 constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
@@ -87,14 +118,27 @@ constexpr CodeRow kRows[] = {
     {46,  48,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
     {49,  50,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
     {51,  53,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
-    {54,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
-    {59,  62,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {66,  68,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {69,  90,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {54,  54,  "daily data item", value,     value,     0,  y, n, y, D, kInstitutionNet},
+    {55,  58,  "daily data item", value,     value,     0,  y, n, y, D, kTerm},
+    {59,  59,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {60,  60,  "indicator",       value,     value,     0,  y, n, y, P, kEmaLength},
+    {61,  61,  "indicator",       value,     value,     0,  y, n, y, P, kEmaCross},
+    {62,  62,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {63,  64,  "daily indicator", value,     value,     0,  y, n, y, D, kLength},
+    {65,  65,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {66,  68,  "daily indicator", value,     value,     0,  y, n, y, D, kLength},
+    {69,  71,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {72,  74,  "indicator",       value,     value,     0,  y, n, y, P, kThreeLengths},
+    {75,  75,  "indicator",       value,     value,     0,  y, n, y, P, kFourLengths},
+    {76,  78,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
+    {79,  79,  "indicator",       value,     value,     0,  y, n, y, P, kThreeLengths},
+    {80,  86,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {87,  88,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
+    {89,  89,  "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {90,  90,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
     {91,  92,  "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {93,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {93,  94,  "indicator",       value,     value,     0,  y, n, y, P, kSar},
+    {95,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
     {96,  96,  "max",             value,     value,     0,  y, n, y, N, kVariableList},
     {97,  97,  "min",             value,     value,     0,  y, n, y, N, kVariableList},
     {98,  98,  "abs",             value,     value,     0,  y, n, y, N, kVariable},
@@ -118,27 +162,30 @@ constexpr CodeRow kRows[] = {
     {130, 131, "variable term",   value,     value,     0,  y, n, y, N, kVariable},
     {132, 139, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {140, 149, "array",           array,     array,     0,  n, n, n, N, kNone},
-    {150, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {156, 156, "concentration",   value,     value,     0,  y, n, y, D, kTerm},
-    {157, 157, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {158, 158, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
+    {150, 154, "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {155, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {156, 156, "concentration",   value,     value,     0,  y, n, y, D, kConcentration},
+    {157, 157, "indicator",       value,     value,     0,  y, n, y, P, kLength},
+    {158, 158, "daily indicator", value,     value,     0,  y, n, y, D, kLength},
     {159, 161, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {162, 163, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
-    {164, 164, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {164, 164, "indicator",       value,     value,     0,  y, n, y, P, kBarDistance},
     {165, 168, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
-    {169, 169, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {169, 169, "indicator",       value,     value,     0,  y, n, y, P, kLength},
     {170, 171, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {172, 173, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {172, 173, "indicator",       value,     value,     0,  y, n, y, P, kThreeLengths},
     {174, 174, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {175, 176, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {175, 176, "indicator",       value,     value,     0,  y, n, y, P, kLength},
     {177, 177, "bar value",       value,     value,     0,  y, n, y, N, kTerm},
     {178, 178, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {179, 179, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
     {180, 181, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
-    {182, 183, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {184, 185, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {182, 183, "daily indicator", value,     value,     0,  y, n, y, D, kLength},
+    {184, 184, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {185, 185, "indicator",       value,     value,     0,  y, n, y, P, kLength},
     {186, 186, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {187, 188, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {187, 187, "indicator",       value,     value,     0,  y, n, y, P, kRankedRange},
+    {188, 188, "indicator",       value,     value,     0,  y, n, y, P, kLength},
     // The radar's line check refuses 189 that its evaluator would value.
     {189, 189, "indicator",       value,     line_end,  0,  y, n, y, N, kTerm},
     {190, 190, "load_array",      statement, statement, 0,  y, n, y, P, kLoadArray},
@@ -153,14 +200,16 @@ constexpr CodeRow kRows[] = {
     // The radar reads other fields (fields_of).
     {199, 199, "array_divergence", value,    value,     0,  y, n, y, N, kArrayDivergence},
     {200, 200, "array_turns",     value,     value,     0,  y, n, y, N, kArrayTurns},
-    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kTerm},
+    {201, 201, "support_lines",   value,     value,     0,  y, n, y, P, kSupportLines},
     {202, 202, "blocks",          value,     value,     0,  y, n, y, P, kBlocks},
-    {203, 204, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
+    {203, 203, "fundamental",     value,     value,     0,  y, n, y, N, kTerm},
+    {204, 204, "fundamental",     value,     value,     0,  y, n, y, N, kFundamentalName},
     {205, 205, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
     {206, 206, "daily indicator", value,     value,     0,  y, n, y, D, kTerm},
-    {207, 209, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {207, 208, "indicator",       value,     value,     0,  y, n, y, P, kEmaLength},
+    {209, 209, "indicator",       value,     value,     0,  y, n, y, P, kMoneyFlow},
     // A drawing statement of the strategy; the radar values it as a term.
-    {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kTerm},
+    {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kDrawingTerm},
     {211, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
     {216, 218, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {219, 222, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
@@ -180,7 +229,7 @@ constexpr CodeRow kRows[] = {
     {246, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kParams},
     {250, 250, "trade_signal",    statement, line_end,  0,  n, n, n, N, kParams},
     {251, 251, "indicator",       value,     line_end,  0,  y, n, n, N, kParams},
-    {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kTerm},
+    {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kLength},
     {253, 257, "function",        value,     line_end,  0,  y, n, n, N, kParams},
     {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kParams},
     {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kParams},
@@ -204,7 +253,7 @@ constexpr CodeRow kRows[] = {
     {310, 311, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
     {312, 325, "variable",        variable,  line_end,  0,  n, n, n, N, kNone},
     {326, 326, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
-    {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
+    {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kFourLengths},
 };
 // clang-format on
 
@@ -240,7 +289,19 @@ const CodeRow& code_row(int c) {
 std::span<const CodeRow> code_rows() { return kRows; }
 
 std::span<const FieldSpec> fields_of(int c, Language lang) {
-    if (lang == Language::radar && c == code::array_divergence) return kRadarArrayDivergence;
+    if (lang == Language::radar) {
+        switch (c) {
+        case code::show: return kRadarShow;
+        case 60:
+        case 207:
+        case 208: return kRadarAverage;
+        case 61: return kTwoLengths;  // the EMA mark "E" ends the token
+        case code::array_divergence: return kRadarArrayDivergence;
+        case 210: return kLength;  // the radar values the DX of its length
+        case 327: return kRadarTangle;
+        default: break;
+        }
+    }
     return code_row(c).fields;
 }
 

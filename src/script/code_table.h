@@ -163,6 +163,53 @@ inline constexpr FieldSpec first_output{"first_output", 26, 2, FieldKind::digits
 inline constexpr FieldSpec second_output{"second_output", 28, 2, FieldKind::digits};
 inline constexpr FieldSpec third_output{"third_output", 30, 2, FieldKind::digits};
 inline constexpr FieldSpec outputs{"outputs", 26, kRest, FieldKind::digits};  // the three together
+
+// Radar terms
+// The lengths of the indicators and range functions after the bar offset
+// and period: a number, or a variable as the term reads it.
+inline constexpr FieldSpec length{"length", 6, 3, FieldKind::number};
+inline constexpr FieldSpec second_length{"second_length", 9, 3, FieldKind::number};
+inline constexpr FieldSpec third_length{"third_length", 12, 3, FieldKind::number};
+inline constexpr FieldSpec fourth_length{"fourth_length", 15, 3, FieldKind::number};
+inline constexpr FieldSpec term_lengths[]{length, second_length, third_length, fourth_length};
+// 060 均價, 207 and 208 in the radar: the length in four characters, minus
+// for the exponential average, or "V", a variable letter and "E".
+inline constexpr FieldSpec average_length{"average_length", 6, 4, FieldKind::number};
+inline constexpr FieldSpec sar_step{"sar_step", 9, 4, FieldKind::number};  // SAR: step and ceiling of the factor
+inline constexpr FieldSpec sar_max{"sar_max", 13, 4, FieldKind::number};
+inline constexpr FieldSpec investor{"investor", 4, 2, FieldKind::text};  // 054: "外資", else the trust funds
+inline constexpr FieldSpec investor_days{"investor_days", 6, 5, FieldKind::number};
+inline constexpr FieldSpec investor_days_shown{"investor_days_shown", 6, 10, FieldKind::number};
+inline constexpr FieldSpec radar_show_colour{"radar_show_colour", 6, 10, FieldKind::number};     // 024 in the radar
+inline constexpr FieldSpec concentration_depth{"concentration_depth", 6, 3, FieldKind::number};  // 156: ticks, signed
+inline constexpr FieldSpec first_bar_variable{"first_bar_variable", 6, 1, FieldKind::letter};    // 164
+inline constexpr FieldSpec second_bar_variable{"second_bar_variable", 7, 1, FieldKind::letter};
+// 187 區間條件排序: a range, one or two comparisons, the order and a count.
+inline constexpr FieldSpec rank_first{"rank_first", 6, 6, FieldKind::number};
+inline constexpr FieldSpec rank_last{"rank_last", 12, 6, FieldKind::number};
+inline constexpr FieldSpec rank_compare{"rank_compare", 18, 1, FieldKind::digits};  // "1" >= .. "6" <>
+inline constexpr FieldSpec rank_bound{"rank_bound", 19, 6, FieldKind::number};
+inline constexpr FieldSpec rank_join{"rank_join", 25, 1, FieldKind::digits};  // "0" And, else Or
+inline constexpr FieldSpec second_rank_compare{"second_rank_compare", 26, 1, FieldKind::digits};
+inline constexpr FieldSpec second_rank_bound{"second_rank_bound", 27, 6, FieldKind::number};
+inline constexpr FieldSpec rank_order{"rank_order", 33, 1, FieldKind::digits};  // "0" descending
+inline constexpr FieldSpec rank_count{"rank_count", 34, 6, FieldKind::number};
+inline constexpr FieldSpec short_lines{"short_lines", 6, 1, FieldKind::digits};  // 201: "1" chosen
+inline constexpr FieldSpec mid_lines{"mid_lines", 7, 1, FieldKind::digits};
+inline constexpr FieldSpec long_lines{"long_lines", 8, 1, FieldKind::digits};
+inline constexpr FieldSpec fundamental_name{"fundamental_name", 6, 11, FieldKind::text};  // 204
+inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};                 // 209: "1" MFI
+inline constexpr FieldSpec mfi_length{"mfi_length", 7, 3, FieldKind::number};
+inline constexpr FieldSpec ema_flag{"ema_flag", 9, 1, FieldKind::digits};               // 060, 207, 208, 251: "1" EMA
+inline constexpr FieldSpec ema_cross_flag{"ema_cross_flag", 12, 1, FieldKind::digits};  // 061: "1" EMA
+inline constexpr FieldSpec text_params{"text_params", 4, 100, FieldKind::text};
+// 327 均線糾結 in the radar: "0" simple averages, else exponential ones
+// (ema_flag), then four lengths (0: not used).
+inline constexpr FieldSpec tangle_first{"tangle_first", 10, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_second{"tangle_second", 13, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_third{"tangle_third", 16, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_fourth{"tangle_fourth", 19, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_lengths[]{tangle_first, tangle_second, tangle_third, tangle_fourth};
 }  // namespace field
 
 // One row of the table: a code, or a run of codes alike in every column.
@@ -192,7 +239,10 @@ inline SyntaxClass syntax_class(int c, Language lang) {
 
 // The fields a language reads from a code's tokens: the row's fields, but
 // where the languages give one code different fields, the radar's own (199:
-// the strategy reads a cell range and a swing width, the radar two gaps).
+// the strategy reads a cell range and a swing width, the radar two gaps;
+// 024: the radar's colour; 060, 207 and 208: the radar's average length;
+// 061: the radar's EMA mark ends the token; 210: the radar's DX length;
+// 327: the radar's four lengths after the EMA flag).
 std::span<const FieldSpec> fields_of(int code, Language lang);
 
 // The whole table, code 0 first, rows in order and without gaps.

@@ -67,4 +67,46 @@ TEST(CodeTable, ATokenIsDecodedOnceAndReadByFieldName) {
     EXPECT_EQ(Token("03").char_of(field::period), '\0');
 }
 
+TEST(CodeTable, RadarTermsNameTheirParameters) {
+    const Token sar("0940AVa 0.020.2");
+    EXPECT_EQ(sar[field::length], "Va ");
+    EXPECT_EQ(sar[field::sar_step], "0.02");
+    EXPECT_EQ(sar[field::sar_max], "0.2") << "shorter at the token's end";
+
+    const Token institution("054外資20");
+    EXPECT_EQ(institution[field::investor], "外資");
+    EXPECT_EQ(institution[field::investor_days], "20") << "positions count characters";
+
+    const Token ranking("1870A成交量   Va    5100   01200   15");
+    EXPECT_EQ(ranking[field::rank_first], "成交量   ");
+    EXPECT_EQ(ranking[field::rank_compare], "5");
+    EXPECT_EQ(ranking[field::second_rank_bound], "200   ");
+    EXPECT_EQ(ranking[field::rank_count], "5");
+
+    // The layouts hold the fields, and fields_of shows where the radar's
+    // tokens differ from the strategy's.
+    struct Case {
+        const char* token;
+        const script::FieldSpec& f;
+        bool strategy, radar;
+    };
+    const Case cases[] = {
+        {"0720A 12 26  9", field::third_length, true, true},
+        {"0930A 10 0.02 0.2", field::sar_max, true, true},
+        {"2010A101", field::long_lines, true, true},
+        {"0600A-20", field::average_length, false, true},
+        {"2070A-20", field::average_length, false, true},
+        {"3270A0001010020030000", field::tangle_first, false, true},
+        {"0610A 10 20E", field::ema_cross_flag, true, false},
+        {"2100A 14", field::length, false, true},
+        {"024D*255", field::radar_show_colour, false, true},
+        {"0340A", field::length, false, false},
+    };
+    for (const Case& c : cases) {
+        const Token t(c.token);
+        EXPECT_EQ(t.has(c.f, Language::strategy), c.strategy) << c.token << " " << c.f.name;
+        EXPECT_EQ(t.has(c.f, Language::radar), c.radar) << c.token << " " << c.f.name;
+    }
+}
+
 }  // namespace

@@ -302,7 +302,8 @@ void install_catalogue(TokenCatalogue& c) {
     });
     install_data_items(kDataItems, c);
     c.set_renderer(kSpan, kSpan, [](const std::string& t, const ScalarNames&) {
-        return "法人區間買賣( " + common::mid_chars(t, 4, 2) + " , " + common::mid_chars(t, 6, 10) + " )";
+        return "法人區間買賣( " + script::read_field(t, F::investor) + " , " +
+               script::read_field(t, F::investor_days_shown) + " )";
     });
     c.set_renderer(100, 111,
                    [](const std::string& t, const ScalarNames& n) { return name_of(n, common::mid_chars(t, 1, 3)); });

@@ -8,6 +8,7 @@
 // token reads back as built.
 
 #include <array>
+#include <limits>
 
 #include "common/dialog_protocol.h"
 #include "common/format.h"
@@ -98,11 +99,14 @@ std::string stored_ref_text(const std::string& field) {
     return shown_field(field);
 }
 
-// What the display shows of a value reference.
+// What the display shows of a value reference. A damaged field whose number
+// is beyond every whole number shows as stored.
 std::string value_text(const std::string& field) {
     const std::string s = common::trim(field);
-    if (common::is_numeric(s) && common::val(s) >= 9999900)
-        return std::string("V") + static_cast<char>(static_cast<int>(common::val(s)) - 9999804);
+    if (!common::is_numeric(s)) return s;
+    const double v = common::val(s);
+    if (v >= 9999900 && v <= std::numeric_limits<int>::max())
+        return std::string("V") + static_cast<char>(static_cast<int>(v) - 9999804);
     return s;
 }
 
@@ -254,41 +258,46 @@ std::string range_text(const std::string& first, const std::string& last) {
 
 // The display of a stored token of 191-200 (the builds render what they store).
 std::string render_array(const std::string& t) {
-    const auto at = [&t](std::size_t start, std::size_t n = common::kToEnd) { return common::mid_chars(t, start, n); };
-    const auto array = [&at](std::size_t start) { return "陣列" + shown_field(at(start, 2)); };
-    switch (strategy::token_code(t)) {
-    case kCell: return array(4) + "值( " + stored_ref_text(at(6, 3)) + " )";
+    namespace F = script::field;
+    const script::Token tok(t);
+    const auto ref = [&tok](const script::FieldSpec& f) { return stored_ref_text(tok[f]); };
+    const auto array = [&tok](const script::FieldSpec& f) { return "陣列" + shown_field(tok[f]); };
+    const auto range = [&tok] { return range_text(tok[F::range_first], tok[F::range_last]); };
+    // A value field as shown: the field and whatever follows it.
+    const auto value = [&t](script::FieldSpec f) {
+        f.width = script::kRest;
+        return value_text(script::read_field(t, f));
+    };
+    switch (tok.code()) {
+    case kCell: return array(F::array) + "值( " + ref(F::cell) + " )";
     case kSort: {
-        const std::string order = at(12, 1) == "D" ? " , 遞減" : " , 遞增";
-        const std::string positions = at(13, 2);
-        return "陣列排序( " + array(10) + " , " + range_text(at(4, 3), at(7, 3)) + order +
+        const std::string order = tok[F::sort_order] == "D" ? " , 遞減" : " , 遞增";
+        const std::string positions = tok[F::sort_places];
+        return "陣列排序( " + array(F::sort_array) + " , " + range_text(tok[F::sort_first], tok[F::sort_last]) + order +
                (positions.empty() ? "" : " , 相對位置 -> 陣列" + shown_field(positions)) + " )";
     }
     case kArith: {
-        const std::string operand = at(13, 1) == "N" ? value_text(at(14)) : "陣列" + shown_field(at(14, 2));
-        return "陣列運算( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " , " + at(12, 1) + " , " + operand +
-               " )";
+        const std::string operand = tok[F::operand_kind] == "N" ? value(F::operand_number) : array(F::operand_array);
+        return "陣列運算( " + array(F::array) + " , " + range() + " , " + tok[F::arith_op] + " , " + operand + " )";
     }
-    case kSum: return "陣列區間加總( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " )";
+    case kSum: return "陣列區間加總( " + array(F::array) + " , " + range() + " )";
     case kShift:
-        return "陣列平移( " + array(4) + " , " + (at(6, 1) == "R" ? "向右位移 " : "向左位移 ") +
-               stored_ref_text(at(7, 3)) + " , 空位補 " + value_text(at(10)) + " )";
-    case kRank: return "陣列位階( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " )";
-    case kFill:
-        return "陣列填值( " + array(4) + " , " + range_text(at(6, 3), at(9, 3)) + " , 填入 " + value_text(at(12)) +
-               " )";
+        return "陣列平移( " + array(F::array) + " , " + (tok[F::shift_direction] == "R" ? "向右位移 " : "向左位移 ") +
+               ref(F::shift_distance) + " , 空位補 " + value(F::shift_fill) + " )";
+    case kRank: return "陣列位階( " + array(F::array) + " , " + range() + " )";
+    case kFill: return "陣列填值( " + array(F::array) + " , " + range() + " , 填入 " + value(F::array_value) + " )";
     case kCross:
-        return "陣列交叉( " + array(4) + " , " + array(6) + " , 黃金=" + stored_ref_text(at(8, 4)) +
-               " , 死亡=" + stored_ref_text(at(12, 4)) + " , A>B=" + stored_ref_text(at(16, 4)) +
-               " , A<B=" + stored_ref_text(at(20, 4)) + " )";
+        return "陣列交叉( " + array(F::array) + " , " + array(F::second_array) + " , 黃金=" + ref(F::cross_up) +
+               " , 死亡=" + ref(F::cross_down) + " , A>B=" + ref(F::cross_above) + " , A<B=" + ref(F::cross_below) +
+               " )";
     case kDivergence:
-        return "陣列背離( " + array(4) + " , " + array(6) + " , 限制間距=" + stored_ref_text(at(8, 4)) + " ~ " +
-               stored_ref_text(at(12, 4)) + " , 高檔=" + stored_ref_text(at(16, 4)) +
-               " , 低檔=" + stored_ref_text(at(20, 4)) + " , 未背離=" + stored_ref_text(at(24, 4)) + " )";
+        return "陣列背離( " + array(F::array) + " , " + array(F::second_array) + " , 限制間距=" + ref(F::gap_near) +
+               " ~ " + ref(F::gap_far) + " , 高檔=" + ref(F::top_code) + " , 低檔=" + ref(F::bottom_code) +
+               " , 未背離=" + ref(F::neither_code) + " )";
     default: {
-        const std::string positions = at(6, 2);
-        return "陣列高低點( " + array(4) + " , " + range_text(at(8, 3), at(11, 3)) +
-               " , 級數=" + stored_ref_text(at(14, 3)) +
+        const std::string positions = tok[F::second_array];
+        return "陣列高低點( " + array(F::array) + " , " + range_text(tok[F::turn_first], tok[F::turn_last]) +
+               " , 級數=" + ref(F::turn_width) +
                (positions == "00" ? "" : " , 相對位置 -> 陣列" + shown_field(positions)) + " )";
     }
     }

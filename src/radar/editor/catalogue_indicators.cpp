@@ -11,10 +11,13 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 
 namespace radar::catalogue {
 
 namespace {
+
+namespace F = script::field;
 
 constexpr int kAverage = 60;
 constexpr const char* kBars180 = "K線數不可大於180!!";
@@ -118,9 +121,9 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
 std::string render_indicator(const Indicator& ind, const std::string& t) {
     const std::string prefix = data_token_prefix(t);
     switch (ind.build) {
-    case Build::single: return prefix + ind.name + shown_field(common::mid_chars(t, 6, 3)) + " )";
+    case Build::single: return prefix + ind.name + shown_field(script::read_field(t, F::length)) + " )";
     case Build::average: {
-        const std::string v = common::mid_chars(t, 6, 4);
+        const std::string v = script::read_field(t, F::average_length);
         if (common::is_numeric(v)) {
             const double n = common::round_even(common::val(v));
             // 均價 shows a stored 0 as an EMA, the trend codes as the average.
@@ -137,7 +140,8 @@ std::string render_indicator(const Indicator& ind, const std::string& t) {
     }
     const int k = parameter_count(ind);
     std::string shown;
-    for (int i = 0; i < k; ++i) shown += (i ? " , " : "") + shown_field(common::mid_chars(t, 6 + 3 * i, 3));
+    for (int i = 0; i < k; ++i)
+        shown += (i ? " , " : "") + shown_field(script::read_field(t, F::term_lengths[static_cast<std::size_t>(i)]));
     const bool ema = ind.build == Build::cross && t.ends_with('E');
     return prefix + (ema ? ind.ema_name : ind.name) + shown + " )";
 }

@@ -15,6 +15,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 
 namespace radar::catalogue {
 
@@ -109,8 +110,9 @@ std::string shown_rate(const std::string& field) {
 }
 
 std::string render_sar(const std::string& t) {
-    return data_token_prefix(t) + sar_name(strategy::token_code(t)) + shown_field(common::mid_chars(t, 6, 3)) + " , " +
-           shown_rate(common::mid_chars(t, 9, 4)) + " , " + shown_rate(common::mid_chars(t, 13, 4)) + " )";
+    const script::Token tok(t);
+    return data_token_prefix(t) + sar_name(tok.code()) + shown_field(tok[script::field::length]) + " , " +
+           shown_rate(tok[script::field::sar_step]) + " , " + shown_rate(tok[script::field::sar_max]) + " )";
 }
 
 // The variables of a Max or Min: two-digit indexes 00..11, one to twelve.
@@ -160,7 +162,7 @@ void install_oscillator_renderers(TokenCatalogue& c) {
     install_data_items(kFlowItems, c);
     c.set_renderer(kSarCover, kSarSell, [](const std::string& t, const ScalarNames&) { return render_sar(t); });
     c.set_renderer(kMax, kMin, [](const std::string& t, const ScalarNames& n) {
-        return variable_list_text(strategy::token_code(t), common::mid_chars(t, 4, 50), n);
+        return variable_list_text(strategy::token_code(t), script::read_field(t, script::field::variable_list), n);
     });
 }
 

@@ -10,10 +10,13 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "script/code_table.h"
 
 namespace radar::catalogue {
 
 namespace {
+
+namespace F = script::field;
 
 constexpr const char* kAverage180 = "均線不可大於180!!";
 
@@ -104,18 +107,19 @@ std::string comparison_text(const std::string& digit) {
 }
 
 std::string render_range_ranking(const std::string& t) {
-    const auto field = [&t](std::size_t start, std::size_t n) {
-        std::string s = common::mid_chars(t, start, n);
+    const script::Token tok(t);
+    const auto field = [&tok](const script::FieldSpec& f) {
+        std::string s = tok[f];
         std::erase(s, ' ');
         return s;
     };
-    std::string text = data_token_prefix(t) + "區間條件排序( " + field(6, 6) + " , " + field(12, 6) + " , " +
-                       comparison_text(common::mid_chars(t, 18, 1)) + field(19, 6) + " ";
-    if (!field(27, 6).empty())
-        text += std::string(common::mid_chars(t, 25, 1) == "0" ? "And " : "Or ") +
-                comparison_text(common::mid_chars(t, 26, 1)) + field(27, 6) + " ";
+    std::string text = data_token_prefix(t) + "區間條件排序( " + field(F::rank_first) + " , " + field(F::rank_last) +
+                       " , " + comparison_text(tok[F::rank_compare]) + field(F::rank_bound) + " ";
+    if (!field(F::second_rank_bound).empty())
+        text += std::string(tok[F::rank_join] == "0" ? "And " : "Or ") + comparison_text(tok[F::second_rank_compare]) +
+                field(F::second_rank_bound) + " ";
     // "0" at the order's place is 遞減, as the dialogs answer it.
-    text += std::string(", ") + (common::mid_chars(t, 33, 1) == "0" ? "遞減 , " : "遞增 , ") + field(34, 6) + " )";
+    text += std::string(", ") + (tok[F::rank_order] == "0" ? "遞減 , " : "遞增 , ") + field(F::rank_count) + " )";
     return text;
 }
 
@@ -140,13 +144,13 @@ void install_range_renderers(TokenCatalogue& c) {
     install_data_items(kFileOnlyItems, c);
     install_fixed(kRecorded, c);
     c.set_renderer(kConcentration, kConcentration, [](const std::string& t, const ScalarNames&) {
-        std::string v = common::mid_chars(t, 6, 3);
+        std::string v = script::read_field(t, F::concentration_depth);
         std::erase(v, ' ');
         return concentration_text(common::is_numeric(v) ? static_cast<int>(common::int_floor(common::val(v))) : 0);
     });
     c.set_renderer(kBarDistance, kBarDistance, [](const std::string& t, const ScalarNames&) {
-        return data_token_prefix(t) + "K線距離(V" + common::mid_chars(t, 6, 1) + " , V" + common::mid_chars(t, 7, 1) +
-               ")";
+        return data_token_prefix(t) + "K線距離(V" + script::read_field(t, F::first_bar_variable) + " , V" +
+               script::read_field(t, F::second_bar_variable) + ")";
     });
     c.set_renderer(kRangeRanking, kRangeRanking,
                    [](const std::string& t, const ScalarNames&) { return render_range_ranking(t); });

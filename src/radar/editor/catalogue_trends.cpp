@@ -14,6 +14,8 @@ namespace radar::catalogue {
 
 namespace {
 
+namespace F = script::field;
+
 constexpr Indicator kTrendIndicators[] = {
     {207, "均線趨勢", "a10K線數", "均線趨勢( ", Build::average, {240}, kBars240, "EMA趨勢( "},
     {208, "均線斜度", "a10K線數", "均線斜度( ", Build::average, {240}, kBars240, "EMA斜度( "},
@@ -138,12 +140,13 @@ std::optional<TokenBuild> build_tangle() {
 
 std::string render_tangle(const std::string& t) {
     std::string shown;
-    for (std::size_t start : {10, 13, 16, 19}) {
-        const std::string field = common::mid_chars(t, start, 3);
+    for (const script::FieldSpec& length : F::tangle_lengths) {
+        const std::string field = script::read_field(t, length);
         if (common::is_numeric(field) && common::val(field) < 1) continue;
         shown += shown_field(field) + " , ";
     }
-    return data_token_prefix(t) + "均線糾結%( " + shown + (common::mid_chars(t, 9, 1) == "0" ? "MA )" : "EMA )");
+    return data_token_prefix(t) + "均線糾結%( " + shown +
+           (script::read_field(t, F::ema_flag) == "0" ? "MA )" : "EMA )");
 }
 
 }  // namespace
@@ -170,18 +173,20 @@ void install_trend_renderers(TokenCatalogue& c) {
     install_data_items(kTrendItems, c);
     install_fixed(kCapital, c);
     c.set_renderer(kSupport, kSupport, [](const std::string& t, const ScalarNames&) {
-        return support_text(common::mid_chars(t, 5, 1), common::mid_chars(t, 6, 3));
+        const script::Token tok(t);
+        return support_text(tok[F::period], tok[F::short_lines] + tok[F::mid_lines] + tok[F::long_lines]);
     });
     c.set_renderer(kConsolidation, kConsolidation, [](const std::string& t, const ScalarNames&) {
-        return consolidation_text(stored_ref(script::read_field(t, script::field::block_distance)),
-                                  stored_ref(script::read_field(t, script::field::block_width)));
+        return consolidation_text(stored_ref(script::read_field(t, F::block_distance)),
+                                  stored_ref(script::read_field(t, F::block_width)));
     });
     c.set_renderer(kRevenue, kRevenue, [](const std::string& t, const ScalarNames&) {
-        return make_period_suffix(get_bars_ago_text(common::mid_chars(t, 4, 1)), "月") + common::mid_chars(t, 6, 11);
+        return make_period_suffix(get_bars_ago_text(script::read_field(t, F::bars_ago)), "月") +
+               script::read_field(t, F::fundamental_name);
     });
     c.set_renderer(kMfi, kMfi, [](const std::string& t, const ScalarNames&) {
-        return data_token_prefix(t) + mfi_name(common::mid_chars(t, 6, 1)) + shown_field(common::mid_chars(t, 7, 3)) +
-               " )";
+        return data_token_prefix(t) + mfi_name(script::read_field(t, F::mfi_kind)) +
+               shown_field(script::read_field(t, F::mfi_length)) + " )";
     });
     c.set_renderer(kTangle, kTangle, [](const std::string& t, const ScalarNames&) { return render_tangle(t); });
 }

@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "radar/editor/syntax_check.h"
 #include "radar/screening_program.h"
+#include "script/code_table.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -36,11 +37,11 @@ bool ask(const std::string& question) {
     return ui::message_box(question, ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes;
 }
 
-// The colour a Show line carries: the digits from its first token's sixth
-// character on (at most ten); nothing for a line that is no Show line.
+// The colour a Show line carries: its first token's colour field; nothing
+// for a line that is no Show line.
 std::optional<int> show_color(const std::vector<std::string>& tokens) {
     if (tokens.empty() || token_code(tokens.front()) != code::show) return std::nullopt;
-    const double v = common::val(common::mid_chars(tokens.front(), 6, 10));
+    const double v = common::val(script::read_field(tokens.front(), script::field::radar_show_colour));
     return static_cast<int>(std::clamp(v, 0.0, 16777215.0));
 }
 

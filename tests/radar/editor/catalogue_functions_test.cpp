@@ -454,6 +454,9 @@ TEST_F(CatalogueFunctionsTest, StoredTokensRenderByTheirFields) {
         {"2070A0", "均線趨勢( 0 )"},
         {"2080A-20", "EMA斜度( 20 )"},
         {"1900L03收盤價" + std::string(15, ' ') + "01", "載入陣列[ _收盤價 , 收盤價 -> 陣列1 ]"},
+        // A damaged value beyond every whole number shows as stored.
+        {"19701001250" + std::string(11, '9'), "陣列填值( 陣列1 , 1 ~ 250 , 填入 99999999999 )"},
+        {"19501L9049019999901", "陣列平移( 陣列1 , 向左位移 Vd , 空位補 9019999901 )"},
     };
     for (const auto& [token, display] : cases) {
         std::string t = token;
