@@ -308,6 +308,19 @@ std::optional<double> Rows::number(int index) const {
     return d;
 }
 
+int Rows::reals(int first, int count, double* out) const {
+    if (count <= 0) return -1;
+    check_row(first);
+    check_row(first + count - 1);
+    int null_at = -1;
+    for (int i = 0; i < count; ++i) {
+        const double d = sqlite3_column_double(stmt_, first + i);
+        out[i] = d;
+        if (d == 0 && null_at < 0 && sqlite3_column_type(stmt_, first + i) == SQLITE_NULL) null_at = first + i;
+    }
+    return null_at;
+}
+
 std::int64_t Rows::integer(int index) const {
     check_row(index);
     switch (sqlite3_column_type(stmt_, index)) {

@@ -75,6 +75,11 @@ public:
     std::optional<double> number(int index) const;
     std::int64_t integer(int index) const;  // null reads as 0; fractions round half to even
     Value get(int index) const;
+    // Cells first .. first + count - 1 as real() reads them, into out[0 ..
+    // count - 1]; returns the position of the first null among them, or -1
+    // when none is null. One SQLite call per cell (two for a 0): the reader
+    // of many number columns a row.
+    int reals(int first, int count, double* out) const;
 
     bool is_null(std::string_view name) const { return is_null(column(name)); }
     std::string text(std::string_view name) const { return text(column(name)); }
