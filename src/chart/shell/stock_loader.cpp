@@ -152,14 +152,11 @@ bool is_stock_code(std::string_view code) {
 
 namespace {
 
-// The cells that must hold numbers come last, in one run (kNumberColumns
-// from kFirstNumber), read in one call a row.
-constexpr const char* kDayColumns =
-    "stk_date, stk_mark, stk_num, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln, "
-    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
-    "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
-constexpr int kFirstNumber = 3;
-constexpr int kNumberColumns = 20;
+// The columns read, the twenty cells that must hold numbers apart.
+constexpr const char* kDayHead = "stk_date, stk_mark, stk_num";
+constexpr const char* kNumberNames =
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln, f_diff, t_diff, s_diff, m_diff, ts_today_qty, "
+    "ch_today_qty, f_total, b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
 
 void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
     const std::string key = key_of_day_number(t[0]);
@@ -227,18 +224,19 @@ void read_comb(const std::string& code, StockLoad& out) {
 }  // namespace
 
 void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key) {
-    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
-                               " where stk_date > '800101' and stk_date >= ? order by stk_date",
-                           {from_key});
+    db::NumberRows day(
+        user, kDayHead, kNumberNames,
+        "from " + db::quote_name(code) + " where stk_date > '800101' and stk_date >= ? order by stk_date", {from_key});
+    const db::Rows& rows = day.rows();
     DayRow r;
-    std::array<double, kNumberColumns> v{};
-    while (rows.next()) {
+    while (day.next()) {
         r.stk_date = rows.text_view(0);
         r.ex_rights = rows.text_view(1) == "X";
         r.stk_num = rows.number(2);
-        const int null_at = rows.reals(kFirstNumber, kNumberColumns, v.data());
-        if (null_at >= 0)
-            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(null_at) + " 沒有數值）");
+        if (day.null_at() >= 0)
+            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + day.number_name(day.null_at()) +
+                                 " 沒有數值）");
+        const double* v = day.cells();
         r.stk_o = v[0];
         r.stk_h = v[1];
         r.stk_l = v[2];

@@ -1,7 +1,6 @@
 #include "strategy/eval/stock_rows.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <unordered_map>
 
@@ -15,14 +14,13 @@ namespace strategy::eval {
 
 namespace {
 
-// The day columns: the date, then the number cells in one run from column 1,
-// read in one call a row: the six prices, then with the chips the chip store
-// columns (in kChipOfColumn's order) and the big orders' two sides; the limit
-// state last.
-constexpr const char* kDayColumns = "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty";
+// The number columns of the day rows: the six prices, then with the chips
+// the chip store columns (in kChipOfColumn's order) and the big orders' two
+// sides. The date is read apart, and with the chips the limit state.
+constexpr const char* kPriceColumns = "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty";
 constexpr const char* kChipColumns =
-    ", stk_amt, f_diff, t_diff, s_diff, f_baln, t_baln, s_baln, in_qty, out_qty, ts_today_qty, ch_today_qty,"
-    " ts_ch_baln, stk_brate, f_total, f_rate, b_buy, b_sale, stk_ud";
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln, t_baln, s_baln, in_qty,"
+    " out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, b_buy, b_sale";
 
 // Chip store columns of the number cells 6 onward, in query order; the
 // limit state and the big orders are read apart.
@@ -30,8 +28,6 @@ constexpr int kChipOfColumn[] = {chip::amount,     chip::f_diff,    chip::t_diff
                                  chip::t_baln,     chip::s_baln,    chip::in_qty, chip::out_qty, chip::margin,
                                  chip::short_sale, chip::day_trade, chip::per,    chip::f_total, chip::f_rate};
 constexpr int kChipCells = static_cast<int>(std::size(kChipOfColumn));
-constexpr int kNumberCells = 6 + kChipCells + 2;
-constexpr int kLimitColumn = 1 + kNumberCells;
 
 float real_of(const db::Rows& r, int c) { return static_cast<float>(r.real(c)); }
 
@@ -58,19 +54,18 @@ void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
     db::Params params;
     const std::string where = date_bounds(req, params);
     params.emplace_back(limit);
-    db::Rows r = c.query(std::string(kDayColumns) + (req.chips ? kChipColumns : "") + " from " + db::quote_name(code) +
-                             where + " order by stk_date desc limit ?",
-                         params);
+    db::NumberRows day(c, req.chips ? "stk_date, stk_ud" : "stk_date", req.chips ? kChipColumns : kPriceColumns,
+                       "from " + db::quote_name(code) + where + " order by stk_date desc limit ?", params);
+    const db::Rows& r = day.rows();
     // The dates, for the turnover rates only.
     const bool with_turnover = req.chips && req.turnover;
     std::vector<std::string> keys;
-    std::array<double, kNumberCells> v{};
-    while (r.next()) {
+    while (day.next()) {
         ind::Bar b;
         const std::string_view key = r.text_view(0);
         if (with_turnover) keys.emplace_back(key);
         b.date = common::date_number_from_key(key).value_or(0);
-        r.reals(1, req.chips ? kNumberCells : 6, v.data());
+        const double* v = day.cells();
         b.open = static_cast<float>(v[0]);
         b.high = static_cast<float>(v[1]);
         b.low = static_cast<float>(v[2]);
@@ -81,8 +76,8 @@ void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
         if (!req.chips) continue;
         ChipCells cells{};
         for (int i = 0; i < kChipCells; ++i)
-            cells[static_cast<std::size_t>(kChipOfColumn[i])] = static_cast<float>(v[static_cast<std::size_t>(6 + i)]);
-        cells[chip::limit] = static_cast<float>(common::val(r.text_view(kLimitColumn)));
+            cells[static_cast<std::size_t>(kChipOfColumn[i])] = static_cast<float>(v[6 + i]);
+        cells[chip::limit] = static_cast<float>(common::val(r.text_view(1)));
         cells[chip::big_order] = static_cast<float>(common::single(v[6 + kChipCells] - v[7 + kChipCells]));
         out.chips.push_back(cells);
     }
@@ -110,21 +105,23 @@ void read_minutes(std::string_view code, const RowRequest& req, StockRows& out) 
     db::Params params;
     const std::string where = date_bounds(req, params);
     params.emplace_back(limit);
-    db::Rows r = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
-                             where + " order by stk_date desc, stk_hhmm desc limit ?",
-                         params);
-    while (r.next()) {
+    db::NumberRows five(c, "stk_date, stk_hhmm", "stk_o, stk_h, stk_l, stk_c, qty",
+                        "from " + db::quote_name(code) + where + " order by stk_date desc, stk_hhmm desc limit ?",
+                        params);
+    const db::Rows& r = five.rows();
+    while (five.next()) {
         // The table names a slot by its start; the language by its end.
         const auto slot = common::slot_from_start_hhmm(r.text_view(1));
         if (!slot) continue;
         ind::Bar b;
         b.date = common::date_number_from_key(r.text_view(0)).value_or(0);
         b.hhmm = static_cast<int16_t>(common::val(common::slot_end_hhmm(*slot)));
-        b.open = real_of(r, 2);
-        b.high = real_of(r, 3);
-        b.low = real_of(r, 4);
-        b.close = real_of(r, 5);
-        b.volume = real_of(r, 6);
+        const double* v = five.cells();
+        b.open = static_cast<float>(v[0]);
+        b.high = static_cast<float>(v[1]);
+        b.low = static_cast<float>(v[2]);
+        b.close = static_cast<float>(v[3]);
+        b.volume = static_cast<float>(v[4]);
         out.five.append(b);
     }
     ind::reverse_bars(out.five);
