@@ -152,10 +152,11 @@ bool is_stock_code(std::string_view code) {
 
 namespace {
 
-constexpr const char* kDayColumns =
-    "stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_mark, stk_num, ts_ch_baln, "
-    "f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, "
-    "b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
+// The columns read, the twenty cells that must hold numbers apart.
+constexpr const char* kDayHead = "stk_date, stk_mark, stk_num";
+constexpr const char* kNumberNames =
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln, f_diff, t_diff, s_diff, m_diff, ts_today_qty, "
+    "ch_today_qty, f_total, b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
 
 void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
     const std::string key = key_of_day_number(t[0]);
@@ -223,40 +224,39 @@ void read_comb(const std::string& code, StockLoad& out) {
 }  // namespace
 
 void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key) {
-    auto rows = user.query(std::string("select ") + kDayColumns + " from " + db::quote_name(code) +
-                               " where stk_date > '800101' and stk_date >= ? order by stk_date",
-                           {from_key});
+    db::NumberRows day(
+        user, kDayHead, kNumberNames,
+        "from " + db::quote_name(code) + " where stk_date > '800101' and stk_date >= ? order by stk_date", {from_key});
+    const db::Rows& rows = day.rows();
     DayRow r;
-    // A value that must be a number (each cell is fetched once).
-    auto number = [&](int i) {
-        const std::optional<double> v = rows.number(i);
-        if (!v) throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + rows.column_name(i) + " 沒有數值）");
-        return *v;
-    };
-    while (rows.next()) {
+    while (day.next()) {
         r.stk_date = rows.text_view(0);
-        r.stk_o = number(1);
-        r.stk_h = number(2);
-        r.stk_l = number(3);
-        r.stk_c = number(4);
-        r.stk_diff = number(5);
-        r.stk_qty = number(6);
-        r.ex_rights = rows.text_view(7) == "X";
-        r.stk_num = rows.number(8);
-        r.ts_ch_baln = number(9);
-        r.f_diff = number(10);
-        r.t_diff = number(11);
-        r.s_diff = number(12);
-        r.m_diff = number(13);
-        r.ts_today_qty = number(14);
-        r.ch_today_qty = number(15);
-        r.f_total = number(16);
-        r.b_buy = number(17);
-        r.b_sale = number(18);
-        r.n_buy = number(19);
-        r.n_sale = number(20);
-        r.out_qty = number(21);
-        r.in_qty = number(22);
+        r.ex_rights = rows.text_view(1) == "X";
+        r.stk_num = rows.number(2);
+        if (day.null_at() >= 0)
+            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + day.number_name(day.null_at()) +
+                                 " 沒有數值）");
+        const double* v = day.cells();
+        r.stk_o = v[0];
+        r.stk_h = v[1];
+        r.stk_l = v[2];
+        r.stk_c = v[3];
+        r.stk_diff = v[4];
+        r.stk_qty = v[5];
+        r.ts_ch_baln = v[6];
+        r.f_diff = v[7];
+        r.t_diff = v[8];
+        r.s_diff = v[9];
+        r.m_diff = v[10];
+        r.ts_today_qty = v[11];
+        r.ch_today_qty = v[12];
+        r.f_total = v[13];
+        r.b_buy = v[14];
+        r.b_sale = v[15];
+        r.n_buy = v[16];
+        r.n_sale = v[17];
+        r.out_qty = v[18];
+        r.in_qty = v[19];
         builder.add(r);
     }
 }

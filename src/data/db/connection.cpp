@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <map>
@@ -70,22 +71,25 @@ bool same_name(std::string_view a, std::string_view b) {
     return true;
 }
 
-void bind_all(sqlite3* db, sqlite3_stmt* stmt, const Params& p, std::string_view sql) {
-    const int wanted = sqlite3_bind_parameter_count(stmt);
+// Binds p to the statement's parameters in order, passing over parameter
+// `skip` (1-based; 0: none), which the caller binds.
+void bind_all(sqlite3* db, sqlite3_stmt* stmt, const Params& p, std::string_view sql, int skip = 0) {
+    const int wanted = sqlite3_bind_parameter_count(stmt) - (skip > 0 ? 1 : 0);
     if (wanted != static_cast<int>(p.size())) {
         throw Error("statement takes " + std::to_string(wanted) + " parameters, " + std::to_string(p.size()) +
                     " given: " + sql_excerpt(sql));
     }
     for (int i = 0; i < wanted; ++i) {
         const Value& v = p[static_cast<std::size_t>(i)];
+        const int at = skip > 0 && i + 1 >= skip ? i + 2 : i + 1;
         int rc = SQLITE_OK;
         switch (v.type()) {
-        case Value::Kind::null: rc = sqlite3_bind_null(stmt, i + 1); break;
-        case Value::Kind::integer: rc = sqlite3_bind_int64(stmt, i + 1, v.as_integer()); break;
-        case Value::Kind::real: rc = sqlite3_bind_double(stmt, i + 1, v.as_real()); break;
+        case Value::Kind::null: rc = sqlite3_bind_null(stmt, at); break;
+        case Value::Kind::integer: rc = sqlite3_bind_int64(stmt, at, v.as_integer()); break;
+        case Value::Kind::real: rc = sqlite3_bind_double(stmt, at, v.as_real()); break;
         case Value::Kind::text: {
             const std::string s = v.as_text();
-            rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(stmt, at, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             break;
         }
         }
@@ -101,9 +105,44 @@ std::int64_t round_half_even(double d) {
     return static_cast<std::int64_t>(r);
 }
 
+// The SQL function through which NumberRows reads a row's number cells:
+// numbers_into(:number_run, a, b, ...) stores a, b, ... into the run bound to
+// its first argument and returns the count of its calls.
+constexpr const char* kNumbersFunction = "tovek_numbers_into";
+constexpr const char* kNumberRunParam = ":tovek_number_run";
+constexpr const char* kNumberRunType = "tovek-number-run";
+
 }  // namespace
 
 namespace detail {
+
+struct NumberRun {
+    std::vector<double>* cells = nullptr;
+    int null_at = -1;
+    std::int64_t calls = 0;
+};
+
+namespace {
+
+void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    auto* run = argc > 0 ? static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType)) : nullptr;
+    if (run == nullptr || static_cast<std::size_t>(argc - 1) != run->cells->size()) {
+        sqlite3_result_error(ctx, "number cells without their reader", -1);
+        return;
+    }
+    double* out = run->cells->data();
+    int null_at = -1;
+    for (int i = 1; i < argc; ++i) {
+        // The conversion of sqlite3_column_double(), as Rows::real() reads a cell.
+        const double d = sqlite3_value_double(argv[i]);
+        out[i - 1] = d;
+        if (d == 0 && null_at < 0 && sqlite3_value_type(argv[i]) == SQLITE_NULL) null_at = i - 1;
+    }
+    run->null_at = null_at;
+    sqlite3_result_int64(ctx, ++run->calls);
+}
+
+}  // namespace
 
 struct Handle {
     sqlite3* db = nullptr;
@@ -308,6 +347,19 @@ std::optional<double> Rows::number(int index) const {
     return d;
 }
 
+int Rows::reals(int first, int count, double* out) const {
+    if (count <= 0) return -1;
+    check_row(first);
+    check_row(first + count - 1);
+    int null_at = -1;
+    for (int i = 0; i < count; ++i) {
+        const double d = sqlite3_column_double(stmt_, first + i);
+        out[i] = d;
+        if (d == 0 && null_at < 0 && sqlite3_column_type(stmt_, first + i) == SQLITE_NULL) null_at = first + i;
+    }
+    return null_at;
+}
+
 std::int64_t Rows::integer(int index) const {
     check_row(index);
     switch (sqlite3_column_type(stmt_, index)) {
@@ -363,6 +415,65 @@ int Statement::run(const Params& p) {
     return sqlite3_changes(h_->db);
 }
 
+// ---------------------------------------------------------------- number rows
+
+namespace {
+
+std::vector<std::string> split_names(std::string_view list) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = std::min(list.find(',', start), list.size());
+        std::string_view name = list.substr(start, end - start);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+        while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back()))) name.remove_suffix(1);
+        out.emplace_back(name);
+        if (end >= list.size()) return out;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+NumberRows::NumberRows(Connection& c, std::string_view head, std::string_view numbers, std::string_view rest,
+                       const Params& p)
+    : c_(&c),
+      plain_sql_("select " + std::string(head) + ", " + std::string(numbers) + " " + std::string(rest)),
+      params_(p),
+      names_(split_names(numbers)),
+      cells_(names_.size()),
+      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_})),
+      rows_(c.query_with_run("select " + std::string(head) + ", " + kNumbersFunction + "(" + kNumberRunParam + ", " +
+                                 std::string(numbers) + ") " + std::string(rest),
+                             p, run_.get())) {}
+
+NumberRows::~NumberRows() = default;
+
+bool NumberRows::next() {
+    if (plain_) {
+        if (!rows_.next()) return false;
+        const int first = rows_.column_count() - count();
+        const int at = rows_.reals(first, count(), cells_.data());
+        null_at_ = at < 0 ? -1 : at - first;
+        return true;
+    }
+    if (!rows_.next()) return false;
+    const std::int64_t call = sqlite3_column_int64(rows_.stmt_, rows_.column_count() - 1);
+    if (first_ && run_->calls != 1) {
+        // SQLite worked out more rows than the first before handing it over
+        // (a sort that no index serves): the cells of the rows already passed
+        // are gone, so the query is read again with its columns written out.
+        first_ = false;
+        plain_ = true;
+        rows_ = c_->query(plain_sql_, params_);
+        return next();
+    }
+    first_ = false;
+    if (call != run_->calls) throw Error("number cells out of step with their row");
+    null_at_ = run_->null_at;
+    return true;
+}
+
 // ---------------------------------------------------------------- connection
 
 Connection Connection::open_file(const std::filesystem::path& file, OpenMode mode) {
@@ -389,6 +500,8 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
     install_sql_functions(raw);
+    sqlite3_create_function_v2(raw, kNumbersFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                               &detail::numbers_into, nullptr, nullptr, nullptr);
     return Connection(std::move(h));
 }
 
@@ -495,6 +608,18 @@ Rows Connection::query(std::string_view sql, const Params& p) {
     sqlite3_stmt* stmt = detail::prepare(h, sql);
     Rows r(h_, stmt);  // owns stmt from here on
     bind_all(h.db, stmt, p, sql);
+    return r;
+}
+
+Rows Connection::query_with_run(std::string_view sql, const Params& p, detail::NumberRun* run) {
+    auto& h = live();
+    sqlite3_stmt* stmt = detail::prepare(h, sql);
+    Rows r(h_, stmt);  // owns stmt from here on
+    const int at = sqlite3_bind_parameter_index(stmt, kNumberRunParam);
+    if (at == 0) throw Error("no number run in: " + sql_excerpt(sql));
+    bind_all(h.db, stmt, p, sql, at);
+    if (sqlite3_bind_pointer(stmt, at, run, kNumberRunType, nullptr) != SQLITE_OK)
+        throw Error(std::string("cannot bind parameter: ") + sqlite3_errmsg(h.db));
     return r;
 }
 

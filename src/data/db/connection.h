@@ -37,7 +37,10 @@ public:
 
 namespace detail {
 struct Handle;  // the open database; shared by the connection and its row sets
-}
+struct NumberRun;
+}  // namespace detail
+
+class Connection;
 
 // A forward-only walk over the result of one SELECT. Columns are read by name
 // (as the system reads them: any order, more columns than a reader uses,
@@ -75,6 +78,11 @@ public:
     std::optional<double> number(int index) const;
     std::int64_t integer(int index) const;  // null reads as 0; fractions round half to even
     Value get(int index) const;
+    // Cells first .. first + count - 1 as real() reads them, into out[0 ..
+    // count - 1]; returns the position of the first null among them, or -1
+    // when none is null. One SQLite call per cell (two for a 0): the reader
+    // of many number columns a row.
+    int reals(int first, int count, double* out) const;
 
     bool is_null(std::string_view name) const { return is_null(column(name)); }
     std::string text(std::string_view name) const { return text(column(name)); }
@@ -87,6 +95,7 @@ public:
 
 private:
     friend class Connection;
+    friend class NumberRows;
     Rows(std::shared_ptr<detail::Handle> h, sqlite3_stmt* stmt);
     void check_row(int index) const;
 
@@ -97,6 +106,45 @@ private:
     bool at_end_ = false;
     mutable std::vector<std::string> names_;  // filled on the first by-name lookup
     mutable std::string number_text_;         // text_view() of a number cell
+};
+
+// The rows of a query whose many number columns are read in one SQLite call
+// a row (the readers of thousands of day rows a window or a scan waits for):
+//   select <head>, <numbers> <rest>
+// `numbers` names the number columns, comma separated; each row gives the
+// head columns by position through rows() and the number cells, as
+// Rows::reals() reads them, through cells(). The rows, their order and every
+// cell are those of the query written out.
+class NumberRows {
+public:
+    NumberRows(Connection& c, std::string_view head, std::string_view numbers, std::string_view rest,
+               const Params& p = {});
+    NumberRows(const NumberRows&) = delete;
+    NumberRows& operator=(const NumberRows&) = delete;
+    ~NumberRows();
+
+    // Moves to the next row; false at the end.
+    bool next();
+    const Rows& rows() const { return rows_; }
+    int count() const { return static_cast<int>(cells_.size()); }
+    // The number cells of the current row, count() of them.
+    const double* cells() const { return cells_.data(); }
+    // The first null among them (0 .. count() - 1), or -1 when none is null.
+    int null_at() const { return null_at_; }
+    // The name of number column i as `numbers` gives it.
+    std::string number_name(int i) const { return names_.at(static_cast<std::size_t>(i)); }
+
+private:
+    Connection* c_;
+    std::string plain_sql_;
+    Params params_;
+    std::vector<std::string> names_;
+    std::vector<double> cells_;
+    int null_at_ = -1;
+    std::unique_ptr<detail::NumberRun> run_;  // the cells as SQLite hands them over
+    Rows rows_;
+    bool plain_ = false;  // read by Rows::reals() (see next())
+    bool first_ = true;
 };
 
 // A prepared statement that returns no rows, run many times with different
@@ -164,7 +212,9 @@ public:
     const std::filesystem::path& file() const;
 
 private:
+    friend class NumberRows;
     explicit Connection(std::shared_ptr<detail::Handle> h) : h_(std::move(h)) {}
+    Rows query_with_run(std::string_view sql, const Params& p, detail::NumberRun* run);
     detail::Handle& live() const;
     std::shared_ptr<detail::Handle> h_;
 };

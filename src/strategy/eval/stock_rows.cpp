@@ -14,16 +14,20 @@ namespace strategy::eval {
 
 namespace {
 
-constexpr const char* kDayColumns =
-    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln,"
-    " t_baln, s_baln, in_qty, out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, stk_ud,"
-    " b_buy, b_sale from ";
+// The number columns of the day rows: the six prices, then with the chips
+// the chip store columns (in kChipOfColumn's order) and the big orders' two
+// sides. The date is read apart, and with the chips the limit state.
+constexpr const char* kPriceColumns = "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty";
+constexpr const char* kChipColumns =
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln, t_baln, s_baln, in_qty,"
+    " out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, b_buy, b_sale";
 
-// Chip store columns of the query's columns 7 onward, in query order; the
+// Chip store columns of the number cells 6 onward, in query order; the
 // limit state and the big orders are read apart.
 constexpr int kChipOfColumn[] = {chip::amount,     chip::f_diff,    chip::t_diff, chip::s_diff,  chip::f_baln,
                                  chip::t_baln,     chip::s_baln,    chip::in_qty, chip::out_qty, chip::margin,
                                  chip::short_sale, chip::day_trade, chip::per,    chip::f_total, chip::f_rate};
+constexpr int kChipCells = static_cast<int>(std::size(kChipOfColumn));
 
 float real_of(const db::Rows& r, int c) { return static_cast<float>(r.real(c)); }
 
@@ -44,37 +48,42 @@ std::string date_bounds(const RowRequest& req, db::Params& params) {
 
 void read_days(std::string_view code, const RowRequest& req, StockRows& out) {
     const int limit = std::clamp(req.day_rows, 0, kMaxSourceRows);
-    if (limit == 0 || !db::stk_table_exists(code)) return;
+    if (limit == 0 || !db::is_valid_name(code)) return;
     db::Connection c = db::open_db(db::Database::user);
+    if (!c.table_exists(code)) return;
     db::Params params;
     const std::string where = date_bounds(req, params);
     params.emplace_back(limit);
-    db::Rows r =
-        c.query(std::string(kDayColumns) + db::quote_name(code) + where + " order by stk_date desc limit ?", params);
+    db::NumberRows day(c, req.chips ? "stk_date, stk_ud" : "stk_date", req.chips ? kChipColumns : kPriceColumns,
+                       "from " + db::quote_name(code) + where + " order by stk_date desc limit ?", params);
+    const db::Rows& r = day.rows();
+    // The dates, for the turnover rates only.
+    const bool with_turnover = req.chips && req.turnover;
     std::vector<std::string> keys;
-    while (r.next()) {
+    while (day.next()) {
         ind::Bar b;
         const std::string_view key = r.text_view(0);
-        keys.emplace_back(key);
+        if (with_turnover) keys.emplace_back(key);
         b.date = common::date_number_from_key(key).value_or(0);
-        b.open = real_of(r, 1);
-        b.high = real_of(r, 2);
-        b.low = real_of(r, 3);
-        b.close = real_of(r, 4);
-        b.change = real_of(r, 5);
-        b.volume = real_of(r, 6);
+        const double* v = day.cells();
+        b.open = static_cast<float>(v[0]);
+        b.high = static_cast<float>(v[1]);
+        b.low = static_cast<float>(v[2]);
+        b.close = static_cast<float>(v[3]);
+        b.change = static_cast<float>(v[4]);
+        b.volume = static_cast<float>(v[5]);
         out.day.append(b);
         if (!req.chips) continue;
         ChipCells cells{};
-        for (int i = 0; i < static_cast<int>(std::size(kChipOfColumn)); ++i)
-            cells[static_cast<std::size_t>(kChipOfColumn[i])] = real_of(r, 7 + i);
-        cells[chip::limit] = static_cast<float>(common::val(r.text_view(22)));
-        cells[chip::big_order] = static_cast<float>(common::single(r.real(23) - r.real(24)));
+        for (int i = 0; i < kChipCells; ++i)
+            cells[static_cast<std::size_t>(kChipOfColumn[i])] = static_cast<float>(v[6 + i]);
+        cells[chip::limit] = static_cast<float>(common::val(r.text_view(1)));
+        cells[chip::big_order] = static_cast<float>(common::single(v[6 + kChipCells] - v[7 + kChipCells]));
         out.chips.push_back(cells);
     }
     ind::reverse_bars(out.day);
     std::reverse(out.chips.begin(), out.chips.end());
-    if (!req.chips || !req.turnover || keys.empty()) return;
+    if (!with_turnover || keys.empty()) return;
 
     // The turnover rate of each day, kept with the screening flags.
     std::unordered_map<std::string, float> rates;
@@ -96,21 +105,23 @@ void read_minutes(std::string_view code, const RowRequest& req, StockRows& out) 
     db::Params params;
     const std::string where = date_bounds(req, params);
     params.emplace_back(limit);
-    db::Rows r = c.query("select stk_date, stk_hhmm, stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
-                             where + " order by stk_date desc, stk_hhmm desc limit ?",
-                         params);
-    while (r.next()) {
+    db::NumberRows five(c, "stk_date, stk_hhmm", "stk_o, stk_h, stk_l, stk_c, qty",
+                        "from " + db::quote_name(code) + where + " order by stk_date desc, stk_hhmm desc limit ?",
+                        params);
+    const db::Rows& r = five.rows();
+    while (five.next()) {
         // The table names a slot by its start; the language by its end.
         const auto slot = common::slot_from_start_hhmm(r.text_view(1));
         if (!slot) continue;
         ind::Bar b;
         b.date = common::date_number_from_key(r.text_view(0)).value_or(0);
         b.hhmm = static_cast<int16_t>(common::val(common::slot_end_hhmm(*slot)));
-        b.open = real_of(r, 2);
-        b.high = real_of(r, 3);
-        b.low = real_of(r, 4);
-        b.close = real_of(r, 5);
-        b.volume = real_of(r, 6);
+        const double* v = five.cells();
+        b.open = static_cast<float>(v[0]);
+        b.high = static_cast<float>(v[1]);
+        b.low = static_cast<float>(v[2]);
+        b.close = static_cast<float>(v[3]);
+        b.volume = static_cast<float>(v[4]);
         out.five.append(b);
     }
     ind::reverse_bars(out.five);

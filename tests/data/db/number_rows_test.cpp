@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "support/data_folder.h"
+
+namespace {
+
+using db::Database;
+
+// One row as a reader sees it: the head cells' texts, the number cells'
+// bits and the first null among them.
+struct Row {
+    std::vector<std::string> head;
+    std::vector<std::uint64_t> bits;
+    int null_at = -1;
+    bool operator==(const Row&) const = default;
+};
+
+std::uint64_t bits_of(double d) {
+    std::uint64_t b = 0;
+    std::memcpy(&b, &d, sizeof b);
+    return b;
+}
+
+// The query written out, each number cell read by Rows::real().
+std::vector<Row> read_plain(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
+                            const std::string& rest, const db::Params& p) {
+    std::vector<Row> out;
+    auto r = c.query("select " + head + ", " + numbers + " " + rest, p);
+    while (r.next()) {
+        Row row;
+        for (int i = 0; i < heads; ++i) row.head.push_back(r.text(i));
+        for (int i = heads; i < r.column_count(); ++i) {
+            row.bits.push_back(bits_of(r.real(i)));
+            if (row.null_at < 0 && r.is_null(i)) row.null_at = i - heads;
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+std::vector<Row> read_numbers(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
+                              const std::string& rest, const db::Params& p) {
+    std::vector<Row> out;
+    db::NumberRows r(c, head, numbers, rest, p);
+    while (r.next()) {
+        Row row;
+        for (int i = 0; i < heads; ++i) row.head.push_back(r.rows().text(i));
+        for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
+        row.null_at = r.null_at();
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
+    test_support::DataFolder f;
+    auto c = f.open(Database::comb);
+    c.exec("create table t (k text primary key, a real, b real, c text, d)");
+    c.exec("create table empty (k text primary key, a real, b real, c text, d)");
+    c.exec(
+        "insert into t values ('941227', 12.5, 7, '3.25abc', x'31'), ('941228', null, 0, 'abc', 1e300),"
+        " ('941229', 0, null, null, -0.0), ('A70625', -3, '42', '', 9007199254740993),"
+        " ('A70626', 1.0e-7, 2.5, ' 8 ', 'x'), ('800101', 1, 2, '3', 4)");
+
+    const std::string numbers = "a, b, c, d";
+    struct Case {
+        const char* what;
+        std::string head, rest;
+        db::Params params;
+        std::size_t rows;
+    };
+    const std::vector<Case> cases{
+        {"date order by the key's index", "k", "from t where k > '800101' and k >= ? order by k", {""}, 5},
+        {"newest first, limited", "k, c", "from t where k <> ? order by k desc limit ?", {"941229", 3}, 3},
+        {"a sort no index serves", "k", "from t order by b, k", {}, 6},
+        {"one row sorted", "k", "from t where k = ? order by b", {"941228"}, 1},
+        {"no row", "k", "from t where k > ? order by k", {"Z"}, 0},
+        {"an empty table", "k", "from empty order by k", {}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int heads = k.head == "k" ? 1 : 2;
+        const auto plain = read_plain(c, heads, k.head, numbers, k.rest, k.params);
+        const auto fast = read_numbers(c, heads, k.head, numbers, k.rest, k.params);
+        EXPECT_EQ(plain.size(), k.rows);
+        EXPECT_EQ(fast, plain);
+    }
+
+    // The nulls are found where they are, texts read as their leading number.
+    const auto rows = read_numbers(c, 1, "k", numbers, "from t order by k", {});
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[2].head[0], "941228");
+    EXPECT_EQ(rows[2].null_at, 0);
+    EXPECT_EQ(rows[3].null_at, 1);
+    EXPECT_EQ(rows[1].null_at, -1);
+    EXPECT_EQ(rows[1].bits[2], bits_of(3.25));
+}
+
+TEST(NumberRows, NamesAndParametersAreChecked) {
+    test_support::DataFolder f;
+    auto c = f.open(Database::comb);
+    c.exec("create table t (k text primary key, a real)");
+    c.exec("insert into t values ('1', null)");
+    db::NumberRows r(c, "k", " a ,a", "from t where k = ?", {"1"});
+    EXPECT_EQ(r.count(), 2);
+    EXPECT_EQ(r.number_name(0), "a");
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.null_at(), 0);
+    EXPECT_FALSE(r.next());
+    EXPECT_THROW(db::NumberRows(c, "k", "a", "from t where k = ?", {}), db::Error);
+    EXPECT_THROW(db::NumberRows(c, "k", "missing", "from t", {}), db::Error);
+}
+
+}  // namespace
