@@ -247,7 +247,7 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
             copy_lines(st, out1, out2, -1);
         }
         return;
-    case 35: load_history(st, common::trim(token_field(token, 8, 18)), out1); return;
+    case 35: load_history(st, common::trim(script::read_field(token, script::field::history_source)), out1); return;
     default:
         if ((option >= 5 && option <= 19) || option == 34) load_chip_series(st, bars, p, option, out1);
         return;
