@@ -33,9 +33,10 @@ int output_field(std::string_view token, const script::FieldSpec& spec) {
     return f.empty() ? -1 : array_field(token, spec);
 }
 
-// A plain three-digit parameter of the load's source.
+// A plain three-digit parameter of the load's trimmed source, at `pos`
+// within it (after its two-digit kind).
 int source_param(std::string_view source, int pos) {
-    return to_integer(common::val(token_field(source, static_cast<std::size_t>(pos), 3)));
+    return to_integer(common::val(common::mid_chars(source, static_cast<std::size_t>(pos), 3)));
 }
 
 void copy_column(EvalState& st, int out, std::span<const float> column) {

@@ -34,22 +34,17 @@ constexpr std::array<DataItem, 29> kDataItems{{
     {57, "漲停未鎖"},     {58, "漲停未鎖"},     {91, "進出貨增減幅"},   {92, "進出貨位階"},
 }};
 
-// A parameter field of an indicator token: start character and width.
-struct Field {
-    int start;
-    int width;
-};
-
 // Indicator functions. `custom`: the token names custom variables in its
 // "[" list (bars-ago first, then the fields in order).
 struct Indicator {
     int code;
     const char* name;
-    std::array<Field, 4> fields;
+    std::array<script::FieldSpec, 4> fields;
     int field_count;
     bool custom;
 };
-constexpr Field f6{6, 3}, f9{9, 3}, f12{12, 3}, f15{15, 3};
+constexpr script::FieldSpec f6 = script::field::length, f9 = script::field::second_length,
+                            f12 = script::field::third_length, f15 = script::field::fourth_length;
 constexpr std::array<Indicator, 35> kIndicators{{
     {59, "均量( ", {f6}, 1, true},
     {60, "均價( ", {f6}, 1, true},
@@ -83,8 +78,8 @@ constexpr std::array<Indicator, 35> kIndicators{{
     {88, "-DI位階( ", {f6, f9}, 2, true},
     {89, "CCI( ", {f6}, 1, true},
     {90, "CCI位階( ", {f6, f9}, 2, true},
-    {93, "SAR回補價( ", {f6, Field{9, 4}, Field{13, 4}}, 3, true},
-    {94, "SAR賣出價( ", {f6, Field{9, 4}, Field{13, 4}}, 3, true},
+    {93, "SAR回補價( ", {f6, script::field::sar_step, script::field::sar_max}, 3, true},
+    {94, "SAR賣出價( ", {f6, script::field::sar_step, script::field::sar_max}, 3, true},
     {95, "BIAS位階( ", {f6, f9}, 2, true},
 }};
 
@@ -172,7 +167,7 @@ std::string indicator_name(std::string_view token, const Indicator& ind) {
 
 // A numeric field shows its value: a whole number for 3-character fields,
 // the shortest decimal form for the 4-character factors of SAR.
-std::string indicator_field_text(std::string_view text, const Field& f) {
+std::string indicator_field_text(std::string_view text, const script::FieldSpec& f) {
     if (!common::is_numeric(text)) return common::trim(text);
     if (f.width != 3) return common::number_text(common::val(text));
     const auto n = field_whole_number(text);
@@ -190,8 +185,8 @@ std::string render_indicator(std::string_view token, const Indicator& ind) {
     // A field never reaches into the name list, even in a token cut short.
     const std::string fixed = fixed_part(token);
     for (int i = 0; i < ind.field_count; ++i) {
-        const Field& f = ind.fields[static_cast<std::size_t>(i)];
-        const std::string value = field(fixed, f.start, f.width);
+        const script::FieldSpec& f = ind.fields[static_cast<std::size_t>(i)];
+        const std::string value = script::read_field(fixed, f);
         if (ind.custom && value.starts_with('#')) text += name_at(custom, k++) + "#";
         else text += indicator_field_text(value, f);
         text += i + 1 < ind.field_count ? " , " : " )";
