@@ -10,44 +10,18 @@ namespace {
 
 // Field layouts.
 constexpr FieldSpec kGoto[]{field::goto_target, field::goto_shown};
-constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::params};
+constexpr FieldSpec kShow[]{field::show_side, field::show_marker, field::show_mark, field::show_colour, field::params};
 constexpr FieldSpec kNumber[]{field::number};
 constexpr FieldSpec kVariable[]{field::variable};
-constexpr FieldSpec kRound[]{field::variable, field::decimals};
+constexpr FieldSpec kRound[]{field::variable, field::decimals, field::round_name, field::round_name_shown};
 constexpr FieldSpec kVariableAndParams[]{field::variable, field::slash_params};
 constexpr FieldSpec kVariableList[]{field::variable_list};
 constexpr FieldSpec kTerm[]{field::bars_ago, field::period, field::term_params};
-constexpr FieldSpec kLength[]{field::bars_ago, field::period, field::term_params, field::length};
-constexpr FieldSpec kTwoLengths[]{field::bars_ago, field::period, field::term_params, field::length,
-                                  field::second_length};
-constexpr FieldSpec kThreeLengths[]{field::bars_ago, field::period,        field::term_params,
-                                    field::length,   field::second_length, field::third_length};
-constexpr FieldSpec kFourLengths[]{field::bars_ago,      field::period,       field::term_params,  field::length,
-                                   field::second_length, field::third_length, field::fourth_length};
-constexpr FieldSpec kSar[]{field::bars_ago, field::period,   field::term_params,
-                           field::length,   field::sar_step, field::sar_max};
-constexpr FieldSpec kInstitutionNet[]{field::investor, field::investor_days, field::investor_days_shown};
-constexpr FieldSpec kConcentration[]{field::bars_ago, field::period, field::term_params, field::concentration_depth};
-constexpr FieldSpec kBarDistance[]{field::bars_ago, field::period, field::term_params, field::first_bar_variable,
-                                   field::second_bar_variable};
-constexpr FieldSpec kRankedRange[]{field::bars_ago,          field::period,     field::term_params,
-                                   field::rank_first,        field::rank_last,  field::rank_compare,
-                                   field::rank_bound,        field::rank_join,  field::second_rank_compare,
-                                   field::second_rank_bound, field::rank_order, field::rank_count};
-constexpr FieldSpec kSupportLines[]{field::bars_ago,    field::period,    field::term_params,
-                                    field::short_lines, field::mid_lines, field::long_lines};
-constexpr FieldSpec kFundamentalName[]{field::bars_ago, field::period, field::term_params, field::fundamental_name};
-constexpr FieldSpec kMoneyFlow[]{field::bars_ago, field::period, field::term_params, field::mfi_kind,
-                                 field::mfi_length};
 constexpr FieldSpec kRadarShow[]{field::show_side, field::show_marker, field::radar_show_colour, field::params};
 constexpr FieldSpec kRadarAverage[]{field::bars_ago, field::period, field::term_params, field::average_length};
 constexpr FieldSpec kRadarTangle[]{field::bars_ago,     field::period,       field::term_params,
                                    field::ema_flag,     field::tangle_first, field::tangle_second,
                                    field::tangle_third, field::tangle_fourth};
-constexpr FieldSpec kEmaCross[]{field::bars_ago, field::period,        field::term_params,
-                                field::length,   field::second_length, field::ema_cross_flag};
-constexpr FieldSpec kEmaLength[]{field::bars_ago, field::period, field::term_params, field::length, field::ema_flag};
-constexpr FieldSpec kDrawingTerm[]{field::bars_ago, field::period, field::term_params, field::text_params};
 constexpr FieldSpec kParams[]{field::params};
 constexpr FieldSpec kMarkedText[]{field::marked_text, field::literal_text};
 constexpr FieldSpec kCustomName[]{field::custom_name};
@@ -71,8 +45,55 @@ constexpr FieldSpec kArrayTurns[]{field::array, field::second_array, field::turn
                                   field::turn_width};
 constexpr FieldSpec kBlocks[]{field::bars_ago, field::period, field::block_distance, field::block_width};
 constexpr FieldSpec kLoadArray[]{field::bars_ago,      field::period,       field::load_source, field::first_output,
-                                 field::second_output, field::third_output, field::outputs};
+                                 field::second_output, field::third_output, field::outputs,     field::history_source};
 constexpr FieldSpec kSetCell[]{field::array, field::cell, field::array_value};
+constexpr FieldSpec kVariableOrName[]{field::variable, field::custom_name};
+constexpr FieldSpec kInstitutionNet[]{field::investor, field::investor_days, field::investor_days_shown};
+constexpr FieldSpec kEmaCross[]{field::bars_ago, field::period,        field::term_params,
+                                field::length,   field::second_length, field::ema_cross_flag};
+constexpr FieldSpec kSar[]{field::bars_ago, field::period,   field::term_params,
+                           field::length,   field::sar_step, field::sar_max};
+constexpr FieldSpec kShortText[]{field::params, field::short_text};
+constexpr FieldSpec kProgram[]{field::params, field::short_text, field::file_params};
+constexpr FieldSpec kTextParams[]{field::params, field::text_params};
+constexpr FieldSpec kReadFile[]{field::params, field::text_params, field::file_params};
+constexpr FieldSpec kFileParams[]{field::params, field::file_params};
+constexpr FieldSpec kClock[]{field::params, field::clock_option, field::clock_caption};
+constexpr FieldSpec kLength[]{field::bars_ago, field::period, field::term_params, field::length};
+constexpr FieldSpec kTwoLengths[]{field::bars_ago, field::period, field::term_params, field::length,
+                                  field::second_length};
+constexpr FieldSpec kThreeLengths[]{field::bars_ago, field::period,        field::term_params,
+                                    field::length,   field::second_length, field::third_length};
+constexpr FieldSpec kFourLengths[]{field::bars_ago,      field::period,       field::term_params,  field::length,
+                                   field::second_length, field::third_length, field::fourth_length};
+constexpr FieldSpec kConcentration[]{field::bars_ago, field::period, field::term_params, field::concentration_depth};
+constexpr FieldSpec kBarDistance[]{field::bars_ago, field::period, field::term_params, field::first_bar_variable,
+                                   field::second_bar_variable};
+constexpr FieldSpec kRankedRange[]{field::bars_ago,          field::period,     field::term_params,
+                                   field::rank_first,        field::rank_last,  field::rank_compare,
+                                   field::rank_bound,        field::rank_join,  field::second_rank_compare,
+                                   field::second_rank_bound, field::rank_order, field::rank_count};
+constexpr FieldSpec kSupportLines[]{field::bars_ago,    field::period,    field::term_params,
+                                    field::short_lines, field::mid_lines, field::long_lines};
+constexpr FieldSpec kFundamentalName[]{field::bars_ago, field::period, field::term_params, field::fundamental_name};
+constexpr FieldSpec kEmaLength[]{field::bars_ago, field::period, field::term_params, field::length, field::ema_flag};
+constexpr FieldSpec kMoneyFlow[]{field::bars_ago, field::period, field::term_params, field::mfi_kind,
+                                 field::mfi_length};
+constexpr FieldSpec kDrawingTerm[]{field::bars_ago, field::period, field::term_params, field::text_params};
+constexpr FieldSpec kLongParams[]{field::params, field::long_params};
+constexpr FieldSpec kShortParams[]{field::params, field::short_params};
+constexpr FieldSpec kNamedOffset[]{field::bars_ago, field::period, field::bars_ago_name};
+constexpr FieldSpec kPaneTitle[]{field::params, field::indicator_slot, field::indicator_title};
+constexpr FieldSpec kTextVariable[]{field::params, field::variable};
+constexpr FieldSpec kArgument[]{field::params, field::argument};
+constexpr FieldSpec kColour[]{field::params, field::colour};
+constexpr FieldSpec kSystemParameter[]{field::params, field::system_parameter};
+constexpr FieldSpec kPosition[]{field::params, field::text_params, field::long_params};
+constexpr FieldSpec kHistoryQuote[]{field::params, field::short_params, field::history_period};
+constexpr FieldSpec kHistoryVariable[]{field::params, field::history_ref};
+constexpr FieldSpec kIndicatorLine[]{field::bars_ago, field::indicator_line, field::bars_ago_name};
+constexpr FieldSpec kWave[]{field::params, field::short_params, field::text_params};
+constexpr FieldSpec kSound[]{field::params, field::short_text};
 constexpr std::span<const FieldSpec> kNone{};
 
 constexpr auto N = RadarPeriod::none, P = RadarPeriod::own, D = RadarPeriod::day_only;
@@ -110,7 +131,7 @@ constexpr CodeRow kRows[] = {
     {25,  25,  "number",          value,     value,     0,  y, n, y, N, kNumber},
     {26,  26,  "yes",             value,     value,     0,  y, n, y, N, kNone},
     {27,  27,  "no",              value,     value,     0,  y, n, y, N, kNone},
-    {28,  28,  "int",             value,     value,     0,  y, n, y, N, kVariable},
+    {28,  28,  "int",             value,     value,     0,  y, n, y, N, kVariableOrName},
     {29,  29,  "round",           value,     value,     0,  y, n, y, N, kRound},
     {30,  30,  "print",           statement, statement, 0,  n, n, n, N, kVariableAndParams},
     {31,  38,  "data item",       value,     value,     0,  y, n, y, P, kTerm},
@@ -141,11 +162,11 @@ constexpr CodeRow kRows[] = {
     {95,  95,  "indicator",       value,     value,     0,  y, n, y, P, kTwoLengths},
     {96,  96,  "max",             value,     value,     0,  y, n, y, N, kVariableList},
     {97,  97,  "min",             value,     value,     0,  y, n, y, N, kVariableList},
-    {98,  98,  "abs",             value,     value,     0,  y, n, y, N, kVariable},
+    {98,  98,  "abs",             value,     value,     0,  y, n, y, N, kVariableOrName},
     {99,  99,  "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
     {100, 111, "variable",        variable,  variable,  0,  n, n, n, N, kNone},
     {112, 113, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
-    {114, 114, "comment",         statement, line_end,  0,  n, n, n, N, kParams},
+    {114, 114, "comment",         statement, line_end,  0,  n, n, n, N, kShortText},
     {115, 115, "sub",             statement, line_end,  0,  n, n, n, N, kSubName},
     {116, 116, "end_sub",         statement, line_end,  0,  n, n, n, N, kNone},
     {117, 117, "gosub",           statement, line_end,  0,  n, n, n, N, kSubName},
@@ -155,12 +176,16 @@ constexpr CodeRow kRows[] = {
     {121, 121, "xor",             compare,   compare,   10, n, n, n, N, kNone},
     {122, 122, "exit_for",        statement, line_end,  0,  n, n, n, N, kNone},
     {123, 123, "exit_sub",        statement, line_end,  0,  n, n, n, N, kNone},
-    {124, 124, "input_box",       value,     line_end,  0,  y, n, n, N, kParams},
-    {125, 127, "outside action",  statement, line_end,  0,  n, n, n, N, kParams},
-    {128, 128, "function",        value,     line_end,  0,  y, n, n, N, kParams},
-    {129, 129, "delete_file",     statement, line_end,  0,  n, n, n, N, kParams},
-    {130, 131, "variable term",   value,     value,     0,  y, n, y, N, kVariable},
-    {132, 139, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {124, 124, "input_box",       value,     line_end,  0,  y, n, n, N, kShortText},
+    {125, 125, "outside action",  statement, line_end,  0,  n, n, n, N, kSound},
+    {126, 126, "outside action",  statement, line_end,  0,  n, n, n, N, kProgram},
+    {127, 127, "outside action",  statement, line_end,  0,  n, n, n, N, kTextParams},
+    {128, 128, "function",        value,     line_end,  0,  y, n, n, N, kReadFile},
+    {129, 129, "delete_file",     statement, line_end,  0,  n, n, n, N, kFileParams},
+    {130, 131, "variable term",   value,     value,     0,  y, n, y, N, kVariableOrName},
+    {132, 137, "function",        value,     line_end,  0,  y, n, n, N, kVariableOrName},
+    {138, 138, "function",        value,     line_end,  0,  y, n, n, N, kClock},
+    {139, 139, "function",        value,     line_end,  0,  y, n, n, N, kTextParams},
     {140, 149, "array",           array,     array,     0,  n, n, n, N, kNone},
     {150, 154, "indicator",       value,     value,     0,  y, n, y, P, kLength},
     {155, 155, "indicator",       value,     value,     0,  y, n, y, P, kTerm},
@@ -210,44 +235,64 @@ constexpr CodeRow kRows[] = {
     {209, 209, "indicator",       value,     value,     0,  y, n, y, P, kMoneyFlow},
     // A drawing statement of the strategy; the radar values it as a term.
     {210, 210, "straight_line",   statement, value,     0,  n, n, y, P, kDrawingTerm},
-    {211, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
-    {216, 218, "function",        value,     line_end,  0,  y, n, n, N, kParams},
-    {219, 222, "drawing",         statement, line_end,  0,  n, n, n, N, kParams},
+    {211, 214, "drawing",         statement, line_end,  0,  n, n, n, N, kTextParams},
+    {215, 215, "drawing",         statement, line_end,  0,  n, n, n, N, kLongParams},
+    {216, 216, "function",        value,     line_end,  0,  y, n, n, N, kFileParams},
+    {217, 218, "function",        value,     line_end,  0,  y, n, n, N, kNamedOffset},
+    {219, 219, "drawing",         statement, line_end,  0,  n, n, n, N, kTextParams},
+    {220, 220, "drawing",         statement, line_end,  0,  n, n, n, N, kLongParams},
+    {221, 221, "drawing",         statement, line_end,  0,  n, n, n, N, kPaneTitle},
+    {222, 222, "drawing",         statement, line_end,  0,  n, n, n, N, kLongParams},
     {223, 223, "text_literal",    variable,  line_end,  0,  n, n, n, N, kMarkedText},
-    {224, 224, "len",             value,     line_end,  0,  y, n, n, N, kParams},
-    {225, 227, "text function",   value,     line_end,  0,  n, y, n, N, kParams},
-    {228, 228, "instr",           value,     line_end,  0,  y, n, n, N, kParams},
-    {229, 231, "text function",   value,     line_end,  0,  n, y, n, N, kParams},
-    {232, 232, "cnum",            value,     line_end,  0,  y, n, n, N, kParams},
-    {233, 234, "key and delay",   statement, line_end,  0,  n, n, n, N, kParams},
-    {235, 237, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
-    {238, 238, "bar_counter",     variable,  line_end,  0,  y, n, n, N, kParams},
-    {239, 240, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
+    {224, 224, "len",             value,     line_end,  0,  y, n, n, N, kTextVariable},
+    {225, 227, "text function",   value,     line_end,  0,  n, y, n, N, kLongParams},
+    {228, 228, "instr",           value,     line_end,  0,  y, n, n, N, kLongParams},
+    {229, 229, "text function",   value,     line_end,  0,  n, y, n, N, kTextVariable},
+    {230, 231, "text function",   value,     line_end,  0,  n, y, n, N, kArgument},
+    {232, 232, "cnum",            value,     line_end,  0,  y, n, n, N, kArgument},
+    {233, 233, "key and delay",   statement, line_end,  0,  n, n, n, N, kLongParams},
+    {234, 234, "key and delay",   statement, line_end,  0,  n, n, n, N, kArgument},
+    {235, 237, "bar value",       value,     line_end,  0,  y, n, n, N, kNamedOffset},
+    {238, 238, "bar_counter",     variable,  line_end,  0,  y, n, n, N, kLongParams},
+    {239, 239, "bar value",       value,     line_end,  0,  y, n, n, N, kParams},
+    {240, 240, "bar value",       value,     line_end,  0,  y, n, n, N, kLongParams},
     {241, 241, "set_array_cell",  statement, line_end,  0,  n, n, n, N, kSetCell},
-    {242, 242, "position",        value,     line_end,  0,  y, n, n, N, kParams},
-    {243, 245, "colour",          statement, line_end,  0,  n, n, n, N, kParams},
-    {246, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kParams},
-    {250, 250, "trade_signal",    statement, line_end,  0,  n, n, n, N, kParams},
-    {251, 251, "indicator",       value,     line_end,  0,  y, n, n, N, kParams},
+    {242, 242, "position",        value,     line_end,  0,  y, n, n, N, kPosition},
+    {243, 243, "colour",          statement, line_end,  0,  n, n, n, N, kLongParams},
+    {244, 244, "colour",          statement, line_end,  0,  n, n, n, N, kColour},
+    {245, 245, "colour",          statement, line_end,  0,  n, n, n, N, kTextParams},
+    {246, 246, "cross state",     value,     line_end,  0,  y, n, n, N, kTwoLengths},
+    {247, 247, "cross state",     value,     line_end,  0,  y, n, n, N, kLength},
+    {248, 248, "cross state",     value,     line_end,  0,  y, n, n, N, kThreeLengths},
+    {249, 249, "cross state",     value,     line_end,  0,  y, n, n, N, kTwoLengths},
+    {250, 250, "trade_signal",    statement, line_end,  0,  n, n, n, N, kShortParams},
+    {251, 251, "indicator",       value,     line_end,  0,  y, n, n, N, kEmaLength},
     {252, 252, "kd_j",            value,     value,     0,  y, n, y, P, kLength},
-    {253, 257, "function",        value,     line_end,  0,  y, n, n, N, kParams},
-    {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kParams},
-    {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kParams},
+    {253, 253, "function",        value,     line_end,  0,  y, n, n, N, kThreeLengths},
+    {254, 254, "function",        value,     line_end,  0,  y, n, n, N, kSystemParameter},
+    {255, 255, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {256, 256, "function",        value,     line_end,  0,  y, n, n, N, kHistoryQuote},
+    {257, 257, "function",        value,     line_end,  0,  y, n, n, N, kNamedOffset},
+    {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kTextParams},
+    {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kHistoryVariable},
     {261, 261, "array_mean",      value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
-    {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kParams},
+    {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kLength},
     {263, 263, "array_ema",       value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
     {264, 264, "array_std_dev",   value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
-    {265, 265, "row_info",        statement, line_end,  0,  n, n, n, N, kParams},
-    {266, 266, "trigger",         value,     line_end,  0,  y, n, n, N, kParams},
-    {267, 268, "message and order", statement, line_end, 0, n, n, n, N, kParams},
-    {269, 269, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {265, 265, "row_info",        statement, line_end,  0,  n, n, n, N, kTextParams},
+    {266, 266, "trigger",         value,     line_end,  0,  y, n, n, N, kTextParams},
+    {267, 268, "message and order", statement, line_end, 0, n, n, n, N, kLongParams},
+    {269, 269, "function",        value,     line_end,  0,  y, n, n, N, kShortParams},
     {270, 270, "custom_variable", variable,  line_end,  0,  n, n, n, N, kCustomName},
-    {271, 273, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {271, 271, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {272, 272, "function",        value,     line_end,  0,  y, n, n, N, kTextParams},
+    {273, 273, "function",        value,     line_end,  0,  y, n, n, N, kIndicatorLine},
     {274, 274, "stock_code",      value,     line_end,  0,  n, n, n, N, kNone},
     {275, 275, "stock_name",      value,     line_end,  0,  n, n, n, N, kNone},
     {276, 276, "market",          value,     line_end,  0,  n, n, n, N, kNone},
-    {277, 277, "row_message",     statement, line_end,  0,  n, n, n, N, kParams},
-    {278, 280, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {277, 277, "row_message",     statement, line_end,  0,  n, n, n, N, kTextParams},
+    {278, 279, "function",        value,     line_end,  0,  y, n, n, N, kParams},
+    {280, 280, "function",        value,     line_end,  0,  y, n, n, N, kWave},
     {281, 299, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},
     {300, 309, "text_variable",   variable,  line_end,  0,  n, n, n, N, kNone},
     {310, 311, "unknown",         line_end,  line_end,  0,  n, n, n, N, kNone},

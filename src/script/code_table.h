@@ -164,26 +164,70 @@ inline constexpr FieldSpec second_output{"second_output", 28, 2, FieldKind::digi
 inline constexpr FieldSpec third_output{"third_output", 30, 2, FieldKind::digits};
 inline constexpr FieldSpec outputs{"outputs", 26, kRest, FieldKind::digits};  // the three together
 
-// Radar terms
-// The lengths of the indicators and range functions after the bar offset
-// and period: a number, or a variable as the term reads it.
+// Strategy codes
+inline constexpr FieldSpec bars_ago_name{"bars_ago_name", 6, 20, FieldKind::text};  // after a bars_ago "#": the name
+inline constexpr FieldSpec show_mark{"show_mark", 4, 2, FieldKind::text};           // 024: side and symbol, as run
+inline constexpr FieldSpec show_colour{"show_colour", 6, 15, FieldKind::number};    // 024: the marker's colour
+inline constexpr FieldSpec round_name{"round_name", 9, kRest, FieldKind::text};     // 029: custom name and "#"
+inline constexpr FieldSpec round_name_shown{"round_name_shown", 9, 20, FieldKind::text};
+inline constexpr FieldSpec investor{"investor", 4, 2, FieldKind::text};  // 054: "外資", else the trust funds
+inline constexpr FieldSpec investor_days{"investor_days", 6, 5, FieldKind::number};  // a number or "Va".."Vz"
+inline constexpr FieldSpec investor_days_shown{"investor_days_shown", 6, 10, FieldKind::number};
+inline constexpr FieldSpec ema_flag{"ema_flag", 9, 1, FieldKind::digits};               // 060, 207, 208, 251: "1" EMA
+inline constexpr FieldSpec ema_cross_flag{"ema_cross_flag", 12, 1, FieldKind::digits};  // 061: "1" EMA
+
+// Lengths of the indicators and range functions after the bar offset and
+// period: a number, "#" for the next name of the "[" list, or "Va".."Vz".
 inline constexpr FieldSpec length{"length", 6, 3, FieldKind::number};
 inline constexpr FieldSpec second_length{"second_length", 9, 3, FieldKind::number};
 inline constexpr FieldSpec third_length{"third_length", 12, 3, FieldKind::number};
 inline constexpr FieldSpec fourth_length{"fourth_length", 15, 3, FieldKind::number};
 inline constexpr FieldSpec term_lengths[]{length, second_length, third_length, fourth_length};
+
+// "/" lists of parameters after the code, as far as their statements read them.
+inline constexpr FieldSpec short_params{"short_params", 4, 30, FieldKind::text};
+inline constexpr FieldSpec text_params{"text_params", 4, 100, FieldKind::text};
+inline constexpr FieldSpec long_params{"long_params", 4, 200, FieldKind::text};
+
+inline constexpr FieldSpec short_text{"short_text", 4, 50, FieldKind::text};  // 114, 124; 125 and 126 as shown
+// A path, or "/" parts and a path: 126 and 128 as run, 129, 216.
+inline constexpr FieldSpec file_params{"file_params", 4, 80, FieldKind::text};
+inline constexpr FieldSpec argument{"argument", 4, 10, FieldKind::text};            // 230-232, 234
+inline constexpr FieldSpec clock_option{"clock_option", 4, 2, FieldKind::digits};   // 138: which part of the clock
+inline constexpr FieldSpec clock_caption{"clock_caption", 6, 10, FieldKind::text};  // 138: its name
+inline constexpr FieldSpec colour{"colour", 4, 20, FieldKind::text};                // 244
+inline constexpr FieldSpec system_parameter{"system_parameter", 4, 2, FieldKind::digits};  // 254
+inline constexpr FieldSpec history_ref{"history_ref", 4, 20, FieldKind::text};             // 260: bars ago and name
+inline constexpr FieldSpec history_period{"history_period", 6, 1, FieldKind::letter};  // 256 with a one-digit offset
+inline constexpr FieldSpec indicator_slot{"indicator_slot", 4, 1, FieldKind::digits};  // 221
+inline constexpr FieldSpec indicator_title{"indicator_title", 5, 10, FieldKind::text};
+inline constexpr FieldSpec indicator_line{"indicator_line", 5, 1, FieldKind::bars_ago};   // 273: a digit or a letter
+inline constexpr FieldSpec fundamental_name{"fundamental_name", 6, 11, FieldKind::text};  // 204
+inline constexpr FieldSpec short_lines{"short_lines", 6, 1, FieldKind::digits};           // 201: "1" shown
+inline constexpr FieldSpec mid_lines{"mid_lines", 7, 1, FieldKind::digits};
+inline constexpr FieldSpec long_lines{"long_lines", 8, 1, FieldKind::digits};
+inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};  // 209: "1" MFI
+inline constexpr FieldSpec mfi_length{"mfi_length", 7, 3, FieldKind::number};
+inline constexpr FieldSpec first_bar_variable{"first_bar_variable", 6, 1, FieldKind::letter};  // 164: "a".."z"
+inline constexpr FieldSpec second_bar_variable{"second_bar_variable", 7, 1, FieldKind::letter};
+inline constexpr FieldSpec sar_step{"sar_step", 9, 4, FieldKind::number};  // SAR: step and ceiling of the factor
+inline constexpr FieldSpec sar_max{"sar_max", 13, 4, FieldKind::number};
+inline constexpr FieldSpec history_source{"history_source", 8, 18, FieldKind::text};             // 190 loading kind 35
+inline constexpr FieldSpec concentration_depth{"concentration_depth", 6, 3, FieldKind::number};  // 156: ticks, signed
+
+// Radar terms
 // 060 均價, 207 and 208 in the radar: the length in four characters, minus
 // for the exponential average, or "V", a variable letter and "E".
 inline constexpr FieldSpec average_length{"average_length", 6, 4, FieldKind::number};
-inline constexpr FieldSpec sar_step{"sar_step", 9, 4, FieldKind::number};  // SAR: step and ceiling of the factor
-inline constexpr FieldSpec sar_max{"sar_max", 13, 4, FieldKind::number};
-inline constexpr FieldSpec investor{"investor", 4, 2, FieldKind::text};  // 054: "外資", else the trust funds
-inline constexpr FieldSpec investor_days{"investor_days", 6, 5, FieldKind::number};
-inline constexpr FieldSpec investor_days_shown{"investor_days_shown", 6, 10, FieldKind::number};
-inline constexpr FieldSpec radar_show_colour{"radar_show_colour", 6, 10, FieldKind::number};     // 024 in the radar
-inline constexpr FieldSpec concentration_depth{"concentration_depth", 6, 3, FieldKind::number};  // 156: ticks, signed
-inline constexpr FieldSpec first_bar_variable{"first_bar_variable", 6, 1, FieldKind::letter};    // 164
-inline constexpr FieldSpec second_bar_variable{"second_bar_variable", 7, 1, FieldKind::letter};
+inline constexpr FieldSpec radar_show_colour{"radar_show_colour", 6, 10, FieldKind::number};  // 024 in the radar
+// 327 均線糾結 in the radar: "0" simple averages, else exponential ones
+// (ema_flag), then four lengths (0: not used).
+inline constexpr FieldSpec tangle_first{"tangle_first", 10, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_second{"tangle_second", 13, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_third{"tangle_third", 16, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_fourth{"tangle_fourth", 19, 3, FieldKind::number};
+inline constexpr FieldSpec tangle_lengths[]{tangle_first, tangle_second, tangle_third, tangle_fourth};
+
 // 187 區間條件排序: a range, one or two comparisons, the order and a count.
 inline constexpr FieldSpec rank_first{"rank_first", 6, 6, FieldKind::number};
 inline constexpr FieldSpec rank_last{"rank_last", 12, 6, FieldKind::number};
@@ -194,22 +238,6 @@ inline constexpr FieldSpec second_rank_compare{"second_rank_compare", 26, 1, Fie
 inline constexpr FieldSpec second_rank_bound{"second_rank_bound", 27, 6, FieldKind::number};
 inline constexpr FieldSpec rank_order{"rank_order", 33, 1, FieldKind::digits};  // "0" descending
 inline constexpr FieldSpec rank_count{"rank_count", 34, 6, FieldKind::number};
-inline constexpr FieldSpec short_lines{"short_lines", 6, 1, FieldKind::digits};  // 201: "1" chosen
-inline constexpr FieldSpec mid_lines{"mid_lines", 7, 1, FieldKind::digits};
-inline constexpr FieldSpec long_lines{"long_lines", 8, 1, FieldKind::digits};
-inline constexpr FieldSpec fundamental_name{"fundamental_name", 6, 11, FieldKind::text};  // 204
-inline constexpr FieldSpec mfi_kind{"mfi_kind", 6, 1, FieldKind::digits};                 // 209: "1" MFI
-inline constexpr FieldSpec mfi_length{"mfi_length", 7, 3, FieldKind::number};
-inline constexpr FieldSpec ema_flag{"ema_flag", 9, 1, FieldKind::digits};               // 060, 207, 208, 251: "1" EMA
-inline constexpr FieldSpec ema_cross_flag{"ema_cross_flag", 12, 1, FieldKind::digits};  // 061: "1" EMA
-inline constexpr FieldSpec text_params{"text_params", 4, 100, FieldKind::text};
-// 327 均線糾結 in the radar: "0" simple averages, else exponential ones
-// (ema_flag), then four lengths (0: not used).
-inline constexpr FieldSpec tangle_first{"tangle_first", 10, 3, FieldKind::number};
-inline constexpr FieldSpec tangle_second{"tangle_second", 13, 3, FieldKind::number};
-inline constexpr FieldSpec tangle_third{"tangle_third", 16, 3, FieldKind::number};
-inline constexpr FieldSpec tangle_fourth{"tangle_fourth", 19, 3, FieldKind::number};
-inline constexpr FieldSpec tangle_lengths[]{tangle_first, tangle_second, tangle_third, tangle_fourth};
 }  // namespace field
 
 // One row of the table: a code, or a run of codes alike in every column.

@@ -109,4 +109,32 @@ TEST(CodeTable, RadarTermsNameTheirParameters) {
     }
 }
 
+TEST(CodeTable, StrategyLayoutsNameTheFieldsTheirReadersRead) {
+    struct Case {
+        const char* token;
+        const script::FieldSpec& field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"024U◎255", field::show_mark, "U◎"},
+        {"024U◎255", field::show_colour, "255"},
+        {"029###2[ab#", field::round_name, "ab#"},
+        {"054外資00005", field::investor, "外資"},
+        {"054外資00005", field::investor_days, "00005"},
+        {"0600A0101", field::ema_flag, "1"},
+        {"0610A0050201", field::ema_cross_flag, "1"},
+        {"0930A0100.020.20", field::sar_step, "0.02"},
+        {"0930A0100.020.20", field::sar_max, "0.20"},
+        {"13803星期", field::clock_caption, "星期"},
+        {"1640Lab", field::second_bar_variable, "b"},
+        {"3270A005010020060E", field::fourth_length, "060"},
+    };
+    for (const Case& c : cases) {
+        const Token t(c.token);
+        EXPECT_TRUE(t.has(c.field, Language::strategy)) << c.token << " " << c.field.name;
+        EXPECT_EQ(t[c.field], c.value) << c.token << " " << c.field.name;
+    }
+    EXPECT_FALSE(Token("0590A010").has(field::ema_flag, Language::strategy)) << "only 060 has the EMA flag at 9";
+}
+
 }  // namespace

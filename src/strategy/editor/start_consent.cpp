@@ -70,8 +70,8 @@ std::vector<std::string> started_command_lines(const Program& program) {
     for (int i = 1; i <= program.line_count(); ++i)
         for (const std::string& t : program.line_tokens(i)) {
             if (token_code(t) != kStartProgram) continue;
-            // The command as the run reads it: up to 80 characters after the code.
-            const std::string command = common::mid_chars(t, 4, 80);
+            // The command as the run reads it.
+            const std::string command = script::read_field(t, script::field::file_params);
             if (std::find(out.begin(), out.end(), command) == out.end()) out.push_back(command);
         }
     return out;

@@ -33,9 +33,10 @@ int output_field(std::string_view token, const script::FieldSpec& spec) {
     return f.empty() ? -1 : array_field(token, spec);
 }
 
-// A plain three-digit parameter of the load's source.
+// A plain three-digit parameter of the load's trimmed source, at `pos`
+// within it (after its two-digit kind).
 int source_param(std::string_view source, int pos) {
-    return to_integer(common::val(token_field(source, static_cast<std::size_t>(pos), 3)));
+    return to_integer(common::val(common::mid_chars(source, static_cast<std::size_t>(pos), 3)));
 }
 
 void copy_column(EvalState& st, int out, std::span<const float> column) {
@@ -247,7 +248,7 @@ void load_data_array(EvalState& st, const BarStore& bars, int p, std::string_vie
             copy_lines(st, out1, out2, -1);
         }
         return;
-    case 35: load_history(st, common::trim(token_field(token, 8, 18)), out1); return;
+    case 35: load_history(st, common::trim(script::read_field(token, script::field::history_source)), out1); return;
     default:
         if ((option >= 5 && option <= 19) || option == 34) load_chip_series(st, bars, p, option, out1);
         return;

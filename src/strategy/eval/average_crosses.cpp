@@ -8,6 +8,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 using Average = float (*)(const BarStore&, int, int, int);
@@ -58,13 +60,13 @@ float step_of(const std::optional<Pair>& v) {
 
 float cross_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int l1 = fixed_field(f, cx.st, token, 6);
-    const int l2 = fixed_field(f, cx.st, token, 9);
+    const int l1 = fixed_field(f, cx.st, token, F::length);
+    const int l2 = fixed_field(f, cx.st, token, F::second_length);
     if (f.no_data) {
         cx.st.cross_dir = 0;
         return 0.0f;
     }
-    const bool exponential = token.size() >= 12 && token[11] == '1';
+    const bool exponential = script::Token(token).char_of(F::ema_cross_flag) == '1';
     const bool crossed =
         exponential ? ema_cross(cx.st, cx.bars, f.p, f.k, l1, l2) : sma_cross(cx.st, cx.bars, f.p, f.k, l1, l2);
     return crossed ? 1.0f : 0.0f;
@@ -72,8 +74,8 @@ float cross_value(EvalContext& cx, std::string_view token) {
 
 float cross_state_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int l1 = fixed_field(f, cx.st, token, 6);
-    const int l2 = fixed_field(f, cx.st, token, 9);
+    const int l1 = fixed_field(f, cx.st, token, F::length);
+    const int l2 = fixed_field(f, cx.st, token, F::second_length);
     if (f.no_data) return 0.0f;
     return static_cast<float>(sma_cross_state(cx.bars, f.p, f.k, l1, l2));
 }

@@ -11,6 +11,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 // The target position; EvalError beyond the window.
@@ -31,14 +33,15 @@ float avg_price_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     const int n = single_field(f, cx.st, token, false, true);
     if (f.no_data) return 0.0f;
-    const bool exponential = token.size() >= 9 && token[8] == '1';
+    const bool exponential = script::Token(token).char_of(F::ema_flag) == '1';
     return exponential ? calc_ema(cx.bars, f.p, f.k, n) : calc_sma(cx.bars, f.p, f.k, n);
 }
 
 float spread_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
     int lengths[4];
-    for (int i = 0; i < 4; ++i) lengths[i] = fixed_field(f, cx.st, token, 6 + 3 * i);
+    constexpr script::FieldSpec kLengths[4]{F::length, F::second_length, F::third_length, F::fourth_length};
+    for (int i = 0; i < 4; ++i) lengths[i] = fixed_field(f, cx.st, token, kLengths[i]);
     if (f.no_data) return -1.0f;
     return average_spread(cx.bars, f.p, f.k, lengths, !token.empty() && token.back() == 'E');
 }

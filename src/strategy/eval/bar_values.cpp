@@ -84,7 +84,7 @@ float hist_bar_quote(const BarStore& bars, int q, int p, double t, int f) {
 
 // 歷史K線行情: days back / period letter / bar time / field kind.
 float hist_quote_value(EvalContext& cx, std::string_view token) {
-    const auto p = slash_fields(common::mid_chars(token, 4), 4);
+    const auto p = slash_fields(script::read_field(token, script::field::params), 4);
     if (p[0].starts_with("#")) return -1;
     // The days back and the period letter read as the offset and letter of a data item.
     const Frame f = open_data_item_frame(cx.st, "000" + common::left_chars(p[0], 1) + common::left_chars(p[1], 1));

@@ -52,7 +52,8 @@ float candle_value(EvalContext& cx, std::string_view token) {
 
 // The offset of 179 and 205: "#" names no bar of these values.
 int plain_offset(const EvalState& st, std::string_view token, bool& no_data) {
-    if (token_field(token, 4, 1) == "#") throw EvalError(EvalError::subscript, "K線位置超出範圍");
+    if (script::read_field(token, script::field::bars_ago) == "#")
+        throw EvalError(EvalError::subscript, "K線位置超出範圍");
     const Frame f = open_data_item_frame(st, token);
     no_data = f.no_data;
     return f.k;
@@ -79,7 +80,7 @@ float trades_value(EvalContext& cx, std::string_view token) {
 // The length field of 207, 208 and 251: a number, "#" (the next list entry),
 // "V" and a letter (the field's last character), anything else 10.
 int average_length(const Frame& f, const EvalState& st, std::string_view token) {
-    const std::string field = common::trim(token_field(token, 6, 3));
+    const std::string field = common::trim(script::read_field(token, script::field::length));
     if (common::is_numeric(field)) return to_integer(common::val(field));
     if (field.starts_with("#")) return to_integer(f.next < f.brackets.size() ? f.brackets[f.next] : 0.0f);
     if (field.starts_with("V")) return to_integer(scalar_by_letter(st, field.back()));
@@ -91,7 +92,7 @@ float average_value(EvalContext& cx, std::string_view token) {
     const Frame f = open_frame(cx.st, token);
     if (f.no_data) return 0;
     const int n = average_length(f, cx.st, token);
-    const bool exp = token_field(token, 9, 1) == "1";
+    const bool exp = script::read_field(token, script::field::ema_flag) == "1";
     return static_cast<float>(exp ? exponential(cx.bars, f.p, f.k, n) : simple(cx.bars, f.p, f.k, n));
 }
 
@@ -105,7 +106,7 @@ int wave_number(const EvalState& st, std::string_view p) {
 
 // 前?波高低點: "高點" or "低點" / N / d / the figure's digit and caption / the period name.
 float wave_value(EvalContext& cx, std::string_view token) {
-    const auto p = slash_fields(token_field(token, 4, 100), 5);
+    const auto p = slash_fields(script::read_field(token, script::field::text_params), 5);
     const bool high = p[0] == "高點";
     const int n = wave_number(cx.st, p[1]), d = wave_number(cx.st, p[2]);
     const std::string sel = common::left_chars(p[3], 1);

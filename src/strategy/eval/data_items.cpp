@@ -25,17 +25,19 @@ float scalar_by_number(const EvalState& st, std::string_view digits) {
 }
 
 float int_value(EvalContext& cx, std::string_view token) {
-    const std::string ref = common::mid_chars(token, 4, 20);
-    const double v = common::is_numeric(ref) ? scalar_by_number(cx.st, common::mid_chars(token, 4, 3))
+    const script::Token t(token);
+    const std::string ref = t[script::field::custom_name];
+    const double v = common::is_numeric(ref) ? scalar_by_number(cx.st, t[script::field::variable])
                                              : cx.st.custom.find_custom_slot(ref);
     return static_cast<float>(std::floor(v));
 }
 
 float round_value(EvalContext& cx, std::string_view token) {
-    const std::string number = common::mid_chars(token, 4, 3);
+    const script::Token t(token);
+    const std::string number = t[script::field::variable];
     const double v = common::is_numeric(number) ? scalar_by_number(cx.st, number)
-                                                : cx.st.custom.find_custom_slot(common::mid_chars(token, 9));
-    const std::string digits = common::mid_chars(token, 7, 1);
+                                                : cx.st.custom.find_custom_slot(t[script::field::round_name]);
+    const std::string digits = t[script::field::decimals];
     if (digits.size() != 1 || digits[0] < '0' || digits[0] > '9')
         throw EvalError(EvalError::type_mismatch, "型態不符: 小數位數不是數字");
     const double scale = std::pow(10.0, digits[0] - '0');
@@ -97,8 +99,9 @@ float limit_state(EvalContext& cx, std::string_view token) {
 }
 
 float inst_range_value(EvalContext& cx, std::string_view token) {
-    const int column = common::mid_chars(token, 4, 2) == "外資" ? chip::f_diff : chip::t_diff;
-    const std::string field = common::mid_chars(token, 6, 5);
+    const script::Token t(token);
+    const int column = t[script::field::investor] == "外資" ? chip::f_diff : chip::t_diff;
+    const std::string field = t[script::field::investor_days];
     int days = 1;
     if (common::is_numeric(field)) days = to_integer(common::val(field));
     else if (!field.empty() && field[0] == 'V') days = to_integer(scalar_by_letter(cx.st, field.back()));

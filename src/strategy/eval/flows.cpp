@@ -11,6 +11,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 constexpr int kDayChips = 0;
@@ -222,9 +224,9 @@ float swing_value(EvalContext& cx, std::string_view token) {
 
 float mfi_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const char kind = token.size() >= 6 ? token[5] : '\0';
+    const char kind = script::Token(token).char_of(F::mfi_kind);
     if (kind < '0' || kind > '9') throw EvalError(EvalError::type_mismatch, "資金流向種類不是數字");
-    const int n = single_field(f, cx.st, token, false, true, 7, 14);
+    const int n = single_field(f, cx.st, token, false, true, F::mfi_length, 14);
     if (f.no_data) return 0.0f;
     return calc_mfi(cx.bars, f.p, f.k, kind - '0', n);
 }

@@ -86,9 +86,9 @@ Frame open_data_item_frame(const EvalState& st, std::string_view token) {
     return f;
 }
 
-int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed, int pos,
-                 int otherwise) {
-    std::string field = token_field(token, static_cast<std::size_t>(pos), 3);
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed,
+                 const script::FieldSpec& spec, int otherwise) {
+    std::string field = script::read_field(token, spec);
     if (trimmed) field = common::trim(field);
     if (common::is_numeric(field)) return to_integer(common::val(field));
     if (!field.empty() && field[0] == '#') return to_integer(take_bracket(f, false));
@@ -100,20 +100,19 @@ int single_field(Frame& f, const EvalState& st, std::string_view token, bool let
 }
 
 int listless_field(Frame& f, const EvalState& st, std::string_view token) {
-    if (token_field(token, 6, 1) == "#") return 1;
+    if (script::read_field(token, script::field::length).starts_with('#')) return 1;
     return single_field(f, st, token, false, false);
 }
 
-float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance) {
-    const std::string field =
-        common::trim(token_field(token, static_cast<std::size_t>(pos), static_cast<std::size_t>(width)));
+float real_field(Frame& f, const EvalState& st, std::string_view token, const script::FieldSpec& spec, bool advance) {
+    const std::string field = common::trim(script::read_field(token, spec));
     if (common::is_numeric(field)) return static_cast<float>(common::val(field));
     if (!field.empty() && field[0] == '#') return take_bracket(f, advance);
     return scalar_by_letter(st, field.empty() ? '\0' : field.back());
 }
 
-int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos) {
-    return to_integer(real_field(f, st, token, pos, 3, true));
+int fixed_field(Frame& f, const EvalState& st, std::string_view token, const script::FieldSpec& spec) {
+    return to_integer(real_field(f, st, token, spec, true));
 }
 
 std::vector<std::string> slash_fields(std::string_view text, std::size_t count) {

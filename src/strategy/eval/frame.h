@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "script/code_table.h"
 #include "strategy/eval/value_table.h"
 
 namespace strategy::eval {
@@ -52,23 +53,23 @@ Frame open_frame(const EvalState& st, std::string_view token);
 // variable named from character 6 to the end.
 Frame open_data_item_frame(const EvalState& st, std::string_view token);
 
-// The one parameter of characters pos..pos + 2: a number, "#" (the next list
-// entry, not consumed), "V" and a letter (the second character when
+// The one parameter of a length field: a number, "#" (the next list entry,
+// not consumed), "V" and a letter (the second character when
 // `letter_second`, else the last), anything else `otherwise`. `trimmed`
 // drops blanks around the field first.
-int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed, int pos = 6,
-                 int otherwise = 1);
+int single_field(Frame& f, const EvalState& st, std::string_view token, bool letter_second, bool trimmed,
+                 const script::FieldSpec& field = script::field::length, int otherwise = 1);
 // single_field of the tokens without a "[" list (untrimmed, the letter
 // last): "#" gives 1 as any other unreadable field.
 int listless_field(Frame& f, const EvalState& st, std::string_view token);
 
-// A three-character field at `pos`, trimmed: a number, "#" (the next list
-// entry, consumed), else the variable named by its last character.
-int fixed_field(Frame& f, const EvalState& st, std::string_view token, int pos);
+// A length field, trimmed: a number, "#" (the next list entry, consumed),
+// else the variable named by its last character.
+int fixed_field(Frame& f, const EvalState& st, std::string_view token, const script::FieldSpec& field);
 
-// A trimmed field of `width` characters at `pos`, unrounded, as fixed_field;
-// a "#" advances the list only when `advance`.
-float real_field(Frame& f, const EvalState& st, std::string_view token, int pos, int width, bool advance);
+// A trimmed field, unrounded, as fixed_field; a "#" advances the list only
+// when `advance`.
+float real_field(Frame& f, const EvalState& st, std::string_view token, const script::FieldSpec& field, bool advance);
 
 // The "/"-separated parameters of a token's text, padded with empty texts to
 // at least `count`; EvalError (subscript) beyond the 19 a list may hold.

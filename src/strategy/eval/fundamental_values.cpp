@@ -42,14 +42,14 @@ namespace {
 
 // The offset character as a count of rows back: "#" -1, else the data item's offset.
 int rows_back(const EvalState& st, std::string_view token, bool& no_data) {
-    if (token_field(token, 4, 1) == "#") return -1;
+    if (script::read_field(token, script::field::bars_ago) == "#") return -1;
     const Frame f = open_data_item_frame(st, token);
     no_data = f.no_data;
     return f.k;
 }
 
 float concentration_value(EvalContext& cx, std::string_view token) {
-    const std::string field = common::trim(token_field(token, 6, 3));
+    const std::string field = common::trim(script::read_field(token, script::field::concentration_depth));
     if (!common::is_numeric(field)) throw EvalError(EvalError::type_mismatch, "檔數不是數字: " + field);
     const double n = std::floor(common::val(field));
     if (std::abs(n) > 32767) throw EvalError(EvalError::overflow, "檔數超出範圍");
@@ -108,7 +108,7 @@ float revenue_value(EvalContext& cx, std::string_view token) {
         {"月營收_上月比較%", &R::rate_mon, 1},     {"月營收_去年同月比較%", &R::rate_year, 1},
         {"月營收_年累計比較%", &R::rate_total, 1},
     };
-    const std::string name = common::trim(token_field(token, 6, 11));
+    const std::string name = common::trim(script::read_field(token, script::field::fundamental_name));
     const int key = revenue_key(cx.st.scan_date);
     const Item* item = nullptr;
     for (const Item& i : items)

@@ -31,9 +31,9 @@ float extreme_value(EvalContext& cx, std::string_view token) {
     std::string items;
     std::vector<std::string> names;
     if (fixed.size() == token.size()) {
-        items = common::trim(token_field(token, 4, 50));
+        items = common::trim(script::read_field(token, script::field::variable_list));
     } else {
-        items = common::mid_chars(fixed, 4);
+        items = script::read_field(fixed, script::field::params);
         names = split_hash_params(name_list(token));
         if (names.size() > static_cast<std::size_t>(kMaxNames))
             throw EvalError(EvalError::subscript, "自訂變數超過 255 個");
@@ -55,11 +55,12 @@ float extreme_value(EvalContext& cx, std::string_view token) {
     return static_cast<float>(best);
 }
 
-// The operand of characters 4..23: a variable code "100".."130", or a
-// custom variable "name#".
+// The operand: a variable code "100".."130" (in the variable field), or a
+// custom variable "name#" (in the custom_name field).
 double operand(const EvalState& st, std::string_view token) {
-    const std::string field = common::trim_right(token_field(token, 4, 20));
-    if (common::is_numeric(field)) return scalar_by_index(st, common::val(token_field(token, 4, 3)) - 100);
+    const script::Token t(token);
+    const std::string field = common::trim_right(t[script::field::custom_name]);
+    if (common::is_numeric(field)) return scalar_by_index(st, common::val(t[script::field::variable]) - 100);
     return st.custom.find_custom_slot(field);
 }
 
@@ -92,11 +93,11 @@ float math_value(EvalContext& cx, std::string_view token) {
     }
 }
 
-// 輸入方塊: the prompt of characters 4..53. Each prompt is asked once per run
+// 輸入方塊: the prompt (short_text). Each prompt is asked once per run
 // and its answer reused for every stock; a cancel or an answer that is no
 // number gives -99999.
 float input_value(EvalContext& cx, std::string_view token) {
-    const std::string prompt = token_field(token, 4, 50);
+    const std::string prompt = script::read_field(token, script::field::short_text);
     const auto known = cx.st.input_answers.find(prompt);
     if (known != cx.st.input_answers.end()) return known->second;
     std::optional<std::string> answer;
@@ -107,11 +108,11 @@ float input_value(EvalContext& cx, std::string_view token) {
     return v;
 }
 
-// 目前時間: a part of the clock's date and time by the option of characters 4..5.
+// 目前時間: a part of the clock's date and time by the clock option.
 float clock_value(EvalContext&, std::string_view token) {
     const platform::LocalDateTime now = platform::clock().now();
     const common::Date d{now.year(), now.month(), now.day()};
-    switch (to_integer(common::val(token_field(token, 4, 2)))) {
+    switch (to_integer(common::val(script::read_field(token, script::field::clock_option)))) {
     case 0: return static_cast<float>(d.year);
     case 1: return static_cast<float>(d.year % 100);
     case 2: return static_cast<float>(d.year - common::kRocYearOffset);

@@ -17,6 +17,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 constexpr int kMarkerFrom = 240;
@@ -317,10 +319,10 @@ Lines run_lines(EvalContext& cx, std::string_view token, LinePair pair, bool ran
     if (pair == LinePair::kd) {
         a = single_field(l.f, cx.st, token, false, false);
     } else {
-        a = fixed_field(l.f, cx.st, token, 6);
-        b = fixed_field(l.f, cx.st, token, 9);
-        if (pair == LinePair::macd) c = fixed_field(l.f, cx.st, token, 12);
-        if (ranked) l.w = fixed_field(l.f, cx.st, token, pair == LinePair::macd ? 15 : 12);
+        a = fixed_field(l.f, cx.st, token, F::length);
+        b = fixed_field(l.f, cx.st, token, F::second_length);
+        if (pair == LinePair::macd) c = fixed_field(l.f, cx.st, token, F::third_length);
+        if (ranked) l.w = fixed_field(l.f, cx.st, token, pair == LinePair::macd ? F::fourth_length : F::third_length);
     }
     if (l.f.no_data) {
         cx.st.clear_ind_buf();
@@ -395,7 +397,7 @@ float single_line_value(EvalContext& cx, std::string_view token) {
 
 float cci_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int n = fixed_field(f, cx.st, token, 6);
+    const int n = fixed_field(f, cx.st, token, F::length);
     if (f.no_data) return 0.0f;
     check_offset(f.k);
     calc_cci(cx.st, cx.bars, f.p, f.k, n);
@@ -407,8 +409,8 @@ float cci_value(EvalContext& cx, std::string_view token) {
 template <SingleLine Calc, float IndRec::*Line, int Marker>
 float oscillator_rank_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int n = fixed_field(f, cx.st, token, 6);
-    const int w = fixed_field(f, cx.st, token, 9);
+    const int n = fixed_field(f, cx.st, token, F::length);
+    const int w = fixed_field(f, cx.st, token, F::second_length);
     if (f.no_data) {
         cx.st.clear_ind_buf();
         cx.st.rank_hi_date = "0";

@@ -13,6 +13,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 ind::BarColumns columns(const PeriodSeries& s) {
@@ -211,7 +213,7 @@ float vol_price_value(EvalContext& cx, std::string_view token) {
 template <bool High>
 float avg_price_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int n = fixed_field(f, cx.st, token, 6);
+    const int n = fixed_field(f, cx.st, token, F::length);
     if (f.no_data) return 0.0f;
     return static_cast<float>(avg_price_div(cx.bars, f.p, f.k, n, High));
 }
@@ -219,9 +221,9 @@ float avg_price_value(EvalContext& cx, std::string_view token) {
 template <bool High>
 float divergence_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int r = fixed_field(f, cx.st, token, 6);
-    const int fast = fixed_field(f, cx.st, token, 9);
-    const int slow = fixed_field(f, cx.st, token, 12);
+    const int r = fixed_field(f, cx.st, token, F::length);
+    const int fast = fixed_field(f, cx.st, token, F::second_length);
+    const int slow = fixed_field(f, cx.st, token, F::third_length);
     if (f.no_data) return 0.0f;
     return static_cast<float>(find_divergence(cx.st, cx.bars, f.p, f.k, r, fast, slow, High));
 }

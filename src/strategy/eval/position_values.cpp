@@ -47,7 +47,7 @@ double interim(const EvalState& st, const std::array<float, book::columns>& e) {
 
 float position_value(EvalContext& cx, std::string_view token) {
     const EvalState& st = cx.st;
-    const auto p = slash_fields(token_field(token, 4, 100), 2);
+    const auto p = slash_fields(script::read_field(token, script::field::text_params), 2);
     const int e = book_field(st, p[1], true);
     int selector = 0;
     if (!p[0].empty() && p[0].back() == '#') selector = book_field(st, p[0], false);

@@ -358,9 +358,10 @@ float amplitude_value(EvalContext& cx, std::string_view token) {
 }
 
 float distance_value(EvalContext& cx, std::string_view token) {
-    const int p = static_cast<unsigned char>(token.size() >= 5 ? token[4] : '\0') - 64;
-    const auto letter = [&](std::size_t i) { return i < token.size() ? token[i] : '\0'; };
-    return bar_distance(cx.bars, p, scalar_by_letter(cx.st, letter(5)), scalar_by_letter(cx.st, letter(6)));
+    const script::Token t(token);
+    const int p = static_cast<unsigned char>(t.char_of(script::field::period)) - 64;
+    return bar_distance(cx.bars, p, scalar_by_letter(cx.st, t.char_of(script::field::first_bar_variable)),
+                        scalar_by_letter(cx.st, t.char_of(script::field::second_bar_variable)));
 }
 
 float ramp_value(EvalContext& cx, std::string_view token) {

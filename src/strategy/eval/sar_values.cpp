@@ -6,6 +6,8 @@
 
 namespace strategy::eval {
 
+namespace F = script::field;
+
 namespace {
 
 constexpr int kStart = 100;
@@ -36,9 +38,9 @@ namespace {
 template <bool Cover>
 float sar_value(EvalContext& cx, std::string_view token) {
     Frame f = open_frame(cx.st, token);
-    const int n = to_integer(real_field(f, cx.st, token, 6, 3, true));
-    const float step = real_field(f, cx.st, token, 9, 4, true);
-    const float amax = real_field(f, cx.st, token, 13, 4, false);
+    const int n = to_integer(real_field(f, cx.st, token, F::length, true));
+    const float step = real_field(f, cx.st, token, F::sar_step, true);
+    const float amax = real_field(f, cx.st, token, F::sar_max, false);
     if (f.no_data) return 0.0f;
     calc_sar(cx.st, cx.bars, f.p, n, step, amax);
     const IndRec& r = cx.st.ind_buf[static_cast<std::size_t>(kNewest - f.k)];

@@ -163,7 +163,7 @@ ScriptFiles* files_of(const EvalContext& cx) { return cx.svc.files; }
 
 // 讀出檔案: "n/path"; n from "name#" (unrounded), "V" + letter (rounded) or a number.
 float read_item_value(EvalContext& cx, std::string_view token) {
-    const auto parts = slash_fields(token_field(token, 4, 80), 2);
+    const auto parts = slash_fields(script::read_field(token, script::field::file_params), 2);
     const std::string& np = parts[0];
     double n = 0;
     if (!np.empty() && np.back() == '#') n = custom_value(cx.st, np);
@@ -178,7 +178,7 @@ float read_item_value(EvalContext& cx, std::string_view token) {
 // 尋找資料: "n/text/path"; n from "name#" or "&V" + letter (both rounded) or
 // a number; the text "&S1$".."&S9$", any other "&S" text S10$, or itself.
 float find_item_value(EvalContext& cx, std::string_view token) {
-    const auto parts = slash_fields(token_field(token, 4, 100), 3);
+    const auto parts = slash_fields(script::read_field(token, script::field::text_params), 3);
     const std::string& np = parts[0];
     double n = 0;
     if (!np.empty() && np.back() == '#') n = to_integer(custom_value(cx.st, np));
@@ -193,9 +193,9 @@ float find_item_value(EvalContext& cx, std::string_view token) {
     return files_of(cx) ? files_of(cx)->find_file_item(path, n, text) : 0.0f;
 }
 
-// 資料數: the path in characters 4..83.
+// 資料數: the path of the file_params field.
 float count_items_value(EvalContext& cx, std::string_view token) {
-    const std::string path = common::trim(token_field(token, 4, 80));
+    const std::string path = common::trim(script::read_field(token, script::field::file_params));
     return files_of(cx) ? static_cast<float>(files_of(cx)->count_file_items(path)) : 0.0f;
 }
 

@@ -48,14 +48,17 @@ int count_param(const EvalState& st, std::string_view p) {
     return to_integer(number_of(p));
 }
 
-std::vector<std::string> slash_params(std::string_view token) { return slash_fields(common::mid_chars(token, 4), 3); }
+std::vector<std::string> slash_params(std::string_view token) {
+    return slash_fields(script::read_field(token, script::field::params), 3);
+}
 
 void check_length(int n) {
     if (n < 0) throw EvalError(EvalError::invalid_call, "長度小於 0");
 }
 
 float len_value(EvalContext& cx, std::string_view token) {
-    return static_cast<float>(common::char_count(text_var(cx.st, number_of(token_field(token, 4, 3)) - 100)));
+    return static_cast<float>(
+        common::char_count(text_var(cx.st, number_of(script::read_field(token, script::field::variable)) - 100)));
 }
 
 template <bool left>
@@ -95,11 +98,12 @@ float instr_value(EvalContext& cx, std::string_view token) {
 }
 
 float trim_value(EvalContext& cx, std::string_view token) {
-    cx.st.value_text = common::trim(text_var(cx.st, number_of(token_field(token, 4, 3)) - 100));
+    cx.st.value_text =
+        common::trim(text_var(cx.st, number_of(script::read_field(token, script::field::variable)) - 100));
     return 0;
 }
 
-std::string argument(std::string_view token) { return token_field(token, 4, 10); }
+std::string argument(std::string_view token) { return script::read_field(token, script::field::argument); }
 
 float space_value(EvalContext& cx, std::string_view token) {
     const std::string a = argument(token);
@@ -133,7 +137,7 @@ float cnum_value(EvalContext& cx, std::string_view token) {
 // whose second is the digit) and the variable whose history is read.
 float history_value(EvalContext& cx, std::string_view token) {
     EvalState& st = cx.st;
-    const std::string param = common::trim_right(token_field(token, 4, 20));
+    const std::string param = common::trim_right(script::read_field(token, script::field::history_ref));
     std::string back, var;
     if (!param.empty() && param[0] == '_' && param.find('#') != std::string::npos) {
         back = param.substr(0, param.find('#') + 1);

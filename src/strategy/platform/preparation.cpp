@@ -65,7 +65,7 @@ PreparedProgram prepare_program(const Program& program,
                 ++uses[1];
                 continue;
             }
-            const std::string letter = token_field(t, code == 256 ? 6 : 5, 1);
+            const std::string letter = script::read_field(t, period_letter_field(code));
             if (letter.size() != 1) continue;
             const int c = static_cast<unsigned char>(letter[0]);
             if (c >= 64 && c <= 78) ++uses[static_cast<std::size_t>(c - 64)];

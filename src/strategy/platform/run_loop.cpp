@@ -10,10 +10,7 @@ namespace strategy::platform {
 
 namespace {
 
-int code_of(const PreparedProgram& p, int line) {
-    const std::string& tok = p.first_token(line);
-    return tok.empty() ? -1 : static_cast<int>(common::val(tok.substr(0, 3)));
-}
+int code_of(const PreparedProgram& p, int line) { return script::token_code(p.first_token(line)); }
 
 // A counter up at `open`, down at `close`: the first line where it would go
 // below 0 (-1 none) and whether it ends at 0.
@@ -59,7 +56,8 @@ std::optional<BlockError> check_blocks(const PreparedProgram& p) {
             return BlockError{"Else後沒有End If!!", "語法錯誤"};
     for (int line = 1; line <= p.line_count; ++line) {
         if (code_of(p, line) != 22) continue;
-        const double target = common::round_even(common::val(common::mid_chars(p.first_token(line), 4, 10)) / 10);
+        const double target =
+            common::round_even(common::val(script::read_field(p.first_token(line), script::field::goto_target)) / 10);
         if (target > p.line_count)
             return BlockError{"行號" + std::to_string(line * 10) + " Goto位址錯誤!!", "語法錯誤"};
     }

@@ -165,7 +165,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
         case 245:
         case 259:
         case 267:
-            if (hooks.outside) hooks.outside(code, token_field(tok, 4, common::kToEnd), st);
+            if (hooks.outside) hooks.outside(code, script::read_field(tok, script::field::params), st);
             break;
         default: break;  // the chart's statements do nothing in the scan
         }

@@ -127,14 +127,15 @@ void run_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code, 
     BookBar bar;
     const auto other = [&](int c, int line) {
         const std::string& tok = ps.prepared.first_token(line);
-        const std::string params = token_field(tok, 4, common::kToEnd);
+        const std::string params = script::read_field(tok, script::field::params);
         switch (c) {
         case 24: {
             if (block.sig_count >= kMaxMarkers) throw EvalError(EvalError::subscript, "訊號超過 2000 個");
             const auto n = static_cast<std::size_t>(++block.sig_count);
             block.sig_dates[n] = common::number_text(ev.bars().column(ps.run_period, eval::col::date)[eval::kNewest]);
-            block.sig_marks[n] = common::mid_chars(tok, 4, 2);
-            block.sig_colors[n] = static_cast<std::int32_t>(common::val(common::mid_chars(tok, 6, 15)));
+            block.sig_marks[n] = script::read_field(tok, script::field::show_mark);
+            block.sig_colors[n] =
+                static_cast<std::int32_t>(common::val(script::read_field(tok, script::field::show_colour)));
             break;
         }
         case 210: draw.straight_line(params, block.pass_offset, chart_run); break;

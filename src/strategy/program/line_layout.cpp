@@ -133,7 +133,7 @@ bool shifts_period(int code) {
 std::string shift_token_period(const std::string& token, int step) {
     const int code = token_code(token);
     if (!shifts_period(code)) return token;
-    const std::size_t pos = code == 256 ? 6 : 5;
+    const std::size_t pos = period_letter_field(code).pos;
     auto chars = common::split_chars(token);
     if (chars.size() < pos || chars[pos - 1].size() != 1) return token;
     const char c = chars[pos - 1][0];

@@ -227,7 +227,8 @@ OdaProgram decode_oda(std::string_view text) {
             if (out.hidden) {
                 const int code = token_code(t);
                 if (code < 0) throw OdaError("程式檔的隱藏指令錯誤");
-                t = code_text(((code - hidden_code_offset(count)) % 1000 + 1000) % 1000) + t.substr(3);
+                t = code_text(((code - hidden_code_offset(count)) % 1000 + 1000) % 1000) +
+                    script::read_field(t, script::field::params);
             }
             if (t.find('|') != std::string::npos) throw OdaError("程式檔的指令中有 [|] 字元");
         }

@@ -75,7 +75,9 @@ const std::string& SlashParts::operator()(std::size_t n) const {
     return n >= 1 && n <= parts_.size() ? parts_[n - 1] : none;
 }
 
-SlashParts slash_parts(std::string_view token, std::size_t width) { return SlashParts(token_field(token, 4, width)); }
+SlashParts slash_parts(std::string_view token, const script::FieldSpec& f) {
+    return SlashParts(script::read_field(token, f));
+}
 
 NameList::NameList(std::string_view token) {
     if (token.find('[') != std::string_view::npos) names_ = split_bracket_params(name_list(token));
@@ -86,22 +88,23 @@ std::string NameList::next() { return next_ < names_.size() ? names_[next_++] : 
 namespace {
 
 std::string prefix_of(std::string_view token, const std::string& bars_ago_text) {
-    return make_period_suffix(bars_ago_text, get_period_name(token_field(token, 5, 1)));
+    return make_period_suffix(bars_ago_text, get_period_name(script::read_field(token, script::field::period)));
 }
 
 }  // namespace
 
 std::string plain_prefix(std::string_view token) {
-    return prefix_of(token, get_bars_ago_text(token_field(token, 4, 1)));
+    return prefix_of(token, get_bars_ago_text(script::read_field(token, script::field::bars_ago)));
 }
 
 std::string listed_prefix(std::string_view token, NameList& names) {
-    if (token_field(token, 4, 1) == "#") return prefix_of(token, "前" + names.next() + "#");
+    if (script::read_field(token, script::field::bars_ago) == "#") return prefix_of(token, "前" + names.next() + "#");
     return plain_prefix(token);
 }
 
 std::string inline_prefix(std::string_view token) {
-    if (token_field(token, 4, 1) == "#") return prefix_of(token, "前" + token_field(token, 6, 20) + "#");
+    if (script::read_field(token, script::field::bars_ago) == "#")
+        return prefix_of(token, "前" + script::read_field(token, script::field::bars_ago_name) + "#");
     return plain_prefix(token);
 }
 
@@ -112,14 +115,14 @@ std::string length_text(std::string_view text, NameList* names) {
 }
 
 std::string prefixed_function(std::string_view token, std::string_view title,
-                              std::initializer_list<std::size_t> length_positions) {
+                              std::initializer_list<script::FieldSpec> lengths) {
     NameList names(token);
     std::string text = listed_prefix(token, names) + std::string(title);
     bool first = true;
-    for (std::size_t pos : length_positions) {
+    for (const script::FieldSpec& f : lengths) {
         if (!first) text += " , ";
         first = false;
-        text += length_text(token_field(token, pos, 3), &names);
+        text += length_text(script::read_field(token, f), &names);
     }
     return text + " )";
 }

@@ -60,8 +60,8 @@ private:
     std::vector<std::string> parts_;
 };
 
-// The "/" list of the token's characters 4 .. 3 + width.
-SlashParts slash_parts(std::string_view token, std::size_t width);
+// The "/" list of a field of the token (short_params, text_params, long_params).
+SlashParts slash_parts(std::string_view token, const script::FieldSpec& f);
 
 // The names of a token's "[" list, handed out in order.
 class NameList {
@@ -79,7 +79,7 @@ private:
 // letter (position 5). A bars-ago "#" names a custom variable:
 //   plain_prefix: the name is not kept, "#" shows "前V#";
 //   listed_prefix: the name is the next of the name list;
-//   inline_prefix: the name stands in characters 6 to 25.
+//   inline_prefix: the name stands in the token (bars_ago_name).
 std::string plain_prefix(std::string_view token);
 std::string listed_prefix(std::string_view token, NameList& names);
 std::string inline_prefix(std::string_view token);
@@ -88,10 +88,10 @@ std::string inline_prefix(std::string_view token);
 // else trimmed. Without a name list ("#" form unknown) "#" shows trimmed.
 std::string length_text(std::string_view text, NameList* names);
 
-// Period-prefixed function: listed prefix + title + the length fields at
-// the given positions (three characters each) joined by " , " + " )".
+// Period-prefixed function: listed prefix + title + the given length fields
+// joined by " , " + " )".
 std::string prefixed_function(std::string_view token, std::string_view title,
-                              std::initializer_list<std::size_t> length_positions);
+                              std::initializer_list<script::FieldSpec> lengths);
 
 // Flag of a "/" part read as a number: true when it equals 1; throws when the
 // part is no number.

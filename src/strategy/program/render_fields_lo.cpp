@@ -6,10 +6,6 @@
 
 namespace strategy {
 
-std::string field(std::string_view token, int start, int width) {
-    return token_field(token, static_cast<std::size_t>(start), static_cast<std::size_t>(width));
-}
-
 std::optional<int> field_whole_number(std::string_view field) {
     if (!common::is_numeric(field)) return std::nullopt;
     return common::to_int32(common::val(field));

@@ -30,9 +30,6 @@ const typename Table::value_type* find_code(const Table& table, int code) {
     return nullptr;
 }
 
-// The characters start .. start + width - 1 (1-based) of the token.
-std::string field(std::string_view token, int start, int width);
-
 // The field's whole-number value, or nothing when it does not read as a
 // number or lies outside 32 bits (a fractional value rounds half to even).
 std::optional<int> field_whole_number(std::string_view field);

@@ -34,22 +34,17 @@ constexpr std::array<DataItem, 29> kDataItems{{
     {57, "漲停未鎖"},     {58, "漲停未鎖"},     {91, "進出貨增減幅"},   {92, "進出貨位階"},
 }};
 
-// A parameter field of an indicator token: start character and width.
-struct Field {
-    int start;
-    int width;
-};
-
 // Indicator functions. `custom`: the token names custom variables in its
 // "[" list (bars-ago first, then the fields in order).
 struct Indicator {
     int code;
     const char* name;
-    std::array<Field, 4> fields;
+    std::array<script::FieldSpec, 4> fields;
     int field_count;
     bool custom;
 };
-constexpr Field f6{6, 3}, f9{9, 3}, f12{12, 3}, f15{15, 3};
+constexpr script::FieldSpec f6 = script::field::length, f9 = script::field::second_length,
+                            f12 = script::field::third_length, f15 = script::field::fourth_length;
 constexpr std::array<Indicator, 35> kIndicators{{
     {59, "均量( ", {f6}, 1, true},
     {60, "均價( ", {f6}, 1, true},
@@ -83,8 +78,8 @@ constexpr std::array<Indicator, 35> kIndicators{{
     {88, "-DI位階( ", {f6, f9}, 2, true},
     {89, "CCI( ", {f6}, 1, true},
     {90, "CCI位階( ", {f6, f9}, 2, true},
-    {93, "SAR回補價( ", {f6, Field{9, 4}, Field{13, 4}}, 3, true},
-    {94, "SAR賣出價( ", {f6, Field{9, 4}, Field{13, 4}}, 3, true},
+    {93, "SAR回補價( ", {f6, script::field::sar_step, script::field::sar_max}, 3, true},
+    {94, "SAR賣出價( ", {f6, script::field::sar_step, script::field::sar_max}, 3, true},
     {95, "BIAS位階( ", {f6, f9}, 2, true},
 }};
 
@@ -105,17 +100,20 @@ std::string render_show(std::string& token) {
     return std::string("Show [ 股票代號 名稱 ]") + (position == "D" ? "K線下方" : "K線上方") + " , " + marker;
 }
 
-// Int (028) and Abs (098): characters 4 to 23 hold a custom name or a
-// number; Int reads the variable's token code from all of them, Abs from 4 to 6.
-std::string render_var_function(const VarNames& names, std::string_view token, const char* head, int code_width) {
-    const std::string arg = field(token, 4, 20);
+// Int (028) and Abs (098): the custom_name field holds a custom name or a
+// number; Int reads the variable's token code from all of it, Abs from the
+// variable field.
+std::string render_var_function(const VarNames& names, std::string_view token, const char* head,
+                                const script::FieldSpec& code_field) {
+    const std::string arg = script::read_field(token, script::field::custom_name);
     if (!common::is_numeric(arg)) return head + arg + " )";
-    return head + var_code_caption(names, field(token, 4, code_width)) + " )";
+    return head + var_code_caption(names, script::read_field(token, code_field)) + " )";
 }
 
 std::string render_round(const VarNames& names, std::string_view token) {
     const std::string var = script::read_field(token, script::field::variable);
-    const std::string arg = common::is_numeric(var) ? var_code_caption(names, var) : field(token, 9, 20);
+    const std::string arg = common::is_numeric(var) ? var_code_caption(names, var)
+                                                    : script::read_field(token, script::field::round_name_shown);
     return "Round( " + arg + " , " + script::read_field(token, script::field::decimals) + " )";
 }
 
@@ -128,7 +126,8 @@ std::string render_print(const VarNames& names, std::string_view token) {
 // the next custom name of the "#" list.
 std::string render_max_min(const VarNames& names, std::string_view token, const char* head) {
     const std::string fixed = fixed_part(token);
-    const std::string items = fixed.size() == token.size() ? field(token, 4, 50) : common::mid_chars(fixed, 4);
+    const std::string items = fixed.size() == token.size() ? script::read_field(token, script::field::variable_list)
+                                                           : script::read_field(fixed, script::field::params);
     std::vector<std::string> custom;
     if (fixed.size() != token.size()) custom = split_hash_params(name_list(token));
     std::size_t k = 0;
@@ -151,23 +150,24 @@ std::string render_max_min(const VarNames& names, std::string_view token, const 
 
 std::string render_data_item(std::string_view token, const DataItem& item) {
     std::string bars = get_bars_ago_text(script::read_field(token, script::field::bars_ago));
-    if (item.code <= 37 && bars == "前V#") bars = "前" + field(token, 6, 20) + "#";
+    if (item.code <= 37 && bars == "前V#") bars = "前" + script::read_field(token, script::field::bars_ago_name) + "#";
     return make_period_suffix(bars, get_period_name(script::read_field(token, script::field::period))) + item.name;
 }
 
 std::string render_institution_net(std::string_view token) {
-    return "法人區間買賣( " + field(token, 4, 2) + " , " + field(token, 6, 10) + " )";
+    return "法人區間買賣( " + script::read_field(token, script::field::investor) + " , " +
+           script::read_field(token, script::field::investor_days_shown) + " )";
 }
 
 std::string indicator_name(std::string_view token, const Indicator& ind) {
-    if (ind.code == 60 && field(token, 9, 1) == "1") return "EMA( ";
-    if (ind.code == 61 && field(token, 12, 1) == "1") return "EMA交叉( ";
+    if (ind.code == 60 && script::read_field(token, script::field::ema_flag) == "1") return "EMA( ";
+    if (ind.code == 61 && script::read_field(token, script::field::ema_cross_flag) == "1") return "EMA交叉( ";
     return ind.name;
 }
 
 // A numeric field shows its value: a whole number for 3-character fields,
 // the shortest decimal form for the 4-character factors of SAR.
-std::string indicator_field_text(std::string_view text, const Field& f) {
+std::string indicator_field_text(std::string_view text, const script::FieldSpec& f) {
     if (!common::is_numeric(text)) return common::trim(text);
     if (f.width != 3) return common::number_text(common::val(text));
     const auto n = field_whole_number(text);
@@ -185,8 +185,8 @@ std::string render_indicator(std::string_view token, const Indicator& ind) {
     // A field never reaches into the name list, even in a token cut short.
     const std::string fixed = fixed_part(token);
     for (int i = 0; i < ind.field_count; ++i) {
-        const Field& f = ind.fields[static_cast<std::size_t>(i)];
-        const std::string value = field(fixed, f.start, f.width);
+        const script::FieldSpec& f = ind.fields[static_cast<std::size_t>(i)];
+        const std::string value = script::read_field(fixed, f);
         if (ind.custom && value.starts_with('#')) text += name_at(custom, k++) + "#";
         else text += indicator_field_text(value, f);
         text += i + 1 < ind.field_count ? " , " : " )";
@@ -205,13 +205,13 @@ std::string render_tok_lo(std::string& token, const VarNames& names) {
     case 22: return render_goto(token);
     case 24: return render_show(token);
     case 25: return script::read_field(token, script::field::number);
-    case 28: return render_var_function(names, token, "Int( ", 20);
+    case 28: return render_var_function(names, token, "Int( ", script::field::custom_name);
     case 29: return render_round(names, token);
     case 30: return render_print(names, token);
     case 54: return render_institution_net(token);
     case 96: return render_max_min(names, token, "Max( ");
     case 97: return render_max_min(names, token, "Min( ");
-    case 98: return render_var_function(names, token, "Abs( ", 3);
+    case 98: return render_var_function(names, token, "Abs( ", script::field::variable);
     default: return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "strategy/program/render.h"
 
+#include <array>
+
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/program/render_fields.h"
@@ -18,17 +20,18 @@ constexpr int kFirstArrayCode = 140;
 // Range functions with one length and the name list: 150-154, 157, 169,
 // 175, 176, 185, 188.
 std::string range_function(std::string_view token, std::string_view title) {
-    return prefixed_function(token, std::string(title) + "( ", {6});
+    return prefixed_function(token, std::string(title) + "( ", {F::length});
 }
 
 // 158, 182, 183: a length that knows no custom variable.
 std::string plain_range_function(std::string_view token, std::string_view title) {
-    return plain_prefix(token) + std::string(title) + "( " + length_text(token_field(token, 6, 3), nullptr) + " )";
+    return plain_prefix(token) + std::string(title) + "( " +
+           length_text(script::read_field(token, F::length), nullptr) + " )";
 }
 
 std::string concentration(std::string_view token)  // 156
 {
-    const std::string text = common::trim(token_field(token, 6, 3));
+    const std::string text = common::trim(script::read_field(token, F::concentration_depth));
     if (!common::is_numeric(text)) throw BadTokenField("not a number");
     const long n = static_cast<long>(common::fix(common::val(text)));
     if (n == 0) return "平盤_成交集中指數";
@@ -48,17 +51,17 @@ std::string comparison(std::string_view code) {
 
 std::string range_condition_sort(std::string_view token)  // 187
 {
-    auto trimmed = [&](std::size_t pos, std::size_t width) { return common::trim(token_field(token, pos, width)); };
-    std::string text = plain_prefix(token) + "區間條件排序( " + trimmed(6, 6) + " , " + trimmed(12, 6) + " , " +
-                       comparison(token_field(token, 18, 1)) + trimmed(19, 6) + " ";
-    const std::string second = trimmed(27, 6);
+    const script::Token t(token);
+    auto trimmed = [&](const script::FieldSpec& f) { return common::trim(t[f]); };
+    std::string text = plain_prefix(token) + "區間條件排序( " + trimmed(F::rank_first) + " , " + trimmed(F::rank_last) +
+                       " , " + comparison(t[F::rank_compare]) + trimmed(F::rank_bound) + " ";
+    const std::string second = trimmed(F::second_rank_bound);
     if (!second.empty())
-        text +=
-            (token_field(token, 25, 1) == "0" ? "And " : "Or ") + comparison(token_field(token, 26, 1)) + second + " ";
+        text += (t[F::rank_join] == "0" ? "And " : "Or ") + comparison(t[F::second_rank_compare]) + second + " ";
     // "0" is what the dialog writes for a descending order.
     text += ", ";
-    text += token_field(token, 33, 1) == "0" ? "遞減 , " : "遞增 , ";
-    return text + trimmed(34, 6) + " )";
+    text += t[F::rank_order] == "0" ? "遞減 , " : "遞增 , ";
+    return text + trimmed(F::rank_count) + " )";
 }
 
 // A whole number of the trimmed series field of code 190 (three digits at pos).
@@ -68,7 +71,7 @@ long series_number(std::string_view series, std::size_t pos, std::size_t width) 
 
 std::string load_array(std::string_view token)  // 190
 {
-    const std::string series = common::trim(token_field(token, 6, 20));
+    const std::string series = common::trim(script::read_field(token, F::load_source));
     const long kind = series_number(series, 1, 2);
     std::size_t param_count = 1;
     if (kind == 23) param_count = 3;
@@ -79,7 +82,7 @@ std::string load_array(std::string_view token)  // 190
     const std::string name = common::mid_chars(series, 3 + 3 * param_count, 10);
 
     std::string text = "載入陣列[ ";
-    if (kind != 35) text += get_period_name(token_field(token, 5, 1)) + "_";
+    if (kind != 35) text += get_period_name(script::read_field(token, F::period)) + "_";
     text += name;
     if (!params.empty() && params[0] >= 1) {
         text += "( " + std::to_string(params[0]);
@@ -97,8 +100,9 @@ std::string load_array(std::string_view token)  // 190
     case 33: labels = {"上限", "下限"}; break;
     default: break;
     }
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        const std::string out = token_field(token, 26 + 2 * i, 2);
+    constexpr std::array<script::FieldSpec, 3> kOutputs{F::first_output, F::second_output, F::third_output};
+    for (std::size_t i = 0; i < labels.size() && i < kOutputs.size(); ++i) {
+        const std::string out = script::read_field(token, kOutputs[i]);
         const long number = out.empty() ? 0 : whole_number(out);
         text += " , " + labels[i] + " -> " + (number >= 1 ? "陣列" + std::to_string(number) : std::string("不輸出"));
     }
@@ -174,7 +178,8 @@ std::string render_mid_hi_case(std::string_view token, int code) {
     case 162: return "篩選日";
     case 163: return "符合條件K";
     case 164:
-        return plain_prefix(token) + "K線距離(V" + token_field(token, 6, 1) + " , V" + token_field(token, 7, 1) + ")";
+        return plain_prefix(token) + "K線距離(V" + script::read_field(token, F::first_bar_variable) + " , V" +
+               script::read_field(token, F::second_bar_variable) + ")";
     case 165: return "區間第二";
     case 166: return "區間第二日";
     case 167: return "位階最大日";
@@ -182,8 +187,8 @@ std::string render_mid_hi_case(std::string_view token, int code) {
     case 169: return range_function(token, "區間震幅");
     case 170: return inline_prefix(token) + "高檔量價背離";
     case 171: return inline_prefix(token) + "低檔量價背離";
-    case 172: return prefixed_function(token, "高檔指標背離( ", {6, 9, 12});
-    case 173: return prefixed_function(token, "低檔指標背離( ", {6, 9, 12});
+    case 172: return prefixed_function(token, "高檔指標背離( ", {F::length, F::second_length, F::third_length});
+    case 173: return prefixed_function(token, "低檔指標背離( ", {F::length, F::second_length, F::third_length});
     case 174: return plain_prefix(token) + "作價警示";
     case 175: return range_function(token, "高檔均價背離");
     case 176: return range_function(token, "低檔均價背離");

@@ -49,6 +49,10 @@ std::string code_text(int code) {
     return std::string(s.size() < 3 ? 3 - s.size() : 0, '0') + s;
 }
 
+const script::FieldSpec& period_letter_field(int code) {
+    return code == 256 ? script::field::history_period : script::field::period;
+}
+
 std::string token_field(std::string_view token, std::size_t pos, std::size_t width) {
     return common::mid_chars(token, pos, width);
 }

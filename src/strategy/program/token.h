@@ -37,6 +37,10 @@ inline constexpr int kNameListChars = 100;      // characters of a name list tha
 // when the token is shorter or they are not all digits (a damaged token).
 using script::token_code;
 
+// The field that holds a token's period letter: period, but 256 keeps its
+// letter after a one-character bars-ago part (history_period).
+const script::FieldSpec& period_letter_field(int code);
+
 // The code as three digits with leading zeros ("024"). 0 <= code <= 999.
 std::string code_text(int code);
 

@@ -111,8 +111,8 @@ BuilderResult build_clock() {
     auto& d = dv();
     d.dlg_result.clear();
     if (!answered(kTimeDialog)) return cancelled();
-    const std::string part = d.dlg_result;
-    return made("138" + part, "目前時間( " + common::mid_chars(part, 3, 10) + " )");
+    const std::string token = "138" + d.dlg_result;
+    return made(token, "目前時間( " + script::read_field(token, script::field::clock_caption) + " )");
 }
 
 BuilderResult build_find_data(const BuildContext& cx) {

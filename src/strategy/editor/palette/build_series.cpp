@@ -101,7 +101,7 @@ BuilderResult build_distance() {
 
 // ---- 區間條件排序 -------------------------------------------------------------
 
-constexpr std::size_t kSortField = 6;
+constexpr std::size_t kSortField = script::field::rank_first.width;
 constexpr const char* kFieldTooLongMessage = "欄位資料不可超過6個字元!!";
 
 // The text blanked on the right to `width` characters.
@@ -156,7 +156,7 @@ BuilderResult build_range_sort(const BuildContext& cx) {
 
 // ---- 載入陣列 -----------------------------------------------------------------
 
-constexpr std::size_t kSeriesField = 20;
+constexpr std::size_t kSeriesField = script::field::load_source.width;
 constexpr std::size_t kParamWidth = 3;
 constexpr int kVariableKind = 35;
 constexpr const char* kSeriesTooLongMessage = "變數名稱過長，無法載入陣列!!";
