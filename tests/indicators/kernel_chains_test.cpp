@@ -86,8 +86,10 @@ TEST(KernelChains, SarMatchesTheRuleOnEveryPath) {
                         const auto want = plain_sar(b.cols(), c.first, c.last, p);
                         ASSERT_EQ(got.size(), want.size());
                         for (std::size_t i = 0; i < want.size(); ++i) {
-                            ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy))
-                                << i;
+                            ASSERT_TRUE(same_or_both_nan(got[i].sell, want[i].sell) &&
+                                        same_or_both_nan(got[i].buy, want[i].buy))
+                                << i << ": " << got[i].sell << " / " << got[i].buy << " vs " << want[i].sell << " / "
+                                << want[i].buy;
                         }
                     }
                 }

@@ -52,6 +52,9 @@ inline RandomBars random_bars(unsigned seed, int count) {
 }
 
 inline bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// The same float, or both NaN: which NaN an operation passes on (its sign)
+// depends on the order the compiler gives the operands.
+inline bool same_or_both_nan(float a, float b) { return same_float(a, b) || (std::isnan(a) && std::isnan(b)); }
 
 // Every value the same float, bit for bit.
 inline void expect_same_series(const std::vector<float>& got, const std::vector<float>& want) {
