@@ -19,6 +19,7 @@
 #include "indicators/obv.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
+#include "plain_kernels.h"
 
 namespace {
 
@@ -159,20 +160,6 @@ std::vector<float> rule_mfi(const ind::BarColumns& b, int first, int last, const
     return out;
 }
 
-// The running total from bar `lowest`, rounded halves to even at every bar
-// with a range.
-std::vector<float> rule_obv(const ind::BarColumns& bars, int first, int last, int lowest) {
-    std::vector<float> out;
-    double total = 0;
-    for (int b = lowest; b <= std::min(last, bars.size() - 1); ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        const double h = bars.high[i], l = bars.low[i], c = bars.close[i];
-        if (single(h - l) != 0) total = common::round_even(total + ((c - l) - (h - c)) / (h - l) * bars.volume[i]);
-        if (b >= first) out.push_back(single(total));
-    }
-    return out;
-}
-
 // Series lengths, views and periods around the kernels' blocks (256 bars)
 // and their widest windows kept on the stack.
 struct Case {
@@ -237,7 +224,7 @@ TEST(KernelPaths, ObvOnEveryPathMatchesTheRoundedRunningTotal) {
                 SCOPED_TRACE(trace(path, c, kind));
                 for (const int lowest : {0, 1, c.first / 2}) {
                     expect_same_series(ind::obv(b.cols(), c.first, c.last, {lowest}).obv,
-                                       rule_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
+                                       kernel_tests::plain_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
                 }
             }
         }

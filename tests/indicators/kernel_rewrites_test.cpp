@@ -106,18 +106,6 @@ std::vector<float> plain_cci(const ind::BarColumns& bars, int first, int last, c
     return out;
 }
 
-std::vector<float> plain_obv(const ind::BarColumns& bars, int first, int last, int lowest) {
-    std::vector<float> out;
-    double total = 0;
-    for (int b = lowest; b <= std::min(last, bars.size() - 1); ++b) {
-        const auto i = static_cast<std::size_t>(b);
-        const double h = bars.high[i], l = bars.low[i], c = bars.close[i];
-        if (single(h - l) != 0) total = common::round_even(total + ((c - l) - (h - c)) / (h - l) * bars.volume[i]);
-        if (b >= first) out.push_back(single(total));
-    }
-    return out;
-}
-
 std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
     std::vector<float> out;
     float w = p.seed;

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "common/numbers.h"
 #include "indicators/bars.h"
 #include "indicators/dmi.h"
 #include "indicators/kd.h"
@@ -226,6 +227,20 @@ inline std::vector<ind::SarStop> plain_sar(const ind::BarColumns& bars, int firs
         }
         stop(b + 1) = long_run ? ind::SarStop{single(now.sell + double(ep - now.sell) * af), 0}
                                : ind::SarStop{0, single(now.buy - double(now.buy - ep) * af)};
+    }
+    return out;
+}
+
+// The running total from bar `lowest`: a bar with a range adds its term and
+// rounds the sum to a whole number, halves to even.
+inline std::vector<float> plain_obv(const ind::BarColumns& bars, int first, int last, int lowest) {
+    std::vector<float> out;
+    double total = 0;
+    for (int b = lowest; b <= std::min(last, bars.size() - 1); ++b) {
+        const auto i = static_cast<std::size_t>(b);
+        const double h = bars.high[i], l = bars.low[i], c = bars.close[i];
+        if (single(h - l) != 0) total = common::round_even(total + ((c - l) - (h - c)) / (h - l) * bars.volume[i]);
+        if (b >= first) out.push_back(single(total));
     }
     return out;
 }
