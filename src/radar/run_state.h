@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -115,6 +116,9 @@ struct RunState {
     // Bar series of the evaluated stock and day, and the buffers behind the
     // weekly, monthly and minute ones.
     SeriesView day_bars, week_bars, month_bars;
+    // The columns of day_bars the run's program has read so far (bit c for
+    // column c): the scan fetches only these of the next stock ahead.
+    std::uint32_t day_columns_read = 0;
     std::array<SeriesView, kMinPeriods> min_bars{};
     std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);
     std::vector<float> month_buffer = std::vector<float>(kPeriodColumns * kPlaces);

@@ -210,6 +210,7 @@ private:
         if (days.empty()) return;
         first_key_ = days.front();
         last_key_ = days.back();
+        s_.day_columns_read = 0;
         // Each stock's rows are read when it is first evaluated: on the first
         // day, in member order (a replay evaluates each on its own day and
         // reads on this thread).
@@ -228,7 +229,7 @@ private:
                 if (replay_ && m.key != day) continue;
                 if (i + 2 < members_.size() && members_[i + 2].days) members_[i + 2].days->prefetch_self();
                 if (i + 1 < members_.size() && members_[i + 1].days)
-                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1);
+                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1, s_.day_columns_read);
                 evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
             }
         }

@@ -7,7 +7,11 @@
 // A view either points into a stock's day rows (the daily series: no copy,
 // the evaluated day's row at place 250) or into a buffer of its own (the
 // weekly, monthly and minute series).
+//
+// A view can note the columns read through it (bit c of a word its owner
+// keeps), so that a scan fetches ahead only what its program reads.
 
+#include <cstdint>
 #include <span>
 
 namespace radar {
@@ -15,7 +19,7 @@ namespace radar {
 inline constexpr int kPlaces = 251;        // places 0..250
 inline constexpr int kNewest = 250;        // the evaluated bar
 inline constexpr int kMaxBars = 250;       // a series holds at most this many bars
-inline constexpr int kDayColumns = 26;     // columns of day_bars
+inline constexpr int kDayColumns = 26;     // columns of day_bars (a bit each in a 32-bit word)
 inline constexpr int kPeriodColumns = 20;  // columns of week_bars and month_bars
 inline constexpr int kMinColumns = 5;      // columns of min_bars: volume, open, high, low, close
 inline constexpr int kMinPeriods = 8;      // the minute periods "D" to "K"
@@ -25,8 +29,8 @@ public:
     SeriesView() = default;
     // `base` holds `columns` columns of `stride` values each; the bar at place
     // p of column c is base[c * stride + p + shift]; `count` bars are loaded.
-    SeriesView(const float* base, int columns, int stride, int shift, int count)
-        : base_(base), columns_(columns), stride_(stride), shift_(shift), count_(count) {}
+    SeriesView(const float* base, int columns, int stride, int shift, int count, std::uint32_t* columns_read = nullptr)
+        : base_(base), columns_(columns), stride_(stride), shift_(shift), count_(count), columns_read_(columns_read) {}
 
     int count() const { return count_; }
     // The oldest loaded place (251 when nothing is loaded).
@@ -36,17 +40,20 @@ public:
     // Column c at place p; 0 outside the loaded places or columns.
     float at(int place, int column) const {
         if (!holds(place) || column < 0 || column >= columns_) return 0;
+        if (columns_read_ != nullptr) *columns_read_ |= std::uint32_t{1} << column;
         return base_[column * stride_ + place + shift_];
     }
     // The loaded places of a column, oldest first (empty when none).
     std::span<const float> column(int c) const {
         if (count_ == 0 || c < 0 || c >= columns_) return {};
+        if (columns_read_ != nullptr) *columns_read_ |= std::uint32_t{1} << c;
         return {base_ + c * stride_ + first_place() + shift_, static_cast<std::size_t>(count_)};
     }
 
 private:
     const float* base_ = nullptr;
     int columns_ = 0, stride_ = 0, shift_ = 0, count_ = 0;
+    std::uint32_t* columns_read_ = nullptr;
 };
 
 }  // namespace radar

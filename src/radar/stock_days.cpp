@@ -154,11 +154,12 @@ void StockDays::prefetch_self() const {
     __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
 }
 
-void StockDays::prefetch_row(int row) const {
+void StockDays::prefetch_row(int row, std::uint32_t columns) const {
     if (row < 0 || row >= rows_) return;
     const int older = std::max(row - 16, 0);
     __builtin_prefetch(date_.data() + row);
     for (int c = 0; c < kDayColumns; ++c) {
+        if ((columns >> c & 1) == 0) continue;
         const float* column = day_.data() + static_cast<std::size_t>(c) * rows_;
         __builtin_prefetch(column + row);
         __builtin_prefetch(column + older);
@@ -186,9 +187,9 @@ int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::Keyed
 
 void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs) const {
     const int held = end + 1;
-    s.day_bars = needs.day && held > 0
-                     ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars))
-                     : SeriesView();
+    s.day_bars = needs.day && held > 0 ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest,
+                                                    std::min(held, kMaxBars), &s.day_columns_read)
+                                       : SeriesView();
     s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,
                                                       fill_period(s.week_buffer, end, week_rows_))
                                          : SeriesView();

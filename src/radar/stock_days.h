@@ -60,10 +60,12 @@ public:
     // one day reads: a scan evaluates the stocks of a day one after another,
     // and each stock's rows lie far in memory from the one evaluated before.
     // prefetch_self: this object (call it a stock earlier than prefetch_row,
-    // which reads it). prefetch_row: row `row` of every column and the row
-    // 16 places before it (the older end of a window of days).
+    // which reads it). prefetch_row: row `row` of each column whose bit is
+    // set in `columns` and the row 16 places before it (the older end of a
+    // window of days); fetching every column would fill the caches with
+    // columns the program never reads.
     void prefetch_self() const;
-    void prefetch_row(int row) const;
+    void prefetch_row(int row, std::uint32_t columns) const;
 
     // Points the series of `state` at the day ending at row `end` (-1: no
     // rows): the requested ones hold their bars, the others none. `needs` are

@@ -109,6 +109,18 @@ TEST(ScreeningRun, WeeklyAndDailyItems) {
     EXPECT_EQ(v[4], 0) << "no profile row: no turnover";
 }
 
+// The scan fetches ahead only the day columns its program reads: the run
+// notes them (close 4, f_diff 7), afresh for each run.
+TEST(ScreeningRun, TheRunNotesTheDayColumnsItsProgramReads) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    run.C_exec_Click(m.inputs(290, 299, {{A, Eq, "0340A"}, {B, Eq, "054外資20"}}), host, m.dirs);
+    EXPECT_EQ(run.state().day_columns_read, (1u << 4) | (1u << 7));
+    run.C_exec_Click(m.inputs(290, 299, {{A, Eq, "0340A"}}), host, m.dirs);
+    EXPECT_EQ(run.state().day_columns_read, 1u << 4);
+}
+
 TEST(ScreeningRun, RefusalsChangeNothingButTheTrace) {
     Market m;
     radar::ScreeningRun run;
