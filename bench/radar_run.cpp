@@ -10,7 +10,10 @@
 // every evaluation. A third case adds four indicator terms (KD, MACD, RSI,
 // DMI), each recomputed over the loaded bars at every evaluation. The first
 // two also run over half the market (900 shares, a folder of its own): the
-// time of a run should grow in step with the shares.
+// time of a run should grow in step with the shares. On a shared virtual
+// machine the processors can differ in speed by half (the same run takes
+// 400 ms on one and 600 ms on another): compare the two sizes on the same
+// processors (taskset -c) and by their fastest runs.
 
 #include <benchmark/benchmark.h>
 
