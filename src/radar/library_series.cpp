@@ -89,11 +89,15 @@ PeriodBars::PeriodBars(const RunState& s, int period) : period_(period) {
     const SeriesView& v = s.series_of(period);
     count_ = v.count();
     const bool minute = period >= 4;
-    for (int p = first_place(); p <= kNewest; ++p) {
-        cols_[0][p] = minute ? 0.0f : v.at(p, 0);
-        for (int c = 1; c <= 4; ++c) cols_[c][p] = v.at(p, c);
-        cols_[5][p] = v.at(p, minute ? 0 : 5);
-    }
+    // Each column's loaded places in one copy; a column the series lacks
+    // stays 0 (minute bars have no date).
+    auto copy = [&](int to, int from) {
+        const std::span<const float> loaded = v.column(from);
+        std::copy(loaded.begin(), loaded.end(), cols_[to].begin() + first_place());
+    };
+    if (!minute) copy(0, 0);
+    for (int c = 1; c <= 4; ++c) copy(c, c);
+    copy(5, minute ? 0 : 5);
 }
 
 std::string PeriodBars::date_text(int p) const {

@@ -116,8 +116,9 @@ struct RunState {
     // Bar series of the evaluated stock and day, and the buffers behind the
     // weekly, monthly and minute ones.
     SeriesView day_bars, week_bars, month_bars;
-    // The columns of day_bars the run's program has read so far (bit c for
-    // column c): the scan fetches only these of the next stock ahead.
+    // The columns of day_bars the run's program read (bit c for column c) in
+    // each stock's first evaluation: the scan fetches only these of the next
+    // stock ahead. (Noting every read would cost more than it saves.)
     std::uint32_t day_columns_read = 0;
     std::array<SeriesView, kMinPeriods> min_bars{};
     std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);

@@ -404,9 +404,10 @@ private:
         host_.set_progress(day.progress + m.code);
         host_.do_events();
         try {
-            if (!m.days) m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
+            const bool first = !m.days;
+            if (first) m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
             m.row = m.days->index_up_to(day.number.value(), m.row);
-            m.days->set_series(s_, m.row, periods_);
+            m.days->set_series(s_, m.row, periods_, first);
             if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
             s_.start_stock();
             ++out_.evaluations;

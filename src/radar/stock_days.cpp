@@ -185,11 +185,12 @@ int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::Keyed
     return n;
 }
 
-void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs) const {
+void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) const {
     const int held = end + 1;
-    s.day_bars = needs.day && held > 0 ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest,
-                                                    std::min(held, kMaxBars), &s.day_columns_read)
-                                       : SeriesView();
+    s.day_bars = needs.day && held > 0
+                     ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
+                                  note_columns ? &s.day_columns_read : nullptr)
+                     : SeriesView();
     s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,
                                                       fill_period(s.week_buffer, end, week_rows_))
                                          : SeriesView();

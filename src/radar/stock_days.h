@@ -70,8 +70,9 @@ public:
     // Points the series of `state` at the day ending at row `end` (-1: no
     // rows): the requested ones hold their bars, the others none. `needs` are
     // those the rows were read for (the weekly and monthly sums are kept only
-    // when one of those two was asked for).
-    void set_series(RunState& state, int end, const PeriodNeeds& needs) const;
+    // when one of those two was asked for). With `note_columns` the daily
+    // series notes the columns read through it in state.day_columns_read.
+    void set_series(RunState& state, int end, const PeriodNeeds& needs, bool note_columns = false) const;
 
 private:
     int fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const;
