@@ -10,6 +10,7 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "platform/clock.h"
 
 namespace chart {
 
@@ -94,6 +95,64 @@ void parse_tick_page(f_pan& w, const std::vector<std::string>& cells, TickForm f
     store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots);
 }
 
+bool ends_with(const std::string& s, std::string_view p) {
+    return s.size() >= p.size() && s.compare(s.size() - p.size(), p.size(), p) == 0;
+}
+
+// The byte position `count` characters (UTF-8) after byte `pos`.
+std::size_t skip_chars(const std::string& t, std::size_t pos, std::size_t count) {
+    for (std::size_t k = 0; k < count && pos < t.size(); ++k) {
+        ++pos;
+        while (pos < t.size() && (static_cast<unsigned char>(t[pos]) & 0xC0) == 0x80) ++pos;
+    }
+    return pos;
+}
+
+// Month and day of "m/d" (blanks around allowed) in `year`, as a date key.
+std::optional<std::string> month_day_key(int year, const std::string& month, const std::string& day) {
+    const std::string m = common::trim(month), d = common::trim(day);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 2 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(m) || !digits(d)) return std::nullopt;
+    const common::Date date{year, std::stoi(m), std::stoi(d)};
+    if (!common::is_valid(date) || year <= common::kRocYearOffset) return std::nullopt;
+    try {
+        return common::date_key(date);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// The cell number (from 1) of the first cell whose text is `text`; 0 when none.
+std::size_t cell_named(const std::vector<std::string>& cells, std::string_view text) {
+    for (std::size_t i = 1; i <= cells.size(); ++i)
+        if (cells[i - 1] == text) return i;
+    return 0;
+}
+
+// A page of trades summed into min_bars and written for the shown stock.
+void store_tick_rows(f_pan&, const std::vector<std::string>& cells, const TickRowsLayout& layout,
+                     const std::string& resume_hhmm, const std::string& date_key, bool keep_busier_rows) {
+    ChartState& s = chart_state();
+    const auto code = feed_table_code(s.cur_stk);
+    if (!code || date_key.empty()) return;
+    const auto first = sum_tick_rows_at(cells, layout, resume_hhmm, s.feed.min_bars);
+    if (!first) return;
+    store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots, keep_busier_rows);
+}
+
+const PageScanRules& both_case_td_rules() {
+    static const PageScanRules r{{"td", "TD"}, {"/td", "/TD"}, false};
+    return r;
+}
+
+const PageScanRules& upper_th_td_rules() {
+    static const PageScanRules r{{"TH", "TD"}, {"/TH", "/TD"}, false};
+    return r;
+}
+
 }  // namespace
 
 std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells) {
@@ -162,18 +221,22 @@ void fetch_day_page(f_pan&, const std::string& url) {
 
 std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm form, const std::string& resume_hhmm,
                                  MinBars& bars) {
-    const std::size_t stride = form == TickForm::page2 ? 6 : 7;
-    const std::size_t n = cells.size();
-    const auto resume_slot = common::slot_from_start_hhmm(resume_hhmm);
-    if (!resume_slot) return std::nullopt;
-    std::size_t t = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        if (is_time_cell(cells[i - 1])) {
-            t = i;
-            break;
-        }
+    for (std::size_t i = 1; i <= cells.size(); ++i) {
+        if (is_time_cell(cells[i - 1]))
+            return sum_tick_rows_at(cells, {i, form == TickForm::page2 ? 6u : 7u, form == TickForm::page3}, resume_hhmm,
+                                    bars);
     }
-    if (t == 0) return std::nullopt;
+    return std::nullopt;
+}
+
+std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const TickRowsLayout& layout,
+                                    const std::string& resume_hhmm, MinBars& bars) {
+    const std::size_t stride = layout.stride;
+    const std::size_t n = cells.size();
+    const std::size_t t = layout.first_cell;
+    const auto resume_slot = resume_hhmm.empty() ? std::optional<int>(1) : common::slot_from_start_hhmm(resume_hhmm);
+    if (!resume_slot || t == 0 || stride == 0) return std::nullopt;
+    const TickForm form = layout.twelve_hour ? TickForm::page3 : TickForm::page2;
     // The rows newest first, down to the first one older than the resume time.
     std::vector<std::string> times;  // accepted rows' hhmm, newest first
     for (std::size_t j = t; j + 5 <= n; j += stride) {
@@ -242,6 +305,152 @@ void fetch_tick_page2(f_pan& w, const std::string& url) {
         }
     }
     s.dl_busy = 0;
+}
+
+// ---- the older page readers
+
+std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cells, const std::string& quote_date) {
+    const std::size_t n = cells.size();
+    std::size_t h = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        if (starts_with(cells[i - 1], "昨收")) {
+            h = i;
+            break;
+        }
+    }
+    if (h == 0 || h + 1 >= n) return std::nullopt;
+    const auto date = common::date_from_number(static_cast<int>(common::val(quote_date)));
+    if (quote_date.empty() || !common::is_numeric(quote_date) || !date) return std::nullopt;
+    const auto change = cell_number(cell_at(cells, h + 1));
+    const auto volume = cell_number(cell_at(cells, h + 2));
+    const auto open = cell_number(cell_at(cells, h + 7));
+    const auto high = cell_number(cell_at(cells, h + 8));
+    const auto low = cell_number(cell_at(cells, h + 9));
+    const auto prev = cell_number(cell_at(cells, h + 10));
+    if (!change || !volume || !open || !high || !low || !prev) return std::nullopt;
+    DayPageBar b;
+    b.date = common::date_number(*date);
+    b.open = cents(*open);
+    b.high = cents(*high);
+    b.low = cents(*low);
+    b.close = cents(*prev + *change);
+    b.change = cents(*change);
+    b.volume = cents(*volume);
+    if (b.low <= 0 || b.volume < 0) return std::nullopt;
+    if (b.open < b.low || b.close < b.low || b.open > b.high || b.close > b.high) return std::nullopt;
+    return b;
+}
+
+void parse_day_quote_alt(f_pan&) {
+    ChartState& s = chart_state();
+    const auto cells = scan_root_file_cells("tmp1.txt", upper_th_td_rules());
+    const auto code = feed_table_code(s.cur_stk);
+    if (cells && code) {
+        if (const auto b = read_day_quote_alt(*cells, s.quote_date)) {
+            s.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
+                           static_cast<float>(std::stoi(*code)), b->volume};
+        }
+    }
+    s.dl_busy = 0;
+}
+
+std::optional<std::string> detail_page_date_key(const std::vector<std::string>& cells, bool host1) {
+    constexpr std::string_view kDateLabel = "日期：";
+    const int year = platform::clock().now().year();
+    for (const std::string& c : cells) {
+        if (host1 ? !starts_with(c, "資料日期") : !ends_with(c, "成交明細")) continue;
+        const std::size_t at = c.find(kDateLabel);
+        if (at == std::string::npos) return std::nullopt;
+        if (host1) {
+            // Ten characters from seven after the start of the label: the
+            // three of the label and the ROC year with its "/" come first.
+            const std::size_t from = skip_chars(c, at, 7);
+            const std::string ten = c.substr(from, skip_chars(c, from, 10) - from);
+            const std::size_t slash = ten.find('/');
+            if (slash == std::string::npos) return std::nullopt;
+            return month_day_key(year, ten.substr(0, slash), ten.substr(slash + 1, 2));
+        }
+        const std::size_t from = at + kDateLabel.size();
+        const std::size_t to = c.find("列出前", from);
+        if (to == std::string::npos) return std::nullopt;
+        const std::string md = c.substr(from, to - from);
+        const std::size_t slash = md.find('/');
+        if (slash == std::string::npos) return std::nullopt;
+        return month_day_key(year, md.substr(0, slash), md.substr(slash + 1));
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void parse_detail_cells(f_pan& w, const std::vector<std::string>& cells, bool host1) {
+    const auto key = detail_page_date_key(cells, host1);
+    const std::size_t header = cell_named(cells, host1 ? "單     量(張)" : "單　量(張)");
+    if (!key || header == 0) return;
+    store_tick_rows(w, cells, {header + 1, 6, false}, "", *key, true);
+}
+
+}  // namespace
+
+void parse_detail_page(f_pan& w, const std::vector<std::string>& cells) { parse_detail_cells(w, cells, false); }
+
+void parse_detail_page_host1(f_pan& w, const std::vector<std::string>& cells) {
+    std::vector<std::string> kept;
+    for (const std::string& c : cells)
+        if (c != "&nbsp;" && !starts_with(c, "&#")) kept.push_back(c);
+    parse_detail_cells(w, kept, true);
+}
+
+void fetch_detail_page(f_pan& w, const std::string& url) {
+    ChartState& s = chart_state();
+    if (const auto cells = fetch_page_cells(url, "tmp5", both_case_td_rules())) {
+        try {
+            if (s.quote_host == 1) parse_detail_page_host1(w, *cells);
+            else parse_detail_page(w, *cells);
+        } catch (const std::exception&) {
+            // A page that cannot be written leaves the stored rows.
+        }
+    }
+    s.dl_busy = 0;
+}
+
+void parse_tick_page_cum(f_pan& w) {
+    ChartState& s = chart_state();
+    if (const auto cells = scan_root_file_cells("tmp7.txt", both_case_td_rules())) {
+        try {
+            const std::size_t header = cell_named(*cells, "累計量(張)");
+            if (header != 0) {
+                const std::string date_key = s.feed.page_date.empty() ? get_quote_date(w) : s.feed.page_date;
+                const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
+                store_tick_rows(w, *cells, {header + 1, 7, false}, resume, date_key, false);
+            }
+        } catch (const std::exception&) {
+            // A page that cannot be written leaves the stored rows.
+        }
+    }
+    s.dl_busy = 0;
+}
+
+void parse_index_page(f_pan&, const std::vector<std::string>& cells) {
+    constexpr std::string_view kMark = "大盤走勢圖";
+    for (const std::string& c : cells) {
+        if (!ends_with(c, kMark)) continue;
+        const std::string t = common::trim(c.substr(0, c.size() - kMark.size()));
+        const std::size_t a = t.find('/');
+        const std::size_t b = a == std::string::npos ? a : t.find('/', a + 1);
+        if (b == std::string::npos || a != 4) return;
+        const std::string year = t.substr(0, 4);
+        if (!std::all_of(year.begin(), year.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return;
+        const auto key = month_day_key(std::stoi(year), t.substr(a + 1, b - a - 1), t.substr(b + 1));
+        if (!key) return;
+        if (const auto picked = common::date_key_to_picked(*key)) chart_state().quote_date = *picked;
+        return;
+    }
+}
+
+void fetch_index_page(f_pan& w, const std::string& url) {
+    if (const auto cells = fetch_page_cells(url, "tmp9", upper_th_td_rules())) parse_index_page(w, *cells);
+    chart_state().dl_busy = 0;
 }
 
 }  // namespace chart

@@ -55,9 +55,65 @@ using MinBars = std::array<std::array<float, 6>, kSlotColumns>;
 std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm form, const std::string& resume_hhmm,
                                  MinBars& bars);
 
+// The same over rows laid out as `layout` says: the newest row's time cell,
+// the cells a row and whether afternoon hours are written on a 12-hour
+// clock. An empty `resume_hhmm` takes every row up to the first whose time
+// is no time, and clears the slots from the first on.
+struct TickRowsLayout {
+    std::size_t first_cell = 0;  // cell number (from 1) of the newest row's time
+    std::size_t stride = 6;
+    bool twelve_hour = false;
+};
+std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const TickRowsLayout& layout,
+                                    const std::string& resume_hhmm, MinBars& bars);
+
 // The trading date (date key) in cell 1 of a tick page of form 3.
 std::optional<std::string> tick_page_date_key(const std::vector<std::string>& cells);
 
 void fetch_tick_page2(f_pan& w, const std::string& url);
+
+// ---- the older page readers
+//
+// Readers of earlier layouts of the outside pages, on the same scanner,
+// summing and writing. Nothing in the chart calls them; each clears dl_busy
+// before it returns, and none keeps a value that does not check out.
+
+// Today's bar of the alternate daily page's cells (TH/TD cells): H = the
+// first cell beginning "昨收"; H + 1 the signed change, H + 2 volume, H + 7
+// open, H + 8 high, H + 9 low, and the close H + 10 plus the change, each to
+// two decimals; the date is `quote_date` (ROC digits yyymmdd). Nothing
+// without such a cell, when H + 1 is not below the cell count, or for an
+// empty or wrong date.
+std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cells, const std::string& quote_date);
+// Reads tmp1.txt of the root folder (deleted) into today_bar as above.
+void parse_day_quote_alt(f_pan& w);
+
+// The trade detail page: downloads `url` and reads it with
+// parse_detail_page, or parse_detail_page_host1 with quote host 1.
+void fetch_detail_page(f_pan& w, const std::string& url);
+// td/TD cells: the date "mm/dd" between "日期：" and "列出前" of the first
+// cell ending "成交明細", in the present year; trades of 6 cells (time, +3
+// price, +5 volume) newest first from the cell after "單　量(張)" up to the
+// first time that is no time. Every slot is rebuilt and written, but a stored
+// row busier than its slot's new bar is kept.
+void parse_detail_page(f_pan& w, const std::vector<std::string>& cells);
+// The same, with "&nbsp;" cells and cells beginning "&#" dropped, the date
+// cell beginning "資料日期" (month and day from the ten characters that start
+// seven characters after the start of "日期："), and the header cell "單     量(張)".
+void parse_detail_page_host1(f_pan& w, const std::vector<std::string>& cells);
+// The date key of a detail page, nothing when it gives none.
+std::optional<std::string> detail_page_date_key(const std::vector<std::string>& cells, bool host1);
+
+// The tick page of 7 cells a row (td/TD cells) in tmp7.txt of the root
+// folder (deleted): rows from the cell after "累計量(張)", summed from
+// resume_hhmm on as the tick page and written under page_date, else the
+// date of get_quote_date.
+void parse_tick_page_cum(f_pan& w);
+
+// The index chart page: downloads `url` and reads it with parse_index_page.
+void fetch_index_page(f_pan& w, const std::string& url);
+// quote_date from the date before "大盤走勢圖" in the first cell ending so
+// (TH/TD cells), as ROC digits yyymmdd; left as it was when there is none.
+void parse_index_page(f_pan& w, const std::vector<std::string>& cells);
 
 }  // namespace chart

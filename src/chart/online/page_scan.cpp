@@ -105,14 +105,7 @@ std::vector<std::string> scan_page_cells(std::string_view text, const PageScanRu
     return cells;
 }
 
-std::optional<std::vector<std::string>> fetch_page_cells(const std::string& url, const std::string& stem,
-                                                         const PageScanRules& rules) {
-    // A token of this run and a serial of the call: no other window's work
-    // file (nor another program's in the same folder) has the name.
-    static const unsigned run_token = std::random_device{}();
-    static std::atomic<unsigned> serial{0};
-    const std::string name = stem + "-" + std::to_string(run_token) + "-" + std::to_string(++serial) + ".txt";
-    if (!fetch_page_to_root_file(url, name)) return std::nullopt;
+std::optional<std::vector<std::string>> scan_root_file_cells(const std::string& name, const PageScanRules& rules) {
     std::optional<std::vector<std::string>> cells;
     try {
         const auto file = db::folders().native_root_file(name);
@@ -127,6 +120,17 @@ std::optional<std::vector<std::string>> fetch_page_cells(const std::string& url,
         cells.reset();
     }
     return cells;
+}
+
+std::optional<std::vector<std::string>> fetch_page_cells(const std::string& url, const std::string& stem,
+                                                         const PageScanRules& rules) {
+    // A token of this run and a serial of the call: no other window's work
+    // file (nor another program's in the same folder) has the name.
+    static const unsigned run_token = std::random_device{}();
+    static std::atomic<unsigned> serial{0};
+    const std::string name = stem + "-" + std::to_string(run_token) + "-" + std::to_string(++serial) + ".txt";
+    if (!fetch_page_to_root_file(url, name)) return std::nullopt;
+    return scan_root_file_cells(name, rules);
 }
 
 }  // namespace chart

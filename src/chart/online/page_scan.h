@@ -35,6 +35,11 @@ struct PageScanRules {
 // kPageCellLimit.
 std::vector<std::string> scan_page_cells(std::string_view text, const PageScanRules& rules);
 
+// Reads the work file `name` of the root folder as page text (code page
+// 950), deletes it and scans it. Nothing when it is missing or could not be
+// read; the file is gone in every case.
+std::optional<std::vector<std::string>> scan_root_file_cells(const std::string& name, const PageScanRules& rules);
+
 // Downloads `url` into a work file of the root folder whose name begins
 // with `stem` and is used by this call alone, reads it as page text (code
 // page 950), deletes it and scans it. Nothing when the page did not come

@@ -305,7 +305,8 @@ void save_ticks(ChartState& s, const std::string& code, const std::string& date_
     store_min_bars(s, code, date_key, first_slot, last);
 }
 
-bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last) {
+bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last,
+                    bool keep_busier_rows) {
     auto& bars = s.feed.min_bars;
     first = std::max(first, 1);
     last = std::min(last, kLastSlot);
@@ -325,6 +326,12 @@ bool store_min_bars(ChartState& s, const std::string& code, const std::string& d
                 if (prev <= 0) prev = b[mb_close];
                 if (prev <= 0) continue;
                 b[mb_open] = b[mb_high] = b[mb_low] = b[mb_close] = prev;
+            }
+            if (keep_busier_rows) {
+                const auto stored =
+                    c.scalar("select qty from " + db::quote_name(code) + " where stk_date = ? and stk_hhmm = ?",
+                             {date_key, common::slot_start_hhmm(m)});
+                if (stored && !stored->is_null() && stored->as_real() > b[mb_volume]) continue;
             }
             db::upsert(c, code, {{"stk_date", date_key}, {"stk_hhmm", common::slot_start_hhmm(m)}},
                        {{"stk_o", b[mb_open]},

@@ -95,9 +95,11 @@ void save_ticks(ChartState& s, const std::string& code, const std::string& date_
 // slot before it (from min_bars, else the stored row before it, else its
 // own close). In reload mode (tick_resume 2) the day's stored rows are
 // deleted in the same transaction first and the mode becomes continue. The
-// refresh is stamped (stamp_refresh). False, with nothing changed, when no
-// slot holds a bar or the database cannot be written.
-bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last);
+// refresh is stamped (stamp_refresh). With `keep_busier_rows` a stored row
+// whose qty is above the slot's volume is left as it is. False, with nothing
+// changed, when no slot holds a bar or the database cannot be written.
+bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last,
+                    bool keep_busier_rows = false);
 
 // Notes the time of the stock's last minute refresh (seconds since
 // midnight) in onstk_pts; at most 2,000 stocks are kept.

@@ -25,7 +25,9 @@ std::string status_text(int status) {
     }
 }
 
-PageResult result_of(const platform::HttpResult& h) {
+}  // namespace
+
+PageResult page_result(const platform::HttpResult& h) {
     PageResult r;
     if (h.error_code != 0 || h.status == 0) {
         r.code = h.error_code;
@@ -40,8 +42,6 @@ PageResult result_of(const platform::HttpResult& h) {
     }
     return r;
 }
-
-}  // namespace
 
 std::string PageResult::message() const { return "Error: " + std::to_string(code) + ": " + text; }
 
@@ -69,7 +69,7 @@ PageResult PageRequester::request_page(const std::string& url) {
         if (pump_) pump_();
     }
     PageResult r =
-        req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "cancelled"} : result_of(req->result());
+        req->state() == platform::HttpState::cancelled ? PageResult{false, 0, "cancelled"} : page_result(req->result());
     if (!r.ok) {
         fail(r);
         return r;
@@ -90,7 +90,7 @@ PageResult PageRequester::fetch_file(const std::string& url, std::string& bytes)
     PageResult r;
     try {
         const auto h = platform::http().get(url, timeout, file_limit_bytes);
-        r = result_of(h);
+        r = page_result(h);
         if (r.ok) bytes = h.body;
     } catch (const std::exception& e) {
         r.ok = false;

@@ -23,6 +23,10 @@
 
 #include "data/download/page_cells.h"
 
+namespace platform {
+struct HttpResult;
+}
+
 namespace data {
 
 inline constexpr int default_page_limit_mb = 32;
@@ -34,6 +38,10 @@ struct PageResult {
     std::string text;             // what went wrong; empty when ok
     std::string message() const;  // "Error: " code ": " text
 };
+
+// The outcome of an answer: ok for a 2xx status; otherwise the transfer's
+// error number and text, or the HTTP status and its reason.
+PageResult page_result(const platform::HttpResult& h);
 
 class PageRequester {
 public:
