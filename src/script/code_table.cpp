@@ -274,7 +274,7 @@ constexpr CodeRow kRows[] = {
     {256, 256, "function",        value,     line_end,  0,  y, n, n, N, kHistoryQuote},
     {257, 257, "function",        value,     line_end,  0,  y, n, n, N, kNamedOffset},
     {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kTextParams},
-    {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kHistoryVariable},
+    {260, 260, "history_variable", value,    line_end,  0,  y, n, n, N, kHistoryVariable},
     {261, 261, "array_mean",      value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
     {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kLength},
     {263, 263, "array_ema",       value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
