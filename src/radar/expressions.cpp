@@ -37,6 +37,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double truth(bool b) { return b ? 1.0 : 0.0; }
 
+// An operand or result read back as a Single; a value beyond the Single range
+// is the error value (NaN here), so that no comparison with it holds.
+float as_single(double v) {
+    const double s = common::single(v);
+    return std::isfinite(s) || std::isnan(v) ? static_cast<float>(s) : static_cast<float>(kNaN);
+}
+
 double apply(int op, float a, float b) {
     if (std::isnan(a) || std::isnan(b)) return kNaN;
     const double x = a, y = b;
@@ -227,19 +234,18 @@ float value_of_run(RunState& state, const std::vector<std::string>& row, const P
     }
     if (run.fails) return kErrorValue;
     for (const Prepared::Operation& op : run.operations) {
-        const float b = static_cast<float>(slot[op.b]);
+        const float b = as_single(slot[op.b]);
         double r;
         if (op.unary) {
             r = std::isnan(b) ? kNaN : truth(b <= 0);
         } else {
-            r = apply(op.op, static_cast<float>(slot[op.a]), b);
+            r = apply(op.op, as_single(slot[op.a]), b);
         }
         if (!std::isfinite(r)) r = kNaN;
         slot[at++] = keep_15_digits(r);
     }
-    const double v = slot[run.result];
-    if (std::isnan(v) || std::fabs(v) > std::numeric_limits<float>::max()) return kErrorValue;
-    return static_cast<float>(v);
+    const float v = as_single(slot[run.result]);
+    return std::isnan(v) ? kErrorValue : v;
 }
 
 const Prepared::Expression& prepared(RunState& state, int line, int first, int last) {

@@ -16,7 +16,8 @@
 // Failures give kErrorValue for the whole expression, groups included: a
 // division by 0 with /, \ or Mod, a token that is no operand or operator, an
 // operator without the operand it needs, two operands without an operator,
-// an empty run, unbalanced parentheses, a result beyond the number range. Any
+// an empty run, unbalanced parentheses, an operand or result beyond the
+// single-precision range (1E+30 * 1E+30 > 5 fails rather than holds). Any
 // operation on the error value gives the error value, so a condition holding
 // one is false.
 

@@ -280,13 +280,4 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
     }
 }
 
-float eval_indicator_term(RunState& state, int code, const std::string& token) {
-    if ((code >= 59 && code <= 95) || code == 185 || code == 186 || code == 187 || (code >= 207 && code <= 210) ||
-        code == 252 || code == 327)
-        return eval_oscillator_term(state, code, token);
-    if (code == 156 || code == 159 || code == 203 || code == 204) return eval_market_term(state, code, token);
-    if (code >= 189 && code <= 202) return eval_array_term(state, code, token);
-    return eval_bar_term(state, code, token);
-}
-
 }  // namespace radar

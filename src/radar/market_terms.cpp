@@ -90,7 +90,7 @@ float capital(const RunState& s) {
 float revenue(const RunState& s, const std::string& token) {
     const script::Token tok(token);
     const int m = parse_bar_offset(s, tok.char_of(script::field::bars_ago));
-    if (m == 0) return 0;
+    if (m == 0 || m == kNoBar) return 0;
     const std::string item = common::trim(tok[script::field::fundamental_name]);
     const char* column = item == "月營收"                 ? "incm_this"
                          : item == "月營收_年累計"        ? "total_year"
@@ -118,7 +118,10 @@ float revenue(const RunState& s, const std::string& token) {
 float eval_market_term(RunState& s, int code, const std::string& token) {
     switch (code) {
     case 156: return conc_index_term(s, token);
-    case 159: return calc_index_pts(s, parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)));
+    case 159: {
+        const int ago = parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago));
+        return ago == kNoBar ? 0.0f : calc_index_pts(s, ago);
+    }
     case 203: return capital(s);
     default: return revenue(s, token);  // 204
     }

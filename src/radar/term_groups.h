@@ -1,5 +1,5 @@
 #pragma once
-// The groups of terms behind eval_indicator_term, and the decoding they share.
+// The groups of terms that eval_term hands codes to, and the decoding they share.
 
 #include <optional>
 #include <string>

@@ -1,12 +1,15 @@
 #include "radar/terms.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "radar/array_terms.h"
 #include "radar/library.h"
 #include "radar/screening_program.h"
+#include "radar/term_groups.h"
 #include "script/code_table.h"
 
 namespace radar {
@@ -54,7 +57,7 @@ float max_min_term(const RunState& s, const std::string& token, bool max) {
 }
 
 // Data items served for the periods "A" to "K".
-float all_periods_item(const RunState& s, int c, const std::string& token) {
+float all_periods_item(RunState& s, int c, const std::string& token) {
     const script::Token tok(token);
     const int period = period_number(tok.char_of(script::field::period));
     if (period == 0) return 0;
@@ -76,7 +79,7 @@ float all_periods_item(const RunState& s, int c, const std::string& token) {
 }
 
 // Data items served for day, week and month: the column of each code.
-float day_week_month_item(const RunState& s, int c, const std::string& token) {
+float day_week_month_item(RunState& s, int c, const std::string& token) {
     const script::Token tok(token);
     const int period = period_number(tok.char_of(script::field::period));
     if (period < 1 || period > 3) return 0;
@@ -94,7 +97,7 @@ float day_week_month_item(const RunState& s, int c, const std::string& token) {
                                   column);
 }
 
-float day_only_item(const RunState& s, int c, const std::string& token) {
+float day_only_item(RunState& s, int c, const std::string& token) {
     const int p = kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago));
     const SeriesView& d = s.day_bars;
     switch (c) {
@@ -140,8 +143,11 @@ int parse_bar_offset(const RunState& state, char c) {
     if (c >= '0' && c <= '9') return c - '0';
     const auto v = variable_of_letter(state, c);
     if (!v) return 0;
+    // A variable outside 0..100 names no bar: the term reads none and answers
+    // its no-data value, as the strategy language does (strategy/eval/frame.cpp),
+    // rather than reading the evaluated bar.
     const double r = common::round_even(*v);
-    return r >= 0 && r <= 100 ? static_cast<int>(r) : 0;
+    return r >= 0 && r <= 100 ? static_cast<int>(r) : kNoBar;
 }
 
 std::optional<int> v_form_param(const RunState& state, std::string_view field, int fallback) {
@@ -163,44 +169,68 @@ std::optional<int> letter_form_param(const RunState& state, std::string_view fie
     return common::to_int32(*v);
 }
 
+namespace {
+
+using TermFn = float (*)(RunState& s, int code, const std::string& token);
+
+float variable_int(RunState& s, int, const std::string& token) {
+    const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
+    return v ? std::floor(*v) : kErrorValue;
+}
+float variable_abs(RunState& s, int, const std::string& token) {
+    const auto v = variable_of_code(s, script::read_field(token, script::field::variable));
+    return v ? std::fabs(*v) : kErrorValue;
+}
+
+// The handler of every code the code table marks as a radar term, by code.
+// 189 (Rnd in the strategy language) has no computation here: 0.
+const auto kTerms = [] {
+    std::array<TermFn, script::code::last_code + 1> t{};
+    const auto add = [&t](int first, int last, TermFn fn) {
+        for (int c = first; c <= last; ++c) t[static_cast<std::size_t>(c)] = fn;
+    };
+    add(25, 25, [](RunState&, int, const std::string& token) { return number_literal(token); });
+    add(26, 26, [](RunState&, int, const std::string&) { return 1.0f; });
+    add(27, 27, [](RunState&, int, const std::string&) { return 0.0f; });
+    add(28, 28, variable_int);
+    add(29, 29, [](RunState& s, int, const std::string& token) { return round_term(s, token); });
+    add(31, 37, all_periods_item);
+    add(38, 38, day_week_month_item);
+    add(39, 45, day_only_item);
+    add(46, 48, day_week_month_item);
+    add(49, 50, day_only_item);
+    add(51, 53, day_week_month_item);
+    add(54, 54, [](RunState& s, int, const std::string& token) { return inst_net_term(s, token); });
+    add(55, 58, day_only_item);
+    add(59, 95, eval_oscillator_term);
+    add(96, 96, [](RunState& s, int, const std::string& token) { return max_min_term(s, token, true); });
+    add(97, 97, [](RunState& s, int, const std::string& token) { return max_min_term(s, token, false); });
+    add(98, 98, variable_abs);
+    add(130, 131, eval_bar_term);
+    add(150, 155, eval_bar_term);
+    add(156, 156, eval_market_term);
+    add(157, 158, eval_bar_term);
+    add(159, 159, eval_market_term);
+    add(160, 184, eval_bar_term);
+    add(185, 187, eval_oscillator_term);
+    add(188, 188, eval_bar_term);
+    add(189, 189, [](RunState&, int, const std::string&) { return 0.0f; });
+    add(190, 202, eval_array_term);
+    add(203, 204, eval_market_term);
+    add(205, 206, eval_bar_term);
+    add(207, 210, eval_oscillator_term);
+    add(252, 252, eval_oscillator_term);
+    add(327, 327, eval_oscillator_term);
+    return t;
+}();
+
+}  // namespace
+
+bool has_term(int code) { return code >= 0 && code <= script::code::last_code && kTerms[code] != nullptr; }
+
 float eval_term(RunState& state, const std::string& token) {
     const int c = token_code(token);
-    switch (c) {
-    case 25: return number_literal(token);
-    case 26: return 1;
-    case 27: return 0;
-    case 28: {
-        const auto v = variable_of_code(state, script::read_field(token, script::field::variable));
-        return v ? std::floor(*v) : kErrorValue;
-    }
-    case 29: return round_term(state, token);
-    case 96: return max_min_term(state, token, true);
-    case 97: return max_min_term(state, token, false);
-    case 98: {
-        const auto v = variable_of_code(state, script::read_field(token, script::field::variable));
-        return v ? std::fabs(*v) : kErrorValue;
-    }
-    case 31:
-    case 32:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37: return all_periods_item(state, c, token);
-    case 38:
-    case 46:
-    case 47:
-    case 48:
-    case 51:
-    case 52:
-    case 53: return day_week_month_item(state, c, token);
-    case 54: return inst_net_term(state, token);
-    default: break;
-    }
-    if (c >= 39 && c <= 58) return day_only_item(state, c, token);
-    if ((c >= 59 && c <= 95) || c == 130 || c == 131 || (c >= 150 && c <= 210) || c == 252 || c == 327)
-        return eval_indicator_term(state, c, token);
-    return 0;
+    return has_term(c) ? kTerms[static_cast<std::size_t>(c)](state, c, token) : 0.0f;
 }
 
 }  // namespace radar

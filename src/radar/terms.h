@@ -1,8 +1,8 @@
 #pragma once
 // Terms of a screening expression: number literals, truth constants, the
 // variable functions (Int, Round, Max, Min, Abs), the data items of the
-// evaluated stock (codes 031 to 058) and, through eval_indicator_term, the
-// indicator, array and market terms.
+// evaluated stock (codes 031 to 058) and, through the groups of
+// radar/term_groups.h, the indicator, array and market terms.
 //
 // A term that reads a bar series has the layout: characters 1-3 the code,
 // character 4 the bar offset (a digit, or a variable letter "a" to "l"),
@@ -25,9 +25,13 @@ namespace radar {
 // The value of one term token.
 float eval_term(RunState& state, const std::string& token);
 
+// The offset of a variable that names no bar: place 0, which no series loads,
+// so that a term reading it answers as for a bar before its data.
+inline constexpr int kNoBar = kNewest;
+
 // Bars back from the evaluated bar: a digit gives its value, "a" to "l" that
-// variable rounded halves to even; a result outside 0..100, and any other
-// character, gives 0.
+// variable rounded halves to even; a variable outside 0..100 gives kNoBar; any
+// other character gives 0.
 int parse_bar_offset(const RunState& state, char c);
 
 // The variable of a three-character variable code ("100" to "111"), of a
@@ -50,9 +54,8 @@ std::optional<int> v_form_param(const RunState& state, std::string_view field, i
 // for any other text or a value beyond the 32-bit range.
 std::optional<int> letter_form_param(const RunState& state, std::string_view field);
 
-// The codes 059-095, 130, 131 and 150-327 (indicator, bar-shape, range,
-// swing, market and array terms), valued by their own units; 0 until a code
-// has its computation.
-float eval_indicator_term(RunState& state, int code, const std::string& token);
+// Whether a code has a term handler: exactly the codes script/code_table.h
+// marks `radar_term`. eval_term gives 0 for any other code.
+bool has_term(int code);
 
 }  // namespace radar

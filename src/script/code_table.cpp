@@ -274,7 +274,7 @@ constexpr CodeRow kRows[] = {
     {256, 256, "function",        value,     line_end,  0,  y, n, n, N, kHistoryQuote},
     {257, 257, "function",        value,     line_end,  0,  y, n, n, N, kNamedOffset},
     {258, 259, "output",          statement, line_end,  0,  n, n, n, N, kTextParams},
-    {260, 260, "history_variable", value,    line_end,  0,  n, n, n, N, kHistoryVariable},
+    {260, 260, "history_variable", value,    line_end,  0,  y, n, n, N, kHistoryVariable},
     {261, 261, "array_mean",      value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
     {262, 262, "dmi_adxr",        value,     line_end,  0,  y, n, n, N, kLength},
     {263, 263, "array_ema",       value,     line_end,  0,  y, n, n, N, kArrayRangeValue},
@@ -301,6 +301,29 @@ constexpr CodeRow kRows[] = {
     {327, 327, "indicator",       value,     value,     0,  y, n, y, P, kFourLengths},
 };
 // clang-format on
+
+// Exceptions to the period letters. 054 carries none (its investor's name
+// stands at character 4) but a run counts it as a use of period "A", and the
+// shift passes its name over (character 5 is no single-byte letter). Neither
+// use takes these codes, though their layouts hold a period field; their
+// values read no bar series, so a run in any period gives what the day
+// period gives and nothing is lost by not building that period:
+//   162 the screening date; 163, 165-168 the side results of the last range or
+//   rank scan; 177 the last crossing's direction; 189 Rnd; 203 the capital;
+//   204 the monthly revenue, whose character 4 counts reports back; 210 a
+//   drawing statement, whose "/" list starts at character 4 (the radar reads
+//   it as a term of its own periods, radar_period).
+// 201 (support lines) has no strategy value (it is 0): the shift leaves its
+// letter alone, while a run still builds the period it names.
+constexpr int kNoPeriodUse[] = {162, 163, 165, 166, 167, 168, 177, 189, 203, 204, 210};
+constexpr int kLoadedNotShifted = 201;
+constexpr int kInvestorNet = 54;
+
+bool listed(std::span<const int> codes, int c) {
+    for (int x : codes)
+        if (x == c) return true;
+    return false;
+}
 
 constexpr CodeRow kUnknown{-1, -1, "unknown", line_end, line_end, 0, n, n, n, N, kNone};
 
@@ -349,6 +372,17 @@ std::span<const FieldSpec> fields_of(int c, Language lang) {
     }
     return code_row(c).fields;
 }
+
+bool carries_period(int c) {
+    for (const FieldSpec& f : code_row(c).fields)
+        if (std::string_view(f.name) == field::period.name || std::string_view(f.name) == field::history_period.name)
+            return true;
+    return false;
+}
+
+bool loads_period(int c) { return c == kInvestorNet || (carries_period(c) && !listed(kNoPeriodUse, c)); }
+
+bool shifts_period(int c) { return c != kLoadedNotShifted && loads_period(c); }
 
 int token_code(std::string_view token) {
     if (token.size() < 3) return -1;

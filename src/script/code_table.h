@@ -273,6 +273,16 @@ inline SyntaxClass syntax_class(int c, Language lang) {
 // 327: the radar's four lengths after the EMA flag).
 std::span<const FieldSpec> fields_of(int code, Language lang);
 
+// Period letters of the strategy language. A code carries one when its layout
+// holds `period` (character 5) or, for 256, `history_period` (character 6).
+// Two uses take those codes, each with exceptions named beside the table
+// (code_table.cpp): the period shift of the program editor (K↑ K↓) moves the
+// letters of the `shifts_period` codes, and a run builds the bar periods that
+// the `loads_period` codes name.
+bool carries_period(int code);
+bool shifts_period(int code);
+bool loads_period(int code);
+
 // The whole table, code 0 first, rows in order and without gaps.
 std::span<const CodeRow> code_rows();
 

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "radar/day_series.h"
+#include "script/code_table.h"
+
 namespace {
 
 TEST(RadarTerms, SimpleTermsAndVariableFunctions) {
@@ -27,8 +34,8 @@ TEST(RadarTerms, BarOffsetsAndParameters) {
     EXPECT_EQ(radar::parse_bar_offset(s, '7'), 7);
     EXPECT_EQ(radar::parse_bar_offset(s, 'a'), 2) << "halves to even";
     EXPECT_EQ(radar::parse_bar_offset(s, 'b'), 4);
-    EXPECT_EQ(radar::parse_bar_offset(s, 'c'), 0) << "beyond 100";
-    EXPECT_EQ(radar::parse_bar_offset(s, 'd'), 0) << "below 0";
+    EXPECT_EQ(radar::parse_bar_offset(s, 'c'), radar::kNoBar) << "beyond 100: no bar";
+    EXPECT_EQ(radar::parse_bar_offset(s, 'd'), radar::kNoBar) << "below 0: no bar";
     EXPECT_EQ(radar::parse_bar_offset(s, 'A'), 0);
     EXPECT_EQ(radar::parse_bar_offset(s, 'm'), 0);
     EXPECT_EQ(radar::v_form_param(s, "  20", 1), 20);
@@ -62,6 +69,36 @@ TEST(RadarTerms, DataItemsReadTheirPeriodAndNothingBeyondTheLoadedBars) {
         {"0560A", 0},  {"0580A", 1},  {"0340L", 0}, {"054外資180", 0},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(radar::eval_term(s, c.token), c.want) << c.token;
+}
+
+// Every term that reads a bar offset, with an offset that names no bar: the
+// term reads nothing before the oldest place (no read outside a series) and
+// answers the same whichever variable named no bar.
+TEST(RadarTerms, AnOffsetNamingNoBarReadsNothing) {
+    const radar_test::Days days = radar_test::wavy(120);
+    radar::RunState s;
+    days.bind(s);
+    int terms = 0;
+    for (int c = 0; c <= script::code::last_code; ++c) {
+        // Load array writes the arrays; 156 and 203 read the databases whatever the offset.
+        if (!script::code_row(c).radar_term || c == script::code::load_array || c == 156 || c == 203) continue;
+        bool reads_offset = false;
+        for (const script::FieldSpec& f : script::fields_of(c, script::Language::radar))
+            reads_offset = reads_offset || std::string_view(f.name) == script::field::bars_ago.name;
+        if (!reads_offset) continue;
+        const std::string code = std::to_string(1000 + c).substr(1);
+        const std::string token = code + "aA  5  3  2  1";
+        s.scalar_vals[0] = 150;
+        const float beyond = radar::eval_term(s, token);
+        s.scalar_vals[0] = -3;
+        const float below = radar::eval_term(s, token);
+        EXPECT_TRUE(beyond == below || (std::isnan(beyond) && std::isnan(below))) << token;
+        ++terms;
+    }
+    EXPECT_GT(terms, 100);
+    s.scalar_vals[0] = 150;
+    EXPECT_EQ(radar::eval_term(s, "060aA   5"), 0) << "an average of no bars";
+    EXPECT_EQ(radar::eval_term(s, "151aA  5"), -1) << "a range high of no bars";
 }
 
 }  // namespace

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "radar/expressions.h"
+#include "radar/day_series.h"
 #include "radar/radar_test_util.h"
+#include "radar/terms.h"
 #include "script/code_table.h"
 #include "strategy/eval/eval_fixture.h"
 
@@ -115,11 +117,19 @@ TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNam
         {"empty parentheses", {Open, Close}, fails, fails, nullptr},
         {"a closing parenthesis alone", {num("2"), Close}, fails, fails, nullptr},
         {"0 to a negative power", {num("0"), Pow, num("-1")}, fails, fails, nullptr},
-        {"a product beyond the number range",
-         {num("1E+30"), Times, num("1E+30")},
-         is(INFINITY),
+        {"a product beyond the Single range", {num("1E+30"), Times, num("1E+30")}, fails, fails, nullptr},
+        {"a comparison with a product beyond the Single range",
+         {num("1E+30"), Times, num("1E+30"), Gt, num("5")},
          fails,
-         "the strategy reads a result beyond the Single range back as infinity; the radar fails"},
+         fails,
+         nullptr},
+        {"a group beyond the Single range",
+         {Open, num("1E+20"), Times, num("1E+20"), Close, Minus, num("1")},
+         fails,
+         fails,
+         nullptr},
+        {"a literal beyond the Single range", {num("1E+39"), Lt, num("0")}, fails, fails, nullptr},
+        {"a product within the Single range", {num("1E+19"), Times, num("1E+19")}, is(1e38f), is(1e38f), nullptr},
         {"/ by 0",
          {num("10"), Div, num("0")},
          is(54321.99f),
@@ -157,6 +167,48 @@ TEST(OperatorConformance, BothLanguagesApplyTheSameLevelsAndEveryDifferenceIsNam
         EXPECT_EQ(text_of(r), text_of(k.radar)) << "radar: " << k.rule;
         const bool differ = text_of(k.strategy) != text_of(k.radar);
         EXPECT_EQ(differ, k.difference != nullptr) << k.rule << ": a difference must be named, and only a difference";
+    }
+}
+
+// A bar offset taken from a variable: within 0..100 it names that bar; outside
+// it names no bar, and the item answers no data in both languages rather than
+// the newest bar.
+TEST(OperatorConformance, ABarOffsetFromAVariableOutsideItsRangeReadsNoBar) {
+    const std::vector<float> closes = {10, 20, 30, 40, 50};
+    eval_test::Run strategy_run;
+    strategy_run.load(eval_test::day_rows(closes));
+    // The same bars for the radar: high = close + 1, low = close - 1.
+    radar_test::Days days(static_cast<int>(closes.size()));
+    std::vector<float> highs, lows;
+    for (float c : closes) {
+        highs.push_back(c + 1);
+        lows.push_back(c - 1);
+    }
+    days.set(2, highs);
+    days.set(3, lows);
+    days.set(4, closes);
+    radar::RunState radar_state;
+    days.bind(radar_state);
+    struct Case {
+        float va;
+        const char* code;
+        const char* rest;  // after the offset and the letter (the strategy's day "L", the radar's "A")
+        float want;
+    };
+    const Case cases[] = {
+        {2, "034", "", 30},         {2.5f, "034", "", 30},  // halves to even
+        {100, "034", "", 0},                                // before the first bar
+        {150, "034", "", 0},        {-1, "034", "", 0},      {40000, "034", "", 0},
+        {1, "036", "", 33.333336f}, {150, "036", "", -1},     // no previous close
+        {1, "151", "  3", 41},      {150, "151", "  3", -1},  // a range of no bars
+    };
+    for (const Case& k : cases) {
+        strategy_run.st.scalar_vals[0] = k.va;
+        radar_state.scalar_vals[0] = k.va;
+        const std::string code = k.code;
+        EXPECT_FLOAT_EQ(strategy_run.value(code + "aL" + k.rest), k.want) << "strategy: " << code << " Va = " << k.va;
+        EXPECT_FLOAT_EQ(radar::eval_term(radar_state, code + "aA" + k.rest), k.want)
+            << "radar: " << code << " Va = " << k.va;
     }
 }
 

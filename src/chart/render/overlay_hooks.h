@@ -1,8 +1,8 @@
 #pragma once
 // The engines, overlays, tools and read-outs of the chart's later parts that
-// the main-chart drawer calls, under the names those parts give them. Those
-// not built yet draw nothing: each part replaces its stand-in (in
-// overlay_hooks.cpp) by its real definition in its own folder.
+// the main-chart drawer calls, under the names those parts give them, each
+// defined in its own folder; draw_pan5 (overlay_hooks.cpp) draws nothing, on
+// purpose.
 //
 // Every overlay receives the main pane's scale and base by reference,
 // (main_scale, main_base) in that order, and draws on P_main_m.

@@ -1,4 +1,5 @@
-// Literal, variable and data-item values: the truth constants, Int and Round
+// Literal, variable and data-item values: the number literal, the truth
+// constants, Int and Round
 // of a variable, a column of the bars at an offset in a period, and the chip
 // items of the chip stores.
 
@@ -16,6 +17,13 @@
 namespace strategy::eval {
 
 namespace {
+
+// The number literal, read as a Single; a text that is no number fails.
+float number_value(EvalContext&, std::string_view token) {
+    const std::string text = script::read_field(token, script::field::number);
+    if (!common::is_numeric(text)) throw EvalError(EvalError::type_mismatch, "型態不符: 數字欄不是數字");
+    return static_cast<float>(common::single(common::val(text)));
+}
 
 // The numeric variable of a three-digit number 100..130.
 float scalar_by_number(const EvalState& st, std::string_view digits) {
@@ -120,6 +128,7 @@ double inst_range_sum(const BarStore& bars, int column, int days) {
 }
 
 void add_data_items(ValueTable& t) {
+    t.add(script::code::number, number_value);
     t.add(26, [](EvalContext&, std::string_view) { return 1.0f; });
     t.add(27, [](EvalContext&, std::string_view) { return 0.0f; });
     t.add(28, int_value);

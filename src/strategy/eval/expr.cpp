@@ -20,7 +20,6 @@ namespace {
 namespace code = script::code;
 using script::field::custom_name;
 using script::field::marked_text;
-using script::field::number;
 
 // One entry of a flat run.
 struct Item {
@@ -43,11 +42,17 @@ std::string text_of(const Item& it) {
     return it.text;
 }
 
-// An operand read back as a Single.
+// An operand read back as a Single. A value beyond the Single range (an
+// operator's Double result such as 1E+30 * 1E+30) overflows: the evaluation
+// ends, as a comparison with infinity would otherwise hold.
 double operand(const Item& it) {
-    if (it.kind == Item::single || it.kind == Item::number) return common::single(it.num);
-    if (it.kind == Item::str && common::is_numeric(it.text)) return common::single(common::val(it.text));
-    throw EvalError(EvalError::type_mismatch, "型態不符: 文字不能當作數字");
+    double v = 0;
+    if (it.kind == Item::single || it.kind == Item::number) v = it.num;
+    else if (it.kind == Item::str && common::is_numeric(it.text)) v = common::val(it.text);
+    else throw EvalError(EvalError::type_mismatch, "型態不符: 文字不能當作數字");
+    const double s = common::single(v);
+    if (!std::isfinite(s)) throw EvalError(EvalError::overflow, "溢位: 超出單精度範圍");
+    return s;
 }
 
 bool truth(double v) { return v > 0; }
@@ -210,11 +215,6 @@ float eval_operators(EvalContext& cx, std::span<const std::string> toks) {
 float eval_value(EvalContext& cx, std::string_view token) {
     const int code = token_code(token);
     try {
-        if (code == code::number) {
-            const std::string text = script::read_field(token, number);
-            if (!common::is_numeric(text)) throw EvalError(EvalError::type_mismatch, "型態不符: 數字欄不是數字");
-            return static_cast<float>(common::single(common::val(text)));
-        }
         const ValueFn fn = value_table().find(code);
         return fn != nullptr ? fn(cx, token) : 0.0f;
     } catch (EvalError& e) {

@@ -24,7 +24,10 @@ float take_bracket(Frame& f, bool advance) {
     return v;
 }
 
-// Offset character: digit, variable letter, "#" (-1), anything else 0.
+// Offset character: digit, variable letter, "#" (-1), anything else 0. A
+// variable outside 0..100 names no bar: the value answers no data instead of
+// reading the newest bar; the radar's terms do the same (radar/terms.cpp,
+// parse_bar_offset).
 int offset_of(const EvalState& st, char c, bool& no_data) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c == '#') return -1;

@@ -184,6 +184,10 @@ float unsupported_value(EvalContext& cx, std::string_view token) {
     return 0;
 }
 
+// A code the language takes as a value but gives no computation of its own
+// (201 support lines, 254, 255, 257, 266, 269, 271-273): 0, without a word.
+float no_computation_value(EvalContext&, std::string_view) { return 0; }
+
 }  // namespace
 
 void add_text_values(ValueTable& t) {
@@ -199,6 +203,7 @@ void add_text_values(ValueTable& t) {
     t.add(260, history_value);
     t.add(177, cross_type_value);
     for (const int code : {206, 238, 239, 240}) t.add(code, unsupported_value);
+    for (const int code : {201, 254, 255, 257, 266, 269, 271, 272, 273}) t.add(code, no_computation_value);
 }
 
 }  // namespace strategy::eval

@@ -44,7 +44,7 @@ private:
 const ValueTable& value_table();
 
 // The families (each in its own file).
-void add_data_items(ValueTable& t);       // 026-058
+void add_data_items(ValueTable& t);       // 025-058
 void add_averages(ValueTable& t);         // 059, 060, 327
 void add_average_crosses(ValueTable& t);  // 061, 246
 void add_oscillators(ValueTable& t);      // line oscillators: 069-090, 095, 178, 185, 247-253, 262
@@ -57,7 +57,8 @@ void add_array_transforms(ValueTable& t);    // 192-197, 261, 263, 264
 void add_array_patterns(ValueTable& t);      // 198-200, 202
 void add_math_values(ValueTable& t);         // 096-098, 124, 130-138
 void add_file_values(ValueTable& t);         // 128, 139, 216
-void add_text_values(ValueTable& t);         // 177, 224-232, 260; 206, 238-240 unsupported
+void add_text_values(ValueTable& t);         // 177, 224-232, 260; 206, 238-240 unsupported; 201, 254, 255, 257, 266,
+                                             // 269, 271-273 without a computation
 void add_candles(ValueTable& t);             // 179-181, 205, 207, 208, 235-237, 251, 280
 void add_bar_values(ValueTable& t);          // 162, 163, 165-168, 189, 217, 218, 256
 void add_fundamental_values(ValueTable& t);  // 156, 159, 203, 204

@@ -3,38 +3,22 @@
 #include <algorithm>
 #include <array>
 
+#include "script/code_table.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {
 
 namespace {
 
-// Codes 031..095, then ranges and single codes.
-constexpr std::array<std::pair<int, int>, 15> kPeriodCodes{{{31, 95},
-                                                            {150, 161},
-                                                            {164, 164},
-                                                            {169, 176},
-                                                            {178, 188},
-                                                            {190, 190},
-                                                            {201, 202},
-                                                            {205, 209},
-                                                            {217, 218},
-                                                            {235, 237},
-                                                            {246, 249},
-                                                            {251, 253},
-                                                            {256, 257},
-                                                            {262, 262},
-                                                            {327, 327}}};
-
 const std::string kEmpty;
 
 }  // namespace
 
-bool has_period_letter(int code) {
-    if (code < 0) return false;
-    return std::any_of(kPeriodCodes.begin(), kPeriodCodes.end(),
-                       [code](const auto& r) { return code >= r.first && code <= r.second; });
-}
+// The codes with a period letter, with 054 (period "A") and less the codes
+// whose values read no bar series (162, 163, 165-168, 177, 189, 203, 204,
+// 210: a run in their period gives what it gives in the day period, so that
+// period need not be built); script/code_table.cpp names the exceptions.
+bool has_period_letter(int code) { return script::loads_period(code); }
 
 const std::string& PreparedProgram::first_token(int line) const { return token(line, 1); }
 

@@ -23,7 +23,8 @@ struct PreparedProgram {
     const std::string& token(int line, int t) const;
 };
 
-// Whether a token code carries a period letter.
+// Whether a run counts a token code's period letter among the periods it
+// builds (script::loads_period).
 bool has_period_letter(int code);
 
 // Prepares the program; `check_line` (the per-line syntax check, which

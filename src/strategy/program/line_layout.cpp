@@ -1,6 +1,7 @@
 #include "strategy/program/line_layout.h"
 
 #include "common/strings.h"
+#include "script/code_table.h"
 
 namespace strategy {
 
@@ -120,15 +121,10 @@ std::string listing_text(const std::vector<LineRows>& rows) {
     return out;
 }
 
-bool shifts_period(int code) {
-    static constexpr std::pair<int, int> kRanges[] = {
-        {31, 95},   {150, 161}, {164, 164}, {169, 176}, {178, 188}, {190, 190}, {202, 202}, {205, 209},
-        {217, 218}, {235, 237}, {246, 249}, {251, 253}, {256, 257}, {262, 262}, {327, 327},
-    };
-    for (const auto& [lo, hi] : kRanges)
-        if (code >= lo && code <= hi) return true;
-    return false;
-}
+// The codes with a period letter, less those whose values read no bar series
+// (162, 163, 165-168, 177, 189, 203, 204, 210: shifting them changes no
+// value) and 201; script/code_table.cpp names the exceptions.
+bool shifts_period(int code) { return script::shifts_period(code); }
 
 std::string shift_token_period(const std::string& token, int step) {
     const int code = token_code(token);

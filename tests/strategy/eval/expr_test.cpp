@@ -106,6 +106,7 @@ TEST(Expressions, FailuresNameTheirCause) {
         {"empty parentheses", {lp, rp}, EvalError::type_mismatch},
         {"a literal that is no number", {num("abc")}, EvalError::type_mismatch},
         {"0 to a negative power", {num("0"), power, num("-1")}, EvalError::overflow},
+        {"a product beyond the Single range", {num("1E+30"), times, num("1E+30"), gt, num("5")}, EvalError::overflow},
         {"an empty text variable alone", {"300"}, EvalError::type_mismatch},
         {"too many tokens", std::vector<std::string>(201, num("1")), EvalError::too_many_tokens},
     };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "strategy/eval/evaluator.h"
 #include "strategy/program/token.h"
+#include "support/scoped_platform.h"
 
 namespace {
 
@@ -33,6 +35,75 @@ TEST(Preparation, PeriodsOfTheTokens) {
         EXPECT_EQ(p.period_mask, c.mask) << c.lines[0][0];
         EXPECT_EQ(p.period_flags, c.flags) << c.lines[0][0];
     }
+}
+
+// One trading day a month: every week bar and every month bar is one day bar.
+strategy::eval::StockRows monthly_days() {
+    strategy::eval::StockRows rows;
+    for (int i = 0; i < 30; ++i) {
+        ind::Bar b;
+        b.date = 1100115 + (i / 12) * 10000 + (i % 12) * 100;
+        b.open = b.high = b.low = b.close = 50.0f + static_cast<float>(i);
+        b.high += 1;
+        b.volume = 1000;
+        rows.day.append(b);
+    }
+    return rows;
+}
+
+struct Figures : strategy::eval::Fundamentals {
+    std::optional<int> market_of(std::string_view) override { return 1; }
+    std::optional<double> capital_of(std::string_view) override { return 12345; }
+    std::vector<RevenueReport> revenue_reports(std::string_view, int, int rows) override {
+        std::vector<RevenueReport> r(static_cast<std::size_t>(rows));
+        for (auto& x : r) x.incm_this = 500000;
+        return r;
+    }
+};
+
+// "Va = token" prepared and run over `rows` with the periods the preparation
+// asks for (or `flags` when given).
+float run_one_token(const std::string& token, const strategy::eval::StockRows& rows, std::string flags = "") {
+    const Program prg = program({{"100", "008", token}});
+    const auto prepared = prepare_program(prg);
+    Figures figures;
+    strategy::eval::Evaluator ev(prg, {&figures});
+    ev.load_stock("2330", "台積電", rows, flags.empty() ? prepared.period_flags : flags);
+    return ev.eval_expr(1, 3, 3).value;
+}
+
+// The codes whose layouts hold a period letter that neither the run's period
+// loading nor the period shift takes read no bar series: in the week and the
+// month period they give what they give in the day period.
+TEST(Preparation, CodesOutsideThePeriodListsReadNoBarSeries) {
+    test_support::ScopedPlatform platform;  // Rnd seeds from the clock
+    const auto rows = monthly_days();
+    struct Case {
+        const char* code;
+        const char* rest;  // after the offset and the letter
+        float want;
+    };
+    const Case cases[] = {
+        {"162", "", 1120615},  // the screening date: the newest day's
+        {"163", "", 0},        // the side results of a range or rank scan not run
+        {"165", "", 0},       {"166", "", 0}, {"167", "", 0}, {"168", "", 0}, {"177", "", 0},  // no crossing tested
+        {"203", "", 12345},                                                                    // the capital
+        {"204", "月營收", 5},  // the newest revenue report, in 100,000s
+        {"201", "111", 0},     // no strategy value: loaded, not shifted
+        {"034", "", 79},       // a bar value, loaded in its period: the newest close
+    };
+    for (const Case& c : cases) {
+        const std::string offset = c.code == std::string("204") ? "1" : "0";
+        for (const char letter : {'L', 'M', 'N'}) {
+            const std::string token = c.code + offset + letter + c.rest;
+            EXPECT_FLOAT_EQ(run_one_token(token, rows), c.want) << token;
+        }
+    }
+    const float rnd = run_one_token("1890L", rows);
+    EXPECT_EQ(run_one_token("1890M", rows), rnd);
+    EXPECT_EQ(run_one_token("1890N", rows), rnd);
+    // What a period not built would give: a bar value reads nothing.
+    EXPECT_FLOAT_EQ(run_one_token("0340M", rows, "00000000100"), 0);
 }
 
 TEST(Preparation, TokenMatrixAndTheLineCheck) {

@@ -121,6 +121,15 @@ TEST(SingleStockRun, RuntimeErrorEndsTheRunKeepingWhatWasRecordedAndTellsIt) {
     EXPECT_TRUE(bad.block.run_error.starts_with("執行錯誤，回測中止")) << bad.block.run_error;
 }
 
+TEST(SingleStockRun, AValueBeyondTheSingleRangeEndsTheRunAsAnOverflow) {
+    // 1E+30 * 1E+30 > 5 would hold with infinity; it overflows instead.
+    StockRun bad({{"017", n("1E+30"), "002", n("1E+30"), "009", n("5"), "021"}, {"024UO255"}, end_if});
+    bad.go(10);
+    EXPECT_EQ(bad.block.sig_count, 0);
+    EXPECT_EQ(bad.ps.run_done, -1);
+    EXPECT_NE(bad.block.run_error.find("溢位"), std::string::npos) << bad.block.run_error;
+}
+
 TEST(SingleStockRun, RefusedWithoutRunFlag) {
     StockRun run({{"024UO255"}});
     run.prg.run_flag = 0;
