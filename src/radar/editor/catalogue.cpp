@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 #include "ui/form.h"
 
 namespace radar {
@@ -86,7 +87,9 @@ std::optional<TokenBuild> build_data_item(const DataItem& item) {
     if (!ask(kDataItemDialog, item.name, std::string(1, item.period_class))) return std::nullopt;
     const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, item.period_class);
     if (!bp) return std::nullopt;
-    return TokenBuild{strategy::code_text(item.code) + bp->bar_char + bp->letter, bp->prefix + item.name};
+    script::TokenWriter token(item.code);
+    token.put(script::field::bars_ago, bp->bar_char).put(script::field::period, bp->letter);
+    return TokenBuild{token.take(), bp->prefix + item.name};
 }
 
 void install_data_items(std::span<const DataItem> table, TokenCatalogue& c) {

@@ -16,6 +16,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -72,34 +73,37 @@ std::optional<TokenBuild> build_sar(int code) {
     } else if (days.empty() || rates[0].empty() || rates[1].empty()) {
         return std::nullopt;
     }
-    std::string fields, shown;
+    script::TokenWriter token(code);
+    token.put(script::field::bars_ago, bp->bar_char).put(script::field::period, bp->letter);
+    std::string shown;
     switch (p.kind) {
     case Param::number:
         if (const auto why = count_refusal(p, 0, nullptr)) return refuse(*why);
-        fields = common::format_number(p.value, "000");
+        token.fill(script::field::length, common::format_number(p.value, "000"));
         shown = std::to_string(p.value);
         break;
     case Param::variable:
-        fields = days + " ";
+        token.fill(script::field::length, days);
         shown = days;
         break;
     default: return refuse(kMixedNotNumberMessage);
     }
-    for (const std::string& r : rates) {
+    const script::FieldSpec* rate_fields[] = {&script::field::sar_step, &script::field::sar_max};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& r = rates[i];
         if (read_param(r).kind == Param::variable) {
-            fields += r + "  ";
+            token.fill(*rate_fields[i], r);
             shown += " , " + r;
         } else if (common::is_numeric(r)) {
             const double v = common::val(r);
             if (!fits_rate(v)) return refuse(kSarMessage);
-            fields += common::format_number(v, "0.00");
+            token.fill(*rate_fields[i], common::format_number(v, "0.00"));
             shown += " , " + common::single_text(v);
         } else {
             return refuse(kMixedNotNumberMessage);
         }
     }
-    return TokenBuild{strategy::code_text(code) + bp->bar_char + bp->letter + fields,
-                      bp->prefix + sar_name(code) + shown + " )"};
+    return TokenBuild{token.take(), bp->prefix + sar_name(code) + shown + " )"};
 }
 
 // A SAR rate field as the listing shows it: a number in its shortest form,

@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -98,7 +99,9 @@ std::optional<TokenBuild> build_mfi() {
         bars = std::to_string(p.value);
         break;
     }
-    return TokenBuild{"209" + bp->bar_char + bp->letter + kind + bars, bp->prefix + mfi_name(kind) + bars + " )"};
+    const std::string token = script::write_token(
+        209, {{F::bars_ago, bp->bar_char}, {F::period, bp->letter}, {F::mfi_kind, kind}, {F::mfi_length, bars}});
+    return TokenBuild{token, bp->prefix + mfi_name(kind) + bars + " )"};
 }
 
 // The tangle's four fields: each a count 0..240 in three digits (0: not
@@ -118,11 +121,14 @@ std::optional<TokenBuild> build_tangle() {
     const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, kTanglePeriods[0]);
     if (!bp) return std::nullopt;
     const std::string ema = d.dlg_params[5] == "1" ? "1" : "0";
-    std::string fields, shown;
+    // The length slot in front of the EMA flag is not used: "000".
+    script::TokenWriter token(327);
+    token.put(F::bars_ago, bp->bar_char).put(F::period, bp->letter).put(F::length, "000").put(F::ema_flag, ema);
+    std::string shown;
     for (int i = 0; i < 4; ++i) {
         const Param& p = ps[i];
         if (p.kind == Param::variable) {
-            fields += p.text + " ";
+            token.fill(F::tangle_lengths[i], p.text);
             shown += (shown.empty() ? "" : " , ") + p.text;
             continue;
         }
@@ -130,12 +136,11 @@ std::optional<TokenBuild> build_tangle() {
         if (!p.in_range) return refuse(kWholeRangeMessage);
         if (p.value > 240) return refuse(kBars240);
         if (p.value < 0) return refuse(strategy::palette::kSlotRangeMessage);
-        fields += common::format_number(p.value, "000");
+        token.put(F::tangle_lengths[i], common::format_number(p.value, "000"));
         if (i == 0 || p.value > 0 || (all_numbers && i == 1))
             shown += (shown.empty() ? "" : " , ") + std::to_string(p.value);
     }
-    return TokenBuild{"327" + bp->bar_char + bp->letter + "000" + ema + fields,
-                      bp->prefix + "均線糾結%( " + shown + (ema == "1" ? " , EMA )" : " , MA )")};
+    return TokenBuild{token.take(), bp->prefix + "均線糾結%( " + shown + (ema == "1" ? " , EMA )" : " , MA )")};
 }
 
 std::string render_tangle(const std::string& t) {
