@@ -73,7 +73,7 @@ std::optional<std::string> chosen_code(const std::string& answer, bool stock_cod
     if (!common::is_numeric(answer)) return std::nullopt;
     const double v = common::val(answer);
     if (v != static_cast<int>(v) || v < (stock_code_ok ? 99 : 100) || v > 111) return std::nullopt;
-    return strategy::code_text(static_cast<int>(v));
+    return script::code_text(static_cast<int>(v));
 }
 
 const DataItem* find_data_item(std::span<const DataItem> table, int code) {
@@ -204,7 +204,7 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
         if (!ask(kVarDialog, "請選擇變數名稱", list)) return std::nullopt;
         const auto v = chosen_code(d.dlg_result, false);
         if (!v) return std::nullopt;
-        return TokenBuild{strategy::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
+        return TokenBuild{script::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
     }
     case kRound: {
         if (!ask(kRoundDialog, "", list)) return std::nullopt;
@@ -261,10 +261,10 @@ std::optional<TokenBuild> build_palette_token(int code, const ScalarNames& names
     common::dialog_vars().dlg_ema_opt = 0;
     if (!catalogue_builds(code)) return std::nullopt;
     if (const auto it = fixed_displays().find(code); it != fixed_displays().end())
-        return TokenBuild{strategy::code_text(code), it->second};
-    if (code >= 100 && code <= 111) return TokenBuild{strategy::code_text(code), *names.caption_of_code(code)};
+        return TokenBuild{script::code_text(code), it->second};
+    if (code >= 100 && code <= 111) return TokenBuild{script::code_text(code), *names.caption_of_code(code)};
     if (code >= kFirstArray && code <= kLastArray)
-        return TokenBuild{strategy::code_text(code), "A" + std::to_string(code - kFirstArray + 1) + "{}"};
+        return TokenBuild{script::code_text(code), "A" + std::to_string(code - kFirstArray + 1) + "{}"};
     if (builds_indicator(code)) return build_indicator_token(code);
     if (builds_oscillator(code)) return build_oscillator_token(code, names);
     if (builds_range(code)) return build_range_token(code);
@@ -312,10 +312,10 @@ void install_catalogue(TokenCatalogue& c) {
                    [](const std::string& t, const ScalarNames& n) { return name_of(n, common::mid_chars(t, 1, 3)); });
     for (const int code : {kInt, kAbs, kSqr, kSgn})
         c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
-            return function_word(strategy::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";
+            return function_word(script::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";
         });
     c.set_renderer(kFirstArray, kLastArray, [](const std::string& t, const ScalarNames&) {
-        return "A" + std::to_string(strategy::token_code(t) - kFirstArray + 1) + "{}";
+        return "A" + std::to_string(script::token_code(t) - kFirstArray + 1) + "{}";
     });
     install_indicator_renderers(c);
     install_oscillator_renderers(c);

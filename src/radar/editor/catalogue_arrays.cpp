@@ -372,7 +372,7 @@ std::optional<TokenBuild> build_array_token(int code) {
     if (code == kLoad) return build_load();
     const auto fields = array_fields(code);
     if (!fields) return refuse(kFieldMessage);
-    const std::string token = strategy::code_text(code) + *fields;
+    const std::string token = script::code_text(code) + *fields;
     return TokenBuild{token, render_array(token)};
 }
 

@@ -134,7 +134,7 @@ std::string variable_list_text(int code, const std::string& indexes, const Scala
     for (std::size_t i = 0; i < indexes.size(); i += 2) {
         const std::string pair = indexes.substr(i, 2);
         const std::string code_digits =
-            common::is_numeric(pair) ? strategy::code_text(100 + static_cast<int>(common::val(pair))) : pair;
+            common::is_numeric(pair) ? script::code_text(100 + static_cast<int>(common::val(pair))) : pair;
         shown += (shown.empty() ? "" : " , ") + name_of(names, code_digits);
     }
     return (code == kMax ? "Max( " : "Min( ") + shown + " )";
@@ -144,7 +144,7 @@ std::optional<TokenBuild> build_extreme(int code, const ScalarNames& names) {
     const common::DialogVars& d = common::dialog_vars();
     if (!ask(kVariableChecksDialog, code == kMax ? "Max變數名稱" : "Min變數名稱", names.list())) return std::nullopt;
     if (!valid_variable_list(d.dlg_result)) return std::nullopt;
-    return TokenBuild{strategy::code_text(code) + d.dlg_result, variable_list_text(code, d.dlg_result, names)};
+    return TokenBuild{script::code_text(code) + d.dlg_result, variable_list_text(code, d.dlg_result, names)};
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ void install_oscillator_renderers(TokenCatalogue& c) {
     install_data_items(kFlowItems, c);
     c.set_renderer(kSarCover, kSarSell, [](const std::string& t, const ScalarNames&) { return render_sar(t); });
     c.set_renderer(kMax, kMin, [](const std::string& t, const ScalarNames& n) {
-        return variable_list_text(strategy::token_code(t), script::read_field(t, script::field::variable_list), n);
+        return variable_list_text(script::token_code(t), script::read_field(t, script::field::variable_list), n);
     });
 }
 

@@ -133,7 +133,7 @@ bool builds_range(int code) {
 std::optional<TokenBuild> build_range_token(int code) {
     if (const Indicator* ind = find_indicator(kRangeCounts, code)) return build_indicator(*ind);
     if (const DataItem* item = find_data_item(kRangeItems, code)) return build_data_item(*item);
-    if (const FixedItem* fixed = find_fixed(kRecorded, code)) return TokenBuild{strategy::code_text(code), fixed->name};
+    if (const FixedItem* fixed = find_fixed(kRecorded, code)) return TokenBuild{script::code_text(code), fixed->name};
     if (code == kConcentration) return build_concentration();
     return build_bar_distance();
 }

@@ -164,7 +164,7 @@ bool builds_trend(int code) {
 std::optional<TokenBuild> build_trend_token(int code) {
     if (const Indicator* ind = find_indicator(kTrendIndicators, code)) return build_indicator(*ind);
     if (const DataItem* item = find_data_item(kTrendItems, code)) return build_data_item(*item);
-    if (const FixedItem* fixed = find_fixed(kCapital, code)) return TokenBuild{strategy::code_text(code), fixed->name};
+    if (const FixedItem* fixed = find_fixed(kCapital, code)) return TokenBuild{script::code_text(code), fixed->name};
     switch (code) {
     case kSupport: return build_support();
     case kConsolidation: return build_consolidation();

@@ -140,7 +140,7 @@ ProgramEditor::ProgramEditor(EditorHost& host)
     : line_toks(kMaxLines + 2),
       line_rows(kMaxLines + 2),
       edit_toks{""},
-      edit_texts{strategy::line_label(1)},
+      edit_texts{script::line_label(1)},
       host_(host) {}
 
 std::vector<std::string> ProgramEditor::program_lines() const {
@@ -176,25 +176,23 @@ void ProgramEditor::reset() {
 // ---- display --------------------------------------------------------------
 
 std::vector<std::string> ProgramEditor::items_of(const std::vector<std::string>& tokens, int line) {
-    std::vector<std::string> items{strategy::line_label(line)};
+    std::vector<std::string> items{script::line_label(line)};
     for (std::string t : tokens) items.push_back(render_token(t, names));
     return items;
 }
 
-strategy::LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items, bool measure) const {
+script::LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items, bool measure) const {
     if (measure)
-        return strategy::lay_out_line(items, host_.measure_width(),
-                                      [this](std::string_view t) { return host_.measure_text_width(t); });
-    return strategy::lay_out_line(items, host_.area_width(),
-                                  [this](std::string_view t) { return host_.text_width(t); });
+        return script::lay_out_line(items, host_.measure_width(),
+                                    [this](std::string_view t) { return host_.measure_text_width(t); });
+    return script::lay_out_line(items, host_.area_width(), [this](std::string_view t) { return host_.text_width(t); });
 }
 
-void ProgramEditor::store_rows(int line, const strategy::LineLayout& layout, const std::vector<std::string>& tokens) {
+void ProgramEditor::store_rows(int line, const script::LineLayout& layout, const std::vector<std::string>& tokens) {
     line_rows[line] = layout.rows;
     if (const auto color = show_color(tokens)) {
         std::string digits = std::to_string(*color);
-        line_rows[line][strategy::last_used_row(layout.rows)] +=
-            std::string(kColorDigits - digits.size(), '0') + digits;
+        line_rows[line][script::last_used_row(layout.rows)] += std::string(kColorDigits - digits.size(), '0') + digits;
     }
 }
 
@@ -203,7 +201,7 @@ void ProgramEditor::load_edit_line() {
     edit_toks = {""};
     for (std::string& t : split_line_tokens(line_toks[cur_line])) edit_toks.push_back(t);
     edit_count = static_cast<int>(edit_toks.size()) - 1;
-    edit_texts = {strategy::line_label(cur_line)};
+    edit_texts = {script::line_label(cur_line)};
     for (int k = 1; k <= edit_count; ++k) edit_texts.push_back(render_token(edit_toks[k], names));
 }
 
@@ -214,14 +212,14 @@ void ProgramEditor::draw_row(int s, const std::string& text) {
     const auto chars = common::split_chars(text);
     const auto color = stored_show_color(chars);
     if (!color) {
-        host_.print_text(strategy::kRowStartX, y, text, text_color);
+        host_.print_text(script::kRowStartX, y, text, text_color);
         return;
     }
     // The marker and the blank after it in the Show colour; the digits after
     // the row's text are not drawn.
     const std::string head = join_chars(chars, 0, 19), marker = join_chars(chars, 19, 21),
                       tail = join_chars(chars, 21, 23);
-    double x = strategy::kRowStartX;
+    double x = script::kRowStartX;
     host_.print_text(x, y, head, text_color);
     x += host_.text_width(head);
     host_.print_text(x, y, marker, *color);
@@ -251,12 +249,12 @@ void ProgramEditor::wrap_line_rows() {
     const int entry_row = cur_row;
     cur_row = line_row;
     const std::vector<std::string> items(edit_texts.begin(), edit_texts.begin() + edit_count + 1);
-    const strategy::LineLayout layout = lay_out(items, false);
-    const int rows_before = strategy::display_row_count(line_rows[cur_line]);
+    const script::LineLayout layout = lay_out(items, false);
+    const int rows_before = script::display_row_count(line_rows[cur_line]);
     store_rows(cur_line, layout, {edit_toks.begin() + 1, edit_toks.end()});
     draw_stored_line(cur_line, line_row);
     // The lines below follow when the line grew or shrank.
-    const int rows_now = strategy::display_row_count(line_rows[cur_line]);
+    const int rows_now = script::display_row_count(line_rows[cur_line]);
     if (rows_now != rows_before) erase_rows(draw_lines_from(cur_line + 1, line_row + rows_now), kMaxLineRows);
 
     // The cursor: after its token, or for a placement request the last place
@@ -333,13 +331,13 @@ void ProgramEditor::redraw_prg() {
 
 void ProgramEditor::refresh_listing() {
     int total = 0;
-    for (int a = 1; a <= line_count; ++a) total += strategy::display_row_count(line_rows[a]);
+    for (int a = 1; a <= line_count; ++a) total += script::display_row_count(line_rows[a]);
     // A view left beyond the program's end shows its last rows.
     if (top_row > total) top_row = std::max(1, total - kShownRows + 1);
     redraw_prg();
     int d = 0;
     for (int a = 1; a <= line_count; ++a) {
-        const int rows = strategy::display_row_count(line_rows[a]);
+        const int rows = script::display_row_count(line_rows[a]);
         if (d + 1 >= top_row) {
             cur_line = a;
             line_row = cur_row = d + 1 - top_row + 1;
@@ -380,13 +378,13 @@ void ProgramEditor::check_prg_syntax(int line, const std::vector<std::string>& t
 // ---- editing --------------------------------------------------------------
 
 void ProgramEditor::write_back() {
-    line_toks[cur_line] = strategy::join_line_tokens({edit_toks.begin() + 1, edit_toks.begin() + 1 + edit_count});
+    line_toks[cur_line] = script::join_line_tokens({edit_toks.begin() + 1, edit_toks.begin() + 1 + edit_count});
 }
 
 void ProgramEditor::move_line(int from, int to) {
     line_toks[to] = line_toks[from];
     line_rows[to] = line_rows[from];
-    line_rows[to][0] = strategy::relabel_row(line_rows[from][0], from, to);
+    line_rows[to][0] = script::relabel_row(line_rows[from][0], from, to);
 }
 
 bool ProgramEditor::insert_token(const std::string& token, const std::optional<std::string>& display) {
@@ -471,7 +469,7 @@ void ProgramEditor::enter_line() {
     wrap_line_rows();
     cur_tok = 0;
     const int left = cur_line;
-    line_row += strategy::display_row_count(line_rows[left]);
+    line_row += script::display_row_count(line_rows[left]);
     ++cur_line;
     for (int i = line_count; i >= cur_line; --i) move_line(i, i + 1);
     line_toks[cur_line].clear();
@@ -495,7 +493,7 @@ void ProgramEditor::move_up() {
         } else {
             draw_stored_line(left, line_row);
             --cur_line;
-            line_row -= strategy::display_row_count(line_rows[cur_line]);
+            line_row -= script::display_row_count(line_rows[cur_line]);
             cur_tok = -1;
         }
         check_line_no = left;
@@ -514,7 +512,7 @@ void ProgramEditor::move_down() {
         const int left = cur_line;
         if (cur_line < line_count) {
             draw_stored_line(left, line_row);
-            line_row += strategy::display_row_count(line_rows[left]);
+            line_row += script::display_row_count(line_rows[left]);
             ++cur_line;
             cur_tok = -4;
         }
@@ -540,7 +538,7 @@ void ProgramEditor::delete_edited_line() {
     if (cur_line > line_count) {
         // The last line went: the cursor moves to the new last line.
         cur_line = line_count;
-        line_row -= strategy::display_row_count(line_rows[cur_line]);
+        line_row -= script::display_row_count(line_rows[cur_line]);
         if (line_row < 1) {
             top_row = std::max(1, top_row - (1 - line_row));
             line_row = 1;

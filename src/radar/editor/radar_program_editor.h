@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "radar/editor/token_display.h"
-#include "strategy/program/line_layout.h"
+#include "script/line_layout.h"
 #include "ui/types.h"
 #include "ui/palette.h"
 
@@ -39,15 +39,15 @@ namespace radar {
 
 inline constexpr int kMaxLines = 500;
 inline constexpr int kMaxLineTokens = 200;
-using strategy::kMaxLineRows;
-using strategy::LineRows;
+using script::kMaxLineRows;
+using script::LineRows;
 inline constexpr int kShownRows = 38;
 inline constexpr ui::Color kTextColor = ui::colors::teal;  // the program text's colour
-// Screen rows lie as in the strategy language's program area (line_layout.h).
-using strategy::band_bottom;
-using strategy::band_top;
-using strategy::kRowHeight;
-using strategy::row_text_y;
+// Screen rows lie as in the strategy language's program area (script/line_layout.h).
+using script::band_bottom;
+using script::band_top;
+using script::kRowHeight;
+using script::row_text_y;
 
 // The list chooser's entries of a key, and the palette index each selects
 // (-1: the entry inserts nothing).
@@ -157,8 +157,8 @@ private:
 
     bool blocked() const { return run_flag == -1 || hidden_flag == -1; }
     std::vector<std::string> items_of(const std::vector<std::string>& tokens, int line);
-    strategy::LineLayout lay_out(const std::vector<std::string>& items, bool measure) const;
-    void store_rows(int line, const strategy::LineLayout& layout, const std::vector<std::string>& tokens);
+    script::LineLayout lay_out(const std::vector<std::string>& items, bool measure) const;
+    void store_rows(int line, const script::LineLayout& layout, const std::vector<std::string>& tokens);
     void draw_row(int s, const std::string& text);
     void draw_stored_line(int line, int s);
     int draw_lines_from(int first_line, int s);
