@@ -308,8 +308,9 @@ void install_catalogue(TokenCatalogue& c) {
         return "法人區間買賣( " + script::read_field(t, F::investor) + " , " +
                script::read_field(t, F::investor_days_shown) + " )";
     });
-    c.set_renderer(100, 111,
-                   [](const std::string& t, const ScalarNames& n) { return name_of(n, common::mid_chars(t, 1, 3)); });
+    c.set_renderer(100, 111, [](const std::string& t, const ScalarNames& n) {
+        return name_of(n, script::read_field(t, F::code_digits));
+    });
     for (const int code : {kInt, kAbs, kSqr, kSgn})
         c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
             return function_word(script::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";

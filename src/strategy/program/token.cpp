@@ -3,8 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "common/strings.h"
-
 namespace strategy {
 
 namespace {
@@ -28,10 +26,6 @@ constexpr std::array<std::pair<const char*, const char*>, 11> kPeriods{{
 
 const script::FieldSpec& period_letter_field(int code) {
     return code == 256 ? script::field::history_period : script::field::period;
-}
-
-std::string token_field(std::string_view token, std::size_t pos, std::size_t width) {
-    return common::mid_chars(token, pos, width);
 }
 
 std::string get_period_letter(std::string_view period_name) {

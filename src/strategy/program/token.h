@@ -42,10 +42,6 @@ using script::token_code;
 // letter after a one-character bars-ago part (history_period).
 const script::FieldSpec& period_letter_field(int code);
 
-// Characters pos .. pos + width - 1 (1-based) of the token; shorter at the
-// end of the token, "" past it. width common::kToEnd: to the end.
-std::string token_field(std::string_view token, std::size_t pos, std::size_t width);
-
 // Period letters. get_period_letter: "5分" -> "D" ... "135分" -> "K", "日"
 // -> "L", "週" -> "M", "月" -> "N", any other text -> "". get_period_name:
 // "D".."N" by the same table, "A" "B" "C" read as "日" "週" "月", any other
