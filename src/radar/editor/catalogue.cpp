@@ -21,19 +21,19 @@ bool ask(const char* dialog, const std::string& title, const std::string& spec) 
     common::DialogVars& d = common::dialog_vars();
     d.dlg_title = title;
     d.dlg_spec = spec;
-    return strategy::palette::show_builder_dialog(dialog);
+    return script::editor::show_builder_dialog(dialog);
 }
 
 Param read_param(const std::string& answer) {
-    const strategy::palette::ParamAnswer a = strategy::palette::read_param(answer, false);
+    const script::editor::ParamAnswer a = script::editor::read_param(answer, false);
     Param p;
     p.text = answer;
     p.value = a.value;
     p.in_range = a.in_range;
     switch (a.kind) {
-    case strategy::palette::ParamAnswer::number: p.kind = Param::number; break;
-    case strategy::palette::ParamAnswer::scalar: p.kind = answer[1] <= 'l' ? Param::variable : Param::other; break;
-    case strategy::palette::ParamAnswer::empty: p.kind = Param::empty; break;
+    case script::editor::ParamAnswer::number: p.kind = Param::number; break;
+    case script::editor::ParamAnswer::scalar: p.kind = answer[1] <= 'l' ? Param::variable : Param::other; break;
+    case script::editor::ParamAnswer::empty: p.kind = Param::empty; break;
     default: p.kind = Param::other; break;
     }
     return p;
@@ -227,7 +227,7 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
 
 std::optional<TokenBuild> build_institution_span() {
     const common::DialogVars& d = common::dialog_vars();
-    if (!strategy::palette::show_builder_dialog(kInstitutionDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kInstitutionDialog)) return std::nullopt;
     const std::string who = d.dlg_result, days = d.dlg_result2;
     if (who != "外資" && who != "投信") return std::nullopt;
     const Param p = read_param(days);

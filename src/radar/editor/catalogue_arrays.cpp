@@ -368,7 +368,7 @@ bool builds_array(int code) { return code >= kLoad && code <= kTurns; }
 std::optional<TokenBuild> build_array_token(int code) {
     common::DialogVars& d = common::dialog_vars();
     d.dlg_result.clear();
-    if (!strategy::palette::show_builder_dialog(dialog_of(code)) || d.dlg_result.empty()) return std::nullopt;
+    if (!script::editor::show_builder_dialog(dialog_of(code)) || d.dlg_result.empty()) return std::nullopt;
     if (code == kLoad) return build_load();
     const auto fields = array_fields(code);
     if (!fields) return refuse(kFieldMessage);

@@ -74,7 +74,7 @@ std::optional<int> price_level(const std::string& answer) {
 std::optional<TokenBuild> build_concentration() {
     common::DialogVars& d = common::dialog_vars();
     d.dlg_result.clear();
-    if (!strategy::palette::show_builder_dialog(kPriceLevelDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kPriceLevelDialog)) return std::nullopt;
     const auto level = price_level(common::trim(d.dlg_result));
     if (!level) return std::nullopt;
     return TokenBuild{"1560A" + std::to_string(*level), concentration_text(*level)};
@@ -91,7 +91,7 @@ std::optional<TokenBuild> build_bar_distance() {
     d.dlg_result.clear();
     d.dlg_result2.clear();
     d.dlg_extra[0].clear();
-    if (!strategy::palette::show_builder_dialog(kBarDistanceDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kBarDistanceDialog)) return std::nullopt;
     const auto first = variable_letter(d.dlg_result), second = variable_letter(d.dlg_result2);
     const auto bp = read_bar_period(" ", d.dlg_extra[0], 'm');
     if (!first || !second || !bp) return std::nullopt;

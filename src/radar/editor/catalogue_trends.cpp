@@ -41,7 +41,7 @@ constexpr const char* kTanglePeriods = "a";
 // Shows a dialog that reads no protocol variable, its main answer emptied first.
 bool show_answering(const char* dialog) {
     common::dialog_vars().dlg_result.clear();
-    return strategy::palette::show_builder_dialog(dialog) && !common::dialog_vars().dlg_result.empty();
+    return script::editor::show_builder_dialog(dialog) && !common::dialog_vars().dlg_result.empty();
 }
 
 std::string support_text(const std::string& letter, const std::string& flags) {
@@ -135,7 +135,7 @@ std::optional<TokenBuild> build_tangle() {
         if (p.kind != Param::number) return refuse(kMixedNotNumberMessage);
         if (!p.in_range) return refuse(kWholeRangeMessage);
         if (p.value > 240) return refuse(kBars240);
-        if (p.value < 0) return refuse(strategy::palette::kSlotRangeMessage);
+        if (p.value < 0) return refuse(script::editor::kSlotRangeMessage);
         token.put(F::tangle_lengths[i], common::format_number(p.value, "000"));
         if (i == 0 || p.value > 0 || (all_numbers && i == 1))
             shown += (shown.empty() ? "" : " , ") + std::to_string(p.value);

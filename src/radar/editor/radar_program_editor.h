@@ -43,7 +43,7 @@ using script::kMaxLineRows;
 using script::LineRows;
 inline constexpr int kShownRows = 38;
 inline constexpr ui::Color kTextColor = ui::colors::teal;  // the program text's colour
-// Screen rows lie as in the strategy language's program area (script/line_layout.h).
+// Screen rows lie as in both languages' program areas (script/line_layout.h).
 using script::band_bottom;
 using script::band_top;
 using script::kRowHeight;
