@@ -10,7 +10,7 @@
 
 #include "radar/run_state.h"
 #include "script/code_table.h"
-#include "strategy/program/token.h"
+#include "script/token_text.h"
 
 namespace radar {
 
@@ -23,7 +23,7 @@ std::vector<std::string> split_line_tokens(std::string_view line);
 
 // The number in a token's first three characters; -1 when they are not three
 // digits (an empty token included). Both script languages code tokens alike.
-using strategy::token_code;
+using script::token_code;
 
 // What a program needs of a run, read from its tokens.
 struct ProgramNeeds {

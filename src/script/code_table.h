@@ -98,6 +98,7 @@ inline constexpr std::uint16_t kRest = 0xffff;
 
 // The named fields.
 namespace field {
+inline constexpr FieldSpec code_digits{"code_digits", 1, 3, FieldKind::code};  // the code itself ("100" names Va)
 inline constexpr FieldSpec bars_ago{"bars_ago", 4, 1, FieldKind::bars_ago};
 inline constexpr FieldSpec period{"period", 5, 1, FieldKind::letter};
 inline constexpr FieldSpec term_params{"term_params", 6, kRest, FieldKind::text};     // after offset and period

@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 #include "ui/form.h"
 
 namespace radar {
@@ -20,19 +21,19 @@ bool ask(const char* dialog, const std::string& title, const std::string& spec) 
     common::DialogVars& d = common::dialog_vars();
     d.dlg_title = title;
     d.dlg_spec = spec;
-    return strategy::palette::show_builder_dialog(dialog);
+    return script::editor::show_builder_dialog(dialog);
 }
 
 Param read_param(const std::string& answer) {
-    const strategy::palette::ParamAnswer a = strategy::palette::read_param(answer, false);
+    const script::editor::ParamAnswer a = script::editor::read_param(answer, false);
     Param p;
     p.text = answer;
     p.value = a.value;
     p.in_range = a.in_range;
     switch (a.kind) {
-    case strategy::palette::ParamAnswer::number: p.kind = Param::number; break;
-    case strategy::palette::ParamAnswer::scalar: p.kind = answer[1] <= 'l' ? Param::variable : Param::other; break;
-    case strategy::palette::ParamAnswer::empty: p.kind = Param::empty; break;
+    case script::editor::ParamAnswer::number: p.kind = Param::number; break;
+    case script::editor::ParamAnswer::scalar: p.kind = answer[1] <= 'l' ? Param::variable : Param::other; break;
+    case script::editor::ParamAnswer::empty: p.kind = Param::empty; break;
     default: p.kind = Param::other; break;
     }
     return p;
@@ -72,7 +73,7 @@ std::optional<std::string> chosen_code(const std::string& answer, bool stock_cod
     if (!common::is_numeric(answer)) return std::nullopt;
     const double v = common::val(answer);
     if (v != static_cast<int>(v) || v < (stock_code_ok ? 99 : 100) || v > 111) return std::nullopt;
-    return strategy::code_text(static_cast<int>(v));
+    return script::code_text(static_cast<int>(v));
 }
 
 const DataItem* find_data_item(std::span<const DataItem> table, int code) {
@@ -86,7 +87,9 @@ std::optional<TokenBuild> build_data_item(const DataItem& item) {
     if (!ask(kDataItemDialog, item.name, std::string(1, item.period_class))) return std::nullopt;
     const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, item.period_class);
     if (!bp) return std::nullopt;
-    return TokenBuild{strategy::code_text(item.code) + bp->bar_char + bp->letter, bp->prefix + item.name};
+    script::TokenWriter token(item.code);
+    token.put(script::field::bars_ago, bp->bar_char).put(script::field::period, bp->letter);
+    return TokenBuild{token.take(), bp->prefix + item.name};
 }
 
 void install_data_items(std::span<const DataItem> table, TokenCatalogue& c) {
@@ -201,7 +204,7 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
         if (!ask(kVarDialog, "請選擇變數名稱", list)) return std::nullopt;
         const auto v = chosen_code(d.dlg_result, false);
         if (!v) return std::nullopt;
-        return TokenBuild{strategy::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
+        return TokenBuild{script::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
     }
     case kRound: {
         if (!ask(kRoundDialog, "", list)) return std::nullopt;
@@ -224,7 +227,7 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
 
 std::optional<TokenBuild> build_institution_span() {
     const common::DialogVars& d = common::dialog_vars();
-    if (!strategy::palette::show_builder_dialog(kInstitutionDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kInstitutionDialog)) return std::nullopt;
     const std::string who = d.dlg_result, days = d.dlg_result2;
     if (who != "外資" && who != "投信") return std::nullopt;
     const Param p = read_param(days);
@@ -258,10 +261,10 @@ std::optional<TokenBuild> build_palette_token(int code, const ScalarNames& names
     common::dialog_vars().dlg_ema_opt = 0;
     if (!catalogue_builds(code)) return std::nullopt;
     if (const auto it = fixed_displays().find(code); it != fixed_displays().end())
-        return TokenBuild{strategy::code_text(code), it->second};
-    if (code >= 100 && code <= 111) return TokenBuild{strategy::code_text(code), *names.caption_of_code(code)};
+        return TokenBuild{script::code_text(code), it->second};
+    if (code >= 100 && code <= 111) return TokenBuild{script::code_text(code), *names.caption_of_code(code)};
     if (code >= kFirstArray && code <= kLastArray)
-        return TokenBuild{strategy::code_text(code), "A" + std::to_string(code - kFirstArray + 1) + "{}"};
+        return TokenBuild{script::code_text(code), "A" + std::to_string(code - kFirstArray + 1) + "{}"};
     if (builds_indicator(code)) return build_indicator_token(code);
     if (builds_oscillator(code)) return build_oscillator_token(code, names);
     if (builds_range(code)) return build_range_token(code);
@@ -305,14 +308,15 @@ void install_catalogue(TokenCatalogue& c) {
         return "法人區間買賣( " + script::read_field(t, F::investor) + " , " +
                script::read_field(t, F::investor_days_shown) + " )";
     });
-    c.set_renderer(100, 111,
-                   [](const std::string& t, const ScalarNames& n) { return name_of(n, common::mid_chars(t, 1, 3)); });
+    c.set_renderer(100, 111, [](const std::string& t, const ScalarNames& n) {
+        return name_of(n, script::read_field(t, F::code_digits));
+    });
     for (const int code : {kInt, kAbs, kSqr, kSgn})
         c.set_renderer(code, code, [](const std::string& t, const ScalarNames& n) {
-            return function_word(strategy::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";
+            return function_word(script::token_code(t)) + name_of(n, script::read_field(t, F::variable)) + " )";
         });
     c.set_renderer(kFirstArray, kLastArray, [](const std::string& t, const ScalarNames&) {
-        return "A" + std::to_string(strategy::token_code(t) - kFirstArray + 1) + "{}";
+        return "A" + std::to_string(script::token_code(t) - kFirstArray + 1) + "{}";
     });
     install_indicator_renderers(c);
     install_oscillator_renderers(c);

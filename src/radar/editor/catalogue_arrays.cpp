@@ -368,11 +368,11 @@ bool builds_array(int code) { return code >= kLoad && code <= kTurns; }
 std::optional<TokenBuild> build_array_token(int code) {
     common::DialogVars& d = common::dialog_vars();
     d.dlg_result.clear();
-    if (!strategy::palette::show_builder_dialog(dialog_of(code)) || d.dlg_result.empty()) return std::nullopt;
+    if (!script::editor::show_builder_dialog(dialog_of(code)) || d.dlg_result.empty()) return std::nullopt;
     if (code == kLoad) return build_load();
     const auto fields = array_fields(code);
     if (!fields) return refuse(kFieldMessage);
-    const std::string token = strategy::code_text(code) + *fields;
+    const std::string token = script::code_text(code) + *fields;
     return TokenBuild{token, render_array(token)};
 }
 

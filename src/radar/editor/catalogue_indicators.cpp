@@ -12,6 +12,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -64,21 +65,33 @@ int parameter_count(const Indicator& ind) {
 
 std::string whole_text(int v) { return std::to_string(v); }
 
+// The field of a free count: the radar's averages (060, 207, 208) keep four
+// characters, the other indicators three.
+const script::FieldSpec& free_count_field(int code) {
+    for (const script::FieldSpec& f : script::fields_of(code, script::Language::radar))
+        if (std::string_view(f.name) == F::average_length.name) return F::average_length;
+    return F::length;
+}
+
 // One free field: a count (checked against the limit, 1 to 999) or a
 // variable. 均價 with EMA stores minus the count, or the variable and "E".
 std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, bool ema) {
     const std::string& answer = common::dialog_vars().dlg_params[0];
     const Param p = read_param(answer);
-    const std::string head = strategy::code_text(ind.code) + bp.bar_char + bp.letter;
+    script::TokenWriter token(ind.code);
+    token.put(F::bars_ago, bp.bar_char).put(F::period, bp.letter);
+    const script::FieldSpec& count = free_count_field(ind.code);
     const std::string name = ema ? ind.ema_name : ind.name;
     switch (p.kind) {
     case Param::empty: return std::nullopt;
     case Param::other: return refuse(answer + kNotNumberSuffix);
-    case Param::variable: return TokenBuild{head + p.text + (ema ? "E" : ""), bp.prefix + name + p.text + " )"};
+    case Param::variable:
+        return TokenBuild{token.put(count, p.text).append(ema ? "E" : "").take(), bp.prefix + name + p.text + " )"};
     case Param::number: break;
     }
     if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
-    return TokenBuild{head + (ema ? "-" : "") + whole_text(p.value), bp.prefix + name + whole_text(p.value) + " )"};
+    return TokenBuild{token.put(count, (ema ? "-" : "") + whole_text(p.value)).take(),
+                      bp.prefix + name + whole_text(p.value) + " )"};
 }
 
 // Fixed fields of three characters, one per parameter. With every answer a
@@ -102,20 +115,22 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
     } else if (any_empty) {
         return std::nullopt;
     }
-    std::string fields, shown;
-    for (const Param& p : ps) {
+    script::TokenWriter token(ind.code);
+    token.put(F::bars_ago, bp.bar_char).put(F::period, bp.letter);
+    std::string shown;
+    for (int i = 0; i < k; ++i) {
+        const Param& p = ps[i];
         if (p.kind == Param::other) return refuse(kMixedNotNumberMessage);
         if (p.kind == Param::number) {
             if (const auto why = count_refusal(p, 0, nullptr)) return refuse(*why);
-            fields += common::format_number(p.value, "000");
+            token.put(F::term_lengths[i], common::format_number(p.value, "000"));
         } else {
-            fields += p.text + " ";
+            token.fill(F::term_lengths[i], p.text);
         }
         shown += (shown.empty() ? "" : " , ") + (p.kind == Param::number ? whole_text(p.value) : p.text);
     }
     const std::string name = ema ? ind.ema_name : ind.name;
-    return TokenBuild{strategy::code_text(ind.code) + bp.bar_char + bp.letter + fields + (ema ? "E" : ""),
-                      bp.prefix + name + shown + " )"};
+    return TokenBuild{token.append(ema ? "E" : "").take(), bp.prefix + name + shown + " )"};
 }
 
 std::string render_indicator(const Indicator& ind, const std::string& t) {

@@ -16,6 +16,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -72,34 +73,37 @@ std::optional<TokenBuild> build_sar(int code) {
     } else if (days.empty() || rates[0].empty() || rates[1].empty()) {
         return std::nullopt;
     }
-    std::string fields, shown;
+    script::TokenWriter token(code);
+    token.put(script::field::bars_ago, bp->bar_char).put(script::field::period, bp->letter);
+    std::string shown;
     switch (p.kind) {
     case Param::number:
         if (const auto why = count_refusal(p, 0, nullptr)) return refuse(*why);
-        fields = common::format_number(p.value, "000");
+        token.fill(script::field::length, common::format_number(p.value, "000"));
         shown = std::to_string(p.value);
         break;
     case Param::variable:
-        fields = days + " ";
+        token.fill(script::field::length, days);
         shown = days;
         break;
     default: return refuse(kMixedNotNumberMessage);
     }
-    for (const std::string& r : rates) {
+    const script::FieldSpec* rate_fields[] = {&script::field::sar_step, &script::field::sar_max};
+    for (int i = 0; i < 2; ++i) {
+        const std::string& r = rates[i];
         if (read_param(r).kind == Param::variable) {
-            fields += r + "  ";
+            token.fill(*rate_fields[i], r);
             shown += " , " + r;
         } else if (common::is_numeric(r)) {
             const double v = common::val(r);
             if (!fits_rate(v)) return refuse(kSarMessage);
-            fields += common::format_number(v, "0.00");
+            token.fill(*rate_fields[i], common::format_number(v, "0.00"));
             shown += " , " + common::single_text(v);
         } else {
             return refuse(kMixedNotNumberMessage);
         }
     }
-    return TokenBuild{strategy::code_text(code) + bp->bar_char + bp->letter + fields,
-                      bp->prefix + sar_name(code) + shown + " )"};
+    return TokenBuild{token.take(), bp->prefix + sar_name(code) + shown + " )"};
 }
 
 // A SAR rate field as the listing shows it: a number in its shortest form,
@@ -130,7 +134,7 @@ std::string variable_list_text(int code, const std::string& indexes, const Scala
     for (std::size_t i = 0; i < indexes.size(); i += 2) {
         const std::string pair = indexes.substr(i, 2);
         const std::string code_digits =
-            common::is_numeric(pair) ? strategy::code_text(100 + static_cast<int>(common::val(pair))) : pair;
+            common::is_numeric(pair) ? script::code_text(100 + static_cast<int>(common::val(pair))) : pair;
         shown += (shown.empty() ? "" : " , ") + name_of(names, code_digits);
     }
     return (code == kMax ? "Max( " : "Min( ") + shown + " )";
@@ -140,7 +144,7 @@ std::optional<TokenBuild> build_extreme(int code, const ScalarNames& names) {
     const common::DialogVars& d = common::dialog_vars();
     if (!ask(kVariableChecksDialog, code == kMax ? "Max變數名稱" : "Min變數名稱", names.list())) return std::nullopt;
     if (!valid_variable_list(d.dlg_result)) return std::nullopt;
-    return TokenBuild{strategy::code_text(code) + d.dlg_result, variable_list_text(code, d.dlg_result, names)};
+    return TokenBuild{script::code_text(code) + d.dlg_result, variable_list_text(code, d.dlg_result, names)};
 }
 
 }  // namespace
@@ -162,7 +166,7 @@ void install_oscillator_renderers(TokenCatalogue& c) {
     install_data_items(kFlowItems, c);
     c.set_renderer(kSarCover, kSarSell, [](const std::string& t, const ScalarNames&) { return render_sar(t); });
     c.set_renderer(kMax, kMin, [](const std::string& t, const ScalarNames& n) {
-        return variable_list_text(strategy::token_code(t), script::read_field(t, script::field::variable_list), n);
+        return variable_list_text(script::token_code(t), script::read_field(t, script::field::variable_list), n);
     });
 }
 

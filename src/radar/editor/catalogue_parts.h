@@ -8,14 +8,14 @@
 #include <string>
 
 #include "radar/editor/catalogue.h"
-#include "strategy/editor/palette/param_answers.h"
+#include "script/editor/param_answers.h"
 
 namespace radar::catalogue {
 
-using strategy::palette::kMixedNotNumberMessage;
-using strategy::palette::kNotNumberSuffix;
-using strategy::palette::kWholeRangeMessage;
-using strategy::palette::tell_error;
+using script::editor::kMixedNotNumberMessage;
+using script::editor::kNotNumberSuffix;
+using script::editor::kWholeRangeMessage;
+using script::editor::tell_error;
 
 // Fills dlg_title and dlg_spec and shows the dialog modally; false when no
 // such dialog is registered (nothing was asked).

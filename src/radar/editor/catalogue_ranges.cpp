@@ -74,7 +74,7 @@ std::optional<int> price_level(const std::string& answer) {
 std::optional<TokenBuild> build_concentration() {
     common::DialogVars& d = common::dialog_vars();
     d.dlg_result.clear();
-    if (!strategy::palette::show_builder_dialog(kPriceLevelDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kPriceLevelDialog)) return std::nullopt;
     const auto level = price_level(common::trim(d.dlg_result));
     if (!level) return std::nullopt;
     return TokenBuild{"1560A" + std::to_string(*level), concentration_text(*level)};
@@ -91,7 +91,7 @@ std::optional<TokenBuild> build_bar_distance() {
     d.dlg_result.clear();
     d.dlg_result2.clear();
     d.dlg_extra[0].clear();
-    if (!strategy::palette::show_builder_dialog(kBarDistanceDialog)) return std::nullopt;
+    if (!script::editor::show_builder_dialog(kBarDistanceDialog)) return std::nullopt;
     const auto first = variable_letter(d.dlg_result), second = variable_letter(d.dlg_result2);
     const auto bp = read_bar_period(" ", d.dlg_extra[0], 'm');
     if (!first || !second || !bp) return std::nullopt;
@@ -133,7 +133,7 @@ bool builds_range(int code) {
 std::optional<TokenBuild> build_range_token(int code) {
     if (const Indicator* ind = find_indicator(kRangeCounts, code)) return build_indicator(*ind);
     if (const DataItem* item = find_data_item(kRangeItems, code)) return build_data_item(*item);
-    if (const FixedItem* fixed = find_fixed(kRecorded, code)) return TokenBuild{strategy::code_text(code), fixed->name};
+    if (const FixedItem* fixed = find_fixed(kRecorded, code)) return TokenBuild{script::code_text(code), fixed->name};
     if (code == kConcentration) return build_concentration();
     return build_bar_distance();
 }

@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -40,7 +41,7 @@ constexpr const char* kTanglePeriods = "a";
 // Shows a dialog that reads no protocol variable, its main answer emptied first.
 bool show_answering(const char* dialog) {
     common::dialog_vars().dlg_result.clear();
-    return strategy::palette::show_builder_dialog(dialog) && !common::dialog_vars().dlg_result.empty();
+    return script::editor::show_builder_dialog(dialog) && !common::dialog_vars().dlg_result.empty();
 }
 
 std::string support_text(const std::string& letter, const std::string& flags) {
@@ -98,7 +99,9 @@ std::optional<TokenBuild> build_mfi() {
         bars = std::to_string(p.value);
         break;
     }
-    return TokenBuild{"209" + bp->bar_char + bp->letter + kind + bars, bp->prefix + mfi_name(kind) + bars + " )"};
+    const std::string token = script::write_token(
+        209, {{F::bars_ago, bp->bar_char}, {F::period, bp->letter}, {F::mfi_kind, kind}, {F::mfi_length, bars}});
+    return TokenBuild{token, bp->prefix + mfi_name(kind) + bars + " )"};
 }
 
 // The tangle's four fields: each a count 0..240 in three digits (0: not
@@ -118,24 +121,26 @@ std::optional<TokenBuild> build_tangle() {
     const auto bp = read_bar_period(d.dlg_result, d.dlg_result2, kTanglePeriods[0]);
     if (!bp) return std::nullopt;
     const std::string ema = d.dlg_params[5] == "1" ? "1" : "0";
-    std::string fields, shown;
+    // The length slot in front of the EMA flag is not used: "000".
+    script::TokenWriter token(327);
+    token.put(F::bars_ago, bp->bar_char).put(F::period, bp->letter).put(F::length, "000").put(F::ema_flag, ema);
+    std::string shown;
     for (int i = 0; i < 4; ++i) {
         const Param& p = ps[i];
         if (p.kind == Param::variable) {
-            fields += p.text + " ";
+            token.fill(F::tangle_lengths[i], p.text);
             shown += (shown.empty() ? "" : " , ") + p.text;
             continue;
         }
         if (p.kind != Param::number) return refuse(kMixedNotNumberMessage);
         if (!p.in_range) return refuse(kWholeRangeMessage);
         if (p.value > 240) return refuse(kBars240);
-        if (p.value < 0) return refuse(strategy::palette::kSlotRangeMessage);
-        fields += common::format_number(p.value, "000");
+        if (p.value < 0) return refuse(script::editor::kSlotRangeMessage);
+        token.put(F::tangle_lengths[i], common::format_number(p.value, "000"));
         if (i == 0 || p.value > 0 || (all_numbers && i == 1))
             shown += (shown.empty() ? "" : " , ") + std::to_string(p.value);
     }
-    return TokenBuild{"327" + bp->bar_char + bp->letter + "000" + ema + fields,
-                      bp->prefix + "均線糾結%( " + shown + (ema == "1" ? " , EMA )" : " , MA )")};
+    return TokenBuild{token.take(), bp->prefix + "均線糾結%( " + shown + (ema == "1" ? " , EMA )" : " , MA )")};
 }
 
 std::string render_tangle(const std::string& t) {
@@ -159,7 +164,7 @@ bool builds_trend(int code) {
 std::optional<TokenBuild> build_trend_token(int code) {
     if (const Indicator* ind = find_indicator(kTrendIndicators, code)) return build_indicator(*ind);
     if (const DataItem* item = find_data_item(kTrendItems, code)) return build_data_item(*item);
-    if (const FixedItem* fixed = find_fixed(kCapital, code)) return TokenBuild{strategy::code_text(code), fixed->name};
+    if (const FixedItem* fixed = find_fixed(kCapital, code)) return TokenBuild{script::code_text(code), fixed->name};
     switch (code) {
     case kSupport: return build_support();
     case kConsolidation: return build_consolidation();

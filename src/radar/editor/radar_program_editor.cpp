@@ -17,17 +17,7 @@ namespace radar {
 
 namespace {
 
-constexpr double kCursorSlack = 100;
-constexpr double kCursorHomeX = 480;
-constexpr double kCursorWidth = 80;
-constexpr double kCursorHeight = 150;
-// The cursor block stands in the blank (one U+3000) before its place, so it
-// never covers the token that starts there.
-constexpr double kCursorLead = 130;
-constexpr double kScrollUpAbove = 160;
 constexpr int kColorDigits = 8;
-// Rows drawn below the area's last row are never seen.
-constexpr int kLastDrawnRow = kShownRows + 1;
 
 void tell(const std::string& text, const std::string& title = {}) {
     ui::message_box(text, ui::Buttons::ok, ui::Icon::none, title);
@@ -137,11 +127,11 @@ std::string too_many_lines_message() { return "程式不可超過" + std::to_str
 std::string too_many_tokens_message() { return "單行程式不可超過" + std::to_string(kMaxLineTokens) + "個函數!!"; }
 
 ProgramEditor::ProgramEditor(EditorHost& host)
-    : line_toks(kMaxLines + 2),
+    : ListingView(host, kShownRows),
+      line_toks(kMaxLines + 2),
       line_rows(kMaxLines + 2),
       edit_toks{""},
-      edit_texts{strategy::line_label(1)},
-      host_(host) {}
+      edit_texts{script::line_label(1)} {}
 
 std::vector<std::string> ProgramEditor::program_lines() const {
     return {line_toks.begin() + 1, line_toks.begin() + 1 + line_count};
@@ -166,7 +156,7 @@ void ProgramEditor::reset() {
     std::fill(line_rows.begin(), line_rows.end(), LineRows{});
     line_count = cur_line = top_row = cur_row = line_row = 1;
     cur_tok = 0;
-    cursor_x = kCursorHomeX;
+    cursor_x = script::editor::kCursorHomeX;
     cursor_y = row_text_y(1);
     host_.clear_area();
     load_edit_line();
@@ -176,25 +166,23 @@ void ProgramEditor::reset() {
 // ---- display --------------------------------------------------------------
 
 std::vector<std::string> ProgramEditor::items_of(const std::vector<std::string>& tokens, int line) {
-    std::vector<std::string> items{strategy::line_label(line)};
+    std::vector<std::string> items{script::line_label(line)};
     for (std::string t : tokens) items.push_back(render_token(t, names));
     return items;
 }
 
-strategy::LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items, bool measure) const {
+script::LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items, bool measure) const {
     if (measure)
-        return strategy::lay_out_line(items, host_.measure_width(),
-                                      [this](std::string_view t) { return host_.measure_text_width(t); });
-    return strategy::lay_out_line(items, host_.area_width(),
-                                  [this](std::string_view t) { return host_.text_width(t); });
+        return script::lay_out_line(items, host().measure_width(),
+                                    [this](std::string_view t) { return host().measure_text_width(t); });
+    return script::lay_out_line(items, host_.area_width(), [this](std::string_view t) { return host_.text_width(t); });
 }
 
-void ProgramEditor::store_rows(int line, const strategy::LineLayout& layout, const std::vector<std::string>& tokens) {
+void ProgramEditor::store_rows(int line, const script::LineLayout& layout, const std::vector<std::string>& tokens) {
     line_rows[line] = layout.rows;
     if (const auto color = show_color(tokens)) {
         std::string digits = std::to_string(*color);
-        line_rows[line][strategy::last_used_row(layout.rows)] +=
-            std::string(kColorDigits - digits.size(), '0') + digits;
+        line_rows[line][script::last_used_row(layout.rows)] += std::string(kColorDigits - digits.size(), '0') + digits;
     }
 }
 
@@ -203,116 +191,41 @@ void ProgramEditor::load_edit_line() {
     edit_toks = {""};
     for (std::string& t : split_line_tokens(line_toks[cur_line])) edit_toks.push_back(t);
     edit_count = static_cast<int>(edit_toks.size()) - 1;
-    edit_texts = {strategy::line_label(cur_line)};
+    edit_texts = {script::line_label(cur_line)};
     for (int k = 1; k <= edit_count; ++k) edit_texts.push_back(render_token(edit_toks[k], names));
 }
 
-void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
-    if (text.empty()) return;
+void ProgramEditor::print_row(int s, const std::string& text) {
     const double y = row_text_y(s);
     const auto chars = common::split_chars(text);
     const auto color = stored_show_color(chars);
     if (!color) {
-        host_.print_text(strategy::kRowStartX, y, text, text_color);
+        host().print_text(script::kRowStartX, y, text, text_color);
         return;
     }
     // The marker and the blank after it in the Show colour; the digits after
     // the row's text are not drawn.
     const std::string head = join_chars(chars, 0, 19), marker = join_chars(chars, 19, 21),
                       tail = join_chars(chars, 21, 23);
-    double x = strategy::kRowStartX;
-    host_.print_text(x, y, head, text_color);
+    double x = script::kRowStartX;
+    host().print_text(x, y, head, text_color);
     x += host_.text_width(head);
-    host_.print_text(x, y, marker, *color);
+    host().print_text(x, y, marker, *color);
     x += host_.text_width(marker);
-    host_.print_text(x, y, tail, text_color);
+    host().print_text(x, y, tail, text_color);
 }
 
-void ProgramEditor::draw_stored_line(int line, int s) {
-    const LineRows& rows = line_rows[line];
-    for (int r = 0; r < kMaxLineRows; ++r)
-        if (r == 0 || !rows[r].empty()) draw_row(s + r, rows[r]);
-}
-
-int ProgramEditor::draw_lines_from(int first_line, int s) {
-    for (int a = std::max(first_line, 1); a <= line_count && s <= kLastDrawnRow; ++a)
-        for (int r = 0; r < kMaxLineRows && s <= kLastDrawnRow; ++r)
-            if (r == 0 || !line_rows[a][r].empty()) draw_row(s++, line_rows[a][r]);
-    return s;
-}
-
-void ProgramEditor::erase_rows(int s, int n) {
-    host_.fill_band(band_top(s), band_bottom(s + n - 1, host_.text_height()));
-}
-
-void ProgramEditor::wrap_line_rows() {
-    cur_line = std::clamp(cur_line, 1, line_count);
-    const int entry_row = cur_row;
-    cur_row = line_row;
+script::LineLayout ProgramEditor::store_edit_line() {
     const std::vector<std::string> items(edit_texts.begin(), edit_texts.begin() + edit_count + 1);
-    const strategy::LineLayout layout = lay_out(items, false);
-    const int rows_before = strategy::display_row_count(line_rows[cur_line]);
+    script::LineLayout layout = lay_out(items, false);
     store_rows(cur_line, layout, {edit_toks.begin() + 1, edit_toks.end()});
-    draw_stored_line(cur_line, line_row);
+    return layout;
+}
+
+void ProgramEditor::redraw_below(int rows_before) {
     // The lines below follow when the line grew or shrank.
-    const int rows_now = strategy::display_row_count(line_rows[cur_line]);
+    const int rows_now = script::display_row_count(line_rows[cur_line]);
     if (rows_now != rows_before) erase_rows(draw_lines_from(cur_line + 1, line_row + rows_now), kMaxLineRows);
-
-    // The cursor: after its token, or for a placement request the last place
-    // that qualifies.
-    const bool request = cur_tok < 0;
-    struct Candidate {
-        double x, y;
-        int slot, row;
-    };
-    std::optional<Candidate> found;
-    const int places = static_cast<int>(layout.places.size());
-    for (int k = 0; k < places; ++k) {
-        const int s = line_row + layout.places[k].row;
-        const double x = layout.places[k].x, y = row_text_y(s);
-        if (!request) {
-            // A cursor behind the tokens a too long line cannot show stands after the last shown.
-            if (k == cur_tok || (k == places - 1 && cur_tok > k)) {
-                cursor_x = std::round(x);
-                cursor_y = y;
-                cur_row = s;
-            }
-        } else if (x <= cursor_x + kCursorSlack) {
-            const bool on_row = cur_tok == -1 ? y < cursor_y : cur_tok == -3 ? s == entry_row : s == line_row;
-            if (on_row) found = Candidate{x, y, k, s};
-        }
-    }
-
-    if (layout.overflow) tell(kTooManyRows);
-
-    if (request && found && found->x > 0) {
-        cursor_x = std::round(found->x);
-        cursor_y = found->y;
-        cur_tok = found->slot;
-        cur_row = found->row;
-    } else if (request) {
-        cursor_x = kCursorHomeX;
-        cur_tok = 0;
-        cur_row = line_row;
-        cursor_y = row_text_y(line_row);
-    }
-
-    // Scrolling, one row at most each way.
-    if (cursor_y > host_.area_height() - kRowHeight) {
-        ++top_row;
-        redraw_prg();
-        cursor_y -= kRowHeight;
-        --line_row;
-        --cur_row;
-    }
-    if (cursor_y < kScrollUpAbove && top_row > 1) {
-        --top_row;
-        redraw_prg();
-        cursor_y += kRowHeight;
-        ++line_row;
-        ++cur_row;
-    }
 }
 
 void ProgramEditor::rewrap_line(int n) {
@@ -320,26 +233,12 @@ void ProgramEditor::rewrap_line(int n) {
     store_rows(n, lay_out(items_of(tokens, n), true), tokens);
 }
 
-void ProgramEditor::redraw_prg() {
-    host_.clear_area();
-    int d = 0;
-    for (int a = 1; a <= line_count; ++a)
-        for (int r = 0; r < kMaxLineRows; ++r) {
-            if (r > 0 && line_rows[a][r].empty()) continue;
-            ++d;
-            if (d >= top_row && d - top_row < kShownRows) draw_row(d - top_row + 1, line_rows[a][r]);
-        }
-}
-
 void ProgramEditor::refresh_listing() {
-    int total = 0;
-    for (int a = 1; a <= line_count; ++a) total += strategy::display_row_count(line_rows[a]);
-    // A view left beyond the program's end shows its last rows.
-    if (top_row > total) top_row = std::max(1, total - kShownRows + 1);
-    redraw_prg();
+    keep_view_in_listing();
+    redraw_listing();
     int d = 0;
     for (int a = 1; a <= line_count; ++a) {
-        const int rows = strategy::display_row_count(line_rows[a]);
+        const int rows = script::display_row_count(line_rows[a]);
         if (d + 1 >= top_row) {
             cur_line = a;
             line_row = cur_row = d + 1 - top_row + 1;
@@ -357,13 +256,11 @@ void ProgramEditor::C_refresh_Click() {
         for (int n = 1; n <= line_count; ++n) rewrap_line(n);
         refresh_listing();
     }
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::Timer1_Timer() {
-    if (hidden_flag == -1) return;
-    const double left = cursor_x - kCursorLead;
-    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
+    if (hidden_flag != -1) blink_cursor();
 }
 
 // ---- checks ---------------------------------------------------------------
@@ -380,13 +277,13 @@ void ProgramEditor::check_prg_syntax(int line, const std::vector<std::string>& t
 // ---- editing --------------------------------------------------------------
 
 void ProgramEditor::write_back() {
-    line_toks[cur_line] = strategy::join_line_tokens({edit_toks.begin() + 1, edit_toks.begin() + 1 + edit_count});
+    line_toks[cur_line] = script::join_line_tokens({edit_toks.begin() + 1, edit_toks.begin() + 1 + edit_count});
 }
 
 void ProgramEditor::move_line(int from, int to) {
     line_toks[to] = line_toks[from];
     line_rows[to] = line_rows[from];
-    line_rows[to][0] = strategy::relabel_row(line_rows[from][0], from, to);
+    line_rows[to][0] = script::relabel_row(line_rows[from][0], from, to);
 }
 
 bool ProgramEditor::insert_token(const std::string& token, const std::optional<std::string>& display) {
@@ -450,7 +347,7 @@ void ProgramEditor::P_prg_KeyDown(int key_code) {
     default:
         for (const TokenKey& k : kTokenKeys)
             if (k.key == key_code) {
-                host_.C_op_Click(k.index);
+                host().C_op_Click(k.index);
                 return;
             }
         for (const ChooserKey& k : kChooserKeys)
@@ -471,7 +368,7 @@ void ProgramEditor::enter_line() {
     wrap_line_rows();
     cur_tok = 0;
     const int left = cur_line;
-    line_row += strategy::display_row_count(line_rows[left]);
+    line_row += script::display_row_count(line_rows[left]);
     ++cur_line;
     for (int i = line_count; i >= cur_line; --i) move_line(i, i + 1);
     line_toks[cur_line].clear();
@@ -481,47 +378,6 @@ void ProgramEditor::enter_line() {
     check_line_no = left;
     check_line_syntax();  // the edited line still holds the line left
     load_edit_line();
-    wrap_line_rows();
-}
-
-void ProgramEditor::move_up() {
-    --cur_row;
-    if (cur_row >= line_row) {
-        cur_tok = -1;
-    } else {
-        const int left = cur_line;
-        if (cur_line <= 1) {
-            cur_tok = 0;
-        } else {
-            draw_stored_line(left, line_row);
-            --cur_line;
-            line_row -= strategy::display_row_count(line_rows[cur_line]);
-            cur_tok = -1;
-        }
-        check_line_no = left;
-        check_line_syntax();
-        load_edit_line();
-    }
-    wrap_line_rows();
-}
-
-void ProgramEditor::move_down() {
-    ++cur_row;
-    const int r = cur_row - line_row;
-    if (r < kMaxLineRows && !line_rows[cur_line][r].empty()) {
-        cur_tok = -3;
-    } else {
-        const int left = cur_line;
-        if (cur_line < line_count) {
-            draw_stored_line(left, line_row);
-            line_row += strategy::display_row_count(line_rows[left]);
-            ++cur_line;
-            cur_tok = -4;
-        }
-        check_line_no = left;
-        check_line_syntax();
-        load_edit_line();
-    }
     wrap_line_rows();
 }
 
@@ -540,11 +396,11 @@ void ProgramEditor::delete_edited_line() {
     if (cur_line > line_count) {
         // The last line went: the cursor moves to the new last line.
         cur_line = line_count;
-        line_row -= strategy::display_row_count(line_rows[cur_line]);
+        line_row -= script::display_row_count(line_rows[cur_line]);
         if (line_row < 1) {
             top_row = std::max(1, top_row - (1 - line_row));
             line_row = 1;
-            redraw_prg();
+            redraw_listing();
         }
     }
     erase_rows(draw_lines_from(cur_line, line_row), kMaxLineRows);
@@ -575,7 +431,7 @@ void ProgramEditor::choose_and_insert(char key) {
     const std::string pick = d.dlg_pick;
     for (const ChooserEntry& e : chooser_entries(key))
         if (e.text == pick && e.index >= 0) {
-            host_.C_op_Click(e.index);
+            host().C_op_Click(e.index);
             return;
         }
 }
@@ -585,17 +441,17 @@ void ProgramEditor::C_del_Click() {
         load_edit_line();
         if (cur_tok < edit_count) remove_token(cur_tok + 1);
     }
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::C_delln_Click() {
     if (!blocked()) delete_edited_line();
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::C_insln_Click() {
     if (!blocked()) insert_line();
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 }  // namespace radar

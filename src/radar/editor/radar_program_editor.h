@@ -31,7 +31,8 @@
 #include <vector>
 
 #include "radar/editor/token_display.h"
-#include "strategy/program/line_layout.h"
+#include "script/editor/listing_view.h"
+#include "script/line_layout.h"
 #include "ui/types.h"
 #include "ui/palette.h"
 
@@ -39,15 +40,17 @@ namespace radar {
 
 inline constexpr int kMaxLines = 500;
 inline constexpr int kMaxLineTokens = 200;
-using strategy::kMaxLineRows;
-using strategy::LineRows;
+using script::kMaxLineRows;
+using script::LineRows;
 inline constexpr int kShownRows = 38;
+// Rows drawn below the area's last row are never seen.
+inline constexpr int kLastDrawnRow = kShownRows + 1;
 inline constexpr ui::Color kTextColor = ui::colors::teal;  // the program text's colour
-// Screen rows lie as in the strategy language's program area (line_layout.h).
-using strategy::band_bottom;
-using strategy::band_top;
-using strategy::kRowHeight;
-using strategy::row_text_y;
+// Screen rows lie as in both languages' program areas (script/line_layout.h).
+using script::band_bottom;
+using script::band_top;
+using script::kRowHeight;
+using script::row_text_y;
 
 // The list chooser's entries of a key, and the palette index each selects
 // (-1: the entry inserts nothing).
@@ -63,35 +66,26 @@ inline constexpr const char* kChooserDialog = "F_input10";
 std::string shown_row_text(const std::string& row);
 
 // Messages of the refused edits.
-inline constexpr const char* kTooManyRows = "單行程式不可超過10列!!";
+using script::editor::kTooManyRows;
 std::string too_many_lines_message();
 std::string too_many_tokens_message();
 
 // The window that owns the editor paints and asks for it.
-class EditorHost {
+// The area's back colour is white.
+class EditorHost : public script::editor::ListingHost {
 public:
-    virtual ~EditorHost() = default;
-    // The program area: size in twips and the width of a text in its font.
-    virtual double area_width() const = 0;
-    virtual double area_height() const = 0;
-    virtual double text_width(std::string_view text) const = 0;
-    // The full height (ascent and descent) of a text line in the area's font.
-    virtual double text_height() const = 0;
     // The hidden measuring box of a refresh: its width and text widths.
     virtual double measure_width() const = 0;
     virtual double measure_text_width(std::string_view text) const = 0;
-    virtual void clear_area() = 0;
-    // Paints the band between two heights (twips) across the area white.
-    virtual void fill_band(double top, double bottom) = 0;
     virtual void print_text(double x, double y, const std::string& text, ui::Color color) = 0;
-    // Inverts the cursor block (XOR with white).
-    virtual void invert_box(double x1, double y1, double x2, double y2) = 0;
     // The palette button of an index: builds its token and inserts it.
     virtual void C_op_Click(int index) = 0;
     virtual void focus_program_area() = 0;
 };
 
-class ProgramEditor {
+// The listing view (cursor, scrolling, rows) is the one both languages
+// share (script/editor/listing_view.h); cur_line is the edited line.
+class ProgramEditor : public script::editor::ListingView {
 public:
     explicit ProgramEditor(EditorHost& host);
 
@@ -101,18 +95,10 @@ public:
     int line_count = 1;
     ScalarNames names;
 
-    // ---- the edited line and the cursor
-    int cur_line = 1;
+    // ---- the edited line
     std::vector<std::string> edit_toks;   // [1..edit_count]
     std::vector<std::string> edit_texts;  // [0] the line number text, [k] token k's display
     int edit_count = 0;
-    int cur_tok = 0;   // tokens before the cursor; -1, -3, -4 placement requests
-    int top_row = 1;   // listing row shown on screen row 1
-    int line_row = 1;  // screen row of the edited line's row 0
-    int cur_row = 1;
-    double cursor_x = 480;
-    double cursor_y = row_text_y(1);
-    int check_line_no = 1;
 
     int run_flag = 0;
     int hidden_flag = 0;
@@ -129,9 +115,7 @@ public:
 
     // ---- display
     void load_edit_line();
-    void wrap_line_rows();
     void rewrap_line(int n);
-    void redraw_prg();
     void refresh_listing();
     void C_refresh_Click();
     void Timer1_Timer();
@@ -153,22 +137,27 @@ public:
     void C_insln_Click();
 
 private:
-    EditorHost& host_;
-
+    EditorHost& host() const { return static_cast<EditorHost&>(host_); }
     bool blocked() const { return run_flag == -1 || hidden_flag == -1; }
     std::vector<std::string> items_of(const std::vector<std::string>& tokens, int line);
-    strategy::LineLayout lay_out(const std::vector<std::string>& items, bool measure) const;
-    void store_rows(int line, const strategy::LineLayout& layout, const std::vector<std::string>& tokens);
-    void draw_row(int s, const std::string& text);
-    void draw_stored_line(int line, int s);
-    int draw_lines_from(int first_line, int s);
-    void erase_rows(int s, int n);
+    script::LineLayout lay_out(const std::vector<std::string>& items, bool measure) const;
+    void store_rows(int line, const script::LineLayout& layout, const std::vector<std::string>& tokens);
+
+    // ---- the listing view's hooks
+    int lines_listed() const override { return line_count; }
+    const LineRows& rows_of(int line) const override { return line_rows[line]; }
+    script::LineLayout store_edit_line() override;
+    void redraw_below(int rows_before) override;
+    void print_row(int s, const std::string& text) override;
+    void redraw_row(int s, const std::string& text) override { draw_row(s, text); }
+    void load_line() override { load_edit_line(); }
+    void check_left_line() override { check_line_syntax(); }
+
+    int draw_lines_from(int first_line, int s) { return ListingView::draw_lines_from(first_line, s, kLastDrawnRow); }
     void move_line(int from, int to);
     void write_back();
     void remove_token(int slot);
     void enter_line();
-    void move_up();
-    void move_down();
     void delete_edited_line();
     void insert_line();
     void choose_and_insert(char key);

@@ -6,7 +6,7 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "radar/editor/result_files.h"
-#include "strategy/program/token.h"
+#include "script/token_text.h"
 
 namespace radar {
 
@@ -53,7 +53,7 @@ RdaProgram read_rda_file(const std::string& path) {
                 if (t.find('|') != std::string::npos) damaged(path, "函數含有 | 字元");
                 tokens.push_back(std::move(t));
             }
-            p.lines.push_back(strategy::join_line_tokens(tokens));
+            p.lines.push_back(script::join_line_tokens(tokens));
         }
     } catch (const RdaError&) {
         throw;
@@ -67,7 +67,7 @@ RdaProgram read_rda_file(const std::string& path) {
 std::string rda_text(const std::vector<std::string>& lines) {
     common::RecordWriter w;
     for (const std::string& line : lines) {
-        const std::vector<std::string> tokens = strategy::split_line_tokens(line);
+        const std::vector<std::string> tokens = script::split_line_tokens(line);
         w.number_line(static_cast<double>(tokens.size()));
         for (const std::string& t : tokens) w.text_line(t);
     }

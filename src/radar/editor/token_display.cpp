@@ -51,7 +51,7 @@ std::string get_period_name(std::string_view letter) {
 
 std::string make_period_suffix(std::string_view bars_ago_text, std::string_view period_name) {
     if (bars_ago_text == " " && period_name == "日") return "";
-    return strategy::make_period_suffix(bars_ago_text, period_name);
+    return script::make_period_suffix(bars_ago_text, period_name);
 }
 
 std::string data_token_prefix(std::string_view token) {
@@ -75,7 +75,7 @@ TokenCatalogue& token_catalogue() {
 
 std::string render_token(std::string& token, const ScalarNames& names, const TokenCatalogue& catalogue) {
     if (token == "024") token = "024U◎0";
-    const TokenRenderer* render = catalogue.renderer(strategy::token_code(token));
+    const TokenRenderer* render = catalogue.renderer(script::token_code(token));
     return render ? (*render)(token, names) : std::string();
 }
 

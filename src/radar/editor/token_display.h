@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "strategy/program/token.h"
+#include "script/token_text.h"
 
 namespace radar {
 
@@ -53,11 +53,11 @@ std::optional<std::string> check_scalar_name(std::string_view name);
 std::string get_period_letter(std::string_view period_name);
 std::string get_period_name(std::string_view letter);
 
-// Shared with the strategy language: the bars-ago character of a dialog's
+// Shared by both languages (script/token_text.h): the bars-ago character of a dialog's
 // answer and its display text, and blank padding.
-using strategy::get_bar_pos_char;
-using strategy::get_bars_ago_text;
-using strategy::pad_left;
+using script::get_bar_pos_char;
+using script::get_bars_ago_text;
+using script::pad_left;
 
 // The display prefix of a data token: "" for the current daily bar, else as
 // the strategy language's ("週_", "前3_日_", "前Va_60分_").

@@ -20,14 +20,7 @@ namespace {
 
 constexpr int kLastPaintedRow = 59;
 constexpr int kLastRowAfterEnter = 50;
-constexpr double kCursorSlack = 100;
-constexpr double kCursorHomeX = 480;
-constexpr double kCursorWidth = 80;
-constexpr double kCursorHeight = 150;
-// The cursor block stands in the blank (one U+3000) before its place, so it
-// never covers the token that starts there.
-constexpr double kCursorLead = 130;
-constexpr double kScrollUpAbove = 160;
+using script::editor::kTooManyRows;
 
 void show_dialog(const char* name) {
     if (ui::is_form_registered(name)) ui::show_form_modal(name);
@@ -40,8 +33,6 @@ void tell(const std::string& text, const std::string& title = {}) {
 bool ask(const std::string& question) {
     return ui::message_box(question, ui::Buttons::yes_no, ui::Icon::question, "注意") == ui::Button::yes;
 }
-
-const char* const kTooManyRows = "單行程式不可超過10列!!";
 
 // A line number typed by the user (10, 20, ...) as a line index, rounded down.
 double typed_line_index(const std::string& text) { return std::floor(common::round_even(common::val(text)) / 10); }
@@ -84,14 +75,16 @@ std::vector<ChooserItem> chooser_items(char key) {
     }
 }
 
-ProgramEditor::ProgramEditor(ProgramState& state, EditorHost& host) : s_(state), host_(host) { reset_view(); }
+ProgramEditor::ProgramEditor(ProgramState& state, EditorHost& host) : ListingView(host, kShownRows), s_(state) {
+    reset_view();
+}
 
 void ProgramEditor::reset_view() {
     line_rows.assign(line_count(), LineRows{});
     for (int n = 1; n <= line_count(); ++n) build_line_rows(n);
-    cur_line = view_top = cur_row = line_top_row = 1;
+    cur_line = top_row = cur_row = line_row = 1;
     cur_tok = palette_insert = prev_last_row = 0;
-    cursor_x = kCursorHomeX;
+    cursor_x = script::editor::kCursorHomeX;
     cursor_y = row_text_y(1);
     load_cur_line();
 }
@@ -120,32 +113,9 @@ LineLayout ProgramEditor::lay_out(const std::vector<std::string>& items) const {
     return lay_out_line(items, host_.area_width(), [this](std::string_view t) { return host_.text_width(t); });
 }
 
-void ProgramEditor::draw_row(int s, const std::string& text) {
-    host_.fill_band(band_top(s), band_bottom(s, host_.text_height()));
-    if (!text.empty()) host_.print_text(kRowStartX, row_text_y(s), text);
-}
+void ProgramEditor::print_row(int s, const std::string& text) { host().print_text(kRowStartX, row_text_y(s), text); }
 
-void ProgramEditor::draw_stored_line(int line, int s) {
-    const LineRows& l = line_rows[line - 1];
-    for (int r = 0; r < kMaxLineRows; ++r)
-        if (r == 0 || !l[r].empty()) draw_row(s + r, l[r]);
-}
-
-int ProgramEditor::paint_lines(int first_line, int s, int last_row) {
-    for (int a = std::max(first_line, 1); a <= line_count(); ++a) {
-        const LineRows& l = line_rows[a - 1];
-        for (int r = 0; r < kMaxLineRows; ++r) {
-            if (r > 0 && l[r].empty()) continue;
-            if (s > last_row) return s;
-            draw_row(s++, l[r]);
-        }
-    }
-    return s;
-}
-
-void ProgramEditor::clear_rows_from(int s) {
-    host_.fill_band(band_top(s), band_bottom(s + kMaxLineRows - 1, host_.text_height()));
-}
+void ProgramEditor::redraw_row(int s, const std::string& text) { print_row(s, text); }
 
 void ProgramEditor::relabel_from(int first_line, int shift) {
     for (int i = std::max(first_line, 1); i <= line_count(); ++i)
@@ -158,95 +128,21 @@ void ProgramEditor::build_line_rows(int n) {
     line_rows[n - 1] = lay_out(items).rows;
 }
 
-void ProgramEditor::wrap_line_rows() {
-    cur_line = std::clamp(cur_line, 1, line_count());
-    const int entry_row = cur_row;
-    cur_row = line_top_row;
-    const LineLayout layout = lay_out(row_items());
+LineLayout ProgramEditor::store_edit_line() {
+    LineLayout layout = lay_out(row_items());
     line_rows[cur_line - 1] = layout.rows;
-    draw_stored_line(cur_line, line_top_row);
-
-    // The cursor: a real position, or the last item that qualifies for a
-    // placement request.
-    const bool request = cur_tok < 0;
-    int cursor_row = 0;
-    struct Candidate {
-        double x, y;
-        int item, row;
-    };
-    std::optional<Candidate> found;
-    for (std::size_t i = 0; i < layout.places.size(); ++i) {
-        const int s = line_top_row + layout.places[i].row;
-        const double x = layout.places[i].x, y = row_text_y(s);
-        const bool last_place = i + 1 == layout.places.size();
-        if (!request) {
-            // A cursor among the tokens an overflowing line cannot show stands after the last shown.
-            if (static_cast<int>(i) == cur_tok || (last_place && cur_tok > static_cast<int>(i))) {
-                cursor_x = std::round(x);
-                cursor_y = y;
-                cursor_row = s;
-            }
-        } else if (x - kCursorSlack <= cursor_x) {
-            const bool on_row = cur_tok == -1 ? y < cursor_y : cur_tok == -3 ? s == entry_row : s == line_top_row;
-            if (on_row) found = Candidate{x, y, static_cast<int>(i), s};
-        }
-    }
-
-    if (layout.overflow) tell(kTooManyRows);
-
-    // The lines below move down a row when an insertion made the line longer.
-    if (palette_insert == -1 && prev_last_row < kMaxLineRows - 1 && !layout.rows[prev_last_row + 1].empty())
-        paint_lines(cur_line + 1, line_top_row + prev_last_row + 2, kLastPaintedRow);
-
-    if (request && found) {
-        cursor_x = std::round(found->x);
-        cursor_y = found->y;
-        cur_tok = found->item;
-        cur_row = found->row;
-    } else if (request) {
-        cursor_x = kCursorHomeX;
-        cur_tok = 0;
-        cur_row = line_top_row;
-        cursor_y = row_text_y(line_top_row);
-    } else {
-        cur_row = cursor_row;
-    }
-
-    // Scrolling, one row at most each way.
-    if (cursor_y > host_.area_height() - kRowHeight) {
-        ++view_top;
-        redraw_view();
-        cursor_y -= kRowHeight;
-        --line_top_row;
-        --cur_row;
-    }
-    if (cursor_y < kScrollUpAbove && view_top > 1) {
-        --view_top;
-        redraw_view();
-        cursor_y += kRowHeight;
-        ++line_top_row;
-        ++cur_row;
-    }
+    return layout;
 }
 
-void ProgramEditor::redraw_view() {
-    host_.clear_area();
-    int d = 0;
-    for (const LineRows& l : line_rows)
-        for (int r = 0; r < kMaxLineRows; ++r) {
-            if (r > 0 && l[r].empty()) continue;
-            ++d;
-            if (d >= view_top && d < view_top + kShownRows)
-                host_.print_text(kRowStartX, row_text_y(d - view_top + 1), l[r]);
-        }
+void ProgramEditor::redraw_below(int) {
+    // The lines below move down a row when an insertion made the line longer.
+    if (palette_insert == -1 && prev_last_row < kMaxLineRows - 1 && !line_rows[cur_line - 1][prev_last_row + 1].empty())
+        draw_lines_from(cur_line + 1, line_row + prev_last_row + 2, kLastPaintedRow);
 }
 
 void ProgramEditor::reindent_view() {
     host_.clear_area();
-    int total = 0;
-    for (const LineRows& l : line_rows) total += display_row_count(l);
-    // A view left beyond the program's end (after lines were cut) shows its last rows.
-    if (view_top > total) view_top = std::max(1, total - kShownRows + 1);
+    keep_view_in_listing();
     cur_line = std::min(cur_line, line_count());
 
     int level = 0, counter = 0;
@@ -257,17 +153,17 @@ void ProgramEditor::reindent_view() {
         if (keyword_closes_block(keyword)) --level;
         for (int k = 0; k < kMaxLineRows; ++k) {
             if (k > 0 && l[k].empty()) continue;
-            if (++counter == view_top) started = true;
-            if (!started || counter - view_top >= kShownRows) continue;
-            const int s = counter - view_top + 1;
+            if (++counter == top_row) started = true;
+            if (!started || counter - top_row >= kShownRows) continue;
+            const int s = counter - top_row + 1;
             if (k == 0 && !made_current) {
                 cur_line = a;
                 cur_tok = 0;
-                line_top_row = cur_row = s;
+                line_row = cur_row = s;
                 made_current = true;
             }
             l[k] = indent_row(l[k], k, a, level, false);
-            host_.print_text(kRowStartX, row_text_y(s), l[k]);
+            print_row(s, l[k]);
         }
         if (keyword_opens_block(keyword)) ++level;
     }
@@ -281,29 +177,27 @@ void ProgramEditor::C_refresh_Click() {
         for (int n = 1; n <= line_count(); ++n) build_line_rows(n);
         reindent_view();
     }
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 bool ProgramEditor::focus_if_blocked() {
     if (!blocked()) return false;
-    host_.focus_program_area();
+    host().focus_program_area();
     return true;
 }
 
 void ProgramEditor::Timer1_Timer() {
-    if (s_.prg_hidden == -1) return;
-    const double left = cursor_x - kCursorLead;
-    host_.invert_box(left, cursor_y, left + kCursorWidth, cursor_y + kCursorHeight);
+    if (s_.prg_hidden != -1) blink_cursor();
 }
 
 // ---- keys -----------------------------------------------------------------
 
 void ProgramEditor::P_prg_KeyDown(int& key_code) {
     if (blocked()) return;
-    const auto palette = [this](int code) { host_.C_op_Click(code); };
+    const auto palette = [this](int code) { host().C_op_Click(code); };
     const auto number = [this](const std::string& preset) {
         common::dialog_vars().dlg_spec = preset;
-        host_.C_op_Click(25);
+        host().C_op_Click(25);
     };
     const int k = key_code;
     switch (k) {
@@ -400,7 +294,7 @@ void ProgramEditor::choose_and_insert(char key) {
     show_dialog(kChooserDialog);
     for (const ChooserItem& item : chooser_items(key))
         if (item.text == d.dlg_pick) {
-            host_.C_op_Click(item.code);
+            host().C_op_Click(item.code);
             return;
         }
 }
@@ -412,62 +306,20 @@ void ProgramEditor::enter_line() {
     }
     wrap_line_rows();
     cur_tok = 0;
-    line_top_row += display_row_count(line_rows[cur_line - 1]);
+    line_row += display_row_count(line_rows[cur_line - 1]);
     const int left = cur_line;
     s_.program.insert_line(cur_line + 1);
     line_rows.insert(line_rows.begin() + cur_line, LineRows{});
     ++cur_line;
     relabel_from(cur_line + 1, 1);
-    paint_lines(cur_line, line_top_row, kLastRowAfterEnter);
+    draw_lines_from(cur_line, line_row, kLastRowAfterEnter);
     check_line_no = left;
     check_line_syntax(cur_toks, check_line_no);
     load_cur_line();
     wrap_line_rows();
 }
 
-void ProgramEditor::move_up() {
-    --cur_row;
-    if (cur_row >= line_top_row) {
-        cur_tok = -1;
-        wrap_line_rows();
-        return;
-    }
-    const int left = cur_line;
-    if (cur_line == 1) {
-        cur_tok = 0;
-    } else {
-        draw_stored_line(cur_line, line_top_row);
-        --cur_line;
-        line_top_row -= display_row_count(line_rows[cur_line - 1]);
-        cur_tok = -1;
-    }
-    check_line_no = left;
-    check_line_syntax(cur_toks, check_line_no);
-    load_cur_line();
-    wrap_line_rows();
-}
-
-void ProgramEditor::move_down() {
-    ++cur_row;
-    const int k = cur_row - line_top_row;
-    const LineRows& l = line_rows[cur_line - 1];
-    if (k >= 0 && k < kMaxLineRows && !l[k].empty()) {
-        cur_tok = -3;
-        wrap_line_rows();
-        return;
-    }
-    const int left = cur_line;
-    if (cur_line < line_count()) {
-        draw_stored_line(cur_line, line_top_row);
-        line_top_row += display_row_count(l);
-        ++cur_line;
-        cur_tok = -4;
-    }
-    check_line_no = left;
-    check_line_syntax(cur_toks, check_line_no);
-    load_cur_line();
-    wrap_line_rows();
-}
+void ProgramEditor::check_left_line() { check_line_syntax(cur_toks, check_line_no); }
 
 int ProgramEditor::display_rows_before(int line) const {
     int n = 0;
@@ -488,18 +340,18 @@ void ProgramEditor::jump_to_line() {
     }
     const int n = static_cast<int>(n_exact);
     const int before = cur_line;
-    cur_row = line_top_row = 1;
-    view_top = display_rows_before(n + 1) + 1;
+    cur_row = line_row = 1;
+    top_row = display_rows_before(n + 1) + 1;
     // As Up does from line n + 1 at the top of the area.
-    if (n + 1 <= line_count()) draw_stored_line(n + 1, line_top_row);
+    if (n + 1 <= line_count()) draw_stored_line(n + 1, line_row);
     cur_line = n;
-    line_top_row -= display_row_count(line_rows[n - 1]);
+    line_row -= display_row_count(line_rows[n - 1]);
     cur_tok = -1;
     check_line_no = before;
     check_line_syntax(cur_toks, check_line_no);
     load_cur_line();
     wrap_line_rows();
-    redraw_view();
+    redraw_listing();
 }
 
 // ---- tokens ---------------------------------------------------------------
@@ -542,7 +394,7 @@ void ProgramEditor::remove_token(int index) {
     load_cur_line();
     wrap_line_rows();
     if (h > 0 && line_rows[cur_line - 1][h].empty())
-        clear_rows_from(paint_lines(cur_line + 1, line_top_row + h, kLastPaintedRow));
+        clear_rows_from(draw_lines_from(cur_line + 1, line_row + h, kLastPaintedRow));
 }
 
 void ProgramEditor::C_del_Click() {
@@ -550,23 +402,23 @@ void ProgramEditor::C_del_Click() {
         load_cur_line();
         if (cur_tok >= 0 && cur_tok < cur_tok_count) remove_token(cur_tok + 1);
     }
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::C_edit_Click() {
     const int n = cur_tok_count;
     if (n > 0 && cur_tok >= 0 && cur_tok < n) {
-        host_.C_op_Click(token_code(cur_toks[cur_tok]));
+        host().C_op_Click(token_code(cur_toks[cur_tok]));
         if (cur_tok_count > n) C_del_Click();
     }
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 // ---- lines ----------------------------------------------------------------
 
 void ProgramEditor::C_delln_Click() {
     if (blocked() || !ask("刪除此行程式?")) {
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     }
     cur_tok = 0;
@@ -578,31 +430,31 @@ void ProgramEditor::C_delln_Click() {
         line_rows.erase(line_rows.begin() + (cur_line - 1));
         relabel_from(cur_line, -1);
     }
-    clear_rows_from(paint_lines(cur_line, line_top_row, kLastPaintedRow));
+    clear_rows_from(draw_lines_from(cur_line, line_row, kLastPaintedRow));
     // Deleting the last line makes the line before it current.
     if (cur_line > line_count()) {
         cur_line = line_count();
-        line_top_row -= display_row_count(line_rows[cur_line - 1]);
+        line_row -= display_row_count(line_rows[cur_line - 1]);
     }
     load_cur_line();
     wrap_line_rows();
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::C_insln_Click() {
     if (focus_if_blocked()) return;
     if (const auto refused = s_.program.insert_line(cur_line)) {
         tell(*refused, "注意");
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     }
     cur_tok = 0;
     line_rows.insert(line_rows.begin() + (cur_line - 1), LineRows{});
     relabel_from(cur_line + 1, 1);
-    paint_lines(cur_line, line_top_row, kLastPaintedRow);
+    draw_lines_from(cur_line, line_row, kLastPaintedRow);
     load_cur_line();
     wrap_line_rows();
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::C_copy_Click() {
@@ -612,7 +464,7 @@ void ProgramEditor::C_copy_Click() {
     d.dlg_spec = std::to_string(cur_line * 10);
     show_dialog(kCopyRangeDialog);
     if (d.dlg_result.empty()) {
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     }
     // The range, limited to the program's lines; an empty one copies and cuts nothing.
@@ -623,7 +475,7 @@ void ProgramEditor::C_copy_Click() {
         clip_lines.clear();
     } else if (last - first + 1 > kMaxClipLines) {
         tell("一次最多複製 " + std::to_string(kMaxClipLines) + " 列!!", "注意");
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     } else {
         const int f = static_cast<int>(first), e = static_cast<int>(last);
@@ -643,7 +495,7 @@ void ProgramEditor::C_paste_Click() {
     if (focus_if_blocked()) return;
     if (line_count() + static_cast<int>(clip_lines.size()) > kMaxLines) {
         tell(too_many_lines_message(), "注意");
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     }
     std::vector<std::string> lines = s_.program.lines();
@@ -652,7 +504,7 @@ void ProgramEditor::C_paste_Click() {
     Program pasted(std::move(lines));
     if (collect_custom_names(pasted).size() > static_cast<std::size_t>(kMaxNames)) {
         tell(too_many_custom_names_message(), "注意");
-        host_.focus_program_area();
+        host().focus_program_area();
         return;
     }
     s_.program = std::move(pasted);
@@ -662,9 +514,9 @@ void ProgramEditor::C_paste_Click() {
 void ProgramEditor::new_oda() {
     if (s_.interp_busy == -1) return;
     s_.new_program();
-    host_.show_var_names();
-    host_.show_hidden_label(false);
-    host_.show_program_caption(program_area_caption(s_.oda_path));
+    host().show_var_names();
+    host().show_hidden_label(false);
+    host().show_program_caption(program_area_caption(s_.oda_path));
     host_.clear_area();
     reset_view();
     wrap_line_rows();
@@ -672,7 +524,7 @@ void ProgramEditor::new_oda() {
 
 void ProgramEditor::C_new_Click() {
     if (s_.interp_busy != -1 && ask("是否放棄目前程式?")) new_oda();
-    host_.focus_program_area();
+    host().focus_program_area();
 }
 
 void ProgramEditor::shift_periods(int step) {
@@ -685,7 +537,7 @@ void ProgramEditor::C_txt_Click() {
     common::DialogVars& d = common::dialog_vars();
     d.prg_dlg_path.clear();
     show_dialog(kTextFileDialog);
-    host_.focus_program_area();
+    host().focus_program_area();
     const std::string path = d.prg_dlg_path;
     if (path.empty()) return;
     indent_listing_rows(line_rows);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "script/editor/listing_view.h"
 #include "strategy/editor/program_files.h"
 #include "strategy/editor/program_state.h"
 #include "strategy/program/line_layout.h"
@@ -40,22 +41,11 @@ struct ChooserItem {
 std::vector<ChooserItem> chooser_items(char key);
 
 // The window that owns the editor paints and asks for it.
-class EditorHost : public ProgramFiles::Host {
+// The area's back colour is prg_back_color.
+class EditorHost : public ProgramFiles::Host, public script::editor::ListingHost {
 public:
-    // The program area: size in twips and the width of a text in its font.
-    virtual double area_width() const = 0;
-    virtual double area_height() const = 0;
-    virtual double text_width(std::string_view text) const = 0;
-    // The full height (ascent and descent) of a text line in the area's font.
-    virtual double text_height() const = 0;
-    // Clears the area to prg_back_color.
-    virtual void clear_area() = 0;
-    // Fills the band between two heights (twips) across the area with prg_back_color.
-    virtual void fill_band(double top, double bottom) = 0;
     // Prints a text at a point in prg_text_color.
     virtual void print_text(double x, double y, const std::string& text) = 0;
-    // Inverts the cursor mark's box (XOR with white).
-    virtual void invert_box(double x1, double y1, double x2, double y2) = 0;
     // The palette: builds the token of the code through its dialog and hands
     // it to ProgramEditor::insert_token.
     virtual void C_op_Click(int code) = 0;
@@ -69,25 +59,19 @@ inline constexpr const char* kChooserDialog = "F_inputA10";
 inline constexpr const char* kCopyRangeDialog = "F_inputA40";
 inline constexpr const char* kTextFileDialog = "F_save_pattern4";
 
-class ProgramEditor {
+// The listing view (cursor, scrolling, rows) is the one both languages
+// share (script/editor/listing_view.h); cur_line is the current line.
+class ProgramEditor : public script::editor::ListingView {
 public:
     ProgramEditor(ProgramState& state, EditorHost& host);
 
     // ---- state (names as the window's own)
     std::vector<LineRows> line_rows;         // line i at [i - 1]
-    int cur_line = 1;                        // the current line
-    std::vector<std::string> cur_toks;       // its tokens
+    std::vector<std::string> cur_toks;       // the current line's tokens
     std::vector<std::string> cur_tok_texts;  // [0] the label, [i] token i's display text
     int cur_tok_count = 0;
-    int cur_tok = 0;  // tokens before the cursor; -1, -3, -4 placement requests
-    int cur_row = 1;  // screen row of the cursor
-    int line_top_row = 1;
-    int view_top = 1;  // display row shown on screen row 1
-    double cursor_x = 480;
-    double cursor_y = row_text_y(1);
     int palette_insert = 0;
     int prev_last_row = 0;
-    int check_line_no = 1;
     std::vector<std::string> clip_lines;
 
     int line_count() const { return s_.program.line_count(); }
@@ -100,9 +84,7 @@ public:
 
     // ---- display
     void load_cur_line();
-    void wrap_line_rows();
     void build_line_rows(int n);
-    void redraw_view();
     void reindent_view();
     void C_refresh_Click();
     void Timer1_Timer();
@@ -128,21 +110,27 @@ public:
 
 private:
     ProgramState& s_;
-    EditorHost& host_;
 
+    EditorHost& host() const { return static_cast<EditorHost&>(host_); }
     bool blocked() const { return s_.interp_busy == -1 || s_.prg_hidden == -1; }
     // While blocked, a command only gives the focus back: true then.
     bool focus_if_blocked();
     std::vector<std::string> row_items() const;
     LineLayout lay_out(const std::vector<std::string>& items) const;
-    void draw_row(int s, const std::string& text);
-    void draw_stored_line(int line, int s);
-    int paint_lines(int first_line, int s, int last_row);
-    void clear_rows_from(int s);
+
+    // ---- the listing view's hooks
+    int lines_listed() const override { return line_count(); }
+    const LineRows& rows_of(int line) const override { return line_rows[line - 1]; }
+    LineLayout store_edit_line() override;
+    void redraw_below(int rows_before) override;
+    void print_row(int s, const std::string& text) override;
+    void redraw_row(int s, const std::string& text) override;
+    void load_line() override { load_cur_line(); }
+    void check_left_line() override;
+
+    void clear_rows_from(int s) { erase_rows(s, kMaxLineRows); }
     void relabel_from(int first_line, int shift);
     void remove_token(int index);
-    void move_up();
-    void move_down();
     void enter_line();
     void jump_to_line();
     void choose_and_insert(char key);

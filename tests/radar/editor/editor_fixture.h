@@ -28,9 +28,8 @@ inline void install_test_catalogue() {
     });
     c.set_renderer(25, 25, [](const std::string& t, const ScalarNames&) { return common::mid_chars(t, 4); });
     c.set_renderer(31, 31, [](const std::string& t, const ScalarNames&) { return data_token_prefix(t) + "開盤價"; });
-    c.set_renderer(100, 111, [](const std::string& t, const ScalarNames& n) {
-        return *n.caption_of_code(strategy::token_code(t));
-    });
+    c.set_renderer(
+        100, 111, [](const std::string& t, const ScalarNames& n) { return *n.caption_of_code(script::token_code(t)); });
 }
 
 // A fixed-pitch area (100 twips an ASCII character, 200 a wide one) 5,000
@@ -66,7 +65,7 @@ struct FakeArea : EditorHost {
     void invert_box(double, double, double, double) override { ++inverted; }
     void C_op_Click(int index) override {
         palette.push_back(index);
-        editor->insert_token(strategy::code_text(index));
+        editor->insert_token(script::code_text(index));
     }
     void focus_program_area() override { ++focus_calls; }
 };

@@ -143,7 +143,7 @@ TEST_F(RadarWindowTest, PaletteRefusesDuringARunOverAHiddenProgramAndOnAFullLine
     w.editor.hidden_flag = 0;
 
     // A line of 200 tokens takes no more: the message comes before any dialog.
-    ASSERT_EQ(w.editor.set_program({strategy::join_line_tokens(std::vector<std::string>(200, "000"))}), std::nullopt);
+    ASSERT_EQ(w.editor.set_program({script::join_line_tokens(std::vector<std::string>(200, "000"))}), std::nullopt);
     const std::size_t dialogs = t::modal_windows().size();
     t::answer_next_message(ui::Button::ok);
     click_op(w, 25);

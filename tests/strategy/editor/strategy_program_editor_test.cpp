@@ -192,7 +192,7 @@ TEST_F(ProgramEditorTest, UpAndDownKeepTheColumnAcrossRowsOfALine) {
     EXPECT_EQ(ed.cur_tok, 8);
     key(ui::keys::down);  // the next line, on its first row
     EXPECT_EQ(ed.cur_line, 2);
-    EXPECT_EQ(ed.line_top_row, 3);
+    EXPECT_EQ(ed.line_row, 3);
     EXPECT_EQ(ed.cur_tok, 3);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ProgramEditorTest, QJumpsToALineNumberOrSaysWhyNot) {
         EXPECT_EQ(t::inputs().back().prompt, "跳至行號");
     }
     // The jump shows the line at the top of the area.
-    EXPECT_EQ(ed.view_top, 30);
+    EXPECT_EQ(ed.top_row, 30);
     EXPECT_EQ(ed.cur_row, 1);
 }
 

@@ -26,9 +26,6 @@ TEST(TokenFields, CodeFieldsAndNameListCountCharacters) {
     EXPECT_EQ(token_code("02"), -1);
     EXPECT_EQ(token_code("a12"), -1);
     EXPECT_EQ(code_text(24), "024");
-    EXPECT_EQ(token_field("270均線名", 4, 2), "均線");
-    EXPECT_EQ(token_field("270ab", 4, 20), "ab");
-    EXPECT_EQ(token_field("270", 4, 20), "");
     EXPECT_EQ(fixed_part("076#L#  010[up[k"), "076#L#  010");
     EXPECT_EQ(name_list("076#L#  010[up[k"), "up[k");
     EXPECT_EQ(name_list("0340L"), "");

@@ -53,26 +53,26 @@ FieldValue read_position_field(const std::string& text) {
 }
 
 FieldRead read_cell_field(std::string_view text) {
-    return strategy::dialogs::read_whole_field(text, {.last_letter = kLastVariableLetter});
+    return script::editor::read_whole_field(text, {.last_letter = kLastVariableLetter});
 }
 
 FieldRead read_signed_cell_field(std::string_view text, int lowest) {
-    return strategy::dialogs::read_whole_field(
-        text, {.absolute = false, .lowest = lowest, .last_letter = kLastVariableLetter});
+    return script::editor::read_whole_field(text,
+                                            {.absolute = false, .lowest = lowest, .last_letter = kLastVariableLetter});
 }
 
 FieldRead read_value_field(std::string_view text, int lowest) {
-    return strategy::dialogs::read_whole_field(text,
-                                               {false, kMaxValue, kValueOverLimitMessage, lowest, kLastVariableLetter});
+    return script::editor::read_whole_field(text,
+                                            {false, kMaxValue, kValueOverLimitMessage, lowest, kLastVariableLetter});
 }
 
 FieldRead read_operand_field(std::string_view text) {
-    return strategy::dialogs::read_value_field(text, kLastVariableLetter);
+    return script::editor::read_value_field(text, kLastVariableLetter);
 }
 
 std::vector<std::string> array_entries() {
     std::vector<std::string> entries;
-    for (int n = 1; n <= strategy::dialogs::kArrayCount; ++n) entries.push_back("陣列" + std::to_string(n));
+    for (int n = 1; n <= script::editor::kArrayCount; ++n) entries.push_back("陣列" + std::to_string(n));
     return entries;
 }
 

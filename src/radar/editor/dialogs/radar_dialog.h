@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "common/dialog_protocol.h"
-#include "strategy/editor/dialogs/array_fields.h"
-#include "strategy/editor/dialogs/windows.h"
+#include "script/editor/array_fields.h"
+#include "script/editor/dialog_entry.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
@@ -58,10 +58,10 @@ struct FieldValue {
 FieldValue read_position_field(const std::string& text);
 
 // The fields of the array dialogs, read in the same way and answered as
-// text (strategy::dialogs::FieldRead: the answer, or the refusal's message).
-using strategy::dialogs::FieldChecks;
-using strategy::dialogs::FieldRead;
-inline constexpr const char* kValueOverLimitMessage = strategy::dialogs::kCodeRangeMessage;
+// text (script::editor::FieldRead: the answer, or the refusal's message).
+using script::editor::FieldChecks;
+using script::editor::FieldRead;
+inline constexpr const char* kValueOverLimitMessage = script::editor::kCodeRangeMessage;
 // A cell field: a cell or a count, as the position field ("0".."250",
 // "901".."912").
 FieldRead read_cell_field(std::string_view text);
@@ -77,9 +77,9 @@ FieldRead read_value_field(std::string_view text, int lowest);
 FieldRead read_operand_field(std::string_view text);
 
 // The array chooser's items "陣列1".."陣列10"; the array number of an item
-// is strategy::dialogs::array_answer.
+// is script::editor::array_answer.
 std::vector<std::string> array_entries();
-using strategy::dialogs::array_answer;
+using script::editor::array_answer;
 
 // A number laid into a fixed-width part of an answer: zeros on the left up
 // to the width; wider numbers whole.
@@ -143,7 +143,7 @@ private:
 
 // The radar's numbered dialogs (F_input1, F_input73, ...) in one index
 // table, in registration order: name, heading and what each asks.
-using strategy::dialogs::DialogEntry;
+using script::editor::DialogEntry;
 std::span<const DialogEntry> radar_dialogs();
 
 // Registers every radar parameter dialog by its name.

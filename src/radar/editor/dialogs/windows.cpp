@@ -19,8 +19,8 @@
 #include "radar/editor/dialogs/f_save_pattern3.h"
 #include "radar/editor/dialogs/f_save_pattern4.h"
 #include "radar/editor/dialogs/f_save_pattern5.h"
-#include "strategy/editor/dialogs/signal_mark_dialogs.h"
-#include "strategy/editor/dialogs/windows.h"
+#include "script/editor/signal_mark_dialogs.h"
+#include "script/editor/dialog_entry.h"
 #include "radar/editor/dialogs/f_input73.h"
 
 namespace radar::dialogs {
@@ -34,7 +34,7 @@ void add(const char* name) {
 
 // Every dialog the radar's palette opens, by name: the heading the user sees
 // (or the statement it belongs to, numbered as its token) and what it asks.
-// The Show statement's mark dialog is the strategy platform's radar variant.
+// The Show statement's mark dialog is the radar's variant of the shared one.
 // Registration runs down this table.
 const DialogEntry kRadarDialogs[] = {
     {"F_input1", "輸入", "a typed value", &add<F_input1>},
@@ -76,7 +76,7 @@ const DialogEntry kRadarDialogs[] = {
     {"F_save_pattern4", "儲存檔案", "the text file (.txt) to write", &add<F_save_pattern4>},
     {"F_save_pattern5", "開啟檔案", "the text file (.txt) to read", &add<F_save_pattern5>},
     {"F_input27", "訊號標記", "the Show statement's signal mark: side, colour and a typed symbol",
-     &add<strategy::dialogs::F_input27>},
+     &add<script::editor::F_input27>},
 };
 
 }  // namespace

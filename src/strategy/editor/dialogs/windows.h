@@ -5,14 +5,11 @@
 
 #include <span>
 
+#include "script/editor/dialog_entry.h"
+
 namespace strategy::dialogs {
 
-struct DialogEntry {
-    const char* name;               // the window's name, as the builders open it
-    const char* title;              // the title above its fields, or its statement
-    const char* asks;               // what the user answers in it
-    void (*add)(const char* name);  // registers the window under `name`
-};
+using script::editor::DialogEntry;
 
 // The dialogs in registration order.
 std::span<const DialogEntry> parameter_dialogs();

@@ -9,6 +9,7 @@
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/numbers.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
@@ -214,13 +215,14 @@ BuilderResult palette::build_data_item(const DataItem& item, const BuildContext&
     if (!show_builder_dialog(kDataItemDialog)) return cancelled();
     const BarPeriod b = read_bar_period();
     if (b.cancelled) return cancelled();
-    std::string token = code_text(item.code) + b.bar_char + b.letter;
+    script::TokenWriter token(item.code);
+    token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     if (!b.custom.empty()) {
         if (!item.named_bar) return refused(kUnnamedBarMessage);
         if (const auto m = check_custom_answer(b.custom)) return refused(*m);
-        token += b.custom.substr(0, b.custom.size() - 1);
+        token.put(script::field::bars_ago_name, b.custom.substr(0, b.custom.size() - 1));
     }
-    return made(token, b.prefix + item.label);
+    return made(token.take(), b.prefix + item.label);
 }
 
 namespace {
@@ -345,15 +347,18 @@ BuilderResult palette::build_indicator(const Indicator& ind, const BuildContext&
     }
 
     const bool ema = ind.ema_label && d.dlg_params[4] == "1";
-    std::string token = code_text(ind.code) + b.bar_char + b.letter;
+    script::TokenWriter token(ind.code);
+    token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     std::string display = b.prefix + (ema ? ind.ema_label : ind.label);
     for (std::size_t i = 0; i < ps.size(); ++i) {
-        token += ind.fields == Fields::slots ? slot_field(ps[i]) : unpadded_field(ps[i]);
+        const script::FieldSpec& slot = script::field::term_lengths[i];
+        token.put(slot, ind.fields == Fields::slots ? slot_field(ps[i]) : unpadded_field(ps[i]));
         if (ps[i].kind == ParamAnswer::custom) names += listed_name(ps[i].text);
         display += display_item(ps[i]) + (i + 1 < ps.size() ? " , " : " )");
     }
-    if (ema) token += "1";
-    return made(token + names, display);
+    // 061 keeps its EMA mark after its two lengths, the others after one.
+    if (ema) token.put(ind.code == 61 ? script::field::ema_cross_flag : script::field::ema_flag, '1');
+    return made(token.append(names).take(), display);
 }
 
 BuilderResult build_lo_token(int code, const BuildContext& cx) {

@@ -15,6 +15,7 @@
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
@@ -236,8 +237,10 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
     if (!all_numbers && (counts[0].kind == ParamAnswer::empty || counts[1].kind == ParamAnswer::empty))
         return cancelled();
 
-    std::string token = "327" + b.bar_char + b.letter;
-    for (const ParamAnswer& c : counts) {
+    script::TokenWriter token(327);
+    token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        const ParamAnswer& c = counts[i];
         switch (c.kind) {
         case ParamAnswer::number:
             if (!c.in_range) return refused(kWholeRangeMessage);
@@ -251,12 +254,12 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
         case ParamAnswer::scalar: break;
         default: return refused(kMixedNotNumberMessage);
         }
-        token += slot_field(c);
+        token.put(script::field::term_lengths[i], slot_field(c));
     }
     const bool ema = d.dlg_params[4] == "1";
-    if (all_numbers && names.empty()) token += ema ? "E" : "";
-    else token += names + (ema ? "[E" : "");
-    return rendered(std::move(token), cx);
+    if (all_numbers && names.empty()) token.append(ema ? "E" : "");
+    else token.append(names + (ema ? "[E" : ""));
+    return rendered(token.take(), cx);
 }
 
 }  // namespace

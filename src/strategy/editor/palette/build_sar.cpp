@@ -13,6 +13,7 @@
 #include "common/format.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/program/render_fields_lo.h"
@@ -27,7 +28,9 @@ constexpr const char* kSarRangeMessage = "參數錯誤!!";
 constexpr const char* kFactorRangeMessage = "參數必須介於0到9.99之間!!";
 constexpr const char* kNamesTooLongMessage = "自訂變數名稱總長度不可超過100個字元!!";
 
-constexpr std::size_t kFactorWidth = 4;
+// K線數, 調整係數 and 最大值.
+constexpr script::FieldSpec kSarSlots[]{script::field::length, script::field::sar_step, script::field::sar_max};
+constexpr std::size_t kFactorWidth = script::field::sar_step.width;
 
 // A factor as the token stores it: its single-precision value in the pattern
 // "0.00"; nothing when that is not four characters (negative, or 9.995 and up).
@@ -65,41 +68,43 @@ BuilderResult build_sar(int code, const BuildContext& cx) {
     if (!bar_name) return cancelled();
     std::string names = *bar_name;
 
-    std::string token = code_text(code) + b.bar_char + b.letter;
+    script::TokenWriter token(code);
+    token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     std::string display = b.prefix + title + "( ";
     for (std::size_t i = 0; i < ps.size(); ++i) {
         const ParamAnswer& p = ps[i];
         const bool factor = i > 0;
+        const script::FieldSpec& slot = kSarSlots[i];
         switch (p.kind) {
         case ParamAnswer::number:
             if (!factor) {
                 if (!p.in_range) return refused(kWholeRangeMessage);
                 if (!fits_slot(p)) return refused(kSlotRangeMessage);
-                token += slot_field(p);
+                token.fill(slot, slot_field(p));
                 display += std::to_string(p.value);
             } else {
                 const double v = common::val(p.text);
-                const auto slot = factor_slot(v);
-                if (!slot) return refused(kFactorRangeMessage);
-                token += *slot;
+                const auto slot_text = factor_slot(v);
+                if (!slot_text) return refused(kFactorRangeMessage);
+                token.fill(slot, *slot_text);
                 display += common::single_text(common::single(v));
             }
             break;
         case ParamAnswer::custom:
             if (const auto m = check_custom_answer(p.text)) return refused(*m);
-            token += factor ? "#   " : "#  ";
+            token.fill(slot, "#");
             names += listed_name(p.text);
             display += p.text;
             break;
         case ParamAnswer::scalar:
-            token += p.text + (factor ? "  " : " ");
+            token.fill(slot, p.text);
             display += p.text;
             break;
         default: return refused(kMixedNotNumberMessage);
         }
         display += i + 1 < ps.size() ? " , " : " )";
     }
-    return {token + names, display, 0};
+    return {token.append(names).take(), display, 0};
 }
 
 BuilderResult build_max_min(int code, const BuildContext& cx) {

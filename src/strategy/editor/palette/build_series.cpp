@@ -10,6 +10,7 @@
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/strings.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
@@ -95,8 +96,12 @@ BuilderResult build_distance() {
     const std::string letter = get_period_letter(period);
     const auto is_var = [](const std::string& v) { return read_param(v, false).kind == ParamAnswer::scalar; };
     if (!is_var(first) || !is_var(second) || (letter != "L" && letter != "M" && letter != "N")) return cancelled();
-    return {"1640" + letter + first.substr(1) + second.substr(1), period + "_K線距離(" + first + " , " + second + ")",
-            0};
+    namespace F = script::field;
+    const std::string token = script::write_token(164, {{F::bars_ago, "0"},
+                                                        {F::period, letter},
+                                                        {F::first_bar_variable, first.substr(1)},
+                                                        {F::second_bar_variable, second.substr(1)}});
+    return {token, period + "_K線距離(" + first + " , " + second + ")", 0};
 }
 
 // ---- 區間條件排序 -------------------------------------------------------------
@@ -209,7 +214,14 @@ BuilderResult build_load_array(const BuildContext& cx) {
     if (common::char_count(series) > kSeriesField) return refused(kSeriesTooLongMessage);
 
     const std::string letter(1, static_cast<char>('@' + *type));
-    return rendered("1900" + letter + padded(series, kSeriesField) + outputs, cx);
+    namespace F = script::field;
+    return rendered(script::TokenWriter(script::code::load_array)
+                        .put(F::bars_ago, '0')
+                        .put(F::period, letter)
+                        .fill(F::load_source, series)
+                        .put(F::outputs, outputs)
+                        .take(),
+                    cx);
 }
 
 }  // namespace

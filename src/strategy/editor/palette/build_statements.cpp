@@ -13,6 +13,7 @@
 
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
@@ -69,7 +70,11 @@ BuilderResult build_consolidation(const BuildContext& cx) {
     const auto distance = slot_of(d.dlg_result);
     const auto width = distance ? slot_of(d.dlg_result2) : std::nullopt;
     if (!width) return cancelled();
-    return rendered("2020" + letter + *distance + *width, cx);
+    namespace F = script::field;
+    return rendered(
+        script::write_token(
+            202, {{F::bars_ago, "0"}, {F::period, letter}, {F::block_distance, *distance}, {F::block_width, *width}}),
+        cx);
 }
 
 BuilderResult build_revenue(const BuildContext& cx) {
@@ -124,7 +129,10 @@ BuilderResult build_money_flow(const BuildContext& cx) {
         names = listed_name(d.dlg_result);
     }
     if (bars.kind == ParamAnswer::custom) names += listed_name(bars.text);
-    return rendered("209" + bar_char + letter + kind + slot_field(bars) + names, cx);
+    namespace F = script::field;
+    script::TokenWriter token(209);
+    token.put(F::bars_ago, bar_char).put(F::period, letter).put(F::mfi_kind, kind).put(F::mfi_length, slot_field(bars));
+    return rendered(token.append(names).take(), cx);
 }
 
 // ---- 210..222 ---------------------------------------------------------------

@@ -2,10 +2,10 @@
 
 #include "radar/editor/catalogue.h"
 #include "radar/editor/dialogs/dialog_script.h"
-#include "strategy/editor/dialogs/signal_mark_dialogs.h"
+#include "script/editor/signal_mark_dialogs.h"
 
 using namespace radar;
-using strategy::dialogs::F_input27;
+using script::editor::F_input27;
 namespace t = ui::test;
 
 namespace {

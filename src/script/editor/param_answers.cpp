@@ -1,12 +1,12 @@
-#include "strategy/editor/palette/param_answers.h"
+#include "script/editor/param_answers.h"
 
 #include "common/format.h"
 #include "common/numbers.h"
-#include "strategy/program/token.h"
+#include "script/token_text.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
-namespace strategy::palette {
+namespace script::editor {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::optional<std::string> check_texts(std::initializer_list<std::string> texts,
     return std::nullopt;
 }
 
-}  // namespace strategy::palette
+}  // namespace script::editor

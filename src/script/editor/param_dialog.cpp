@@ -1,11 +1,10 @@
-#include "strategy/editor/dialogs/param_dialog.h"
+#include "script/editor/param_dialog.h"
 
 #include <QWidget>
 
 #include "common/numbers.h"
-#include "strategy/program/variables.h"
 
-namespace strategy::dialogs {
+namespace script::editor {
 
 namespace {
 
@@ -53,7 +52,7 @@ std::vector<std::string> bar_position_entries(bool with_current_bar) {
     std::vector<std::string> entries;
     if (with_current_bar) entries.emplace_back(" ");
     for (int n = 1; n <= 9; ++n) entries.push_back("前" + std::to_string(n));
-    for (int i = 0; i < kScalarCount; ++i) entries.push_back(default_var_name(i));
+    for (std::string& name : scalar_name_entries()) entries.push_back(std::move(name));
     return entries;
 }
 
@@ -126,4 +125,4 @@ void ParamDialog::set_tab_order(std::initializer_list<ui::Control*> order) {
     }
 }
 
-}  // namespace strategy::dialogs
+}  // namespace script::editor

@@ -1,4 +1,4 @@
-#include "strategy/editor/dialogs/array_fields.h"
+#include "script/editor/array_fields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/palette.h"
 
-namespace strategy::dialogs {
+namespace script::editor {
 
 namespace {
 
@@ -184,4 +184,4 @@ ArrayRowsDialog::ArrayRowsDialog(const std::string& name, int rows)
     L_title.set_visible(false);
 }
 
-}  // namespace strategy::dialogs
+}  // namespace script::editor

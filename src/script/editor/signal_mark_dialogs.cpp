@@ -1,10 +1,10 @@
-#include "strategy/editor/dialogs/signal_mark_dialogs.h"
+#include "script/editor/signal_mark_dialogs.h"
 
 #include "common/dialog_protocol.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
 
-namespace strategy::dialogs {
+namespace script::editor {
 
 namespace {
 
@@ -96,4 +96,4 @@ void F_inputA27::dlg_form_load() { fill_symbols(Cb_mark); }
 
 void F_inputA27::dlg_ok() { answer_mark("D", kWhiteAnswer, Cb_mark.text()); }
 
-}  // namespace strategy::dialogs
+}  // namespace script::editor

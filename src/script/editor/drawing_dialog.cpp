@@ -1,12 +1,12 @@
-#include "strategy/editor/dialogs/drawing_dialog.h"
+#include "script/editor/drawing_dialog.h"
 
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/strings.h"
-#include "strategy/program/token.h"
+#include "script/token_text.h"
 #include "ui/dialogs.h"
 
-namespace strategy::dialogs {
+namespace script::editor {
 
 namespace {
 
@@ -144,4 +144,4 @@ void DrawingDialog::style_notes(std::initializer_list<ui::Label*> notes) {
     }
 }
 
-}  // namespace strategy::dialogs
+}  // namespace script::editor
