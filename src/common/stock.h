@@ -10,6 +10,10 @@
 
 namespace common {
 
+// The market's reference stock: its day table is the trading calendar every
+// window offers, and its newest row is the newest trading day of the data.
+inline constexpr char kReferenceStock[] = "2330";
+
 // Code, two blanks, name: stock_text("2330", "台積電") == "2330  台積電".
 std::string stock_text(std::string_view code, std::string_view name);
 

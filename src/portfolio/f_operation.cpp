@@ -47,7 +47,7 @@ constexpr const char* kMoney = "###,###,##0";
 // The colour of a kind (background of the stock cell, text of the kind
 // cell); nothing for an unknown kind.
 std::optional<ui::Color> kind_color(std::string_view kind) {
-    if (kind == kGeneral) return ui::RGB(0, 0, 192);
+    if (kind == kGeneral) return ui::colors::deep_blue;
     if (kind == kMargin) return ui::colors::violet;
     if (kind == kShort) return ui::colors::dark_green;
     if (kind == kFutures) return ui::colors::red;
@@ -254,15 +254,15 @@ F_operation::F_operation()
     for (ui::Frame* f : {&Frame1, &Frame_h_period, &Frame_h_product, &Frame_h_kind, &Frame_h_bs, &Frame_h_order,
                          &Frame_c_period, &Frame_c_product, &Frame_c_kind, &Frame_c_order, &Frame_bs})
         style_frame(*f, ui::colors::white, ui::colors::red);
-    style_frame(Frame_stk_rate, ui::RGB(255, 255, 192), ui::colors::violet);
-    style_frame(Frame_fex_rate, ui::RGB(192, 255, 192), ui::colors::dark_green);
+    style_frame(Frame_stk_rate, ui::colors::pale_yellow, ui::colors::violet);
+    style_frame(Frame_fex_rate, ui::colors::light_green, ui::colors::dark_green);
     for (ui::Control* c : std::initializer_list<ui::Control*>{&T_stk, &T_price, &T_qty, &Combo1})
         c->set_back_color(ui::colors::peach);
     for (ui::CommandButton* b : {&C_date, &C_dte1, &C_dte2, &C_dte31, &C_dte32})
         b->set_back_color(ui::colors::light_yellow);
     for (ui::CommandButton* b : {&C_ok, &C_sql, &C_sql3}) b->set_back_color(ui::colors::pale_cyan);
-    C_cancle.set_back_color(ui::RGB(192, 192, 255));
-    C_delete.set_back_color(ui::RGB(255, 192, 255));
+    C_cancle.set_back_color(ui::colors::lavender);
+    C_delete.set_back_color(ui::colors::light_pink);
     C_delete.set_enabled(false);
     Op_stk.set_value(true);
     Op_buy.set_value(true);

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/records.h"
+#include "common/stock.h"
 #include "common/stock_list_file.h"
 #include "common/strings.h"
 #include "common/text_file.h"
@@ -355,7 +356,7 @@ private:
         const auto last = common::picked_to_date_key(common::trim(in_.C_date2));
         std::vector<std::string> days;
         if (!first || !last) return days;
-        auto r = user.query("select stk_date from " + db::quote_name("2330") +
+        auto r = user.query("select stk_date from " + db::quote_name(common::kReferenceStock) +
                                 " where stk_date >= ? and stk_date <= ? order by stk_date",
                             {*first, *last});
         while (r.next()) days.push_back(common::trim(r.text(0)));

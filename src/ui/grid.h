@@ -7,7 +7,7 @@
 // Cell... properties, through the current cell (row(), col()); the current-
 // cell setters apply to the whole selected range when fill_style is
 // GridFill::repeat. Column widths and row heights are in twips. A cell colour
-// of 0 means the grid's default colour (as in the original; use RGB(0, 0, 1)
+// of 0 means the grid's default colour (as in the original; use colors::grid_black
 // for a near-black cell).
 //
 // Bulk fills switch redraw off (set_redraw(false)) and on again at the end.

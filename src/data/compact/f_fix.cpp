@@ -48,7 +48,7 @@ F_fix::F_fix() : ui::Form("F_fix") {
         chk[i]->on_click = [this, i] { chk_Click(i); };
         L_chk[i] =
             std::make_unique<ui::Label>(*this, "L_chk" + idx, "排程中...", ui::Rect{3000, 2670.0 + 360 * i, 1800, 255});
-        L_chk[i]->set_fore_color(ui::RGB(192, 0, 192));
+        L_chk[i]->set_fore_color(ui::colors::violet);
     }
     C_start.on_click = [this] { C_start_Click(); };
 }
@@ -59,28 +59,28 @@ void F_fix::chk_Click(int index) {
     if (fix_done[index]) return;
     if (chk[index]->checked()) {
         L_chk[index]->set_caption("排程中...");
-        L_chk[index]->set_fore_color(ui::RGB(255, 0, 255));
+        L_chk[index]->set_fore_color(ui::colors::magenta);
     } else {
         L_chk[index]->set_caption("不處理...");
-        L_chk[index]->set_fore_color(ui::RGB(128, 128, 128));
+        L_chk[index]->set_fore_color(ui::colors::gray);
     }
 }
 
 void F_fix::C_start_Click() {
     C_start.set_enabled(false);
     ui::unload_forms(std::vector<std::string>(fix_closed_windows.begin(), fix_closed_windows.end()));
-    Label9.set_back_color(ui::RGB(255, 0, 0));
+    Label9.set_back_color(ui::colors::red);
     Label9.set_caption("資料庫重整中，請勿中途關機，或使用系統功能");
     ui::do_events();
     try {
         for (int i = 0; i < 6; ++i) {
             remove_work_file();
             if (fix_done[i] || !chk[i]->checked()) continue;
-            L_chk[i]->set_fore_color(ui::RGB(0, 0, 0));
+            L_chk[i]->set_fore_color(ui::colors::black);
             L_chk[i]->set_caption("處理中...");
             ui::do_events();
             compact_database(fix_entries[i].database);
-            L_chk[i]->set_fore_color(ui::RGB(0, 128, 0));
+            L_chk[i]->set_fore_color(ui::colors::dark_green);
             L_chk[i]->set_caption("處理完成!!");
             fix_done[i] = true;
             ui::do_events();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
@@ -63,14 +64,16 @@ Connection open_db(std::string_view file) {
 
 std::optional<std::string> latest_trading_date() {
     auto c = open_db(Database::comb);
-    auto v = c.scalar("select stk_date from alldata where stk_no = ? order by stk_date desc limit 1", {"2330"});
+    auto v = c.scalar("select stk_date from alldata where stk_no = ? order by stk_date desc limit 1",
+                      {common::kReferenceStock});
     if (!v || v->is_null()) return std::nullopt;
     return v->as_text();
 }
 
 std::optional<std::string> newest_day_table_date(Connection& user) {
-    if (!user.table_exists("2330")) return std::nullopt;
-    auto v = user.scalar("select stk_date from \"2330\" order by stk_date desc limit 1");
+    if (!user.table_exists(common::kReferenceStock)) return std::nullopt;
+    auto v =
+        user.scalar("select stk_date from " + quote_name(common::kReferenceStock) + " order by stk_date desc limit 1");
     if (!v || v->is_null()) return std::nullopt;
     return common::trim(v->as_text());
 }
@@ -85,7 +88,7 @@ std::optional<std::string> trading_date_back(int back) {
     auto c = open_db(Database::comb);
     auto v = c.scalar(
         "select min(stk_date) from (select stk_date from alldata where stk_no = ? order by stk_date desc limit ?)",
-        {"2330", back + 1});
+        {common::kReferenceStock, back + 1});
     if (!v || v->is_null()) return std::nullopt;
     return v->as_text();
 }

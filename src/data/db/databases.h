@@ -61,11 +61,11 @@ Connection open_db(std::string_view file);
 // Returns the previous setting.
 bool set_synchronous_writes(bool on);
 
-// The latest trading date of the data: the newest stk_date of stock "2330" in
-// alldata (comb.fan). Nothing when alldata has no row for it; the caller then
-// keeps the date it had.
+// The latest trading date of the data: the newest stk_date of the reference
+// stock (common::kReferenceStock) in alldata (comb.fan). Nothing when alldata
+// has no row for it; the caller then keeps the date it had.
 std::optional<std::string> latest_trading_date();
-// The newest trading day of the day table of stock "2330" on `user` (a
+// The newest trading day of the reference stock's day table on `user` (a
 // connection to user.fan), the calendar the windows offer, with its blanks
 // trimmed. Nothing when the table is missing, empty or its newest date is
 // NULL. Throws db::Error when the query fails.

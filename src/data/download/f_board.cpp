@@ -13,14 +13,14 @@ namespace data {
 F_board::F_board() : ui::Form("F_board") {
     set_caption("站務公告");
     set_client_size(9600, 4860);
-    set_back_color(ui::RGB(0, 0, 128));
-    Label1.set_fore_color(ui::RGB(255, 255, 0));
+    set_back_color(ui::colors::navy);
+    Label1.set_fore_color(ui::colors::yellow);
     Label1.set_transparent(true);
     MSF1.set_cols(3);
     MSF1.set_rows(1);
     MSF1.set_fixed_rows(1);
     MSF1.set_fixed_cols(0);
-    MSF1.set_back_color_fixed(ui::RGB(0, 128, 0));
+    MSF1.set_back_color_fixed(ui::colors::dark_green);
     Timer1.on_tick = [this] { Timer1_Timer(); };
 }
 
@@ -77,7 +77,7 @@ void F_board::fill_grid() {
     for (int c = 0; c < 3; ++c) {
         MSF1.set_col_width(c, widths[c]);
         MSF1.set_cell_alignment(0, c, ui::CellAlign::center_center);
-        MSF1.set_cell_fore_color(0, c, ui::RGB(255, 255, 255));
+        MSF1.set_cell_fore_color(0, c, ui::colors::white);
         MSF1.set_text_matrix(0, c, headers[c]);
     }
     MSF1.set_rows(board_cell_count / 2 + 1);
@@ -90,13 +90,13 @@ void F_board::fill_grid() {
             row, 0,
             common::left_chars(date, 2) + "/" + common::mid_chars(date, 3, 2) + "/" + common::mid_chars(date, 5, 2));
         MSF1.set_cell_alignment(row, 0, ui::CellAlign::center_center);
-        MSF1.set_cell_fore_color(row, 0, ui::RGB(0, 0, 128));
+        MSF1.set_cell_fore_color(row, 0, ui::colors::navy);
         MSF1.set_text_matrix(row, 1, "");
         MSF1.set_cell_alignment(row, 1, ui::CellAlign::center_center);
-        MSF1.set_cell_fore_color(row, 1, ui::RGB(255, 0, 255));
+        MSF1.set_cell_fore_color(row, 1, ui::colors::magenta);
         MSF1.set_text_matrix(row, 2, i < board_cell_count ? board_cells[i] : std::string());
         MSF1.set_cell_alignment(row, 2, ui::CellAlign::left_center);
-        MSF1.set_cell_fore_color(row, 2, ui::RGB(255, 0, 0));
+        MSF1.set_cell_fore_color(row, 2, ui::colors::red);
     }
     if (board_cell_count > 10) MSF1.set_top_row(board_cell_count - 10);
     MSF1.set_redraw(true);

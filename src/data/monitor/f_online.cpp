@@ -18,13 +18,13 @@ constexpr double cell_w = 506.5;
 constexpr double band_h = 2047;
 constexpr int cells_per_band = 30;
 
-constexpr ui::Color grid_color = ui::RGB(192, 192, 192);
+constexpr ui::Color grid_color = ui::colors::silver;
 constexpr ui::Color group1_color = ui::RGB(0, 0, 160);
-constexpr ui::Color group2_color = ui::RGB(80, 80, 80);
+constexpr ui::Color group2_color = ui::colors::charcoal;
 constexpr ui::Color alert_color = ui::RGB(150, 0, 240);
-constexpr ui::Color limit_up_color = ui::RGB(128, 0, 0);
-constexpr ui::Color reference_color = ui::RGB(128, 128, 128);
-constexpr ui::Color limit_down_color = ui::RGB(0, 96, 0);
+constexpr ui::Color limit_up_color = ui::market::rise_dark;
+constexpr ui::Color reference_color = ui::colors::gray;
+constexpr ui::Color limit_down_color = ui::market::fall_dark;
 
 ui::Color level_color(float kind, bool after_poll) {
     if (!after_poll) return ui::colors::yellow;
@@ -36,7 +36,7 @@ ui::Color level_color(float kind, bool after_poll) {
 ui::Color body_color(const FeedRow& r) {
     if (r.last > r.open) return ui::colors::red;
     if (r.last == r.open) return ui::colors::white;
-    return ui::RGB(0, 128, 0);
+    return ui::market::fall_text;
 }
 
 bool holds(const std::vector<std::string>& codes, const std::string& code) {
@@ -64,9 +64,9 @@ F_online::F_online()
     L_tme.set_font_bold(true);
     L_tme.set_transparent(true);
     Shape1.set_fill_style(ui::FillStyle::solid);
-    Shape1.set_fill_color(ui::RGB(0, 0, 255));
+    Shape1.set_fill_color(ui::colors::blue);
     Shape2.set_fill_style(ui::FillStyle::solid);
-    Shape2.set_fill_color(ui::RGB(128, 128, 128));
+    Shape2.set_fill_color(ui::colors::gray);
     for (ui::ComboBox* cb : {&Cb1, &Cb2}) {
         cb->set_back_color(ui::colors::white);
         cb->set_fore_color(ui::colors::black);

@@ -1,6 +1,6 @@
 #pragma once
 // The recomputation run of the screening-flag table wisescan: for every
-// trading day of a range (the days of table "2330" in user.fan) and every
+// trading day of a range (the days of the reference stock's table in user.fan) and every
 // share of that day in alldata, it loads the share's day rows (and its
 // five-minute rows when a minute item is checked) up to the day, runs the
 // calculations and mark rules of the checked items and stores the written
@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/stock.h"
 #include "indicators/recompute_options.h"
 
 namespace data {
@@ -40,7 +41,7 @@ enum class RecomputeEnd {
     finished,     // every share of every day was reached
     stopped,      // stop() was asked; the shares before it are stored
     no_data,      // alldata has no row of the range (in the code range)
-    no_calendar,  // user.fan lacks the trading-day table "2330": nothing was computed
+    no_calendar,  // user.fan lacks the reference stock's day table: nothing was computed
     bad_options,  // the options at the start were refused (message in `error`)
     failed,       // a database could not be opened or written (message in `error`)
 };
@@ -56,7 +57,7 @@ struct RecomputeResult {
 };
 
 // The table of user.fan whose days are the trading days of the run.
-inline constexpr const char* kRecomputeCalendarTable = "2330";
+inline constexpr const char* kRecomputeCalendarTable = common::kReferenceStock;
 
 // The codes the run reaches: alldata's stk_no from "1101" to "9999", compared as text.
 inline constexpr const char* kRecomputeFirstCode = "1101";

@@ -87,9 +87,7 @@ void F_multi2::Form_Load() {
     std::string caption = kDesignDate;
     try {
         auto user = db::open_db(db::Database::user);
-        const auto v =
-            user.scalar("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit 1");
-        if (v && !v->is_null()) caption = date_caption_of_key(v->as_text());
+        if (const auto d = db::newest_day_table_date(user)) caption = date_caption_of_key(*d);
     } catch (const std::exception& e) {
         ui::message_box(std::string("無法讀取最新交易日，日期維持 ") + kDesignDate + "：" + e.what(), ui::Buttons::ok,
                         ui::Icon::none, "錯誤");

@@ -58,7 +58,7 @@ F_check_after::F_check_after() : ui::Form("F_check_after", ui::FormKind::documen
     C_excel.on_click = [this] { C_excel_Click(); };
     List1.on_click = [this] { List1_Click(); };
     MSF1.on_click = [this] { MSF1_Click(); };
-    L_num.set_fore_color(ui::RGB(192, 0, 0));
+    L_num.set_fore_color(ui::colors::dark_red);
 }
 
 void F_check_after::Form_Load() {

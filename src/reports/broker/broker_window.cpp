@@ -9,7 +9,7 @@ namespace reports::broker {
 
 void style_broker_window(ui::Form& w, ui::Label& title, std::initializer_list<ui::Control*> captions,
                          double title_size) {
-    const ui::Color navy = ui::RGB(0, 0, 128);
+    const ui::Color navy = ui::colors::navy;
     w.set_back_color(navy);
     title.set_back_color(navy);
     title.set_fore_color(ui::colors::yellow);

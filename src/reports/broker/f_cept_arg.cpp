@@ -47,12 +47,12 @@ F_cept_arg::F_cept_arg() : ui::Form("F_cept_arg", ui::FormKind::document) {
     for (ui::Label* l : {&Label1, &L_date, &Label2, &Label3}) l->set_transparent(true);
     Frame1.set_back_color(ui::colors::white);
     for (ui::CheckBox& c : Chk_include) c.set_back_color(ui::colors::white);
-    Label1.set_fore_color(ui::RGB(0, 128, 0));
+    Label1.set_fore_color(ui::colors::dark_green);
     Label1.set_font({"", 18, true});
     L_date.set_fore_color(ui::colors::red);
     L_date.set_font({"", 18, true});
     C_date.set_back_color(ui::colors::yellow);
-    C_ok.set_back_color(ui::RGB(192, 255, 192));
+    C_ok.set_back_color(ui::colors::light_green);
     for (ui::CheckBox& c : Chk_include) c.set_value(1);
     C_date.on_click = [this] { C_date_Click(); };
     C_ok.on_click = [this] { C_ok_Click(); };

@@ -28,7 +28,7 @@ F_cept_dtl::F_cept_dtl() : ui::Form("F_cept_dtl") {
     set_caption("概念集團股明細行情");
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(7920, 6480);
-    set_back_color(ui::RGB(0, 0, 128));
+    set_back_color(ui::colors::navy);
     L_title.set_transparent(true);
     L_title.set_fore_color(ui::colors::yellow);
     L_title.set_font({"", 15.75, true});

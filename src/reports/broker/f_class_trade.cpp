@@ -17,8 +17,8 @@ constexpr double kPaneW = 7575;
 
 constexpr std::array<const char*, 5> kPageCaptions{"大盤 電子 金融 塑膠", "水泥 化工 鋼鐵 運輸", "造紙 汽車 營建 紡織",
                                                    "機電 電器 玻璃 觀光", "食品 橡膠 百貨 其他"};
-constexpr std::array<ui::Color, 5> kPageFaces{ui::RGB(255, 255, 0), ui::RGB(255, 255, 255), ui::RGB(192, 255, 192),
-                                              ui::RGB(192, 255, 255), ui::RGB(255, 224, 192)};
+constexpr std::array<ui::Color, 5> kPageFaces{ui::colors::yellow, ui::colors::white, ui::colors::light_green,
+                                              ui::colors::light_cyan, ui::colors::peach};
 constexpr std::array<const char*, 4> kSlotCaptions{"左上", "左下", "右上", "右下"};
 
 // A price as the read-outs show it: plain, at most seven significant digits.
@@ -48,7 +48,7 @@ F_class_trade::F_class_trade() : ui::Form("F_class_trade", ui::FormKind::documen
     for (int s = 0; s < 4; ++s) {
         Label2[s] = std::make_unique<ui::Label>(*this, "Label2_" + std::to_string(s), kSlotCaptions[s],
                                                 ui::Rect{9600.0 + 1440 * s, 150, 495, 255});
-        Label2[s]->set_back_color(ui::RGB(255, 255, 0));
+        Label2[s]->set_back_color(ui::colors::yellow);
         Label2[s]->set_alignment(ui::Align::center);
         Cb_cls[s] =
             std::make_unique<ui::ComboBox>(*this, "Cb_cls" + std::to_string(s),
@@ -78,8 +78,8 @@ F_class_trade::F_class_trade() : ui::Form("F_class_trade", ui::FormKind::documen
             l->set_font_size(11.25);
             return l;
         };
-        sl.L_title = caption(*sl.P_m, "L_title", "大盤", {0, 0, 735, 255}, ui::RGB(255, 0, 255), ui::RGB(255, 255, 0));
-        sl.L_date = label(*sl.P_m, "L_date", "930505", {840, 0, 735, 255}, ui::RGB(192, 0, 192));
+        sl.L_title = caption(*sl.P_m, "L_title", "大盤", {0, 0, 735, 255}, ui::colors::magenta, ui::colors::yellow);
+        sl.L_date = label(*sl.P_m, "L_date", "930505", {840, 0, 735, 255}, ui::colors::violet);
         sl.L_date->set_font_bold(true);
         sl.L_date->set_font_size(9.75);
         const std::array<std::pair<const char*, std::unique_ptr<ui::Label>*>, 6> values{{{"開:", &sl.L_o},
@@ -210,7 +210,7 @@ void F_class_trade::draw_cls_charts(int s) {
             pm.filled_box(x(r) - b / 2, y(bars[r][col_o]), x(r) + b / 2, y(bars[r][col_c]), c);
             pm.line(x(r), y(bars[r][col_h]), x(r), y(bars[r][col_l]), c);
         }
-        const ui::Color magenta = ui::RGB(255, 0, 255);
+        const ui::Color magenta = ui::colors::magenta;
         for (int r = 41; r <= 100; ++r) {
             if (sar[r + 1][0] == kNoKd || sar[r + 1][1] == kNoKd) break;
             const float up = sar[r][0], dn = sar[r][1];
@@ -226,7 +226,7 @@ void F_class_trade::draw_cls_charts(int s) {
     const double k_h = pk.scale_height();
     const double vs = V > 0 ? (k_h * 0.5) / V : 0;
     for (int r = 41; r <= 100 && kd[r][0] != kNoKd; ++r) {
-        pk.filled_box(x(r) - b / 2, k_h - vs * bars[r][col_qty] - 50, x(r) + b / 2, k_h - 50, ui::RGB(255, 192, 255));
+        pk.filled_box(x(r) - b / 2, k_h - vs * bars[r][col_qty] - 50, x(r) + b / 2, k_h - 50, ui::colors::light_pink);
         pk.line(x(r - 1), 1150 - 11 * kd[r - 1][0], x(r), 1150 - 11 * kd[r][0], ui::colors::red);
         pk.line(x(r - 1), 1150 - 11 * kd[r - 1][1], x(r), 1150 - 11 * kd[r][1], ui::colors::dark_green);
         sl.L_k->set_caption("K:" + common::format_number(kd[r][0], "#0.00"));

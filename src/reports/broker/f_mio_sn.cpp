@@ -39,27 +39,27 @@ F_mio_sn::F_mio_sn() : ui::Form("F_mio_sn", ui::FormKind::document) {
     Label2.set_font_bold(true);
     C_find.set_back_color(ui::colors::yellow);
     C_start.set_back_color(ui::RGB(255, 128, 128));
-    P_main_l.set_back_color(ui::RGB(255, 224, 192));
+    P_main_l.set_back_color(ui::day_chart::price_scale);
     P_main_m.set_back_color(ui::colors::black);
     P_main_r.set_back_color(ui::colors::white);
-    Picture5.set_back_color(ui::RGB(0, 192, 192));
-    P_mid.set_back_color(ui::RGB(192, 255, 255));
-    Picture1.set_back_color(ui::RGB(0, 192, 192));
-    P_qty_l.set_back_color(ui::RGB(192, 255, 192));
+    Picture5.set_back_color(ui::day_chart::corner);
+    P_mid.set_back_color(ui::day_chart::month_strip);
+    Picture1.set_back_color(ui::colors::dark_cyan);
+    P_qty_l.set_back_color(ui::day_chart::volume_scale);
     P_qty_m.set_back_color(ui::colors::white);
     P_qty_r.set_back_color(ui::colors::white);
-    P_sn_l.set_back_color(ui::RGB(192, 192, 255));
+    P_sn_l.set_back_color(ui::colors::lavender);
     P_sn_m.set_back_color(ui::colors::white);
     P_sn_r.set_back_color(ui::colors::white);
     for (ui::Label* l :
          {&L_stk_date, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_diff, &L_stk_qty, &L_total, &L_sqty, &L_mname})
         l->set_back_color(ui::colors::white);
     L_stk_date.set_fore_color(ui::colors::blue);
-    L_stk_h.set_fore_color(ui::RGB(192, 64, 0));
+    L_stk_h.set_fore_color(ui::colors::rust);
     L_stk_l.set_fore_color(ui::colors::dark_green);
     L_stk_c.set_fore_color(ui::colors::red);
-    L_stk_qty.set_fore_color(ui::RGB(128, 0, 0));
-    L_mname.set_fore_color(ui::RGB(128, 128, 255));
+    L_stk_qty.set_fore_color(ui::colors::maroon);
+    L_mname.set_fore_color(ui::colors::periwinkle);
     L_mname.set_font_size(15.75);
     L_mname.set_font_bold(true);
     for (int k = 1; k <= kSnDays; ++k) {
@@ -285,11 +285,11 @@ void F_mio_sn::draw_sn_chart() {
             P_mid.set_current_y(10);
             P_mid.print(month);
             P_main_m.set_draw_width(1);
-            P_main_m.line(x - 30, 0, x - 30, H, ui::RGB(96, 96, 96));
+            P_main_m.line(x - 30, 0, x - 30, H, ui::colors::dim_gray);
             P_main_m.set_draw_width(2);
         }
         prev_month = month;
-        const ui::Color c = s.c > s.o ? ui::colors::red : s.c == s.o ? ui::RGB(255, 255, 192) : ui::RGB(0, 192, 0);
+        const ui::Color c = s.c > s.o ? ui::colors::red : s.c == s.o ? ui::market::flat_body : ui::market::fall;
         const ui::Color vc = s.c > s.o ? ui::colors::red : s.c == s.o ? ui::colors::gray : ui::colors::dark_green;
         P_main_m.line(x + body / 2, y_of(s.h), x + body / 2, y_of(s.l), c);
         P_main_m.filled_box(x, y_of(s.o), x + body, y_of(s.c), c);

@@ -19,7 +19,7 @@ F_trade1::F_trade1() : ui::Form("F_trade1") {
     set_client_size(5070, 9480);
     C_date1.set_back_color(ui::colors::yellow);
     C_date2.set_back_color(ui::colors::yellow);
-    C_ok.set_back_color(ui::RGB(192, 255, 192));
+    C_ok.set_back_color(ui::colors::light_green);
     P_ttl.set_back_color(ui::colors::dark_green);
     P_dtl.set_back_color(ui::colors::white);
     C_date1.on_click = [this] { C_date1_Click(); };
@@ -35,11 +35,10 @@ void F_trade1::Form_Load() {
     } else {
         try {
             auto user = db::open_db(db::Database::user);
-            if (user.table_exists("2330"))
-                if (auto d = user.scalar("select max(stk_date) from \"2330\""); d && !d->is_null()) {
-                    C_date1.set_caption(shown_date(d->as_text()));
-                    C_date2.set_caption(shown_date(d->as_text()));
-                }
+            if (const auto d = db::newest_day_table_date(user)) {
+                C_date1.set_caption(shown_date(*d));
+                C_date2.set_caption(shown_date(*d));
+            }
         } catch (const std::exception& e) {
             report_read_failure(e);
         }
@@ -69,7 +68,7 @@ void F_trade1::C_ok_Click() {
     P_ttl.cls();
     P_dtl.cls();
     if (from > to) {
-        P_dtl.print_at(1800, P_dtl.scale_height() / 2 - 100, "日期區間錯誤!!", ui::RGB(255, 0, 0));
+        P_dtl.print_at(1800, P_dtl.scale_height() / 2 - 100, "日期區間錯誤!!", ui::colors::red);
         C_ok.set_enabled(true);
         return;
     }
@@ -91,7 +90,7 @@ void F_trade1::draw(long close_band) {
     const double bull = power.bull_total, bear = power.bear_total;
     if (!(bull + bear > 0)) return;
     const double W = P_ttl.scale_width(), H = P_ttl.scale_height();
-    P_ttl.filled_box(0, 0, bull / (bull + bear) * W, H, ui::RGB(224, 0, 0));
+    P_ttl.filled_box(0, 0, bull / (bull + bear) * W, H, ui::colors::scarlet);
     // Each total keeps to its own part of the strip (large totals in a smaller font).
     constexpr double kGap = 60;
     P_ttl.print_within(60, 70, "多: " + common::format_number(bull, "###0.0"), ui::colors::white, 1780 - 60 - kGap);
@@ -106,7 +105,7 @@ void F_trade1::draw(long close_band) {
     const long row_height = std::lround(HD / (top + 1));
     auto row_of = [top](long k) { return top - k + 1; };
     for (int r = 2; r <= top + 1; r += 2)
-        P_dtl.filled_box(0, (r - 1) * row_height, DW, r * row_height, ui::RGB(224, 224, 224));
+        P_dtl.filled_box(0, (r - 1) * row_height, DW, r * row_height, ui::colors::light_gray);
     const long close_row = row_of(close_band - power.base_band);
     P_dtl.filled_box(0, (close_row - 1) * row_height, DW, close_row * row_height, ui::colors::yellow);
 
@@ -139,10 +138,10 @@ void F_trade1::draw(long close_band) {
         if (bear_k > 0) P_dtl.box(mid + unit * bear_k, y1, mid, y2, ui::RGB(160, 160, 255));
         if (bull_k > bear_k) {
             const double d = bull_k - bear_k;
-            P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::RGB(255, 0, 0));
+            P_dtl.filled_box(mid - unit * d, y1, mid, y2, ui::colors::red);
             if (y1 >= bull_clear) {
                 const double from = label_x == 0 ? band_w + 60 : 0;
-                P_dtl.print_within(mid - unit * d - 60, y1, net_text(d), ui::RGB(255, 0, 0), mid - unit * d - 60 - from,
+                P_dtl.print_within(mid - unit * d - 60, y1, net_text(d), ui::colors::red, mid - unit * d - 60 - from,
                                    true);
                 bull_clear = y1 + text_h;
             }

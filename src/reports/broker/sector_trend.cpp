@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/db/databases.h"
 #include "data/db/names.h"
 
 namespace reports::broker {
@@ -14,11 +15,7 @@ const std::array<ClsIndex, 20> kClsIndices{{{"000", "大盤"}, {"011", "水泥"}
 const std::array<std::array<int, 4>, 5> kClsPages{
     {{0, 13, 17, 3}, {1, 7, 10, 15}, {9, 12, 14, 4}, {5, 6, 8, 16}, {2, 11, 18, 19}}};
 
-std::string read_cls_date(db::Connection& user) {
-    if (!user.table_exists("2330")) return {};
-    auto d = user.scalar("select max(stk_date) from \"2330\"");
-    return d && !d->is_null() ? d->as_text() : std::string();
-}
+std::string read_cls_date(db::Connection& user) { return db::newest_day_table_date(user).value_or(""); }
 
 void load_stk_bars(ClsTables& t, db::Connection& user, std::string_view code, const std::string& date) {
     t.bars = {};

@@ -32,7 +32,7 @@ struct ClsTables {
     std::array<std::array<float, 2>, 102> sar{};   // rising, falling
 };
 
-// The newest stk_date of user.fan table 2330; empty without rows.
+// The newest trading day (db::newest_day_table_date); empty without rows.
 std::string read_cls_date(db::Connection& user);
 // Loads the index's rows up to `date` into the bars, newest in row 100; the
 // rows not reached are cleared to 0. No table: every row 0.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -14,8 +15,10 @@ namespace reports::broker {
 
 SnCalendar read_sn_calendar(db::Connection& mio) {
     SnCalendar cal;
-    if (!mio.table_exists("2330")) return cal;
-    auto r = mio.query("select distinct stk_date from \"2330\" order by stk_date desc limit ?", {kSnDays});
+    if (!mio.table_exists(common::kReferenceStock)) return cal;
+    auto r = mio.query(
+        "select distinct stk_date from " + db::quote_name(common::kReferenceStock) + " order by stk_date desc limit ?",
+        {kSnDays});
     for (int n = 1; r.next(); ++n) {
         std::string d = r.text(0);
         if (n == 3) cal.rank_date = d;

@@ -35,12 +35,12 @@ float price_tick(float min_prc) {
 }
 
 ui::Color bar_color(double value) {
-    if (value > 10000) return ui::RGB(128, 0, 255);
-    if (value > 7000) return ui::RGB(128, 255, 255);
-    if (value > 5000) return ui::RGB(0, 255, 0);
-    if (value > 3000) return ui::RGB(255, 0, 255);
-    if (value > 2000) return ui::RGB(255, 192, 128);
-    if (value > 1000) return ui::RGB(255, 255, 0);
+    if (value > 10000) return ui::colors::indigo;
+    if (value > 7000) return ui::colors::pale_cyan;
+    if (value > 5000) return ui::colors::green;
+    if (value > 3000) return ui::colors::magenta;
+    if (value > 2000) return ui::colors::apricot;
+    if (value > 1000) return ui::colors::yellow;
     return ui::colors::white;
 }
 
@@ -76,13 +76,13 @@ void draw_chart(ui::Canvas& main, ui::Canvas& price, const ChartScale& s, const 
     for (int k = 0;; ++k) {
         const double y = common::round_even(200.0 + static_cast<double>(k) * s.row_step);
         if (y > height - 120) break;
-        main.line(0, y, width, y, ui::RGB(128, 128, 128));
+        main.line(0, y, width, y, ui::colors::gray);
         if (k % every == 0)
             price.print_at(100, y - 70, common::format_number(s.max_prc - k * s.tick, "##0.00"), ui::colors::white);
     }
     main.set_draw_style(ui::DrawStyle::solid);
     const double close_y = common::round_even(s.y(close));
-    main.line(0, close_y, width, close_y, ui::RGB(255, 0, 0));
+    main.line(0, close_y, width, close_y, ui::colors::red);
     for (std::size_t n = 0; n < levels.size(); ++n) {
         const double y = s.y(levels[n].price);
         for (int c = 0; c < 4; ++c) {

@@ -40,38 +40,38 @@ std::string like_contains(const std::string& text) {
 F_f_chip::F_f_chip() : ui::Form("F_f_chip", ui::FormKind::document) {
     set_caption("法人籌碼估算");
     set_client_size(10230, 9405);
-    for (auto [shape, colour] : {std::pair{&Shape_red, ui::RGB(255, 0, 0)}, std::pair{&Shape_white, ui::colors::white},
-                                 std::pair{&Shape_cyan, ui::RGB(192, 255, 255)}}) {
+    for (auto [shape, colour] : {std::pair{&Shape_red, ui::colors::red}, std::pair{&Shape_white, ui::colors::white},
+                                 std::pair{&Shape_cyan, ui::colors::light_cyan}}) {
         shape->set_fill_style(ui::FillStyle::solid);
         shape->set_fill_color(colour);
         shape->set_border_color(colour);
     }
-    C_start.set_back_color(ui::RGB(255, 255, 128));
-    C_wise.set_back_color(ui::RGB(192, 255, 192));
-    C_save.set_back_color(ui::RGB(255, 192, 192));
-    C_stk_tmp.set_back_color(ui::RGB(192, 255, 255));
-    C_cls.set_back_color(ui::RGB(192, 192, 255));
-    C_find.set_back_color(ui::RGB(255, 255, 0));
-    C_stk.set_back_color(ui::RGB(255, 255, 128));
+    C_start.set_back_color(ui::colors::light_yellow);
+    C_wise.set_back_color(ui::colors::light_green);
+    C_save.set_back_color(ui::colors::light_red);
+    C_stk_tmp.set_back_color(ui::colors::light_cyan);
+    C_cls.set_back_color(ui::colors::lavender);
+    C_find.set_back_color(ui::colors::yellow);
+    C_stk.set_back_color(ui::colors::light_yellow);
     Label2.set_fore_color(ui::colors::white);
     Label2.set_transparent(true);
-    L_stk_title.set_fore_color(ui::RGB(255, 0, 255));
+    L_stk_title.set_fore_color(ui::colors::magenta);
     L_stk_title.set_font_name("新細明體");
     L_stk_title.set_font_size(14.25);
     L_stk_title.set_font_bold(true);
     L_stk_title.set_transparent(true);
     Label4.set_transparent(true);
     Label5.set_transparent(true);
-    Label3_4.set_fore_color(ui::RGB(64, 64, 64));
-    Label3_0.set_fore_color(ui::RGB(255, 0, 0));
-    Label3_1.set_fore_color(ui::RGB(0, 0, 255));
-    Label3_2.set_fore_color(ui::RGB(0, 128, 0));
-    Label3_3.set_fore_color(ui::RGB(255, 0, 255));
+    Label3_4.set_fore_color(ui::colors::dark_gray);
+    Label3_0.set_fore_color(ui::colors::red);
+    Label3_1.set_fore_color(ui::colors::blue);
+    Label3_2.set_fore_color(ui::colors::dark_green);
+    Label3_3.set_fore_color(ui::colors::magenta);
     for (ui::Label* l : {&Label3_4, &Label3_0, &Label3_1, &Label3_2, &Label3_3}) l->set_transparent(true);
-    L_now.set_fore_color(ui::RGB(192, 0, 192));
+    L_now.set_fore_color(ui::colors::violet);
     L_now.set_word_wrap(true);
-    Label6.set_fore_color(ui::RGB(192, 0, 0));
-    P_price.set_back_color(ui::RGB(128, 128, 255));
+    Label6.set_fore_color(ui::colors::dark_red);
+    P_price.set_back_color(ui::colors::periwinkle);
     P_price.set_fore_color(ui::colors::white);
     P_main.set_back_color(ui::colors::black);
     P_price.set_auto_redraw(true);

@@ -12,8 +12,8 @@ F_save_pattern2::F_save_pattern2() : ui::Form("F_save_pattern2") {
     set_caption("儲存樣式");
     set_border_style(ui::BorderStyle::fixed_dialog);
     set_client_size(4380, 3495);
-    Command1.set_back_color(ui::RGB(192, 255, 192));
-    Command2.set_back_color(ui::RGB(192, 255, 255));
+    Command1.set_back_color(ui::colors::light_green);
+    Command2.set_back_color(ui::colors::light_cyan);
     Text2.set_text("FLT (*.flt)");
     Text2.set_locked(true);
     File1.on_click = [this] {

@@ -26,12 +26,12 @@ std::string count_text(std::size_t n) { return "筆數 : " + std::to_string(n); 
 F_cross_filter::F_cross_filter() : ui::Form("F_cross_filter", ui::FormKind::document) {
     set_caption("交叉篩選");
     set_client_size(11205, 8295);
-    for (ui::Label* l : {&L_a, &L_b, &L_c}) l->set_fore_color(ui::RGB(192, 0, 0));
+    for (ui::Label* l : {&L_a, &L_b, &L_c}) l->set_fore_color(ui::colors::dark_red);
     for (ui::CommandButton* b : {&C_open1, &C_open2}) b->set_back_color(ui::colors::light_green);
     for (ui::CommandButton* b : {&C_cls1, &C_cls2, &C_cls3}) b->set_back_color(ui::colors::light_pink);
-    C_start.set_back_color(ui::RGB(128, 255, 128));
-    C_save.set_back_color(ui::RGB(255, 255, 0));
-    C_stk_tmp.set_back_color(ui::RGB(128, 255, 255));
+    C_start.set_back_color(ui::colors::mint);
+    C_save.set_back_color(ui::colors::yellow);
+    C_stk_tmp.set_back_color(ui::colors::pale_cyan);
     C_open1.on_click = [this] { open_list(stks_a_, List1, L_a); };
     C_open2.on_click = [this] { open_list(stks_b_, List2, L_b); };
     C_cls1.on_click = [this] { clear_list(stks_a_, List1, L_a); };

@@ -75,7 +75,7 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
     c[0].fore = ui::colors::white;
     c[0].back = kStockBack;
 
-    c[1] = {common::single_text(day.close), ui::RGB(128, 0, 128), {}};
+    c[1] = {common::single_text(day.close), ui::colors::purple, {}};
     c[2] = {common::single_text(day.change) + "%",
             day.change > 0   ? ui::colors::red
             : day.change < 0 ? ui::colors::deep_green
@@ -84,8 +84,8 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
     c[3].text = std::to_string(static_cast<long long>(std::trunc(day.volume)));
 
     const std::string trend = mark_at(m, 15);
-    if (trend == "U") c[4] = {"↑", ui::RGB(224, 0, 0), {}};
-    else if (trend == "D") c[4] = {"↓", ui::RGB(0, 128, 0), {}};
+    if (trend == "U") c[4] = {"↑", ui::colors::scarlet, {}};
+    else if (trend == "D") c[4] = {"↓", ui::market::fall_text, {}};
     else c[4].text = " ";
 
     if (mark_at(m, 16) == "Y") c[5] = {"●", ui::RGB(224, 0, 224), {}};
@@ -98,15 +98,15 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
         bearish = true;
         ++row.bear;
     } else if (inout == "B") {
-        c[6] = {"低點", ui::RGB(128, 0, 128), {}};
+        c[6] = {"低點", ui::colors::purple, {}};
         bullish = true;
         ++row.bull;
     } else if (inout == "R") {
-        c[6] = {"多訊", ui::RGB(192, 0, 0), {}};
+        c[6] = {"多訊", ui::colors::dark_red, {}};
         bullish = true;
         ++row.bull;
     } else if (inout == "G") {
-        c[6] = {"空訊", ui::RGB(0, 192, 0), {}};
+        c[6] = {"空訊", ui::colors::medium_green, {}};
         bearish = true;
         ++row.bear;
     } else {
@@ -137,7 +137,7 @@ RenderedRow render_row(Side side, const std::string& stock, const std::string& m
     else if (av == "B") c[9] = {"↑↓", ui::colors::dark_navy, {}};
 
     const bool price_making = mark_at(m, 13) == "B";
-    if (price_making) c[10] = {"※", large_cap ? ui::RGB(128, 0, 128) : ui::RGB(128, 0, 0), {}};
+    if (price_making) c[10] = {"※", large_cap ? ui::colors::purple : ui::colors::maroon, {}};
 
     static const std::array<std::pair<const char*, const char*>, 6> kChannel = {
         {{"H", "╦"}, {"h", "┬"}, {"L", "╩"}, {"l", "┴"}, {"M", "╬"}, {"m", "═"}}};

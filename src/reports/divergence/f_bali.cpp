@@ -79,12 +79,13 @@ F_bali::F_bali() : ui::Form("F_bali", ui::FormKind::document) {
         l->set_transparent(true);
         l->set_auto_size(true);
     }
-    C_date.set_back_color(ui::RGB(255, 255, 128));
-    C_start.set_back_color(ui::RGB(192, 255, 192));
-    C_none.set_back_color(ui::RGB(255, 192, 255));
-    C_tmp.set_back_color(ui::RGB(255, 224, 192));
+    C_date.set_back_color(ui::colors::light_yellow);
+    C_start.set_back_color(ui::colors::light_green);
+    C_none.set_back_color(ui::colors::light_pink);
+    C_tmp.set_back_color(ui::colors::peach);
     C_excel.set_back_color(ui::colors::white);
-    for (auto [shape, colour] : {std::pair{&Shape1, ui::RGB(0, 128, 0)}, std::pair{&Shape2, ui::RGB(192, 0, 0)}}) {
+    for (auto [shape, colour] :
+         {std::pair{&Shape1, ui::colors::dark_green}, std::pair{&Shape2, ui::colors::dark_red}}) {
         shape->set_fill_style(ui::FillStyle::solid);
         shape->set_fill_color(colour);
         shape->set_border_color(colour);
@@ -116,9 +117,7 @@ F_bali::F_bali() : ui::Form("F_bali", ui::FormKind::document) {
 
 void F_bali::Form_Load() {
     try {
-        auto comb = db::open_db(db::Database::comb);
-        auto r = comb.query("select max(stk_date) from alldata where stk_no = '2330'");
-        if (r.next()) report_date_key_ = common::trim(r.text(0));
+        if (const auto d = db::latest_trading_date()) report_date_key_ = common::trim(*d);
     } catch (const std::exception&) {
         // Without comb.fan the date stays empty and the grids show headers only.
     }

@@ -13,7 +13,7 @@ F_rep_date_query::F_rep_date_query(const std::string& name, const std::string& c
     set_caption(caption);
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(2685, 1485);
-    C_date1.set_back_color(ui::RGB(192, 255, 255));
+    C_date1.set_back_color(ui::colors::light_cyan);
     C_date1.on_click = [this] { C_date1_Click(); };
     C_ok.on_click = [this] { C_ok_Click(); };
     C_cancle.on_click = [this] { C_cancle_Click(); };

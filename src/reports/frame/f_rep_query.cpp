@@ -20,7 +20,7 @@ F_rep_query::F_rep_query(const std::string& name, const std::string& caption, co
       max_top_(max_top) {
     set_caption(caption);
     set_border_style(ui::BorderStyle::fixed_tool);
-    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::RGB(192, 255, 255));
+    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::colors::light_cyan);
 
     // Only the rows of the values the parameter file holds; those below move up.
     Check1.set_visible(layout_.range_flag && !layout_.single_day);

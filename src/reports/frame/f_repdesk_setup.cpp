@@ -46,11 +46,11 @@ F_repdesk_setup::F_repdesk_setup() : ui::Form("F_repdesk_setup") {
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(6975, 3135);
     C_wall1.set_back_color(ui::colors::white);
-    C_wall2.set_back_color(ui::RGB(255, 224, 192));
-    C_title.set_back_color(ui::RGB(255, 255, 0));
+    C_wall2.set_back_color(ui::colors::peach);
+    C_title.set_back_color(ui::colors::yellow);
     C_txt.set_back_color(ui::colors::white);
-    C_ok.set_back_color(ui::RGB(192, 255, 192));
-    C_cancle.set_back_color(ui::RGB(192, 192, 255));
+    C_ok.set_back_color(ui::colors::light_green);
+    C_cancle.set_back_color(ui::colors::lavender);
     for (ui::Label* l : {&L_title, &L_txt}) l->set_transparent(true);
     Picture2.set_picture(sample_grids());
     P_back.set_visible(false);

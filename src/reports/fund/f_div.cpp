@@ -6,7 +6,7 @@
 namespace reports::fund {
 
 F_div::F_div()
-    : NoticeList("F_div", "除權息資訊公告", "除 權 息 資 訊 公 告", ui::RGB(192, 0, 0), {5640, 240, 3555, 495},
+    : NoticeList("F_div", "除權息資訊公告", "除 權 息 資 訊 公 告", ui::colors::dark_red, {5640, 240, 3555, 495},
                  {2400, 720, 10095, 9135},
                  {{"股票代號/名稱", 1900},
                   {"日　期", 1200},
@@ -36,7 +36,7 @@ void F_div::load_div_grid() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const DivNotice& n = rows[i];
             const int r = static_cast<int>(i) + 1;
-            put_stock_cell(r, 0, n.code, n.name, ui::colors::white, ui::RGB(0, 0, 128));
+            put_stock_cell(r, 0, n.code, n.name, ui::colors::white, ui::colors::navy);
             put_date_cell(r, 1, n.date);
             MSF1.set_text_matrix(r, 2, n.notice);
             MSF1.set_cell_fore_color(r, 2, ui::colors::red);

@@ -66,7 +66,7 @@ bool F_mhold::query(db::Connection& c) {
         const int r = i + 1;
         MSF1.set_text_matrix(r, 0, " " + row.position);
         MSF1.set_cell_alignment(r, 0, ui::CellAlign::left_center);
-        MSF1.set_cell_fore_color(r, 0, ui::RGB(0, 0, 224));
+        MSF1.set_cell_fore_color(r, 0, ui::colors::royal_blue);
         MSF1.set_cell_back_color(r, 0, ui::colors::white);
         MSF1.set_text_matrix(r, 1, row.person);
         MSF1.set_cell_alignment(r, 1, ui::CellAlign::left_center);

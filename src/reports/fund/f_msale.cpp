@@ -12,7 +12,7 @@ constexpr int kRangeDays = 20;
 }
 
 F_msale::F_msale()
-    : NoticeList("F_msale", "大股東申報轉讓", "大 股 東 申 報 轉 讓", ui::RGB(255, 0, 255), {2760, 240, 9375, 495},
+    : NoticeList("F_msale", "大股東申報轉讓", "大 股 東 申 報 轉 讓", ui::colors::magenta, {2760, 240, 9375, 495},
                  {3480, 720, 8055, 9135},
                  {{"日　期", 1550}, {"股票代號/名稱", 1800}, {"申讓張數", 1100}, {"申讓人", 1600}, {"身份", 1600}}, 1) {
 }
@@ -31,7 +31,7 @@ void F_msale::Form_Load() {
             const Transfer& t = rows[i];
             const int r = static_cast<int>(i) + 1;
             put_date_cell(r, 0, t.date);
-            put_stock_cell(r, 1, t.code, t.name, ui::RGB(0, 0, 192), std::nullopt);
+            put_stock_cell(r, 1, t.code, t.name, ui::colors::deep_blue, std::nullopt);
             MSF1.set_text_matrix(r, 2, t.qty);
             MSF1.set_cell_fore_color(r, 2, ui::colors::red);
             MSF1.set_text_matrix(r, 3, t.people);

@@ -35,7 +35,7 @@ F_profile::F_profile() : FundPage("F_profile", "公司基本資料", 8715, 4185,
         l->set_border(true);
         return l;
     };
-    const ui::Color green = ui::RGB(0, 128, 0), blue = ui::RGB(0, 0, 255);
+    const ui::Color green = ui::colors::dark_green, blue = ui::colors::blue;
     const double x1 = kLeft, v1 = x1 + kCaptionWidth, x2 = v1 + kValueWidth, v2 = x2 + kCaptionWidth,
                  x3 = v2 + kValueWidth, v3 = x3 + kCaptionWidth;
     const double table_width = 3 * (kCaptionWidth + kValueWidth);
@@ -56,23 +56,23 @@ F_profile::F_profile() : FundPage("F_profile", "公司基本資料", 8715, 4185,
     L_top3 = value("L_top3", v3, 1260, kValueWidth, 375, blue, ui::Align::center);
 
     caption("營收比重", x1, 1620, kCaptionWidth, 300);
-    L_items = value("L_items", x1, 1905, table_width, 690, ui::RGB(192, 0, 0), ui::Align::left);
+    L_items = value("L_items", x1, 1905, table_width, 690, ui::colors::dark_red, ui::Align::left);
     L_items->set_back_color(ui::colors::window_background);
     L_items->set_font({});
-    L_items->set_fore_color(ui::RGB(192, 0, 0));
+    L_items->set_fore_color(ui::colors::dark_red);
     L_items->set_word_wrap(true);
 
     const double half = (table_width - 2 * kCaptionWidth) / 2;
     caption("公司電話", x1, 2580, kCaptionWidth, 375);
-    L_tel = value("L_tel", v1, 2580, half, 375, ui::RGB(0, 128, 128), ui::Align::left);
+    L_tel = value("L_tel", v1, 2580, half, 375, ui::colors::teal, ui::Align::left);
     caption("網　址", v1 + half, 2580, kCaptionWidth, 375);
-    L_www = value("L_www", v1 + half + kCaptionWidth, 2580, half, 375, ui::RGB(192, 0, 192), ui::Align::left);
+    L_www = value("L_www", v1 + half + kCaptionWidth, 2580, half, 375, ui::colors::violet, ui::Align::left);
 
     caption("股務代理", x1, 2940, kCaptionWidth, 375);
     L_take = value("L_take", v1, 2940, table_width - kCaptionWidth, 375, green, ui::Align::left);
 
     caption("工　廠", x1, 3300, kCaptionWidth, 735);
-    L_comp = value("L_comp", v1, 3300, table_width - kCaptionWidth, 735, ui::RGB(0, 0, 192), ui::Align::left);
+    L_comp = value("L_comp", v1, 3300, table_width - kCaptionWidth, 735, ui::colors::deep_blue, ui::Align::left);
     L_comp->set_word_wrap(true);
 }
 

@@ -11,7 +11,7 @@ namespace reports::fund {
 
 namespace {
 
-constexpr ui::Color kTitleBack = ui::RGB(255, 192, 128);
+constexpr ui::Color kTitleBack = ui::colors::apricot;
 constexpr const char* kWhole = "###,###,###";
 constexpr double kRowStep = 360;
 constexpr double kRowHeight = 375;
@@ -32,7 +32,7 @@ struct Col {
 
 }  // namespace
 
-ui::Color sign_color(double v) { return v > 0 ? ui::colors::red : v < 0 ? ui::RGB(0, 128, 0) : ui::colors::black; }
+ui::Color sign_color(double v) { return v > 0 ? ui::colors::red : v < 0 ? ui::market::fall_text : ui::colors::black; }
 
 std::string rate_text(double v) { return v != 0 ? common::format_number(v, "###0.00") + "%" : "-"; }
 
@@ -157,7 +157,7 @@ void F_report1::draw_chart(const RevenueReport& r) {
     p.set_current_y(20);
     p.print("月營收(億)");
     p.set_fore_color(ui::colors::black);
-    p.line(0, base, w, base, ui::RGB(0, 96, 0));
+    p.line(0, base, w, base, ui::colors::deep_green);
     // Without a month above zero there is nothing to scale the bars by.
     if (r.series_max <= 0) return;
 

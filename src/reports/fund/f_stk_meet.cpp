@@ -10,7 +10,7 @@ namespace reports::fund {
 // column gives them up.
 F_stk_meet::F_stk_meet()
     : NoticeList(
-          "F_stk_meet", "股東會資訊", "股 東 會 資 訊", ui::RGB(255, 0, 255), {2760, 240, 9375, 495},
+          "F_stk_meet", "股東會資訊", "股 東 會 資 訊", ui::colors::magenta, {2760, 240, 9375, 495},
           {2280, 720, 10455, 9135},
           {{"股票代號/名稱", 1600}, {"日　期", 1150}, {"開　會　地　址", 4850}, {"目　的", 1500}, {"性　質", 950}}, 0) {
 }
@@ -25,7 +25,7 @@ void F_stk_meet::Form_Load() {
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const Meeting& m = rows[i];
             const int r = static_cast<int>(i) + 1;
-            put_stock_cell(r, 0, m.code, m.name, ui::colors::white, ui::RGB(0, 0, 128));
+            put_stock_cell(r, 0, m.code, m.name, ui::colors::white, ui::colors::navy);
             put_date_cell(r, 1, m.date);
             MSF1.set_text_matrix(r, 2, m.addr);
             MSF1.set_text_matrix(r, 3, m.purpose);

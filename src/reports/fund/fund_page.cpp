@@ -98,13 +98,13 @@ void FundPage::add_cell(ControlArray<ui::Shape>& boxes, const std::string& box_n
     const bool caption = kind == CellKind::caption, key = kind == CellKind::key;
     auto s = std::make_unique<ui::Shape>(*this, box_name, ui::ShapeKind::rectangle, box);
     s->set_fill_style(ui::FillStyle::solid);
-    s->set_fill_color(caption ? ui::RGB(255, 224, 192) : key ? ui::RGB(255, 255, 128) : figure_box);
+    s->set_fill_color(caption ? ui::colors::peach : key ? ui::colors::light_yellow : figure_box);
     s->set_border_color(ui::colors::black);
     boxes.push_back(std::move(s));
     // The text stands in the middle of its box: 60 twips higher than the
     // design's 120 below the box top, where this font's taller glyphs would
     // sit on the box's lower edge.
-    const ui::Color fore = caption ? ui::RGB(192, 0, 192) : key ? ui::RGB(192, 64, 0) : ui::colors::black;
+    const ui::Color fore = caption ? ui::colors::violet : key ? ui::colors::rust : ui::colors::black;
     labels.push_back(make_label(label_name, text, {box.left + 60, box.top + 60, box.width - 120, 270}, fore,
                                 kind == CellKind::figure ? ui::Align::right : ui::Align::center, std::nullopt, true));
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/dates.h"
+#include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/names.h"
 
@@ -19,7 +20,8 @@ bool all_digits(const std::string& s) {
 }  // namespace
 
 std::vector<std::string> trading_days(db::Connection& user, int count) {
-    auto r = user.query("select stk_date from " + db::quote_name("2330") + " order by stk_date desc limit ?", {count});
+    auto r = user.query(
+        "select stk_date from " + db::quote_name(common::kReferenceStock) + " order by stk_date desc limit ?", {count});
     std::vector<std::string> days;
     while (r.next()) days.push_back(r.text(0));
     return days;

@@ -4,7 +4,7 @@
 // major shareholders' transfer filings (msale) of the last 20 trading days,
 // each joined with stkname for the company's name. No Qt.
 //
-// The trading calendar is the day table "2330" of user.fan, newest first.
+// The trading calendar is the day table of the reference stock (common::kReferenceStock) in user.fan, newest first.
 // Filing dates of msale are ROC dates in plain digits, six before ROC year
 // 100 and seven from then on; they are compared and ordered as numbers, so a
 // range from ROC 99 into 100 holds the filings of both years.

@@ -27,7 +27,7 @@ QuarterSheetPage::QuarterSheetPage(std::string name, const std::string& caption,
       L_year{*this, "L_year", "", {2520, 600, 7575, 300}},
       Label2{*this, "Label2", "單位:千元", {9240, 660, 1095, 255}},
       table_(table) {
-    L_year.set_back_color(ui::RGB(255, 192, 128));
+    L_year.set_back_color(ui::colors::apricot);
     L_year.set_font({kPageFont, 12, true});
     L_year.set_alignment(ui::Align::center);
     Label2.set_transparent(true);

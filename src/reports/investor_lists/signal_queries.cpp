@@ -34,7 +34,7 @@ F_rep50_query::F_rep50_query() : ui::Form("F_rep50_query") {
     set_caption("最後一盤大單買/賣");
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(2685, 1965);
-    C_date1.set_back_color(ui::RGB(192, 255, 255));
+    C_date1.set_back_color(ui::colors::light_cyan);
     Text1.set_text("7");
     C_date1.on_click = [this] { C_date1_Click(); };
     C_ok.on_click = [this] { C_ok_Click(); };
@@ -80,7 +80,7 @@ F_rep_group_query::F_rep_group_query(int number)
     set_caption(days_ ? "法人連日買/賣超" : "法人絕對買/賣超");
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(4200, 2265);
-    C_date1.set_back_color(ui::RGB(192, 255, 255));
+    C_date1.set_back_color(ui::colors::light_cyan);
     Label2.set_visible(days_);
     Combo1.set_visible(days_);
     if (!days_) {

@@ -23,7 +23,7 @@ F_rep46_query::F_rep46_query() : ui::Form("F_rep46_query") {
     set_caption("週轉率偏高");
     set_border_style(ui::BorderStyle::fixed_tool);
     set_client_size(2685, 1965);
-    C_date1.set_back_color(ui::RGB(192, 255, 255));
+    C_date1.set_back_color(ui::colors::light_cyan);
     Text1.set_text(kDefaultRate);
     C_date1.on_click = [this] { C_date1_Click(); };
     Text1.on_change = [this] { Text1_Change(); };

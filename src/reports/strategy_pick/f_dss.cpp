@@ -123,7 +123,7 @@ F_dss::F_dss() : ui::Form("F_dss", ui::FormKind::document) {
     for (ui::Label* t : {&L_title1, &L_title2, &L_title3, &L_title4}) {
         t->set_font_size(12);
         t->set_font_bold(true);
-        t->set_back_color(ui::RGB(0, 0, 128));
+        t->set_back_color(ui::colors::navy);
         t->set_fore_color(ui::colors::white);
     }
     for (ui::Label* s : {&Label3, &Label1, &Label99, &Label9, &Label6, &Label7}) {
@@ -131,7 +131,7 @@ F_dss::F_dss() : ui::Form("F_dss", ui::FormKind::document) {
         s->set_font_bold(true);
         s->set_fore_color(ui::colors::white);
     }
-    for (ui::Label* s : {&Label3, &Label99, &Label7}) s->set_back_color(ui::RGB(192, 0, 0));
+    for (ui::Label* s : {&Label3, &Label99, &Label7}) s->set_back_color(ui::colors::dark_red);
     for (ui::Label* s : {&Label1, &Label9, &Label6}) s->set_back_color(ui::colors::deep_green);
     for (ui::CommandButton* b : {&C_start1, &C_start2, &C_start3}) b->set_back_color(ui::colors::mint);
     for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::colors::yellow);

@@ -38,8 +38,8 @@ F_ai::F_ai(const std::string& name, const std::string& caption, remote::PickTabl
         band->set_fore_color(ui::colors::white);
         band->set_font_bold(true);
     }
-    Label3.set_back_color(ui::RGB(192, 0, 0));
-    Label2.set_back_color(ui::RGB(0, 128, 0));
+    Label3.set_back_color(ui::colors::dark_red);
+    Label2.set_back_color(ui::colors::dark_green);
     for (ui::ListBox* list : {&List1, &List2}) list->set_font_name("Noto Sans Mono CJK TC");
     for (ui::Label* head : {&Label1, &Label4}) head->set_font_name("Noto Sans Mono CJK TC");
     C_exp[0].on_click = [this] { export_stk_list(0); };

@@ -25,12 +25,12 @@ struct Column {
 };
 constexpr std::array<Column, 8> kColumns = {{
     {"股票代號/名稱", ui::colors::navy, 1500},
-    {"開盤價", ui::RGB(0, 0, 255), 800},
-    {"最高價", ui::RGB(255, 0, 255), 800},
+    {"開盤價", ui::colors::blue, 800},
+    {"最高價", ui::colors::magenta, 800},
     {"最低價", ui::colors::dark_green, 800},
-    {"收盤價", ui::RGB(128, 0, 0), 800},
-    {"成交量", ui::RGB(128, 0, 128), 1000},
-    {"漲跌", ui::RGB(0, 128, 128), 800},
+    {"收盤價", ui::colors::maroon, 800},
+    {"成交量", ui::colors::purple, 1000},
+    {"漲跌", ui::colors::teal, 800},
     {"漲跌幅", ui::colors::red, 1000},
 }};
 

@@ -21,8 +21,8 @@ namespace screens::alert_radar {
 namespace {
 
 constexpr ui::Color kHeadBack = ui::RGB(80, 80, 150);
-constexpr ui::Color kStockBack = ui::RGB(128, 128, 255);
-constexpr ui::Color kStarRed = ui::RGB(224, 0, 0);
+constexpr ui::Color kStockBack = ui::colors::periwinkle;
+constexpr ui::Color kStarRed = ui::colors::scarlet;
 constexpr ui::Color kAdviceBlue = ui::RGB(0, 64, 128);
 constexpr int kEnter = 13;
 constexpr double kHeadHeight = 300, kRowHeight = 300, kFillerHeight = 310;
@@ -59,15 +59,15 @@ F_day_sugest::F_day_sugest() : ui::Form("F_day_sugest", ui::FormKind::document) 
     L_date.set_transparent(true);
     L_date.set_font_size(15.75);
     L_date.set_font_bold(true);
-    L_date.set_fore_color(ui::RGB(128, 255, 255));
+    L_date.set_fore_color(ui::colors::pale_cyan);
     for (ui::Label* l : {&Label1, &Label2}) {
         l->set_transparent(true);
         l->set_fore_color(ui::colors::white);
     }
     C_date.set_back_color(ui::colors::yellow);
     C_find.set_back_color(ui::colors::yellow);
-    C_start.set_back_color(ui::RGB(128, 255, 128));
-    Label3.set_back_color(ui::RGB(255, 0, 0));
+    C_start.set_back_color(ui::colors::mint);
+    Label3.set_back_color(ui::colors::red);
     Label3.set_fore_color(ui::colors::white);
     Label3.set_font_size(9.75);
     Label3.set_font_bold(true);
@@ -86,7 +86,7 @@ void F_day_sugest::Form_Load() {
     list_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        list_date = daily_watch::newest_date(user, "2330");
+        list_date = daily_watch::newest_date(user, common::kReferenceStock);
     } catch (const std::exception& e) {
         report_read_failure("無法讀取交易日：", e);
     }

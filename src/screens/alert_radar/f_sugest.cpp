@@ -74,9 +74,9 @@ F_sugest::F_sugest() : ui::Form("F_sugest", ui::FormKind::document) {
 
     P_main_m.set_back_color(ui::colors::black);
     const std::pair<ui::Label*, ui::Color> readouts[] = {
-        {&L_stk_date, ui::colors::white},     {&L_stk_o, ui::colors::pale_cyan}, {&L_stk_h, ui::RGB(255, 128, 255)},
-        {&L_stk_l, ui::colors::mint},         {&L_stk_c, ui::colors::yellow},    {&L_stk_diff, ui::RGB(192, 192, 255)},
-        {&L_stk_qty, ui::RGB(255, 192, 128)},
+        {&L_stk_date, ui::colors::white},  {&L_stk_o, ui::colors::pale_cyan}, {&L_stk_h, ui::colors::light_magenta},
+        {&L_stk_l, ui::colors::mint},      {&L_stk_c, ui::colors::yellow},    {&L_stk_diff, ui::colors::lavender},
+        {&L_stk_qty, ui::colors::apricot},
     };
     for (const auto& [label, colour] : readouts) {
         label->set_transparent(true);
@@ -86,10 +86,10 @@ F_sugest::F_sugest() : ui::Form("F_sugest", ui::FormKind::document) {
     L_price.set_back_color(ui::colors::peach);
     L_price.set_fore_color(ui::colors::red);
     L_price.set_visible(false);
-    P_mid.set_back_color(ui::RGB(192, 255, 255));
-    Picture5.set_back_color(ui::RGB(0, 192, 192));
+    P_mid.set_back_color(ui::day_chart::month_strip);
+    Picture5.set_back_color(ui::day_chart::corner);
     P_qty_m.set_back_color(ui::colors::white);
-    P_qty_l.set_back_color(ui::RGB(192, 255, 192));
+    P_qty_l.set_back_color(ui::day_chart::volume_scale);
     Label11.set_transparent(true);
     Label11.set_font_size(15.75);
     Label11.set_font_bold(true);
@@ -118,7 +118,7 @@ void F_sugest::Form_Load() {
     latest_date.clear();
     try {
         auto user = db::open_db(db::Database::user);
-        latest_date = daily_watch::newest_date(user, "2330");
+        latest_date = daily_watch::newest_date(user, common::kReferenceStock);
     } catch (const std::exception& e) {
         report_read_failure("無法讀取交易日：", e);
     }

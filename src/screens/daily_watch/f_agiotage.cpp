@@ -36,9 +36,9 @@ F_agiotage::F_agiotage() : ui::Form("F_agiotage", ui::FormKind::document) {
         l->set_font_bold(true);
         l->set_transparent(true);
     }
-    L_dte1.set_fore_color(ui::RGB(0, 128, 0));
-    L_p1.set_fore_color(ui::RGB(0, 0, 128));
-    L_s1.set_fore_color(ui::RGB(128, 0, 0));
+    L_dte1.set_fore_color(ui::colors::dark_green);
+    L_p1.set_fore_color(ui::colors::navy);
+    L_s1.set_fore_color(ui::colors::maroon);
     C_bb.on_click = [this] { move_by(AgioMove::back_far); };
     C_b.on_click = [this] { move_by(AgioMove::back); };
     C_f.on_click = [this] { move_by(AgioMove::forward); };
@@ -144,8 +144,8 @@ void F_agiotage::draw_agio_chart() {
     }
 
     P_m.set_draw_style(ui::DrawStyle::dot);
-    P_m.line(kAxisX, ys(25), w, ys(25), ui::RGB(0, 128, 0));
-    P_m.line(kAxisX, ys(40), w, ys(40), ui::RGB(128, 0, 128));
+    P_m.line(kAxisX, ys(25), w, ys(25), ui::colors::dark_green);
+    P_m.line(kAxisX, ys(40), w, ys(40), ui::colors::purple);
     P_m.set_draw_style(ui::DrawStyle::solid);
     show_readouts(window.end_bar);
 }

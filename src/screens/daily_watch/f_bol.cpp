@@ -27,9 +27,9 @@ F_bol::F_bol() : ui::Form("F_bol", ui::FormKind::document) {
     set_caption("股價盤整個股監控");
     set_client_size(15240, 9930);
     set_back_color(ui::colors::white);
-    style_heading(Label3, ui::RGB(0, 0, 128));
-    style_heading(Label4, ui::RGB(192, 64, 0));
-    C_tmp.set_back_color(ui::RGB(255, 224, 192));
+    style_heading(Label3, ui::colors::navy);
+    style_heading(Label4, ui::colors::rust);
+    C_tmp.set_back_color(ui::colors::peach);
     Opt1.set_value(true);
     Opt3.set_value(true);
     Opt1.on_click = [this] {
@@ -60,7 +60,7 @@ void F_bol::Form_Load() {
         auto comb = db::open_db(db::Database::comb);
         bol_date = newest_date(comb, "kstylus");
         auto user = db::open_db(db::Database::user);
-        if (user.table_exists("2330")) trading_day = newest_date(user, "2330");
+        trading_day = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception& e) {
         show_read_failure(e);
     }

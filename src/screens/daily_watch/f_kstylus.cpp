@@ -26,9 +26,9 @@ F_kstylus::F_kstylus() : ui::Form("F_kstylus", ui::FormKind::document) {
     set_caption("K線型態辨識");
     set_client_size(15240, 9930);
     set_back_color(ui::colors::white);
-    style_heading(Label3, ui::RGB(0, 0, 128));
-    style_heading(Label4, ui::RGB(192, 64, 0));
-    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::RGB(255, 255, 128));
+    style_heading(Label3, ui::colors::navy);
+    style_heading(Label4, ui::colors::rust);
+    for (ui::CommandButton* b : {&C_date1, &C_date2}) b->set_back_color(ui::colors::light_yellow);
     Opt1.set_value(true);
     Opt3.set_value(true);
     Cb1.set_enabled(false);
@@ -45,8 +45,8 @@ F_kstylus::F_kstylus() : ui::Form("F_kstylus", ui::FormKind::document) {
 }
 
 F_kstylus::Side F_kstylus::side(PatternSide s) {
-    if (s == PatternSide::bear) return {MSF1, Opt1, Opt2, C_date1, Cb1, kStockBlue, ui::RGB(0, 96, 0), kStockBlue};
-    return {MSF2, Opt3, Opt4, C_date2, Cb2, ui::colors::purple, ui::RGB(128, 0, 0), ui::colors::purple};
+    if (s == PatternSide::bear) return {MSF1, Opt1, Opt2, C_date1, Cb1, kStockBlue, ui::market::fall_dark, kStockBlue};
+    return {MSF2, Opt3, Opt4, C_date2, Cb2, ui::colors::purple, ui::market::rise_dark, ui::colors::purple};
 }
 
 void F_kstylus::Form_Load() {

@@ -24,9 +24,9 @@ F_score::F_score() : ui::Form("F_score", ui::FormKind::document) {
     set_caption("多空評分表");
     set_client_size(15240, 9930);
     set_back_color(ui::colors::white);
-    style_heading(Label3, ui::RGB(192, 0, 0));
-    style_heading(Label4, ui::RGB(0, 0, 128));
-    C_date.set_back_color(ui::RGB(255, 255, 128));
+    style_heading(Label3, ui::colors::dark_red);
+    style_heading(Label4, ui::colors::navy);
+    C_date.set_back_color(ui::colors::light_yellow);
     Opt1.set_value(true);
     for (ui::OptionButton* o : {&Opt1, &Opt2})
         o->on_click = [this, o] {
@@ -73,10 +73,10 @@ void F_score::load_list(bool bull) {
         const int r = static_cast<int>(i) + 1;
         write_stock_cell(g, r, row_text(rows[i].code, rows[i].name), bull ? ui::colors::purple : kStockBlue);
         if (quotes[i]) write_day_cells(g, r, 1, kDayFields, *quotes[i]);
-        write_centred(g, r, 5, common::number_text(rows[i].ttl), bull ? ui::RGB(128, 0, 0) : ui::RGB(0, 96, 0));
+        write_centred(g, r, 5, common::number_text(rows[i].ttl), bull ? ui::market::rise_dark : ui::market::fall_dark);
         g.set_cell_back_color(r, 5, bull ? ui::RGB(255, 255, 196) : ui::RGB(196, 255, 255));
         write_centred(g, r, 6, star_text(rows[i].stars), ui::RGB(255, 100, 40));
-        write_centred(g, r, 7, rows[i].dragon ? "◎" : "", ui::RGB(0, 96, 0));
+        write_centred(g, r, 7, rows[i].dragon ? "◎" : "", ui::colors::deep_green);
     }
     g.set_visible(true);
     set_grid_head();

@@ -88,9 +88,9 @@ std::optional<DayQuote> DayQuoteReader::read(std::string_view code, std::string_
 }
 
 ui::Color trend_color(float value, float previous_close) {
-    if (value > previous_close) return ui::RGB(255, 0, 0);
-    if (value < previous_close) return ui::RGB(0, 96, 0);
-    return ui::RGB(0, 0, 0);
+    if (value > previous_close) return ui::market::rise;
+    if (value < previous_close) return ui::market::fall_dark;
+    return ui::colors::black;
 }
 
 std::string change_percent(float diff, float previous_close) {
@@ -160,13 +160,13 @@ InoutLists inout_lists(db::Connection& comb, std::string_view date) {
 }
 
 CodeCell candle_cell(std::string_view ch) {
-    if (ch == "R") return {"紅K", ui::RGB(128, 0, 0)};
-    if (ch == "B") return {"黑K", ui::RGB(0, 0, 96)};
-    return {"十字線", ui::RGB(128, 128, 128)};
+    if (ch == "R") return {"紅K", ui::market::rise_dark};
+    if (ch == "B") return {"黑K", ui::colors::dark_navy};
+    return {"十字線", ui::colors::gray};
 }
 
 CodeCell signal_cell(std::string_view ch) {
-    constexpr ui::Color up = ui::RGB(255, 0, 0), down = ui::RGB(0, 96, 0);
+    constexpr ui::Color up = ui::market::rise, down = ui::market::fall_dark;
     if (ch == "↑") return {"█", up};
     if (ch == "+") return {"▆", up};
     if (ch == "X") return {"▂", up};

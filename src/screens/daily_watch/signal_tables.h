@@ -70,7 +70,7 @@ private:
     std::set<std::string> tables_;  // lower case
 };
 
-// The colour of a value against the previous close: red above, RGB(0,96,0)
+// The colour of a value against the previous close: red above, ui::market::fall_dark
 // below, black equal.
 ui::Color trend_color(float value, float previous_close);
 // The change over the previous close in percent, "#0.00" and "%" ("-1.25%");

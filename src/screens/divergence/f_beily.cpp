@@ -61,26 +61,26 @@ F_beily::F_beily() : ui::Form("F_beily", ui::FormKind::document) {
     Slider1.set_max(150);
     Slider1.set_tick_frequency(10);
 
-    Picture1.set_back_color(ui::RGB(0, 0, 192));
-    P_main_l.set_back_color(ui::RGB(255, 224, 192));
+    Picture1.set_back_color(ui::colors::deep_blue);
+    P_main_l.set_back_color(ui::day_chart::price_scale);
     P_main_m.set_back_color(ui::colors::black);
-    Picture4.set_back_color(ui::RGB(0, 192, 192));
-    P_mid.set_back_color(ui::RGB(192, 255, 255));
-    P_qty_l.set_back_color(ui::RGB(192, 255, 192));
+    Picture4.set_back_color(ui::day_chart::corner);
+    P_mid.set_back_color(ui::day_chart::month_strip);
+    P_qty_l.set_back_color(ui::day_chart::volume_scale);
     P_qty_m.set_back_color(ui::colors::white);
     const ui::FontSpec title_font{"新細明體", 15.75, true};
     L_date.set_font(title_font);
-    L_date.set_fore_color(ui::RGB(128, 255, 255));
+    L_date.set_fore_color(ui::colors::pale_cyan);
     L_stk.set_font(title_font);
-    L_stk.set_fore_color(ui::RGB(255, 255, 0));
-    L_stk_date.set_fore_color(ui::RGB(255, 255, 255));
-    L_stk_o.set_fore_color(ui::RGB(128, 255, 255));
-    L_stk_h.set_fore_color(ui::RGB(255, 128, 255));
-    L_stk_l.set_fore_color(ui::RGB(128, 255, 128));
-    L_stk_c.set_fore_color(ui::RGB(255, 255, 0));
-    L_stk_diff.set_fore_color(ui::RGB(192, 192, 255));
+    L_stk.set_fore_color(ui::colors::yellow);
+    L_stk_date.set_fore_color(ui::colors::white);
+    L_stk_o.set_fore_color(ui::colors::pale_cyan);
+    L_stk_h.set_fore_color(ui::colors::light_magenta);
+    L_stk_l.set_fore_color(ui::colors::mint);
+    L_stk_c.set_fore_color(ui::colors::yellow);
+    L_stk_diff.set_fore_color(ui::colors::lavender);
     L_pt.set_font({"新細明體", 20.25, true});
-    L_pt.set_fore_color(ui::RGB(255, 0, 0));
+    L_pt.set_fore_color(ui::colors::red);
     for (ui::Label* l : {&L_date, &L_stk, &L_stk_date, &L_stk_o, &L_stk_h, &L_stk_l, &L_stk_c, &L_stk_diff, &L_pt})
         l->set_transparent(true);
 

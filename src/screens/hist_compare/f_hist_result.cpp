@@ -57,14 +57,14 @@ F_hist_result::F_hist_result() : ui::Form("F_hist_result", ui::FormKind::documen
     L_dur.set_transparent(true);
     L_dur.set_fore_color(ui::colors::white);
     L_dur.set_alignment(ui::Align::center);
-    P_main_l.set_back_color(ui::RGB(255, 224, 192));
+    P_main_l.set_back_color(ui::day_chart::price_scale);
     P_main_m.set_back_color(ui::colors::black);
-    Picture5.set_back_color(ui::RGB(0, 192, 192));
-    P_mid.set_back_color(ui::RGB(192, 255, 255));
-    P_qty_l.set_back_color(ui::RGB(192, 255, 192));
+    Picture5.set_back_color(ui::day_chart::corner);
+    P_mid.set_back_color(ui::day_chart::month_strip);
+    P_qty_l.set_back_color(ui::day_chart::volume_scale);
     P_qty_m.set_back_color(ui::colors::white);
     Label11.set_font({"新細明體", 15.75, true});
-    Label11.set_fore_color(ui::RGB(0, 192, 0));
+    Label11.set_fore_color(ui::colors::medium_green);
     Label11.set_transparent(true);
     Label11.set_word_wrap(true);
     C_start.on_click = [this] { C_start_Click(); };
@@ -268,7 +268,7 @@ void F_hist_result::draw_hit_chart() {
     if (u > 0) {
         for (double v = u; v <= top_qty; v += u) {
             P_qty_m.line(0, QH - v * qty_scale - 120, P_qty_m.scale_width(), QH - v * qty_scale - 120,
-                         ui::RGB(192, 192, 192));
+                         ui::colors::silver);
             P_qty_l.print_at(350, QH - v * qty_scale - 170, common::format_number(v, "###0"), ui::colors::black);
         }
     }
@@ -282,17 +282,17 @@ void F_hist_result::draw_hit_chart() {
         const std::string bar_month = d.date.substr(0, 4);
         if (bar_month != month) {
             P_mid.print_at(x - 200, 10, bar_month, ui::colors::black);
-            m.line(x - 30, 0, x - 30, H, ui::RGB(96, 96, 96));
+            m.line(x - 30, 0, x - 30, H, ui::colors::dim_gray);
         }
         if (d.date >= first && d.date <= last) m.filled_box(x, 0, x + pitch, H, ui::colors::gray);
         ui::Color shadow, body, volume;
         if (d.close > d.open) shadow = body = volume = ui::colors::red;
         else if (d.close < d.open) {
-            shadow = body = ui::RGB(0, 192, 0);
+            shadow = body = ui::market::fall;
             volume = ui::colors::dark_green;
         } else {
             shadow = ui::colors::deep_blue;
-            body = ui::RGB(255, 255, 192);
+            body = ui::market::flat_body;
             volume = ui::colors::gray;
         }
         candle(m, x, b, d, y, shadow, body);

@@ -74,7 +74,7 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
                        {&L_chip_caption, &L_chip});
 
     static constexpr const char* bucket_captions[] = {"500張以上", "499-250張", "249-100張", "99-0張"};
-    static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::RGB(255, 128, 0), ui::colors::yellow,
+    static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::colors::orange, ui::colors::yellow,
                                                   ui::colors::light_cyan};
     for (int k = 0; k < 4; ++k) {
         L_bucket[k] = std::make_unique<ui::Label>(*this, "L_bucket" + std::to_string(k), bucket_captions[k],
@@ -302,7 +302,7 @@ void F_detail::fill_tick_grid() {
 
 void F_detail::calc_qty_by_prc() {
     const SideVolume side = side_volume(view.trades);
-    P_inout.set_back_color(ui::RGB(0, 255, 0));
+    P_inout.set_back_color(ui::colors::green);
     if (side.outer + side.inner > 0) {
         const double share = double(side.outer) / double(side.outer + side.inner);
         P_inout.filled_box(0, 0, share * P_inout.width(), P_inout.height(), kOrange);

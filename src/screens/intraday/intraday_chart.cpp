@@ -137,7 +137,7 @@ float price_scale_for(double pane_height, float limit_up, float limit_down) {
 }
 
 ui::Color band_color(double wt) {
-    if (wt >= 3) return ui::RGB(0, 0, 192);
+    if (wt >= 3) return ui::colors::deep_blue;
     if (wt >= 2) return ui::RGB(0, 192, 210);
     if (wt >= 1.2) return ui::RGB(180, 70, 180);
     if (wt >= 0.75) return ui::RGB(190, 190, 0);

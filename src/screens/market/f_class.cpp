@@ -64,9 +64,9 @@ F_class::F_class(const SectorMarket& market)
     Label1.set_fore_color(ui::market::rise);
     Label3.set_fore_color(ui::colors::blue);
     L_date.set_fore_color(ui::colors::blue);
-    C_date.set_back_color(ui::RGB(255, 255, 128));
-    C_start.set_back_color(ui::RGB(192, 255, 255));
-    C_market.set_back_color(ui::RGB(255, 224, 192));
+    C_date.set_back_color(ui::colors::light_yellow);
+    C_start.set_back_color(ui::colors::light_cyan);
+    C_market.set_back_color(ui::colors::peach);
     C_date.on_click = [this] { C_date_Click(); };
     C_start.on_click = [this] { C_start_Click(); };
     C_market.on_click = [this] { C_market_Click(); };

@@ -122,12 +122,12 @@ F_daily_pan::F_daily_pan() : ui::Form("F_daily_pan", ui::FormKind::document) {
     Frame1.set_border(false);
     C_date.set_back_color(ui::colors::light_yellow);
     C_start.set_back_color(ui::colors::light_cyan);
-    L_band_title.set_back_color(ui::RGB(0, 0, 192));
-    L_band_info.set_back_color(ui::RGB(0, 128, 0));
+    L_band_title.set_back_color(ui::colors::deep_blue);
+    L_band_info.set_back_color(ui::colors::dark_green);
     L_band_margin.set_back_color(ui::colors::violet);
-    L_band_inst.set_back_color(ui::RGB(192, 0, 0));
+    L_band_inst.set_back_color(ui::colors::dark_red);
     for (ui::Label* panel : {&L_panel_info, &L_panel_margin, &L_panel_inst}) panel->set_back_color(ui::colors::white);
-    L_title.set_back_color(ui::RGB(0, 0, 192));
+    L_title.set_back_color(ui::colors::deep_blue);
     L_title.set_fore_color(ui::colors::white);
     L_title.set_font_name("新細明體");
     L_title.set_font_size(11.25);
@@ -140,7 +140,7 @@ F_daily_pan::F_daily_pan() : ui::Form("F_daily_pan", ui::FormKind::document) {
     P_main.set_auto_redraw(true);
     L_lastc.set_back_color(ui::colors::black);
     L_lastc.set_fore_color(ui::colors::pale_cyan);
-    Line1.set_border_color(ui::RGB(128, 128, 128));
+    Line1.set_border_color(ui::colors::gray);
     Line1.set_border_style(ui::DrawStyle::dot);
     Option1.set_value(true);
 

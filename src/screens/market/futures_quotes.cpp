@@ -21,15 +21,15 @@ struct Kind {
     bool month_in_prefix;
 };
 constexpr std::array<Kind, 9> kKinds{{
-    {"TX", "2", " 台指期", ui::RGB(255, 0, 0), true},
-    {"TE", "3", " 電子期", ui::RGB(0, 0, 128), true},
-    {"MTX", "4", " 小台指期", ui::RGB(0, 128, 0), true},
-    {"T5F", "5", " 台50期", ui::RGB(128, 64, 0), true},
+    {"TX", "2", " 台指期", ui::colors::red, true},
+    {"TE", "3", " 電子期", ui::colors::navy, true},
+    {"MTX", "4", " 小台指期", ui::colors::dark_green, true},
+    {"T5F", "5", " 台50期", ui::colors::brown, true},
     {"CMX", "6", " 摩台現", ui::RGB(0, 106, 213), true},
-    {"CMF", "7", " 摩台期", ui::RGB(255, 0, 0), true},
-    {"TF", "8", " 金融期", ui::RGB(255, 0, 128), true},
-    {"GB", "-----", " 十年債期", ui::RGB(255, 0, 128), false},
-    {"CP", "-----", " 三十天期", ui::RGB(128, 0, 128), false},
+    {"CMF", "7", " 摩台期", ui::colors::red, true},
+    {"TF", "8", " 金融期", ui::colors::rose, true},
+    {"GB", "-----", " 十年債期", ui::colors::rose, false},
+    {"CP", "-----", " 三十天期", ui::colors::purple, false},
 }};
 
 }  // namespace
@@ -54,7 +54,7 @@ FuturesLabel futures_label(std::string_view fex_kind, std::string_view fex_ym) {
         if (kind != k.code) continue;
         return {kIdeographicSpace + std::string(k.prefix) + (k.month_in_prefix ? mm : "") + k.name + month, k.back};
     }
-    return {kIdeographicSpace + kind + " " + month, ui::RGB(255, 0, 0)};
+    return {kIdeographicSpace + kind + " " + month, ui::colors::red};
 }
 
 }  // namespace screens::market

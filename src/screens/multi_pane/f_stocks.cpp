@@ -104,17 +104,17 @@ StockPane::StockPane(ui::Form& form, int i)
       L_q(P_w, indexed("L_q", i), "999999", {1440, 4060, 555, 195}),
       C_cls(P_w, indexed("C_cls", i), "X", {0, 4850, 255, 195}) {
     P_w.set_back_color(ui::colors::white);
-    C_stk.set_back_color(ui::RGB(255, 255, 0));
-    C_cls.set_back_color(ui::RGB(255, 128, 255));
-    L_stkname.set_fore_color(ui::RGB(192, 0, 192));
+    C_stk.set_back_color(ui::colors::yellow);
+    C_cls.set_back_color(ui::colors::light_magenta);
+    L_stkname.set_fore_color(ui::colors::violet);
     L_stkname.set_font_bold(true);
-    for (ui::Label* l : {&Leb0, &Leb1, &Leb2, &Leb3, &Leb4, &L_rate}) l->set_fore_color(ui::RGB(64, 64, 64));
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c}) l->set_fore_color(ui::RGB(255, 0, 0));
+    for (ui::Label* l : {&Leb0, &Leb1, &Leb2, &Leb3, &Leb4, &L_rate}) l->set_fore_color(ui::colors::dark_gray);
+    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c}) l->set_fore_color(ui::colors::red);
     for (ui::Label* l : {&L_stkname, &Leb0, &Leb1, &Leb2, &Leb3, &Leb4, &L_o, &L_h, &L_l, &L_c, &L_rate})
         l->set_transparent(true);
     L_rate.set_alignment(ui::Align::right);
-    L_dte.set_fore_color(ui::RGB(192, 64, 0));
-    L_q.set_fore_color(ui::RGB(192, 0, 192));
+    L_dte.set_fore_color(ui::colors::rust);
+    L_q.set_fore_color(ui::colors::violet);
     for (ui::Label* l : {&L_dte, &L_q}) l->set_back_color(ui::colors::white);
     // The values in a compact size, so that four-digit prices and ROC dates of
     // three-digit years fit their boxes.

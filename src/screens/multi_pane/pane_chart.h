@@ -71,7 +71,7 @@ struct PaneScale {
 PaneScale pane_scale(const PaneBars& bars, int bar_count, double width, double split, double vol_h);
 
 // Clears the pane and draws its frame: the header line, the scale line and
-// the split line in RGB(0,0,64), which becomes the pane's fore colour.
+// the split line in ui::colors::ink_navy, which becomes the pane's fore colour.
 void draw_pane_frame(ui::Canvas& pane, double split);
 
 // Draws the scales and the bars of a pane over its frame.

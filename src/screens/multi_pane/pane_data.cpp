@@ -6,6 +6,7 @@
 
 #include "common/dates.h"
 #include "common/records.h"
+#include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
@@ -18,7 +19,7 @@ namespace screens::multi_pane {
 namespace {
 
 // The trading calendar.
-constexpr std::string_view kCalendarCode = "2330";
+constexpr std::string_view kCalendarCode = common::kReferenceStock;
 // The oldest day a pane reads.
 constexpr std::string_view kFirstDay = "800000";
 

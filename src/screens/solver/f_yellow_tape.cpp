@@ -45,17 +45,17 @@ F_yellow_tape::F_yellow_tape() : ui::Form("F_yellow_tape", ui::FormKind::floatin
     add_labels();
     T_b92.set_text("0");
 
-    const ui::Color pink = ui::RGB(255, 192, 255), yellow = ui::RGB(255, 255, 128);
+    const ui::Color pink = ui::colors::light_pink, yellow = ui::colors::light_yellow;
     for (ui::CommandButton* b : {&C_cls_a, &C_cls_b, &C_del, &C_cls}) b->set_back_color(pink);
     for (ui::CommandButton* b : {&C_add_a, &C_add_b, &C_add_c, &C_b11, &C_c2}) b->set_back_color(yellow);
-    C_start.set_back_color(ui::RGB(128, 255, 128));
+    C_start.set_back_color(ui::colors::mint);
     C_start.set_vertical_caption(true);
     // Captions wider than their narrow controls take a smaller font (as does
     // the one label that runs up to its text box).
     for (ui::Control* c : std::initializer_list<ui::Control*>{&C_del, &C_cls, &Cb_bh1}) c->set_font_size(7.5);
-    C_del_ans.set_back_color(ui::RGB(255, 192, 192));
-    C_save_ans.set_back_color(ui::RGB(192, 255, 192));
-    C_stk_tmp.set_back_color(ui::RGB(192, 255, 255));
+    C_del_ans.set_back_color(ui::colors::light_red);
+    C_save_ans.set_back_color(ui::colors::light_green);
+    C_stk_tmp.set_back_color(ui::colors::light_cyan);
 
     C_add_a.on_click = [this] { C_add_a_Click(); };
     C_add_b.on_click = [this] { C_add_b_Click(); };

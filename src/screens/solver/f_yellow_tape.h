@@ -9,7 +9,7 @@
 //
 // A top-level window, centred, sizable; the controls keep their places. Every
 // opening starts with no facts and no result and both date buttons on the
-// latest trading day (the newest day of the calendar table "2330" of
+// latest trading day (the newest day of the calendar table of the reference stock in
 // user.fan). Number boxes are checked when their frame's facts are added
 // ("必須為數字!!"); the one-day group holds at most kMaxDayFacts facts. A search
 // needs the latest trading day: without a calendar it is refused with a

@@ -106,7 +106,7 @@ std::vector<std::string> build_cond_text(SolverConditions& c);
 // Removes, in each group, the first fact whose readable line is `line`.
 void delete_cond_line(SolverConditions& c, const std::string& line);
 
-// The trading days of the calendar (table "2330" of user.fan) on or before
+// The trading days of the calendar (the reference stock's table in user.fan) on or before
 // `date`, newest first, at most `count` of them, blanks trimmed. Throws
 // db::Error.
 std::vector<std::string> trading_days_back(db::Connection& user, const std::string& date, int count);

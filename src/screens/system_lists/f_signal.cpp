@@ -40,9 +40,9 @@ F_signal::F_signal() : ui::Form("F_signal") {
     T_prc0.set_text("0");
     T_prc1.set_text("9999");
     T_qty.set_text("0");
-    for (ui::Label* l : {&Label2, &Label6, &Label12}) header_bar(*l, ui::RGB(128, 0, 0));
-    for (ui::Label* l : {&Label3, &Label5, &Label13, &Label10}) header_bar(*l, ui::RGB(0, 128, 0));
-    header_bar(Label20, ui::RGB(128, 64, 0));
+    for (ui::Label* l : {&Label2, &Label6, &Label12}) header_bar(*l, ui::colors::maroon);
+    for (ui::Label* l : {&Label3, &Label5, &Label13, &Label10}) header_bar(*l, ui::colors::dark_green);
+    header_bar(Label20, ui::colors::brown);
     for (ui::Label* l : {&Label7, &Label8, &Label11, &Label9, &Label21}) l->set_alignment(ui::Align::center);
     for (ui::CommandButton& b : C_day) b.set_back_color(ui::colors::yellow);
 

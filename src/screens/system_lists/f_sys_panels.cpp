@@ -120,10 +120,11 @@ void SysListPanel::List_DblClick(int k) {
 // ---- system 4
 
 F_tovek4::F_tovek4()
-    : SysListPanel(
-          "F_tovek4", "Tovek 4系統選股一覽表 (快按兩下個股可顯示K線圖)", 11070, 2925,
-          {{"盤 整 個 股", ui::colors::teal}, {"突 破 個 股", ui::RGB(128, 0, 0)}, {"跌 破 個 股", ui::RGB(0, 100, 0)}},
-          2175, true) {}
+    : SysListPanel("F_tovek4", "Tovek 4系統選股一覽表 (快按兩下個股可顯示K線圖)", 11070, 2925,
+                   {{"盤 整 個 股", ui::colors::teal},
+                    {"突 破 個 股", ui::colors::maroon},
+                    {"跌 破 個 股", ui::colors::pine_green}},
+                   2175, true) {}
 
 void F_tovek4::read_lists(const std::string& key) {
     auto comb = db::open_db(db::Database::comb);
@@ -205,10 +206,10 @@ F_program::F_program()
     reload_on_date_ = false;
     C_start.set_back_color(ui::colors::white);
     C_start.on_click = [this] { C_start_Click(); };
-    Label3.set_fore_color(ui::RGB(128, 0, 0));
-    add_strip(1, 2, {"當日新訊號個股", ui::RGB(128, 128, 0)});
-    add_strip(3, 2, {"短線出場訊號個股", ui::RGB(128, 0, 128)});
-    add_strip(5, 2, {"結束訊號個股", ui::RGB(64, 64, 64)});
+    Label3.set_fore_color(ui::colors::maroon);
+    add_strip(1, 2, {"當日新訊號個股", ui::colors::olive});
+    add_strip(3, 2, {"短線出場訊號個股", ui::colors::purple});
+    add_strip(5, 2, {"結束訊號個股", ui::colors::dark_gray});
     add_strip(7, 2, {"持續進行中個股", ui::colors::teal});
 }
 

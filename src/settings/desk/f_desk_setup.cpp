@@ -166,10 +166,10 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
         top_captions_.push_back(std::move(label));
     }
     for (ui::Frame* f : {&F_kl, &F_tl, &F_name, &F_km, &F_up, &F_down, &F_tec, &F_tmp, &F_kr, &F_tr})
-        f->set_fore_color(ui::RGB(255, 0, 0));
-    top_captions_[0]->set_fore_color(ui::RGB(255, 0, 0));
-    top_captions_[10]->set_fore_color(ui::RGB(255, 0, 0));
-    top_captions_[11]->set_fore_color(ui::RGB(255, 0, 0));
+        f->set_fore_color(ui::colors::red);
+    top_captions_[0]->set_fore_color(ui::colors::red);
+    top_captions_[10]->set_fore_color(ui::colors::red);
+    top_captions_[11]->set_fore_color(ui::colors::red);
     for (ui::Frame* f : {&Frame1, &F_kl, &F_kl_back, &F_tl, &F_tl_back, &F_name, &F_km, &F_km_back, &F_tm_back, &F_up,
                          &F_up_border, &F_down, &F_down_border, &F_tec, &F_tmp, &F_kr, &F_kr_back, &F_tr, &F_tr_back})
         f->set_back_color(ui::colors::peach);
@@ -183,8 +183,8 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
         Cb_k_line.add_item(s);
         Cb_tec_line.add_item(s);
     }
-    Picture1.set_back_color(ui::RGB(224, 224, 224));
-    Picture3.set_back_color(ui::RGB(160, 160, 160));
+    Picture1.set_back_color(ui::colors::light_gray);
+    Picture3.set_back_color(ui::colors::medium_gray);
     Line1.set_border_color(ui::colors::gray);
     Line2.set_border_color(ui::colors::gray);
     for (ui::Label* l :
@@ -193,9 +193,9 @@ F_desk_setup::F_desk_setup() : ui::Form("F_desk_setup") {
           &L_tip,    &L_200000,   &L_100000,   &L_tec_ch, &L_tec_en, &L_80,      &L_50,  &L_20})
         l->set_transparent(true);
     for (ui::Label& l : L_p) l.set_transparent(true);
-    C_ok.set_back_color(ui::RGB(192, 255, 192));
-    C_cancle.set_back_color(ui::RGB(192, 192, 255));
-    C_stylus.set_back_color(ui::RGB(255, 192, 255));
+    C_ok.set_back_color(ui::colors::light_green);
+    C_cancle.set_back_color(ui::colors::lavender);
+    C_stylus.set_back_color(ui::colors::light_pink);
     P_back.set_visible(false);
     bind_handlers();
 }
@@ -308,34 +308,30 @@ void F_desk_setup::bind_font_button(ui::CommandButton& button, const FontItem& f
 void F_desk_setup::set_builtin_values() {
     loading_ = true;
     Option17.set_value(true);
-    const std::array<ui::Color, 6> first = {ui::RGB(255, 192, 128), ui::RGB(192, 255, 192), ui::colors::white,
-                                            ui::colors::white,      ui::RGB(192, 192, 255), ui::RGB(192, 192, 255)};
+    const std::array<ui::Color, 6> first = {ui::colors::apricot, ui::colors::light_green, ui::colors::white,
+                                            ui::colors::white,   ui::colors::lavender,    ui::colors::lavender};
     for (std::size_t k = 0; k < panes_.size(); ++k) {
         const PaneWindow& p = panes_[k];
         p.options[0]->set_value(true);
         p.first->set_back_color(first[k]);
-        p.second->set_back_color(ui::RGB(128, 128, 128));
+        p.second->set_back_color(ui::colors::gray);
         p.box->set_back_color(first[k]);
     }
     const std::vector<std::pair<int, ui::Color>> colours = {
-        {4, 0},         {8, 0},
-        {10, 49152},    {13, 192},
-        {14, 32768},    {16, 12632256},
-        {21, 255},      {23, ui::colors::white},
-        {24, 32768},    {26, ui::colors::white},
-        {28, 12632256}, {30, 4210752},
-        {38, 192},      {39, 32768},
-        {40, 8388736},  {41, 0},
-        {42, 12632064}, {43, 255},
-        {44, 32768},    {45, ui::colors::white},
-        {46, 0},        {47, 0},
-        {48, 0},        {49, 0},
+        {4, ui::colors::black},       {8, ui::colors::black},       {10, ui::colors::medium_green},
+        {13, ui::colors::dark_red},   {14, ui::colors::dark_green}, {16, ui::colors::silver},
+        {21, ui::colors::red},        {23, ui::colors::white},      {24, ui::colors::dark_green},
+        {26, ui::colors::white},      {28, ui::colors::silver},     {30, ui::colors::dark_gray},
+        {38, ui::colors::dark_red},   {39, ui::colors::dark_green}, {40, ui::colors::purple},
+        {41, ui::colors::black},      {42, ui::colors::dark_cyan},  {43, ui::colors::red},
+        {44, ui::colors::dark_green}, {45, ui::colors::white},      {46, ui::colors::black},
+        {47, ui::colors::black},      {48, ui::colors::black},      {49, ui::colors::black},
     };
     for (const auto& [item, c] : colours)
         for (const ColourItem& ci : colours_)
             if (ci.item == item) ci.swatch->set_back_color(c);
-    C_tmp_back.set_back_color(ui::RGB(255, 128, 255));
-    C_tmp.set_back_color(ui::RGB(255, 128, 255));
+    C_tmp_back.set_back_color(ui::colors::light_magenta);
+    C_tmp.set_back_color(ui::colors::light_magenta);
     Cb_k_line.set_list_index(0);
     Cb_tec_line.set_list_index(0);
     Option10.set_value(true);
@@ -354,12 +350,12 @@ void F_desk_setup::set_builtin_values() {
     C_tmp.set_font({kBaseFont, 8.25});
 
     // The samples' own starting colours; the others keep the text colour.
-    for (ui::Label* l : {&L_stk_no, &L_top}) l->set_fore_color(192);
-    for (ui::Label* l : {&L_stk_name, &L_l_num, &L_low}) l->set_fore_color(32768);
-    L_date.set_fore_color(8388736);
-    for (ui::Label* l : {&L_h_num, &L_c_num, &L_diff}) l->set_fore_color(255);
-    for (ui::Label* l : {&L_o_num, &L_qty_num}) l->set_fore_color(ui::RGB(0, 128, 128));
-    for (ui::Label* l : {&L_tec_ch, &L_tec_en}) l->set_fore_color(49152);
+    for (ui::Label* l : {&L_stk_no, &L_top}) l->set_fore_color(ui::colors::dark_red);
+    for (ui::Label* l : {&L_stk_name, &L_l_num, &L_low}) l->set_fore_color(ui::colors::dark_green);
+    L_date.set_fore_color(ui::colors::purple);
+    for (ui::Label* l : {&L_h_num, &L_c_num, &L_diff}) l->set_fore_color(ui::colors::red);
+    for (ui::Label* l : {&L_o_num, &L_qty_num}) l->set_fore_color(ui::colors::teal);
+    for (ui::Label* l : {&L_tec_ch, &L_tec_en}) l->set_fore_color(ui::colors::medium_green);
     P_back.set_picture(ui::Picture());
     loading_ = false;
 }

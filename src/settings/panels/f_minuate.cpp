@@ -8,7 +8,7 @@ namespace settings {
 namespace {
 
 constexpr std::array<int, 8> kPeriods = {5, 10, 15, 20, 30, 60, 90, 120};
-constexpr ui::Color kOther = ui::RGB(192, 192, 255);
+constexpr ui::Color kOther = ui::colors::lavender;
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 // P_prg with its title button and editing buttons on the left, and on the
 // right three work areas chosen by tabs: the palette (策略函數區), the scan
 // results with their options (篩選結果區) and the back-test panel
-// (績效回測區). The chosen tab's button is RGB(255, 128, 255).
+// (績效回測區). The chosen tab's button is ui::colors::light_magenta.
 //
 // The editor (ProgramEditor) and the program files (ProgramFiles) do the
 // work; the window paints for them and hands them its buttons and keys. The
@@ -31,7 +31,7 @@
 
 namespace strategy {
 
-inline constexpr ui::Color kChosenTabColor = ui::RGB(255, 128, 255);
+inline constexpr ui::Color kChosenTabColor = ui::colors::light_magenta;
 inline constexpr double kScanListButtonWidth = 900;
 inline constexpr double kScanListLeft = 13635 - 3 * kScanListButtonWidth;
 

@@ -14,7 +14,7 @@ namespace strategy::platform {
 namespace {
 
 constexpr ui::Color kAxis = ui::RGB(48, 48, 48);
-constexpr ui::Color kGrid = ui::RGB(160, 160, 160);
+constexpr ui::Color kGrid = ui::colors::medium_gray;
 constexpr ui::Color kBelowZero = ui::RGB(160, 0, 0);
 constexpr ui::Color kCurve = ui::RGB(0, 80, 160);
 constexpr std::size_t kLabelChars = 18;

@@ -83,7 +83,7 @@ Multi6Platform::Multi6Platform() {
                                                ui::Rect{1920, top, 1800, 255});
         L_con[i]->set_alignment(ui::Align::right);
     }
-    L_err.set_fore_color(ui::RGB(255, 0, 0));
+    L_err.set_fore_color(ui::colors::red);
     L_err.set_word_wrap(true);
     L_err.set_visible(false);
     C_start.on_click = [this] { C_start_Click(); };
@@ -166,7 +166,7 @@ void Multi6Platform::add_trade_row(const Trade& t, int n) {
         ui::CellAlign::center_center, ui::CellAlign::left_center, ui::CellAlign::right_center,
         ui::CellAlign::right_center,  ui::CellAlign::left_center, ui::CellAlign::left_center};
     MSF1.set_rows(n + 1);
-    const ui::Color navy = ui::RGB(0, 0, 128), red = ui::RGB(128, 0, 0), green = ui::RGB(0, 128, 0);
+    const ui::Color navy = ui::colors::navy, red = ui::colors::maroon, green = ui::colors::dark_green;
     for (int c = 0; c < 9; ++c) {
         MSF1.set_text_matrix(n, c, cells[static_cast<std::size_t>(c)]);
         MSF1.set_cell_alignment(n, c, kAlign[c]);
@@ -179,7 +179,7 @@ void Multi6Platform::add_trade_row(const Trade& t, int n) {
 
 void Multi6Platform::show_figures() {
     const std::array<std::string, fig::count + 1> texts = figure_texts(trade_list.perf_figs);
-    const ui::Color red = ui::RGB(255, 0, 0), green = ui::RGB(0, 128, 0);
+    const ui::Color red = ui::colors::red, green = ui::colors::dark_green;
     const ui::Color colors[] = {
         trade_list.perf_figs[fig::net] < 0 ? green : red, red, green, red, green, 0, red, green, 0};
     for (std::size_t i = 0; i < L_con.size(); ++i) {
@@ -229,11 +229,11 @@ void Multi6Platform::C_detail_Click() {
     C_trdpic.set_back_color(ui::colors::button_face);
     MSF1.set_visible(true);
     C_output.set_visible(MSF1.rows() > 1);
-    C_detail.set_back_color(ui::RGB(128, 255, 128));
+    C_detail.set_back_color(ui::colors::mint);
 }
 
 void Multi6Platform::C_trdpic_Click() {
-    C_trdpic.set_back_color(ui::RGB(128, 255, 128));
+    C_trdpic.set_back_color(ui::colors::mint);
     C_output.set_visible(false);
     C_detail.set_back_color(ui::colors::button_face);
     if (ui::is_form_registered("F_fig")) ui::show_form("F_fig");
@@ -539,7 +539,7 @@ void Multi6Platform::C_cycle_Click() {
         C_cycle.set_back_color(ui::colors::button_face);
     } else {
         engine.cycle_on = -1;
-        C_cycle.set_back_color(ui::RGB(255, 255, 0));
+        C_cycle.set_back_color(ui::colors::yellow);
     }
     ui::do_events();
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "common/text_file.h"
 #include "data/db/databases.h"
@@ -14,7 +13,7 @@
 #include "reports/frame/report_rows.h"
 #include "reports/frame/report_window_probe.h"
 #include "reports/fundamental/fundamental_lists.h"
-#include "reports/windows.h"
+#include "reports/one_day_report_test.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -26,21 +25,11 @@ using namespace palette;
 using test::codes;
 using test::texts;
 using Texts = std::vector<std::string>;
+using test::kDay;
 using ui::test::cell;
 
-constexpr const char* kDay = "B31220";
-
-class FundamentalLists : public ui::test::WindowTest {
+class FundamentalLists : public test::OneDayReportTest {
 protected:
-    FundamentalLists() {
-        app::register_windows();
-        register_windows();
-        common::dialog_vars() = common::DialogVars{};
-        // The trading calendar; no ratio, so never ranked.
-        folder.insert(db::Database::comb, "alldata", {{"stk_no", "2330"}, {"stk_date", kDay}, {"stk_c", 500.0}});
-    }
-    ~FundamentalLists() override { common::dialog_vars() = common::DialogVars{}; }
-
     void name(const std::string& code, int market) {
         folder.insert(db::Database::comb, "stkname", {{"stk_no", code}, {"stk_name", "股" + code}, {"market", market}});
     }
@@ -68,9 +57,6 @@ protected:
         return def.compute(c, {kDay, false, kDay, top, 1}, {list_no, market});
     }
     ReportWindow& open(const char* form) { return static_cast<ReportWindow&>(ui::show_form(form)); }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
 };
 
 TEST_F(FundamentalLists, PeRankingTakesPositiveRatiosHighestFirstByMarket) {

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "data/db/databases.h"
 #include "reports/frame/f_report.h"
 #include "reports/frame/report_rows.h"
 #include "reports/frame/report_window_probe.h"
 #include "reports/gap/gap_list.h"
-#include "reports/windows.h"
+#include "reports/one_day_report_test.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -22,20 +21,11 @@ using namespace palette;
 using test::codes;
 using test::texts;
 using Texts = std::vector<std::string>;
+using test::kDay;
 using ui::test::cell;
 
-constexpr const char* kDay = "B31220";
-
-class GapList : public ui::test::WindowTest {
+class GapList : public test::OneDayReportTest {
 protected:
-    GapList() {
-        app::register_windows();
-        register_windows();
-        common::dialog_vars() = common::DialogVars{};
-        folder.insert(db::Database::comb, "alldata", {{"stk_no", "2330"}, {"stk_date", kDay}, {"stk_c", 500.0}});
-    }
-    ~GapList() override { common::dialog_vars() = common::DialogVars{}; }
-
     // A stock of the day with its gap counts, and its quote unless `lots`
     // is negative; a stkname row when `named`.
     void stock(const std::string& code, int up, int down, double lots, double close = 20, double change = 0.5,
@@ -57,9 +47,6 @@ protected:
         auto c = db::open_db(db::Database::comb);
         return kGapList.compute(c, {kDay, false, kDay, 25, 1}, {list_no, market_code::any});
     }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
 };
 
 TEST_F(GapList, ListsTakeThreeGapsAndTwoHundredLotsInCodeOrder) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/shell_state.h"
-#include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
 #include "data/db/databases.h"
@@ -12,7 +11,7 @@
 #include "reports/frame/report_rows.h"
 #include "reports/frame/report_window_probe.h"
 #include "reports/margin/level_lists.h"
-#include "reports/windows.h"
+#include "reports/one_day_report_test.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -24,20 +23,11 @@ using namespace palette;
 using test::codes;
 using test::texts;
 using Texts = std::vector<std::string>;
+using test::kDay;
 using ui::test::cell;
 
-constexpr const char* kDay = "B31220";
-
-class LevelLists : public ui::test::WindowTest {
+class LevelLists : public test::OneDayReportTest {
 protected:
-    LevelLists() {
-        app::register_windows();
-        register_windows();
-        common::dialog_vars() = common::DialogVars{};
-        folder.insert(db::Database::comb, "alldata", {{"stk_no", "2330"}, {"stk_date", kDay}, {"stk_c", 500.0}});
-    }
-    ~LevelLists() override { common::dialog_vars() = common::DialogVars{}; }
-
     // A stock of the day: its marks in wisescan and its quote in alldata
     // (none when `quote` is empty); a stkname row unless market is 0.
     void stock(const std::string& code, int market, db::Fields marks, db::Fields quote, const char* day = kDay) {
@@ -55,9 +45,6 @@ protected:
         auto c = db::open_db(db::Database::comb);
         return def.compute(c, {kDay, false, kDay, 25, 1}, {list_no, market_code::any});
     }
-
-    test_support::ScopedPlatform platform;
-    test_support::DataFolder folder;
 };
 
 TEST_F(LevelLists, EachListTakesItsMarkAboveItsBoundByMarketInCodeOrder) {

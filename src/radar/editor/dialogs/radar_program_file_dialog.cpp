@@ -23,9 +23,9 @@ ProgramFileDialog::ProgramFileDialog(const std::string& name, const Kind& kind) 
     set_caption(kind.caption);
     set_border_style(ui::BorderStyle::fixed_dialog);
     set_client_size(4320, 3495);
-    Command1.set_back_color(ui::RGB(192, 255, 192));
-    Command2.set_back_color(ui::RGB(192, 192, 255));
-    C_kill.set_back_color(ui::RGB(255, 192, 192));
+    Command1.set_back_color(ui::colors::light_green);
+    Command2.set_back_color(ui::colors::lavender);
+    C_kill.set_back_color(ui::colors::light_red);
     Text2.set_text(kind.filter_text);
     Text2.set_locked(true);
     File1.set_pattern(kind.pattern);

@@ -41,7 +41,7 @@ F_ans6::F_ans6() : ui::Form("F_ans6") {
     MSF1.set_fixed_rows(1);
     MSF1.set_fixed_cols(0);
     MSF1.set_back_color(ui::colors::grid_black);
-    MSF1.set_grid_color(ui::RGB(192, 192, 192));
+    MSF1.set_grid_color(ui::colors::silver);
     MSF1.set_back_color_fixed(ui::colors::button_face);
     MSF1.set_fore_color_fixed(ui::colors::button_text);
     MSF1.set_back_color_sel(ui::colors::highlight);
