@@ -53,7 +53,7 @@ Outcome radar_outcome(const std::vector<std::string>& toks) {
 }
 
 std::string num(const std::string& v) { return "025" + v; }
-std::string op(int c) { return strategy::code_text(c); }
+std::string op(int c) { return script::code_text(c); }
 
 namespace c = script::code;
 const std::string Plus = op(c::plus), Minus = op(c::minus), Times = op(c::times), Div = op(c::divide),

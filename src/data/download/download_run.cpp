@@ -354,9 +354,9 @@ ImportOutcome DownloadRun::run_import_prg(PendingItem& pending) {
                 continue;
             } else {
                 process->kill();
-                // An answer written as the time ran out still counts: the
-                // program has ended, so what sys0.inf holds now is complete.
-                answer = read_sys0_answer().value_or("");
+                // An answer written whole as the time ran out still counts;
+                // one the kill cut short (no line end yet) does not.
+                answer = running_program_answer(prg).value_or("");
                 if (answer != prg && answer != "err" + prg) {
                     log(prg + " 程式執行逾時,已中止!", true);
                     append_error_log(item.item_date + item.item_seq + " " + prg + " 程式執行逾時,已中止!");

@@ -89,6 +89,9 @@ class ProgramEditor : public script::editor::ListingView {
 public:
     explicit ProgramEditor(EditorHost& host);
 
+    // Clears the area and shows the listing from top_row again.
+    using ListingView::redraw_listing;
+
     // ---- the program model (line i at [i]; slot 0 unused)
     std::vector<std::string> line_toks;
     std::vector<LineRows> line_rows;

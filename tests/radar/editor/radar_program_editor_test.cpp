@@ -319,7 +319,7 @@ TEST_F(ProgramEditorTest, AShowLineKeepsItsColourInTheStoredRowAndDrawsTheMarker
     ed.set_program({"024U◎255"});
     EXPECT_EQ(ed.line_rows[1][0], std::string("  10") + S + "Show [ K線上方 , ◎ ]" + S + "00000255");
     area.pieces.clear();
-    ed.redraw_prg();
+    ed.redraw_listing();
     ASSERT_EQ(area.pieces.size(), 3u);
     EXPECT_EQ(area.pieces[0], std::make_pair(std::string("  10") + S + "Show [ K線上方 , ", kTextColor));
     EXPECT_EQ(area.pieces[1], std::make_pair(std::string("◎ "), ui::RGB(255, 0, 0)));
