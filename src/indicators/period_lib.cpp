@@ -515,41 +515,30 @@ int volume_extreme(const std::function<float(int)>& vol, int from, int to, float
 
 }  // namespace
 
-int PeriodLib::lib_test_qty_div_high(int offset) const {
+// The high version reads highs and the busiest bars, the low version lows
+// and the quietest bars, with every comparison turned.
+int PeriodLib::qty_divergence(int offset, bool high) const {
     try {
         const int e = 250 - offset;
         const std::function<float(int)> vol = [&](int r) { return at(1, r, col::volume); };
-        auto high = [&](int r) { return at(1, r, col::high); };
+        auto P = [&](int r) { return at(1, r, high ? col::high : col::low); };
+        const auto beyond = [high](float x, float y) { return high ? x > y : x < y; };
         vol(e);
-        const int a = volume_extreme(vol, std::max(1, e - 14), e - 1, 0.0f, std::greater<float>());
+        const float start = high ? 0.0f : 9999999.0f;
+        const int a = volume_extreme(vol, std::max(1, e - 14), e - 1, start, beyond);
         if (a < 0) return 0;
-        int b = volume_extreme(vol, a + 2, e - 1, 0.0f, std::greater<float>());
-        if (b >= 0 && high(a) >= high(b)) b = -1;
-        if (b >= 0 && vol(e) < vol(b) && high(e) > high(b) && e - b > 1) return 2;
-        if (b < 0 && vol(e) < vol(a) && high(e) > high(a) && e - a > 1) return 1;
+        int b = volume_extreme(vol, a + 2, e - 1, start, beyond);
+        if (b >= 0 && !beyond(P(b), P(a))) b = -1;
+        if (b >= 0 && beyond(vol(b), vol(e)) && beyond(P(e), P(b)) && e - b > 1) return 2;
+        if (b < 0 && beyond(vol(a), vol(e)) && beyond(P(e), P(a)) && e - a > 1) return 1;
         return 0;
     } catch (const PeriodLibError&) {
         return 0;
     }
 }
 
-int PeriodLib::lib_test_qty_div_low(int offset) const {
-    try {
-        const int e = 250 - offset;
-        const std::function<float(int)> vol = [&](int r) { return at(1, r, col::volume); };
-        auto low = [&](int r) { return at(1, r, col::low); };
-        vol(e);
-        const int a = volume_extreme(vol, std::max(1, e - 14), e - 1, 9999999.0f, std::less<float>());
-        if (a < 0) return 0;
-        int b = volume_extreme(vol, a + 2, e - 1, 9999999.0f, std::less<float>());
-        if (b >= 0 && low(a) <= low(b)) b = -1;
-        if (b >= 0 && vol(e) > vol(b) && low(e) < low(b) && e - b > 1) return 2;
-        if (b < 0 && vol(e) > vol(a) && low(e) < low(a) && e - a > 1) return 1;
-        return 0;
-    } catch (const PeriodLibError&) {
-        return 0;
-    }
-}
+int PeriodLib::lib_test_qty_div_high(int offset) const { return qty_divergence(offset, true); }
+int PeriodLib::lib_test_qty_div_low(int offset) const { return qty_divergence(offset, false); }
 
 // The difference line of the divergence tests: the starting difference of
 // the plain means counts as the bar before f, bars f .. f + slow - 1 hold 0,
@@ -641,7 +630,9 @@ int PeriodLib::lib_test_baln_surge(int offset) const {
     }
 }
 
-int PeriodLib::lib_test_cci_div_high(int kind, int offset, int n) const {
+// The CCI of bar e turning against its high (low): the CCI falls while the
+// high rises (the CCI rises while the low falls).
+int PeriodLib::cci_turn(int kind, int offset, int n, bool high) const {
     try {
         if (kind < 1 || kind > 3 || !(count(kind) > 2 * n)) return 0;
         const auto cci = cci_series(kind, 250 - 3 * n - offset, n);
@@ -649,24 +640,14 @@ int PeriodLib::lib_test_cci_div_high(int kind, int offset, int n) const {
         need_row(e);
         need_row(e - 1);
         const auto i = static_cast<std::size_t>(e);
-        return cci[i - 1] > cci[i] && at(kind, e - 1, col::high) < at(kind, e, col::high) ? 1 : 0;
-    } catch (const PeriodLibError&) {
-        return 0;
-    }
-}
-
-int PeriodLib::lib_test_cci_div_low(int kind, int offset, int n) const {
-    try {
-        if (kind < 1 || kind > 3 || !(count(kind) > 2 * n)) return 0;
-        const auto cci = cci_series(kind, 250 - 3 * n - offset, n);
-        const int e = 250 - offset;
-        need_row(e);
-        need_row(e - 1);
-        const auto i = static_cast<std::size_t>(e);
+        if (high) return cci[i - 1] > cci[i] && at(kind, e - 1, col::high) < at(kind, e, col::high) ? 1 : 0;
         return cci[i - 1] < cci[i] && at(kind, e - 1, col::low) > at(kind, e, col::low) ? 1 : 0;
     } catch (const PeriodLibError&) {
         return 0;
     }
 }
+
+int PeriodLib::lib_test_cci_div_high(int kind, int offset, int n) const { return cci_turn(kind, offset, n, true); }
+int PeriodLib::lib_test_cci_div_low(int kind, int offset, int n) const { return cci_turn(kind, offset, n, false); }
 
 }  // namespace ind

@@ -230,6 +230,8 @@ private:
     float var_of(char letter) const;
     int macd_divergence(int kind, int offset, int fast, int slow, bool top);
     int find_turn(int kind, bool high, double threshold, int from, int to, int e) const;
+    int cci_turn(int kind, int offset, int n, bool high) const;
+    int qty_divergence(int offset, bool high) const;
     float band(int kind, int offset, int n, int which) const;
     std::array<float, rows> macd_dif(int kind, int e, int f, int fast, int slow) const;
     std::array<float, rows> cci_series(int kind, int from, int n) const;

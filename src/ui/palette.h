@@ -92,6 +92,7 @@ constexpr Color button_text = static_cast<Color>(0x80000012u);
 namespace market {
 constexpr Color rise = colors::red;               // a rising price, bar or figure
 constexpr Color fall = colors::medium_green;      // a falling bar on a chart
+constexpr Color chart_fall = colors::green;       // a falling candle or pattern mark on the stock chart
 constexpr Color fall_text = colors::dark_green;   // a falling price in a grid or a caption
 constexpr Color flat_body = colors::pale_yellow;  // the body of an unchanged bar
 constexpr Color volume = colors::light_pink;      // volume bars

@@ -264,7 +264,7 @@ void f_pan::wire_online_panel() {
     wire_side_rankings(*this);
     L_online_msg.set_visible(false);
     L_online_msg.set_back_color(ui::RGB(255, 255, 255));
-    L_online_msg.set_fore_color(ui::RGB(255, 0, 0));
+    L_online_msg.set_fore_color(ui::colors::red);
 }
 
 }  // namespace chart

@@ -32,6 +32,7 @@
 
 #include <string>
 
+#include "chart/osc/engine_kinds.h"
 #include "chart/osc/tec_pane.h"
 
 namespace chart {
@@ -40,26 +41,15 @@ class f_pan;
 
 // Catalogue numbers.
 namespace tec {
+using namespace engine_kind;  // the single engines' catalogue numbers
 inline constexpr int qty = 1;
 inline constexpr int chip = 2;
-inline constexpr int kd = 3;
-inline constexpr int rsi = 4;
-inline constexpr int wrsi = 5;
-inline constexpr int macd = 6;
-inline constexpr int wr = 7;
-inline constexpr int bias = 8;
-inline constexpr int mtm = 9;
-inline constexpr int obv = 10;
-inline constexpr int psy = 11;
-inline constexpr int dmi = 12;
 inline constexpr int dmi2 = 24;
 inline constexpr int dmi3 = 25;
 inline constexpr int mtm2 = 22;
 inline constexpr int mtm3 = 23;
-inline constexpr int vk = 13;
 inline constexpr int vk2 = 26;
 inline constexpr int vk3 = 27;
-inline constexpr int cci = 14;
 inline constexpr int kd2 = 18;
 inline constexpr int kd3 = 19;
 inline constexpr int macd2 = 20;
@@ -71,9 +61,6 @@ inline constexpr int mao = 31;
 inline constexpr int mao2 = 32;
 inline constexpr int mao3 = 33;
 inline constexpr int turn = 34;
-inline constexpr int inout = 15;
-inline constexpr int trades = 16;
-inline constexpr int lots = 17;
 inline constexpr int ao = 35;
 }  // namespace tec
 

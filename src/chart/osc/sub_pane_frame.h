@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/osc/engine_kinds.h"
 #include "indicators/bars.h"
 #include "ui/types.h"
 
@@ -61,25 +62,11 @@ void store_tec_line(ChartState& s, int line, std::span<const float> values, std:
 
 // Legend kinds (row 860 of an engine's first line).
 namespace legend {
+using namespace engine_kind;  // the single engines' legend kinds
 inline constexpr int volume = 1;
-inline constexpr int kd = 3;
-inline constexpr int rsi = 4;
-inline constexpr int wrsi = 5;
-inline constexpr int macd = 6;
-inline constexpr int wr = 7;
-inline constexpr int bias = 8;
-inline constexpr int mtm = 9;
-inline constexpr int obv = 10;
-inline constexpr int psy = 11;
-inline constexpr int dmi = 12;
-inline constexpr int vk = 13;
-inline constexpr int cci = 14;
 inline constexpr int mfi = 38;
 inline constexpr int mao = 39;  // 40 and 41 for the second and third setting
 inline constexpr int turn = 42;
-inline constexpr int inout = 15;
-inline constexpr int trades = 16;
-inline constexpr int lots = 17;
 inline constexpr int chip = 20;  // + the chip series 0..11
 inline constexpr int ao = 43;
 }  // namespace legend

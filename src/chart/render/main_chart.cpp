@@ -149,7 +149,7 @@ void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const Signa
 
 void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
                     float low) {
-    const ui::Color color = s.kpat_dir == "U" ? ui::RGB(255, 0, 0) : s.kpat_dir == "D" ? ui::RGB(0, 255, 0) : -1;
+    const ui::Color color = s.kpat_dir == "U" ? ui::market::rise : s.kpat_dir == "D" ? ui::market::chart_fall : -1;
     if (color == -1) return;
     const auto chars = utf8_chars(s.kpat_name);
     const int n = static_cast<int>(chars.size());
@@ -301,8 +301,8 @@ void draw_bar_loop(Drawing& d) {
     const bool flow_on = flow_rules_apply(s, inout_count);
     const bool short_on = short_signals_apply(s);
     const CandleColors colors = candle_colors(s);
-    const ui::Color band_color = desk_color(s.desk_setup, desk::price_grid_color).value_or(ui::RGB(128, 128, 128));
-    const ui::Color close_color = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
+    const ui::Color band_color = desk_color(s.desk_setup, desk::price_grid_color).value_or(ui::colors::gray);
+    const ui::Color close_color = desk_color(s.desk_setup, desk::rise_line).value_or(ui::market::rise);
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
     d.end = last_drawn_bar(s);
@@ -476,14 +476,14 @@ void draw_once(f_pan& w, double& bw) {
 
 CandleColors candle_colors(const ChartState& s) {
     CandleColors c{};
-    c.rise_body = desk_color(s.desk_setup, desk::rise_body).value_or(ui::RGB(255, 0, 0));
+    c.rise_body = desk_color(s.desk_setup, desk::rise_body).value_or(ui::market::rise);
     c.rise_outline = s.desk_setup[desk::rise_outline] == "1";
-    c.rise_line = desk_color(s.desk_setup, desk::rise_line).value_or(ui::RGB(255, 0, 0));
-    c.fall_body = desk_color(s.desk_setup, desk::fall_body).value_or(ui::RGB(0, 255, 0));
+    c.rise_line = desk_color(s.desk_setup, desk::rise_line).value_or(ui::market::rise);
+    c.fall_body = desk_color(s.desk_setup, desk::fall_body).value_or(ui::market::chart_fall);
     c.fall_outline = s.desk_setup[desk::fall_outline] == "1";
-    c.fall_line = desk_color(s.desk_setup, desk::fall_line).value_or(ui::RGB(0, 255, 0));
+    c.fall_line = desk_color(s.desk_setup, desk::fall_line).value_or(ui::market::chart_fall);
     c.shadows = s.desk_setup[desk::shadows] == "1";
-    c.shadow = desk_color(s.desk_setup, desk::shadow_color).value_or(ui::RGB(64, 64, 64));
+    c.shadow = desk_color(s.desk_setup, desk::shadow_color).value_or(ui::colors::dark_gray);
     return c;
 }
 

@@ -172,9 +172,9 @@ std::optional<TokenBuild> build_line_number(int code, const char* title) {
             tell_error("行號必須是10的倍數!!");
             return std::nullopt;
         }
-        return TokenBuild{"022" + text, "Goto( " + text + " )"};
+        return TokenBuild{script::write_token(22, {{script::field::goto_target, text}}), "Goto( " + text + " )"};
     }
-    return TokenBuild{"025" + text, text};
+    return TokenBuild{script::write_token(25, {{script::field::number, text}}), text};
 }
 
 std::optional<TokenBuild> build_show() {
@@ -190,7 +190,10 @@ std::optional<TokenBuild> build_show() {
     }
     const std::string colour = common::is_numeric(d.dlg_result2) ? d.dlg_result2 : "0";
     const std::string side = d.dlg_result == "D" ? "K線下方" : "K線上方";
-    return TokenBuild{"024" + d.dlg_result + marker + common::trim(colour), "Show [ " + side + " , " + marker + " ]"};
+    return TokenBuild{script::write_token(24, {{script::field::show_side, d.dlg_result},
+                                               {script::field::show_marker, marker},
+                                               {script::field::radar_show_colour, common::trim(colour)}}),
+                      "Show [ " + side + " , " + marker + " ]"};
 }
 
 std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& names) {
@@ -204,13 +207,16 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
         if (!ask(kVarDialog, "請選擇變數名稱", list)) return std::nullopt;
         const auto v = chosen_code(d.dlg_result, false);
         if (!v) return std::nullopt;
-        return TokenBuild{script::code_text(code) + *v, function_word(code) + name_of(names, *v) + " )"};
+        return TokenBuild{script::write_token(code, {{script::field::variable, *v}}),
+                          function_word(code) + name_of(names, *v) + " )"};
     }
     case kRound: {
         if (!ask(kRoundDialog, "", list)) return std::nullopt;
         const auto v = chosen_code(d.dlg_result, false);
         if (!v || d.dlg_result2.empty()) return std::nullopt;
-        return TokenBuild{"029" + *v + d.dlg_result2, "Round( " + name_of(names, *v) + " , " + d.dlg_result2 + " )"};
+        return TokenBuild{
+            script::write_token(29, {{script::field::variable, *v}, {script::field::decimals, d.dlg_result2}}),
+            "Round( " + name_of(names, *v) + " , " + d.dlg_result2 + " )"};
     }
     default: {  // Print
         if (!ask(kPrintDialog, "", list)) return std::nullopt;
@@ -220,7 +226,9 @@ std::optional<TokenBuild> build_variable_function(int code, const ScalarNames& n
             tell_error(kEntryCharMessage);
             return std::nullopt;
         }
-        return TokenBuild{"030" + *v + d.dlg_result2, "Print( " + d.dlg_result2 + " , " + name_of(names, *v) + " )"};
+        return TokenBuild{
+            script::write_token(30, {{script::field::variable, *v}, {script::field::slash_params, d.dlg_result2}}),
+            "Print( " + d.dlg_result2 + " , " + name_of(names, *v) + " )"};
     }
     }
 }
@@ -246,7 +254,8 @@ std::optional<TokenBuild> build_institution_span() {
         break;
     case Param::variable: break;
     }
-    return TokenBuild{"054" + who + days, "法人區間買賣( " + who + " , " + days + " )"};
+    return TokenBuild{script::write_token(54, {{script::field::investor, who}, {script::field::investor_days, days}}),
+                      "法人區間買賣( " + who + " , " + days + " )"};
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -372,7 +373,7 @@ std::optional<TokenBuild> build_array_token(int code) {
     if (code == kLoad) return build_load();
     const auto fields = array_fields(code);
     if (!fields) return refuse(kFieldMessage);
-    const std::string token = script::code_text(code) + *fields;
+    const std::string token = script::write_token(code, {{script::field::params, *fields}});
     return TokenBuild{token, render_array(token)};
 }
 

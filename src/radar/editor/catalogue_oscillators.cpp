@@ -144,7 +144,8 @@ std::optional<TokenBuild> build_extreme(int code, const ScalarNames& names) {
     const common::DialogVars& d = common::dialog_vars();
     if (!ask(kVariableChecksDialog, code == kMax ? "Max變數名稱" : "Min變數名稱", names.list())) return std::nullopt;
     if (!valid_variable_list(d.dlg_result)) return std::nullopt;
-    return TokenBuild{script::code_text(code) + d.dlg_result, variable_list_text(code, d.dlg_result, names)};
+    return TokenBuild{script::write_token(code, {{script::field::variable_list, d.dlg_result}}),
+                      variable_list_text(code, d.dlg_result, names)};
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     C_cancel.set_visible(false);
     Option1.set_value(true);
 
-    style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
-                       {&L_chip_caption, &L_chip});
+    style_chart_panels(P_top, {&title.L_stkno, &title.L_stkname, &title.L_s0, &title.L_s1, &L_date}, P_main, P_lft,
+                       P_chip, {&chip.L_chip_caption, &chip.L_chip});
 
     static constexpr const char* bucket_captions[] = {"500張以上", "499-250張", "249-100張", "99-0張"};
     static constexpr ui::Color bucket_colors[] = {ui::colors::red, ui::colors::orange, ui::colors::yellow,
@@ -96,7 +96,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
     build_quote_panel(
         P_under, Label10,
         {"開盤價", "最高價", "最低價", "收盤價", "成交量", "漲　跌", "漲跌幅", "震　幅", "昨日收", "昨日量"},
-        {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty});
+        {&quote.L_o, &quote.L_h, &quote.L_l, &quote.L_c, &quote.L_qty, &quote.L_diff, &quote.L_rate, &L_vib, &L_last_c,
+         &L_last_qty});
 
     C_start.on_click = [this] { C_start_Click(); };
     C_find.on_click = [this] { C_find_Click(); };
@@ -108,8 +109,8 @@ F_detail::F_detail() : ui::Form("F_detail", ui::FormKind::document) {
 }
 
 void F_detail::Form_Load() {
-    L_s0.set_visible(false);
-    L_s1.set_visible(false);
+    title.L_s0.set_visible(false);
+    title.L_s1.set_visible(false);
     MSF.set_cols(5);
     MSF.set_fixed_cols(0);
     MSF.set_fixed_rows(1);
@@ -183,14 +184,15 @@ void F_detail::run_query() {
     const std::string d = common::date_key_to_picked(view.trade_date).value_or(view.trade_date);
     L_date.set_caption(
         d.size() >= 6 ? d.substr(0, d.size() - 4) + "/" + d.substr(d.size() - 4, 2) + "/" + d.substr(d.size() - 2) : d);
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_vib, &L_last_c, &L_last_qty})
+    for (ui::Label* l : {&quote.L_o, &quote.L_h, &quote.L_l, &quote.L_c, &quote.L_qty, &quote.L_diff, &quote.L_rate,
+                         &L_vib, &L_last_c, &L_last_qty})
         l->set_caption("-");
     view.ref_price = answer->ref_price;
     calc_limit_prices();
     show_quote(*answer);
     show_previous_day();
-    L_stkno.set_caption(view.shown_stk);
-    L_stkname.set_caption(shown_name);
+    title.L_stkno.set_caption(view.shown_stk);
+    title.L_stkname.set_caption(shown_name);
     displayed_stk_ = view.shown_stk;
     load_tick_list();
     redraw_chart();
@@ -231,16 +233,17 @@ void F_detail::calc_limit_prices() {
 }
 
 void F_detail::show_quote(const TradeAnswer& a) {
-    const std::pair<ui::Label*, float> prices[] = {{&L_o, a.open}, {&L_h, a.high}, {&L_l, a.low}, {&L_c, a.close}};
+    const std::pair<ui::Label*, float> prices[] = {
+        {&quote.L_o, a.open}, {&quote.L_h, a.high}, {&quote.L_l, a.low}, {&quote.L_c, a.close}};
     for (const auto& [label, value] : prices)
         show_price_label(*label, common::single_text(value), value, view.ref_price, view.limit_up, view.limit_down);
     view.close_price = a.close;
-    L_qty.set_caption(std::to_string(a.volume));
-    L_diff.set_caption(common::single_text(a.change));
-    L_diff.set_fore_color(move_color(a.close, view.ref_price));
-    L_rate.set_fore_color(move_color(a.close, view.ref_price));
+    quote.L_qty.set_caption(std::to_string(a.volume));
+    quote.L_diff.set_caption(common::single_text(a.change));
+    quote.L_diff.set_fore_color(move_color(a.close, view.ref_price));
+    quote.L_rate.set_fore_color(move_color(a.close, view.ref_price));
     if (view.ref_price > 0) {
-        L_rate.set_caption(common::format_number(double(a.change) / view.ref_price * 100, "##0.00") + "%");
+        quote.L_rate.set_caption(common::format_number(double(a.change) / view.ref_price * 100, "##0.00") + "%");
         L_vib.set_caption(common::format_number((double(a.high) - a.low) / view.ref_price * 100, "##0.00") + "%");
     }
 }
@@ -323,7 +326,7 @@ void F_detail::draw_tick_chart() {
     std::vector<PresLevel> levels;
     if (view.pres_lines_on) levels = read_pres_levels(view.shown_stk, view.limit_down, view.limit_up);
     intraday::draw_tick_chart(view, levels, P_main, P_lft);
-    if (view.pres_lines_on) L_chip.set_caption(chip_text(levels));
+    if (view.pres_lines_on) chip.L_chip.set_caption(chip_text(levels));
 }
 
 void F_detail::build_5min_bars() {
@@ -343,8 +346,8 @@ void F_detail::calc_stop_line() { stop_levels = intraday::calc_stop_line(half_ho
 void F_detail::draw_stop_lines() {
     const DayStops day = day_stop_levels(half_hour_bars, stop_levels, view.trade_date);
     intraday::draw_stop_lines(view, day, P_main);
-    L_s0.set_caption("S0 = " + (day.last ? common::single_text(day.last->sell) : std::string("-")));
-    L_s1.set_caption("S1 = " + (day.last ? common::single_text(day.last->buy) : std::string("-")));
+    title.L_s0.set_caption("S0 = " + (day.last ? common::single_text(day.last->sell) : std::string("-")));
+    title.L_s1.set_caption("S1 = " + (day.last ? common::single_text(day.last->buy) : std::string("-")));
 }
 
 void F_detail::redraw_chart() {
@@ -371,8 +374,8 @@ void F_detail::redraw_chart() {
 void F_detail::toggle_switch(bool& flag) {
     if (waiting_) return;
     flag = !flag;
-    L_s0.set_visible(stop_lines_on);
-    L_s1.set_visible(stop_lines_on);
+    title.L_s0.set_visible(stop_lines_on);
+    title.L_s1.set_visible(stop_lines_on);
     // Until a day is shown there is nothing to draw.
     if (!view.shown_stk.empty() && !view.trade_date.empty()) redraw_chart();
     T_stkno.set_text(view.shown_stk);

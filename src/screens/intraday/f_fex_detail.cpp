@@ -79,13 +79,14 @@ F_fex_detail::F_fex_detail() : ui::Form("F_fex_detail", ui::FormKind::document) 
     C_pres.set_back_color(ui::colors::light_green);
     C_sep.set_back_color(ui::colors::light_cyan);
 
-    style_chart_panels(P_top, {&L_stkno, &L_stkname, &L_s0, &L_s1, &L_date}, P_main, P_lft, P_chip,
-                       {&L_chip_caption, &L_chip});
+    style_chart_panels(P_top, {&title.L_stkno, &title.L_stkname, &title.L_s0, &title.L_s1, &L_date}, P_main, P_lft,
+                       P_chip, {&chip.L_chip_caption, &chip.L_chip});
 
     build_quote_panel(
         P_under, Label10,
         {"開盤價", "最高價", "最低價", "收盤價", "成交量", "漲　跌", "漲跌幅", "指　數", "價　差", "未平倉"},
-        {&L_o, &L_h, &L_l, &L_c, &L_qty, &L_diff, &L_rate, &L_pnt, &L_pnt_diff, &L_un_num});
+        {&quote.L_o, &quote.L_h, &quote.L_l, &quote.L_c, &quote.L_qty, &quote.L_diff, &quote.L_rate, &L_pnt,
+         &L_pnt_diff, &L_un_num});
 
     Combo1.on_click = [this] { Combo1_Click(); };
     C_date.on_click = [this] { C_date_Click(); };
@@ -97,8 +98,8 @@ F_fex_detail::F_fex_detail() : ui::Form("F_fex_detail", ui::FormKind::document) 
 
 void F_fex_detail::Form_Load() {
     spot_index_on = view.pres_lines_on = view.by_prc_on = false;
-    L_s0.set_visible(false);
-    L_s1.set_visible(false);
+    title.L_s0.set_visible(false);
+    title.L_s1.set_visible(false);
     try {
         db::Connection c = db::open_db(db::Database::user);
         if (c.table_exists(kIndexFuture)) {
@@ -184,8 +185,9 @@ void F_fex_detail::run_query() {
         if (!name) throw std::runtime_error("no name");
         shown_name = common::trim(*name);
     }
-    L_stkname.set_caption(shown_name);
-    for (ui::Label* l : {&L_o, &L_h, &L_l, &L_c, &L_diff, &L_qty, &L_rate, &L_pnt, &L_pnt_diff, &L_un_num})
+    title.L_stkname.set_caption(shown_name);
+    for (ui::Label* l : {&quote.L_o, &quote.L_h, &quote.L_l, &quote.L_c, &quote.L_diff, &quote.L_qty, &quote.L_rate,
+                         &L_pnt, &L_pnt_diff, &L_un_num})
         l->set_caption("-");
 
     // A day without its row draws on a cleared scale, never on the previous
@@ -201,8 +203,8 @@ void F_fex_detail::run_query() {
         quote_shown_ = true;
     }
     view.price_scale = futures_price_scale(P_main.height(), view.price_top, view.price_bottom);
-    L_stkno.set_caption(view.shown_stk);
-    L_stkname.set_caption(shown_name);
+    title.L_stkno.set_caption(view.shown_stk);
+    title.L_stkname.set_caption(shown_name);
     view.trades = std::move(trades);
     if (list_stale) load_tick_list();
     draw_tick_chart();
@@ -244,16 +246,16 @@ void F_fex_detail::calc_limit_prices() {
 
 void F_fex_detail::show_quote(const FuturesDay& d) {
     const std::tuple<ui::Label*, const std::string*, float> prices[] = {
-        {&L_o, &d.open, d.o}, {&L_h, &d.high, d.h}, {&L_l, &d.low, d.l}, {&L_c, &d.close, d.c}};
+        {&quote.L_o, &d.open, d.o}, {&quote.L_h, &d.high, d.h}, {&quote.L_l, &d.low, d.l}, {&quote.L_c, &d.close, d.c}};
     for (const auto& [label, text, value] : prices)
         show_price_label(*label, *text, value, view.ref_price, view.limit_up, view.limit_down);
-    L_qty.set_caption(d.volume);
+    quote.L_qty.set_caption(d.volume);
     const ui::Color move = move_color(d.c, view.ref_price);
-    L_diff.set_fore_color(move);
-    L_diff.set_caption(d.diff > 0 ? "+" + d.change : d.change);
-    L_rate.set_fore_color(move);
+    quote.L_diff.set_fore_color(move);
+    quote.L_diff.set_caption(d.diff > 0 ? "+" + d.change : d.change);
+    quote.L_rate.set_fore_color(move);
     if (view.ref_price > 0)
-        L_rate.set_caption(common::format_number(double(d.diff) / view.ref_price * 100, "##0.00") + "%");
+        quote.L_rate.set_caption(common::format_number(double(d.diff) / view.ref_price * 100, "##0.00") + "%");
     L_un_num.set_caption(d.open_interest);
 }
 
@@ -302,7 +304,7 @@ void F_fex_detail::draw_tick_chart() {
             spot = OverlayLine{read_spot_index(*column, view.trade_date), kSpotStartMinute, ui::colors::cyan};
     }
     intraday::draw_tick_chart(view, levels, P_main, P_lft, kFuturesLayout, spot ? &*spot : nullptr);
-    if (view.pres_lines_on) L_chip.set_caption(chip_text(levels, kFuturesLayout.chip_wt));
+    if (view.pres_lines_on) chip.L_chip.set_caption(chip_text(levels, kFuturesLayout.chip_wt));
     // A day without spot rows leaves both labels at "-"; the basis needs the
     // day's close.
     if (spot && !spot->points.empty()) {

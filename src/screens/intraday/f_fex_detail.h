@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "screens/intraday/chart_labels.h"
 #include "screens/intraday/intraday_chart.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
@@ -60,29 +61,19 @@ public:
     ui::CommandButton C_pres{*this, "C_pres", "壓力", {9375, 120, 495, 375}};
     ui::CommandButton C_sep{*this, "C_sep", "分價", {9870, 120, 495, 375}};
     ui::Canvas P_top{*this, "P_top", {120, 480, 10215, 375}};
-    ui::Label L_stkno{P_top, "L_stkno", "0000", {120, 60, 735, 255}};
-    ui::Label L_stkname{P_top, "L_stkname", "", {960, 60, 1800, 255}};
-    ui::Label L_s0{P_top, "L_s0", "S0=", {3000, 60, 2100, 255}};
-    ui::Label L_s1{P_top, "L_s1", "S1=", {5220, 60, 2100, 255}};
+    TitleLabels title{P_top};
     ui::Label L_date{P_top, "L_date", "", {8400, 60, 1700, 255}};
     ui::Canvas P_lft{*this, "P_lft", {120, 840, 615, 5055}};
     ui::Canvas P_main{*this, "P_main", {720, 840, 6135, 5055}};
     ui::Grid MSF{*this, "MSF", {6840, 840, 3495, 6405}};
     ui::Canvas P_under{*this, "P_under", {120, 5940, 6735, 855}};
     std::array<std::unique_ptr<ui::Label>, 10> Label10;
-    ui::Label L_o{P_under, "L_o", "-", {675, 90, 630, 300}};
-    ui::Label L_h{P_under, "L_h", "-", {2022, 90, 630, 300}};
-    ui::Label L_l{P_under, "L_l", "-", {3369, 90, 630, 300}};
-    ui::Label L_c{P_under, "L_c", "-", {4716, 90, 630, 300}};
-    ui::Label L_qty{P_under, "L_qty", "-", {6063, 90, 630, 300}};
-    ui::Label L_diff{P_under, "L_diff", "-", {675, 465, 630, 300}};
-    ui::Label L_rate{P_under, "L_rate", "-", {2022, 465, 630, 300}};
+    QuoteFigures quote{P_under};
     ui::Label L_pnt{P_under, "L_pnt", "-", {3369, 465, 630, 300}};
     ui::Label L_pnt_diff{P_under, "L_pnt_diff", "-", {4716, 465, 630, 300}};
     ui::Label L_un_num{P_under, "L_un_num", "-", {6063, 465, 630, 300}};
     ui::Canvas P_chip{*this, "P_chip", {120, 6795, 6735, 495}};
-    ui::Label L_chip_caption{P_chip, "L_chip_caption", "籌碼集中", {90, 135, 900, 255}};
-    ui::Label L_chip{P_chip, "L_chip", "", {1050, 135, 5600, 255}};
+    ChipLine chip{P_chip};
 
     void Combo1_Click();
     void C_date_Click();

@@ -76,22 +76,22 @@ TEST_F(DetailTest, AQueryShowsTheDayInLabelsListSizesAndChart) {
     auto& w = open();
     EXPECT_NEAR(w.client_width(), 11085, 15);
     EXPECT_NEAR(w.client_height(), 7830, 15);
-    EXPECT_FALSE(w.L_s0.visible());
+    EXPECT_FALSE(w.title.L_s0.visible());
     query(w, "2330");
 
-    EXPECT_EQ(w.L_stkno.caption(), "2330");
-    EXPECT_EQ(w.L_stkname.caption(), "台積電");
+    EXPECT_EQ(w.title.L_stkno.caption(), "2330");
+    EXPECT_EQ(w.title.L_stkname.caption(), "台積電");
     EXPECT_EQ(w.L_date.caption(), "104/12/17");
     EXPECT_FLOAT_EQ(w.view.limit_up, 110);
     EXPECT_FLOAT_EQ(w.view.limit_down, 90);
-    EXPECT_EQ(w.L_h.caption(), "110");
-    EXPECT_EQ(w.L_h.back_color(), ui::colors::red) << "the high at the limit-up price";
-    EXPECT_EQ(w.L_h.fore_color(), ui::colors::white);
-    EXPECT_EQ(w.L_c.fore_color(), ui::colors::red);
-    EXPECT_EQ(w.L_o.fore_color(), ui::colors::black);
-    EXPECT_EQ(w.L_rate.caption(), "4.00%");
+    EXPECT_EQ(w.quote.L_h.caption(), "110");
+    EXPECT_EQ(w.quote.L_h.back_color(), ui::colors::red) << "the high at the limit-up price";
+    EXPECT_EQ(w.quote.L_h.fore_color(), ui::colors::white);
+    EXPECT_EQ(w.quote.L_c.fore_color(), ui::colors::red);
+    EXPECT_EQ(w.quote.L_o.fore_color(), ui::colors::black);
+    EXPECT_EQ(w.quote.L_rate.caption(), "4.00%");
     EXPECT_EQ(w.L_vib.caption(), "10.00%");
-    EXPECT_EQ(w.L_qty.caption(), "1434");
+    EXPECT_EQ(w.quote.L_qty.caption(), "1434");
     EXPECT_EQ(w.L_last_c.caption(), "100");
     EXPECT_EQ(w.L_last_qty.caption(), "4321");
 
@@ -135,7 +135,7 @@ TEST_F(DetailTest, TheSwitchesAddBandsVolumeByPriceAndStopLines) {
     const auto& v = w.view;
 
     ui::test::click(w.C_pres);
-    EXPECT_EQ(w.L_chip.caption(), "[95.00] ") << "the band at the limit price is left out";
+    EXPECT_EQ(w.chip.L_chip.caption(), "[95.00] ") << "the band at the limit price is left out";
     EXPECT_EQ(ui::test::pixel(w.P_main, v.x_of_minute(200), v.y_of_price(95)), ui::RGB(0, 0, 192));
     EXPECT_EQ(w.T_stkno.text(), "2330");
 
@@ -147,7 +147,7 @@ TEST_F(DetailTest, TheSwitchesAddBandsVolumeByPriceAndStopLines) {
 
     w.P_main.set_recording(true);
     ui::test::click(w.C_sar);
-    EXPECT_TRUE(w.L_s0.visible());
+    EXPECT_TRUE(w.title.L_s0.visible());
     auto c = folder.open(db::Database::minuate);
     EXPECT_EQ(c.scalar("select count(*) from \"2330\" where stk_date = 'A41217'")->as_integer(), 54);
     ASSERT_EQ(w.half_hour_bars.size(), 9u);
@@ -156,10 +156,10 @@ TEST_F(DetailTest, TheSwitchesAddBandsVolumeByPriceAndStopLines) {
         if (r.op == ui::DrawOp::line && r.color == ui::colors::red && r.y1 == r.y2 && r.x2 - r.x1 > 500)
             ++stop_segments;
     EXPECT_EQ(stop_segments, 5) << "the half hours from the fifth on have a stop";
-    EXPECT_EQ(w.L_s0.caption().substr(0, 5), "S0 = ");
+    EXPECT_EQ(w.title.L_s0.caption().substr(0, 5), "S0 = ");
 
     ui::test::click(w.C_sar);
-    EXPECT_FALSE(w.L_s0.visible());
+    EXPECT_FALSE(w.title.L_s0.visible());
 }
 
 TEST_F(DetailTest, BadEntriesAndFailedAnswersLeaveTheShownDay) {
@@ -186,8 +186,8 @@ TEST_F(DetailTest, BadEntriesAndFailedAnswersLeaveTheShownDay) {
     query(w, "台泥");
     EXPECT_EQ(ui::test::messages().back().text, "資料傳輸錯誤!!");
     EXPECT_EQ(ui::test::messages().back().title, "錯誤訊息");
-    EXPECT_EQ(w.L_stkno.caption(), "2330");
-    EXPECT_EQ(w.L_stkname.caption(), "台積電") << "the name is shown only with its day";
+    EXPECT_EQ(w.title.L_stkno.caption(), "2330");
+    EXPECT_EQ(w.title.L_stkname.caption(), "台積電") << "the name is shown only with its day";
     EXPECT_EQ(w.view.shown_stk, "2330");
 }
 
@@ -211,17 +211,17 @@ TEST_F(DetailTest, InputIsBlockedWhileWaitingAndCancelEndsTheWait) {
     EXPECT_TRUE(w.T_stkno.enabled());
     EXPECT_TRUE(w.C_start.enabled());
     EXPECT_FALSE(w.C_cancel.visible());
-    EXPECT_EQ(w.L_stkno.caption(), "0000") << "nothing was shown";
+    EXPECT_EQ(w.title.L_stkno.caption(), "0000") << "nothing was shown";
 }
 
 TEST_F(DetailTest, AStockHandedByTheChartIsQueriedAtOnce) {
     chart::chart_state().detail_stk = "2330";
     auto& w = open();
-    for (int i = 0; i < 2000 && w.L_stkno.caption() != "2330"; ++i) {
+    for (int i = 0; i < 2000 && w.title.L_stkno.caption() != "2330"; ++i) {
         ui::do_events();
         std::this_thread::sleep_for(5ms);
     }
-    EXPECT_EQ(w.L_stkno.caption(), "2330");
+    EXPECT_EQ(w.title.L_stkno.caption(), "2330");
     EXPECT_TRUE(chart::chart_state().detail_stk.empty());
     for (int i = 0; i < 2000 && !std::filesystem::exists(folder.root() / "dtl_done"); ++i)
         std::this_thread::sleep_for(5ms);

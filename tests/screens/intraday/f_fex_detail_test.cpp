@@ -87,24 +87,24 @@ TEST_F(FexDetailTest, OpeningListsTheContractsAndAQueryShowsTheDay) {
     EXPECT_EQ(w.Combo1.text(), "201 台指01");
     EXPECT_EQ(w.C_date.caption(), "1031217");
     EXPECT_EQ(w.L_date.caption(), "103 / 12 / 17");
-    EXPECT_EQ(w.L_stkno.caption(), "0000");
-    EXPECT_EQ(w.L_o.caption(), "-");
+    EXPECT_EQ(w.title.L_stkno.caption(), "0000");
+    EXPECT_EQ(w.quote.L_o.caption(), "-");
     EXPECT_EQ(w.MSF.rows(), 1) << "no query at opening";
-    EXPECT_FALSE(w.L_s0.visible());
+    EXPECT_FALSE(w.title.L_s0.visible());
 
     ui::test::click(w.C_start);
-    EXPECT_EQ(w.L_stkno.caption(), "201");
-    EXPECT_EQ(w.L_stkname.caption(), "台指01");
+    EXPECT_EQ(w.title.L_stkno.caption(), "201");
+    EXPECT_EQ(w.title.L_stkname.caption(), "台指01");
     EXPECT_FLOAT_EQ(w.view.limit_up, 7490);
     EXPECT_FLOAT_EQ(w.view.limit_down, 6510);
-    EXPECT_EQ(w.L_o.caption(), "7490");
-    EXPECT_EQ(w.L_o.back_color(), ui::colors::red);
-    EXPECT_EQ(w.L_o.fore_color(), ui::colors::white);
-    EXPECT_EQ(w.L_l.back_color(), ui::RGB(0, 100, 0));
-    EXPECT_EQ(w.L_c.fore_color(), ui::colors::red);
-    EXPECT_EQ(w.L_diff.caption(), "+100");
-    EXPECT_EQ(w.L_rate.caption(), "1.43%");
-    EXPECT_EQ(w.L_qty.caption(), "1234");
+    EXPECT_EQ(w.quote.L_o.caption(), "7490");
+    EXPECT_EQ(w.quote.L_o.back_color(), ui::colors::red);
+    EXPECT_EQ(w.quote.L_o.fore_color(), ui::colors::white);
+    EXPECT_EQ(w.quote.L_l.back_color(), ui::RGB(0, 100, 0));
+    EXPECT_EQ(w.quote.L_c.fore_color(), ui::colors::red);
+    EXPECT_EQ(w.quote.L_diff.caption(), "+100");
+    EXPECT_EQ(w.quote.L_rate.caption(), "1.43%");
+    EXPECT_EQ(w.quote.L_qty.caption(), "1234");
     EXPECT_EQ(w.L_un_num.caption(), "56789");
     EXPECT_EQ(w.L_pnt.caption(), "-");
 
@@ -150,7 +150,7 @@ TEST_F(FexDetailTest, SwitchesRedrawFromTheKeptTables) {
     w.MSF.set_text_matrix(1, 0, "kept");
 
     ui::test::click(w.C_pres);
-    EXPECT_EQ(w.L_chip.caption(), "[7000.00] [7200.00] ") << "from weight 1.5; the level at the limit left out";
+    EXPECT_EQ(w.chip.L_chip.caption(), "[7000.00] [7200.00] ") << "from weight 1.5; the level at the limit left out";
     EXPECT_EQ(ui::test::pixel(w.P_main, v.x_of_minute(250), v.y_of_price(7000)), ui::RGB(0, 0, 192));
     EXPECT_EQ(ui::test::pixel(w.P_main, v.x_of_minute(250), v.y_of_price(7300)), ui::RGB(180, 70, 180));
 
@@ -174,7 +174,7 @@ TEST_F(FexDetailTest, SwitchesRedrawFromTheKeptTables) {
     EXPECT_EQ(bars, 8);
 
     ui::test::click(w.C_pres);
-    EXPECT_EQ(w.L_chip.caption(), "[7000.00] [7200.00] ") << "kept when 壓力 goes off";
+    EXPECT_EQ(w.chip.L_chip.caption(), "[7000.00] [7200.00] ") << "kept when 壓力 goes off";
     EXPECT_NE(ui::test::pixel(w.P_main, v.x_of_minute(250), v.y_of_price(7300)), ui::RGB(180, 70, 180));
     EXPECT_EQ(ui::test::cell(w.MSF, 1, 0), "kept") << "a switch never rebuilds the grid";
 }
@@ -185,7 +185,7 @@ TEST_F(FexDetailTest, OtherContractsDaysAndFailures) {
 
     choose(w, "501");
     ui::test::click(w.C_normal);
-    EXPECT_EQ(w.L_stkno.caption(), "501");
+    EXPECT_EQ(w.title.L_stkno.caption(), "501");
     EXPECT_EQ(w.L_pnt.caption(), "-") << "kind 5 follows no spot index";
     ASSERT_EQ(w.view.prc_qty.size(), 2u) << "nothing of 201 left";
     EXPECT_DOUBLE_EQ(w.view.prc_qty[1].buy, 4);
@@ -196,7 +196,7 @@ TEST_F(FexDetailTest, OtherContractsDaysAndFailures) {
     EXPECT_EQ(ui::test::messages().back().text, "301無資料!!");
     EXPECT_EQ(ui::test::messages().back().title, "錯誤訊息");
     EXPECT_TRUE(w.C_start.enabled());
-    EXPECT_EQ(w.L_stkno.caption(), "501") << "the shown day stays";
+    EXPECT_EQ(w.title.L_stkno.caption(), "501") << "the shown day stays";
 
     // A cancelled picker changes nothing; a picked day is queried with its key.
     ui::test::on_modal("F_monview", [](ui::Form& f) { f.unload(); });
@@ -212,7 +212,7 @@ TEST_F(FexDetailTest, OtherContractsDaysAndFailures) {
     EXPECT_EQ(w.view.trade_date, "A31216");
     ui::test::click(w.C_start);
     EXPECT_EQ(w.MSF.rows(), 2) << "the grid rebuilt for the new day";
-    EXPECT_EQ(w.L_o.caption(), "-") << "no day row";
+    EXPECT_EQ(w.quote.L_o.caption(), "-") << "no day row";
     EXPECT_EQ(w.view.limit_up, 0) << "nothing of the day before kept";
     EXPECT_EQ(w.view.price_top, 0);
     EXPECT_EQ(w.view.ref_price, 0);

@@ -9,6 +9,7 @@
 #include "strategy/editor/palette/token_builders.h"
 #include "strategy/program/render.h"
 #include "strategy/program/token.h"
+#include "script/code_writer.h"
 
 namespace strategy {
 
@@ -106,7 +107,7 @@ BuilderResult build_array_token(int code, const BuildContext& cx) {
     if (!dialog) return {{}, {}, -1};
     if (const char* title = statistic_title(code)) dv().dlg_title = title;
     if (!answered(dialog)) return {{}, {}, -1};
-    std::string token = code_text(code) + fields_of(code, dv());
+    std::string token = script::write_token(code, {{script::field::params, fields_of(code, dv())}});
     std::string shown = token;
     std::string display = render_token(shown, cx.names);
     return {std::move(token), std::move(display), 0};

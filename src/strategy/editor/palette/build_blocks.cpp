@@ -19,6 +19,7 @@
 #include "strategy/program/token.h"
 #include "strategy/program/variables.h"
 #include "ui/dialogs.h"
+#include "script/code_writer.h"
 
 namespace strategy {
 
@@ -50,7 +51,7 @@ BuilderResult build_typed(const TypedText& t) {
     const std::string text = ui::input_box(t.prompt);
     if (text.empty()) return cancelled();
     if (const auto m = check_entry_text(text, EntryKind::text)) return refused(*m);
-    return made(code_text(t.code) + text, t.head + text + t.tail);
+    return made(script::write_token(t.code, {{script::field::params, text}}), t.head + text + t.tail);
 }
 
 constexpr std::array<const char*, 8> kMathHeads{"Sqr( ", "Sgn( ", "Exp( ", "Log( ", "Sin( ", "Cos( ", "Tan( ", "Atn( "};
@@ -70,7 +71,8 @@ BuilderResult build_for(const BuildContext& cx) {
     const std::string step = d.dlg_extra[1];
     if (start.empty() || end.empty() || step.empty()) return cancelled();
     if (const auto m = check_texts({start, end, step}, EntryKind::field)) return refused(*m);
-    return made("118" + var + start + "/" + end + "/" + step,
+    return made(script::write_token(118, {{script::field::variable, var},
+                                          {script::field::slash_params, start + "/" + end + "/" + step}}),
                 "For  " + var_code_caption(cx.names, var) + "  =  " + start + "  To  " + end + "  Step  " + step);
 }
 
@@ -81,7 +83,8 @@ BuilderResult build_sound() {
     const std::string file = d.dlg_result;
     if (const auto m = check_entry_text(file, EntryKind::text)) return refused(*m);
     const bool once = d.dlg_result2 == "單次";
-    return made("125" + file + (once ? "單" : ""), "播放聲音( " + file + (once ? " , 單次 )" : " , 不限 )"));
+    return made(script::write_token(125, {{script::field::params, file + (once ? "單" : "")}}),
+                "播放聲音( " + file + (once ? " , 單次 )" : " , 不限 )"));
 }
 
 BuilderResult build_write_file(const BuildContext& cx) {
@@ -93,7 +96,8 @@ BuilderResult build_write_file(const BuildContext& cx) {
     const std::string data = d.dlg_result;
     const std::string path = d.dlg_result2;
     if (const auto m = check_texts({data, path}, EntryKind::field)) return refused(*m);
-    return made("127" + data + "/" + path, "寫入檔案( " + path + " , " + amp_part_text(data) + " )");
+    return made(script::write_token(127, {{script::field::params, data + "/" + path}}),
+                "寫入檔案( " + path + " , " + amp_part_text(data) + " )");
 }
 
 BuilderResult build_read_file(const BuildContext& cx) {
@@ -104,14 +108,15 @@ BuilderResult build_read_file(const BuildContext& cx) {
     const std::string record = d.dlg_result;
     const std::string path = d.dlg_result2;
     if (const auto m = check_texts({record, path}, EntryKind::field)) return refused(*m);
-    return made("128" + record + "/" + path, "檔案讀出( " + path + " , " + record + " )");
+    return made(script::write_token(128, {{script::field::params, record + "/" + path}}),
+                "檔案讀出( " + path + " , " + record + " )");
 }
 
 BuilderResult build_clock() {
     auto& d = dv();
     d.dlg_result.clear();
     if (!answered(kTimeDialog)) return cancelled();
-    const std::string token = "138" + d.dlg_result;
+    const std::string token = script::write_token(138, {{script::field::params, d.dlg_result}});
     return made(token, "目前時間( " + script::read_field(token, script::field::clock_caption) + " )");
 }
 
@@ -125,7 +130,7 @@ BuilderResult build_find_data(const BuildContext& cx) {
     const std::string path = d.dlg_result2;
     const std::string data = d.dlg_extra[0];
     if (const auto m = check_texts({nth, data, path}, EntryKind::field)) return refused(*m);
-    return made("139" + nth + "/" + data + "/" + path,
+    return made(script::write_token(139, {{script::field::params, nth + "/" + data + "/" + path}}),
                 "尋找資料( " + path + " , 第" + nth + "筆 , " + amp_part_text(data) + " )");
 }
 

@@ -44,7 +44,7 @@ BuilderResult build_goto() {
     const auto line = common::to_int32(common::val(answer));
     if (!line) return refused(kWholeRangeMessage);
     if (*line % 10 != 0) return refused("行號必須是10的倍數!!");
-    return made("022" + answer, "Goto( " + answer + " )");
+    return made(script::write_token(22, {{script::field::goto_target, answer}}), "Goto( " + answer + " )");
 }
 
 BuilderResult build_show() {
@@ -55,7 +55,9 @@ BuilderResult build_show() {
     if (side != "U" && side != "D") return cancelled();
     const std::string marker = d.dlg_extra[0].empty() ? "◎" : d.dlg_extra[0];
     if (const auto m = check_entry_text(marker + d.dlg_result2, EntryKind::text)) return refused(*m);
-    return made("024" + side + marker + d.dlg_result2,
+    return made(script::write_token(24, {{script::field::show_side, side},
+                                         {script::field::show_marker, marker},
+                                         {script::field::show_colour, d.dlg_result2}}),
                 std::string("Show [ 股票代號 名稱 ]") + (side == "U" ? "K線上方" : "K線下方") + " , " + marker);
 }
 
@@ -67,7 +69,7 @@ BuilderResult build_number() {
     const std::string answer = d.dlg_result;
     if (answer.empty()) return cancelled();
     if (!common::is_numeric(answer)) return refused(answer + kNotNumberSuffix);
-    return made("025" + answer, answer);
+    return made(script::write_token(25, {{script::field::number, answer}}), answer);
 }
 
 // A variable answer of the Int and Round dialogs: a numeric variable's token
@@ -90,9 +92,15 @@ BuilderResult build_round(const BuildContext& cx) {
     switch (var_answer_kind(answer)) {
     case VarAnswer::custom:
         if (const auto m = check_custom_answer(answer)) return refused(*m);
-        return made("029###" + decimals + "[" + answer, "Round( " + answer + " , " + decimals + " )");
+        return made(script::TokenWriter(29)
+                        .put(script::field::variable, "###")
+                        .put(script::field::decimals, decimals)
+                        .append("[")
+                        .put(script::field::round_name, answer)
+                        .take(),
+                    "Round( " + answer + " , " + decimals + " )");
     case VarAnswer::code:
-        return made("029" + answer + decimals,
+        return made(script::write_token(29, {{script::field::variable, answer}, {script::field::decimals, decimals}}),
                     "Round( " + var_code_caption(cx.names, answer) + " , " + decimals + " )");
     case VarAnswer::none: return cancelled();
     }
@@ -108,7 +116,8 @@ BuilderResult build_print(const BuildContext& cx) {
     const std::string text = d.dlg_result2;
     if (const auto m = check_entry_text(text, EntryKind::text)) return refused(*m);
     const std::string value_code = common::format_number(*value, "000");
-    return made("030" + value_code + text, "Print( " + text + " , " + button_caption(cx.names, value_code) + " )");
+    return made(script::write_token(30, {{script::field::variable, value_code}, {script::field::slash_params, text}}),
+                "Print( " + text + " , " + button_caption(cx.names, value_code) + " )");
 }
 
 // ---- bar offset and period ------------------------------------------------
@@ -125,8 +134,10 @@ BuilderResult palette::build_var_function(int code, const char* head, const Buil
     switch (var_answer_kind(answer)) {
     case VarAnswer::custom:
         if (const auto m = check_custom_answer(answer)) return refused(*m);
-        return made(code_text(code) + answer, head + answer + " )");
-    case VarAnswer::code: return made(code_text(code) + answer, head + var_code_caption(cx.names, answer) + " )");
+        return made(script::write_token(code, {{script::field::custom_name, answer}}), head + answer + " )");
+    case VarAnswer::code:
+        return made(script::write_token(code, {{script::field::variable, answer}}),
+                    head + var_code_caption(cx.names, answer) + " )");
     case VarAnswer::none: return cancelled();
     }
     return cancelled();
@@ -242,7 +253,8 @@ BuilderResult build_institution_range() {
     case ParamAnswer::empty: return cancelled();
     default: return refused(days.text + kNotNumberSuffix);
     }
-    return made("054" + group + days.text, "法人區間買賣( " + group + " , " + days.text + " )");
+    return made(script::write_token(54, {{script::field::investor, group}, {script::field::investor_days, days.text}}),
+                "法人區間買賣( " + group + " , " + days.text + " )");
 }
 
 // ---- indicator values -----------------------------------------------------

@@ -69,7 +69,9 @@ BuilderResult build_command_file(const BuildContext& cx) {
     if (with_code == "1" && path.find('.') == std::string::npos)
         return refused("檔案後加上股票代號時，命令檔路徑必須有副檔名!!");
     const bool once = d.dlg_extra[0] == "單次";
-    return rendered("259" + format + "z" + path + (once ? "單z" : "z") + with_code, cx);
+    return rendered(
+        script::write_token(259, {{script::field::params, format + "z" + path + (once ? "單z" : "z") + with_code}}),
+        cx);
 }
 
 BuilderResult build_history_variable(const BuildContext& cx) {
@@ -80,7 +82,7 @@ BuilderResult build_history_variable(const BuildContext& cx) {
     if (const auto m = check_entry_text(text, EntryKind::field)) return refused(*m);
     // The renderer reads 20 characters; a longer pair would lose its end.
     if (common::char_count(text) > 20) return refused("變數名稱過長!!");
-    return rendered("260" + text, cx);
+    return rendered(script::write_token(260, {{script::field::params, text}}), cx);
 }
 
 BuilderResult build_row_info(const BuildContext& cx) {
@@ -152,7 +154,7 @@ BuilderResult build_custom_variable(const BuildContext& cx) {
     if (is_taken_name(d.dlg_result, cx.names))
         return refused("變數名稱 [" + d.dlg_result +
                        "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!");
-    return rendered("270" + d.dlg_result, cx);
+    return rendered(script::write_token(270, {{script::field::custom_name, d.dlg_result}}), cx);
 }
 
 // The bar offset (a custom name written without its "#"), then the topic,
@@ -162,10 +164,11 @@ BuilderResult build_linked_info(const BuildContext& cx) {
     d.dlg_result = list_custom_names(cx.program);
     if (!answered(kLinkedInfoDialog) || d.dlg_result2.empty()) return cancelled();
     const std::string bar = get_bar_pos_char(d.dlg_result);
-    std::string token = "272" + bar;
+    script::TokenWriter token(272);
+    token.put(script::field::params, bar);
     if (bar == "#") {
         if (const auto m = check_custom_answer(d.dlg_result)) return refused(*m);
-        token += d.dlg_result.substr(0, d.dlg_result.size() - 1);
+        token.append(d.dlg_result.substr(0, d.dlg_result.size() - 1));
     }
     std::string topic = d.dlg_result2;
     if (topic.find('=') != std::string::npos) return refused("LinkTopic請勿使用 [=] 字元");
@@ -173,9 +176,9 @@ BuilderResult build_linked_info(const BuildContext& cx) {
         if (c == '|') c = '=';
     for (const std::string* f : {&topic, &d.dlg_extra[0], &d.dlg_extra[1]}) {
         if (const auto m = check_entry_text(*f, EntryKind::field)) return refused(*m);
-        token += "/" + *f;
+        token.append("/" + *f);
     }
-    return rendered(std::move(token), cx);
+    return rendered(token.take(), cx);
 }
 
 // The bar offset and the technical line's number (the last character of
@@ -185,12 +188,13 @@ BuilderResult build_indicator_line(const BuildContext& cx) {
     d.dlg_result = list_custom_names(cx.program);
     if (!answered(kIndicatorLineDialog) || d.dlg_result2.empty()) return cancelled();
     const std::string bar = get_bar_pos_char(d.dlg_result);
-    std::string token = "273" + bar + common::right_chars(d.dlg_result2, 1);
+    script::TokenWriter token(273);
+    token.put(script::field::bars_ago, bar).put(script::field::indicator_line, common::right_chars(d.dlg_result2, 1));
     if (bar == "#") {
         if (const auto m = check_custom_answer(d.dlg_result)) return refused(*m);
-        token += d.dlg_result.substr(0, d.dlg_result.size() - 1);
+        token.put(script::field::bars_ago_name, d.dlg_result.substr(0, d.dlg_result.size() - 1));
     }
-    return rendered(std::move(token), cx);
+    return rendered(token.take(), cx);
 }
 
 BuilderResult build_message(const BuildContext& cx) {

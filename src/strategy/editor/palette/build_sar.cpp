@@ -133,7 +133,11 @@ BuilderResult build_max_min(int code, const BuildContext& cx) {
         if (const auto m = check_custom_answer(n)) return refused(*m);
     if (common::char_count(customs) > static_cast<std::size_t>(kNameListChars)) return refused(kNamesTooLongMessage);
 
-    return rendered(code_text(code) + items + (customs.empty() ? "" : "[" + customs), cx);
+    return rendered(script::TokenWriter(code)
+                        .put(script::field::variable_list, items)
+                        .append(customs.empty() ? "" : "[" + customs)
+                        .take(),
+                    cx);
 }
 
 }  // namespace strategy::palette

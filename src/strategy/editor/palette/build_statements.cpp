@@ -82,7 +82,10 @@ BuilderResult build_revenue(const BuildContext& cx) {
     d.dlg_result.clear();
     if (!answered(kRevenueDialog) || d.dlg_result2.empty()) return cancelled();
     if (const auto m = check_entry_text(d.dlg_result2, EntryKind::text)) return refused(*m);
-    return rendered("204" + get_bar_pos_char(d.dlg_result) + "N" + d.dlg_result2, cx);
+    return rendered(script::write_token(204, {{script::field::bars_ago, get_bar_pos_char(d.dlg_result)},
+                                              {script::field::period, "N"},
+                                              {script::field::fundamental_name, d.dlg_result2}}),
+                    cx);
 }
 
 // The two data items of this range name no custom bar offset (their token
@@ -193,7 +196,7 @@ BuilderResult build_data_count(const BuildContext& cx) {
     if (path.empty()) return cancelled();
     if (const auto m = check_entry_text(path, EntryKind::text)) return refused(*m);
     dv().dlg_title = path;
-    return rendered("216" + path, cx);
+    return rendered(script::write_token(216, {{script::field::params, path}}), cx);
 }
 
 BuilderResult build_custom_indicator(const BuildContext& cx) {
@@ -201,7 +204,7 @@ BuilderResult build_custom_indicator(const BuildContext& cx) {
     d.dlg_result.clear();
     if (!answered(kCustomIndicatorDialog)) return cancelled();
     if (const auto m = check_entry_text(d.dlg_params[2], EntryKind::text)) return refused(*m);
-    return rendered("221" + d.dlg_params[1] + d.dlg_params[2], cx);
+    return rendered(script::write_token(221, {{script::field::params, d.dlg_params[1] + d.dlg_params[2]}}), cx);
 }
 
 BuilderResult build_system_indicator(const BuildContext& cx) {
@@ -210,7 +213,9 @@ BuilderResult build_system_indicator(const BuildContext& cx) {
     if (!answered(kSystemIndicatorDialog)) return cancelled();
     const auto& p = d.dlg_params;
     if (const auto m = check_texts({p[1], p[2], p[3], p[4], p[5]}, EntryKind::field)) return refused(*m);
-    return rendered("222" + p[1] + "/" + p[2] + "/" + p[3] + "/" + p[4] + "/" + p[5], cx);
+    return rendered(
+        script::write_token(222, {{script::field::params, p[1] + "/" + p[2] + "/" + p[3] + "/" + p[4] + "/" + p[5]}}),
+        cx);
 }
 
 // ---- 223..234 ---------------------------------------------------------------
@@ -235,7 +240,7 @@ BuilderResult build_one_string(int code, const char* title, const BuildContext& 
     if (!answered(kVarDialog)) return cancelled();
     const auto n = field_whole_number(d.dlg_result);
     if (!n || *n < 100 || *n > 109) return cancelled();
-    return rendered(code_text(code) + d.dlg_result, cx);
+    return rendered(script::write_token(code, {{script::field::variable, d.dlg_result}}), cx);
 }
 
 // Left, Right, Mid and Instr: the string variable's code 300..309, then its
@@ -249,14 +254,15 @@ BuilderResult build_string_function(int code, const char* dialog, const char* ti
     if (!answered(dialog)) return cancelled();
     const auto n = field_whole_number(d.dlg_result);
     if (!n || *n < 300 || *n > 309) return cancelled();
-    std::string token = code_text(code) + d.dlg_result;
+    script::TokenWriter token(code);
+    token.put(script::field::long_params, d.dlg_result);
     for (int i = 1; i <= extra; ++i) {
         const std::string& field = d.dlg_params[static_cast<std::size_t>(i)];
         if (field.empty()) return cancelled();
         if (const auto m = check_entry_text(field, EntryKind::field)) return refused(*m);
-        token += "/" + field;
+        token.append("/" + field);
     }
-    return rendered(std::move(token), cx);
+    return rendered(token.take(), cx);
 }
 
 BuilderResult build_one_value(int code, const char* title, bool strings, const BuildContext& cx) {
@@ -266,7 +272,7 @@ BuilderResult build_one_value(int code, const char* title, bool strings, const B
     d.dlg_result = list_custom_names(cx.program);
     if (!answered(kOneValueDialog)) return cancelled();
     if (const auto m = check_entry_text(d.dlg_result, EntryKind::text)) return refused(*m);
-    return rendered(code_text(code) + d.dlg_result, cx);
+    return rendered(script::write_token(code, {{script::field::argument, d.dlg_result}}), cx);
 }
 
 BuilderResult build_hot_key(const BuildContext& cx) {
@@ -276,7 +282,9 @@ BuilderResult build_hot_key(const BuildContext& cx) {
     if (const auto m = check_texts({d.dlg_result, d.dlg_params[1], d.dlg_params[2]}, EntryKind::field))
         return refused(*m);
     if (d.dlg_params[1].empty()) return cancelled();
-    return rendered("233" + d.dlg_result + "/" + d.dlg_params[1] + "/" + d.dlg_params[2], cx);
+    return rendered(script::write_token(
+                        233, {{script::field::params, d.dlg_result + "/" + d.dlg_params[1] + "/" + d.dlg_params[2]}}),
+                    cx);
 }
 
 }  // namespace
