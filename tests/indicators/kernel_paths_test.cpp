@@ -25,25 +25,9 @@ namespace {
 
 using ind::Lanes;
 using ind::single;
-
-// Every path up to the widest this processor has.
-std::vector<Lanes> paths() {
-    std::vector<Lanes> out;
-    for (const Lanes l : {Lanes::plain, Lanes::avx2, Lanes::avx512}) {
-        if (l <= ind::widest_lanes()) out.push_back(l);
-    }
-    return out;
-}
-
-const char* path_name(Lanes l) { return l == Lanes::plain ? "plain" : l == Lanes::avx2 ? "avx2" : "avx512"; }
-
-// The kernels take `lanes` while this lives.
-struct ForcedLanes {
-    explicit ForcedLanes(Lanes lanes) { ind::force_lanes(lanes); }
-    ~ForcedLanes() { ind::unforce_lanes(); }
-    ForcedLanes(const ForcedLanes&) = delete;
-    ForcedLanes& operator=(const ForcedLanes&) = delete;
-};
+using kernel_tests::ForcedLanes;
+using kernel_tests::lane_paths;
+using kernel_tests::path_name;
 
 struct Bars {
     std::vector<float> open, high, low, close, change, volume;
@@ -177,7 +161,7 @@ std::string trace(Lanes path, const Case& c, Kind kind) {
 }
 
 TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {
@@ -199,7 +183,7 @@ TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
 }
 
 TEST(KernelPaths, MoneyFlowIndexOnEveryPathMatchesTheWindowWalk) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {
@@ -216,7 +200,7 @@ TEST(KernelPaths, MoneyFlowIndexOnEveryPathMatchesTheWindowWalk) {
 }
 
 TEST(KernelPaths, ObvOnEveryPathMatchesTheRoundedRunningTotal) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {

@@ -331,24 +331,28 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
     }
 }
 
-TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
-    for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        SCOPED_TRACE(c.seed);
-        for (const int lowest : {0, 1, 7}) {
-            for (const int zero_through : {-1, c.n, c.first + 3}) {
-                const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
-                for (const auto& v : {b.close, b.volume, wild})
-                    expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
+TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
+    for (const ind::Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        SCOPED_TRACE(path_name(path));
+        for (const Case& c : kCases) {
+            const RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            SCOPED_TRACE(c.seed);
+            for (const int lowest : {0, 1, 7}) {
+                for (const int zero_through : {-1, c.n, c.first + 3}) {
+                    const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
+                    for (const auto& v : {b.close, b.volume, wild})
+                        expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
+                }
             }
+            expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias,
+                               plain_bias(b.cols(), c.first, c.last, c.n));
+            RandomBars w = b;
+            w.close = wild;
+            expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
+                               plain_bias(w.cols(), c.first, c.last, c.n));
         }
-        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias,
-                           plain_bias(b.cols(), c.first, c.last, c.n));
-        RandomBars w = b;
-        w.close = wild;
-        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
-                           plain_bias(w.cols(), c.first, c.last, c.n));
     }
 }
 
