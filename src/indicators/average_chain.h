@@ -26,10 +26,20 @@ namespace ind {
 
 class AverageChain {
 public:
-    explicit AverageChain(int n)
-        : keep_(n - 1), n_(n), inv_(1.0 / n), scale_(double(n - 1) / n), exact_ties_(n < (1 << 28)) {}
+    explicit AverageChain(int n) : AverageChain(n - 1, 1, n) {}
 
-    // x / n, the part of the guess off the chain.
+    // The weighted step a' = single((keep a + weight x) / divisor) (the
+    // exponential average of period p: keep p - 1, weight 2, divisor p + 1),
+    // with the same checks and rule.
+    AverageChain(int keep, int weight, int divisor)
+        : keep_(keep),
+          weight_(weight),
+          n_(divisor),
+          inv_(double(weight) / divisor),
+          scale_(double(keep) / divisor),
+          exact_ties_(divisor < (1 << 28)) {}
+
+    // weight x / n, the part of the guess off the chain.
     double part(float x) const { return double(x) * inv_; }
 
     // The guess, a (n - 1) / n + x / n (fused: one rounding), checked on the
@@ -62,7 +72,7 @@ public:
         const auto exponent = static_cast<std::uint32_t>(bits >> 52) & 0x7ffu;
         if (signs == 0 && exponent - 897u < 254u && exact_ties_) {
             const double tie = std::bit_cast<double>((bits & ~std::uint64_t{0x1fffffff}) | (1u << 28));
-            if (keep_ * double(a) + x == tie * n_) return single_lanes(tie);
+            if (keep_ * double(a) + weight_ * double(x) == tie * n_) return single_lanes(tie);
         }
         return rule(a, x);
     }
@@ -97,10 +107,10 @@ public:
     }
 
     // The rule's step, one division.
-    float rule(float a, float x) const { return single((keep_ * double(a) + x) / n_); }
+    float rule(float a, float x) const { return single((keep_ * double(a) + weight_ * double(x)) / n_); }
 
 private:
-    double keep_, n_, inv_, scale_;
+    double keep_, weight_, n_, inv_, scale_;
     bool exact_ties_;  // a tie (25 bits) times n is a double
 };
 
