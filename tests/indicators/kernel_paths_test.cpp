@@ -40,9 +40,11 @@ struct Bars {
 // prices that repeat; huge and fractional volumes (totals past 2^50, sums
 // that round); prices of every size (ranges past the largest float, ranges
 // below the least normal float, zeros of both signs); a NaN volume and an
-// infinite high in the walk.
-enum class Kind { walk, halves, volumes, sizes, broken };
-constexpr Kind kKinds[] = {Kind::walk, Kind::halves, Kind::volumes, Kind::sizes, Kind::broken};
+// infinite high in the walk; whole volumes of every size up to 2^30 beside
+// prices of a few units (money flows on both sides of the size up to which
+// every sum of a window's flows is exact).
+enum class Kind { walk, halves, volumes, sizes, broken, lots };
+constexpr Kind kKinds[] = {Kind::walk, Kind::halves, Kind::volumes, Kind::sizes, Kind::broken, Kind::lots};
 
 Bars make_bars(unsigned seed, int count, Kind kind) {
     std::mt19937 rng(seed);
@@ -74,6 +76,10 @@ Bars make_bars(unsigned seed, int count, Kind kind) {
             if (i % 19 == 0) h = 1e-40f, l = -1e-40f;
             if (i % 23 == 0) c = -0.0f, h = 0.0f, l = -0.0f;
             v = static_cast<float>(std::ldexp(u(rng), static_cast<int>(u(rng) * 60)));
+        }
+        if (kind == Kind::lots) {
+            c = cent(c / 100), h = cent(h / 100), l = std::min(cent(l / 100), c);
+            v = std::floor(std::ldexp(1.0f, static_cast<int>(u(rng) * 30)) * static_cast<float>(u(rng)));
         }
         if (kind == Kind::broken && i == count / 2) v = NAN;
         if (kind == Kind::broken && i == count / 3) h = INFINITY;
