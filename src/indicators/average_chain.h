@@ -106,6 +106,10 @@ public:
         return single_lanes(std::bit_cast<double>(bits));
     }
 
+    // The rule's step without single()'s test, for loops the compiler runs
+    // several steps at a time through (the same float).
+    float rule_lanes(float a, float x) const { return single_lanes((keep_ * double(a) + weight_ * double(x)) / n_); }
+
     // The rule's step, one division.
     float rule(float a, float x) const { return single((keep_ * double(a) + weight_ * double(x)) / n_); }
 

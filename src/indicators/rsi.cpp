@@ -1,15 +1,146 @@
 #include "indicators/rsi.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
-#include "indicators/average_step.h"
+#include "indicators/average_chain.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 
 namespace ind {
 
 namespace {
 
+// Bars of one block: their changes and parts are taken side by side before
+// the chain, their values side by side after it.
+constexpr int kBlock = 256;
+
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// A guess snapped to the nearest double whose last five bits are 0 and
+// rounded to a float's precision (halves to even), kept as a double: within
+// the normal floats, the float single_lanes() gives of the snapped guess. A
+// guess next to a tie between two floats lands on the tie, which the rule's
+// quotient often is exactly (the averages of prices). On x86 the rounding
+// stays in the vector registers, off the slower conversions.
+[[gnu::always_inline]] inline double snapped(double guess) {
+#if defined(__SSE2__)
+    const __m128i g = _mm_castpd_si128(_mm_set_sd(guess));
+    // Up where the last 29 bits reach 2^28 + 16, or 2^28 - 16 below an odd
+    // last place.
+    const __m128i odd = _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32));
+    const __m128i up = _mm_add_epi64(_mm_add_epi64(g, odd), _mm_set1_epi64x((1 << 28) - 16));
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
+#else
+    const auto g = std::bit_cast<std::uint64_t>(guess);
+    return std::bit_cast<double>((g + ((g >> 24) & 32) + ((1 << 28) - 16)) & ~std::uint64_t{0x1fffffff});
+#endif
+}
+
+struct Changes {
+    const float* close;
+    const float* change;
+    bool by_change;
+    int n;
+};
+
+// Wilder's averages of bars from..last after u and dn (the bar before's),
+// and the index of each into o[0 ..] (r the bar before's). The averages
+// run in a chain of guesses with no division (AverageChain's guess,
+// snapped()), kept as doubles; every step is then checked against the
+// rule's, many bars side by side, and a block with a step that differs is
+// taken step by step by the rule.
+template <bool kFused>
+[[gnu::always_inline]] inline void smooth(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    const int n = ch.n;
+    const AverageChain avg(n);
+    // us[k + 1] and ds[k + 1] the averages of bar k of a block, us[0] and
+    // ds[0] those before it.
+    float d[kBlock], up[kBlock], down[kBlock], us[kBlock + 1], ds[kBlock + 1], value[kBlock];
+    double up_part[kBlock], down_part[kBlock];
+    double ud = u, dd = dn;
+    for (int b0 = from; b0 <= last; b0 += kBlock, o += kBlock) {
+        const int m = std::min(kBlock, last - b0 + 1);
+        const float* cl = ch.close + b0;
+        if (ch.by_change) std::copy_n(ch.change + b0, m, d);
+        else {
+            for (int k = 0; k < m; ++k) d[k] = single_lanes(double(cl[k]) - cl[k - 1]);
+        }
+        // A rise adds to U, a fall to D; the other adds 0, as the rule
+        // leaves it (neither average is ever -0). The choice as a mask of
+        // bits, so that the bars go side by side.
+        for (int k = 0; k < m; ++k) {
+            const std::uint32_t rise = d[k] >= 0 ? ~0u : 0u;
+            up[k] = std::bit_cast<float>(bits(d[k]) & rise);
+            down[k] = std::bit_cast<float>(bits(-d[k]) & ~rise);
+            up_part[k] = avg.part(up[k]);
+            down_part[k] = avg.part(down[k]);
+        }
+        us[0] = u;
+        ds[0] = dn;
+        for (int k = 0; k < m; ++k) {
+            ud = snapped(avg.guess<kFused>(ud, up_part[k]));
+            dd = snapped(avg.guess<kFused>(dd, down_part[k]));
+            us[k + 1] = single_lanes(ud);
+            ds[k + 1] = single_lanes(dd);
+        }
+        // Every step checked off the chain against the rule's step (the same
+        // float bit for bit), the divisions of many bars side by side; a
+        // block with a step that differs, or a NaN (whose bits depend on the
+        // order of the adds), goes step by step by the rule.
+        std::uint32_t off = 0;
+        for (int k = 0; k < m; ++k) {
+            off |= bits(avg.rule_lanes(us[k], up[k])) ^ bits(us[k + 1]);
+            off |= bits(avg.rule_lanes(ds[k], down[k])) ^ bits(ds[k + 1]);
+            off |=
+                static_cast<std::uint32_t>(us[k + 1] != us[k + 1]) | static_cast<std::uint32_t>(ds[k + 1] != ds[k + 1]);
+        }
+        if (off != 0) [[unlikely]] {
+            for (int k = 0; k < m; ++k) {
+                const float a = us[k], b = ds[k];
+                if (d[k] >= 0) {
+                    us[k + 1] = single(((n - 1) * double(a) + d[k]) / n);
+                    ds[k + 1] = single((n - 1) * double(b) / n);
+                } else {
+                    us[k + 1] = single((n - 1) * double(a) / n);
+                    ds[k + 1] = single((-double(d[k]) + (n - 1) * double(b)) / n);
+                }
+            }
+            ud = us[m];
+            dd = ds[m];
+        }
+        u = us[m];
+        dn = ds[m];
+        // A bar with U + D of 0 keeps the value before it.
+        std::uint32_t flat = 0;
+        for (int k = 0; k < m; ++k) {
+            const double sum = double(us[k + 1]) + ds[k + 1];
+            value[k] = single_lanes(double(us[k + 1]) / sum * 100.0);
+            flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
+        }
+        if (flat == 0) {
+            std::copy_n(value, m, o);
+            r = value[m - 1];
+        } else {
+            for (int k = 0; k < m; ++k) {
+                const double sum = double(us[k + 1]) + ds[k + 1];
+                o[k] = r = single_lanes(sum) == 0 ? r : value[k];
+            }
+        }
+    }
+}
+
+void smooth_plain(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    smooth<false>(ch, from, last, u, dn, r, o);
+}
+
+IND_TARGET_FUSED void smooth_fused(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    smooth<true>(ch, from, last, u, dn, r, o);
+}
 
 }  // namespace
 
@@ -34,39 +165,13 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     dn = single(double(dn) / n);
 
     out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
-    // The averages run in a short chain of guesses, each checked off the
-    // chain; where a guess is not sure the step is taken by the rule.
-    const AverageStep step(n);
-    const float* cl = bars.close.data();
-    const float* ch = bars.change.data();
     float* o = out.rsi.data();
     // A bar with U + D of 0 keeps the value before it.
-    const auto put = [&](int b, float before) {
-        const double sum = double(u) + dn;
-        const float value = single_lanes(double(u) / sum * 100.0);
-        return o[b - out.first] = single_lanes(sum) == 0 ? before : value;
-    };
-    float r = put(out.first, p.seed);
-    for (int b = out.first + 1; b <= last; ++b) {
-        // A rise adds to U, a fall to D; the other adds 0, as the rule leaves
-        // it (neither average is ever -0).
-        const float d = p.smooth_by_change ? ch[b] : single_lanes(double(cl[b]) - cl[b - 1]);
-        const float up = d >= 0 ? d : 0.0f, down = d >= 0 ? 0.0f : -d;
-        const float gu = step.guess(u, up), gd = step.guess(dn, down);
-        if ((step.off(u, up, gu) | step.off(dn, down, gd)) != 0) [[unlikely]] {
-            if (d >= 0) {
-                u = single(((n - 1) * double(u) + d) / n);
-                dn = single((n - 1) * double(dn) / n);
-            } else {
-                u = single((n - 1) * double(u) / n);
-                dn = single((-double(d) + (n - 1) * double(dn)) / n);
-            }
-        } else {
-            u = gu;
-            dn = gd;
-        }
-        r = put(b, r);
-    }
+    const double sum = double(u) + dn;
+    const float r = o[0] = single_lanes(sum) == 0 ? p.seed : single_lanes(double(u) / sum * 100.0);
+    const Changes ch{bars.close.data(), bars.change.data(), p.smooth_by_change, n};
+    if (fused_path()) smooth_fused(ch, out.first + 1, last, u, dn, r, o + 1);
+    else smooth_plain(ch, out.first + 1, last, u, dn, r, o + 1);
     return out;
 }
 

@@ -356,30 +356,34 @@ TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
     }
 }
 
-TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        // The bars as they come (their change column of every size, zeros
-        // and -0 among them); then closes of a few whole numbers, whose
-        // averages often fall on a tie between two floats; then closes of
-        // every size, a flat stretch (U + D of 0) and a NaN among the changes.
-        for (const int variant : {0, 1, 2}) {
-            for (std::size_t i = 0; i < b.close.size(); ++i) {
-                b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
-                if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
-                if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
-            }
-            if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
-            SCOPED_TRACE(variant);
-            SCOPED_TRACE(c.seed);
-            for (const int n : {1, 2, 6, c.n}) {
-                for (const bool by_change : {false, true}) {
-                    ind::RsiParams p;
-                    p.n = n;
-                    p.smooth_by_change = by_change;
-                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
-                                       plain_rsi(b.cols(), c.first, c.last, p));
+TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
+    for (const ind::Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        SCOPED_TRACE(path_name(path));
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            // The bars as they come (their change column of every size, zeros
+            // and -0 among them); then closes of a few whole numbers, whose
+            // averages often fall on a tie between two floats; then closes of
+            // every size, a flat stretch (U + D of 0) and a NaN among the changes.
+            for (const int variant : {0, 1, 2}) {
+                for (std::size_t i = 0; i < b.close.size(); ++i) {
+                    b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
+                    if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
+                    if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
+                }
+                if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int n : {1, 2, 6, c.n}) {
+                    for (const bool by_change : {false, true}) {
+                        ind::RsiParams p;
+                        p.n = n;
+                        p.smooth_by_change = by_change;
+                        expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
+                                           plain_rsi(b.cols(), c.first, c.last, p));
+                    }
                 }
             }
         }
