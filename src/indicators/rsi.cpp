@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -39,6 +40,51 @@ inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
     const auto g = std::bit_cast<std::uint64_t>(guess);
     return std::bit_cast<double>((g + ((g >> 24) & 32) + ((1 << 28) - 16)) & ~std::uint64_t{0x1fffffff});
 #endif
+}
+
+// Bars of a chunk of a block: the chain of one chunk's averages runs while
+// the checks and the values of the chunk before it run beside it.
+constexpr int kChunk = 8;
+
+// A chunk of floats, doubles and bits, in as many registers as the path's
+// width takes (passed by reference only: their width differs from path to
+// path).
+using Floats = float __attribute__((vector_size(kChunk * 4)));
+using Doubles = double __attribute__((vector_size(kChunk * 8)));
+using Bits = std::uint32_t __attribute__((vector_size(kChunk * 4)));
+using Mask = std::int32_t __attribute__((vector_size(kChunk * 4)));
+
+[[gnu::always_inline]] inline void load(Floats& v, const float* p) { std::memcpy(&v, p, sizeof v); }
+
+[[gnu::always_inline]] inline void widen(Doubles& d, const float* p) {
+    Floats v;
+    load(v, p);
+    d = __builtin_convertvector(v, Doubles);
+}
+
+// Adds to `off` the bits in which the averages a[1 .. kChunk] differ from
+// the rule's steps from a[0 ..] by x[0 ..], and any NaN among them.
+[[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, double keep, double n) {
+    Doubles before, part;
+    widen(before, a);
+    widen(part, x);
+    const Floats rule = __builtin_convertvector((keep * before + part) / n, Floats);
+    Floats after;
+    load(after, a + 1);
+    off |= (Bits)rule ^ (Bits)after;
+    off |= (Bits)(after != after);
+}
+
+// The index of the averages u[1 ..] and d[1 ..] into value[0 ..]; adds to
+// `flat` where U + D is 0.
+[[gnu::always_inline]] inline void index_chunk(Bits& flat, const float* u, const float* d, float* value) {
+    Doubles up, down;
+    widen(up, u + 1);
+    widen(down, d + 1);
+    const Doubles sum = up + down;
+    const Floats v = __builtin_convertvector(up / sum * 100.0, Floats);
+    std::memcpy(value, &v, sizeof v);
+    flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
 }
 
 struct Changes {
@@ -82,53 +128,73 @@ template <bool kFused>
         }
         us[0] = u;
         ds[0] = dn;
-        for (int k = 0; k < m; ++k) {
+        const auto chain = [&](int k) __attribute__((always_inline)) {
             ud = snapped(avg.guess<kFused>(ud, up_part[k]));
             dd = snapped(avg.guess<kFused>(dd, down_part[k]));
             us[k + 1] = single_lanes(ud);
             ds[k + 1] = single_lanes(dd);
-        }
+        };
         // Every step checked off the chain against the rule's step (the same
-        // float bit for bit), the divisions of many bars side by side; a
-        // block with a step that differs, or a NaN (whose bits depend on the
-        // order of the adds), goes step by step by the rule.
-        std::uint32_t off = 0;
-        for (int k = 0; k < m; ++k) {
-            off |= bits(avg.rule_lanes(us[k], up[k])) ^ bits(us[k + 1]);
-            off |= bits(avg.rule_lanes(ds[k], down[k])) ^ bits(ds[k + 1]);
+        // float bit for bit), a chunk behind it; a block with a step that
+        // differs, or a NaN (whose bits depend on the order of the adds),
+        // goes step by step by the rule.
+        Bits offs = {}, flats = {};
+        const auto finish = [&](int k0) __attribute__((always_inline)) {
+            check_chunk(offs, us + k0, up + k0, n - 1, n);
+            check_chunk(offs, ds + k0, down + k0, n - 1, n);
+            index_chunk(flats, us + k0, ds + k0, value + k0);
+        };
+        int k = 0;
+        for (; k + kChunk <= m; k += kChunk) {
+            for (int j = k; j < k + kChunk; ++j) chain(j);
+            if (k > 0) finish(k - kChunk);
+        }
+        if (k > 0) finish(k - kChunk);
+        for (int j = k; j < m; ++j) chain(j);
+        std::uint32_t off = 0, flat = 0;
+        for (int j = 0; j < kChunk; ++j) {
+            off |= offs[j];
+            flat |= flats[j];
+        }
+        for (int j = k; j < m; ++j) {
+            off |= bits(avg.rule_lanes(us[j], up[j])) ^ bits(us[j + 1]);
+            off |= bits(avg.rule_lanes(ds[j], down[j])) ^ bits(ds[j + 1]);
             off |=
-                static_cast<std::uint32_t>(us[k + 1] != us[k + 1]) | static_cast<std::uint32_t>(ds[k + 1] != ds[k + 1]);
+                static_cast<std::uint32_t>(us[j + 1] != us[j + 1]) | static_cast<std::uint32_t>(ds[j + 1] != ds[j + 1]);
+            const double sum = double(us[j + 1]) + ds[j + 1];
+            value[j] = single_lanes(double(us[j + 1]) / sum * 100.0);
+            flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
         }
         if (off != 0) [[unlikely]] {
-            for (int k = 0; k < m; ++k) {
-                const float a = us[k], b = ds[k];
-                if (d[k] >= 0) {
-                    us[k + 1] = single(((n - 1) * double(a) + d[k]) / n);
-                    ds[k + 1] = single((n - 1) * double(b) / n);
+            for (int j = 0; j < m; ++j) {
+                const float a = us[j], b = ds[j];
+                if (d[j] >= 0) {
+                    us[j + 1] = single(((n - 1) * double(a) + d[j]) / n);
+                    ds[j + 1] = single((n - 1) * double(b) / n);
                 } else {
-                    us[k + 1] = single((n - 1) * double(a) / n);
-                    ds[k + 1] = single((-double(d[k]) + (n - 1) * double(b)) / n);
+                    us[j + 1] = single((n - 1) * double(a) / n);
+                    ds[j + 1] = single((-double(d[j]) + (n - 1) * double(b)) / n);
                 }
             }
             ud = us[m];
             dd = ds[m];
+            flat = 0;
+            for (int j = 0; j < m; ++j) {
+                const double sum = double(us[j + 1]) + ds[j + 1];
+                value[j] = single_lanes(double(us[j + 1]) / sum * 100.0);
+                flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
+            }
         }
         u = us[m];
         dn = ds[m];
         // A bar with U + D of 0 keeps the value before it.
-        std::uint32_t flat = 0;
-        for (int k = 0; k < m; ++k) {
-            const double sum = double(us[k + 1]) + ds[k + 1];
-            value[k] = single_lanes(double(us[k + 1]) / sum * 100.0);
-            flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
-        }
         if (flat == 0) {
             std::copy_n(value, m, o);
             r = value[m - 1];
         } else {
-            for (int k = 0; k < m; ++k) {
-                const double sum = double(us[k + 1]) + ds[k + 1];
-                o[k] = r = single_lanes(sum) == 0 ? r : value[k];
+            for (int j = 0; j < m; ++j) {
+                const double sum = double(us[j + 1]) + ds[j + 1];
+                o[j] = r = single_lanes(sum) == 0 ? r : value[j];
             }
         }
     }
