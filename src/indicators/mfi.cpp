@@ -159,22 +159,37 @@ template <int W>
         if (exact_slides(tp, vo + base, terms, n)) {
             // Every sum of the block's terms is exact: each window's sum is
             // the one before it plus the term that enters less the one that
-            // leaves, the same double as its terms added from 0.
-            double a = 0, b = 0;
-            for (int i = 0; i < n; ++i) {
-                a += in[i];
-                b += gone[i];
-            }
-            sin[0] = a;
-            sout[0] = b;
+            // leaves, the same double as its terms added from 0, whatever
+            // the order. The block's two halves slide side by side, each
+            // from its first window added from 0.
+            const int h = m / 2;
+            const auto first_sums = [&](int k) {
+                double x = 0, y = 0;
+                for (int i = 0; i < n; ++i) {
+                    x += in[k + i];
+                    y += gone[k + i];
+                }
+                sin[k] = x;
+                sout[k] = y;
+            };
+            first_sums(0);
+            if (h > 0) first_sums(h);
             double din[kBlock], dout[kBlock];
             for (int k = 1; k < m; ++k) {
                 din[k] = in[k + n - 1] - in[k - 1];
                 dout[k] = gone[k + n - 1] - gone[k - 1];
             }
-            for (int k = 1; k < m; ++k) {
-                sin[k] = a += din[k];
-                sout[k] = b += dout[k];
+            double a0 = sin[0], b0 = sout[0], a1 = sin[h], b1 = sout[h];
+            for (int j = 1; j < h; ++j) {
+                sin[j] = a0 += din[j];
+                sout[j] = b0 += dout[j];
+                sin[h + j] = a1 += din[h + j];
+                sout[h + j] = b1 += dout[h + j];
+            }
+            for (int k = 2 * h; k < m; ++k) {
+                if (k == 0) continue;
+                sin[k] = sin[k - 1] + din[k];
+                sout[k] = sout[k - 1] + dout[k];
             }
             k0 = m;
         }
