@@ -22,6 +22,10 @@
 
 #include "indicators/single.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace ind {
 
 class AverageChain {
@@ -65,6 +69,26 @@ public:
         const bool abnormal =
             (bits << 1) - (std::uint64_t{897} << 53) >= (std::uint64_t{254} << 53);  // outside 2^-126 .. 2^128
         return near || abnormal || signs != 0;
+    }
+
+    // A guess snapped to the nearest double whose last five bits are 0 and
+    // rounded to a float's precision (halves to even), kept as a double: within
+    // the normal floats, the float single_lanes() gives of the snapped guess. A
+    // guess next to a tie between two floats lands on the tie, which the rule's
+    // quotient often is exactly (the averages of prices). On x86 the rounding
+    // stays in the vector registers, off the slower conversions.
+    [[gnu::always_inline]] static double snapped(double guess) {
+#if defined(__SSE2__)
+        const __m128i g = _mm_castpd_si128(_mm_set_sd(guess));
+        // Up where the last 29 bits reach 2^28 + 16, or 2^28 - 16 below an odd
+        // last place.
+        const __m128i odd = _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32));
+        const __m128i up = _mm_add_epi64(_mm_add_epi64(g, odd), _mm_set1_epi64x((1 << 28) - 16));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
+#else
+        const auto g = std::bit_cast<std::uint64_t>(guess);
+        return std::bit_cast<double>((g + ((g >> 24) & 32) + ((1 << 28) - 16)) & ~std::uint64_t{0x1fffffff});
+#endif
     }
 
     // The value of a step whose guess is not sure.

@@ -1,6 +1,7 @@
 #include "indicators/dmi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,8 @@ DirectionalMove directional_move(const BarColumns& bars, int b) {
 }
 
 namespace {
+
+inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // Bars of one block of the series.
 constexpr int kBlock = 256;
@@ -63,16 +66,20 @@ template <bool kFused>
     const AverageChain step(p.n);
     using Sign = std::uint32_t;
     double spd = sp, smd = sm, std_ = st, adxd = adx;
-    Sign sp_sign = AverageChain::sign_bit(sp), sm_sign = AverageChain::sign_bit(sm),
-         st_sign = AverageChain::sign_bit(st), adx_sign = AverageChain::sign_bit(adx);
+    Sign adx_sign = AverageChain::sign_bit(adx);
     float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
     double plus_part[kBlock], minus_part[kBlock], tr_part[kBlock], dx_part[kBlock];
     // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
     // before the block.
+    // The sums' guesses snapped (AverageChain::snapped), with no test on
+    // the chain; each block's steps are checked against the rule's after it.
     const auto sums_step = [&](int k) __attribute__((always_inline)) {
-        ps[k + 1] = step.carried_step<kFused>(spd, sp_sign, plus[k], AverageChain::sign_bit(plus[k]), plus_part[k]);
-        ms[k + 1] = step.carried_step<kFused>(smd, sm_sign, minus[k], AverageChain::sign_bit(minus[k]), minus_part[k]);
-        ts[k + 1] = step.carried_step<kFused>(std_, st_sign, tr[k], AverageChain::sign_bit(tr[k]), tr_part[k]);
+        spd = AverageChain::snapped(step.guess<kFused>(spd, plus_part[k]));
+        smd = AverageChain::snapped(step.guess<kFused>(smd, minus_part[k]));
+        std_ = AverageChain::snapped(step.guess<kFused>(std_, tr_part[k]));
+        ps[k + 1] = single_lanes(spd);
+        ms[k + 1] = single_lanes(smd);
+        ts[k + 1] = single_lanes(std_);
     };
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
@@ -100,6 +107,28 @@ template <bool kFused>
         }
         for (; k < m; ++k) sums_step(k);
         for (; behind < behind_end; ++behind) adx_step(behind);
+        // Every sum the rule's float bit for bit, many bars side by side; a
+        // block with one that differs, or a NaN (whose bits depend on the
+        // order of the adds), takes its sums by the rule.
+        std::uint32_t off = 0;
+        for (int j = k0; j < m; ++j) {
+            off |= bits(step.rule_lanes(ps[j], plus[j])) ^ bits(ps[j + 1]);
+            off |= bits(step.rule_lanes(ms[j], minus[j])) ^ bits(ms[j + 1]);
+            off |= bits(step.rule_lanes(ts[j], tr[j])) ^ bits(ts[j + 1]);
+            off |= static_cast<std::uint32_t>(ps[j + 1] != ps[j + 1]) |
+                   static_cast<std::uint32_t>(ms[j + 1] != ms[j + 1]) |
+                   static_cast<std::uint32_t>(ts[j + 1] != ts[j + 1]);
+        }
+        if (off != 0) [[unlikely]] {
+            for (int j = k0; j < m; ++j) {
+                ps[j + 1] = step.rule(ps[j], plus[j]);
+                ms[j + 1] = step.rule(ms[j], minus[j]);
+                ts[j + 1] = step.rule(ts[j], tr[j]);
+            }
+            spd = ps[m];
+            smd = ms[m];
+            std_ = ts[m];
+        }
         sp = ps[m];
         sm = ms[m];
         st = ts[m];

@@ -4,9 +4,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <immintrin.h>
-#endif
 
 #include "indicators/average_chain.h"
 #include "indicators/fused_path.h"
@@ -21,26 +18,6 @@ namespace {
 constexpr int kBlock = 256;
 
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
-
-// A guess snapped to the nearest double whose last five bits are 0 and
-// rounded to a float's precision (halves to even), kept as a double: within
-// the normal floats, the float single_lanes() gives of the snapped guess. A
-// guess next to a tie between two floats lands on the tie, which the rule's
-// quotient often is exactly (the averages of prices). On x86 the rounding
-// stays in the vector registers, off the slower conversions.
-[[gnu::always_inline]] inline double snapped(double guess) {
-#if defined(__SSE2__)
-    const __m128i g = _mm_castpd_si128(_mm_set_sd(guess));
-    // Up where the last 29 bits reach 2^28 + 16, or 2^28 - 16 below an odd
-    // last place.
-    const __m128i odd = _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32));
-    const __m128i up = _mm_add_epi64(_mm_add_epi64(g, odd), _mm_set1_epi64x((1 << 28) - 16));
-    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
-#else
-    const auto g = std::bit_cast<std::uint64_t>(guess);
-    return std::bit_cast<double>((g + ((g >> 24) & 32) + ((1 << 28) - 16)) & ~std::uint64_t{0x1fffffff});
-#endif
-}
 
 // Bars of a chunk of a block: the chain of one chunk's averages runs while
 // the checks and the values of the chunk before it run beside it.
@@ -97,7 +74,7 @@ struct Changes {
 // Wilder's averages of bars from..last after u and dn (the bar before's),
 // and the index of each into o[0 ..] (r the bar before's). The averages
 // run in a chain of guesses with no division (AverageChain's guess,
-// snapped()), kept as doubles; every step is then checked against the
+// snapped), kept as doubles; every step is then checked against the
 // rule's, many bars side by side, and a block with a step that differs is
 // taken step by step by the rule.
 template <bool kFused>
@@ -129,8 +106,8 @@ template <bool kFused>
         us[0] = u;
         ds[0] = dn;
         const auto chain = [&](int k) __attribute__((always_inline)) {
-            ud = snapped(avg.guess<kFused>(ud, up_part[k]));
-            dd = snapped(avg.guess<kFused>(dd, down_part[k]));
+            ud = AverageChain::snapped(avg.guess<kFused>(ud, up_part[k]));
+            dd = AverageChain::snapped(avg.guess<kFused>(dd, down_part[k]));
             us[k + 1] = single_lanes(ud);
             ds[k + 1] = single_lanes(dd);
         };

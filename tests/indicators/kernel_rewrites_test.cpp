@@ -390,33 +390,37 @@ TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
     }
 }
 
-TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        // The bars as they come (their sums often fall on a tie between two
-        // floats); then a flat stretch (no range, no move) and a NaN high;
-        // then prices of every size.
-        for (const int variant : {0, 1, 2}) {
-            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
-                if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
-                if (variant == 2) {
-                    b.high[i] = std::fabs(wild[i]) + 1;
-                    b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
-                    b.close[i] = wild[(i * 3) % wild.size()];
+TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
+    for (const ind::Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        SCOPED_TRACE(path_name(path));
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            // The bars as they come (their sums often fall on a tie between two
+            // floats); then a flat stretch (no range, no move) and a NaN high;
+            // then prices of every size.
+            for (const int variant : {0, 1, 2}) {
+                for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                    if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
+                    if (variant == 2) {
+                        b.high[i] = std::fabs(wild[i]) + 1;
+                        b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
+                        b.close[i] = wild[(i * 3) % wild.size()];
+                    }
                 }
-            }
-            if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
-            SCOPED_TRACE(variant);
-            SCOPED_TRACE(c.seed);
-            for (const int n : {1, 2, 10, c.n}) {
-                for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
-                    for (const int seed_bars : {-1, 1, 3}) {
-                        ind::DmiParams p;
-                        p.n = n;
-                        p.adx_seed = adx_seed;
-                        p.seed_bars = seed_bars;
-                        expect_dmi_as_plain(b.cols(), c.first, c.last, p);
+                if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int n : {1, 2, 10, c.n}) {
+                    for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                        for (const int seed_bars : {-1, 1, 3}) {
+                            ind::DmiParams p;
+                            p.n = n;
+                            p.adx_seed = adx_seed;
+                            p.seed_bars = seed_bars;
+                            expect_dmi_as_plain(b.cols(), c.first, c.last, p);
+                        }
                     }
                 }
             }
