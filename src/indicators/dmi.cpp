@@ -59,14 +59,13 @@ template <bool kFused>
                                             int last, DmiSeries& out) {
     const float adx = p.adx_seed.value_or(0);
     // Block by block: the bars' moves side by side; the three sums in a
-    // chain of guesses, each checked on the way (a guess not sure is taken
-    // by the rule), kept as doubles with their signs at hand; the indexes
-    // side by side. ADX runs in a chain as the sums, a block behind them and
-    // in the same loop, so that the two chains run side by side.
+    // chain of snapped guesses kept as doubles, the block's steps then
+    // checked against the rule's side by side (a block with one that differs
+    // is taken by the rule); the indexes side by side. ADX runs in a chain as
+    // the sums, a block behind them and in the same loop, so that the two
+    // chains run side by side, and is checked the same way.
     const AverageChain step(p.n);
-    using Sign = std::uint32_t;
     double spd = sp, smd = sm, std_ = st, adxd = adx;
-    Sign adx_sign = AverageChain::sign_bit(adx);
     float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
     double plus_part[kBlock], minus_part[kBlock], tr_part[kBlock], dx_part[kBlock];
     // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
@@ -85,9 +84,25 @@ template <bool kFused>
     float* ax = out.adx.data();
     std::size_t parts_r0 = 0;  // the row of dx_part[0]
     const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
-        ax[r] = step.carried_step<kFused>(adxd, adx_sign, dx[r], AverageChain::sign_bit(dx[r]), dx_part[r - parts_r0]);
+        adxd = AverageChain::snapped(step.guess<kFused>(adxd, dx_part[r - parts_r0]));
+        ax[r] = single_lanes(adxd);
     };
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
+    // ADX of rows from..to - 1 (before: the value before them) checked as the
+    // sums, and taken by the rule where one differs.
+    const auto check_adx = [&](std::size_t from, std::size_t to, float before) {
+        std::uint32_t off = 0;
+        for (std::size_t r = from; r < to; ++r) {
+            const float prev = r == from ? before : ax[r - 1];
+            off |= bits(step.rule_lanes(prev, dx[r])) ^ bits(ax[r]);
+            off |= static_cast<std::uint32_t>(ax[r] != ax[r]);
+        }
+        if (off == 0) [[likely]]
+            return;
+        float prev = before;
+        for (std::size_t r = from; r < to; ++r) ax[r] = prev = step.rule(prev, dx[r]);
+        adxd = prev;
+    };
     for (int b0 = out.first; b0 <= last; b0 += kBlock) {
         const int m = std::min(kBlock, last - b0 + 1);
         const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
@@ -100,6 +115,8 @@ template <bool kFused>
         ps[k0] = sp;
         ms[k0] = sm;
         ts[k0] = st;
+        const std::size_t adx_from = behind;
+        const float adx_before = single_lanes(adxd);
         int k = k0;
         for (; k < m && behind < behind_end; ++k, ++behind) {
             sums_step(k);
@@ -107,6 +124,7 @@ template <bool kFused>
         }
         for (; k < m; ++k) sums_step(k);
         for (; behind < behind_end; ++behind) adx_step(behind);
+        check_adx(adx_from, behind_end, adx_before);
         // Every sum the rule's float bit for bit, many bars side by side; a
         // block with one that differs, or a NaN (whose bits depend on the
         // order of the adds), takes its sums by the rule.
@@ -154,12 +172,14 @@ template <bool kFused>
         parts_r0 = r0;
         if (r0 == 0 && !p.adx_seed) {
             adxd = ax[0] = dx[0];
-            adx_sign = AverageChain::sign_bit(dx[0]);
             behind = 1;
         }
         behind_end = r0 + static_cast<std::size_t>(m);
     }
+    const std::size_t adx_from = behind;
+    const float adx_before = single_lanes(adxd);
     for (; behind < behind_end; ++behind) adx_step(behind);
+    check_adx(adx_from, behind_end, adx_before);
 }
 
 IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,

@@ -212,7 +212,12 @@ TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
             for (const int variant : {0, 1, 2, 3}) {
                 const RandomBars b = variant_bars(c.seed, c.count, variant);
                 for (const int n : {1, 2, 10, 14, 49}) {
-                    for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                    // A seed of the other sign and one below the least
+                    // normal float: ADX steps whose guesses the rule must
+                    // settle.
+                    for (const std::optional<float> adx_seed :
+                         {std::optional<float>{}, std::optional<float>{20.0f}, std::optional<float>{-37.3f},
+                          std::optional<float>{1e-40f}}) {
                         SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << n);
                         ind::DmiParams p;
                         p.n = n;
@@ -248,6 +253,24 @@ TEST(KernelChains, AverageStepIsTheRulesAtTiesZerosAndEdges) {
                     EXPECT_TRUE(same_float(fused_step(avg, a, x), want)) << n << " " << a << " " << x;
                 }
             }
+        }
+    }
+}
+
+// Flat bars (no move, no range: every DX 0) under an ADX seeded below the
+// least normal float: ADX falls through the subnormal floats, where the
+// chain's guesses round otherwise than the rule.
+TEST(KernelChains, DmiAdxThroughTheSubnormalFloatsIsTheRules) {
+    RandomBars b = random_bars(21, 700);
+    for (std::size_t i = 0; i < b.close.size(); ++i) b.high[i] = b.low[i] = b.close[i] = 12.5f;
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const float seed : {1e-40f, 3e-39f, 1e-44f}) {
+            SCOPED_TRACE(testing::Message() << wide << " " << seed);
+            ind::DmiParams p;
+            p.n = 10;
+            p.adx_seed = seed;
+            expect_dmi_as_plain(b.cols(), 0, 699, p);
         }
     }
 }
