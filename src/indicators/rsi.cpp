@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "indicators/average_chain.h"
+#include "indicators/chunk_vectors.h"
 #include "indicators/fused_path.h"
 #include "indicators/single.h"
 
@@ -23,31 +23,20 @@ inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 // the checks and the values of the chunk before it run beside it.
 constexpr int kChunk = 8;
 
-// A chunk of floats, doubles and bits, in as many registers as the path's
-// width takes (passed by reference only: their width differs from path to
-// path).
-using Floats = float __attribute__((vector_size(kChunk * 4)));
-using Doubles = double __attribute__((vector_size(kChunk * 8)));
-using Bits = std::uint32_t __attribute__((vector_size(kChunk * 4)));
-using Mask = std::int32_t __attribute__((vector_size(kChunk * 4)));
-
-[[gnu::always_inline]] inline void load(Floats& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-
-[[gnu::always_inline]] inline void widen(Doubles& d, const float* p) {
-    Floats v;
-    load(v, p);
-    d = __builtin_convertvector(v, Doubles);
-}
+using Chunk = ChunkVectors<kChunk>;
+using Floats = Chunk::Floats;
+using Doubles = Chunk::Doubles;
+using Bits = Chunk::Bits;
 
 // Adds to `off` the bits in which the averages a[1 .. kChunk] differ from
 // the rule's steps from a[0 ..] by x[0 ..], and any NaN among them.
 [[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, double keep, double n) {
     Doubles before, part;
-    widen(before, a);
-    widen(part, x);
+    Chunk::widen(before, a);
+    Chunk::widen(part, x);
     const Floats rule = __builtin_convertvector((keep * before + part) / n, Floats);
     Floats after;
-    load(after, a + 1);
+    Chunk::load(after, a + 1);
     off |= (Bits)rule ^ (Bits)after;
     off |= (Bits)(after != after);
 }
@@ -56,11 +45,11 @@ using Mask = std::int32_t __attribute__((vector_size(kChunk * 4)));
 // `flat` where U + D is 0.
 [[gnu::always_inline]] inline void index_chunk(Bits& flat, const float* u, const float* d, float* value) {
     Doubles up, down;
-    widen(up, u + 1);
-    widen(down, d + 1);
+    Chunk::widen(up, u + 1);
+    Chunk::widen(down, d + 1);
     const Doubles sum = up + down;
     const Floats v = __builtin_convertvector(up / sum * 100.0, Floats);
-    std::memcpy(value, &v, sizeof v);
+    Chunk::store(value, v);
     flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
 }
 

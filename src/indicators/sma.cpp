@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
+#include "indicators/chunk_vectors.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
@@ -40,39 +40,29 @@ struct FullWindows {
 // check and the means of the chunk before it run beside it.
 constexpr int kChunk = 16;
 
-// A chunk of floats, doubles and bits, in as many registers as the path's
-// width takes.
-using Floats = float __attribute__((vector_size(kChunk * 4)));
-using Doubles = double __attribute__((vector_size(kChunk * 8)));
-using Bits = std::uint32_t __attribute__((vector_size(kChunk * 4)));
-
-// (Vectors pass by reference only: their width differs from path to path.)
-[[gnu::always_inline]] inline void load(Floats& v, const float* p) { std::memcpy(&v, p, sizeof v); }
-
-[[gnu::always_inline]] inline void widen(Doubles& d, const float* p) {
-    Floats v;
-    load(v, p);
-    d = __builtin_convertvector(v, Doubles);
-}
+using Chunk = ChunkVectors<kChunk>;
+using Floats = Chunk::Floats;
+using Doubles = Chunk::Doubles;
+using Bits = Chunk::Bits;
 
 // Adds to `diff` the bits in which the sums s[0 .. kChunk - 1] differ from
 // the rule's steps from s[-1].
 [[gnu::always_inline]] inline void chunk_diff(Bits& diff, const float* s, const float* in, const float* gone) {
     Doubles before, entering, leaving;
-    widen(before, s - 1);
-    widen(entering, in);
-    widen(leaving, gone);
+    Chunk::widen(before, s - 1);
+    Chunk::widen(entering, in);
+    Chunk::widen(leaving, gone);
     const Floats rule = __builtin_convertvector(before + entering - leaving, Floats);
     Floats sums;
-    load(sums, s);
+    Chunk::load(sums, s);
     diff |= (Bits)rule ^ (Bits)sums;  // the same bits seen as whole numbers
 }
 
 [[gnu::always_inline]] inline void chunk_means(const float* s, float nf, float* out) {
     Floats sums;
-    load(sums, s);
+    Chunk::load(sums, s);
     const Floats q = sums / nf;
-    std::memcpy(out, &q, sizeof q);
+    Chunk::store(out, q);
 }
 
 // Full windows a..last, a block at a time, the running sum `sum` before a;
