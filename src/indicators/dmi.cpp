@@ -1,7 +1,6 @@
 #include "indicators/dmi.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -26,8 +25,6 @@ DirectionalMove directional_move(const BarColumns& bars, int b) {
 }
 
 namespace {
-
-inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
 // Bars of one block of the series.
 constexpr int kBlock = 256;
@@ -59,50 +56,31 @@ template <bool kFused>
                                             int last, DmiSeries& out) {
     const float adx = p.adx_seed.value_or(0);
     // Block by block: the bars' moves side by side; the three sums in a
-    // chain of snapped guesses kept as doubles, the block's steps then
-    // checked against the rule's side by side (a block with one that differs
-    // is taken by the rule); the indexes side by side. ADX runs in a chain as
-    // the sums, a block behind them and in the same loop, so that the two
-    // chains run side by side, and is checked the same way.
+    // chain of guesses, each checked on the way (a guess not sure is taken
+    // by the rule), kept as doubles with their signs at hand; the indexes
+    // side by side. ADX runs in a chain as the sums, a block behind them and
+    // in the same loop, so that the two chains run side by side.
     const AverageChain step(p.n);
+    using Sign = std::uint32_t;
     double spd = sp, smd = sm, std_ = st, adxd = adx;
+    Sign sp_sign = AverageChain::sign_bit(sp), sm_sign = AverageChain::sign_bit(sm),
+         st_sign = AverageChain::sign_bit(st), adx_sign = AverageChain::sign_bit(adx);
     float plus[kBlock], minus[kBlock], tr[kBlock], ps[kBlock + 1], ms[kBlock + 1], ts[kBlock + 1];
     double plus_part[kBlock], minus_part[kBlock], tr_part[kBlock], dx_part[kBlock];
     // ps[k + 1] and the others: the sums after bar b0 + k, ps[0] the sums
     // before the block.
-    // The sums' guesses snapped (AverageChain::snapped), with no test on
-    // the chain; each block's steps are checked against the rule's after it.
     const auto sums_step = [&](int k) __attribute__((always_inline)) {
-        spd = AverageChain::snapped(step.guess<kFused>(spd, plus_part[k]));
-        smd = AverageChain::snapped(step.guess<kFused>(smd, minus_part[k]));
-        std_ = AverageChain::snapped(step.guess<kFused>(std_, tr_part[k]));
-        ps[k + 1] = single_lanes(spd);
-        ms[k + 1] = single_lanes(smd);
-        ts[k + 1] = single_lanes(std_);
+        ps[k + 1] = step.carried_step<kFused>(spd, sp_sign, plus[k], AverageChain::sign_bit(plus[k]), plus_part[k]);
+        ms[k + 1] = step.carried_step<kFused>(smd, sm_sign, minus[k], AverageChain::sign_bit(minus[k]), minus_part[k]);
+        ts[k + 1] = step.carried_step<kFused>(std_, st_sign, tr[k], AverageChain::sign_bit(tr[k]), tr_part[k]);
     };
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
     std::size_t parts_r0 = 0;  // the row of dx_part[0]
     const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
-        adxd = AverageChain::snapped(step.guess<kFused>(adxd, dx_part[r - parts_r0]));
-        ax[r] = single_lanes(adxd);
+        ax[r] = step.carried_step<kFused>(adxd, adx_sign, dx[r], AverageChain::sign_bit(dx[r]), dx_part[r - parts_r0]);
     };
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
-    // ADX of rows from..to - 1 (before: the value before them) checked as the
-    // sums, and taken by the rule where one differs.
-    const auto check_adx = [&](std::size_t from, std::size_t to, float before) {
-        std::uint32_t off = 0;
-        for (std::size_t r = from; r < to; ++r) {
-            const float prev = r == from ? before : ax[r - 1];
-            off |= bits(step.rule_lanes(prev, dx[r])) ^ bits(ax[r]);
-            off |= static_cast<std::uint32_t>(ax[r] != ax[r]);
-        }
-        if (off == 0) [[likely]]
-            return;
-        float prev = before;
-        for (std::size_t r = from; r < to; ++r) ax[r] = prev = step.rule(prev, dx[r]);
-        adxd = prev;
-    };
     for (int b0 = out.first; b0 <= last; b0 += kBlock) {
         const int m = std::min(kBlock, last - b0 + 1);
         const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
@@ -115,8 +93,6 @@ template <bool kFused>
         ps[k0] = sp;
         ms[k0] = sm;
         ts[k0] = st;
-        const std::size_t adx_from = behind;
-        const float adx_before = single_lanes(adxd);
         int k = k0;
         for (; k < m && behind < behind_end; ++k, ++behind) {
             sums_step(k);
@@ -124,29 +100,6 @@ template <bool kFused>
         }
         for (; k < m; ++k) sums_step(k);
         for (; behind < behind_end; ++behind) adx_step(behind);
-        check_adx(adx_from, behind_end, adx_before);
-        // Every sum the rule's float bit for bit, many bars side by side; a
-        // block with one that differs, or a NaN (whose bits depend on the
-        // order of the adds), takes its sums by the rule.
-        std::uint32_t off = 0;
-        for (int j = k0; j < m; ++j) {
-            off |= bits(step.rule_lanes(ps[j], plus[j])) ^ bits(ps[j + 1]);
-            off |= bits(step.rule_lanes(ms[j], minus[j])) ^ bits(ms[j + 1]);
-            off |= bits(step.rule_lanes(ts[j], tr[j])) ^ bits(ts[j + 1]);
-            off |= static_cast<std::uint32_t>(ps[j + 1] != ps[j + 1]) |
-                   static_cast<std::uint32_t>(ms[j + 1] != ms[j + 1]) |
-                   static_cast<std::uint32_t>(ts[j + 1] != ts[j + 1]);
-        }
-        if (off != 0) [[unlikely]] {
-            for (int j = k0; j < m; ++j) {
-                ps[j + 1] = step.rule(ps[j], plus[j]);
-                ms[j + 1] = step.rule(ms[j], minus[j]);
-                ts[j + 1] = step.rule(ts[j], tr[j]);
-            }
-            spd = ps[m];
-            smd = ms[m];
-            std_ = ts[m];
-        }
         sp = ps[m];
         sm = ms[m];
         st = ts[m];
@@ -172,14 +125,12 @@ template <bool kFused>
         parts_r0 = r0;
         if (r0 == 0 && !p.adx_seed) {
             adxd = ax[0] = dx[0];
+            adx_sign = AverageChain::sign_bit(dx[0]);
             behind = 1;
         }
         behind_end = r0 + static_cast<std::size_t>(m);
     }
-    const std::size_t adx_from = behind;
-    const float adx_before = single_lanes(adxd);
     for (; behind < behind_end; ++behind) adx_step(behind);
-    check_adx(adx_from, behind_end, adx_before);
 }
 
 IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
