@@ -332,9 +332,7 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
 }
 
 TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
-    for (const ind::Lanes path : lane_paths()) {
-        const ForcedLanes forced(path);
-        SCOPED_TRACE(path_name(path));
+    on_every_path([&] {
         for (const Case& c : kCases) {
             const RandomBars b = random_bars(c.seed, c.count);
             const std::vector<float> wild = wild_values(c.seed, c.count);
@@ -353,13 +351,11 @@ TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
             expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
                                plain_bias(w.cols(), c.first, c.last, c.n));
         }
-    }
+    });
 }
 
 TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
-    for (const ind::Lanes path : lane_paths()) {
-        const ForcedLanes forced(path);
-        SCOPED_TRACE(path_name(path));
+    on_every_path([&] {
         for (const Case& c : kCases) {
             RandomBars b = random_bars(c.seed, c.count);
             const std::vector<float> wild = wild_values(c.seed, c.count);
@@ -387,13 +383,11 @@ TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
-    for (const ind::Lanes path : lane_paths()) {
-        const ForcedLanes forced(path);
-        SCOPED_TRACE(path_name(path));
+    on_every_path([&] {
         for (const Case& c : kCases) {
             RandomBars b = random_bars(c.seed, c.count);
             const std::vector<float> wild = wild_values(c.seed, c.count);
@@ -425,7 +419,7 @@ TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
                 }
             }
         }
-    }
+    });
 }
 
 TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {

@@ -45,6 +45,16 @@ struct ForcedLanes {
     ForcedLanes& operator=(const ForcedLanes&) = delete;
 };
 
+// Runs body() on every vector path, each forced in turn.
+template <class Body>
+void on_every_path(Body body) {
+    for (const ind::Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        SCOPED_TRACE(path_name(path));
+        body();
+    }
+}
+
 // Random bars: prices on a walk with two decimals, flat stretches (equal
 // highs and lows, unchanged closes) and zero volumes mixed in.
 struct RandomBars {
