@@ -12,6 +12,10 @@
 // DMI 10), and time each the same way in one process beside ours compiled
 // with this tree's release flags (-O3 -DNDEBUG); ours / theirs in bars per
 // second, the min and median of at least five rounds, run side by side.
+// BIAS, which such a library lacks, goes against its simple moving average
+// followed by the distance loop written out. On a shared machine pin the
+// program to one core (taskset) and run it several times: the ratios of one
+// process hold where the bars per second do not.
 
 #include <benchmark/benchmark.h>
 

@@ -22,14 +22,28 @@
 
 #include "indicators/single.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace ind {
 
 class AverageChain {
 public:
-    explicit AverageChain(int n)
-        : keep_(n - 1), n_(n), inv_(1.0 / n), scale_(double(n - 1) / n), exact_ties_(n < (1 << 28)) {}
+    explicit AverageChain(int n) : AverageChain(n - 1, 1, n) {}
 
-    // x / n, the part of the guess off the chain.
+    // The weighted step a' = single((keep a + weight x) / divisor) (the
+    // exponential average of period p: keep p - 1, weight 2, divisor p + 1),
+    // with the same checks and rule.
+    AverageChain(int keep, int weight, int divisor)
+        : keep_(keep),
+          weight_(weight),
+          n_(divisor),
+          inv_(double(weight) / divisor),
+          scale_(double(keep) / divisor),
+          exact_ties_(divisor < (1 << 28)) {}
+
+    // weight x / n, the part of the guess off the chain.
     double part(float x) const { return double(x) * inv_; }
 
     // The guess, a (n - 1) / n + x / n (fused: one rounding), checked on the
@@ -57,12 +71,32 @@ public:
         return near || abnormal || signs != 0;
     }
 
+    // A guess snapped to the nearest double whose last five bits are 0 and
+    // rounded to a float's precision (halves to even), kept as a double: within
+    // the normal floats, the float single_lanes() gives of the snapped guess. A
+    // guess next to a tie between two floats lands on the tie, which the rule's
+    // quotient often is exactly (the averages of prices). On x86 the rounding
+    // stays in the vector registers, off the slower conversions.
+    [[gnu::always_inline]] static double snapped(double guess) {
+#if defined(__SSE2__)
+        const __m128i g = _mm_castpd_si128(_mm_set_sd(guess));
+        // Up where the last 29 bits reach 2^28 + 16, or 2^28 - 16 below an odd
+        // last place.
+        const __m128i odd = _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32));
+        const __m128i up = _mm_add_epi64(_mm_add_epi64(g, odd), _mm_set1_epi64x((1 << 28) - 16));
+        return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
+#else
+        const auto g = std::bit_cast<std::uint64_t>(guess);
+        return std::bit_cast<double>((g + ((g >> 24) & 32) + ((1 << 28) - 16)) & ~std::uint64_t{0x1fffffff});
+#endif
+    }
+
     // The value of a step whose guess is not sure.
     float settle(float a, float x, std::uint64_t bits, std::uint32_t signs) const {
         const auto exponent = static_cast<std::uint32_t>(bits >> 52) & 0x7ffu;
         if (signs == 0 && exponent - 897u < 254u && exact_ties_) {
             const double tie = std::bit_cast<double>((bits & ~std::uint64_t{0x1fffffff}) | (1u << 28));
-            if (keep_ * double(a) + x == tie * n_) return single_lanes(tie);
+            if (keep_ * double(a) + weight_ * double(x) == tie * n_) return single_lanes(tie);
         }
         return rule(a, x);
     }
@@ -96,11 +130,15 @@ public:
         return single_lanes(std::bit_cast<double>(bits));
     }
 
+    // The rule's step without single()'s test, for loops the compiler runs
+    // several steps at a time through (the same float).
+    float rule_lanes(float a, float x) const { return single_lanes((keep_ * double(a) + weight_ * double(x)) / n_); }
+
     // The rule's step, one division.
-    float rule(float a, float x) const { return single((keep_ * double(a) + x) / n_); }
+    float rule(float a, float x) const { return single((keep_ * double(a) + weight_ * double(x)) / n_); }
 
 private:
-    double keep_, n_, inv_, scale_;
+    double keep_, weight_, n_, inv_, scale_;
     bool exact_ties_;  // a tie (25 bits) times n is a double
 };
 

@@ -1,7 +1,9 @@
 #include "indicators/mfi.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "indicators/simd_lanes.h"
@@ -81,6 +83,40 @@ inline float floor_lanes(float y) {
     return t > y ? below : t;
 }
 
+// Whether every sum of the flows tp[i + 1] x volume[i] (i < terms) of up to
+// n + 1 terms is exact in double precision: the volumes whole numbers and
+// the typical prices floats no smaller than 2^e (but 0), so that every flow
+// is a whole multiple of 2^(e - 23), and n + 1 times the largest flow below
+// 2^53 such steps. Infinities and NaNs fail. (Sizes compared by their bits,
+// which order as the values do: the compiler then runs the bars side by
+// side.)
+[[gnu::always_inline]] inline bool exact_slides(const double* tp, const float* volume, int terms, int n) {
+    std::uint32_t odd = 0;
+    for (int i = 0; i < terms; ++i) {
+        // Below 2^23 adding and taking away 2^23 rounds to a whole number;
+        // floats from 2^23 on are whole (NaN: the flows fail).
+        const float a = std::fabs(volume[i]);
+        const float v = a < 0x1p23f ? a : 0.0f;
+        odd |= std::bit_cast<std::uint32_t>(v) ^ std::bit_cast<std::uint32_t>((v + 0x1p23f) - 0x1p23f);
+    }
+    constexpr std::uint64_t kZero = 0, kInfinity = 0x7ff0000000000000;
+    std::uint64_t smallest = kInfinity, largest = kZero;
+    for (int i = 0; i < terms; ++i) {
+        const double t = std::fabs(tp[i + 1]);
+        const std::uint64_t tb = std::bit_cast<std::uint64_t>(t);
+        const std::uint64_t c = tb == kZero ? kInfinity : tb;
+        smallest = c < smallest ? c : smallest;
+        const std::uint64_t flow = std::bit_cast<std::uint64_t>(t * std::fabs(double(volume[i])));
+        largest = flow > largest ? flow : largest;
+    }
+    if (odd != 0 || largest >= kInfinity) return false;  // NaN bits lie above infinity's
+    if (largest == kZero) return true;
+    const double low = std::bit_cast<double>(smallest);
+    if (!(low >= 0x1p-100)) return false;
+    // 2^(e + 30): 2^53 steps of 2^(e - 23).
+    return (n + 1) * std::bit_cast<double>(largest) < std::ldexp(1.0, std::ilogb(low) + 30);
+}
+
 template <int W>
 [[gnu::always_inline]] inline void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p,
                                                     float* out) {
@@ -120,6 +156,43 @@ template <int W>
             gone[i] = tp[i + 1] < tp[i] ? flow : 0.0;
         }
         int k0 = 0;
+        if (exact_slides(tp, vo + base, terms, n)) {
+            // Every sum of the block's terms is exact: each window's sum is
+            // the one before it plus the term that enters less the one that
+            // leaves, the same double as its terms added from 0, whatever
+            // the order. The block's two halves slide side by side, each
+            // from its first window added from 0.
+            const int h = m / 2;
+            const auto first_sums = [&](int k) {
+                double x = 0, y = 0;
+                for (int i = 0; i < n; ++i) {
+                    x += in[k + i];
+                    y += gone[k + i];
+                }
+                sin[k] = x;
+                sout[k] = y;
+            };
+            first_sums(0);
+            if (h > 0) first_sums(h);
+            double din[kBlock], dout[kBlock];
+            for (int k = 1; k < m; ++k) {
+                din[k] = in[k + n - 1] - in[k - 1];
+                dout[k] = gone[k + n - 1] - gone[k - 1];
+            }
+            double a0 = sin[0], b0 = sout[0], a1 = sin[h], b1 = sout[h];
+            for (int j = 1; j < h; ++j) {
+                sin[j] = a0 += din[j];
+                sout[j] = b0 += dout[j];
+                sin[h + j] = a1 += din[h + j];
+                sout[h + j] = b1 += dout[h + j];
+            }
+            for (int k = 2 * h; k < m; ++k) {
+                if (k == 0) continue;
+                sin[k] = sin[k - 1] + din[k];
+                sout[k] = sout[k - 1] + dout[k];
+            }
+            k0 = m;
+        }
         for (; k0 + kIndexLanes <= m; k0 += kIndexLanes) {
             Lane a[kVectors] = {}, b[kVectors] = {};
             for (int i = 0; i < n; ++i) {

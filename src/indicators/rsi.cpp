@@ -1,15 +1,178 @@
 #include "indicators/rsi.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
-#include "indicators/average_step.h"
+#include "indicators/average_chain.h"
+#include "indicators/chunk_vectors.h"
+#include "indicators/fused_path.h"
 #include "indicators/single.h"
 
 namespace ind {
 
 namespace {
 
+// Bars of one block: their changes and parts are taken side by side before
+// the chain, their values side by side after it.
+constexpr int kBlock = 256;
+
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
+
+// Bars of a chunk of a block: the chain of one chunk's averages runs while
+// the checks and the values of the chunk before it run beside it.
+constexpr int kChunk = 8;
+
+using Chunk = ChunkVectors<kChunk>;
+using Floats = Chunk::Floats;
+using Doubles = Chunk::Doubles;
+using Bits = Chunk::Bits;
+
+// Adds to `off` the bits in which the averages a[1 .. kChunk] differ from
+// the rule's steps from a[0 ..] by x[0 ..], and any NaN among them.
+[[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, double keep, double n) {
+    Doubles before, part;
+    Chunk::widen(before, a);
+    Chunk::widen(part, x);
+    const Floats rule = __builtin_convertvector((keep * before + part) / n, Floats);
+    Floats after;
+    Chunk::load(after, a + 1);
+    off |= (Bits)rule ^ (Bits)after;
+    off |= (Bits)(after != after);
+}
+
+// The index of the averages u[1 ..] and d[1 ..] into value[0 ..]; adds to
+// `flat` where U + D is 0.
+[[gnu::always_inline]] inline void index_chunk(Bits& flat, const float* u, const float* d, float* value) {
+    Doubles up, down;
+    Chunk::widen(up, u + 1);
+    Chunk::widen(down, d + 1);
+    const Doubles sum = up + down;
+    const Floats v = __builtin_convertvector(up / sum * 100.0, Floats);
+    Chunk::store(value, v);
+    flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
+}
+
+struct Changes {
+    const float* close;
+    const float* change;
+    bool by_change;
+    int n;
+};
+
+// Wilder's averages of bars from..last after u and dn (the bar before's),
+// and the index of each into o[0 ..] (r the bar before's). The averages
+// run in a chain of guesses with no division (AverageChain's guess,
+// snapped), kept as doubles; every step is then checked against the
+// rule's, many bars side by side, and a block with a step that differs is
+// taken step by step by the rule.
+template <bool kFused>
+[[gnu::always_inline]] inline void smooth(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    const int n = ch.n;
+    const AverageChain avg(n);
+    // us[k + 1] and ds[k + 1] the averages of bar k of a block, us[0] and
+    // ds[0] those before it.
+    float d[kBlock], up[kBlock], down[kBlock], us[kBlock + 1], ds[kBlock + 1], value[kBlock];
+    double up_part[kBlock], down_part[kBlock];
+    double ud = u, dd = dn;
+    for (int b0 = from; b0 <= last; b0 += kBlock, o += kBlock) {
+        const int m = std::min(kBlock, last - b0 + 1);
+        const float* cl = ch.close + b0;
+        if (ch.by_change) std::copy_n(ch.change + b0, m, d);
+        else {
+            for (int k = 0; k < m; ++k) d[k] = single_lanes(double(cl[k]) - cl[k - 1]);
+        }
+        // A rise adds to U, a fall to D; the other adds 0, as the rule
+        // leaves it (neither average is ever -0). The choice as a mask of
+        // bits, so that the bars go side by side.
+        for (int k = 0; k < m; ++k) {
+            const std::uint32_t rise = d[k] >= 0 ? ~0u : 0u;
+            up[k] = std::bit_cast<float>(bits(d[k]) & rise);
+            down[k] = std::bit_cast<float>(bits(-d[k]) & ~rise);
+            up_part[k] = avg.part(up[k]);
+            down_part[k] = avg.part(down[k]);
+        }
+        us[0] = u;
+        ds[0] = dn;
+        const auto chain = [&](int k) __attribute__((always_inline)) {
+            ud = AverageChain::snapped(avg.guess<kFused>(ud, up_part[k]));
+            dd = AverageChain::snapped(avg.guess<kFused>(dd, down_part[k]));
+            us[k + 1] = single_lanes(ud);
+            ds[k + 1] = single_lanes(dd);
+        };
+        // Every step checked off the chain against the rule's step (the same
+        // float bit for bit), a chunk behind it; a block with a step that
+        // differs, or a NaN (whose bits depend on the order of the adds),
+        // goes step by step by the rule.
+        Bits offs = {}, flats = {};
+        const auto finish = [&](int k0) __attribute__((always_inline)) {
+            check_chunk(offs, us + k0, up + k0, n - 1, n);
+            check_chunk(offs, ds + k0, down + k0, n - 1, n);
+            index_chunk(flats, us + k0, ds + k0, value + k0);
+        };
+        int k = 0;
+        for (; k + kChunk <= m; k += kChunk) {
+            for (int j = k; j < k + kChunk; ++j) chain(j);
+            if (k > 0) finish(k - kChunk);
+        }
+        if (k > 0) finish(k - kChunk);
+        for (int j = k; j < m; ++j) chain(j);
+        std::uint32_t off = 0, flat = 0;
+        for (int j = 0; j < kChunk; ++j) {
+            off |= offs[j];
+            flat |= flats[j];
+        }
+        for (int j = k; j < m; ++j) {
+            off |= bits(avg.rule_lanes(us[j], up[j])) ^ bits(us[j + 1]);
+            off |= bits(avg.rule_lanes(ds[j], down[j])) ^ bits(ds[j + 1]);
+            off |=
+                static_cast<std::uint32_t>(us[j + 1] != us[j + 1]) | static_cast<std::uint32_t>(ds[j + 1] != ds[j + 1]);
+            const double sum = double(us[j + 1]) + ds[j + 1];
+            value[j] = single_lanes(double(us[j + 1]) / sum * 100.0);
+            flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
+        }
+        if (off != 0) [[unlikely]] {
+            for (int j = 0; j < m; ++j) {
+                const float a = us[j], b = ds[j];
+                if (d[j] >= 0) {
+                    us[j + 1] = single(((n - 1) * double(a) + d[j]) / n);
+                    ds[j + 1] = single((n - 1) * double(b) / n);
+                } else {
+                    us[j + 1] = single((n - 1) * double(a) / n);
+                    ds[j + 1] = single((-double(d[j]) + (n - 1) * double(b)) / n);
+                }
+            }
+            ud = us[m];
+            dd = ds[m];
+            flat = 0;
+            for (int j = 0; j < m; ++j) {
+                const double sum = double(us[j + 1]) + ds[j + 1];
+                value[j] = single_lanes(double(us[j + 1]) / sum * 100.0);
+                flat |= static_cast<std::uint32_t>(single_lanes(sum) == 0);
+            }
+        }
+        u = us[m];
+        dn = ds[m];
+        // A bar with U + D of 0 keeps the value before it.
+        if (flat == 0) {
+            std::copy_n(value, m, o);
+            r = value[m - 1];
+        } else {
+            for (int j = 0; j < m; ++j) {
+                const double sum = double(us[j + 1]) + ds[j + 1];
+                o[j] = r = single_lanes(sum) == 0 ? r : value[j];
+            }
+        }
+    }
+}
+
+void smooth_plain(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    smooth<false>(ch, from, last, u, dn, r, o);
+}
+
+IND_TARGET_FUSED void smooth_fused(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
+    smooth<true>(ch, from, last, u, dn, r, o);
+}
 
 }  // namespace
 
@@ -34,39 +197,13 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     dn = single(double(dn) / n);
 
     out.rsi.resize(static_cast<std::size_t>(last - out.first + 1));
-    // The averages run in a short chain of guesses, each checked off the
-    // chain; where a guess is not sure the step is taken by the rule.
-    const AverageStep step(n);
-    const float* cl = bars.close.data();
-    const float* ch = bars.change.data();
     float* o = out.rsi.data();
     // A bar with U + D of 0 keeps the value before it.
-    const auto put = [&](int b, float before) {
-        const double sum = double(u) + dn;
-        const float value = single_lanes(double(u) / sum * 100.0);
-        return o[b - out.first] = single_lanes(sum) == 0 ? before : value;
-    };
-    float r = put(out.first, p.seed);
-    for (int b = out.first + 1; b <= last; ++b) {
-        // A rise adds to U, a fall to D; the other adds 0, as the rule leaves
-        // it (neither average is ever -0).
-        const float d = p.smooth_by_change ? ch[b] : single_lanes(double(cl[b]) - cl[b - 1]);
-        const float up = d >= 0 ? d : 0.0f, down = d >= 0 ? 0.0f : -d;
-        const float gu = step.guess(u, up), gd = step.guess(dn, down);
-        if ((step.off(u, up, gu) | step.off(dn, down, gd)) != 0) [[unlikely]] {
-            if (d >= 0) {
-                u = single(((n - 1) * double(u) + d) / n);
-                dn = single((n - 1) * double(dn) / n);
-            } else {
-                u = single((n - 1) * double(u) / n);
-                dn = single((-double(d) + (n - 1) * double(dn)) / n);
-            }
-        } else {
-            u = gu;
-            dn = gd;
-        }
-        r = put(b, r);
-    }
+    const double sum = double(u) + dn;
+    const float r = o[0] = single_lanes(sum) == 0 ? p.seed : single_lanes(double(u) / sum * 100.0);
+    const Changes ch{bars.close.data(), bars.change.data(), p.smooth_by_change, n};
+    if (fused_path()) smooth_fused(ch, out.first + 1, last, u, dn, r, o + 1);
+    else smooth_plain(ch, out.first + 1, last, u, dn, r, o + 1);
     return out;
 }
 

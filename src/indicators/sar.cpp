@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "indicators/fused_path.h"
 #include "indicators/single.h"
@@ -50,24 +51,25 @@ template <bool kFused>
 
 template <bool kFused>
 [[gnu::always_inline]] inline void run_stops(const BarColumns& bars, int s, int last, const SarParams& p,
-                                             SarStop* stops) {
+                                             std::vector<SarStop>& stops) {
     const int n = p.n;
     const float* hi = bars.high.data();
     const float* lo = bars.low.data();
-    // stops[b - s] is bar b's
+    // stops[b - s] is bar b's, each added in turn (the storage reserved, not
+    // cleared first)
     float af = p.step;
     bool long_run = single(double(at(bars.close, s + 1 - n)) - at(bars.close, s)) >= 0;
     float ep = 0;
     if (long_run) {
         const float l = lowest(bars.low, s + 1 - n, s);
         ep = at(bars.high, s);
-        stops[0] = {l, 0};
-        stops[1] = {single(l + double(af) * (ep - l)), 0};
+        stops.push_back({l, 0});
+        stops.push_back({single(l + double(af) * (ep - l)), 0});
     } else {
         const float h = highest(bars.high, s + 1 - n, s);
         ep = at(bars.low, s);
-        stops[0] = {0, h};
-        stops[1] = {0, single(h + double(af) * (ep - h))};
+        stops.push_back({0, h});
+        stops.push_back({0, single(h + double(af) * (ep - h))});
     }
     // A loop for each kind of run: the stop in force held in a local (a
     // store and a load would stand in the chain from one bar's stop to the
@@ -88,38 +90,39 @@ template <bool kFused>
                 af = beyond ? raise(af) : af;
                 ep = beyond ? hi[b] : ep;
                 stop = next_stop<kFused>(stop, ep - stop, af);
-                stops[b + 1 - s] = {stop, 0};
+                stops.push_back({stop, 0});
             }
             if (b > last) break;
             // The stop crossed and the new run's stop.
             const float h = highest(bars.high, b - n + 1, b);
-            stops[b - s] = {stop, h};
+            stops.back() = {stop, h};
             ep = lo[b];
             af = p.step;
             stop = next_stop<kFused>(h, -(h - ep), af);
-            stops[b + 1 - s] = {0, stop};
+            stops.push_back({0, stop});
         } else {
             for (; b <= last && !(hi[b] >= stop); ++b) {
                 const bool beyond = lo[b] < ep;
                 af = beyond ? raise(af) : af;
                 ep = beyond ? lo[b] : ep;
                 stop = next_stop<kFused>(stop, -(stop - ep), af);
-                stops[b + 1 - s] = {0, stop};
+                stops.push_back({0, stop});
             }
             if (b > last) break;
             const float l = lowest(bars.low, b - n + 1, b);
-            stops[b - s] = {l, stop};
+            stops.back() = {l, stop};
             ep = hi[b];
             af = p.step;
             stop = next_stop<kFused>(l, ep - l, af);
-            stops[b + 1 - s] = {stop, 0};
+            stops.push_back({stop, 0});
         }
         long_run = !long_run;
         ++b;
     }
 }
 
-IND_TARGET_FUSED void run_stops_wide(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* stops) {
+IND_TARGET_FUSED void run_stops_wide(const BarColumns& bars, int s, int last, const SarParams& p,
+                                     std::vector<SarStop>& stops) {
     run_stops<true>(bars, s, last, p, stops);
 }
 
@@ -132,9 +135,9 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p) {
     out.first = std::max(first, sar_lookback(p));
     last = std::min(last, bars.size() - 1);
     if (p.n < 1 || out.first > last) return out;
-    out.stops.resize(static_cast<std::size_t>(last - out.first + 2));
-    if (fused_path()) run_stops_wide(bars, out.first, last, p, out.stops.data());
-    else run_stops<false>(bars, out.first, last, p, out.stops.data());
+    out.stops.reserve(static_cast<std::size_t>(last - out.first + 2));
+    if (fused_path()) run_stops_wide(bars, out.first, last, p, out.stops);
+    else run_stops<false>(bars, out.first, last, p, out.stops);
     return out;
 }
 

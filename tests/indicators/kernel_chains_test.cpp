@@ -1,18 +1,23 @@
-// The chained kernels (SAR, KD, DMI: each value hangs on the one before)
+// The chained kernels (SAR, KD, DMI, MACD: each value hangs on the one before)
 // on every instruction path against the rule taken one step at a time:
 // every value the same float, bit for bit, over random bars with ties, flat
 // stretches, zeros of both signs, prices of every size and NaNs.
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "indicators/average_chain.h"
 #include "indicators/dmi.h"
 #include "indicators/kd.h"
+#include "indicators/macd.h"
 #include "indicators/fused_path.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/sar.h"
@@ -143,6 +148,63 @@ TEST(KernelChains, KdMatchesTheRuleOnEveryPath) {
     }
 }
 
+// MACD one division at a time, as the rule reads.
+ind::MacdSeries plain_macd(const ind::BarColumns& bars, int first, int last, const ind::MacdParams& p) {
+    ind::MacdSeries out;
+    out.first = std::max(first, std::max(p.fast, p.slow) - 1);
+    last = std::min(last, bars.size() - 1);
+    const int f = p.fast, sl = p.slow, sg = p.signal;
+    if (out.first > last) return out;
+    const auto mean = [](std::span<const float> v, int lo, int hi) {
+        float sum = 0;
+        for (int i = lo; i <= hi; ++i) sum = single(double(sum) + v[static_cast<std::size_t>(i)]);
+        return single(double(sum) / (hi - lo + 1));
+    };
+    const auto count = static_cast<std::size_t>(last - out.first + 1);
+    out.macd.assign(count, 0.0f);
+    float fast = mean(bars.close, out.first - f + 1, out.first);
+    float slow = mean(bars.close, out.first - sl + 1, out.first);
+    out.dif.push_back(single(double(fast) - slow));
+    for (int b = out.first + 1; b <= last; ++b) {
+        const double c = bars.close[static_cast<std::size_t>(b)];
+        fast = single(((f - 1) * double(fast) + 2 * c) / (f + 1));
+        slow = single(((sl - 1) * double(slow) + 2 * c) / (sl + 1));
+        out.dif.push_back(single(double(fast) - slow));
+    }
+    out.signal_from = static_cast<int>(count);
+    if (count < static_cast<std::size_t>(sg)) return out;
+    out.signal_from = sg - 1;
+    float m = mean(out.dif, 0, sg - 1);
+    out.macd[static_cast<std::size_t>(sg - 1)] = m;
+    for (std::size_t r = static_cast<std::size_t>(sg); r < count; ++r)
+        out.macd[r] = m = single(((sg - 1) * double(m) + 2 * double(out.dif[r])) / (sg + 1));
+    return out;
+}
+
+TEST(KernelChains, MacdMatchesTheRuleOnEveryPath) {
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const Case& c : kCases) {
+            for (const int variant : {0, 1, 2, 3}) {
+                const RandomBars b = variant_bars(c.seed, c.count, variant);
+                // The chart's periods, periods of one bar, and a divisor whose
+                // 2/n rounds far.
+                for (const auto& [fast, slow, signal] :
+                     {std::tuple{12, 26, 9}, std::tuple{1, 2, 1}, std::tuple{5, 48, 3}}) {
+                    SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << fast);
+                    const ind::MacdParams p{.signal = signal, .fast = fast, .slow = slow};
+                    const ind::MacdSeries got = ind::macd(b.cols(), c.first, c.last, p);
+                    const ind::MacdSeries want = plain_macd(b.cols(), c.first, c.last, p);
+                    EXPECT_EQ(got.first, want.first);
+                    EXPECT_EQ(got.signal_from, want.signal_from);
+                    expect_same_series(got.dif, want.dif);
+                    expect_same_series(got.macd, want.macd);
+                }
+            }
+        }
+    }
+}
+
 TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
     for (const bool wide : paths()) {
         const PathScope scope(wide);
@@ -150,7 +212,12 @@ TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
             for (const int variant : {0, 1, 2, 3}) {
                 const RandomBars b = variant_bars(c.seed, c.count, variant);
                 for (const int n : {1, 2, 10, 14, 49}) {
-                    for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                    // A seed of the other sign and one below the least
+                    // normal float: ADX steps whose guesses the rule must
+                    // settle.
+                    for (const std::optional<float> adx_seed :
+                         {std::optional<float>{}, std::optional<float>{20.0f}, std::optional<float>{-37.3f},
+                          std::optional<float>{1e-40f}}) {
                         SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << n);
                         ind::DmiParams p;
                         p.n = n;
@@ -163,6 +230,10 @@ TEST(KernelChains, DmiMatchesTheRuleOnEveryPath) {
     }
 }
 
+const std::vector<float> kEdges = {0.0f,  -0.0f,     1.0f,      3.0f,   0.75f,  1 + 0x1p-23f, 1 + 0x1p-22f, 100.0f,
+                                   -7.5f, 0x1p-126f, 0x1p-149f, 3e38f,  -3e38f, INFINITY,     -INFINITY,    NAN,
+                                   33.3f, 66.67f,    0.01f,     -0.01f, 1e-30f, 12345.67f};
+
 IND_TARGET_FUSED float fused_step(const ind::AverageChain& avg, float a, float x) {
     return avg.checked_guess<true>(a, x);
 }
@@ -171,9 +242,7 @@ IND_TARGET_FUSED float fused_step(const ind::AverageChain& avg, float a, float x
 // (even and odd neighbours), signs that differ, zeros, the edges of the
 // floats, NaN and infinities.
 TEST(KernelChains, AverageStepIsTheRulesAtTiesZerosAndEdges) {
-    const float edge[] = {0.0f,  -0.0f,     1.0f,      3.0f,   0.75f,  1 + 0x1p-23f, 1 + 0x1p-22f, 100.0f,
-                          -7.5f, 0x1p-126f, 0x1p-149f, 3e38f,  -3e38f, INFINITY,     -INFINITY,    NAN,
-                          33.3f, 66.67f,    0.01f,     -0.01f, 1e-30f, 12345.67f};
+    const std::vector<float> edge = kEdges;
     for (const int n : {1, 2, 3, 9, 10, 14, 49, 75}) {
         const ind::AverageChain avg(n);
         for (const float a : edge) {
@@ -185,6 +254,51 @@ TEST(KernelChains, AverageStepIsTheRulesAtTiesZerosAndEdges) {
                 }
             }
         }
+    }
+}
+
+// Flat bars (no move, no range: every DX 0) under an ADX seeded below the
+// least normal float: ADX falls through the subnormal floats, where the
+// chain's guesses round otherwise than the rule.
+TEST(KernelChains, DmiAdxThroughTheSubnormalFloatsIsTheRules) {
+    RandomBars b = random_bars(21, 700);
+    for (std::size_t i = 0; i < b.close.size(); ++i) b.high[i] = b.low[i] = b.close[i] = 12.5f;
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const float seed : {1e-40f, 3e-39f, 1e-44f}) {
+            SCOPED_TRACE(testing::Message() << wide << " " << seed);
+            ind::DmiParams p;
+            p.n = 10;
+            p.adx_seed = seed;
+            expect_dmi_as_plain(b.cols(), 0, 699, p);
+        }
+    }
+}
+
+// The exponential average's step (keep p - 1, weight 2, divisor p + 1)
+// against its rule written out, over the edges and over averages and
+// closes in cents, whose quotients often fall on a tie exactly.
+TEST(KernelChains, WeightedAverageStepIsTheRulesOverPricesAndEdges) {
+    std::vector<float> values = kEdges;
+    for (int k = 1; k <= 400; ++k) values.push_back(static_cast<float>(std::round(k * 37.13) / 100));
+    for (const int period : {1, 2, 9, 12, 26}) {
+        const ind::AverageChain avg(period - 1, 2, period + 1);
+        int ties = 0;
+        for (const float a : values) {
+            for (const float x : values) {
+                const float want = single(((period - 1) * double(a) + 2 * double(x)) / (period + 1));
+                // Every value the rule's float (of two NaNs the one passed on
+                // depends on the order the compiler gives the operands).
+                ASSERT_TRUE(same_or_both_nan(avg.rule(a, x), want)) << period << " " << a << " " << x;
+                const auto bits = std::bit_cast<std::uint64_t>(avg.guess<false>(a, avg.part(x)));
+                ties += ind::AverageChain::unsure(bits, 0) ? 1 : 0;
+                ASSERT_TRUE(same_or_both_nan(avg.checked_guess<false>(a, x), want)) << period << " " << a << " " << x;
+                if (ind::fused_path()) {
+                    ASSERT_TRUE(same_or_both_nan(fused_step(avg, a, x), want)) << period << " " << a << " " << x;
+                }
+            }
+        }
+        EXPECT_GT(ties, 100) << period;  // the cases the check is there for
     }
 }
 

@@ -25,25 +25,9 @@ namespace {
 
 using ind::Lanes;
 using ind::single;
-
-// Every path up to the widest this processor has.
-std::vector<Lanes> paths() {
-    std::vector<Lanes> out;
-    for (const Lanes l : {Lanes::plain, Lanes::avx2, Lanes::avx512}) {
-        if (l <= ind::widest_lanes()) out.push_back(l);
-    }
-    return out;
-}
-
-const char* path_name(Lanes l) { return l == Lanes::plain ? "plain" : l == Lanes::avx2 ? "avx2" : "avx512"; }
-
-// The kernels take `lanes` while this lives.
-struct ForcedLanes {
-    explicit ForcedLanes(Lanes lanes) { ind::force_lanes(lanes); }
-    ~ForcedLanes() { ind::unforce_lanes(); }
-    ForcedLanes(const ForcedLanes&) = delete;
-    ForcedLanes& operator=(const ForcedLanes&) = delete;
-};
+using kernel_tests::ForcedLanes;
+using kernel_tests::lane_paths;
+using kernel_tests::path_name;
 
 struct Bars {
     std::vector<float> open, high, low, close, change, volume;
@@ -56,9 +40,11 @@ struct Bars {
 // prices that repeat; huge and fractional volumes (totals past 2^50, sums
 // that round); prices of every size (ranges past the largest float, ranges
 // below the least normal float, zeros of both signs); a NaN volume and an
-// infinite high in the walk.
-enum class Kind { walk, halves, volumes, sizes, broken };
-constexpr Kind kKinds[] = {Kind::walk, Kind::halves, Kind::volumes, Kind::sizes, Kind::broken};
+// infinite high in the walk; whole volumes of every size up to 2^30 beside
+// prices of a few units (money flows on both sides of the size up to which
+// every sum of a window's flows is exact).
+enum class Kind { walk, halves, volumes, sizes, broken, lots };
+constexpr Kind kKinds[] = {Kind::walk, Kind::halves, Kind::volumes, Kind::sizes, Kind::broken, Kind::lots};
 
 Bars make_bars(unsigned seed, int count, Kind kind) {
     std::mt19937 rng(seed);
@@ -90,6 +76,10 @@ Bars make_bars(unsigned seed, int count, Kind kind) {
             if (i % 19 == 0) h = 1e-40f, l = -1e-40f;
             if (i % 23 == 0) c = -0.0f, h = 0.0f, l = -0.0f;
             v = static_cast<float>(std::ldexp(u(rng), static_cast<int>(u(rng) * 60)));
+        }
+        if (kind == Kind::lots) {
+            c = cent(c / 100), h = cent(h / 100), l = std::min(cent(l / 100), c);
+            v = std::floor(std::ldexp(1.0f, static_cast<int>(u(rng) * 30)) * static_cast<float>(u(rng)));
         }
         if (kind == Kind::broken && i == count / 2) v = NAN;
         if (kind == Kind::broken && i == count / 3) h = INFINITY;
@@ -177,7 +167,7 @@ std::string trace(Lanes path, const Case& c, Kind kind) {
 }
 
 TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {
@@ -199,7 +189,7 @@ TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
 }
 
 TEST(KernelPaths, MoneyFlowIndexOnEveryPathMatchesTheWindowWalk) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {
@@ -216,7 +206,7 @@ TEST(KernelPaths, MoneyFlowIndexOnEveryPathMatchesTheWindowWalk) {
 }
 
 TEST(KernelPaths, ObvOnEveryPathMatchesTheRoundedRunningTotal) {
-    for (const Lanes path : paths()) {
+    for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
         for (const Case& c : kCases) {
             for (const Kind kind : kKinds) {

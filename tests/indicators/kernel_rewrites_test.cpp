@@ -331,89 +331,95 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
     }
 }
 
-TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStep) {
-    for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        SCOPED_TRACE(c.seed);
-        for (const int lowest : {0, 1, 7}) {
-            for (const int zero_through : {-1, c.n, c.first + 3}) {
-                const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
-                for (const auto& v : {b.close, b.volume, wild})
-                    expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
-            }
-        }
-        expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias,
-                           plain_bias(b.cols(), c.first, c.last, c.n));
-        RandomBars w = b;
-        w.close = wild;
-        expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
-                           plain_bias(w.cols(), c.first, c.last, c.n));
-    }
-}
-
-TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStep) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        // The bars as they come (their change column of every size, zeros
-        // and -0 among them); then closes of a few whole numbers, whose
-        // averages often fall on a tie between two floats; then closes of
-        // every size, a flat stretch (U + D of 0) and a NaN among the changes.
-        for (const int variant : {0, 1, 2}) {
-            for (std::size_t i = 0; i < b.close.size(); ++i) {
-                b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
-                if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
-                if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
-            }
-            if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
-            SCOPED_TRACE(variant);
+TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            const RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
             SCOPED_TRACE(c.seed);
-            for (const int n : {1, 2, 6, c.n}) {
-                for (const bool by_change : {false, true}) {
-                    ind::RsiParams p;
-                    p.n = n;
-                    p.smooth_by_change = by_change;
-                    expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
-                                       plain_rsi(b.cols(), c.first, c.last, p));
+            for (const int lowest : {0, 1, 7}) {
+                for (const int zero_through : {-1, c.n, c.first + 3}) {
+                    const ind::SmaParams p{.n = c.n, .lowest = lowest, .zero_through = zero_through};
+                    for (const auto& v : {b.close, b.volume, wild})
+                        expect_same_series(ind::sma(v, c.first, c.last, p), plain_sma(v, c.first, c.last, p));
                 }
             }
+            expect_same_series(ind::bias(b.cols(), c.first, c.last, {c.n}).bias,
+                               plain_bias(b.cols(), c.first, c.last, c.n));
+            RandomBars w = b;
+            w.close = wild;
+            expect_same_series(ind::bias(w.cols(), c.first, c.last, {c.n}).bias,
+                               plain_bias(w.cols(), c.first, c.last, c.n));
         }
-    }
+    });
 }
 
-TEST(KernelRewrites, DmiMatchesItsSumsStepByStep) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        // The bars as they come (their sums often fall on a tie between two
-        // floats); then a flat stretch (no range, no move) and a NaN high;
-        // then prices of every size.
-        for (const int variant : {0, 1, 2}) {
-            for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
-                if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
-                if (variant == 2) {
-                    b.high[i] = std::fabs(wild[i]) + 1;
-                    b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
-                    b.close[i] = wild[(i * 3) % wild.size()];
+TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            // The bars as they come (their change column of every size, zeros
+            // and -0 among them); then closes of a few whole numbers, whose
+            // averages often fall on a tie between two floats; then closes of
+            // every size, a flat stretch (U + D of 0) and a NaN among the changes.
+            for (const int variant : {0, 1, 2}) {
+                for (std::size_t i = 0; i < b.close.size(); ++i) {
+                    b.change[i] = i % 7 == 3 ? -0.0f : wild[i];
+                    if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
+                    if (variant == 2) b.close[i] = i >= 40 && i < 70 ? 3.0f : wild[i];
                 }
-            }
-            if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
-            SCOPED_TRACE(variant);
-            SCOPED_TRACE(c.seed);
-            for (const int n : {1, 2, 10, c.n}) {
-                for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
-                    for (const int seed_bars : {-1, 1, 3}) {
-                        ind::DmiParams p;
+                if (variant == 2 && b.change.size() > 90) b.change[90] = NAN;
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int n : {1, 2, 6, c.n}) {
+                    for (const bool by_change : {false, true}) {
+                        ind::RsiParams p;
                         p.n = n;
-                        p.adx_seed = adx_seed;
-                        p.seed_bars = seed_bars;
-                        expect_dmi_as_plain(b.cols(), c.first, c.last, p);
+                        p.smooth_by_change = by_change;
+                        expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
+                                           plain_rsi(b.cols(), c.first, c.last, p));
                     }
                 }
             }
         }
-    }
+    });
+}
+
+TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            // The bars as they come (their sums often fall on a tie between two
+            // floats); then a flat stretch (no range, no move) and a NaN high;
+            // then prices of every size.
+            for (const int variant : {0, 1, 2}) {
+                for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                    if (variant == 1 && i >= 20 && i < 60) b.high[i] = b.low[i] = b.close[i] = 7;
+                    if (variant == 2) {
+                        b.high[i] = std::fabs(wild[i]) + 1;
+                        b.low[i] = -std::fabs(wild[(i * 7) % wild.size()]);
+                        b.close[i] = wild[(i * 3) % wild.size()];
+                    }
+                }
+                if (variant == 1 && b.high.size() > 200) b.high[200] = NAN;
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int n : {1, 2, 10, c.n}) {
+                    for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{20.0f}}) {
+                        for (const int seed_bars : {-1, 1, 3}) {
+                            ind::DmiParams p;
+                            p.n = n;
+                            p.adx_seed = adx_seed;
+                            p.seed_bars = seed_bars;
+                            expect_dmi_as_plain(b.cols(), c.first, c.last, p);
+                        }
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {

@@ -17,11 +17,43 @@
 #include "indicators/dmi.h"
 #include "indicators/kd.h"
 #include "indicators/sar.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
 namespace kernel_tests {
 
 using ind::single;
+
+// Every vector path up to the widest this processor has.
+inline std::vector<ind::Lanes> lane_paths() {
+    std::vector<ind::Lanes> out;
+    for (const ind::Lanes l : {ind::Lanes::plain, ind::Lanes::avx2, ind::Lanes::avx512}) {
+        if (l <= ind::widest_lanes()) out.push_back(l);
+    }
+    return out;
+}
+
+inline const char* path_name(ind::Lanes l) {
+    return l == ind::Lanes::plain ? "plain" : l == ind::Lanes::avx2 ? "avx2" : "avx512";
+}
+
+// The kernels take `lanes` while this lives.
+struct ForcedLanes {
+    explicit ForcedLanes(ind::Lanes lanes) { ind::force_lanes(lanes); }
+    ~ForcedLanes() { ind::unforce_lanes(); }
+    ForcedLanes(const ForcedLanes&) = delete;
+    ForcedLanes& operator=(const ForcedLanes&) = delete;
+};
+
+// Runs body() on every vector path, each forced in turn.
+template <class Body>
+void on_every_path(Body body) {
+    for (const ind::Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        SCOPED_TRACE(path_name(path));
+        body();
+    }
+}
 
 // Random bars: prices on a walk with two decimals, flat stretches (equal
 // highs and lows, unchanged closes) and zero volumes mixed in.
