@@ -27,7 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -41,28 +43,43 @@
 namespace {
 
 struct Market {
-    std::unique_ptr<test_support::TempDir> dir;
+    std::unique_ptr<test_support::TempDir> dir;  // none when kept
+    std::filesystem::path root;
     std::string first, last;  // screen-form dates of the run
 };
 
 // The market of `stocks` shares, built once; the data folder is set to it.
+// With TOVEK_BENCH_RADAR_MARKET naming a folder, the market is built there
+// (in a sub-folder per size) by the first run and read by later ones, so that
+// a run under a profiler or beside another build measures the same data
+// without building it again.
 Market& market(int stocks) {
     static std::map<int, Market> built;
     auto it = built.find(stocks);
     if (it == built.end()) {
         Market out;
-        out.dir = std::make_unique<test_support::TempDir>();
-        sample::Options o;
-        o.stocks = stocks;
-        o.days = 500;
-        o.minute_days = 1;
-        o.tick_days = 1;
-        o.broker_days = 1;
-        o.derivative_days = 1;
-        o.byprice_days = 1;
-        o.quiet = true;
-        sample::build_data_folder(out.dir->path(), o);
-        db::folders().set_root("C:\\", out.dir->path());
+        const char* kept = std::getenv("TOVEK_BENCH_RADAR_MARKET");
+        if (kept != nullptr && *kept != '\0') {
+            out.root = std::filesystem::path(kept) / std::to_string(stocks);
+        } else {
+            out.dir = std::make_unique<test_support::TempDir>();
+            out.root = out.dir->path();
+        }
+        if (!std::filesystem::exists(out.root / "built")) {
+            sample::Options o;
+            o.stocks = stocks;
+            o.days = 500;
+            o.minute_days = 1;
+            o.tick_days = 1;
+            o.broker_days = 1;
+            o.derivative_days = 1;
+            o.byprice_days = 1;
+            o.quiet = true;
+            std::filesystem::create_directories(out.root);
+            sample::build_data_folder(out.root, o);
+            std::ofstream(out.root / "built") << "built\n";
+        }
+        db::folders().set_root("C:\\", out.root);
         auto user = db::open_db(db::Database::user);
         std::vector<std::string> keys;
         auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 250");
@@ -71,7 +88,7 @@ Market& market(int stocks) {
         out.last = common::date_key_to_picked(keys.front()).value();
         it = built.emplace(stocks, std::move(out)).first;
     }
-    db::folders().set_root("C:\\", it->second.dir->path());
+    db::folders().set_root("C:\\", it->second.root);
     return it->second;
 }
 
@@ -115,7 +132,7 @@ void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
         in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0690A  9", "000", "0720A  6 12 26", "000",
                                                         "0800A 14", "000", "0860A 14"}));
     }
-    const radar::RunFolders dirs{db::folders().native_data, m.dir->path() / "work"};
+    const radar::RunFolders dirs{db::folders().native_data, m.root / "work"};
     radar::ScreeningRun run;
     radar::RunHost host;
     if (!cold) {

@@ -36,13 +36,13 @@ std::uint32_t feeds(int i) {
     return bit(i);                   // stk_num, m_diff
 }
 
-// The row select reading the positions that feed `columns`; the others are
-// null (their empty value) so that every position stays in its place.
-std::string day_select(const std::string& code, std::uint32_t columns) {
+// The row select reading the `selected` positions; the others are null
+// (their empty value) so that every position stays in its place.
+std::string day_select(const std::string& code, const bool* selected) {
     std::string sql = "select ";
     for (int i = 0; i < kSelectedCount; ++i) {
         if (i > 0) sql += ", ";
-        sql += (feeds(i) & columns) != 0 ? kSelected[i] : "null";
+        sql += selected[i] ? kSelected[i] : "null";
     }
     return sql + " from " + db::quote_name(code) + kDayWhere;
 }
@@ -90,7 +90,9 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     read.clear();
     if (needs.any()) {
         const double units = capital ? common::round_even(*capital * 10000) : 0;
-        auto r = user.query(day_select(code, reads.columns), {last_key});
+        bool selected[kSelectedCount];
+        for (int i = 0; i < kSelectedCount; ++i) selected[i] = (feeds(i) & reads.columns) != 0;
+        auto r = user.query(day_select(code, selected), {last_key});
         int older_days = 0, older_week_changes = 0;
         int32_t last_week = -1;
         while (r.next()) {
@@ -102,9 +104,10 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
             row.date = common::date_number(*d);
             row.week = common::week_of_year(*d);
             row.month = common::month_number(*d);
-            auto num = [&](int i) { return r.real(i); };
+            // A position not selected is null: 0 (the cells of stk_ud and stk_num empty).
+            auto num = [&](int i) { return selected[i] ? r.real(i) : 0.0; };
             const double qty = num(5);
-            const auto trades = r.number(24);
+            const auto trades = selected[24] ? r.number(24) : std::nullopt;
             double v[kDayColumns] = {double(row.date),
                                      num(1),
                                      num(2),
@@ -127,7 +130,7 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
                                      units >= 1 ? qty / units * 100 : 0,
                                      num(19),
                                      num(20),
-                                     limit_mark(r.text_view(21)),
+                                     selected[21] ? limit_mark(r.text_view(21)) : 0,
                                      num(22) - num(23),
                                      trades ? *trades : 1,
                                      num(25)};
