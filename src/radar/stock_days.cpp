@@ -36,13 +36,16 @@ std::uint32_t feeds(int i) {
     return bit(i);                   // stk_num, m_diff
 }
 
-// The row select reading the `selected` positions; the others are null
-// (their empty value) so that every position stays in its place.
-std::string day_select(const std::string& code, const bool* selected) {
+// The row select of the columns that feed `columns`; at[i] is the place of
+// column i of kSelected in it, -1 when it is not read (its empty value).
+std::string day_select(const std::string& code, std::uint32_t columns, int* at) {
     std::string sql = "select ";
+    int place = 0;
     for (int i = 0; i < kSelectedCount; ++i) {
-        if (i > 0) sql += ", ";
-        sql += selected[i] ? kSelected[i] : "null";
+        at[i] = (feeds(i) & columns) != 0 ? place++ : -1;
+        if (at[i] < 0) continue;
+        if (at[i] > 0) sql += ", ";
+        sql += kSelected[i];
     }
     return sql + " from " + db::quote_name(code) + kDayWhere;
 }
@@ -90,13 +93,12 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     read.clear();
     if (needs.any()) {
         const double units = capital ? common::round_even(*capital * 10000) : 0;
-        bool selected[kSelectedCount];
-        for (int i = 0; i < kSelectedCount; ++i) selected[i] = (feeds(i) & reads.columns) != 0;
-        auto r = user.query(day_select(code, selected), {last_key});
+        int at[kSelectedCount];
+        auto r = user.query(day_select(code, reads.columns, at), {last_key});
         int older_days = 0, older_week_changes = 0;
         int32_t last_week = -1;
         while (r.next()) {
-            const std::string_view key = r.text_view(0);
+            const std::string_view key = r.text_view(at[0]);
             const auto d = common::date_from_key(key);
             if (!d) continue;
             const bool older = key < std::string_view(first_key);
@@ -104,10 +106,10 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
             row.date = common::date_number(*d);
             row.week = common::week_of_year(*d);
             row.month = common::month_number(*d);
-            // A position not selected is null: 0 (the cells of stk_ud and stk_num empty).
-            auto num = [&](int i) { return selected[i] ? r.real(i) : 0.0; };
+            // A column not read is empty: 0 (stk_ud and stk_num alike).
+            auto num = [&](int i) { return at[i] >= 0 ? r.real(at[i]) : 0.0; };
             const double qty = num(5);
-            const auto trades = selected[24] ? r.number(24) : std::nullopt;
+            const auto trades = at[24] >= 0 ? r.number(at[24]) : std::nullopt;
             double v[kDayColumns] = {double(row.date),
                                      num(1),
                                      num(2),
@@ -130,7 +132,7 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
                                      units >= 1 ? qty / units * 100 : 0,
                                      num(19),
                                      num(20),
-                                     selected[21] ? limit_mark(r.text_view(21)) : 0,
+                                     at[21] >= 0 ? limit_mark(r.text_view(at[21])) : 0,
                                      num(22) - num(23),
                                      trades ? *trades : 1,
                                      num(25)};
