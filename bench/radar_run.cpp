@@ -1,23 +1,35 @@
 // The screening radar's run over a whole market: the sample data builder's
 // market of 1,800 shares with 500 trading days, built once into a temporary
-// folder. One iteration runs a program of twelve daily terms (prices,
-// changes, volume, institutional sums over 20 days, turnover, the limit mark)
-// over the newest 250 trading days and every share: 450,000 evaluations, each
-// share's day table read once (goal under 2.5 s); BM_RadarRunOneDay runs the
-// same program over the newest day alone (goal under 0.5 s). The figure is the time of one run (goal:
-// seconds, not minutes); items_per_second = evaluations per second. A second
+// folder. BM_RadarRunTwelveDailyTerms runs a program of twelve daily terms
+// (prices, changes, volume, institutional sums over 20 days, turnover, the
+// limit mark) over the newest 250 trading days and every share: 450,000
+// evaluations, each share's day table read once (goal under 1.0 s);
+// BM_RadarRunOneDay runs the same program over the newest day alone (goal
+// under 0.15 s). items_per_second = evaluations per second; `hits` are the
+// run's hit rows.
+//
+// Every case has two rows, each the time of one whole run taken over
+// several repetitions (min and median beside the mean):
+//   /warm  the kept database connections of the run's threads are open and
+//          have read the schema (an untimed one-day run before the first);
+//          the second and later runs after start-up.
+//   /cold  every kept connection is closed before each run, so each thread
+//          opens its connections afresh and reads the ~1,800-table schema:
+//          the first run after start-up (the file pages stay cached).
+// The first two cases also run over half the market (900 shares, a folder of
+// its own): the time of a run should grow in step with the shares. A further
 // case adds a weekly and a monthly close, whose bars are aggregated afresh at
-// every evaluation. A third case adds four indicator terms (KD, MACD, RSI,
-// DMI), each recomputed over the loaded bars at every evaluation. The first
-// two also run over half the market (900 shares, a folder of its own): the
-// time of a run should grow in step with the shares. On a shared virtual
-// machine the processors can differ in speed by half (the same run takes
-// 400 ms on one and 600 ms on another): compare the two sizes on the same
-// processors (taskset -c) and by their fastest runs.
+// every evaluation; another adds four indicator terms (KD, MACD, RSI, DMI),
+// each recomputed over the loaded bars at every evaluation. On a shared
+// virtual machine the processors can differ in speed by half: compare runs
+// on the same processors (taskset -c) and by their fastest and median runs.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -31,28 +43,43 @@
 namespace {
 
 struct Market {
-    std::unique_ptr<test_support::TempDir> dir;
+    std::unique_ptr<test_support::TempDir> dir;  // none when kept
+    std::filesystem::path root;
     std::string first, last;  // screen-form dates of the run
 };
 
 // The market of `stocks` shares, built once; the data folder is set to it.
+// With TOVEK_BENCH_RADAR_MARKET naming a folder, the market is built there
+// (in a sub-folder per size) by the first run and read by later ones, so that
+// a run under a profiler or beside another build measures the same data
+// without building it again.
 Market& market(int stocks) {
     static std::map<int, Market> built;
     auto it = built.find(stocks);
     if (it == built.end()) {
         Market out;
-        out.dir = std::make_unique<test_support::TempDir>();
-        sample::Options o;
-        o.stocks = stocks;
-        o.days = 500;
-        o.minute_days = 1;
-        o.tick_days = 1;
-        o.broker_days = 1;
-        o.derivative_days = 1;
-        o.byprice_days = 1;
-        o.quiet = true;
-        sample::build_data_folder(out.dir->path(), o);
-        db::folders().set_root("C:\\", out.dir->path());
+        const char* kept = std::getenv("TOVEK_BENCH_RADAR_MARKET");
+        if (kept != nullptr && *kept != '\0') {
+            out.root = std::filesystem::path(kept) / std::to_string(stocks);
+        } else {
+            out.dir = std::make_unique<test_support::TempDir>();
+            out.root = out.dir->path();
+        }
+        if (!std::filesystem::exists(out.root / "built")) {
+            sample::Options o;
+            o.stocks = stocks;
+            o.days = 500;
+            o.minute_days = 1;
+            o.tick_days = 1;
+            o.broker_days = 1;
+            o.derivative_days = 1;
+            o.byprice_days = 1;
+            o.quiet = true;
+            std::filesystem::create_directories(out.root);
+            sample::build_data_folder(out.root, o);
+            std::ofstream(out.root / "built") << "built\n";
+        }
+        db::folders().set_root("C:\\", out.root);
         auto user = db::open_db(db::Database::user);
         std::vector<std::string> keys;
         auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 250");
@@ -61,7 +88,7 @@ Market& market(int stocks) {
         out.last = common::date_key_to_picked(keys.front()).value();
         it = built.emplace(stocks, std::move(out)).first;
     }
-    db::folders().set_root("C:\\", it->second.dir->path());
+    db::folders().set_root("C:\\", it->second.root);
     return it->second;
 }
 
@@ -76,7 +103,7 @@ std::string line(std::initializer_list<const char*> toks) {
 
 enum class Extra { none, week_and_month, indicators, one_day };
 
-void run_program(benchmark::State& state, Extra extra, int stocks = 1800) {
+void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
     Market& m = market(stocks);
     radar::RunInputs in;
     in.C_date = extra == Extra::one_day ? m.last : m.first;
@@ -105,11 +132,22 @@ void run_program(benchmark::State& state, Extra extra, int stocks = 1800) {
         in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0690A  9", "000", "0720A  6 12 26", "000",
                                                         "0800A 14", "000", "0860A 14"}));
     }
-    const radar::RunFolders dirs{db::folders().native_data, m.dir->path() / "work"};
+    const radar::RunFolders dirs{db::folders().native_data, m.root / "work"};
     radar::ScreeningRun run;
     radar::RunHost host;
+    if (!cold) {
+        // Opens the kept connections of this thread and of the reader threads.
+        radar::RunInputs warm = in;
+        warm.C_date = m.last;
+        run.C_exec_Click(warm, host, dirs);
+    }
     long evaluations = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            db::close_idle_connections();
+            state.ResumeTiming();
+        }
         const auto out = run.C_exec_Click(in, host, dirs);
         evaluations += out.evaluations;
         state.counters["hits"] = run.state().hit_count;
@@ -117,19 +155,41 @@ void run_program(benchmark::State& state, Extra extra, int stocks = 1800) {
     }
     state.SetItemsProcessed(evaluations);
 }
+
+constexpr int kWarm = 0, kCold = 1;
+
 void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
-    run_program(state, Extra::none, static_cast<int>(state.range(0)));
+    run_program(state, Extra::none, static_cast<int>(state.range(0)), state.range(1) == kCold);
 }
 void BM_RadarRunOneDay(benchmark::State& state) {
-    run_program(state, Extra::one_day, static_cast<int>(state.range(0)));
+    run_program(state, Extra::one_day, static_cast<int>(state.range(0)), state.range(1) == kCold);
 }
-void BM_RadarRunWithWeekAndMonth(benchmark::State& state) { run_program(state, Extra::week_and_month); }
-void BM_RadarRunWithIndicators(benchmark::State& state) { run_program(state, Extra::indicators); }
+void BM_RadarRunWithWeekAndMonth(benchmark::State& state) {
+    run_program(state, Extra::week_and_month, 1800, state.range(0) == kCold);
+}
+void BM_RadarRunWithIndicators(benchmark::State& state) {
+    run_program(state, Extra::indicators, 1800, state.range(0) == kCold);
+}
+
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+// One run an iteration, repeated; the rows give min, median and mean.
+void each_run(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->ComputeStatistics("min", fastest)
+        ->ReportAggregatesOnly(true);
+}
+
 // Half the market, then the whole: the run's time grows with the stocks.
-BENCHMARK(BM_RadarRunOneDay)->Arg(900)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RadarRunTwelveDailyTerms)->Arg(900)->Arg(1800)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RadarRunWithWeekAndMonth)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RadarRunWithIndicators)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RadarRunOneDay)->ArgNames({"stocks", "cold"})->ArgsProduct({{900, 1800}, {kWarm, kCold}})->Apply(each_run);
+BENCHMARK(BM_RadarRunTwelveDailyTerms)
+    ->ArgNames({"stocks", "cold"})
+    ->ArgsProduct({{900, 1800}, {kWarm, kCold}})
+    ->Apply(each_run);
+BENCHMARK(BM_RadarRunWithWeekAndMonth)->ArgName("cold")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
+BENCHMARK(BM_RadarRunWithIndicators)->ArgName("cold")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
 
 }  // namespace
 

@@ -261,7 +261,39 @@ const Prepared::Expression& prepared(RunState& state, int line, int first, int l
 
 }  // namespace
 
+namespace {
+
+// Whether v reads back as itself from its 7-significant-digit text, told
+// without writing the text. With k decimals such that d = |v| * 10^k lies in
+// [10^6, 10^7) (exact in double for k <= 12: 24 bits times 5^k of at most 28),
+// the text's digits are those of the whole number m nearest to d when d lies
+// less than half a unit from it, and the text reads back as the float nearest
+// to m / 10^k: v itself when that is less than half the gap from v to its
+// nearer neighbour (scaled alike). Exact ties are left to the text.
+bool reads_back_as_itself(float v) {
+    const double a = std::fabs(double(v));
+    if (!(a >= 1e-6 && a < 1e7)) return false;
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+    int k = 0;
+    double d = a;
+    while (d < 1e6) {
+        if (++k > 12) return false;
+        d = a * kTens[k];
+    }
+    const double off = std::fabs(d - std::round(d));
+    // The gap to the nearer neighbour: one unit in the last place, half of it
+    // below a power of two.
+    const auto bits = std::bit_cast<std::uint32_t>(std::fabs(v));
+    const int exponent = static_cast<int>(bits >> 23) - 127 - 23;
+    const int gap_exponent = (bits & 0x7fffffu) == 0 ? exponent - 1 : exponent;
+    const double gap = std::bit_cast<double>(static_cast<std::uint64_t>(gap_exponent + 1023) << 52);
+    return off < 0.5 && off < gap * 0.5 * kTens[k];
+}
+
+}  // namespace
+
 float through_single_text(float v) {
+    if (reads_back_as_itself(v)) return v;
     // Prices and volumes recur from stock to stock and day to day: the values
     // of recent round trips are kept, by their bits (all zero: 0 gives 0).
     struct Kept {

@@ -83,6 +83,9 @@ struct LevelScan {
 // addition. n is cut to the loaded days in the caller's variable; n of 0 or
 // less gives 0.
 long long calc_inst_range_net(const RunState& s, int which, int& n);
+// A sum or mean of market values as a whole number: 0 (missing data) when it
+// is no finite number or too large to be one exactly (2^53 and beyond).
+long long whole_market_value(double v);
 // 0 when fewer than n + ago bars are loaded or n < 1.
 long long calc_avg_volume(const RunState& s, int period, int ago, int n);
 float calc_avg_price(const RunState& s, int period, int ago, int n);

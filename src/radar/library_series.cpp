@@ -111,20 +111,30 @@ ind::BarColumns PeriodBars::columns() const {
 
 // ---- Averages ----------------------------------------------------------
 
+long long whole_market_value(double v) {
+    constexpr double kLimit = 9007199254740992.0;  // 2^53: every whole number below it is exact
+    return std::fabs(v) < kLimit ? static_cast<long long>(v) : 0;
+}
+
 long long calc_inst_range_net(const RunState& s, int which, int& n) {
     const SeriesView& d = s.day_bars;
     n = std::min(n, d.count());
     if (n <= 0) return 0;
     const int column = which == 1 ? 7 : 8;
+    // Whole values: the running sum never rounds, and the running sums give it at once.
+    if (const double* sum = s.day_net_sums.sum[which == 1 ? 0 : 1]) {
+        const int newest_row = kNewest + s.day_net_sums.shift;
+        return whole_market_value(sum[newest_row + 1] - sum[newest_row + 1 - n]);
+    }
     double sum = 0;
     for (int p = kPlaces - n; p <= kNewest; ++p) sum = common::round_even(sum + d.at(p, column));
-    return static_cast<long long>(sum);
+    return whole_market_value(sum);
 }
 
 long long calc_avg_volume(const RunState& s, int period, int ago, int n) {
     const PeriodBars b(s, period);
     if (b.count() < len(n) + ago || n < 1) return 0;
-    return static_cast<long long>(ind::mean_of_whole_sums(b.columns().volume, kNewest - ago, n));
+    return whole_market_value(ind::mean_of_whole_sums(b.columns().volume, kNewest - ago, n));
 }
 
 float calc_avg_price(const RunState& s, int period, int ago, int n) {

@@ -30,8 +30,11 @@ long long tick_down(long long cents) {
 }  // namespace
 
 // The price k ticks from the close, in cents: up for k < 0, down for k > 0.
-long long concentration_price_cents(float close, int k) {
-    long long cents = static_cast<long long>(common::round_even(double(close) * 100));
+std::optional<long long> concentration_price_cents(float close, int k) {
+    // A close that is no price (damaged data) has no price some ticks away.
+    const double whole = common::round_even(double(close) * 100);
+    if (!(std::fabs(whole) < kMostCents)) return std::nullopt;
+    long long cents = static_cast<long long>(whole);
     for (int i = 0; i < std::abs(k); ++i) cents += k < 0 ? tick_up(cents) : -tick_down(cents);
     return cents;
 }
@@ -53,10 +56,12 @@ float calc_conc_index(const RunState& s, int level) {
     auto comb = db::open_db(db::Database::comb);
     if (!comb.table_exists("pres")) return 0;
     // Prices match at two decimals, whatever the stored float's last digits.
+    const auto cents = concentration_price_cents(s.day_bars.at(kNewest, 4), level);
+    if (!cents) return 0;
     const auto wt = comb.scalar(
         "select wt from pres where stk_no = ? and cast(round(price * 100) as integer) = ? "
         "order by rowid limit 1",
-        {s.scan_stk, concentration_price_cents(s.day_bars.at(kNewest, 4), level)});
+        {s.scan_stk, *cents});
     return wt && !wt->is_null() ? static_cast<float>(wt->as_real()) : 0.0f;
 }
 

@@ -120,6 +120,15 @@ struct RunState {
     // each stock's first evaluation: the scan fetches only these of the next
     // stock ahead. (Noting every read would cost more than it saves.)
     std::uint32_t day_columns_read = 0;
+    // Running sums of day_bars' f_diff (sum[0]) and t_diff (sum[1]) columns:
+    // sum[k][r + 1] is the sum of rows 0 to r, the row of place p being
+    // p + shift. A column's sums are there only where every value of it is a
+    // whole number (and not too large), so that they are exact; else nullptr.
+    struct NetSums {
+        const double* sum[2] = {nullptr, nullptr};
+        int shift = 0;
+    };
+    NetSums day_net_sums;
     std::array<SeriesView, kMinPeriods> min_bars{};
     std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);
     std::vector<float> month_buffer = std::vector<float>(kPeriodColumns * kPlaces);

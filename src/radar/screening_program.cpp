@@ -1,5 +1,6 @@
 #include "radar/screening_program.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/numbers.h"
@@ -42,6 +43,15 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
         for (const std::string& t : toks) {
             const script::Token tok(t);
             if (tok.code() == code::concentration) needs.uses_concentration = true;
+            if (needs.day_reach) {
+                const auto reach = day_reach(t);
+                if (reach) {
+                    needs.day_reach->bars = std::max(needs.day_reach->bars, reach->bars);
+                    needs.day_reach->columns |= reach->columns;
+                } else {
+                    needs.day_reach.reset();
+                }
+            }
             const script::RadarPeriod period = tok.row().radar_period;
             if (period == script::RadarPeriod::none) continue;
             const int letter = period == script::RadarPeriod::day_only ? 'A' : tok.char_of(script::field::period);

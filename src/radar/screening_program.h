@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "radar/run_state.h"
+#include "radar/terms.h"
 #include "script/code_table.h"
 #include "script/token_text.h"
 
@@ -31,6 +32,9 @@ struct ProgramNeeds {
     std::string dwm_flags = "   ";       // "d", "w", "m" or blanks
     std::string min_flags = "00000000";  // "1" for each minute period "D".."K" used
     bool uses_concentration = false;     // some token is code 156
+    // What the tokens can read of the daily series, all of them together
+    // (terms.h day_reach); nothing when some token's reach is unbounded.
+    std::optional<DayReach> day_reach = DayReach{};
 };
 
 // Splits every line into state.tok_matrix and state.tok_counts, sets

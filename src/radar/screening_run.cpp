@@ -118,8 +118,8 @@ db::WorkerThreads& reader_threads() {
 
 class Run {
 public:
-    Run(RunState& s, const RunInputs& in, RunHost& window, const RunFolders& f)
-        : s_(s), in_(in), host_(window, f.work / kRunLogFile), f_(f) {}
+    Run(RunState& s, const RunInputs& in, RunHost& window, const RunFolders& f, bool full_reads)
+        : s_(s), in_(in), host_(window, f.work / kRunLogFile), f_(f), full_reads_(full_reads) {}
 
     RunOutcome go() {
         s_.host = &host_;
@@ -174,6 +174,7 @@ private:
                 return "使用「成交集中指數」函數時，日期需為" + date + "!!";
         }
         periods_ = PeriodNeeds::of_flags(needs.dwm_flags);
+        reads_ = full_reads_ ? DayReads{kMaxBars, kAllDayColumns, false} : DayReads::of(needs.day_reach, periods_);
         min_flags_ = needs.min_flags;
         return check_prg_structure(s_);
     }
@@ -383,7 +384,7 @@ private:
     std::unique_ptr<StockDays> read_days(db::Connection& user, const Member& m) const {
         const auto cap = capital_.find(m.code);
         return std::make_unique<StockDays>(user, m.code, first_key_, last_key_, periods_,
-                                           cap == capital_.end() ? std::nullopt : std::optional(cap->second));
+                                           cap == capital_.end() ? std::nullopt : std::optional(cap->second), reads_);
     }
 
     // A day of the scan: its date_key, date number and screen form, and the
@@ -406,7 +407,11 @@ private:
         host_.do_events();
         try {
             const bool first = !m.days;
-            if (first) m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
+            if (first) {
+                m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
+                if (const int bad = m.days->non_finite_cells(); bad > 0)
+                    host_.log(m.code + " 日資料有" + std::to_string(bad) + "個數值無效（無限大或非數值），當作缺值");
+            }
             m.row = m.days->index_up_to(day.number.value(), m.row);
             m.days->set_series(s_, m.row, periods_, first);
             if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
@@ -430,7 +435,9 @@ private:
     bool replay_ = false;
     std::size_t saved_hits_ = 0;
     std::optional<common::LineAppender> hits_file_;  // rda_ans.dat, open while the scan runs
+    const bool full_reads_;
     PeriodNeeds periods_;
+    DayReads reads_;
     std::string min_flags_ = "00000000";
     std::vector<Member> members_;
     std::map<std::string, double> capital_;
@@ -449,7 +456,7 @@ RunFolders RunFolders::standard() {
 }
 
 RunOutcome ScreeningRun::C_exec_Click(const RunInputs& in, RunHost& host, const RunFolders& folders) {
-    return Run(state_, in, host, folders).go();
+    return Run(state_, in, host, folders, full_reads_).go();
 }
 
 }  // namespace radar

@@ -15,7 +15,10 @@
 //     used only when it is 3 or 4 digits, is listed in stkname and has a day
 //     table; otherwise the stock is left out and the run's log says why.
 //   - A stock whose rows cannot be read, or whose program fails, is skipped
-//     with a log line; the run goes on. Every log line (a stock skipped, a
+//     with a log line; the run goes on.
+//   - A value of a stock's rows that is no finite number (inf, NaN, beyond
+//     the single range) is missing data, read as an empty cell; the log
+//     names the stock and how many such values it holds. Every log line (a stock skipped, a
 //     program ended by the step limit or the If-nesting guard) goes to the
 //     window and to the run's log file kRunLogFile in the work folder, which
 //     each scan starts anew.
@@ -74,7 +77,7 @@ struct RunOutcome {
     int days = 0;
     long evaluations = 0;  // (day, stock) pairs evaluated
     int skipped_stocks = 0;
-    int log_lines = 0;  // lines of the run's log (skipped stocks and guarded programs)
+    int log_lines = 0;  // lines of the run's log (skipped stocks, damaged values, guarded programs)
 };
 
 class ScreeningRun {
@@ -87,8 +90,15 @@ public:
     // program at its next stop check).
     void C_stop_Click() { state_.stop_scan = -1; }
 
+    // Runs read each stock's day table only as deep and as wide as the
+    // program's terms can read it, and sum institutional net buying through
+    // running sums (the default); with `on`, every column as deep as a series
+    // holds, summed day by day, for comparing the two.
+    void set_full_reads(bool on) { full_reads_ = on; }
+
 private:
     RunState state_;
+    bool full_reads_ = false;
 };
 
 }  // namespace radar

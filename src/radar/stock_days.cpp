@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -14,11 +16,39 @@ namespace {
 constexpr int kSummed = 13;  // weekly columns 5-14, 17, 18, 19
 constexpr int kSummedColumn[kSummed] = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19};
 
-constexpr const char* kDaySelect =
-    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty, stk_amt, f_diff, t_diff, s_diff, f_baln, t_baln, "
-    "s_baln, in_qty, out_qty, ts_today_qty, ch_today_qty, ts_ch_baln, stk_brate, f_total, f_rate, stk_ud, "
-    "b_buy, b_sale, stk_num, m_diff from ";
+// The columns of the row select, in order: position 0 the date, then the
+// sources of the day columns.
+constexpr const char* kSelected[] = {
+    "stk_date",  "stk_o",   "stk_h",  "stk_l",  "stk_c",  "stk_qty", "stk_amt",      "f_diff",       "t_diff",
+    "s_diff",    "f_baln",  "t_baln", "s_baln", "in_qty", "out_qty", "ts_today_qty", "ch_today_qty", "ts_ch_baln",
+    "stk_brate", "f_total", "f_rate", "stk_ud", "b_buy",  "b_sale",  "stk_num",      "m_diff"};
+constexpr int kSelectedCount = 26;
 constexpr const char* kDayWhere = " where stk_date >= '800000' and stk_date <= ? order by stk_date desc";
+
+// The day columns that select position i feeds.
+std::uint32_t feeds(int i) {
+    const auto bit = [](int c) { return std::uint32_t{1} << c; };
+    if (i == 0) return kAllDayColumns;
+    if (i == 5) return bit(5) | bit(19);  // volume and share turnover
+    if (i <= 18) return bit(i);
+    if (i <= 21) return bit(i + 1);  // f_total, f_rate, stk_ud
+    if (i <= 23) return bit(23);     // b_buy - b_sale
+    return bit(i);                   // stk_num, m_diff
+}
+
+// The row select of the columns that feed `columns`; at[i] is the place of
+// column i of kSelected in it, -1 when it is not read (its empty value).
+std::string day_select(const std::string& code, std::uint32_t columns, int* at) {
+    std::string sql = "select ";
+    int place = 0;
+    for (int i = 0; i < kSelectedCount; ++i) {
+        at[i] = (feeds(i) & columns) != 0 ? place++ : -1;
+        if (at[i] < 0) continue;
+        if (at[i] > 0) sql += ", ";
+        sql += kSelected[i];
+    }
+    return sql + " from " + db::quote_name(code) + kDayWhere;
+}
 
 struct ReadRow {
     int32_t date = 0, week = 0, month = 0;
@@ -27,9 +57,15 @@ struct ReadRow {
 };
 
 // The row's stk_ud as a number: 0 when empty or not numeric.
-float limit_mark(std::string_view text) {
-    return common::is_numeric(text) ? static_cast<float>(common::val(text)) : 0.0f;
-}
+double limit_mark(std::string_view text) { return common::is_numeric(text) ? common::val(text) : 0; }
+
+// Whether a value is a finite single-precision number.
+bool fits_single(double v) { return std::fabs(v) <= std::numeric_limits<float>::max(); }
+
+// Running sums of a column are exact when its values are whole numbers of
+// this size at most (the sums of any number of rows a table holds stay below
+// 2^53).
+constexpr double kWholeLimit = 2147483648.0;
 
 }  // namespace
 
@@ -41,64 +77,80 @@ PeriodNeeds PeriodNeeds::of_flags(const std::string& f) {
     return n;
 }
 
+DayReads DayReads::of(const std::optional<DayReach>& reach, const PeriodNeeds& needs) {
+    DayReads r;
+    if (!reach) return r;
+    r.older_rows = std::min(reach->bars + 1, kMaxBars);
+    if (!needs.week && !needs.month) r.columns = reach->columns;
+    return r;
+}
+
 StockDays::StockDays(db::Connection& user, const std::string& code, const std::string& first_key,
-                     const std::string& last_key, const PeriodNeeds& needs, std::optional<double> capital) {
-    std::vector<ReadRow> read;
+                     const std::string& last_key, const PeriodNeeds& needs, std::optional<double> capital,
+                     const DayReads& reads) {
+    // Each reading thread keeps its row buffer from stock to stock.
+    static thread_local std::vector<ReadRow> read;
+    read.clear();
     if (needs.any()) {
-        read.reserve(kMaxBars + 1);
         const double units = capital ? common::round_even(*capital * 10000) : 0;
-        auto r = user.query(std::string(kDaySelect) + db::quote_name(code) + kDayWhere, {last_key});
+        int at[kSelectedCount];
+        auto r = user.query(day_select(code, reads.columns, at), {last_key});
         int older_days = 0, older_week_changes = 0;
         int32_t last_week = -1;
         while (r.next()) {
-            const std::string_view key = r.text_view(0);
+            const std::string_view key = r.text_view(at[0]);
             const auto d = common::date_from_key(key);
             if (!d) continue;
             const bool older = key < std::string_view(first_key);
-            ReadRow row;
+            ReadRow& row = read.emplace_back();
             row.date = common::date_number(*d);
             row.week = common::week_of_year(*d);
             row.month = common::month_number(*d);
-            auto num = [&](int i) { return r.real(i); };
-            const double qty = num(5), amt = num(6) / 10000, b_net = num(22) - num(23);
-            const auto trades = r.number(24);
-            const double v[kDayColumns] = {double(row.date),
-                                           num(1),
-                                           num(2),
-                                           num(3),
-                                           num(4),
-                                           qty,
-                                           amt,
-                                           num(7),
-                                           num(8),
-                                           num(9),
-                                           num(10),
-                                           num(11),
-                                           num(12),
-                                           num(13),
-                                           num(14),
-                                           num(15),
-                                           num(16),
-                                           num(17),
-                                           num(18),
-                                           units >= 1 ? qty / units * 100 : 0,
-                                           num(19),
-                                           num(20),
-                                           0,
-                                           b_net,
-                                           trades ? *trades : 1,
-                                           num(25)};
+            // A column not read is empty: 0 (stk_ud and stk_num alike).
+            auto num = [&](int i) { return at[i] >= 0 ? r.real(at[i]) : 0.0; };
+            const double qty = num(5);
+            const auto trades = at[24] >= 0 ? r.number(at[24]) : std::nullopt;
+            double v[kDayColumns] = {double(row.date),
+                                     num(1),
+                                     num(2),
+                                     num(3),
+                                     num(4),
+                                     qty,
+                                     num(6) / 10000,
+                                     num(7),
+                                     num(8),
+                                     num(9),
+                                     num(10),
+                                     num(11),
+                                     num(12),
+                                     num(13),
+                                     num(14),
+                                     num(15),
+                                     num(16),
+                                     num(17),
+                                     num(18),
+                                     units >= 1 ? qty / units * 100 : 0,
+                                     num(19),
+                                     num(20),
+                                     at[21] >= 0 ? limit_mark(r.text_view(at[21])) : 0,
+                                     num(22) - num(23),
+                                     trades ? *trades : 1,
+                                     num(25)};
+            // A value that is no finite single is missing data, as an empty cell.
+            for (int c = 1; c < kDayColumns; ++c) {
+                if (fits_single(v[c])) continue;
+                ++non_finite_;
+                v[c] = c == 24 ? 1 : 0;
+            }
             for (int c = 0; c < kDayColumns; ++c) row.day[c] = static_cast<float>(v[c]);
-            row.day[22] = limit_mark(r.text_view(21));
             for (int k = 0; k < 10; ++k) row.sums[k] = v[5 + k];
             row.sums[10] = v[17];
-            row.sums[11] = b_net;
-            row.sums[12] = trades ? *trades : 0;
+            row.sums[11] = v[23];
+            row.sums[12] = trades && fits_single(*trades) ? *trades : 0;
             if (older && last_week >= 0 && row.week != last_week) ++older_week_changes;
             last_week = row.week;
-            read.push_back(row);
             if (older) ++older_days;
-            const bool day_done = !needs.day || older_days >= kMaxBars;
+            const bool day_done = !needs.day || older_days >= reads.older_rows;
             const bool week_done = !needs.week || older_week_changes > kMaxBars + 1;
             if (day_done && week_done && !needs.month) break;
         }
@@ -108,29 +160,48 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     date_.resize(rows_);
     week_key_.resize(rows_);
     month_key_.resize(rows_);
-    day_.assign(static_cast<std::size_t>(kDayColumns) * rows_, 0);
+    const auto n = static_cast<std::size_t>(rows_);
+    // Every cell is written below: no clearing first.
+    day_.reset(new float[kDayColumns * n]);
     // The sums serve the weekly and monthly series alone.
     const bool periods = needs.week || needs.month;
-    if (periods) sums_.assign(static_cast<std::size_t>(kSummed) * rows_, 0);
+    if (periods) sums_.reset(new double[kSummed * n]);
     for (int i = 0; i < rows_; ++i) {
         date_[i] = read[i].date;
         week_key_[i] = read[i].week;
         month_key_[i] = read[i].month;
-        for (int c = 0; c < kDayColumns; ++c) day_[static_cast<std::size_t>(c) * rows_ + i] = read[i].day[c];
+        for (int c = 0; c < kDayColumns; ++c) day_[c * n + i] = read[i].day[c];
         if (periods)
-            for (int k = 0; k < kSummed; ++k) sums_[static_cast<std::size_t>(k) * rows_ + i] = read[i].sums[k];
+            for (int k = 0; k < kSummed; ++k) sums_[k * n + i] = read[i].sums[k];
     }
     if (periods) {
         week_rows_ = keyed_rows(week_key_);
         month_rows_ = keyed_rows(month_key_);
     }
+    if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0);
+    if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1);
+}
+
+void StockDays::fill_net_sums(int column, int which) {
+    const float* values = day_.get() + static_cast<std::size_t>(column) * rows_;
+    std::vector<double>& sum = net_sums_[which];
+    sum.resize(static_cast<std::size_t>(rows_) + 1);
+    sum[0] = 0;
+    for (int i = 0; i < rows_; ++i) {
+        const double v = values[i];
+        if (!(std::fabs(v) <= kWholeLimit) || v != std::trunc(v)) {
+            sum.clear();
+            return;
+        }
+        sum[i + 1] = sum[i] + v;
+    }
 }
 
 ind::KeyedDayRows StockDays::keyed_rows(const std::vector<int32_t>& key) const {
     const auto n = static_cast<std::size_t>(rows_);
-    auto col = [&](int c) { return std::span<const float>(day_.data() + c * n, n); };
+    auto col = [&](int c) { return std::span<const float>(day_.get() + c * n, n); };
     ind::KeyedDayRows k{date_, key, col(1), col(2), col(3), col(4), {}};
-    for (int s = 0; s < kSummed; ++s) k.sums.emplace_back(sums_.data() + s * n, n);
+    for (int s = 0; s < kSummed; ++s) k.sums.emplace_back(sums_.get() + s * n, n);
     return k;
 }
 
@@ -160,7 +231,7 @@ void StockDays::prefetch_row(int row, std::uint32_t columns) const {
     __builtin_prefetch(date_.data() + row);
     for (int c = 0; c < kDayColumns; ++c) {
         if ((columns >> c & 1) == 0) continue;
-        const float* column = day_.data() + static_cast<std::size_t>(c) * rows_;
+        const float* column = day_.get() + static_cast<std::size_t>(c) * rows_;
         __builtin_prefetch(column + row);
         __builtin_prefetch(column + older);
     }
@@ -188,9 +259,14 @@ int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::Keyed
 void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) const {
     const int held = end + 1;
     s.day_bars = needs.day && held > 0
-                     ? SeriesView(day_.data(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
+                     ? SeriesView(day_.get(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
                                   note_columns ? &s.day_columns_read : nullptr)
                      : SeriesView();
+    s.day_net_sums = RunState::NetSums{};
+    if (needs.day && held > 0) {
+        for (int k = 0; k < 2; ++k) s.day_net_sums.sum[k] = net_sums_[k].empty() ? nullptr : net_sums_[k].data();
+        s.day_net_sums.shift = end - kNewest;
+    }
     s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,
                                                       fill_period(s.week_buffer, end, week_rows_))
                                          : SeriesView();

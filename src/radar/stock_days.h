@@ -15,9 +15,12 @@
 //    0 date number of the newest day   1-4 open, high, low, close   5-14 sums of the
 //    daily columns 5-14   17 sum of ts_ch_baln   18 sum of b_buy - b_sale
 //   19 sum of stk_num where present; 15 and 16 hold 0.
-// Empty cells other than stk_num and stk_ud read as 0.
+// Empty cells other than stk_num and stk_ud read as 0, and so does a value
+// that is no finite single-precision number (inf, NaN, beyond 3.4E+38): a
+// damaged row's value is missing data, and non_finite_cells() counts them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "data/db/connection.h"
 #include "indicators/key_change_bars_from_newest.h"
 #include "radar/run_state.h"
+#include "radar/terms.h"
 
 namespace radar {
 
@@ -35,22 +39,42 @@ struct PeriodNeeds {
     bool any() const { return day || week || month; }
 };
 
+inline constexpr std::uint32_t kAllDayColumns = (std::uint32_t{1} << kDayColumns) - 1;
+
+// How much of its day table a stock's rows need for a program: the rows
+// older than the run's first day as far back as `older_rows` (at most
+// kMaxBars), and the day columns whose bit is set in `columns` (the others
+// hold their empty value). A program reads nothing outside them, so its
+// values are those of a full read.
+struct DayReads {
+    int older_rows = kMaxBars;
+    std::uint32_t columns = kAllDayColumns;
+    bool net_sums = true;  // the running sums of f_diff and t_diff (RunState::NetSums)
+    // What a program of that daily reach needs (terms.h; nothing: all of it).
+    // One row more than the bars it reads back: the row of the first day may
+    // itself be older than the first day (a stock not traded on it). Weekly
+    // and monthly bars read every column.
+    static DayReads of(const std::optional<DayReach>& reach, const PeriodNeeds& needs);
+};
+
 class StockDays {
 public:
     // Reads the rows of table `code` (a valid, checked code) in `user` dated
     // from "800000" to `last_key`. Rows older than `first_key` are read only as
-    // far as the series need them for the first day: 250 days for the daily
-    // series, 251 week changes for the weekly one, the whole history for the
-    // monthly one. `capital` is the stock's fd1 (nothing without a profile
-    // row). Rows whose date is not a valid key are passed over. Throws
-    // db::Error when the table cannot be read.
+    // far as the series need them for the first day: `reads.older_rows` days
+    // for the daily series, 251 week changes for the weekly one, the whole
+    // history for the monthly one. `capital` is the stock's fd1 (nothing
+    // without a profile row). Rows whose date is not a valid key are passed
+    // over. Throws db::Error when the table cannot be read.
     StockDays(db::Connection& user, const std::string& code, const std::string& first_key, const std::string& last_key,
-              const PeriodNeeds& needs, std::optional<double> capital);
+              const PeriodNeeds& needs, std::optional<double> capital, const DayReads& reads = {});
 
     StockDays(const StockDays&) = delete;
     StockDays& operator=(const StockDays&) = delete;
 
     int rows() const { return rows_; }
+    // Values read as 0 because they were no finite single-precision number.
+    int non_finite_cells() const { return non_finite_; }
     // Index of the newest row dated on or before `date_number`; -1 when none.
     int index_up_to(int32_t date_number) const;
     // The same, looked for first at `hint` and the row after it (a scan
@@ -75,13 +99,18 @@ public:
     void set_series(RunState& state, int end, const PeriodNeeds& needs, bool note_columns = false) const;
 
 private:
+    void fill_net_sums(int column, int which);
     int fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const;
     ind::KeyedDayRows keyed_rows(const std::vector<int32_t>& key) const;
 
     int rows_ = 0;
+    int non_finite_ = 0;
     std::vector<int32_t> date_;
-    std::vector<float> day_;    // [column * rows + row], oldest row first
-    std::vector<double> sums_;  // [summed column * rows + row], the weekly and monthly sums
+    std::unique_ptr<float[]> day_;    // [column * rows + row], oldest row first
+    std::unique_ptr<double[]> sums_;  // [summed column * rows + row], the weekly and monthly sums
+    // Running sums of f_diff and t_diff (RunState::NetSums), when every
+    // value of the column is a whole number.
+    std::vector<double> net_sums_[2];
     std::vector<int32_t> week_key_, month_key_;
     ind::KeyedDayRows week_rows_, month_rows_;
 };

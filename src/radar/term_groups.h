@@ -25,8 +25,10 @@ float eval_bar_term(RunState& s, int code, const std::string& token);
 // The price k ticks from a close, in cents: up for k < 0, down for k > 0,
 // each step by the tick of the current price (0.01 below 10, 0.05 below 50,
 // 0.1 below 100, 0.5 below 500, then 1; downward steps take the smaller tick
-// at each boundary price itself).
-long long concentration_price_cents(float close, int k);
+// at each boundary price itself). Nothing when the close is no finite
+// number of cents below kMostCents.
+inline constexpr double kMostCents = 1e15;
+std::optional<long long> concentration_price_cents(float close, int k);
 // The concentration weight (pres) of the screened stock at the price `level`
 // ticks from the newest daily close; 0 without such a row.
 float calc_conc_index(const RunState& s, int level);

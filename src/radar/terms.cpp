@@ -1,5 +1,6 @@
 #include "radar/terms.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -225,6 +226,60 @@ const auto kTerms = [] {
 }();
 
 }  // namespace
+
+std::optional<DayReach> day_reach(const std::string& token) {
+    const script::Token tok(token);
+    const int c = tok.code();
+    if (!has_term(c)) return DayReach{};
+    if ((c >= 25 && c <= 29) || (c >= 96 && c <= 98)) return DayReach{};
+    const bool item = (c >= 31 && c <= 53) || (c >= 55 && c <= 58);
+    if (!item && c != 54) return std::nullopt;
+    const auto bit = [](int column) { return std::uint32_t{1} << column; };
+    if (c == 54) {
+        // The sum of the newest n days: n - 1 bars back.
+        const std::string days = script::read_field(token, script::field::investor_days);
+        if (!days.empty() && days[0] == 'V') return std::nullopt;
+        const int n = common::is_numeric(days) ? common::to_int32(common::val(days)).value_or(kMaxBars) : 1;
+        return DayReach{std::clamp(n - 1, 0, kMaxBars),
+                        bit(script::read_field(token, script::field::investor) == "外資" ? col::f_diff : col::t_diff)};
+    }
+    const script::RadarPeriod kind = tok.row().radar_period;
+    if (kind == script::RadarPeriod::own && tok.char_of(script::field::period) != 'A') return DayReach{};
+    // A variable offset reads at most 100 bars back (terms.h parse_bar_offset).
+    const char ago = tok.char_of(script::field::bars_ago);
+    int bars = ago >= '0' && ago <= '9' ? ago - '0' : ago >= 'a' && ago <= 'l' ? 100 : 0;
+    std::uint32_t columns = 0;
+    switch (c) {
+    case 31: columns = bit(col::open); break;
+    case 32: columns = bit(col::high); break;
+    case 33: columns = bit(col::low); break;
+    case 34: columns = bit(col::close); break;
+    case 35:
+    case 36:
+        columns = bit(col::close);
+        ++bars;  // and the bar before
+        break;
+    case 37: columns = bit(col::volume); break;
+    case 38: columns = bit(col::amount); break;
+    case 39: columns = bit(col::in_qty); break;
+    case 40: columns = bit(col::out_qty); break;
+    case 41: columns = bit(col::ts_today_qty); break;
+    case 42: columns = bit(col::ch_today_qty); break;
+    case 43: columns = bit(col::ts_ch_baln); break;
+    case 44: columns = bit(col::brate); break;
+    case 45: columns = bit(col::turnover); break;
+    case 46: columns = bit(col::f_diff); break;
+    case 47: columns = bit(col::t_diff); break;
+    case 48: columns = bit(col::s_diff); break;
+    case 49: columns = bit(col::f_total); break;
+    case 50: columns = bit(col::f_rate); break;
+    case 51: columns = bit(col::f_baln); break;
+    case 52: columns = bit(col::t_baln); break;
+    case 53: columns = bit(col::s_baln); break;
+    default: columns = bit(col::stk_ud); break;  // 55-58
+    }
+    return DayReach{bars, columns};
+}
 
 bool has_term(int code) { return code >= 0 && code <= script::code::last_code && kTerms[code] != nullptr; }
 

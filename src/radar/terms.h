@@ -14,6 +14,7 @@
 // 100-111, a Round beyond the whole-number range) gives kErrorValue. A read
 // before the oldest loaded bar gives 0.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,5 +58,19 @@ std::optional<int> letter_form_param(const RunState& state, std::string_view fie
 // Whether a code has a term handler: exactly the codes script/code_table.h
 // marks `radar_term`. eval_term gives 0 for any other code.
 bool has_term(int code);
+
+// What a term token can read of the daily series: the bars back from the
+// evaluated bar (`bars`, the oldest place read is kNewest - bars) and the
+// day columns (bit c for column c). Nothing when the term reads the series
+// in a way not bounded by its token (indicators computed over every loaded
+// bar, bar offsets or lengths held in variables, arrays, the databases):
+// the run then reads every column as deep as a series holds. Tokens that are
+// no term, and terms of the weekly, monthly or minute series, read no daily
+// bar: {0, 0}.
+struct DayReach {
+    int bars = 0;
+    std::uint32_t columns = 0;
+};
+std::optional<DayReach> day_reach(const std::string& token);
 
 }  // namespace radar

@@ -355,4 +355,27 @@ TEST(RadarExpressions, SevenDigitValuesAsTheirTextReadsBack) {
     }
 }
 
+// Values already at seven digits skip the text: every price of two decimals
+// up to 10,000, floats spread over the whole range, and the floats a few
+// units from each power of two and ten (where the gap to a neighbour halves
+// and the digit count changes) give what the text round trip gives.
+TEST(RadarExpressions, ValuesAtTheirDigitsReadBackAsTheTextDoes) {
+    std::vector<float> values;
+    for (int cents = 1; cents <= 1000000; ++cents) values.push_back(static_cast<float>(cents / 100.0));
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4099)
+        values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    for (int e = -30; e <= 30; ++e) {
+        for (const double edge : {std::ldexp(1.0, e), std::pow(10.0, e / 3)}) {
+            float v = static_cast<float>(edge);
+            for (int i = 0; i < 8; ++i) v = std::nextafter(v, 0.0f);
+            for (int i = 0; i < 16; ++i, v = std::nextafter(v, 1e38f)) {
+                values.push_back(v);
+                values.push_back(-v);
+            }
+        }
+    }
+    for (const float v : values)
+        ASSERT_TRUE(same_value(radar::through_single_text(v), reference::through_single_text(v))) << v;
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "radar/library.h"
@@ -350,6 +351,9 @@ TEST(RadarMarketTerms, TickStepsAndRevenueCutoff) {
                  {500, 1, 49950},   {9.99f, 0, 999},   {100, -1, 10050}};
     for (const auto& t : ticks)
         EXPECT_EQ(radar::concentration_price_cents(t.close, t.k), t.cents) << t.close << " " << t.k;
+    // A close that is no price (a damaged row) is no price some ticks away.
+    for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3e38f})
+        EXPECT_FALSE(radar::concentration_price_cents(bad, 1)) << bad;
     EXPECT_EQ(radar::revenue_cutoff("940315"), 9401);
     EXPECT_EQ(radar::revenue_cutoff("940325"), 9402);
     EXPECT_EQ(radar::revenue_cutoff("940105"), 9311);

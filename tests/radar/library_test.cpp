@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "day_series.h"
@@ -104,6 +105,53 @@ TEST(RadarLibrary, InstitutionalNetCutsItsLengthToTheLoadedDays) {
     n = 0;
     EXPECT_EQ(radar::calc_inst_range_net(s, 1, n), 0);
     EXPECT_EQ(eval_term(s, "054外資  300"), 240);
+}
+
+// The running sums of a stock's rows give the day-by-day sum at once, for
+// every length and every day of a longer table; sums that are no whole
+// number of the 64-bit range (inf, NaN, 3E+38 a day) are missing data: 0.
+TEST(RadarLibrary, InstitutionalNetFromRunningSumsAsDayByDay) {
+    constexpr int kRows = 300;
+    std::vector<float> f(kRows), t(kRows);
+    for (int i = 0; i < kRows; ++i) {
+        f[i] = static_cast<float>((i * 37) % 101 - 50) * 1000;
+        t[i] = static_cast<float>((i * 11) % 7 - 3);
+    }
+    std::vector<double> fs(kRows + 1), ts(kRows + 1);
+    for (int i = 0; i < kRows; ++i) {
+        fs[i + 1] = fs[i] + f[i];
+        ts[i + 1] = ts[i] + t[i];
+    }
+    Days rows(kRows);
+    rows.set(7, f);
+    rows.set(8, t);
+    for (const int end : {0, 5, 120, 249, 250, 299}) {
+        radar::RunState s;
+        s.day_bars = radar::SeriesView(rows.data.data(), radar::kDayColumns, kRows, end - radar::kNewest,
+                                       std::min(end + 1, radar::kMaxBars));
+        for (const int which : {1, 2}) {
+            for (int n = -1; n <= 260; ++n) {
+                int day_by_day_n = n, running_n = n;
+                s.day_net_sums = {};
+                const long long day_by_day = radar::calc_inst_range_net(s, which, day_by_day_n);
+                s.day_net_sums = {{fs.data(), ts.data()}, end - radar::kNewest};
+                ASSERT_EQ(radar::calc_inst_range_net(s, which, running_n), day_by_day) << end << " " << n;
+                EXPECT_EQ(running_n, day_by_day_n);
+            }
+        }
+    }
+    radar::RunState s;
+    Days d(3);
+    for (const float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3e38f}) {
+        d.fill(7, bad);
+        d.bind(s);
+        int n = 3;
+        EXPECT_EQ(radar::calc_inst_range_net(s, 1, n), 0) << bad;
+        d.fill(kVolume, bad);
+        EXPECT_EQ(radar::calc_avg_volume(s, 1, 0, 3), 0) << bad;
+    }
+    EXPECT_EQ(radar::whole_market_value(-9007199254740991.0), -9007199254740991LL);
+    EXPECT_EQ(radar::whole_market_value(9007199254740992.0), 0);
 }
 
 TEST(RadarLibrary, MacdSeedsBeforeItsFirstBarAndTheSlowLineFromTheFastLine) {

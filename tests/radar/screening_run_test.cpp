@@ -5,8 +5,11 @@
 #include "common/records.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "data/db/databases.h"
 #include "radar_test_util.h"
+#include "sample_data/builder.h"
 #include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -277,3 +280,158 @@ TEST(ScreeningRun, TheResultFileHoldsEveryHitFoundBeforeARunDies) {
 }
 
 }  // namespace
+
+namespace bounded {
+
+// The hit rows of a run with the reads bounded by the program (and the
+// running institutional sums) and with full reads (summed day by day), and
+// the bounded run's log.
+struct BothRuns {
+    std::vector<std::string> bounded, full, logs;
+};
+BothRuns both_runs(const radar::RunInputs& in, const radar::RunFolders& dirs) {
+    BothRuns out;
+    for (const bool full : {false, true}) {
+        radar::ScreeningRun run;
+        run.set_full_reads(full);
+        Host host;
+        const auto end = run.C_exec_Click(in, host, dirs).end;
+        EXPECT_EQ(end, radar::RunEnd::finished) << (host.errors.empty() ? "" : host.errors[0]);
+        (full ? out.full : out.bounded) = host.rows;
+        if (!full) out.logs = host.logs;
+    }
+    return out;
+}
+
+std::vector<std::string> line_of(std::initializer_list<const char*> toks) { return {toks.begin(), toks.end()}; }
+
+// Programs whose values depend on the depth and columns of the reads: the
+// benchmark's twelve daily terms, long look-backs (20 and 200 days of
+// institutional sums, a bar offset held in a variable), weekly and monthly
+// bars beside daily ones, and an indicator computed over every loaded bar.
+std::vector<std::vector<std::vector<std::string>>> programs() {
+    return {
+        {line_of({"100", "008", "0340A"}), line_of({"101", "008", "0341A"}), line_of({"102", "008", "0370A"}),
+         line_of({"103", "008", "0360A"}), line_of({"104", "008", "0350A"}), line_of({"105", "008", "0320A"}),
+         line_of({"106", "008", "0330A"}), line_of({"107", "008", "0310A"}), line_of({"108", "008", "054外資20"}),
+         line_of({"109", "008", "0450A"}),
+         line_of({"017",  "100", "009", "101",  "014", "102",   "009",  "0251000", "014", "103", "009",
+                  "0251", "014", "105", "001",  "106", "009",   "0250", "014",     "108", "009", "0250",
+                  "014",  "109", "009", "0250", "014", "0550A", "008",  "0250",    "021"}),
+         line_of({"024"}), line_of({"020"})},
+        {line_of({"100", "008", "02537"}), line_of({"101", "008", "054外資200"}), line_of({"102", "008", "054投信 60"}),
+         line_of({"017", "034aA", "011", "0340A", "014", "101", "009", "102", "015", "0369A", "009", "0349A", "021"}),
+         line_of({"024"}), line_of({"020"})},
+        {line_of(
+             {"017", "0340B", "009", "0341B", "014", "0341C", "011", "0340A", "015", "0370B", "009", "0371B", "021"}),
+         line_of({"024"}), line_of({"020"})},
+        {line_of({"017", "0690A  9", "009", "02550", "014", "0361A", "009", "0250", "021"}), line_of({"024"}),
+         line_of({"020"})},
+    };
+}
+
+radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program, std::string first, std::string last) {
+    radar::RunInputs in;
+    in.C_date = std::move(first);
+    in.C_date2 = std::move(last);
+    for (const auto& l : program) in.line_toks.push_back(join(l));
+    return in;
+}
+
+}  // namespace bounded
+
+// Each stock's rows are read only as deep and as wide as the program's terms
+// can reach: over the sample market (its newest 30 days and its newest day)
+// every program finds the hits of full reads.
+TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
+    test_support::TempDir dir;
+    sample::Options o;
+    o.stocks = 40;
+    o.days = 320;
+    o.minute_days = o.tick_days = o.broker_days = o.derivative_days = o.byprice_days = 1;
+    o.quiet = true;
+    sample::build_data_folder(dir.path(), o);
+    const db::DataFolders saved = db::folders();
+    db::folders().set_root("C:\\", dir.path());
+    std::vector<std::string> keys;
+    {
+        auto user = db::open_db(db::Database::user);
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 30");
+        while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
+    }
+    ASSERT_EQ(keys.size(), 30u);
+    const radar::RunFolders dirs{db::folders().native_data, dir.path() / "work"};
+    std::size_t hits = 0;
+    for (const auto& program : bounded::programs()) {
+        for (const std::string& first : {keys.back(), keys.front()}) {
+            const auto runs = bounded::both_runs(bounded::inputs_of(program, first, keys.front()), dirs);
+            EXPECT_EQ(runs.bounded, runs.full) << program[0][2];
+            hits += runs.bounded.size();
+        }
+    }
+    EXPECT_GT(hits, 100u) << "the programs find hits to compare";
+    db::folders() = saved;
+}
+
+// A stock not traded on the first day (its newest row before it is older
+// than the run) and one with 60 days only: the bounded reads still reach as
+// far back from the day evaluated as the terms read.
+TEST(ScreeningRun, BoundedReadsReachBackFromAStocksOwnOlderRow) {
+    Market m;
+    m.folder.add_stock("1103", "嘉泥");
+    std::vector<test_support::day_bar> gap;
+    for (std::size_t i = 0; i < m.keys.size(); ++i) {
+        if (i > 200 && i < 260) continue;
+        const double c = 20 + static_cast<double>(i % 13);
+        gap.push_back(
+            {m.keys[i], c, c + 1, c - 1, c, 500 + static_cast<double>(i), 0, {{"f_diff", double(i % 7) - 3}}});
+    }
+    m.folder.add_day_bars("1103", gap);
+    for (const auto& program : bounded::programs()) {
+        for (const std::size_t first : {230u, 299u}) {
+            const auto runs = bounded::both_runs(m.inputs(first, 299, program), m.dirs);
+            EXPECT_EQ(runs.bounded, runs.full) << program[0][2] << " from day " << first;
+        }
+    }
+    // Close 20 bars back of the first day: 1103's row of day 200 is 20 rows
+    // after its row of day 180.
+    const auto runs = bounded::both_runs(
+        m.inputs(230, 230, {{If, "054外資21", Eq, num("0"), And, "0349A", Gt, num("0"), Then}, {Show}, {EndIf}}),
+        m.dirs);
+    EXPECT_EQ(runs.bounded, runs.full);
+}
+
+// A day row holding inf (or values whose difference is NaN) is read as
+// missing data: the run goes on, the log names the stock, and the stock's
+// other values are unchanged.
+TEST(ScreeningRun, NonFiniteValuesAreMissingDataAndTheLogNamesTheStock) {
+    Market m;
+    m.folder.exec(db::Database::user,
+                  "update \"1101\" set f_diff = 9e999, stk_qty = -9e999, b_buy = 9e999, b_sale = 9e999 "
+                  "where stk_date = ?",
+                  {m.keys[298]});
+    m.folder.exec(db::Database::user, "update \"1101\" set stk_c = 1e300 where stk_date = ?", {m.keys[297]});
+    radar::ScreeningRun run;
+    Host host;
+    radar::RunInputs in = m.inputs(299, 299,
+                                   {{A, Eq, "054外資5"},
+                                    {B, Eq, "0371A"},
+                                    {"102", Eq, "0342A"},
+                                    {"103", Eq, "0591A  3"},
+                                    {If, "102", Eq, num("0"), Then},
+                                    {Show},
+                                    {EndIf}});
+    in.T_stk0 = in.T_stk1 = "1101";
+    const auto out = run.C_exec_Click(in, host, m.dirs);
+    EXPECT_EQ(out.end, radar::RunEnd::finished);
+    EXPECT_EQ(out.skipped_stocks, 0);
+    ASSERT_EQ(host.logs.size(), 1u);
+    EXPECT_EQ(host.logs[0].rfind("1101 ", 0), 0u) << host.logs[0];
+    EXPECT_NE(host.logs[0].find("4"), std::string::npos) << "four values: " << host.logs[0];
+    const auto& v = run.state().scalar_vals;
+    EXPECT_EQ(v[0], 4 * 6) << "the four other days' 5.5 each, rounded to even";
+    EXPECT_EQ(v[1], 0) << "the volume of day 298 is missing";
+    EXPECT_EQ(v[2], 0) << "the close of day 297 is missing";
+    EXPECT_EQ(v[3], 667) << "the average volume of days 296-298 with the missing one as 0";
+    EXPECT_EQ(host.rows.size(), 2u);
+}

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "radar/day_series.h"
+#include "radar/radar_test_util.h"
+#include "radar/screening_program.h"
 #include "script/code_table.h"
 
 namespace {
@@ -102,3 +107,35 @@ TEST(RadarTerms, AnOffsetNamingNoBarReadsNothing) {
 }
 
 }  // namespace
+
+// What a program can read of the daily series, from its tokens: the bars
+// back and the columns of its daily terms; other periods and plain values
+// read none; a length or offset held in a variable, or a term computed over
+// every loaded bar, leaves the reach unbounded.
+TEST(RadarTerms, TheDailyReachOfAProgram) {
+    const auto bit = [](int c) { return std::uint32_t{1} << c; };
+    const struct {
+        std::vector<std::string> tokens;
+        std::optional<radar::DayReach> reach;
+    } cases[] = {
+        {{"100", "008", "0340A"}, radar::DayReach{0, bit(4)}},
+        {{"100", "008", "0353A", "000", "0367A"}, radar::DayReach{8, bit(4)}},
+        {{"100", "008", "054外資20", "000", "054投信 5"}, radar::DayReach{19, bit(7) | bit(8)}},
+        {{"100", "008", "054外資300"}, radar::DayReach{radar::kMaxBars, bit(7)}},
+        {{"100", "008", "034aA", "000", "0450A", "000", "0550A"}, radar::DayReach{100, bit(4) | bit(19) | bit(22)}},
+        {{"100", "008", "0349B", "000", "0371C", "000", "0340D", "000", "02512", "000", "0370A"},
+         radar::DayReach{0, bit(5)}},
+        {{"017", "0383A", "009", "0512A", "021"}, radar::DayReach{3, bit(6) | bit(10)}},
+        {{"100", "008", "054外資Va"}, std::nullopt},
+        {{"100", "008", "0690A  9"}, std::nullopt},
+        {{"100", "008", "1560A  1"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        radar::RunState s;
+        const radar::ProgramNeeds needs = radar::build_tok_matrix(s, {radar_test::join(c.tokens)});
+        ASSERT_EQ(needs.day_reach.has_value(), c.reach.has_value()) << c.tokens[2];
+        if (!c.reach) continue;
+        EXPECT_EQ(needs.day_reach->bars, c.reach->bars) << c.tokens[2];
+        EXPECT_EQ(needs.day_reach->columns, c.reach->columns) << c.tokens[2];
+    }
+}
