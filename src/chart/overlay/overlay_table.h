@@ -28,15 +28,17 @@ namespace chart {
 
 class f_pan;
 struct ChartState;
+struct FrameMarks;
 
 enum class OverlayStage { after_bar_loop, after_index_lines };
 
-// What the drawer hands every overlay: the main pane's scale and base, and
-// the drawing's bar width.
+// What the drawer hands every overlay: the main pane's scale and base, the
+// drawing's bar width and its marks.
 struct OverlayArgs {
     float& main_scale;
     float& main_base;
     double& bw;
+    FrameMarks& marks;
 };
 
 struct OverlayEntry {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
@@ -33,15 +34,15 @@ struct Candidates {
 
 class Pan3Run {
 public:
-    Pan3Run(ChartState& s, f_pan& w, const OverlayFrame& f)
-        : s_(s), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,         w, f, OverlayBars{}, cols_.cols, no_cci_,
-                                                           f.end_bar, 0, 0, CciBand{},     0} {
+    Pan3Run(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : s_(s), m_(m), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,       m,         w, f, OverlayBars{}, cols_.cols,
+                                                                  no_cci_, f.end_bar, 0, 0, CciBand{},     0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
         stage_.b.last_bar = f.last_bar;
     }
 
     void work(int i) {
-        const int code = s_.bar_div_code[static_cast<std::size_t>(i)];
+        const int code = m_.bar_div_code[static_cast<std::size_t>(i)];
         if (code <= 0) return;
         stage_.i = i;
         stage_.x = common::round_even(f_.calc_bar_x(i));
@@ -198,6 +199,7 @@ private:
     static constexpr std::array kNext{1, 2, 3};
 
     ChartState& s_;
+    FrameMarks& m_;
     f_pan& w_;
     const OverlayFrame& f_;
     OverlayColumns cols_;
@@ -220,12 +222,12 @@ bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     return !(c0 > c1 && v0 < single(0.75 * m));
 }
 
-void draw_pan3(f_pan& w, float& main_scale, float& main_base) {
+void draw_pan3(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    s.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
-    Pan3Run run(s, w, f);
+    marks.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
+    Pan3Run run(s, marks, w, f);
     for (int i = f.start; i <= f.last_worked(); ++i) {
         try {
             run.work(i);

@@ -5,7 +5,9 @@
 // purpose.
 //
 // Every overlay receives the main pane's scale and base by reference,
-// (main_scale, main_base) in that order, and draws on P_main_m.
+// (main_scale, main_base) in that order, and draws on P_main_m; those that
+// read or write the drawing's marks (chart/frame_marks.h) receive them
+// before the scale.
 //
 // Order of the calls in one drawing of the main pane:
 //   before the bar loop   draw_week_arrows (trend arrows, day and week),
@@ -31,6 +33,7 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // ---- trend, chip and volume engines
 void draw_week_arrows(f_pan& w);
@@ -43,12 +46,12 @@ void draw_pan5(f_pan& w);
 // ---- main-chart overlays
 void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
 void draw_bol(f_pan& w, float& main_scale, float& main_base);
-void draw_qty_prc(f_pan& w, float& main_scale, float& main_base);
-void draw_pan3(f_pan& w, float& main_scale, float& main_base);
+void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_pan3(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 void draw_pan4(f_pan& w, float& main_scale, float& main_base);
 void draw_pan7(f_pan& w, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
-void draw_cci_bali(f_pan& w, float& main_scale, float& main_base, int& mode);
+void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
 // Selected short signal of daily bar i: result -1 when it shows one, else 0.
 void test_put_signal(f_pan& w, int i, int& result);
 

@@ -35,11 +35,11 @@ protected:
         chart::ChartState& s = set_bars(bars);
         s.pan3_mode = mode;
         s.cur_stk = "2330  台積電";
-        for (auto [bar, code] : codes) s.bar_div_code[static_cast<std::size_t>(bar)] = code;
+        for (auto [bar, code] : codes) w.frame_marks.bar_div_code[static_cast<std::size_t>(bar)] = code;
         w.P_main_m.set_back_color(ui::colors::black);
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        chart::draw_pan3(w, scale, base);
+        chart::draw_pan3(w, w.frame_marks, scale, base);
         return s;
     }
 };
@@ -81,7 +81,7 @@ TEST_F(Pan3, SetupsAndCrossesByDisplayMode) {
     // kinds on bar 32, bullish 3 on the right edge.
     const std::vector<std::pair<int, int>> codes{{20, 3}, {24, 30}, {28, 2}, {32, 12}, {40, 3}};
     chart::ChartState& s = draw(sideways(), 0, codes);
-    EXPECT_EQ(s.cci_end_date, "1130040");
+    EXPECT_EQ(w.frame_marks.cci_end_date, "1130040");
     // Every setup is pending; the two-finding bar gets its cross.
     ASSERT_EQ(printed("△").size(), 2u);
     EXPECT_EQ(printed("△")[0].color, kMagenta);
