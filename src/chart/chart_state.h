@@ -450,9 +450,6 @@ struct ChartWindowState {
     // ---- the online feed (chart/online/feed_state.h)
     FeedState feed;
 
-    // ---- strategy engines' work rows (strategy_marks/work_series.h), never cleared
-    strategy_marks::SigRows sig_rows{};
-
     // ---- the traffic light: the candle pass's signals per bar (tens digit
     // top signals, units digit bottom signals; written for the drawn bars),
     // and what a run leaves for its marks: the direction of the last

@@ -19,17 +19,25 @@
 //     qp_up_bars and adds to the per-bar codes;
 //   the average-price divergence (overlay/cci_bali.h) reads the lists, adds
 //     to the codes and fills mark_list, the divergence signs and the slope;
-//   strategy 3's overlay (overlay/pan3.h) reads bar_div_code.
+//   strategy 3's overlay (overlay/pan3.h) reads bar_div_code;
+//   the average-price pass, strategies 3, 6 and 7, the bali marks and the
+//   traffic light each work the strategy engines' rows (sig_rows) bar by bar,
+//   the rows of one bar read back at that bar.
 
 #include <array>
 #include <string>
 #include <vector>
 
+#include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 
 namespace chart {
 
 struct FrameMarks {
+    // ---- the strategy engines' work rows (strategy_marks/work_series.h): each
+    // engine fills the rows it asks for, bar by bar; never cleared
+    strategy_marks::SigRows sig_rows{};
+
     // ---- the volume-price divergence: its top (down) and bottom (up) bars,
     // entries 1..count, counts restarted by each run
     std::array<int, 201> qp_down_bars{};

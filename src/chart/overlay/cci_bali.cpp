@@ -319,14 +319,14 @@ void pull_back_marks(Run& r) {
             const int bar = i - (149 - row);
             const float avg = r.avg(20, bar);
             if (support ? b.close(bar) < avg : b.close(bar) > avg) return;
-            if (j_extreme(r.s.sig_rows, row, support)) p = row;
+            if (j_extreme(r.m.sig_rows, row, support)) p = row;
         }
         if (p == 0) return;
         const int b3 = i - (149 - p) - 3;
         const float avg3 = r.avg(20, b3);
         if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return;
         int n = p - 2;
-        while (n >= 130 && !j_extreme(r.s.sig_rows, n, !support)) --n;
+        while (n >= 130 && !j_extreme(r.m.sig_rows, n, !support)) --n;
         if (p - n < 6) return;
         const double y = r.f.calc_price_y(ma);
         r.pane.set_fore_color(ui::colors::black);
@@ -499,8 +499,8 @@ void work_bar(Run& r, CciStageBar& stages) {
     index_marks(r);
 
     r.m.long_cand = r.m.short_cand = 0;
-    stages.work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
-    const float j0 = s.sig_rows[149].val2, j1 = s.sig_rows[150].val2;
+    stages.work_kd(r.m.sig_rows, r.cols.cols, i + 1, 9);
+    const float j0 = r.m.sig_rows[149].val2, j1 = r.m.sig_rows[150].val2;
     r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
     if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
     else if (j0 > 80) r.j_streak = (r.j_streak < 0 ? 0 : r.j_streak) + 1;
@@ -509,8 +509,8 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    strategy_marks::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
-    const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
+    strategy_marks::calc_work_cci(r.m.sig_rows, r.cols.cols, i + 1, 9);
+    const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
     r.pane.set_fore_color(ui::colors::black);

@@ -57,12 +57,12 @@ void hand_over(CciStageBar& c, int trd, float out_prc) {
 
 // The weekly chart circles a signal whose oscillator agrees.
 bool oscillator_circle(CciStageBar& c, int dir) {
-    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.s.sig_rows, c.cols, c.i, dir) == -1;
+    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.marks.sig_rows, c.cols, c.i, dir) == -1;
 }
 
 void first_stage(CciStageBar& c) {
     FrameMarks& m = c.marks;
-    const JLine j = j_line(c.s.sig_rows);
+    const JLine j = j_line(c.marks.sig_rows);
     if (m.long_cand == -1 && !long_candidate_kept(c.b, j, c.i, CciStage::first)) m.long_cand = 0;
     if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
     if (m.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {

@@ -124,8 +124,8 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, i + 1, 9);
-        const JLine j = j_line(s_.sig_rows);
+        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, i + 1, 9);
+        const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
         if (!c.long_cand && !c.short_cand) return;

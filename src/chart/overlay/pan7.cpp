@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/work_series.h"
@@ -23,8 +24,8 @@ using ind::single;
 
 class Pan7Run {
 public:
-    Pan7Run(ChartState& s, f_pan& w, const OverlayFrame& f)
-        : s_(s), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
+    Pan7Run(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : s_(s), m_(m), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
         b_.view = ind::bars_view(cols_.cols, f.last_bar);
         b_.last_bar = f.last_bar;
     }
@@ -66,10 +67,10 @@ private:
 
     // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
     void load_j(int k) {
-        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, k + 1, 9);
+        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, k + 1, 9);
         kd_bar_ = k;
     }
-    float J(int t) const { return s_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
+    float J(int t) const { return m_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
 
     // The next-bar checks of bar b: a fall (rise) of f; or_equal lets the
     // close of bar b + 1 equal that of bar b.
@@ -243,7 +244,7 @@ private:
         if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
     }
     bool circled(int k, int dir) {
-        return s_.period_mode == 2 && strategy_marks::test_osc_dir(s_.sig_rows, cols_.cols, k, dir) == -1;
+        return s_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);
@@ -323,6 +324,7 @@ private:
     }
 
     ChartState& s_;
+    FrameMarks& m_;
     ui::Canvas& pane_;
     const OverlayFrame& f_;
     OverlayColumns cols_;
@@ -359,11 +361,11 @@ Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void draw_pan7(f_pan& w, float& main_scale, float& main_base) {
+void draw_pan7(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    Pan7Run run(s, w, f);
+    Pan7Run run(s, marks, w, f);
     run.pass(&Pan7Run::top_bar);
     run.pass(&Pan7Run::bottom_bar);
     run.build_cci();

@@ -29,6 +29,7 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // The 9-bar CCI of the typical prices of bars from - 80 .. end_bar,
 // computed in place (single precision): a window whose nine prices are
@@ -42,6 +43,6 @@ struct Pan7Cci {
 };
 Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar);
 
-void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+void draw_pan7(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 
 }  // namespace chart

@@ -49,7 +49,7 @@ void draw_bol(f_pan& w, float& main_scale, float& main_base);
 void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 void draw_pan3(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 void draw_pan4(f_pan& w, float& main_scale, float& main_base);
-void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+void draw_pan7(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
 void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
 // Selected short signal of daily bar i: result -1 when it shows one, else 0.
@@ -64,9 +64,9 @@ void calc_wr9_series(f_pan& w);
 // ---- strategy signal engines
 // The traffic light (strategy_marks/draw_light.cpp); it runs only when
 // strategy_marks::light_runs says so.
-void draw_light(f_pan& w, float& main_scale, float& main_base, double& bw);
-void draw_bali_marks(f_pan& w, float& main_scale, float& main_base);
-void draw_pan6(f_pan& w, float& main_scale, float& main_base);
+void draw_light(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, double& bw);
+void draw_bali_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_pan6(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 
 // ---- tools and read-outs
 // draw_cut_line, the user line through two points extended across P_main_m,

@@ -330,7 +330,7 @@ TEST_F(CciStages, FirstStageFromCandidateToExitPrice) {
         chart::ChartState& s = set_bars(bars);
         s.cur_stk = "2330  台積電";
         const chart::JLine j = j_of(c.j);
-        for (int k = -8; k <= 1; ++k) s.sig_rows[static_cast<std::size_t>(149 + k)].val2 = j(k);
+        for (int k = -8; k <= 1; ++k) w.frame_marks.sig_rows[static_cast<std::size_t>(149 + k)].val2 = j(k);
         w.frame_marks.long_cand = -1;
         s.long_exit_count = 0;
         w.P_main_m.clear_records();

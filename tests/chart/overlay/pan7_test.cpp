@@ -34,8 +34,8 @@ protected:
         s.end_bar = end_bar;
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        if (first_bar < 83) EXPECT_THROW(chart::draw_pan7(w, scale, base), std::out_of_range);
-        else chart::draw_pan7(w, scale, base);
+        if (first_bar < 83) EXPECT_THROW(chart::draw_pan7(w, w.frame_marks, scale, base), std::out_of_range);
+        else chart::draw_pan7(w, w.frame_marks, scale, base);
     }
 };
 
