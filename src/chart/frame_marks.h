@@ -19,7 +19,7 @@
 //     qp_up_bars and adds to the per-bar codes;
 //   the average-price divergence (overlay/cci_bali.h) reads the lists, adds
 //     to the codes and fills mark_list, the divergence signs and the slope;
-//   strategy 3's overlay (overlay/pan3.h) reads bar_div_code;
+//   strategy 3's overlay (overlay/divergence_setups.h) reads bar_div_code;
 //   the average-price pass, strategies 3, 6 and 7, the bali marks and the
 //   traffic light each work the strategy engines' rows (sig_rows) bar by bar,
 //   the rows of one bar read back at that bar.

@@ -50,8 +50,10 @@ const std::array kTable{
         "draw_cci_bali", kAfterLoop,
         [](S s) { return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) || strategy3_period(s); },
         run_cci_bali},
-    OverlayEntry{"draw_pan3", kAfterLoop, [](S s) { return on(s.pan3_on); }, marked<draw_pan3>},
-    OverlayEntry{"draw_pan4", kAfterLoop, [](S s) { return on(s.pan4_on); }, scaled<draw_pan4>},
+    OverlayEntry{"draw_divergence_setups", kAfterLoop, [](S s) { return on(s.pan3_on); },
+                 marked<draw_divergence_setups>},
+    OverlayEntry{"draw_consolidation_boxes", kAfterLoop, [](S s) { return on(s.pan4_on); },
+                 scaled<draw_consolidation_boxes>},
     OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
                  [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
     OverlayEntry{"draw_light", kAfterLoop,
@@ -61,7 +63,8 @@ const std::array kTable{
     OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},
     OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
     OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, marked<draw_pan6>},
-    OverlayEntry{"draw_pan7", kAfterIndex, [](S s) { return on(s.pan7_on); }, marked<draw_pan7>},
+    OverlayEntry{"draw_top_bottom_marks", kAfterIndex, [](S s) { return on(s.pan7_on); },
+                 marked<draw_top_bottom_marks>},
 };
 
 }  // namespace

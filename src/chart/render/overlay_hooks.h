@@ -16,10 +16,10 @@
 //   in the bar loop       test_put_signal, draw_pres_signals, draw_k_patterns
 //   after the bar loop    the overlay table (overlay/overlay_table.h):
 //                         draw_qty_prc, draw_bali_marks, draw_cci_bali,
-//                         draw_pan3, draw_pan4, draw_pan5, draw_light;
+//                         draw_divergence_setups, draw_consolidation_boxes, draw_pan5, draw_light;
 //                         calc_wr9_series (index monitor lines);
 //                         the table again: draw_ma_lines, draw_bol,
-//                         draw_sar, draw_pan6, draw_pan7;
+//                         draw_sar, draw_pan6, draw_top_bottom_marks;
 //                         draw_cut_line (user lines, tools/rubber_lines.h);
 //                         show_main_legend; auto_apply_program (program
 //                         overlay, notes/program_overlay.h)
@@ -47,9 +47,9 @@ void draw_pan5(f_pan& w);
 void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
 void draw_bol(f_pan& w, float& main_scale, float& main_base);
 void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
-void draw_pan3(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
-void draw_pan4(f_pan& w, float& main_scale, float& main_base);
-void draw_pan7(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
+void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
 void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
 // Selected short signal of daily bar i: result -1 when it shows one, else 0.

@@ -1,7 +1,7 @@
 // The strategy 7 overlay: top and bottom passes, and the pattern pass with
 // its confirmation, marks and KD hooks.
 
-#include "chart/overlay/pan7.h"
+#include "chart/overlay/top_bottom_marks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,15 +22,15 @@ namespace {
 
 using ind::single;
 
-class Pan7Run {
+class TopBottomRun {
 public:
-    Pan7Run(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+    TopBottomRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
         : s_(s), m_(m), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
         b_.view = ind::bars_view(cols_.cols, f.last_bar);
         b_.last_bar = f.last_bar;
     }
 
-    void pass(int (Pan7Run::*work)(int)) {
+    void pass(int (TopBottomRun::*work)(int)) {
         for (int i = f_.start; i <= f_.last_worked(); ++i) {
             try {
                 (this->*work)(i);
@@ -43,7 +43,7 @@ public:
     int top_bar(int i) { return turn_bar(i, true); }
     int bottom_bar(int i) { return turn_bar(i, false); }
 
-    void build_cci() { cci_ = pan7_cci(b_, f_.start, end_); }
+    void build_cci() { cci_ = top_bottom_cci(b_, f_.start, end_); }
 
     int pattern_bar(int k) {
         pane_.set_fore_color(ui::colors::yellow);
@@ -331,18 +331,18 @@ private:
     OverlayBars b_;
     int end_;
     int kd_bar_ = 0;
-    Pan7Cci cci_;
+    TopBottomCci cci_;
 };
 
 }  // namespace
 
-float Pan7Cci::at(int bar) const {
+float TopBottomCci::at(int bar) const {
     const int n = static_cast<int>(places.size()) - 1;
     return places.at(static_cast<std::size_t>((n - 8) - (end_bar - bar)));
 }
 
-Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
-    Pan7Cci out{from, end_bar, {0}};
+TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
+    TopBottomCci out{from, end_bar, {0}};
     for (int bar = from - 80; bar <= end_bar; ++bar)
         out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
     std::vector<float>& p = out.places;
@@ -361,15 +361,15 @@ Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void draw_pan7(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
+void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    Pan7Run run(s, marks, w, f);
-    run.pass(&Pan7Run::top_bar);
-    run.pass(&Pan7Run::bottom_bar);
+    TopBottomRun run(s, marks, w, f);
+    run.pass(&TopBottomRun::top_bar);
+    run.pass(&TopBottomRun::bottom_bar);
     run.build_cci();
-    run.pass(&Pan7Run::pattern_bar);
+    run.pass(&TopBottomRun::pattern_bar);
     w.P_main_m.set_fore_color(ui::colors::yellow);
 }
 

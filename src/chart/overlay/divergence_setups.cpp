@@ -1,7 +1,7 @@
 // The strategy 3 overlay: setups from the divergence codes, pending marks,
 // candidates, their filters and signal marks.
 
-#include "chart/overlay/pan3.h"
+#include "chart/overlay/divergence_setups.h"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +32,9 @@ struct Candidates {
     bool short_cand = false;
 };
 
-class Pan3Run {
+class SetupRun {
 public:
-    Pan3Run(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+    SetupRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
         : s_(s), m_(m), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,       m,         w, f, OverlayBars{}, cols_.cols,
                                                                   no_cci_, f.end_bar, 0, 0, CciBand{},     0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
@@ -88,7 +88,7 @@ private:
             const float f = u == 3 ? 0.03f : 0.025f;
             const bool pending = all_pending || (bottom_confirm && unbroken_edge(i, true));
             if (pending) {
-                if (pan3_candle_ok(bb, i, f, *volume.calm, light(i)))
+                if (setup_candle_ok(bb, i, f, *volume.calm, light(i)))
                     draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", ui::colors::magenta);
                 return {};
             }
@@ -96,7 +96,7 @@ private:
                 return bb.high(i + k) > h0 && bb.high(i + k) > single(1.01 * c0);
             });
             if (!breakout || !bottom_confirm || flow_pivot == -1) return {};
-            return {.long_cand = pan3_candle_ok(bb, i, f, *volume.calm, light(i))};
+            return {.long_cand = setup_candle_ok(bb, i, f, *volume.calm, light(i))};
         }
         if (t >= 3) {
             const bool pending = all_pending || (top_confirm && unbroken_edge(i, false));
@@ -209,7 +209,7 @@ private:
 
 }  // namespace
 
-bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
+bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     if (std::abs(light) >= 3) return true;
     const float c0 = b.close(i), c1 = b.close(i - 1), c2 = b.close(i - 2), o0 = b.open(i), o1 = b.open(i - 1);
     const float v0 = b.volume(i), v1 = b.volume(i - 1);
@@ -222,12 +222,12 @@ bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     return !(c0 > c1 && v0 < single(0.75 * m));
 }
 
-void draw_pan3(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
+void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
     marks.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
-    Pan3Run run(s, marks, w, f);
+    SetupRun run(s, marks, w, f);
     for (int i = f.start; i <= f.last_worked(); ++i) {
         try {
             run.work(i);
