@@ -80,7 +80,7 @@ TEST_F(DivergenceSetups, SetupsAndCrossesByDisplayMode) {
     // Bullish 3 on bar 20, bearish 3 on bar 24, bullish 2 on bar 28, both
     // kinds on bar 32, bullish 3 on the right edge.
     const std::vector<std::pair<int, int>> codes{{20, 3}, {24, 30}, {28, 2}, {32, 12}, {40, 3}};
-    chart::ChartState& s = draw(sideways(), 0, codes);
+    draw(sideways(), 0, codes);
     EXPECT_EQ(w.frame_marks.cci_end_date, "1130040");
     // Every setup is pending; the two-finding bar gets its cross.
     ASSERT_EQ(printed("△").size(), 2u);
