@@ -39,12 +39,12 @@ void BM_AveragePriceDivergence(benchmark::State& state) {
     int show_marks = -1;
     for (auto _ : state) {
         // What the drawer clears before its overlays run.
-        s.mark_count = 0;
-        std::fill(s.bar_mark_code.begin(), s.bar_mark_code.end(), 0);
-        std::fill(s.bar_div_code.begin(), s.bar_div_code.end(), 0);
-        chart::draw_cci_bali(*w, s.main_scale, s.main_base, show_marks);
+        w->frame_marks.mark_count = 0;
+        std::fill(w->frame_marks.bar_mark_code.begin(), w->frame_marks.bar_mark_code.end(), 0);
+        std::fill(w->frame_marks.bar_div_code.begin(), w->frame_marks.bar_div_code.end(), 0);
+        chart::draw_cci_bali(*w, w->frame_marks, s.main_scale, s.main_base, show_marks);
     }
-    if (state.range(0) == 1 && s.mark_count == 0) state.SkipWithError("the overlay marked nothing");
+    if (state.range(0) == 1 && w->frame_marks.mark_count == 0) state.SkipWithError("the overlay marked nothing");
 }
 BENCHMARK(BM_AveragePriceDivergence)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 

@@ -28,8 +28,10 @@ void BM_LightEngine(benchmark::State& state) {
                                                    .main_scale = 60,
                                                    .main_base = 0};
     std::size_t marks = 0;
+    chart::strategy_marks::SigRows rows{};
     for (auto _ : state) {
-        const chart::strategy_marks::LightPaint p = chart::strategy_marks::run_chart_light(s, sb.bars, geo, false);
+        const chart::strategy_marks::LightPaint p =
+            chart::strategy_marks::run_chart_light(s, rows, sb.bars, geo, false);
         marks += p.bands.size() + p.triangles.size();
         benchmark::DoNotOptimize(marks);
     }

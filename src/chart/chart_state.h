@@ -450,9 +450,6 @@ struct ChartWindowState {
     // ---- the online feed (chart/online/feed_state.h)
     FeedState feed;
 
-    // ---- strategy engines' work rows (strategy_marks/work_series.h), never cleared
-    strategy_marks::SigRows sig_rows{};
-
     // ---- the traffic light: the candle pass's signals per bar (tens digit
     // top signals, units digit bottom signals; written for the drawn bars),
     // and what a run leaves for its marks: the direction of the last
@@ -494,19 +491,12 @@ struct ChartWindowState {
 
     // ---- what the main-chart overlays leave (overlay/): the moving averages
     // (ma_buf rows 0..7, cells 0..851; ma_mark_pos corners of the deduction
-    // marks, entries 0..10 of x, y), the Bollinger channel (cells 0..1701),
-    // the volume-price divergence bars (entries 1..200 with their counts) and
-    // the per-bar codes the later overlays read (rows 0..10000; the drawer
-    // clears them for every drawn bar)
+    // marks, entries 0..10 of x, y) and the Bollinger channel (cells
+    // 0..1701); the divergences' lists and per-bar codes are a drawing's
+    // FrameMarks (frame_marks.h)
     std::array<std::array<float, 852>, 8> ma_buf{};
     std::array<std::array<std::int32_t, 2>, 11> ma_mark_pos{};
     std::array<float, 1702> bol_buf{};
-    std::array<int, 201> qp_down_bars{};
-    std::array<int, 201> qp_up_bars{};
-    int qp_down_count = 0;
-    int qp_up_count = 0;
-    std::vector<int> bar_div_code = std::vector<int>(kDispRows, 0);
-    std::vector<int> bar_mark_code = std::vector<int>(kDispRows, 0);
     // ---- next-day exit prices of the strategy overlays (strategy_marks/exit_walks.h),
     // emptied by every drawing of the main pane: entries 1..count (at most
     // 10), and the date they belong to (seven characters, yyymmdd). The
@@ -543,23 +533,6 @@ struct ChartWindowState {
     // The program's debug texts: row r the bar r bars before end_bar, lines
     // 1..20 of that bar (line 0 unused), filled from line 1 on.
     std::vector<std::array<std::string, 21>> debug_texts;
-
-    // ---- what the average-price divergence leaves: the bars it marked
-    // (entries 1..850, +bar below the low, -bar above the high), the
-    // divergence sign per position end_bar - bar (0..850), the divergences
-    // of the last 100 bars for the index commentary (positions 1..100 =
-    // end_bar - bar + 1), the 20-bar average's slope of the last bar given a
-    // trend state, the date of end_bar as text and the bar's candidate flags
-    std::array<int, 851> mark_list{};
-    int mark_count = 0;
-    std::array<int, 851> div_sign_by_pos{};
-    std::array<int, 101> index_short_div{};
-    std::array<int, 101> index_long_div{};
-    float ma20_slope = 0;
-    float ma20_slope_next = 0;
-    std::string cci_end_date;
-    int long_cand = 0;
-    int short_cand = 0;
 };
 
 struct ChartState : ChartShared, ChartWindowState {

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/chart_helpers.h"
@@ -163,6 +164,7 @@ std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::
 
 struct Run {
     ChartState& s;
+    FrameMarks& m;
     ui::Canvas& pane;
     OverlayFrame f;
     OverlayBars b;
@@ -186,8 +188,9 @@ struct Run {
     int index_u = 0, index_d = 0;
     std::optional<db::Connection> user_db;
 
-    Run(ChartState& state, ui::Canvas& p, const OverlayFrame& frame)
+    Run(ChartState& state, FrameMarks& marks, ui::Canvas& p, const OverlayFrame& frame)
         : s(state),
+          m(marks),
           pane(p),
           f(frame),
           b(overlay_bars(state)),
@@ -199,9 +202,9 @@ struct Run {
     bool divergence_gate() const { return (s.light_on == 0 || truthy(s.light_mode)) && s.light_by_pan5 == 0; }
 
     void register_mark(bool top) {
-        if (s.mark_count >= kMaxMarks) throw std::out_of_range("mark list full");
-        add_bar_code(s.bar_mark_code, i, top ? 10 : 1);
-        s.mark_list[static_cast<std::size_t>(++s.mark_count)] = top ? -i : i;
+        if (m.mark_count >= kMaxMarks) throw std::out_of_range("mark list full");
+        add_bar_code(m.bar_mark_code, i, top ? 10 : 1);
+        m.mark_list[static_cast<std::size_t>(++m.mark_count)] = top ? -i : i;
     }
 
     bool weak_after() const {
@@ -235,7 +238,7 @@ struct Run {
         pane.set_fore_color(ui::colors::white);
         if (!gate) return;
         if (test_bottom_form(b, i, end_bar)) pane.print("▽");
-        else if (short_decision(turn_test)) s.short_cand = -1;
+        else if (short_decision(turn_test)) m.short_cand = -1;
     }
     void put_bottom_mark(bool gate, bool turn_test) {
         const double y = f.calc_price_y(b.low(i));
@@ -246,7 +249,7 @@ struct Run {
         pane.set_fore_color(ui::colors::white);
         if (!gate) return;
         if (test_top_form(b, i, end_bar)) pane.print("△");
-        else if (long_decision(turn_test)) s.long_cand = -1;
+        else if (long_decision(turn_test)) m.long_cand = -1;
     }
 };
 
@@ -316,14 +319,14 @@ void pull_back_marks(Run& r) {
             const int bar = i - (149 - row);
             const float avg = r.avg(20, bar);
             if (support ? b.close(bar) < avg : b.close(bar) > avg) return;
-            if (j_extreme(r.s.sig_rows, row, support)) p = row;
+            if (j_extreme(r.m.sig_rows, row, support)) p = row;
         }
         if (p == 0) return;
         const int b3 = i - (149 - p) - 3;
         const float avg3 = r.avg(20, b3);
         if (support ? !(b.close(b3) > avg3) : !(b.close(b3) < avg3)) return;
         int n = p - 2;
-        while (n >= 130 && !j_extreme(r.s.sig_rows, n, !support)) --n;
+        while (n >= 130 && !j_extreme(r.m.sig_rows, n, !support)) --n;
         if (p - n < 6) return;
         const double y = r.f.calc_price_y(ma);
         r.pane.set_fore_color(ui::colors::black);
@@ -408,11 +411,11 @@ void divergence(Run& r, bool bearish) {
             if (r.ana_date && s.disp_series(i, col::date) == *r.ana_date)
                 (bearish ? s.ana_short_signal : s.ana_long_signal) = -1;
             if (i >= r.end_bar - 99)
-                (bearish ? s.index_short_div : s.index_long_div)[static_cast<std::size_t>(r.end_bar - i + 1)] = -1;
+                (bearish ? r.m.index_short_div : r.m.index_long_div)[static_cast<std::size_t>(r.end_bar - i + 1)] = -1;
         }
     }
-    add_bar_code(s.bar_div_code, i, bearish ? 20 : 2);
-    s.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = bearish ? -1 : 1;
+    add_bar_code(r.m.bar_div_code, i, bearish ? 20 : 2);
+    r.m.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = bearish ? -1 : 1;
     r.register_mark(bearish);
 }
 
@@ -454,7 +457,7 @@ void trend_marks(Run& r) {
             if (!confirm && circled && (top ? test_new_high(b, i) : test_new_low(b, i)))
                 pane.circle(r.x, top ? y - 300 : y + 380, 90, pane.fore_color());
         } else if (top ? r.short_decision(true) : r.long_decision(true)) {
-            (top ? s.short_cand : s.long_cand) = -1;
+            (top ? r.m.short_cand : r.m.long_cand) = -1;
         }
     };
     const std::string& st = r.trend;
@@ -473,16 +476,16 @@ void trend_marks(Run& r) {
 
 void recode(Run& r) {
     ChartState& s = r.s;
-    int& code = s.bar_div_code[static_cast<std::size_t>(r.i)];
+    int& code = r.m.bar_div_code[static_cast<std::size_t>(r.i)];
     if (code > 0 && truthy(s.pan3_on) && s.period_mode <= 3)
-        code = recode_div_code(code, s.ma20_slope, s.ma20_slope_next);
+        code = recode_div_code(code, r.m.ma20_slope, r.m.ma20_slope_next);
 }
 
 void work_bar(Run& r, CciStageBar& stages) {
     ChartState& s = r.s;
     const OverlayBars& b = r.b;
     const int i = r.i;
-    s.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = 0;
+    r.m.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = 0;
     r.x = common::round_even(r.f.calc_bar_x(i));
     if (!r.cci.at(i)) return;
     r.band = cci_band(r.cci, i);
@@ -491,13 +494,13 @@ void work_bar(Run& r, CciStageBar& stages) {
 
     r.trend.clear();
     if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || truthy(s.cci_mode_c) || truthy(s.cci_mode_d))
-        r.trend = trend_state(b, i, r.avg, listed(s.qp_down_bars, s.qp_down_count), listed(s.qp_up_bars, s.qp_up_count),
-                              s.ma20_slope, s.ma20_slope_next);
+        r.trend = trend_state(b, i, r.avg, listed(r.m.qp_down_bars, r.m.qp_down_count),
+                              listed(r.m.qp_up_bars, r.m.qp_up_count), r.m.ma20_slope, r.m.ma20_slope_next);
     index_marks(r);
 
-    s.long_cand = s.short_cand = 0;
-    stages.work_kd(s.sig_rows, r.cols.cols, i + 1, 9);
-    const float j0 = s.sig_rows[149].val2, j1 = s.sig_rows[150].val2;
+    r.m.long_cand = r.m.short_cand = 0;
+    stages.work_kd(r.m.sig_rows, r.cols.cols, i + 1, 9);
+    const float j0 = r.m.sig_rows[149].val2, j1 = r.m.sig_rows[150].val2;
     r.j_dir = j1 > j0 ? 1 : j1 < j0 ? -1 : 0;
     if (j0 < 20) r.j_streak = (r.j_streak > 0 ? 0 : r.j_streak) - 1;
     else if (j0 > 80) r.j_streak = (r.j_streak < 0 ? 0 : r.j_streak) + 1;
@@ -506,8 +509,8 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.ma20 = r.avg(20, i);
     pull_back_marks(r);
 
-    strategy_marks::calc_work_cci(s.sig_rows, r.cols.cols, i + 1, 9);
-    const float a = s.sig_rows[99].val3, c = s.sig_rows[100].val3;
+    strategy_marks::calc_work_cci(r.m.sig_rows, r.cols.cols, i + 1, 9);
+    const float a = r.m.sig_rows[99].val3, c = r.m.sig_rows[100].val3;
     r.cci9_dir = c > a ? 1 : c < a ? -1 : 0;
     r.flow_pivot = strategy_marks::test_flow_pivot(b.view, i, r.end_bar);
     r.pane.set_fore_color(ui::colors::black);
@@ -531,20 +534,20 @@ void work_bar(Run& r, CciStageBar& stages) {
     cci_signal_stages(stages);
 }
 
-void run_cci_bali(f_pan& w, float main_scale, float main_base, bool show_marks) {
+void run_cci_bali(f_pan& w, FrameMarks& m, float main_scale, float main_base, bool show_marks) {
     ChartState& s = chart_state();
     const CciBaliSettings set = read_cci_bali_settings();
-    Run r(s, w.P_main_m, overlay_frame(w.P_main_m, s, main_scale, main_base));
+    Run r(s, m, w.P_main_m, overlay_frame(w.P_main_m, s, main_scale, main_base));
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
     if (r.end_bar - work_start > kMaxSpan) return;
     r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, set.period);
     r.show_marks = show_marks;
     r.index_shown = common::trim(w.L_stkno.caption()) == "000";
     if (common::is_numeric(s.ana_date)) r.ana_date = static_cast<float>(common::val(s.ana_date));
-    s.index_short_div.fill(0);
-    s.index_long_div.fill(0);
-    s.cci_end_date = common::number_text(s.disp_series(r.end_bar, col::date));
-    CciStageBar stages{s, w, r.f, OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0, 0, CciBand{}, 0};
+    m.index_short_div.fill(0);
+    m.index_long_div.fill(0);
+    m.cci_end_date = common::number_text(s.disp_series(r.end_bar, col::date));
+    CciStageBar stages{s, m, w, r.f, OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0, 0, CciBand{}, 0};
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
     for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r, stages);
@@ -613,8 +616,8 @@ int recode_div_code(int code, float slope, float slope_next) {
     return t * 10 + u;
 }
 
-void draw_cci_bali(f_pan& w, float& main_scale, float& main_base, int& show_marks) {
-    run_cci_bali(w, main_scale, main_base, show_marks != 0);
+void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& show_marks) {
+    run_cci_bali(w, marks, main_scale, main_base, show_marks != 0);
 }
 
 }  // namespace chart

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "chart/ai_signals.h"
+#include "chart/frame_marks.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
@@ -56,19 +57,19 @@ void hand_over(CciStageBar& c, int trd, float out_prc) {
 
 // The weekly chart circles a signal whose oscillator agrees.
 bool oscillator_circle(CciStageBar& c, int dir) {
-    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.s.sig_rows, c.cols, c.i, dir) == -1;
+    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.marks.sig_rows, c.cols, c.i, dir) == -1;
 }
 
 void first_stage(CciStageBar& c) {
-    ChartState& s = c.s;
-    const JLine j = j_line(s.sig_rows);
-    if (s.long_cand == -1 && !long_candidate_kept(c.b, j, c.i, CciStage::first)) s.long_cand = 0;
-    if (s.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) s.short_cand = 0;
-    if (s.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {
+    FrameMarks& m = c.marks;
+    const JLine j = j_line(c.marks.sig_rows);
+    if (m.long_cand == -1 && !long_candidate_kept(c.b, j, c.i, CciStage::first)) m.long_cand = 0;
+    if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
+    if (m.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {
         draw_long_signal(c);
         calc_exit_prc(c.w, c.i, 1);
     }
-    if (s.short_cand == -1 && draw_short_signal(c, short_signal(c.b, j, c.i, c.end_bar, CciStage::first)))
+    if (m.short_cand == -1 && draw_short_signal(c, short_signal(c.b, j, c.i, c.end_bar, CciStage::first)))
         calc_exit_prc(c.w, c.i, -1);
 }
 

@@ -48,6 +48,7 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // The J line (3K - 2D of the 9-bar KD) around bar i as calc_work_kd(i + 1, 9)
 // leaves it in sig_rows: J(k) of bar i + k, k = -8 .. +1.
@@ -118,6 +119,7 @@ bool bottom_screen(const OverlayBars& b, int i, long long m);
 // One bar of the pass as the stages see it.
 struct CciStageBar {
     ChartState& s;
+    FrameMarks& marks;  // the drawing's (long_cand, short_cand)
     f_pan& w;
     const OverlayFrame& f;
     OverlayBars b;  // the run's columns

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
@@ -192,9 +193,8 @@ void cci_turn_stage(CciStageBar& c) {
     t.bottom_family(cci < c.band.bottom);
     t.bottom_family(prev && cci > *prev && b.low(i) < b.low(i - 1));
 
-    ChartState& s = c.s;
-    c.work_kd(s.sig_rows, c.cols, i + 1, 9);
-    const JLine j = j_line(s.sig_rows);
+    c.work_kd(c.marks.sig_rows, c.cols, i + 1, 9);
+    const JLine j = j_line(c.marks.sig_rows);
     if (t.long_cand2 == -1 && !long_candidate_kept(b, j, i, CciStage::second)) t.long_cand2 = t.mark2 = 0;
     if (t.short_cand2 == -1 && !short_candidate_kept(b, j, i, CciStage::second)) t.short_cand2 = t.mark2 = 0;
 

@@ -22,9 +22,15 @@ void scaled(f_pan& w, OverlayArgs& a) {
     draw(w, a.main_scale, a.main_base);
 }
 
+// Overlays that read or write the drawing's marks.
+template <void (*draw)(f_pan&, FrameMarks&, float&, float&)>
+void marked(f_pan& w, OverlayArgs& a) {
+    draw(w, a.marks, a.main_scale, a.main_base);
+}
+
 void run_cci_bali(f_pan& w, OverlayArgs& a) {
     int show_marks = -1;
-    draw_cci_bali(w, a.main_scale, a.main_base, show_marks);
+    draw_cci_bali(w, a.marks, a.main_scale, a.main_base, show_marks);
 }
 
 using S = const ChartState&;
@@ -33,29 +39,32 @@ constexpr auto kAfterIndex = OverlayStage::after_index_lines;
 
 const std::array kTable{
     OverlayEntry{"draw_qty_prc", kAfterLoop, [](S s) { return on(s.qty_prc_on) || strategy3_period(s); },
-                 scaled<draw_qty_prc>},
-    OverlayEntry{"draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); }, scaled<draw_bali_marks>},
+                 marked<draw_qty_prc>},
+    OverlayEntry{"draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); }, marked<draw_bali_marks>},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
     OverlayEntry{"draw_qty_prc", kAfterLoop,
                  [](S s) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s); },
-                 scaled<draw_qty_prc>},
+                 marked<draw_qty_prc>},
     OverlayEntry{
         "draw_cci_bali", kAfterLoop,
         [](S s) { return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) || strategy3_period(s); },
         run_cci_bali},
-    OverlayEntry{"draw_pan3", kAfterLoop, [](S s) { return on(s.pan3_on); }, scaled<draw_pan3>},
-    OverlayEntry{"draw_pan4", kAfterLoop, [](S s) { return on(s.pan4_on); }, scaled<draw_pan4>},
+    OverlayEntry{"draw_divergence_setups", kAfterLoop, [](S s) { return on(s.pan3_on); },
+                 marked<draw_divergence_setups>},
+    OverlayEntry{"draw_consolidation_boxes", kAfterLoop, [](S s) { return on(s.pan4_on); },
+                 scaled<draw_consolidation_boxes>},
     OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
                  [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
     OverlayEntry{"draw_light", kAfterLoop,
                  [](S s) { return strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode); },
-                 [](f_pan& w, OverlayArgs& a) { draw_light(w, a.main_scale, a.main_base, a.bw); }},
+                 [](f_pan& w, OverlayArgs& a) { draw_light(w, a.marks, a.main_scale, a.main_base, a.bw); }},
     OverlayEntry{"draw_ma_lines", kAfterIndex, [](S s) { return on(s.ma_on); }, scaled<draw_ma_lines>},
     OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},
     OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
-    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, scaled<draw_pan6>},
-    OverlayEntry{"draw_pan7", kAfterIndex, [](S s) { return on(s.pan7_on); }, scaled<draw_pan7>},
+    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, marked<draw_pan6>},
+    OverlayEntry{"draw_top_bottom_marks", kAfterIndex, [](S s) { return on(s.pan7_on); },
+                 marked<draw_top_bottom_marks>},
 };
 
 }  // namespace

@@ -8,9 +8,15 @@
 // Stages: after_bar_loop runs right after the bar loop (the volume-price and
 // average-price divergences, the strategy overlays, the traffic light);
 // after_index_lines runs after the index monitor lines (moving averages,
-// Bollinger channel, SAR, the stop-loss and strategy 7 overlays). The order
-// carries data: the volume-price divergence fills the lists and per-bar
-// codes the average-price divergence reads, and both run before strategy 3.
+// Bollinger channel, SAR, the stop-loss and strategy 7 overlays).
+//
+// The divergence entries hand their results on through the drawing's
+// FrameMarks (chart/frame_marks.h), which the drawer passes in OverlayArgs:
+// the volume-price divergence fills the lists and per-bar codes the
+// average-price divergence reads, and both add to the codes strategy 3
+// reads, so those three keep their order; the engines' work rows are
+// worked afresh for each bar. The strategy overlays also add their next-day
+// exit prices to one list (strategy_marks/exit_walks.h) in table order.
 // draw_qty_prc and draw_cci_bali each run at most once per drawing,
 // draw_cci_bali always after draw_qty_prc.
 //
@@ -28,15 +34,17 @@ namespace chart {
 
 class f_pan;
 struct ChartState;
+struct FrameMarks;
 
 enum class OverlayStage { after_bar_loop, after_index_lines };
 
-// What the drawer hands every overlay: the main pane's scale and base, and
-// the drawing's bar width.
+// What the drawer hands every overlay: the main pane's scale and base, the
+// drawing's bar width and its marks.
 struct OverlayArgs {
     float& main_scale;
     float& main_base;
     double& bw;
+    FrameMarks& marks;
 };
 
 struct OverlayEntry {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
@@ -60,13 +61,13 @@ void circle(ui::Canvas& pane, const OverlayFrame& f, const OverlayBars& b, int j
     }
 }
 
-void run_qty_prc(f_pan& w, float main_scale, float main_base) {
-    ChartState& s = chart_state();
+void run_qty_prc(f_pan& w, FrameMarks& m, float main_scale, float main_base) {
+    const ChartState& s = chart_state();
     const QtyPrcSettings set = read_qty_prc_settings();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    s.qp_down_count = 0;
-    s.qp_up_count = 0;
+    m.qp_down_count = 0;
+    m.qp_up_count = 0;
     const OverlayBars b = overlay_bars(s);
     const bool marks = s.qty_prc_on == -1 && s.light_on == 0;
     ui::Canvas& pane = w.P_main_m;
@@ -76,9 +77,9 @@ void run_qty_prc(f_pan& w, float main_scale, float main_base) {
         const double x = f.calc_bar_x(j) - 90;
         bool top_mark = false, bottom_mark = false;
         if (d.top > 0) {
-            if (!append(s.qp_down_bars, s.qp_down_count, j)) return;
-            add_bar_code(s.bar_div_code, j, d.top == 2 ? 20 : 10);
-            add_bar_code(s.bar_mark_code, j, 10);
+            if (!append(m.qp_down_bars, m.qp_down_count, j)) return;
+            add_bar_code(m.bar_div_code, j, d.top == 2 ? 20 : 10);
+            add_bar_code(m.bar_mark_code, j, 10);
             if (marks) {
                 draw_glyph(pane, x, f.calc_price_y(b.high(j)) - 200, "▼", set.colours[d.top == 2 ? 1 : 0]);
                 pane.set_fore_color(ui::colors::white);
@@ -86,9 +87,9 @@ void run_qty_prc(f_pan& w, float main_scale, float main_base) {
             }
         }
         if (d.bottom < 0) {
-            if (!append(s.qp_up_bars, s.qp_up_count, j)) return;
-            add_bar_code(s.bar_div_code, j, -d.bottom);
-            add_bar_code(s.bar_mark_code, j, 1);
+            if (!append(m.qp_up_bars, m.qp_up_count, j)) return;
+            add_bar_code(m.bar_div_code, j, -d.bottom);
+            add_bar_code(m.bar_mark_code, j, 1);
             if (marks) {
                 draw_glyph(pane, x, f.calc_price_y(b.low(j)) + 100, "▲", set.colours[d.bottom == -2 ? 3 : 2]);
                 pane.set_fore_color(ui::colors::white);
@@ -176,6 +177,8 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
     return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
 }
 
-void draw_qty_prc(f_pan& w, float& main_scale, float& main_base) { run_qty_prc(w, main_scale, main_base); }
+void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
+    run_qty_prc(w, marks, main_scale, main_base);
+}
 
 }  // namespace chart

@@ -6,9 +6,10 @@
 // below it), each in a first and a repeated form. The window of bar j is the
 // N bars before it (j - N + 1 .. j - 1, never j itself).
 //
-// Every run records its divergences, in bar order, in qp_down_bars /
-// qp_up_bars (entries 1..200, counts restarted each run) and adds to the
-// per-bar codes the average-price divergence reads later in the same drawing:
+// Every run records its divergences, in bar order, in the drawing's marks
+// (chart/frame_marks.h): qp_down_bars / qp_up_bars (entries 1..200, counts
+// restarted each run), and adds to the per-bar codes the average-price
+// divergence reads later in the same drawing:
 //   top, repeated     bar_div_code + 20, bar_mark_code + 10, "▼" colour 1
 //   top, first        bar_div_code + 10, bar_mark_code + 10, "▼" colour 0
 //   bottom, first     bar_div_code + 1,  bar_mark_code + 1,  "▲" colour 2

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/notes/program_overlay.h"
 #include "chart/overlay/overlay_table.h"
 #include "chart/overlay/price_levels.h"
@@ -213,6 +214,7 @@ void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::stri
 struct Drawing {
     f_pan& w;
     ChartState& s;
+    FrameMarks& frame_marks;
     double& bw;
     ui::Canvas& pane;
     std::string code;  // the stock code, trimmed
@@ -269,7 +271,7 @@ void run_engines_before_loop(Drawing& d) {
     s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
     int mode = -1;
     trace("draw_cci_bali");
-    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, s.main_scale, s.main_base, mode); });
+    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, d.frame_marks, s.main_scale, s.main_base, mode); });
     s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = m;
 }
 
@@ -306,15 +308,16 @@ void draw_bar_loop(Drawing& d) {
     const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
     const int P = v.body;
     d.end = last_drawn_bar(s);
-    s.mark_count = 0;
+    FrameMarks& fm = d.frame_marks;
+    fm.mark_count = 0;
     DateLabelRow date_row;
     for (int i = d.end; i >= 1; --i) {
         s.flow_level_pos += 1;
         if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
         s.flow_marks[static_cast<std::size_t>(i)] = 0;
         s.flow_tradable[static_cast<std::size_t>(i)] = 0;
-        s.bar_div_code[static_cast<std::size_t>(i)] = 0;
-        s.bar_mark_code[static_cast<std::size_t>(i)] = 0;
+        fm.bar_div_code[static_cast<std::size_t>(i)] = 0;
+        fm.bar_mark_code[static_cast<std::size_t>(i)] = 0;
 
         const double x = v.x(i);
         if (!bar_fits(static_cast<std::int32_t>(x))) {
@@ -402,7 +405,7 @@ void keep_recent_bars(Drawing& d) {
 }
 
 void run_overlay_stage(Drawing& d, OverlayStage stage) {
-    OverlayArgs args{d.s.main_scale, d.s.main_base, d.bw};
+    OverlayArgs args{d.s.main_scale, d.s.main_base, d.bw, d.frame_marks};
     run_overlays(d.w, stage, args, trace);
 }
 
@@ -456,7 +459,7 @@ void run_program_overlay(Drawing& d) {
 void draw_once(f_pan& w, double& bw) {
     ChartState& s = chart_state();
     if (!begin_drawing(s, w)) return;
-    Drawing d{w, s, bw, w.P_main_m, common::trim(common::left_chars(s.cur_stk, 4)), {}, 0, {}, 0};
+    Drawing d{w, s, w.frame_marks, bw, w.P_main_m, common::trim(common::left_chars(s.cur_stk, 4)), {}, 0, {}, 0};
     ensure_chip_alarm();
     fix_view_and_grid(d);
     run_engines_before_loop(d);

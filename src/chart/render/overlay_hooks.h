@@ -5,7 +5,9 @@
 // purpose.
 //
 // Every overlay receives the main pane's scale and base by reference,
-// (main_scale, main_base) in that order, and draws on P_main_m.
+// (main_scale, main_base) in that order, and draws on P_main_m; those that
+// read or write the drawing's marks (chart/frame_marks.h) receive them
+// before the scale.
 //
 // Order of the calls in one drawing of the main pane:
 //   before the bar loop   draw_week_arrows (trend arrows, day and week),
@@ -14,10 +16,10 @@
 //   in the bar loop       test_put_signal, draw_pres_signals, draw_k_patterns
 //   after the bar loop    the overlay table (overlay/overlay_table.h):
 //                         draw_qty_prc, draw_bali_marks, draw_cci_bali,
-//                         draw_pan3, draw_pan4, draw_pan5, draw_light;
+//                         draw_divergence_setups, draw_consolidation_boxes, draw_pan5, draw_light;
 //                         calc_wr9_series (index monitor lines);
 //                         the table again: draw_ma_lines, draw_bol,
-//                         draw_sar, draw_pan6, draw_pan7;
+//                         draw_sar, draw_pan6, draw_top_bottom_marks;
 //                         draw_cut_line (user lines, tools/rubber_lines.h);
 //                         show_main_legend; auto_apply_program (program
 //                         overlay, notes/program_overlay.h)
@@ -31,6 +33,7 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // ---- trend, chip and volume engines
 void draw_week_arrows(f_pan& w);
@@ -43,12 +46,12 @@ void draw_pan5(f_pan& w);
 // ---- main-chart overlays
 void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
 void draw_bol(f_pan& w, float& main_scale, float& main_base);
-void draw_qty_prc(f_pan& w, float& main_scale, float& main_base);
-void draw_pan3(f_pan& w, float& main_scale, float& main_base);
-void draw_pan4(f_pan& w, float& main_scale, float& main_base);
-void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
+void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
-void draw_cci_bali(f_pan& w, float& main_scale, float& main_base, int& mode);
+void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
 // Selected short signal of daily bar i: result -1 when it shows one, else 0.
 void test_put_signal(f_pan& w, int i, int& result);
 
@@ -61,9 +64,9 @@ void calc_wr9_series(f_pan& w);
 // ---- strategy signal engines
 // The traffic light (strategy_marks/draw_light.cpp); it runs only when
 // strategy_marks::light_runs says so.
-void draw_light(f_pan& w, float& main_scale, float& main_base, double& bw);
-void draw_bali_marks(f_pan& w, float& main_scale, float& main_base);
-void draw_pan6(f_pan& w, float& main_scale, float& main_base);
+void draw_light(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, double& bw);
+void draw_bali_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_pan6(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 
 // ---- tools and read-outs
 // draw_cut_line, the user line through two points extended across P_main_m,

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/frame_marks.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -42,6 +43,10 @@ public:
     // What the opening found wrong in the settings files (also told to the
     // user in one message at the end of the opening).
     const std::vector<std::string>& startup_problems() const { return startup_problems_; }
+
+    // What the drawings of the main pane compute for their later stages
+    // (chart/frame_marks.h); the main-chart drawer hands it to each of them.
+    FrameMarks frame_marks;
 
     // ---- timers
     ui::Timer Timer1{*this, "Timer1", 100, true};  // the command and keyboard poller

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/render/main_signals.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
@@ -17,7 +18,8 @@ namespace chart {
 
 namespace strategy_marks {
 
-LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive) {
+LightPaint run_chart_light(ChartState& s, SigRows& rows, const ind::ChartBarsView& bars, const LightGeometry& geo,
+                           bool sensitive) {
     LightEngine e{.bars = bars,
                   .geo = geo,
                   .first_bar = s.first_bar,
@@ -25,7 +27,7 @@ LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const 
                   .light_band_on = s.pan5_mode,
                   .sensitive = sensitive,
                   .run = LightRun(kDispRows),
-                  .sig_rows = s.sig_rows,
+                  .sig_rows = rows,
                   .paint = {},
                   .last_mark_dir = s.last_mark_dir,
                   .vol20_list = s.vol20_list,
@@ -39,7 +41,7 @@ LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const 
 
 }  // namespace strategy_marks
 
-void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
+void draw_light(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, double&) {
     ChartState& s = chart_state();
     if (!strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode)) return;
     const SignalBars sb = signal_bars(s);
@@ -50,7 +52,8 @@ void draw_light(f_pan& w, float& main_scale, float& main_base, double&) {
 
     ui::Canvas& pane = w.P_main_m;
     const strategy_marks::LightGeometry geo = strategy_marks::main_pane_geometry(s, pane, main_scale, main_base);
-    strategy_marks::paint_light(pane, strategy_marks::run_chart_light(s, sb.bars, geo, w.light_sensitive()));
+    strategy_marks::paint_light(pane,
+                                strategy_marks::run_chart_light(s, marks.sig_rows, sb.bars, geo, w.light_sensitive()));
 }
 
 }  // namespace chart

@@ -24,11 +24,11 @@ void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks) {
     }
 }
 
-void draw_engine_marks(f_pan& w, float main_scale, float main_base, MarkEngine engine) {
+void draw_engine_marks(f_pan& w, SigRows& rows, float main_scale, float main_base, MarkEngine engine) {
     ChartState& s = chart_state();
     ui::Canvas& pane = w.P_main_m;
     const LightGeometry geo = main_pane_geometry(s, pane, main_scale, main_base);
-    paint_marks(pane, engine(signal_bars(s).bars, s.sig_rows, s.first_bar, s.end_bar, geo));
+    paint_marks(pane, engine(signal_bars(s).bars, rows, s.first_bar, s.end_bar, geo));
 }
 
 void paint_light(ui::Canvas& pane, const LightPaint& paint) {

@@ -31,7 +31,7 @@ using MarkEngine = std::vector<TriangleMark> (*)(const ind::ChartBarsView& bars,
 
 // Runs the engine over the chart's shown bars and view with the drawer's
 // scale and base, and prints its marks on P_main_m.
-void draw_engine_marks(f_pan& w, float main_scale, float main_base, MarkEngine engine);
+void draw_engine_marks(f_pan& w, SigRows& rows, float main_scale, float main_base, MarkEngine engine);
 
 // The bands, then the marks; the fore colour ends white.
 void paint_light(ui::Canvas& pane, const LightPaint& paint);

@@ -26,6 +26,7 @@ LightSteps light_rule_steps(LightMarks& m);
 
 // One run of the chart's traffic light over `bars` (the shown series) with
 // the state's view, band setting, period and marks; what it paints.
-LightPaint run_chart_light(ChartState& s, const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive);
+LightPaint run_chart_light(ChartState& s, SigRows& rows, const ind::ChartBarsView& bars, const LightGeometry& geo,
+                           bool sensitive);
 
 }  // namespace chart::strategy_marks

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/light_paint.h"
 #include "chart/strategy_marks/rule_bar.h"
@@ -109,8 +110,8 @@ std::vector<TriangleMark> strategy6_marks(const ind::ChartBarsView& bars, SigRow
 
 }  // namespace strategy_marks
 
-void draw_pan6(f_pan& w, float& main_scale, float& main_base) {
-    strategy_marks::draw_engine_marks(w, main_scale, main_base, strategy_marks::strategy6_marks);
+void draw_pan6(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
+    strategy_marks::draw_engine_marks(w, marks.sig_rows, main_scale, main_base, strategy_marks::strategy6_marks);
 }
 
 }  // namespace chart

@@ -66,6 +66,7 @@ protected:
         frame_ = frame();
         cci_ = chart::CciBaliSeries{i - 1, {cci_before, cci}};
         return chart::CciStageBar{s,
+                                  w.frame_marks,
                                   w,
                                   frame_,
                                   chart::overlay_bars(s),
@@ -329,13 +330,13 @@ TEST_F(CciStages, FirstStageFromCandidateToExitPrice) {
         chart::ChartState& s = set_bars(bars);
         s.cur_stk = "2330  台積電";
         const chart::JLine j = j_of(c.j);
-        for (int k = -8; k <= 1; ++k) s.sig_rows[static_cast<std::size_t>(149 + k)].val2 = j(k);
-        s.long_cand = -1;
+        for (int k = -8; k <= 1; ++k) w.frame_marks.sig_rows[static_cast<std::size_t>(149 + k)].val2 = j(k);
+        w.frame_marks.long_cand = -1;
         s.long_exit_count = 0;
         w.P_main_m.clear_records();
         chart::CciStageBar bar = stage_bar(kI, 0, 0, {});
         EXPECT_NO_THROW(chart::cci_signal_stages(bar)) << c.name;
-        EXPECT_EQ(s.long_cand, c.cand_after) << c.name;
+        EXPECT_EQ(w.frame_marks.long_cand, c.cand_after) << c.name;
         const auto marks = printed("▲");
         ASSERT_EQ(marks.size(), c.signal ? 1u : 0u) << c.name;
         // The walk is still open at end_bar: its exit price is listed, and no

@@ -47,7 +47,8 @@ protected:
     void draw(int show_marks = -1) {
         chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_cci_bali", [&] { chart::draw_cci_bali(w, s.main_scale, s.main_base, show_marks); });
+        chart::paint_step("draw_cci_bali",
+                          [&] { chart::draw_cci_bali(w, w.frame_marks, s.main_scale, s.main_base, show_marks); });
     }
     // Display mode 3: the zone and burst sections with the trend state.
     static void zone_mode(chart::ChartState& s) {
@@ -75,7 +76,7 @@ TEST_F(CciBali, SettingsFileWrittenCompletedOrRefused) {
     zone_mode(set_bars(swing_series()));
     draw();
     EXPECT_EQ(failures.size(), 1u);
-    EXPECT_EQ(chart::chart_state().mark_count, 0);
+    EXPECT_EQ(w.frame_marks.mark_count, 0);
 }
 
 TEST_F(CciBali, BandStartsAtTheFirstValueForAnyPeriod) {
@@ -106,10 +107,10 @@ TEST_F(CciBali, ViewsOfMoreThan830BarsDrawNothing) {
         zone_mode(s);
         s.first_bar = first;
         s.end_bar = s.last_bar = end;
-        s.cci_end_date = "untouched";
+        w.frame_marks.cci_end_date = "untouched";
         draw();
         ASSERT_TRUE(failures.empty()) << failures.front();
-        EXPECT_EQ(s.cci_end_date != "untouched", runs) << end;
+        EXPECT_EQ(w.frame_marks.cci_end_date != "untouched", runs) << end;
     }
 }
 
@@ -165,15 +166,15 @@ TEST_F(CciBali, ZoneMarksPrintedOnlyWithoutTheLightButAlwaysRegistered) {
         chart::ChartState& s = set_bars(swing_series());
         zone_mode(s);
         s.light_on = light;
-        s.mark_count = 0;
-        std::fill(s.bar_mark_code.begin(), s.bar_mark_code.end(), 0);
+        w.frame_marks.mark_count = 0;
+        std::fill(w.frame_marks.bar_mark_code.begin(), w.frame_marks.bar_mark_code.end(), 0);
         draw();
         ASSERT_TRUE(failures.empty()) << failures.front();
         // The newest bar is a top-zone bar still open at the right edge.
-        ASSERT_GT(s.mark_count, 0);
-        EXPECT_EQ(s.mark_list[static_cast<std::size_t>(s.mark_count)], -100) << light;
-        EXPECT_EQ(s.bar_mark_code[100], 10);
-        EXPECT_EQ(s.short_cand, 0);
+        ASSERT_GT(w.frame_marks.mark_count, 0);
+        EXPECT_EQ(w.frame_marks.mark_list[static_cast<std::size_t>(w.frame_marks.mark_count)], -100) << light;
+        EXPECT_EQ(w.frame_marks.bar_mark_code[100], 10);
+        EXPECT_EQ(w.frame_marks.short_cand, 0);
         const auto hollow = printed("▽");
         if (light == 0) {
             ASSERT_FALSE(hollow.empty());
@@ -183,8 +184,9 @@ TEST_F(CciBali, ZoneMarksPrintedOnlyWithoutTheLightButAlwaysRegistered) {
             EXPECT_TRUE(printed("△").empty());
         }
         // No bar before the pass's first bar (73) is marked.
-        for (int k = 1; k <= s.mark_count; ++k) EXPECT_GE(std::abs(s.mark_list[static_cast<std::size_t>(k)]), 73);
-        EXPECT_EQ(s.cci_end_date, "1130100");
+        for (int k = 1; k <= w.frame_marks.mark_count; ++k)
+            EXPECT_GE(std::abs(w.frame_marks.mark_list[static_cast<std::size_t>(k)]), 73);
+        EXPECT_EQ(w.frame_marks.cci_end_date, "1130100");
     }
 }
 
@@ -196,12 +198,13 @@ TEST_F(CciBali, AVolumeBurstWithLongShadowsMarksBothSidesBottomFirst) {
         bars[89] = {50, 52.5f, 47.5f, 50, volume};
         chart::ChartState& s = set_bars(bars);
         zone_mode(s);
-        s.mark_count = 0;
-        std::fill(s.bar_mark_code.begin(), s.bar_mark_code.end(), 0);
+        w.frame_marks.mark_count = 0;
+        std::fill(w.frame_marks.bar_mark_code.begin(), w.frame_marks.bar_mark_code.end(), 0);
         draw();
         EXPECT_TRUE(failures.empty());
-        std::vector<int> list(s.mark_list.begin() + 1, s.mark_list.begin() + 1 + s.mark_count);
-        return std::pair{s.bar_mark_code[90], list};
+        std::vector<int> list(w.frame_marks.mark_list.begin() + 1,
+                              w.frame_marks.mark_list.begin() + 1 + w.frame_marks.mark_count);
+        return std::pair{w.frame_marks.bar_mark_code[90], list};
     };
     const auto [quiet_code, quiet_list] = run(2000);  // not above 2.5 times the averages
     const auto [burst_code, burst_list] = run(3000);
@@ -230,16 +233,16 @@ TEST_F(CciBali, TrendModeMarksTopsOfAFallingAverageWhateverTheLight) {
     ASSERT_EQ(printed("▽").size(), 1u);
     EXPECT_EQ(printed("▽").front().color, ui::colors::white);
     EXPECT_TRUE(records(ui::DrawOp::circle).empty());
-    EXPECT_EQ(s.mark_count, 0);
-    EXPECT_EQ(s.bar_mark_code[100], 0);
-    EXPECT_LT(s.ma20_slope, 0);
+    EXPECT_EQ(w.frame_marks.mark_count, 0);
+    EXPECT_EQ(w.frame_marks.bar_mark_code[100], 0);
+    EXPECT_LT(w.frame_marks.ma20_slope, 0);
 
     // Mode 3 on the same bars: the zone section registers the bar instead
     // and, with the light on, prints nothing.
     s.cci_mode_b = -1;
     draw();
     EXPECT_TRUE(printed("▽").empty());
-    EXPECT_EQ(s.mark_list[static_cast<std::size_t>(s.mark_count)], -100);
+    EXPECT_EQ(w.frame_marks.mark_list[static_cast<std::size_t>(w.frame_marks.mark_count)], -100);
 }
 
 TEST_F(CciBali, StrategyThreeRecordsDivergencesWithoutDrawing) {
@@ -260,14 +263,14 @@ TEST_F(CciBali, StrategyThreeRecordsDivergencesWithoutDrawing) {
     for (int i = 73; i <= 100; ++i) {
         const bool bear = *c.at(i - 1) > *c.at(i) && b.high(i - 1) < b.high(i);
         const bool bull = *c.at(i - 1) < *c.at(i) && b.low(i - 1) > b.low(i);
-        EXPECT_EQ(s.bar_div_code[static_cast<std::size_t>(i)], (bear ? 20 : 0) + (bull ? 2 : 0)) << i;
+        EXPECT_EQ(w.frame_marks.bar_div_code[static_cast<std::size_t>(i)], (bear ? 20 : 0) + (bull ? 2 : 0)) << i;
         if (bear) {
-            EXPECT_EQ(s.div_sign_by_pos[static_cast<std::size_t>(100 - i)], -1) << i;
+            EXPECT_EQ(w.frame_marks.div_sign_by_pos[static_cast<std::size_t>(100 - i)], -1) << i;
         }
         found += bear + bull;
     }
     EXPECT_GT(found, 2);
-    EXPECT_EQ(s.mark_count, found);
+    EXPECT_EQ(w.frame_marks.mark_count, found);
     EXPECT_TRUE(w.P_main_m.records().empty() || (printed("▽").empty() && printed("△").empty()));
     EXPECT_EQ(s.ana_short_signal, 0);
 }

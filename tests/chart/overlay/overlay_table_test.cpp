@@ -74,7 +74,7 @@ TEST_F(OverlayTable, AFailingOverlayEndsAloneAndTheCodesStartClean) {
     chart::ChartState& s = set_bars(picture_series());
     s.ma_on = s.bol_on = s.qty_prc_on = -1;
     s.bol_mode_a = -1;
-    s.bar_div_code[57] = 99;  // left by an earlier drawing
+    w.frame_marks.bar_div_code[57] = 99;  // left by an earlier drawing
     const auto names = draw();
     // No ma.inf: the moving averages end, the channel after them draws.
     ASSERT_EQ(failures.size(), 1u);
@@ -83,8 +83,8 @@ TEST_F(OverlayTable, AFailingOverlayEndsAloneAndTheCodesStartClean) {
     EXPECT_LT(at("draw_qty_prc"), at("draw_ma_lines"));
     EXPECT_LT(at("draw_ma_lines"), at("draw_bol"));
     EXPECT_GT(s.bol_buf[850], 0);
-    EXPECT_EQ(s.bar_div_code[57], 10);
-    EXPECT_EQ(s.qp_down_count, 1);
+    EXPECT_EQ(w.frame_marks.bar_div_code[57], 10);
+    EXPECT_EQ(w.frame_marks.qp_down_count, 1);
 }
 
 TEST_F(OverlayTable, PictureOfTheMainPaneWithItsOverlays) {

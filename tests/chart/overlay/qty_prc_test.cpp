@@ -33,7 +33,7 @@ protected:
     void draw() {
         chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_qty_prc", [&] { chart::draw_qty_prc(w, s.main_scale, s.main_base); });
+        chart::paint_step("draw_qty_prc", [&] { chart::draw_qty_prc(w, w.frame_marks, s.main_scale, s.main_base); });
     }
 };
 
@@ -71,13 +71,13 @@ TEST_F(QtyPrc, RecordsListsAndCodesAndMarksOnlyWithoutTheLight) {
     EXPECT_EQ(first.substr(0, 4), "\"15\"");
     EXPECT_EQ(second.substr(0, 10), "\"16776960\"");
 
-    EXPECT_EQ(s.qp_down_count, 2);
-    EXPECT_EQ(s.qp_down_bars[1], 22);
-    EXPECT_EQ(s.qp_down_bars[2], 25);
-    EXPECT_EQ(s.qp_up_count, 0);
-    EXPECT_EQ(s.bar_div_code[22], 10);
-    EXPECT_EQ(s.bar_div_code[25], 20);
-    EXPECT_EQ(s.bar_mark_code[25], 10);
+    EXPECT_EQ(w.frame_marks.qp_down_count, 2);
+    EXPECT_EQ(w.frame_marks.qp_down_bars[1], 22);
+    EXPECT_EQ(w.frame_marks.qp_down_bars[2], 25);
+    EXPECT_EQ(w.frame_marks.qp_up_count, 0);
+    EXPECT_EQ(w.frame_marks.bar_div_code[22], 10);
+    EXPECT_EQ(w.frame_marks.bar_div_code[25], 20);
+    EXPECT_EQ(w.frame_marks.bar_mark_code[25], 10);
     const auto marks = printed("▼");
     ASSERT_EQ(marks.size(), 2u);
     const chart::OverlayFrame f = frame();
@@ -90,8 +90,8 @@ TEST_F(QtyPrc, RecordsListsAndCodesAndMarksOnlyWithoutTheLight) {
     // restart; the codes add up (the drawer clears them per drawing).
     s.light_on = -1;
     draw();
-    EXPECT_EQ(s.qp_down_count, 2);
-    EXPECT_EQ(s.bar_div_code[22], 20);
+    EXPECT_EQ(w.frame_marks.qp_down_count, 2);
+    EXPECT_EQ(w.frame_marks.bar_div_code[22], 20);
     EXPECT_TRUE(printed("▼").empty());
 }
 

@@ -171,11 +171,25 @@ TEST_F(MainChart, OverlaysRunInTheirFixedOrder) {
         *flag = -1;
     auto names = draw();
     std::erase(names, "test_put_signal");
-    const std::vector<std::string> expect{"draw_week_arrows", "draw_inout_marks", "draw_cci_bali", "bar_loop",
-                                          "draw_qty_prc",     "draw_bali_marks",  "draw_cci_bali", "draw_pan3",
-                                          "draw_pan4",        "draw_pan5",        "draw_light",    "calc_wr9_series",
-                                          "draw_ma_lines",    "draw_bol",         "draw_sar",      "draw_pan6",
-                                          "draw_pan7",        "show_main_legend", "done"};
+    const std::vector<std::string> expect{"draw_week_arrows",
+                                          "draw_inout_marks",
+                                          "draw_cci_bali",
+                                          "bar_loop",
+                                          "draw_qty_prc",
+                                          "draw_bali_marks",
+                                          "draw_cci_bali",
+                                          "draw_divergence_setups",
+                                          "draw_consolidation_boxes",
+                                          "draw_pan5",
+                                          "draw_light",
+                                          "calc_wr9_series",
+                                          "draw_ma_lines",
+                                          "draw_bol",
+                                          "draw_sar",
+                                          "draw_pan6",
+                                          "draw_top_bottom_marks",
+                                          "show_main_legend",
+                                          "done"};
     EXPECT_EQ(names, expect);
     // The traffic light's average-price pass keeps the sub-mode flags.
     EXPECT_EQ(s.cci_mode_a, 0);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/overlay/pan4.h"
+#include "chart/overlay/consolidation_boxes.h"
 #include "chart/render/overlay_hooks.h"
 #include "overlay_fixture.h"
 
@@ -32,7 +32,7 @@ std::vector<Bar> boxed(int len, Bar breakout) {
     return bars;
 }
 
-class Pan4 : public overlay_test::OverlayTest {
+class ConsolidationBoxes : public overlay_test::OverlayTest {
 protected:
     void draw(const std::vector<Bar>& bars, int box_flag = -1) {
         chart::ChartState& s = set_bars(bars);
@@ -41,7 +41,7 @@ protected:
         s.cur_stk = "2330  台積電";
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        chart::draw_pan4(w, scale, base);
+        chart::draw_consolidation_boxes(w, scale, base);
     }
     std::vector<ui::DrawRecord> lines_in(ui::Color c) const {
         std::vector<ui::DrawRecord> out;
@@ -51,11 +51,11 @@ protected:
     }
 };
 
-TEST_F(Pan4, BoxesNeedEightInsideBars) {
+TEST_F(ConsolidationBoxes, BoxesNeedEightInsideBars) {
     const Bar up{104, 106, 104, 105};
     for (const int len : {8, 7}) {
         draw(boxed(len, up));
-        const auto box = chart::pan4_box(chart::overlay_bars(chart::chart_state()), 79);
+        const auto box = chart::consolidation_box(chart::overlay_bars(chart::chart_state()), 79);
         EXPECT_EQ(box.has_value(), len == 8) << len;
         ASSERT_EQ(printed("▲").size(), len == 8 ? 1u : 0u) << len;
         EXPECT_TRUE(printed("▼").empty());
@@ -74,7 +74,7 @@ TEST_F(Pan4, BoxesNeedEightInsideBars) {
     }
 }
 
-TEST_F(Pan4, OutlinesFollowTheBoxFlag) {
+TEST_F(ConsolidationBoxes, OutlinesFollowTheBoxFlag) {
     for (const int flag : {-1, 0}) {
         draw(boxed(10, {104, 106, 104, 105}), flag);
         int silver = 0;
@@ -85,7 +85,7 @@ TEST_F(Pan4, OutlinesFollowTheBoxFlag) {
     }
 }
 
-TEST_F(Pan4, OneBoxBreaksBothWays) {
+TEST_F(ConsolidationBoxes, OneBoxBreaksBothWays) {
     // The last box bar closes above the top, the next one below the bottom.
     std::vector<Bar> bars = boxed(10, {97, 98, 96, 97});
     bars[78] = {100, 102, 99, 101.8f};
@@ -102,12 +102,12 @@ TEST_F(Pan4, OneBoxBreaksBothWays) {
     EXPECT_FALSE(lines_in(kLongStop).empty());
 }
 
-TEST_F(Pan4, TouchingBarsAreOutside) {
+TEST_F(ConsolidationBoxes, TouchingBarsAreOutside) {
     // Two bars whose lows touch the reference bar's high end the look-back.
     std::vector<Bar> bars = boxed(10, {104, 106, 104, 105});
     bars[73] = bars[74] = {102, 103, 101, 102};
     set_bars(bars);
-    const auto box = chart::pan4_box(chart::overlay_bars(chart::chart_state()), 79);
+    const auto box = chart::consolidation_box(chart::overlay_bars(chart::chart_state()), 79);
     EXPECT_FALSE(box.has_value());
 }
 

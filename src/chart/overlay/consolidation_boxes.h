@@ -1,6 +1,6 @@
 #pragma once
-// The strategy 4 overlay of the main pane (draw_pan4): consolidation boxes
-// and their breakouts.
+// The strategy 4 overlay of the main pane (draw_consolidation_boxes):
+// consolidation boxes and their breakouts.
 //
 // The reference bar i walks down from the newest bar to max(first_bar - 3,
 // 1) - 8 (no 850-bar limit). Its look-back takes the older bars one by one;
@@ -28,7 +28,7 @@ namespace chart {
 class f_pan;
 
 // A consolidation box found at reference bar i.
-struct Pan4Box {
+struct ConsolidationBox {
     int places = 0;  // J: bars i - places + 1 .. i
     int inside = 0;  // t
     float top = 0;
@@ -36,8 +36,8 @@ struct Pan4Box {
 };
 // The box of reference bar i, or nothing (fewer than eight inside bars, or a
 // band too wide).
-std::optional<Pan4Box> pan4_box(const OverlayBars& b, int i);
+std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i);
 
-void draw_pan4(f_pan& w, float& main_scale, float& main_base);
+void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
 
 }  // namespace chart

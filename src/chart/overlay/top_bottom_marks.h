@@ -1,8 +1,8 @@
 #pragma once
-// The strategy 7 overlay of the main pane (draw_pan7): yellow top ("▼",
-// over the high) and bottom ("▲", under the low) marks, hollow ("▽", "△")
-// on the newest bar whose next bar is not known yet, some with a circle on
-// weekly charts.
+// The strategy 7 overlay of the main pane (draw_top_bottom_marks): yellow top
+// ("▼", over the high) and bottom ("▲", under the low) marks, hollow ("▽",
+// "△") on the newest bar whose next bar is not known yet, some with a circle
+// on weekly charts.
 //
 // Three passes over the bars start = max(first_bar - 3, 1) .. end_bar:
 //   1. tops: a new high on less volume than the last white bar, or an upper
@@ -29,19 +29,20 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // The 9-bar CCI of the typical prices of bars from - 80 .. end_bar,
 // computed in place (single precision): a window whose nine prices are
 // equal repeats the previous value (0 for the first).
-struct Pan7Cci {
+struct TopBottomCci {
     int from = 0;  // the first worked bar; the list starts 80 bars before it
     int end_bar = 0;
     std::vector<float> places;  // place 0 holds 0
 
     float at(int bar) const;  // the CCI of bar `bar`, from - 65 <= bar <= end_bar
 };
-Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar);
+TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 
-void draw_pan7(f_pan& w, float& main_scale, float& main_base);
+void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 
 }  // namespace chart

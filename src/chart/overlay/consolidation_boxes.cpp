@@ -1,7 +1,7 @@
 // The strategy 4 overlay: consolidation boxes, their breakout marks and stop
 // lines.
 
-#include "chart/overlay/pan4.h"
+#include "chart/overlay/consolidation_boxes.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +34,7 @@ void breakout_mark(ui::Canvas& pane, double x, double y, const char* glyph) {
 
 }  // namespace
 
-std::optional<Pan4Box> pan4_box(const OverlayBars& b, int i) {
+std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     const float hi = b.high(i), lo = b.low(i);
     std::array<int, 31> outside{};
     int c = 0;
@@ -69,10 +69,10 @@ std::optional<Pan4Box> pan4_box(const OverlayBars& b, int i) {
     }
     if (single(double(highs[2]) - lows[2]) > single(double(lows[2]) * 0.0075 * (inside + 1))) return std::nullopt;
     if (single(double(highs[1]) - lows[1]) > single(double(lows[1]) * 0.1)) return std::nullopt;
-    return Pan4Box{places, inside, highs[3], lows[3]};
+    return ConsolidationBox{places, inside, highs[3], lows[3]};
 }
 
-void draw_pan4(f_pan& w, float& main_scale, float& main_base) {
+void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     const OverlayBars b = overlay_bars(s);
@@ -82,7 +82,7 @@ void draw_pan4(f_pan& w, float& main_scale, float& main_base) {
     const int lowest = f.start - 8;
     for (int i = last; i >= lowest;) {
         if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
-        const std::optional<Pan4Box> box = pan4_box(b, i);
+        const std::optional<ConsolidationBox> box = consolidation_box(b, i);
         if (!box) {
             --i;
             continue;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/overlay/pan7.h"
+#include "chart/overlay/top_bottom_marks.h"
 #include "chart/render/overlay_hooks.h"
 #include "overlay_fixture.h"
 
@@ -24,7 +24,7 @@ std::vector<Bar> sideways(int n) {
     return bars;
 }
 
-class Pan7 : public overlay_test::OverlayTest {
+class TopBottomMarks : public overlay_test::OverlayTest {
 protected:
     // Draws with the view starting at first_bar; a start too close to bar 0
     // for the pattern pass ends the overlay there.
@@ -34,12 +34,13 @@ protected:
         s.end_bar = end_bar;
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        if (first_bar < 83) EXPECT_THROW(chart::draw_pan7(w, scale, base), std::out_of_range);
-        else chart::draw_pan7(w, scale, base);
+        if (first_bar < 83)
+            EXPECT_THROW(chart::draw_top_bottom_marks(w, w.frame_marks, scale, base), std::out_of_range);
+        else chart::draw_top_bottom_marks(w, w.frame_marks, scale, base);
     }
 };
 
-TEST(Pan7Cci, InPlaceWindowsOfNine) {
+TEST(TopBottomCci, InPlaceWindowsOfNine) {
     // Typical prices of 100 with one of 109: the window ending there is
     // 8 / ((16 / 9) 0.015) = 300; equal windows repeat the value before.
     std::vector<float> open(200, 100), high(200, 100), low(200, 100), close(200, 100), change(200, 0), vol(200, 1000);
@@ -47,14 +48,14 @@ TEST(Pan7Cci, InPlaceWindowsOfNine) {
     chart::OverlayBars b;
     b.view = ind::bars_view(ind::BarColumns{open, high, low, close, change, vol}, 199);
     b.last_bar = 199;
-    const chart::Pan7Cci cci = chart::pan7_cci(b, 100, 160);
+    const chart::TopBottomCci cci = chart::top_bottom_cci(b, 100, 160);
     EXPECT_EQ(cci.at(140), 0);  // flat from the first window on
     EXPECT_NEAR(cci.at(150), 300, 0.01);
     EXPECT_EQ(cci.at(160), cci.at(159));  // the 109 left the window: flat again
     EXPECT_LT(cci.at(151), 0);
 }
 
-TEST_F(Pan7, TopPassMarks) {
+TEST_F(TopBottomMarks, TopPassMarks) {
     // Bar 50: an upper shadow on twice the volume near the seven-bar high.
     std::vector<Bar> base = sideways(60);
     base[49] = {100, 103, 99.5f, 100.5f, 2000};
@@ -97,7 +98,7 @@ TEST_F(Pan7, TopPassMarks) {
     EXPECT_TRUE(printed("▼").empty());
 }
 
-TEST_F(Pan7, ReversalCandleOnTheNewestBar) {
+TEST_F(TopBottomMarks, ReversalCandleOnTheNewestBar) {
     // A black bar on volume, then a white bar closing above its high: a
     // bottom mark on end_bar without any later bar.
     std::vector<Bar> bars = sideways(120);

@@ -1,13 +1,14 @@
 // The strategy 7 overlay: top and bottom passes, and the pattern pass with
 // its confirmation, marks and KD hooks.
 
-#include "chart/overlay/pan7.h"
+#include "chart/overlay/top_bottom_marks.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/work_series.h"
@@ -21,15 +22,15 @@ namespace {
 
 using ind::single;
 
-class Pan7Run {
+class TopBottomRun {
 public:
-    Pan7Run(ChartState& s, f_pan& w, const OverlayFrame& f)
-        : s_(s), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
+    TopBottomRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : s_(s), m_(m), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
         b_.view = ind::bars_view(cols_.cols, f.last_bar);
         b_.last_bar = f.last_bar;
     }
 
-    void pass(int (Pan7Run::*work)(int)) {
+    void pass(int (TopBottomRun::*work)(int)) {
         for (int i = f_.start; i <= f_.last_worked(); ++i) {
             try {
                 (this->*work)(i);
@@ -42,7 +43,7 @@ public:
     int top_bar(int i) { return turn_bar(i, true); }
     int bottom_bar(int i) { return turn_bar(i, false); }
 
-    void build_cci() { cci_ = pan7_cci(b_, f_.start, end_); }
+    void build_cci() { cci_ = top_bottom_cci(b_, f_.start, end_); }
 
     int pattern_bar(int k) {
         pane_.set_fore_color(ui::colors::yellow);
@@ -66,10 +67,10 @@ private:
 
     // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
     void load_j(int k) {
-        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, k + 1, 9);
+        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, k + 1, 9);
         kd_bar_ = k;
     }
-    float J(int t) const { return s_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
+    float J(int t) const { return m_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
 
     // The next-bar checks of bar b: a fall (rise) of f; or_equal lets the
     // close of bar b + 1 equal that of bar b.
@@ -243,7 +244,7 @@ private:
         if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
     }
     bool circled(int k, int dir) {
-        return s_.period_mode == 2 && strategy_marks::test_osc_dir(s_.sig_rows, cols_.cols, k, dir) == -1;
+        return s_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);
@@ -323,24 +324,25 @@ private:
     }
 
     ChartState& s_;
+    FrameMarks& m_;
     ui::Canvas& pane_;
     const OverlayFrame& f_;
     OverlayColumns cols_;
     OverlayBars b_;
     int end_;
     int kd_bar_ = 0;
-    Pan7Cci cci_;
+    TopBottomCci cci_;
 };
 
 }  // namespace
 
-float Pan7Cci::at(int bar) const {
+float TopBottomCci::at(int bar) const {
     const int n = static_cast<int>(places.size()) - 1;
     return places.at(static_cast<std::size_t>((n - 8) - (end_bar - bar)));
 }
 
-Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
-    Pan7Cci out{from, end_bar, {0}};
+TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
+    TopBottomCci out{from, end_bar, {0}};
     for (int bar = from - 80; bar <= end_bar; ++bar)
         out.places.push_back(single((double(b.low(bar)) + b.high(bar) + b.close(bar)) / 3));
     std::vector<float>& p = out.places;
@@ -359,15 +361,15 @@ Pan7Cci pan7_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void draw_pan7(f_pan& w, float& main_scale, float& main_base) {
+void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    Pan7Run run(s, w, f);
-    run.pass(&Pan7Run::top_bar);
-    run.pass(&Pan7Run::bottom_bar);
+    TopBottomRun run(s, marks, w, f);
+    run.pass(&TopBottomRun::top_bar);
+    run.pass(&TopBottomRun::bottom_bar);
     run.build_cci();
-    run.pass(&Pan7Run::pattern_bar);
+    run.pass(&TopBottomRun::pattern_bar);
     w.P_main_m.set_fore_color(ui::colors::yellow);
 }
 

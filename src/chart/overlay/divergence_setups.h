@@ -1,8 +1,8 @@
 #pragma once
-// The strategy 3 overlay of the main pane (draw_pan3): it reads the per-bar
-// divergence codes the volume-price and average-price passes left in
-// bar_div_code (units digit: bullish findings, tens digit: bearish ones) and
-// turns a bar with three or more findings of one kind into a setup.
+// The strategy 3 overlay of the main pane (draw_divergence_setups): it reads
+// the per-bar divergence codes the volume-price and average-price passes left
+// in bar_div_code (units digit: bullish findings, tens digit: bearish ones)
+// and turns a bar with three or more findings of one kind into a setup.
 //
 // Display mode (pan3_mode): -1 prints the confirmed signals over the whole
 // view and a setup as pending (magenta "△" under the low, cyan "▽" over the
@@ -30,8 +30,8 @@ class f_pan;
 
 // The candle check of a long setup of bar i with body factor f and the
 // spike-free ten-bar volume m; `light` is the bar's traffic-light level.
-bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light);
+bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light);
 
-void draw_pan3(f_pan& w, float& main_scale, float& main_base);
+void draw_divergence_setups(f_pan& w, float& main_scale, float& main_base);
 
 }  // namespace chart

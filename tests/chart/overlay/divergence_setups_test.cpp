@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "chart/ai_signals.h"
-#include "chart/overlay/pan3.h"
+#include "chart/overlay/divergence_setups.h"
 #include "chart/render/overlay_hooks.h"
 #include "indicators/bar_tests.h"
 #include "overlay_fixture.h"
@@ -29,22 +29,22 @@ std::vector<Bar> sideways() {
     return bars;
 }
 
-class Pan3 : public overlay_test::OverlayTest {
+class DivergenceSetups : public overlay_test::OverlayTest {
 protected:
     chart::ChartState& draw(const std::vector<Bar>& bars, int mode, const std::vector<std::pair<int, int>>& codes) {
         chart::ChartState& s = set_bars(bars);
         s.pan3_mode = mode;
         s.cur_stk = "2330  台積電";
-        for (auto [bar, code] : codes) s.bar_div_code[static_cast<std::size_t>(bar)] = code;
+        for (auto [bar, code] : codes) w.frame_marks.bar_div_code[static_cast<std::size_t>(bar)] = code;
         w.P_main_m.set_back_color(ui::colors::black);
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        chart::draw_pan3(w, scale, base);
+        chart::draw_divergence_setups(w, w.frame_marks, scale, base);
         return s;
     }
 };
 
-TEST(Pan3Candles, CheckOfALongSetup) {
+TEST(SetupCandles, CheckOfALongSetup) {
     struct Case {
         const char* name;
         float c1, o0, c0, v0, f;
@@ -72,16 +72,16 @@ TEST(Pan3Candles, CheckOfALongSetup) {
         b.view = ind::bars_view(ind::BarColumns{open, high, low, close, change, vol}, 39);
         b.last_bar = 39;
         ASSERT_NE(ind::test_extreme_turn(b.view, 30), 1) << c.name;
-        EXPECT_EQ(chart::pan3_candle_ok(b, 30, c.f, 1000, c.light), c.ok) << c.name;
+        EXPECT_EQ(chart::setup_candle_ok(b, 30, c.f, 1000, c.light), c.ok) << c.name;
     }
 }
 
-TEST_F(Pan3, SetupsAndCrossesByDisplayMode) {
+TEST_F(DivergenceSetups, SetupsAndCrossesByDisplayMode) {
     // Bullish 3 on bar 20, bearish 3 on bar 24, bullish 2 on bar 28, both
     // kinds on bar 32, bullish 3 on the right edge.
     const std::vector<std::pair<int, int>> codes{{20, 3}, {24, 30}, {28, 2}, {32, 12}, {40, 3}};
-    chart::ChartState& s = draw(sideways(), 0, codes);
-    EXPECT_EQ(s.cci_end_date, "1130040");
+    draw(sideways(), 0, codes);
+    EXPECT_EQ(w.frame_marks.cci_end_date, "1130040");
     // Every setup is pending; the two-finding bar gets its cross.
     ASSERT_EQ(printed("△").size(), 2u);
     EXPECT_EQ(printed("△")[0].color, kMagenta);
@@ -101,7 +101,7 @@ TEST_F(Pan3, SetupsAndCrossesByDisplayMode) {
     EXPECT_NEAR(printed("△")[0].x1, std::nearbyint(f.calc_bar_x(40)) - 90, 1);
 }
 
-TEST_F(Pan3, LongSignalBeforeTheEdgeIsHandedOver) {
+TEST_F(DivergenceSetups, LongSignalBeforeTheEdgeIsHandedOver) {
     // A dip on bar 39 with a bullish 3, broken out by bar 40.
     std::vector<Bar> bars = sideways();
     bars[38] = {100, 100.5f, 97.5f, 99};

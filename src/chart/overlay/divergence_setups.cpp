@@ -1,13 +1,14 @@
 // The strategy 3 overlay: setups from the divergence codes, pending marks,
 // candidates, their filters and signal marks.
 
-#include "chart/overlay/pan3.h"
+#include "chart/overlay/divergence_setups.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
@@ -31,17 +32,17 @@ struct Candidates {
     bool short_cand = false;
 };
 
-class Pan3Run {
+class SetupRun {
 public:
-    Pan3Run(ChartState& s, f_pan& w, const OverlayFrame& f)
-        : s_(s), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,         w, f, OverlayBars{}, cols_.cols, no_cci_,
-                                                           f.end_bar, 0, 0, CciBand{},     0} {
+    SetupRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : s_(s), m_(m), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,       m,         w, f, OverlayBars{}, cols_.cols,
+                                                                  no_cci_, f.end_bar, 0, 0, CciBand{},     0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
         stage_.b.last_bar = f.last_bar;
     }
 
     void work(int i) {
-        const int code = s_.bar_div_code[static_cast<std::size_t>(i)];
+        const int code = m_.bar_div_code[static_cast<std::size_t>(i)];
         if (code <= 0) return;
         stage_.i = i;
         stage_.x = common::round_even(f_.calc_bar_x(i));
@@ -87,7 +88,7 @@ private:
             const float f = u == 3 ? 0.03f : 0.025f;
             const bool pending = all_pending || (bottom_confirm && unbroken_edge(i, true));
             if (pending) {
-                if (pan3_candle_ok(bb, i, f, *volume.calm, light(i)))
+                if (setup_candle_ok(bb, i, f, *volume.calm, light(i)))
                     draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", ui::colors::magenta);
                 return {};
             }
@@ -95,7 +96,7 @@ private:
                 return bb.high(i + k) > h0 && bb.high(i + k) > single(1.01 * c0);
             });
             if (!breakout || !bottom_confirm || flow_pivot == -1) return {};
-            return {.long_cand = pan3_candle_ok(bb, i, f, *volume.calm, light(i))};
+            return {.long_cand = setup_candle_ok(bb, i, f, *volume.calm, light(i))};
         }
         if (t >= 3) {
             const bool pending = all_pending || (top_confirm && unbroken_edge(i, false));
@@ -123,8 +124,8 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        strategy_marks::calc_work_kd(s_.sig_rows, cols_.cols, i + 1, 9);
-        const JLine j = j_line(s_.sig_rows);
+        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, i + 1, 9);
+        const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
         if (!c.long_cand && !c.short_cand) return;
@@ -198,6 +199,7 @@ private:
     static constexpr std::array kNext{1, 2, 3};
 
     ChartState& s_;
+    FrameMarks& m_;
     f_pan& w_;
     const OverlayFrame& f_;
     OverlayColumns cols_;
@@ -207,7 +209,7 @@ private:
 
 }  // namespace
 
-bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
+bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     if (std::abs(light) >= 3) return true;
     const float c0 = b.close(i), c1 = b.close(i - 1), c2 = b.close(i - 2), o0 = b.open(i), o1 = b.open(i - 1);
     const float v0 = b.volume(i), v1 = b.volume(i - 1);
@@ -220,12 +222,12 @@ bool pan3_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
     return !(c0 > c1 && v0 < single(0.75 * m));
 }
 
-void draw_pan3(f_pan& w, float& main_scale, float& main_base) {
+void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
     ChartState& s = chart_state();
     const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
     if (f.too_wide()) return;
-    s.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
-    Pan3Run run(s, w, f);
+    marks.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
+    SetupRun run(s, marks, w, f);
     for (int i = f.start; i <= f.last_worked(); ++i) {
         try {
             run.work(i);

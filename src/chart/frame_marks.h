@@ -1,0 +1,72 @@
+#pragma once
+// What a drawing of the main pane computes for its later stages: the
+// main-chart drawer hands one FrameMarks to every stage that writes or reads
+// it, by parameter, and nothing else reaches it.
+//
+// The chart window keeps one (f_pan::frame_marks), so a new window starts
+// from zero. Some values reach from one drawing into the next, as they
+// always have: the per-bar codes of bars the bar loop does not clear (the
+// three bars left of the view that the overlays work as well), the 20-bar
+// average's slope and the volume-price lists the average-price pass before
+// the bar loop reads. That is why the marks are kept, not made anew, for
+// every drawing.
+//
+// Writers and readers, in the order of a drawing:
+//   the average-price pass before the bar loop (traffic light, day bars);
+//   the bar loop clears bar_div_code and bar_mark_code of every drawn bar
+//     and restarts mark_list;
+//   the volume-price divergence (overlay/qty_prc.h) fills qp_down_bars /
+//     qp_up_bars and adds to the per-bar codes;
+//   the average-price divergence (overlay/cci_bali.h) reads the lists, adds
+//     to the codes and fills mark_list, the divergence signs and the slope;
+//   strategy 3's overlay (overlay/divergence_setups.h) reads bar_div_code;
+//   the average-price pass, strategies 3, 6 and 7, the bali marks and the
+//   traffic light each work the strategy engines' rows (sig_rows) bar by bar,
+//   the rows of one bar read back at that bar.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "chart/strategy_marks/work_series.h"
+#include "common/bounds.h"
+
+namespace chart {
+
+struct FrameMarks {
+    // ---- the strategy engines' work rows (strategy_marks/work_series.h): each
+    // engine fills the rows it asks for, bar by bar; never cleared
+    strategy_marks::SigRows sig_rows{};
+
+    // ---- the volume-price divergence: its top (down) and bottom (up) bars,
+    // entries 1..count, counts restarted by each run
+    std::array<int, 201> qp_down_bars{};
+    std::array<int, 201> qp_up_bars{};
+    int qp_down_count = 0;
+    int qp_up_count = 0;
+
+    // ---- the per-bar codes the later overlays read (rows 0..10000): tens
+    // the top findings, units the bottom findings (bar_div_code), 10 / 1 for
+    // a mark above / below the bar (bar_mark_code)
+    std::vector<int> bar_div_code = std::vector<int>(common::kDaySeriesRows, 0);
+    std::vector<int> bar_mark_code = std::vector<int>(common::kDaySeriesRows, 0);
+
+    // ---- what the average-price divergence leaves: the bars it marked
+    // (entries 1..850, +bar below the low, -bar above the high), the
+    // divergence sign per position end_bar - bar (0..850), the divergences
+    // of the last 100 bars for the index commentary (positions 1..100 =
+    // end_bar - bar + 1), the 20-bar average's slope of the last bar given a
+    // trend state, the date of end_bar as text and the bar's candidate flags
+    std::array<int, 851> mark_list{};
+    int mark_count = 0;
+    std::array<int, 851> div_sign_by_pos{};
+    std::array<int, 101> index_short_div{};
+    std::array<int, 101> index_long_div{};
+    float ma20_slope = 0;
+    float ma20_slope_next = 0;
+    std::string cci_end_date;
+    int long_cand = 0;
+    int short_cand = 0;
+};
+
+}  // namespace chart
