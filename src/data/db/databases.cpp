@@ -1,11 +1,16 @@
 #include "data/db/databases.h"
 
 #include <cctype>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 
 namespace db {
 
@@ -54,6 +59,53 @@ Connection open_db(Database d) {
     // other); NORMAL is safe there and spares a disk flush per commit.
     c.exec(g_synchronous ? "pragma synchronous = normal" : "pragma synchronous = off");
     return c;
+}
+
+namespace {
+
+// The thread of warm_kept_connections(), joined before the statics it reads go.
+struct Warmer {
+    std::mutex m;
+    std::thread t;
+    ~Warmer() {
+        if (t.joinable()) t.join();
+    }
+};
+
+Warmer& warmer() {
+    static Warmer w;
+    return w;
+}
+
+}  // namespace
+
+void warm_kept_connections() {
+    const auto& f = folders();
+    if (!f.is_set()) return;
+    std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::user)),
+                                             f.native_data_file(file_name(Database::comb))};
+    const std::thread::id owner = std::this_thread::get_id();
+    Warmer& w = warmer();
+    std::lock_guard lock(w.m);
+    if (w.t.joinable()) w.t.join();
+    w.t = std::thread([owner, files = std::move(files)] {
+        for (const auto& file : files) warm_kept_connection(owner, file);
+        WorkerThreads::warm_kept_pools();
+    });
+}
+
+void wait_for_warm_connections() {
+    Warmer& w = warmer();
+    std::lock_guard lock(w.m);
+    if (w.t.joinable()) w.t.join();
+}
+
+void warm_own_connection(Database d) {
+    try {
+        open_db(d).table_exists("");  // reads the schema and the table names
+    } catch (const std::exception&) {
+        // Reported by the operation that needs the database.
+    }
 }
 
 Connection open_db(std::string_view file) {
