@@ -9,7 +9,8 @@
 // Figures (one process per iteration; run with --benchmark_repetitions for
 // min / median): the time is process start (before the fork) to the first
 // chart drawn; first_load_ms is the chart load after it (chart::load_stock of
-// 1101 on the window's thread).
+// 1101 on the window's thread). --home=DIR runs on the sample data folder
+// DIR/tovek made before (tovek_sample_data --out DIR --shares 1800 --years 1).
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -39,8 +40,12 @@ double now_ms() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// A home folder given with --home=DIR (one that holds tovek/), else none.
+std::filesystem::path g_given_home;
+
 // The home folder whose drive C: holds the sample data folder.
 const std::filesystem::path& home() {
+    if (!g_given_home.empty()) return g_given_home;
     static test_support::TempDir dir;
     static const bool built = [] {
         sample::Options o;
@@ -126,6 +131,17 @@ int main(int argc, char** argv) {
         const int rc = child(std::atof(argv[2]), std::atoi(argv[3]));
         std::fflush(nullptr);
         _exit(rc);
+    }
+    // --home=DIR: the sample data folder of an earlier build in DIR/tovek
+    // (runs of two builds of the program side by side on the same market).
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--home=", 0) == 0) {
+            g_given_home = a.substr(7);
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc;
+            break;
+        }
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -504,6 +504,11 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
+    // Pages are read from the file mapped into memory rather than copied into
+    // each connection's own cache: a new connection (the first run of a scan's
+    // or a recomputation's reader threads) reads the pages the system already
+    // holds as fast as one that read them before, with the same values.
+    sqlite3_exec(raw, "pragma mmap_size = 1073741824", nullptr, nullptr, nullptr);
     install_sql_functions(raw);
     sqlite3_create_function_v2(raw, kNumbersFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                &detail::numbers_into, nullptr, nullptr, nullptr);

@@ -64,12 +64,12 @@ void WorkerThreads::start(int count, const std::function<void()>& first) {
     {
         std::unique_lock lock(m_);
         existing = std::min(count, static_cast<int>(threads_.size()));
-        int left = 0;
+        // One thread after another: the work ahead takes one core, not all.
         while (static_cast<int>(threads_.size()) < count) {
-            ++left;
+            int left = 1;
             add_thread(&first, &left);
+            done_cv_.wait(lock, [&] { return left == 0; });
         }
-        done_cv_.wait(lock, [&] { return left == 0; });
     }
     // Threads started before run it as a job, unless a run holds them.
     if (existing > 0) try_run(existing, [&](int) { first(); });

@@ -42,10 +42,10 @@ public:
     // and false is returned.
     bool try_run(int count, const std::function<void(int)>& job);
 
-    // Starts threads up to `count`, each of which runs `first` before it
-    // takes any job (a job given meanwhile waits for it); the threads there
-    // already run it as a job, unless another job holds them. Returns when
-    // every one has run it.
+    // Starts threads up to `count`, one after another, each of which runs
+    // `first` before it takes any job (a job given meanwhile waits for it);
+    // the threads there already run it as a job, unless another job holds
+    // them. Returns when every one has run it.
     void start(int count, const std::function<void()>& first);
 
     // A pool kept for the program's life (never destroyed: its threads
