@@ -1,6 +1,8 @@
 #include "data/db/databases.h"
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -67,10 +69,23 @@ namespace {
 struct Warmer {
     std::mutex m;
     std::thread t;
-    ~Warmer() {
+    std::mutex pause_m;
+    std::condition_variable pause_cv;
+    bool hurry = false;  // the pools are wanted now: no pause
+    void join() {
+        {
+            std::lock_guard lock(pause_m);
+            hurry = true;
+        }
+        pause_cv.notify_all();
         if (t.joinable()) t.join();
     }
+    ~Warmer() { join(); }
 };
+
+// The pause between the windows' connections and the pools': the start-up
+// and the first chart load do not share the processor with the pools' work.
+constexpr auto kPoolsAfter = std::chrono::seconds(2);
 
 Warmer& warmer() {
     static Warmer w;
@@ -87,9 +102,14 @@ void warm_kept_connections() {
     const std::thread::id owner = std::this_thread::get_id();
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
-    if (w.t.joinable()) w.t.join();
-    w.t = std::thread([owner, files = std::move(files)] {
+    w.join();
+    w.hurry = false;
+    w.t = std::thread([&w, owner, files = std::move(files)] {
         for (const auto& file : files) warm_kept_connection(owner, file);
+        {
+            std::unique_lock pause(w.pause_m);
+            w.pause_cv.wait_for(pause, kPoolsAfter, [&] { return w.hurry; });
+        }
         WorkerThreads::warm_kept_pools();
     });
 }
@@ -97,7 +117,7 @@ void warm_kept_connections() {
 void wait_for_warm_connections() {
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
-    if (w.t.joinable()) w.t.join();
+    w.join();
 }
 
 void warm_own_connection(Database d) {
