@@ -97,8 +97,9 @@ Warmer& warmer() {
 void warm_kept_connections() {
     const auto& f = folders();
     if (!f.is_set()) return;
-    std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::user)),
-                                             f.native_data_file(file_name(Database::comb))};
+    // comb.fan first: the start-up reads it before the chart reads user.fan.
+    std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::comb)),
+                                             f.native_data_file(file_name(Database::user))};
     const std::thread::id owner = std::this_thread::get_id();
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
