@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "support/data_folder.h"
@@ -49,6 +50,7 @@ inline std::string report_code(int s) { return s == 0 ? std::string("2330") : st
 // comb.fan, then the cache file of its lists.
 inline void time_report_run(benchmark::State& state, const reports::ReportDef& def, const reports::RepQuery& q) {
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto comb = db::open_db(db::Database::comb);
         const auto lists = reports::run_report(def, q, comb);
         comb.close();

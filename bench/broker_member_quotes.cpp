@@ -14,6 +14,7 @@
 #include <random>
 
 #include "common/dates.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "reports/broker/group_ranking.h"
 #include "bench_market.h"
@@ -54,6 +55,7 @@ void run(benchmark::State& state, const char* group) {
     const std::string display = common::date_key_to_picked(m.days.back()).value_or("");
     std::size_t rows = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto user = db::open_db(db::Database::user);
         rows = reports::broker::member_quote_rows(user, group, display).size();
         benchmark::DoNotOptimize(rows);
@@ -66,6 +68,12 @@ void BM_ConceptMemberQuotes(benchmark::State& state) { run(state, "概念"); }
 
 }  // namespace
 
-BENCHMARK(BM_SectorMemberQuotes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConceptMemberQuotes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SectorMemberQuotes)->Name("BM_SectorMemberQuotes/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_SectorMemberQuotes>)
+    ->Name("BM_SectorMemberQuotes/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConceptMemberQuotes)->Name("BM_ConceptMemberQuotes/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ConceptMemberQuotes>)
+    ->Name("BM_ConceptMemberQuotes/cold")
+    ->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

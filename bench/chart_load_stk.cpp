@@ -1,9 +1,13 @@
 // Loading one stock into the chart: the day table of a stock with 10,000
 // trading days read once and built into the day, week and month series and
 // their chip series, plus the price levels and the fundamentals captions.
-// user.fan holds as many per-code tables as a whole market's (about 2,000),
-// so a load that opens its own connection pays for reading that schema.
-// Goal: under 15 ms per load (the online refresh reloads every five seconds).
+// user.fan holds as many per-code tables as a whole market's (about 2,000).
+// The window's connections are kept from load to load, so only the first
+// load of a thread reads that schema: the warm row is every later load (goal
+// under 5 ms; the online refresh reloads every five seconds), the cold row a
+// load on fresh connections, as the first one after start-up would be
+// without the connections opened ahead; the started row a load on the
+// connections the start-up opened ahead (goal under 15 ms).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "chart/shell/stock_loader.h"
+#include "connections.h"
 #include "common/dates.h"
 #include "data/db/schema.h"
 #include "support/data_folder.h"
@@ -79,12 +84,19 @@ void BM_load_stk_10000_days(benchmark::State& state) {
     add_history(folder);
     const chart::StockLoadRequest request{"2330  台積電", 1, false, {}};
     for (auto _ : state) {
+        bench_connections::iteration(state);
         chart::StockLoad load = chart::load_stock(request);
         benchmark::DoNotOptimize(load.day_count);
         if (load.day_count != kDays) state.SkipWithError("wrong day count");
     }
 }
-BENCHMARK(BM_load_stk_10000_days)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_load_stk_10000_days)->Name("BM_load_stk_10000_days/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_load_stk_10000_days>)
+    ->Name("BM_load_stk_10000_days/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::started<BM_load_stk_10000_days>)
+    ->Name("BM_load_stk_10000_days/started")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/db/connection.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -60,17 +61,25 @@ test_support::DataFolder& folder() {
 void BM_OpenClose_Comb(benchmark::State& state) {
     folder();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto c = db::open_db(db::Database::comb);
         benchmark::DoNotOptimize(c.is_open());
     }
 }
-BENCHMARK(BM_OpenClose_Comb)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenClose_Comb)->Name("BM_OpenClose_Comb/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_OpenClose_Comb>)->Name("BM_OpenClose_Comb/cold")->Unit(benchmark::kMicrosecond);
 
 void BM_LatestTradingDate(benchmark::State& state) {
     folder();
-    for (auto _ : state) benchmark::DoNotOptimize(db::latest_trading_date());
+    for (auto _ : state) {
+        bench_connections::iteration(state);
+        benchmark::DoNotOptimize(db::latest_trading_date());
+    }
 }
-BENCHMARK(BM_LatestTradingDate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatestTradingDate)->Name("BM_LatestTradingDate/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_LatestTradingDate>)
+    ->Name("BM_LatestTradingDate/cold")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_LatestTradingDate_KeptOpen(benchmark::State& state) {
     folder();
@@ -88,13 +97,15 @@ const char* const kNewestDay = "select * from \"2330\" order by stk_date desc li
 void BM_NewestDay_User(benchmark::State& state) {
     folder();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto c = db::open_db(db::Database::user);
         auto r = c.query(kNewestDay);
         r.next();
         benchmark::DoNotOptimize(r.real("stk_c"));
     }
 }
-BENCHMARK(BM_NewestDay_User)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewestDay_User)->Name("BM_NewestDay_User/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_NewestDay_User>)->Name("BM_NewestDay_User/cold")->Unit(benchmark::kMicrosecond);
 
 void BM_NewestDay_User_KeptOpen(benchmark::State& state) {
     folder();
@@ -110,19 +121,27 @@ BENCHMARK(BM_NewestDay_User_KeptOpen)->Unit(benchmark::kMicrosecond);
 void BM_NewestSlot_Minuate(benchmark::State& state) {
     folder();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto c = db::open_db(db::Database::minuate);
         auto r = c.query("select * from \"2330\" order by stk_date desc, stk_hhmm desc limit 1");
         r.next();
         benchmark::DoNotOptimize(r.real("stk_c"));
     }
 }
-BENCHMARK(BM_NewestSlot_Minuate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewestSlot_Minuate)->Name("BM_NewestSlot_Minuate/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_NewestSlot_Minuate>)
+    ->Name("BM_NewestSlot_Minuate/cold")
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_StkTableExists(benchmark::State& state) {
     folder();
-    for (auto _ : state) benchmark::DoNotOptimize(db::stk_table_exists("2330"));
+    for (auto _ : state) {
+        bench_connections::iteration(state);
+        benchmark::DoNotOptimize(db::stk_table_exists("2330"));
+    }
 }
-BENCHMARK(BM_StkTableExists)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StkTableExists)->Name("BM_StkTableExists/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_StkTableExists>)->Name("BM_StkTableExists/cold")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/db/connection.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
@@ -69,6 +70,7 @@ void BM_ReadAllDays_PerStockConnection(benchmark::State& state) {
     std::int64_t rows = 0;
     double sum = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         for (const auto& code : stock_list()) {
             auto c = db::open_db(db::Database::user);
             auto r = c.query("select * from " + db::quote_name(code) + " order by stk_date");
@@ -92,7 +94,12 @@ void BM_ReadAllDays_PerStockConnection(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_ReadAllDays_PerStockConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllDays_PerStockConnection)
+    ->Name("BM_ReadAllDays_PerStockConnection/warm")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ReadAllDays_PerStockConnection>)
+    ->Name("BM_ReadAllDays_PerStockConnection/cold")
+    ->Unit(benchmark::kMillisecond);
 
 // The same, every cell looked up by its column name on every row.
 void BM_ReadAllDays_ByNameEachRow(benchmark::State& state) {
@@ -100,6 +107,7 @@ void BM_ReadAllDays_ByNameEachRow(benchmark::State& state) {
     std::int64_t rows = 0;
     double sum = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         for (const auto& code : stock_list()) {
             auto c = db::open_db(db::Database::user);
             auto r = c.query("select * from " + db::quote_name(code) + " order by stk_date");
@@ -113,7 +121,10 @@ void BM_ReadAllDays_ByNameEachRow(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_ReadAllDays_ByNameEachRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllDays_ByNameEachRow)->Name("BM_ReadAllDays_ByNameEachRow/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ReadAllDays_ByNameEachRow>)
+    ->Name("BM_ReadAllDays_ByNameEachRow/cold")
+    ->Unit(benchmark::kMillisecond);
 
 // For comparison: one connection for all stocks.
 void BM_ReadAllDays_OneConnection(benchmark::State& state) {
@@ -121,6 +132,7 @@ void BM_ReadAllDays_OneConnection(benchmark::State& state) {
     std::int64_t rows = 0;
     double sum = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         const auto codes = stock_list();
         auto c = db::open_db(db::Database::user);
         for (const auto& code : codes) {
@@ -136,7 +148,10 @@ void BM_ReadAllDays_OneConnection(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     state.SetItemsProcessed(rows);
 }
-BENCHMARK(BM_ReadAllDays_OneConnection)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAllDays_OneConnection)->Name("BM_ReadAllDays_OneConnection/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ReadAllDays_OneConnection>)
+    ->Name("BM_ReadAllDays_OneConnection/cold")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "screens/divergence/divergence_scan.h"
+#include "connections.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -51,6 +52,7 @@ void BM_DivergenceStock(benchmark::State& state) {
     w.scan_code = "2330";
     w.scan_date = stock().newest;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         load_and_calc(w, s, s.bar_count());
         benchmark::DoNotOptimize(find_divergences(w, s));
     }
@@ -62,14 +64,26 @@ void BM_DivergenceWholeHistory(benchmark::State& state) {
     DivergenceWork w;
     set_window(w, s.bar_count());
     for (auto _ : state) {
+        bench_connections::iteration(state);
         fill_work_bars(w, s.period, w.bar_count, read_day_rows("2330", stock().newest, kDays));
         calc_indicator(w, s);
         benchmark::DoNotOptimize(find_divergences(w, s));
     }
 }
 
-BENCHMARK(BM_DivergenceStock)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DivergenceWholeHistory)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivergenceStock)->Name("BM_DivergenceStock/warm")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_DivergenceStock>)
+    ->Name("BM_DivergenceStock/cold")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DivergenceWholeHistory)
+    ->Name("BM_DivergenceWholeHistory/warm")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_DivergenceWholeHistory>)
+    ->Name("BM_DivergenceWholeHistory/cold")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "bench_market.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "screens/market/closing_quotes.h"
 
@@ -43,6 +44,7 @@ void BM_ClosingQuotesDay(benchmark::State& state) {
     const std::string day = m.days.back();
     std::size_t made = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         made = 0;
         auto c = db::open_db(db::Database::comb);
         db::Rows r = screens::market::query_final_day(c, day);
@@ -57,5 +59,8 @@ void BM_ClosingQuotesDay(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ClosingQuotesDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClosingQuotesDay)->Name("BM_ClosingQuotesDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ClosingQuotesDay>)
+    ->Name("BM_ClosingQuotesDay/cold")
+    ->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_market.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "screens/multi_pane/pane_data.h"
 
@@ -40,6 +41,7 @@ void BM_NinePanes(benchmark::State& state) {
     bench_market::market(fill);
     const char period = "dwm"[state.range(0)];
     for (auto _ : state) {
+        bench_connections::iteration(state);
         int bars = 0;
         for (const char* code : kCodes) {
             auto user = db::open_db(db::Database::user);
@@ -52,13 +54,21 @@ void BM_NinePanes(benchmark::State& state) {
 void BM_MonthStep(benchmark::State& state) {
     bench_market::market(fill);
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto user = db::open_db(db::Database::user);
         benchmark::DoNotOptimize(mp::step_end_date(user, history().back(), 75, 'm', true));
     }
 }
 
-BENCHMARK(BM_NinePanes)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MonthStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NinePanes)->Name("BM_NinePanes/warm")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_NinePanes>)
+    ->Name("BM_NinePanes/cold")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthStep)->Name("BM_MonthStep/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_MonthStep>)->Name("BM_MonthStep/cold")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "data/db/connection.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
 #include "data/recompute/rc_market.h"
@@ -133,8 +134,10 @@ double process_cpu_ms() {
 void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0) {
     const int stocks = static_cast<int>(state.range(0));
     Market& m = market(stocks);
-    const double cpu_start = process_cpu_ms();
+    double cpu = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
+        const double cpu_start = process_cpu_ms();  // after the untimed work
         data::RecomputeRun run;
         run.threads = threads;
         // As the dialog does: the options are read again for every stock.
@@ -144,9 +147,9 @@ void run_market(benchmark::State& state, const ind::RcOptions& options, int thre
             state.SkipWithError(("run ended early: " + r.error).c_str());
             break;
         }
+        cpu += process_cpu_ms() - cpu_start;
     }
-    state.counters["process_cpu_ms"] =
-        benchmark::Counter(process_cpu_ms() - cpu_start, benchmark::Counter::kAvgIterations);
+    state.counters["process_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * stocks);
 }
 
@@ -212,6 +215,7 @@ void BM_ReadOneStockDays(benchmark::State& state) {
     const std::string table = db::quote_name(m.codes[m.codes.size() / 2]);
     int64_t rows = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto user = db::open_db(db::Database::user);
         db::Rows r =
             user.query("select stk_date, stk_o, stk_h, stk_l, stk_c, stk_qty from " + table + " order by stk_date");
@@ -227,17 +231,77 @@ void BM_ReadOneStockDays(benchmark::State& state) {
 }
 
 // The small market first, then the large one (each folder is built once).
-BENCHMARK(BM_RecomputeRun)->Arg(60)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunDailyItems)->Arg(60)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRun)->Name("BM_RecomputeRun/warm")->Arg(60)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRun>)
+    ->Name("BM_RecomputeRun/cold")
+    ->Arg(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::started<BM_RecomputeRun>)
+    ->Name("BM_RecomputeRun/started")
+    ->Arg(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)
+    ->Name("BM_RecomputeRunDailyItems/warm")
+    ->Arg(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRunDailyItems>)
+    ->Name("BM_RecomputeRunDailyItems/cold")
+    ->Arg(60)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({60, 151})->Args({60, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({60, 612})->Args({60, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRun)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunTwoThreads)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunOneThread)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecomputeRunDailyItems)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRun)->Name("BM_RecomputeRun/warm")->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRun>)
+    ->Name("BM_RecomputeRun/cold")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::started<BM_RecomputeRun>)
+    ->Name("BM_RecomputeRun/started")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunTwoThreads)
+    ->Name("BM_RecomputeRunTwoThreads/warm")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRunTwoThreads>)
+    ->Name("BM_RecomputeRunTwoThreads/cold")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunOneThread)
+    ->Name("BM_RecomputeRunOneThread/warm")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRunOneThread>)
+    ->Name("BM_RecomputeRunOneThread/cold")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunDailyItems)
+    ->Name("BM_RecomputeRunDailyItems/warm")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_RecomputeRunDailyItems>)
+    ->Name("BM_RecomputeRunDailyItems/cold")
+    ->Arg(1800)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({1800, 151})->Args({1800, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({1800, 612})->Args({1800, 1200})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadOneStockDays)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOneStockDays)->Name("BM_ReadOneStockDays/warm")->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ReadOneStockDays>)
+    ->Name("BM_ReadOneStockDays/cold")
+    ->Arg(1800)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

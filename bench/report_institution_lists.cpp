@@ -13,6 +13,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/investor_lists/big_order_lists.h"
@@ -74,11 +75,23 @@ void BM_AbsoluteDay(benchmark::State& state) { run_day(state, reports::kAbsolute
 
 }  // namespace
 
-BENCHMARK(BM_InstitutionsTogetherDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LastTradeBigOrdersDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BigOrdersDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BigOrdersRetailDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreaksDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AbsoluteDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstitutionsTogetherDay)->Name("BM_InstitutionsTogetherDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_InstitutionsTogetherDay>)
+    ->Name("BM_InstitutionsTogetherDay/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LastTradeBigOrdersDay)->Name("BM_LastTradeBigOrdersDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_LastTradeBigOrdersDay>)
+    ->Name("BM_LastTradeBigOrdersDay/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigOrdersDay)->Name("BM_BigOrdersDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_BigOrdersDay>)->Name("BM_BigOrdersDay/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigOrdersRetailDay)->Name("BM_BigOrdersRetailDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_BigOrdersRetailDay>)
+    ->Name("BM_BigOrdersRetailDay/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreaksDay)->Name("BM_StreaksDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_StreaksDay>)->Name("BM_StreaksDay/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AbsoluteDay)->Name("BM_AbsoluteDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_AbsoluteDay>)->Name("BM_AbsoluteDay/cold")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

@@ -14,6 +14,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/margin/level_lists.h"
@@ -68,10 +69,23 @@ void BM_MarginHighListDay(benchmark::State& state) { run(state, reports::kMargin
 
 }  // namespace
 
-BENCHMARK(BM_MarginChangeDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarginChangeRange20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarginChangeRangeYear)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ShortMarginRatioDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MarginHighListDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginChangeDay)->Name("BM_MarginChangeDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_MarginChangeDay>)->Name("BM_MarginChangeDay/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginChangeRange20)->Name("BM_MarginChangeRange20/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_MarginChangeRange20>)
+    ->Name("BM_MarginChangeRange20/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginChangeRangeYear)->Name("BM_MarginChangeRangeYear/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_MarginChangeRangeYear>)
+    ->Name("BM_MarginChangeRangeYear/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortMarginRatioDay)->Name("BM_ShortMarginRatioDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ShortMarginRatioDay>)
+    ->Name("BM_ShortMarginRatioDay/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarginHighListDay)->Name("BM_MarginHighListDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_MarginHighListDay>)
+    ->Name("BM_MarginHighListDay/cold")
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

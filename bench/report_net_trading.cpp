@@ -13,6 +13,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/net/net_trading.h"
@@ -65,8 +66,13 @@ void BM_AllNetRangeYear(benchmark::State& state) { run(state, reports::kAllNetRa
 
 }  // namespace
 
-BENCHMARK(BM_ForeignNetDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ForeignNetRange20)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllNetRangeYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForeignNetDay)->Name("BM_ForeignNetDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ForeignNetDay>)->Name("BM_ForeignNetDay/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ForeignNetRange20)->Name("BM_ForeignNetRange20/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_ForeignNetRange20>)
+    ->Name("BM_ForeignNetRange20/cold")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllNetRangeYear)->Name("BM_AllNetRangeYear/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_AllNetRangeYear>)->Name("BM_AllNetRangeYear/cold")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/pattern/pattern_lists.h"
@@ -56,7 +57,9 @@ void BM_HighTurnoverDay(benchmark::State& state) { run_day(state, reports::kHigh
 
 }  // namespace
 
-BENCHMARK(BM_GapListsDay)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HighTurnoverDay)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GapListsDay)->Name("BM_GapListsDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_GapListsDay>)->Name("BM_GapListsDay/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HighTurnoverDay)->Name("BM_HighTurnoverDay/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_HighTurnoverDay>)->Name("BM_HighTurnoverDay/cold")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

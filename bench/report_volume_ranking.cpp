@@ -13,6 +13,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "reports/frame/report_run.h"
 #include "reports/rank/rankings.h"
@@ -66,6 +67,7 @@ void run(benchmark::State& state, bool range) {
     const reports::RepQuery q{range ? m.days[kDays - 20] : m.days.back(), range, m.days.back(), 100,
                               reports::both_markets};
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto comb = db::open_db(db::Database::comb);
         const auto lists = reports::run_report(reports::kVolumeRanking, q, comb);
         comb.close();
@@ -79,8 +81,22 @@ void BM_VolumeRankingRange20(benchmark::State& state) { run(state, true); }
 
 }  // namespace
 
-BENCHMARK(BM_VolumeRankingDay)->Arg(85)->Arg(1800)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VolumeRankingRange20)->Arg(85)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeRankingDay)->Name("BM_VolumeRankingDay/warm")->Arg(85)->Arg(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_VolumeRankingDay>)
+    ->Name("BM_VolumeRankingDay/cold")
+    ->Arg(85)
+    ->Arg(1800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumeRankingRange20)
+    ->Name("BM_VolumeRankingRange20/warm")
+    ->Arg(85)
+    ->Arg(1800)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_VolumeRankingRange20>)
+    ->Name("BM_VolumeRankingRange20/cold")
+    ->Arg(85)
+    ->Arg(1800)
+    ->Unit(benchmark::kMillisecond);
 
 // The data folder goes before the program's own statics (the folder
 // settings it restores) do.

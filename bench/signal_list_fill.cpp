@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_market.h"
+#include "connections.h"
 #include "data/db/databases.h"
 #include "screens/daily_watch/agio_series.h"
 #include "screens/daily_watch/signal_tables.h"
@@ -50,6 +51,7 @@ Market& market() { return bench_market::market(fill); }
 void BM_BolWatchFill(benchmark::State& state) {
     Market& m = market();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
         const auto rows = sl::bol_rows(comb, "N", false);
@@ -63,6 +65,7 @@ void BM_BolWatchFill(benchmark::State& state) {
 void BM_PatternDayFill(benchmark::State& state) {
     Market& m = market();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto comb = db::open_db(db::Database::comb);
         auto user = db::open_db(db::Database::user);
         const auto rows = sl::patterns_of_day(comb, sl::PatternSide::bear, m.days.back());
@@ -76,15 +79,19 @@ void BM_PatternDayFill(benchmark::State& state) {
 void BM_AgioSeriesLoad(benchmark::State& state) {
     market();
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto user = db::open_db(db::Database::user);
         const auto s = sl::read_agio_series(user);
         benchmark::DoNotOptimize(s.bars.data());
     }
 }
 
-BENCHMARK(BM_BolWatchFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PatternDayFill)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AgioSeriesLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BolWatchFill)->Name("BM_BolWatchFill/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_BolWatchFill>)->Name("BM_BolWatchFill/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PatternDayFill)->Name("BM_PatternDayFill/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_PatternDayFill>)->Name("BM_PatternDayFill/cold")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AgioSeriesLoad)->Name("BM_AgioSeriesLoad/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_AgioSeriesLoad>)->Name("BM_AgioSeriesLoad/cold")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

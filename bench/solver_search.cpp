@@ -11,6 +11,7 @@
 #include <random>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "screens/solver/solver_search.h"
 #include "bench_market.h"
@@ -56,6 +57,7 @@ void BM_SolverSearch(benchmark::State& state) {
     const db::DataFolders& f = db::folders();
     const screens::solver::WorkFiles files{f.native_data_file("yellow.dat"), f.native_data_file("mech.dat")};
     for (auto _ : state) {
+        bench_connections::iteration(state);
         auto comb = db::open_db(db::Database::comb);
         auto minuate = db::open_db(db::Database::minuate);
         const auto rows = screens::solver::run_solver_search(comb, minuate, c, {last, ""}, files);
@@ -65,6 +67,7 @@ void BM_SolverSearch(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SolverSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolverSearch)->Name("BM_SolverSearch/warm")->Unit(benchmark::kMillisecond);
+BENCHMARK(bench_connections::cold<BM_SolverSearch>)->Name("BM_SolverSearch/cold")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench_market::run_benchmarks(argc, argv); }

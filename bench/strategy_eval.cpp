@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "sample_data/builder.h"
 #include "strategy_conditions.h"
@@ -90,6 +91,7 @@ void BM_ScanMarket(benchmark::State& state) {
     const Market& m = market();
     Evaluator ev(program());
     for (auto _ : state) {
+        bench_connections::iteration(state);
         int met = 0;
         strategy::eval::StockRowsAhead rows(m.codes, {});
         for (std::size_t i = 0; i < m.codes.size(); ++i) {
@@ -100,13 +102,22 @@ void BM_ScanMarket(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
-BENCHMARK(BM_ScanMarket)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanMarket)->Name("BM_ScanMarket/warm")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_connections::cold<BM_ScanMarket>)
+    ->Name("BM_ScanMarket/cold")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(bench_connections::started<BM_ScanMarket>)
+    ->Name("BM_ScanMarket/started")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Every read on the scan's own thread.
 void BM_ScanMarketOneThread(benchmark::State& state) {
     const Market& m = market();
     Evaluator ev(program());
     for (auto _ : state) {
+        bench_connections::iteration(state);
         int met = 0;
         for (const std::string& code : m.codes) {
             ev.load_stock(code, "", strategy::eval::read_stock_rows(code, {}), kSlots);
@@ -116,7 +127,11 @@ void BM_ScanMarketOneThread(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
-BENCHMARK(BM_ScanMarketOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanMarketOneThread)->Name("BM_ScanMarketOneThread/warm")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_connections::cold<BM_ScanMarketOneThread>)
+    ->Name("BM_ScanMarketOneThread/cold")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/db/databases.h"
+#include "connections.h"
 #include "data/db/folders.h"
 #include "sample_data/builder.h"
 #include "strategy_conditions.h"
@@ -109,11 +110,19 @@ double store_mb(const UniverseStore& store) {
 
 void BM_LoadUniverse(benchmark::State& state) {
     Market& m = market();
-    for (auto _ : state) load_universe_bars(m.universe, m.store, true, today(), {});
+    for (auto _ : state) {
+        bench_connections::iteration(state);
+        load_universe_bars(m.universe, m.store, true, today(), {});
+    }
     state.SetItemsProcessed(state.iterations() * m.universe.universe_count);
     state.counters["store_mb"] = store_mb(m.store);
 }
-BENCHMARK(BM_LoadUniverse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LoadUniverse)->Name("BM_LoadUniverse/warm")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(bench_connections::cold<BM_LoadUniverse>)
+    ->Name("BM_LoadUniverse/cold")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 void BM_ScanUniverse(benchmark::State& state) {
     Market& m = market();
@@ -127,6 +136,7 @@ void BM_ScanUniverse(benchmark::State& state) {
     for (int p = 1; p <= m.universe.universe_count; ++p)
         stocks += m.universe.include_flags[static_cast<std::size_t>(p)] == -1 ? 1 : 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         scan.begin_run();
         scan_all_stocks(m.ps, prg, scan, options, {});
         benchmark::DoNotOptimize(scan.list_rows.data());
@@ -135,7 +145,11 @@ void BM_ScanUniverse(benchmark::State& state) {
     state.counters["stocks"] = stocks;
     state.counters["hits"] = static_cast<double>(scan.hit_texts.size());
 }
-BENCHMARK(BM_ScanUniverse)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScanUniverse)->Name("BM_ScanUniverse/warm")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench_connections::cold<BM_ScanUniverse>)
+    ->Name("BM_ScanUniverse/cold")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ParseSlot(benchmark::State& state) {
     Universe u;
@@ -145,12 +159,14 @@ void BM_ParseSlot(benchmark::State& state) {
     for (int r = 0; r < kFirstListEnd; ++r) row += (r ? "/" : "") + std::to_string(5000 + r) + "/20/10/30/125/3/2";
     int slot = 0;
     for (auto _ : state) {
+        bench_connections::iteration(state);
         slot = slot % 54 + 1;
         parse_rt_slot(u, store, ListKind::first, row, slot, "1130304");
     }
     state.SetItemsProcessed(state.iterations() * kFirstListEnd);
 }
-BENCHMARK(BM_ParseSlot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseSlot)->Name("BM_ParseSlot/warm")->Unit(benchmark::kMicrosecond);
+BENCHMARK(bench_connections::cold<BM_ParseSlot>)->Name("BM_ParseSlot/cold")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "data/compact/compact_db.h"
+#include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
 
@@ -220,6 +221,8 @@ StartupLoad run_startup_load() {
     common::remove_stale_save_files(db::folders().native_root, false);
     if (db::folders().native_user != db::folders().native_data)
         common::remove_stale_save_files(db::folders().native_user, true);
+    // The connections the chart and the runs keep are opened meanwhile.
+    db::warm_kept_connections();
 
     // The shared variables.
     sh.version_tag = kVersionTag;

@@ -270,8 +270,15 @@ StockLoad load_stock(const StockLoadRequest& request) {
     try {
         auto user = db::open_db(db::Database::user);
         {
-            auto known = user.scalar("select count(*) from stkname where trim(stk_no) = ?", {code});
-            if (!known || known->as_integer() == 0) throw StockLoadError("股票代號錯誤");
+            // The key first (the stored code is usually the code itself),
+            // then the codes stored with blanks (a scan of the table).
+            auto listed = [&](const char* sql) {
+                const auto n = user.scalar(sql, {code});
+                return n && n->as_integer() > 0;
+            };
+            if (!listed("select count(*) from stkname where stk_no = ?") &&
+                !listed("select count(*) from stkname where trim(stk_no) = ?"))
+                throw StockLoadError("股票代號錯誤");
         }
         if (!user.table_exists(code)) throw StockLoadError("沒有日資料表");
 

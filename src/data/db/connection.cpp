@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <map>
+#include <optional>
+#include <set>
 #include <mutex>
 #include <thread>
 #include <unordered_set>
@@ -24,6 +27,7 @@ namespace db {
 namespace {
 
 std::atomic<int> g_open_handles{0};
+std::atomic<std::int64_t> g_opened{0};  // handles ever opened
 
 // How long a statement waits for a lock that another connection holds.
 constexpr int kBusyWaitMs = 5000;
@@ -158,6 +162,7 @@ struct Handle {
     sqlite3_stmt* version_stmt = nullptr;  // "pragma schema_version", kept prepared
     Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
         ++g_open_handles;
+        ++g_opened;
         add_open_file(file.string(), 1);
     }
     Handle(const Handle&) = delete;
@@ -499,6 +504,11 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
+    // Pages are read from the file mapped into memory rather than copied into
+    // each connection's own cache: a new connection (the first run of a scan's
+    // or a recomputation's reader threads) reads the pages the system already
+    // holds as fast as one that read them before, with the same values.
+    sqlite3_exec(raw, "pragma mmap_size = 1073741824", nullptr, nullptr, nullptr);
     install_sql_functions(raw);
     sqlite3_create_function_v2(raw, kNumbersFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                &detail::numbers_into, nullptr, nullptr, nullptr);
@@ -511,6 +521,16 @@ namespace {
 // when it ends.
 std::mutex g_kept_mutex;
 using KeptKey = std::pair<std::thread::id, std::string>;
+// The kept connections being opened for another thread (warm_kept_connection):
+// that thread's open_kept() waits for them rather than open one more.
+std::condition_variable g_warmed_cv;
+std::set<KeptKey>& warming() {
+    static auto* s = new std::set<KeptKey>;
+    return *s;
+}
+// Moves whenever kept connections are closed: a connection warmed meanwhile
+// may be of a file that was replaced or of the folder before, and is dropped.
+std::uint64_t g_kept_generation = 0;
 std::map<KeptKey, std::shared_ptr<detail::Handle>>& kept() {
     static auto* m = new std::map<KeptKey, std::shared_ptr<detail::Handle>>;  // outlives every thread
     return *m;
@@ -523,6 +543,7 @@ template <class Pick>
 void close_kept_if(const Pick& drop) {
     std::vector<std::shared_ptr<detail::Handle>> dropped;
     std::lock_guard lock(g_kept_mutex);
+    ++g_kept_generation;
     auto& m = kept();
     for (auto it = m.begin(); it != m.end();) {
         if (drop(it->first, it->second)) {
@@ -551,7 +572,8 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
     const FileId now = file_id(file);
     std::shared_ptr<detail::Handle> stale;
     {
-        std::lock_guard lock(g_kept_mutex);
+        std::unique_lock lock(g_kept_mutex);
+        g_warmed_cv.wait(lock, [&] { return warming().count(key) == 0; });
         auto& m = kept();
         if (auto it = m.find(key); it != m.end()) {
             const std::shared_ptr<detail::Handle>& h = it->second;
@@ -570,6 +592,43 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
     kept()[key] = c.h_;
     return c;
 }
+
+bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& file) {
+    const KeptKey key{owner, file.string()};
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(g_kept_mutex);
+        if (kept().count(key) > 0 || !warming().insert(key).second) return true;
+        generation = g_kept_generation;
+    }
+    // Whatever happens, the owner stops waiting.
+    struct Done {
+        const KeptKey& key;
+        ~Done() {
+            {
+                std::lock_guard lock(g_kept_mutex);
+                warming().erase(key);
+            }
+            g_warmed_cv.notify_all();
+        }
+    } done{key};
+    std::optional<Connection> c;
+    try {
+        c.emplace(Connection::open_file(file));
+        c->table_exists("");  // reads the schema and the table names
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Handed over under the lock: the owner's first use comes after the last
+    // use here.
+    std::shared_ptr<detail::Handle> unused;
+    std::lock_guard lock(g_kept_mutex);
+    if (generation != g_kept_generation || kept().count(key) > 0) unused = std::move(c->h_);
+    else kept()[key] = std::move(c->h_);
+    return true;
+}
+
+std::int64_t connections_opened() { return g_opened.load(); }
 
 bool close_connections_to(const std::filesystem::path& file) {
     const std::string name = file.string();

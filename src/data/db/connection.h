@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "data/db/value.h"
@@ -213,6 +214,7 @@ public:
 
 private:
     friend class NumberRows;
+    friend bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& file);
     explicit Connection(std::shared_ptr<detail::Handle> h) : h_(std::move(h)) {}
     Rows query_with_run(std::string_view sql, const Params& p, detail::NumberRun* run);
     detail::Handle& live() const;
@@ -248,6 +250,20 @@ bool upsert(Connection& c, std::string_view table, const Fields& key, const Fiel
 int open_connection_count();
 // Number of kept connections (in use or idle), all threads.
 int kept_connection_count();
+
+// Opens a connection to the existing `file` on the calling thread, reads its
+// schema and table names (what a new connection's first statements pay for:
+// tens of ms for a database of thousands of tables) and keeps it as thread
+// `owner`'s kept connection, which owner's next operation on the file then
+// uses. Nothing is opened when owner has one already. Meanwhile owner's
+// open_kept() of the file waits for this one rather than open another; the
+// connection is handed over under the kept connections' lock, so it is used
+// by one thread at a time. A connection whose file was closed meanwhile
+// (close_connections_to(), close_idle_connections()) is dropped. Returns
+// false when the file cannot be opened or read.
+bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& file);
+// Number of connections opened in this process so far.
+std::int64_t connections_opened();
 
 // Closes every kept connection to `file` in every thread (a thread's kept
 // connections also close when the thread ends). Returns false, and closes

@@ -1,11 +1,18 @@
 #include "data/db/databases.h"
 
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "common/stock.h"
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 
 namespace db {
 
@@ -54,6 +61,72 @@ Connection open_db(Database d) {
     // other); NORMAL is safe there and spares a disk flush per commit.
     c.exec(g_synchronous ? "pragma synchronous = normal" : "pragma synchronous = off");
     return c;
+}
+
+namespace {
+
+// The thread of warm_kept_connections(), joined before the statics it reads go.
+struct Warmer {
+    std::mutex m;
+    std::thread t;
+    std::mutex pause_m;
+    std::condition_variable pause_cv;
+    bool hurry = false;  // the pools are wanted now: no pause
+    void join() {
+        {
+            std::lock_guard lock(pause_m);
+            hurry = true;
+        }
+        pause_cv.notify_all();
+        if (t.joinable()) t.join();
+    }
+    ~Warmer() { join(); }
+};
+
+// The pause between the windows' connections and the pools': the start-up
+// and the first chart load do not share the processor with the pools' work.
+constexpr auto kPoolsAfter = std::chrono::seconds(2);
+
+Warmer& warmer() {
+    static Warmer w;
+    return w;
+}
+
+}  // namespace
+
+void warm_kept_connections() {
+    const auto& f = folders();
+    if (!f.is_set()) return;
+    // comb.fan first: the start-up reads it before the chart reads user.fan.
+    std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::comb)),
+                                             f.native_data_file(file_name(Database::user))};
+    const std::thread::id owner = std::this_thread::get_id();
+    Warmer& w = warmer();
+    std::lock_guard lock(w.m);
+    w.join();
+    w.hurry = false;
+    w.t = std::thread([&w, owner, files = std::move(files)] {
+        for (const auto& file : files) warm_kept_connection(owner, file);
+        {
+            std::unique_lock pause(w.pause_m);
+            w.pause_cv.wait_for(pause, kPoolsAfter, [&] { return w.hurry; });
+        }
+        WorkerThreads::warm_kept_pools();
+    });
+}
+
+void wait_for_warm_connections() {
+    Warmer& w = warmer();
+    std::lock_guard lock(w.m);
+    w.join();
+}
+
+void warm_own_connection(Database d) {
+    try {
+        open_db(d).table_exists("");  // reads the schema and the table names
+    } catch (const std::exception&) {
+        // Reported by the operation that needs the database.
+    }
 }
 
 Connection open_db(std::string_view file) {

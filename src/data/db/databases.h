@@ -56,6 +56,22 @@ Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);
 
+// Opens the kept connections ahead of their first use, on a thread of their
+// own, as soon as the data folder is set: the calling thread's (the windows')
+// to user.fan and comb.fan, then, a moment later (the start-up and the first
+// chart load have the processor meanwhile), those of every kept pool of
+// worker threads (WorkerThreads::make_kept with a warm). The first chart load
+// and the first run of a scan or recomputation then read no schema. Returns
+// at once; a second call waits for the first one's work to end.
+void warm_kept_connections();
+// Waits until the work warm_kept_connections() started has ended (the pools'
+// begin at once).
+void wait_for_warm_connections();
+// Opens this thread's kept connection to `d` and reads its schema; nothing
+// when the folder is not set or the database cannot be read (the operation
+// that needs it reports that).
+void warm_own_connection(Database d);
+
 // Whether a commit waits until the data is on the disk (the default). Test
 // data folders switch it off: they need no protection from a power cut.
 // Returns the previous setting.

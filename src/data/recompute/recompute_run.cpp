@@ -1,7 +1,6 @@
 #include "data/recompute/recompute_run.h"
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -9,7 +8,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <thread>
 
 #include "common/dates.h"
@@ -31,21 +29,6 @@ RecomputeRun* g_active = nullptr;
 
 // The table whose days are the trading days of the range.
 constexpr int kMinuteRows = 12 * ind::rc_min_slots;  // what the 60-minute series can hold
-
-std::string lower(std::string_view s) {
-    std::string out(s);
-    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return out;
-}
-
-// The names of the tables of a database, lower case (table names are compared
-// without regard to letter case).
-std::set<std::string> table_names(db::Connection& c) {
-    std::set<std::string> out;
-    db::Rows r = c.query("select name from sqlite_master where type = 'table'");
-    while (r.next()) out.insert(lower(r.text(0)));
-    return out;
-}
 
 int32_t date_number_of(std::string_view key) { return common::date_number_from_key(key).value_or(0); }
 
@@ -320,7 +303,7 @@ public:
     // user.fan connection is held the same way).
     explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr,
                          bool one_minute_read = false)
-        : user_(user), day_tables_(table_names(user)), run_days_(run_days), one_minute_read_(one_minute_read) {}
+        : user_(user), run_days_(run_days), one_minute_read_(one_minute_read) {}
 
     ~ShareReader() {
         if (minuate_ && one_minute_read_) {
@@ -334,7 +317,8 @@ public:
     ShareReader(const ShareReader&) = delete;
     ShareReader& operator=(const ShareReader&) = delete;
 
-    bool has_day_table(const std::string& code) const { return day_tables_.count(lower(code)) != 0; }
+    // The connection keeps the names of its tables (read at its first use).
+    bool has_day_table(const std::string& code) const { return user_.table_exists(code); }
 
     // The row of the share on `date`, or nothing when the share has no day up
     // to it. Throws db::Error when a table cannot be read.
@@ -362,7 +346,7 @@ public:
         if (rows == 0) return std::nullopt;
         if (p.any_minute()) {
             s_.five.clear();
-            if (db::Connection* m = minuate(); m != nullptr && minute_tables_.count(lower(code)) != 0) {
+            if (db::Connection* m = minuate(); m != nullptr && m->table_exists(code)) {
                 const int limit = minute_rows_needed(p);
                 bool cut = false;
                 if (sliding()) {
@@ -398,7 +382,6 @@ private:
             try {
                 minuate_.emplace(db::open_db(db::Database::minuate));
                 if (one_minute_read_) minuate_->exec("begin");
-                minute_tables_ = table_names(*minuate_);
             } catch (const std::exception&) {
                 minuate_.reset();
             }
@@ -416,11 +399,9 @@ private:
     }
 
     db::Connection& user_;
-    std::set<std::string> day_tables_;
     const std::vector<std::string>* run_days_;  // nullptr or one day: every day is read on its own
     std::map<std::string, RowWindow> day_windows_, minute_windows_;
     std::optional<db::Connection> minuate_;
-    std::set<std::string> minute_tables_;
     bool minuate_tried_ = false;
     bool one_minute_read_ = false;
     ShareData s_;  // buffers reused from share to share
@@ -454,6 +435,11 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
 // several days each share belongs to one worker (its rows are read once for
 // a block of days); over one day the workers take the next task as they come
 // free. Each worker reads through connections of its own thread.
+db::WorkerThreads& g_workers = db::WorkerThreads::make_kept(db::worker_count(kMaxRecomputeThreads), [] {
+    db::warm_own_connection(db::Database::user);
+    db::warm_own_connection(db::Database::minuate);
+});
+
 class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
@@ -509,10 +495,9 @@ private:
     // its connections (open_db), so the schema SQLite reads when a connection
     // first runs a statement (thousands of tables in user.fan and minuate.fan)
     // is read once per thread, not once per run.
-    static db::WorkerThreads& pool() {
-        static db::WorkerThreads& kept = db::WorkerThreads::make_kept();
-        return kept;
-    }
+    // Their connections to user.fan and minuate.fan are opened at start-up
+    // (db::warm_kept_connections()).
+    static db::WorkerThreads& pool() { return g_workers; }
 
     struct Slot {
         bool done = false;

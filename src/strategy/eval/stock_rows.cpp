@@ -140,10 +140,12 @@ namespace {
 
 constexpr int kReadThreads = 8;
 
-db::WorkerThreads& reader_threads() {
-    static db::WorkerThreads& kept = db::WorkerThreads::make_kept();
-    return kept;
-}
+// Their connections to user.fan are opened at start-up
+// (db::warm_kept_connections()).
+db::WorkerThreads& g_readers =
+    db::WorkerThreads::make_kept(db::worker_count(kReadThreads), [] { db::warm_own_connection(db::Database::user); });
+
+db::WorkerThreads& reader_threads() { return g_readers; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "chart/shell/bar_dates.h"
 #include "chart/shell/stock_loader.h"
 #include "common/dates.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
 #include "support/data_folder.h"
 
 namespace {
@@ -170,6 +173,21 @@ TEST_F(StockLoader, CaptionsFromCombFan) {
     ASSERT_EQ(s.pres_count, 1);
     EXPECT_FLOAT_EQ(s.pres_levels(1, chart::pres_col::price), 14.5f);
     EXPECT_FLOAT_EQ(s.pres_levels(1, chart::pres_col::hold_sum), 35);
+}
+
+// The first load after the start-up finds the window's connections opened
+// ahead, and sees the rows written after they were.
+TEST_F(StockLoader, TheFirstLoadUsesTheConnectionsWarmedAtStartUp) {
+    db::close_idle_connections();
+    db::warm_kept_connections();
+    db::wait_for_warm_connections();
+    folder.add_day_bars("1101", {{"A30106", 15, 16, 14, 15.5, 1000}});
+    const std::int64_t opened = db::connections_opened();
+    const chart::StockLoad s = load();
+    EXPECT_EQ(db::connections_opened(), opened);
+    EXPECT_EQ(s.day_count, 11);
+    EXPECT_EQ(s.last_bar_date, "A30106");
+    db::close_idle_connections();
 }
 
 TEST_F(StockLoader, CodesThatCannotBeLoaded) {

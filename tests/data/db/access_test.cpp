@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <thread>
@@ -8,6 +10,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 #include "data/db/schema.h"
 #include "platform/paths.h"
 #include "support/data_folder.h"
@@ -239,6 +242,73 @@ TEST(Access, AKeptConnectionServesOnlyItsThreadAndNeverInsideAnotherTransaction)
         EXPECT_EQ(db::kept_connection_count(), 2);
     }).join();
     EXPECT_EQ(db::kept_connection_count(), 1);
+}
+
+TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
+    // A kept pool whose threads read user.fan, as the scans' readers do.
+    static db::WorkerThreads& pool = db::WorkerThreads::make_kept(3, [] { db::warm_own_connection(Database::user); });
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    db::close_idle_connections();
+
+    db::warm_kept_connections();
+    db::wait_for_warm_connections();
+    // This thread's user.fan and comb.fan, and one user.fan for each pool thread.
+    EXPECT_EQ(db::kept_connection_count(), 5);
+    EXPECT_EQ(db::open_connection_count(), 0);
+
+    // Rows written after the warming are seen.
+    f.add_stock("1101", "台泥");
+    const std::int64_t opened = db::connections_opened();
+    EXPECT_TRUE(db::stk_table_exists("2330"));
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 2);
+    std::atomic<int> rows{0};
+    pool.run(3, [&](int) {
+        rows += static_cast<int>(db::open_db(Database::user).scalar("select count(*) from \"2330\"")->as_integer());
+    });
+    EXPECT_EQ(rows.load(), 3);
+    EXPECT_EQ(db::connections_opened(), opened);  // none opened: each operation found its warmed one
+
+    // Closed connections are opened again, warmed once more.
+    db::close_idle_connections();
+    db::warm_kept_connections();
+    db::wait_for_warm_connections();
+    EXPECT_EQ(db::connections_opened(), opened + 5);
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 2);
+    EXPECT_EQ(db::connections_opened(), opened + 5);
+    db::close_idle_connections();
+}
+
+TEST(Access, AConnectionWarmedOnAnotherThreadServesTheThreadItWasWarmedFor) {
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    db::close_idle_connections();
+    const auto comb = f.file("comb.fan");
+    const std::thread::id me = std::this_thread::get_id();
+
+    // Warmed for this thread on another: this thread's operation then opens none.
+    std::thread warm([&] { EXPECT_TRUE(db::warm_kept_connection(me, comb)); });
+    warm.join();
+    const std::int64_t opened = db::connections_opened();
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+    EXPECT_EQ(db::connections_opened(), opened);
+    // A second warming finds it kept and opens nothing.
+    EXPECT_TRUE(db::warm_kept_connection(me, comb));
+    EXPECT_EQ(db::connections_opened(), opened);
+
+    // Operations on both sides while warming: each sees the file's rows, and
+    // one connection is kept for the thread.
+    db::close_idle_connections();
+    std::thread again([&] { db::warm_kept_connection(me, comb); });
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+    again.join();
+    EXPECT_EQ(db::kept_connection_count(), 1);
+
+    // A missing file is reported, and nothing is kept.
+    db::close_idle_connections();
+    EXPECT_FALSE(db::warm_kept_connection(me, f.data() / "none.fan"));
+    EXPECT_EQ(db::kept_connection_count(), 0);
 }
 
 TEST(Access, ADatabaseFileReplacedUnderAKeptConnectionIsReadFresh) {
