@@ -84,8 +84,8 @@ public:
 
     // include_flags from the scan list named in T_include (the scan and the
     // scan-list commands call it); a missing list file is told and leaves
-    // every stock out.
-    void load_include_list();
+    // every stock out (false).
+    bool load_include_list();
 
     // Public for the chart window and the back-test area.
     bool load_one_stk(const std::string& code);
@@ -120,8 +120,14 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    // The window keeps inside the frame when it opens and when it comes back
+    // from maximized or minimized.
+    void Form_Activate() override;
+    void Form_Resize() override;
 
 private:
+    bool placed_ = false;      // kept inside the frame since it opened
+    bool was_normal_ = false;  // its state at the last resize
     void Timer3_Timer();
     SlotHooks slot_hooks();
     static OutsideSettings outside_settings();
