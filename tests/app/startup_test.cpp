@@ -114,6 +114,19 @@ TEST_F(DriveProbe, UnwritableDiskInfFallsBackToTheProbedDriveAndSaysSo) {
 
 // A lock of the data folder held by another copy of the program: the start
 // refuses and touches nothing; a lock left by a copy that died is taken over.
+// A lock left in the file by a forked copy that ends without releasing it:
+// the dead copy's process number, -1 when that failed.
+pid_t lock_of_an_ended_copy(const std::filesystem::path& lock_file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile dying(QString::fromStdString(lock_file.string()));
+        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return child;
+}
+
 TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver) {
     mark("C");
     app::release_data_folder();
@@ -133,15 +146,7 @@ TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver)
     }
 
     // A copy that ended without releasing its lock (a crash): its process is gone.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        QLockFile dying(QString::fromStdString(lock_file.string()));
-        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(lock_of_an_ended_copy(lock_file), 0);
     ASSERT_TRUE(std::filesystem::exists(lock_file));
 
     const app::StartupLoad load = app::run_startup_load();
@@ -164,15 +169,8 @@ TEST_F(DriveProbe, ALockOfAnEndedCopyThatCannotBeRemovedSaysSoAndWhoOwnsIt) {
     app::release_data_folder();
     const fs::path folder = root('C') / "tovek";
     const fs::path lock_file = folder / app::kFolderLockName;
-    const pid_t dying = fork();
-    ASSERT_GE(dying, 0);
-    if (dying == 0) {
-        QLockFile lock(QString::fromStdString(lock_file.string()));
-        _exit(lock.tryLock(0) ? 0 : 1);  // ends without unlocking
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(dying, &status, 0), dying);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const pid_t dying = lock_of_an_ended_copy(lock_file);
+    ASSERT_GT(dying, 0);
     const std::string owner = QFileInfo(QString::fromStdString(lock_file.string())).owner().toStdString();
     ASSERT_FALSE(owner.empty());
     const auto all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
@@ -183,6 +181,7 @@ TEST_F(DriveProbe, ALockOfAnEndedCopyThatCannotBeRemovedSaysSoAndWhoOwnsIt) {
 
     int out[2];
     ASSERT_EQ(pipe(out), 0);
+    int status = 0;
     const pid_t other = fork();
     ASSERT_GE(other, 0);
     if (other == 0) {
