@@ -322,7 +322,7 @@ void Multi6Platform::Form_Load() {
         return fields;
     };
     ans6.float6 = [this](const std::string& text) { float6(text); };
-    set_client_size(19140, 11700);
+    set_client_size(kClientWidth, kClientHeight);
     state.new_program();
     L_hide.set_visible(false);
     editor.reset_view();
@@ -447,13 +447,13 @@ Multi6Options Multi6Platform::collect_options() const {
 void Multi6Platform::Form_Activate() {
     if (placed_) return;
     placed_ = true;
+    // Opened maximized (beside a maximized window), it still gets the place
+    // it comes back to: its designed size, inside the frame.
+    const bool maximized = window_state() == ui::WindowState::maximized;
+    if (maximized) set_window_state(ui::WindowState::normal);
+    if (client_width() < kClientWidth || client_height() < kClientHeight) set_client_size(kClientWidth, kClientHeight);
     keep_in_frame();
-}
-
-void Multi6Platform::Form_Resize() {
-    const bool normal = window_state() == ui::WindowState::normal;
-    if (normal && !was_normal_ && placed_) keep_in_frame();
-    was_normal_ = normal;
+    if (maximized) set_window_state(ui::WindowState::maximized);
 }
 
 void Multi6Platform::Form_Unload(bool& cancel) {

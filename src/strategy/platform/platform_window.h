@@ -120,14 +120,13 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
-    // The window keeps inside the frame when it opens and when it comes back
-    // from maximized or minimized.
+    // The window opens inside the frame, and a window opened maximized
+    // comes back there at its designed size.
     void Form_Activate() override;
-    void Form_Resize() override;
 
 private:
-    bool placed_ = false;      // kept inside the frame since it opened
-    bool was_normal_ = false;  // its state at the last resize
+    static constexpr double kClientWidth = 19140, kClientHeight = 11700;
+    bool placed_ = false;  // given its place inside the frame since it opened
     void Timer3_Timer();
     SlotHooks slot_hooks();
     static OutsideSettings outside_settings();

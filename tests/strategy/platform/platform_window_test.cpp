@@ -423,6 +423,8 @@ TEST_F(PlatformWindowTest, TheWindowOpensAndComesBackWholeInsideTheFrame) {
     EXPECT_EQ(again.window_state(), ui::WindowState::normal);
     EXPECT_TRUE(area.contains(again.mdi_window()->geometry()))
         << again.mdi_window()->geometry().x() << " " << again.mdi_window()->geometry().width();
+    EXPECT_NEAR(again.client_width(), 19140, 15);  // not the size it had before it was laid out
+    EXPECT_NEAR(again.client_height(), 11700, 15);
 }
 
 TEST_F(PlatformWindowTest, AScanListThatLeavesNoStockSaysWhyInsteadOfScanning) {
