@@ -1,7 +1,13 @@
 #include "app/folder_lock.h"
 
+#include <QFileInfo>
 #include <QLockFile>
 #include <QString>
+#include <QSysInfo>
+
+#include <signal.h>
+
+#include <cerrno>
 
 #include <memory>
 
@@ -19,12 +25,15 @@ HeldLock& held() {
     return h;
 }
 
+// Whether a process of that number runs on this machine, whoever owns it.
+bool process_runs(long long pid) { return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH; }
+
 }  // namespace
 
 FolderLockResult hold_data_folder(const std::filesystem::path& dir) {
     const std::filesystem::path file = dir / kFolderLockName;
     HeldLock& h = held();
-    if (h.lock && h.file == file) return {FolderLockState::held, 0, {}};
+    if (h.lock && h.file == file) return {FolderLockState::held, 0, {}, {}};
     release_data_folder();
 
     auto lock = std::make_unique<QLockFile>(QString::fromStdString(file.string()));
@@ -34,7 +43,7 @@ FolderLockResult hold_data_folder(const std::filesystem::path& dir) {
     if (lock->tryLock(0)) {
         h.file = file;
         h.lock = std::move(lock);
-        return {FolderLockState::held, 0, {}};
+        return {FolderLockState::held, 0, {}, {}};
     }
     FolderLockResult out;
     if (lock->error() == QLockFile::LockFailedError) {
@@ -42,6 +51,15 @@ FolderLockResult hold_data_folder(const std::filesystem::path& dir) {
         qint64 pid = 0;
         QString host, app_name;
         if (lock->getLockInfo(&pid, &host, &app_name)) out.holder_pid = pid;
+        // The lock file stayed although its process on this machine has
+        // ended: QLockFile could not remove it.
+        if (out.holder_pid > 0 && (host.isEmpty() || host == QSysInfo::machineHostName()) &&
+            !process_runs(out.holder_pid)) {
+            out.state = FolderLockState::left_behind;
+            const QFileInfo info(QString::fromStdString(file.string()));
+            out.owner =
+                info.owner().isEmpty() ? "使用者編號 " + std::to_string(info.ownerId()) : info.owner().toStdString();
+        }
         return out;
     }
     out.state = FolderLockState::failed;
@@ -60,6 +78,14 @@ std::string folder_in_use_message(const std::string& win_dir, long long holder_p
     std::string msg = "資料夾 " + win_dir + " 正由另一個執行中的本程式使用";
     if (holder_pid > 0) msg += "（程序編號 " + std::to_string(holder_pid) + "）";
     msg += "。\n同一資料夾同時只能由一個程式使用，以免資料互相覆蓋。\n請先結束那個程式，再重新啟動。";
+    return msg;
+}
+
+std::string lock_left_behind_message(const std::string& win_dir, long long holder_pid, const std::string& owner) {
+    std::string msg = "資料夾 " + win_dir + " 的鎖定檔 " + win_dir + "\\" + kFolderLockName + " 是一個已結束的本程式";
+    if (holder_pid > 0) msg += "（程序編號 " + std::to_string(holder_pid) + "）";
+    msg += "留下的，但本程式沒有權限移除它（擁有者：" + owner + "）。\n請由 " + owner +
+           " 或系統管理員刪除這個鎖定檔，再重新啟動。";
     return msg;
 }
 

@@ -20,13 +20,19 @@ inline constexpr const char* kFolderLockName = "tovek.lck";
 enum class FolderLockState {
     held,    // this program holds the folder
     in_use,  // another running copy holds it
+    // The lock of a copy that has ended, which this user may not remove (a
+    // lock of another user's in a shared folder); nothing is held.
+    left_behind,
     failed,  // the lock file could not be made (a read-only folder); nothing is held
 };
 
 struct FolderLockResult {
     FolderLockState state = FolderLockState::failed;
-    // The process that holds the folder (in_use), 0 when it cannot be told.
+    // The process that holds the folder (in_use) or held it (left_behind),
+    // 0 when it cannot be told.
     long long holder_pid = 0;
+    // The user who owns the lock file (left_behind).
+    std::string owner;
     // What went wrong (failed), for the user.
     std::string why;
 };
@@ -37,5 +43,8 @@ void release_data_folder();
 
 // The message of a start refused because `win_dir` ("C:\tovek") is in use.
 std::string folder_in_use_message(const std::string& win_dir, long long holder_pid);
+// The message of a start refused because the lock an ended copy left in
+// `win_dir` cannot be removed by this user.
+std::string lock_left_behind_message(const std::string& win_dir, long long holder_pid, const std::string& owner);
 
 }  // namespace app

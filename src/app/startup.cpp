@@ -194,6 +194,10 @@ StartupLoad run_startup_load() {
         out.refusal = folder_in_use_message(win_data_dir, lock.holder_pid);
         return out;
     }
+    if (lock.state == FolderLockState::left_behind) {
+        out.refusal = lock_left_behind_message(win_data_dir, lock.holder_pid, lock.owner);
+        return out;
+    }
     if (lock.state == FolderLockState::failed)
         out.problems.push_back("資料夾 " + win_data_dir + " 無法鎖定（" + lock.why +
                                "），無法防止另一個程式同時使用同一資料夾。");

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/save_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -152,6 +153,16 @@ void write_file_bytes(const std::string& path, std::string_view bytes) { replace
 
 void write_private_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, true); }
 
+bool is_temp_file_name(std::string_view name) {
+    if (name.find(kSaveTempMark) != std::string_view::npos) return true;
+    const std::string_view mark = kDownloadTempMark;
+    if (name.size() <= mark.size() + kDownloadTempDigits) return false;
+    const std::string_view tail = name.substr(name.size() - kDownloadTempDigits);
+    const bool hex =
+        std::all_of(tail.begin(), tail.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return hex && name.substr(name.size() - kDownloadTempDigits - mark.size(), mark.size()) == mark;
+}
+
 int remove_stale_save_files(const std::filesystem::path& folder, bool recursive, std::chrono::seconds age) {
     namespace fs = std::filesystem;
     int removed = 0;
@@ -159,8 +170,7 @@ int remove_stale_save_files(const std::filesystem::path& folder, bool recursive,
     const auto now = fs::file_time_type::clock::now();
     const auto stale = [&](const fs::directory_entry& e) {
         std::error_code ec2;
-        if (!e.is_regular_file(ec2) || e.path().filename().string().find(kSaveTempMark) == std::string::npos)
-            return false;
+        if (!e.is_regular_file(ec2) || !is_temp_file_name(e.path().filename().string())) return false;
         const auto written = e.last_write_time(ec2);
         return !ec2 && now - written >= age;
     };

@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include "common/save_files.h"
+
 namespace platform {
 namespace fs = std::filesystem;
 using namespace std::chrono;
@@ -206,7 +208,8 @@ std::string random_suffix() {
     static std::atomic<unsigned> counter{0};
     std::random_device rd;
     char buf[32];
-    std::snprintf(buf, sizeof buf, ".part%08x%04x", rd(), counter++ & 0xffffu);
+    static_assert(common::kDownloadTempDigits == 12);
+    std::snprintf(buf, sizeof buf, "%s%08x%04x", common::kDownloadTempMark, rd(), counter++ & 0xffffu);
     return buf;
 }
 

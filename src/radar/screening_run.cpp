@@ -453,9 +453,7 @@ bool is_stock_code(std::string_view code) {
     return std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-RunFolders RunFolders::standard() {
-    return {db::folders().native_data, std::filesystem::temp_directory_path() / "tovek_radar"};
-}
+RunFolders RunFolders::standard() { return {db::folders().native_data, db::folders().native_data / kRunWorkFolder}; }
 
 RunOutcome ScreeningRun::C_exec_Click(const RunInputs& in, RunHost& host, const RunFolders& folders) {
     return Run(state_, in, host, folders, full_reads_).go();

@@ -56,11 +56,15 @@ struct RunInputs {
     std::vector<std::string> line_toks;  // the program, one "|"-joined line each
 };
 
+// The folder of the run's work files inside the data folder.
+inline constexpr const char* kRunWorkFolder = "radar_run";
+
 struct RunFolders {
     std::filesystem::path data;  // rda_ans.dat
-    std::filesystem::path work;  // mul2.dat, mul1.dat, chk.inf (created when missing)
-    // The data folder of db::folders() and a work folder in the system's
-    // temporary folder.
+    std::filesystem::path work;  // mul2.dat, mul1.dat, chk.inf, rda_run.log (created when missing)
+    // The data folder of db::folders() and its work folder kRunWorkFolder:
+    // each data folder keeps its own run files, and the one copy that holds
+    // the data folder writes them.
     static RunFolders standard();
 };
 

@@ -481,6 +481,18 @@ void Form::center_on_screen() {
              std::max(area.y(), area.y() + (area.height() - g.height()) / 2));
 }
 
+void Form::keep_in_frame() {
+    if (!mdi_ || !mdi_->mdiArea() || !mdi_->isVisible()) return;
+    if (mdi_->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    const QRect area = mdi_->mdiArea()->viewport()->rect();
+    const QRect g = mdi_->geometry();
+    const int w = std::min(g.width(), area.width());
+    const int h = std::min(g.height(), area.height());
+    const int x = std::clamp(g.x(), area.left(), area.left() + area.width() - w);
+    const int y = std::clamp(g.y(), area.top(), area.top() + area.height() - h);
+    if (QRect(x, y, w, h) != g) mdi_->setGeometry(x, y, w, h);
+}
+
 bool Form::awaits_frame() const { return kind_ == FormKind::document && !mdi_ && !window_->isVisible(); }
 
 WindowState Form::window_state() const {

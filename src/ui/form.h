@@ -101,6 +101,10 @@ public:
     double client_height() const;
     void set_client_size(double width, double height);
     void center_on_screen();
+    // A document window in its normal state moved, and shrunk where it is
+    // larger, so that its whole frame lies inside the frame's client area.
+    // Nothing for other windows, minimized or maximized ones.
+    void keep_in_frame();
 
     WindowState window_state() const;
     void set_window_state(WindowState s);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QColor>
+#include <QFileInfo>
 #include <QImage>
 #include <QLockFile>
 #include <QWidget>
@@ -113,6 +114,19 @@ TEST_F(DriveProbe, UnwritableDiskInfFallsBackToTheProbedDriveAndSaysSo) {
 
 // A lock of the data folder held by another copy of the program: the start
 // refuses and touches nothing; a lock left by a copy that died is taken over.
+// A lock left in the file by a forked copy that ends without releasing it:
+// the dead copy's process number, -1 when that failed.
+pid_t lock_of_an_ended_copy(const std::filesystem::path& lock_file) {
+    const pid_t child = fork();
+    if (child == 0) {
+        QLockFile dying(QString::fromStdString(lock_file.string()));
+        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return child;
+}
+
 TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver) {
     mark("C");
     app::release_data_folder();
@@ -132,15 +146,7 @@ TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver)
     }
 
     // A copy that ended without releasing its lock (a crash): its process is gone.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        QLockFile dying(QString::fromStdString(lock_file.string()));
-        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_GT(lock_of_an_ended_copy(lock_file), 0);
     ASSERT_TRUE(std::filesystem::exists(lock_file));
 
     const app::StartupLoad load = app::run_startup_load();
@@ -152,6 +158,59 @@ TEST_F(DriveProbe, AHeldDataFolderRefusesTheStartAndALockOfADeadCopyIsTakenOver)
     EXPECT_FALSE(second.tryLock(0));
     app::release_data_folder();
     EXPECT_FALSE(std::filesystem::exists(lock_file));
+}
+
+// The lock of an ended copy that this user may not remove (another user's
+// in a shared folder; here a folder this user may not write in) is told as
+// such, with its process and its owner, not as a running copy.
+TEST_F(DriveProbe, ALockOfAnEndedCopyThatCannotBeRemovedSaysSoAndWhoOwnsIt) {
+    namespace fs = std::filesystem;
+    mark("C");
+    app::release_data_folder();
+    const fs::path folder = root('C') / "tovek";
+    const fs::path lock_file = folder / app::kFolderLockName;
+    const pid_t dying = lock_of_an_ended_copy(lock_file);
+    ASSERT_GT(dying, 0);
+    const std::string owner = QFileInfo(QString::fromStdString(lock_file.string())).owner().toStdString();
+    ASSERT_FALSE(owner.empty());
+    const auto all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                     fs::perms::others_exec;
+    for (const fs::path& p : {dir.path(), root('C')}) fs::permissions(p, all);
+    fs::permissions(folder, all & ~fs::perms::owner_write);
+    fs::permissions(lock_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    int status = 0;
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        close(out[0]);
+        // Root may remove anything: the other copy runs as another user.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+        const std::string refusal = app::run_startup_load().refusal;
+        const bool sent = write(out[1], refusal.data(), refusal.size()) == static_cast<ssize_t>(refusal.size());
+        _exit(sent ? 0 : 3);
+    }
+    close(out[1]);
+    std::string told;
+    char buf[512];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) told.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    fs::permissions(folder, all);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(told, app::lock_left_behind_message("C:\\tovek", dying, owner));
+    EXPECT_NE(told.find("已結束"), std::string::npos);
+    EXPECT_NE(told.find("程序編號 " + std::to_string(dying)), std::string::npos);
+    EXPECT_NE(told.find("擁有者：" + owner), std::string::npos);
+    EXPECT_EQ(told.find("正由另一個執行中"), std::string::npos);
+    EXPECT_TRUE(fs::exists(lock_file));
+    EXPECT_FALSE(fs::exists(root('C') / "disk.inf"));
+
+    // Its owner (here: this user, the folder writable again) takes it over.
+    EXPECT_TRUE(app::run_startup_load().refusal.empty());
+    app::release_data_folder();
 }
 
 TEST(AutoDownloadSettings, RecordsGiveTheClockAndItsInterval) {

@@ -104,6 +104,24 @@ TEST(DurableSave, AKilledSaveLeavesATemporaryFileTheSweepRemoves) {
     EXPECT_EQ(common::read_file_bytes(dir.file("prg/a.oda")), "x");
 }
 
+TEST(DurableSave, TheSweepKnowsTheTemporaryNamesOfSavesAndDownloadsOnly) {
+    const struct {
+        const char* name;
+        bool temp;
+    } cases[] = {
+        {"sys2.inf.tovek-save-ab12CD", true},
+        {"tmp.txt.part0a1b2c3d0001", true},
+        {"imp.exe.partffffffffffff", true},
+        {"tmp.txt.part0a1b2c3d001", false},   // 11 digits
+        {"tmp.txt.part0A1B2C3D0001", false},  // not written so
+        {"tmp.txt.partial00000000", false},
+        {".part0a1b2c3d0001", false},  // no file before it
+        {"report.part", false},
+        {"2330.hst", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(common::is_temp_file_name(c.name), c.temp) << c.name;
+}
+
 TEST(DurableSave, AFailedSaveSaysInChineseWhatFailedAndWhy) {
     common_test::TempDir dir;
     try {

@@ -29,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (void)radar::check_record(*hit);
         }
     (void)radar::hit_stocks(records);
+    // Saved again, the records read back the same.
+    const std::string again = fuzz::as_file("", "r2.txt");
+    try {
+        radar::write_records(again, records);
+        FUZZ_CHECK(radar::read_records(again) == records);
+    } catch (const std::exception&) {
+        FUZZ_CHECK(!"records read save and read back");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 // reads back as the same lines.
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 #include "fuzz_check.h"
@@ -18,5 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!p.lines.empty());
+    // Saved again, it reads back as the same lines.
+    const std::string again = fuzz::as_file("", "p2.rda");
+    radar::RdaProgram q;
+    try {
+        radar::write_rda_file(again, p.lines);
+        q = radar::read_rda_file(again);
+    } catch (const std::exception&) {
+        FUZZ_CHECK(!"a program read saves and reads back");
+    }
+    FUZZ_CHECK(q.lines == p.lines);
     return 0;
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "common/save_files.h"
 #include "support/http_server.h"
 #include "support/temp_dir.h"
 
@@ -179,6 +184,37 @@ TEST_F(HttpTest, DownloadWritesTheWholeFileOrNothing) {
     platform::HttpResult no_dir = http.download(server.url("/prg/imp.exe"), dir / "no-such-dir" / "imp.exe");
     EXPECT_FALSE(no_dir.ok());
     EXPECT_FALSE(no_dir.error.empty());
+}
+
+// A download cut off by the end of the program (a kill) leaves its partial
+// file beside the target; the start-up sweep knows it and removes it.
+TEST_F(HttpTest, AKilledDownloadLeavesAPartialFileTheStartUpSweepRemoves) {
+    TempDir dir;
+    server.route("/stall", delayed("partial body", 0ms, 20s));
+    const fs::path old = dir.write("tmp.txt", "old answer");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        http.download(server.url("/stall"), old, 30s);
+        ::_exit(0);
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < 500 && names.size() < 2; ++i) {
+        std::this_thread::sleep_for(10ms);
+        names = names_in(dir.path());
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    names = names_in(dir.path());
+    ASSERT_EQ(names.size(), 2u);
+    const std::string& part = names[1];
+    EXPECT_EQ(part.rfind("tmp.txt.part", 0), 0u) << part;
+    EXPECT_TRUE(common::is_temp_file_name(part)) << part;
+    EXPECT_EQ(common::remove_stale_save_files(dir.path(), false), 0);  // a download of another copy may be running
+    EXPECT_EQ(common::remove_stale_save_files(dir.path(), false, 0s), 1);
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"tmp.txt"});
+    EXPECT_EQ(test_support::read_file(old), "old answer");
 }
 
 TEST_F(HttpTest, AsyncRequestMovesThroughItsStatesOnTheCallersThread) {

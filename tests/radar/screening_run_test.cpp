@@ -163,6 +163,40 @@ TEST(ScreeningRun, TheTraceKeepsTheNewestRuns) {
     EXPECT_EQ(blocks, radar::kChkRunsKept);
 }
 
+TEST(ScreeningRun, EachDataFolderKeepsItsOwnRunFiles) {
+    const auto blocks = [](const std::filesystem::path& work) {
+        int n = 0;
+        for (const auto& l : common::read_lines((work / "chk.inf").string()))
+            n += l == "\"" + std::string(52, '-') + "\"";
+        return n;
+    };
+    Market a;
+    const radar::RunFolders in_a = radar::RunFolders::standard();
+    EXPECT_EQ(in_a.data, a.folder.data());
+    EXPECT_EQ(in_a.work, a.folder.data() / radar::kRunWorkFolder);
+    radar::ScreeningRun run;
+    Host host;
+    ASSERT_EQ(run.C_exec_Click(a.inputs(299, 299, {{Show}}), host, in_a).end, radar::RunEnd::finished);
+    const std::string mul2 = common::read_text_file((in_a.work / "mul2.dat").string());
+    EXPECT_NE(mul2.find("1101 台泥"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(in_a.work / radar::kRunLogFile));
+    {
+        // Another data folder (another user's, or the same user's second
+        // copy on another drive) runs beside it.
+        Market b;
+        const radar::RunFolders in_b = radar::RunFolders::standard();
+        EXPECT_EQ(in_b.work, b.folder.data() / radar::kRunWorkFolder);
+        radar::RunInputs only_2330 = b.inputs(299, 299, {{Show}});
+        only_2330.T_stk0 = "2000";
+        run.C_exec_Click(only_2330, host, in_b);
+        run.C_exec_Click(only_2330, host, in_b);
+        EXPECT_EQ(blocks(in_b.work), 2);
+        EXPECT_EQ(common::read_text_file((in_b.work / "mul2.dat").string()).find("1101"), std::string::npos);
+    }
+    EXPECT_EQ(blocks(in_a.work), 1);
+    EXPECT_EQ(common::read_text_file((in_a.work / "mul2.dat").string()), mul2);
+}
+
 TEST(ScreeningRun, AnEmptyRangeEndsWithTheEndRowAlone) {
     Market m;
     radar::ScreeningRun run;

@@ -245,6 +245,7 @@ void F_re_count::T_Change(RcItemId id, int index) {
 void F_re_count::pick_date(ui::CommandButton& button) {
     if (!ui::is_form_registered("F_monview")) return;
     common::dialog_vars().picked_date.clear();
+    common::dialog_vars().picker_start = button.caption();
     ui::show_form_modal("F_monview");
     const std::string picked = common::dialog_vars().picked_date;
     if (!picked.empty()) button.set_caption(picked);

@@ -51,6 +51,7 @@ RdaProgram read_rda_file(const std::string& path) {
                 if (p.hidden) t = reveal_token(t);
                 if (t == "024") t = "024U◎0";
                 if (t.find('|') != std::string::npos) damaged(path, "函數含有 | 字元");
+                if (!is_record_text(t)) damaged(path, "函數含有控制字元或雙引號");
                 tokens.push_back(std::move(t));
             }
             p.lines.push_back(script::join_line_tokens(tokens));

@@ -15,7 +15,9 @@
 // Reading checks the whole file before anything uses it: a file that ends
 // inside a line or before the line end of its last record, holds a count
 // that is no whole number, more lines or tokens than the limits, or a token
-// with "|" throws RdaError naming the file, and nothing of it is used. A token that is exactly "024" (an old
+// with "|", a double quote or a control character (which a saved file never
+// holds: its text would not read back the same) throws RdaError naming the
+// file, and nothing of it is used. A token that is exactly "024" (an old
 // short Show) is read as "024U◎0". A file without records is a program of
 // one empty line.
 

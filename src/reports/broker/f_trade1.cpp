@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/format.h"
@@ -53,9 +54,7 @@ void F_trade1::Form_Deactivate() {
 
 void F_trade1::pick_date(ui::CommandButton& b) {
     picking_date = true;
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) b.set_caption(picked);
+    if (const auto picked = app::pick_day(b.caption())) b.set_caption(picked->text);
     picking_date = false;
 }
 

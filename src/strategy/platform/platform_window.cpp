@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "app/stock_sources.h"
 #include "chart/chart_state.h"
@@ -131,10 +132,7 @@ Multi6Platform::Multi6Platform() {
 
 void Multi6Platform::pick_date(ui::CommandButton& button) {
     if (!ui::is_form_registered("F_monview")) return;
-    common::dialog_vars().picked_date.clear();
-    ui::show_form_modal("F_monview");
-    const std::string picked = common::dialog_vars().picked_date;
-    if (!picked.empty()) button.set_caption(picked);
+    if (const auto picked = app::pick_day(button.caption())) button.set_caption(picked->text);
 }
 
 void Multi6Platform::set_trade_grid() {
@@ -315,6 +313,7 @@ void Multi6Platform::C_output_Click() {
 
 void Multi6Platform::Form_Load() {
     m6_open = -1;
+    placed_ = false;
     F_multi6::Form_Load();
     Ans6Link& ans6 = strategy::ans6_link();
     ans6.display_fields = [this] {
@@ -323,7 +322,7 @@ void Multi6Platform::Form_Load() {
         return fields;
     };
     ans6.float6 = [this](const std::string& text) { float6(text); };
-    set_client_size(19140, 11700);
+    set_client_size(kClientWidth, kClientHeight);
     state.new_program();
     L_hide.set_visible(false);
     editor.reset_view();
@@ -445,6 +444,18 @@ Multi6Options Multi6Platform::collect_options() const {
     return o;
 }
 
+void Multi6Platform::Form_Activate() {
+    if (placed_) return;
+    placed_ = true;
+    // Opened maximized (beside a maximized window), it still gets the place
+    // it comes back to: its designed size, inside the frame.
+    const bool maximized = window_state() == ui::WindowState::maximized;
+    if (maximized) set_window_state(ui::WindowState::normal);
+    if (client_width() < kClientWidth || client_height() < kClientHeight) set_client_size(kClientWidth, kClientHeight);
+    keep_in_frame();
+    if (maximized) set_window_state(ui::WindowState::maximized);
+}
+
 void Multi6Platform::Form_Unload(bool& cancel) {
     (void)cancel;
     if (db::folders().is_set()) {
@@ -461,15 +472,17 @@ void Multi6Platform::Form_Unload(bool& cancel) {
     if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");
 }
 
-void Multi6Platform::load_include_list() {
+bool Multi6Platform::load_include_list() {
     L_msg.set_caption("自選股資料更新中");
     C_exec.set_enabled(false);
     ui::do_events();
     const std::string data_dir = db::folders().is_set() ? db::folders().native_data.string() : std::string();
-    if (!platform::load_include_list(engine.universe, T_include.text(), common::stock_list().entries(), data_dir))
-        ui::message_box("查無此檔案!!");
+    const bool found =
+        platform::load_include_list(engine.universe, T_include.text(), common::stock_list().entries(), data_dir);
+    if (!found) ui::message_box("查無此檔案!!");
     L_msg.set_caption("");
     C_exec.set_enabled(true);
+    return found;
 }
 
 bool Multi6Platform::load_one_stk(const std::string& code) {
@@ -573,6 +586,18 @@ void Multi6Platform::C_exec_Click() {
             ui::message_box(kEmptyUniverseMessage, ui::Buttons::ok, ui::Icon::exclamation, "注意");
             P_prg.set_focus();
             return;
+        }
+        // A scan list that leaves no stock is told instead of scanning
+        // nothing (a missing list file has been told already).
+        if (!T_include.text().empty()) {
+            const bool found = load_include_list();
+            if (included_count(engine.universe) == 0) {
+                if (found)
+                    ui::message_box(empty_scan_list_message(T_include.text()) + "!!", ui::Buttons::ok,
+                                    ui::Icon::exclamation, "注意");
+                P_prg.set_focus();
+                return;
+            }
         }
     }
     exec_click(engine, state, h);

@@ -84,8 +84,8 @@ public:
 
     // include_flags from the scan list named in T_include (the scan and the
     // scan-list commands call it); a missing list file is told and leaves
-    // every stock out.
-    void load_include_list();
+    // every stock out (false).
+    bool load_include_list();
 
     // Public for the chart window and the back-test area.
     bool load_one_stk(const std::string& code);
@@ -120,8 +120,13 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(bool& cancel) override;
+    // The window opens inside the frame, and a window opened maximized
+    // comes back there at its designed size.
+    void Form_Activate() override;
 
 private:
+    static constexpr double kClientWidth = 19140, kClientHeight = 11700;
+    bool placed_ = false;  // given its place inside the frame since it opened
     void Timer3_Timer();
     SlotHooks slot_hooks();
     static OutsideSettings outside_settings();

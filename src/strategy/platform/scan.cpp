@@ -9,6 +9,7 @@
 #include "script/code_table.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/platform/statement_runner.h"
+#include "strategy/platform/stock_lists.h"
 #include "strategy/program/token.h"
 
 namespace strategy::platform {
@@ -129,6 +130,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
     if (scan.first_cycle == -1) scan.first_cycle = 0;
     else if (common::is_numeric(o.interval) && hooks.wait_secs) hooks.wait_secs(common::val(o.interval));
     if (!o.include_name.empty() && hooks.load_include_list) hooks.load_include_list();
+    const bool none_included = included_count(ps.universe) == 0;
     scan.hit_texts.clear();
     scan.hit_rows.clear();
     scan.failed_stocks = 0;
@@ -223,6 +225,7 @@ void scan_all_stocks(PlatformState& ps, ProgramState& prg, ScanState& scan, cons
     scan.prev_hits = std::move(cycle_hits);
     scan.completed = !stopped;
     std::string done = stopped ? "中止掃描" : "掃描完成";
+    if (!stopped && none_included && !o.include_name.empty()) done += "：" + empty_scan_list_message(o.include_name);
     if (!scan.failed.empty()) done += "，略過 " + scan.failed.text();
     status(done);
     pump();

@@ -189,4 +189,15 @@ bool load_include_list(Universe& u, std::string_view list_name, const std::vecto
     return found;
 }
 
+int included_count(const Universe& u) {
+    int n = 0;
+    for (int p = 1; p <= u.universe_count && p <= kMaxPositions; ++p)
+        if (u.include_flags[static_cast<std::size_t>(p)] == -1) ++n;
+    return n;
+}
+
+std::string empty_scan_list_message(std::string_view list_name) {
+    return "自選股 [" + std::string(list_name) + "] 中沒有可搜尋的股票：清單是空的，或其中的股票代號都不在股票清單中";
+}
+
 }  // namespace strategy::platform

@@ -53,4 +53,10 @@ std::optional<int> entry_code_number(std::string_view entry);
 bool load_include_list(Universe& u, std::string_view list_name, const std::vector<std::string>& shared_list,
                        const std::string& data_dir);
 
+// The number of positions include_flags leaves in the scan.
+int included_count(const Universe& u);
+// Why a scan over the scan list `list_name` has no stock: the list is empty
+// or none of its codes is in the universe.
+std::string empty_scan_list_message(std::string_view list_name);
+
 }  // namespace strategy::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/numbers.h"
 #include "common/strings.h"
 #include "strategy/program/token.h"
 
@@ -47,8 +48,28 @@ RenameOutcome rename_scalar(VarNames& names, int i, std::string_view typed) {
         const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         if (!ok) return {RenameOutcome::refused, "變數名稱請勿使用 [" + c + "] 字元"};
     }
+    // "9" would show like the literal 9 of a parameter; "Vb" like variable b.
+    if (is_builtin_name(typed) && typed != default_var_name(i))
+        return {RenameOutcome::refused, taken_name_message(typed)};
     names.scalar.at(i) = std::string(typed);
     return {RenameOutcome::applied, {}};
+}
+
+bool is_builtin_name(std::string_view name) {
+    const std::string bare = common::trim(name);
+    if (common::is_numeric(bare)) return true;
+    for (int i = 0; i < kScalarCount; ++i)
+        if (bare == default_var_name(i)) return true;
+    for (int i = 1; i <= kStringCount; ++i)
+        if (bare == "S" + std::to_string(i) + "$") return true;
+    for (int i = 1; i <= 9; ++i)
+        if (bare == "前" + std::to_string(i)) return true;
+    return !get_period_letter(bare).empty();
+}
+
+std::string taken_name_message(std::string_view name) {
+    return "變數名稱 [" + std::string(name) +
+           "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!";
 }
 
 std::vector<std::string> collect_custom_names(const Program& program) {

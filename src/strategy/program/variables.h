@@ -58,8 +58,17 @@ struct RenameOutcome {
 };
 // Applies the typed name: empty -> the default name comes back ("變數名稱不可
 // 空白"); a character other than A-Z, a-z, 0-9 -> refused ("變數名稱請勿使用
-// [c] 字元", the name stays); otherwise the name is taken. Names may repeat.
+// [c] 字元", the name stays); a name that reads as a number or as another
+// variable's default name -> refused (taken_name_message, the name stays);
+// otherwise the name is taken. A user's names may repeat.
 RenameOutcome rename_scalar(VarNames& names, int i, std::string_view typed);
+
+// A name that a field of the program could read otherwise: a number, a
+// default numeric variable name (Va..Vz), a string variable (S1$..S10$), a
+// bar offset (前1..前9) or a period name. Blanks around it do not count.
+bool is_builtin_name(std::string_view name);
+// The message refusing a variable name that is blank or built in.
+std::string taken_name_message(std::string_view name);
 
 // The distinct custom-variable names of the program's code-270 tokens, in
 // first-seen order, compared exactly.

@@ -177,7 +177,10 @@ TEST_F(FReCountTest, DateButtonsTakeThePickedDateAndHandItOverAsADateKey) {
     ui::test::on_modal("F_monview", [](ui::Form& picker) { picker.unload(); });  // closed without a choice
     ui::test::click(f.C_date);
     EXPECT_EQ(f.C_date.caption(), "1070625");
+    // The picker opens at the day the button shows.
+    f.C_date2.set_caption("1120815");
     ui::test::on_modal("F_monview", [](ui::Form& picker) {
+        EXPECT_EQ(common::dialog_vars().picker_start, "1120815");
         common::dialog_vars().picked_date = "930124";
         picker.unload();
     });

@@ -261,11 +261,12 @@ TEST_F(RadarWindowTest, ADamagedFileChangesNothing) {
     ASSERT_EQ(w.editor.set_program({"017|0340A"}), std::nullopt);
     w.C_refresh.set_caption("程  式  編  輯  區 - [C:\\tovek\\old.rda]");
     const std::pair<const char*, std::string> files[] = {
-        {"short.rda", "2\r\n\"020\"\r\n"},    // a count without its tokens
-        {"count.rda", "x\r\n\"020\"\r\n"},    // a count that is no number
-        {"bar.rda", "1\r\n\"020|019\"\r\n"},  // a token that would split
-        {"wide.rda", "201\r\n"},              // more tokens than a line holds
-        {"missing.rda", ""},                  // no such file
+        {"short.rda", "2\r\n\"020\"\r\n"},         // a count without its tokens
+        {"count.rda", "x\r\n\"020\"\r\n"},         // a count that is no number
+        {"bar.rda", "1\r\n\"020|019\"\r\n"},       // a token that would split
+        {"wide.rda", "201\r\n"},                   // more tokens than a line holds
+        {"quote.rda", "1\r\n\x01\"024U◎0\"\r\n"},  // a token no save writes so
+        {"missing.rda", ""},                       // no such file
     };
     for (const auto& [name, text] : files) {
         if (!text.empty()) common::write_text_file(native(name), text);
@@ -284,6 +285,46 @@ TEST_F(RadarWindowTest, ADamagedFileChangesNothing) {
     for (int i = 0; i < kMaxLines + 1; ++i) lines += "0\r\n";
     EXPECT_THROW(read_rda_file((common::write_text_file(native("long.rda"), lines), native("long.rda"))), RdaError);
     EXPECT_EQ(read_rda_file((common::write_text_file(native("empty.rda"), ""), native("empty.rda"))).lines, P{""});
+}
+
+// What a program file or a result file reads as saves to a file that reads
+// back the same; text a save cannot write back (a double quote, a control
+// character) makes the file damaged.
+TEST_F(RadarWindowTest, FilesReadBackTheSameOnceSavedOrAreRefused) {
+    using namespace std::string_literals;
+    const P program{"017|0340A|009|02550|021", "", "024U◎0", "020"};
+    write_rda_file(native("p.rda"), program);
+    EXPECT_EQ(read_rda_file(native("p.rda")).lines, program);
+    const P rows{"txt", "||[931224] 2330 台積電", "2330 台積電 12.5", kEndRow};
+    write_records(native("r.txt"), rows);
+    EXPECT_EQ(read_records(native("r.txt")), rows);
+
+    const std::string bad_tokens[] = {
+        "1\r\n\x01\"024U◎0\"\r\n"s,  // a control byte before the quote: no quoted field
+        "1\r\na\"b\r\n"s,
+        "1\r\n\"a\x01"
+        "b\"\r\n"s,
+        "1\r\n\"a\r\nb\"\r\n"s,  // a line end inside a token
+        "1\r\n\"a\0b\"\r\n"s,
+    };
+    for (const std::string& text : bad_tokens) {
+        common::write_text_file(native("bad.rda"), text);
+        EXPECT_THROW(read_rda_file(native("bad.rda")), RdaError) << text;
+    }
+    const std::string bad_records[] = {
+        "\"txt\"\r\n\"||[1130304] 2330 \0x\"\r\n"s,  // NUL inside a row
+        "\"txt\"\r\n\x01\"||[1130304] 2330\"\r\n"s,
+        "\"txt\"\r\nab\"c\r\n"s,
+    };
+    for (const std::string& text : bad_records) {
+        common::write_text_file(native("bad.txt"), text);
+        try {
+            read_records(native("bad.txt"));
+            ADD_FAILURE() << "read: " << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("第 2 筆資料含有控制字元或雙引號"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(RadarWindowTest, AHiddenProgramIsToldShownBlankAndNeitherSavedNorEdited) {

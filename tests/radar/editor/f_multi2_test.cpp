@@ -225,6 +225,7 @@ TEST_F(F_multi2Test, WhatTheRunSkippedIsListedCountedAndWrittenToTheLog) {
     folder.add_stock("1101", "台泥");
     folder.add_day_bars("1101", {{"B30301", 10, 11, 9, 10, 100}, {"B30304", 10, 11, 9, 10.5, 100}});
     const std::filesystem::path log_file = RunFolders::standard().work / kRunLogFile;
+    EXPECT_EQ(log_file, folder.data() / kRunWorkFolder / kRunLogFile);  // the data folder's own
     auto check_told = [&](const std::vector<std::string>& lines) {
         EXPECT_EQ(w.run_log(), lines);
         const auto& m = t::messages().back();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
@@ -137,12 +138,17 @@ TEST_F(MarketPowerWindowTest, OpensOnTheLatestDayAndClosesWhenLeft) {
     auto& w = static_cast<F_trade1&>(ui::show_form("F_trade1"));
     EXPECT_EQ(w.C_date1.caption(), "1131203");
     EXPECT_EQ(w.C_date2.caption(), "1131203");
-    // Picking a day keeps the window; the date shows as picked.
-    ui::test::on_modal("F_monview", [](ui::Form& m) {
+    // Picking a day keeps the window; the picker opens at the day the
+    // button shows, and the date shows as picked.
+    w.C_date1.set_caption("1120815");
+    std::chrono::year_month_day shown{};
+    ui::test::on_modal("F_monview", [&shown](ui::Form& m) {
+        shown = static_cast<app::F_monview&>(m).MV1.value();
         common::dialog_vars().picked_date = "1131202";
         m.unload();
     });
     ui::test::click(w.C_date1);
+    EXPECT_EQ(shown, std::chrono::year{2023} / 8 / 15);
     EXPECT_EQ(w.C_date1.caption(), "1131202");
     ASSERT_NE(ui::find_form("F_trade1"), nullptr);
     auto& other = ui::show_form("F_mio_sn");

@@ -200,6 +200,10 @@ TEST_F(F_multi6Test, TheNameBoxesNameTheVariablesOnTheirButtons) {
     rename(3, "MA-5", ui::Button::ok);
     EXPECT_EQ(t::messages().back().text, "變數名稱請勿使用 [-] 字元");
     EXPECT_EQ(w.palette.C_op(103)->caption(), "Vd");
+    rename(3, "9", ui::Button::ok);
+    EXPECT_EQ(t::messages().back().text, taken_name_message("9"));
+    EXPECT_EQ(w.palette.C_op(103)->caption(), "Vd");
+    EXPECT_TRUE(w.T_var[3]->has_focus());
     w.T_var[3]->set_text("Vd");
     t::answer_next_message(ui::Button::yes);
     t::click(w.C_new);

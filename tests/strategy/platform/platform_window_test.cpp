@@ -4,7 +4,10 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
+#include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "common/stock_list.h"
 #include "common/stock_list_file.h"
@@ -16,6 +19,7 @@
 #include "strategy/editor/dialogs/windows.h"
 #include "strategy/program/token.h"
 #include "support/data_folder.h"
+#include "ui/main_frame.h"
 #include "ui_support/harness.h"
 
 using namespace strategy::platform;
@@ -369,6 +373,95 @@ TEST_F(PlatformWindowTest, AnEmptyUniverseSaysWhyInsteadOfScanning) {
     EXPECT_EQ(w.C_exec.caption(), "開始搜尋");
 }
 
+class TestFrame : public ui::MainFrame {
+public:
+    TestFrame() : ui::MainFrame("F_test_frame") {}
+};
+
+class SmallDocument : public ui::Form {
+public:
+    SmallDocument() : ui::Form("F_small_doc", ui::FormKind::document) { set_client_size(6000, 4500); }
+};
+
+// In a frame 1600 pixels wide, beside another window, the whole window lies
+// inside the frame's client area: when it opens and when it comes back from
+// maximized.
+TEST_F(PlatformWindowTest, TheWindowOpensAndComesBackWholeInsideTheFrame) {
+    if (!ui::is_form_registered("F_test_frame")) ui::register_form<TestFrame>("F_test_frame");
+    if (!ui::is_form_registered("F_small_doc")) ui::register_form<SmallDocument>("F_small_doc");
+    auto& frame = static_cast<TestFrame&>(ui::show_form("F_test_frame"));
+    frame.window_widget()->resize(1600, 1000);
+    ui::do_events();
+    ui::show_form("F_small_doc");
+    ui::do_events();
+    Multi6Platform& w = open();
+    ui::do_events();
+    ASSERT_NE(w.mdi_window(), nullptr);
+    const QRect area = frame.mdi_area()->viewport()->rect();
+    ASSERT_GE(area.width(), 1500);
+    const auto inside = [&] {
+        const QRect g = w.mdi_window()->geometry();
+        return area.contains(g) ? testing::AssertionSuccess()
+                                : testing::AssertionFailure()
+                                      << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
+                                      << area.width() << "x" << area.height();
+    };
+    EXPECT_EQ(w.window_state(), ui::WindowState::normal);
+    EXPECT_TRUE(inside());
+    EXPECT_NEAR(w.client_width(), 19140, 15);  // nothing of it cut
+
+    // Opened maximized (beside a maximized window), then brought back.
+    w.unload();
+    ui::do_events();
+    ui::find_form("F_small_doc")->set_window_state(ui::WindowState::maximized);
+    ui::do_events();
+    Multi6Platform& again = open();
+    ui::do_events();
+    EXPECT_EQ(again.window_state(), ui::WindowState::maximized);
+    again.set_window_state(ui::WindowState::normal);
+    ui::do_events();
+    EXPECT_EQ(again.window_state(), ui::WindowState::normal);
+    EXPECT_TRUE(area.contains(again.mdi_window()->geometry()))
+        << again.mdi_window()->geometry().x() << " " << again.mdi_window()->geometry().width();
+    EXPECT_NEAR(again.client_width(), 19140, 15);  // not the size it had before it was laid out
+    EXPECT_NEAR(again.client_height(), 11700, 15);
+}
+
+TEST_F(PlatformWindowTest, AScanListThatLeavesNoStockSaysWhyInsteadOfScanning) {
+    Multi6Platform& w = open();
+    fill_universe(w);
+    w.state.program = program_of({{"017", "0340L", "009", "02515", "021"}, {"024UO255"}, {"020"}});
+    common::write_stock_list(folder.file("other.sel").string(), {"9999 別檔"});
+    struct Case {
+        std::string list;
+        std::vector<std::string> shared;
+    } cases[] = {
+        {kSharedListName, {}},                       // an empty 暫存區
+        {kSharedListName, {"1101 台泥", "9999 x"}},  // none of its codes in the universe
+        {"other.sel", {}},                           // a list file likewise
+    };
+    for (const Case& c : cases) {
+        common::stock_list().set_entries(c.shared);
+        w.T_include.set_text(c.list);
+        t::answer_next_message(ui::Button::ok);
+        t::click(w.C_exec);
+        ASSERT_EQ(t::messages().size(), 1u) << c.list;
+        EXPECT_EQ(t::messages()[0].text, empty_scan_list_message(c.list) + "!!");
+        EXPECT_EQ(t::messages()[0].title, "注意");
+        EXPECT_NE(w.L_msg.caption(), "掃描完成");
+        EXPECT_EQ(w.state.run_flag, 0);
+        t::reset();
+    }
+    // A list with a stock of the universe scans it.
+    common::stock_list().set_entries({"2330 台積電"});
+    w.T_include.set_text(kSharedListName);
+    t::click(w.C_exec);
+    EXPECT_TRUE(t::messages().empty());
+    EXPECT_EQ(w.L_msg.caption(), "掃描完成");
+    EXPECT_EQ(w.List1.list_count(), 1);
+    common::stock_list().set_entries({});
+}
+
 TEST_F(PlatformWindowTest, ABackTestFromBeforeTheDataTradesFromTheFirstBar) {
     Multi6Platform& w = open();
     fill_list({"2330"}, ListKind::first, w.engine.universe);
@@ -442,6 +535,30 @@ TEST_F(PlatformWindowTest, TheBackTestAreaNamesItsFieldsAndPresetsItsRangeInside
     EXPECT_GT(common::val(w.C_dte1.caption()), first);
     EXPECT_LT(common::val(w.C_dte1.caption()), last);
     common::stock_list().stk_list[0].clear();
+}
+
+TEST_F(PlatformWindowTest, TheRangeButtonsOpenThePickerAtTheDayTheyShow) {
+    if (!ui::is_form_registered("F_monview")) ui::register_form<app::F_monview>("F_monview");
+    Multi6Platform& w = open();
+    t::click(w.C_perm);
+    std::chrono::year_month_day shown{};
+    const auto pick = [&shown](const char* day) {
+        t::on_modal("F_monview", [&shown, day](ui::Form& m) {
+            shown = static_cast<app::F_monview&>(m).MV1.value();
+            common::dialog_vars().picked_date = day;
+            m.unload();
+        });
+    };
+    w.C_dte1.set_caption("1120815");
+    pick("1120901");
+    t::click(w.C_dte1);
+    EXPECT_EQ(shown, std::chrono::year{2023} / 8 / 15);
+    EXPECT_EQ(w.C_dte1.caption(), "1120901");
+    w.C_dte2.set_caption("991231");
+    pick("1000103");
+    t::click(w.C_dte2);
+    EXPECT_EQ(shown, std::chrono::year{2010} / 12 / 31);
+    EXPECT_EQ(w.C_dte2.caption(), "1000103");
 }
 
 TEST_F(PlatformWindowTest, ColumnTitlesOfTheUsersOwnEnableTheVariableBox) {

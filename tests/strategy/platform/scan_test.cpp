@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "strategy/platform/stock_lists.h"
 #include "strategy/program/token.h"
 
 namespace {
@@ -158,6 +159,16 @@ TEST(Scan, EmptyListStillPublishes) {
     s.ps.universe.include_flags[1] = 0;
     s.cycle();
     EXPECT_TRUE(s.scan.list_rows.empty());
+    EXPECT_EQ(s.status.back(), "掃描完成");
+
+    // A scan list that leaves no stock (emptied between two cycles) says why.
+    s.o.include_name = kSharedListName;
+    s.hooks.load_include_list = [&s] { s.ps.universe.include_flags[1] = 0; };
+    s.cycle();
+    EXPECT_TRUE(s.scan.list_rows.empty());
+    EXPECT_EQ(s.status.back(), "掃描完成：" + empty_scan_list_message(kSharedListName));
+    s.hooks.load_include_list = [&s] { s.ps.universe.include_flags[1] = -1; };
+    s.cycle();
     EXPECT_EQ(s.status.back(), "掃描完成");
 }
 

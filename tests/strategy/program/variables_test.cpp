@@ -33,6 +33,24 @@ TEST(ScalarNames, RenameAppliesRefusesOrRestores) {
     EXPECT_EQ(names.caption(309), "S10$");
 }
 
+TEST(ScalarNames, NamesThatReadAsNumbersOrBuiltInNamesAreRefused) {
+    // "9" would show like KD's parameter 9, "Vb" like variable b.
+    VarNames names;
+    for (const char* typed : {"9", "0", "007", "1e5", "2D3", "Vb", "Vz"}) {
+        const RenameOutcome r = rename_scalar(names, 0, typed);
+        EXPECT_EQ(r.kind, RenameOutcome::refused) << typed;
+        EXPECT_EQ(r.message, taken_name_message(typed)) << typed;
+        EXPECT_EQ(names.scalar[0], "Va") << typed;
+    }
+    EXPECT_EQ(taken_name_message("9"),
+              "變數名稱 [9] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!");
+    // Its own default name, names holding digits, and another variable's
+    // name given by the user stay allowed.
+    for (const char* typed : {"V1", "Ma5", "e5", "Va", "Price1"})
+        EXPECT_EQ(rename_scalar(names, 0, typed).kind, RenameOutcome::applied) << typed;
+    EXPECT_EQ(rename_scalar(names, 1, "Price1").kind, RenameOutcome::applied);
+}
+
 TEST(NameLists, JoinedForTheDialogs) {
     VarNames names;
     const std::string scalars = list_scalar_names(names);

@@ -10,6 +10,7 @@
 // Free texts are checked before they go into the token: a "|" would split the
 // line, a "/" shift the "/"-separated fields after it.
 
+#include <algorithm>
 #include <array>
 
 #include "common/dialog_protocol.h"
@@ -131,19 +132,13 @@ BuilderResult build_daily_quote(const BuildContext& cx) {
     return fields_token(269, {get_bar_pos_char(d.dlg_result), d.dlg_result2}, cx);
 }
 
-// A custom name that a dialog answer could mean otherwise: blank, a number,
-// a numeric or string variable's name, a bar offset (前1..前9) or a period.
-// A parameter answered so would be taken for the custom variable.
+// A custom name that a dialog answer could mean otherwise: blank, built in
+// or a numeric variable's name. A parameter answered so would be taken for
+// the custom variable.
 bool is_taken_name(const std::string& name, const VarNames& names) {
     const std::string bare = common::trim(name);
-    if (bare.empty() || common::is_numeric(bare)) return true;
-    for (int i = 0; i < kScalarCount; ++i)
-        if (bare == default_var_name(i) || bare == names.scalar[static_cast<std::size_t>(i)]) return true;
-    for (int i = 1; i <= 10; ++i)
-        if (bare == "S" + std::to_string(i) + "$") return true;
-    for (int i = 1; i <= 9; ++i)
-        if (bare == "前" + std::to_string(i)) return true;
-    return !get_period_letter(bare).empty();
+    if (bare.empty() || is_builtin_name(bare)) return true;
+    return std::find(names.scalar.begin(), names.scalar.end(), bare) != names.scalar.end();
 }
 
 BuilderResult build_custom_variable(const BuildContext& cx) {
@@ -151,9 +146,7 @@ BuilderResult build_custom_variable(const BuildContext& cx) {
     d.dlg_spec = variable_spec(cx.program);
     if (!answered(kCustomVariableDialog)) return cancelled();
     if (const auto m = check_custom_name_entry(cx.program, d.dlg_result)) return refused(*m);
-    if (is_taken_name(d.dlg_result, cx.names))
-        return refused("變數名稱 [" + d.dlg_result +
-                       "] 不可使用：不可空白、不可為數字，也不可與內建的變數、K線位置或週期同名!!");
+    if (is_taken_name(d.dlg_result, cx.names)) return refused(taken_name_message(d.dlg_result));
     return rendered(script::write_token(270, {{script::field::custom_name, d.dlg_result}}), cx);
 }
 
