@@ -273,7 +273,9 @@ TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
         auto* q = static_cast<QLabel*>(l.widget());
         EXPECT_EQ(q->alignment() & Qt::AlignVertical_Mask, c.at_bottom ? Qt::AlignBottom : Qt::AlignTop);
         EXPECT_EQ(l.height() > 375, c.grows) << l.height();
-        if (c.grows) EXPECT_GE(q->contentsRect().height(), q->fontMetrics().height());
+        if (c.grows) {
+            EXPECT_GE(q->contentsRect().height(), q->fontMetrics().height());
+        }
         // The same text drawn on a tall surface in the label's font.
         QImage whole(q->width(), 200, QImage::Format_RGB32);
         whole.fill(QColor(0, 0, 128));
