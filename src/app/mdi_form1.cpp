@@ -1,11 +1,13 @@
 #include "app/mdi_form1.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QMenu>
 #include <QToolBar>
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 #include "app/closing_order.h"
@@ -39,6 +41,22 @@ constexpr double kLampHeight = 360;
 std::string lamp_file(int lamp, bool on) {
     return db::folders().data_dir + "\\icon\\lamp" + std::to_string(lamp) + (on ? "1" : "0") + ".bmp";
 }
+
+// Runs a function after each resize of the widget it watches (and is
+// deleted with it).
+class ResizeWatch : public QObject {
+public:
+    ResizeWatch(QWidget* watched, std::function<void()> then) : QObject(watched), then_(std::move(then)) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) then_();
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
 
 bool window_available(Command command, std::string_view window) {
     std::string_view needed = required_window(command, window);
@@ -110,8 +128,10 @@ void MDIForm1::build_toolbar() {
                                            ui::Rect{lamp_left + kLampStep * i, kLampTop, kLampWidth, kLampHeight});
         lamps_[std::size_t(i)]->set_stretch(true);
     }
-    // The sign of a failed automatic download follows the lamps.
+    // The sign of a failed automatic download follows the lamps, cut again
+    // to the toolbar's width whenever that changes.
     L_dl_status.set_left(lamp_left + kLampStep * 8);
+    new ResizeWatch(Toolbar1.client_widget(), [this] { show_download_status(); });
 }
 
 ui::Menu& MDIForm1::menu(std::string_view name) {
@@ -233,7 +253,10 @@ void MDIForm1::MDIForm_Load() {
 void MDIForm1::show_download_status() {
     const data::DownloadShared& dl = data::download_shared();
     const std::string& why = dl.auto_failure;
-    L_dl_status.set_caption(why.empty() ? std::string() : "自動下載失敗：" + why);
+    // One line from the lamps to the toolbar's end (on a frame too narrow
+    // for it, at least its first words); the tip holds it whole.
+    L_dl_status.set_caption_within(why.empty() ? std::string() : "自動下載失敗：" + why,
+                                   std::max(Toolbar1.width() - L_dl_status.left() - kLampStep, kLampStep * 8));
     L_dl_status.set_tool_tip_text(why.empty() ? std::string()
                                               : "上次自動下載 (" + dl.auto_failure_time + ") 失敗：" + why +
                                                     "\n詳情見資料夾中的 download.log；下載成功後此訊息即消失。");

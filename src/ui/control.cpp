@@ -232,6 +232,9 @@ bool text_fits_in(const QWidget* w, const QFont& f) {
     return m.horizontalAdvance(text) <= room;
 }
 
+// The smallest type of a title.
+constexpr double kTitlePoints = 12;
+
 void place_line(QLabel* l) {
     Qt::Alignment v = Qt::AlignTop;
     const QFontMetrics m(l->font());
@@ -247,8 +250,15 @@ void place_line(QLabel* l) {
             // At the bottom the line's baseline stands a descent above the
             // room's foot, which the feet of the glyphs do not pass.
             const QRect ink = m.tightBoundingRect(l->text());
-            if (m.ascent() + ink.bottom() >= room.height() && room.height() - m.descent() + ink.top() >= 0)
-                v = Qt::AlignBottom;
+            const bool fits_at_top = m.ascent() + ink.bottom() < room.height();
+            const bool fits_at_bottom = room.height() - m.descent() + ink.top() >= 0;
+            if (!fits_at_top && fits_at_bottom) v = Qt::AlignBottom;
+            // A title (type of 12 points and more) whose glyphs are cut
+            // either way, its ideographs reaching from near the ascent to
+            // under the baseline: the label grows down to the line's full
+            // ascent and descent, its text at the top.
+            if (!fits_at_top && !fits_at_bottom && l->font().pointSizeF() >= kTitlePoints)
+                l->resize(l->width(), l->height() - room.height() + m.height());
         }
     }
     if ((l->alignment() & Qt::AlignVertical_Mask) != v) l->setAlignment((l->alignment() & ~Qt::AlignVertical_Mask) | v);

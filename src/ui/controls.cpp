@@ -65,6 +65,16 @@ void Label::set_caption(const std::string& c) {
     fit_text();
 }
 
+void Label::set_caption_within(const std::string& c, double width) {
+    auto* l = static_cast<QLabel*>(widget());
+    l->setWordWrap(false);
+    const QFontMetrics m(l->font());
+    // The label's frame and margins take their part of the room.
+    const int chrome = l->width() - l->contentsRect().width() + 2 * l->margin();
+    const int room = std::max(0, twips_to_pixels(width) - chrome);
+    set_caption(us(m.horizontalAdvance(qs(c)) <= room ? qs(c) : m.elidedText(qs(c), Qt::ElideRight, room)));
+}
+
 void Label::set_alignment(Align a) {
     align_ = a;
     Qt::Alignment h = a == Align::left ? Qt::AlignLeft : a == Align::right ? Qt::AlignRight : Qt::AlignHCenter;

@@ -21,6 +21,9 @@ public:
     Label(Container& parent, std::string name, const std::string& caption = {}, const Rect& r = {});
     std::string caption() const;
     void set_caption(const std::string& c);
+    // Sets the caption on one line no wider than `width` twips: a longer one
+    // ends in an ellipsis where the room ends (caption() returns what shows).
+    void set_caption_within(const std::string& c, double width);
     Align alignment() const { return align_; }
     void set_alignment(Align a);
     void set_auto_size(bool on);

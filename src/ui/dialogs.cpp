@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -262,13 +263,19 @@ bool configure_printer(QPrinter& qp) {
     return !QPrinterInfo::availablePrinters().isEmpty();
 }
 
-// Prints one page drawn by `draw` at screen size (96 dots per inch).
-bool print_page(const std::function<void(QPainter&)>& draw) {
-    QPrinter qp(QPrinter::HighResolution);
+// Prints one page: `draw` paints `size` screen pixels, which are scaled to
+// the printable area of the chosen paper and orientation, the aspect kept
+// (to its width, or to its height when that leaves less room). The printer
+// works in screen pixels, so the fonts the widgets were laid out in keep
+// their sizes; lines and texts stay lines and texts in the page.
+bool print_page(QSize size, const std::function<void(QPainter&)>& draw) {
+    if (size.isEmpty()) return false;
+    QPrinter qp(QPrinter::ScreenResolution);
     if (!configure_printer(qp)) return false;
     QPainter p;
     if (!p.begin(&qp)) return false;
-    const double k = qp.resolution() / 96.0;
+    const QRectF room = qp.pageLayout().paintRectPixels(qp.resolution());
+    const double k = std::min(room.width() / size.width(), room.height() / size.height());
     p.scale(k, k);
     draw(p);
     return p.end();
@@ -345,7 +352,11 @@ std::optional<std::string> choose_file(const FileDialogSpec& spec) {
 bool print_picture(const Picture& picture, const std::string& what) {
     if (recorded_only(picture, what)) return !picture.empty();
     if (picture.empty()) return false;
-    return print_page([&picture](QPainter& p) { p.drawImage(0, 0, picture.image()); });
+    const QImage& image = picture.image();
+    return print_page(image.size(), [&image](QPainter& p) {
+        p.setRenderHint(QPainter::LosslessImageRendering);
+        p.drawImage(QPointF(0, 0), image);
+    });
 }
 
 bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
@@ -353,9 +364,14 @@ bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), c
 bool print_form(Form& form) {
     if (recorded_only(form.snapshot(), form.name())) return true;
     QWidget* client = form.client_widget();
-    return print_page([client](QPainter& p) {
-        client->render(&p, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    });
+    // Widgets rendered straight onto a printer come out as one picture of
+    // the whole window; recorded first, they print as the drawing they are.
+    QPicture drawing;
+    {
+        QPainter rec(&drawing);
+        client->render(&rec, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    return print_page(client->size(), [&drawing](QPainter& p) { drawing.play(&p); });
 }
 
 bool open_url(const std::string& url) {

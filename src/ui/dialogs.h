@@ -75,9 +75,10 @@ struct FileDialogSpec {
 // The chosen file's path, or nothing when cancelled.
 std::optional<std::string> choose_file(const FileDialogSpec& spec);
 
-// Prints on one page of the chosen printer (or into its PDF file), top-left
-// corner at the page's corner, at screen size: the window's client area as
-// it now shows (its texts as text), or a canvas's persistent image. False
+// Prints on one page of the chosen printer (or into its PDF file), scaled to
+// fit the page's printable area whatever its paper and orientation, the
+// aspect kept: the window's client area as it now shows (drawn as lines and
+// texts), or a canvas's persistent image (pixel for pixel). False
 // when there is no such printer or printing failed; the caller tells the
 // user. In tests a printout is recorded, and one to a file is also written.
 bool print_form(Form& form);

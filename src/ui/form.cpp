@@ -437,6 +437,22 @@ QPoint on_screen(QWidget* frame, bool in_frame, QPoint p, QSize size) {
     return p;
 }
 
+// A top-level window with a fixed border keeps the size the program gives
+// it: the desktop then offers (and draws) no edge to drag. The program's own
+// resizes free it for the moment.
+constexpr const char* kFixedSizeProperty = "tovek_fixed_size";
+
+void free_size(QWidget* window) {
+    if (window->property(kFixedSizeProperty).toBool()) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+void hold_size(QWidget* window) {
+    if (window->property(kFixedSizeProperty).toBool()) window->setFixedSize(window->size());
+}
+
 }  // namespace
 
 void Form::move(double l, double t) {
@@ -448,8 +464,10 @@ void Form::move(double l, double t, double w, double h) {
     QWidget* fr = frame_of(window_, mdi_);
     QRect outer = fr->frameGeometry();
     QRect inner = fr->geometry();
+    free_size(fr);
     fr->resize(std::max(0, twips_to_pixels(w) - (outer.width() - inner.width())),
                std::max(0, twips_to_pixels(h) - (outer.height() - inner.height())));
+    hold_size(fr);
     fr->move(on_screen(fr, mdi_ != nullptr, {twips_to_pixels(l), twips_to_pixels(t)}, fr->frameGeometry().size()));
 }
 
@@ -465,9 +483,11 @@ void Form::set_client_size(double w, double h) {
     if (window_->layout()) window_->layout()->activate();
     QSize extra = window_->size() - client_->size();
     QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
+    free_size(window_);
     if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));
     else window_->resize(target);
     client_->resize(twips_to_pixels(w), twips_to_pixels(h));
+    hold_size(window_);
 }
 
 void Form::center_on_screen() {
@@ -533,6 +553,10 @@ void Form::set_border_style(BorderStyle b) {
         window_->setWindowFlag(hint, b != BorderStyle::none);
     window_->setWindowFlag(Qt::WindowMinimizeButtonHint, !fixed);
     window_->setWindowFlag(Qt::WindowMaximizeButtonHint, !fixed);
+    // Document windows take the size their frame gives them.
+    free_size(window_);
+    window_->setProperty(kFixedSizeProperty, fixed && kind_ != FormKind::document);
+    hold_size(window_);
     if (was_visible) window_->show();
 }
 

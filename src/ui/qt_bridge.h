@@ -44,7 +44,8 @@ bool text_fits_in(const QWidget* w, const QFont& f);
 // A one-line label caption whose font is taller than the label stands at
 // the label's bottom when at the top its glyphs would reach below the label
 // (ideographs reach under the baseline) and at the bottom they fit whole;
-// else it stands at the top.
+// else it stands at the top, and a title (12 points and more) whose glyphs
+// fit neither way grows to the line's full height.
 void place_line(QLabel* l);
 
 Qt::PenStyle pen_style(DrawStyle s);

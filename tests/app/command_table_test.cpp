@@ -81,7 +81,7 @@ TEST_F(CommandTable, DisplayedMenusAndToolbarAreThoseOfTheTable) {
     EXPECT_EQ(f.Toolbar1.button(27).tool_tip_text(), "月/季報營收資料");
     EXPECT_EQ(f.Toolbar1.button(34).tool_tip_text(), "技術指標設定");
     EXPECT_EQ(f.Toolbar1.button(42).tool_tip_text(), "個股即時監控");
-    EXPECT_EQ(f.Toolbar1.button(9).tool_tip_text(), "");
+    EXPECT_EQ(f.Toolbar1.button(9).tool_tip_text(), "期指走勢及成交明細");
 }
 
 // No command that shows a window is out of the user's reach: its item, its

@@ -379,7 +379,8 @@ TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
     data::download_shared().auto_failure = "No Start Date !!";
     data::download_shared().auto_failure_time = "2015-12-14 09:00:00";
     auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    frame.move(0, 0, 30000, 9000);
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 36000, 9000);
     ui::do_events();
     // A failure from before the frame opened is shown at once, whole.
     ASSERT_TRUE(frame.L_dl_status.visible());
@@ -401,6 +402,23 @@ TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
     data::download_shared().on_auto_failure_change();
     EXPECT_TRUE(frame.L_dl_status.visible());
     EXPECT_NE(frame.L_dl_status.caption().find("無法連線"), std::string::npos);
+
+    // On a 1600-pixel frame a long reason stays on one line inside the
+    // toolbar, cut with an ellipsis (again after each resize); the tip keeps
+    // it whole.
+    const std::string why = "無法連線，請先確認網路功能是否正常!! 伺服器沒有回應，請稍後再試或改用手動下載";
+    data::download_shared().auto_failure = why;
+    data::download_shared().on_auto_failure_change();
+    for (const double width : {24000.0, 27000.0}) {
+        frame.move(0, 0, width, 9000);
+        ui::do_events();
+        const std::string shown = frame.L_dl_status.caption();
+        EXPECT_EQ(shown.substr(shown.size() - 3), "…") << width;
+        EXPECT_LE(frame.L_dl_status.left() + frame.L_dl_status.width(), frame.Toolbar1.width()) << width;
+        EXPECT_LE(frame.L_dl_status.top() + frame.L_dl_status.height(), frame.Toolbar1.height()) << width;
+        EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << width;
+        EXPECT_NE(frame.L_dl_status.tool_tip_text().find(why), std::string::npos);
+    }
     data::download_shared() = data::DownloadShared{};
 }
 

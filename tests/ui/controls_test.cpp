@@ -236,15 +236,23 @@ TEST_F(Controls, AVerticalCaptionFitsItsButtonWhateverItsSize) {
 
 TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
     // The report titles' label: a serif face whose line is taller than the
-    // label; 上 and the brackets reach under the baseline. Beside it a label
-    // whose line fits and stays at the top.
+    // label; 上 and the brackets reach under the baseline. Where the ink fits
+    // at the label's bottom the line stands there; where it reaches from
+    // near the ascent (有, 壓, 股) to under the baseline, it fits neither way
+    // and the label grows to the line's height. The sans face of other
+    // titles fits at the bottom. Beside them a label whose line fits and
+    // stays at the top.
     struct Case {
         ui::FontSpec font;
-        double height;
+        std::string text;
         bool at_bottom;
+        bool grows;
     };
-    const Case cases[] = {{{"標楷體", 15.75, true}, 375, true}, {{"新細明體", 9, false}, 375, false}};
-    const std::string text = "所有均線之上/下 [1140627]";
+    const Case cases[] = {{{"標楷體", 15.75, true}, "所有均線之上/下 [1140627]", true, false},
+                          {{"標楷體", 15.75, true}, "上有壓/下有撐 [1140627]", false, true},
+                          {{"標楷體", 15.75, true}, "上市股票當沖比排行 [1140627]", false, true},
+                          {{"", 15.75, true}, "上市股票當沖比排行 [1140627]", true, false},
+                          {{"新細明體", 9, false}, "所有均線之上/下 [1140627]", false, false}};
     const auto ink_rows = [](const QImage& img) {
         int first = -1, last = -1;
         for (int y = 0; y < img.height(); ++y)
@@ -257,12 +265,17 @@ TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
         return std::pair{first, last};
     };
     for (const Case& c : cases) {
-        ui::Label l{*f, "L_title", text, {120, 5000, 8000, c.height}};
+        SCOPED_TRACE(c.font.name + " " + c.text);
+        ui::Label l{*f, "L_title", c.text, {120, 5000, 8000, 375}};
         l.set_font(c.font);
         l.set_back_color(ui::RGB(0, 0, 128));
         l.set_fore_color(ui::RGB(255, 255, 0));
         auto* q = static_cast<QLabel*>(l.widget());
         EXPECT_EQ(q->alignment() & Qt::AlignVertical_Mask, c.at_bottom ? Qt::AlignBottom : Qt::AlignTop);
+        EXPECT_EQ(l.height() > 375, c.grows) << l.height();
+        if (c.grows) {
+            EXPECT_GE(q->contentsRect().height(), q->fontMetrics().height());
+        }
         // The same text drawn on a tall surface in the label's font.
         QImage whole(q->width(), 200, QImage::Format_RGB32);
         whole.fill(QColor(0, 0, 128));
@@ -274,9 +287,9 @@ TEST_F(Controls, ALineTallerThanItsLabelKeepsTheFeetOfItsGlyphs) {
         }
         const auto [top, bottom] = ink_rows(whole);
         const auto [shown_top, shown_bottom] = ink_rows(q->grab().toImage());
-        EXPECT_GE(shown_top, 0) << c.font.name;
-        EXPECT_LT(shown_bottom, q->height()) << c.font.name;
-        EXPECT_EQ(shown_bottom - shown_top, bottom - top) << c.font.name << ": rows of ink cut off";
+        EXPECT_GE(shown_top, 0);
+        EXPECT_LT(shown_bottom, q->height());
+        EXPECT_EQ(shown_bottom - shown_top, bottom - top) << "rows of ink cut off";
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -387,6 +388,26 @@ TEST_F(Forms, PrintingAndOpeningPagesAreRecorded) {
     EXPECT_FALSE(ui::test::printouts()[0].image.empty());
     EXPECT_TRUE(ui::open_url("https://example.invalid/help"));
     EXPECT_EQ(ui::test::opened_urls(), std::vector<std::string>{"https://example.invalid/help"});
+}
+
+// A window with a fixed border offers the desktop no size to drag to (so
+// no drag edge is drawn under its bottom controls); the program still sizes
+// it. A sizable window stays free.
+TEST_F(Forms, AFixedBorderHoldsTheSizeTheProgramGives) {
+    F_note& f = ui::form<F_note>();
+    const QWidget* w = f.window_widget();
+    f.set_border_style(ui::BorderStyle::fixed_dialog);
+    f.set_client_size(9255, 6885);
+    f.show();
+    EXPECT_EQ(f.client_width(), 9255);
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
+    f.move(0, 0, 6000, 4500);
+    EXPECT_EQ(ui::twips_to_pixels(f.width()), ui::twips_to_pixels(6000));
+    EXPECT_EQ(w->minimumSize(), w->size());
+    EXPECT_EQ(w->maximumSize(), w->size());
+    f.set_border_style(ui::BorderStyle::sizable);
+    EXPECT_NE(w->minimumSize(), w->maximumSize());
 }
 
 TEST_F(Forms, GeometryIsInTwipsQuantisedToPixels) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
@@ -33,21 +35,41 @@ std::array<ui::Canvas*, 5> right_boxes(f_pan& w) { return {&w.P_main_r, &w.P_d1_
 float pitch(const ChartState& s) { return s.bar_width * 112.0f; }
 
 // The top of the main pane's value label for a cursor at label top `top`: the
-// label follows the cursor except over the fundamentals read-outs at the foot
-// of the right panel (個股股本 ... 外資持股), where it stands just above the
-// shown ones instead of covering them.
+// label follows the cursor except where it would cover the fundamentals
+// read-outs at the foot of the right panel (個股股本 ... 外資持股, taken as
+// one block) or one of the panel's buttons and boxes: there it stands just
+// above them instead.
 double main_value_label_top(f_pan& w, double top) {
-    double first = 0, last = 0;
+    struct Span {
+        double left, right, top, bottom;
+    };
+    std::vector<Span> kept;
     bool any = false;
+    Span readouts{};
     for (const ui::Label* l : {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips, &w.L_mao}) {
         if (!l->visible()) continue;
-        first = any ? std::min(first, l->top()) : l->top();
-        last = any ? std::max(last, l->top() + l->height()) : l->top() + l->height();
+        const Span r{l->left(), l->left() + l->width(), l->top(), l->top() + l->height()};
+        readouts = any ? Span{std::min(readouts.left, r.left), std::max(readouts.right, r.right),
+                              std::min(readouts.top, r.top), std::max(readouts.bottom, r.bottom)}
+                       : r;
         any = true;
     }
-    const double h = w.L_cross[0].height();
-    if (!any || top + h <= first || top >= last) return top;
-    return first - h;
+    if (any) kept.push_back(readouts);
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{
+             &w.L_t6, &w.Cb_t6, &w.C_prg1_t, &w.C_prg1, &w.C_prg1_s, &w.C_prg1_c, &w.C_chgstk, &w.C_main})
+        if (c->visible()) kept.push_back({c->left(), c->left() + c->width(), c->top(), c->top() + c->height()});
+    const ui::Label& label = w.L_cross[0];
+    const double h = label.height(), left = label.left(), right = label.left() + label.width();
+    // Each step lifts the label above one thing it covers; the things stand
+    // one above the other, so a pass over all of them is enough.
+    for (std::size_t pass = 0; pass <= kept.size(); ++pass) {
+        const auto covered = std::find_if(kept.begin(), kept.end(), [&](const Span& k) {
+            return left < k.right && k.left < right && top < k.bottom && k.top < top + h;
+        });
+        if (covered == kept.end()) break;
+        top = covered->top - h;
+    }
+    return top;
 }
 
 // y of value v in pane k whose right box is H high.

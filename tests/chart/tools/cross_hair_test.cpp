@@ -175,9 +175,10 @@ TEST_F(CrossHair, SubPaneLockSitsOnTheLineAndTheLegendShowsTheCursorBar) {
 }
 
 // The main pane's value label follows the cursor down the right panel but
-// never covers the fundamentals read-outs at its foot (外資持股 last): over
-// them it stands just above the shown ones.
-TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsReadable) {
+// never covers the fundamentals read-outs at its foot (外資持股 last) nor the
+// panel's buttons (選擇策略 just above the read-outs): over them it stands
+// just above them.
+TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     // The panes of a full-screen window, as the window opens them.
     app::shell().frame_w = 22000;
     app::shell().side_panel_w = 6900;
@@ -186,25 +187,43 @@ TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsReadable) {
     chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
     chart::P_main_r_Paint(w);
     const auto rect = [](const ui::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
-    const ui::Label* readouts[] = {&w.L_stk_num, &w.L_eps, &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips};
+    const ui::Control* kept[] = {&w.L_stk_num, &w.L_eps,    &w.L_mon_incm, &w.L_net_val, &w.L_f_rate,
+                                 &w.L_ips,     &w.L_t6,     &w.Cb_t6,      &w.C_prg1_t,  &w.C_prg1,
+                                 &w.C_prg1_s,  &w.C_prg1_c, &w.C_chgstk,   &w.C_main};
     ASSERT_TRUE(w.L_f_rate.visible());
+    ASSERT_TRUE(w.C_prg1_s.visible());
     const double H = w.P_main_r.height();
     ASSERT_GT(H, w.L_f_rate.top() + w.L_f_rate.height());
-    bool followed = false;
+    // The cursor tops at which the label would cover nothing.
+    const auto free_at = [&](double top) {
+        const QRectF at(w.L_cross[0].left(), top, w.L_cross[0].width(), w.L_cross[0].height());
+        for (const ui::Control* c : kept)
+            if (at.intersects(rect(*c))) return false;
+        return true;
+    };
+    int followed = 0, lifted = 0;
     for (double y = 100; y < H; y += 20) {
         move(x_of_place(3), y, 0);
         const QRectF label = rect(w.L_cross[0]);
-        for (const ui::Label* r : readouts)
-            EXPECT_FALSE(label.intersects(rect(*r))) << "cursor at " << y << ", " << r->caption();
-        if (y < w.L_stk_num.top() - 400) {
+        for (const ui::Control* c : kept)
+            EXPECT_FALSE(label.intersects(rect(*c))) << "cursor at " << y << ", " << c->name();
+        if (free_at(y - 80)) {
             EXPECT_NEAR(w.L_cross[0].top(), y - 80, 15) << y;
-            followed = true;
+            ++followed;
+        } else {
+            EXPECT_LT(w.L_cross[0].top(), y - 80) << y;
+            ++lifted;
         }
     }
-    EXPECT_TRUE(followed);
-    // Over 外資持股 the label stands just above the first read-out.
-    move(x_of_place(3), w.L_f_rate.top() + 100, 0);
-    EXPECT_NEAR(w.L_cross[0].top() + w.L_cross[0].height(), w.L_stk_num.top(), 15);
+    EXPECT_GT(followed, 0);
+    EXPECT_GT(lifted, 0);
+    // Over 選擇策略 the label stands above the stop-loss and program controls
+    // (停損管控 first); over the read-outs too, as those controls stand right
+    // above them.
+    for (const double y : {w.C_prg1_s.top() + 100, w.L_f_rate.top() + 100}) {
+        move(x_of_place(3), y, 0);
+        EXPECT_NEAR(w.L_cross[0].top() + w.L_cross[0].height(), w.L_t6.top(), 15) << y;
+    }
 }
 
 // The sample desk paints the main pane black and the side boxes light grey:

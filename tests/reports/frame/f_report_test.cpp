@@ -8,8 +8,11 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRect>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/mdi_form1.h"
 #include "app/repdesk.h"
@@ -484,6 +487,72 @@ TEST_F(ReportWindowTest, PrintsOnThePrinterChosenAndSaysWhenThatFails) {
     ui::test::click(w.C_pnt);
     EXPECT_EQ(ui::test::messages().back().text, "列印失敗!!");
     EXPECT_TRUE(w.C_pnt.visible());
+}
+
+// The page of a PDF file as a picture, `dpi` dots per inch; null when the
+// file cannot be rendered.
+QImage pdf_page(const std::string& pdf, int dpi) {
+    const std::string out = pdf + "-page";
+    const std::string cmd =
+        "pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf + "' '" + out + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0) return {};
+    return QImage(QString::fromStdString(out + ".png"));
+}
+
+// The smallest rectangle holding every pixel near colour c; empty when none.
+QRect extent_of(const QImage& img, ui::Color c) {
+    const int r = static_cast<int>(c & 0xff), g = static_cast<int>((c >> 8) & 0xff),
+              b = static_cast<int>((c >> 16) & 0xff);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - r) <= 12 && std::abs(qGreen(p) - g) <= 12 && std::abs(qBlue(p) - b) <= 12)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
+}
+
+// Printed to a PDF file, in either orientation, the whole window fits the
+// page: its desk keeps the window's aspect and fills the page's width (or,
+// on a wide page, its height), and the right-hand list reaches its last
+// column inside the page. The page is drawn, not one large picture.
+TEST_F(ReportWindowTest, PrintsTheWholeWindowOnAPortraitOrALandscapePage) {
+    app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 0});  // yellow desk
+    ReportWindow& w = open();
+    const ui::Color desk = ui::RGB(255, 255, 0), header = ui::RGB(80, 80, 150);
+    for (const bool landscape : {false, true}) {
+        SCOPED_TRACE(landscape ? "landscape" : "portrait");
+        const std::string pdf = folder.file(landscape ? "wide.pdf" : "tall.pdf").string();
+        ui::test::answer_next_printer(ui::PrinterSetup{.landscape = landscape, .output_file = pdf});
+        ui::test::answer_next_message(ui::Button::no);  // with the desk's colour
+        ui::test::click(w.C_pnt);
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_LT(std::filesystem::file_size(pdf), 1'500'000u);
+
+        // The window as it was printed, pixel for pixel, and the page.
+        const QImage shown = ui::test::printouts().back().image.image();
+        const QRect shown_heads = extent_of(shown, header);
+        ASSERT_FALSE(shown_heads.isEmpty());
+        ASSERT_GT(shown_heads.right(), shown.width() / 2);  // the right-hand list's headers
+        const QImage page = pdf_page(pdf, 60);
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.width() > page.height(), landscape);
+        const QRect printed = extent_of(page, desk);
+        ASSERT_FALSE(printed.isEmpty());
+        EXPECT_GT(printed.left(), 0);
+        EXPECT_GT(printed.top(), 0);
+        EXPECT_LT(printed.right(), page.width() - 1);
+        EXPECT_LT(printed.bottom(), page.height() - 1);
+        EXPECT_NEAR(double(printed.width()) / printed.height(), double(shown.width()) / shown.height(), 0.02);
+        EXPECT_TRUE(printed.width() > 0.85 * page.width() || printed.height() > 0.85 * page.height())
+            << printed.width() << "x" << printed.height() << " on " << page.width() << "x" << page.height();
+        // The last column's header ends where it ends in the window.
+        const double k = double(printed.width()) / shown.width();
+        const QRect heads = extent_of(page, header);
+        EXPECT_NEAR(heads.right(), printed.left() + (shown_heads.right() + 1) * k, 2);
+        EXPECT_NEAR(heads.left(), printed.left() + shown_heads.left() * k, 2);
+    }
 }
 
 TEST_F(ReportWindowTest, QueryDialogWritesItsFiveLinesAndOrdersOnlyARange) {
