@@ -41,7 +41,7 @@ void write_alldata(db::Connection& c, const Sample& s) {
         for (int t = 0; t < m.day_count(); ++t) {
             const Bar& b = sh.bars[t];
             const Chips& ch = sh.chips[t];
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             const double usage = sh.outstanding > 0 ? round2(ch.ts_today / (sh.outstanding * 0.25) * 100) : 0;
             w->add({sh.inst->code, m.keys[t],
                     nt(b.o),       nt(b.h),
@@ -76,7 +76,7 @@ void write_stkname(db::Connection& c, const Sample& s, Database d, bool with_ma1
     const int last = m.day_count() - 1;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         Params p = {m.shares[i].inst->code, m.shares[i].inst->name, m.shares[i].inst->market};
-        if (with_ma10) p.push_back(s.marks[i][last].vol_ma10);
+        if (with_ma10) p.push_back(s.marks_of(i)[last].vol_ma10);
         w->add(p);
     }
     auto other = [&](const Series& x) {
@@ -135,7 +135,7 @@ void write_wise(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             w->add({m.shares[i].inst->code,
                     m.keys[t],
                     x.f_chip,
@@ -327,7 +327,7 @@ void write_wisescan(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             w->add({m.shares[i].inst->code,
                     m.keys[t],
                     x.kd_mark,
@@ -1152,7 +1152,7 @@ void write_signals(db::Connection& c, const Sample& s) {
     auto bol = fixed_table(c, kComb, "bol", {"stk_no", "mark", "rate_0", "rate_1"});
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         const Series& sh = m.shares[i];
-        const auto& mk = s.marks[i];
+        const auto& mk = s.marks_of(i);
         const std::string& code = sh.inst->code;
         Rng rng(s.options.seed, "signals/" + code);
         ProgramSide long_side, short_side;

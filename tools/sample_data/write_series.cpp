@@ -38,8 +38,8 @@ std::vector<const Series*> all_series(const Market& m) {
 
 void write_day_tables(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
-    std::map<std::string, const std::vector<DayMarks>*> marks;
-    for (std::size_t i = 0; i < m.shares.size(); ++i) marks[m.shares[i].inst->code] = &s.marks[i];
+    std::map<std::string, std::size_t> share_of;
+    for (std::size_t i = 0; i < m.shares.size(); ++i) share_of[m.shares[i].inst->code] = i;
     const Series& market_index = *m.find("000");
     for (const Series* x : all_series(m)) {
         const std::string& code = x->inst->code;
@@ -55,13 +55,14 @@ void write_day_tables(db::Connection& c, const Sample& s) {
             cols.push_back("sugest");
         }
         TableWriter w = code_table(c, CodeTable::day, code, cols);
-        const auto mk = marks.find(code);
+        const auto share = share_of.find(code);
+        const std::vector<DayMarks>* mk = share != share_of.end() ? &s.marks_of(share->second) : nullptr;
         Rng rng(s.options.seed, "day/" + code);
         double spec = 35;
         for (int t = 0; t < m.day_count(); ++t) {
             const Bar& b = x->bars[t];
             const Chips ch = x->chips.empty() ? Chips{} : x->chips[t];
-            const double pe = mk != marks.end() ? (*mk->second)[t].pe : 0;
+            const double pe = mk ? (*mk)[t].pe : 0;
             double f_total = ch.f_total, f_rate = 0;
             if (x->inst->kind == Kind::future) f_total = x->open_interest[t];
             if (x->outstanding > 0) f_rate = round2(ch.f_total / x->outstanding * 100);
@@ -340,10 +341,14 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
         auto top =
             fixed_table(c, Database::mio, "mio10buy",
                         {"stk_date", "stk_no", "m_no", "k_buy", "avg_buy", "ma10", "stk_c", "buy_rate", "gain_rate"});
+        // ma10[share][day - (n - days)], read share by share.
+        std::vector<std::vector<double>> ma10s(m.shares.size());
+        for (std::size_t i = 0; i < m.shares.size(); ++i)
+            for (int t = n - days; t < n; ++t) ma10s[i].push_back(s.marks_of(i)[t].vol_ma10);
         for (int t = n - days; t < n; ++t) {
             for (std::size_t i = 0; i < m.shares.size(); ++i) {
                 const Series& sh = m.shares[i];
-                const double ma10 = s.marks[i][t].vol_ma10;
+                const double ma10 = ma10s[i][t - (n - days)];
                 std::vector<std::pair<double, int>> ten;
                 std::vector<std::tuple<double, double, double, int>> aggressive;  // |diff_3|, diff_1, diff_3, broker
                 for (int k = 0; k < nb; ++k) {
