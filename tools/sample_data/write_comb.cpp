@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "sample_data/contracts.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
 #include "sample_data/writers.h"
@@ -87,6 +88,11 @@ void write_stkname(db::Connection& c, const Sample& s, Database d, bool with_ma1
     for (const auto& x : m.indices) other(x);
     other(m.future);
     for (const auto& x : m.foreign) other(x);
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        Params p = {k.code, k.name, 0};
+        if (with_ma10) p.push_back(0);
+        w->add(p);
+    }
 }
 
 // ------------------------------------------------------------------ wise, wisescan
@@ -891,32 +897,6 @@ double option_price(double spot, double strike, double years, double vol, bool c
     auto cdf = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
     const double disc = std::exp(-r * years);
     return call ? spot * cdf(d1) - strike * disc * cdf(d2) : strike * disc * cdf(-d2) - spot * cdf(-d1);
-}
-
-// The third Wednesday of a month: settlement day of the index contracts.
-common::Date settlement_day(int year, int month) {
-    common::Date d{year, month, 1};
-    while (common::weekday(d) != 4) d = common::add_days(d, 1);
-    return common::add_days(d, 14);
-}
-
-std::vector<std::pair<int, int>> contract_months(const common::Date& day, int count) {
-    std::vector<std::pair<int, int>> out;
-    int y = day.year, mo = day.month;
-    if (common::day_serial(day) > common::day_serial(settlement_day(y, mo))) {
-        if (++mo > 12) {
-            mo = 1;
-            ++y;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        out.emplace_back(y, mo);
-        if (++mo > 12) {
-            mo = 1;
-            ++y;
-        }
-    }
-    return out;
 }
 
 std::string ym_text(int y, int mo) {

@@ -9,6 +9,7 @@
 
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "sample_data/contracts.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
 #include "sample_data/writers.h"
@@ -89,6 +90,16 @@ void write_day_tables(db::Connection& c, const Sample& s) {
                 p.push_back(round2(spec));
             }
             w.add(p);
+        }
+    }
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        TableWriter w = code_table(c, CodeTable::day, k.code,
+                                   {"stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty", "stk_amt",
+                                    "stk_num", "stk_ud", "f_total"});
+        for (const ContractDay& d : k.days) {
+            const Bar& b = d.bar;
+            w.add({m.keys[d.day], nt(b.o), nt(b.h), nt(b.l), nt(b.c), b.diff(), b.qty, b.amt, b.num, b.ud,
+                   d.open_interest});
         }
     }
 }
@@ -237,6 +248,19 @@ void write_intraday(const std::filesystem::path& folder, const Sample& s, const 
                     wd->add({m.keys[t], tr.time, nt(tr.price), tr.qty, tr.bs, nt(tr.bid), nt(tr.ask)});
                     ++trades;
                 }
+            }
+        }
+    }
+    // The contracts' trades; the near month's are those of "222".
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        TableWriter wd = code_table(cd, CodeTable::tick, k.code,
+                                    {"stk_date", "stk_time", "ok_price", "qty", "bs", "con_buy", "con_sale"});
+        for (const ContractDay& d : k.days) {
+            if (d.day < first_tick) continue;
+            Rng rng(s.options.seed, "intraday/" + (d.near ? m.future.inst->code : k.code) + "/" + m.keys[d.day]);
+            for (const Trade& tr : make_intraday(d.bar, PriceRule::future, true, rng).trades) {
+                wd.add({m.keys[d.day], tr.time, nt(tr.price), tr.qty, tr.bs, nt(tr.bid), nt(tr.ask)});
+                ++trades;
             }
         }
     }
