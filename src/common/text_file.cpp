@@ -152,6 +152,8 @@ void write_file_bytes(const std::string& path, std::string_view bytes) { replace
 
 void write_private_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, true); }
 
+void sync_folder(const std::string& folder) { sync_folder_of(folder + "/."); }
+
 int remove_stale_save_files(const std::filesystem::path& folder, bool recursive, std::chrono::seconds age) {
     namespace fs = std::filesystem;
     int removed = 0;
