@@ -30,7 +30,7 @@ SrBars zig_zag() {
 
 SrBars flat() {
     SrBars bars{};
-    for (int i = 1; i <= kSrSlots; ++i) bars[i] = {0, 49, 50, 45 + (i % 5), 49.5f, 1000, 1070101};
+    for (int i = 1; i <= kSrSlots; ++i) bars[i] = {0, 49, 50, static_cast<float>(45 + i % 5), 49.5f, 1000, 1070101};
     return bars;
 }
 

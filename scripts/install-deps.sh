@@ -11,6 +11,9 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config git
   # the layout check of the sources (scripts/test.sh)
   clang-format
+  # the fuzz harnesses compiled as libFuzzer programs (scripts/test.sh); the
+  # runtime holds libFuzzer and the sanitizers, which clang only recommends
+  clang libclang-rt-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # locale data (the tests run under a comma-decimal locale)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the sources, builds the
-# debug tree (AddressSanitizer + UBSan) and runs every test headless, under a
+# debug tree (AddressSanitizer + UBSan, warnings as errors) and the fuzz
+# harnesses with clang, and runs every test headless, under a
 # locale that writes numbers with a decimal comma (de_DE.UTF-8, generated here
 # when missing), so that nothing the program reads or writes depends on the
 # user's locale.
@@ -12,6 +13,11 @@ scripts/install-deps.sh
 git ls-files -z '*.cpp' '*.h' |
   xargs -0 -r -n 40 -P "$(nproc 2>/dev/null || echo 2)" clang-format --dry-run -Werror
 scripts/build.sh debug
+# The fuzz harnesses compile and link as libFuzzer programs (clang only; they
+# are not run here: the debug tree runs their corpora).
+if command -v clang++ >/dev/null 2>&1; then
+  scripts/build.sh fuzz
+fi
 test_locale=de_DE.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
   SUDO=""

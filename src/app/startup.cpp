@@ -19,6 +19,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
+#include "settings/files/indicator_files.h"
 
 namespace app {
 
@@ -220,7 +221,10 @@ StartupLoad run_startup_load() {
     }
     // A database left aside by an interrupted compaction is put back first.
     for (std::string& p : data::recover_databases()) out.problems.push_back(std::move(p));
-    // The temporary files of saves that were cut off (the drive root only at its top).
+    // An indicator settings save cut off after its commit is finished, and the
+    // new files of one cut off before it removed; then the temporary files of
+    // saves that were cut off (the drive root only at its top).
+    settings::finish_settings_save(db::folders().native_data);
     common::remove_stale_save_files(db::folders().native_data, true);
     common::remove_stale_save_files(db::folders().native_root, false);
     if (db::folders().native_user != db::folders().native_data)

@@ -27,6 +27,9 @@ bool is_temp_file_name(std::string_view name);
 // its first byte on: files that hold a password. Throws FileError.
 void write_private_file_bytes(const std::string& path, std::string_view bytes);
 
+// Flushes a folder's entries (renames and removals in it) to disk. Throws FileError.
+void sync_folder(const std::string& folder);
+
 // Removes the temporary files of saves and downloads that never ended from
 // the folder (and, when `recursive`, its sub-folders): the files whose name
 // is_temp_file_name, last written at least `age` ago so that a save of

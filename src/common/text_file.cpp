@@ -163,6 +163,8 @@ bool is_temp_file_name(std::string_view name) {
     return hex && name.substr(name.size() - kDownloadTempDigits - mark.size(), mark.size()) == mark;
 }
 
+void sync_folder(const std::string& folder) { sync_folder_of(folder + "/."); }
+
 int remove_stale_save_files(const std::filesystem::path& folder, bool recursive, std::chrono::seconds age) {
     namespace fs = std::filesystem;
     int removed = 0;

@@ -131,7 +131,7 @@ struct Chunk8 {
     __mmask8 guessed;
 };
 
-IND_TARGET_AVX512 [[gnu::always_inline]] inline Chunk8 chunk_avx512(const float* hi, const float* lo, const float* cl,
+[[gnu::always_inline]] IND_TARGET_AVX512 inline Chunk8 chunk_avx512(const float* hi, const float* lo, const float* cl,
                                                                     const float* vo, __mmask8 in, __m512d& size) {
     // Past the block's end bars of all 0 (no range, no move).
     const __m512d h = _mm512_cvtps_pd(_mm256_maskz_loadu_ps(in, hi));
@@ -154,7 +154,7 @@ IND_TARGET_AVX512 [[gnu::always_inline]] inline Chunk8 chunk_avx512(const float*
 // The totals of a chunk of eight bars whose every bar moves the total by its
 // G: the running sums within the vector in three steps, then the total
 // before it added (the chain from vector to vector is one add).
-IND_TARGET_AVX512 [[gnu::always_inline]] inline __m512d sums_avx512(__m512d whole, __m512d& run) {
+[[gnu::always_inline]] IND_TARGET_AVX512 inline __m512d sums_avx512(__m512d whole, __m512d& run) {
     const __m512i none = _mm512_setzero_si512();
     __m512d x = _mm512_add_pd(whole, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(whole), none, 7)));
     x = _mm512_add_pd(x, _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(x), none, 6)));

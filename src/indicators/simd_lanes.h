@@ -30,8 +30,14 @@ void unforce_lanes();
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define IND_HAS_WIDE_LANES 1
 #define IND_TARGET_AVX2 __attribute__((target("avx2,no-fma")))
+#if defined(__clang__)
+// clang takes the vector width as an attribute of its own, and its AVX-512
+// includes FMA: the build turns contraction off instead (CMakeLists.txt).
+#define IND_TARGET_AVX512 __attribute__((target("avx2,avx512f,avx512dq,avx512vl,avx512bw"), min_vector_width(512)))
+#else
 #define IND_TARGET_AVX512 \
     __attribute__((target("avx2,avx512f,avx512dq,avx512vl,avx512bw,no-fma,prefer-vector-width=512")))
+#endif
 #else
 #define IND_HAS_WIDE_LANES 0
 #endif

@@ -731,6 +731,14 @@ TEST(SampleMarket, EveryDayListHasAShareOnTheLastDay) {
         {"融資高/融券高 上櫃", "w.ts = 'H' and w.ch = 'H' and a.ch_today_qty > 1000 and s.market = 2"},
         {"融資低/融券低 上市", "w.ts = 'L' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 1"},
         {"融資低/融券低 上櫃", "w.ts = 'L' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 2"},
+        {"融資高/融券低 上市", "w.ts = 'H' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 1"},
+        {"融資高/融券低 上櫃", "w.ts = 'H' and w.ch = 'L' and a.ch_today_qty > 1000 and s.market = 2"},
+        {"融資低/融券高 上市", "w.ts = 'L' and w.ch = 'H' and a.ch_today_qty > 1000 and s.market = 1"},
+        {"融資低/融券高 上櫃", "w.ts = 'L' and w.ch = 'H' and a.ch_today_qty > 1000 and s.market = 2"},
+        {"融資暴增", "w.ts_big = 'U' and a.ts_today_qty > 2000"},
+        {"融資暴減", "w.ts_big = 'D' and a.ts_today_qty > 2000"},
+        {"均線黃金交叉", "w.ma_cross_mark = 'G' and a.stk_c is not null"},
+        {"均線死亡交叉", "w.ma_cross_mark = 'D' and a.stk_c is not null"},
         {"週轉率偏高 上市", "w.cycle_rate >= 3 and s.market = 1"},
         {"爆大量 上櫃", "w.big_qty_mark = 'Y' and s.market = 2"},
         {"RSI低檔", "w.rsi <= 10"},
@@ -748,4 +756,24 @@ TEST(SampleMarket, EveryDayListHasAShareOnTheLastDay) {
                   0)
             << k.list;
     }
+
+    // The futures detail window lists the contracts with a day row on the
+    // newest day of "222"; each has its trades of that day and a name.
+    auto user = open(data, Database::user);
+    auto detail = open(data, Database::detail);
+    const std::string newest = user.scalar("select max(stk_date) from \"222\"")->as_text();
+    int contracts = 0;
+    for (char kind : {'2', '3', '4', '5', '8'})
+        for (int month = 1; month <= 12; ++month) {
+            const std::string code = kind + std::string(month < 10 ? "0" : "") + std::to_string(month);
+            if (!user.table_exists(code) ||
+                user.scalar("select count(*) from \"" + code + "\" where stk_date = ?", {newest})->as_integer() == 0)
+                continue;
+            ++contracts;
+            EXPECT_GT(detail.scalar("select count(*) from \"" + code + "\" where stk_date = ?", {newest})->as_integer(),
+                      0)
+                << code;
+            EXPECT_TRUE(db::stock_name(c, code).has_value()) << code;
+        }
+    EXPECT_EQ(contracts, 2);  // the near and the next month
 }

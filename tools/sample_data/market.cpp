@@ -416,34 +416,96 @@ void simulate_chips(Series& s, std::uint64_t seed) {
     }
 }
 
-// The newest day's margin and short balances of a share at the top (or the
-// bottom) of their range over the level window, the short balance moving by
-// more than the sudden-change step, so that the margin level lists and the
-// sudden short list have rows on the sample's last day. The day's margin and
-// short buying or selling takes the change.
+// The newest day's margin and short balances of a share at the top or the
+// bottom of their range over the level window, so that the margin level
+// lists and the sudden short list have rows on the sample's last day:
+//   margin  high: above the window's top (at least 3500); low: at its bottom
+//   short   high: above the window's top and 20 % above the day before (at
+//           least 2500); low: at the window's bottom and 16 % below the day
+//           before; low_band: the highest balance still near the bottom,
+//           which stays above the pair lists' bound on a share with a wide
+//           range
+// The day's margin and short buying or selling takes the change.
 constexpr int kLevelWindow = 101;
 
-void set_margin_day(Series& s, bool high) {
+enum class Balance { high, low, low_band };
+
+struct LevelRange {
+    double ts_hi = 0, ts_lo = 1e18, ch_hi = 0, ch_lo = 1e18;
+};
+
+// The ranges of the level window before the newest day.
+LevelRange level_range(const Series& s) {
+    const int n = static_cast<int>(s.chips.size());
+    LevelRange r;
+    for (int t = std::max(0, n - kLevelWindow); t < n - 1; ++t) {
+        r.ts_hi = std::max(r.ts_hi, s.chips[t].ts_today);
+        r.ts_lo = std::min(r.ts_lo, s.chips[t].ts_today);
+        r.ch_hi = std::max(r.ch_hi, s.chips[t].ch_today);
+        r.ch_lo = std::min(r.ch_lo, s.chips[t].ch_today);
+    }
+    return r;
+}
+
+// The highest short balance that the level window still marks as low.
+double low_band_top(const LevelRange& r) { return std::floor(r.ch_lo + 0.05 * (r.ch_hi - r.ch_lo)); }
+
+void move_balance(double to, double& today, double& buy, double& sale) {
+    if (to > today) buy += to - today;
+    else sale += today - to;
+    today = to;
+}
+
+void set_margin_day(Series& s, Balance margin, Balance shorts) {
     const int n = static_cast<int>(s.chips.size());
     if (n < 25) return;
-    double ts_hi = 0, ts_lo = 1e18, ch_hi = 0, ch_lo = 1e18;
-    for (int t = std::max(0, n - kLevelWindow); t < n - 1; ++t) {
-        ts_hi = std::max(ts_hi, s.chips[t].ts_today);
-        ts_lo = std::min(ts_lo, s.chips[t].ts_today);
-        ch_hi = std::max(ch_hi, s.chips[t].ch_today);
-        ch_lo = std::min(ch_lo, s.chips[t].ch_today);
-    }
+    const LevelRange r = level_range(s);
     Chips& c = s.chips.back();
-    const double ts = high ? std::max(std::round(ts_hi * 1.02), 3500.0) : ts_lo;
-    const double ch = high ? std::max({std::round(ch_hi * 1.02), std::round(c.ch_last * 1.2), 2500.0})
-                           : std::min(ch_lo, std::floor(c.ch_last * 0.84));
-    auto move = [](double to, double& today, double& buy, double& sale) {
-        if (to > today) buy += to - today;
-        else sale += today - to;
-        today = to;
+    const double ts = margin == Balance::high ? std::max(std::round(r.ts_hi * 1.02), 3500.0) : r.ts_lo;
+    const double ch = shorts == Balance::high
+                          ? std::max({std::round(r.ch_hi * 1.02), std::round(c.ch_last * 1.2), 2500.0})
+                      : shorts == Balance::low ? std::min(r.ch_lo, std::floor(c.ch_last * 0.84))
+                                               : low_band_top(r);
+    move_balance(ts, c.ts_today, c.ts_buy, c.ts_sale);
+    move_balance(ch, c.ch_today, c.ch_buy, c.ch_sale);
+}
+
+// The newest day's margin balance of a share 10 % below the day before's (the
+// sudden margin fall list).
+void set_margin_fall(Series& s) {
+    Chips& c = s.chips.back();
+    move_balance(std::floor(c.ts_last * 0.9), c.ts_today, c.ts_buy, c.ts_sale);
+}
+
+// The newest close of a share lowered, tick by tick inside the day's limits,
+// until its 5-day average of closes falls below its 20-day one on that day
+// (the death cross of the averages), the averages taken as the marks take
+// them. False, and the bar unchanged, when the 5-day average was already
+// below the day before or no close inside the limits crosses.
+bool set_death_cross(Series& s) {
+    const int n = static_cast<int>(s.bars.size());
+    if (n < 25) return false;
+    std::vector<double> c(n);
+    for (int t = 0; t < n; ++t) c[t] = static_cast<double>(s.bars[t].c) / 100.0;
+    auto avg = [&](int t, int len) {
+        const int from = std::max(0, t - len + 1);
+        double sum = 0;
+        for (int i = from; i <= t; ++i) sum += c[i];
+        return sum / (t - from + 1);
     };
-    move(ts, c.ts_today, c.ts_buy, c.ts_sale);
-    move(ch, c.ch_today, c.ch_buy, c.ch_sale);
+    if (avg(n - 2, 5) < avg(n - 2, 20)) return false;
+    Bar& b = s.bars.back();
+    for (Cents close = b.c; close >= b.down && close > 0; close -= tick_of(close - 1)) {
+        c[n - 1] = static_cast<double>(close) / 100.0;
+        if (avg(n - 1, 5) < avg(n - 1, 20)) {
+            b.c = close;
+            b.l = std::min(b.l, close);
+            b.ud = limit_state(b);
+            b.amt = std::round(b.qty * 10 * static_cast<double>(b.o + b.h + b.l + 2 * b.c) / 5.0);
+            return true;
+        }
+    }
+    return false;
 }
 
 // The lowest short balance of a share's level window (its margin balance
@@ -526,10 +588,12 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
     std::vector<const LimitDay*> limit_of(shares.size(), nullptr);
     const Shape shapes[] = {Shape::breakout, Shape::slide, Shape::kd_top, Shape::kd_bottom};
     std::vector<const Shape*> shape_of(shares.size(), nullptr);
+    std::vector<bool> first_of_market(shares.size(), false);
     for (int market : {1, 2}) {
         std::vector<std::size_t> members;
         for (std::size_t i = 0; i < shares.size(); ++i)
             if (shares[i]->market == market) members.push_back(i);
+        if (!members.empty()) first_of_market[members.front()] = true;
         const std::size_t limited = std::min(std::size(limit_days), members.empty() ? 0 : members.size() - 1);
         for (std::size_t k = 0; k < limited; ++k) limit_of[members[members.size() - 1 - k]] = &limit_days[k];
         // The smallest shares between the first and the limit days take the
@@ -541,12 +605,15 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
                          [&](std::size_t a, std::size_t b) { return shares[a]->capital < shares[b]->capital; });
         for (std::size_t k = 0; k < std::size(shapes) && k < free.size(); ++k) shape_of[free[k]] = &shapes[k];
     }
+    // The first other share whose averages can cross down on the newest day does.
+    bool death_cross = false;
     for (std::size_t i = 0; i < shares.size(); ++i) {
         m.shares[i].inst = shares[i];
         simulate_share(m.shares[i], f, n, days, seed);
         if (shape_of[i]) shape_share(m.shares[i], *shape_of[i]);
         const LimitDay* limit = limit_of[i];
         if (limit) set_limit_day(m.shares[i].bars.back(), *limit);
+        if (!death_cross && !limit && !shape_of[i] && !first_of_market[i]) death_cross = set_death_cross(m.shares[i]);
         simulate_chips(m.shares[i], seed);
         // Foreign investors alone on one side of the limit closes.
         if (limit && n > 1 && (*limit == LimitDay::up || *limit == LimitDay::down)) {
@@ -561,7 +628,13 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
 
     // In each market the share with the largest short balance ends at the top
     // of its margin and short ranges, the one with the next largest lowest
-    // balance at the bottom.
+    // balance at the bottom; of the others the one whose low short band
+    // reaches highest ends with a high margin and a low short balance, and
+    // the one with the largest short balance the other way round. Of the rest
+    // of both markets, the share with the largest margin balance ends with a
+    // sudden fall of it.
+    std::vector<const Series*> taken;
+    auto is_taken = [&](const Series& s) { return std::find(taken.begin(), taken.end(), &s) != taken.end(); };
     for (int market : {1, 2}) {
         Series* high = nullptr;
         Series* low = nullptr;
@@ -571,9 +644,29 @@ Market simulate_market(const std::vector<common::Date>& days, int share_count, s
                 high = &s;
         for (Series& s : m.shares)
             if (s.inst->market == market && &s != high && (!low || least_balance(s) > least_balance(*low))) low = &s;
-        if (high) set_margin_day(*high, true);
-        if (low) set_margin_day(*low, false);
+        if (high) set_margin_day(*high, Balance::high, Balance::high);
+        if (low) set_margin_day(*low, Balance::low, Balance::low);
+        taken.insert(taken.end(), {high, low});
+        Series* high_low = nullptr;
+        for (Series& s : m.shares)
+            if (s.inst->market == market && !is_taken(s) && s.chips.size() >= 25 &&
+                (!high_low || low_band_top(level_range(s)) > low_band_top(level_range(*high_low))))
+                high_low = &s;
+        if (high_low) set_margin_day(*high_low, Balance::high, Balance::low_band);
+        taken.push_back(high_low);
+        Series* low_high = nullptr;
+        for (Series& s : m.shares)
+            if (s.inst->market == market && !is_taken(s) && !s.chips.empty() &&
+                (!low_high || s.chips.back().ch_last > low_high->chips.back().ch_last))
+                low_high = &s;
+        if (low_high) set_margin_day(*low_high, Balance::low, Balance::high);
+        taken.push_back(low_high);
     }
+    Series* fall = nullptr;
+    for (Series& s : m.shares)
+        if (!is_taken(s) && !s.chips.empty() && (!fall || s.chips.back().ts_last > fall->chips.back().ts_last))
+            fall = &s;
+    if (fall) set_margin_fall(*fall);
 
     for (const auto& ix : all_indices()) {
         Series s;

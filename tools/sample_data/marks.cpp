@@ -383,9 +383,10 @@ std::vector<DayMarks> compute_marks(const Series& s, const Fundamentals& f, cons
     return out;
 }
 
-void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks) {
+std::vector<DayRanks> compute_ranks(const Market& m) {
     const int n = m.day_count();
     const int shares = static_cast<int>(m.shares.size());
+    std::vector<DayRanks> ranks(static_cast<std::size_t>(shares) * static_cast<std::size_t>(n));
     std::vector<std::pair<double, int>> v;
     // Ranks 1..20 of the shares with the largest (or, for a selling rank, the most
     // negative) value of the day; a share outside the first 20, or with nothing
@@ -398,7 +399,11 @@ void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks) {
         }
         std::stable_sort(v.begin(), v.end(),
                          [&](auto& a, auto& b) { return largest ? a.first > b.first : a.first < b.first; });
-        for (std::size_t k = 0; k < v.size() && k < 20; ++k) marks[v[k].second][t].*col = static_cast<int>(k + 1);
+        const auto column = static_cast<std::size_t>(std::find(std::begin(kRankColumns), std::end(kRankColumns), col) -
+                                                     std::begin(kRankColumns));
+        for (std::size_t k = 0; k < v.size() && k < 20; ++k)
+            ranks[static_cast<std::size_t>(v[k].second) * static_cast<std::size_t>(n) + static_cast<std::size_t>(t)]
+                .rank[column] = static_cast<std::uint8_t>(k + 1);
     };
     for (int t = 0; t < n; ++t) {
         auto chip = [&](int i) -> const Chips& { return m.shares[i].chips[t]; };
@@ -432,6 +437,12 @@ void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks) {
         rank(t, shorts, true, &DayMarks::chu_arg);
         rank(t, shorts, false, &DayMarks::chd_arg);
     }
+    return ranks;
+}
+
+void apply_ranks(std::vector<DayMarks>& marks, const DayRanks* ranks) {
+    for (std::size_t t = 0; t < marks.size(); ++t)
+        for (std::size_t k = 0; k < std::size(kRankColumns); ++k) marks[t].*kRankColumns[k] = ranks[t].rank[k];
 }
 
 }  // namespace sample

@@ -59,7 +59,18 @@ double main_force(const Chips& c);
 std::vector<DayMarks> compute_marks(const Series& share, const Fundamentals& f, const Events& e, const Market& m,
                                     std::uint64_t seed);
 
-// Fills the rank columns of every share's days (marks[i] belongs to m.shares[i]).
-void compute_ranks(const Market& m, std::vector<std::vector<DayMarks>>& marks);
+// The ranks of a share's day among all shares, in the order of kRankColumns.
+struct DayRanks {
+    std::uint8_t rank[16] = {};
+};
+inline constexpr int DayMarks::*kRankColumns[16] = {
+    &DayMarks::qty_arg, &DayMarks::amt_arg, &DayMarks::fb_arg,  &DayMarks::fs_arg,
+    &DayMarks::tb_arg,  &DayMarks::ts_arg,  &DayMarks::sb_arg,  &DayMarks::ss_arg,
+    &DayMarks::mb_arg,  &DayMarks::ms_arg,  &DayMarks::f3b_arg, &DayMarks::f3s_arg,
+    &DayMarks::tsu_arg, &DayMarks::tsd_arg, &DayMarks::chu_arg, &DayMarks::chd_arg};
+// The ranks of every share's days: [share * days + day], the share as in m.shares.
+std::vector<DayRanks> compute_ranks(const Market& m);
+// Fills the rank columns of a share's days from its ranks.
+void apply_ranks(std::vector<DayMarks>& marks, const DayRanks* ranks);
 
 }  // namespace sample

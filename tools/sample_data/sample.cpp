@@ -53,11 +53,18 @@ Sample generate_sample(const Options& o) {
         s.events.front().transfers.push_back(
             {s.market.days.back(), std::max(1.0, std::round(first.outstanding * 0.0005)), "陳大文", "董事"});
     }
-    for (std::size_t i = 0; i < s.market.shares.size(); ++i) {
-        s.marks.push_back(compute_marks(s.market.shares[i], s.fundamentals[i], s.events[i], s.market, o.seed));
-    }
-    compute_ranks(s.market, s.marks);
+    s.ranks = compute_ranks(s.market);
     return s;
+}
+
+const std::vector<DayMarks>& Sample::marks_of(std::size_t share) const {
+    if (share != marks_share_) {
+        marks_share_ = static_cast<std::size_t>(-1);
+        marks_ = compute_marks(market.shares[share], fundamentals[share], events[share], market, options.seed);
+        apply_ranks(marks_, ranks.data() + share * static_cast<std::size_t>(market.day_count()));
+        marks_share_ = share;
+    }
+    return marks_;
 }
 
 db::Connection open_for_writing(const std::filesystem::path& folder, db::Database d) {

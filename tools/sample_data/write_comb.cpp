@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 
+#include "sample_data/contracts.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
 #include "sample_data/writers.h"
@@ -41,7 +42,7 @@ void write_alldata(db::Connection& c, const Sample& s) {
         for (int t = 0; t < m.day_count(); ++t) {
             const Bar& b = sh.bars[t];
             const Chips& ch = sh.chips[t];
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             const double usage = sh.outstanding > 0 ? round2(ch.ts_today / (sh.outstanding * 0.25) * 100) : 0;
             w->add({sh.inst->code, m.keys[t],
                     nt(b.o),       nt(b.h),
@@ -76,7 +77,7 @@ void write_stkname(db::Connection& c, const Sample& s, Database d, bool with_ma1
     const int last = m.day_count() - 1;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         Params p = {m.shares[i].inst->code, m.shares[i].inst->name, m.shares[i].inst->market};
-        if (with_ma10) p.push_back(s.marks[i][last].vol_ma10);
+        if (with_ma10) p.push_back(s.marks_of(i)[last].vol_ma10);
         w->add(p);
     }
     auto other = [&](const Series& x) {
@@ -87,6 +88,11 @@ void write_stkname(db::Connection& c, const Sample& s, Database d, bool with_ma1
     for (const auto& x : m.indices) other(x);
     other(m.future);
     for (const auto& x : m.foreign) other(x);
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        Params p = {k.code, k.name, 0};
+        if (with_ma10) p.push_back(0);
+        w->add(p);
+    }
 }
 
 // ------------------------------------------------------------------ wise, wisescan
@@ -135,7 +141,7 @@ void write_wise(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             w->add({m.shares[i].inst->code,
                     m.keys[t],
                     x.f_chip,
@@ -327,7 +333,7 @@ void write_wisescan(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         for (int t = 0; t < m.day_count(); ++t) {
-            const DayMarks& x = s.marks[i][t];
+            const DayMarks& x = s.marks_of(i)[t];
             w->add({m.shares[i].inst->code,
                     m.keys[t],
                     x.kd_mark,
@@ -893,32 +899,6 @@ double option_price(double spot, double strike, double years, double vol, bool c
     return call ? spot * cdf(d1) - strike * disc * cdf(d2) : strike * disc * cdf(-d2) - spot * cdf(-d1);
 }
 
-// The third Wednesday of a month: settlement day of the index contracts.
-common::Date settlement_day(int year, int month) {
-    common::Date d{year, month, 1};
-    while (common::weekday(d) != 4) d = common::add_days(d, 1);
-    return common::add_days(d, 14);
-}
-
-std::vector<std::pair<int, int>> contract_months(const common::Date& day, int count) {
-    std::vector<std::pair<int, int>> out;
-    int y = day.year, mo = day.month;
-    if (common::day_serial(day) > common::day_serial(settlement_day(y, mo))) {
-        if (++mo > 12) {
-            mo = 1;
-            ++y;
-        }
-    }
-    for (int i = 0; i < count; ++i) {
-        out.emplace_back(y, mo);
-        if (++mo > 12) {
-            mo = 1;
-            ++y;
-        }
-    }
-    return out;
-}
-
 std::string ym_text(int y, int mo) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04d%02d", y, mo);
@@ -1152,7 +1132,7 @@ void write_signals(db::Connection& c, const Sample& s) {
     auto bol = fixed_table(c, kComb, "bol", {"stk_no", "mark", "rate_0", "rate_1"});
     for (std::size_t i = 0; i < m.shares.size(); ++i) {
         const Series& sh = m.shares[i];
-        const auto& mk = s.marks[i];
+        const auto& mk = s.marks_of(i);
         const std::string& code = sh.inst->code;
         Rng rng(s.options.seed, "signals/" + code);
         ProgramSide long_side, short_side;

@@ -9,6 +9,7 @@
 
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "sample_data/contracts.h"
 #include "sample_data/intraday.h"
 #include "sample_data/rng.h"
 #include "sample_data/writers.h"
@@ -38,8 +39,8 @@ std::vector<const Series*> all_series(const Market& m) {
 
 void write_day_tables(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
-    std::map<std::string, const std::vector<DayMarks>*> marks;
-    for (std::size_t i = 0; i < m.shares.size(); ++i) marks[m.shares[i].inst->code] = &s.marks[i];
+    std::map<std::string, std::size_t> share_of;
+    for (std::size_t i = 0; i < m.shares.size(); ++i) share_of[m.shares[i].inst->code] = i;
     const Series& market_index = *m.find("000");
     for (const Series* x : all_series(m)) {
         const std::string& code = x->inst->code;
@@ -55,13 +56,14 @@ void write_day_tables(db::Connection& c, const Sample& s) {
             cols.push_back("sugest");
         }
         TableWriter w = code_table(c, CodeTable::day, code, cols);
-        const auto mk = marks.find(code);
+        const auto share = share_of.find(code);
+        const std::vector<DayMarks>* mk = share != share_of.end() ? &s.marks_of(share->second) : nullptr;
         Rng rng(s.options.seed, "day/" + code);
         double spec = 35;
         for (int t = 0; t < m.day_count(); ++t) {
             const Bar& b = x->bars[t];
             const Chips ch = x->chips.empty() ? Chips{} : x->chips[t];
-            const double pe = mk != marks.end() ? (*mk->second)[t].pe : 0;
+            const double pe = mk ? (*mk)[t].pe : 0;
             double f_total = ch.f_total, f_rate = 0;
             if (x->inst->kind == Kind::future) f_total = x->open_interest[t];
             if (x->outstanding > 0) f_rate = round2(ch.f_total / x->outstanding * 100);
@@ -88,6 +90,16 @@ void write_day_tables(db::Connection& c, const Sample& s) {
                 p.push_back(round2(spec));
             }
             w.add(p);
+        }
+    }
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        TableWriter w = code_table(c, CodeTable::day, k.code,
+                                   {"stk_date", "stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty", "stk_amt",
+                                    "stk_num", "stk_ud", "f_total"});
+        for (const ContractDay& d : k.days) {
+            const Bar& b = d.bar;
+            w.add({m.keys[d.day], nt(b.o), nt(b.h), nt(b.l), nt(b.c), b.diff(), b.qty, b.amt, b.num, b.ud,
+                   d.open_interest});
         }
     }
 }
@@ -239,6 +251,19 @@ void write_intraday(const std::filesystem::path& folder, const Sample& s, const 
             }
         }
     }
+    // The contracts' trades; the near month's are those of "222".
+    for (const Contract& k : future_contracts(m, s.options.derivative_days)) {
+        TableWriter wd = code_table(cd, CodeTable::tick, k.code,
+                                    {"stk_date", "stk_time", "ok_price", "qty", "bs", "con_buy", "con_sale"});
+        for (const ContractDay& d : k.days) {
+            if (d.day < first_tick) continue;
+            Rng rng(s.options.seed, "intraday/" + (d.near ? m.future.inst->code : k.code) + "/" + m.keys[d.day]);
+            for (const Trade& tr : make_intraday(d.bar, PriceRule::future, true, rng).trades) {
+                wd.add({m.keys[d.day], tr.time, nt(tr.price), tr.qty, tr.bs, nt(tr.bid), nt(tr.ask)});
+                ++trades;
+            }
+        }
+    }
     tm.commit();
     td.commit();
     log("minuate.fan: " + std::to_string(slots) + " five-minute bars; detail.fan: " + std::to_string(trades) +
@@ -340,10 +365,14 @@ void write_mio(const std::filesystem::path& folder, const Sample& s, const Log& 
         auto top =
             fixed_table(c, Database::mio, "mio10buy",
                         {"stk_date", "stk_no", "m_no", "k_buy", "avg_buy", "ma10", "stk_c", "buy_rate", "gain_rate"});
+        // ma10[share][day - (n - days)], read share by share.
+        std::vector<std::vector<double>> ma10s(m.shares.size());
+        for (std::size_t i = 0; i < m.shares.size(); ++i)
+            for (int t = n - days; t < n; ++t) ma10s[i].push_back(s.marks_of(i)[t].vol_ma10);
         for (int t = n - days; t < n; ++t) {
             for (std::size_t i = 0; i < m.shares.size(); ++i) {
                 const Series& sh = m.shares[i];
-                const double ma10 = s.marks[i][t].vol_ma10;
+                const double ma10 = ma10s[i][t - (n - days)];
                 std::vector<std::pair<double, int>> ten;
                 std::vector<std::tuple<double, double, double, int>> aggressive;  // |diff_3|, diff_1, diff_3, broker
                 for (int k = 0; k < nb; ++k) {

@@ -25,14 +25,23 @@ namespace sample {
 struct Sample {
     Options options;
     Market market;
-    std::vector<Fundamentals> fundamentals;    // per share, as market.shares
-    std::vector<Events> events;                // per share
-    std::vector<std::vector<DayMarks>> marks;  // per share and day
+    std::vector<Fundamentals> fundamentals;  // per share, as market.shares
+    std::vector<Events> events;              // per share
+    std::vector<DayRanks> ranks;             // per share and day: [share * days + day]
+
+    // The marks of a share's days. They are computed when a writer asks for
+    // them and only the newest share's are kept (the whole market's would
+    // take about 1 MB a share), so writers go share by share.
+    const std::vector<DayMarks>& marks_of(std::size_t share) const;
 
     int first_of_last(int count) const {  // index of the first of the newest `count` days
         const int n = market.day_count();
         return std::max(0, n - std::max(0, count));
     }
+
+private:
+    mutable std::size_t marks_share_ = static_cast<std::size_t>(-1);
+    mutable std::vector<DayMarks> marks_;
 };
 
 Sample generate_sample(const Options& o);

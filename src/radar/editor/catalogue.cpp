@@ -291,7 +291,7 @@ std::optional<TokenBuild> build_palette_token(int code, const ScalarNames& names
 
 void install_catalogue(TokenCatalogue& c) {
     for (const auto& [code, text] : fixed_displays())
-        c.set_renderer(code, code, [text](const std::string&, const ScalarNames&) { return std::string(text); });
+        c.set_renderer(code, code, [text = text](const std::string&, const ScalarNames&) { return std::string(text); });
     c.set_renderer(kGoto, kGoto, [](const std::string& t, const ScalarNames&) {
         const std::string v = common::trim(script::read_field(t, F::goto_shown));
         const double n = common::is_numeric(v) ? common::round_even(common::val(v)) : 0;

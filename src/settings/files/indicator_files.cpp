@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/records.h"
+#include "common/save_files.h"
 #include "common/text_file.h"
 
 namespace settings {
@@ -455,27 +456,86 @@ std::string tec_list_text(const std::vector<std::string>& names) {
     return w.str();
 }
 
+namespace {
+
+std::filesystem::path staged(const std::filesystem::path& dir, const std::string& name) {
+    return dir / (name + ".new");
+}
+
+// A name the list may hold: a plain file name of the folder.
+bool plain_name(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos;
+}
+
+// Renames the new files a committed list names over their targets and removes
+// the list. The number renamed.
+int roll_forward(const std::filesystem::path& dir) {
+    const std::filesystem::path list = dir / kSettingsSaveList;
+    std::error_code ec;
+    if (!std::filesystem::exists(list, ec)) return 0;
+    int renamed = 0;
+    try {
+        for (const std::string& name : common::read_lines(list.string())) {
+            if (!plain_name(name) || !std::filesystem::is_regular_file(staged(dir, name), ec)) continue;
+            std::filesystem::rename(staged(dir, name), dir / name, ec);
+            if (!ec) ++renamed;
+        }
+        common::sync_folder(dir.string());
+    } catch (const std::exception&) {
+        return renamed;  // the list stays for the next start-up
+    }
+    std::filesystem::remove(list, ec);
+    return renamed;
+}
+
+}  // namespace
+
 std::vector<std::string> save_settings_files(const std::filesystem::path& dir, const std::vector<SavedFile>& files) {
-    const auto staged = [&](const SavedFile& f) { return dir / (f.name + ".new"); };
+    // A list left by a save cut off after its commit belongs to that save, not this one.
+    roll_forward(dir);
     std::size_t written = 0;
     try {
         for (; written < files.size(); ++written)
-            common::write_text_file(staged(files[written]).string(), files[written].text);
+            common::write_text_file(staged(dir, files[written].name).string(), files[written].text);
+        std::vector<std::string> names;
+        for (const SavedFile& f : files) names.push_back(f.name);
+        common::write_lines((dir / kSettingsSaveList).string(), names);
     } catch (...) {
         std::error_code ec;
-        for (std::size_t i = 0; i <= written && i < files.size(); ++i) std::filesystem::remove(staged(files[i]), ec);
+        for (std::size_t i = 0; i <= written && i < files.size(); ++i)
+            std::filesystem::remove(staged(dir, files[i].name), ec);
         throw;
     }
     std::vector<std::string> failed;
     for (const SavedFile& f : files) {
         std::error_code ec;
-        std::filesystem::rename(staged(f), dir / f.name, ec);
+        std::filesystem::rename(staged(dir, f.name), dir / f.name, ec);
         if (ec) {
             failed.push_back(f.name);
-            std::filesystem::remove(staged(f), ec);
+            std::filesystem::remove(staged(dir, f.name), ec);
         }
     }
+    // The renames reach the disk before the list goes.
+    try {
+        common::sync_folder(dir.string());
+    } catch (const std::exception&) {}
+    std::error_code ec;
+    std::filesystem::remove(dir / kSettingsSaveList, ec);
     return failed;
+}
+
+int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds age) {
+    int changed = roll_forward(dir);
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const std::string& name : settings_write_order()) {
+        std::error_code ec;
+        const std::filesystem::path p = staged(dir, name);
+        if (!std::filesystem::is_regular_file(p, ec)) continue;
+        const auto written = std::filesystem::last_write_time(p, ec);
+        if (!ec && now - written >= age && std::filesystem::remove(p, ec)) ++changed;
+    }
+    return changed;
 }
 
 }  // namespace settings

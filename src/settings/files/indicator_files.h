@@ -16,6 +16,7 @@
 //
 // Files are settings records in code page 950 (common/records.h).
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <map>
@@ -141,13 +142,28 @@ struct SavedFile {
     std::string text;  // UTF-8 records
 };
 
-// Writes a set of files into `dir` so that a failure never leaves a mixed
-// set: every file is first written in full beside its target (name + ".new",
-// flushed); only when all of them are there is each renamed over its target.
-// A failure while writing the new files removes them and throws
-// common::FileError or common::EncodingError with every old file untouched.
-// A rename that fails (which leaves that one old file) does not stop the
-// others; the names of such files are returned, empty when all were saved.
+// Writes a set of files into `dir` so that the set changes as a whole: every
+// file is first written in full beside its target (name + ".new", flushed);
+// then the list of the set (kSettingsSaveList) is written, which commits the
+// save; then each new file is renamed over its target and the list removed.
+// A save cut off before the list leaves the old set (its new files are swept
+// at the next start-up); one cut off after it is finished by
+// finish_settings_save. A failure while writing the new files removes them
+// and throws common::FileError or common::EncodingError with every old file
+// untouched. A rename that fails (which leaves that one old file) does not
+// stop the others; the names of such files are returned, empty when all were
+// saved.
 std::vector<std::string> save_settings_files(const std::filesystem::path& dir, const std::vector<SavedFile>& files);
+
+// The list of a committed settings save, in the folder of the set.
+inline constexpr std::string_view kSettingsSaveList = "tec_save.lst";
+
+// At start-up: finishes a settings save that was cut off after its commit
+// (renames the new files the list names over their targets), then removes
+// the new files of the settings (settings_write_order()) that a save cut off
+// before its commit left, once last written at least `age` ago (a save of
+// another running copy is left alone). The number of files renamed and
+// removed; a folder that cannot be read changes nothing.
+int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds age = std::chrono::minutes(10));
 
 }  // namespace settings

@@ -189,8 +189,7 @@ protected:
     RevenuePageTest() {
         int y = 97, m = 7;
         for (int i = 0; i < 42; ++i) {
-            char ym[16];
-            std::snprintf(ym, sizeof ym, "%d%02d", y, m);
+            const std::string ym = std::to_string(y) + (m < 10 ? "0" : "") + std::to_string(m);
             const bool skip = (y == 99 && m == 3) || (y == 100 && m > 6);
             if (!skip)
                 insert("report1", {{"stk_no", "2330"},

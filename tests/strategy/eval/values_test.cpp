@@ -100,7 +100,8 @@ TEST(DataItems, ChipItemsReadTheDayTableChips) {
 }
 
 StockRows with_volumes(const std::vector<float>& volumes) {
-    StockRows rows = eval_test::day_rows(std::vector<float>(volumes.size(), 10));
+    const std::vector<float> closes(volumes.size(), 10);
+    StockRows rows = eval_test::day_rows(closes);
     for (std::size_t i = 0; i < volumes.size(); ++i) rows.day.volume[i] = volumes[i];
     return rows;
 }
