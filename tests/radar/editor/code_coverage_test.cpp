@@ -3,7 +3,8 @@
 // of its own from the catalogue, and a palette button with a caption (the
 // hidden buttons of codes read only from program files count). A row added
 // to the table, or a code added to the catalogue's builders, without its
-// listing text or its caption fails here.
+// listing text or its caption fails here, and so does a button whose row is
+// missing.
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(RadarCodeCoverage, EveryCodeTheLanguageKnowsShowsATextOfItsOwnInTheListing)
     EXPECT_EQ(codes_text(silent), "") << "codes the listing shows as unknown";
 }
 
-TEST(RadarCodeCoverage, EveryCodeTheLanguageKnowsOrTheCatalogueBuildsHasACaptionedButton) {
+TEST(RadarCodeCoverage, EveryCodeTheLanguageKnowsOrTheCatalogueBuildsHasACaptionedButtonAndBack) {
     std::set<int> captioned;
     for (const PalettePage& page : palette_pages())
         for (const PaletteButton& b : page.buttons)
@@ -54,7 +55,13 @@ TEST(RadarCodeCoverage, EveryCodeTheLanguageKnowsOrTheCatalogueBuildsHasACaption
     std::vector<int> uncaptioned;
     for (int code = 0; code <= 999; ++code)
         if ((radar_knows(code) || catalogue_builds(code)) && captioned.count(code) == 0) uncaptioned.push_back(code);
+    // A button of a code without its row; the include-list buttons 112 and
+    // 113 and the hidden stock-code button make no token of their own.
+    std::vector<int> unknown;
+    for (const int code : captioned)
+        if (!radar_knows(code) && code != 112 && code != 113 && code != kHiddenStockCodeButton) unknown.push_back(code);
     EXPECT_EQ(codes_text(uncaptioned), "") << "codes without a palette caption";
+    EXPECT_EQ(codes_text(unknown), "") << "buttons of codes the table does not know";
 }
 
 }  // namespace

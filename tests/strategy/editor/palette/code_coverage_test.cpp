@@ -2,8 +2,9 @@
 // not a line end) has what the editor needs to offer and show it: a text of
 // its own in the program listing, and a palette button with a caption unless
 // it is one of the codes named below whose tokens come only from program
-// files. A row added to the table without its listing text or its caption
-// fails here.
+// files; and every button's code has its row. A row added to the table
+// without its listing text or its caption fails here, and so does a button
+// whose row is missing.
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(StrategyCodeCoverage, EveryCodeTheLanguageKnowsShowsATextOfItsOwnInTheListi
     EXPECT_EQ(codes_text(silent), "") << "codes the listing shows as unknown";
 }
 
-TEST(StrategyCodeCoverage, EveryCodeTheLanguageKnowsHasACaptionedButtonOrIsNamedButtonless) {
+TEST(StrategyCodeCoverage, EveryCodeTheLanguageKnowsHasACaptionedButtonOrIsNamedButtonlessAndBack) {
     std::set<int> captioned;
     for (const PaletteButton& b : palette_buttons())
         if (!std::string(b.caption).empty()) captioned.insert(b.code);
@@ -95,8 +96,12 @@ TEST(StrategyCodeCoverage, EveryCodeTheLanguageKnowsHasACaptionedButtonOrIsNamed
         if (!has_button && !buttonless(code)) uncaptioned.push_back(code);
         if (has_button && buttonless(code)) named_but_captioned.push_back(code);
     }
+    std::vector<int> unknown;  // a button of a code without its row
+    for (const int code : captioned)
+        if (!strategy_knows(code)) unknown.push_back(code);
     EXPECT_EQ(codes_text(uncaptioned), "") << "codes without a palette caption";
     EXPECT_EQ(codes_text(named_but_captioned), "") << "codes named buttonless that have a button";
+    EXPECT_EQ(codes_text(unknown), "") << "buttons of codes the table does not know";
 }
 
 }  // namespace
