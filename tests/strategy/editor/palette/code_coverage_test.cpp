@@ -28,9 +28,9 @@ namespace {
 
 bool strategy_knows(int code) { return script::syntax_class(code, script::Language::strategy) != script::line_end; }
 
-// The codes the palette offers no button for: the data items and indicators
-// after the first of each group, the side results of ranges and scans, and
-// statements the editor only shows and rebuilds.
+// The codes the palette offers no button for: their tokens come from program
+// files, and the re-edit command rebuilds them (data items from 038 on, some
+// indicators, the side results of ranges and scans, some statements).
 const std::vector<std::pair<int, int>> kButtonless = {
     {38, 58},   {63, 64},   {66, 68},   {91, 92},   {156, 156}, {158, 164}, {166, 168}, {174, 174}, {179, 179},
     {182, 184}, {186, 187}, {201, 201}, {203, 206}, {211, 211}, {213, 214}, {220, 220}, {222, 222}, {233, 234},
