@@ -32,4 +32,8 @@ std::optional<AiSignal> take_ai_signal() {
     return first;
 }
 
+void clear_ai_trade_side() { chart_state().ai_trd = 0; }
+
+void clear_ai_signal_queue() { ai_signals().queue.clear(); }
+
 }  // namespace chart

@@ -35,4 +35,9 @@ void raise_ai_signal(int trd, float in_prc, float out_prc, int date);
 // The oldest queued signal, taken off the queue; nothing when none waits.
 std::optional<AiSignal> take_ai_signal();
 
+// ai_trd back to 0 (no signal side), and the queue emptied (an AI run
+// starts afresh).
+void clear_ai_trade_side();
+void clear_ai_signal_queue();
+
 }  // namespace chart

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/stock_sources.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/dialog_protocol.h"
 #include "common/format.h"
 #include "common/strings.h"
@@ -94,7 +94,7 @@ void F_mio_sn::Form_Load() {
     sn_broker_max = kSnBrokers;
     sn_loaded = false;
     sn_cursor_x = -80;
-    const std::string& stk = chart::chart_state().detail_stk;
+    const std::string& stk = chart::handed_stock();
     if (!stk.empty()) {
         T_stkno.set_text(stk);
         C_start_Click();
@@ -147,7 +147,7 @@ void F_mio_sn::C_start_Click() {
     get_sn_scale();
     if (List1.list_count() > 0) {
         List1.set_list_index(0);  // draws the broker pane
-        if (chart::chart_state().detail_stk.empty()) List1.set_focus();
+        if (chart::handed_stock().empty()) List1.set_focus();
     } else {
         clear_read_outs();
         clear_sn_panes();

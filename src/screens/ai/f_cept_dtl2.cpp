@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/cp950.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -80,7 +80,7 @@ void F_cept_dtl2::set_grid_head() {
 
 void F_cept_dtl2::Form_Load() {
     for (int c = 0; c < 8; ++c) MSF1.set_col_width(c, kColumns[static_cast<std::size_t>(c)].width);
-    set_caption(chart::chart_state().cept_group + " 行情明細");
+    set_caption(chart::document().cept_group() + " 行情明細");
     set_grid_head();
     std::string text;
     try {

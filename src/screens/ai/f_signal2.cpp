@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "chart/ai_signals.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "chart/shell/f_pan.h"
 #include "common/dates.h"
 #include "common/format.h"
@@ -57,7 +57,7 @@ void F_signal2::Form_Load() {
         auto user = db::open_db(db::Database::user);
         const auto newest = user.scalar("select max(stk_date) from \"000\"");
         const std::string key = newest ? common::trim(newest->as_text()) : std::string();
-        chart::chart_state().last_bar_date = key;
+        chart::set_shown_date(key);
         C_date.set_caption(common::date_key_to_picked(key).value_or(key));
     } catch (const std::exception& e) {
         show_problem(std::string("無法讀取大盤日期：") + e.what());
@@ -103,8 +103,8 @@ void F_signal2::C_start_Click() {
     C_start.set_caption("中止");
     ui::do_events();
     load_open_picks();
-    chart::chart_state().ai_trd = 0;
-    chart::ai_signals().queue.clear();
+    chart::clear_ai_trade_side();
+    chart::clear_ai_signal_queue();
     hit_lines_.clear();
     List3.clear();
     if (chart::f_pan* chart = chart_window()) {
@@ -113,7 +113,7 @@ void F_signal2::C_start_Click() {
         chart->C_loop.set_back_color(ui::colors::lamp_yellow);
     }
     Timer1.set_interval(kPollMs);
-    chart::chart_state().ai_run_on = -1;
+    chart::set_ai_run_on(true);
 }
 
 void F_signal2::stop_run() {
@@ -125,7 +125,7 @@ void F_signal2::stop_run() {
         chart->Timer3.set_enabled(false);
         chart->C_loop.set_back_color(ui::colors::button_face);
     }
-    chart::chart_state().ai_run_on = 0;
+    chart::set_ai_run_on(false);
 }
 
 bool F_signal2::has_open_pick(const std::string& code) const {
@@ -136,7 +136,7 @@ bool F_signal2::has_open_pick(const std::string& code) const {
 }
 
 void F_signal2::Timer1_Timer() {
-    if (chart::chart_state().ai_run_on == 0) {
+    if (!chart::ai_run_on()) {
         // The chart's carousel button ended the run.
         stop_run();
         return;
@@ -153,7 +153,7 @@ void F_signal2::Timer1_Timer() {
         }
         ui::do_events();
     }
-    chart::chart_state().ai_trd = 0;
+    chart::clear_ai_trade_side();
 }
 
 void F_signal2::save_ai_pick(const std::string& stk, int trd, float in_prc, float out_prc, int date) {

@@ -1,6 +1,6 @@
 #include "screens/ai/f_signal3.h"
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -43,8 +43,8 @@ remote::PickTable F_signal3::table() const {
 }
 
 void F_signal3::C_ok_Click() {
-    const auto& s = chart::chart_state();
-    const std::string code = common::trim(common::left_chars(s.cur_stk, 4));
+    const chart::DocumentView doc = chart::document();
+    const std::string code = common::trim(common::left_chars(chart::shown_stock(), 4));
     const int side = Opt1[0].value() ? 1 : -1;
     const auto pick_date = roc_to_ymd(C_date.caption());
     if (code.empty() || !pick_date) {
@@ -54,19 +54,19 @@ void F_signal3::C_ok_Click() {
     const double bound = common::val(C_date.caption());
     int row = 0;
     for (int r = 5; r >= 1; --r) {
-        const float d = s.recent_bars[static_cast<std::size_t>(r)][kDate];
+        const float d = doc.recent_bars()[static_cast<std::size_t>(r)][kDate];
         if (d > 0 && d <= bound) {
             row = r;
             break;
         }
     }
     // The stop comes from the bar before the chosen one, which must be shown.
-    if (row < 2 || s.recent_bars[static_cast<std::size_t>(row - 1)][kDate] <= 0) {
+    if (row < 2 || doc.recent_bars()[static_cast<std::size_t>(row - 1)][kDate] <= 0) {
         ui::message_box("K線圖上沒有該日期及前一日的K線，未寫入選股!!", ui::Buttons::ok, ui::Icon::exclamation);
         return;
     }
-    const auto& bar = s.recent_bars[static_cast<std::size_t>(row)];
-    const auto& before = s.recent_bars[static_cast<std::size_t>(row - 1)];
+    const auto& bar = doc.recent_bars()[static_cast<std::size_t>(row)];
+    const auto& before = doc.recent_bars()[static_cast<std::size_t>(row - 1)];
     const float in_prc = bar[kClose];
     const float out_prc = side == 1 ? before[kLow] : before[kHigh];
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/stock_sources.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/dates.h"
 #include "common/dialog_protocol.h"
 #include "common/format.h"
@@ -123,7 +123,7 @@ void F_detail::Form_Load() {
     view.pres_lines_on = view.by_prc_on = stop_lines_on = code_ready = false;
     draw_time_axis(view, P_main, P_lft);
 
-    const std::string handed = chart::chart_state().detail_stk;
+    const std::string handed = chart::handed_stock();
     if (!handed.empty()) {
         T_stkno.set_text(handed);
         ui::run_later([this] {
@@ -197,8 +197,7 @@ void F_detail::run_query() {
     load_tick_list();
     redraw_chart();
 
-    std::string& handed = chart::chart_state().detail_stk;
-    if (!handed.empty()) handed.clear();
+    if (!chart::handed_stock().empty()) chart::clear_handed_stock();
     else T_stkno.set_focus();
 }
 

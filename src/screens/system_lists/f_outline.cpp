@@ -1,6 +1,6 @@
 #include "screens/system_lists/f_outline.h"
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 
 namespace screens::system_lists {
 
@@ -13,15 +13,13 @@ F_outline::F_outline() : ui::Form("F_outline") {
 }
 
 void F_outline::Form_Load() {
-    chart::chart_state().outline_ok = 0;
+    chart::reset_outline_choice();
     Option1.set_value(true);
     center_on_screen();
 }
 
 void F_outline::C_ok_Click() {
-    chart::ChartState& s = chart::chart_state();
-    s.outline_ok = -1;
-    s.outline_side = Option1.value() ? 1 : -1;
+    chart::confirm_outline_choice(Option1.value() ? 1 : -1);
     unload();
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/cp950.h"
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -77,7 +77,7 @@ void F_signal::Form_Load() {
         set_caption(std::string(kCaption) + "  (無法讀取加權指數: " + e.what() + ")");
     }
     if (!last.empty()) {
-        chart::chart_state().last_bar_date = last;
+        chart::set_shown_date(last);
         C_date.set_caption(common::date_key_to_picked(last).value_or(last));
     }
     tw50_codes.clear();

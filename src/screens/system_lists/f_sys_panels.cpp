@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/dates.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
@@ -28,8 +28,8 @@ void strip_style(ui::Label& l, ui::Color back) {
 
 // The date the lists open at: the chart's newest bar date, else today.
 std::string opening_date() {
-    std::string& last = chart::chart_state().last_bar_date;
-    last = common::trim(last);
+    const std::string last = common::trim(chart::shown_date());
+    chart::set_shown_date(last);
     if (!last.empty()) return common::date_key_to_picked(last).value_or(last);
     const auto now = platform::clock().now();
     return common::picked_text({now.year(), now.month(), now.day()});

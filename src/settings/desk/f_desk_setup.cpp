@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "app/shell_state.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "chart/shell/startup_files.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
@@ -368,8 +368,7 @@ void F_desk_setup::fill_style_list() {
 
 void F_desk_setup::Form_Load() {
     center_on_screen();
-    auto& wallpaper = chart::chart_state().desk_wallpaper;
-    wallpaper_at_open_ = wallpaper;
+    wallpaper_at_open_ = chart::settings().desk_wallpaper();
     set_builtin_values();
     fill_style_list();
 
@@ -418,7 +417,7 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
         if (move_wallpaper) path = chart::wallpaper_on_drive(path, db::folders().root_dir);
         const auto native = platform::try_native_path(path);
         if (!native || !P_back.load_picture(native->string())) P_back.set_picture(ui::Picture());
-        chart::chart_state().desk_wallpaper = path;
+        chart::apply_settings({.desk_wallpaper = path});
     }
     if (item(desk::plain_desk) == "1") Option17.set_value(true);
     else Option18.set_value(true);
@@ -516,7 +515,7 @@ DeskRecord F_desk_setup::record() const {
     at(desk::fall_outline) = Option12.value() ? "1" : "2";
     at(desk::shadows) = Check1.value() == 0 ? "0" : "1";
     at(desk::scratch_back) = colour_item(C_tmp_back.back_color());
-    at(desk::wallpaper) = chart::chart_state().desk_wallpaper;
+    at(desk::wallpaper) = chart::settings().desk_wallpaper();
     return r;
 }
 
@@ -721,12 +720,12 @@ void F_desk_setup::C_cancle_Click() { unload(); }
 
 void F_desk_setup::Form_Unload(bool&) {
     // Leaving without 確定 puts back the wallpaper the chart had.
-    if (!confirmed_) chart::chart_state().desk_wallpaper = wallpaper_at_open_;
+    if (!confirmed_) chart::apply_settings({.desk_wallpaper = wallpaper_at_open_});
     confirmed_ = false;
 }
 
 void F_desk_setup::C_tec_setup_Click() {
-    chart::chart_state().tec_setup_item = 0;
+    chart::apply_settings({.tec_setup_item = 0});
     if (ui::is_form_registered("F_tec_setup")) ui::show_form_modal("F_tec_setup");
 }
 

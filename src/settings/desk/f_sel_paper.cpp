@@ -7,7 +7,7 @@
 
 #include "app/file_choosers.h"
 #include "app/shell_state.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/records.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
@@ -65,7 +65,7 @@ void F_sel_paper::Form_Load() {
     set_chosen("");
 
     // The current wallpaper; one that cannot be read leaves the holder empty.
-    const std::string current = serves_chart_desk() ? chart::chart_state().desk_wallpaper : app::shell().rep_wallpaper;
+    const std::string current = serves_chart_desk() ? chart::settings().desk_wallpaper() : app::shell().rep_wallpaper;
     if (!current.empty()) P_back.set_picture(picture_at(current));
 
     skip_ = true;
@@ -162,7 +162,7 @@ void F_sel_paper::Command1_Click() {
     if (serves_chart_desk()) {
         if (auto* desk = dynamic_cast<F_desk_setup*>(ui::find_form("F_desk_setup")))
             desk->P_back.set_picture(picture_at(chosen_));
-        chart::chart_state().desk_wallpaper = chosen_;
+        chart::apply_settings({.desk_wallpaper = chosen_});
     } else {
         app::shell().rep_wallpaper = chosen_;
     }

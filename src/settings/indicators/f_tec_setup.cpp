@@ -18,7 +18,7 @@
 #include "app/startup.h"
 #include "common/dialog_protocol.h"
 #include "common/text_file.h"
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "data/db/connection.h"
@@ -330,7 +330,7 @@ void F_tec_setup::apply(const SettingsValues& v) {
 }
 
 void F_tec_setup::Form_Load() {
-    SSTab1.set_tab(chart::chart_state().tec_setup_item);
+    SSTab1.set_tab(chart::settings().tec_setup_item());
     const std::filesystem::path dir = db::folders().native_data;
     set_redown_day(roc_day_text(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
     SettingsValues v = built_in_values();
@@ -455,7 +455,7 @@ void F_tec_setup::C_ok_Click() {
         failed.push_back(std::string("disk.inf（") + e.what() + "）");
     }
     app::set_auto_download(v.at("Chk_autodown") == "1", static_cast<std::int16_t>(common::val(v.at("Cb_auto")) * 60));
-    chart::chart_state().ma_deduct_on = v.at("Ch_ma1") == "1" ? -1 : 0;
+    chart::apply_settings({.ma_deduct_on = v.at("Ch_ma1") == "1"});
     if (shares_changed) app::shell().pan_command = "main_rate_change";
     if (!failed.empty())
         ui::message_box("下列設定檔無法更新，仍為原有內容：" + lines_of(failed), ui::Buttons::ok, ui::Icon::critical,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
 #include "ui/dialogs.h"
@@ -230,7 +230,7 @@ void F_info_setup::C_ok_Click() {
                         ui::Icon::exclamation, "注意");
         return;
     }
-    chart::chart_state().info_changed = -1;
+    chart::apply_settings({.info_changed = true});
     unload();
 }
 

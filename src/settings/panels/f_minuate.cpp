@@ -1,6 +1,6 @@
 #include "settings/panels/f_minuate.h"
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "ui/palette.h"
 
 namespace settings {
@@ -22,7 +22,7 @@ F_minuate::F_minuate() : ui::Form("F_minuate") {
 }
 
 void F_minuate::Form_Load() {
-    chart::chart_state().minute_white = 30;
+    chart::apply_settings({.minute_white = 30});
     show_choice(30);
 }
 
@@ -32,9 +32,7 @@ void F_minuate::show_choice(int minutes) {
 }
 
 void F_minuate::choose_period(int minutes) {
-    auto& s = chart::chart_state();
-    s.minute_period = minutes;
-    s.minute_white = minutes;
+    chart::choose_minute_period(minutes);
     show_choice(minutes);
     if (ui::Form* chart = ui::find_form("f_pan")) chart->activate();
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string>
+#include <utility>
 
-#include "chart/chart_state.h"
+#include "chart/chart_access.h"
 #include "chart/shell/f_pan.h"
 #include "strategy/platform/platform_window.h"
 #include "ui/form.h"
@@ -33,37 +35,25 @@ ChartGeometry chart_geometry_of(const chart::ProgramGeometry& g) {
     return out;
 }
 
-void fill_chart_result(const RunBlock& b, chart::ChartState& s, chart::f_pan& w) {
-    const auto n = static_cast<std::size_t>(std::clamp(b.sig_count, 0, kMaxMarkers));
-    s.sig_count = static_cast<int>(n);
-    s.sig_dates.assign(b.sig_dates.begin() + 1, b.sig_dates.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-    s.sig_marks.assign(b.sig_marks.begin() + 1, b.sig_marks.begin() + 1 + static_cast<std::ptrdiff_t>(n));
-    s.sig_colors.assign(b.sig_colors.begin() + 1, b.sig_colors.begin() + 1 + static_cast<std::ptrdiff_t>(n));
+void fill_chart_result(const RunBlock& b, chart::f_pan& w) {
+    const auto n = static_cast<std::ptrdiff_t>(std::clamp(b.sig_count, 0, kMaxMarkers));
+    chart::ProgramResult r;
+    r.sig_dates.assign(b.sig_dates.begin() + 1, b.sig_dates.begin() + 1 + n);
+    r.sig_marks.assign(b.sig_marks.begin() + 1, b.sig_marks.begin() + 1 + n);
+    r.sig_colors.assign(b.sig_colors.begin() + 1, b.sig_colors.begin() + 1 + n);
     const DrawingBlock& d = b.drawing;
-    s.show_val_names = d.show_val_names;
-    s.show_vals = d.show_vals;
-    s.show_val_colors = d.show_val_colors;
-    for (std::size_t k = 0; k < kPanes; ++k) {
-        s.draw_obj_buf[k] = d.draw_obj_buf[k];
-        w.script_chart_flags[k] = static_cast<int>(d.draw_obj_buf[k].size());
-        w.script_pane_texts[k] = d.script_pane_texts[k];
-    }
-    s.debug_texts = b.debug_texts;
-    s.draw_obj_aux.assign(1, std::string());
-    s.draw_obj_aux.insert(s.draw_obj_aux.end(), d.draw_obj_aux.begin(), d.draw_obj_aux.end());
+    r.show_val_names = d.show_val_names;
+    r.show_vals = d.show_vals;
+    r.show_val_colors = d.show_val_colors;
+    r.draw_obj_buf = d.draw_obj_buf;
+    r.pane_texts = d.script_pane_texts;
+    r.debug_texts = b.debug_texts;
+    r.draw_obj_aux.assign(1, std::string());
+    r.draw_obj_aux.insert(r.draw_obj_aux.end(), d.draw_obj_aux.begin(), d.draw_obj_aux.end());
+    chart::show_program_result(std::move(r), w);
 }
 
-void clear_chart_result(chart::ChartState& s, chart::f_pan& w) {
-    s.sig_count = 0;
-    s.sig_dates.clear();
-    s.sig_marks.clear();
-    s.sig_colors.clear();
-    for (auto& name : s.show_val_names) name.clear();
-    for (auto& objects : s.draw_obj_buf) objects.clear();
-    s.draw_obj_aux.clear();
-    s.debug_texts.clear();
-    w.script_chart_flags.fill(0);
-}
+void clear_chart_result(chart::f_pan& w) { chart::clear_program_result(w); }
 
 void register_chart_host() {
     chart::ProgramHost& h = chart::program_host();

@@ -13,7 +13,6 @@
 #include "strategy/platform/single_stock_run.h"
 
 namespace chart {
-struct ChartState;
 class f_pan;
 }  // namespace chart
 
@@ -22,11 +21,13 @@ namespace strategy::platform {
 ChartGeometry chart_geometry_of(const chart::ProgramGeometry& g);
 
 // The run's markers, shown values, drawing objects (sub-pane objects already
-// in twips), texts and pane titles into the chart; the object counts into
-// script_chart_flags. The texts keep their numbers: entry 0 stays empty.
-void fill_chart_result(const RunBlock& b, chart::ChartState& s, chart::f_pan& w);
+// in twips), texts and pane titles into the chart (chart::show_program_result);
+// the object counts into script_chart_flags. The texts keep their numbers:
+// entry 0 stays empty. The platform reaches the chart's state only through
+// these two.
+void fill_chart_result(const RunBlock& b, chart::f_pan& w);
 // No markers, values or objects (a run that could not take place).
-void clear_chart_result(chart::ChartState& s, chart::f_pan& w);
+void clear_chart_result(chart::f_pan& w);
 
 // Fills chart::program_host() with the platform window's operations.
 void register_chart_host();

@@ -8,7 +8,6 @@
 #include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "app/stock_sources.h"
-#include "chart/chart_state.h"
 #include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
@@ -496,9 +495,8 @@ void Multi6Platform::scan_signal(const std::string& code) {
 
 void Multi6Platform::run_for_chart(const std::string& code, const chart::ProgramRunInputs& in,
                                    const chart::ProgramGeometry& g, chart::f_pan& w) {
-    chart::ChartState& cs = chart::chart_state();
     if (state.run_flag != 0) {  // a scan or another run is under way
-        clear_chart_result(cs, w);
+        clear_chart_result(w);
         return;
     }
     // The chart runs the program again at every change of its view: the
@@ -506,7 +504,7 @@ void Multi6Platform::run_for_chart(const std::string& code, const chart::Program
     const std::uint64_t stamp = program_stamp(state.program);
     if (stamp != chart_checked_stamp) {
         if (!check_program_for_run(state)) {
-            clear_chart_result(cs, w);
+            clear_chart_result(w);
             return;
         }
         chart_checked_stamp = stamp;
@@ -538,8 +536,8 @@ void Multi6Platform::run_for_chart(const std::string& code, const chart::Program
     engine.store.minute_newest = minute_newest;
     engine.hit_count = hits;
     engine.list_count = listed;
-    if (ran) fill_chart_result(run_block, cs, w);
-    else clear_chart_result(cs, w);
+    if (ran) fill_chart_result(run_block, w);
+    else clear_chart_result(w);
 }
 
 SlotHooks Multi6Platform::slot_hooks() {
