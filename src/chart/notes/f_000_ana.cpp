@@ -7,6 +7,7 @@
 #include "chart/shell/keyboard.h"
 #include "common/dialog_protocol.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -42,14 +43,14 @@ F_000_ana::F_000_ana() : ui::Form("F_000_ana") {
     set_border_style(ui::BorderStyle::fixed_single);
     set_client_size(6300, 8820);
     header_bar(Label2, ui::colors::navy);
-    header_bar(Label7, ui::RGB(128, 0, 128));
+    header_bar(Label7, ui::colors::purple);
     header_bar(Label13, ui::colors::dark_green);
-    header_bar(Label6, ui::RGB(128, 128, 0));
+    header_bar(Label6, ui::colors::olive);
     header_bar(Label16, ui::colors::gray);
     C_date.set_back_color(ui::colors::yellow);
-    L_h1.set_fore_color(ui::RGB(128, 0, 0));
+    L_h1.set_fore_color(ui::colors::maroon);
     L_h0.set_fore_color(ui::colors::dark_green);
-    L_h_ana.set_fore_color(ui::RGB(128, 0, 0));
+    L_h_ana.set_fore_color(ui::colors::maroon);
     C_date.on_click = [this] { C_date_Click(); };
 }
 

@@ -212,7 +212,7 @@ void show_index_comment(f_pan&) {
         b->T_desc.set_text(rule.text);
 
         b->L_cc.set_font_bold(true);
-        b->L_cc.set_fore_color(ui::RGB(255, 0, 128));
+        b->L_cc.set_fore_color(ui::colors::rose);
         b->L_cc.set_caption(common::single_text(r.c1));
         ui::Label* const averages[] = {&b->L_ma24, &b->L_ma72, &b->L_ma144, &b->L_ma288};
         for (int i = 0; i < 4; ++i) {

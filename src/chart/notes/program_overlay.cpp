@@ -21,6 +21,7 @@
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -209,7 +210,7 @@ void C_prg1_t_Click(f_pan& w) {
         set_toggle_off(w);
     } else if (!s.prg_path.empty()) {
         s.prg_auto_on = -1;
-        w.C_prg1_t.set_back_color(ui::RGB(0, 255, 0));
+        w.C_prg1_t.set_back_color(ui::colors::green);
     }
 }
 

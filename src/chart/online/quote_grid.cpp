@@ -263,7 +263,7 @@ void f_pan::wire_online_panel() {
     P_class.set_visible(false);
     wire_side_rankings(*this);
     L_online_msg.set_visible(false);
-    L_online_msg.set_back_color(ui::RGB(255, 255, 255));
+    L_online_msg.set_back_color(ui::colors::white);
     L_online_msg.set_fore_color(ui::colors::red);
 }
 

@@ -30,6 +30,7 @@
 #include "indicators/rsi.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -427,7 +428,7 @@ void draw_dmi_pane(f_pan& w, int p, int tec_no) {
         return PaneLine{std::span<const float>(x).subspan(2), x[1], colour};
     };
     const PaneLine lines[] = {from_third(d.plus_di, c[0]), from_third(d.minus_di, c[2]), from_third(d.adx, c[4]),
-                              from_third(d.dx, ui::RGB(255, 255, 255))};
+                              from_third(d.dx, ui::colors::white)};
     paint_lines(*pane, v, d.first + 2, lines);
 }
 
@@ -584,9 +585,9 @@ void draw_mao_pane(f_pan& w, int p, int tec_no) {
                   float(mp.period[4]), float(mp.period[5])});
     tec_cell(s, kTecKindRow, base) = legend::mao + static_cast<int>(setting_index(tec_no, tec::mao2, tec::mao3));
 
-    const PaneLine lines[] = {{m.line[0], row0[0], ui::RGB(255, 255, 0)},
-                              {m.line[1], row0[1], ui::RGB(255, 0, 0)},
-                              {m.line[2], row0[2], ui::RGB(0, 128, 0)}};
+    const PaneLine lines[] = {{m.line[0], row0[0], ui::colors::yellow},
+                              {m.line[1], row0[1], ui::colors::red},
+                              {m.line[2], row0[2], ui::colors::dark_green}};
     paint_lines(*pane, v, m.first, lines);
 }
 

@@ -15,6 +15,7 @@
 #include "indicators/single.h"
 #include "settings/files/indicator_files.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -158,7 +159,7 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
     const ChartState& s = chart_state();
     ui::Canvas& c = *pane.left;
     const double y = common::round_even(pane.L1 / 2 - 200);
-    c.set_fore_color(desk_colour(s, desk::sub_title_text, ui::RGB(255, 255, 255)));
+    c.set_fore_color(desk_colour(s, desk::sub_title_text, ui::colors::white));
     apply_desk_font(c, s.desk_setup[kind == "C" ? desk::chinese_title_font : desk::latin_title_font]);
     double size = 16;
     c.set_font_size(size);
@@ -210,11 +211,11 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
         label_y = up ? above : below;
     }
     text_at(l, label_x, label_y);
-    l.set_fore_color(desk_colour(s, desk::ref_label_text, ui::RGB(255, 255, 255)));
+    l.set_fore_color(desk_colour(s, desk::ref_label_text, ui::colors::white));
     l.print(text);
 }
 
-ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, desk::ref_line_color, ui::RGB(128, 128, 128)); }
+ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, desk::ref_line_color, ui::colors::gray); }
 
 void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> values) {
     const ui::Color colour = ref_line_colour(chart_state());

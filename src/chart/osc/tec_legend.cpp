@@ -17,7 +17,7 @@ namespace chart {
 namespace {
 
 constexpr int kLabels = 5;
-constexpr ui::Color kOrange = ui::RGB(255, 128, 0);
+constexpr ui::Color kOrange = ui::colors::orange;
 
 std::string f2(double v) { return common::format_number(v, "###0.00"); }
 std::string f3(double v) { return common::format_number(v, "###0.000"); }

@@ -9,6 +9,7 @@
 #include "chart/osc/sub_pane_frame.h"
 #include "indicators/turn_states.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -28,7 +29,7 @@ void draw_blocks(SubPane& pane, int strip, const ind::TurnSeries& line) {
         const double x = pane.geo.x(line.first + i);
         if (x + half < 0) continue;  // a warm-up bar left of the box
         pane.mid->filled_box(static_cast<float>(x - half), ya, static_cast<float>(x + half), yb,
-                             st == 1 ? ui::RGB(255, 128, 0) : ui::RGB(0, 128, 255));
+                             st == 1 ? ui::colors::orange : ui::colors::azure);
     }
 }
 
@@ -42,7 +43,7 @@ void draw_turn_pane(f_pan& w, int p) {
     constexpr double label_left = 670;
     draw_pane_axis(*pane, "C", "轉向", label_left - 30);
     ui::Canvas& left = *pane->left;
-    left.set_fore_color(ui::RGB(224, 224, 224));
+    left.set_fore_color(ui::colors::light_gray);
     const double third = pane->L1 / 3;
     const std::array<const char*, 3> labels{"短線", "中線", "長線"};
     for (std::size_t k = 0; k < labels.size(); ++k) {

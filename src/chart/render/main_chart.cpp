@@ -141,11 +141,11 @@ void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const Signa
     const ind::ChartBarsView& b = sb.bars;
     const float o = b.open[i], c = b.close[i], h = b.high[i], l = b.low[i];
     const int P = v.body;
-    const ui::Color color = o < c ? ui::RGB(255, 0, 255) : o > c ? ui::RGB(0, 128, 255) : ui::RGB(128, 0, 255);
+    const ui::Color color = o < c ? ui::colors::magenta : o > c ? ui::colors::azure : ui::colors::indigo;
     pane.filled_box(x + P / 2.14, v.y(h), x + P / 1.875, v.y(l), color);
     pane.filled_box(x, y_o, x + P, y_c, color);
-    if (cs.top) pane.print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::RGB(0, 192, 0));
-    if (cs.bottom) pane.print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::RGB(255, 0, 255));
+    if (cs.top) pane.print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::colors::medium_green);
+    if (cs.bottom) pane.print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::colors::magenta);
 }
 
 void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
@@ -376,7 +376,7 @@ void draw_bar_loop(Drawing& d) {
             draw_pres_signals(w, i, sig);
             if (sig == "U") pane.filled_box(x, 40, x + P, 100, ui::RGB(0, 225, 0));
             draw_pres_signals(w, i, sig);
-            if (sig == "D") pane.filled_box(x, H - 80, x + P, H - 20, ui::RGB(224, 0, 0));
+            if (sig == "D") pane.filled_box(x, H - 80, x + P, H - 20, ui::colors::scarlet);
         }
         if (s.pres_on == -1 && s.pres_mode_d == -1) {
             int bar = i;

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "ui/canvas.h"
 #include "ui/picture.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -125,9 +126,9 @@ PanePlace pane_place(Pane pane, const std::array<std::int16_t, 8>& tops, int E, 
 
 ui::Color comparison_color(Pane pane) {
     switch (pane) {
-    case Pane::comp_l: return ui::RGB(0, 255, 0);
-    case Pane::comp_m: return ui::RGB(0, 255, 255);
-    case Pane::comp_r: return ui::RGB(255, 0, 255);
+    case Pane::comp_l: return ui::colors::green;
+    case Pane::comp_m: return ui::colors::cyan;
+    case Pane::comp_r: return ui::colors::magenta;
     default: return ui::colors::white;
     }
 }

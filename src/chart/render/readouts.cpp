@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -33,9 +34,9 @@ struct LevelBand {
 };
 // Lowest score first, swing highs before swing lows.
 constexpr LevelBand kLevelBands[] = {
-    {3, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)}, {6, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
-    {2, ui::RGB(0, 128, 0), ui::RGB(255, 255, 255)}, {5, ui::RGB(255, 0, 0), ui::RGB(255, 255, 255)},
-    {1, ui::RGB(170, 255, 255), ui::RGB(0, 0, 0)},   {4, ui::RGB(255, 200, 255), ui::RGB(0, 0, 0)},
+    {3, ui::colors::dark_green, ui::colors::white}, {6, ui::colors::red, ui::colors::white},
+    {2, ui::colors::dark_green, ui::colors::white}, {5, ui::colors::red, ui::colors::white},
+    {1, ui::RGB(170, 255, 255), ui::colors::black}, {4, ui::RGB(255, 200, 255), ui::colors::black},
 };
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -303,7 +304,7 @@ void f_pan::colour_desk_labels(DeskLabels when) {
     fore(L_qty_num, desk::volume_value);
     fore(L_k_stylus, desk::price_grid_color);
     for (auto& tip : L_tip) fore(tip, desk::tip_text);
-    for (ui::Control* c : fundamentals) c->set_fore_color(ui::RGB(96, 96, 96));
+    for (ui::Control* c : fundamentals) c->set_fore_color(ui::colors::dim_gray);
 }
 
 void f_pan::compute_pane_tops() {

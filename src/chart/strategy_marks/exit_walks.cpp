@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "ui/canvas.h"
 #include "ui/types.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -150,7 +151,7 @@ struct WalkPaint {
 // The strategy's and the user's lines: white and magenta warnings (long),
 // orange and cyan warnings (short).
 WalkPaint own_entry_colours(bool up) {
-    return {up ? ui::RGB(255, 255, 255) : ui::RGB(255, 140, 30), up ? ui::RGB(255, 0, 255) : ui::RGB(0, 255, 255)};
+    return {up ? ui::colors::white : ui::RGB(255, 140, 30), up ? ui::colors::magenta : ui::colors::cyan};
 }
 
 // The line of a walk on P_main_m: the start segment at e0, then per walked

@@ -10,6 +10,7 @@
 #include "data/db/folders.h"
 #include "indicators/ao.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -50,7 +51,7 @@ void draw_ao_pane(f_pan& w, int p) {
     for (int r = 2; r < a.size(); ++r) {
         const auto i = static_cast<std::size_t>(r);
         const double x = pane->geo.x(a.first + r);
-        const ui::Color c = a.ao[i - 1] > a.ao[i - 2] ? ui::RGB(0, 128, 0) : ui::RGB(255, 0, 0);
+        const ui::Color c = a.ao[i - 1] > a.ao[i - 2] ? ui::colors::dark_green : ui::colors::red;
         mid.filled_box(x - half, v.y(a.ao[i]), x + half, v.y(0), c);
     }
 }

@@ -18,6 +18,7 @@
 #include "indicators/chart_math.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -326,7 +327,7 @@ void draw_chip_pane(f_pan& w, int seq, int p) {
             tec_cell(s, kTecCountRow + 2, base) = float(dc[2]);
             mid.filled_box(x, v.y(val), x + bw, v.y(0), val >= 0 ? dc[0] : dc[1]);
             if (day && seq == 3)
-                mid.line(xc - bp, vb.y(lines.baln[before]), xc, vb.y(lines.baln[i]), ui::RGB(255, 0, 255));
+                mid.line(xc - bp, vb.y(lines.baln[before]), xc, vb.y(lines.baln[i]), ui::colors::magenta);
             break;
         case ChipGroup::c: {
             const auto jj = static_cast<std::size_t>(j);

@@ -12,6 +12,7 @@
 #include "chart/trend/qty_pane.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -61,7 +62,7 @@ void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color col
 }  // namespace
 
 void draw_trades_pane(f_pan& w, int p) {
-    draw_count_pane(w, p, "成交筆數", legend::trades, ui::RGB(255, 128, 0),
+    draw_count_pane(w, p, "成交筆數", legend::trades, ui::colors::orange,
                     [](const ChartState& s, int a) { return s.disp_series(a, col::disp_trades); });
 }
 

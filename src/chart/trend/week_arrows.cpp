@@ -11,13 +11,14 @@
 #include "chart/shell/min_series.h"
 #include "indicators/week_trend.h"
 #include "ui/canvas.h"
+#include "ui/palette.h"
 
 namespace chart {
 
 namespace {
 
 ui::Color band_colour(int dir) {
-    return dir == 1 ? ui::RGB(64, 0, 0) : dir == -1 ? ui::RGB(0, 48, 0) : ui::RGB(96, 96, 96);
+    return dir == 1 ? ui::RGB(64, 0, 0) : dir == -1 ? ui::RGB(0, 48, 0) : ui::colors::dim_gray;
 }
 
 ind::WeekColumns week_columns(const ChartState& s) {
@@ -31,7 +32,7 @@ void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {
     pane.pset(x, y, 0);
     pane.set_current_x(x);
     pane.set_current_y(y);
-    pane.set_fore_color(ui::RGB(255, 255, 0));
+    pane.set_fore_color(ui::colors::yellow);
     pane.set_font_bold(true);
     pane.print(arrow);
     pane.set_font_bold(false);
@@ -76,7 +77,7 @@ void draw(f_pan& w) {
     for (const ind::Consolidation& z : ind::find_consolidations(shown, s.first_bar, s.end_bar)) {
         const double xu = geo.x(z.u);
         pane.filled_box(xu + (z.to - z.u + 0.5) * geo.pitch, y(z.hi3), xu - (z.n - 0.5) * geo.pitch, y(z.lo3),
-                        ui::RGB(80, 80, 80));
+                        ui::colors::charcoal);
         const double ax = xu + (z.to - z.u - 0.5) * geo.pitch - 20;
         if (z.up) print_arrow(pane, ax, y(bar(cols.low, z.to)) + 50, "↑");
         if (z.down) print_arrow(pane, ax, y(bar(cols.high, z.to)) - 200, "↓");
@@ -87,10 +88,10 @@ void draw(f_pan& w) {
         const double x = geo.x(z.x);
         if (z.high_held)
             pane.filled_box(x, y(bar(cols.high, z.x)), W - 100, y(z.high_to),
-                            z.heavy ? ui::RGB(0, 0, 96) : ui::RGB(0, 104, 160));
+                            z.heavy ? ui::colors::dark_navy : ui::RGB(0, 104, 160));
         if (z.low_held)
             pane.filled_box(x, y(bar(cols.low, z.x)), W - 100, y(z.low_to),
-                            z.heavy ? ui::RGB(128, 0, 128) : ui::RGB(160, 80, 0));
+                            z.heavy ? ui::colors::purple : ui::RGB(160, 80, 0));
     }
 }
 
