@@ -94,20 +94,6 @@ void set_qt_state(QWidget* w, WindowState s) {
     }
 }
 
-// A window whose size the program set before it was shown.
-constexpr const char* kSizedProperty = "tovek_sized";
-
-// The size of a window as it is designed: the size the program gave it, or,
-// where it gave none, the extent of its shown controls.
-QSize designed_size(QWidget* window, QWidget* client) {
-    if (window->property(kSizedProperty).toBool()) return window->size();
-    if (window->layout()) window->layout()->activate();
-    const QRect extent = client->childrenRect();
-    if (extent.isEmpty()) return window->size();
-    const QSize inner(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
-    return inner + (window->size() - client->size());
-}
-
 }  // namespace
 
 // ---- the widgets of a form ------------------------------------------------
@@ -332,25 +318,22 @@ void Form::show() {
             // The size and the window state asked for while the window was
             // still top-level go to the sub-window once it is laid out: the
             // sub-window knows its frame only when shown.
-            const QSize size = designed_size(window_, client_);
+            const QSize size = window_->size();
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
             mdi_->show();
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
-            if (pending_state_ == WindowState::maximized) {
-                // A window opened maximized comes back at its designed size,
-                // whole inside the frame. The area maximizes a new sub-window
-                // itself while the active one is maximized: size and place it
-                // in the normal state, then maximize it from there.
+            mdi_->resize(size + (mdi_->size() - window_->size()));
+            if (pending_state_ == WindowState::minimized) {
+                mdi_->showMinimized();
+            } else if (pending_state_ == WindowState::maximized) {
+                // The area maximizes a new sub-window itself while the active
+                // one is maximized, and the resize above then stands as its
+                // maximized geometry: maximize it again from the normal state.
                 if (mdi_->isMaximized()) mdi_->showNormal();
-                mdi_->resize(size + (mdi_->size() - window_->size()));
-                keep_in_frame();
                 mdi_->showMaximized();
-            } else {
-                mdi_->resize(size + (mdi_->size() - window_->size()));
-                if (pending_state_ == WindowState::minimized) mdi_->showMinimized();
             }
         }
     }
@@ -482,7 +465,6 @@ void Form::move(double l, double t, double w, double h) {
     QRect outer = fr->frameGeometry();
     QRect inner = fr->geometry();
     free_size(fr);
-    if (!mdi_) fr->setProperty(kSizedProperty, true);
     fr->resize(std::max(0, twips_to_pixels(w) - (outer.width() - inner.width())),
                std::max(0, twips_to_pixels(h) - (outer.height() - inner.height())));
     hold_size(fr);
@@ -502,7 +484,6 @@ void Form::set_client_size(double w, double h) {
     QSize extra = window_->size() - client_->size();
     QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
     free_size(window_);
-    if (!mdi_) window_->setProperty(kSizedProperty, true);
     if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));
     else window_->resize(target);
     client_->resize(twips_to_pixels(w), twips_to_pixels(h));

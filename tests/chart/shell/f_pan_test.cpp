@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -285,46 +284,6 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
         w->unload();
         ui::do_events();
         w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-    }
-}
-
-// Opened maximized, the chart comes back from the frame's restore at the
-// size its controls are laid out for, whole inside the frame's client area.
-TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
-    app::register_windows();
-    write_records(folder.file("anno.inf"), {"OFF"});
-    folder.add_stock("2330", "台積電");
-    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
-    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    frame.set_window_state(ui::WindowState::normal);
-    frame.move(0, 0, 24000, 15000);
-    ui::do_events();
-    frame.Timer2.tick();
-    auto* w = ui::find_form<chart::f_pan>();
-    ASSERT_NE(w, nullptr);
-    ASSERT_NE(w->mdi_window(), nullptr);
-    ui::do_events();
-    const QRect area = frame.mdi_area()->viewport()->rect();
-    ASSERT_GE(area.width(), 1500);
-    ASSERT_GE(area.height(), 700);
-
-    for (int round = 0; round < 2; ++round) {  // at start-up, then opened again
-        SCOPED_TRACE("round " + std::to_string(round));
-        EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
-        w->set_window_state(ui::WindowState::normal);
-        ui::do_events();
-        EXPECT_EQ(w->window_state(), ui::WindowState::normal);
-        const QRect g = w->mdi_window()->geometry();
-        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
-                                      << area.width() << "x" << area.height();
-        // The panes and the button column (22000 x 11100 twips), cut only by
-        // the frame's client area where that is smaller.
-        EXPECT_GE(w->client_width(), std::min(22000.0, ui::pixels_to_twips(area.width()) - 300));
-        EXPECT_GE(w->client_height(), std::min(11100.0, ui::pixels_to_twips(area.height()) - 900));
-        w->unload();
-        ui::do_events();
-        w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
-        ui::do_events();
     }
 }
 
