@@ -201,144 +201,72 @@ struct ChartShared {
 };
 
 // The chart window's own state: every value a new window starts with.
-struct ChartWindowState {
+// ---- The chart window's state, in four parts by owner and lifetime. Every
+// value is that of a newly created window until something sets it; the
+// parts keep their field names, so a function that needs one part takes that
+// part (const where it only reads it).
+
+// The loaded stock: its stored series and what was read with them. Built by
+// the stock loader (shell/stock_loader.h) and swapped in whole; a drawing
+// only reads it.
+struct ChartDocument {
     // ---- bar tables
-    Series disp_series{kDispRows, kDispCols};
     Series day_series{kDayRows, kDayCols};
     Series week_series{kWeekRows, kPeriodCols};
     Series month_series{kMonthRows, kPeriodCols};
     Series week_chip_series{kWeekRows, kPeriodCols};
     Series month_chip_series{kMonthRows, kPeriodCols};
     Series min_series{kMinRows, kMinCols};
-    Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
     Series pres_levels{kPresRows, kPresCols};
     // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
     // close, 5 change, 6 the stock code as a number, 7 volume.
     std::array<float, 8> today_bar{};
 
-    // ---- counts and view
+    // ---- counts
     int day_count = 0;
     int week_count = 0;
     int month_count = 0;
     int min_count = 0;
-    int min_rows_max = 0;  // 1620 once start-up has run
-    int trend_week_count = 0;
-    // The stock, period and newest day trend_week_bars were read for
-    // (trend/week_arrows.h); empty before the first read.
-    std::string trend_week_key;
     int pres_count = 0;
-    int last_bar = 0;     // bars of the shown period in disp_series
-    int end_bar = 0;      // bar at the right end of the view
-    int first_bar = 0;    // first visible bar (the main-chart drawer computes it)
-    int period_mode = 0;  // 1 day, 2 week, 3 month, 5..120 minutes; 0 before start-up
+    std::string data_date;  // date of the price-level holdings (date number text)
 
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
 
-    // ---- ex-rights restoration
+    // ---- ex-rights restoration of the loaded stock
     int rev_bar = 0;
     float rev_gap = 0;
     float rev_step = 0;
-    // rev_on: 0 the prices are shown restored, -1 as stored. The display
-    // switches turn the restoration on with rev_on = rev_hold = 0 and off
-    // with both -1 (render/view.h does the shift).
-    int rev_on = 0;
-    int rev_hold = 0;
-    int rev_applied = 0;
-    // What the displayed prices hold of the restoration now (kept by
-    // shell/restoration.h): rev_shown_gap added to bars rev_shown_bar ..
-    // last_bar of disp_series; 0 / 0 while they are the stored prices.
-    int rev_shown_bar = 0;
-    float rev_shown_gap = 0;
-    // The code whose five-minute series could not be loaded, told to the
-    // user once (reloads of the same stock do not tell it again).
-    std::string min_load_problem;
-
-    // ---- price scale of the panes, fixed by every drawing of the main pane:
-    // main_scale twips per price unit, main_base the price at the bottom edge;
-    // element 0 of pane_scale / pane_base is the main pane
-    float main_scale = 0;
-    float main_base = 0;
-    std::array<float, 6> pane_scale{};
-    std::array<float, 6> pane_base{};
-
-    // ---- the sub-pane engines' output (osc/sub_pane_frame.h): 861 rows x 12
-    // lines, cell (row, line) at row * 12 + line; never cleared
-    std::array<float, 861 * 12> tec_buf{};
-
-    // ---- the chip engine's offset lines (the institutional and borrowed-share
-    // balances f_baln, t_baln, s_baln, m_baln of the chip rows): columns
-    // 0..3, rows 0..850, cell (c, r) at r * 4 + c; chip_offset_on -1 while
-    // diff.inf's check "啟動" asks the legend to show them
-    std::array<float, 851 * 4> chip_offset_buf{};
-    int chip_offset_on = 0;
-    // ---- the chip pane's day rows (trend/chip_pane.h): 14 values per row,
-    // cell (c, r) at r * 14 + c, rows 1..chip_row_count the bars of the view
-    // they were loaded for (chip_rows_key: code, first and last date); value
-    // 0 of row 850 the row count of the period drawn last
-    std::array<float, 851 * 14> chip_rows{};
-    int chip_row_count = 0;
-    std::string chip_rows_key;
-
-    // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
-    // stop, buy stop), pair p at 2 p; never cleared
-    std::array<float, 1701 * 2> sar_buf{};
-
-    // ---- price levels of the reference signals: lists 1..6, entries 1..50,
-    // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;
-    // 4..6 through swing lows likewise)
-    std::array<std::array<float, 51>, 7> price_level_lists{};
-    std::array<int, 7> price_level_counts{};
 
     // ---- today's low and high of the loaded stock, read with each load;
     // nothing when its day table has no row for today
     std::optional<ind::DayRange> today_range;
+};
 
-    // ---- view and window
-    int online_on = 0;
-    float bar_width = 0;  // zoom factor (1.25 at start)
-    float x_scale = 0;    // 0.75 at start
-    int right_blank = 0;  // empty bar places right of end_bar
-    int recalc_flag = 0;
-    int hold_redraw = 0;
-    int keep_date_on = 0;
-    std::string keep_date;
-    int keep_blank = 0;
-    int handover_on = 0;
-    int skip_draw_once = 0;
-    const void* main_hwnd = nullptr;  // the window in the foreground when the chart loaded
-    int pan_active = 0;
-    int key_poll_on = 0;
-
+// The desk record, the indicator lists, the display flags and modes, and the
+// tables fixed at start-up. Changed by the settings dialogs (through
+// apply_settings, chart_access.h), the toolbar, the presets and the keys;
+// a drawing only reads it.
+struct ChartSettings {
     // ---- sub-panes, indicator list, layout, desk
     int tec_pane_count = 0;
     std::array<int, 51> tec_page_map{};
     int tec_count = 0;
     std::array<int, 51> tec_list_no{};       // positions 1..50
     std::array<int, 51> tec_list_seq{};      // positions 1..50
-    std::string data_date;                   // date of the price-level holdings (date number text)
     std::array<std::string, 51> desk_setup;  // items 1..50 of intable.fng, by desk::Item
     std::int32_t frame_color = 0;
     std::array<float, 5> main_rate{};
     std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]
     std::array<int, 5> pane_tec{};                          // lockable lines of the indicator in sub-pane 1..4
 
-    // ---- intraday time tables
+    // ---- intraday time tables, fixed at start-up
+    int min_rows_max = 0;                                     // 1620 once start-up has run
     std::array<std::string, 57> slot_times;                   // 1..56: "0900" .. "1330", "1330"
     std::array<std::int16_t, 501> slot_of_minute{};           // hhmm - 900 -> slot number
     std::array<std::array<std::int16_t, 61>, 3> slot_hhmm{};  // row 2: 905 .. 1330, 1330
     MinSlotTable min_slot_table;
-
-    // ---- intraday refresh list: [k][0] code as a number, [k][1] seconds since midnight
-    std::array<std::array<float, 2>, 2001> onstk_pts{};
-    int onstk_count = 0;
-
-    // ---- user-drawn lines: [i][0] kind, [1] date 1, [2] price 1, [3] date 2, [4] price 2
-    std::string cut_stk;
-    int cut_count = 0;
-    std::array<std::array<float, 5>, 51> cut_pts{};
-    std::array<std::int32_t, 51> cut_styles{};
 
     // ---- display flags of the toolbar
     int sar_on = 0, ma_on = 0, bol_on = 0, qty_prc_on = 0, bali_on = 0, cci_bali_on = 0;
@@ -374,6 +302,124 @@ struct ChartWindowState {
     int ana_shown = 0;
     int light3_mode = 0;
 
+    // ---- the key-info panel's settings from now.ifo (tools/info_items.h):
+    // per item 0..100 its switch (-1 shown), level (3 多, 4 空, 5 注意, 6
+    // other: the index of its colour) and threshold; the panel's seven
+    // colours (0 header band, 1 header text, 2 background, 3..6 the levels).
+    std::array<int, 101> info_switch{};
+    std::array<int, 101> info_level{};
+    std::array<float, 101> info_limit{};
+    std::array<std::int32_t, 7> info_colors{};  // element 0: the information panel's title band
+
+    // ---- fib.inf: the Fibonacci day counts and the colours (1 band, 2 number)
+    std::array<int, 16> fib_days{};
+    std::array<std::int32_t, 3> fib_colors{0, 65535, 255};
+};
+
+// What part of the document is shown and how. Changed by navigation, zoom
+// and keys; a drawing of the main pane fixes the first bar and the scales.
+struct ChartView {
+    // The shown period's bars, copied from the document by
+    // show_period_series (shell/navigation.h), restored for ex-rights days.
+    Series disp_series{kDispRows, kDispCols};
+    int last_bar = 0;     // bars of the shown period in disp_series
+    int end_bar = 0;      // bar at the right end of the view
+    int first_bar = 0;    // first visible bar (the main-chart drawer computes it)
+    int period_mode = 0;  // 1 day, 2 week, 3 month, 5..120 minutes; 0 before start-up
+
+    // ---- the restoration shown
+    // rev_on: 0 the prices are shown restored, -1 as stored. The display
+    // switches turn the restoration on with rev_on = rev_hold = 0 and off
+    // with both -1 (render/view.h does the shift).
+    int rev_on = 0;
+    int rev_hold = 0;
+    int rev_applied = 0;
+    // What the displayed prices hold of the restoration now (kept by
+    // shell/restoration.h): rev_shown_gap added to bars rev_shown_bar ..
+    // last_bar of disp_series; 0 / 0 while they are the stored prices.
+    int rev_shown_bar = 0;
+    float rev_shown_gap = 0;
+
+    // ---- price scale of the panes, fixed by every drawing of the main pane:
+    // main_scale twips per price unit, main_base the price at the bottom edge;
+    // element 0 of pane_scale / pane_base is the main pane
+    float main_scale = 0;
+    float main_base = 0;
+    std::array<float, 6> pane_scale{};
+    std::array<float, 6> pane_base{};
+
+    // ---- zoom and position
+    float bar_width = 0;  // zoom factor (1.25 at start)
+    float x_scale = 0;    // 0.75 at start
+    int right_blank = 0;  // empty bar places right of end_bar
+    int keep_date_on = 0;
+    std::string keep_date;
+    int keep_blank = 0;
+};
+
+// The window's working values: the engines' rows and caches, the drawer's
+// lists, the cursor and the tools, the online side and the strategy
+// program's result block.
+struct ChartWork {
+    // ---- the weekly trend arrows' bars (trend/week_arrows.h), read for the
+    // stock, period and newest day of trend_week_key (empty before the first
+    // read)
+    Series trend_week_bars{kTrendWeekRows, kTrendWeekCols};
+    int trend_week_count = 0;
+    std::string trend_week_key;
+
+    // The code whose five-minute series could not be loaded, told to the
+    // user once (reloads of the same stock do not tell it again).
+    std::string min_load_problem;
+
+    // ---- the sub-pane engines' output (osc/sub_pane_frame.h): 861 rows x 12
+    // lines, cell (row, line) at row * 12 + line; never cleared
+    std::array<float, 861 * 12> tec_buf{};
+
+    // ---- the chip engine's offset lines (the institutional and borrowed-share
+    // balances f_baln, t_baln, s_baln, m_baln of the chip rows): columns
+    // 0..3, rows 0..850, cell (c, r) at r * 4 + c; chip_offset_on -1 while
+    // diff.inf's check "啟動" asks the legend to show them
+    std::array<float, 851 * 4> chip_offset_buf{};
+    int chip_offset_on = 0;
+    // ---- the chip pane's day rows (trend/chip_pane.h): 14 values per row,
+    // cell (c, r) at r * 14 + c, rows 1..chip_row_count the bars of the view
+    // they were loaded for (chip_rows_key: code, first and last date); value
+    // 0 of row 850 the row count of the period drawn last
+    std::array<float, 851 * 14> chip_rows{};
+    int chip_row_count = 0;
+    std::string chip_rows_key;
+
+    // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
+    // stop, buy stop), pair p at 2 p; never cleared
+    std::array<float, 1701 * 2> sar_buf{};
+
+    // ---- price levels of the reference signals: lists 1..6, entries 1..50,
+    // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;
+    // 4..6 through swing lows likewise)
+    std::array<std::array<float, 51>, 7> price_level_lists{};
+    std::array<int, 7> price_level_counts{};
+
+    // ---- window
+    int online_on = 0;
+    int recalc_flag = 0;
+    int hold_redraw = 0;
+    int handover_on = 0;
+    int skip_draw_once = 0;
+    const void* main_hwnd = nullptr;  // the window in the foreground when the chart loaded
+    int pan_active = 0;
+    int key_poll_on = 0;
+
+    // ---- intraday refresh list: [k][0] code as a number, [k][1] seconds since midnight
+    std::array<std::array<float, 2>, 2001> onstk_pts{};
+    int onstk_count = 0;
+
+    // ---- user-drawn lines: [i][0] kind, [1] date 1, [2] price 1, [3] date 2, [4] price 2
+    std::string cut_stk;
+    int cut_count = 0;
+    std::array<std::array<float, 5>, 51> cut_pts{};
+    std::array<std::int32_t, 51> cut_styles{};
+
     // ---- working values of the overlays
     int pan3_state = 0;
     int pan4_state = 0;
@@ -397,15 +443,7 @@ struct ChartWindowState {
     std::array<std::array<std::int32_t, 3>, 5> line_pt_x{};
     std::array<std::array<std::int32_t, 3>, 5> line_pt_y{};
     std::array<int, 3> range_mark_x{};
-    // The key-info panel's settings from now.ifo (tools/info_items.h): per
-    // item 0..100 its switch (-1 shown), level (3 多, 4 空, 5 注意, 6 other:
-    // the index of its colour) and threshold; the panel's seven colours
-    // (0 header band, 1 header text, 2 background, 3..6 the levels).
-    std::array<int, 101> info_switch{};
-    std::array<int, 101> info_level{};
-    std::array<float, 101> info_limit{};
-    std::array<std::int32_t, 7> info_colors{};  // element 0: the information panel's title band
-    int info_line_count = 0;                    // lines written into the panel since it was cleared
+    int info_line_count = 0;  // lines written into the panel since it was cleared
     int window_mark_on = 0;
     int window_mark_x = 0;
     std::int32_t pq_line_y = -80;  // the price-volume mode's level line on P_main_r; -80 none
@@ -419,8 +457,8 @@ struct ChartWindowState {
     int debug_popup_on = 0;
     // The mouse tools of the main pane (tools/pane_mouse.h): x at the press
     // and at the release of a drag (elements 1, 2), the bars at the ends of
-    // the price-volume and of the history / power ranges, the Fibonacci day
-    // counts of fib.inf and the base bar of the last marking.
+    // the price-volume and of the history / power ranges and the base bar of
+    // the last Fibonacci marking.
     std::array<int, 3> drag_x{};
     std::array<int, 3> pq_bars{};
     // The last price-volume distribution (tools/price_qty.h): price and
@@ -428,7 +466,6 @@ struct ChartWindowState {
     std::array<std::array<float, 2>, 601> pq_rows{};
     int pq_count = 0;
     std::array<int, 3> hist_bars{};
-    std::array<int, 16> fib_days{};
     int fib_base = 0;
 
     // ---- strategy-program marks, online side
@@ -484,9 +521,8 @@ struct ChartWindowState {
     float bull_line_level = 0;
     float bear_line_level = 0;
     float monitor_date = 0;
-    std::array<std::array<int, 3>, 51> cut_slots{};         // per user line: slot of date 1 and date 2
-    std::array<std::int32_t, 3> fib_colors{0, 65535, 255};  // fib.inf: 1 band, 2 number
-    std::string kpat_dir;                                   // candlestick pattern: "U", "D" or other
+    std::array<std::array<int, 3>, 51> cut_slots{};  // per user line: slot of date 1 and date 2
+    std::string kpat_dir;                            // candlestick pattern: "U", "D" or other
     std::string kpat_name;
 
     // ---- what the main-chart overlays leave (overlay/): the moving averages
@@ -534,6 +570,8 @@ struct ChartWindowState {
     // 1..20 of that bar (line 0 unused), filled from line 1 on.
     std::vector<std::array<std::string, 21>> debug_texts;
 };
+
+struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};
 
 struct ChartState : ChartShared, ChartWindowState {
     // A new chart window: every window value back to that of a newly created
