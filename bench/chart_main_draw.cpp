@@ -15,16 +15,16 @@
 
 namespace {
 
-void fill_state(bool busy) {
+void fill_state(chart::FrameMarks& marks, bool busy) {
     chart::ChartState& s = chart::chart_state();
     fill_chart_bars(s);
     if (busy) {
         s.trd_on = -1;
         s.signal_on = -1;
         s.signal_mode = -1;
-        s.inout_count = 850;
+        marks.inout_count = 850;
         for (int k = 0; k <= 850; ++k)
-            s.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(std::sin(k * 0.3) * 100);
+            marks.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(std::sin(k * 0.3) * 100);
     }
 }
 
@@ -35,10 +35,10 @@ void BM_MainChartDraw(benchmark::State& state) {
         f->P_mid.move(500, 5331, 14125, 200);
         return f;
     }();
-    fill_state(state.range(0) != 0);
+    fill_state(w->frame_marks, state.range(0) != 0);
     double bw = chart::chart_state().bar_width;
     for (auto _ : state) {
-        chart::draw_main_chart(*w, bw);
+        chart::draw_main_chart(*w, chart::chart_state(), bw);
     }
     if (chart::chart_state().first_bar != 1) state.SkipWithError("not every bar is visible");
 }

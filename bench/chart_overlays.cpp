@@ -35,7 +35,7 @@ void BM_MainChartWithOverlays(benchmark::State& state) {
     s.qty_prc_on = which == 3 || which == 4 ? -1 : 0;
     s.bol_mode_a = s.bol_mode_b = -1;
     double bw = s.bar_width;
-    for (auto _ : state) chart::draw_main_chart(*w, bw);
+    for (auto _ : state) chart::draw_main_chart(*w, chart::chart_state(), bw);
     if (s.first_bar != 9) state.SkipWithError("bars 10..850 are not the drawn ones");
     if (which == 4 && (s.ma_buf[0][0] != 7 || s.bol_buf[850] != 845)) state.SkipWithError("an overlay did not draw");
 }

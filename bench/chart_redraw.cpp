@@ -54,8 +54,8 @@ struct Window {
     chart::f_pan w;
     Window() {
         fill_state();
-        chart::paint_all(w);
-        chart::build_window_backgrounds(w);  // the fifteen background files
+        chart::paint_all(w, chart::chart_state());
+        chart::build_window_backgrounds(w, chart::chart_state());  // the fifteen background files
     }
 };
 
@@ -66,14 +66,14 @@ Window& window() {
 
 void BM_RedrawAll(benchmark::State& state) {
     Window& win = window();
-    for (auto _ : state) chart::redraw_all(win.w);
+    for (auto _ : state) chart::redraw_all(win.w, chart::chart_state());
     if (chart::chart_state().first_bar != 1) state.SkipWithError("not every bar is visible");
 }
 BENCHMARK(BM_RedrawAll)->Unit(benchmark::kMillisecond);
 
 void BM_PaintAll(benchmark::State& state) {
     Window& win = window();
-    for (auto _ : state) chart::paint_all(win.w);
+    for (auto _ : state) chart::paint_all(win.w, chart::chart_state());
 }
 BENCHMARK(BM_PaintAll)->Unit(benchmark::kMillisecond);
 
@@ -94,8 +94,8 @@ struct FullWindow : FourSubPaneWindow {
         for (int item : {2, 6, 17, 19, 31, 33}) s.desk_setup[static_cast<std::size_t>(item)] = "1";
         for (int item : {3, 7, 18, 20, 32, 34}) s.desk_setup[static_cast<std::size_t>(item)] = "0";
         if (overlays) overlays_on(folder, s);
-        chart::paint_all(w);
-        chart::build_window_backgrounds(w);
+        chart::paint_all(w, chart::chart_state());
+        chart::build_window_backgrounds(w, chart::chart_state());
     }
 };
 
@@ -114,9 +114,9 @@ void redraw_full(benchmark::State& state, bool overlays) {
     static FullWindow* win = nullptr;
     delete win;
     win = new FullWindow(overlays);
-    chart::redraw_all(win->w);
+    chart::redraw_all(win->w, chart::chart_state());
     if (overlays) save_pictures(win->w);
-    for (auto _ : state) chart::redraw_all(win->w);
+    for (auto _ : state) chart::redraw_all(win->w, chart::chart_state());
     const chart::ChartState& s = chart::chart_state();
     if (s.first_bar != 1) state.SkipWithError("not every bar is visible");
 }

@@ -234,11 +234,6 @@ struct ChartDocument {
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
 
-    // ---- ex-rights restoration of the loaded stock
-    int rev_bar = 0;
-    float rev_gap = 0;
-    float rev_step = 0;
-
     // ---- today's low and high of the loaded stock, read with each load;
     // nothing when its day table has no row for today
     std::optional<ind::DayRange> today_range;
@@ -355,6 +350,12 @@ struct ChartView {
     int keep_date_on = 0;
     std::string keep_date;
     int keep_blank = 0;
+
+    // ---- ex-rights restoration of the loaded stock: each drawing of the main
+    // pane finds rev_bar and takes rev_gap (render/view.h)
+    int rev_bar = 0;
+    float rev_gap = 0;
+    float rev_step = 0;
 };
 
 // The window's working values: the engines' rows and caches, the drawer's
@@ -507,22 +508,13 @@ struct ChartWork {
     std::vector<float> wr9_series;
 
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
-    std::vector<int> mon_marks;           // signed bar indexes (+i up, -i down), at most 850
-    std::array<float, 851> inout_vals{};  // in/out-flow values; entry inout_count is end_bar's
-    int inout_count = 0;
-    std::vector<int> flow_marks = std::vector<int>(kDispRows, 0);     // per bar (0..10000)
-    std::vector<int> flow_tradable = std::vector<int>(kDispRows, 0);  // per bar
-    std::array<int, 101> flow_level_hist{};                           // 1..100, newest drawn bar first
+    std::array<int, 101> flow_level_hist{};  // 1..100, newest drawn bar first
     int flow_level_pos = 0;
-    int rev_band_shown = 0;
-    std::string drawn_key;                  // cur_stk, first_bar and end_bar of the last drawing
-    std::array<int, 101> bull_line_bars{};  // entry n: bar end_bar - n + 1 under a bull line
-    std::array<int, 101> bear_line_bars{};
+    std::string drawn_key;  // cur_stk, first_bar and end_bar of the last drawing
     float bull_line_level = 0;
     float bear_line_level = 0;
     float monitor_date = 0;
-    std::array<std::array<int, 3>, 51> cut_slots{};  // per user line: slot of date 1 and date 2
-    std::string kpat_dir;                            // candlestick pattern: "U", "D" or other
+    std::string kpat_dir;  // candlestick pattern: "U", "D" or other
     std::string kpat_name;
 
     // ---- what the main-chart overlays leave (overlay/): the moving averages

@@ -67,6 +67,24 @@ struct FrameMarks {
     std::string cci_end_date;
     int long_cand = 0;
     int short_cand = 0;
+
+    // ---- what the main-chart drawer's own steps leave for its later steps
+    // (render/main_chart.h): the in/out-flow values the engine before the bar
+    // loop loads (entry inout_count is end_bar's), the bar loop's flow marks
+    // and tradable flags per bar (rows 0..10000) and whether it drew the
+    // ex-rights band, the index monitor's bars under a bull / bear line
+    // (entry n: bar end_bar - n + 1), the monitor signals (signed bar
+    // indexes, +i up, -i down, at most 850) and the user lines' slots of
+    // their two dates (lines 1..50)
+    std::array<float, 851> inout_vals{};
+    int inout_count = 0;
+    std::vector<int> flow_marks = std::vector<int>(common::kDaySeriesRows, 0);
+    std::vector<int> flow_tradable = std::vector<int>(common::kDaySeriesRows, 0);
+    int rev_band_shown = 0;
+    std::array<int, 101> bull_line_bars{};
+    std::array<int, 101> bear_line_bars{};
+    std::vector<int> mon_marks;
+    std::array<std::array<int, 3>, 51> cut_slots{};
 };
 
 }  // namespace chart

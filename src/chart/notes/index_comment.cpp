@@ -247,7 +247,7 @@ void f_pan::C_000_ana_Click() {
     s.keep_date_on = -1;
     try {
         load_stk();
-        redraw_all(*this);
+        redraw_all(*this, chart_state());
     } catch (const std::exception&) {
         // load_stk has told the user; the board still opens on what shows.
     }

@@ -128,7 +128,7 @@ void draw_program_output(f_pan& w, bool repaint_sub_panes) {
     if (w.script_chart_flags[0] > 0) show_main_values(w, s);
     if (!repaint_sub_panes) return;
     for (int n = 1; n <= 3; ++n)
-        if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, n);
+        if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, chart_state(), n);
 }
 
 // Runs the program over the view `key` describes and draws what it left.
@@ -224,7 +224,7 @@ void C_prg1_c_Click(f_pan& w) {
     ProgramHost& host = program_host();
     if (program_platform_open() && host.new_oda) host.new_oda();
     w.script_chart_flags.fill(0);
-    redraw_all(w);
+    redraw_all(w, chart_state());
 }
 
 void auto_apply_program(f_pan& w) {

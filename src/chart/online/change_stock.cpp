@@ -24,7 +24,7 @@ void f_pan::C_chgstk_Click() {
     s.keep_date = std::to_string(static_cast<long>(s.disp_series(row, col::date)));
     s.keep_blank = s.right_blank;
     s.keep_date_on = -1;
-    if (load_stk()) redraw_all(*this);
+    if (load_stk()) redraw_all(*this, chart_state());
     s.keep_date_on = 0;
 }
 

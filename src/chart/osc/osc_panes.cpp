@@ -622,11 +622,16 @@ void register_sub_pane_engines() {
             register_tec_engine(
                 no, [no](f_pan& w, int p) { draw_mao_pane(w, p, no); }, 3);
         register_tec_engine(tec::turn, draw_turn_pane, 3);
-        register_tec_engine(tec::qty, draw_qty_pane, 3);
-        register_tec_engine(tec::trades, draw_trades_pane, 3);
-        register_tec_engine(tec::lots, draw_lots_pane, 3);
-        register_tec_engine(tec::inout, draw_inout_pane, 1);
-        register_tec_engine(tec::ao, draw_ao_pane, 3);
+        register_tec_engine(
+            tec::qty, [](f_pan& w, int p) { draw_qty_pane(w, chart_state(), p); }, 3);
+        register_tec_engine(
+            tec::trades, [](f_pan& w, int p) { draw_trades_pane(w, chart_state(), p); }, 3);
+        register_tec_engine(
+            tec::lots, [](f_pan& w, int p) { draw_lots_pane(w, chart_state(), p); }, 3);
+        register_tec_engine(
+            tec::inout, [](f_pan& w, int p) { draw_inout_pane(w, chart_state(), p); }, 1);
+        register_tec_engine(
+            tec::ao, [](f_pan& w, int p) { draw_ao_pane(w, chart_state(), p); }, 3);
         // The chip pane draws the series its list entry's seq names.
         register_tec_engine(
             tec::chip,
@@ -634,7 +639,7 @@ void register_sub_pane_engines() {
                 const int pos = w.VScroll1.value() + p - 1;
                 const ChartState& s = chart_state();
                 if (pos >= 1 && pos < static_cast<int>(s.tec_list_seq.size()))
-                    draw_chip_pane(w, s.tec_list_seq[static_cast<std::size_t>(pos)], p);
+                    draw_chip_pane(w, chart_state(), s.tec_list_seq[static_cast<std::size_t>(pos)], p);
             },
             1);
         return true;

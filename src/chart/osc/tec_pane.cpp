@@ -101,7 +101,7 @@ void f_pan::VScroll1_Change() {
     ChartState& s = chart_state();
     s.lock_on.fill(0);
     show_tool_lamp(3, false);
-    repaint_tec_panes(*this);
+    repaint_tec_panes(*this, chart_state());
 }
 
 }  // namespace chart

@@ -15,12 +15,12 @@
 
 namespace chart {
 
-int end_bar_back(const ChartState& s, int bars) {
+int end_bar_back(const ChartView& s, int bars) {
     constexpr int kMinEndBar = 15;
     return std::min(std::max(s.end_bar - bars, kMinEndBar), std::min(s.end_bar, s.last_bar));
 }
 
-ind::ChartBarsView disp_bars(const ChartState& s) {
+ind::ChartBarsView disp_bars(const ChartView& s) {
     const Series& d = s.disp_series;
     ind::ChartBarsView v;
     v.open = {d.col(col::open), d.rows()};
@@ -32,7 +32,7 @@ ind::ChartBarsView disp_bars(const ChartState& s) {
     return v;
 }
 
-std::optional<ind::DayRange> today_range_of(const ChartState& s, const platform::LocalDateTime& now) {
+std::optional<ind::DayRange> today_range_of(const ChartDocument& s, const platform::LocalDateTime& now) {
     const int n = s.day_count;
     if (n < 1 || n >= s.day_series.rows()) return std::nullopt;
     const int today = common::date_number({now.year(), now.month(), now.day()});

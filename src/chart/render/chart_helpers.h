@@ -23,22 +23,22 @@ struct LocalDateTime;
 namespace chart {
 
 // open, high, low, close and volume of disp_series, with last_bar.
-ind::ChartBarsView disp_bars(const ChartState& s);
+ind::ChartBarsView disp_bars(const ChartView& s);
 
 // end_bar after the view steps `bars` bars back (the one-bar button, the
 // keypad and the drag): not below bar 15, and never forward, so a series
 // shorter than 16 bars keeps its view and never ends past last_bar.
-int end_bar_back(const ChartState& s, int bars);
+int end_bar_back(const ChartView& s, int bars);
 
 // Today's low and high from the loaded day series: its newest day when that
 // day is today (the loader has just read the stock's day table, today's row
 // included in online mode); nothing otherwise. The loader keeps it in
 // today_range, so the test below needs no database of its own.
-std::optional<ind::DayRange> today_range_of(const ChartState& s, const platform::LocalDateTime& now);
+std::optional<ind::DayRange> today_range_of(const ChartDocument& s, const platform::LocalDateTime& now);
 
 // -1 when the price lies within today's low and high of the chart's stock
 // (both included), 0 when it does not or the stock has no row for today.
-inline int test_price_today(const ChartState& s, float price) { return ind::test_price_today(s.today_range, price); }
+inline int test_price_today(const ChartDocument& s, float price) { return ind::test_price_today(s.today_range, price); }
 
 // Waits until more than `secs` seconds have passed on the platform clock,
 // letting the window's pending events (timers, clicks) run meanwhile; a

@@ -84,56 +84,6 @@ std::string plain_number(float v) {
                        std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 6).ptr);
 }
 
-// The holding bars of the price levels beside the bar of data_date.
-void draw_holding_bars(ui::Canvas& pane, const ChartState& s, const MainView& v, const PsSettings& ps, int i,
-                       const std::string& code) {
-    const double x = v.x(i);
-    const int P = v.body;
-    for (int k = 1; k <= std::min(s.pres_count, kMaxPresLevels); ++k) {
-        const float price = s.pres_levels(k, pres_col::price);
-        double tick = price >= 500 ? 1 : price >= 100 ? 0.5 : price >= 50 ? 0.1 : price >= 10 ? 0.05 : 0.01;
-        if (code.size() == 3 && (code[0] == '3' || code[0] == '8')) tick = 0.1;
-        const double y1 = v.y(price + tick / 2) - 20;
-        const double y2 = v.y(price - tick / 2) - 20;
-        const float wt = s.pres_levels(k, pres_col::wt);
-        ui::Color c = ps.ps_color[4];
-        for (int j = 0; j <= 3; ++j) {
-            if (wt < ps.ps_level[static_cast<std::size_t>(j)]) {
-                c = ps.ps_color[static_cast<std::size_t>(j)];
-                break;
-            }
-        }
-        pane.filled_box(x + P + 100, y1, x + P + 500, y2, c);
-        if (s.period_mode != 1 || s.fbuy_on != -1) continue;
-        static const char* kLabels[4] = {"外資", "投信", "自營", "法人"};
-        for (int col = 1; col <= 4; ++col) {
-            const double xl = x + P - 600 - 450.0 * col;
-            pane.print_at(xl, 30, kLabels[col - 1], ps.hold_color[0]);
-            const float hold = s.pres_levels(k, pres_col::price + 1 + col);
-            if (hold < 500) continue;
-            const int idx = hold <= 1000    ? 0
-                            : hold <= 2000  ? 1
-                            : hold <= 3000  ? 2
-                            : hold <= 5000  ? 3
-                            : hold <= 7000  ? 4
-                            : hold <= 10000 ? 5
-                                            : 6;
-            pane.filled_box(xl, y1, x + P - 100 - 450.0 * col, y2, ps.hold_color[static_cast<std::size_t>(idx)]);
-        }
-    }
-}
-
-// The marker column's band and number of bar i (Fibonacci and golden-section
-// base bars).
-void draw_marker(ui::Canvas& pane, const ChartState& s, const MainView& v, int i, double x) {
-    if (i < 0 || i >= kDispRows) return;
-    const float m = s.disp_series(i, col::marker);
-    if (m <= 0) return;
-    const int P = v.body;
-    pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, v.height, s.fib_colors[1]);
-    pane.print_at(x - 25, v.height - 180, plain_number(m), s.fib_colors[2]);
-}
-
 // The candle of bar i marked again in the trend colours, and the turn marks.
 void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const SignalBars& sb, const MainView& v, int i,
                           double x, double y_o, double y_c) {
@@ -146,24 +96,6 @@ void draw_trend_highlight(ui::Canvas& pane, const CandleSignals& cs, const Signa
     pane.filled_box(x, y_o, x + P, y_c, color);
     if (cs.top) pane.print_at(x + P / 2.0 - 80, v.y(h) - 240, "⊕", ui::colors::medium_green);
     if (cs.bottom) pane.print_at(x + P / 2.0 - 80, v.y(l) + 120, "⊕", ui::colors::magenta);
-}
-
-void draw_k_pattern(ui::Canvas& pane, const ChartState& s, const MainView& v, double x, double y_c, float high,
-                    float low) {
-    const ui::Color color = s.kpat_dir == "U" ? ui::market::rise : s.kpat_dir == "D" ? ui::market::chart_fall : -1;
-    if (color == -1) return;
-    const auto chars = utf8_chars(s.kpat_name);
-    const int n = static_cast<int>(chars.size());
-    const double xc = x + v.body / 2.0;
-    pane.set_fore_color(color);
-    if (y_c < v.height / 2) {
-        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, ui::colors::white);
-        for (int k = 1; k <= n; ++k) pane.print_at(xc - 100, v.y(low) + 550 + 200.0 * k, chars[k - 1], color);
-    } else {
-        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, ui::colors::white);
-        for (int k = 1; k <= n; ++k)
-            pane.print_at(xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), chars[k - 1], color);
-    }
 }
 
 void draw_monitor_lines(ui::Canvas& pane, const MainView& v, const MonitorResult& m) {
@@ -179,54 +111,139 @@ void draw_monitor_lines(ui::Canvas& pane, const MainView& v, const MonitorResult
     }
 }
 
-void draw_user_lines(f_pan& w, ChartState& s, const MainView& v, const std::string& code) {
-    if (s.cut_stk != code) {
+// What the steps of one drawing share: the parts of the chart state they
+// read and write (the document and the settings only read), the drawing's
+// marks and what the steps fix for the later ones.
+struct Drawing {
+    f_pan& w;
+    const ChartDocument& doc;
+    const ChartSettings& set;
+    ChartView& view;
+    ChartWork& work;
+    ChartShared& shared;
+    FrameMarks& frame_marks;
+    double& bw;
+    ui::Canvas& pane;
+    std::string code;  // the stock code, trimmed
+    ViewFix fix{};
+    double H = 0;
+    MonMarks marks{};
+    int end = 0;  // the newest bar drawn
+};
+
+// The holding bars of the price levels beside the bar of data_date.
+void draw_holding_bars(const Drawing& d, const PsSettings& ps, int i) {
+    ui::Canvas& pane = d.pane;
+    const MainView& v = d.fix.view;
+    const std::string& code = d.code;
+    const double x = v.x(i);
+    const int P = v.body;
+    for (int k = 1; k <= std::min(d.doc.pres_count, kMaxPresLevels); ++k) {
+        const float price = d.doc.pres_levels(k, pres_col::price);
+        double tick = price >= 500 ? 1 : price >= 100 ? 0.5 : price >= 50 ? 0.1 : price >= 10 ? 0.05 : 0.01;
+        if (code.size() == 3 && (code[0] == '3' || code[0] == '8')) tick = 0.1;
+        const double y1 = v.y(price + tick / 2) - 20;
+        const double y2 = v.y(price - tick / 2) - 20;
+        const float wt = d.doc.pres_levels(k, pres_col::wt);
+        ui::Color c = ps.ps_color[4];
+        for (int j = 0; j <= 3; ++j) {
+            if (wt < ps.ps_level[static_cast<std::size_t>(j)]) {
+                c = ps.ps_color[static_cast<std::size_t>(j)];
+                break;
+            }
+        }
+        pane.filled_box(x + P + 100, y1, x + P + 500, y2, c);
+        if (d.view.period_mode != 1 || d.set.fbuy_on != -1) continue;
+        static const char* kLabels[4] = {"外資", "投信", "自營", "法人"};
+        for (int col = 1; col <= 4; ++col) {
+            const double xl = x + P - 600 - 450.0 * col;
+            pane.print_at(xl, 30, kLabels[col - 1], ps.hold_color[0]);
+            const float hold = d.doc.pres_levels(k, pres_col::price + 1 + col);
+            if (hold < 500) continue;
+            const int idx = hold <= 1000    ? 0
+                            : hold <= 2000  ? 1
+                            : hold <= 3000  ? 2
+                            : hold <= 5000  ? 3
+                            : hold <= 7000  ? 4
+                            : hold <= 10000 ? 5
+                                            : 6;
+            pane.filled_box(xl, y1, x + P - 100 - 450.0 * col, y2, ps.hold_color[static_cast<std::size_t>(idx)]);
+        }
+    }
+}
+
+// The marker column's band and number of bar i (Fibonacci and golden-section
+// base bars).
+void draw_marker(const Drawing& d, int i, double x) {
+    if (i < 0 || i >= kDispRows) return;
+    ui::Canvas& pane = d.pane;
+    const MainView& v = d.fix.view;
+    const float m = d.view.disp_series(i, col::marker);
+    if (m <= 0) return;
+    const int P = v.body;
+    pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, v.height, d.set.fib_colors[1]);
+    pane.print_at(x - 25, v.height - 180, plain_number(m), d.set.fib_colors[2]);
+}
+
+void draw_k_pattern(const Drawing& d, double x, double y_c, float high, float low) {
+    ui::Canvas& pane = d.pane;
+    const MainView& v = d.fix.view;
+    const ui::Color color = d.work.kpat_dir == "U"   ? ui::market::rise
+                            : d.work.kpat_dir == "D" ? ui::market::chart_fall
+                                                     : -1;
+    if (color == -1) return;
+    const auto chars = utf8_chars(d.work.kpat_name);
+    const int n = static_cast<int>(chars.size());
+    const double xc = x + v.body / 2.0;
+    pane.set_fore_color(color);
+    if (y_c < v.height / 2) {
+        pane.line(xc, v.y(low) + 150, xc, v.y(low) + 550, ui::colors::white);
+        for (int k = 1; k <= n; ++k) pane.print_at(xc - 100, v.y(low) + 550 + 200.0 * k, chars[k - 1], color);
+    } else {
+        pane.line(xc, v.y(high) - 150, xc, v.y(high) - 550, ui::colors::white);
+        for (int k = 1; k <= n; ++k)
+            pane.print_at(xc - 100, v.y(high) - 550 - 200.0 * (n - k + 1), chars[k - 1], color);
+    }
+}
+
+// The user lines; s is the whole state, whose line file the stock's change
+// reads.
+void draw_user_lines(Drawing& d, ChartState& s) {
+    ChartWork& work = d.work;
+    const MainView& v = d.fix.view;
+    if (work.cut_stk != d.code) {
         // A broken line file is told once the drawing is done.
-        if (auto problem = change_cut_stock(s, code))
+        if (auto problem = change_cut_stock(s, d.code))
             ui::run_later([text = *problem] { ui::message_box(text, ui::Buttons::ok, ui::Icon::exclamation, "注意"); });
     }
-    const int n = std::clamp(s.cut_count, 0, 50);
+    const int n = std::clamp(work.cut_count, 0, 50);
     auto slot_of = [&](float date) {
-        for (int i = last_drawn_bar(s); i >= 1; --i)
-            if (s.disp_series(i, col::date) == date) return v.slot(i);
+        for (int i = last_drawn_bar(d.view); i >= 1; --i)
+            if (d.view.disp_series(i, col::date) == date) return v.slot(i);
         return v.slot(1);
     };
     for (int k = 1; k <= n; ++k) {
-        const auto& pt = s.cut_pts[static_cast<std::size_t>(k)];
+        const auto& pt = work.cut_pts[static_cast<std::size_t>(k)];
         const int sa = slot_of(pt[1]);
         const int sb = slot_of(pt[3]);
-        s.cut_slots[static_cast<std::size_t>(k)][1] = sa;
-        s.cut_slots[static_cast<std::size_t>(k)][2] = sb;
+        d.frame_marks.cut_slots[static_cast<std::size_t>(k)][1] = sa;
+        d.frame_marks.cut_slots[static_cast<std::size_t>(k)][2] = sb;
         const double xa = common::round_even(v.width - 80 - sa * v.spacing) + v.body / 2.0;
         const double xb = common::round_even(v.width - 80 - sb * v.spacing) + v.body / 2.0;
-        const ui::Color color = s.cut_styles[static_cast<std::size_t>(k)];
+        const ui::Color color = work.cut_styles[static_cast<std::size_t>(k)];
         if (pt[0] == 0) {
-            w.P_main_m.line(xa, v.y(pt[2]), xb, v.y(pt[4]), color);
+            d.w.P_main_m.line(xa, v.y(pt[2]), xb, v.y(pt[4]), color);
         } else {
             trace("draw_cut_line");
-            draw_cut_line(w, static_cast<std::int32_t>(xa), static_cast<std::int32_t>(v.y(pt[2])),
+            draw_cut_line(d.w, static_cast<std::int32_t>(xa), static_cast<std::int32_t>(v.y(pt[2])),
                           static_cast<std::int32_t>(xb), static_cast<std::int32_t>(v.y(pt[4])), color);
         }
     }
 }
 
-// What the steps of one drawing share.
-struct Drawing {
-    f_pan& w;
-    ChartState& s;
-    FrameMarks& frame_marks;
-    double& bw;
-    ui::Canvas& pane;
-    std::string code;  // the stock code, trimmed
-    ViewFix fix;
-    double H = 0;
-    MonMarks marks;
-    int end = 0;  // the newest bar drawn
-};
-
 // The first drawing after a load draws nothing; every drawing clears the
 // drag and hand-over states and lights the mode buttons.
-bool begin_drawing(ChartState& s, f_pan& w) {
+bool begin_drawing(ChartWork& s, f_pan& w) {
     if (s.skip_draw_once == -1) {
         s.skip_draw_once = 0;
         return false;
@@ -238,41 +255,41 @@ bool begin_drawing(ChartState& s, f_pan& w) {
 }
 
 // View, price scale, grid, the trend arrows and the highest and lowest
-// labels (on the pane as its painter left it).
-void fix_view_and_grid(Drawing& d) {
-    ChartState& s = d.s;
+// labels (on the pane as its painter left it). s is the whole state, for
+// the exit prices and the trend arrows.
+void fix_view_and_grid(Drawing& d, ChartState& s) {
     d.H = d.pane.scale_height();
-    d.fix = fix_view(s, d.pane.scale_width(), d.H, d.bw);
+    d.fix = fix_view(d.doc, d.view, d.pane.scale_width(), d.H, d.bw);
     // The next-day exit prices are the overlays' of this drawing only.
     reset_exit_prices(s);
-    const float step = set_grid_style(d.pane, d.w.P_main_l, s.desk_setup, d.fix.span);
-    if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
+    const float step = set_grid_style(d.pane, d.w.P_main_l, d.set.desk_setup, d.fix.span);
+    if (d.set.trd_on == -1 && (d.view.period_mode == 1 || d.view.period_mode == 2)) {
         trace("draw_week_arrows");
-        draw_week_arrows(d.w);
+        draw_week_arrows(d.w, s);
     }
-    draw_price_grid(d.pane, d.w.P_main_l, d.fix.view, d.fix.span, step, s.desk_setup);
-    draw_high_low_labels(d.pane, d.fix.view, d.fix.extremes, s.desk_setup);
+    draw_price_grid(d.pane, d.w.P_main_l, d.fix.view, d.fix.span, step, d.set.desk_setup);
+    draw_high_low_labels(d.pane, d.fix.view, d.fix.extremes, d.set.desk_setup);
 }
 
 // The in/out-flow marks, and on day bars with the traffic light on its
-// average-price pass, made with the light's own sub-modes.
-void run_engines_before_loop(Drawing& d) {
-    ChartState& s = d.s;
-    if (s.signal_on == -1 || s.pan3_on == -1) {
+// average-price pass, made with the light's own sub-modes: `modes`, the
+// drawing's settings, holds them for that pass and has its own back after.
+void run_engines_before_loop(Drawing& d, ChartSettings& modes) {
+    if (d.set.signal_on == -1 || d.set.pan3_on == -1) {
         trace("draw_inout_marks");
-        draw_inout_marks(d.w);
+        draw_inout_marks(d.shared, d.view, d.frame_marks);
     }
-    if (s.light_on != -1 || s.period_mode != 1) return;
-    if (s.signal_on == 0) {
+    if (d.set.light_on != -1 || d.view.period_mode != 1) return;
+    if (d.set.signal_on == 0) {
         trace("draw_inout_marks");
-        draw_inout_marks(d.w);
+        draw_inout_marks(d.shared, d.view, d.frame_marks);
     }
-    const int a = s.cci_mode_a, b = s.cci_mode_b, c = s.cci_mode_c, m = s.cci_mode_d;
-    s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
+    const int a = modes.cci_mode_a, b = modes.cci_mode_b, c = modes.cci_mode_c, m = modes.cci_mode_d;
+    modes.cci_mode_a = -1, modes.cci_mode_b = 0, modes.cci_mode_c = -1, modes.cci_mode_d = 0;
     int mode = -1;
     trace("draw_cci_bali");
-    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, d.frame_marks, s.main_scale, s.main_base, mode); });
-    s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = m;
+    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, d.frame_marks, d.view.main_scale, d.view.main_base, mode); });
+    modes.cci_mode_a = a, modes.cci_mode_b = b, modes.cci_mode_c = c, modes.cci_mode_d = m;
 }
 
 // Candles from end_bar down to the first bar that fits, with what each bar
@@ -280,7 +297,10 @@ void run_engines_before_loop(Drawing& d) {
 // marker column, the holdings, the trend highlight, the date label, the
 // reference signals and the candlestick patterns.
 void draw_bar_loop(Drawing& d) {
-    ChartState& s = d.s;
+    const ChartDocument& doc = d.doc;
+    const ChartSettings& set = d.set;
+    ChartView& view = d.view;
+    ChartWork& work = d.work;
     f_pan& w = d.w;
     ui::Canvas& pane = d.pane;
     const MainView& v = d.fix.view;
@@ -289,44 +309,44 @@ void draw_bar_loop(Drawing& d) {
     const auto sig_color = read_signal_colors(data_file("signal.inf"), problems);
     const PsSettings ps = read_ps_settings(data_file("ps.inf"), problems);
 
+    FrameMarks& fm = d.frame_marks;
     // Strip and restoration button.
     w.P_mid.cls();
-    s.rev_band_shown = 0;
+    fm.rev_band_shown = 0;
     w.C_rev.set_back_color(ui::colors::button_face);
-    s.flow_level_pos = 0;
+    work.flow_level_pos = 0;
 
     trace("bar_loop");
-    const SignalBars bars = signal_bars(s);
-    const int inout_count = std::clamp(s.inout_count, 0, 850);
-    FlowSignalRun flow(std::span<const float>(s.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
-                       inout_count, flow_options(s, ana_date_number(s.ana_date)));
-    const bool flow_on = flow_rules_apply(s, inout_count);
-    const bool short_on = short_signals_apply(s);
-    const CandleColors colors = candle_colors(s);
-    const ui::Color band_color = desk_color(s.desk_setup, desk::price_grid_color).value_or(ui::colors::gray);
-    const ui::Color close_color = desk_color(s.desk_setup, desk::rise_line).value_or(ui::market::rise);
-    const float data_date = common::is_numeric(s.data_date) ? static_cast<float>(common::val(s.data_date)) : -1;
+    const SignalBars bars = signal_bars(view);
+    const int inout_count = std::clamp(fm.inout_count, 0, 850);
+    FlowSignalRun flow(std::span<const float>(fm.inout_vals.data(), static_cast<std::size_t>(inout_count) + 1),
+                       inout_count, flow_options(set, ana_date_number(d.shared.ana_date)));
+    const bool flow_on = flow_rules_apply(set, view, inout_count);
+    const bool short_on = short_signals_apply(set, view);
+    const CandleColors colors = candle_colors(set);
+    const ui::Color band_color = desk_color(set.desk_setup, desk::price_grid_color).value_or(ui::colors::gray);
+    const ui::Color close_color = desk_color(set.desk_setup, desk::rise_line).value_or(ui::market::rise);
+    const float data_date = common::is_numeric(doc.data_date) ? static_cast<float>(common::val(doc.data_date)) : -1;
     const int P = v.body;
-    d.end = last_drawn_bar(s);
-    FrameMarks& fm = d.frame_marks;
+    d.end = last_drawn_bar(view);
     fm.mark_count = 0;
     DateLabelRow date_row;
     for (int i = d.end; i >= 1; --i) {
-        s.flow_level_pos += 1;
-        if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = 0;
-        s.flow_marks[static_cast<std::size_t>(i)] = 0;
-        s.flow_tradable[static_cast<std::size_t>(i)] = 0;
+        work.flow_level_pos += 1;
+        if (work.flow_level_pos <= 100) work.flow_level_hist[static_cast<std::size_t>(work.flow_level_pos)] = 0;
+        fm.flow_marks[static_cast<std::size_t>(i)] = 0;
+        fm.flow_tradable[static_cast<std::size_t>(i)] = 0;
         fm.bar_div_code[static_cast<std::size_t>(i)] = 0;
         fm.bar_mark_code[static_cast<std::size_t>(i)] = 0;
 
         const double x = v.x(i);
         if (!bar_fits(static_cast<std::int32_t>(x))) {
-            show_rev_notice(w.L_rev, w.C_color.back_color(), s, v, i, s.rev_band_shown == -1);
-            s.first_bar = i;
+            show_rev_notice(w.L_rev, w.C_color.back_color(), view, v, i, fm.rev_band_shown == -1);
+            view.first_bar = i;
             break;
         }
-        const float o = s.disp_series(i, col::open), h = s.disp_series(i, col::high);
-        const float l = s.disp_series(i, col::low), c = s.disp_series(i, col::close);
+        const float o = view.disp_series(i, col::open), h = view.disp_series(i, col::high);
+        const float l = view.disp_series(i, col::low), c = view.disp_series(i, col::close);
 
         if (short_on) {
             int result = 0;
@@ -335,42 +355,43 @@ void draw_bar_loop(Drawing& d) {
             if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
                 pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
-        if (s.rev_on == 0 && i == s.rev_bar) {
+        if (view.rev_on == 0 && i == view.rev_bar) {
             pane.filled_box(x + 0.2 * P, 0, x + 0.8 * P, H, band_color);
-            s.rev_band_shown = -1;
+            fm.rev_band_shown = -1;
             w.C_rev.set_back_color(ui::colors::lamp_yellow);
         }
-        draw_marker(pane, s, v, i, x);
-        if (s.pres_on == -1 && s.pres_mode_b == -1 && s.disp_series(i, col::date) == data_date)
-            draw_holding_bars(pane, s, v, ps, i, d.code);
+        draw_marker(d, i, x);
+        if (set.pres_on == -1 && set.pres_mode_b == -1 && view.disp_series(i, col::date) == data_date)
+            draw_holding_bars(d, ps, i);
 
         const double y_o = v.y(o), y_c = v.y(c);
-        const CandleSignals cs = candle_signals(bars.bars, i, s.end_bar);
-        s.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
-        if (s.close_line_mode == 0) {
+        const CandleSignals cs = candle_signals(bars.bars, i, view.end_bar);
+        work.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
+        if (set.close_line_mode == 0) {
             draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, d.bw);
-            if (s.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
+            if (set.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
         } else {
-            pane.line(x - P / 2.0, v.y(s.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
+            pane.line(x - P / 2.0, v.y(view.disp_series(i - 1, col::close)), x + P / 2.0, y_c, close_color);
         }
-        draw_date_label(w.P_mid, v, s, i, date_row);
+        draw_date_label(w.P_mid, v, view, i, date_row);
 
         if (flow_on) {
-            const FlowBarResult r = flow.bar(bars, i, s.end_bar, d.marks);
+            const FlowBarResult r = flow.bar(bars, i, view.end_bar, d.marks);
             for (int f = 0; f < r.fire_count; ++f) {
                 const FlowFire& fire = r.fires[static_cast<std::size_t>(f)];
                 if (fire.drawn)
                     pane.filled_box(x + 0.2 * P, v.y(r.low) + 50, x + 0.8 * P, H,
                                     sig_color[static_cast<std::size_t>(fire.color)]);
             }
-            s.flow_marks[static_cast<std::size_t>(i)] = r.flow_marks;
-            s.flow_tradable[static_cast<std::size_t>(i)] = r.flow_tradable;
+            fm.flow_marks[static_cast<std::size_t>(i)] = r.flow_marks;
+            fm.flow_tradable[static_cast<std::size_t>(i)] = r.flow_tradable;
             if (r.level) {
-                if (s.flow_level_pos <= 100) s.flow_level_hist[static_cast<std::size_t>(s.flow_level_pos)] = *r.level;
-                if (r.on_ana_date) s.chip_signal_level = *r.level;
+                if (work.flow_level_pos <= 100)
+                    work.flow_level_hist[static_cast<std::size_t>(work.flow_level_pos)] = *r.level;
+                if (r.on_ana_date) d.shared.chip_signal_level = *r.level;
             }
         }
-        if (s.pres_on == -1 && s.pres_mode_a == -1) {
+        if (set.pres_on == -1 && set.pres_mode_a == -1) {
             std::string sig;
             trace("draw_pres_signals");
             draw_pres_signals(w, i, sig);
@@ -378,11 +399,11 @@ void draw_bar_loop(Drawing& d) {
             draw_pres_signals(w, i, sig);
             if (sig == "D") pane.filled_box(x, H - 80, x + P, H - 20, ui::colors::scarlet);
         }
-        if (s.pres_on == -1 && s.pres_mode_d == -1) {
+        if (set.pres_on == -1 && set.pres_mode_d == -1) {
             int bar = i;
             trace("draw_k_patterns");
             draw_k_patterns(w, bar);
-            draw_k_pattern(pane, s, v, x, y_c, h, l);
+            draw_k_pattern(d, x, y_c, h, l);
         }
     }
 }
@@ -390,86 +411,96 @@ void draw_bar_loop(Drawing& d) {
 // The five newest drawn bars for the read-outs, and the marker column of the
 // bars in the blank places right of end_bar.
 void keep_recent_bars(Drawing& d) {
-    ChartState& s = d.s;
+    ChartView& view = d.view;
     if (d.end >= 5) {
         for (int r = 1; r <= 5; ++r) {
             const int i = d.end - 5 + r;
             for (int k = 0; k <= 7; ++k)
-                s.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = s.disp_series(i, k);
+                d.shared.recent_bars[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = view.disp_series(i, k);
         }
     }
-    for (int slot = 1; slot <= s.right_blank; ++slot) {
-        const int i = s.end_bar + s.right_blank - slot + 1;
-        if (i <= s.last_bar) draw_marker(d.pane, s, d.fix.view, i, d.fix.view.x(i));
+    for (int slot = 1; slot <= view.right_blank; ++slot) {
+        const int i = view.end_bar + view.right_blank - slot + 1;
+        if (i <= view.last_bar) draw_marker(d, i, d.fix.view.x(i));
     }
 }
 
 void run_overlay_stage(Drawing& d, OverlayStage stage) {
-    OverlayArgs args{d.s.main_scale, d.s.main_base, d.bw, d.frame_marks};
+    OverlayArgs args{d.view.main_scale, d.view.main_base, d.bw, d.frame_marks};
     run_overlays(d.w, stage, args, trace);
 }
 
 // The index's monitor lines (stock "000" with the traffic light on); the
 // drawing's mark list is kept either way.
 void draw_index_lines(Drawing& d) {
-    ChartState& s = d.s;
-    if (d.code == "000" && s.light_on == -1) {
+    ChartWork& work = d.work;
+    if (d.code == "000" && d.set.light_on == -1) {
         trace("calc_wr9_series");
         calc_wr9_series(d.w);
-        const MonitorResult m =
-            index_monitor_lines(signal_bars(s), s.first_bar, s.end_bar, ana_date_number(s.ana_date), d.marks);
-        s.bull_line_bars = m.bull_line_bars;
-        s.bear_line_bars = m.bear_line_bars;
-        s.bull_line_level = m.bull_line_level;
-        s.bear_line_level = m.bear_line_level;
-        s.monitor_date = m.monitor_date;
-        if (m.bull_flag) s.bull_line_flag = -1;
-        if (m.bear_flag) s.bear_line_flag = -1;
+        const MonitorResult m = index_monitor_lines(signal_bars(d.view), d.view.first_bar, d.view.end_bar,
+                                                    ana_date_number(d.shared.ana_date), d.marks);
+        d.frame_marks.bull_line_bars = m.bull_line_bars;
+        d.frame_marks.bear_line_bars = m.bear_line_bars;
+        work.bull_line_level = m.bull_line_level;
+        work.bear_line_level = m.bear_line_level;
+        work.monitor_date = m.monitor_date;
+        if (m.bull_flag) d.shared.bull_line_flag = -1;
+        if (m.bear_flag) d.shared.bear_line_flag = -1;
         draw_monitor_lines(d.pane, d.fix.view, m);
     }
-    s.mon_marks = d.marks.entries();
+    d.frame_marks.mon_marks = d.marks.entries();
 }
 
-// The price-level labels, parked above the pane unless shown.
-void place_price_levels(Drawing& d) {
+// The price-level labels, parked above the pane unless shown; s is the
+// whole state the price-level finder works on.
+void place_price_levels(Drawing& d, ChartState& s) {
     for (ui::Label& label : d.w.L_kline) label.move(label.left(), -380);
-    if (d.s.pres_on == -1 && d.s.pres_mode_c == -1) {
-        calc_price_levels(d.s, d.w.P_main_m.height(), d.w.P_main_m.width());
-        show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.s.main_base, d.s.main_scale, d.s);
+    if (d.set.pres_on == -1 && d.set.pres_mode_c == -1) {
+        calc_price_levels(s, d.w.P_main_m.height(), d.w.P_main_m.width());
+        show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.view.main_base, d.view.main_scale, d.work);
     }
 }
 
 // The OHLC read-out and the legend at the cursor's bar.
 void show_readouts(Drawing& d) {
-    ChartState& s = d.s;
-    if (d.end >= 1) show_ohlc(d.w, d.end);
+    if (d.end >= 1) show_ohlc(d.w, d.set, d.view, d.end);
     trace("show_main_legend");
     show_cursor_legend(d.w);
-    s.drawn_key = s.cur_stk + std::to_string(s.first_bar) + std::to_string(s.end_bar);
+    d.work.drawn_key = d.shared.cur_stk + std::to_string(d.view.first_bar) + std::to_string(d.view.end_bar);
 }
 
 // The chosen strategy program's marks, while its platform window is open.
 void run_program_overlay(Drawing& d) {
-    if (d.s.prg_auto_on == -1 && program_platform_open()) {
+    if (d.work.prg_auto_on == -1 && program_platform_open()) {
         trace("C_prg1_Click");
         auto_apply_program(d.w);
     }
 }
 
-void draw_once(f_pan& w, double& bw) {
-    ChartState& s = chart_state();
+// s is the whole state: the drawing's steps take its parts, and those whose
+// engines take the whole state get it.
+void draw_once(f_pan& w, ChartState& s, double& bw) {
     if (!begin_drawing(s, w)) return;
-    Drawing d{w, s, w.frame_marks, bw, w.P_main_m, common::trim(common::left_chars(s.cur_stk, 4)), {}, 0, {}, 0};
+    Drawing d{.w = w,
+              .doc = s,
+              .set = s,
+              .view = s,
+              .work = s,
+              .shared = s,
+              .frame_marks = w.frame_marks,
+              .bw = bw,
+              .pane = w.P_main_m,
+              .code = common::trim(common::left_chars(s.cur_stk, 4))};
     ensure_chip_alarm();
-    fix_view_and_grid(d);
-    run_engines_before_loop(d);
+    fix_view_and_grid(d, s);
+    run_engines_before_loop(d, s);
     draw_bar_loop(d);
     keep_recent_bars(d);
     run_overlay_stage(d, OverlayStage::after_bar_loop);
     draw_index_lines(d);
     run_overlay_stage(d, OverlayStage::after_index_lines);
-    place_price_levels(d);
-    draw_user_lines(w, s, d.fix.view, d.code);
+    place_price_levels(d, s);
+    draw_user_lines(d, s);
     show_readouts(d);
     run_program_overlay(d);
     trace("done");
@@ -477,7 +508,7 @@ void draw_once(f_pan& w, double& bw) {
 
 }  // namespace
 
-CandleColors candle_colors(const ChartState& s) {
+CandleColors candle_colors(const ChartSettings& s) {
     CandleColors c{};
     c.rise_body = desk_color(s.desk_setup, desk::rise_body).value_or(ui::market::rise);
     c.rise_outline = s.desk_setup[desk::rise_outline] == "1";
@@ -508,7 +539,7 @@ void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, doubl
     if (outline) pane.box(x, y_o, x + P, y_c, line);
 }
 
-void draw_main_chart(f_pan& w, double& bw) {
+void draw_main_chart(f_pan& w, ChartState& s, double& bw) {
     if (g_drawing) {
         // Asked for during a drawing: left for the main pane's painter.
         g_pending = true;
@@ -518,7 +549,7 @@ void draw_main_chart(f_pan& w, double& bw) {
     struct Done {
         ~Done() { g_drawing = false; }
     } done;
-    draw_once(w, bw);
+    draw_once(w, s, bw);
 }
 
 bool take_main_chart_request() {

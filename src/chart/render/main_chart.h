@@ -41,11 +41,16 @@ class Canvas;
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
 struct ChartState;
 
 // Draws the main pane of the window with the bar width bw (the chart's
-// bar_width).
-void draw_main_chart(f_pan& w, double& bw);
+// bar_width) from the chart state s: it reads the document and the settings
+// and writes the view, the working values and the shared values its
+// read-outs leave (recent_bars, the index commentary's flags). The settings
+// change only for the traffic light's average-price pass, which runs with
+// the light's own sub-modes and gives the settings back their own after.
+void draw_main_chart(f_pan& w, ChartState& s, double& bw);
 
 // True while a drawing of the main pane runs.
 bool main_chart_drawing();
@@ -67,7 +72,7 @@ struct CandleColors {
     int rise_body, rise_line, fall_body, fall_line, shadow;
     bool rise_outline, fall_outline, shadows;
 };
-CandleColors candle_colors(const ChartState& s);
+CandleColors candle_colors(const ChartSettings& s);
 void draw_candle(ui::Canvas& pane, const CandleColors& c, double x, int P, double y_o, double y_c, double y_h,
                  double y_l, float open, float close, double bw);
 

@@ -21,7 +21,7 @@ bool MonMarks::add(int signed_bar) {
 
 // ---------------------------------------------------------------- bars
 
-SignalBars signal_bars(const ChartState& s) {
+SignalBars signal_bars(const ChartView& s) {
     const Series& d = s.disp_series;
     SignalBars b;
     b.bars.open = {d.col(col::open), d.rows()};
@@ -153,7 +153,7 @@ Range range_of(const Rows& b, int from, int to) {
 
 // ---------------------------------------------------------------- in/out-flow signals
 
-FlowOptions flow_options(const ChartState& s, float ana_date) {
+FlowOptions flow_options(const ChartSettings& s, float ana_date) {
     FlowOptions o;
     o.draw_bands = s.signal_on == -1 && !(s.light_on == -1 && s.light_mode == 0);
     o.small_bands = s.signal_mode == -1;
@@ -162,8 +162,8 @@ FlowOptions flow_options(const ChartState& s, float ana_date) {
     return o;
 }
 
-bool flow_rules_apply(const ChartState& s, int inout_count) {
-    return (s.signal_on == -1 || s.pan3_on == -1) && s.period_mode == 1 && inout_count >= 20;
+bool flow_rules_apply(const ChartSettings& set, const ChartView& view, int inout_count) {
+    return (set.signal_on == -1 || set.pan3_on == -1) && view.period_mode == 1 && inout_count >= 20;
 }
 
 FlowSignalRun::FlowSignalRun(std::span<const float> inout_vals, int inout_count, const FlowOptions& options)
@@ -314,7 +314,9 @@ FlowBarResult FlowSignalRun::bar(const SignalBars& s, int i, int end_bar, MonMar
 
 // ---------------------------------------------------------------- selected short signals
 
-bool short_signals_apply(const ChartState& s) { return s.period_mode == 1 && s.put_on == -1; }
+bool short_signals_apply(const ChartSettings& set, const ChartView& view) {
+    return view.period_mode == 1 && set.put_on == -1;
+}
 
 std::optional<ShortMark> short_signal_bar(const SignalBars& s, int i, bool accepted, MonMarks& mon_marks) {
     if (!accepted || i < 1) return std::nullopt;

@@ -11,21 +11,23 @@
 // down) that these rules and the index monitor lines (index_monitor.h) fill,
 // and the readers of the two settings files the marks are coloured from.
 //
-// Use in one drawing of the main pane (day period):
+// Use in one drawing of the main pane (day period), with the drawing's
+// settings, view, shared values and FrameMarks:
 //
 //   const SignalColors sig = read_signal_colors(data_dir / "signal.inf", problems);
 //   const PsSettings ps = read_ps_settings(data_dir / "ps.inf", problems);
-//   SignalBars bars = signal_bars(s);
+//   SignalBars bars = signal_bars(view);
 //   MonMarks mon_marks;                                  // cleared per bar loop
-//   FlowSignalRun flow(inout_vals, inout_count, flow_options(s, ana_date_number(s.ana_date)));
-//   const bool flow_on = flow_rules_apply(s, inout_count);
-//   for (int i = s.end_bar; i >= 1; --i) {
+//   FlowSignalRun flow(marks.inout_vals, marks.inout_count,
+//                      flow_options(set, ana_date_number(shared.ana_date)));
+//   const bool flow_on = flow_rules_apply(set, view, marks.inout_count);
+//   for (int i = view.end_bar; i >= 1; --i) {
 //       ... flow_level_pos += 1 (hist entry 0), flow_marks[i] = flow_tradable[i] = 0, x(i) ...
-//       if (short_signals_apply(s))
+//       if (short_signals_apply(set, view))
 //           if (auto m = short_signal_bar(bars, i, test_put_signal(i) == -1, mon_marks)) ... draw "⊕" ...
 //       ... ex-rights band, candle, date label ...
 //       if (flow_on) {
-//           FlowBarResult r = flow.bar(bars, i, s.end_bar, mon_marks);
+//           FlowBarResult r = flow.bar(bars, i, view.end_bar, mon_marks);
 //           ... draw r's bands, flow_marks[i] = r.flow_marks, flow_tradable[i] = r.flow_tradable,
 //               publish r.level (flow_level_hist, chip_signal_level) ...
 //       }
@@ -44,7 +46,8 @@
 
 namespace chart {
 
-struct ChartState;
+struct ChartSettings;
+struct ChartView;
 
 // ---------------------------------------------------------------- mon_marks
 
@@ -77,7 +80,7 @@ struct SignalBars {
 };
 
 // The columns of disp_series.
-SignalBars signal_bars(const ChartState& s);
+SignalBars signal_bars(const ChartView& s);
 
 // The commentary date (ana_date, a ROC date "1130315" or "0" for none) as a
 // bar date number; 0 (matching no bar) when it is not a number.
@@ -127,11 +130,11 @@ struct FlowOptions {
     bool confirm = false;      // f8_mode -1: bands 2..5 wait for the next bar's confirmation
     float ana_date = 0;        // date number of the commentary date; 0 matches no bar
 };
-FlowOptions flow_options(const ChartState& s, float ana_date);
+FlowOptions flow_options(const ChartSettings& s, float ana_date);
 
 // Whether the drawer runs the in/out-flow rules in this drawing: signal_on -1
 // or pan3_on -1, the day period, and at least 20 flow values loaded.
-bool flow_rules_apply(const ChartState& s, int inout_count);
+bool flow_rules_apply(const ChartSettings& set, const ChartView& view, int inout_count);
 
 // One rule that fired on the bar.
 struct FlowFire {
@@ -188,7 +191,7 @@ private:
 
 // Whether the drawer asks the selected-short test in this drawing: day period
 // with put_on -1.
-bool short_signals_apply(const ChartState& s);
+bool short_signals_apply(const ChartSettings& set, const ChartView& view);
 
 enum class ShortRule { R1, R3, R4, R5 };
 

@@ -33,14 +33,17 @@
 namespace chart {
 
 class f_pan;
+struct ChartShared;
+struct ChartState;
+struct ChartView;
 struct FrameMarks;
 
 // ---- trend, chip and volume engines
-void draw_week_arrows(f_pan& w);
-// Loads the in/out-flow values into inout_vals (entry inout_count is
-// end_bar's) and inout_count (trend/inout_pane.cpp); the drawer draws the
+void draw_week_arrows(f_pan& w, ChartState& s);
+// Loads the in/out-flow values into the marks' inout_vals (entry inout_count
+// is end_bar's) and inout_count (trend/inout_pane.cpp); the drawer draws the
 // marks from them.
-void draw_inout_marks(f_pan& w);
+void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMarks& marks);
 void draw_pan5(f_pan& w);
 
 // ---- main-chart overlays

@@ -37,8 +37,7 @@ void step(const char* pane, const char* what, Fn&& fn) {
     paint_step(std::string(pane) + " " + what, std::forward<Fn>(fn));
 }
 
-int row_top(int c) {
-    const ChartState& s = chart_state();
+int row_top(const ChartSettings& s, int c) {
     const auto n = static_cast<std::size_t>(std::clamp(s.tec_pane_count, 0, 5));
     return s.pane_top[n][static_cast<std::size_t>(std::clamp(c, 0, 7))];
 }
@@ -61,9 +60,9 @@ void band(ui::Canvas& c, double x1, double y1, double x2, double y2, ui::Color c
 // Keeps the pane's drawing and places it; false when its row is hidden.
 // The drawing is kept first, so that showing the pane does not make the
 // window system ask for its repaint while its handler runs.
-bool place(f_pan& w, Pane pane, ui::Canvas& c) {
+bool place(f_pan& w, const ChartSettings& set, Pane pane, ui::Canvas& c) {
     c.set_auto_redraw(true);
-    place_pane(w, pane);
+    place_pane(w, set, pane);
     return c.visible();
 }
 
@@ -138,22 +137,22 @@ void report_paint_failure(const std::string& where, const std::string& what) {
     std::fprintf(stderr, "chart paint: %s\n", line.c_str());
 }
 
-void P_back_Paint(f_pan& w) {
-    step("P_back", "place", [&] { place_pane(w, Pane::back); });
+void P_back_Paint(f_pan& w, const ChartSettings& set, const ChartShared& shared) {
+    step("P_back", "place", [&] { place_pane(w, set, Pane::back); });
     step("P_back", "wallpaper", [&] {
-        const std::string& path = chart_state().desk_wallpaper;
+        const std::string& path = shared.desk_wallpaper;
         if (path.empty()) return;
         if (auto native = platform::try_native_path(path)) w.P_back.load_picture(native->string());
     });
 }
 
-void P_top_Paint(f_pan& w) {
-    step("P_top", "place", [&] { place(w, Pane::top, w.P_top); });
+void P_top_Paint(f_pan& w, const ChartSettings& set) {
+    step("P_top", "place", [&] { place(w, set, Pane::top, w.P_top); });
 }
 
-void P_main_l_Paint(f_pan& w) {
+void P_main_l_Paint(f_pan& w, const ChartSettings& set) {
     bool shown = false;
-    step("P_main_l", "place", [&] { shown = place(w, Pane::main_l, w.P_main_l); });
+    step("P_main_l", "place", [&] { shown = place(w, set, Pane::main_l, w.P_main_l); });
     if (!shown) return;
     const double H = w.P_main_l.height();
     step("P_main_l", "buttons", [&] {
@@ -165,14 +164,13 @@ void P_main_l_Paint(f_pan& w) {
         w.C_000_ana.set_top(H - 5130);
     });
     step("P_main_l", "background", [&] { load_background(w.P_main_l, Pane::main_l); });
-    step("P_main_l", "frame", [&] {
-        draw_frame_bands(w.P_main_l, PaneColumn::left, false, w.P_main_l.width(), H, chart_state().frame_color);
-    });
+    step("P_main_l", "frame",
+         [&] { draw_frame_bands(w.P_main_l, PaneColumn::left, false, w.P_main_l.width(), H, set.frame_color); });
 }
 
-void P_main_r_Paint(f_pan& w) {
+void P_main_r_Paint(f_pan& w, const ChartSettings& set) {
     bool shown = false;
-    step("P_main_r", "place", [&] { shown = place(w, Pane::main_r, w.P_main_r); });
+    step("P_main_r", "place", [&] { shown = place(w, set, Pane::main_r, w.P_main_r); });
     if (!shown) return;
     ui::Canvas& c = w.P_main_r;
     const double W = c.width();
@@ -183,7 +181,7 @@ void P_main_r_Paint(f_pan& w) {
     });
     step("P_main_r", "background", [&] { load_background(c, Pane::main_r); });
     step("P_main_r", "labels", [&] {
-        const double Hm = row_top(2) - row_top(1);
+        const double Hm = row_top(set, 2) - row_top(set, 1);
         w.L_stk_num.set_top(Hm - 2183);
         w.L_eps.set_top(Hm - 1943);
         w.L_mon_incm.set_top(Hm - 1703);
@@ -192,7 +190,7 @@ void P_main_r_Paint(f_pan& w) {
         w.L_ips.set_top(Hm - 1223);
         w.L_mao.set_top(Hm - 1063);
     });
-    step("P_main_r", "frame", [&] { draw_frame_bands(c, PaneColumn::right, false, W, H, chart_state().frame_color); });
+    step("P_main_r", "frame", [&] { draw_frame_bands(c, PaneColumn::right, false, W, H, set.frame_color); });
     step("P_main_r", "stop-loss and program controls", [&] {
         w.L_t6.set_top(H - 3100);
         w.Cb_t6.set_top(H - 3150);
@@ -202,8 +200,8 @@ void P_main_r_Paint(f_pan& w) {
         w.C_prg1_c.set_top(H - 2500);
     });
     step("P_main_r", "separators", [&] {
-        if (chart_state().pq_on != 0) return;
-        const int fc = chart_state().frame_color;
+        if (set.pq_on != 0) return;
+        const int fc = set.frame_color;
         band(c, 40, H - 2300, 1900, H - 2250, ui::colors::gray);
         band(c, 0, H - 2300, 1900, H - 2280, fc);
         band(c, 40, H - 750, 1900, H - 700, ui::colors::gray);
@@ -220,14 +218,13 @@ void P_main_r_Paint(f_pan& w) {
 
 namespace {
 
-void paint_main_pane(f_pan& w) {
+void paint_main_pane(f_pan& w, ChartState& s) {
     ui::Canvas& c = w.P_main_m;
     bool shown = false;
-    step("P_main_m", "place", [&] { shown = place(w, Pane::main_m, c); });
+    step("P_main_m", "place", [&] { shown = place(w, s, Pane::main_m, c); });
     if (!shown) return;
-    ChartState& s = chart_state();
     const double W = c.width();
-    const double H = row_top(2) - row_top(1);
+    const double H = row_top(s, 2) - row_top(s, 1);
     step("P_main_m", "cross-hair", [&] {
         w.Ln_h[0].set_line(50, -80, W, -80);
         w.Ln_v[0].set_line(-80, 60, -80, H);
@@ -240,21 +237,21 @@ void paint_main_pane(f_pan& w) {
     }
     step("P_main_m", "side button", [&] {
         // No room above the sub-panes: the button keeps its height.
-        const int h = row_top(3) - 4650;
+        const int h = row_top(s, 3) - 4650;
         if (h >= 0) w.C_tmp_stk.set_height(h);
     });
     step("P_main_m", "background", [&] { load_background(c, Pane::main_m); });
     step("P_main_m", "frame", [&] { draw_frame_bands(c, PaneColumn::middle, false, W, c.height(), s.frame_color); });
     step("P_main_m", "draw_main_chart", [&] {
         double bw = s.bar_width;
-        draw_main_chart(w, bw);
+        draw_main_chart(w, s, bw);
     });
     if (s.pq_on == -1) {
         step("P_main_m", "range marks", [&] {
             s.range_mark_x[1] = -80;
             s.range_mark_x[2] = -100;
         });
-        P_main_r_Paint(w);
+        P_main_r_Paint(w, s);
     }
 }
 
@@ -262,25 +259,25 @@ bool g_main_repaint_queued = false;
 
 }  // namespace
 
-void P_main_m_Paint(f_pan& w) {
-    paint_main_pane(w);
+void P_main_m_Paint(f_pan& w, ChartState& s) {
+    paint_main_pane(w, s);
     if (!take_main_chart_request()) return;
     // A drawing asked for during this one: the pane once more, from its
     // background. Asked for again during that: once more after the events
     // waiting now, so a drawing that always asks for another cannot hold the
     // window.
-    paint_main_pane(w);
+    paint_main_pane(w, s);
     if (!take_main_chart_request() || g_main_repaint_queued) return;
     g_main_repaint_queued = true;
-    ui::run_later([] {
+    ui::run_later([&s] {
         g_main_repaint_queued = false;
-        if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) P_main_m_Paint(*f);
+        if (auto* f = dynamic_cast<f_pan*>(ui::find_form("f_pan"))) P_main_m_Paint(*f, s);
     });
 }
 
-void P_mid_Paint(f_pan& w) {
+void P_mid_Paint(f_pan& w, const ChartSettings& set) {
     bool shown = false;
-    step("P_mid", "place", [&] { shown = place(w, Pane::mid, w.P_mid); });
+    step("P_mid", "place", [&] { shown = place(w, set, Pane::mid, w.P_mid); });
     if (!shown) return;
     const auto& sh = app::shell();
     const double E = sh.frame_w - sh.side_panel_w;
@@ -337,26 +334,26 @@ void place_button_column(f_pan& w, double left) {
     w.C_tec_sub.move(left, top + 555);
 }
 
-void P_d_l_Paint(f_pan& w, int k) {
+void P_d_l_Paint(f_pan& w, const ChartSettings& set, int k) {
     if (k < 1 || k > 4) return;
     const char* name = sub_name(k, 0);
     ui::Canvas& c = sub_canvas(w, k, 0);
     bool shown = false;
-    step(name, "place", [&] { shown = place(w, sub_pane(k, 0), c); });
+    step(name, "place", [&] { shown = place(w, set, sub_pane(k, 0), c); });
     if (!shown) return;
     const double H = c.height();
     step(name, "background", [&] { load_background(c, sub_pane(k, 0)); });
-    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::left, true, c.width(), H, chart_state().frame_color); });
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::left, true, c.width(), H, set.frame_color); });
     if (k == 1) {
         step(name, "scroll bar", [&] {
-            const double top = row_top(3);
+            const double top = row_top(set, 3);
             w.VScroll1.set_top(top);
             w.VScroll1.set_height(std::max(0.0, app::shell().pan_area_h - top));
         });
     }
     if (k <= 3 && w.script_chart_flags[static_cast<std::size_t>(k)] > 0) {
         step(name, "program title", [&] {
-            const auto& desk = chart_state().desk_setup;
+            const auto& desk = set.desk_setup;
             const double y = common::round_even(H / 2 - 200);
             const auto color = static_cast<ui::Color>(common::val(desk[desk::sub_title_text]));
             const std::string& font_item = desk[desk::chinese_title_font];
@@ -374,12 +371,12 @@ void P_d_l_Paint(f_pan& w, int k) {
     }
 }
 
-void P_d_m_Paint(f_pan& w, int k) {
+void P_d_m_Paint(f_pan& w, ChartState& s, int k) {
     if (k < 1 || k > 4) return;
     const char* name = sub_name(k, 1);
     ui::Canvas& c = sub_canvas(w, k, 1);
     bool shown = false;
-    step(name, "place", [&] { shown = place(w, sub_pane(k, 1), c); });
+    step(name, "place", [&] { shown = place(w, s, sub_pane(k, 1), c); });
     if (!shown) return;
     const double H = c.height();
     step(name, "cross-hair", [&] {
@@ -390,65 +387,64 @@ void P_d_m_Paint(f_pan& w, int k) {
     const SubPaneContent& content = sub_pane_content();
     if (sub_pane_shows_program(w, k)) {
         step(name, "draw_prg_marks", [&] {
-            if (content.draw_prg_marks) content.draw_prg_marks(w, k);
+            if (content.draw_prg_marks) content.draw_prg_marks(w, s, k);
         });
         step(name, "show_prg_values", [&] {
-            if (content.show_prg_values) content.show_prg_values(w, k);
+            if (content.show_prg_values) content.show_prg_values(w, s, k);
         });
-        P_d_l_Paint(w, k);
+        P_d_l_Paint(w, s, k);
     } else {
         step(name, "draw_tec_pane", [&] {
-            if (content.draw_tec_pane) content.draw_tec_pane(w, k);
+            if (content.draw_tec_pane) content.draw_tec_pane(w, s, k);
             else draw_tec_pane(w, k);
         });
         step(name, "show_tec_legend", [&] {
-            if (content.show_tec_legend) content.show_tec_legend(w, k);
+            if (content.show_tec_legend) content.show_tec_legend(w, s, k);
             else show_tec_legend(w, k);
         });
     }
-    step(name, "frame",
-         [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, chart_state().frame_color); });
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, s.frame_color); });
 }
 
-void P_d_r_Paint(f_pan& w, int k) {
+void P_d_r_Paint(f_pan& w, const ChartSettings& set, int k) {
     if (k < 1 || k > 4) return;
     const char* name = sub_name(k, 2);
     ui::Canvas& c = sub_canvas(w, k, 2);
     bool shown = false;
-    step(name, "place", [&] { shown = place(w, sub_pane(k, 2), c); });
+    step(name, "place", [&] { shown = place(w, set, sub_pane(k, 2), c); });
     if (!shown) return;
     const double W = c.width();
     const double H = c.height();
     step(name, "button", [&] { sub_button(w, k).move(W - 400, H - 255); });
     step(name, "background", [&] { load_background(c, sub_pane(k, 2)); });
-    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::right, true, W, H, chart_state().frame_color); });
+    step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::right, true, W, H, set.frame_color); });
 }
 
-void P_comp_Paint(f_pan& w, int column) {
+void P_comp_Paint(f_pan& w, const ChartSettings& set, int column) {
     static constexpr Pane kPanes[3] = {Pane::comp_l, Pane::comp_m, Pane::comp_r};
     ui::Canvas* canvases[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
     if (column < 0 || column > 2) return;
-    step("P_comp", "place", [&] { place(w, kPanes[column], *canvases[column]); });
+    step("P_comp", "place", [&] { place(w, set, kPanes[column], *canvases[column]); });
 }
 
-void wire_pane_painters(f_pan& w) {
-    const auto wire = [&w](ui::Canvas& c, std::function<void()> handler) {
-        c.on_paint = [&w, handler = std::move(handler)] { run_pane_repaint(w, handler); };
+void wire_pane_painters(f_pan& w, ChartState& s) {
+    const auto wire = [&w, &s](ui::Canvas& c, std::function<void()> handler) {
+        c.on_paint = [&w, &s, handler = std::move(handler)] { run_pane_repaint(w, s, handler); };
     };
-    wire(w.P_back, [&w] { P_back_Paint(w); });
-    wire(w.P_top, [&w] { P_top_Paint(w); });
-    wire(w.P_main_l, [&w] { P_main_l_Paint(w); });
-    wire(w.P_main_m, [&w] { P_main_m_Paint(w); });
-    wire(w.P_main_r, [&w] { P_main_r_Paint(w); });
-    wire(w.P_mid, [&w] { P_mid_Paint(w); });
+    wire(w.P_back, [&w, &s] { P_back_Paint(w, s, s); });
+    wire(w.P_top, [&w, &s] { P_top_Paint(w, s); });
+    wire(w.P_main_l, [&w, &s] { P_main_l_Paint(w, s); });
+    wire(w.P_main_m, [&w, &s] { P_main_m_Paint(w, s); });
+    wire(w.P_main_r, [&w, &s] { P_main_r_Paint(w, s); });
+    wire(w.P_mid, [&w, &s] { P_mid_Paint(w, s); });
     for (int k = 1; k <= 4; ++k) {
-        wire(sub_canvas(w, k, 0), [&w, k] { P_d_l_Paint(w, k); });
-        wire(sub_canvas(w, k, 1), [&w, k] { P_d_m_Paint(w, k); });
-        wire(sub_canvas(w, k, 2), [&w, k] { P_d_r_Paint(w, k); });
+        wire(sub_canvas(w, k, 0), [&w, &s, k] { P_d_l_Paint(w, s, k); });
+        wire(sub_canvas(w, k, 1), [&w, &s, k] { P_d_m_Paint(w, s, k); });
+        wire(sub_canvas(w, k, 2), [&w, &s, k] { P_d_r_Paint(w, s, k); });
     }
     for (int column = 0; column < 3; ++column) {
         ui::Canvas* strip[3] = {&w.P_comp_l, &w.P_comp_m, &w.P_comp_r};
-        wire(*strip[column], [&w, column] { P_comp_Paint(w, column); });
+        wire(*strip[column], [&w, &s, column] { P_comp_Paint(w, s, column); });
     }
 }
 

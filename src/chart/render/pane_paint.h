@@ -37,6 +37,9 @@ class Canvas;
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
+struct ChartShared;
+struct ChartState;
 
 enum class PaneColumn { left, middle, right };
 
@@ -48,12 +51,14 @@ void draw_frame_bands(ui::Canvas& pane, PaneColumn column, bool sub_pane_row, do
 // strategy program's marks and values. Unset hooks draw nothing, but for
 // draw_tec_pane and show_tec_legend, whose places the sub-pane dispatcher
 // (osc/tec_pane.h) and the legend (osc/tec_legend.h) take; the program's
-// values are render/program_values.h.
+// values are render/program_values.h. Each hook receives the window, the
+// chart state the painter was given and the sub-pane's number.
 struct SubPaneContent {
-    std::function<void(f_pan&, int)> draw_tec_pane;
-    std::function<void(f_pan&, int)> show_tec_legend;
-    std::function<void(f_pan&, int)> draw_prg_marks{&chart::draw_prg_marks};
-    std::function<void(f_pan&, int)> show_prg_values{&chart::show_prg_values};
+    using Hook = std::function<void(f_pan&, ChartState&, int)>;
+    Hook draw_tec_pane;
+    Hook show_tec_legend;
+    Hook draw_prg_marks{[](f_pan& w, ChartState&, int k) { chart::draw_prg_marks(w, k); }};
+    Hook show_prg_values{&chart::show_prg_values};
 };
 SubPaneContent& sub_pane_content();
 
@@ -79,24 +84,28 @@ void paint_step(const std::string& where, Fn&& fn) {
     }
 }
 
-void P_back_Paint(f_pan& w);
-void P_top_Paint(f_pan& w);
-void P_main_l_Paint(f_pan& w);
-void P_main_m_Paint(f_pan& w);
-void P_main_r_Paint(f_pan& w);
-void P_mid_Paint(f_pan& w);
+// The painters take what they read: the settings (pane tops, frame colour,
+// desk items), the wallpaper's path from the shared values, and the whole
+// chart state where the pane's drawing reads and writes it (the main pane,
+// the sub-panes' charts).
+void P_back_Paint(f_pan& w, const ChartSettings& set, const ChartShared& shared);
+void P_top_Paint(f_pan& w, const ChartSettings& set);
+void P_main_l_Paint(f_pan& w, const ChartSettings& set);
+void P_main_m_Paint(f_pan& w, ChartState& s);
+void P_main_r_Paint(f_pan& w, const ChartSettings& set);
+void P_mid_Paint(f_pan& w, const ChartSettings& set);
 // The column of period, paging, online and settings buttons (C_day to
 // C_tec_setup and C_wall, then the sub-pane count) from `left` down, right of the side
 // column, where it covers none of the panes' bars or legends. P_mid_Paint places it from the side panel's start.
 void place_button_column(f_pan& w, double left);
 // Sub-pane row k (1..4): left panel, middle pane, right panel.
-void P_d_l_Paint(f_pan& w, int k);
-void P_d_m_Paint(f_pan& w, int k);
-void P_d_r_Paint(f_pan& w, int k);
+void P_d_l_Paint(f_pan& w, const ChartSettings& set, int k);
+void P_d_m_Paint(f_pan& w, ChartState& s, int k);
+void P_d_r_Paint(f_pan& w, const ChartSettings& set, int k);
 // The comparison strip's three panes (column 0 left, 1 middle, 2 right).
-void P_comp_Paint(f_pan& w, int column);
+void P_comp_Paint(f_pan& w, const ChartSettings& set, int column);
 
-// Makes each handler its pane's repaint.
-void wire_pane_painters(f_pan& w);
+// Makes each handler its pane's repaint, painting with the chart state s.
+void wire_pane_painters(f_pan& w, ChartState& s);
 
 }  // namespace chart

@@ -264,8 +264,7 @@ std::array<ui::Canvas*, 15> background_panes(f_pan& w) {
             &w.P_d2_r,   &w.P_d3_l,   &w.P_d3_m,   &w.P_d3_r, &w.P_d4_l, &w.P_d4_m, &w.P_d4_r};
 }
 
-std::vector<std::string> build_window_backgrounds(f_pan& w) {
-    const ChartState& s = chart_state();
+std::vector<std::string> build_window_backgrounds(f_pan& w, const ChartSettings& s) {
     const int n = std::clamp(s.tec_pane_count, 0, 5);
     std::filesystem::path dir;
     if (!db::folders().data_dir.empty())
@@ -274,7 +273,7 @@ std::vector<std::string> build_window_backgrounds(f_pan& w) {
                                   s.pane_top[static_cast<std::size_t>(n)], dir);
 }
 
-void place_pane(f_pan& w, Pane pane) {
+void place_pane(f_pan& w, const ChartSettings& s, Pane pane) {
     static const auto canvas_of = [](f_pan& f, Pane p) -> ui::Canvas& {
         switch (p) {
         case Pane::back: return f.P_back;
@@ -291,7 +290,6 @@ void place_pane(f_pan& w, Pane pane) {
         return *background_panes(f)[static_cast<std::size_t>(static_cast<int>(p) - static_cast<int>(Pane::main_l)) -
                                     (p >= Pane::d1_l ? 1 : 0)];
     };
-    const ChartState& s = chart_state();
     const auto& sh = app::shell();
     const int n = std::clamp(s.tec_pane_count, 0, 5);
     const int E = sh.frame_w - sh.side_panel_w;

@@ -36,6 +36,7 @@ class Picture;
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
 
 enum class Pane {
     back,
@@ -132,13 +133,14 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
 ui::Picture pane_background(const std::filesystem::path& file);
 
 // The chart window's panes in kBackgroundPanes order, and the pass over them
-// with the window's state (the wallpaper of P_back, desk_setup, the row of
-// tec_pane_count, the data folder).
+// with the window's wallpaper (of P_back), the settings' desk_setup and row
+// of tec_pane_count, and the data folder.
 std::array<ui::Canvas*, 15> background_panes(f_pan& w);
-std::vector<std::string> build_window_backgrounds(f_pan& w);
+std::vector<std::string> build_window_backgrounds(f_pan& w, const ChartSettings& set);
 
-// Places a pane of the window (hidden when its row is not shown; the painters
-// but P_back's keep their drawing when covered).
-void place_pane(f_pan& w, Pane pane);
+// Places a pane of the window for the settings' pane tops (hidden when its
+// row is not shown; the painters but P_back's keep their drawing when
+// covered).
+void place_pane(f_pan& w, const ChartSettings& set, Pane pane);
 
 }  // namespace chart

@@ -8,9 +8,8 @@
 
 namespace chart {
 
-void show_prg_values(f_pan& w, int n) {
+void show_prg_values(f_pan& w, const ChartState& s, int n) {
     if (n < 1 || n > 3) return;
-    const ChartState& s = chart_state();
     const int first = 5 * (n - 1);
     for (int k = first; k < first + 5; ++k) w.L_d_data[k].set_caption("");
     const int t = program_value_offset(s);

@@ -42,7 +42,7 @@ constexpr LevelBand kLevelBands[] = {
 }  // namespace
 
 void show_price_levels(std::span<ui::Label, 12> L_kline, double pane_height, float base, float scale,
-                       const ChartState& s) {
+                       const ChartWork& s) {
     int next = 11;
     for (const LevelBand& band : kLevelBands) {
         const int count = std::min(s.price_level_counts[band.list], 50);
@@ -58,7 +58,7 @@ void show_price_levels(std::span<ui::Label, 12> L_kline, double pane_height, flo
     }
 }
 
-OhlcReadout ohlc_readout(ChartState& s, int bar) {
+OhlcReadout ohlc_readout(ChartView& s, int bar) {
     Series& d = s.disp_series;
     d.at(bar, col::close);  // a bar outside the table fails here
     OhlcReadout r;
@@ -97,17 +97,16 @@ OhlcReadout ohlc_readout(ChartState& s, int bar) {
     return r;
 }
 
-void show_ohlc(f_pan& w, int bar) {
-    ChartState& s = chart_state();
-    const OhlcReadout r = ohlc_readout(s, bar);
+void show_ohlc(f_pan& w, const ChartSettings& set, ChartView& view, int bar) {
+    const OhlcReadout r = ohlc_readout(view, bar);
     w.L_date.set_caption(r.date);
     ui::Label* prices[4] = {&w.L_o_num, &w.L_h_num, &w.L_l_num, &w.L_c_num};
     for (int k = 0; k < 4; ++k) {
         prices[k]->set_caption(r.price[k]);
-        if (auto c = desk_color(s.desk_setup, r.price_item[k])) prices[k]->set_fore_color(*c);
+        if (auto c = desk_color(set.desk_setup, r.price_item[k])) prices[k]->set_fore_color(*c);
     }
     if (r.diff) w.L_diff.set_caption(*r.diff);
-    if (auto c = desk_color(s.desk_setup, r.diff_item)) w.L_diff.set_fore_color(*c);
+    if (auto c = desk_color(set.desk_setup, r.diff_item)) w.L_diff.set_fore_color(*c);
     if (r.qty) w.L_qty_num.set_caption(*r.qty);
 }
 

@@ -34,7 +34,7 @@ class f_pan;
 // price. Labels not placed keep their position. Refresh the lists with the
 // price-level finder before the call.
 void show_price_levels(std::span<ui::Label, 12> L_kline, double pane_height, float base, float scale,
-                       const ChartState& s);
+                       const ChartWork& s);
 
 // ---- the read-out row
 
@@ -56,10 +56,11 @@ struct OhlcReadout {
 // series to close minus the previous close, and the change text is "▲" or
 // "▼" with the change and its percentage of the previous close ("▲1.00
 // 1.53%"). Throws std::out_of_range for a bar outside the table.
-OhlcReadout ohlc_readout(ChartState& s, int bar);
+OhlcReadout ohlc_readout(ChartView& s, int bar);
 
-// Shows ohlc_readout(s, bar) in the read-out labels of the chart window.
-void show_ohlc(f_pan& w, int bar);
+// Shows ohlc_readout(view, bar) in the read-out labels of the chart window,
+// in the desk colours of the settings.
+void show_ohlc(f_pan& w, const ChartSettings& set, ChartView& view, int bar);
 
 // ---- grid step and style
 

@@ -31,18 +31,17 @@ void step(const std::string& name, Fn&& fn) {
     });
 }
 
-void sub_pane_steps(f_pan& w) {
-    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
-    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
+void sub_pane_steps(f_pan& w, ChartState& s) {
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, s, k); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, s, k); });
 }
 
-void run_redraw_all(f_pan& w) {
-    step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
+void run_redraw_all(f_pan& w, ChartState& s) {
+    step("P_main_l_Paint", [&] { P_main_l_Paint(w, s); });
     step("P_mid.cls", [&] { w.P_mid.cls(); });
-    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
-    sub_pane_steps(w);
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w, s); });
+    sub_pane_steps(w, s);
     step("cross_hair", [&] {
-        const ChartState& s = chart_state();
         for (auto& l : w.Ln_v) {
             l.set_x1(s.cross_x);
             l.set_x2(s.cross_x);
@@ -57,28 +56,28 @@ void run_redraw_all(f_pan& w) {
     });
 }
 
-void run_paint_all(f_pan& w) {
-    step("P_mid_Paint", [&] { P_mid_Paint(w); });
-    step("P_main_l_Paint", [&] { P_main_l_Paint(w); });
-    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, k); });
-    step("P_main_m_Paint", [&] { P_main_m_Paint(w); });
-    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, k); });
-    step("P_main_r_Paint", [&] { P_main_r_Paint(w); });
-    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, k); });
+void run_paint_all(f_pan& w, ChartState& s) {
+    step("P_mid_Paint", [&] { P_mid_Paint(w, s); });
+    step("P_main_l_Paint", [&] { P_main_l_Paint(w, s); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_l_Paint", [&] { P_d_l_Paint(w, s, k); });
+    step("P_main_m_Paint", [&] { P_main_m_Paint(w, s); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_m_Paint", [&] { P_d_m_Paint(w, s, k); });
+    step("P_main_r_Paint", [&] { P_main_r_Paint(w, s); });
+    for (int k = 1; k <= 4; ++k) step("P_d" + std::to_string(k) + "_r_Paint", [&] { P_d_r_Paint(w, s, k); });
 }
 
-void run(f_pan& w, Sequence seq) {
+void run(f_pan& w, ChartState& s, Sequence seq) {
     switch (seq) {
-    case seq_paint_all: run_paint_all(w); break;
-    case seq_redraw_all: run_redraw_all(w); break;
-    case seq_tec: sub_pane_steps(w); break;
+    case seq_paint_all: run_paint_all(w, s); break;
+    case seq_redraw_all: run_redraw_all(w, s); break;
+    case seq_tec: sub_pane_steps(w, s); break;
     }
 }
 
 // Runs work as a sequence: sequences asked for meanwhile wait for its end
 // and then run, each once.
 template <class Fn>
-void run_guarded(f_pan& w, Fn&& work) {
+void run_guarded(f_pan& w, ChartState& s, Fn&& work) {
     g_running = true;
     struct Reset {
         ~Reset() {
@@ -95,16 +94,16 @@ void run_guarded(f_pan& w, Fn&& work) {
         else break;
         g_pending[next] = false;
         if (next == seq_redraw_all) g_pending[seq_tec] = false;
-        run(w, next);
+        run(w, s, next);
     }
 }
 
-void request(f_pan& w, Sequence seq) {
+void request(f_pan& w, ChartState& s, Sequence seq) {
     if (g_running) {
         g_pending[seq] = true;
         return;
     }
-    run_guarded(w, [&] { run(w, seq); });
+    run_guarded(w, s, [&] { run(w, s, seq); });
 }
 
 }  // namespace
@@ -113,19 +112,19 @@ void set_redraw_trace(std::function<void(const std::string&)> trace) { g_trace =
 
 bool redraw_running() { return g_running; }
 
-void run_pane_repaint(f_pan& w, const std::function<void()>& handler) {
+void run_pane_repaint(f_pan& w, ChartState& s, const std::function<void()>& handler) {
     if (g_running) {
         handler();
         return;
     }
-    run_guarded(w, handler);
+    run_guarded(w, s, handler);
 }
 
-void redraw_all(f_pan& w) { request(w, seq_redraw_all); }
+void redraw_all(f_pan& w, ChartState& s) { request(w, s, seq_redraw_all); }
 
-void repaint_tec_panes(f_pan& w) { request(w, seq_tec); }
+void repaint_tec_panes(f_pan& w, ChartState& s) { request(w, s, seq_tec); }
 
-void paint_all(f_pan& w) { request(w, seq_paint_all); }
+void paint_all(f_pan& w, ChartState& s) { request(w, s, seq_paint_all); }
 
 void close_min_form(f_pan&) {
     // A chooser that is not open has nothing to close (opening it hidden to

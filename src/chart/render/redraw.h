@@ -22,18 +22,21 @@
 namespace chart {
 
 class f_pan;
+struct ChartState;
 
-void redraw_all(f_pan& w);
-void repaint_tec_panes(f_pan& w);
-void paint_all(f_pan& w);
+// Each sequence paints window w with the chart state s, which its painters
+// and drawers receive.
+void redraw_all(f_pan& w, ChartState& s);
+void repaint_tec_panes(f_pan& w, ChartState& s);
+void paint_all(f_pan& w, ChartState& s);
 void close_min_form(f_pan& w);
 
 // True while a sequence runs.
 bool redraw_running();
 
 // Runs a pane's handler for the window system's repaint of the pane like a
-// sequence: a sequence asked for meanwhile runs once after it.
-void run_pane_repaint(f_pan& w, const std::function<void()>& handler);
+// sequence: a sequence asked for meanwhile runs once after it, with s.
+void run_pane_repaint(f_pan& w, ChartState& s, const std::function<void()>& handler);
 
 // For tests and diagnostics: called with the name of each step just before
 // it runs ("P_main_l_Paint", "P_mid.cls", ..., "cross_hair", "legend"); a

@@ -47,7 +47,7 @@ double bar_spacing(double bw) { return bw * 112; }
 
 int body_width(double bw, float x_scale) { return whole(bw * 112 * x_scale); }
 
-void apply_keep_date(ChartState& s) {
+void apply_keep_date(ChartView& s) {
     if (s.keep_date_on != -1) return;
     std::string key = s.keep_date;
     const unsigned char first = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
@@ -64,7 +64,7 @@ void apply_keep_date(ChartState& s) {
     s.right_blank = s.keep_blank;
 }
 
-int last_drawn_bar(const ChartState& s) { return std::min({s.end_bar, s.last_bar, kDispRows - 1}); }
+int last_drawn_bar(const ChartView& s) { return std::min({s.end_bar, s.last_bar, kDispRows - 1}); }
 
 int first_bar_for(int end_bar, int right_blank, double width, double bw, float x_scale) {
     const double spacing = bar_spacing(bw);
@@ -74,7 +74,7 @@ int first_bar_for(int end_bar, int right_blank, double width, double bw, float x
     return std::clamp<std::int32_t>(first, 1, std::numeric_limits<std::int16_t>::max());
 }
 
-ViewExtremes scan_view(ChartState& s) {
+ViewExtremes scan_view(const ChartDocument& doc, ChartView& s) {
     ViewExtremes e;
     const Series& d = s.disp_series;
     const int last = last_drawn_bar(s);
@@ -87,11 +87,11 @@ ViewExtremes scan_view(ChartState& s) {
                 s.rev_gap = single(double(d(i - 1, col::close)) - single(double(d(i, col::close)) - d(i, col::change)));
             if (s.rev_on == 0 && s.rev_hold == 0 && s.rev_applied == 0) {
                 s.rev_step = s.rev_gap;
-                apply_price_restoration(s, true);
+                apply_price_restoration(doc, s, true);
                 s.rev_applied = -1;
             } else if (s.rev_on == -1 && s.rev_hold == -1 && s.rev_applied == -1) {
                 s.rev_step = -s.rev_gap;
-                apply_price_restoration(s, false);
+                apply_price_restoration(doc, s, false);
                 s.rev_applied = 0;
             }
         }
@@ -130,7 +130,7 @@ PriceScale price_scale(const ViewExtremes& e, double height) {
     return p;
 }
 
-MainView main_view(const ChartState& s, double width, double height, double bw) {
+MainView main_view(const ChartView& s, double width, double height, double bw) {
     MainView v;
     v.width = width;
     v.height = height;
@@ -143,12 +143,12 @@ MainView main_view(const ChartState& s, double width, double height, double bw) 
     return v;
 }
 
-ViewFix fix_view(ChartState& s, double width, double height, double bw) {
+ViewFix fix_view(const ChartDocument& doc, ChartView& s, double width, double height, double bw) {
     s.rev_bar = 0;
     apply_keep_date(s);
     s.first_bar = first_bar_for(s.end_bar, s.right_blank, width, bw, s.x_scale);
     ViewFix fix;
-    fix.extremes = scan_view(s);
+    fix.extremes = scan_view(doc, s);
     const PriceScale p = price_scale(fix.extremes, height);
     s.main_scale = s.pane_scale[0] = p.main_scale;
     s.main_base = s.pane_base[0] = p.main_base;
@@ -202,7 +202,7 @@ std::optional<DateLabel> date_label(int period_mode, float bar_width, float date
     return DateLabel{day_key(t), 2150};
 }
 
-void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i, DateLabelRow& row) {
+void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartView& s, int i, DateLabelRow& row) {
     if (i < 1 || i >= kDispRows) return;
     const auto label =
         date_label(s.period_mode, s.bar_width, s.disp_series(i, col::date), s.disp_series(i - 1, col::date));
@@ -216,7 +216,7 @@ void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, 
     P_mid.print(label->text);
 }
 
-void show_rev_notice(ui::Label& L_rev, std::int32_t color, const ChartState& s, const MainView& v, int i,
+void show_rev_notice(ui::Label& L_rev, std::int32_t color, const ChartView& s, const MainView& v, int i,
                      bool band_shown) {
     if (s.rev_on == -1) {
         L_rev.set_visible(false);

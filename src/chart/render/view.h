@@ -8,21 +8,21 @@
 //
 // A drawing of the main pane, in this order:
 //
-//   ViewFix fix = fix_view(s, W, H, bw);                 // keep-date, first bar,
+//   ViewFix fix = fix_view(doc, view, W, H, bw);         // keep-date, first bar,
 //                                                        // extremes, ex-rights, scale
-//   float step = set_grid_style(P_main_m, P_main_l, s.desk_setup, fix.span);
-//   draw_price_grid(P_main_m, P_main_l, fix.view, fix.span, step, s.desk_setup);
-//   draw_high_low_labels(P_main_m, fix.view, fix.extremes, s.desk_setup);
+//   float step = set_grid_style(P_main_m, P_main_l, set.desk_setup, fix.span);
+//   draw_price_grid(P_main_m, P_main_l, fix.view, fix.span, step, set.desk_setup);
+//   draw_high_low_labels(P_main_m, fix.view, fix.extremes, set.desk_setup);
 //   DateLabelRow row;
-//   for (int i = last_drawn_bar(s); i >= 1; --i) {
+//   for (int i = last_drawn_bar(view); i >= 1; --i) {
 //       const auto x = fix.view.x(i);
 //       if (!bar_fits(x)) {                               // the first bar that no longer fits
-//           show_rev_notice(L_rev, C_color.back_color(), s, fix.view, i, band_shown);
-//           s.first_bar = i;
+//           show_rev_notice(L_rev, C_color.back_color(), view, fix.view, i, band_shown);
+//           view.first_bar = i;
 //           break;
 //       }
 //       ... candle of bar i at x .. x + fix.view.body ...
-//       draw_date_label(P_mid, fix.view, s, i, row);
+//       draw_date_label(P_mid, fix.view, view, i, row);
 //   }
 //
 // Bar slots: slot(i) = right_blank + end_bar - i + 1 (the blank slots right
@@ -91,12 +91,12 @@ struct ViewFix {
 // While keep_date_on is -1: end_bar becomes the newest bar whose date number
 // equals keep_date (a date key with a letter year is converted first; no
 // match leaves end_bar as it was) and right_blank becomes keep_blank.
-void apply_keep_date(ChartState& s);
+void apply_keep_date(ChartView& s);
 
 // The newest bar a drawing reads: end_bar, but never past last_bar (rows
 // above it hold another period's bars) nor past the table. A view paged past
 // the newest bar ("|<" on a short series) shows empty places there.
-int last_drawn_bar(const ChartState& s);
+int last_drawn_bar(const ChartView& s);
 
 // The first visible bar: end_bar - (W - P) / S + 1 + right_blank, halves to
 // even, at least 1.
@@ -110,8 +110,8 @@ int first_bar_for(int end_bar, int right_blank, double width, double bw, float x
 // (rev_on, rev_hold and rev_applied all 0) and takes it back when all three
 // are -1 (through apply_price_restoration, shell/restoration.h, which also
 // serves the restoration button). A shifted bar counts with its shifted
-// prices.
-ViewExtremes scan_view(ChartState& s);
+// prices. The stored prices come from the document.
+ViewExtremes scan_view(const ChartDocument& doc, ChartView& view);
 
 // The vertical scale: span = (hi - lo) * 1.1, main_scale = H / span and
 // main_base = (hi + lo) / 2 - span / 2, which leaves 5% above hi and below lo.
@@ -128,10 +128,10 @@ PriceScale price_scale(const ViewExtremes& e, double height);
 // The start of every drawing of the main pane: rev_bar = 0, keep-date,
 // first_bar, the extremes with the ex-rights check, main_scale and main_base
 // (also pane_scale[0] and pane_base[0]). bw is the bar width of the drawing.
-ViewFix fix_view(ChartState& s, double width, double height, double bw);
+ViewFix fix_view(const ChartDocument& doc, ChartView& view, double width, double height, double bw);
 
 // The mapping for the state as it stands (after fix_view).
-MainView main_view(const ChartState& s, double width, double height, double bw);
+MainView main_view(const ChartView& s, double width, double height, double bw);
 
 // Horizontal grid lines and the left axis values: unless desk item 15 is
 // "無", for v = Int(main_base / step) * step up to span + main_base (single
@@ -169,7 +169,7 @@ struct DateLabelRow {
 // Prints it at (W_mid - c - slot(i) * S, 10) on P_mid, unless it would touch
 // the label printed before it in `row` (at wide zoom-out, where labels would
 // run together).
-void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, int i, DateLabelRow& row);
+void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartView& s, int i, DateLabelRow& row);
 
 // The restoration notice after a bar loop that ended at bar i (x < 45): while
 // the restoration is in effect (rev_on 0) L_rev shows its text in the given
@@ -178,7 +178,7 @@ void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartState& s, 
 // visible when the ex-rights band was drawn in this drawing; with rev_on -1
 // it is hidden.
 inline constexpr const char* kRevNotice = "還原權值功能已啟動，請注意Ｋ線圖上之價位，並非實際價格";
-void show_rev_notice(ui::Label& L_rev, std::int32_t color, const ChartState& s, const MainView& v, int i,
+void show_rev_notice(ui::Label& L_rev, std::int32_t color, const ChartView& s, const MainView& v, int i,
                      bool band_shown);
 
 }  // namespace chart

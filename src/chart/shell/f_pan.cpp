@@ -45,7 +45,7 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     VScroll1.on_change = [this] { VScroll1_Change(); };
     T_tec_num.on_change = [this] { T_tec_num_Change(); };
     wire_navigation();
-    wire_pane_painters(*this);
+    wire_pane_painters(*this, chart_state());
     for (ui::CommandButton* b : {&C_program2, &C_t5, &C_tovek4, &C_sig, &C_program, &C_000_ana, &C_tmp_stk})
         b->set_vertical_caption(true);
     L_mao.set_visible(false);
@@ -219,7 +219,7 @@ void f_pan::set_start_values() {
     s.light3_mode = 3;
 }
 
-void f_pan::Cb_t6_Click() { redraw_all(*this); }
+void f_pan::Cb_t6_Click() { redraw_all(*this, chart_state()); }
 
 void f_pan::prepare_side_controls() {
     L_light3.set_visible(false);

@@ -463,7 +463,7 @@ class WindowKeys : public KeyHost {
 public:
     explicit WindowKeys(f_pan& w) : w_(w) {}
 
-    void redraw_all() override { chart::redraw_all(w_); }
+    void redraw_all() override { chart::redraw_all(w_, chart::chart_state()); }
 
     void stock_entry() override { w_.C_chgstk_Click(); }
 

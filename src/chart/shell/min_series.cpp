@@ -161,7 +161,7 @@ void build_min_bars(f_pan& w) {
     const int p = s.minute_period;
     build_min_bars(s);
     if (s.period_mode != p) return;  // dropped
-    redraw_all(w);
+    redraw_all(w, chart_state());
     w.L_k_stylus.set_caption(std::to_string(p) + "分線");
 }
 

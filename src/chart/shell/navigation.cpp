@@ -243,7 +243,7 @@ void switch_period(f_pan& w, int period, bool honour_hold, const char* caption) 
     try {
         if (s.period_mode >= 5) close_min_form(w);
         show_period_series(s, period);
-        if (!honour_hold || s.hold_redraw == 0) redraw_all(w);
+        if (!honour_hold || s.hold_redraw == 0) redraw_all(w, chart_state());
         w.L_k_stylus.set_caption(caption);
         show_tips(w, caption);
     } catch (const std::exception&) {}
@@ -293,7 +293,7 @@ void f_pan::step_stk(int button) {
         common::stock_list().stk_list[0] = slot0;
         return;
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_next_Click() {
@@ -301,14 +301,14 @@ void f_pan::C_next_Click() {
     s.ai_trd = 0;
     auto& list = common::stock_list();
     if (!list_step_next(list, s.cur_stk, list_entry_shown(list, L_stkno.caption()))) return;
-    if (load_stk()) redraw_all(*this);
+    if (load_stk()) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_prev_Click() {
     ChartState& s = chart_state();
     auto& list = common::stock_list();
     if (!list_step_prev(list, s.cur_stk, list_entry_shown(list, L_stkno.caption()))) return;
-    if (load_stk()) redraw_all(*this);
+    if (load_stk()) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_add_Click() { list_add(common::stock_list(), chart_state().cur_stk); }
@@ -327,35 +327,35 @@ void f_pan::C_tmp_stk_Click() {
     const std::string& chosen = entry(list, list.stk_list_pos);
     if (list.stk_list[0] != before && !common::trim(chosen).empty()) {
         s.cur_stk = chosen;
-        if (load_stk()) redraw_all(*this);
+        if (load_stk()) redraw_all(*this, chart_state());
     }
 }
 
 void f_pan::C_ff_Click() {
     page_view(chart_state(), PageKey::forward, P_main_m.width());
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_bb_Click() {
     page_view(chart_state(), PageKey::back, P_main_m.width());
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_last_Click() {
     page_view(chart_state(), PageKey::newest, P_main_m.width());
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_top_Click() {
     page_view(chart_state(), PageKey::oldest, P_main_m.width());
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_rev_Click() {
     ChartState& s = chart_state();
     const int was_on = s.rev_on;
     toggle_price_restoration(s);
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
     // The tip tells what the bars now show.
     if (price_restoration_shown(s)) show_tips(*this, "還原權值");
     else if (s.rev_on != was_on) show_tips(*this, "取消還原權值");

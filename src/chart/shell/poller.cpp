@@ -72,7 +72,7 @@ void tell_problems(const Problems& problems) {
 // what was told last (a resize of the main window builds them again).
 void build_pane_backgrounds(f_pan& w) {
     static std::string last_told;
-    const Problems problems = build_window_backgrounds(w);
+    const Problems problems = build_window_backgrounds(w, chart_state());
     std::string text;
     for (const auto& p : problems) text += p + "\n";
     if (text == last_told) return;
@@ -88,7 +88,7 @@ void serve_handover(f_pan& w, ChartState& s, std::string& word) {
     bool loaded = false;
     run_step("無法顯示股票", [&] {
         loaded = w.load_stk();  // a stock that cannot be loaded is told by the load
-        if (loaded) redraw_all(w);
+        if (loaded) redraw_all(w, chart_state());
     });
     word.clear();
     s.handover_on = 0;
@@ -104,7 +104,7 @@ void serve_setup(f_pan& w) {
     Problems problems;
     w.load_desk_setup(problems);
     build_pane_backgrounds(w);
-    paint_all(w);
+    paint_all(w, chart_state());
     w.colour_desk_labels(f_pan::DeskLabels::desk_changed);
     tell_problems(problems);
 }
@@ -117,16 +117,16 @@ void serve_command(f_pan& w, ChartState& s) {
     } else if (word == "chg_wall") {
         run_step("無法重繪看盤畫面", [&] {
             build_pane_backgrounds(w);
-            paint_all(w);
+            paint_all(w, chart_state());
             s.end_bar = s.last_bar;
             s.right_blank = 4;
             s.recalc_flag = -1;
-            redraw_all(w);
+            redraw_all(w, chart_state());
         });
         word.clear();
     } else if (word == "show_ans6") {
         run_step("無法重新載入股票", [&] {
-            if (w.load_stk()) redraw_all(w);
+            if (w.load_stk()) redraw_all(w, chart_state());
         });
         word.clear();
         run_step("無法顯示選股結果", [&] {
@@ -143,9 +143,9 @@ void serve_command(f_pan& w, ChartState& s) {
                 s.cross_x = -80;
                 s.cross_y.fill(-80);
             }
-            paint_all(w);
+            paint_all(w, chart_state());
             build_pane_backgrounds(w);
-            paint_all(w);
+            paint_all(w, chart_state());
         });
         word.clear();
     } else if (word == "chg_setup") {
@@ -166,7 +166,7 @@ void serve_commentary(f_pan& w, ChartState& s) {
     if (!index_shown) run_step("無法載入加權指數", [&] { loaded = w.load_stk(); });
     if (loaded) {
         run_step("無法顯示大盤評論", [&] {
-            redraw_all(w);
+            redraw_all(w, chart_state());
             s.keep_date_on = 0;
             s.ana_long_signal = s.ana_short_signal = 0;
             s.bear_line_flag = s.bull_line_flag = 0;
@@ -191,7 +191,7 @@ void serve_tec_list(f_pan& w, ChartState& s) {
     comb.close();
     if (s.tec_count < w.VScroll1.value()) w.VScroll1.set_value(1);
     w.VScroll1.set_max(std::max(1, s.tec_count - s.tec_pane_count + 1));
-    redraw_all(w);
+    redraw_all(w, chart_state());
     tell_problems(problems);
 }
 
@@ -229,7 +229,7 @@ void f_pan::Timer1_Timer() {
     if (imported) {
         imported = false;
         run_step("無法重新載入股票", [&] {
-            if (load_stk()) redraw_all(*this);
+            if (load_stk()) redraw_all(*this, chart_state());
         });
     }
 }

@@ -27,14 +27,17 @@
 
 namespace chart {
 
+struct ChartDocument;
 struct ChartState;
+struct ChartView;
 
 // Shows (on) or takes back (off) the restoration: the displayed prices become
 // the stored ones, then, when `on`, rev_gap is added to the open, high, low
 // and close of bars rev_bar .. last_bar (nothing when rev_bar is 0 or the gap
 // is 0). rev_hold becomes -1; rev_step the amount last added (the gap, or
-// minus the gap taken back).
-void apply_price_restoration(ChartState& s, bool on);
+// minus the gap taken back). The stored prices come from the document's
+// series of the shown period.
+void apply_price_restoration(const ChartDocument& doc, ChartView& view, bool on);
 
 // disp_series was just rebuilt from stored prices.
 void reset_price_restoration(ChartState& s);

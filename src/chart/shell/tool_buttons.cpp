@@ -162,7 +162,7 @@ void show_tec_setup(f_pan& w, int tab, bool reread_list) {
         if (s.tec_count < w.VScroll1.value()) w.VScroll1.set_value(1);
         w.VScroll1.set_max(std::max(1, s.tec_count - s.tec_pane_count + 1));
     }
-    redraw_all(w);
+    redraw_all(w, chart_state());
 }
 
 }  // namespace

@@ -187,16 +187,16 @@ void show_cursor_data(f_pan& w) {
     ChartState& s = chart_state();
     int b = s.end_bar + s.right_blank - s.cursor_bar + 1;
     b = std::max(std::min(b, s.last_bar), 1);
-    if (s.last_bar >= 1) show_ohlc(w, b);
+    if (s.last_bar >= 1) show_ohlc(w, chart_state(), chart_state(), b);
     if (s.pan2_on == 0 && s.pan3_on == 0) show_cursor_legend(w);
     const auto boxes = right_boxes(w);
     const SubPaneContent& content = sub_pane_content();
     for (int k = 1; k <= 4; ++k) {
         if (!boxes[static_cast<std::size_t>(k)]->visible()) continue;
         if (sub_pane_shows_program(w, k)) {
-            if (content.show_prg_values) content.show_prg_values(w, k);
+            if (content.show_prg_values) content.show_prg_values(w, chart_state(), k);
         } else if (content.show_tec_legend) {
-            content.show_tec_legend(w, k);
+            content.show_tec_legend(w, chart_state(), k);
         } else {
             show_tec_legend(w, k);
         }

@@ -78,7 +78,7 @@ void f_pan::C_sar_Click() {
     ChartState& s = chart_state();
     toggle_mode(*this, s.sar_on, {{"SAR線", "", ""}, "取消SAR線", true});
     s.bol_on = 0;
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_ma_Click() {
@@ -86,19 +86,19 @@ void f_pan::C_ma_Click() {
     toggle_mode(*this, s.ma_on, {{"移動平均線", "", ""}, "取消移動平均線", true});
     s.bol_on = 0;
     s.sar_on = 0;
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_bol_Click() {
     ChartState& s = chart_state();
     toggle_mode(*this, s.bol_on, {{"顯示保歷加通道", "F11鍵-->可切換", "顯示模式"}, "取消保歷加通道", true});
     s.sar_on = 0;
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_qty_prc_Click() {
     toggle_mode(*this, chart_state().qty_prc_on, {{"量價背離顯示", "", ""}, "取消量價背離顯示", true});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_bali_Click() {
@@ -111,41 +111,41 @@ void f_pan::C_bali_Click() {
         for (int f : {s.pan1_on, s.pan2_on, s.pan3_on, s.pan4_on, s.pan5_on, s.pan6_on}) preset_on |= f == -1;
         if (!preset_on) s.rev_on = -1;
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_trd_Click() {
     toggle_mode(*this, chart_state().trd_on, {{"多空趨勢顯示", "", ""}, "取消多空趨勢顯示", false});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_cci_bali_Click() {
     toggle_mode(*this, chart_state().cci_bali_on,
                 {{"均價背離顯示", "F5鍵-->可切換", "顯示模式"}, "取消均價背離顯示", true});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_signal_Click() {
     toggle_mode(*this, chart_state().signal_on,
                 {{"進出貨訊號顯示", "F6鍵-->可切換", "顯示模式"}, "取消進出貨訊號顯示", true});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_put_Click() {
     toggle_mode(*this, chart_state().put_on, {{"精選空訊顯示", "", ""}, "取消精選空訊顯示", true});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_pres_Click() {
     toggle_mode(*this, chart_state().pres_on,
                 {{"多空參考訊號顯示", "F10鍵-->可切換", "顯示模式"}, "取消多空參考訊號", false});
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_pan7_Click() {
     ChartState& s = chart_state();
     s.pan7_on = toggle_flag(s.pan7_on);
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Three states: chips and reference signals on; chips off with the
@@ -160,7 +160,7 @@ void f_pan::C_fbuy_Click() {
     } else {
         s.pres_on = -1;
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_light_Click() {
@@ -179,7 +179,7 @@ void f_pan::C_light_Click() {
         set_all(0, {&s.pres_on, &s.signal_on, &s.cci_bali_on, &s.signal_mode, &s.qty_prc_on});
         set_all(-1, {&s.rev_on, &s.rev_hold});
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // The integrated view comes on only from off in the day or week period;
@@ -208,7 +208,7 @@ void f_pan::C_comb_Click() {
         enable_presets(*this, true);
         s.pan7_on = 0;
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Preset A: presets 1, 2 and 3 and strategy 7 at once; the buttons of
@@ -232,7 +232,7 @@ void f_pan::C_pana_Click() {
         show_tips(*this, "取消Tovek A操作策略");
         enable_presets(*this, true);
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Presets 1 to 6 exclude each other: switching one on clears the others.
@@ -252,7 +252,7 @@ void f_pan::C_pan1_Click() {
         set_all(-1, {&s.rev_on, &s.cci_mode_a, &s.cci_mode_b, &s.cci_mode_c});
         show_tips(*this, "取消Tovek 1操作策略");
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Preset 2 writes no hint.
@@ -269,7 +269,7 @@ void f_pan::C_pan2_Click() {
         set_all(0, {&s.pan2_on, &s.pres_on, &s.cci_bali_on, &s.cci_mode_d, &s.bol_on, &s.light_on});
         set_all(-1, {&s.rev_on, &s.rev_hold, &s.cci_mode_a, &s.cci_mode_b, &s.cci_mode_c});
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 void f_pan::C_pan3_Click() {
@@ -287,7 +287,7 @@ void f_pan::C_pan3_Click() {
         preset_off_group(s);
         show_tips(*this, "取消Tovek 3操作策略");
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Preset 4 leaves the Bollinger overlay and the warning lines as they are.
@@ -305,7 +305,7 @@ void f_pan::C_pan4_Click() {
         preset_off_group(s);
         show_tips(*this, "取消Tovek 4操作策略");
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Preset 5 switches the traffic light on with its sensitivity combo set to
@@ -332,7 +332,7 @@ void f_pan::C_pan5_Click() {
         Cb_t6.set_visible(false);
         show_tips(*this, "取消Tovek 5操作策略");
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 // Preset 6 switched on hides the sensitivity combo unless F7 asked to keep
@@ -356,7 +356,7 @@ void f_pan::C_pan6_Click() {
         hide_side_controls(*this);
         show_tips(*this, "取消Tovek 6操作策略");
     }
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
 }
 
 namespace {

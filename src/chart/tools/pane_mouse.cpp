@@ -80,7 +80,7 @@ void fib_base_click(f_pan& w, ChartState& s) {
     s.fib_colors[2] = fib.colors[1];
     s.fib_base = cursor_series_bar(s);
     mark_fib_days(s, s.fib_base);
-    redraw_all(w);
+    redraw_all(w, chart_state());
     s.fib_on = 0;
     show_tool_lamp(lamp::fib, false);
     s.cross_on = 0;
@@ -234,7 +234,7 @@ void f_pan::P_main_m_MouseUp(int button, int shift, double x, double y) {
         s.range_mark_x[2] = -100;
         if (drag_scroll(s, s.drag_x[2] - s.drag_x[1])) {
             s.recalc_flag = -1;
-            redraw_all(*this);
+            redraw_all(*this, chart_state());
         }
         if (s.gold_on == 0) set_tips(*this, "畫面平移");
     }

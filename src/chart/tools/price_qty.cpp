@@ -109,7 +109,7 @@ void draw_price_qty(f_pan& w) {
     const double H = c.height();
     const double xs = (W - 200) / static_cast<double>(max);
     const double half = pq_price_step(rows.front().price) * s.main_scale / 2;
-    P_main_r_Paint(w);
+    P_main_r_Paint(w, chart_state());
     for (const PqRow& r : rows) {
         const double y = H - (r.price - s.main_base) * s.main_scale;
         c.filled_box(W - 50 - xs * r.qty, y - half, W - 50, y + half, colors.bar);

@@ -47,7 +47,7 @@ void pq_off(f_pan& w, ChartState& s) {
     show_tool_lamp(lamp::pq, false);
     tips_visible(w, true);
     range_marks_off(w);
-    P_main_r_Paint(w);
+    P_main_r_Paint(w, chart_state());
     set_tips(w, "取消分價分量");
     show_panel_controls(w, true);
 }
@@ -182,7 +182,7 @@ void f_pan::C_unlock_Click() {
     ChartState& s = chart_state();
     s.lock_on.fill(0);
     show_tool_lamp(lamp::lock, false);
-    repaint_tec_panes(*this);
+    repaint_tec_panes(*this, chart_state());
     set_tips(*this, "取消鎖點");
 }
 
@@ -190,7 +190,7 @@ void f_pan::C_cls_Click() {
     ChartState& s = chart_state();
     clear_day_marks(s);
     s.cut_count = 0;
-    redraw_all(*this);
+    redraw_all(*this, chart_state());
     if (s.hist_on == -1) {
         s.range_mark_x[1] = -80;
         s.range_mark_x[2] = -100;
@@ -213,7 +213,7 @@ void f_pan::C_pq_Click() {
     show_tool_lamp(lamp::pq, true);
     cross_on(s);
     tips_visible(*this, false);
-    P_main_r_Paint(*this);
+    P_main_r_Paint(*this, chart_state());
     set_tips(*this, "分價分量", "請框選日期範圍");
     show_panel_controls(*this, false);
 }

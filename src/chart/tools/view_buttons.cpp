@@ -39,7 +39,7 @@ void forget_range_marks(ChartState& s) {
 
 void redraw(f_pan& w, ChartState& s) {
     s.recalc_flag = -1;
-    redraw_all(w);
+    redraw_all(w, chart_state());
 }
 
 void refresh_info_panel(f_pan& w) {
@@ -96,7 +96,7 @@ void f_pan::C_sel_stock_Click() {
     s.key_poll_on = -1;
     if (list == before || list[0].empty()) return;
     s.cur_stk = list[0];
-    if (load_stk()) redraw_all(*this);
+    if (load_stk()) redraw_all(*this, chart_state());
 }
 
 void f_pan::C_info_Click() {

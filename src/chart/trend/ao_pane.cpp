@@ -14,7 +14,7 @@
 
 namespace chart {
 
-void draw_ao_pane(f_pan& w, int p) {
+void draw_ao_pane(f_pan& w, ChartState& s, int p) {
     const char* file = "ao.inf";
     ind::AoParams ap;  // 5 and 34 while the data folder has no ao.inf
     if (std::filesystem::exists(db::folders().native_data_file(file))) {
@@ -24,7 +24,6 @@ void draw_ao_pane(f_pan& w, int p) {
     }
     auto pane = sub_pane(w, p);
     if (!pane) return;
-    ChartState& s = chart_state();
     if (s.end_bar - s.first_bar > 850) return;
     const int lowest = ind::ao_lowest(ap);
     const int first = fit_first_row(std::max(s.first_bar - ap.p2, lowest), lowest, s.end_bar);

@@ -14,7 +14,8 @@
 namespace chart {
 
 class f_pan;
+struct ChartState;
 
-void draw_ao_pane(f_pan& w, int p);
+void draw_ao_pane(f_pan& w, ChartState& s, int p);
 
 }  // namespace chart

@@ -198,7 +198,7 @@ double chip_cum_fit(double cum_top, double cum_bottom, double top2, double botto
     return std::isfinite(f) && f != 0 ? f : 0;
 }
 
-void draw_chip_pane(f_pan& w, int seq, int p) {
+void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
     std::array<ui::Color, 7> dc{};
     const auto d = read_settings_fields("diff.inf", 8);
     for (std::size_t i = 0; i < dc.size(); ++i) dc[i] = settings_colour(d[i], "diff.inf");
@@ -208,7 +208,6 @@ void draw_chip_pane(f_pan& w, int seq, int p) {
     const auto t = read_settings_fields("tcf.inf", 15);
     for (std::size_t i = 0; i < tc.size(); ++i) tc[i] = settings_colour(t[i], "tcf.inf");
     for (std::size_t j = 0; j < 3; ++j) change_on[j] = t[12 + j] == "1";
-    ChartState& s = chart_state();
     s.chip_offset_on = show_baln ? -1 : 0;
     auto pane = sub_pane(w, p);
     if (!pane) return;

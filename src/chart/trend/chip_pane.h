@@ -105,6 +105,6 @@ std::vector<long long> chip_ref_values(int seq, const ChipScale& sc);
 // cannot be fitted.
 double chip_cum_fit(double cum_top, double cum_bottom, double top2, double bottom2);
 
-void draw_chip_pane(f_pan& w, int seq, int p);
+void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p);
 
 }  // namespace chart

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
@@ -58,7 +59,7 @@ std::string start_date(db::Connection& c, const std::string& table, int rows, co
 }
 
 // The date_key of end_bar's date.
-std::optional<std::string> end_bar_key(const ChartState& s) {
+std::optional<std::string> end_bar_key(const ChartView& s) {
     if (s.end_bar < 1 || s.end_bar >= s.disp_series.rows()) return std::nullopt;
     return common::date_key_from_number(static_cast<int>(std::lround(s.disp_series(s.end_bar, col::date))));
 }
@@ -102,10 +103,9 @@ InoutWindow inout_window(std::span<const InoutDay> days, int n, bool group) {
     return out;
 }
 
-void draw_inout_pane(f_pan& w, int p) {
+void draw_inout_pane(f_pan& w, ChartState& s, int p) {
     auto pane = sub_pane(w, p);
     if (!pane) return;
-    ChartState& s = chart_state();
     const std::string code = common::stock_code_of(s.cur_stk);
     const bool group = is_inout_group_code(code);
     const int n = std::clamp(s.inout_days, 1, kTecValueRows);
@@ -173,20 +173,19 @@ void draw_inout_pane(f_pan& w, int p) {
     tec_cell(s, kTecKindRow, base) = legend::inout;
 }
 
-void draw_inout_marks(f_pan&) {
-    ChartState& s = chart_state();
-    s.inout_vals.fill(0);
-    s.inout_count = 0;
+void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMarks& marks) {
+    marks.inout_vals.fill(0);
+    marks.inout_count = 0;
     // A failure leaves no values (the drawer then draws no in/out-flow marks)
     // and never stops the rest of the main chart.
     paint_step("draw_inout_marks", [&] {
-        const std::optional<std::string> table_code = day_table_code(s.cur_stk);
+        const std::optional<std::string> table_code = day_table_code(shared.cur_stk);
         if (!table_code) return;
-        const std::optional<std::string> end_key = end_bar_key(s);
+        const std::optional<std::string> end_key = end_bar_key(view);
         if (!end_key) return;
-        const int end_number = static_cast<int>(std::lround(s.disp_series(s.end_bar, col::date)));
+        const int end_number = static_cast<int>(std::lround(view.disp_series(view.end_bar, col::date)));
         // 80 days before the first visible bar, at most 850 rows.
-        const int span = std::min(s.end_bar - s.first_bar + 81, static_cast<int>(s.inout_vals.size()) - 1);
+        const int span = std::min(view.end_bar - view.first_bar + 81, static_cast<int>(marks.inout_vals.size()) - 1);
         db::Connection c = db::open_db(db::Database::user);
         if (!c.table_exists(*table_code)) return;
         const std::string table = day_table_name(*table_code);
@@ -198,10 +197,10 @@ void draw_inout_marks(f_pan&) {
         while (count < span && q.next()) {
             const InoutDay day = read_day(q);
             ++count;
-            s.inout_count = count;
+            marks.inout_count = count;
             const std::optional<float> flow = ind::day_flow(day.close, day.change, day.in_qty, day.out_qty, day.qty);
             if (!flow) break;
-            s.inout_vals[static_cast<std::size_t>(count)] = ind::single(100.0 * *flow);
+            marks.inout_vals[static_cast<std::size_t>(count)] = ind::single(100.0 * *flow);
             const std::optional<int> date = common::date_number_from_key(q.text(0));
             if (date && *date >= end_number) break;
         }

@@ -21,6 +21,7 @@
 namespace chart {
 
 class f_pan;
+struct ChartState;
 
 // One day row as the flows read it.
 struct InoutDay {
@@ -47,6 +48,6 @@ struct InoutWindow {
 };
 InoutWindow inout_window(std::span<const InoutDay> days, int n, bool group);
 
-void draw_inout_pane(f_pan& w, int p);
+void draw_inout_pane(f_pan& w, ChartState& s, int p);
 
 }  // namespace chart

@@ -30,11 +30,10 @@ QtyBand qty_band(const SubPane& pane, float highest) {
     return b;
 }
 
-void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title) {
+void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title, ui::Color ref) {
     draw_pane_axis(pane, "C", title);
     set_pane_style(pane);
     if (band.step > 0) {
-        const ui::Color ref = ref_line_colour(chart_state());
         for (double level = double(band.step); level <= band.top; level += double(band.step))
             draw_ref_line(pane, static_cast<std::int32_t>(level),
                           common::round_even((level - band.v.base) * band.v.scale), ref);
@@ -42,7 +41,7 @@ void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title) {
     reset_pane_style(pane);
 }
 
-std::optional<QtySpan> qty_span(const ChartState& s) {
+std::optional<QtySpan> qty_span(const ChartView& s) {
     const QtySpan span{std::max(s.first_bar - 1, 1), std::min(s.end_bar, s.last_bar)};
     if (span.last - span.first > kMaxSpan) return std::nullopt;
     return span;
@@ -54,7 +53,7 @@ std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields) {
     return c;
 }
 
-void draw_qty_pane(f_pan& w, int p) {
+void draw_qty_pane(f_pan& w, ChartState& s, int p) {
     const char* file = "qty.inf";
     const auto f = read_settings_fields(file, 10);
     const std::array<ui::Color, 6> c = qty_colours(f);
@@ -62,7 +61,6 @@ void draw_qty_pane(f_pan& w, int p) {
     const std::array<int, 2> len{period(0), period(1)};
     auto pane = sub_pane(w, p);
     if (!pane) return;
-    ChartState& s = chart_state();
 
     // Compute.
     const auto span = qty_span(s);
@@ -91,7 +89,7 @@ void draw_qty_pane(f_pan& w, int p) {
         tec_cell(s, kTecCountRow + 1 + r, base) =
             r < 2 ? float(len[static_cast<std::size_t>(r)]) : float(c[static_cast<std::size_t>(r + 1)]);
     tec_cell(s, kTecKindRow, base) = legend::volume;
-    draw_qty_frame(*pane, band, "成交量");
+    draw_qty_frame(*pane, band, "成交量", ref_line_colour(s));
 
     // Paint: the bar, then the averages, bar by bar.
     ui::Canvas& mid = *pane->mid;

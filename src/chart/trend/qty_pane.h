@@ -38,19 +38,20 @@ struct QtyBand {
 };
 QtyBand qty_band(const SubPane& pane, float highest);
 
-// The title, then the band's reference lines between the pane styles.
-void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title);
+// The title, then the band's reference lines in colour ref between the pane
+// styles.
+void draw_qty_frame(SubPane& pane, const QtyBand& band, const char* title, ui::Color ref);
 
 // The bars the volume family shows: first_bar - 1 (from bar 1) .. end_bar;
 // nothing for a view of more than 831 bars.
 struct QtySpan {
     int first = 0, last = 0;
 };
-std::optional<QtySpan> qty_span(const ChartState& s);
+std::optional<QtySpan> qty_span(const ChartView& s);
 
 // The settings the volume-family panes share: the six colours of qty.inf.
 std::array<ui::Color, 6> qty_colours(const std::vector<std::string>& fields);
 
-void draw_qty_pane(f_pan& w, int p);
+void draw_qty_pane(f_pan& w, ChartState& s, int p);
 
 }  // namespace chart

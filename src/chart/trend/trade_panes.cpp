@@ -26,11 +26,10 @@ namespace {
 // One bar per bar from first_bar - 1 to end_bar of `value(a)`, coloured by
 // `colour`, with the legend rows of the volume family.
 template <typename Value>
-void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color colour, Value value) {
+void draw_count_pane(f_pan& w, ChartState& s, int p, const char* title, int kind, ui::Color colour, Value value) {
     const auto c = qty_colours(read_settings_fields("qty.inf", 6));
     auto pane = sub_pane(w, p);
     if (!pane) return;
-    ChartState& s = chart_state();
     const auto span = qty_span(s);
     if (!span) return;
     const int first = span->first, last = span->last;
@@ -49,7 +48,7 @@ void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color col
     tec_cell(s, kTecCountRow + 2, base) = 0;
     for (int k = 0; k < 3; ++k) tec_cell(s, kTecCountRow + 3 + k, base) = float(c[static_cast<std::size_t>(3 + k)]);
     tec_cell(s, kTecKindRow, base) = float(kind);
-    draw_qty_frame(*pane, band, title);
+    draw_qty_frame(*pane, band, title, ref_line_colour(s));
 
     ui::Canvas& mid = *pane->mid;
     const ui::Color fill = kind == legend::lots ? c[0] : colour;
@@ -61,13 +60,13 @@ void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color col
 
 }  // namespace
 
-void draw_trades_pane(f_pan& w, int p) {
-    draw_count_pane(w, p, "成交筆數", legend::trades, ui::colors::orange,
+void draw_trades_pane(f_pan& w, ChartState& s, int p) {
+    draw_count_pane(w, s, p, "成交筆數", legend::trades, ui::colors::orange,
                     [](const ChartState& s, int a) { return s.disp_series(a, col::disp_trades); });
 }
 
-void draw_lots_pane(f_pan& w, int p) {
-    draw_count_pane(w, p, "平均張數", legend::lots, 0, [](const ChartState& s, int a) {
+void draw_lots_pane(f_pan& w, ChartState& s, int p) {
+    draw_count_pane(w, s, p, "平均張數", legend::lots, 0, [](const ChartState& s, int a) {
         return lots_per_trade(s.disp_series(a, col::volume), s.disp_series(a, col::disp_trades));
     });
 }

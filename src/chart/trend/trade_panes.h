@@ -13,11 +13,12 @@
 namespace chart {
 
 class f_pan;
+struct ChartState;
 
 // Volume over trades cut down to two decimals; 0 when trades is 0 or less.
 float lots_per_trade(float volume, float trades);
 
-void draw_trades_pane(f_pan& w, int p);
-void draw_lots_pane(f_pan& w, int p);
+void draw_trades_pane(f_pan& w, ChartState& s, int p);
+void draw_lots_pane(f_pan& w, ChartState& s, int p);
 
 }  // namespace chart

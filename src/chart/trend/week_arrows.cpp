@@ -38,8 +38,7 @@ void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {
     pane.set_font_bold(false);
 }
 
-void draw(f_pan& w) {
-    ChartState& s = chart_state();
+void draw(f_pan& w, ChartState& s) {
     if (s.end_bar - s.first_bar > 850 || s.first_bar < 1 || s.end_bar > s.last_bar) return;
     ensure_week_bars(s);
     ui::Canvas& pane = w.P_main_m;
@@ -106,8 +105,8 @@ void ensure_week_bars(ChartState& s) {
 }
 
 // A failure ends the display alone; the candles and overlays still draw.
-void draw_week_arrows(f_pan& w) {
-    paint_step("draw_week_arrows", [&] { draw(w); });
+void draw_week_arrows(f_pan& w, ChartState& s) {
+    paint_step("draw_week_arrows", [&] { draw(w, s); });
 }
 
 }  // namespace chart

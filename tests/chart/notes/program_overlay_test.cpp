@@ -274,13 +274,13 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
         s().sig_colors.clear();
         add_marker(date_of(s().end_bar), "U▼", kRed);
     };
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     ASSERT_EQ(runs, 1);
 
     // The same view draws the last run again without running.
     w.P_main_m.set_recording(true);
     w.P_main_m.clear_records();
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(runs, 1);
     EXPECT_FALSE(records_of(w.P_main_m, ui::DrawOp::pset).empty());
 
@@ -292,7 +292,7 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
             .count() +
         60000;
     s().end_bar -= 1;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(w.Timer_prg.running());
     w.Timer_prg.tick();
@@ -303,14 +303,14 @@ TEST_F(ProgramOverlay, AutomaticApplicationRunsAgainOnlyForANewViewAndWaitsOutAB
     // After a pause a new view, or a changed program, runs at once.
     s().prg_run_ms -= 1000;
     ++stamp;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(runs, 3);
 
     // With the platform closed nothing runs and the switch stays on.
     platform_open = false;
     s().prg_run_ms -= 1000;
     ++stamp;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(runs, 3);
     EXPECT_EQ(s().prg_auto_on, -1);
 }

@@ -292,7 +292,7 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     s.first_bar = 1;
     s.disp_series(20, chart::col::volume) = 12345;
     w.P_d1_l.set_recording(true);
-    chart::draw_qty_pane(w, 1);
+    chart::draw_qty_pane(w, chart::chart_state(), 1);
     std::vector<std::string> labels;
     for (const ui::DrawRecord& r : w.P_d1_l.records())
         if (r.op == ui::DrawOp::print) labels.push_back(r.text);
@@ -309,7 +309,7 @@ TEST_F(OscPanes, VolumeReferenceStepAndAverages) {
     s.first_bar = 2;
     w.P_d1_m.set_recording(true);
     w.P_d1_m.clear_records();
-    chart::draw_qty_pane(w, 1);
+    chart::draw_qty_pane(w, chart::chart_state(), 1);
     EXPECT_TRUE(w.P_d1_m.records().empty());
 }
 
@@ -323,7 +323,7 @@ TEST_F(OscPanes, ReferenceValuesStandClearOfThePaneTitle) {
     s.disp_series(20, chart::col::volume) = 12345;
     ui::Canvas& l = w.P_d1_l;
     l.set_recording(true);
-    chart::draw_qty_pane(w, 1);
+    chart::draw_qty_pane(w, chart::chart_state(), 1);
     std::map<std::string, QPointF> at;
     for (const ui::DrawRecord& r : l.records())
         if (r.op == ui::DrawOp::print) at[r.text] = QPointF(r.x1, r.y1);

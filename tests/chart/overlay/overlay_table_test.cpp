@@ -29,7 +29,7 @@ protected:
         double bw = chart::chart_state().bar_width;
         w.P_main_m.cls();
         w.P_main_m.clear_records();
-        chart::draw_main_chart(w, bw);
+        chart::draw_main_chart(w, chart::chart_state(), bw);
         chart::set_main_chart_trace(nullptr);
         return names;
     }

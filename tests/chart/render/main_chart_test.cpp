@@ -89,7 +89,7 @@ protected:
     std::vector<std::string> draw(double bw = 1.25) {
         std::vector<std::string> names;
         chart::set_main_chart_trace([&](const std::string& n) { names.push_back(n); });
-        chart::draw_main_chart(w, bw);
+        chart::draw_main_chart(w, chart::chart_state(), bw);
         chart::set_main_chart_trace(nullptr);
         return names;
     }
@@ -212,11 +212,11 @@ TEST_F(MainChart, ADrawingAskedForDuringADrawingRunsOnceAfterIt) {
             ++asked;
             EXPECT_TRUE(chart::main_chart_drawing());
             double bw = 1.25;
-            chart::draw_main_chart(w, bw);  // a timer or click would ask like this
-            chart::draw_main_chart(w, bw);
+            chart::draw_main_chart(w, chart::chart_state(), bw);  // a timer or click would ask like this
+            chart::draw_main_chart(w, chart::chart_state(), bw);
         }
     });
-    chart::P_main_m_Paint(w);
+    chart::P_main_m_Paint(w, chart::chart_state());
     chart::set_main_chart_trace(nullptr);
     // Not nested: the pane is painted again after the first drawing is done,
     // and the requests of one drawing make one more.
@@ -232,8 +232,8 @@ TEST_F(MainChart, MissingColourFilesGiveDefaultsAndChipAlarmIsCreated) {
     test_support::DataFolder folder(false);
     chart::ChartState& s = show({{10, 13, 9, 12}, {12, 12.5f, 9.5f, 10}});
     s.signal_on = -1;
-    s.inout_count = 30;
-    for (int k = 0; k <= 30; ++k) s.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    w.frame_marks.inout_count = 30;
+    for (int k = 0; k <= 30; ++k) w.frame_marks.inout_vals[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
     const auto names = draw();
     EXPECT_EQ(names.back(), "done");
     EXPECT_EQ(count_filled(kRiseBody), 1);
@@ -258,7 +258,7 @@ TEST_F(MainChart, AFullMarkListStopsTakingEntriesAndTheDrawingGoesOn) {
     s.light_mode = -1;
     const auto names = draw(0.05);
     EXPECT_EQ(names.back(), "done");
-    EXPECT_EQ(s.mon_marks.size(), 850u);
+    EXPECT_EQ(w.frame_marks.mon_marks.size(), 850u);
     EXPECT_EQ(s.first_bar, 1);
     // The traced lines are drawn: white bull lines, magenta bear lines.
     const auto& rec = w.P_main_m.records();
@@ -279,7 +279,7 @@ TEST_F(MainChart, ExRightsBandAndParkedLabels) {
     w.L_kline[3].move(500, 700);
     draw();
     EXPECT_EQ(s.rev_bar, 2);
-    EXPECT_EQ(s.rev_band_shown, -1);
+    EXPECT_EQ(w.frame_marks.rev_band_shown, -1);
     EXPECT_EQ(w.C_rev.back_color(), ui::RGB(255, 255, 100));
     EXPECT_EQ(count_filled(ui::colors::blue), 1);
     EXPECT_LT(w.L_kline[3].top(), 0);  // above the pane

@@ -420,16 +420,16 @@ TEST(FlowSignals, OptionsAndRunConditionFromTheChartState) {
     EXPECT_TRUE(o.draw_bands);
     EXPECT_FALSE(o.small_bands);
     EXPECT_TRUE(o.confirm);
-    EXPECT_TRUE(chart::flow_rules_apply(s, 20));
-    EXPECT_FALSE(chart::flow_rules_apply(s, 19));
+    EXPECT_TRUE(chart::flow_rules_apply(s, s, 20));
+    EXPECT_FALSE(chart::flow_rules_apply(s, s, 19));
     s.light_on = -1;  // the traffic light hides the bands
     EXPECT_FALSE(chart::flow_options(s, 0).draw_bands);
     s.signal_on = 0;
-    EXPECT_FALSE(chart::flow_rules_apply(s, 50));
+    EXPECT_FALSE(chart::flow_rules_apply(s, s, 50));
     s.pan3_on = -1;  // the in/out-flow pane alone still runs the rules
-    EXPECT_TRUE(chart::flow_rules_apply(s, 50));
+    EXPECT_TRUE(chart::flow_rules_apply(s, s, 50));
     s.period_mode = 2;
-    EXPECT_FALSE(chart::flow_rules_apply(s, 50));
+    EXPECT_FALSE(chart::flow_rules_apply(s, s, 50));
     chart::chart_state() = chart::ChartState{};
 
     EXPECT_EQ(chart::ana_date_number("1130315"), 1130315.0f);

@@ -39,10 +39,18 @@ protected:
         s.desk_setup[10] = std::to_string(ui::RGB(255, 255, 0));
         s.desk_setup[11] = "x標楷體";
         chart::SubPaneContent& c = chart::sub_pane_content();
-        c.draw_tec_pane = [this](chart::f_pan&, int k) { calls.push_back("tec" + std::to_string(k)); };
-        c.show_tec_legend = [this](chart::f_pan&, int k) { calls.push_back("legend" + std::to_string(k)); };
-        c.draw_prg_marks = [this](chart::f_pan&, int k) { calls.push_back("prg" + std::to_string(k)); };
-        c.show_prg_values = [this](chart::f_pan&, int k) { calls.push_back("values" + std::to_string(k)); };
+        c.draw_tec_pane = [this](chart::f_pan&, chart::ChartState&, int k) {
+            calls.push_back("tec" + std::to_string(k));
+        };
+        c.show_tec_legend = [this](chart::f_pan&, chart::ChartState&, int k) {
+            calls.push_back("legend" + std::to_string(k));
+        };
+        c.draw_prg_marks = [this](chart::f_pan&, chart::ChartState&, int k) {
+            calls.push_back("prg" + std::to_string(k));
+        };
+        c.show_prg_values = [this](chart::f_pan&, chart::ChartState&, int k) {
+            calls.push_back("values" + std::to_string(k));
+        };
     }
     ~PanePaint() override {
         chart::sub_pane_content() = chart::SubPaneContent{};
@@ -105,7 +113,7 @@ TEST_F(PanePaint, ProgramCountsChooseTheContentOfSubPanes1To3) {
             l->clear_records();
             l->set_recording(true);
         }
-        for (int k = 1; k <= 4; ++k) chart::P_d_m_Paint(w, k);
+        for (int k = 1; k <= 4; ++k) chart::P_d_m_Paint(w, chart::chart_state(), k);
         EXPECT_EQ(calls, c.calls);
         for (int k = 1; k <= 4; ++k) {
             const auto& r = lefts[k - 1]->records();
@@ -123,14 +131,14 @@ TEST_F(PanePaint, AHiddenRowChangesNothingElse) {
     chart::chart_state().tec_pane_count = 1;  // rows 2..4 hidden
     w.Ln_v[2].set_line(5, 5, 5, 5);
     const double scroll_top = w.VScroll1.top();
-    chart::P_d_m_Paint(w, 2);
-    chart::P_d_l_Paint(w, 2);
+    chart::P_d_m_Paint(w, chart::chart_state(), 2);
+    chart::P_d_l_Paint(w, chart::chart_state(), 2);
     EXPECT_FALSE(w.P_d2_m.visible());
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(w.Ln_v[2].x1(), 5);
     EXPECT_EQ(w.VScroll1.top(), scroll_top);
     // A shown row parks its cross-hair above the pane.
-    chart::P_d_m_Paint(w, 1);
+    chart::P_d_m_Paint(w, chart::chart_state(), 1);
     EXPECT_EQ(w.Ln_v[1].x1(), -80);
     EXPECT_EQ(w.Ln_h[1].y1(), -80);
 }
@@ -140,7 +148,7 @@ TEST_F(PanePaint, RightPanelSeparatorsOnlyWithoutThePriceVolumeSelection) {
         SCOPED_TRACE(pq);
         chart::chart_state().pq_on = pq;
         w.P_main_r.set_back_color(kWhite);
-        chart::P_main_r_Paint(w);
+        chart::P_main_r_Paint(w, chart::chart_state());
         const double H = w.P_main_r.height();
         ASSERT_GT(H, 2500);
         const ui::Color expected = pq == 0 ? kFrame : kWhite;
@@ -156,7 +164,7 @@ TEST_F(PanePaint, RightPanelSeparatorsOnlyWithoutThePriceVolumeSelection) {
 
 TEST_F(PanePaint, TheStripPlacesTheSideColumnOnlyWhenShown) {
     const double E = 22000 - 6900;
-    chart::P_mid_Paint(w);
+    chart::P_mid_Paint(w, chart::chart_state());
     ASSERT_TRUE(w.P_mid.visible());
     EXPECT_NEAR(w.P_top.width(), E - 375, 15);
     EXPECT_NEAR(w.C_tmp_stk.left(), E - 375, 15);
@@ -165,7 +173,7 @@ TEST_F(PanePaint, TheStripPlacesTheSideColumnOnlyWhenShown) {
     // A strip below the pane area is hidden and moves nothing.
     app::shell().frame_w = 30000;
     app::shell().pan_area_h = 2000;
-    chart::P_mid_Paint(w);
+    chart::P_mid_Paint(w, chart::chart_state());
     EXPECT_FALSE(w.P_mid.visible());
     EXPECT_NEAR(w.C_tmp_stk.left(), E - 375, 15);
 }
@@ -190,7 +198,7 @@ TEST_F(PanePaint, MainPaneStepsByTheSelectionAndInformationFlags) {
             w.Ln_h[0].set_line(5, 5, 5, 5);
             w.P_main_r.move(0, 0, 1900, 3000);
             w.P_main_r.set_back_color(kWhite);
-            chart::P_main_m_Paint(w);
+            chart::P_main_m_Paint(w, chart::chart_state());
             // The cross-hair is parked above and left of the pane.
             EXPECT_EQ(w.Ln_v[0].x1(), -80);
             EXPECT_EQ(w.Ln_v[0].y2(), T[2] - T[1]);
@@ -210,7 +218,7 @@ TEST_F(PanePaint, MainPaneStepsByTheSelectionAndInformationFlags) {
     s.tec_pane_count = 4;
     ASSERT_LT(s.pane_top[4][3], 4650);
     w.C_tmp_stk.set_height(1500);
-    chart::P_main_m_Paint(w);
+    chart::P_main_m_Paint(w, chart::chart_state());
     EXPECT_NEAR(w.C_tmp_stk.height(), 1500, 15);
 }
 
@@ -225,13 +233,13 @@ TEST_F(PanePaint, TheMainPaneStartsFromItsBackgroundFileOrKeepsItsPicture) {
     scratch.set_back_color(kSaved);
     ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
 
-    chart::P_main_m_Paint(w);
+    chart::P_main_m_Paint(w, chart::chart_state());
     const double x = 300;  // the picture stands at the pane's corner
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kSaved);
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 5), kFrame);  // the bands over it
     // Without the file the pane keeps the picture it had.
     std::filesystem::remove(folder.file("mm.jpg"));
-    chart::P_main_m_Paint(w);
+    chart::P_main_m_Paint(w, chart::chart_state());
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kSaved);
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 5), kFrame);
 }
@@ -248,8 +256,8 @@ TEST_F(PanePaint, ARewrittenBackgroundFileShowsAtTheNextPaint) {
     for (const ui::Color c : {ui::RGB(10, 20, 200), ui::RGB(200, 20, 10), ui::RGB(10, 20, 200)}) {
         s.desk_setup[17] = "1";
         s.desk_setup[18] = std::to_string(c);
-        chart::build_window_backgrounds(w);
-        chart::P_main_m_Paint(w);
+        chart::build_window_backgrounds(w, chart::chart_state());
+        chart::P_main_m_Paint(w, chart::chart_state());
         EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), c);
     }
     constexpr ui::Color kOther = ui::RGB(0, 160, 0);
@@ -257,7 +265,7 @@ TEST_F(PanePaint, ARewrittenBackgroundFileShowsAtTheNextPaint) {
     scratch.move(0, 0, 1200, 1000);
     scratch.set_back_color(kOther);
     ASSERT_TRUE(scratch.save_picture(folder.file("mm.jpg").string()));
-    chart::P_main_m_Paint(w);
+    chart::P_main_m_Paint(w, chart::chart_state());
     EXPECT_EQ(ui::test::pixel(w.P_main_m, x, 500), kOther);
 }
 

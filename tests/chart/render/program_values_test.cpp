@@ -33,7 +33,7 @@ TEST_F(ProgramValues, SubPaneOneShowsSlotsThreeToFiveAtTheCursor) {
     for (const Case& c : {Case{0, "A:1.00↓", "C:0.00"}, Case{1, "A:1.00↓", "C:0.00"}, Case{3, "A:5.00", "C:7.00↑"},
                           Case{1 + 849, "A:0.00", "C:0.00"}, Case{1 + 850, "", ""}}) {
         st.cursor_bar = st.right_blank + c.cursor_after_blank;
-        chart::show_prg_values(w, 1);
+        chart::show_prg_values(w, chart::chart_state(), 1);
         EXPECT_EQ(w.L_d_data[0].caption(), c.a) << c.cursor_after_blank;
         EXPECT_EQ(w.L_d_data[1].caption(), "");
         EXPECT_EQ(w.L_d_data[2].caption(), c.c) << c.cursor_after_blank;
@@ -42,7 +42,7 @@ TEST_F(ProgramValues, SubPaneOneShowsSlotsThreeToFiveAtTheCursor) {
     }
     EXPECT_EQ(w.L_d_data[2].fore_color(), ui::RGB(0, 0, 255));
     // Sub-pane 2 reads slots 6..8 only.
-    chart::show_prg_values(w, 2);
+    chart::show_prg_values(w, chart::chart_state(), 2);
     EXPECT_EQ(w.L_d_data[5].caption(), "");
 }
 

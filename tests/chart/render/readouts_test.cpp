@@ -122,7 +122,7 @@ TEST_F(Readouts, ShowOhlcFillsTheWindowsLabels) {
     s.desk_setup[43] = std::to_string(ui::RGB(255, 0, 0));
     s.desk_setup[44] = std::to_string(ui::RGB(0, 255, 0));
     w.L_diff.set_caption("old");
-    chart::show_ohlc(w, 2);
+    chart::show_ohlc(w, chart::chart_state(), chart::chart_state(), 2);
     EXPECT_EQ(w.L_date.caption(), "1030103");
     EXPECT_EQ(w.L_o_num.caption(), "66");
     EXPECT_EQ(w.L_c_num.caption(), "66.5");

@@ -48,7 +48,7 @@ TEST_F(Redraw, RedrawAllOrderCrossHairAndLegend) {
     s.cross_y = {100, 200, 300, 400, 500, 0};
     for (int i = 1; i <= 7; ++i) w.L_main_data[i].set_caption("x");
     trace();
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(steps, kRedrawOrder);
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(w.Ln_v[k].x1(), 4321);
@@ -63,10 +63,10 @@ TEST_F(Redraw, RedrawAllOrderCrossHairAndLegend) {
 
 TEST_F(Redraw, TecPanesAndPaintAllOrder) {
     trace();
-    chart::repaint_tec_panes(w);
+    chart::repaint_tec_panes(w, chart::chart_state());
     EXPECT_EQ(steps, std::vector<std::string>(kRedrawOrder.begin() + 3, kRedrawOrder.end() - 2));
     steps.clear();
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     EXPECT_EQ(steps, (std::vector<std::string>{"P_mid_Paint", "P_main_l_Paint", "P_d1_l_Paint", "P_d2_l_Paint",
                                                "P_d3_l_Paint", "P_d4_l_Paint", "P_main_m_Paint", "P_d1_m_Paint",
                                                "P_d2_m_Paint", "P_d3_m_Paint", "P_d4_m_Paint", "P_main_r_Paint",
@@ -80,13 +80,13 @@ TEST_F(Redraw, RedrawAskedForDuringARedrawRunsOnceAfterIt) {
         // the pending redraw covers); the pass after it asks nothing.
         if (n == "P_d2_m_Paint" && asked == 0) {
             ++asked;
-            chart::redraw_all(w);
-            chart::redraw_all(w);
-            chart::repaint_tec_panes(w);
+            chart::redraw_all(w, chart::chart_state());
+            chart::redraw_all(w, chart::chart_state());
+            chart::repaint_tec_panes(w, chart::chart_state());
             EXPECT_TRUE(chart::redraw_running());
         }
     });
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     std::vector<std::string> twice = kRedrawOrder;
     twice.insert(twice.end(), kRedrawOrder.begin(), kRedrawOrder.end());
     EXPECT_EQ(steps, twice);
@@ -94,7 +94,7 @@ TEST_F(Redraw, RedrawAskedForDuringARedrawRunsOnceAfterIt) {
 
     // After that the sequences run at once again.
     steps.clear();
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(steps, kRedrawOrder);
 }
 
@@ -105,11 +105,11 @@ TEST_F(Redraw, RedrawAskedForDuringAPanesRepaintRunsAfterIt) {
     chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
     chart::chart_state().tec_pane_count = 4;
     std::vector<std::string> order;
-    chart::sub_pane_content().draw_tec_pane = [&](chart::f_pan& f, int k) {
+    chart::sub_pane_content().draw_tec_pane = [&](chart::f_pan& f, chart::ChartState&, int k) {
         order.push_back("tec" + std::to_string(k));
-        if (k == 2 && order.size() == 1) chart::redraw_all(f);
+        if (k == 2 && order.size() == 1) chart::redraw_all(f, chart::chart_state());
     };
-    chart::sub_pane_content().show_tec_legend = [&](chart::f_pan&, int k) {
+    chart::sub_pane_content().show_tec_legend = [&](chart::f_pan&, chart::ChartState&, int k) {
         order.push_back("legend" + std::to_string(k));
     };
     ASSERT_TRUE(w.P_d2_m.on_paint);
@@ -130,7 +130,7 @@ TEST_F(Redraw, FailingStepIsReportedAndTheOthersRun) {
         if (n == "P_d1_l_Paint" || n == "P_mid.cls") throw std::runtime_error("boom");
     });
     chart::chart_state().cross_x = 777;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_EQ(steps, kRedrawOrder);
     ASSERT_EQ(reported.size(), 2u);
     EXPECT_EQ(reported[0], "P_mid.cls: boom");
@@ -145,13 +145,13 @@ TEST_F(Redraw, AFailingStepGoesToTheDebugWindowWhenItIsLoaded) {
     trace([](const std::string& n) {
         if (n == "P_d3_m_Paint") throw std::runtime_error("bad file");
     });
-    chart::repaint_tec_panes(w);
+    chart::repaint_tec_panes(w, chart::chart_state());
     EXPECT_EQ(dbg.L_txt[0]->caption(), "earlier line");
     EXPECT_EQ(dbg.L_txt[1]->caption(), "P_d3_m_Paint: bad file");
     // A full window moves its lines up and shows the newest at the bottom.
     for (auto& l : dbg.L_txt) l->set_caption("old");
     dbg.L_txt[1]->set_caption("second");
-    chart::repaint_tec_panes(w);
+    chart::repaint_tec_panes(w, chart::chart_state());
     EXPECT_EQ(dbg.L_txt[0]->caption(), "second");
     EXPECT_EQ(dbg.L_txt[app::F_debug::kLines - 1]->caption(), "P_d3_m_Paint: bad file");
     dbg.unload();

@@ -115,7 +115,7 @@ TEST_F(View, TheScaleLeavesFivePercentAboveTheHighestAndBelowTheLowest) {
                                       {1030106, 105, 108, 0, 106, 1, 1},  // a low of 0 is no low
                                       {1030107, 106, 107, 93, 95, -11, 1}});
     s.right_blank = 4;
-    const chart::ViewFix fix = chart::fix_view(s, 10000, 2200, 1.25);
+    const chart::ViewFix fix = chart::fix_view(s, s, 10000, 2200, 1.25);
     EXPECT_EQ(s.first_bar, 1);
     EXPECT_EQ(fix.extremes.hi, 110);
     EXPECT_EQ(fix.extremes.lo, 90);
@@ -134,14 +134,14 @@ TEST_F(View, TheScaleLeavesFivePercentAboveTheHighestAndBelowTheLowest) {
 TEST_F(View, FlatAndEmptyViewsStillHaveAScale) {
     // One bar with high = low: a range of 2% of the price around it.
     chart::ChartState& s = show_bars({{1030102, 50, 50, 50, 50, 0, 1}});
-    chart::ViewFix fix = chart::fix_view(s, 10000, 6000, 1.25);
+    chart::ViewFix fix = chart::fix_view(s, s, 10000, 6000, 1.25);
     EXPECT_FLOAT_EQ(fix.span, 1.1f);
     EXPECT_GT(s.main_scale, 0);
     EXPECT_NEAR(fix.view.y(50), 3000, 0.5);
 
     // No bars at all (a stock without days): a finite scale around 0.
     chart::ChartState& e = show_bars({});
-    fix = chart::fix_view(e, 10000, 6000, 1.25);
+    fix = chart::fix_view(e, e, 10000, 6000, 1.25);
     EXPECT_FALSE(fix.extremes.found());
     EXPECT_FLOAT_EQ(fix.span, 0.11f);
     EXPECT_TRUE(std::isfinite(e.main_scale));
@@ -216,7 +216,7 @@ TEST_F(View, TwoExRightsDaysInOneView) {
         s.rev_on = c.rev_on;
         s.rev_hold = c.rev_hold;
         s.rev_applied = c.rev_applied;
-        chart::fix_view(s, 10000, 6000, 1.25);
+        chart::fix_view(s, s, 10000, 6000, 1.25);
         EXPECT_EQ(s.rev_bar, 5) << c.what;
         EXPECT_FLOAT_EQ(s.rev_gap, c.gap) << c.what;
         EXPECT_FLOAT_EQ(s.disp_series(6, close), c.close6) << c.what;
@@ -231,7 +231,7 @@ TEST_F(View, AShiftedBarCountsWithItsShiftedPrices) {
     s.rev_on = 0;
     s.rev_hold = 0;
     s.rev_applied = 0;
-    const chart::ViewFix fix = chart::fix_view(s, 10000, 6000, 1.25);
+    const chart::ViewFix fix = chart::fix_view(s, s, 10000, 6000, 1.25);
     EXPECT_FLOAT_EQ(s.rev_gap, 10);
     EXPECT_FLOAT_EQ(fix.extremes.hi, 108);  // 98 + 10, drawn at the top of the view
     EXPECT_FLOAT_EQ(fix.extremes.lo, 99);
@@ -310,7 +310,7 @@ TEST_F(ViewDrawing, GridLinesAxisValuesAndTheHighestAndLowestPrices) {
     s.desk_setup[15] = "虛線";
     s.desk_setup[16] = std::to_string(ui::RGB(0, 128, 0));
     const double W = f->P_main_m.scale_width(), H = f->P_main_m.scale_height();
-    const chart::ViewFix fix = chart::fix_view(s, W, H, 1.25);  // base 89, span 22: step 3
+    const chart::ViewFix fix = chart::fix_view(s, s, W, H, 1.25);  // base 89, span 22: step 3
     chart::draw_price_grid(f->P_main_m, f->P_main_l, fix.view, fix.span, 3, s.desk_setup);
     chart::draw_high_low_labels(f->P_main_m, fix.view, fix.extremes, s.desk_setup);
 
@@ -351,7 +351,7 @@ TEST_F(ViewDrawing, AFlatViewDrawsItsGridAndAnEmptyOneNoPriceLabels) {
     chart::ChartState& s = show_bars({});
     s.desk_setup[15] = "直線";
     const double W = f->P_main_m.scale_width(), H = f->P_main_m.scale_height();
-    const chart::ViewFix fix = chart::fix_view(s, W, H, 1.25);
+    const chart::ViewFix fix = chart::fix_view(s, s, W, H, 1.25);
     chart::draw_price_grid(f->P_main_m, f->P_main_l, fix.view, fix.span, 0.1f, s.desk_setup);
     chart::draw_high_low_labels(f->P_main_m, fix.view, fix.extremes, s.desk_setup);
     EXPECT_FALSE(records(f->P_main_m, ui::DrawOp::line).empty());

@@ -238,7 +238,7 @@ TEST_F(ChartWindow, TheReadOutsOfTheTitleStripHoldTheirTextsSideBySide) {
 
 TEST_F(ChartWindow, TheButtonColumnStandsClearOfThePanesAndTheSideColumn) {
     chart::f_pan& w = open();
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     const double panes_right = w.P_main_r.left() + w.P_main_r.width();
     const double side_right = w.C_tmp_stk.left() + w.C_tmp_stk.width();
     ASSERT_GT(panes_right, w.P_main_m.left() + w.P_main_m.width());

@@ -232,7 +232,7 @@ TEST_F(Restoration, TheButtonAndTheDrawerNeverAddTheGapTwice) {
     s.rev_on = 0;
     find_gap();
     s.rev_step = s.rev_gap;
-    chart::apply_price_restoration(s, true);
+    chart::apply_price_restoration(s, s, true);
     s.rev_applied = -1;
     expect_restored();
     // Later ex-rights bars move rev_bar, not the gap already in the prices.
@@ -247,7 +247,7 @@ TEST_F(Restoration, TheButtonAndTheDrawerNeverAddTheGapTwice) {
     s.rev_bar = 4;
     chart::toggle_price_restoration(s);
     s.rev_on = s.rev_hold = 0;
-    chart::apply_price_restoration(s, true);
+    chart::apply_price_restoration(s, s, true);
     expect_restored();
 }
 
@@ -265,7 +265,7 @@ TEST_F(Restoration, APeriodSwitchShowsStoredPricesAndKeepsTheChoice) {
     EXPECT_EQ(s.disp_series(1, col::close), 31.3f);
     // Back to days: the stored prices, and nothing left to take back.
     chart::show_period_series(s, 1);
-    chart::apply_price_restoration(s, false);
+    chart::apply_price_restoration(s, s, false);
     expect_stored();
 }
 
@@ -408,7 +408,7 @@ TEST_F(ChartOnDays, TheExRightsNoticeStandsOnTheMainPaneWholeInTheLineButtonsCol
     s.disp_series(s.last_bar, col::mark) = -1;
     s.disp_series(s.last_bar, col::change) = 1.2f;
     w.C_color.set_back_color(ui::RGB(0, 200, 255));
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     ASSERT_EQ(s.rev_bar, s.last_bar);
     ui::test::click(w.C_rev);
     ASSERT_EQ(s.rev_on, 0);
@@ -430,7 +430,7 @@ TEST_F(ChartOnDays, TheRestorationButtonsTipAndBarsAgreeAtEveryPress) {
     const int ex_day = s.last_bar - 5;
     s.day_series(ex_day, col::mark) = s.disp_series(ex_day, col::mark) = -1;
     s.day_series(ex_day, col::change) = s.disp_series(ex_day, col::change) = 1.2f;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     ASSERT_EQ(s.rev_bar, ex_day);
     auto bars_restored = [&] {
         for (int i = 1; i <= s.last_bar; ++i)
@@ -495,7 +495,7 @@ TEST_F(NavigationWindow, TheRestorationButton) {
     // the gap is 0.5. The drawing finds the bar in the view.
     s.disp_series(2, col::mark) = -1;
     s.disp_series(2, col::change) = 1.2f;
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     ASSERT_EQ(s.rev_bar, 2);
     EXPECT_NEAR(s.rev_gap, 0.5f, 1e-5);
     EXPECT_EQ(s.disp_series(2, col::close), 14.8f);
@@ -506,7 +506,7 @@ TEST_F(NavigationWindow, TheRestorationButton) {
         EXPECT_NEAR(s.disp_series(2, col::close), 15.3f, 1e-5);
         EXPECT_EQ(s.disp_series(1, col::close), 14.1f);
         EXPECT_EQ(w.L_tip[0].caption(), "還原權值");
-        chart::redraw_all(w);
+        chart::redraw_all(w, chart::chart_state());
         EXPECT_NEAR(s.disp_series(2, col::close), 15.3f, 1e-5);
         ui::test::click(w.C_rev);
         EXPECT_EQ(s.disp_series(2, col::close), 14.8f);

@@ -91,7 +91,7 @@ TEST_F(StrategyMarksPaint, MarksWalksAndLegendWhereTheyBelong) {
     ui::Canvas& pane = w.P_main_m;
     double bw = s.bar_width;
     s.long_exit_count = 4;  // left from an earlier drawing: the drawer empties it
-    chart::draw_main_chart(w, bw);
+    chart::draw_main_chart(w, chart::chart_state(), bw);
     ASSERT_LT(s.first_bar, 100);
     EXPECT_EQ(s.long_exit_count, 0);
     EXPECT_EQ(s.monitor_date, s.disp_series(kBars, date));

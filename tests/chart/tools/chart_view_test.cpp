@@ -36,7 +36,7 @@ TEST_F(ChartView, KeyInfoPanelAndItsHeadingStandInFrontOfTheMainPane) {
     EXPECT_TRUE(in_front(w.P_info.widget()));
     EXPECT_TRUE(in_front(w.L_info_head.widget()));
     // A redraw of the panes keeps it there.
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     EXPECT_TRUE(in_front(w.P_info.widget()));
     ui::test::click(w.C_info);
     EXPECT_FALSE(w.P_info.visible());

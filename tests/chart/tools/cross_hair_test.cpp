@@ -185,7 +185,7 @@ TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     app::shell().grid_area_h = 7000;
     app::shell().pan_area_h = 8000;
     chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
-    chart::P_main_r_Paint(w);
+    chart::P_main_r_Paint(w, chart::chart_state());
     const auto rect = [](const ui::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
     const ui::Control* kept[] = {&w.L_stk_num, &w.L_eps,    &w.L_mon_incm, &w.L_net_val, &w.L_f_rate,
                                  &w.L_ips,     &w.L_t6,     &w.Cb_t6,      &w.C_prg1_t,  &w.C_prg1,

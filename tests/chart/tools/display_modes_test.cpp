@@ -378,7 +378,7 @@ TEST_F(DisplayModes, TheDrawingLightsTheButtonsOfTheFlagsThatAreOn) {
     w.set_window_state(ui::WindowState::normal);
     w.move(0, 0, app::shell().frame_w, 13500);
     ui::do_events();
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     w.C_light.click();
     ui::do_events();
     EXPECT_EQ(w.C_light.back_color(), ui::RGB(255, 255, 100));
@@ -430,23 +430,23 @@ TEST_F(DisplayModes, TheDrawingRunsTheTrafficLightOnlyWhereItMay) {
     folder.add_day_bars("2317", bars);
     common::stock_list().stk_list[0] = "2317  鴻海";
     chart::f_pan& w = open();
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     ASSERT_EQ(s().day_count, 40);
 
     s().vol20_list[0] = -5;
     s().last_mark_dir = 7;
     s().light_on = -1;
     s().light_mode = -1;
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     EXPECT_EQ(s().vol20_list[0], -5) << "F12: not run";
     s().light_mode = 0;
     s().period_mode = 5;
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     EXPECT_EQ(s().vol20_list[0], -5) << "minute period: not run";
     EXPECT_EQ(s().last_mark_dir, 7);
 
     s().period_mode = 1;
-    chart::paint_all(w);
+    chart::paint_all(w, chart::chart_state());
     EXPECT_LE(std::abs(s().last_mark_dir), 1) << "the run starts from no direction";
     ASSERT_GE(s().first_bar, 1);
     const auto col = [](int c) { return ind::SeriesColumn{s().disp_series.col(c), chart::kDispRows}; };

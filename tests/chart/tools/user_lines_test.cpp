@@ -127,7 +127,7 @@ TEST_F(LineScripts, APlainLineIsExtendedAndTheBlankPlacesTakeTheLastBar) {
     ASSERT_EQ(s().cut_count, 1);
     EXPECT_EQ(s().cut_pts[1][0], 1);
     EXPECT_EQ(s().cut_pts[1][3], date_of(kBars));
-    chart::redraw_all(w);
+    chart::redraw_all(w, chart::chart_state());
     // The redrawn line reaches far left of its first point.
     EXPECT_TRUE(shows_near(w.P_main_m, x_of_bar(w, 40), y_of(w, s().cut_pts[1][2]), kInk));
 }

@@ -314,27 +314,27 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
     });
     s.first_bar = 81;
     s.end_bar = 100;
-    chart::draw_inout_marks(w);
-    EXPECT_EQ(s.inout_count, 100);  // end_bar - first_bar + 81 days, up to end_bar's day
-    EXPECT_NEAR(s.inout_vals[100], -500, 0.05);
-    EXPECT_NEAR(s.inout_vals[1], 100 * 1000 * 0.75 * 0.04, 0.05);
+    chart::draw_inout_marks(s, s, w.frame_marks);
+    EXPECT_EQ(w.frame_marks.inout_count, 100);  // end_bar - first_bar + 81 days, up to end_bar's day
+    EXPECT_NEAR(w.frame_marks.inout_vals[100], -500, 0.05);
+    EXPECT_NEAR(w.frame_marks.inout_vals[1], 100 * 1000 * 0.75 * 0.04, 0.05);
 
     // A table shorter than the span: every row up to end_bar's day.
     s.first_bar = 51;
-    chart::draw_inout_marks(w);
-    EXPECT_EQ(s.inout_count, 100);
+    chart::draw_inout_marks(s, s, w.frame_marks);
+    EXPECT_EQ(w.frame_marks.inout_count, 100);
     // The span reaches past the first row: the whole table up to end_bar.
     s.first_bar = 1;
     s.end_bar = 120;
-    chart::draw_inout_marks(w);
-    EXPECT_EQ(s.inout_count, 120);
+    chart::draw_inout_marks(s, s, w.frame_marks);
+    EXPECT_EQ(w.frame_marks.inout_count, 120);
 
     // A code that cannot name a table, or a stock without one: no values,
     // and no error reaches the drawer.
     for (const std::string stk : {"2'3  x", "9999  無"}) {
         s.cur_stk = stk;
-        EXPECT_NO_THROW(chart::draw_inout_marks(w));
-        EXPECT_EQ(s.inout_count, 0);
+        EXPECT_NO_THROW(chart::draw_inout_marks(s, s, w.frame_marks));
+        EXPECT_EQ(w.frame_marks.inout_count, 0);
     }
 }
 

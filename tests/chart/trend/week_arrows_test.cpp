@@ -121,7 +121,7 @@ TEST_F(WeekArrows, BandsBoxAndZonePaintedHeadless) {
     s.first_bar = 130;
     ui::Canvas& pane = w.P_main_m;
     pane.cls();
-    chart::draw_week_arrows(w);
+    chart::draw_week_arrows(w, chart::chart_state());
     ASSERT_TRUE(failures.empty());
     ASSERT_TRUE(ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() + "/main_trend.png"));
     const double W = pane.scale_width(), H = pane.scale_height();
@@ -168,10 +168,10 @@ TEST_F(WeekArrows, WideViewsDrawNothing) {
     ui::Canvas& pane = w.P_main_m;
     pane.cls();
     const ui::Color back = ui::test::pixel(pane, 5000, 120);
-    chart::draw_week_arrows(w);
+    chart::draw_week_arrows(w, chart::chart_state());
     EXPECT_EQ(ui::test::pixel(pane, 5000, 120), back);
     s.first_bar = 150;
-    chart::draw_week_arrows(w);
+    chart::draw_week_arrows(w, chart::chart_state());
     EXPECT_NE(ui::test::pixel(pane, 5000, 120), back);
     EXPECT_TRUE(failures.empty());
 }
