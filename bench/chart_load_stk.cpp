@@ -1,6 +1,10 @@
-// Loading one stock into the chart: the day table of a stock with 10,000
-// trading days read once and built into the day, week and month series and
-// their chip series, plus the price levels and the fundamentals captions.
+// Loading one stock into the chart as the chart window does in the day
+// period: the day table of a stock with 10,000 trading days read once and
+// built into the day, week and month series, plus the price levels and the
+// fundamentals captions; the week and month chip series are read when the
+// chip pane of a week or month chart first asks (the chips row: that read
+// alone; the whole row: the load with the chip series in the same pass, as
+// a week or month chart loads).
 // user.fan holds as many per-code tables as a whole market's (about 2,000).
 // The window's connections are kept from load to load, so only the first
 // load of a thread reads that schema: the warm row is every later load (goal
@@ -15,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_state.h"
 #include "chart/shell/stock_loader.h"
 #include "connections.h"
 #include "common/dates.h"
@@ -82,7 +87,7 @@ void add_history(test_support::DataFolder& folder) {
 void BM_load_stk_10000_days(benchmark::State& state) {
     test_support::DataFolder folder;
     add_history(folder);
-    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}};
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}, true};
     for (auto _ : state) {
         bench_connections::iteration(state);
         chart::StockLoad load = chart::load_stock(request);
@@ -90,6 +95,34 @@ void BM_load_stk_10000_days(benchmark::State& state) {
         if (load.day_count != kDays) state.SkipWithError("wrong day count");
     }
 }
+
+void BM_load_stk_10000_days_whole(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder);
+    const chart::StockLoadRequest request{"2330  台積電", 2, false, {}, true};
+    for (auto _ : state) {
+        chart::StockLoad load = chart::load_stock(request);
+        benchmark::DoNotOptimize(load.week_chip_series(1, 0));
+        if (!load.chips_read) state.SkipWithError("no chips");
+    }
+}
+BENCHMARK(BM_load_stk_10000_days_whole)->Name("BM_load_stk_10000_days/whole")->Unit(benchmark::kMillisecond);
+
+void BM_period_chips_10000_days(benchmark::State& state) {
+    test_support::DataFolder folder;
+    add_history(folder);
+    const chart::StockLoadRequest request{"2330  台積電", 1, false, {}, true};
+    chart::ChartState chart;
+    for (auto _ : state) {
+        state.PauseTiming();
+        chart::StockLoad load = chart::load_stock(request);
+        chart::apply_stock_load(chart, load);
+        state.ResumeTiming();
+        chart::read_period_chips(chart);
+        benchmark::DoNotOptimize(chart.week_chip_series(1, 0));
+    }
+}
+BENCHMARK(BM_period_chips_10000_days)->Name("BM_load_stk_10000_days/chips")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_load_stk_10000_days)->Name("BM_load_stk_10000_days/warm")->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_connections::cold<BM_load_stk_10000_days>)
     ->Name("BM_load_stk_10000_days/cold")

@@ -9,7 +9,7 @@
 // Figures (one process per iteration; run with --benchmark_repetitions for
 // min / median): the time is process start (before the fork) to the first
 // chart drawn; first_load_ms is the chart load after it (chart::load_stock of
-// 1101 on the window's thread). --home=DIR runs on the sample data folder
+// 1101 on the window's thread, as the window loads in the day period). --home=DIR runs on the sample data folder
 // DIR/tovek made before (tovek_sample_data --out DIR --shares 1800 --years 1).
 
 #include <benchmark/benchmark.h>
@@ -79,7 +79,7 @@ int child(double started_ms, int out) {
     QApplication::processEvents();
     const double chart_ms = now_ms() - started_ms;
     const double t = now_ms();
-    const chart::StockLoad load = chart::load_stock({"1101  台泥", 1, false, {}});
+    const chart::StockLoad load = chart::load_stock({"1101  台泥", 1, false, {}, true});
     const double load_ms = now_ms() - t;
     if (load.day_count == 0) return 1;
     const std::string line = std::to_string(chart_ms) + " " + std::to_string(load_ms) + "\n";

@@ -378,7 +378,7 @@ bool f_pan::load_stk() {
         L_wait.set_visible(false);
     }
     try {
-        StockLoad load = load_stock({s.cur_stk, s.period_mode, s.online_on == -1, s.today_bar});
+        StockLoad load = load_stock({s.cur_stk, s.period_mode, s.online_on == -1, s.today_bar, true});
         apply_stock_load(s, load);
         s.today_range = today_range_of(s, platform::clock().now());
         L_stkno.set_caption(load.stkno);

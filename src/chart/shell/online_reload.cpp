@@ -60,6 +60,8 @@ void show_again(f_pan& w) {
 
 bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string& code) {
     if (!tail_possible(s)) return false;
+    // The tail's chips go after the chips of the bars kept.
+    read_period_chips(s);
     const int weeks_kept = s.week_count - 2;
     const int months_kept = s.month_count - 2;
     const int week_end = static_cast<int>(s.week_series(weeks_kept, col::date));

@@ -1,6 +1,7 @@
 #include "chart/shell/stock_loader.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
@@ -22,16 +23,22 @@ namespace {
 
 using DayBar = std::array<float, kDayCols>;
 
-// Extra columns of the week and month bars: the trades, then the chip
-// columns in their table order (flows summed, balances and holdings the last
-// day's).
+// Extra columns of the week and month bars: the trades, then (unless only
+// the prices are built) the chip columns in their table order (flows summed,
+// balances and holdings the last day's).
 constexpr int kTradesExtra = 0;
 constexpr int kChipExtras = 1;
 
-std::vector<ind::ExtraRule> period_extra_rules() {
-    std::vector<ind::ExtraRule> rules(kChipExtras + chip::filled, ind::ExtraRule::sum);
-    for (int c : {chip::ts_today_qty, chip::ch_today_qty, chip::f_total})
-        rules[static_cast<std::size_t>(kChipExtras + c)] = ind::ExtraRule::last;
+int period_extra_count(DayColumns columns) {
+    return columns == DayColumns::prices ? kChipExtras : kChipExtras + chip::filled;
+}
+
+std::vector<ind::ExtraRule> period_extra_rules(DayColumns columns) {
+    std::vector<ind::ExtraRule> rules(static_cast<std::size_t>(period_extra_count(columns)), ind::ExtraRule::sum);
+    if (columns != DayColumns::prices) {
+        for (int c : {chip::ts_today_qty, chip::ch_today_qty, chip::f_total})
+            rules[static_cast<std::size_t>(kChipExtras + c)] = ind::ExtraRule::last;
+    }
     return rules;
 }
 
@@ -41,19 +48,43 @@ std::string fail_message(std::string_view code, std::string_view reason) {
     return "無法載入股票 " + std::string(code) + "：" + std::string(reason) + "!!";
 }
 
+// Runs a read of the stock `shown`; what fails comes out as a StockLoadError
+// with the message for the user.
+template <class Read>
+void read_for_user(std::string_view shown, Read read) {
+    try {
+        read();
+    } catch (const StockLoadError& e) {
+        throw StockLoadError(fail_message(shown, e.what()));
+    } catch (const db::Error& e) {
+        throw StockLoadError(fail_message(shown, std::string("資料庫錯誤 (") + e.what() + ")"));
+    } catch (const std::invalid_argument& e) {
+        throw StockLoadError(fail_message(shown, std::string("資料內容錯誤 (") + e.what() + ")"));
+    }
+}
+
 }  // namespace
 
 struct SeriesBuilder::Impl {
+    explicit Impl(DayColumns c)
+        : columns(c),
+          weeks(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)),
+          months(ind::NoTradeDay::flat_at_previous_close, period_extra_rules(c)) {}
+    DayColumns columns;
     std::vector<DayBar> days;
-    ind::PeriodBarsByKeyChange weeks{ind::NoTradeDay::flat_at_previous_close, period_extra_rules()};
-    ind::PeriodBarsByKeyChange months{ind::NoTradeDay::flat_at_previous_close, period_extra_rules()};
+    ind::PeriodBarsByKeyChange weeks;
+    ind::PeriodBarsByKeyChange months;
     bool started = false;
     std::string last_bar_date;
 };
 
-SeriesBuilder::SeriesBuilder() : d_(std::make_unique<Impl>()) { d_->days.reserve(kMaxDays); }
+SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(columns)) {
+    if (columns != DayColumns::chips) d_->days.reserve(kMaxDays);
+}
 
 SeriesBuilder::~SeriesBuilder() = default;
+
+DayColumns SeriesBuilder::columns() const { return d_->columns; }
 
 void SeriesBuilder::add(const DayRow& r) {
     Impl& s = *d_;
@@ -68,8 +99,11 @@ void SeriesBuilder::add(const DayRow& r) {
     const std::array<double, kChipExtras + chip::filled> extras{
         trades,    r.f_diff, r.t_diff, r.s_diff,  r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
         r.f_total, r.b_buy,  r.n_buy,  r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
-    s.weeks.add(ind::calendar_week_key(day_no), day_no, prices, extras);
-    s.months.add(month_no, month_no, prices, extras);
+    const std::span<const double> taken(extras.data(), static_cast<std::size_t>(period_extra_count(s.columns)));
+    s.weeks.add(ind::calendar_week_key(day_no), day_no, prices, taken);
+    s.months.add(month_no, month_no, prices, taken);
+    s.last_bar_date = r.stk_date;
+    if (s.columns == DayColumns::chips) return;
 
     const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);
     DayBar b{};
@@ -84,7 +118,6 @@ void SeriesBuilder::add(const DayRow& r) {
     b[col::volume] = single(r.stk_qty);
     b[col::trades] = single(trades);
     s.days.push_back(b);
-    s.last_bar_date = r.stk_date;
 }
 
 void SeriesBuilder::finish(StockLoad& out) {
@@ -112,13 +145,20 @@ void SeriesBuilder::finish(StockLoad& out) {
         const std::size_t from = values.size() - static_cast<std::size_t>(keep);
         for (int i = 0; i < keep; ++i) dst[i + 1] = static_cast<float>(values[from + static_cast<std::size_t>(i)]);
     };
+    // The dates of the bars go into the price table whatever the columns:
+    // they say which bars the chips belong to.
     auto copy_periods = [&](const ind::PeriodBarsByKeyChange& built, int capacity, Series& prices, Series& chips,
                             int& count, const char* what) {
         const ind::Bars& bars = built.bars();
         const int n = bars.size();
         const int keep = std::min(n, capacity);
         if (keep < n) cut.push_back(std::string(what) + " " + std::to_string(keep) + " 根");
+        count = keep;
         copy_column(prices, col::date, bars.date, keep);
+        if (s.columns != DayColumns::prices) {
+            for (int c = 0; c < chip::filled; ++c) copy_column(chips, c, built.extra(kChipExtras + c), keep);
+        }
+        if (s.columns == DayColumns::chips) return;
         copy_column(prices, col::open, bars.open, keep);
         copy_column(prices, col::high, bars.high, keep);
         copy_column(prices, col::low, bars.low, keep);
@@ -127,10 +167,8 @@ void SeriesBuilder::finish(StockLoad& out) {
         std::fill_n(prices.col(col::mark) + 1, keep, 0.0f);
         copy_column(prices, col::volume, bars.volume, keep);
         copy_column(prices, col::trades, built.extra(kTradesExtra), keep);
-        for (int c = 0; c < chip::filled; ++c) copy_column(chips, c, built.extra(kChipExtras + c), keep);
-        count = keep;
     };
-    copy_days();
+    if (s.columns != DayColumns::chips) copy_days();
     copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
     copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
     out.last_bar_date = s.last_bar_date;
@@ -152,11 +190,68 @@ bool is_stock_code(std::string_view code) {
 
 namespace {
 
-// The columns read, the twenty cells that must hold numbers apart.
-constexpr const char* kDayHead = "stk_date, stk_mark, stk_num";
-constexpr const char* kNumberNames =
-    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln, f_diff, t_diff, s_diff, m_diff, ts_today_qty, "
-    "ch_today_qty, f_total, b_buy, b_sale, n_buy, n_sale, out_qty, in_qty";
+// The cells of a day row that must hold numbers, by the columns read: the
+// prices and the balance of the mark, then the chip columns (the balance is
+// one of them too).
+struct NumberColumn {
+    const char* name;
+    double DayRow::*cell;
+};
+constexpr NumberColumn kPriceNumbers[] = {{"stk_o", &DayRow::stk_o},          {"stk_h", &DayRow::stk_h},
+                                          {"stk_l", &DayRow::stk_l},          {"stk_c", &DayRow::stk_c},
+                                          {"stk_diff", &DayRow::stk_diff},    {"stk_qty", &DayRow::stk_qty},
+                                          {"ts_ch_baln", &DayRow::ts_ch_baln}};
+constexpr NumberColumn kChipNumbers[] = {{"f_diff", &DayRow::f_diff},
+                                         {"t_diff", &DayRow::t_diff},
+                                         {"s_diff", &DayRow::s_diff},
+                                         {"m_diff", &DayRow::m_diff},
+                                         {"ts_today_qty", &DayRow::ts_today_qty},
+                                         {"ch_today_qty", &DayRow::ch_today_qty},
+                                         {"f_total", &DayRow::f_total},
+                                         {"b_buy", &DayRow::b_buy},
+                                         {"b_sale", &DayRow::b_sale},
+                                         {"n_buy", &DayRow::n_buy},
+                                         {"n_sale", &DayRow::n_sale},
+                                         {"out_qty", &DayRow::out_qty},
+                                         {"in_qty", &DayRow::in_qty}};
+
+// What read_day_rows() reads for one kind of builder: the head columns (the
+// date, and with the prices the mark and the trades) and the number cells.
+struct DayQuery {
+    std::string head;
+    std::string numbers;  // comma separated
+    std::vector<double DayRow::*> cells;
+};
+
+DayQuery make_day_query(DayColumns columns) {
+    DayQuery q;
+    q.head = columns == DayColumns::chips ? "stk_date" : "stk_date, stk_mark, stk_num";
+    auto take = [&](const NumberColumn& c) {
+        q.numbers += (q.numbers.empty() ? "" : ", ") + std::string(c.name);
+        q.cells.push_back(c.cell);
+    };
+    if (columns != DayColumns::chips) {
+        for (const NumberColumn& c : kPriceNumbers) take(c);
+    } else {
+        take(kPriceNumbers[std::size(kPriceNumbers) - 1]);  // ts_ch_baln
+    }
+    if (columns != DayColumns::prices) {
+        for (const NumberColumn& c : kChipNumbers) take(c);
+    }
+    return q;
+}
+
+const DayQuery& day_query(DayColumns columns) {
+    static const DayQuery all = make_day_query(DayColumns::all);
+    static const DayQuery prices = make_day_query(DayColumns::prices);
+    static const DayQuery chips = make_day_query(DayColumns::chips);
+    switch (columns) {
+    case DayColumns::prices: return prices;
+    case DayColumns::chips: return chips;
+    case DayColumns::all: break;
+    }
+    return all;
+}
 
 void write_today_bar(db::Connection& user, const std::string& code, const std::array<float, 8>& t) {
     const std::string key = key_of_day_number(t[0]);
@@ -223,40 +318,32 @@ void read_comb(const std::string& code, StockLoad& out) {
 
 }  // namespace
 
-void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key) {
-    db::NumberRows day(
-        user, kDayHead, kNumberNames,
-        "from " + db::quote_name(code) + " where stk_date > '800101' and stk_date >= ? order by stk_date", {from_key});
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
+                   const std::string& to_key) {
+    const DayQuery& q = day_query(builder.columns());
+    const bool heads = builder.columns() != DayColumns::chips;
+    std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101' and stk_date >= ?";
+    db::Params params{from_key};
+    if (!to_key.empty()) {
+        rest += " and stk_date <= ?";
+        params.emplace_back(to_key);
+    }
+    rest += " order by stk_date";
+    db::NumberRows day(user, q.head, q.numbers, rest, params);
     const db::Rows& rows = day.rows();
+    const std::size_t n = q.cells.size();
     DayRow r;
     while (day.next()) {
         r.stk_date = rows.text_view(0);
-        r.ex_rights = rows.text_view(1) == "X";
-        r.stk_num = rows.number(2);
+        if (heads) {
+            r.ex_rights = rows.text_view(1) == "X";
+            r.stk_num = rows.number(2);
+        }
         if (day.null_at() >= 0)
             throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + day.number_name(day.null_at()) +
                                  " 沒有數值）");
         const double* v = day.cells();
-        r.stk_o = v[0];
-        r.stk_h = v[1];
-        r.stk_l = v[2];
-        r.stk_c = v[3];
-        r.stk_diff = v[4];
-        r.stk_qty = v[5];
-        r.ts_ch_baln = v[6];
-        r.f_diff = v[7];
-        r.t_diff = v[8];
-        r.s_diff = v[9];
-        r.m_diff = v[10];
-        r.ts_today_qty = v[11];
-        r.ch_today_qty = v[12];
-        r.f_total = v[13];
-        r.b_buy = v[14];
-        r.b_sale = v[15];
-        r.n_buy = v[16];
-        r.n_sale = v[17];
-        r.out_qty = v[18];
-        r.in_qty = v[19];
+        for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[i];
         builder.add(r);
     }
 }
@@ -267,7 +354,7 @@ StockLoad load_stock(const StockLoadRequest& request) {
     if (!is_stock_code(code)) throw StockLoadError(fail_message(shown, "股票代號錯誤"));
 
     StockLoad out;
-    try {
+    read_for_user(shown, [&] {
         auto user = db::open_db(db::Database::user);
         {
             // The key first (the stored code is usually the code itself),
@@ -287,23 +374,53 @@ StockLoad load_stock(const StockLoadRequest& request) {
             request.today_bar[6] == static_cast<float>(common::val(common::left_chars(request.cur_stk, 4))))
             write_today_bar(user, code, request.today_bar);
 
-        SeriesBuilder builder;
+        // A week or month chart shows its chip pane at once: its chips are
+        // read in the same pass.
+        const bool chips_now = !request.chips_later || request.period_mode == 2 || request.period_mode == 3;
+        SeriesBuilder builder(chips_now ? DayColumns::all : DayColumns::prices);
         read_day_rows(user, code, builder);
         builder.finish(out);
+        out.chips_read = chips_now;
+        out.code = code;
         user.close();
 
         out.stkno = common::left_chars(request.cur_stk, 4);
         out.stkname = common::mid_chars(request.cur_stk, 6, 10);
         read_comb(code, out);
-    } catch (const StockLoadError& e) {
-        throw StockLoadError(fail_message(shown, e.what()));
-    } catch (const db::Error& e) {
-        throw StockLoadError(fail_message(shown, std::string("資料庫錯誤 (") + e.what() + ")"));
-    } catch (const std::invalid_argument& e) {
-        throw StockLoadError(fail_message(shown, std::string("資料內容錯誤 (") + e.what() + ")"));
-    }
+    });
     return out;
 }
+
+namespace {
+
+// The week and month chip tables the load applied last left out: the state's
+// table they belong in (told apart by its cells' address, with the counts
+// and the last date of the load), and the day rows to read. The chart has
+// one state and loads on one thread.
+struct PendingChips {
+    const float* week_chips = nullptr;  // nullptr: nothing left out
+    std::string code;
+    std::string last_bar_date;
+    int week_count = 0;
+    int month_count = 0;
+
+    bool is_for(const ChartState& s) const {
+        return week_chips != nullptr && week_chips == s.week_chip_series.col(0) && last_bar_date == s.last_bar_date &&
+               week_count == s.week_count && month_count == s.month_count;
+    }
+};
+
+PendingChips& pending_chips() {
+    static PendingChips p;
+    return p;
+}
+
+// Whether the bars `built` has are the first `count` bars of `shown`, date for date.
+bool same_bars(const Series& built, const Series& shown, int count) {
+    return std::equal(built.col(col::date) + 1, built.col(col::date) + 1 + count, shown.col(col::date) + 1);
+}
+
+}  // namespace
 
 void apply_stock_load(ChartState& state, StockLoad& load) {
     state.day_series.swap(load.day_series);
@@ -321,6 +438,32 @@ void apply_stock_load(ChartState& state, StockLoad& load) {
     state.rev_gap = 0;
     state.rev_hold = 0;
     state.rev_applied = 0;
+    PendingChips& pending = pending_chips();
+    pending = {};
+    if (!load.chips_read)
+        pending = {state.week_chip_series.col(0), load.code, load.last_bar_date, load.week_count, load.month_count};
+}
+
+void read_period_chips(ChartState& state) {
+    PendingChips& pending = pending_chips();
+    if (!pending.is_for(state)) return;
+    const PendingChips p = pending;
+    pending = {};  // read once, whatever comes of it
+    StockLoad chips;
+    read_for_user(p.code, [&] {
+        auto user = db::open_db(db::Database::user);
+        SeriesBuilder builder(DayColumns::chips);
+        read_day_rows(user, p.code, builder, {}, p.last_bar_date);
+        builder.finish(chips);
+    });
+    // Days changed since the load (rows removed or added before its last
+    // day) give other bars: the chips are then not shown.
+    if (chips.week_count != state.week_count || chips.month_count != state.month_count ||
+        !same_bars(chips.week_series, state.week_series, state.week_count) ||
+        !same_bars(chips.month_series, state.month_series, state.month_count))
+        throw StockLoadError(fail_message(p.code, "日資料已變更，請重新載入"));
+    state.week_chip_series.swap(chips.week_chip_series);
+    state.month_chip_series.swap(chips.month_chip_series);
 }
 
 }  // namespace chart

@@ -5,6 +5,12 @@
 // fundamentals captions from comb.fan, and in online mode today's bar written
 // into the day table first.
 //
+// The chart window's load (StockLoadRequest::chips_later) reads only the
+// price columns in the day and other short periods; the week and month chip
+// tables, which only the chip pane of a week or month chart shows, are read
+// by read_period_chips() when that pane first asks (the same cells a whole
+// load gives).
+//
 // Everything is built into a StockLoad; the chart state changes only when
 // the whole load succeeded (apply_stock_load), so a failed load leaves the
 // chart showing what it showed before.
@@ -40,6 +46,9 @@ struct StockLoadRequest {
     int period_mode = 0;  // today's bar is written in day, week and month periods only
     bool online = false;  // online_on = -1
     std::array<float, 8> today_bar{};
+    // In the day and minute periods the week and month chip tables are left
+    // empty for read_period_chips() (a week or month chart reads them at once).
+    bool chips_later = false;
 };
 
 // One row of a stock's day table as the loader reads it.
@@ -65,6 +74,8 @@ struct StockLoad {
     int week_count = 0;
     int month_count = 0;
     int pres_count = 0;
+    bool chips_read = true;  // false: the chip tables are left for read_period_chips()
+    std::string code;        // the day table read
     std::string last_bar_date;
     std::string notice;  // empty, or what was left out
 
@@ -79,12 +90,17 @@ struct StockLoad {
     std::optional<std::string> mon_incm;  // L_mon_incm; nothing: keep its caption
 };
 
+// Which columns of the day rows a SeriesBuilder takes and which tables it
+// fills: all of them; the prices (the day, week and month series); the chips
+// (the week and month chip series).
+enum class DayColumns { all, prices, chips };
+
 // The one-pass builder of the day, week and month series from the rows of a
 // day table in date order. Rows are fed with add(); finish() closes the last
-// week and month and fills the tables of `out`.
+// week and month and fills the tables of `out` that its columns give.
 class SeriesBuilder {
 public:
-    SeriesBuilder();
+    explicit SeriesBuilder(DayColumns columns = DayColumns::all);
     ~SeriesBuilder();
     SeriesBuilder(const SeriesBuilder&) = delete;
     SeriesBuilder& operator=(const SeriesBuilder&) = delete;
@@ -93,6 +109,7 @@ public:
     void add(const DayRow& row);
     // Throws StockLoadError when no row was added.
     void finish(StockLoad& out);
+    DayColumns columns() const;
 
 private:
     struct Impl;
@@ -107,15 +124,24 @@ bool is_stock_code(std::string_view code);
 // The whole load from the data folder's databases. Throws StockLoadError.
 StockLoad load_stock(const StockLoadRequest& request);
 
-// The day rows of `code` from `from_key` on (all of them when it is empty),
-// oldest first, into the builder; a cell that must be a number and is empty
-// throws StockLoadError.
+// The day rows of `code` from `from_key` on (all of them when it is empty)
+// up to `to_key` (no end when it is empty), oldest first, into the builder,
+// with the columns the builder takes; a cell that must be a number and is
+// empty throws StockLoadError.
 void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder,
-                   const std::string& from_key = {});
+                   const std::string& from_key = {}, const std::string& to_key = {});
 
 // Makes a complete load the chart's: the tables are swapped in, the counts,
 // last_bar_date and load_notice set, and the restoration values rev_gap,
-// rev_hold and rev_applied cleared.
+// rev_hold and rev_applied cleared. A load without its chip tables leaves
+// them to read_period_chips().
 void apply_stock_load(ChartState& state, StockLoad& load);
+
+// Fills the week and month chip tables of the load last applied to `state`
+// when that load left them out; does nothing otherwise (they are read, or
+// the state no longer shows that load). The cells are those a whole load
+// gives. Throws StockLoadError (the tables then stay empty; the rows are
+// read once, so a failing read is not tried at every redraw).
+void read_period_chips(ChartState& state);
 
 }  // namespace chart

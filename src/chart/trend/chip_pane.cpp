@@ -9,6 +9,7 @@
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/stock_loader.h"
 #include "chart/trend/day_table.h"
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -238,6 +239,7 @@ void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
             baln.push_back(b);
         }
     } else {
+        read_period_chips(s);
         const Series& series = mode == 2 ? s.week_chip_series : s.month_chip_series;
         for (int a = from; a <= end; ++a) {
             ChipValues v{};

@@ -76,30 +76,42 @@ protected:
         expect_same_rows(state.month_chip_series, whole.month_chip_series, whole.month_count, 14, "month chips");
     }
 
+    // Today's bar written day after day, each time followed by a tail refresh.
+    void expect_tails_as_whole_loads() {
+        struct Today {
+            const char* what;
+            const char* key;
+            double o, h, l, c, qty;
+        };
+        const Today days[] = {
+            {"today's bar rewritten", "A30430", 57.1, 58.3, 56.9, 57.77, 1500},
+            {"a new month in the same week", "A30501", 57.7, 59.13, 57.2, 58.41, 1700},
+            {"the same week and month", "A30502", 58.4, 58.9, 57.03, 57.5, 900},
+            {"a new week", "A30505", 57.5, 60.7, 57.5, 60.33, 2100},
+            {"a day without trade", "A30506", 0, 0, 0, 0, 0},
+        };
+        for (const Today& t : days) {
+            SCOPED_TRACE(t.what);
+            write_today(t.key, t.o, t.h, t.l, t.c, t.qty);
+            auto user = folder.open(db::Database::user);
+            ASSERT_TRUE(chart::refresh_series_tail(state, user, "2330"));
+            expect_as_whole_load();
+        }
+    }
+
     test_support::DataFolder folder;
     chart::ChartState state;
 };
 
-TEST_F(OnlineReload, TailsMatchAWholeLoadDayAfterDay) {
-    struct Today {
-        const char* what;
-        const char* key;
-        double o, h, l, c, qty;
-    };
-    const Today days[] = {
-        {"today's bar rewritten", "A30430", 57.1, 58.3, 56.9, 57.77, 1500},
-        {"a new month in the same week", "A30501", 57.7, 59.13, 57.2, 58.41, 1700},
-        {"the same week and month", "A30502", 58.4, 58.9, 57.03, 57.5, 900},
-        {"a new week", "A30505", 57.5, 60.7, 57.5, 60.33, 2100},
-        {"a day without trade", "A30506", 0, 0, 0, 0, 0},
-    };
-    for (const Today& t : days) {
-        SCOPED_TRACE(t.what);
-        write_today(t.key, t.o, t.h, t.l, t.c, t.qty);
-        auto user = folder.open(db::Database::user);
-        ASSERT_TRUE(chart::refresh_series_tail(state, user, "2330"));
-        expect_as_whole_load();
-    }
+TEST_F(OnlineReload, TailsMatchAWholeLoadDayAfterDay) { expect_tails_as_whole_loads(); }
+
+// After the chart window's load, which leaves the week and month chips for
+// later, the first tail reads them before it adds its own.
+TEST_F(OnlineReload, TailsAfterALoadWithoutChipsMatchAWholeLoad) {
+    auto load = chart::load_stock({state.cur_stk, 1, true, {}, true});
+    ASSERT_FALSE(load.chips_read);
+    chart::apply_stock_load(state, load);
+    expect_tails_as_whole_loads();
 }
 
 TEST_F(OnlineReload, AHistoryTooShortForATailNeedsAWholeLoad) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +16,12 @@
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "data/db/names.h"
+#include "data/db/schema.h"
+#include "sample_data/builder.h"
 #include "support/data_folder.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -315,6 +323,197 @@ TEST(ApplyLoad, SwapsTheTablesAndClearsTheRestoration) {
     EXPECT_EQ(state.rev_hold, 0);
     EXPECT_EQ(state.rev_applied, 0);
     EXPECT_EQ(state.load_notice, "");
+}
+
+// ---- the chart window's load: the chips read when the chip pane asks -------
+
+// The sample market of a few shares over four years (ex-rights days, days
+// without trade), with one share whose table lost a suspension's weeks and
+// scattered days, and a share of 15,500 days (more days, weeks and months
+// than the tables hold). Built once.
+class ChartLoadOfTheSampleMarket : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = std::make_unique<test_support::TempDir>();
+        sample::Options o;
+        o.stocks = 6;
+        o.years = 4;
+        o.quiet = true;
+        sample::build_data_folder(dir_->path(), o);
+        saved_ = std::make_unique<db::DataFolders>(db::folders());
+        db::folders().set_root("C:\\", dir_->path());
+
+        auto user = db::open_db(db::Database::user);
+        auto rows = user.query("select stk_no, stk_name from stkname order by stk_no");
+        while (rows.next()) {
+            const std::string code = rows.text(0);
+            if (chart::is_stock_code(code) && user.table_exists(code))
+                stocks_.push_back(code + std::string(4 - code.size(), ' ') + "  " + rows.text(1));
+        }
+        // A share with missing days: three weeks and every seventeenth row gone.
+        const auto share = std::find_if(stocks_.begin(), stocks_.end(),
+                                        [](const std::string& s) { return chart::code_of_stock(s).size() == 4; });
+        ASSERT_NE(share, stocks_.end());
+        const std::string gaps = chart::code_of_stock(*share);
+        user.exec("delete from " + db::quote_name(gaps) +
+                  " where rowid % 17 = 0 or stk_date in (select stk_date from " + db::quote_name(gaps) +
+                  " order by stk_date limit 15 offset 200)");
+
+        db::create_code_table(user, db::CodeTable::day, "9801");
+        db::upsert(user, "stkname", {{"stk_no", "9801"}}, {{"stk_name", "長史"}, {"market", 1}});
+        db::Transaction tx(user);
+        auto add = user.prepare(
+            "insert into \"9801\" (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, stk_num, stk_mark, "
+            "ts_ch_baln, f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, f_total, b_buy, b_sale, n_buy, "
+            "n_sale, out_qty, in_qty) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        common::Date d{1981, 1, 5};
+        double close = 30;
+        for (int i = 0; i < 15500; ++i) {
+            while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
+            const double diff = (i * 7919 % 21 - 10) * 0.13;
+            close = std::max(1.0, close + diff);
+            const bool traded = i % 97 != 5;
+            add.run({common::date_key(d),
+                     traded ? close - 0.21 : 0.0,
+                     traded ? close + 0.57 : 0.0,
+                     traded ? close - 0.63 : 0.0,
+                     traded ? close : 0.0,
+                     diff,
+                     1000.0 + i % 500,
+                     i % 89 == 3 ? db::Value() : db::Value(300.0 + i % 50),
+                     i % 400 == 7 ? "X" : "",
+                     double(i % 30),
+                     i % 11 * 1.7 - 5,
+                     double(i % 7 - 3),
+                     double(i % 5 - 2),
+                     double(i % 3 - 1),
+                     2000.0 + i % 90,
+                     100.0 + i % 40,
+                     50000.0 + i * 0.1,
+                     double(i % 13),
+                     double(i % 17),
+                     double(i % 19),
+                     double(i % 23),
+                     double(i % 29),
+                     i % 31 * 0.3});
+            d = common::add_days(d, 1);
+        }
+        tx.commit();
+        stocks_.push_back("9801  長史");
+    }
+    static void TearDownTestSuite() {
+        db::close_idle_connections();
+        db::folders() = *saved_;
+        saved_.reset();
+        dir_.reset();
+        stocks_.clear();
+    }
+
+    static std::unique_ptr<test_support::TempDir> dir_;
+    static std::unique_ptr<db::DataFolders> saved_;
+    static std::vector<std::string> stocks_;
+};
+
+std::unique_ptr<test_support::TempDir> ChartLoadOfTheSampleMarket::dir_;
+std::unique_ptr<db::DataFolders> ChartLoadOfTheSampleMarket::saved_;
+std::vector<std::string> ChartLoadOfTheSampleMarket::stocks_;
+
+// Every cell of a table, rows above the count too, bit for bit.
+void expect_same_cells(const chart::Series& got, const chart::Series& want, const std::string& what) {
+    ASSERT_EQ(got.rows(), want.rows()) << what;
+    ASSERT_EQ(got.cols(), want.cols()) << what;
+    const std::size_t n = static_cast<std::size_t>(got.rows()) * static_cast<std::size_t>(got.cols());
+    if (std::memcmp(got.col(0), want.col(0), n * sizeof(float)) == 0) return;
+    for (int c = 0; c < got.cols(); ++c)
+        for (int r = 0; r < got.rows(); ++r)
+            if (std::memcmp(&got.col(c)[r], &want.col(c)[r], sizeof(float)) != 0) {
+                ADD_FAILURE() << what << " row " << r << " column " << c << ": " << got(r, c) << " != " << want(r, c);
+                return;
+            }
+}
+
+void expect_same_load(const chart::ChartState& got, const chart::StockLoad& want, const std::string& what) {
+    EXPECT_EQ(got.day_count, want.day_count) << what;
+    EXPECT_EQ(got.week_count, want.week_count) << what;
+    EXPECT_EQ(got.month_count, want.month_count) << what;
+    EXPECT_EQ(got.pres_count, want.pres_count) << what;
+    EXPECT_EQ(got.last_bar_date, want.last_bar_date) << what;
+    EXPECT_EQ(got.load_notice, want.notice) << what;
+    expect_same_cells(got.day_series, want.day_series, what + ": day");
+    expect_same_cells(got.week_series, want.week_series, what + ": week");
+    expect_same_cells(got.month_series, want.month_series, what + ": month");
+    expect_same_cells(got.week_chip_series, want.week_chip_series, what + ": week chips");
+    expect_same_cells(got.month_chip_series, want.month_chip_series, what + ": month chips");
+    expect_same_cells(got.pres_levels, want.pres_levels, what + ": price levels");
+}
+
+bool all_zero(const chart::Series& s) {
+    for (int c = 0; c < s.cols(); ++c)
+        for (int r = 0; r < s.rows(); ++r)
+            if (s(r, c) != 0) return false;
+    return true;
+}
+
+// The window's load in the day period leaves the week and month chips out;
+// read when the chip pane asks, every table is the whole load's, cell for
+// cell. A week or month chart reads them in the same pass.
+TEST_F(ChartLoadOfTheSampleMarket, ChipsReadLaterGiveTheTablesOfAWholeLoad) {
+    ASSERT_GE(stocks_.size(), 4u);
+    bool ex_rights = false, cut = false;
+    int loaded = 0;
+    for (const std::string& cur_stk : stocks_) {
+        SCOPED_TRACE(cur_stk);
+        chart::StockLoad whole;
+        try {
+            whole = chart::load_stock({cur_stk});
+        } catch (const chart::StockLoadError&) {
+            continue;  // the futures tables lack the chip columns
+        }
+        ++loaded;
+        ASSERT_TRUE(whole.chips_read);
+        for (int i = 1; i <= whole.day_count; ++i) ex_rights = ex_rights || whole.day_series(i, mark) < 0;
+        cut = cut || !whole.notice.empty();
+
+        chart::StockLoad later = chart::load_stock({cur_stk, 1, false, {}, true});
+        EXPECT_FALSE(later.chips_read);
+        chart::ChartState state;
+        chart::apply_stock_load(state, later);
+        EXPECT_TRUE(all_zero(state.week_chip_series));
+        chart::read_period_chips(state);
+        expect_same_load(state, whole, "read later");
+        chart::read_period_chips(state);  // once only
+        expect_same_load(state, whole, "asked again");
+
+        for (const int period : {2, 3}) {
+            chart::StockLoad at_once = chart::load_stock({cur_stk, period, false, {}, true});
+            EXPECT_TRUE(at_once.chips_read);
+            chart::ChartState shown;
+            chart::apply_stock_load(shown, at_once);
+            chart::read_period_chips(shown);
+            expect_same_load(shown, whole, "period " + std::to_string(period));
+        }
+    }
+    EXPECT_GE(loaded, 30);
+    EXPECT_TRUE(ex_rights);
+    EXPECT_TRUE(cut);
+}
+
+// Days removed between the load and the chip pane's first ask give other
+// weeks and months: the chips are refused with a message, and not read again.
+TEST_F(ChartLoadOfTheSampleMarket, ChipsOfDaysChangedSinceTheLoadAreRefused) {
+    const std::string cur_stk = stocks_.at(0);
+    const std::string code = chart::code_of_stock(cur_stk);
+    chart::StockLoad later = chart::load_stock({cur_stk, 1, false, {}, true});
+    chart::ChartState state;
+    chart::apply_stock_load(state, later);
+    {
+        auto user = db::open_db(db::Database::user);
+        user.exec("delete from " + db::quote_name(code) + " where substr(stk_date, 1, 4) = (select " +
+                  "substr(min(stk_date), 1, 4) from " + db::quote_name(code) + ")");  // the first month
+    }
+    EXPECT_THROW(chart::read_period_chips(state), chart::StockLoadError);
+    EXPECT_TRUE(all_zero(state.week_chip_series));
+    EXPECT_NO_THROW(chart::read_period_chips(state));
 }
 
 }  // namespace

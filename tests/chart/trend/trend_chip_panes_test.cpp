@@ -22,6 +22,7 @@
 #include "chart/osc/tec_pane.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/stock_loader.h"
 #include "chart/trend/ao_pane.h"
 #include "chart/trend/chip_pane.h"
 #include "chart/trend/inout_pane.h"
@@ -411,6 +412,38 @@ TEST_F(TrendChipPanes, ChipScaleStepWideningAndReferenceLines) {
     EXPECT_EQ(chart::chip_title(7, "222   台指期"), "未平倉");
     for (const char* stk : {"2330  台積電", "000   加權指數", "011   水泥", "900   x"})
         EXPECT_EQ(chart::chip_title(7, stk), "外資持");
+}
+
+// The window's load in the day period leaves the week and month chips for
+// later: switched to weeks or months, the chip pane shows a whole load's
+// chips.
+TEST_F(TrendChipPanes, WeekAndMonthChipPanesAfterADayLoadShowTheWholeLoadsChips) {
+    chart::ChartState& s = chart::chart_state();
+    folder.add_stock("2330", "測試");
+    set_days("2330", 60, [](int b, test_support::day_bar& r) {
+        r.extra = {{"f_diff", 10.0 * b + 0.3}, {"ts_today_qty", 500.0 + b}};
+    });
+    const chart::StockLoad whole = chart::load_stock({s.cur_stk});
+    chart::StockLoad later = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    ASSERT_FALSE(later.chips_read);
+    chart::apply_stock_load(s, later);
+    show({chart::tec::chip, chart::tec::chip}, {0, 4});
+    for (const int period : {2, 3}) {
+        SCOPED_TRACE(period);
+        const chart::Series& chips = period == 2 ? whole.week_chip_series : whole.month_chip_series;
+        const int count = period == 2 ? whole.week_count : whole.month_count;
+        s.period_mode = period;
+        s.first_bar = 2;
+        s.end_bar = count;
+        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, 2);
+        ASSERT_EQ(tec_cell(s, chart::kTecCountRow, 0), count);
+        for (int k = 1; k <= count; ++k) {
+            EXPECT_EQ(tec_cell(s, k, 0), chips(k, chart::chip::f_diff)) << "bar " << k;
+            EXPECT_EQ(tec_cell(s, k, 3), chips(k, chart::chip::ts_today_qty)) << "bar " << k;
+        }
+        EXPECT_NE(tec_cell(s, count, 0), 0);
+    }
 }
 
 TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewChange) {
