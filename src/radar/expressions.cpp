@@ -83,10 +83,11 @@ double apply(int op, float a, float b) {
 // tokens afresh would.
 struct PreparedExpressions {
     struct Operand {
-        enum class Kind : std::uint8_t { term, variable, group, constant };
+        enum class Kind : std::uint8_t { term, variable, group, constant, item };
         Kind kind = Kind::term;
-        int index = 0;    // term: token place in the line (from 0); variable: 0..11; group: its number
+        int index = 0;    // term, item: token place in the line (from 0); variable: 0..11; group: its number
         float value = 0;  // constant: its value as it enters
+        DataItem item{};  // item: the data item of the token
     };
     struct Operation {
         int op = 0;
@@ -143,6 +144,8 @@ Prepared::FlatRun decode_flat_run(RunState& state, const std::vector<std::string
                 // A number or a truth constant: its value depends on its text alone.
                 run.operands.push_back(
                     {Kind::constant, it.place, through_single_text(eval_term(state, row[it.place]))});
+            } else if (const auto item = data_item(row[it.place])) {
+                run.operands.push_back({Kind::item, it.place, 0, *item});
             } else {
                 run.operands.push_back({Kind::term, it.place, 0});
             }
@@ -227,6 +230,7 @@ float value_of_run(RunState& state, const std::vector<std::string>& row, const P
     for (const Prepared::Operand& o : run.operands) {
         switch (o.kind) {
         case Kind::term: slot[at++] = through_single_text(eval_term(state, row[o.index])); break;
+        case Kind::item: slot[at++] = through_single_text(item_value(state, o.item)); break;
         case Kind::variable: slot[at++] = state.scalar_vals[o.index]; break;
         case Kind::group: slot[at++] = groups[o.index]; break;
         case Kind::constant: slot[at++] = o.value; break;
@@ -263,37 +267,63 @@ const Prepared::Expression& prepared(RunState& state, int line, int first, int l
 
 namespace {
 
-// Whether v reads back as itself from its 7-significant-digit text, told
-// without writing the text. With k decimals such that d = |v| * 10^k lies in
-// [10^6, 10^7) (exact in double for k <= 12: 24 bits times 5^k of at most 28),
-// the text's digits are those of the whole number m nearest to d when d lies
-// less than half a unit from it, and the text reads back as the float nearest
-// to m / 10^k: v itself when that is less than half the gap from v to its
-// nearer neighbour (scaled alike). Exact ties are left to the text.
-bool reads_back_as_itself(float v) {
+// Whether a double lies within one unit of its last place of a value halfway
+// between two singles (the last 29 of its 52 fraction bits 1000...0, give or
+// take one). Away from such a value, the double and any value within half a
+// unit of it round to the same single.
+bool near_single_tie(double q) {
+    constexpr std::uint64_t kDropped = (std::uint64_t{1} << 29) - 1, kHalf = std::uint64_t{1} << 28;
+    const std::uint64_t low = std::bit_cast<std::uint64_t>(q) & kDropped;
+    return low + 1 >= kHalf && low <= kHalf + 1;
+}
+
+// The value v reads back as from its 7-significant-digit text, worked out
+// without writing the text; nothing where that is not certain (exact ties,
+// values below 1E-6, fractions from 1E+7 on, infinities, NaN). The text's
+// digits are those of the whole number m nearest to the exact |v| * 10^k,
+// for the k (or the division by 10^j) that leaves 7 digits in front of the
+// point, and the text reads back as the single nearest to m / 10^k:
+//   - from 1E-6 to 1E+7, |v| * 10^k is exact in double (k <= 12: 24 bits
+//     times 5^k of at most 28), and the quotient m / 10^k is the double
+//     nearest to the text's value; the single nearest to it is the text's
+//     unless it lies next to a value halfway between two singles;
+//   - from 1E+7 on a single is a whole number: m and the digits dropped are
+//     whole-number arithmetic, and m * 10^j converts to the nearest single.
+std::optional<float> seven_digit_value(float v) {
     const double a = std::fabs(double(v));
-    if (!(a >= 1e-6 && a < 1e7)) return false;
-    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
-    int k = 0;
-    double d = a;
-    while (d < 1e6) {
-        if (++k > 12) return false;
-        d = a * kTens[k];
+    float r = 0;
+    if (a >= 1e-6 && a < 1e7) {
+        constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12};
+        int k = 0;
+        double d = a;
+        while (d < 1e6) {
+            if (++k > 12) return std::nullopt;
+            d = a * kTens[k];
+        }
+        const double m = std::round(d);
+        if (std::fabs(d - m) == 0.5) return std::nullopt;
+        const double q = m / kTens[k];
+        if (near_single_tie(q)) return std::nullopt;
+        r = static_cast<float>(q);
+    } else if (a >= 1e7 && a < 0x1p62 && a == std::trunc(a)) {
+        const auto n = static_cast<std::uint64_t>(a);
+        std::uint64_t unit = 1;
+        while (n / unit >= 10000000) unit *= 10;
+        std::uint64_t m = n / unit;
+        const std::uint64_t dropped = n % unit;
+        if (2 * dropped == unit) return std::nullopt;
+        if (2 * dropped > unit) ++m;
+        r = static_cast<float>(static_cast<std::int64_t>(m * unit));
+    } else {
+        return std::nullopt;
     }
-    const double off = std::fabs(d - std::round(d));
-    // The gap to the nearer neighbour: one unit in the last place, half of it
-    // below a power of two.
-    const auto bits = std::bit_cast<std::uint32_t>(std::fabs(v));
-    const int exponent = static_cast<int>(bits >> 23) - 127 - 23;
-    const int gap_exponent = (bits & 0x7fffffu) == 0 ? exponent - 1 : exponent;
-    const double gap = std::bit_cast<double>(static_cast<std::uint64_t>(gap_exponent + 1023) << 52);
-    return off < 0.5 && off < gap * 0.5 * kTens[k];
+    return v < 0 ? -r : r;
 }
 
 }  // namespace
 
 float through_single_text(float v) {
-    if (reads_back_as_itself(v)) return v;
+    if (const auto r = seven_digit_value(v)) return *r;
     // Prices and volumes recur from stock to stock and day to day: the values
     // of recent round trips are kept, by their bits (all zero: 0 gives 0).
     struct Kept {

@@ -74,6 +74,7 @@ struct RunState {
     // The program, built once per run.
     std::vector<std::vector<std::string>> tok_matrix;  // [line - 1][token - 1]
     std::vector<int> tok_counts;                       // [line - 1]
+    std::vector<int> line_codes;                       // [line - 1]: the code of the first token, -1 for none
     int line_count = 0;
     // Decoded as the lines are first valued; build_tok_matrix drops them.
     std::shared_ptr<PreparedExpressions> prepared_expressions;

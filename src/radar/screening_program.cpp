@@ -34,6 +34,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
     state.line_count = static_cast<int>(line_toks.size());
     state.tok_matrix.assign(line_toks.size(), {});
     state.tok_counts.assign(line_toks.size(), 0);
+    state.line_codes.assign(line_toks.size(), -1);
     state.prepared_expressions.reset();
     int period_counts[11] = {};
     for (std::size_t i = 0; i < line_toks.size(); ++i) {
@@ -57,6 +58,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
             const int letter = period == script::RadarPeriod::day_only ? 'A' : tok.char_of(script::field::period);
             if (letter >= 'A' && letter <= 'K') ++period_counts[letter - 'A'];
         }
+        if (!toks.empty()) state.line_codes[i] = token_code(toks[0]);
         state.tok_matrix[i] = std::move(toks);
     }
     for (int k = 0; k < 3; ++k)

@@ -178,6 +178,10 @@ private:
         periods_ = PeriodNeeds::of_flags(needs.dwm_flags);
         reads_ = full_reads_ ? DayReads{kMaxBars, kAllDayColumns, false} : DayReads::of(needs.day_reach, periods_);
         min_flags_ = needs.min_flags;
+        // A program of bounded daily reads holds no term that fills or reads
+        // the indicator work rows or the last cross: cleared once for the
+        // run, they stay clear from stock to stock.
+        clears_each_stock_ = !needs.day_reach.has_value();
         return check_prg_structure(s_);
     }
 
@@ -215,6 +219,7 @@ private:
         first_key_ = days.front();
         last_key_ = days.back();
         s_.day_columns_read = 0;
+        s_.start_stock();
         // Each stock's rows are read when it is first evaluated: on the first
         // day, in member order (a replay evaluates each on its own day and
         // reads on this thread).
@@ -233,7 +238,7 @@ private:
                 if (replay_ && m.key != day) continue;
                 if (i + 2 < members_.size() && members_[i + 2].days) members_[i + 2].days->prefetch_self();
                 if (i + 1 < members_.size() && members_[i + 1].days)
-                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1, s_.day_columns_read);
+                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1, s_.day_columns_read, reads_.older_rows);
                 evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
             }
         }
@@ -386,7 +391,8 @@ private:
     std::unique_ptr<StockDays> read_days(db::Connection& user, const Member& m) const {
         const auto cap = capital_.find(m.code);
         return std::make_unique<StockDays>(user, m.code, first_key_, last_key_, periods_,
-                                           cap == capital_.end() ? std::nullopt : std::optional(cap->second), reads_);
+                                           cap == capital_.end() ? std::nullopt : std::optional(cap->second), reads_,
+                                           &arena_);
     }
 
     // A day of the scan: its date_key, date number and screen form, and the
@@ -405,7 +411,8 @@ private:
         s_.scan_date_shown = day.shown;
         s_.scan_stk = m.code;
         s_.scan_stk_name = m.name;
-        host_.set_progress(day.progress + m.code);
+        progress_.assign(day.progress).append(m.code);
+        host_.set_progress(progress_);
         host_.do_events();
         try {
             const bool first = !m.days;
@@ -417,7 +424,7 @@ private:
             m.row = m.days->index_up_to(day.number.value(), m.row);
             m.days->set_series(s_, m.row, periods_, first);
             if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
-            s_.start_stock();
+            if (clears_each_stock_) s_.start_stock();
             ++out_.evaluations;
             run_stock_program(s_);
         } catch (const std::exception& e) {
@@ -436,11 +443,14 @@ private:
     bool scanning_ = false;
     bool replay_ = false;
     std::size_t saved_hits_ = 0;
+    std::string progress_;                           // the progress caption shown
     std::optional<common::LineAppender> hits_file_;  // rda_ans.dat, open while the scan runs
     const bool full_reads_;
     PeriodNeeds periods_;
     DayReads reads_;
     std::string min_flags_ = "00000000";
+    bool clears_each_stock_ = true;
+    mutable DayArena arena_;  // the members' day rows (destroyed after them)
     std::vector<Member> members_;
     std::map<std::string, double> capital_;
     std::string first_key_, last_key_;

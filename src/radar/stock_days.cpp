@@ -1,9 +1,12 @@
 #include "radar/stock_days.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 #include "common/dates.h"
 #include "common/numbers.h"
@@ -85,9 +88,49 @@ DayReads DayReads::of(const std::optional<DayReach>& reach, const PeriodNeeds& n
     return r;
 }
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kArenaBlock = 16 * kHugePage;
+
+std::size_t rounded_up(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+}  // namespace
+
+DayArena::~DayArena() {
+    for (const Block& b : blocks_) munmap(b.mapped, b.length);
+}
+
+void* DayArena::take(std::size_t bytes) {
+    bytes = rounded_up(std::max<std::size_t>(bytes, 1), 64);
+    std::lock_guard lock(m_);
+    if (next_ == nullptr || static_cast<std::size_t>(end_ - next_) < bytes) {
+        // A block starts at a huge page's boundary, so that the kernel can back all of it with huge pages.
+        const std::size_t size = std::max(kArenaBlock, rounded_up(bytes, kHugePage));
+        const std::size_t length = size + kHugePage;
+        void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        blocks_.push_back({mapped, length});
+        auto* start = reinterpret_cast<char*>(rounded_up(reinterpret_cast<std::uintptr_t>(mapped), kHugePage));
+        madvise(start, size, MADV_HUGEPAGE);  // a hint: without huge pages the block works as well
+        next_ = start;
+        end_ = start + size;
+    }
+    void* out = next_;
+    next_ += bytes;
+    return out;
+}
+
+template <class T>
+T* StockDays::room(DayArena* arena, std::size_t n) {
+    if (arena != nullptr) return static_cast<T*>(arena->take(n * sizeof(T)));
+    own_.push_back(std::make_unique_for_overwrite<std::byte[]>(std::max<std::size_t>(n, 1) * sizeof(T)));
+    return reinterpret_cast<T*>(own_.back().get());
+}
+
 StockDays::StockDays(db::Connection& user, const std::string& code, const std::string& first_key,
                      const std::string& last_key, const PeriodNeeds& needs, std::optional<double> capital,
-                     const DayReads& reads) {
+                     const DayReads& reads, DayArena* arena) {
     // Each reading thread keeps its row buffer from stock to stock.
     static thread_local std::vector<ReadRow> read;
     read.clear();
@@ -157,15 +200,15 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     }
     std::reverse(read.begin(), read.end());
     rows_ = static_cast<int>(read.size());
-    date_.resize(rows_);
     week_key_.resize(rows_);
     month_key_.resize(rows_);
     const auto n = static_cast<std::size_t>(rows_);
     // Every cell is written below: no clearing first.
-    day_.reset(new float[kDayColumns * n]);
+    date_ = room<int32_t>(arena, n);
+    day_ = room<float>(arena, kDayColumns * n);
     // The sums serve the weekly and monthly series alone.
     const bool periods = needs.week || needs.month;
-    if (periods) sums_.reset(new double[kSummed * n]);
+    if (periods) sums_ = room<double>(arena, kSummed * n);
     for (int i = 0; i < rows_; ++i) {
         date_[i] = read[i].date;
         week_key_[i] = read[i].week;
@@ -178,36 +221,33 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
         week_rows_ = keyed_rows(week_key_);
         month_rows_ = keyed_rows(month_key_);
     }
-    if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0);
-    if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1);
+    if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0, arena);
+    if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1, arena);
 }
 
-void StockDays::fill_net_sums(int column, int which) {
-    const float* values = day_.get() + static_cast<std::size_t>(column) * rows_;
-    std::vector<double>& sum = net_sums_[which];
-    sum.resize(static_cast<std::size_t>(rows_) + 1);
-    sum[0] = 0;
+void StockDays::fill_net_sums(int column, int which, DayArena* arena) {
+    const float* values = day_ + static_cast<std::size_t>(column) * rows_;
     for (int i = 0; i < rows_; ++i) {
         const double v = values[i];
-        if (!(std::fabs(v) <= kWholeLimit) || v != std::trunc(v)) {
-            sum.clear();
-            return;
-        }
-        sum[i + 1] = sum[i] + v;
+        if (!(std::fabs(v) <= kWholeLimit) || v != std::trunc(v)) return;
     }
+    double* sum = room<double>(arena, static_cast<std::size_t>(rows_) + 1);
+    sum[0] = 0;
+    for (int i = 0; i < rows_; ++i) sum[i + 1] = sum[i] + values[i];
+    net_sums_[which] = sum;
 }
 
 ind::KeyedDayRows StockDays::keyed_rows(const std::vector<int32_t>& key) const {
     const auto n = static_cast<std::size_t>(rows_);
-    auto col = [&](int c) { return std::span<const float>(day_.get() + c * n, n); };
-    ind::KeyedDayRows k{date_, key, col(1), col(2), col(3), col(4), {}};
-    for (int s = 0; s < kSummed; ++s) k.sums.emplace_back(sums_.get() + s * n, n);
+    auto col = [&](int c) { return std::span<const float>(day_ + c * n, n); };
+    ind::KeyedDayRows k{std::span<const int32_t>(date_, n), key, col(1), col(2), col(3), col(4), {}};
+    for (int s = 0; s < kSummed; ++s) k.sums.emplace_back(sums_ + s * n, n);
     return k;
 }
 
 int StockDays::index_up_to(int32_t date_number) const {
-    const auto it = std::upper_bound(date_.begin(), date_.end(), date_number);
-    return static_cast<int>(it - date_.begin()) - 1;
+    const int32_t* it = std::upper_bound(date_, date_ + rows_, date_number);
+    return static_cast<int>(it - date_) - 1;
 }
 
 int StockDays::index_up_to(int32_t date_number, int hint) const {
@@ -225,13 +265,18 @@ void StockDays::prefetch_self() const {
     __builtin_prefetch(reinterpret_cast<const char*>(this) + 64);
 }
 
-void StockDays::prefetch_row(int row, std::uint32_t columns) const {
+void StockDays::prefetch_row(int row, std::uint32_t columns, int sums_back) const {
     if (row < 0 || row >= rows_) return;
     const int older = std::max(row - 16, 0);
-    __builtin_prefetch(date_.data() + row);
+    __builtin_prefetch(date_ + row);
+    for (const double* sum : net_sums_) {
+        if (sum == nullptr) continue;
+        __builtin_prefetch(sum + row + 1);
+        __builtin_prefetch(sum + std::max(row + 1 - sums_back, 0));
+    }
     for (int c = 0; c < kDayColumns; ++c) {
         if ((columns >> c & 1) == 0) continue;
-        const float* column = day_.get() + static_cast<std::size_t>(c) * rows_;
+        const float* column = day_ + static_cast<std::size_t>(c) * rows_;
         __builtin_prefetch(column + row);
         __builtin_prefetch(column + older);
     }
@@ -258,13 +303,12 @@ int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::Keyed
 
 void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) const {
     const int held = end + 1;
-    s.day_bars = needs.day && held > 0
-                     ? SeriesView(day_.get(), kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
-                                  note_columns ? &s.day_columns_read : nullptr)
-                     : SeriesView();
+    s.day_bars = needs.day && held > 0 ? SeriesView(day_, kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
+                                                    note_columns ? &s.day_columns_read : nullptr)
+                                       : SeriesView();
     s.day_net_sums = RunState::NetSums{};
     if (needs.day && held > 0) {
-        for (int k = 0; k < 2; ++k) s.day_net_sums.sum[k] = net_sums_[k].empty() ? nullptr : net_sums_[k].data();
+        for (int k = 0; k < 2; ++k) s.day_net_sums.sum[k] = net_sums_[k];
         s.day_net_sums.shift = end - kNewest;
     }
     s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,

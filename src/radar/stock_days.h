@@ -19,8 +19,10 @@
 // that is no finite single-precision number (inf, NaN, beyond 3.4E+38): a
 // damaged row's value is missing data, and non_finite_cells() counts them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,31 @@ struct DayReads {
     static DayReads of(const std::optional<DayReach>& reach, const PeriodNeeds& needs);
 };
 
+// Memory for the day rows of a run's stocks, cut from large blocks that the
+// kernel may back with huge pages. A scan reads a few values of every stock
+// in turn; with the rows of a whole market spread over ordinary pages, nearly
+// every stock's read would miss the processor's cache of address
+// translations. Threads may share it; what it hands out lives as long as it.
+class DayArena {
+public:
+    DayArena() = default;
+    ~DayArena();
+    DayArena(const DayArena&) = delete;
+    DayArena& operator=(const DayArena&) = delete;
+    // `bytes` bytes aligned to 64; throws std::bad_alloc when no memory is left.
+    void* take(std::size_t bytes);
+
+private:
+    struct Block {
+        void* mapped = nullptr;
+        std::size_t length = 0;
+    };
+    std::mutex m_;
+    std::vector<Block> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+};
+
 class StockDays {
 public:
     // Reads the rows of table `code` (a valid, checked code) in `user` dated
@@ -65,9 +92,12 @@ public:
     // for the daily series, 251 week changes for the weekly one, the whole
     // history for the monthly one. `capital` is the stock's fd1 (nothing
     // without a profile row). Rows whose date is not a valid key are passed
-    // over. Throws db::Error when the table cannot be read.
+    // over. Throws db::Error when the table cannot be read. The rows are kept
+    // in `arena` when given (it must outlive the object), else in memory of
+    // the object's own.
     StockDays(db::Connection& user, const std::string& code, const std::string& first_key, const std::string& last_key,
-              const PeriodNeeds& needs, std::optional<double> capital, const DayReads& reads = {});
+              const PeriodNeeds& needs, std::optional<double> capital, const DayReads& reads = {},
+              DayArena* arena = nullptr);
 
     StockDays(const StockDays&) = delete;
     StockDays& operator=(const StockDays&) = delete;
@@ -87,9 +117,11 @@ public:
     // which reads it). prefetch_row: row `row` of each column whose bit is
     // set in `columns` and the row 16 places before it (the older end of a
     // window of days); fetching every column would fill the caches with
-    // columns the program never reads.
+    // columns the program never reads. The running sums of f_diff and t_diff
+    // are fetched at the row and `sums_back` rows before it (the sum over
+    // that many days reads both).
     void prefetch_self() const;
-    void prefetch_row(int row, std::uint32_t columns) const;
+    void prefetch_row(int row, std::uint32_t columns, int sums_back = kMaxBars) const;
 
     // Points the series of `state` at the day ending at row `end` (-1: no
     // rows): the requested ones hold their bars, the others none. `needs` are
@@ -99,18 +131,22 @@ public:
     void set_series(RunState& state, int end, const PeriodNeeds& needs, bool note_columns = false) const;
 
 private:
-    void fill_net_sums(int column, int which);
+    // Room for n values of T, in the arena or in memory of the object's own.
+    template <class T>
+    T* room(DayArena* arena, std::size_t n);
+    void fill_net_sums(int column, int which, DayArena* arena);
     int fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const;
     ind::KeyedDayRows keyed_rows(const std::vector<int32_t>& key) const;
 
     int rows_ = 0;
     int non_finite_ = 0;
-    std::vector<int32_t> date_;
-    std::unique_ptr<float[]> day_;    // [column * rows + row], oldest row first
-    std::unique_ptr<double[]> sums_;  // [summed column * rows + row], the weekly and monthly sums
+    std::vector<std::unique_ptr<std::byte[]>> own_;  // the memory of the arrays below without an arena
+    int32_t* date_ = nullptr;                        // [row]
+    float* day_ = nullptr;                           // [column * rows + row], oldest row first
+    double* sums_ = nullptr;                         // [summed column * rows + row], the weekly and monthly sums
     // Running sums of f_diff and t_diff (RunState::NetSums), when every
-    // value of the column is a whole number.
-    std::vector<double> net_sums_[2];
+    // value of the column is a whole number; else nullptr.
+    double* net_sums_[2] = {nullptr, nullptr};
     std::vector<int32_t> week_key_, month_key_;
     ind::KeyedDayRows week_rows_, month_rows_;
 };

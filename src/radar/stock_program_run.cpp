@@ -38,7 +38,10 @@ public:
 private:
     const std::vector<std::string>& row(int line) const { return s_.tok_matrix[line - 1]; }
     int count(int line) const { return s_.tok_counts[line - 1]; }
-    int first_code(int line) const { return row(line).empty() ? -1 : token_code(row(line)[0]); }
+    int first_code(int line) const {
+        if (s_.line_codes.size() == s_.tok_matrix.size()) return s_.line_codes[line - 1];
+        return row(line).empty() ? -1 : token_code(row(line)[0]);
+    }
 
     void log(const std::string& what) { s_.host->log("[" + s_.scan_date_shown + "] " + s_.scan_stk + " " + what); }
 

@@ -58,13 +58,11 @@ float max_min_term(const RunState& s, const std::string& token, bool max) {
 }
 
 // Data items served for the periods "A" to "K".
-float all_periods_item(RunState& s, int c, const std::string& token) {
-    const script::Token tok(token);
-    const int period = period_number(tok.char_of(script::field::period));
-    if (period == 0) return 0;
-    const SeriesView& v = s.series_of(period);
-    const int p = kNewest - parse_bar_offset(s, tok.char_of(script::field::bars_ago));
-    switch (c) {
+float all_periods_item(RunState& s, const DataItem& item) {
+    if (item.period == 0) return 0;
+    const SeriesView& v = s.series_of(item.period);
+    const int p = kNewest - parse_bar_offset(s, item.ago);
+    switch (item.code) {
     case 31: return v.at(p, col::open);
     case 32: return v.at(p, col::high);
     case 33: return v.at(p, col::low);
@@ -75,17 +73,15 @@ float all_periods_item(RunState& s, int c, const std::string& token) {
         if (!(prev > 0)) return -1;
         return static_cast<float>((v.at(p, col::close) - prev) / prev * 100);
     }
-    default: return v.at(p, period >= 4 ? col::min_volume : col::volume);  // 37
+    default: return v.at(p, item.period >= 4 ? col::min_volume : col::volume);  // 37
     }
 }
 
 // Data items served for day, week and month: the column of each code.
-float day_week_month_item(RunState& s, int c, const std::string& token) {
-    const script::Token tok(token);
-    const int period = period_number(tok.char_of(script::field::period));
-    if (period < 1 || period > 3) return 0;
+float day_week_month_item(RunState& s, const DataItem& item) {
+    if (item.period < 1 || item.period > 3) return 0;
     int column = 0;
-    switch (c) {
+    switch (item.code) {
     case 38: column = col::amount; break;
     case 46: column = col::f_diff; break;
     case 47: column = col::t_diff; break;
@@ -94,14 +90,13 @@ float day_week_month_item(RunState& s, int c, const std::string& token) {
     case 52: column = col::t_baln; break;
     default: column = col::s_baln; break;  // 53
     }
-    return s.series_of(period).at(kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago)),
-                                  column);
+    return s.series_of(item.period).at(kNewest - parse_bar_offset(s, item.ago), column);
 }
 
-float day_only_item(RunState& s, int c, const std::string& token) {
-    const int p = kNewest - parse_bar_offset(s, script::Token(token).char_of(script::field::bars_ago));
+float day_only_item(RunState& s, const DataItem& item) {
+    const int p = kNewest - parse_bar_offset(s, item.ago);
     const SeriesView& d = s.day_bars;
-    switch (c) {
+    switch (item.code) {
     case 39: return d.at(p, col::in_qty);
     case 40: return d.at(p, col::out_qty);
     case 41: return d.at(p, col::ts_today_qty);
@@ -118,11 +113,24 @@ float day_only_item(RunState& s, int c, const std::string& token) {
     }
 }
 
+float inst_net_item(const RunState& s, const DataItem& item) {
+    if (!item.days) return kErrorValue;
+    int n = *item.days;
+    return static_cast<float>(calc_inst_range_net(s, item.investor, n));
+}
+
+// A data item whose decoding depends on the variables (054 with its days in
+// the V form) is valued from its token.
 float inst_net_term(const RunState& s, const std::string& token) {
     const int kind = script::read_field(token, script::field::investor) == "外資" ? 1 : 2;
     auto n = v_form_param(s, script::read_field(token, script::field::investor_days), 1);
     if (!n) return kErrorValue;
     return static_cast<float>(calc_inst_range_net(s, kind, *n));
+}
+
+float data_item_term(RunState& s, int, const std::string& token) {
+    const auto item = data_item(token);
+    return item ? item_value(s, *item) : inst_net_term(s, token);
 }
 
 }  // namespace
@@ -170,6 +178,35 @@ std::optional<int> letter_form_param(const RunState& state, std::string_view fie
     return common::to_int32(*v);
 }
 
+std::optional<DataItem> data_item(std::string_view token) {
+    const script::Token tok(token);
+    const int c = tok.code();
+    if (c < 31 || c > 58) return std::nullopt;
+    DataItem item;
+    item.code = static_cast<std::int16_t>(c);
+    if (c == 54) {
+        const std::string days = script::read_field(token, script::field::investor_days);
+        if (!days.empty() && days[0] == 'V') return std::nullopt;
+        item.investor = script::read_field(token, script::field::investor) == "外資" ? 1 : 2;
+        // Without a variable the field reads alike on every evaluation.
+        static const RunState kNoVariables;
+        item.days = v_form_param(kNoVariables, days, 1);
+        return item;
+    }
+    item.ago = tok.char_of(script::field::bars_ago);
+    const bool day_only = (c >= 39 && c <= 45) || c == 49 || c == 50 || c >= 55;
+    item.period = static_cast<std::int8_t>(day_only ? 1 : period_number(tok.char_of(script::field::period)));
+    return item;
+}
+
+float item_value(RunState& state, const DataItem& item) {
+    const int c = item.code;
+    if (c <= 37) return all_periods_item(state, item);
+    if (c == 38 || (c >= 46 && c <= 48) || (c >= 51 && c <= 53)) return day_week_month_item(state, item);
+    if (c == 54) return inst_net_item(state, item);
+    return day_only_item(state, item);
+}
+
 namespace {
 
 using TermFn = float (*)(RunState& s, int code, const std::string& token);
@@ -195,14 +232,7 @@ const auto kTerms = [] {
     add(27, 27, [](RunState&, int, const std::string&) { return 0.0f; });
     add(28, 28, variable_int);
     add(29, 29, [](RunState& s, int, const std::string& token) { return round_term(s, token); });
-    add(31, 37, all_periods_item);
-    add(38, 38, day_week_month_item);
-    add(39, 45, day_only_item);
-    add(46, 48, day_week_month_item);
-    add(49, 50, day_only_item);
-    add(51, 53, day_week_month_item);
-    add(54, 54, [](RunState& s, int, const std::string& token) { return inst_net_term(s, token); });
-    add(55, 58, day_only_item);
+    add(31, 58, data_item_term);
     add(59, 95, eval_oscillator_term);
     add(96, 96, [](RunState& s, int, const std::string& token) { return max_min_term(s, token, true); });
     add(97, 97, [](RunState& s, int, const std::string& token) { return max_min_term(s, token, false); });

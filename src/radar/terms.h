@@ -26,6 +26,19 @@ namespace radar {
 // The value of one term token.
 float eval_term(RunState& state, const std::string& token);
 
+// A data item (codes 031 to 058) decoded once from its token: valued by
+// item_value as eval_term values the token. Nothing for any other code, and
+// for 054 with its days in the V form (a variable's value).
+struct DataItem {
+    std::int16_t code = 0;
+    std::int8_t period = 0;    // period_number of the token's letter; 1 for the day-only items
+    char ago = '0';            // the bar offset character (parse_bar_offset)
+    std::int8_t investor = 1;  // 054: 1 foreign investors, 2 investment trusts
+    std::optional<int> days;   // 054: the days summed (nothing: beyond the 32-bit range)
+};
+std::optional<DataItem> data_item(std::string_view token);
+float item_value(RunState& state, const DataItem& item);
+
 // The offset of a variable that names no bar: place 0, which no series loads,
 // so that a term reading it answers as for a bar before its data.
 inline constexpr int kNoBar = kNewest;

@@ -11,6 +11,8 @@
 #include <random>
 
 #include "common/numbers.h"
+#include "radar/day_series.h"
+#include "radar/screening_program.h"
 #include "radar/terms.h"
 #include "script/code_table.h"
 
@@ -355,10 +357,12 @@ TEST(RadarExpressions, SevenDigitValuesAsTheirTextReadsBack) {
     }
 }
 
-// Values already at seven digits skip the text: every price of two decimals
-// up to 10,000, floats spread over the whole range, and the floats a few
-// units from each power of two and ten (where the gap to a neighbour halves
-// and the digit count changes) give what the text round trip gives.
+// The seven digits worked out without the text: every price of two decimals
+// up to 10,000, floats spread over the whole range, the floats a few units
+// from each power of two and ten (where the gap to a neighbour halves and the
+// digit count changes), ratios of prices (percentages, turnover), and whole
+// numbers from 1E+7 on (share sums) with those whose dropped digits are
+// exactly half a unit, give what the text round trip gives.
 TEST(RadarExpressions, ValuesAtTheirDigitsReadBackAsTheTextDoes) {
     std::vector<float> values;
     for (int cents = 1; cents <= 1000000; ++cents) values.push_back(static_cast<float>(cents / 100.0));
@@ -374,8 +378,58 @@ TEST(RadarExpressions, ValuesAtTheirDigitsReadBackAsTheTextDoes) {
             }
         }
     }
+    for (int a = 1; a <= 2000; a += 3)
+        for (int b = 1; b <= 2000; b += 7) values.push_back(static_cast<float>((a - b) / 100.0 / (b / 100.0) * 100));
+    for (double n = 1e7; n < 1e15; n = n * 1.0013 + 7) {
+        const double unit = std::pow(10.0, std::floor(std::log10(n)) - 6);
+        for (const double whole : {std::floor(n), std::floor(n / unit) * unit + unit / 2}) {
+            values.push_back(static_cast<float>(whole));
+            values.push_back(-static_cast<float>(whole));
+        }
+    }
     for (const float v : values)
         ASSERT_TRUE(same_value(radar::through_single_text(v), reference::through_single_text(v))) << v;
+}
+
+// A line's data items are decoded once: valued again after the bars, the
+// variables of their offsets or the days of an institutional sum changed,
+// they read what the tokens read afresh.
+TEST(RadarExpressions, DecodedDataItemsReadEachEvaluationsBars) {
+    radar::RunState s;
+    const std::vector<std::string> line = {"0340A",     Plus, "0341a", Plus, "0360A", Plus,  "054外資 3", Plus,
+                                           "054投信Vb", Plus, "0452A", Plus, "0550A", Times, "0370A"};
+    radar::build_tok_matrix(s, {join(line)});
+    radar_test::Days first = radar_test::wavy(30), second = radar_test::wavy(40);
+    for (radar_test::Days* d : {&first, &second}) {
+        std::vector<float> f, t, turnover, mark;
+        for (int i = 0; i < d->n; ++i) {
+            f.push_back(static_cast<float>((i * 37 % 23) - 11));
+            t.push_back(static_cast<float>((i * 53 % 19) - 9) + (d == &second ? 0.5f : 0.0f));
+            turnover.push_back(0.013f * static_cast<float>(i));
+            mark.push_back(static_cast<float>(i % 5));
+        }
+        d->set(7, f);
+        d->set(8, t);
+        d->set(19, turnover);
+        d->set(22, mark);
+    }
+    int checked = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const radar_test::Days* d : {&first, &second}) {
+            for (const float a : {0.0f, 1.0f, 2.0f, 150.0f}) {
+                for (const float b : {1.0f, 4.0f, 25.0f}) {
+                    d->bind(s);
+                    s.scalar_vals[0] = a;
+                    s.scalar_vals[1] = b;
+                    const float want = reference::reduce_parens(s, s.tok_matrix[0]);
+                    const float got = radar::reduce_parens(s, 1, 1, static_cast<int>(line.size()));
+                    ASSERT_TRUE(same_value(got, want)) << d->n << " bars, a " << a << ", b " << b;
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 48);
 }
 
 }  // namespace
