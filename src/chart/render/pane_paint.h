@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "chart/chart_state.h"
 #include "chart/notes/program_overlay.h"
 #include "chart/render/program_values.h"
 
@@ -52,7 +53,8 @@ void draw_frame_bands(ui::Canvas& pane, PaneColumn column, bool sub_pane_row, do
 struct SubPaneContent {
     std::function<void(f_pan&, int)> draw_tec_pane;
     std::function<void(f_pan&, int)> show_tec_legend;
-    std::function<void(f_pan&, int)> draw_prg_marks{&chart::draw_prg_marks};
+    std::function<void(f_pan&, int)> draw_prg_marks{
+        [](f_pan& w, int k) { chart::draw_prg_marks(w, chart_state(), chart_state(), k); }};
     std::function<void(f_pan&, int)> show_prg_values{&chart::show_prg_values};
 };
 SubPaneContent& sub_pane_content();
