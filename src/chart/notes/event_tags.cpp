@@ -42,7 +42,7 @@ struct LimitTag {
 
 class Builder {
 public:
-    Builder(const ChartState& s, const TagColumn& col) : s_(s), col_(col) {}
+    Builder(const ChartSettings& s, const TagColumn& col) : s_(s), col_(col) {}
 
     bool on(int item) const { return s_.info_switch[static_cast<std::size_t>(item)] == -1; }
     std::optional<std::string> text(const char* c) const {
@@ -77,13 +77,13 @@ public:
     std::vector<TagLine> lines;
 
 private:
-    const ChartState& s_;
+    const ChartSettings& s_;
     const TagColumn& col_;
 };
 
 }  // namespace
 
-std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, const NoticeQuery& notices) {
+std::vector<TagLine> event_tag_lines(const ChartSettings& s, const TagColumn& col, const NoticeQuery& notices) {
     Builder b(s, col);
     b.codes({{0, "kd_mark", "T", "KD高檔交叉"},
              {1, "kd_mark", "B", "KD低檔交叉"},
@@ -219,27 +219,25 @@ std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, 
     return std::move(b.lines);
 }
 
-void add_info_line(f_pan& w, int item) {
-    ChartState& s = chart_state();
-    ++s.info_line_count;
+void add_info_line(f_pan& w, ChartWork& work, const ChartSettings& s, int item) {
+    ++work.info_line_count;
     w.P_info.set_fore_color(static_cast<ui::Color>(s.info_colors[2]));
-    w.P_info.pset(80, 30 + 220.0 * s.info_line_count);
+    w.P_info.pset(80, 30 + 220.0 * work.info_line_count);
     const int level = s.info_level[static_cast<std::size_t>(std::clamp(item, 0, 100))];
     w.P_info.set_fore_color(static_cast<ui::Color>(s.info_colors[static_cast<std::size_t>(std::clamp(level, 0, 6))]));
 }
 
-void show_event_tags(f_pan& w) {
+void show_event_tags(f_pan& w, ChartWork& work, const ChartSettings& s, const ChartShared& shared) {
     paint_step("show_event_tags", [&] {
-        ChartState& s = chart_state();
         // Both connections open before the panel is cleared: without comb.fan
         // the panel keeps what it showed.
         db::Connection day_db = db::open_db(db::Database::comb);
         db::Connection notice_db = db::open_db(db::Database::comb);
-        s.info_line_count = 0;
-        const std::string code = common::stock_code_of(s.cur_stk);
+        work.info_line_count = 0;
+        const std::string code = common::stock_code_of(shared.cur_stk);
         // The day's key; a seven-digit date (the commentary's form) is turned
         // back into it.
-        std::string date = s.last_data_date;
+        std::string date = shared.last_data_date;
         if (date.size() == 7) date = common::picked_to_date_key(date).value_or(date);
 
         ui::Canvas& p = w.P_info;
@@ -267,7 +265,7 @@ void show_event_tags(f_pan& w) {
             return n.text(0);
         };
         for (const TagLine& line : event_tag_lines(s, col, notices)) {
-            add_info_line(w, line.item);
+            add_info_line(w, work, s, line.item);
             p.print(line.text);
         }
     });

@@ -17,7 +17,9 @@
 namespace chart {
 
 class f_pan;
-struct ChartState;
+struct ChartSettings;
+struct ChartShared;
+struct ChartWork;
 
 // A day row: a column read by name; a column the row lacks reads as Null.
 using TagColumn = std::function<db::Value(const std::string& column)>;
@@ -32,14 +34,14 @@ struct TagLine {
 };
 
 // The lines of a day row under the switches, thresholds and notices.
-std::vector<TagLine> event_tag_lines(const ChartState& s, const TagColumn& col, const NoticeQuery& notices);
+std::vector<TagLine> event_tag_lines(const ChartSettings& s, const TagColumn& col, const NoticeQuery& notices);
 
 // Starts line info_line_count + 1 of the panel in item's level colour.
-void add_info_line(f_pan& w, int item);
+void add_info_line(f_pan& w, ChartWork& work, const ChartSettings& settings, int item);
 
 // Clears the panel and writes the shown stock's tags of last_data_date.
 // Errors (comb.fan missing, a query failing) are written to the debug log;
 // the panel keeps what it showed when comb.fan cannot be opened.
-void show_event_tags(f_pan& w);
+void show_event_tags(f_pan& w, ChartWork& work, const ChartSettings& settings, const ChartShared& shared);
 
 }  // namespace chart

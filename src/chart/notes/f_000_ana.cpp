@@ -38,7 +38,8 @@ std::optional<CommentaryCaptions> board_captions() {
 
 }  // namespace
 
-F_000_ana::F_000_ana() : ui::Form("F_000_ana") {
+F_000_ana::F_000_ana(ChartShared& shared, ChartSettings& settings)
+    : ui::Form("F_000_ana"), shared_(shared), settings_(settings) {
     set_caption("明日大盤綜合研判");
     set_border_style(ui::BorderStyle::fixed_single);
     set_client_size(6300, 8820);
@@ -55,13 +56,13 @@ F_000_ana::F_000_ana() : ui::Form("F_000_ana") {
 }
 
 void F_000_ana::Form_Load() {
-    C_date.set_caption(comment_screen_date(chart_state().last_data_date));
+    C_date.set_caption(comment_screen_date(shared_.last_data_date));
     set_commentary_source(board_captions);
 }
 
 void F_000_ana::Form_Unload(bool&) {
     // The close box closes the board as the chart's button does.
-    chart_state().ana_shown = 0;
+    settings_.ana_shown = 0;
 }
 
 void F_000_ana::C_date_Click() {
@@ -71,9 +72,8 @@ void F_000_ana::C_date_Click() {
     const std::string picked = common::dialog_vars().picked_date;
     if (picked.empty() || picked == shown) return;
     C_date.set_caption(picked);
-    ChartState& s = chart_state();
-    s.ana_date = picked;
-    s.ana_request = -1;
+    shared_.ana_date = picked;
+    shared_.ana_request = -1;
 }
 
 }  // namespace chart

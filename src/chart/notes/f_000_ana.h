@@ -7,6 +7,9 @@
 //
 // Closing the board by its close box counts as closing it: the chart's
 // ana_shown goes back to 0, so the next press of C_000_ana opens it again.
+//
+// The board reads and writes the chart's program-wide values (the dates and
+// the request) and its settings (ana_shown) it is built with.
 
 #include "ui/controls.h"
 #include "ui/form.h"
@@ -14,9 +17,12 @@
 
 namespace chart {
 
+struct ChartSettings;
+struct ChartShared;
+
 class F_000_ana : public ui::Form {
 public:
-    F_000_ana();
+    F_000_ana(ChartShared& shared, ChartSettings& settings);
 
     ui::Label Label1{*this, "Label1", "查詢日期", {120, 150, 1200, 255}};
     ui::CommandButton C_date{*this, "C_date", "950802", {1380, 90, 1500, 360}};
@@ -59,6 +65,9 @@ protected:
 
 private:
     void C_date_Click();
+
+    ChartShared& shared_;
+    ChartSettings& settings_;
 };
 
 }  // namespace chart

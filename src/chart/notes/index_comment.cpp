@@ -162,10 +162,9 @@ void set_comment_note_reader(std::function<std::string(const std::string&)> read
     note_reader() = std::move(reader);
 }
 
-void show_index_comment(f_pan&) {
+void show_index_comment(f_pan&, const ChartShared& s) {
     F_000_ana* b = ui::find_form<F_000_ana>();
     if (!b) return;
-    const ChartState& s = chart_state();
     IndexCommentState& st = index_comment_state();
     try {
         // The data server's note of the date on the board.
@@ -226,44 +225,43 @@ void show_index_comment(f_pan&) {
     }
 }
 
-// First press: the index with the view ending at the latest trading day and
-// four blank places, the light in commentary mode, the board on top. Second
-// press: the light off and the board closed; the chart stays on the index.
-void f_pan::C_000_ana_Click() {
-    ChartState& s = chart_state();
-    if (s.ana_shown == -1) {
-        s.light_mode = 0;
-        s.light_on = -1;
-        C_light_Click();
+void toggle_index_board(f_pan& w, ChartState& s) {
+    ChartShared& shared = s;
+    ChartSettings& settings = s;
+    ChartView& view = s;
+    if (settings.ana_shown == -1) {
+        settings.light_mode = 0;
+        settings.light_on = -1;
+        w.C_light_Click();
         ui::unload_form("F_000_ana");
-        s.ana_shown = 0;
-        activate();
+        settings.ana_shown = 0;
+        w.activate();
         return;
     }
-    s.cur_stk = "000  加權指數";
-    s.keep_date = s.last_data_date;
-    s.ana_date = comment_screen_date(s.last_data_date);
-    s.keep_blank = 4;
-    s.keep_date_on = -1;
+    shared.cur_stk = "000  加權指數";
+    view.keep_date = shared.last_data_date;
+    shared.ana_date = comment_screen_date(shared.last_data_date);
+    view.keep_blank = 4;
+    view.keep_date_on = -1;
     try {
-        load_stk();
-        redraw_all(*this, chart_state());
+        w.load_stk();
+        redraw_all(w, s);
     } catch (const std::exception&) {
         // load_stk has told the user; the board still opens on what shows.
     }
-    s.keep_date_on = 0;
-    s.ana_long_signal = s.ana_short_signal = 0;
-    s.bear_line_flag = s.bull_line_flag = 0;
-    s.chip_signal_level = 0;
-    s.light_on = 0;
-    s.light_mode = -1;
-    C_light_Click();
+    view.keep_date_on = 0;
+    shared.ana_long_signal = shared.ana_short_signal = 0;
+    shared.bear_line_flag = shared.bull_line_flag = 0;
+    shared.chip_signal_level = 0;
+    settings.light_on = 0;
+    settings.light_mode = -1;
+    w.C_light_Click();
     ui::Form& board = ui::show_form("F_000_ana");
     board.set_topmost(true);
     board.move(115 * kTwipsPerPixel, 95 * kTwipsPerPixel);
-    show_index_comment(*this);
-    s.ana_shown = -1;
-    activate();
+    show_index_comment(w, shared);
+    settings.ana_shown = -1;
+    w.activate();
 }
 
 }  // namespace chart

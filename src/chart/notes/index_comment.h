@@ -33,6 +33,10 @@ class Connection;
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
+struct ChartShared;
+struct ChartState;
+struct ChartView;
 
 // The run's kept values: the speculation index and close of rows 1..100
 // (ana_sugest, ana_close; rows a run does not read keep earlier values) and
@@ -85,6 +89,11 @@ CommentCaption yesterday_sug_caption(std::optional<float> s2);
 void set_comment_note_reader(std::function<std::string(const std::string& date)> reader);
 
 // Fills the open board for ana_date; does nothing while the board is closed.
-void show_index_comment(f_pan& w);
+void show_index_comment(f_pan& w, const ChartShared& shared);
+
+// The chart's button C_000_ana: the first press turns the chart to the
+// index ending at the latest trading day, the light to commentary mode and
+// opens the board; the second press puts the light back and closes it.
+void toggle_index_board(f_pan& w, ChartState& s);
 
 }  // namespace chart

@@ -204,11 +204,10 @@ KPattern find_k_pattern(const ind::BarColumns& bars, int n) {
     return {};
 }
 
-void draw_k_patterns(f_pan&, int& i) {
-    ChartState& s = chart_state();
-    const KPattern k = find_k_pattern(disp_columns(s), i);
-    s.kpat_name = k.name;
-    s.kpat_dir = k.dir;
+void draw_k_patterns(f_pan&, const ChartView& view, ChartWork& work, int& i) {
+    const KPattern k = find_k_pattern(disp_columns(view), i);
+    work.kpat_name = k.name;
+    work.kpat_dir = k.dir;
 }
 
 }  // namespace chart

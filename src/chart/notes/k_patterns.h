@@ -13,6 +13,8 @@
 namespace chart {
 
 class f_pan;
+struct ChartView;
+struct ChartWork;
 
 struct KPattern {
     std::string name;  // "" when none
@@ -23,6 +25,6 @@ KPattern find_k_pattern(const ind::BarColumns& bars, int n);
 
 // The drawer's hook: leaves the pattern of bar i of disp_series in kpat_name
 // and kpat_dir.
-void draw_k_patterns(f_pan& w, int& i);
+void draw_k_patterns(f_pan& w, const ChartView& view, ChartWork& work, int& i);
 
 }  // namespace chart

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "chart/chart_state.h"
+#include "chart/online/feed_state.h"
 #include "chart/online/page_scan.h"
 #include "chart/shell/online_switch.h"
 
@@ -25,9 +25,8 @@ std::string first_chars(const std::string& t, std::size_t n) {
 
 }  // namespace
 
-std::vector<std::string> read_tmp_page(const std::string& url) {
+std::vector<std::string> read_tmp_page(FeedState& feed, const std::string& url) {
     static const PageScanRules rules{{"td"}, {"/td"}, true};
-    FeedState& feed = chart_state().feed;
     feed.rt_busy = -1;
     auto cells = fetch_page_cells(url, "tmp", rules);
     feed.rt_busy = 0;
@@ -39,13 +38,13 @@ std::string note_of_cells(const std::vector<std::string>& cells) {
     return first_chars(cells[0].substr(kNoteMark.size()), kNoteChars);
 }
 
-std::string read_comment_note(const std::string& date) {
+std::string read_comment_note(FeedState& feed, const std::string& date) {
     if (date.size() < 6 || date.size() > 7 ||
         !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
     const std::string base = online_address(1);
     if (base.empty()) return {};
-    return note_of_cells(read_tmp_page(base + "rda/ana" + date + ".htm"));
+    return note_of_cells(read_tmp_page(feed, base + "rda/ana" + date + ".htm"));
 }
 
 }  // namespace chart

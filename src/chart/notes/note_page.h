@@ -10,9 +10,12 @@
 
 namespace chart {
 
+struct FeedState;
+
 // The cells of the page at `url`, untrimmed; none when it did not come.
-// rt_busy is -1 while the page is fetched and 0 afterwards in every case.
-std::vector<std::string> read_tmp_page(const std::string& url);
+// The feed's rt_busy is -1 while the page is fetched and 0 afterwards in
+// every case.
+std::vector<std::string> read_tmp_page(FeedState& feed, const std::string& url);
 
 // The note of a page's cells: the text after "◎◎" in cell 1, at most 100
 // characters; empty without the mark.
@@ -22,6 +25,6 @@ std::string note_of_cells(const std::vector<std::string>& cells);
 // server of online.inf; empty when the address is not set, the date is no
 // date or the page gives none. The chart window installs it as the
 // commentary's note reader.
-std::string read_comment_note(const std::string& date);
+std::string read_comment_note(FeedState& feed, const std::string& date);
 
 }  // namespace chart

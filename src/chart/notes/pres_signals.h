@@ -16,12 +16,13 @@
 namespace chart {
 
 class f_pan;
+struct ChartView;
 
 // put_signal(k): bar k carries the selected short signal.
 std::string test_pres_signal(const ind::BarColumns& bars, int n, int period_mode,
                              const std::function<bool(int)>& put_signal);
 
 // The drawer's hook: the mark of bar i of disp_series into sig.
-void draw_pres_signals(f_pan& w, int i, std::string& sig);
+void draw_pres_signals(f_pan& w, const ChartView& view, int i, std::string& sig);
 
 }  // namespace chart

@@ -57,7 +57,7 @@ void reset_pen(ui::Canvas& c) {
     c.set_draw_style(ui::DrawStyle::solid);
 }
 
-const std::string& aux_text(const ChartState& s, double index) {
+const std::string& aux_text(const ChartWork& s, double index) {
     static const std::string none;
     const int i = whole(index);
     if (i < 0 || i > kMaxProgramTexts || i >= static_cast<int>(s.draw_obj_aux.size())) return none;
@@ -65,14 +65,14 @@ const std::string& aux_text(const ChartState& s, double index) {
 }
 
 // The objects of pane k to draw: what the run counted, within what it stored.
-int object_count(const f_pan& w, const ChartState& s, int k) {
+int object_count(const f_pan& w, const ChartWork& s, int k) {
     const int flags = w.script_chart_flags[static_cast<std::size_t>(k)];
     const int stored = static_cast<int>(s.draw_obj_buf[static_cast<std::size_t>(k)].size());
     return std::clamp(std::min(flags, stored), 0, kMaxProgramObjects);
 }
 
 // The first marker of each date.
-std::unordered_map<long long, int> markers_by_date(const ChartState& s) {
+std::unordered_map<long long, int> markers_by_date(const ChartWork& s) {
     std::unordered_map<long long, int> first;
     const int n = std::min({s.sig_count, static_cast<int>(s.sig_dates.size()), kMaxProgramMarkers});
     for (int i = 1; i <= n; ++i)
@@ -80,7 +80,7 @@ std::unordered_map<long long, int> markers_by_date(const ChartState& s) {
     return first;
 }
 
-std::string view_key(const ChartState& s, const f_pan& w, const std::string& code) {
+std::string view_key(const ChartView& s, const f_pan& w, const std::string& code) {
     const ProgramRunInputs in = program_run_inputs(s);
     const ProgramGeometry g = program_geometry(s, w);
     const ProgramHost& host = program_host();
@@ -110,7 +110,7 @@ std::string program_caption(const std::string& path) {
 }
 
 // The program's values of the main pane at the run's last bar.
-void show_main_values(f_pan& w, const ChartState& s) {
+void show_main_values(f_pan& w, const ChartWork& s) {
     for (int i = 0; i <= 2; ++i) {
         if (auto text = program_value_caption(s, i, 0)) {
             ui::Label& label = w.L_main_data[5 + i];
@@ -122,27 +122,25 @@ void show_main_values(f_pan& w, const ChartState& s) {
 
 // What the last run left, on the main pane and its legend; the sub-panes
 // holding objects are repainted when `repaint_sub_panes`.
-void draw_program_output(f_pan& w, bool repaint_sub_panes) {
-    ChartState& s = chart_state();
-    apply_prg(w, s.main_scale, s.main_base);
-    if (w.script_chart_flags[0] > 0) show_main_values(w, s);
+void draw_program_output(f_pan& w, const ChartView& view, const ChartWork& work, bool repaint_sub_panes) {
+    apply_prg(w, view, work, view.main_scale, view.main_base);
+    if (w.script_chart_flags[0] > 0) show_main_values(w, work);
     if (!repaint_sub_panes) return;
     for (int n = 1; n <= 3; ++n)
         if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, chart_state(), n);
 }
 
 // Runs the program over the view `key` describes and draws what it left.
-void run_program(f_pan& w, const std::string& code, std::string key) {
-    ChartState& s = chart_state();
+void run_program(f_pan& w, const ChartView& view, ChartWork& work, const std::string& code, std::string key) {
     w.Timer_prg.set_enabled(false);
-    s.prg_run_key = std::move(key);
-    s.prg_run_ms = now_ms();
-    program_host().run(code, program_run_inputs(s), program_geometry(s, w), w);
-    draw_program_output(w, true);
+    work.prg_run_key = std::move(key);
+    work.prg_run_ms = now_ms();
+    program_host().run(code, program_run_inputs(view), program_geometry(view, w), w);
+    draw_program_output(w, view, work, true);
 }
 
-void set_toggle_off(f_pan& w) {
-    chart_state().prg_auto_on = 0;
+void set_toggle_off(f_pan& w, ChartWork& work) {
+    work.prg_auto_on = 0;
     w.C_prg1_t.set_back_color(ui::colors::button_face);
 }
 
@@ -158,7 +156,7 @@ bool program_platform_open() {
     return h.is_open && h.run && h.is_open();
 }
 
-ProgramRunInputs program_run_inputs(const ChartState& s) {
+ProgramRunInputs program_run_inputs(const ChartView& s) {
     ProgramRunInputs in;
     in.run_bar_count = s.end_bar - s.first_bar;
     if (s.period_mode == 2) in.run_bar_count *= 5;
@@ -167,7 +165,7 @@ ProgramRunInputs program_run_inputs(const ChartState& s) {
     return in;
 }
 
-ProgramGeometry program_geometry(const ChartState& s, const f_pan& w) {
+ProgramGeometry program_geometry(const ChartView& s, const f_pan& w) {
     ProgramGeometry g;
     g.chart_bar_w = s.bar_width;
     g.chart_bar_span = s.bar_width * 112 * s.x_scale;
@@ -181,13 +179,12 @@ ProgramGeometry program_geometry(const ChartState& s, const f_pan& w) {
     return g;
 }
 
-void C_prg1_s_Click(f_pan& w) {
+void C_prg1_s_Click(f_pan& w, ChartWork& s) {
     common::DialogVars& d = common::dialog_vars();
     d.prg_dlg_path.clear();
     d.prg_dlg_mode = -1;
     if (ui::is_form_registered("F_save_patternA3")) ui::show_form_modal("F_save_patternA3");
     if (d.prg_dlg_path.empty()) return;
-    ChartState& s = chart_state();
     w.C_prg1.set_caption(program_caption(d.prg_dlg_path));
     s.prg_path = d.prg_dlg_path;
     ProgramHost& host = program_host();
@@ -195,30 +192,28 @@ void C_prg1_s_Click(f_pan& w) {
     if (program_platform_open() && host.open_oda) host.open_oda();
 }
 
-void C_prg1_Click(f_pan& w) {
+void C_prg1_Click(f_pan& w, const ChartView& view, ChartWork& work) {
     if (!program_platform_open()) {
         ui::message_box("尚未設定策略", ui::Buttons::ok, ui::Icon::none, ui::app_title());
         return;
     }
     const std::string code = program_code();
-    run_program(w, code, view_key(chart_state(), w, code));
+    run_program(w, view, work, code, view_key(view, w, code));
 }
 
-void C_prg1_t_Click(f_pan& w) {
-    ChartState& s = chart_state();
+void C_prg1_t_Click(f_pan& w, ChartWork& s) {
     if (s.prg_auto_on == -1) {
-        set_toggle_off(w);
+        set_toggle_off(w, s);
     } else if (!s.prg_path.empty()) {
         s.prg_auto_on = -1;
         w.C_prg1_t.set_back_color(ui::colors::green);
     }
 }
 
-void C_prg1_c_Click(f_pan& w) {
-    ChartState& s = chart_state();
+void C_prg1_c_Click(f_pan& w, ChartWork& s) {
     s.prg_path.clear();
     w.C_prg1.set_caption("");
-    set_toggle_off(w);
+    set_toggle_off(w, s);
     w.Timer_prg.set_enabled(false);
     s.prg_run_key.clear();
     ProgramHost& host = program_host();
@@ -227,13 +222,12 @@ void C_prg1_c_Click(f_pan& w) {
     redraw_all(w, chart_state());
 }
 
-void auto_apply_program(f_pan& w) {
-    ChartState& s = chart_state();
+void auto_apply_program(f_pan& w, const ChartView& view, ChartWork& s) {
     if (s.prg_auto_on != -1 || !program_platform_open()) return;
     const std::string code = program_code();
-    std::string key = view_key(s, w, code);
+    std::string key = view_key(view, w, code);
     if (key == s.prg_run_key) {
-        draw_program_output(w, false);
+        draw_program_output(w, view, s, false);
         return;
     }
     if (now_ms() - s.prg_run_ms < kProgramRunPause) {
@@ -243,15 +237,15 @@ void auto_apply_program(f_pan& w) {
         w.Timer_prg.set_enabled(true);
         return;
     }
-    run_program(w, code, std::move(key));
+    run_program(w, view, s, code, std::move(key));
 }
 
-void Timer_prg_Timer(f_pan& w) {
+void Timer_prg_Timer(f_pan& w, const ChartView& view, ChartWork& work) {
     w.Timer_prg.set_enabled(false);
-    if (chart_state().prg_auto_on == -1 && program_platform_open()) C_prg1_Click(w);
+    if (work.prg_auto_on == -1 && program_platform_open()) C_prg1_Click(w, view, work);
 }
 
-void draw_program_object(ui::Canvas& c, const Object& o, const ChartState& s, bool lines_own_pen,
+void draw_program_object(ui::Canvas& c, const Object& o, const ChartWork& s, bool lines_own_pen,
                          std::optional<int> step) {
     const ui::Color color = color_of(o[7]);
     switch (whole(o[0])) {
@@ -289,35 +283,33 @@ void draw_program_object(ui::Canvas& c, const Object& o, const ChartState& s, bo
     }
 }
 
-void apply_prg(f_pan& w, float scale, float base) {
-    ChartState& s = chart_state();
+void apply_prg(f_pan& w, const ChartView& s, const ChartWork& work, float scale, float base) {
     ui::Canvas& c = w.P_main_m;
     const double W = c.width(), H = c.height();
     const auto y = [&](double p) { return H - (p - base) * scale; };
-    const std::unordered_map<long long, int> first = markers_by_date(s);
+    const std::unordered_map<long long, int> first = markers_by_date(work);
     const int last = std::min(s.end_bar, s.disp_series.rows() - 1);
     for (int a = std::max(s.first_bar, 0); a <= last && !first.empty(); ++a) {
         const auto found = first.find(std::llround(s.disp_series(a, col::date)));
         if (found == first.end()) continue;
         const auto i = static_cast<std::size_t>(found->second - 1);
         const double x = W - 80 - (s.end_bar + s.right_blank - a + 1) * s.bar_width * 112.0;
-        const ui::Color color = i < s.sig_colors.size() ? color_of(s.sig_colors[i]) : ui::colors::black;
-        const std::string mark = i < s.sig_marks.size() ? s.sig_marks[i] : std::string();
+        const ui::Color color = i < work.sig_colors.size() ? color_of(work.sig_colors[i]) : ui::colors::black;
+        const std::string mark = i < work.sig_marks.size() ? work.sig_marks[i] : std::string();
         c.set_fore_color(color);
         if (common::left_chars(mark, 1) == "U") c.pset(x - 40, y(s.disp_series(a, col::high)) - 300, color);
         else c.pset(x - 40, y(s.disp_series(a, col::low)) + 250, color);
         c.print(common::mid_chars(mark, 2, 1));
     }
-    const int n = object_count(w, s, 0);
+    const int n = object_count(w, work, 0);
     for (int b = 0; b < n; ++b)
-        draw_program_object(c, s.draw_obj_buf[0][static_cast<std::size_t>(b)], s, true, std::nullopt);
+        draw_program_object(c, work.draw_obj_buf[0][static_cast<std::size_t>(b)], work, true, std::nullopt);
 }
 
-void draw_prg_marks(f_pan& w, int n) {
+void draw_prg_marks(f_pan& w, const ChartView& view, const ChartWork& s, int n) {
     if (n < 1 || n > 3) return;
-    ChartState& s = chart_state();
     ui::Canvas& c = n == 1 ? w.P_d1_m : n == 2 ? w.P_d2_m : w.P_d3_m;
-    const int step = whole(s.bar_width * 112.0);
+    const int step = whole(view.bar_width * 112.0);
     const int count = object_count(w, s, n);
     const auto& objects = s.draw_obj_buf[static_cast<std::size_t>(n)];
     // One pen for all lines of the pane: the first object's, when it is a line.

@@ -3,7 +3,8 @@
 // chart does not read the program: it hands the strategy platform the stock,
 // the shown range and its panes' geometry, lets the platform run the program
 // once over the stock, then draws what the run left in the result block
-// (ChartState: sig_*, draw_obj_*, show_val_*; f_pan::script_chart_flags).
+// (ChartWork: sig_*, draw_obj_*, show_val_*; f_pan::script_chart_flags).
+// The functions take the view they draw over and those working values.
 //
 // The four buttons of the right panel:
 //   C_prg1_s "選擇策略"  choose a program file and open it in the platform
@@ -40,7 +41,8 @@ class Canvas;
 namespace chart {
 
 class f_pan;
-struct ChartState;
+struct ChartView;
+struct ChartWork;
 
 inline constexpr int kProgramRunPause = 300;  // ms
 inline constexpr int kMaxProgramMarkers = 2000;
@@ -81,30 +83,30 @@ ProgramHost& program_host();
 // True when the host is there and its window is loaded.
 bool program_platform_open();
 
-ProgramRunInputs program_run_inputs(const ChartState& s);
-ProgramGeometry program_geometry(const ChartState& s, const f_pan& w);
+ProgramRunInputs program_run_inputs(const ChartView& view);
+ProgramGeometry program_geometry(const ChartView& view, const f_pan& w);
 
 // The button handlers.
-void C_prg1_s_Click(f_pan& w);
-void C_prg1_Click(f_pan& w);
-void C_prg1_t_Click(f_pan& w);
-void C_prg1_c_Click(f_pan& w);
+void C_prg1_s_Click(f_pan& w, ChartWork& work);
+void C_prg1_Click(f_pan& w, const ChartView& view, ChartWork& work);
+void C_prg1_t_Click(f_pan& w, ChartWork& work);
+void C_prg1_c_Click(f_pan& w, ChartWork& work);
 
 // The drawer's call after each drawing of the main pane (see above).
-void auto_apply_program(f_pan& w);
+void auto_apply_program(f_pan& w, const ChartView& view, ChartWork& work);
 // Timer_prg: the run a burst of drawings postponed.
-void Timer_prg_Timer(f_pan& w);
+void Timer_prg_Timer(f_pan& w, const ChartView& view, ChartWork& work);
 
 // The markers of the shown bars and pane 0's objects on P_main_m, with the
 // main pane's twips per price unit and bottom-edge price.
-void apply_prg(f_pan& w, float scale, float base);
+void apply_prg(f_pan& w, const ChartView& view, const ChartWork& work, float scale, float base);
 // Sub-pane n's (1..3) objects on its middle pane.
-void draw_prg_marks(f_pan& w, int n);
+void draw_prg_marks(f_pan& w, const ChartView& view, const ChartWork& work, int n);
 
 // Draws one object on a pane: `lines_own_pen` (the main pane) sets each
 // line's width and style from its own fields; `step` is the bar step of a
 // step line's treads (none: a 212 object is drawn as a straight line).
-void draw_program_object(ui::Canvas& c, const std::array<double, 8>& o, const ChartState& s, bool lines_own_pen,
+void draw_program_object(ui::Canvas& c, const std::array<double, 8>& o, const ChartWork& work, bool lines_own_pen,
                          std::optional<int> step);
 
 }  // namespace chart

@@ -151,8 +151,7 @@ bool concept_group_shown(const std::string& name, bool concepts, bool conglomera
     return true;
 }
 
-std::string load_last_bar(const std::string& code, float ref) {
-    const ChartState& s = chart_state();
+std::string load_last_bar(const ChartWork& s, const std::string& code, float ref) {
     double open = 0, high = 0, low = 0, close = 0, volume = 0, change = 0, pct = 0;
     if (s.slot_count >= 1) {
         const int n = code_of(code).value_or(0);
@@ -193,8 +192,8 @@ std::string load_last_bar(const std::string& code, float ref) {
     return text;
 }
 
-void C_cept_Click(f_pan& w) {
-    ConceptState& st = chart_state().feed.cept;
+void C_cept_Click(f_pan& w, ChartWork& s) {
+    ConceptState& st = s.feed.cept;
     if (st.cept_on) {
         st.cept_on = 0;
         w.C_cept.set_caption("開始顯示");
@@ -203,14 +202,12 @@ void C_cept_Click(f_pan& w) {
     }
     st.cept_on = -1;
     w.C_cept.set_caption("終止顯示");
-    ChartState& s = chart_state();
-    if (s.quote_date.empty()) s.quote_date = common::date_key_to_picked(get_quote_date(w)).value_or("");
-    load_cept_rank(w);
+    if (s.quote_date.empty()) s.quote_date = common::date_key_to_picked(get_quote_date(s)).value_or("");
+    load_cept_rank(w, s);
     w.Timer7.set_interval(10000);
 }
 
-void load_cept_rank(f_pan& w) {
-    ChartState& s = chart_state();
+void load_cept_rank(f_pan& w, ChartWork& s) {
     ConceptState& st = s.feed.cept;
     std::vector<std::pair<std::string, std::string>> rows;
     try {
@@ -234,13 +231,12 @@ void load_cept_rank(f_pan& w) {
     write_grid(w.MSF_con0, st, false, concepts, conglomerates);
 }
 
-void concept_group_click(ui::Grid& grid) {
+void concept_group_click(ui::Grid& grid, ChartShared& shared, const ChartWork& work) {
     if (grid.row() < 1) return;
     const std::string name = common::trim(grid.text_matrix(grid.row(), 0));
     if (name.empty()) return;
-    ChartState& s = chart_state();
-    s.cept_group = name;
-    const auto& groups = s.feed.cept.groups;
+    shared.cept_group = name;
+    const auto& groups = work.feed.cept.groups;
     const auto g = std::find_if(groups.begin(), groups.end(), [&](const ConceptGroup& x) { return x.name == name; });
     if (g == groups.end()) return;
     try {
@@ -252,7 +248,7 @@ void concept_group_click(ui::Grid& grid) {
             const std::string code = m.substr(0, 4);
             const auto ref = static_cast<float>(common::val(m.substr(4)));
             const std::string stock_name = common::trim(db::stock_name(user, code).value_or(""));
-            out.text_line(code + " " + stock_name + "/" + load_last_bar(code, ref));
+            out.text_line(code + " " + stock_name + "/" + load_last_bar(work, code, ref));
         }
         user.close();
         out.save(db::folders().native_data_file("cept.dat").string());
@@ -265,12 +261,12 @@ void concept_group_click(ui::Grid& grid) {
     f.move(450 * 15, 250 * 15);
 }
 
-void wire_side_rankings(f_pan& w) {
-    w.C_cept.on_click = [&w] { C_cept_Click(w); };
-    w.Timer7.on_tick = [&w] { load_cept_rank(w); };
-    w.Timer8.on_tick = [&w] { class_show(w); };
-    w.MSF_con1.on_click = [&w] { concept_group_click(w.MSF_con1); };
-    w.MSF_con0.on_click = [&w] { concept_group_click(w.MSF_con0); };
+void wire_side_rankings(f_pan& w, ChartShared& shared, ChartWork& work) {
+    w.C_cept.on_click = [&w, &work] { C_cept_Click(w, work); };
+    w.Timer7.on_tick = [&w, &work] { load_cept_rank(w, work); };
+    w.Timer8.on_tick = [&w, &work] { class_show(w, work.feed); };
+    w.MSF_con1.on_click = [&w, &shared, &work] { concept_group_click(w.MSF_con1, shared, work); };
+    w.MSF_con0.on_click = [&w, &shared, &work] { concept_group_click(w.MSF_con0, shared, work); };
     w.Chk_cept[0].set_value(1);
     w.Chk_cept[1].set_value(0);
     auto loaded = []() -> f_pan* {
@@ -287,14 +283,14 @@ void wire_side_rankings(f_pan& w) {
         [loaded](bool on) {
             if (f_pan* p = loaded()) p->P_class.set_visible(on);
         },
-        [loaded] {
-            if (f_pan* p = loaded()) class_show(*p);
+        [loaded, &work] {
+            if (f_pan* p = loaded()) class_show(*p, work.feed);
         },
         [loaded](int ms) {
             if (f_pan* p = loaded()) p->Timer8.set_interval(ms);
         },
     });
-    set_comment_note_reader(read_comment_note);
+    set_comment_note_reader([&work](const std::string& date) { return read_comment_note(work.feed, date); });
 }
 
 }  // namespace chart

@@ -29,6 +29,8 @@ class Grid;
 namespace chart {
 
 class f_pan;
+struct ChartShared;
+struct ChartWork;
 
 inline constexpr int kConceptGridRows = 50;
 inline constexpr int kConceptDetailMembers = 100;
@@ -58,16 +60,17 @@ bool concept_group_shown(const std::string& name, bool concepts, bool conglomera
 // The bar text of a member: open, high, low, close, volume, change and
 // change % joined by "/"; online from today's slots, otherwise from the
 // newest row of its day table in user.fan (all zero without one).
-std::string load_last_bar(const std::string& code, float ref);
+std::string load_last_bar(const ChartWork& work, const std::string& code, float ref);
 
 // The panel's operations on the chart window.
-void C_cept_Click(f_pan& w);
-void load_cept_rank(f_pan& w);
+void C_cept_Click(f_pan& w, ChartWork& work);
+void load_cept_rank(f_pan& w, ChartWork& work);
 // Connects C_cept, the two grids' clicks and Timer7, Timer8, and installs
 // the toolbar's panel hooks and the commentary's note reader, each acting on
-// the loaded chart window.
-void wire_side_rankings(f_pan& w);
-// The group in the clicked row of MSF_con1 (rising) or MSF_con0.
-void concept_group_click(ui::Grid& grid);
+// the loaded chart window; the handlers keep the state parts they are given.
+void wire_side_rankings(f_pan& w, ChartShared& shared, ChartWork& work);
+// The group in the clicked row of MSF_con1 (rising) or MSF_con0, noted in
+// the shared cept_group.
+void concept_group_click(ui::Grid& grid, ChartShared& shared, const ChartWork& work);
 
 }  // namespace chart

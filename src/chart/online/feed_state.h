@@ -3,7 +3,7 @@
 // data server's two stock pages, today's five-minute slots of every listed
 // stock from the remote server, the shown stock's five-minute bars being
 // written, and what the feed last had to report. It is part of the chart
-// window's state (chart_state().feed) and starts empty with every window.
+// window's working values (ChartWork::feed) and starts empty with every window.
 //
 // Rows of the quote list: the listed market's stocks in rows 1..1000 in the
 // order of its page, the other market's from row 1001 on; a slot row's

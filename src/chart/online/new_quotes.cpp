@@ -18,8 +18,7 @@ void show_failure(const std::string& message) { ui::message_box(message, ui::But
 
 }  // namespace
 
-void Inet1_StateChanged(f_pan& w, const platform::HttpRequest& Inet1, platform::HttpState state) {
-    FeedState& feed = chart_state().feed;
+void Inet1_StateChanged(FeedState& feed, const platform::HttpRequest& Inet1, platform::HttpState state) {
     switch (state) {
     case platform::HttpState::cancelled: feed.rt_busy = 0; return;
     case platform::HttpState::error:
@@ -42,17 +41,17 @@ void Inet1_StateChanged(f_pan& w, const platform::HttpRequest& Inet1, platform::
         return;
     }
     ui::do_events();
-    parse_new_quotes(w);
+    parse_new_quotes(feed);
 }
 
-void parse_new_quotes(f_pan&) {
+void parse_new_quotes(FeedState& feed) {
     try {
         data::PageRequester cells(data::download_cell_limit, {}, "new");
         cells.parse_td_cells_file();
     } catch (const std::exception&) {
         // No page to read: new1.txt stays as it was.
     }
-    chart_state().feed.rt_busy = 0;
+    feed.rt_busy = 0;
 }
 
 }  // namespace chart

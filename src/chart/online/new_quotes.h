@@ -19,12 +19,12 @@
 
 namespace chart {
 
-class f_pan;
+struct FeedState;
 
-void Inet1_StateChanged(f_pan& w, const platform::HttpRequest& Inet1, platform::HttpState state);
+void Inet1_StateChanged(FeedState& feed, const platform::HttpRequest& Inet1, platform::HttpState state);
 
 // new.txt of the root folder into new1.txt as above; a missing or
 // unreadable new.txt writes nothing. Clears rt_busy.
-void parse_new_quotes(f_pan& w);
+void parse_new_quotes(FeedState& feed);
 
 }  // namespace chart

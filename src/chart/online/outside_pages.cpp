@@ -78,15 +78,14 @@ std::optional<int> trade_slot(const std::string& hhmm) {
     return std::min((*m - 9 * 60) / 5 + 1, common::kFiveMinuteSlots);
 }
 
-void parse_tick_page(f_pan& w, const std::vector<std::string>& cells, TickForm form) {
-    ChartState& s = chart_state();
-    const auto code = feed_table_code(s.cur_stk);
+void parse_tick_page(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells, TickForm form) {
+    const auto code = feed_table_code(shared.cur_stk);
     if (!code) return;
     std::string date_key;
     if (form == TickForm::page3) {
         date_key = tick_page_date_key(cells).value_or("");
     } else {
-        date_key = s.feed.page_date.empty() ? get_quote_date(w) : s.feed.page_date;
+        date_key = s.feed.page_date.empty() ? get_quote_date(s) : s.feed.page_date;
     }
     if (date_key.empty()) return;
     const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
@@ -133,10 +132,10 @@ std::size_t cell_named(const std::vector<std::string>& cells, std::string_view t
 }
 
 // A page of trades summed into min_bars and written for the shown stock.
-void store_tick_rows(f_pan&, const std::vector<std::string>& cells, const TickRowsLayout& layout,
-                     const std::string& resume_hhmm, const std::string& date_key, bool keep_busier_rows) {
-    ChartState& s = chart_state();
-    const auto code = feed_table_code(s.cur_stk);
+void store_tick_rows(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells,
+                     const TickRowsLayout& layout, const std::string& resume_hhmm, const std::string& date_key,
+                     bool keep_busier_rows) {
+    const auto code = feed_table_code(shared.cur_stk);
     if (!code || date_key.empty()) return;
     const auto first = sum_tick_rows_at(cells, layout, resume_hhmm, s.feed.min_bars);
     if (!first) return;
@@ -205,14 +204,13 @@ std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells) {
     return b;
 }
 
-void fetch_day_page(f_pan&, const std::string& url) {
-    ChartState& s = chart_state();
+void fetch_day_page(ChartWork& s, ChartDocument& doc, const ChartShared& shared, const std::string& url) {
     const auto cells = fetch_page_cells(url, "tmp1", day_page_rules());
-    const auto code = feed_table_code(s.cur_stk);
+    const auto code = feed_table_code(shared.cur_stk);
     if (cells && code) {
         if (const auto b = read_day_page(*cells)) {
-            s.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
-                           static_cast<float>(std::stoi(*code)), b->volume};
+            doc.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
+                             static_cast<float>(std::stoi(*code)), b->volume};
             if (s.quote_date.empty()) s.quote_date = std::to_string(b->date);
         }
     }
@@ -294,12 +292,11 @@ std::optional<std::string> tick_page_date_key(const std::vector<std::string>& ce
     }
 }
 
-void fetch_tick_page2(f_pan& w, const std::string& url) {
-    ChartState& s = chart_state();
+void fetch_tick_page2(ChartWork& s, const ChartShared& shared, const std::string& url) {
     const TickForm form = s.quote_host == 1 ? TickForm::page3 : TickForm::page2;
     if (const auto cells = fetch_page_cells(url, "tmp7", tick_page_rules(form))) {
         try {
-            parse_tick_page(w, *cells, form);
+            parse_tick_page(s, shared, *cells, form);
         } catch (const std::exception&) {
             // A page that cannot be written leaves the stored rows.
         }
@@ -341,14 +338,13 @@ std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cel
     return b;
 }
 
-void parse_day_quote_alt(f_pan&) {
-    ChartState& s = chart_state();
+void parse_day_quote_alt(ChartWork& s, ChartDocument& doc, const ChartShared& shared) {
     const auto cells = scan_root_file_cells("tmp1.txt", upper_th_td_rules());
-    const auto code = feed_table_code(s.cur_stk);
+    const auto code = feed_table_code(shared.cur_stk);
     if (cells && code) {
         if (const auto b = read_day_quote_alt(*cells, s.quote_date)) {
-            s.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
-                           static_cast<float>(std::stoi(*code)), b->volume};
+            doc.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
+                             static_cast<float>(std::stoi(*code)), b->volume};
         }
     }
     s.dl_busy = 0;
@@ -383,30 +379,31 @@ std::optional<std::string> detail_page_date_key(const std::vector<std::string>& 
 
 namespace {
 
-void parse_detail_cells(f_pan& w, const std::vector<std::string>& cells, bool host1) {
+void parse_detail_cells(ChartWork& work, const ChartShared& shared, const std::vector<std::string>& cells, bool host1) {
     const auto key = detail_page_date_key(cells, host1);
     const std::size_t header = cell_named(cells, host1 ? "單     量(張)" : "單　量(張)");
     if (!key || header == 0) return;
-    store_tick_rows(w, cells, {header + 1, 6, false}, "", *key, true);
+    store_tick_rows(work, shared, cells, {header + 1, 6, false}, "", *key, true);
 }
 
 }  // namespace
 
-void parse_detail_page(f_pan& w, const std::vector<std::string>& cells) { parse_detail_cells(w, cells, false); }
+void parse_detail_page(ChartWork& work, const ChartShared& shared, const std::vector<std::string>& cells) {
+    parse_detail_cells(work, shared, cells, false);
+}
 
-void parse_detail_page_host1(f_pan& w, const std::vector<std::string>& cells) {
+void parse_detail_page_host1(ChartWork& work, const ChartShared& shared, const std::vector<std::string>& cells) {
     std::vector<std::string> kept;
     for (const std::string& c : cells)
         if (c != "&nbsp;" && !starts_with(c, "&#")) kept.push_back(c);
-    parse_detail_cells(w, kept, true);
+    parse_detail_cells(work, shared, kept, true);
 }
 
-void fetch_detail_page(f_pan& w, const std::string& url) {
-    ChartState& s = chart_state();
+void fetch_detail_page(ChartWork& s, const ChartShared& shared, const std::string& url) {
     if (const auto cells = fetch_page_cells(url, "tmp5", both_case_td_rules())) {
         try {
-            if (s.quote_host == 1) parse_detail_page_host1(w, *cells);
-            else parse_detail_page(w, *cells);
+            if (s.quote_host == 1) parse_detail_page_host1(s, shared, *cells);
+            else parse_detail_page(s, shared, *cells);
         } catch (const std::exception&) {
             // A page that cannot be written leaves the stored rows.
         }
@@ -414,15 +411,14 @@ void fetch_detail_page(f_pan& w, const std::string& url) {
     s.dl_busy = 0;
 }
 
-void parse_tick_page_cum(f_pan& w) {
-    ChartState& s = chart_state();
+void parse_tick_page_cum(ChartWork& s, const ChartShared& shared) {
     if (const auto cells = scan_root_file_cells("tmp7.txt", both_case_td_rules())) {
         try {
             const std::size_t header = cell_named(*cells, "累計量(張)");
             if (header != 0) {
-                const std::string date_key = s.feed.page_date.empty() ? get_quote_date(w) : s.feed.page_date;
+                const std::string date_key = s.feed.page_date.empty() ? get_quote_date(s) : s.feed.page_date;
                 const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
-                store_tick_rows(w, *cells, {header + 1, 7, false}, resume, date_key, false);
+                store_tick_rows(s, shared, *cells, {header + 1, 7, false}, resume, date_key, false);
             }
         } catch (const std::exception&) {
             // A page that cannot be written leaves the stored rows.
@@ -431,7 +427,7 @@ void parse_tick_page_cum(f_pan& w) {
     s.dl_busy = 0;
 }
 
-void parse_index_page(f_pan&, const std::vector<std::string>& cells) {
+void parse_index_page(ChartWork& work, const std::vector<std::string>& cells) {
     constexpr std::string_view kMark = "大盤走勢圖";
     for (const std::string& c : cells) {
         if (!ends_with(c, kMark)) continue;
@@ -443,14 +439,14 @@ void parse_index_page(f_pan&, const std::vector<std::string>& cells) {
         if (!std::all_of(year.begin(), year.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return;
         const auto key = month_day_key(std::stoi(year), t.substr(a + 1, b - a - 1), t.substr(b + 1));
         if (!key) return;
-        if (const auto picked = common::date_key_to_picked(*key)) chart_state().quote_date = *picked;
+        if (const auto picked = common::date_key_to_picked(*key)) work.quote_date = *picked;
         return;
     }
 }
 
-void fetch_index_page(f_pan& w, const std::string& url) {
-    if (const auto cells = fetch_page_cells(url, "tmp9", upper_th_td_rules())) parse_index_page(w, *cells);
-    chart_state().dl_busy = 0;
+void fetch_index_page(ChartWork& work, const std::string& url) {
+    if (const auto cells = fetch_page_cells(url, "tmp9", upper_th_td_rules())) parse_index_page(work, *cells);
+    work.dl_busy = 0;
 }
 
 }  // namespace chart

@@ -9,6 +9,10 @@
 // whole (a date, numbers in every value cell, low <= open, close <= high) or
 // not at all, and a tick page with a price or volume that is no number
 // writes nothing.
+//
+// The readers take the window's working values (dl_busy, quote_date, the
+// feed), the shared values for the shown stock (cur_stk) and, where they
+// write today's bar, the document.
 
 #include <array>
 #include <optional>
@@ -19,7 +23,9 @@
 
 namespace chart {
 
-class f_pan;
+struct ChartDocument;
+struct ChartShared;
+struct ChartWork;
 
 // ---- the daily quote page
 
@@ -35,7 +41,7 @@ struct DayPageBar {
 };
 std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells);
 
-void fetch_day_page(f_pan& w, const std::string& url);
+void fetch_day_page(ChartWork& work, ChartDocument& doc, const ChartShared& shared, const std::string& url);
 
 // ---- the tick page
 
@@ -70,7 +76,7 @@ std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const
 // The trading date (date key) in cell 1 of a tick page of form 3.
 std::optional<std::string> tick_page_date_key(const std::vector<std::string>& cells);
 
-void fetch_tick_page2(f_pan& w, const std::string& url);
+void fetch_tick_page2(ChartWork& work, const ChartShared& shared, const std::string& url);
 
 // ---- the older page readers
 //
@@ -86,21 +92,21 @@ void fetch_tick_page2(f_pan& w, const std::string& url);
 // empty or wrong date.
 std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cells, const std::string& quote_date);
 // Reads tmp1.txt of the root folder (deleted) into today_bar as above.
-void parse_day_quote_alt(f_pan& w);
+void parse_day_quote_alt(ChartWork& work, ChartDocument& doc, const ChartShared& shared);
 
 // The trade detail page: downloads `url` and reads it with
 // parse_detail_page, or parse_detail_page_host1 with quote host 1.
-void fetch_detail_page(f_pan& w, const std::string& url);
+void fetch_detail_page(ChartWork& work, const ChartShared& shared, const std::string& url);
 // td/TD cells: the date "mm/dd" between "日期：" and "列出前" of the first
 // cell ending "成交明細", in the present year; trades of 6 cells (time, +3
 // price, +5 volume) newest first from the cell after "單　量(張)" up to the
 // first time that is no time. Every slot is rebuilt and written, but a stored
 // row busier than its slot's new bar is kept.
-void parse_detail_page(f_pan& w, const std::vector<std::string>& cells);
+void parse_detail_page(ChartWork& work, const ChartShared& shared, const std::vector<std::string>& cells);
 // The same, with "&nbsp;" cells and cells beginning "&#" dropped, the date
 // cell beginning "資料日期" (month and day from the ten characters that start
 // seven characters after the start of "日期："), and the header cell "單     量(張)".
-void parse_detail_page_host1(f_pan& w, const std::vector<std::string>& cells);
+void parse_detail_page_host1(ChartWork& work, const ChartShared& shared, const std::vector<std::string>& cells);
 // The date key of a detail page, nothing when it gives none.
 std::optional<std::string> detail_page_date_key(const std::vector<std::string>& cells, bool host1);
 
@@ -108,12 +114,12 @@ std::optional<std::string> detail_page_date_key(const std::vector<std::string>& 
 // folder (deleted): rows from the cell after "累計量(張)", summed from
 // resume_hhmm on as the tick page and written under page_date, else the
 // date of get_quote_date.
-void parse_tick_page_cum(f_pan& w);
+void parse_tick_page_cum(ChartWork& work, const ChartShared& shared);
 
 // The index chart page: downloads `url` and reads it with parse_index_page.
-void fetch_index_page(f_pan& w, const std::string& url);
+void fetch_index_page(ChartWork& work, const std::string& url);
 // quote_date from the date before "大盤走勢圖" in the first cell ending so
 // (TH/TD cells), as ROC digits yyymmdd; left as it was when there is none.
-void parse_index_page(f_pan& w, const std::vector<std::string>& cells);
+void parse_index_page(ChartWork& work, const std::vector<std::string>& cells);
 
 }  // namespace chart

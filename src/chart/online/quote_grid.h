@@ -23,6 +23,7 @@ namespace chart {
 // The side panels' text colours: a rise, names and no change, a fall.
 
 class f_pan;
+struct ChartWork;
 
 inline constexpr double kQuoteGridTop = 5100;  // twips: under the button column
 inline constexpr int kQuoteGridCols = 8;
@@ -57,8 +58,9 @@ void init_quote_grid(f_pan& w);
 // Refreshes MSF1 from the slots held: every stock of the scratch list that
 // has quotes and passes the filter, in list order; rows left over from
 // before are removed. A stock without a three- or four-digit code, not in
-// the quote list or whose day table cannot be read gets no row.
-void load_quote_grid(f_pan& w);
+// the quote list or whose day table cannot be read gets no row. The slots
+// are the window's feed and slot_count.
+void load_quote_grid(f_pan& w, const ChartWork& work);
 
 // Places the side panel's controls from the frame's layout numbers (not
 // before the frame has set them).

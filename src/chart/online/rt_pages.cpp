@@ -106,18 +106,17 @@ bool parse_rt_list(QuoteList& q, const std::vector<std::string>& cells, int kind
     return true;
 }
 
-void parse_rt_page(f_pan&, int kind) {
-    ChartState& s = chart_state();
+void parse_rt_page(FeedState& feed, int kind) {
     try {
         if (db::folders().is_set()) {
             const auto file = db::folders().native_root_file("sys2.inf");
             const std::string text = data::decode_page_text(common::read_file_bytes(file.string()));
-            parse_rt_list(s.feed.quotes, scan_rt_cells(text), kind);
+            parse_rt_list(feed.quotes, scan_rt_cells(text), kind);
         }
     } catch (const std::exception&) {
         // An unreadable page leaves the list as it was.
     }
-    s.feed.rt_busy = 0;
+    feed.rt_busy = 0;
 }
 
 }  // namespace chart

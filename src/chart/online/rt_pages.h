@@ -15,8 +15,6 @@
 
 namespace chart {
 
-class f_pan;
-
 inline constexpr std::size_t kRtPageCells = 2000;  // cells a page is read for
 inline constexpr std::size_t kListedPageMinCells = 1000;
 inline constexpr std::size_t kOtcPageMinCells = 2;
@@ -39,6 +37,6 @@ bool parse_rt_list(QuoteList& q, const std::vector<std::string>& cells, int kind
 
 // Reads sys2.inf of the root folder into the chart's quote list (kind as
 // above) and clears rt_busy, whatever happens.
-void parse_rt_page(f_pan& w, int kind);
+void parse_rt_page(FeedState& feed, int kind);
 
 }  // namespace chart

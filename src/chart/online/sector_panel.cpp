@@ -23,8 +23,8 @@ void put(ui::Grid& g, int row, int col, const std::string& text, ui::CellAlign a
 }
 
 // Tells a fault of the panel once, on the panel's title line.
-void show_class_fault(f_pan& w, const std::string& text) {
-    std::string& now = chart_state().feed.class_fault;
+void show_class_fault(f_pan& w, FeedState& feed, const std::string& text) {
+    std::string& now = feed.class_fault;
     if (now == text) return;
     now = text;
     if (!text.empty()) w.L_class.set_caption(text);
@@ -67,27 +67,27 @@ void fill_class_grid(f_pan& w, const std::vector<remote::SectorRow>& rows) {
     }
 }
 
-void class_show(f_pan& w) {
+void class_show(f_pan& w, FeedState& feed) {
     try {
         auto settings = remote::server_settings(remote::Server::sectors);
         if (!settings) {
-            show_class_fault(w, kSlotLinkFault);
+            show_class_fault(w, feed, kSlotLinkFault);
             return;
         }
         auto c = remote::Connection::open(*settings);
         if (!c) {
-            show_class_fault(w, kSlotLinkFault);
+            show_class_fault(w, feed, kSlotLinkFault);
             return;
         }
         auto rows = remote::read_dayclass(*c);
         if (!rows) {
-            show_class_fault(w, kNoSectorDay);
+            show_class_fault(w, feed, kNoSectorDay);
             return;
         }
         fill_class_grid(w, *rows);
-        show_class_fault(w, "");
+        show_class_fault(w, feed, "");
     } catch (const std::exception&) {
-        show_class_fault(w, kNoSectorDay);
+        show_class_fault(w, feed, kNoSectorDay);
     }
 }
 

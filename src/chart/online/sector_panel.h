@@ -17,6 +17,7 @@
 namespace chart {
 
 class f_pan;
+struct FeedState;
 
 inline constexpr const char* kNoSectorDay = "非開盤日，不提供此項資料!!";
 inline constexpr int kSectorRows = 44;  // data rows of MSF_class
@@ -30,7 +31,7 @@ std::string slashed_roc_date(const std::string& digits);
 // ("yyy/mm/dd 類股漲跌幅排行"). An empty answer changes nothing.
 void fill_class_grid(f_pan& w, const std::vector<remote::SectorRow>& rows);
 
-// One refresh from the server.
-void class_show(f_pan& w);
+// One refresh from the server; a fault is told once (the feed's class_fault).
+void class_show(f_pan& w, FeedState& feed);
 
 }  // namespace chart

@@ -19,8 +19,7 @@ void drop_slots(FeedState& feed, int& slot_count) {
     feed.slot_count_prev = 0;
 }
 
-SlotPass remote_pass(f_pan& w, remote::Market market, const std::string& mmdd) {
-    ChartState& s = chart_state();
+SlotPass remote_pass(f_pan& w, ChartWork& s, remote::Market market, const std::string& mmdd) {
     SlotPass result = SlotPass::link_failed;
     try {
         auto settings = remote::server_settings(remote::Server::quotes);
@@ -36,11 +35,11 @@ SlotPass remote_pass(f_pan& w, remote::Market market, const std::string& mmdd) {
         result = SlotPass::link_failed;
     }
     switch (result) {
-    case SlotPass::loaded: show_feed_fault(w, ""); break;
+    case SlotPass::loaded: show_feed_fault(w, s.feed, ""); break;
     case SlotPass::none_yet:
-        if (s.slot_count == 0) show_feed_fault(w, no_slot_text(mmdd));
+        if (s.slot_count == 0) show_feed_fault(w, s.feed, no_slot_text(mmdd));
         break;
-    case SlotPass::link_failed: show_feed_fault(w, kSlotLinkFault); break;
+    case SlotPass::link_failed: show_feed_fault(w, s.feed, kSlotLinkFault); break;
     }
     return result;
 }
@@ -93,12 +92,15 @@ SlotPass load_slot_pass(FeedState& feed, int& slot_count, remote::Market market,
     return result;
 }
 
-SlotPass load_sql_sd(f_pan& w, const std::string& mmdd) { return remote_pass(w, remote::Market::listed, mmdd); }
+SlotPass load_sql_sd(f_pan& w, ChartWork& work, const std::string& mmdd) {
+    return remote_pass(w, work, remote::Market::listed, mmdd);
+}
 
-SlotPass load_sql_td(f_pan& w, const std::string& mmdd) { return remote_pass(w, remote::Market::otc, mmdd); }
+SlotPass load_sql_td(f_pan& w, ChartWork& work, const std::string& mmdd) {
+    return remote_pass(w, work, remote::Market::otc, mmdd);
+}
 
-void show_feed_fault(f_pan& w, const std::string& text) {
-    FeedState& feed = chart_state().feed;
+void show_feed_fault(f_pan& w, FeedState& feed, const std::string& text) {
     if (feed.fault == text) return;
     feed.fault = text;
     w.L_online_msg.set_caption(text);

@@ -25,6 +25,7 @@
 namespace chart {
 
 class f_pan;
+struct ChartWork;
 
 inline constexpr int kLastSlot = 54;
 inline constexpr const char* kSlotLinkFault = "即時主機傳輸異常!!";
@@ -58,11 +59,12 @@ SlotPass load_slot_pass(FeedState& feed, int& slot_count, remote::Market market,
                         const SlotReader& read, const std::function<void()>& pump = {});
 
 // The chart's passes over the remote server, one connection each. A fault
-// shows on the status line once; a pass that loads slots clears it.
-SlotPass load_sql_sd(f_pan& w, const std::string& mmdd);
-SlotPass load_sql_td(f_pan& w, const std::string& mmdd);
+// shows on the status line once; a pass that loads slots clears it. They
+// fill the window's feed and slot_count.
+SlotPass load_sql_sd(f_pan& w, ChartWork& work, const std::string& mmdd);
+SlotPass load_sql_td(f_pan& w, ChartWork& work, const std::string& mmdd);
 
 // The feed's status line: `text` once (empty clears it).
-void show_feed_fault(f_pan& w, const std::string& text);
+void show_feed_fault(f_pan& w, FeedState& feed, const std::string& text);
 
 }  // namespace chart

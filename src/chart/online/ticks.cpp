@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 
 #include "chart/chart_state.h"
 #include "chart/online/outside_pages.h"
@@ -97,7 +98,7 @@ float stored_close_before(db::Connection& c, const std::string& code, const std:
 }
 
 // The close of the newest day before the quote date in the day series.
-float previous_close(const ChartState& s, int quote_day) {
+float previous_close(const ChartDocument& s, int quote_day) {
     for (int i = s.day_count; i >= 1; --i) {
         if (static_cast<int>(s.day_series(i, col::date)) < quote_day) return s.day_series(i, col::close);
     }
@@ -106,50 +107,52 @@ float previous_close(const ChartState& s, int quote_day) {
 
 // Host 2: the page of the outside site on setting line `line`, its request
 // stamped now, fetched and read by `fetch` with dl_busy set meanwhile.
-void fetch_outside_page(f_pan& w, int line, const std::string& path_and_query,
-                        void (*fetch)(f_pan&, const std::string&)) {
+void fetch_outside_page(ChartWork& s, int line, const std::string& path_and_query,
+                        const std::function<void(const std::string& url)>& fetch) {
     const std::string site = online_address(line);
     if (site.empty()) return;
-    ChartState& s = chart_state();
     s.dl_busy = -1;
-    fetch(w, site + path_and_query + request_stamp());
+    fetch(site + path_and_query + request_stamp());
     s.dl_busy = 0;
 }
 
-void minute_refresh(f_pan& w, ChartState& s, const std::string& code) {
-    const std::string date_key = get_quote_date(w);
+void minute_refresh(f_pan& w, ChartWork& s, const ChartShared& shared, const std::string& code) {
+    const std::string date_key = get_quote_date(s);
     const int start = first_refresh_slot(s, code, date_key);
     s.feed.resume_hhmm = common::slot_start_hhmm(start);
     if (s.quote_host == 1) {
         const std::string mmdd = mmdd_of_key(date_key);
-        load_sql_sd(w, mmdd);
-        load_sql_td(w, mmdd);
+        load_sql_sd(w, s, mmdd);
+        load_sql_td(w, s, mmdd);
         save_ticks(s, code, date_key, start);
     } else if (s.quote_host == 2) {
-        fetch_outside_page(w, kTickSiteLine, "tse/quote2FB.aspx?code=" + code + "&dmp=", fetch_tick_page2);
+        fetch_outside_page(s, kTickSiteLine, "tse/quote2FB.aspx?code=" + code + "&dmp=", [&](const std::string& url) {
+            fetch_tick_page2(s, shared, url);
+        });
     }
 }
 
-void daily_refresh(f_pan& w, ChartState& s, const std::string& code) {
-    if (s.quote_date.empty()) s.quote_date = common::date_key_to_picked(get_quote_date(w)).value_or("");
+void daily_refresh(f_pan& w, ChartWork& s, ChartDocument& doc, const ChartShared& shared, const std::string& code) {
+    if (s.quote_date.empty()) s.quote_date = common::date_key_to_picked(get_quote_date(s)).value_or("");
     if (s.quote_date.empty()) return;
     if (s.quote_host == 1) {
         const std::string mmdd = s.quote_date.substr(s.quote_date.size() - 4);
-        load_sql_sd(w, mmdd);
-        load_sql_td(w, mmdd);
+        load_sql_sd(w, s, mmdd);
+        load_sql_td(w, s, mmdd);
         const auto q = fold_slots(s.feed, s.feed.quotes.row_of(std::stoi(code)), s.slot_count);
         if (!q) return;
         const int day = static_cast<int>(common::val(s.quote_date));
-        s.today_bar = {static_cast<float>(day),
-                       q->open,
-                       q->high,
-                       q->low,
-                       q->close,
-                       cents_change(q->close, previous_close(s, day)),
-                       static_cast<float>(std::stoi(code)),
-                       q->volume};
+        doc.today_bar = {static_cast<float>(day),
+                         q->open,
+                         q->high,
+                         q->low,
+                         q->close,
+                         cents_change(q->close, previous_close(doc, day)),
+                         static_cast<float>(std::stoi(code)),
+                         q->volume};
     } else if (s.quote_host == 2) {
-        fetch_outside_page(w, kQuoteSiteLine, "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=", fetch_day_page);
+        fetch_outside_page(s, kQuoteSiteLine, "asp/stockinfo/ps_quote1s.asp?stockid=" + code + "&dmp=",
+                           [&](const std::string& url) { fetch_day_page(s, doc, shared, url); });
     }
 }
 
@@ -162,15 +165,14 @@ std::optional<std::string> feed_table_code(std::string_view stock_text) {
     return code;
 }
 
-void load_ticks(f_pan& w, std::string& code) {
-    ChartState& s = chart_state();
+void load_ticks(f_pan& w, ChartState& s, std::string& code) {
     if (s.feed.refresh_busy) return;
     const auto table = feed_table_code(code);
     if (!table) return;
     code = *table;
     RefreshMark mark(s.feed);
-    if (s.period_mode >= 5) minute_refresh(w, s, *table);
-    else daily_refresh(w, s, *table);
+    if (s.period_mode >= 5) minute_refresh(w, s, s, *table);
+    else daily_refresh(w, s, s, s, *table);
 }
 
 // ---- the trading date
@@ -222,13 +224,12 @@ std::string date_key_of_date_page(std::string_view text) {
     return {};
 }
 
-void fetch_date_page(f_pan& w, const std::string& url) {
-    if (fetch_page_to_root_file(url, "tmp6.txt")) parse_date_page(w);
-    chart_state().dl_busy = 0;
+void fetch_date_page(ChartWork& s, const std::string& url) {
+    if (fetch_page_to_root_file(url, "tmp6.txt")) parse_date_page(s);
+    s.dl_busy = 0;
 }
 
-void parse_date_page(f_pan&) {
-    ChartState& s = chart_state();
+void parse_date_page(ChartWork& s) {
     try {
         const auto file = db::folders().native_root_file("tmp6.txt");
         const std::string text = data::decode_page_text(common::read_file_bytes(file.string()));
@@ -241,12 +242,11 @@ void parse_date_page(f_pan&) {
     s.dl_busy = 0;
 }
 
-std::string get_quote_date(f_pan& w) {
-    ChartState& s = chart_state();
+std::string get_quote_date(ChartWork& s) {
     const std::string site = online_address(kQuoteSiteLine);
     if (!site.empty()) {
         s.dl_busy = -1;
-        fetch_date_page(w, site + "stock/2330");
+        fetch_date_page(s, site + "stock/2330");
     }
     if (!s.feed.page_date.empty()) return s.feed.page_date;
     return machine_date_key();
@@ -281,7 +281,7 @@ float cents_change(double close, double prev) { return static_cast<float>(std::r
 
 // ---- five-minute rows
 
-int first_refresh_slot(const ChartState& s, const std::string& code, const std::string& date_key) {
+int first_refresh_slot(const ChartWork& s, const std::string& code, const std::string& date_key) {
     if (s.tick_resume != 1) return 1;
     try {
         auto c = db::open_db(db::Database::minuate);
@@ -291,7 +291,7 @@ int first_refresh_slot(const ChartState& s, const std::string& code, const std::
     }
 }
 
-void save_ticks(ChartState& s, const std::string& code, const std::string& date_key, int first_slot) {
+void save_ticks(ChartWork& s, const std::string& code, const std::string& date_key, int first_slot) {
     FeedState& feed = s.feed;
     const int row = feed.quotes.row_of(std::stoi(code));
     if (row == 0 || first_slot < 1 || s.slot_count < first_slot) return;
@@ -305,7 +305,7 @@ void save_ticks(ChartState& s, const std::string& code, const std::string& date_
     store_min_bars(s, code, date_key, first_slot, last);
 }
 
-bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last,
+bool store_min_bars(ChartWork& s, const std::string& code, const std::string& date_key, int first, int last,
                     bool keep_busier_rows) {
     auto& bars = s.feed.min_bars;
     first = std::max(first, 1);
@@ -349,7 +349,7 @@ bool store_min_bars(ChartState& s, const std::string& code, const std::string& d
     return true;
 }
 
-void stamp_refresh(ChartState& s, int code) {
+void stamp_refresh(ChartWork& s, int code) {
     const auto seconds = static_cast<float>(std::floor(platform::clock().now().seconds));
     for (int k = 1; k <= s.onstk_count; ++k) {
         if (static_cast<int>(s.onstk_pts[static_cast<std::size_t>(k)][0]) == code) {

@@ -31,6 +31,7 @@ namespace chart {
 
 class f_pan;
 struct ChartState;
+struct ChartWork;
 
 inline constexpr int kQuoteSiteLine = 2;        // the date page and the daily quote page
 inline constexpr int kTickSiteLine = 3;         // the tick page
@@ -38,8 +39,10 @@ inline constexpr int kMaxRefreshStocks = 2000;  // stocks the refresh stamps kee
 
 // Today's refresh of the stock `code` (its first four characters). A refresh
 // already running (its pages and slots are waited for with the window's
-// events running) makes this one return at once.
-void load_ticks(f_pan& w, std::string& code);
+// events running) makes this one return at once. It reads the period and the
+// stored day bars, writes today's bar of the document and the feed's values,
+// so it takes the whole state.
+void load_ticks(f_pan& w, ChartState& s, std::string& code);
 
 // The table name of a stock text's code: its first four characters,
 // trimmed, when they are three or four digits; nothing otherwise.
@@ -53,13 +56,13 @@ std::optional<std::string> feed_table_code(std::string_view stock_text);
 std::string date_key_of_date_page(std::string_view text);
 // Fetches the outside site's stock page into tmp6.txt and reads it
 // (parse_date_page); dl_busy is 0 afterwards in every case.
-void fetch_date_page(f_pan& w, const std::string& url);
+void fetch_date_page(ChartWork& work, const std::string& url);
 // Reads tmp6.txt into page_date (empty when it gives no date), deletes it
 // and clears dl_busy.
-void parse_date_page(f_pan& w);
+void parse_date_page(ChartWork& work);
 // The latest trading date as a date key: the date page's, else the
 // machine's date.
-std::string get_quote_date(f_pan& w);
+std::string get_quote_date(ChartWork& work);
 
 // ---- today's quotes from the slots
 
@@ -82,11 +85,11 @@ float cents_change(double close, double prev);
 // The slot a minute refresh starts writing at: in continue mode
 // (tick_resume 1) the newest slot of the day stored in the stock's table,
 // which may have been incomplete (1 when none is stored); in reload mode 1.
-int first_refresh_slot(const ChartState& s, const std::string& code, const std::string& date_key);
+int first_refresh_slot(const ChartWork& work, const std::string& code, const std::string& date_key);
 
 // Host 1 in minute periods: min_bars of slots from `first_slot` to
 // slot_count from the slots, then written (store_min_bars).
-void save_ticks(ChartState& s, const std::string& code, const std::string& date_key, int first_slot);
+void save_ticks(ChartWork& work, const std::string& code, const std::string& date_key, int first_slot);
 
 // Writes min_bars of the slots `first` to `last` of the stock's table in
 // minuate.fan under the date key, each row added or updated by (stk_date,
@@ -98,11 +101,11 @@ void save_ticks(ChartState& s, const std::string& code, const std::string& date_
 // refresh is stamped (stamp_refresh). With `keep_busier_rows` a stored row
 // whose qty is above the slot's volume is left as it is. False, with nothing
 // changed, when no slot holds a bar or the database cannot be written.
-bool store_min_bars(ChartState& s, const std::string& code, const std::string& date_key, int first, int last,
+bool store_min_bars(ChartWork& work, const std::string& code, const std::string& date_key, int first, int last,
                     bool keep_busier_rows = false);
 
 // Notes the time of the stock's last minute refresh (seconds since
 // midnight) in onstk_pts; at most 2,000 stocks are kept.
-void stamp_refresh(ChartState& s, int code);
+void stamp_refresh(ChartWork& work, int code);
 
 }  // namespace chart

@@ -91,7 +91,7 @@ void store_tec_line(ChartState& s, int line, std::span<const float> values, std:
     s.tec_buf[cell_index(kTecCountRow, line)] = static_cast<float>(values.size());
 }
 
-ind::BarColumns disp_columns(const ChartState& s) {
+ind::BarColumns disp_columns(const ChartView& s) {
     const auto rows = static_cast<std::size_t>(std::clamp(s.last_bar + 1, 0, kDispRows));
     const auto column = [&](int c) { return std::span<const float>(s.disp_series.col(c), rows); };
     return ind::BarColumns{column(col::open),  column(col::high),   column(col::low),

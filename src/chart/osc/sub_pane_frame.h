@@ -75,7 +75,7 @@ inline constexpr int ao = 43;
 
 // open, high, low, close, change and volume of disp_series, rows 0..last_bar
 // (row = bar number; rows past last_bar are not reachable).
-ind::BarColumns disp_columns(const ChartState& s);
+ind::BarColumns disp_columns(const ChartView& s);
 
 // Panes that compute from a fixed start bar draw nothing (and leave tec_buf
 // and the scale as they were) when more than this many bars lie between it

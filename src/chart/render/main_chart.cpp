@@ -394,15 +394,15 @@ void draw_bar_loop(Drawing& d) {
         if (set.pres_on == -1 && set.pres_mode_a == -1) {
             std::string sig;
             trace("draw_pres_signals");
-            draw_pres_signals(w, i, sig);
+            draw_pres_signals(w, view, i, sig);
             if (sig == "U") pane.filled_box(x, 40, x + P, 100, ui::RGB(0, 225, 0));
-            draw_pres_signals(w, i, sig);
+            draw_pres_signals(w, view, i, sig);
             if (sig == "D") pane.filled_box(x, H - 80, x + P, H - 20, ui::colors::scarlet);
         }
         if (set.pres_on == -1 && set.pres_mode_d == -1) {
             int bar = i;
             trace("draw_k_patterns");
-            draw_k_patterns(w, bar);
+            draw_k_patterns(w, view, work, bar);
             draw_k_pattern(d, x, y_c, h, l);
         }
     }
@@ -473,7 +473,7 @@ void show_readouts(Drawing& d) {
 void run_program_overlay(Drawing& d) {
     if (d.work.prg_auto_on == -1 && program_platform_open()) {
         trace("C_prg1_Click");
-        auto_apply_program(d.w);
+        auto_apply_program(d.w, d.view, d.work);
     }
 }
 

@@ -167,7 +167,7 @@ int program_value_offset(const ChartState& s) {
     return s.cursor_bar > s.right_blank + 1 ? s.cursor_bar - s.right_blank - 1 : 0;
 }
 
-std::optional<std::string> program_value_caption(const ChartState& s, int slot, int t) {
+std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t) {
     if (slot < 0 || slot >= static_cast<int>(s.show_val_names.size()) || t < 0) return std::nullopt;
     const auto m = static_cast<std::size_t>(slot);
     const auto& vals = s.show_vals[m];

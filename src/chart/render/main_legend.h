@@ -36,6 +36,7 @@ namespace chart {
 
 class f_pan;
 struct ChartState;
+struct ChartWork;
 
 struct LegendLabel {
     std::optional<std::string> caption;  // nothing: left as it is
@@ -59,7 +60,7 @@ int program_value_offset(const ChartState& s);
 // bar: its name, ":", the value "#0.00" and "↑" / "↓" against the bar before;
 // nothing when the slot has no name or the bar before lies past the 850 bars
 // kept.
-std::optional<std::string> program_value_caption(const ChartState& s, int slot, int t);
+std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t);
 
 // main_legend put on L_main_data of the window.
 void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row);

@@ -36,6 +36,7 @@ class f_pan;
 struct ChartShared;
 struct ChartState;
 struct ChartView;
+struct ChartWork;
 struct FrameMarks;
 
 // ---- trend, chip and volume engines
@@ -80,9 +81,9 @@ void show_main_legend(f_pan& w, int& a, int& b, int& c);
 
 // ---- annotations and the strategy program
 // "U", "D" or another text for bar i.
-void draw_pres_signals(f_pan& w, int i, std::string& sig);
+void draw_pres_signals(f_pan& w, const ChartView& view, int i, std::string& sig);
 // Leaves kpat_dir ("U", "D" or other) and kpat_name in the chart state.
-void draw_k_patterns(f_pan& w, int& i);
+void draw_k_patterns(f_pan& w, const ChartView& view, ChartWork& work, int& i);
 // C_prg1_Click and the rest of the strategy program on the chart are in
 // notes/program_overlay.h.
 

@@ -27,6 +27,7 @@
 #include <functional>
 #include <string>
 
+#include "chart/chart_state.h"
 #include "chart/notes/program_overlay.h"
 #include "chart/render/program_values.h"
 
@@ -57,7 +58,7 @@ struct SubPaneContent {
     using Hook = std::function<void(f_pan&, ChartState&, int)>;
     Hook draw_tec_pane;
     Hook show_tec_legend;
-    Hook draw_prg_marks{[](f_pan& w, ChartState&, int k) { chart::draw_prg_marks(w, k); }};
+    Hook draw_prg_marks{[](f_pan& w, ChartState& s, int k) { chart::draw_prg_marks(w, s, s, k); }};
     Hook show_prg_values{&chart::show_prg_values};
 };
 SubPaneContent& sub_pane_content();

@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/notes/event_tags.h"
+#include "chart/notes/index_comment.h"
 #include "chart/notes/program_overlay.h"
 #include "chart/online/ticks.h"
 #include "chart/render/chart_helpers.h"
@@ -68,11 +69,11 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     wire_cross_hair(*this);
     wire_tool_switches();
     C_000_ana.on_click = [this] { C_000_ana_Click(); };
-    C_prg1_s.on_click = [this] { C_prg1_s_Click(*this); };
-    C_prg1.on_click = [this] { C_prg1_Click(*this); };
-    C_prg1_t.on_click = [this] { C_prg1_t_Click(*this); };
-    C_prg1_c.on_click = [this] { C_prg1_c_Click(*this); };
-    Timer_prg.on_tick = [this] { Timer_prg_Timer(*this); };
+    C_prg1_s.on_click = [this] { C_prg1_s_Click(*this, chart_state()); };
+    C_prg1.on_click = [this] { C_prg1_Click(*this, chart_state(), chart_state()); };
+    C_prg1_t.on_click = [this] { C_prg1_t_Click(*this, chart_state()); };
+    C_prg1_c.on_click = [this] { C_prg1_c_Click(*this, chart_state()); };
+    Timer_prg.on_tick = [this] { Timer_prg_Timer(*this, chart_state(), chart_state()); };
     set_key_preview(true);
 }
 
@@ -374,7 +375,7 @@ bool f_pan::load_stk() {
     ChartState& s = chart_state();
     if (s.online_on == -1) {
         std::string code = common::left_chars(s.cur_stk, 4);
-        load_ticks(*this, code);
+        load_ticks(*this, s, code);
         L_wait.set_visible(false);
     }
     try {
@@ -402,12 +403,17 @@ bool f_pan::load_stk() {
     s.recalc_flag = -1;
     if (s.info_on == -1) {
         load_info_items(*this);
-        show_event_tags(*this);
+        show_event_tags(*this, s, s, s);
     }
     return true;
 }
 
 void f_pan::Form_Activate() { chart_state().pan_active = -1; }
+
+void f_pan::C_000_ana_Click() {
+    ChartState& s = chart_state();
+    toggle_index_board(*this, s);
+}
 
 void f_pan::Form_Deactivate() {
     chart_state().pan_active = 0;

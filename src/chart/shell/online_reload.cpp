@@ -52,7 +52,7 @@ void show_again(f_pan& w) {
     s.recalc_flag = -1;
     if (s.info_on == -1) {
         load_info_items(w);
-        show_event_tags(w);
+        show_event_tags(w, s, s, s);
     }
 }
 
@@ -136,7 +136,7 @@ bool reload_online(f_pan& w) {
     if (!same_stock || (!minutes && !tail_possible(s))) return w.load_stk();
 
     std::string ticks_code = shown_code;
-    load_ticks(w, ticks_code);
+    load_ticks(w, s, ticks_code);
     w.L_wait.set_visible(false);
 
     if (minutes) {
@@ -146,7 +146,7 @@ bool reload_online(f_pan& w) {
         s.recalc_flag = -1;
         if (s.info_on == -1) {
             load_info_items(w);
-            show_event_tags(w);
+            show_event_tags(w, s, s, s);
         }
         return ok;
     }

@@ -59,11 +59,11 @@ std::string quote_page_url(const std::string& base, const std::string& page) {
     return base + page + "?dmp=" + stamp;
 }
 
-bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::milliseconds timeout) {
+bool fetch_rt_page(f_pan&, const std::string& url, int kind, std::chrono::milliseconds timeout) {
     FeedState& feed = chart_state().feed;
     feed.rt_busy = -1;
     const bool ok = fetch_page_to_root_file(url, "sys2.inf", timeout);
-    if (ok) parse_rt_page(w, kind);
+    if (ok) parse_rt_page(feed, kind);
     feed.rt_busy = 0;
     return ok;
 }
@@ -89,7 +89,7 @@ void f_pan::C_online_Click() {
     if (dv.dlg_result.empty()) return;
 
     s.online_on = -1;
-    show_feed_fault(*this, "");
+    show_feed_fault(*this, s.feed, "");
     L_wait.move(P_main_m.width() / 2 - 400, P_main_m.height() / 2 - 200);
     L_wait.set_visible(true);
     s.slot_count = 0;
@@ -115,7 +115,7 @@ void f_pan::Timer4_Timer() {
     // A refresh still waiting for its pages or slots: this tick is skipped.
     if (s.feed.refresh_busy) return;
     reload_online(*this);
-    if (s.stk_onl_on == -1 && s.quote_host == 1) load_quote_grid(*this);
+    if (s.stk_onl_on == -1 && s.quote_host == 1) load_quote_grid(*this, s);
 }
 
 }  // namespace chart

@@ -173,7 +173,7 @@ void serve_commentary(f_pan& w, ChartState& s) {
             s.chip_signal_level = 0;
             s.light_on = 0;
             w.C_light_Click();
-            show_index_comment(w);
+            show_index_comment(w, s);
         });
     } else {
         s.cur_stk = shown;

@@ -137,7 +137,7 @@ bool drag_scroll(ChartState& s, int d) {
     return true;
 }
 
-std::string date_key_of_bar(const ChartState& s, int bar) {
+std::string date_key_of_bar(const ChartView& s, int bar) {
     const int number = static_cast<int>(s.disp_series(std::clamp(bar, 0, kDispRows - 1), col::date));
     return common::date_key_from_number(number).value_or(std::to_string(number));
 }

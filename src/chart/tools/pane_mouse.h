@@ -30,12 +30,13 @@
 namespace chart {
 
 struct ChartState;
+struct ChartView;
 
 // The bar under the cross-hair within 1..last_bar (1 for an empty series).
 int cursor_series_bar(const ChartState& s);
 
 // The date key of bar `bar` of disp_series ("A30520" for 1030520).
-std::string date_key_of_bar(const ChartState& s, int bar);
+std::string date_key_of_bar(const ChartView& s, int bar);
 
 // A scroll drag of d twips (release x - press x): nothing when |d| is below
 // the rounded bar pitch a; else Int(d / a) bars, later bars for a drag to the

@@ -44,7 +44,7 @@ void redraw(f_pan& w, ChartState& s) {
 
 void refresh_info_panel(f_pan& w) {
     load_info_items(w);
-    show_event_tags(w);
+    show_event_tags(w, chart_state(), chart_state(), chart_state());
 }
 
 }  // namespace

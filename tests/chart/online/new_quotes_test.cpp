@@ -24,10 +24,10 @@ protected:
     // Fetches `path` of the page server through Inet1's handler with rt_busy
     // set, as a caller would.
     void transfer(const std::string& url) {
-        chart::f_pan& w = open();
+        open();
         s.feed.rt_busy = -1;
         auto req = platform::http().start_get(url, std::chrono::milliseconds{5000});
-        req->on_state_changed([&](platform::HttpState st) { chart::Inet1_StateChanged(w, *req, st); });
+        req->on_state_changed([&](platform::HttpState st) { chart::Inet1_StateChanged(s.feed, *req, st); });
         ASSERT_TRUE(req->wait(std::chrono::milliseconds{10000}));
     }
 

@@ -58,7 +58,7 @@ protected:
 };
 
 TEST_F(OlderPages, TheAlternateDailyPageReadsByOffsetsFromItsPreviousCloseCell) {
-    chart::f_pan& w = window();
+    window();
     // H = the "昨收" cell (2); H + 1 change, + 2 volume, + 7 .. + 9 open,
     // high, low, + 10 the previous close.
     const std::string html = "<table>" + row({"台積電", "昨收價", "+3.5", "1,234", "-", "-", "-", "-"}, "TD") +
@@ -66,7 +66,7 @@ TEST_F(OlderPages, TheAlternateDailyPageReadsByOffsetsFromItsPreviousCloseCell) 
     folder.write_root_file("tmp1.txt", common::utf8_to_cp950(html));
     s.quote_date = "1130627";
     s.dl_busy = -1;
-    chart::parse_day_quote_alt(w);
+    chart::parse_day_quote_alt(chart::chart_state(), chart::chart_state(), chart::chart_state());
     const std::array<float, 8> bar = {1130627, 580, 585, 575.5f, 583, 3.5f, 2330, 1234};
     EXPECT_EQ(s.today_bar, bar);
     EXPECT_EQ(s.dl_busy, 0);
@@ -88,7 +88,7 @@ TEST_F(OlderPages, TheAlternateDailyPageReadsByOffsetsFromItsPreviousCloseCell) 
 }
 
 TEST_F(OlderPages, TheDetailPageRebuildsTheDayButKeepsBusierStoredRows) {
-    chart::f_pan& w = window();
+    window();
     folder.add_min_bars("2330", {{"B30627", "0905", 9, 9, 9, 9, 5}});
     const std::string html = "<table>" + row({"2330 台積電 日期：06/27 列出前100筆 成交明細"}) +
                              row({"時間", "買進", "賣出", "成交價", "漲跌", "單　量(張)"}) +
@@ -98,7 +98,7 @@ TEST_F(OlderPages, TheDetailPageRebuildsTheDayButKeepsBusierStoredRows) {
     pages.route("/detail", page(html));
     s.quote_host = 2;
     s.dl_busy = -1;
-    chart::fetch_detail_page(w, pages.url("/detail"));
+    chart::fetch_detail_page(chart::chart_state(), chart::chart_state(), pages.url("/detail"));
     EXPECT_EQ(s.dl_busy, 0);
     // 0905 holds 5 lots stored against 1 new: kept; 0910 flat at the close
     // before it.
@@ -107,13 +107,13 @@ TEST_F(OlderPages, TheDetailPageRebuildsTheDayButKeepsBusierStoredRows) {
 }
 
 TEST_F(OlderPages, TheDetailPageOfHostOneDropsEntityCells) {
-    chart::f_pan& w = window();
+    window();
     const std::string html = "<table>" + row({"資料日期：113/06/27 13:30"}) +
                              row({"時間", "&nbsp;", "買進", "賣出", "成交價", "漲跌", "單     量(張)"}) +
                              row({"09:06:00", "-", "&#160;", "-", "12", "-", "3"}) + row({"end"}) + "</table>";
     pages.route("/detail1", page(html));
     s.quote_host = 1;
-    chart::fetch_detail_page(w, pages.url("/detail1"));
+    chart::fetch_detail_page(chart::chart_state(), chart::chart_state(), pages.url("/detail1"));
     EXPECT_EQ(stored_rows(), (std::vector<std::string>{"0905 12 3"}));
 
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(OlderPages, TheDetailPageOfHostOneDropsEntityCells) {
 }
 
 TEST_F(OlderPages, TheCumulativeTickPageSumsItsRowsFromTheResumeTime) {
-    chart::f_pan& w = window();
+    window();
     folder.add_min_bars("2330", {{"B30627", "0900", 9, 9, 9, 9, 4}});
     const std::string html = "<table>" + row({"時間", "買進", "賣出", "成交價", "漲跌", "單量", "累計量(張)"}) +
                              row({"09:07:00", "-", "-", "10.5", "-", "2", "7"}) +
@@ -144,7 +144,7 @@ TEST_F(OlderPages, TheCumulativeTickPageSumsItsRowsFromTheResumeTime) {
     s.feed.resume_hhmm = "0905";
     s.tick_resume = 1;
     s.dl_busy = -1;
-    chart::parse_tick_page_cum(w);
+    chart::parse_tick_page_cum(chart::chart_state(), chart::chart_state());
     // 09:04 is before the resume time: the stored 0900 stays.
     EXPECT_EQ(stored_rows(), (std::vector<std::string>{"0900 9 4", "0905 10.5 3"}));
     EXPECT_EQ(s.dl_busy, 0);
@@ -152,15 +152,15 @@ TEST_F(OlderPages, TheCumulativeTickPageSumsItsRowsFromTheResumeTime) {
 }
 
 TEST_F(OlderPages, TheIndexPageSetsTheQuoteDate) {
-    chart::f_pan& w = window();
+    window();
     pages.route("/index", page("<table><TR><TH>加權指數</TH><TH>2024/6/26大盤走勢圖</TH></TR></table>"));
     pages.route("/lower", page("<table><tr><th>2024/06/25大盤走勢圖</th></tr></table>"));
     s.quote_date = "1130101";
     s.dl_busy = -1;
-    chart::fetch_index_page(w, pages.url("/index"));
+    chart::fetch_index_page(chart::chart_state(), pages.url("/index"));
     EXPECT_EQ(s.quote_date, "1130626");
     EXPECT_EQ(s.dl_busy, 0);
-    chart::fetch_index_page(w, pages.url("/lower"));  // lower-case cells are no cells here
+    chart::fetch_index_page(chart::chart_state(), pages.url("/lower"));  // lower-case cells are no cells here
     EXPECT_EQ(s.quote_date, "1130626");
 }
 

@@ -165,7 +165,7 @@ TEST_F(QuoteGridWindow, TheSwitchFillsTheGridWhichStandsWholeUnderTheButtons) {
 
     // The filter: only the rising stocks (2317 against no earlier close).
     ui::test::choose(w.Cb_onl, 1);
-    chart::load_quote_grid(w);
+    chart::load_quote_grid(w, chart::chart_state());
     ASSERT_EQ(w.MSF1.rows(), 3);
     EXPECT_EQ(ui::test::cell(w.MSF1, 1, 0), "2330 台積電");
     EXPECT_EQ(ui::test::cell(w.MSF1, 2, 0), "2317 鴻海");
@@ -180,7 +180,7 @@ TEST_F(QuoteGridWindow, ARowClickedShowsItsStockAndTheHeaderDoesNothing) {
     show_whole(w);
     fill_feed();
     common::stock_list().stk_list[0] = "2330  台積電";
-    chart::load_quote_grid(w);
+    chart::load_quote_grid(w, chart::chart_state());
     ASSERT_EQ(w.MSF1.rows(), 4);
 
     ui::test::click_cell(w.MSF1, 0, 0);

@@ -73,10 +73,11 @@ TEST_F(OutsideFetch, TheDailyPageFillsTodaysBarWhateverTheQuoteDate) {
     cells[27] = "585";
     cells[34] = "575.5";
     pages.route("/site1/asp/stockinfo/ps_quote1s.asp", page(td(cells)));
-    chart::f_pan& w = window();
+    window();
     s.quote_date = "1130626";  // already set: the page is still read
     s.dl_busy = -1;
-    chart::fetch_day_page(w, pages.url("/site1/asp/stockinfo/ps_quote1s.asp?stockid=2330"));
+    chart::fetch_day_page(chart::chart_state(), chart::chart_state(), chart::chart_state(),
+                          pages.url("/site1/asp/stockinfo/ps_quote1s.asp?stockid=2330"));
     EXPECT_EQ(s.dl_busy, 0);
     const std::array<float, 8> bar = {1130627, 580, 585, 575.5f, 583, 3, 2330, 1234};
     EXPECT_EQ(s.today_bar, bar);
@@ -86,17 +87,18 @@ TEST_F(OutsideFetch, TheDailyPageFillsTodaysBarWhateverTheQuoteDate) {
     // A page that is not there, or one whose values do not check out, leaves
     // the bar as it was.
     s.dl_busy = -1;
-    chart::fetch_day_page(w, pages.url("/site1/missing"));
+    chart::fetch_day_page(chart::chart_state(), chart::chart_state(), chart::chart_state(),
+                          pages.url("/site1/missing"));
     EXPECT_EQ(s.dl_busy, 0);
     cells[34] = "590";  // low above the high
     pages.route("/site1/bad", page(td(cells)));
-    chart::fetch_day_page(w, pages.url("/site1/bad"));
+    chart::fetch_day_page(chart::chart_state(), chart::chart_state(), chart::chart_state(), pages.url("/site1/bad"));
     EXPECT_EQ(s.today_bar, bar);
     EXPECT_TRUE(root_files().empty());
 }
 
 TEST_F(OutsideFetch, TheTickPageRewritesTodaysRowsFromTheResumeSlot) {
-    chart::f_pan& w = window();
+    window();
     folder.add_min_bars("2330", {{"B30627", "0900", 9, 9, 9, 9, 1}, {"B30627", "0905", 9, 9, 9, 9, 1}});
     std::string html = "<table><tr><th>時間</th><th>買</th><th>賣</th><th>價</th><th>漲跌</th><th>量</th></tr>";
     for (const auto& [t, p, v] : std::vector<std::array<const char*, 3>>{
@@ -108,7 +110,8 @@ TEST_F(OutsideFetch, TheTickPageRewritesTodaysRowsFromTheResumeSlot) {
     s.feed.resume_hhmm = "0905";
     s.tick_resume = 1;
     s.quote_host = 2;
-    chart::fetch_tick_page2(w, pages.url("/site2/tse/quote2FB.aspx?code=2330"));
+    chart::fetch_tick_page2(chart::chart_state(), chart::chart_state(),
+                            pages.url("/site2/tse/quote2FB.aspx?code=2330"));
     EXPECT_EQ(s.dl_busy, 0);
     std::vector<std::string> rows;
     auto c = folder.open(db::Database::minuate);
@@ -124,10 +127,10 @@ TEST_F(OutsideFetch, TheNotePageGivesTheMarkedFirstCell) {
     const std::string long_note(120, 'x');
     pages.route("/data/rda/ana1130627.htm", page("<td>◎◎" + long_note + "</td><td>B</td>"));
     pages.route("/data/rda/ana1130626.htm", page("<td>今日無說明</td>"));
-    EXPECT_EQ(chart::read_comment_note("1130627"), long_note.substr(0, 100));
-    EXPECT_EQ(chart::read_comment_note("1130626"), "");
-    EXPECT_EQ(chart::read_comment_note("1130625"), "");  // no page
-    EXPECT_EQ(chart::read_comment_note("../x"), "");     // no date
+    EXPECT_EQ(chart::read_comment_note(chart::chart_state().feed, "1130627"), long_note.substr(0, 100));
+    EXPECT_EQ(chart::read_comment_note(chart::chart_state().feed, "1130626"), "");
+    EXPECT_EQ(chart::read_comment_note(chart::chart_state().feed, "1130625"), "");  // no page
+    EXPECT_EQ(chart::read_comment_note(chart::chart_state().feed, "../x"), "");     // no date
     EXPECT_EQ(s.feed.rt_busy, 0);
     EXPECT_EQ(chart::note_of_cells({"◎◎說明"}), "說明");
     EXPECT_TRUE(root_files().empty());

@@ -129,7 +129,7 @@ TEST_F(SideRankings, TheConceptPanelRanksAndOpensAGroup) {
     EXPECT_EQ(w.MSF_con0.rows(), 1);  // the conglomerate group is filtered out
 
     ui::test::click(w.Chk_cept[1]);  // both boxes: every group
-    chart::load_cept_rank(w);
+    chart::load_cept_rank(w, chart::chart_state());
     ASSERT_EQ(w.MSF_con0.rows(), 2);
     EXPECT_EQ(ui::test::cell(w.MSF_con0, 1, 0), "鴻海集團股");
     EXPECT_EQ(ui::test::cell(w.MSF_con0, 1, 1), "-5.00%");
@@ -184,10 +184,10 @@ TEST_F(SideRankings, TheSectorPanelShowsTheNewestDayOnly) {
     // once on the title line, without a message box, and the rows stay.
     chart::fill_class_grid(w, {});
     EXPECT_EQ(w.L_class.caption(), "113/06/27 類股漲跌幅排行");
-    chart::class_show(w);
+    chart::class_show(w, chart::chart_state().feed);
     EXPECT_EQ(w.L_class.caption(), "即時主機傳輸異常!!");
     w.L_class.set_caption("x");
-    chart::class_show(w);
+    chart::class_show(w, chart::chart_state().feed);
     EXPECT_EQ(w.L_class.caption(), "x");
     EXPECT_TRUE(ui::test::messages().empty());
     EXPECT_EQ(ui::test::cell(w.MSF_class, 1, 0), "半導體");
