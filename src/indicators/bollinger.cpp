@@ -7,6 +7,7 @@
 #include "indicators/fused_path.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
+#include "indicators/window_grid.h"
 
 namespace ind {
 
@@ -32,47 +33,19 @@ BollingerPoint point(const float* c, int from, int j, int n) {
 }
 
 // Whether the squared sums of a block can be taken in single precision with
-// fused multiply-adds: every close c of the block is a float no smaller than
-// 2^e, and so is every mean m of its lanes (the rounded sum of k closes is no
-// smaller than the float k 2^e), so all are whole multiples of 2^(e-23). Then
-// with |c - m| below 2^(e+1) the difference is a float (the subtraction in
-// single precision is exact), its square is exact in double precision, and
-// every sum of the rule's chain (a float sum of squares plus one square,
-// all whole multiples of 2^(2e-46)) is exact in double precision while
-// below 2^(2e+7): the chain's sums stay below n D^2 (1 + 2^-24)^n for D the
-// largest |c - m|, which the test keeps under 2^(2e+6). The rule's double
+// fused multiply-adds: on the block's grid (window_grid.h) every difference
+// c - m of a close and a mean is a float, its square is exact in double
+// precision, and every sum of the rule's chain (a float sum of squares plus
+// one square, all whole multiples of 2^(2e-46)) is exact in double precision
+// while below 2^(2e+7): the chain's sums stay below n D^2 (1 + 2^-24)^n for D
+// the largest |c - m|, which the test keeps under 2^(2e+6). The rule's double
 // sum rounded to float is then the exact sum rounded once, as the fused
 // multiply-add rounds it.
 [[gnu::always_inline]] inline bool squares_fit_floats(const float* w, int n, const float* mid) {
-    if (n > (1 << 20)) return false;
-    // The least and the greatest close of the block, sixteen at a time. A
-    // NaN close lies in some lane's window and makes its mean NaN: that lane
-    // fails the test below.
-    constexpr int kRow = 16;
-    float lo[kRow], hi[kRow];
-    const auto row = [&](const float* x) {
-        for (int i = 0; i < kRow; ++i) {
-            lo[i] = x[i] < lo[i] ? x[i] : lo[i];
-            hi[i] = x[i] > hi[i] ? x[i] : hi[i];
-        }
-    };
-    for (int i = 0; i < kRow; ++i) lo[i] = hi[i] = mid[i];
-    const int count = n + kLanes - 1;
-    for (int k = 0; k + kRow <= count; k += kRow) row(w + k);
-    row(w + count - kRow);
-    float least = lo[0], most = hi[0];
-    for (int i = 1; i < kRow; ++i) least = std::min(least, lo[i]), most = std::max(most, hi[i]);
-    if (!(least > 0)) return false;
-    const int e = std::ilogb(least);
-    const double apart = std::ldexp(1.0, e + 1), squares = std::ldexp(1.0, 2 * e + 6);
-    int bad = 0;
-    for (int l = 0; l < kLanes; ++l) {
-        // No close lies farther from the mean (which may lie a step outside
-        // the closes).
-        const double d = std::max(double(most) - mid[l], mid[l] - double(least));
-        bad += !(d < apart) + !(n * (d * d) <= squares);
-    }
-    return bad == 0;
+    WindowGrid g;
+    if (n > (1 << 20) || !window_grid<kLanes>(w, n + kLanes - 1, mid, g)) return false;
+    const double d = g.reach;
+    return d < std::ldexp(1.0, g.e + 1) && n * (d * d) <= std::ldexp(1.0, 2 * g.e + 6);
 }
 
 // `blocks` blocks of kLanes bars side by side: the window of the bar l of the

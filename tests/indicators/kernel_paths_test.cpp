@@ -26,8 +26,12 @@ namespace {
 using ind::Lanes;
 using ind::single;
 using kernel_tests::ForcedLanes;
+using kernel_tests::kSpreadBars;
+using kernel_tests::kSpreadCases;
 using kernel_tests::lane_paths;
 using kernel_tests::path_name;
+using kernel_tests::spread_closes;
+using kernel_tests::SpreadCase;
 
 struct Bars {
     std::vector<float> open, high, low, close, change, volume;
@@ -188,58 +192,20 @@ TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
     }
 }
 
-// Closes with every bit of the mantissa set at random, from `low` up to
-// low * (1 + spread), drifting slowly (so that the windows' spreads vary):
-// squared sums that need every bit of double precision, differences that are
-// floats only while the closes lie close enough together. With `spike`, every
-// 97th close (each place in a block in turn, from one the seed picks) is
-// low * spike or a little above: lone closes far above or below the rest.
-std::vector<float> spread_closes(unsigned seed, int count, double low, double spread, double spike) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::vector<float> v;
-    double centre = 0.5;
-    for (int i = 0; i < count; ++i) {
-        centre = std::clamp(centre + (u(rng) - 0.5) * 0.2, 0.0, 1.0);
-        const double x = std::clamp(centre + (u(rng) - 0.5) * 0.3, 0.0, 1.0);
-        v.push_back(static_cast<float>(
-            low * (spike > 0 && i % 97 == static_cast<int>(seed) ? spike + 0.1 * u(rng) : 1 + spread * x)));
-    }
-    return v;
-}
-
 TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalkAcrossTheSquaresLimits) {
-    // The closes' least value and spread and the period: blocks whose closes
-    // and means lie near enough together for differences and squared sums to
-    // be exact in single and double precision, and blocks just beyond (lanes
-    // whose closes lie more than twice the least power of two apart, squared
-    // sums past 2^53 steps of the grid), tiny and subnormal closes, closes
-    // that straddle a power of two; lone closes far above a window whose
-    // mean is still on the finer grid, or far below a mean on the coarser.
-    struct Spread {
-        double low, spread;
-        int n;
-        double spike = 0;
-    };
-    const Spread kSpreads[] = {
-        {64, 0.99, 20},    {64, 1.5, 20},     {64, 3.5, 20},       {64, 6, 20},           {100, 0.3, 300},
-        {100, 1.2, 200},   {60, 0.2, 64},     {0x1p-120, 3, 30},   {0x1p-140, 1, 10},     {0x1p-126, 0.5, 7},
-        {3e37, 1.5, 20},   {1, 0.01, 1},      {1000, 0.05, 150},   {127.5, 0.02, 40},     {64, 0.5, 5, 4.2},
-        {64, 0.5, 4, 3.9}, {64, 0.1, 3, 3.1}, {64, 0.5, 20, 3.05}, {220, 0.1, 5, 0.2915},
-    };
     for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
-        for (const Spread& s : kSpreads) {
+        for (const SpreadCase& s : kSpreadCases) {
             for (unsigned seed = 1; seed <= 8; ++seed) {
-                const std::vector<float> close = spread_closes(seed, 1400, s.low, s.spread, s.spike);
+                const std::vector<float> close = spread_closes(seed, kSpreadBars, s.low, s.spread, s.spike);
                 SCOPED_TRACE(std::string(path_name(path)) + " low " + std::to_string(s.low) + " spread " +
                              std::to_string(s.spread) + " n " + std::to_string(s.n));
                 std::vector<float> gm, gw, wm, ww;
-                for (const auto& p : ind::bollinger_fixed_divisor(close, 1, 1399, s.n)) {
+                for (const auto& p : ind::bollinger_fixed_divisor(close, 1, kSpreadBars - 1, s.n)) {
                     gm.push_back(p.mid);
                     gw.push_back(p.width);
                 }
-                rule_bollinger(close, 1, 1399, s.n, wm, ww);
+                rule_bollinger(close, 1, kSpreadBars - 1, s.n, wm, ww);
                 expect_same_series(gm, wm);
                 expect_same_series(gw, ww);
             }
