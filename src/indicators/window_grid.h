@@ -20,9 +20,9 @@ struct WindowGrid {
 };
 
 // The grid of `count` >= 16 prices at x read by windows whose means are
-// mean[0..Lanes): false where a price is not above 0 or a mean is NaN. (A
+// mean[0..Means): false where a price is not above 0 or a mean is NaN. (A
 // NaN price lies in some window, whose mean it makes NaN.)
-template <int Lanes>
+template <int Means>
 [[gnu::always_inline]] inline bool window_grid(const float* x, int count, const float* mean, WindowGrid& grid) {
     // The least and the greatest price, sixteen at a time.
     constexpr int kRow = 16;
@@ -43,7 +43,7 @@ template <int Lanes>
     // prices).
     double reach = 0;
     int nan = 0;
-    for (int l = 0; l < Lanes; ++l) {
+    for (int l = 0; l < Means; ++l) {
         const double d = std::max(double(most) - mean[l], mean[l] - double(least));
         reach = d > reach ? d : reach;
         nan += d != d;
