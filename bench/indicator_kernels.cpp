@@ -15,7 +15,10 @@
 // BIAS, which such a library lacks, goes against its simple moving average
 // followed by the distance loop written out. On a shared machine pin the
 // program to one core (taskset) and run it several times: the ratios of one
-// process hold where the bars per second do not.
+// process hold where the bars per second do not. The Bollinger and CCI
+// figures are those of prices near enough together for their windows' sums
+// in single precision (a walk of two-decimal prices); prices far apart within
+// a block of windows take the double-precision sums.
 
 #include <benchmark/benchmark.h>
 

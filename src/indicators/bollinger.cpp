@@ -4,8 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "indicators/fused_path.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
+#include "indicators/window_grid.h"
 
 namespace ind {
 
@@ -30,8 +32,27 @@ BollingerPoint point(const float* c, int from, int j, int n) {
     return {mid, single(2 * std::sqrt(double(sq) / n))};
 }
 
+// Whether the squared sums of a block can be taken in single precision with
+// fused multiply-adds: on the block's grid (window_grid.h) every difference
+// c - m of a close and a mean is a float, its square is exact in double
+// precision, and every sum of the rule's chain (a float sum of squares plus
+// one square, all whole multiples of 2^(2e-46)) is exact in double precision
+// while below 2^(2e+7): the chain's sums stay below n D^2 (1 + 2^-24)^n for D
+// the largest |c - m|, which the test keeps under 2^(2e+6). The rule's double
+// sum rounded to float is then the exact sum rounded once, as the fused
+// multiply-add rounds it.
+[[gnu::always_inline]] inline bool squares_fit_floats(const float* w, int n, const float* mid) {
+    WindowGrid g;
+    if (n > (1 << 20) || !window_grid<kLanes>(w, n + kLanes - 1, mid, g)) return false;
+    const double d = g.reach;
+    return d < std::ldexp(1.0, g.e + 1) && n * (d * d) <= std::ldexp(1.0, 2 * g.e + 6);
+}
+
 // `blocks` blocks of kLanes bars side by side: the window of the bar l of the
-// first block starts at w + l, and its point goes to o[l].
+// first block starts at w + l, and its point goes to o[l]. The fused form
+// (on processors with fused multiply-add) takes a block's squared sums in
+// single precision where squares_fit_floats() holds.
+template <bool Fused>
 [[gnu::always_inline]] inline void lane_blocks(const float* w, int n, int blocks, BollingerPoint* o) {
     // The closes the lanes read, converted to double precision once a block.
     double wd[kMaxWindow + kLanes - 1];
@@ -42,7 +63,6 @@ BollingerPoint point(const float* c, int from, int j, int n) {
         d = wide.data();
     }
     for (int b = 0; b < blocks; ++b, w += kLanes, o += kLanes) {
-        for (int k = 0; k < n + kLanes - 1; ++k) d[k] = w[k];
         float sum[kLanes] = {};
         for (int k = 0; k < n; ++k) {
             // A float add rounds as the double add rounded to float.
@@ -50,27 +70,47 @@ BollingerPoint point(const float* c, int from, int j, int n) {
         }
         float mid[kLanes];
         for (int l = 0; l < kLanes; ++l) mid[l] = single_lanes(double(sum[l]) / n);
-        // The squared sums as floats held in double precision (no lanes
-        // shuffled between the two widths).
-        double md[kLanes], sq[kLanes] = {};
-        for (int l = 0; l < kLanes; ++l) md[l] = mid[l];
-        for (int k = 0; k < n; ++k) {
-            for (int l = 0; l < kLanes; ++l) {
-                const double dv = d[k + l] - md[l];
-                sq[l] = single_lanes(sq[l] + dv * dv);
-            }
-        }
         float width[kLanes];
-        for (int l = 0; l < kLanes; ++l) width[l] = single_lanes(2 * std::sqrt(sq[l] / n));
+        if (Fused && squares_fit_floats(w, n, mid)) {
+            float sq[kLanes] = {};
+            for (int k = 0; k < n; ++k) {
+                for (int l = 0; l < kLanes; ++l) {
+                    const float dv = w[k + l] - mid[l];
+                    sq[l] = __builtin_fmaf(dv, dv, sq[l]);
+                }
+            }
+            for (int l = 0; l < kLanes; ++l) width[l] = single_lanes(2 * std::sqrt(double(sq[l]) / n));
+        } else {
+            for (int k = 0; k < n + kLanes - 1; ++k) d[k] = w[k];
+            // The squared sums as floats held in double precision (no lanes
+            // shuffled between the two widths).
+            double md[kLanes], sq[kLanes] = {};
+            for (int l = 0; l < kLanes; ++l) md[l] = mid[l];
+            for (int k = 0; k < n; ++k) {
+                for (int l = 0; l < kLanes; ++l) {
+                    const double dv = d[k + l] - md[l];
+                    sq[l] = single_lanes(sq[l] + dv * dv);
+                }
+            }
+            for (int l = 0; l < kLanes; ++l) width[l] = single_lanes(2 * std::sqrt(sq[l] / n));
+        }
         for (int l = 0; l < kLanes; ++l) o[l] = {mid[l], width[l]};
     }
 }
 
-void blocks_plain(const float* w, int n, int blocks, BollingerPoint* o) { lane_blocks(w, n, blocks, o); }
+void blocks_plain(const float* w, int n, int blocks, BollingerPoint* o) { lane_blocks<false>(w, n, blocks, o); }
 #if IND_HAS_WIDE_LANES
-IND_TARGET_AVX2 void blocks_avx2(const float* w, int n, int blocks, BollingerPoint* o) { lane_blocks(w, n, blocks, o); }
+IND_TARGET_AVX2 void blocks_avx2(const float* w, int n, int blocks, BollingerPoint* o) {
+    lane_blocks<false>(w, n, blocks, o);
+}
 IND_TARGET_AVX512 void blocks_avx512(const float* w, int n, int blocks, BollingerPoint* o) {
-    lane_blocks(w, n, blocks, o);
+    lane_blocks<false>(w, n, blocks, o);
+}
+IND_TARGET_FUSED void blocks_fused_avx2(const float* w, int n, int blocks, BollingerPoint* o) {
+    lane_blocks<true>(w, n, blocks, o);
+}
+IND_TARGET_FUSED_AVX512 void blocks_fused_avx512(const float* w, int n, int blocks, BollingerPoint* o) {
+    lane_blocks<true>(w, n, blocks, o);
 }
 #endif
 
@@ -87,17 +127,28 @@ std::vector<BollingerPoint> bollinger_fixed_divisor(std::span<const float> close
     int j = first;
     // Windows cut at bar 1.
     for (; j <= last && j - n + 1 < 1; ++j) put(j, point(c, 1, j, n));
-    BollingerPoint* o = out.data() + (j - first);
-    const int blocks = (last - j + 1) / kLanes;
-    switch (kernel_lanes()) {
+    const bool fused = fused_path();
+    const Lanes lanes = kernel_lanes();
+    // `blocks` blocks of windows from the one ending at bar j.
+    const auto run = [&](int j, int blocks) {
+        const float* w = c + (j - n + 1);
+        BollingerPoint* o = out.data() + (j - first);
+        switch (lanes) {
 #if IND_HAS_WIDE_LANES
-    case Lanes::avx512: blocks_avx512(c + (j - n + 1), n, blocks, o); break;
-    case Lanes::avx2: blocks_avx2(c + (j - n + 1), n, blocks, o); break;
+        case Lanes::avx512: fused ? blocks_fused_avx512(w, n, blocks, o) : blocks_avx512(w, n, blocks, o); break;
+        case Lanes::avx2: fused ? blocks_fused_avx2(w, n, blocks, o) : blocks_avx2(w, n, blocks, o); break;
 #endif
-    default: blocks_plain(c + (j - n + 1), n, blocks, o); break;
-    }
+        default: blocks_plain(w, n, blocks, o); break;
+        }
+    };
+    const int blocks = (last - j + 1) / kLanes;
+    run(j, blocks);
     j += blocks * kLanes;
-    for (; j <= last; ++j) put(j, point(c, j - n + 1, j, n));
+    // The rest in one more block that ends at the last bar, over windows
+    // already worked out (the same values again), where there are enough.
+    if (j <= last && blocks > 0) run(last - kLanes + 1, 1);
+    else
+        for (; j <= last; ++j) put(j, point(c, j - n + 1, j, n));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 #include <cstdint>
 
 #include "indicators/average_chain.h"
@@ -80,20 +81,49 @@ template <bool kFused>
     const auto adx_step = [&](std::size_t r) __attribute__((always_inline)) {
         ax[r] = step.carried_step<kFused>(adxd, adx_sign, dx[r], AverageChain::sign_bit(dx[r]), dx_part[r - parts_r0]);
     };
+    // The same steps for a block whose moves (and the DX of the rows ADX
+    // takes) all have their sign bits clear, every chain's value too at its
+    // start: a value and a part of such numbers step to no negative and no
+    // -0, so the signs of a value and of its x never differ and the steps
+    // need not follow them (a NaN, whatever its sign, is no normal float's
+    // size and goes to the rule as before). The signs' chain from step to
+    // step is gone.
+    const auto unsigned_step = [&](double& a, float x, double part) __attribute__((always_inline)) {
+        Sign a_sign = 0;
+        return step.carried_step<kFused>(a, a_sign, x, 0, part);
+    };
+    // The sign bits of dx_part's rows, or'ed.
+    std::uint32_t dx_signs = 0;
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
     for (int b0 = out.first; b0 <= last; b0 += kBlock) {
         const int m = std::min(kBlock, last - b0 + 1);
         const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
         moves(bars, b0, k0, m, plus, minus, tr);
+        std::uint32_t move_signs = 0;
         for (int k = k0; k < m; ++k) {
             plus_part[k] = step.part(plus[k]);
             minus_part[k] = step.part(minus[k]);
             tr_part[k] = step.part(tr[k]);
+            move_signs |= std::bit_cast<std::uint32_t>(plus[k]) | std::bit_cast<std::uint32_t>(minus[k]) |
+                          std::bit_cast<std::uint32_t>(tr[k]);
         }
         ps[k0] = sp;
         ms[k0] = sm;
         ts[k0] = st;
         int k = k0;
+        if (((move_signs | dx_signs) >> 31 | sp_sign | sm_sign | st_sign | adx_sign) == 0) {
+            for (; k < m && behind < behind_end; ++k, ++behind) {
+                ps[k + 1] = unsigned_step(spd, plus[k], plus_part[k]);
+                ms[k + 1] = unsigned_step(smd, minus[k], minus_part[k]);
+                ts[k + 1] = unsigned_step(std_, tr[k], tr_part[k]);
+                ax[behind] = unsigned_step(adxd, dx[behind], dx_part[behind - parts_r0]);
+            }
+            // Each chain's sign as the steps keep it: its value's.
+            sp_sign = AverageChain::sign_bit(static_cast<float>(spd));
+            sm_sign = AverageChain::sign_bit(static_cast<float>(smd));
+            st_sign = AverageChain::sign_bit(static_cast<float>(std_));
+            adx_sign = AverageChain::sign_bit(static_cast<float>(adxd));
+        }
         for (; k < m && behind < behind_end; ++k, ++behind) {
             sums_step(k);
             adx_step(behind);
@@ -121,7 +151,11 @@ template <bool kFused>
             sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
         }
         for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
-        for (int j = 0; j < m; ++j) dx_part[j] = step.part(dxo[j]);
+        dx_signs = 0;
+        for (int j = 0; j < m; ++j) {
+            dx_part[j] = step.part(dxo[j]);
+            dx_signs |= std::bit_cast<std::uint32_t>(dxo[j]);
+        }
         parts_r0 = r0;
         if (r0 == 0 && !p.adx_seed) {
             adxd = ax[0] = dx[0];

@@ -24,6 +24,15 @@ inline bool fused_path() {
 
 #if IND_HAS_WIDE_LANES
 #define IND_TARGET_FUSED __attribute__((target("avx2,fma"), optimize("fp-contract=off"), flatten))
+// The same on the AVX-512 lanes, for a kernel with a path of its own there.
+#if defined(__clang__)
+#define IND_TARGET_FUSED_AVX512 \
+    __attribute__((target("avx2,fma,avx512f,avx512dq,avx512vl,avx512bw"), min_vector_width(512), flatten))
+#else
+#define IND_TARGET_FUSED_AVX512                                                                   \
+    __attribute__((target("avx2,fma,avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512"), \
+                   optimize("fp-contract=off"), flatten))
+#endif
 #else
 #define IND_TARGET_FUSED  // never taken: fused_path() is false
 #endif

@@ -145,9 +145,12 @@ struct Chunk8 {
     Chunk8 out;
     out.term = _mm512_maskz_mul_pd(moves, _mm512_div_pd(a, r), v);
     out.whole = _mm512_roundscale_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m512d slack = _mm512_sub_pd(_mm512_set1_pd(0.5), _mm512_abs_pd(_mm512_sub_pd(out.term, out.whole)));
-    out.guessed = _mm512_cmp_pd_mask(slack, _mm512_set1_pd(0x1p-12), _CMP_GT_OQ);  // NaN fails
-    size = _mm512_add_pd(size, _mm512_abs_pd(out.term));
+    // X - G, exact, in one instruction; the bar's X is nearer to G than 1/2
+    // by more than 2^-12 (NaN fails).
+    const __m512d apart = _mm512_reduce_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    out.guessed = _mm512_cmp_pd_mask(_mm512_abs_pd(apart), _mm512_set1_pd(0.5 - 0x1p-12), _CMP_LT_OQ);
+    // The largest |X| by lanes, in one instruction (NaN stays NaN).
+    size = _mm512_range_pd(size, out.term, 0x0b);
     return out;
 }
 
@@ -196,7 +199,7 @@ IND_TARGET_AVX512 bool guess_block_avx512(const BarColumns& bars, int b0, int m,
     const float* lo = bars.low.data() + b0;
     const float* cl = bars.close.data() + b0;
     const float* vo = bars.volume.data() + b0;
-    __m512d size = _mm512_setzero_pd();  // sums of |X| by lanes (NaN stays NaN)
+    __m512d size = _mm512_setzero_pd();  // largest |X| by lanes
     __m512d run = _mm512_set1_pd(total);
     int k = 0;
     // Two vectors of bars a round.
@@ -220,7 +223,11 @@ IND_TARGET_AVX512 bool guess_block_avx512(const BarColumns& bars, int b0, int m,
     }
     // Every |T| + |X| of the block is below the bound (the bars near a half
     // move the total by at most |X| + 1/2).
-    const double bound = std::fabs(total) + 2 * (_mm512_reduce_add_pd(size) + m);
+    alignas(64) double largest[8];
+    _mm512_store_pd(largest, size);
+    double most = 0;
+    for (const double z : largest) most = z > most || z != z ? z : most;
+    const double bound = std::fabs(total) + 2 * m * (most + 1);
     if (!(bound < 0x1p40)) return false;  // NaN too
     total = _mm512_cvtsd_f64(run);
     return true;

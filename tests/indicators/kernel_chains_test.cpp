@@ -275,6 +275,32 @@ TEST(KernelChains, DmiAdxThroughTheSubnormalFloatsIsTheRules) {
     }
 }
 
+// Blocks whose chains take values of both signs: ADX seeded below 0 (its
+// first steps add a DX of the other sign, the chain crossing 0), and moves
+// of -0 (highs and lows of -0 after +0) in the sums; every row the rule's.
+TEST(KernelChains, DmiChainsOfBothSignsAreTheRules) {
+    RandomBars b = random_bars(5, 600);
+    RandomBars zeros = b;
+    for (std::size_t i = 300; i < 340; ++i) {
+        zeros.high[i] = zeros.low[i] = zeros.close[i] = i % 2 == 0 ? 0.0f : -0.0f;
+    }
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const int n : {3, 7, 14}) {
+            for (int k = 1; k <= 300; ++k) {
+                ind::DmiParams p;
+                p.n = n;
+                p.adx_seed = -0.37f * static_cast<float>(k);
+                SCOPED_TRACE(testing::Message() << wide << " " << n << " " << *p.adx_seed);
+                expect_dmi_as_plain(b.cols(), 1, 599, p);
+            }
+            ind::DmiParams p;
+            p.n = n;
+            expect_dmi_as_plain(zeros.cols(), 1, 599, p);
+        }
+    }
+}
+
 // The exponential average's step (keep p - 1, weight 2, divisor p + 1)
 // against its rule written out, over the edges and over averages and
 // closes in cents, whose quotients often fall on a tie exactly.

@@ -26,8 +26,12 @@ namespace {
 using ind::Lanes;
 using ind::single;
 using kernel_tests::ForcedLanes;
+using kernel_tests::kSpreadBars;
+using kernel_tests::kSpreadCases;
 using kernel_tests::lane_paths;
 using kernel_tests::path_name;
+using kernel_tests::spread_closes;
+using kernel_tests::SpreadCase;
 
 struct Bars {
     std::vector<float> open, high, low, close, change, volume;
@@ -183,6 +187,27 @@ TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
                     expect_same_series(gm, wm);
                     expect_same_series(gw, ww);
                 }
+            }
+        }
+    }
+}
+
+TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalkAcrossTheSquaresLimits) {
+    for (const Lanes path : lane_paths()) {
+        const ForcedLanes forced(path);
+        for (const SpreadCase& s : kSpreadCases) {
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                const std::vector<float> close = spread_closes(seed, kSpreadBars, s.low, s.spread, s.spike);
+                SCOPED_TRACE(std::string(path_name(path)) + " low " + std::to_string(s.low) + " spread " +
+                             std::to_string(s.spread) + " n " + std::to_string(s.n));
+                std::vector<float> gm, gw, wm, ww;
+                for (const auto& p : ind::bollinger_fixed_divisor(close, 1, kSpreadBars - 1, s.n)) {
+                    gm.push_back(p.mid);
+                    gw.push_back(p.width);
+                }
+                rule_bollinger(close, 1, kSpreadBars - 1, s.n, wm, ww);
+                expect_same_series(gm, wm);
+                expect_same_series(gw, ww);
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -245,12 +246,36 @@ TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalk) {
 }
 
 TEST(KernelRewrites, CciMatchesTheWindowWalk) {
-    for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        const ind::CciParams p{c.n, 7.5f};
-        SCOPED_TRACE(c.seed);
-        expect_same_series(ind::cci(b.cols(), c.first, c.last, p).cci, plain_cci(b.cols(), c.first, c.last, p));
-    }
+    on_every_path([] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const ind::CciParams p{c.n, 7.5f};
+            SCOPED_TRACE(c.seed);
+            expect_same_series(ind::cci(b.cols(), c.first, c.last, p).cci, plain_cci(b.cols(), c.first, c.last, p));
+            // Prices of every size and sign, a few past the largest float.
+            std::vector<float> wild = wild_values(c.seed, c.count);
+            for (std::size_t i = 0; i < wild.size(); i += 23) wild[i] = 3e38f;
+            b.high = b.low = b.close = wild;
+            for (const int n : {c.n, c.n + 40}) {
+                const ind::CciParams q{n, 7.5f};
+                expect_same_series(ind::cci(b.cols(), c.first, c.last, q).cci, plain_cci(b.cols(), c.first, c.last, q));
+            }
+        }
+        // Typical prices on either side of the limits of the single-precision
+        // deviations (bars whose high, low and close are the one price).
+        for (const SpreadCase& s : kSpreadCases) {
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                RandomBars b;
+                b.close = spread_closes(seed, kSpreadBars, s.low, s.spread, s.spike);
+                b.open = b.high = b.low = b.close;
+                b.change = b.volume = std::vector<float>(b.close.size());
+                const ind::CciParams p{s.n, 7.5f};
+                SCOPED_TRACE(std::to_string(s.low) + " " + std::to_string(s.spread) + " " + std::to_string(s.n));
+                expect_same_series(ind::cci(b.cols(), 0, kSpreadBars - 1, p).cci,
+                                   plain_cci(b.cols(), 0, kSpreadBars - 1, p));
+            }
+        }
+    });
 }
 
 TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {

@@ -84,6 +84,47 @@ inline RandomBars random_bars(unsigned seed, int count) {
     return b;
 }
 
+// Prices with every bit of the mantissa set at random, from `low` up to
+// low * (1 + spread), drifting slowly (so that the windows' spreads vary):
+// sums of squares and of deviations that need every bit of double precision,
+// differences that are floats only while the prices lie close enough
+// together. With `spike`, every 97th price (each place in a block of windows
+// in turn, from one the seed picks) is low * spike or a little above: lone
+// prices far above or below the rest.
+inline std::vector<float> spread_closes(unsigned seed, int count, double low, double spread, double spike) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<float> v;
+    double centre = 0.5;
+    for (int i = 0; i < count; ++i) {
+        centre = std::clamp(centre + (u(rng) - 0.5) * 0.2, 0.0, 1.0);
+        const double x = std::clamp(centre + (u(rng) - 0.5) * 0.3, 0.0, 1.0);
+        v.push_back(static_cast<float>(
+            low * (spike != 0 && i % 97 == static_cast<int>(seed) ? spike + 0.1 * u(rng) : 1 + spread * x)));
+    }
+    return v;
+}
+
+// The prices' least value and spread and the period, for spread_closes():
+// blocks whose prices and means lie near enough together for differences
+// and sums to be exact in single and double precision, and blocks just
+// beyond (prices more than twice the least power of two apart, squared sums
+// past 2^53 steps of the grid), tiny and subnormal prices, prices that
+// straddle a power of two; lone prices far above a window whose mean is
+// still on the finer grid, or far below a mean on the coarser; NaN prices.
+struct SpreadCase {
+    double low, spread;
+    int n;
+    double spike = 0;
+};
+inline constexpr SpreadCase kSpreadCases[] = {
+    {64, 0.99, 20},    {64, 1.5, 20},     {64, 3.5, 20},       {64, 6, 20},           {100, 0.3, 300},
+    {100, 1.2, 200},   {60, 0.2, 64},     {0x1p-120, 3, 30},   {0x1p-140, 1, 10},     {0x1p-126, 0.5, 7},
+    {3e37, 1.5, 20},   {1, 0.01, 1},      {1000, 0.05, 150},   {127.5, 0.02, 40},     {64, 0.5, 5, 4.2},
+    {64, 0.5, 4, 3.9}, {64, 0.1, 3, 3.1}, {64, 0.5, 20, 3.05}, {220, 0.1, 5, 0.2915}, {64, 0.5, 5, NAN},
+};
+inline constexpr int kSpreadBars = 1400;
+
 inline bool same_float(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 // The same float, or both NaN: which NaN an operation passes on (its sign)
 // depends on the order the compiler gives the operands.

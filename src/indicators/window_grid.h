@@ -1,0 +1,57 @@
+#pragma once
+// Blocks of windows side by side whose single-precision sums can be read as
+// exact ones. Every float no smaller than 2^e is a whole multiple of
+// 2^(e-23): where every price of a block is, and so every mean of its
+// windows (the rounded sum of k prices no smaller than 2^e is no smaller
+// than the float k 2^e), a difference price - mean below 2^(e+1) in size is
+// itself a float, and a float sum of such differences stays a whole multiple
+// of 2^(e-23) that double precision holds exactly while it is below 2^(e+30).
+
+#include <algorithm>
+#include <cmath>
+
+namespace ind {
+
+// The grid of one block: prices no smaller than 2^e, none farther from the
+// mean of a window than `reach`.
+struct WindowGrid {
+    int e = 0;
+    double reach = 0;
+};
+
+// The grid of `count` >= 16 prices at x read by windows whose means are
+// mean[0..Means): false where a price is not above 0 or a mean is NaN. (A
+// NaN price lies in some window, whose mean it makes NaN.)
+template <int Means>
+[[gnu::always_inline]] inline bool window_grid(const float* x, int count, const float* mean, WindowGrid& grid) {
+    // The least and the greatest price, sixteen at a time.
+    constexpr int kRow = 16;
+    float lo[kRow], hi[kRow];
+    for (int i = 0; i < kRow; ++i) lo[i] = hi[i] = x[i];
+    const auto row = [&](const float* r) {
+        for (int i = 0; i < kRow; ++i) {
+            lo[i] = r[i] < lo[i] ? r[i] : lo[i];
+            hi[i] = r[i] > hi[i] ? r[i] : hi[i];
+        }
+    };
+    for (int k = kRow; k + kRow <= count; k += kRow) row(x + k);
+    row(x + count - kRow);
+    float least = lo[0], most = hi[0];
+    for (int i = 1; i < kRow; ++i) least = std::min(least, lo[i]), most = std::max(most, hi[i]);
+    if (!(least > 0)) return false;
+    // No price lies farther from a mean (which may lie a step outside the
+    // prices).
+    double reach = 0;
+    int nan = 0;
+    for (int l = 0; l < Means; ++l) {
+        const double d = std::max(double(most) - mean[l], mean[l] - double(least));
+        reach = d > reach ? d : reach;
+        nan += d != d;
+    }
+    if (nan != 0) return false;
+    grid.e = std::ilogb(least);
+    grid.reach = reach;
+    return true;
+}
+
+}  // namespace ind
