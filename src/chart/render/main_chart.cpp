@@ -244,7 +244,7 @@ void fix_view_and_grid(Drawing& d) {
     d.H = d.pane.scale_height();
     d.fix = fix_view(s, d.pane.scale_width(), d.H, d.bw);
     // The next-day exit prices are the overlays' of this drawing only.
-    reset_exit_prices(s);
+    reset_exit_prices(chart_state(), chart_state());
     const float step = set_grid_style(d.pane, d.w.P_main_l, s.desk_setup, d.fix.span);
     if (s.trd_on == -1 && (s.period_mode == 1 || s.period_mode == 2)) {
         trace("draw_week_arrows");
@@ -415,7 +415,7 @@ void draw_index_lines(Drawing& d) {
     ChartState& s = d.s;
     if (d.code == "000" && s.light_on == -1) {
         trace("calc_wr9_series");
-        calc_wr9_series(d.w);
+        calc_wr9_series(chart_state(), chart_state());
         const MonitorResult m =
             index_monitor_lines(signal_bars(s), s.first_bar, s.end_bar, ana_date_number(s.ana_date), d.marks);
         s.bull_line_bars = m.bull_line_bars;

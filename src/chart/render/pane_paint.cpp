@@ -399,11 +399,11 @@ void P_d_m_Paint(f_pan& w, int k) {
     } else {
         step(name, "draw_tec_pane", [&] {
             if (content.draw_tec_pane) content.draw_tec_pane(w, k);
-            else draw_tec_pane(w, k);
+            else draw_tec_pane(w, chart_state(), k);
         });
         step(name, "show_tec_legend", [&] {
             if (content.show_tec_legend) content.show_tec_legend(w, k);
-            else show_tec_legend(w, k);
+            else show_tec_legend(w, chart_state(), k);
         });
     }
     step(name, "frame",

@@ -22,7 +22,7 @@ void draw_ao_pane(f_pan& w, int p) {
         ap.p1 = settings_int16(f[0], file);
         ap.p2 = settings_int16(f[1], file);
     }
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, chart_state(), chart_state(), p);
     if (!pane) return;
     ChartState& s = chart_state();
     if (s.end_bar - s.first_bar > 850) return;

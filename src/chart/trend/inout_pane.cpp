@@ -103,7 +103,7 @@ InoutWindow inout_window(std::span<const InoutDay> days, int n, bool group) {
 }
 
 void draw_inout_pane(f_pan& w, int p) {
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, chart_state(), chart_state(), p);
     if (!pane) return;
     ChartState& s = chart_state();
     const std::string code = common::stock_code_of(s.cur_stk);

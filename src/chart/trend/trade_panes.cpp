@@ -28,7 +28,7 @@ namespace {
 template <typename Value>
 void draw_count_pane(f_pan& w, int p, const char* title, int kind, ui::Color colour, Value value) {
     const auto c = qty_colours(read_settings_fields("qty.inf", 6));
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, chart_state(), chart_state(), p);
     if (!pane) return;
     ChartState& s = chart_state();
     const auto span = qty_span(s);
