@@ -22,7 +22,7 @@ struct Window : FourSubPaneWindow {
         s.cross_x = -80;
         s.cross_y.fill(-80);
         s.window_mark_x = -80;
-        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
     }
 };
 

@@ -31,7 +31,7 @@ void BM_LightEngine(benchmark::State& state) {
     chart::strategy_marks::SigRows rows{};
     for (auto _ : state) {
         const chart::strategy_marks::LightPaint p =
-            chart::strategy_marks::run_chart_light(s, rows, sb.bars, geo, false);
+            chart::strategy_marks::run_chart_light(s, s, s, rows, sb.bars, geo, false);
         marks += p.bands.size() + p.triangles.size();
         benchmark::DoNotOptimize(marks);
     }

@@ -89,7 +89,7 @@ Window& window() {
 void BM_FourSubPanes(benchmark::State& state) {
     Window& win = window();
     for (auto _ : state)
-        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(win.w, p);
+        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(win.w, chart::chart_state(), p);
     if (chart::chart_state().pane_tec[4] != 2) state.SkipWithError("the RSI pane did not draw");
 }
 BENCHMARK(BM_FourSubPanes)->Unit(benchmark::kMillisecond);

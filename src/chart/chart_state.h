@@ -254,7 +254,6 @@ struct ChartSettings {
     std::int32_t frame_color = 0;
     std::array<float, 5> main_rate{};
     std::array<std::array<std::int16_t, 8>, 6> pane_top{};  // [tec_pane_count][pane row]
-    std::array<int, 5> pane_tec{};                          // lockable lines of the indicator in sub-pane 1..4
 
     // ---- intraday time tables, fixed at start-up
     int min_rows_max = 0;                                     // 1620 once start-up has run
@@ -561,6 +560,10 @@ struct ChartWork {
     // The program's debug texts: row r the bar r bars before end_bar, lines
     // 1..20 of that bar (line 0 unused), filled from line 1 on.
     std::vector<std::array<std::string, 21>> debug_texts;
+
+    // ---- the sub-pane engines (osc/tec_pane.h): what the dispatcher leaves
+    // for the cross-hair locks at every drawing of a sub-pane
+    std::array<int, 5> pane_tec{};  // lockable lines of the indicator in sub-pane 1..4
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

@@ -38,6 +38,9 @@
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
+struct ChartView;
+struct ChartWork;
 
 // Catalogue numbers.
 namespace tec {
@@ -65,24 +68,32 @@ inline constexpr int ao = 35;
 }  // namespace tec
 
 // The engines; p is the sub-pane (1..4), tec the catalogue number that picks
-// the settings file. Throw for a settings file that is missing, short or
+// the settings file. Each reads the desk of `settings` and the bars of
+// `view`, sets the pane's scale in `view` and leaves its lines in tec_buf of
+// `work`. Throw for a settings file that is missing, short or
 // holds a value that is not a number (nothing is drawn then).
-void draw_kd_pane(f_pan& w, int p, int tec_no);
-void draw_macd_pane(f_pan& w, int p, int tec_no);
-void draw_rsi_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_wr_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_wrsi_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_bias_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_psy_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_obv_pane(f_pan& w, int p);
-void draw_mtm_pane(f_pan& w, int p, int tec_no);
-void draw_dmi_pane(f_pan& w, int p, int tec_no);
-void draw_vk_pane(f_pan& w, int p, int tec_no);
-void draw_cci_pane(f_pan& w, int p, int q, const TecRecord& record);
-void draw_mfi_pane(f_pan& w, int p, int tec_no);
-void draw_mao_pane(f_pan& w, int p, int tec_no);
+void draw_kd_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_macd_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_rsi_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                   const TecRecord& record);
+void draw_wr_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                  const TecRecord& record);
+void draw_wrsi_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                    const TecRecord& record);
+void draw_bias_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                    const TecRecord& record);
+void draw_psy_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                   const TecRecord& record);
+void draw_obv_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p);
+void draw_mtm_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_dmi_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_vk_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_cci_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int q,
+                   const TecRecord& record);
+void draw_mfi_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
+void draw_mao_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no);
 // The turning-point pane (turn_pane.cpp): no settings file.
-void draw_turn_pane(f_pan& w, int p);
+void draw_turn_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p);
 
 // The DMI pane's reference level for its widened range top..bottom: half the
 // span brought to tens (halves to even), measured from zero.

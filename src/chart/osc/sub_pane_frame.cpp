@@ -30,8 +30,8 @@ void check_cell(int row, int line) {
         throw std::out_of_range("tec_buf(" + std::to_string(row) + ", " + std::to_string(line) + ")");
 }
 
-ui::Color desk_colour(const ChartState& s, int item, ui::Color fallback) {
-    const std::string& v = s.desk_setup[static_cast<std::size_t>(item)];
+ui::Color desk_colour(const ChartSettings& settings, int item, ui::Color fallback) {
+    const std::string& v = settings.desk_setup[static_cast<std::size_t>(item)];
     if (!common::is_numeric(v)) return fallback;
     const auto c = common::to_int32(common::val(v));
     return c ? static_cast<ui::Color>(*c) : fallback;
@@ -72,28 +72,28 @@ void text_at(ui::Canvas& c, double x, double y) {
     c.set_current_y(y);
 }
 
-float& tec_cell(ChartState& s, int row, int line) {
+float& tec_cell(ChartWork& work, int row, int line) {
     check_cell(row, line);
-    return s.tec_buf[cell_index(row, line)];
+    return work.tec_buf[cell_index(row, line)];
 }
 
-float tec_cell(const ChartState& s, int row, int line) {
+float tec_cell(const ChartWork& work, int row, int line) {
     check_cell(row, line);
-    return s.tec_buf[cell_index(row, line)];
+    return work.tec_buf[cell_index(row, line)];
 }
 
-void store_tec_line(ChartState& s, int line, std::span<const float> values, std::optional<float> row0) {
+void store_tec_line(ChartWork& work, int line, std::span<const float> values, std::optional<float> row0) {
     if (values.size() > static_cast<std::size_t>(kTecValueRows))
         throw std::length_error("more than 849 rows for tec_buf");
     check_cell(0, line);
-    if (row0) s.tec_buf[cell_index(0, line)] = *row0;
-    for (std::size_t r = 0; r < values.size(); ++r) s.tec_buf[cell_index(static_cast<int>(r) + 1, line)] = values[r];
-    s.tec_buf[cell_index(kTecCountRow, line)] = static_cast<float>(values.size());
+    if (row0) work.tec_buf[cell_index(0, line)] = *row0;
+    for (std::size_t r = 0; r < values.size(); ++r) work.tec_buf[cell_index(static_cast<int>(r) + 1, line)] = values[r];
+    work.tec_buf[cell_index(kTecCountRow, line)] = static_cast<float>(values.size());
 }
 
-ind::BarColumns disp_columns(const ChartView& s) {
-    const auto rows = static_cast<std::size_t>(std::clamp(s.last_bar + 1, 0, kDispRows));
-    const auto column = [&](int c) { return std::span<const float>(s.disp_series.col(c), rows); };
+ind::BarColumns disp_columns(const ChartView& view) {
+    const auto rows = static_cast<std::size_t>(std::clamp(view.last_bar + 1, 0, kDispRows));
+    const auto column = [&](int c) { return std::span<const float>(view.disp_series.col(c), rows); };
     return ind::BarColumns{column(col::open),  column(col::high),   column(col::low),
                            column(col::close), column(col::change), column(col::volume)};
 }
@@ -113,14 +113,14 @@ std::int32_t PaneGeometry::x(int a) const {
 
 std::int32_t PaneGeometry::left(int a) const { return static_cast<std::int32_t>(common::round_even(right_edge(a))); }
 
-PaneGeometry pane_geometry(const ChartState& s, double main_width) {
+PaneGeometry pane_geometry(const ChartView& view, double main_width) {
     PaneGeometry g;
     g.W = main_width;
-    g.bar_width = s.bar_width;
-    g.right_blank = s.right_blank;
-    g.end_bar = s.end_bar;
-    g.body = static_cast<int>(common::round_even(double(s.bar_width) * 112 * s.x_scale));
-    g.pitch = static_cast<int>(common::round_even(double(s.bar_width) * 112));
+    g.bar_width = view.bar_width;
+    g.right_blank = view.right_blank;
+    g.end_bar = view.end_bar;
+    g.body = static_cast<int>(common::round_even(double(view.bar_width) * 112 * view.x_scale));
+    g.pitch = static_cast<int>(common::round_even(double(view.bar_width) * 112));
     return g;
 }
 
@@ -135,7 +135,7 @@ ValueScale value_band(double H, double H1, double top, double bottom) {
     return ValueScale{H, ind::single((H1 - 40) / (top - bottom)), ind::single(bottom)};
 }
 
-std::optional<SubPane> sub_pane(f_pan& w, int p) {
+std::optional<SubPane> sub_pane(f_pan& w, const ChartSettings& settings, const ChartView& view, int p) {
     ui::Canvas* rows[4][2] = {
         {&w.P_d1_l, &w.P_d1_m}, {&w.P_d2_l, &w.P_d2_m}, {&w.P_d3_l, &w.P_d3_m}, {&w.P_d4_l, &w.P_d4_m}};
     if (p < 1 || p > 4) return std::nullopt;
@@ -146,17 +146,18 @@ std::optional<SubPane> sub_pane(f_pan& w, int p) {
     pane.H = pane.mid->height();
     pane.H1 = w.P_d1_m.height();
     pane.L1 = w.P_d1_l.height();
-    pane.geo = pane_geometry(chart_state(), w.P_main_m.width());
+    pane.geo = pane_geometry(view, w.P_main_m.width());
+    pane.settings = &settings;
     return pane;
 }
 
-void set_pane_scale(ChartState& s, int p, const ValueScale& v) {
-    s.pane_scale[static_cast<std::size_t>(p)] = v.scale;
-    s.pane_base[static_cast<std::size_t>(p)] = v.base;
+void set_pane_scale(ChartView& view, int p, const ValueScale& v) {
+    view.pane_scale[static_cast<std::size_t>(p)] = v.scale;
+    view.pane_base[static_cast<std::size_t>(p)] = v.base;
 }
 
 void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& title, double right) {
-    const ChartState& s = chart_state();
+    const ChartSettings& s = *pane.settings;
     ui::Canvas& c = *pane.left;
     const double y = common::round_even(pane.L1 / 2 - 200);
     c.set_fore_color(desk_colour(s, desk::sub_title_text, ui::colors::white));
@@ -175,7 +176,7 @@ void draw_pane_axis(SubPane& pane, const std::string& kind, const std::string& t
 }
 
 void set_pane_style(SubPane& pane) {
-    const std::string& style = chart_state().desk_setup[desk::ref_line_style];
+    const std::string& style = pane.settings->desk_setup[desk::ref_line_style];
     if (style == "直線") pane.mid->set_draw_style(ui::DrawStyle::solid);
     else if (style == "虛線") pane.mid->set_draw_style(ui::DrawStyle::dash);
     else if (style == "點線") pane.mid->set_draw_style(ui::DrawStyle::dot);
@@ -184,7 +185,7 @@ void set_pane_style(SubPane& pane) {
 void reset_pane_style(SubPane& pane) { pane.mid->set_draw_style(ui::DrawStyle::solid); }
 
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour) {
-    const ChartState& s = chart_state();
+    const ChartSettings& s = *pane.settings;
     if (s.desk_setup[desk::ref_line_style] == "無") return;
     const std::string digits = std::to_string(value < 0 ? -static_cast<std::int64_t>(value) : value);
     double label_y = std::max(40.0, common::round_even(pane.L1 - 100 - height));
@@ -215,10 +216,12 @@ void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color c
     l.print(text);
 }
 
-ui::Color ref_line_colour(const ChartState& s) { return desk_colour(s, desk::ref_line_color, ui::colors::gray); }
+ui::Color ref_line_colour(const ChartSettings& settings) {
+    return desk_colour(settings, desk::ref_line_color, ui::colors::gray);
+}
 
 void draw_ref_lines(SubPane& pane, const ValueScale& v, std::span<const int> values) {
-    const ui::Color colour = ref_line_colour(chart_state());
+    const ui::Color colour = ref_line_colour(*pane.settings);
     set_pane_style(pane);
     for (const int value : values) draw_ref_line(pane, value, (value - double(v.base)) * v.scale, colour);
     reset_pane_style(pane);

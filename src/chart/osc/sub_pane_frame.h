@@ -50,15 +50,15 @@ inline constexpr int kTecCountRow = 850;
 inline constexpr int kTecKindRow = 860;
 inline constexpr int kTecValueRows = 849;  // values fill rows 1..849 at most
 
-float& tec_cell(ChartState& s, int row, int line);
-float tec_cell(const ChartState& s, int row, int line);
+float& tec_cell(ChartWork& work, int row, int line);
+float tec_cell(const ChartWork& work, int row, int line);
 
 // First line of sub-pane p.
 inline int tec_base_line(int p) { return 3 * (p - 1); }
 
 // Stores a line: row 0 := row0 (when given), rows 1..n := values, row 850 :=
 // n. values.size() must be at most 849.
-void store_tec_line(ChartState& s, int line, std::span<const float> values, std::optional<float> row0 = {});
+void store_tec_line(ChartWork& work, int line, std::span<const float> values, std::optional<float> row0 = {});
 
 // Legend kinds (row 860 of an engine's first line).
 namespace legend {
@@ -75,7 +75,7 @@ inline constexpr int ao = 43;
 
 // open, high, low, close, change and volume of disp_series, rows 0..last_bar
 // (row = bar number; rows past last_bar are not reachable).
-ind::BarColumns disp_columns(const ChartView& s);
+ind::BarColumns disp_columns(const ChartView& view);
 
 // Panes that compute from a fixed start bar draw nothing (and leave tec_buf
 // and the scale as they were) when more than this many bars lie between it
@@ -104,7 +104,7 @@ struct PaneGeometry {
     // Left edge of bar a's body: R(right_edge(a)).
     std::int32_t left(int a) const;
 };
-PaneGeometry pane_geometry(const ChartState& s, double main_width);
+PaneGeometry pane_geometry(const ChartView& view, double main_width);
 
 struct ValueScale {
     double H = 0;  // height of the pane's own drawing box
@@ -129,16 +129,19 @@ struct SubPane {
     double H1 = 0;  // height of P_d1_m
     double L1 = 0;  // height of P_d1_l
     PaneGeometry geo;
+    // The desk items the frame procedures below read (the title's and the
+    // reference lines' colours, fonts and line style).
+    const ChartSettings* settings = nullptr;
     // The title's rectangle in the left box once draw_pane_axis printed it
     // (empty before).
     double title_left = 0, title_top = 0, title_right = 0, title_bottom = 0;
 };
-// Sub-pane p of the window with the geometry of the current view; nothing
-// for p outside 1..4.
-std::optional<SubPane> sub_pane(f_pan& w, int p);
+// Sub-pane p of the window with the geometry of `view` and the desk of
+// `settings` (which must outlive the pane); nothing for p outside 1..4.
+std::optional<SubPane> sub_pane(f_pan& w, const ChartSettings& settings, const ChartView& view, int p);
 
 // Sets pane_scale(p) and pane_base(p).
-void set_pane_scale(ChartState& s, int p, const ValueScale& v);
+void set_pane_scale(ChartView& view, int p, const ValueScale& v);
 
 // ---- frame procedures
 
@@ -164,7 +167,7 @@ void reset_pane_style(SubPane& pane);
 void draw_ref_line(SubPane& pane, std::int32_t value, double height, ui::Color colour);
 
 // Desk item 28, the reference lines' colour.
-ui::Color ref_line_colour(const ChartState& s);
+ui::Color ref_line_colour(const ChartSettings& settings);
 
 // The reference lines of a band at the given values, bracketed by the pane
 // style: draw_ref_line(v, (v - base) scale) for each.

@@ -36,7 +36,7 @@ std::string arrow(float now, float before) {
 // One column of the pane at its cursor row.
 class Column {
 public:
-    Column(const ChartState& s, int line) : s_(s), line_(line), r_(legend_row(s, tec_cell(s, kTecCountRow, line))) {}
+    Column(const ChartState& s, int line) : s_(s), line_(line), r_(legend_row(s, s, tec_cell(s, kTecCountRow, line))) {}
     bool has_rows() const { return r_ > 0; }
     int row() const { return r_; }
     float at(int row) const { return row >= 0 ? tec_cell(s_, row, line_) : 0.0f; }
@@ -264,10 +264,10 @@ void layout(const ChartState& s, int p, int kind, Writer& w) {
 
 }  // namespace
 
-int legend_row(const ChartState& s, float n) {
+int legend_row(const ChartView& view, const ChartWork& work, float n) {
     if (!(n >= 1 && n <= kTecValueRows)) return 0;
     const int rows = static_cast<int>(common::round_even(n));
-    int r = s.right_blank + rows - s.cursor_bar + 1;
+    int r = view.right_blank + rows - work.cursor_bar + 1;
     if (r > rows) r = rows;
     if (r < 1) r = 1;
     return r;
@@ -286,9 +286,9 @@ Legend tec_legend(const ChartState& s, int p, int entry) {
     return w.out;
 }
 
-void show_tec_legend(f_pan& w, int p) {
+void show_tec_legend(f_pan& w, const ChartState& s, int p) {
     if (p < 1 || p > 4) return;
-    const Legend legend = tec_legend(chart_state(), p, w.VScroll1.value() + p - 1);
+    const Legend legend = tec_legend(s, p, w.VScroll1.value() + p - 1);
     const std::size_t first = static_cast<std::size_t>((p - 1) * kLabels);
     for (std::size_t i = 0; i < kLabels; ++i) {
         ui::Label& label = w.L_d_data[first + i];

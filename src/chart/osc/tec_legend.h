@@ -30,6 +30,8 @@ namespace chart {
 
 class f_pan;
 struct ChartState;
+struct ChartView;
+struct ChartWork;
 
 // One legend label: its caption and the colour set before it (nothing: the
 // label keeps its colour).
@@ -48,10 +50,11 @@ struct Legend {
 Legend tec_legend(const ChartState& s, int p, int entry);
 
 // The cursor row of a column with n rows; 0 when n is outside 1..849.
-int legend_row(const ChartState& s, float n);
+int legend_row(const ChartView& view, const ChartWork& work, float n);
 
-// Writes the legend of sub-pane p into its labels L_d_data(5 (p - 1)) ..
-// L_d_data(5 (p - 1) + 4); p outside 1..4 writes nothing.
-void show_tec_legend(f_pan& w, int p);
+// Writes the legend of sub-pane p of chart state s into its labels
+// L_d_data(5 (p - 1)) .. L_d_data(5 (p - 1) + 4); p outside 1..4 writes
+// nothing.
+void show_tec_legend(f_pan& w, const ChartState& s, int p);
 
 }  // namespace chart

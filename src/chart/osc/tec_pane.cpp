@@ -1,4 +1,4 @@
-// The sub-pane dispatcher and the scroll bar over the indicator list.
+// The sub-pane dispatcher.
 
 #include "chart/osc/tec_pane.h"
 
@@ -10,9 +10,7 @@
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/pane_paint.h"
-#include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
-#include "chart/tools/tool_lamps.h"
 
 namespace chart {
 
@@ -33,7 +31,7 @@ std::map<int, Entry>& engines() {
 constexpr int kRecords = 3;
 constexpr int kRecordFields = 4;
 
-void draw_records(f_pan& w, int p, const Entry& e, int& lines) {
+void draw_records(f_pan& w, ChartState& s, int p, const Entry& e, int& lines) {
     std::vector<std::string> f;
     paint_step("draw_tec_pane(" + std::to_string(p) + ") " + e.file,
                [&] { f = read_settings_fields(e.file.c_str(), kRecords * kRecordFields, true); });
@@ -47,7 +45,7 @@ void draw_records(f_pan& w, int p, const Entry& e, int& lines) {
         if (f.size() > at + 2) rec.colour = f[at + 2];
         if (f.size() > at + 3) rec.colour2 = f[at + 3];
         ++q;
-        paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.record_engine(w, p, q, rec); });
+        paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] { e.record_engine(w, s, s, s, p, q, rec); });
         ++lines;
     }
 }
@@ -64,9 +62,8 @@ void register_tec_record_engine(int tec_no, std::string file, TecRecordEngine en
     else engines().erase(tec_no);
 }
 
-void draw_tec_pane(f_pan& w, int p) {
+void draw_tec_pane(f_pan& w, ChartState& s, int p) {
     if (p < 1 || p > 4) return;
-    ChartState& s = chart_state();
     s.pane_tec[static_cast<std::size_t>(p)] = 0;
     const int pos = w.VScroll1.value() + p - 1;
     const int listed = std::min(s.tec_count, static_cast<int>(s.tec_list_no.size()) - 1);
@@ -77,12 +74,12 @@ void draw_tec_pane(f_pan& w, int p) {
     const Entry& e = it->second;
     int& lines = s.pane_tec[static_cast<std::size_t>(p)];
     if (e.record_engine) {
-        draw_records(w, p, e, lines);
+        draw_records(w, s, p, e, lines);
         return;
     }
     paint_step("draw_tec_pane(" + std::to_string(p) + ")", [&] {
         try {
-            e.engine(w, p);
+            e.engine(w, s, p);
         } catch (...) {
             // An engine that fails leaves no count or legend kind behind, so
             // the legend and the locks show nothing rather than the values of
@@ -93,15 +90,6 @@ void draw_tec_pane(f_pan& w, int p) {
         }
     });
     lines += e.lines;
-}
-
-void f_pan::VScroll1_Change() {
-    // A new first indicator: the panes' cross-hair locks are released and
-    // the sub-panes show their indicators again.
-    ChartState& s = chart_state();
-    s.lock_on.fill(0);
-    show_tool_lamp(3, false);
-    repaint_tec_panes(*this, chart_state());
 }
 
 }  // namespace chart

@@ -15,8 +15,16 @@
 namespace chart {
 
 class f_pan;
+struct ChartDocument;
+struct ChartSettings;
+struct ChartState;
+struct ChartView;
+struct ChartWork;
 
-using TecEngine = std::function<void(f_pan& w, int p)>;
+// An engine draws sub-pane p from the chart state the dispatcher was given
+// (the oscillators take its settings, view and working values from it): it
+// sets the pane's scale in the view and leaves its lines in tec_buf.
+using TecEngine = std::function<void(f_pan& w, ChartState& s, int p)>;
 
 // One record of a per-record indicator's settings file (rsi.inf, wr.inf, ...):
 // three records of four fields each; field 1 "1" shows the record's line.
@@ -28,7 +36,8 @@ struct TecRecord {
 };
 // q is the ordinal of the call among the shown records (1..3): the engine
 // puts its line on line base + q - 1 of the pane.
-using TecRecordEngine = std::function<void(f_pan& w, int p, int q, const TecRecord& record)>;
+using TecRecordEngine = std::function<void(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work,
+                                           int p, int q, const TecRecord& record)>;
 
 // Registers (or replaces) the pane engine of indicator number tec_no, which
 // adds `lines` to pane_tec(p) (an engine registered with 0 keeps pane_tec
@@ -42,9 +51,10 @@ void register_tec_engine(int tec_no, TecEngine engine, int lines = 0);
 void register_tec_record_engine(int tec_no, std::string file, TecRecordEngine engine);
 
 // Clears pane_tec(p), then runs the engine of the indicator listed for
-// sub-pane p. A position beyond the listed indicators, or an indicator
-// without an engine, draws nothing. A failing engine is reported like a
-// failing paint step (pane_paint.h) and the pane keeps what was drawn.
-void draw_tec_pane(f_pan& w, int p);
+// sub-pane p on the chart state s. A position beyond the listed indicators,
+// or an indicator without an engine, draws nothing. A failing engine is
+// reported like a failing paint step (pane_paint.h) and the pane keeps what
+// was drawn.
+void draw_tec_pane(f_pan& w, ChartState& s, int p);
 
 }  // namespace chart

@@ -35,10 +35,9 @@ void draw_blocks(SubPane& pane, int strip, const ind::TurnSeries& line) {
 
 }  // namespace
 
-void draw_turn_pane(f_pan& w, int p) {
-    auto pane = sub_pane(w, p);
+void draw_turn_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p) {
+    auto pane = sub_pane(w, settings, view, p);
     if (!pane) return;
-    ChartState& s = chart_state();
     // The row labels stand right of the title; the title keeps clear of them.
     constexpr double label_left = 670;
     draw_pane_axis(*pane, "C", "轉向", label_left - 30);
@@ -53,25 +52,25 @@ void draw_turn_pane(f_pan& w, int p) {
 
     // Each line starts its warm-up at its own bar, late enough for at most
     // 849 rows; its row 0 is not written (no state before the first bar).
-    const ind::BarColumns bars = disp_columns(s);
+    const ind::BarColumns bars = disp_columns(view);
     const int base = tec_base_line(p);
-    const int short_first = fit_first_row(std::max(s.first_bar - 48, 1) + 11, 12, s.end_bar);
-    const ind::TurnSeries short_line = ind::turn_short_line(bars, short_first, s.end_bar);
-    store_tec_line(s, base, short_line.state);
+    const int short_first = fit_first_row(std::max(view.first_bar - 48, 1) + 11, 12, view.end_bar);
+    const ind::TurnSeries short_line = ind::turn_short_line(bars, short_first, view.end_bar);
+    store_tec_line(work, base, short_line.state);
     draw_blocks(*pane, 0, short_line);
-    if (s.end_bar - s.first_bar > 850) return;
+    if (view.end_bar - view.first_bar > 850) return;
 
     // The means never reach bar 0.
-    const int medium_first = fit_first_row(std::max(s.first_bar - 10, 11), 11, s.end_bar);
-    const ind::TurnSeries medium_line = ind::turn_medium_line(bars, medium_first, s.end_bar);
-    store_tec_line(s, base + 1, medium_line.state);
+    const int medium_first = fit_first_row(std::max(view.first_bar - 10, 11), 11, view.end_bar);
+    const ind::TurnSeries medium_line = ind::turn_medium_line(bars, medium_first, view.end_bar);
+    store_tec_line(work, base + 1, medium_line.state);
     draw_blocks(*pane, 1, medium_line);
 
-    const int seed = fit_first_row(std::max(s.first_bar - 31, 1) + 19, 20, s.end_bar) - 19;
-    const ind::TurnSeries long_line = ind::turn_long_line(bars, seed, s.end_bar);
-    store_tec_line(s, base + 2, long_line.state);
+    const int seed = fit_first_row(std::max(view.first_bar - 31, 1) + 19, 20, view.end_bar) - 19;
+    const ind::TurnSeries long_line = ind::turn_long_line(bars, seed, view.end_bar);
+    store_tec_line(work, base + 2, long_line.state);
     draw_blocks(*pane, 2, long_line);
-    tec_cell(s, kTecKindRow, base) = legend::turn;
+    tec_cell(work, kTecKindRow, base) = legend::turn;
 }
 
 }  // namespace chart

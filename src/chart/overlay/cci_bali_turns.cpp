@@ -99,7 +99,7 @@ struct TurnBar {
 // are on, a line under each later bar up to the exit bar where the position
 // fades.
 void exit_step(CciStageBar& c, int dir) {
-    calc_exit_prc(c.w, c.i, dir);
+    calc_exit_prc(c.w, chart_state(), c.i, dir);
     ChartState& s = c.s;
     if (s.warn_lines_on != -1) return;
     const strategy_marks::ExitWalk walk =

@@ -107,13 +107,13 @@ void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base) {
             const int up = b.close(e) > top ? e : b.close(e + 1) > top ? e + 1 : -1;
             if (up >= 0) {
                 breakout_mark(pane, common::round_even(f.calc_bar_x(up) - 80), f.calc_price_y(b.low(up)) + 100, "▲");
-                calc_exit_prc4(w, e, 1, tight ? bottom : single(top * 0.95));
+                calc_exit_prc4(w, chart_state(), e, 1, tight ? bottom : single(top * 0.95));
             }
             const int down = b.close(e) < bottom ? e : b.close(e + 1) < bottom ? e + 1 : -1;
             if (down >= 0) {
                 breakout_mark(pane, common::round_even(f.calc_bar_x(down) - 80), f.calc_price_y(b.high(down)) - 220,
                               "▼");
-                calc_exit_prc4(w, e, -1, tight ? top : single(bottom * 1.05));
+                calc_exit_prc4(w, chart_state(), e, -1, tight ? top : single(bottom * 1.05));
             }
         }
         i -= box->places - 2;

@@ -40,7 +40,9 @@ constexpr auto kAfterIndex = OverlayStage::after_index_lines;
 const std::array kTable{
     OverlayEntry{"draw_qty_prc", kAfterLoop, [](S s) { return on(s.qty_prc_on) || strategy3_period(s); },
                  marked<draw_qty_prc>},
-    OverlayEntry{"draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); }, marked<draw_bali_marks>},
+    OverlayEntry{
+        "draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); },
+        [](f_pan& w, OverlayArgs& a) { draw_bali_marks(w, chart_state(), a.marks, a.main_scale, a.main_base); }},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
     OverlayEntry{"draw_qty_prc", kAfterLoop,
@@ -58,11 +60,15 @@ const std::array kTable{
                  [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
     OverlayEntry{"draw_light", kAfterLoop,
                  [](S s) { return strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode); },
-                 [](f_pan& w, OverlayArgs& a) { draw_light(w, a.marks, a.main_scale, a.main_base, a.bw); }},
+                 [](f_pan& w, OverlayArgs& a) {
+                     draw_light(w, chart_state(), chart_state(), chart_state(), a.marks, a.main_scale, a.main_base,
+                                a.bw);
+                 }},
     OverlayEntry{"draw_ma_lines", kAfterIndex, [](S s) { return on(s.ma_on); }, scaled<draw_ma_lines>},
     OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},
     OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
-    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, marked<draw_pan6>},
+    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); },
+                 [](f_pan& w, OverlayArgs& a) { draw_pan6(w, chart_state(), a.marks, a.main_scale, a.main_base); }},
     OverlayEntry{"draw_top_bottom_marks", kAfterIndex, [](S s) { return on(s.pan7_on); },
                  marked<draw_top_bottom_marks>},
 };

@@ -261,7 +261,7 @@ void fix_view_and_grid(Drawing& d, ChartState& s) {
     d.H = d.pane.scale_height();
     d.fix = fix_view(d.doc, d.view, d.pane.scale_width(), d.H, d.bw);
     // The next-day exit prices are the overlays' of this drawing only.
-    reset_exit_prices(s);
+    reset_exit_prices(d.view, d.work);
     const float step = set_grid_style(d.pane, d.w.P_main_l, d.set.desk_setup, d.fix.span);
     if (d.set.trd_on == -1 && (d.view.period_mode == 1 || d.view.period_mode == 2)) {
         trace("draw_week_arrows");
@@ -436,7 +436,7 @@ void draw_index_lines(Drawing& d) {
     ChartWork& work = d.work;
     if (d.code == "000" && d.set.light_on == -1) {
         trace("calc_wr9_series");
-        calc_wr9_series(d.w);
+        calc_wr9_series(d.view, d.work);
         const MonitorResult m = index_monitor_lines(signal_bars(d.view), d.view.first_bar, d.view.end_bar,
                                                     ana_date_number(d.shared.ana_date), d.marks);
         d.frame_marks.bull_line_bars = m.bull_line_bars;

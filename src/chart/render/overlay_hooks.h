@@ -33,6 +33,7 @@
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
 struct ChartShared;
 struct ChartState;
 struct ChartView;
@@ -63,14 +64,15 @@ void test_put_signal(f_pan& w, int i, int& result);
 void draw_sar(f_pan& w, float& main_scale, float& main_base);
 // Fills wr9_series with the 9-bar Williams %R of the visible bars
 // (osc/wr9_series.cpp).
-void calc_wr9_series(f_pan& w);
+void calc_wr9_series(const ChartView& view, ChartWork& work);
 
 // ---- strategy signal engines
 // The traffic light (strategy_marks/draw_light.cpp); it runs only when
 // strategy_marks::light_runs says so.
-void draw_light(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, double& bw);
-void draw_bali_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
-void draw_pan6(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_light(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, FrameMarks& marks,
+                float& main_scale, float& main_base, double& bw);
+void draw_bali_marks(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_pan6(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_scale, float& main_base);
 
 // ---- tools and read-outs
 // draw_cut_line, the user line through two points extended across P_main_m,

@@ -396,11 +396,11 @@ void P_d_m_Paint(f_pan& w, ChartState& s, int k) {
     } else {
         step(name, "draw_tec_pane", [&] {
             if (content.draw_tec_pane) content.draw_tec_pane(w, s, k);
-            else draw_tec_pane(w, k);
+            else draw_tec_pane(w, s, k);
         });
         step(name, "show_tec_legend", [&] {
             if (content.show_tec_legend) content.show_tec_legend(w, s, k);
-            else show_tec_legend(w, k);
+            else show_tec_legend(w, s, k);
         });
     }
     step(name, "frame", [&] { draw_frame_bands(c, PaneColumn::middle, true, c.width(), H, s.frame_color); });

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "chart/render/redraw.h"
+#include "chart/shell/f_pan.h"
+#include "chart/tools/tool_lamps.h"
 #include "data/db/connection.h"
 
 namespace chart {
@@ -18,6 +21,15 @@ void read_tec_list(db::Connection* comb, const std::vector<std::string>& names, 
             state.tec_list_seq[k] = static_cast<int>(rows.integer(1));
         }
     }
+}
+
+void f_pan::VScroll1_Change() {
+    // A new first indicator: the panes' cross-hair locks are released and
+    // the sub-panes show their indicators again.
+    ChartState& s = chart_state();
+    s.lock_on.fill(0);
+    show_tool_lamp(3, false);
+    repaint_tec_panes(*this, s);
 }
 
 }  // namespace chart

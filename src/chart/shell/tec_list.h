@@ -1,7 +1,8 @@
 #pragma once
 // The chart's indicator list: the names of tec_1.inf in display order, each
 // with the indicator number and order of its row in the catalogue table
-// `tec` of comb.fan.
+// `tec` of comb.fan. The scroll bar over it (f_pan::VScroll1_Change) is
+// here too.
 
 #include <string>
 #include <vector>

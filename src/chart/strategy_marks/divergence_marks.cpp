@@ -123,8 +123,8 @@ std::vector<TriangleMark> divergence_marks(const ind::ChartBarsView& bars, SigRo
 
 }  // namespace strategy_marks
 
-void draw_bali_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    strategy_marks::draw_engine_marks(w, marks.sig_rows, main_scale, main_base, strategy_marks::divergence_marks);
+void draw_bali_marks(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_scale, float& main_base) {
+    strategy_marks::draw_engine_marks(w, view, marks.sig_rows, main_scale, main_base, strategy_marks::divergence_marks);
 }
 
 }  // namespace chart

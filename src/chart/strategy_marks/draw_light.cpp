@@ -1,6 +1,6 @@
 // The traffic light as the main-chart drawer runs it: the engine over the
 // shown series and view, its paint put on P_main_m, and what it leaves for
-// the marks kept in the chart state.
+// the marks kept in the window's working values.
 
 #include <algorithm>
 #include <utility>
@@ -18,42 +18,42 @@ namespace chart {
 
 namespace strategy_marks {
 
-LightPaint run_chart_light(ChartState& s, SigRows& rows, const ind::ChartBarsView& bars, const LightGeometry& geo,
-                           bool sensitive) {
+LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work, SigRows& rows,
+                           const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive) {
     LightEngine e{.bars = bars,
                   .geo = geo,
-                  .first_bar = s.first_bar,
-                  .end_bar = s.end_bar,
-                  .light_band_on = s.pan5_mode,
+                  .first_bar = view.first_bar,
+                  .end_bar = view.end_bar,
+                  .light_band_on = settings.pan5_mode,
                   .sensitive = sensitive,
                   .run = LightRun(kDispRows),
                   .sig_rows = rows,
                   .paint = {},
-                  .last_mark_dir = s.last_mark_dir,
-                  .vol20_list = s.vol20_list,
-                  .above_ma_count = s.above_ma_count,
-                  .below_ma_count = s.below_ma_count,
-                  .last_ma_slope = s.last_ma_slope,
-                  .period_mode = s.period_mode};
-    e.run_light(s.candle_flags, light_rule_steps(s.light_marks));
+                  .last_mark_dir = work.last_mark_dir,
+                  .vol20_list = work.vol20_list,
+                  .above_ma_count = work.above_ma_count,
+                  .below_ma_count = work.below_ma_count,
+                  .last_ma_slope = work.last_ma_slope,
+                  .period_mode = view.period_mode};
+    e.run_light(work.candle_flags, light_rule_steps(work.light_marks));
     return std::move(e.paint);
 }
 
 }  // namespace strategy_marks
 
-void draw_light(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, double&) {
-    ChartState& s = chart_state();
-    if (!strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode)) return;
-    const SignalBars sb = signal_bars(s);
+void draw_light(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, FrameMarks& marks,
+                float& main_scale, float& main_base, double&) {
+    if (!strategy_marks::light_runs(settings.light_on, settings.light_mode, view.period_mode)) return;
+    const ind::ChartBarsView bars = strategy_marks::view_bars(view);
     // The candle pass judged the drawn bars; the first pass starts three
     // bars before them.
-    for (int i = std::max(s.first_bar - 3, 1); i < s.first_bar; ++i)
-        s.candle_flags[static_cast<std::size_t>(i)] = candle_signals(sb.bars, i, s.end_bar).flags();
+    for (int i = std::max(view.first_bar - 3, 1); i < view.first_bar; ++i)
+        work.candle_flags[static_cast<std::size_t>(i)] = candle_signals(bars, i, view.end_bar).flags();
 
     ui::Canvas& pane = w.P_main_m;
-    const strategy_marks::LightGeometry geo = strategy_marks::main_pane_geometry(s, pane, main_scale, main_base);
-    strategy_marks::paint_light(pane,
-                                strategy_marks::run_chart_light(s, marks.sig_rows, sb.bars, geo, w.light_sensitive()));
+    const strategy_marks::LightGeometry geo = strategy_marks::main_pane_geometry(view, pane, main_scale, main_base);
+    strategy_marks::paint_light(
+        pane, strategy_marks::run_chart_light(settings, view, work, marks.sig_rows, bars, geo, w.light_sensitive()));
 }
 
 }  // namespace chart

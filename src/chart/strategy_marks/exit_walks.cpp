@@ -6,8 +6,8 @@
 
 #include "chart/chart_state.h"
 #include "chart/render/main_legend.h"
-#include "chart/render/main_signals.h"
 #include "chart/shell/f_pan.h"
+#include "chart/strategy_marks/light_paint.h"
 #include "common/numbers.h"
 #include "ui/canvas.h"
 #include "ui/types.h"
@@ -157,7 +157,7 @@ WalkPaint own_entry_colours(bool up) {
 // The line of a walk on P_main_m: the start segment at e0, then per walked
 // bar a step from the previous body edge to this one's; then the warning
 // lines.
-void paint_walk(f_pan& w, const ChartState& s, const strategy_marks::ExitWalk& walk, int e0, const WalkPaint& colours,
+void paint_walk(f_pan& w, const ChartView& s, const strategy_marks::ExitWalk& walk, int e0, const WalkPaint& colours,
                 bool warnings) {
     ui::Canvas& pane = w.P_main_m;
     const double P = s.bar_width * 112.0, B = P * s.x_scale;
@@ -185,14 +185,15 @@ void paint_walk(f_pan& w, const ChartState& s, const strategy_marks::ExitWalk& w
     pane.lines(segments);
 }
 
-strategy_marks::ExitWalk run_walk(const ChartState& s, strategy_marks::ExitMember member, int bar, int dir,
+strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember member, int bar, int dir,
                                   float level) {
-    return strategy_marks::walk_exit(signal_bars(s).bars, {.member = member,
-                                                           .e0 = bar,
-                                                           .dir = dir,
-                                                           .level = level,
-                                                           .end_bar = s.end_bar,
-                                                           .long_periods = s.period_mode == 2 || s.period_mode == 3});
+    return strategy_marks::walk_exit(strategy_marks::view_bars(s),
+                                     {.member = member,
+                                      .e0 = bar,
+                                      .dir = dir,
+                                      .level = level,
+                                      .end_bar = s.end_bar,
+                                      .long_periods = s.period_mode == 2 || s.period_mode == 3});
 }
 
 void refresh_legend(f_pan& w) {
@@ -202,24 +203,23 @@ void refresh_legend(f_pan& w) {
 
 }  // namespace
 
-void reset_exit_prices(ChartState& s) {
-    s.long_exit_count = 0;
-    s.short_exit_count = 0;
-    s.bull_line_level = 0;
-    s.bear_line_level = 0;
-    s.monitor_date = s.end_bar >= 0 && s.end_bar < kDispRows ? s.disp_series(s.end_bar, col::date) : 0;
+void reset_exit_prices(const ChartView& view, ChartWork& work) {
+    work.long_exit_count = 0;
+    work.short_exit_count = 0;
+    work.bull_line_level = 0;
+    work.bear_line_level = 0;
+    work.monitor_date = view.end_bar >= 0 && view.end_bar < kDispRows ? view.disp_series(view.end_bar, col::date) : 0;
 }
 
-void add_exit_price(ChartState& s, int dir, float price) {
-    int& count = dir == 1 ? s.long_exit_count : s.short_exit_count;
-    auto& list = dir == 1 ? s.long_exits : s.short_exits;
+void add_exit_price(ChartWork& work, int dir, float price) {
+    int& count = dir == 1 ? work.long_exit_count : work.short_exit_count;
+    auto& list = dir == 1 ? work.long_exits : work.short_exits;
     if (count >= 10) return;
     count = std::max(count, 0) + 1;
     list[static_cast<std::size_t>(count)] = price;
 }
 
-void calc_exit_prc(f_pan& w, int bar, int dir) {
-    ChartState& s = chart_state();
+void calc_exit_prc(f_pan& w, ChartState& s, int bar, int dir) {
     if (s.cur_stk.compare(0, 3, "000") == 0) return;
     if (dir == 1 || dir == -1) {
         const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::strategy, bar, dir, 0);
@@ -232,8 +232,9 @@ void calc_exit_prc(f_pan& w, int bar, int dir) {
     refresh_legend(w);
 }
 
-void draw_manual_exit(f_pan& w, int bar, int dir) {
-    ChartState& s = chart_state();
+void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, int bar,
+                      int dir) {
+    const ChartView& s = view;
     if (dir != 1 && dir != -1) return;
     const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::manual, bar, dir, 0);
     if (walk.levels.empty()) return;
@@ -247,12 +248,11 @@ void draw_manual_exit(f_pan& w, int bar, int dir) {
     pane.set_fore_color(ui::colors::white);
     pane.pset(x, y);
     pane.print(up ? "▲" : "▼");
-    paint_walk(w, s, walk, bar, own_entry_colours(up), s.warn_lines_on == -1);
-    if (walk.end >= s.end_bar) add_exit_price(s, dir, walk.last_level);
+    paint_walk(w, s, walk, bar, own_entry_colours(up), settings.warn_lines_on == -1);
+    if (walk.end >= s.end_bar) add_exit_price(work, dir, walk.last_level);
 }
 
-void calc_exit_prc4(f_pan& w, int bar, int dir, float level) {
-    ChartState& s = chart_state();
+void calc_exit_prc4(f_pan& w, ChartState& s, int bar, int dir, float level) {
     if (dir == 1 || dir == -1) {
         const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::caller_level, bar, dir, level);
         if (!walk.levels.empty()) {

@@ -24,7 +24,10 @@
 // The strategy member also marks fading bars between the entry and the end
 // with warning lines, and when the line still runs at end_bar (or end_bar's
 // own close broke it) its last level goes to the next-day exit prices
-// (long_exits / short_exits, at most 10 each: an eleventh is dropped).
+// (long_exits / short_exits, at most 10 each: an eleventh is dropped). The
+// list is a working value of the window, not a drawing's marks: the user's
+// exit line (a double click on the chart) adds to it between drawings, and
+// the main-chart legend it refreshes then reads it.
 
 #include <vector>
 
@@ -32,7 +35,10 @@
 
 namespace chart {
 class f_pan;
+struct ChartSettings;
 struct ChartState;
+struct ChartView;
+struct ChartWork;
 }  // namespace chart
 
 namespace chart::strategy_marks {
@@ -83,30 +89,34 @@ bool short_warning(const ind::ChartBarsView& bars, int a);
 
 namespace chart {
 
-// Empties the next-day exit prices and the monitor line's prices and dates
-// them at end_bar: the main-chart drawer calls it before any overlay.
-void reset_exit_prices(ChartState& s);
+// Empties the next-day exit prices and the monitor line's prices of `work`
+// and dates them at the view's end_bar: the main-chart drawer calls it
+// before any overlay.
+void reset_exit_prices(const ChartView& view, ChartWork& work);
 
 // Appends a next-day exit price of a long (dir 1) or short (dir -1)
 // position; a full list (10 entries) keeps what it holds.
-void add_exit_price(ChartState& s, int dir, float price);
+void add_exit_price(ChartWork& work, int dir, float price);
 
 // The strategy overlays' walk from entry bar `bar`: the line on P_main_m in
 // white (long) or RGB(255, 140, 30) (short), the warning lines while
 // warn_lines_on is -1 (magenta / cyan, from 200 twips under the bar's low to
 // the bottom edge), the exit list, then the main-chart legend refreshed. On
 // the listed-market index ("000") it does nothing at all; a dir other than 1
-// or -1 only refreshes the legend.
-void calc_exit_prc(f_pan& w, int bar, int dir);
+// or -1 only refreshes the legend. It walks the view of s, lists in its
+// working values and refreshes the legend from the whole state.
+void calc_exit_prc(f_pan& w, ChartState& s, int bar, int dir);
 
 // The user's exit line from entry bar `bar` (draw_manual_exit): a white "▲"
 // under the entry bar's low (long) or "▼" over its high (short), the line
 // and the warning lines in the strategy walk's colours, and the exit list;
 // the legend is left to the caller. A dir other than 1 or -1 does nothing.
-void draw_manual_exit(f_pan& w, int bar, int dir);
+void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, int bar,
+                      int dir);
 
 // The strategy-4 walk from the caller's level: the line in RGB(255, 192, 30)
-// (long) or RGB(45, 150, 255) (short), then the legend refreshed.
-void calc_exit_prc4(f_pan& w, int bar, int dir, float level);
+// (long) or RGB(45, 150, 255) (short) over the view of s, then the legend
+// refreshed.
+void calc_exit_prc4(f_pan& w, ChartState& s, int bar, int dir, float level);
 
 }  // namespace chart

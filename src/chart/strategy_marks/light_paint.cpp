@@ -1,17 +1,27 @@
 #include "chart/strategy_marks/light_paint.h"
 
 #include "chart/chart_state.h"
-#include "chart/render/main_signals.h"
 #include "chart/shell/f_pan.h"
 
 namespace chart::strategy_marks {
 
-LightGeometry main_pane_geometry(const ChartState& s, const ui::Canvas& pane, float main_scale, float main_base) {
+ind::ChartBarsView view_bars(const ChartView& view) {
+    const Series& d = view.disp_series;
+    const auto column = [&](int c) { return ind::SeriesColumn{d.col(c), d.rows()}; };
+    return ind::ChartBarsView{.open = column(col::open),
+                              .high = column(col::high),
+                              .low = column(col::low),
+                              .close = column(col::close),
+                              .volume = column(col::volume),
+                              .last_bar = view.last_bar};
+}
+
+LightGeometry main_pane_geometry(const ChartView& view, const ui::Canvas& pane, float main_scale, float main_base) {
     return LightGeometry{.width = pane.scale_width(),
                          .height = pane.scale_height(),
-                         .bar_width = s.bar_width,
-                         .right_blank = s.right_blank,
-                         .end_bar = s.end_bar,
+                         .bar_width = view.bar_width,
+                         .right_blank = view.right_blank,
+                         .end_bar = view.end_bar,
                          .main_scale = main_scale,
                          .main_base = main_base};
 }
@@ -24,11 +34,11 @@ void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks) {
     }
 }
 
-void draw_engine_marks(f_pan& w, SigRows& rows, float main_scale, float main_base, MarkEngine engine) {
-    ChartState& s = chart_state();
+void draw_engine_marks(f_pan& w, const ChartView& view, SigRows& rows, float main_scale, float main_base,
+                       MarkEngine engine) {
     ui::Canvas& pane = w.P_main_m;
-    const LightGeometry geo = main_pane_geometry(s, pane, main_scale, main_base);
-    paint_marks(pane, engine(signal_bars(s).bars, rows, s.first_bar, s.end_bar, geo));
+    const LightGeometry geo = main_pane_geometry(view, pane, main_scale, main_base);
+    paint_marks(pane, engine(view_bars(view), rows, view.first_bar, view.end_bar, geo));
 }
 
 void paint_light(ui::Canvas& pane, const LightPaint& paint) {

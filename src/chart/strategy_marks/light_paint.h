@@ -12,14 +12,18 @@
 
 namespace chart {
 class f_pan;
-struct ChartState;
+struct ChartView;
 }  // namespace chart
 
 namespace chart::strategy_marks {
 
+// The columns of disp_series (all its rows) with the view's last bar.
+ind::ChartBarsView view_bars(const ChartView& view);
+
 // The main pane's geometry for the engines: pane's width and height, the
-// view of the chart state and the drawer's scale and base.
-LightGeometry main_pane_geometry(const ChartState& s, const ui::Canvas& pane, float main_scale, float main_base);
+// bar width, right blank and end bar of `view` and the drawer's scale and
+// base.
+LightGeometry main_pane_geometry(const ChartView& view, const ui::Canvas& pane, float main_scale, float main_base);
 
 // The marks in order; the pane's fore colour is the last mark's afterwards.
 void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks);
@@ -29,9 +33,10 @@ void paint_marks(ui::Canvas& pane, const std::vector<TriangleMark>& marks);
 using MarkEngine = std::vector<TriangleMark> (*)(const ind::ChartBarsView& bars, SigRows& rows, int first_bar,
                                                  int end_bar, const LightGeometry& geo);
 
-// Runs the engine over the chart's shown bars and view with the drawer's
-// scale and base, and prints its marks on P_main_m.
-void draw_engine_marks(f_pan& w, SigRows& rows, float main_scale, float main_base, MarkEngine engine);
+// Runs the engine over the shown bars of `view` with the drawer's scale and
+// base, and prints its marks on P_main_m.
+void draw_engine_marks(f_pan& w, const ChartView& view, SigRows& rows, float main_scale, float main_base,
+                       MarkEngine engine);
 
 // The bands, then the marks; the fore colour ends white.
 void paint_light(ui::Canvas& pane, const LightPaint& paint);

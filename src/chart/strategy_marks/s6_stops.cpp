@@ -110,8 +110,8 @@ std::vector<TriangleMark> strategy6_marks(const ind::ChartBarsView& bars, SigRow
 
 }  // namespace strategy_marks
 
-void draw_pan6(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    strategy_marks::draw_engine_marks(w, marks.sig_rows, main_scale, main_base, strategy_marks::strategy6_marks);
+void draw_pan6(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_scale, float& main_base) {
+    strategy_marks::draw_engine_marks(w, view, marks.sig_rows, main_scale, main_base, strategy_marks::strategy6_marks);
 }
 
 }  // namespace chart

@@ -96,7 +96,7 @@ std::optional<double> locked_y(f_pan& w, ChartState& s, int k) {
     }
     if (step < 1 || step > 3) return std::nullopt;
     const int c = tec_base_line(k) + step - 1;
-    const int r = legend_row(s, tec_cell(s, kTecCountRow, c));
+    const int r = legend_row(s, s, tec_cell(s, kTecCountRow, c));
     if (r < 1) return std::nullopt;
     w.L_tip[0].set_caption(kSubLocks[step - 1]);
     w.L_tip[1].set_caption({});
@@ -198,7 +198,7 @@ void show_cursor_data(f_pan& w) {
         } else if (content.show_tec_legend) {
             content.show_tec_legend(w, chart_state(), k);
         } else {
-            show_tec_legend(w, k);
+            show_tec_legend(w, chart_state(), k);
         }
     }
 }

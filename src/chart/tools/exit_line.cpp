@@ -19,7 +19,8 @@ void f_pan::P_main_m_DblClick() {
     const int e0 = s.end_bar + s.right_blank - s.cursor_bar + 1;
     s.outline_ok = 0;
     if (ui::is_form_registered("F_outline")) ui::show_form_modal("F_outline");
-    if (s.outline_ok == -1 && e0 >= 1 && e0 <= s.last_bar) draw_manual_exit(*this, e0, s.outline_side);
+    if (s.outline_ok == -1 && e0 >= 1 && e0 <= s.last_bar)
+        draw_manual_exit(*this, chart_state(), chart_state(), chart_state(), e0, s.outline_side);
     int ma_row = 1, sar_row = 1, bol_row = 1;
     show_main_legend(*this, ma_row, sar_row, bol_row);
     s.outline_ok = 0;

@@ -22,7 +22,7 @@ void draw_ao_pane(f_pan& w, ChartState& s, int p) {
         ap.p1 = settings_int16(f[0], file);
         ap.p2 = settings_int16(f[1], file);
     }
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, s, s, p);
     if (!pane) return;
     if (s.end_bar - s.first_bar > 850) return;
     const int lowest = ind::ao_lowest(ap);

@@ -210,7 +210,7 @@ void draw_chip_pane(f_pan& w, ChartState& s, int seq, int p) {
     for (std::size_t i = 0; i < tc.size(); ++i) tc[i] = settings_colour(t[i], "tcf.inf");
     for (std::size_t j = 0; j < 3; ++j) change_on[j] = t[12 + j] == "1";
     s.chip_offset_on = show_baln ? -1 : 0;
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, s, s, p);
     if (!pane) return;
     if (!is_seq(seq)) return;
     draw_pane_axis(*pane, "C", chip_title(seq, s.cur_stk));

@@ -104,7 +104,7 @@ InoutWindow inout_window(std::span<const InoutDay> days, int n, bool group) {
 }
 
 void draw_inout_pane(f_pan& w, ChartState& s, int p) {
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, s, s, p);
     if (!pane) return;
     const std::string code = common::stock_code_of(s.cur_stk);
     const bool group = is_inout_group_code(code);

@@ -59,7 +59,7 @@ void draw_qty_pane(f_pan& w, ChartState& s, int p) {
     const std::array<ui::Color, 6> c = qty_colours(f);
     const auto period = [&](std::size_t k) { return f[6 + 2 * k] == "1" ? settings_int16(f[7 + 2 * k], file) : 0; };
     const std::array<int, 2> len{period(0), period(1)};
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, s, s, p);
     if (!pane) return;
 
     // Compute.

@@ -28,7 +28,7 @@ namespace {
 template <typename Value>
 void draw_count_pane(f_pan& w, ChartState& s, int p, const char* title, int kind, ui::Color colour, Value value) {
     const auto c = qty_colours(read_settings_fields("qty.inf", 6));
-    auto pane = sub_pane(w, p);
+    auto pane = sub_pane(w, s, s, p);
     if (!pane) return;
     const auto span = qty_span(s);
     if (!span) return;

@@ -114,7 +114,7 @@ TEST_F(OscPanes, DispatchTableGivesEachIndicatorItsEngineAndLockableLines) {
         SCOPED_TRACE(c.tec);
         chart::chart_state().tec_buf.fill(-1);
         w.VScroll1.set_value(static_cast<int>(i) + 1);
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_EQ(chart::chart_state().pane_tec[1], c.pane_tec);
         EXPECT_EQ(tec_cell(chart::chart_state(), chart::kTecKindRow, 0), c.kind);
     }
@@ -126,7 +126,7 @@ TEST_F(OscPanes, PerRecordIndicatorsDrawEachShownRecordInItsOwnColour) {
     s.first_bar = 120;
     show({0, 7});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 2);  // lines 3 and 4
+    chart::draw_tec_pane(w, chart::chart_state(), 2);  // lines 3 and 4
     EXPECT_EQ(s.pane_tec[2], 2);
     EXPECT_EQ(tec_cell(s, 851, 3), 10);  // record 2, the first shown
     EXPECT_EQ(tec_cell(s, 852, 3), 65280);
@@ -137,7 +137,7 @@ TEST_F(OscPanes, PerRecordIndicatorsDrawEachShownRecordInItsOwnColour) {
     folder.write_file("rsi.inf", "\"0\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"0\",\"24\",1,3\r\n");
     show({4});
     w.P_d1_m.set_recording(true);
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 0);
     EXPECT_TRUE(w.P_d1_m.records().empty());
 }
@@ -174,7 +174,7 @@ TEST_F(OscPanes, BarXAndValueYRoundHalvesToEven) {
 }
 
 TEST_F(OscPanes, ReferenceLinesAndTheirLabels) {
-    chart::SubPane pane = *chart::sub_pane(w, 1);
+    chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     w.P_d1_l.set_recording(true);
     w.P_d1_m.set_recording(true);
     struct Case {
@@ -214,7 +214,7 @@ TEST_F(OscPanes, KdStartsFourPeriodsBeforeTheViewAndCarriesFlatWindows) {
     chart::ChartState& s = chart::chart_state();
     // first_bar 20, n 9: start 20 - 36 < 1 gives bar 1, the first value at bar 9.
     s.first_bar = 20;
-    chart::draw_kd_pane(w, 1, chart::tec::kd);
+    chart::draw_kd_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::kd);
     EXPECT_EQ(tec_cell(s, 850, 0), 200 - 9 + 1);
     const ind::KdSeries kd = ind::kd(chart::disp_columns(s), 9, 200, {});
     EXPECT_EQ(tec_cell(s, 1, 0), kd.k[0]);
@@ -224,12 +224,12 @@ TEST_F(OscPanes, KdStartsFourPeriodsBeforeTheViewAndCarriesFlatWindows) {
     EXPECT_EQ(tec_cell(s, 857, 0), kJ);
     // first_bar 100: start 64, first value at bar 72.
     s.first_bar = 100;
-    chart::draw_kd_pane(w, 1, chart::tec::kd);
+    chart::draw_kd_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::kd);
     EXPECT_EQ(tec_cell(s, 850, 0), 200 - 72 + 1);
 
     // A flat stock keeps 50.
     set_bars(200, true);
-    chart::draw_kd_pane(w, 1, chart::tec::kd2);
+    chart::draw_kd_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::kd2);
     for (int r = 1; r <= tec_cell(s, 850, 0); ++r) ASSERT_EQ(tec_cell(s, r, 0), 50) << r;
     EXPECT_EQ(tec_cell(s, 851, 0), 5);
 }
@@ -242,7 +242,7 @@ TEST_F(OscPanes, RowsStayBelow850WhateverTheWarmUp) {
     for (const int tec : {chart::tec::kd, chart::tec::macd}) {
         show({tec});
         w.VScroll1.set_value(1);
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_EQ(tec_cell(s, 850, 0), 849) << tec;
     }
 }
@@ -253,7 +253,7 @@ TEST_F(OscPanes, RsiOfAConstantCloseIs50) {
     s.first_bar = 5;  // the start is raised: no bar before bar 1
     show({4});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 2);
     EXPECT_EQ(tec_cell(s, 850, 0), 100 - 7 + 1);   // n 6: the first value at bar 7
     EXPECT_EQ(tec_cell(s, 850, 1), 100 - 25 + 1);  // n 24 (record 3): bar 25
@@ -264,7 +264,7 @@ TEST_F(OscPanes, MacdFirstRowAndAConstantClose) {
     set_bars(300);
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 200;
-    chart::draw_macd_pane(w, 1, chart::tec::macd);
+    chart::draw_macd_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::macd);
     // Row 1 belongs to bar first_bar - S - 2; the signal line starts at row S.
     const int rows = static_cast<int>(tec_cell(s, 850, 0));
     EXPECT_EQ(300 - rows + 1, 200 - 9 - 2);
@@ -276,7 +276,7 @@ TEST_F(OscPanes, MacdFirstRowAndAConstantClose) {
     // A constant close: DIF and MACD are 0, and the pane still has a scale.
     set_bars(300, true);
     w.P_d1_m.set_recording(true);
-    chart::draw_macd_pane(w, 1, chart::tec::macd);
+    chart::draw_macd_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::macd);
     EXPECT_EQ(tec_cell(s, 50, 0), 0);
     EXPECT_GT(s.pane_scale[1], 0);
     EXPECT_FALSE(w.P_d1_m.records().empty());
@@ -348,7 +348,7 @@ TEST_F(OscPanes, WeightedRsiStartsFromHalfAndKeepsItsRecordsOwnPeriod) {
     s.first_bar = 200;
     show({0, chart::tec::wrsi});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     // Only record 2 is on: one line, on the pane's first line, period 9; the
     // averages start at bar first_bar - 2n + n - 1.
     EXPECT_EQ(s.pane_tec[2], 1);
@@ -364,7 +364,7 @@ TEST_F(OscPanes, WeightedRsiStartsFromHalfAndKeepsItsRecordsOwnPeriod) {
     // A view far wider than the rows: the warm-up starts later.
     set_bars(2000);
     s.first_bar = 1160;
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     EXPECT_EQ(tec_cell(s, 850, 3), 849);
 }
 
@@ -374,7 +374,7 @@ TEST_F(OscPanes, BiasLinesShareOneScale) {
     s.first_bar = 200;
     show({chart::tec::bias});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 2);
     // Periods 6 and 24 (records 1 and 3, each in its own colour); row 1 is
     // bar first_bar - 3.
@@ -396,7 +396,7 @@ TEST_F(OscPanes, BiasLinesShareOneScale) {
         }
     const float top = static_cast<float>(hi + 0.05 * (double(hi) - lo));
     const float bottom = static_cast<float>(lo - 0.05 * (double(top) - lo));
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     EXPECT_EQ(s.pane_base[1], bottom);
     EXPECT_EQ(s.pane_scale[1], static_cast<float>((pane.H1 - 40) / (double(top) - bottom)));
 
@@ -404,7 +404,7 @@ TEST_F(OscPanes, BiasLinesShareOneScale) {
     // draws (BIAS 0 on every row).
     w.P_d1_m.set_recording(true);
     set_bars(300, true);
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 2);
     EXPECT_GT(s.pane_scale[1], 0);
     std::vector<double> zero_y;
@@ -431,7 +431,7 @@ TEST_F(OscPanes, PsyObvAndDmiDrawNothingPast830Bars) {
         w.VScroll1.set_value(1);
         s.first_bar = c.first_bar;
         s.pane_scale[1] = 0;
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_EQ(tec_cell(s, 850, 0), c.rows);
         EXPECT_GT(s.pane_scale[1], 0);
         s.first_bar = c.first_bar - 1;
@@ -439,7 +439,7 @@ TEST_F(OscPanes, PsyObvAndDmiDrawNothingPast830Bars) {
         s.pane_scale[1] = 0;
         w.P_d1_m.set_recording(true);
         w.P_d1_m.clear_records();
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_EQ(tec_cell(s, 850, 0), -1);
         EXPECT_EQ(s.pane_scale[1], 0);
         EXPECT_TRUE(w.P_d1_m.records().empty());
@@ -453,8 +453,8 @@ TEST_F(OscPanes, PsyAndObvRowsFromTwoBarsBeforeTheView) {
     s.first_bar = 200;
     show({chart::tec::psy, chart::tec::obv});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 1);
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     const ind::BarColumns cols = chart::disp_columns(s);
     // PSY: records 1 (n 10) and 3 (n 24); row 1 is bar first_bar - 2.
     EXPECT_EQ(tec_cell(s, 850, 0), 103);
@@ -476,8 +476,8 @@ TEST_F(OscPanes, PsyAndObvRowsFromTwoBarsBeforeTheView) {
     // bars of high = low keep the total, and the pane still draws.
     set_bars(60, true);
     s.first_bar = 1;
-    chart::draw_tec_pane(w, 1);
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     EXPECT_EQ(tec_cell(s, 850, 0), 60 - 10 + 1);
     EXPECT_EQ(tec_cell(s, 850, 3), 60);
     EXPECT_EQ(tec_cell(s, 60, 3), 0);
@@ -488,7 +488,8 @@ TEST_F(OscPanes, MtmFromNPlus2BarsBeforeTheViewAndNeverBar0) {
     set_bars(300);
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 200;
-    chart::draw_mtm_pane(w, 1, chart::tec::mtm3);  // n 3, m 20
+    chart::draw_mtm_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1,
+                         chart::tec::mtm3);  // n 3, m 20
     const ind::MtmSeries m = ind::mtm(chart::disp_columns(s), 195, 300, {.n = 3, .m = 20});
     EXPECT_EQ(tec_cell(s, 850, 0), 300 - 195 + 1);
     EXPECT_EQ(tec_cell(s, 1, 0), m.mtm[0]);
@@ -503,7 +504,7 @@ TEST_F(OscPanes, MtmFromNPlus2BarsBeforeTheViewAndNeverBar0) {
     set_bars(60, true);
     s.first_bar = 1;
     w.P_d1_m.set_recording(true);
-    chart::draw_mtm_pane(w, 1, chart::tec::mtm);
+    chart::draw_mtm_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::mtm);
     EXPECT_EQ(tec_cell(s, 850, 0), 60 - 11 + 1);
     EXPECT_GT(s.pane_scale[1], 0);
     EXPECT_FALSE(w.P_d1_m.records().empty());
@@ -513,7 +514,8 @@ TEST_F(OscPanes, VkWarmsUpThreePeriodsBeforeTheView) {
     set_bars(300);
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 200;
-    chart::draw_vk_pane(w, 3, chart::tec::vk);  // n 10: the first row is bar 200 - 31
+    chart::draw_vk_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 3,
+                        chart::tec::vk);  // n 10: the first row is bar 200 - 31
     const ind::VkSeries k = ind::vk(chart::disp_columns(s), 169, 300, {.n = 10});
     EXPECT_EQ(tec_cell(s, 850, 6), 300 - 169 + 1);
     for (int i = 0; i < k.size(); ++i) {
@@ -523,7 +525,7 @@ TEST_F(OscPanes, VkWarmsUpThreePeriodsBeforeTheView) {
     }
     for (const int line : {6, 7, 8}) EXPECT_EQ(tec_cell(s, 0, line), 50) << line;  // J too starts from 50
     EXPECT_EQ(tec_cell(s, 860, 6), 13);
-    chart::draw_vk_pane(w, 3, chart::tec::vk3);
+    chart::draw_vk_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 3, chart::tec::vk3);
     EXPECT_EQ(tec_cell(s, 851, 6), 4);
     EXPECT_EQ(tec_cell(s, 860, 6), 13);
 
@@ -532,11 +534,11 @@ TEST_F(OscPanes, VkWarmsUpThreePeriodsBeforeTheView) {
     set_bars(900);
     s.first_bar = 50;
     s.tec_buf.fill(-1);
-    chart::draw_vk_pane(w, 1, chart::tec::vk);
+    chart::draw_vk_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::vk);
     EXPECT_EQ(tec_cell(s, 850, 0), 849);
     s.first_bar = 49;
     s.tec_buf.fill(-1);
-    chart::draw_vk_pane(w, 1, chart::tec::vk);
+    chart::draw_vk_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::vk);
     EXPECT_EQ(tec_cell(s, 850, 0), -1);
 }
 
@@ -546,7 +548,7 @@ TEST_F(OscPanes, CciLinesOfTheShownRecords) {
     s.first_bar = 200;
     show({chart::tec::cci});
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     // Records 1 and 3 (periods 9 and 20) on the pane's first two lines; the
     // first row is bar first_bar - 3.
     EXPECT_EQ(s.pane_tec[1], 2);
@@ -562,7 +564,7 @@ TEST_F(OscPanes, CciLinesOfTheShownRecords) {
     // keep the value 0.
     set_bars(60, true);
     s.first_bar = 1;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 850, 0), 60 - 17 + 1);  // the first value at bar 2J - 1
     EXPECT_EQ(tec_cell(s, 1, 0), 0);
 }
@@ -575,7 +577,8 @@ TEST_F(OscPanes, DmiRowsLevelAndSettingsFiles) {
     set_bars(300);
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 200;
-    chart::draw_dmi_pane(w, 2, chart::tec::dmi2);  // period 5
+    chart::draw_dmi_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 2,
+                         chart::tec::dmi2);  // period 5
     const ind::DmiSeries d = ind::dmi(chart::disp_columns(s), 190, 300, {.n = 5});
     // Row 1 is bar first_bar - 2n + n - 2; the lines +DI, -DI, ADX.
     EXPECT_EQ(tec_cell(s, 850, 3), 300 - (200 - 10 + 5 - 2) + 1);
@@ -592,7 +595,7 @@ TEST_F(OscPanes, DmiRowsLevelAndSettingsFiles) {
     // Flat bars: DI and ADX are 0, the pane still has a scale and a drawing.
     set_bars(300, true);
     w.P_d1_m.set_recording(true);
-    chart::draw_dmi_pane(w, 1, chart::tec::dmi);
+    chart::draw_dmi_pane(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 1, chart::tec::dmi);
     EXPECT_EQ(tec_cell(s, 50, 2), 0);
     EXPECT_GT(s.pane_scale[1], 0);
     EXPECT_FALSE(w.P_d1_m.records().empty());
@@ -604,14 +607,14 @@ TEST_F(OscPanes, FourPanesPaintedHeadless) {
     s.first_bar = 130;
     show({3, 1, 6, 7});
     w.VScroll1.set_value(1);
-    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
-    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p)->mid->cls();
+    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     ASSERT_TRUE(ui::test::save_png(w.P_d1_m, dir + "/osc_kd_pane.png"));
     ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_qty_pane.png"));
 
     // KD: the 20 line across the pane in the reference colour.
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale v = chart::fixed_band(pane.H, pane.H1);
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, 10000, v.y(20)), kRef);
     // The K line at the last bar, where its value puts it.
@@ -619,7 +622,7 @@ TEST_F(OscPanes, FourPanesPaintedHeadless) {
     const double ky = v.y(tec_cell(s, rows, 0));
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, pane.geo.x(200), ky), kK);
     // Volume: bar 200's body in its direction's colour, just above the zero line.
-    const chart::SubPane qty = *chart::sub_pane(w, 2);
+    const chart::SubPane qty = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 2);
     const ui::Color body = s.disp_series(200, chart::col::close) > s.disp_series(200, chart::col::open) ? kUp : kDown;
     const chart::ValueScale qv{qty.H, s.pane_scale[2], s.pane_base[2]};
     EXPECT_EQ(ui::test::pixel(w.P_d2_m, qty.geo.left(200) + 40, qv.y(0) - 30), body);
@@ -639,8 +642,8 @@ TEST_F(OscPanes, NewOscillatorPanesPaintedHeadless) {
     show({chart::tec::wrsi, chart::tec::bias, chart::tec::obv, chart::tec::psy, chart::tec::dmi, chart::tec::vk,
           chart::tec::cci});
     w.VScroll1.set_value(1);
-    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
-    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p)->mid->cls();
+    for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
     const std::string dir = QCoreApplication::applicationDirPath().toStdString();
     ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_bias_pane.png"));
     ASSERT_TRUE(ui::test::save_png(w.P_d3_m, dir + "/osc_obv_pane.png"));
@@ -653,30 +656,30 @@ TEST_F(OscPanes, NewOscillatorPanesPaintedHeadless) {
         return ref * 4 > all * 3;
     };
     // BIAS: the zero line where 0 falls on the shared scale.
-    const chart::SubPane bias = *chart::sub_pane(w, 2);
+    const chart::SubPane bias = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 2);
     const chart::ValueScale bv{bias.H, s.pane_scale[2], s.pane_base[2]};
     EXPECT_TRUE(mostly_ref(w.P_d2_m, bias.geo.W, bv.y(0)));
     // OBV: the curve at the last bar where its total puts it; no reference line.
-    const chart::SubPane obv = *chart::sub_pane(w, 3);
+    const chart::SubPane obv = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 3);
     const chart::ValueScale ov{obv.H, s.pane_scale[3], s.pane_base[3]};
     const int rows = static_cast<int>(tec_cell(s, 850, 6));
     EXPECT_EQ(ui::test::pixel(w.P_d3_m, obv.geo.x(200), ov.y(tec_cell(s, rows, 6))), kObv);
     // PSY and wRSI: the 80 line of the fixed band.
     for (const int p : {1, 4}) {
-        const chart::SubPane pane = *chart::sub_pane(w, p);
+        const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p);
         const chart::ValueScale v = chart::fixed_band(pane.H, pane.H1);
         EXPECT_TRUE(mostly_ref(*pane.mid, pane.geo.W, v.y(80))) << p;
     }
 
     // DMI, VK and CCI four steps down the list.
     w.VScroll1.set_value(5);
-    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->mid->cls();
-    for (int p = 1; p <= 3; ++p) chart::draw_tec_pane(w, p);
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p)->mid->cls();
+    for (int p = 1; p <= 3; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
     ASSERT_TRUE(ui::test::save_png(w.P_d1_m, dir + "/osc_dmi_pane.png"));
     ASSERT_TRUE(ui::test::save_png(w.P_d2_m, dir + "/osc_vk_pane.png"));
     ASSERT_TRUE(ui::test::save_png(w.P_d3_m, dir + "/osc_cci_pane.png"));
     // DMI: the reference line at its level, and the white DX curve.
-    const chart::SubPane dmi = *chart::sub_pane(w, 1);
+    const chart::SubPane dmi = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale dv{dmi.H, s.pane_scale[1], s.pane_base[1]};
     const float top = static_cast<float>(dv.base + (dmi.H1 - 40) / dv.scale);
     EXPECT_TRUE(mostly_ref(w.P_d1_m, dmi.geo.W, dv.y(chart::dmi_ref_level(top, dv.base))));
@@ -685,9 +688,9 @@ TEST_F(OscPanes, NewOscillatorPanesPaintedHeadless) {
         for (double y = 0; y < dmi.H; y += 30) white += ui::test::pixel(w.P_d1_m, x, y) == ui::RGB(255, 255, 255);
     EXPECT_GT(white, 0);
     // VK: the 80 line; CCI: the zero line at the middle of its band.
-    const chart::SubPane vk = *chart::sub_pane(w, 2);
+    const chart::SubPane vk = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 2);
     EXPECT_TRUE(mostly_ref(w.P_d2_m, vk.geo.W, chart::fixed_band(vk.H, vk.H1).y(80)));
-    const chart::SubPane cci = *chart::sub_pane(w, 3);
+    const chart::SubPane cci = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 3);
     EXPECT_TRUE(mostly_ref(w.P_d3_m, cci.geo.W, chart::value_band(cci.H, cci.H1, 250, -250).y(0)));
 }
 

@@ -73,8 +73,8 @@ protected:
     }
 
     void draw_panes(int count) {
-        for (int p = 1; p <= count; ++p) chart::sub_pane(w, p)->mid->cls();
-        for (int p = 1; p <= count; ++p) chart::draw_tec_pane(w, p);
+        for (int p = 1; p <= count; ++p) chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p)->mid->cls();
+        for (int p = 1; p <= count; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
     }
 
     static std::string out_dir() { return QCoreApplication::applicationDirPath().toStdString(); }
@@ -175,7 +175,7 @@ TEST_F(OverlayPanes, DispatchCountsThreeLinesAndWritesEachKind) {
         SCOPED_TRACE(tecs[i]);
         chart::chart_state().tec_buf.fill(-1);
         w.VScroll1.set_value(static_cast<int>(i) + 1);
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_EQ(chart::chart_state().pane_tec[1], 3);
         EXPECT_EQ(tec_cell(chart::chart_state(), chart::kTecKindRow, 0), kinds[i]);
     }
@@ -241,7 +241,7 @@ TEST_F(OverlayPanes, MaoPeriodsFlatClosesAndShortFiles) {
     set_bars(200, true);
     draw_panes(1);
     EXPECT_TRUE(std::isfinite(s.pane_scale[1]) && s.pane_scale[1] > 0);
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale v{pane.H, s.pane_scale[1], s.pane_base[1]};
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, 300, v.y(0)), ui::RGB(0, 128, 0));
 
@@ -291,7 +291,7 @@ TEST_F(OverlayPanes, NewPanesPaintedHeadless) {
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 130;
     show({chart::tec::mfi, chart::tec::mao, chart::tec::turn, chart::tec::mfi2});
-    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, p)->left->cls();
+    for (int p = 1; p <= 4; ++p) chart::sub_pane(w, chart::chart_state(), chart::chart_state(), p)->left->cls();
     draw_panes(4);
     ASSERT_TRUE(failures.empty());
     ASSERT_TRUE(ui::test::save_png(w.P_d1_m, out_dir() + "/osc_mfi_pane.png"));
@@ -300,18 +300,18 @@ TEST_F(OverlayPanes, NewPanesPaintedHeadless) {
     ASSERT_TRUE(ui::test::save_png(w.P_d3_l, out_dir() + "/osc_turn_labels.png"));
 
     // MFI: the 50 line and the curve at the last bar.
-    const chart::SubPane mfi = *chart::sub_pane(w, 1);
+    const chart::SubPane mfi = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale mv = chart::fixed_band(mfi.H, mfi.H1);
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, 300, mv.y(50)), kRef);
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, mfi.geo.x(200), mv.y(tec_cell(s, 72, 0))), kMfi);
     // MAO: the first line in yellow at the last bar.
-    const chart::SubPane mao = *chart::sub_pane(w, 2);
+    const chart::SubPane mao = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 2);
     const chart::ValueScale av{mao.H, s.pane_scale[2], s.pane_base[2]};
     const int rows = static_cast<int>(tec_cell(s, 850, 3));
     EXPECT_EQ(ui::test::pixel(w.P_d2_m, mao.geo.x(200), av.y(tec_cell(s, rows, 3))), ui::RGB(255, 255, 0));
     // Turning points: each strip's block of every shown bar in its state's
     // colour, nothing between the strips.
-    const chart::SubPane turn = *chart::sub_pane(w, 3);
+    const chart::SubPane turn = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 3);
     const double H = turn.H;
     const double mid_y[] = {H - 0.66 * H - (80 + H / 3.5) / 2, H - 0.33 * H - (80 + H / 3.5) / 2,
                             H - (80 + H / 3.5) / 2};

@@ -75,7 +75,7 @@ TEST_F(TecLegend, CursorRowFollowsThePlaceAndStaysInsideTheRows) {
                           {1, 9, 1},   {0, 1, 0},   {-3, 1, 0},  {850, 1, 0}, {849, 1, 849}};
     for (const Case& c : cases) {
         s.cursor_bar = c.place;
-        EXPECT_EQ(chart::legend_row(s, c.n), c.row) << c.n << " " << c.place;
+        EXPECT_EQ(chart::legend_row(s, s, c.n), c.row) << c.n << " " << c.place;
     }
 }
 
@@ -209,7 +209,7 @@ TEST_F(TecLegend, MultiLineOscillatorsFollowTheirSettingsFile) {
     w.VScroll1.set_value(1);
     chart::chart_state().tec_list_no[2] = 4;
     for (int i = 5; i < 10; ++i) w.L_d_data[i].set_caption("old");
-    chart::show_tec_legend(w, 2);
+    chart::show_tec_legend(w, chart::chart_state(), 2);
     EXPECT_EQ(w.L_d_data[5].caption(), "RSI6: 45.67↑");
     EXPECT_EQ(w.L_d_data[6].caption(), "RSI24: 60.00");
     EXPECT_EQ(w.L_d_data[7].caption(), "");
@@ -218,21 +218,21 @@ TEST_F(TecLegend, MultiLineOscillatorsFollowTheirSettingsFile) {
     // A file that ends early: the lines read stay, the rest keep their text.
     for (int i = 5; i < 10; ++i) w.L_d_data[i].set_caption("old");
     folder.write_file("rsi.inf", "\"1\",\"6\",255,1\r\n\"1\",\"12\"\r\n");
-    chart::show_tec_legend(w, 2);
+    chart::show_tec_legend(w, chart::chart_state(), 2);
     EXPECT_EQ(w.L_d_data[5].caption(), "RSI6: 45.67↑");
     EXPECT_EQ(w.L_d_data[6].caption(), "old");
     // A missing file writes nothing, and the next call reads the file again.
     std::filesystem::remove(folder.file("rsi.inf"));
-    chart::show_tec_legend(w, 2);
+    chart::show_tec_legend(w, chart::chart_state(), 2);
     EXPECT_EQ(w.L_d_data[5].caption(), "RSI6: 45.67↑");
     folder.write_file("rsi.inf", "\"0\",\"6\",255,1\r\n\"0\",\"12\",65280,2\r\n\"1\",\"24\",16711680,3\r\n");
-    chart::show_tec_legend(w, 2);
+    chart::show_tec_legend(w, chart::chart_state(), 2);
     EXPECT_EQ(w.L_d_data[5].caption(), "RSI6: 45.67↑");  // the third record's line is c0
     EXPECT_EQ(w.L_d_data[6].caption(), "");
 
     // An entry without an indicator clears the pane's labels.
     chart::chart_state().tec_list_no[2] = 0;
-    chart::show_tec_legend(w, 2);
+    chart::show_tec_legend(w, chart::chart_state(), 2);
     for (int i = 5; i < 10; ++i) EXPECT_EQ(w.L_d_data[i].caption(), "");
 }
 
@@ -251,14 +251,14 @@ TEST_F(TecLegend, DrawnPanesShowTheirValuesAtTheCursorBar) {
     s.tec_list_no[2] = 6;
     w.VScroll1.set_max(50);
     w.VScroll1.set_value(1);
-    chart::draw_tec_pane(w, 1);
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     const int n_kd = static_cast<int>(tec_cell(s, 850, 0));
     const int n_macd = static_cast<int>(tec_cell(s, 850, 3));
     for (int place : {1, 4, 5, 17, 60}) {
         s.cursor_bar = place;
-        chart::show_tec_legend(w, 1);
-        chart::show_tec_legend(w, 2);
+        chart::show_tec_legend(w, chart::chart_state(), 1);
+        chart::show_tec_legend(w, chart::chart_state(), 2);
         // The bar under the cursor, and its row (row n is end_bar's).
         const int bar = std::min(s.end_bar + s.right_blank - place + 1, s.end_bar);
         const int kd_row = n_kd - (s.end_bar - bar);

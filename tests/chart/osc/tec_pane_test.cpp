@@ -32,10 +32,11 @@ protected:
         // registered for the other tests.
         for (int pos = 1; pos <= 5; ++pos) s.tec_list_no[static_cast<std::size_t>(pos)] = 110 + pos;
         for (int no = 111; no <= 115; ++no) {
-            chart::register_tec_engine(no, [this, no](chart::f_pan&, int p) {
-                drawn.push_back(std::to_string(p) + ":" + std::to_string(no));
-                chart::chart_state().pane_tec[static_cast<std::size_t>(p)] = no;
-            });
+            chart::register_tec_engine(
+                no, [this, no](chart::f_pan&, chart::ChartState& work, int p) {
+                    drawn.push_back(std::to_string(p) + ":" + std::to_string(no));
+                    work.pane_tec[static_cast<std::size_t>(p)] = no;
+                });
         }
         w.VScroll1.set_max(10);
     }
@@ -64,7 +65,7 @@ TEST_F(TecPane, EachSubPaneShowsItsPlaceInTheList) {
         w.VScroll1.set_value(c.first);
         drawn.clear();
         chart::chart_state().pane_tec = {0, 9, 9, 9, 9};
-        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, p);
+        for (int p = 1; p <= 4; ++p) chart::draw_tec_pane(w, chart::chart_state(), p);
         EXPECT_EQ(drawn, c.drawn);
         // Nothing drawn: the pane's record is cleared.
         EXPECT_EQ(chart::chart_state().pane_tec[4], c.drawn.size() == 4 ? 110 + c.first + 3 : 0);
@@ -73,7 +74,7 @@ TEST_F(TecPane, EachSubPaneShowsItsPlaceInTheList) {
     chart::register_tec_engine(113, {});
     w.VScroll1.set_value(3);
     drawn.clear();
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_TRUE(drawn.empty());
     EXPECT_EQ(chart::chart_state().pane_tec[1], 0);
 }
@@ -82,8 +83,9 @@ TEST_F(TecPane, AFailingEngineIsReported) {
     w.VScroll1.set_value(1);
     std::vector<std::string> reported;
     chart::set_paint_failure_sink([&](const std::string& l) { reported.push_back(l); });
-    chart::register_tec_engine(112, [](chart::f_pan&, int) { throw std::runtime_error("kd.inf unreadable"); });
-    chart::draw_tec_pane(w, 2);
+    chart::register_tec_engine(
+        112, [](chart::f_pan&, chart::ChartState&, int) { throw std::runtime_error("kd.inf unreadable"); });
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     EXPECT_EQ(reported, std::vector<std::string>{"draw_tec_pane(2): kd.inf unreadable"});
 }
 

@@ -39,7 +39,7 @@ TEST_F(Wr9Series, AnEntryPerVisibleBarFromFifty) {
     for (int b = 52; b <= 62; ++b) {
         for (int c : {chart::col::open, chart::col::high, chart::col::low, chart::col::close}) s.disp_series(b, c) = 45;
     }
-    chart::calc_wr9_series(w);
+    chart::calc_wr9_series(chart::chart_state(), chart::chart_state());
     ASSERT_EQ(s.wr9_series.size(), 31u);
     EXPECT_EQ(s.wr9_series[0], 50);
     for (int b : {41, 51, 59, 70}) EXPECT_NEAR(s.wr9_series[b - 40], by_hand(s, b), 1e-3) << b;
@@ -51,7 +51,7 @@ TEST_F(Wr9Series, BarsWithoutNineBarsBeforeThemKeepFiftyAndTheListEndsAtTheLastB
     pane_test::set_wave_bars(s, 20);
     s.first_bar = 1;
     s.end_bar = 25;  // five blank places after the last bar
-    chart::calc_wr9_series(w);
+    chart::calc_wr9_series(chart::chart_state(), chart::chart_state());
     ASSERT_EQ(s.wr9_series.size(), 20u);
     for (int b = 1; b <= 8; ++b) EXPECT_EQ(s.wr9_series[b - 1], 50) << b;
     EXPECT_NEAR(s.wr9_series[8], by_hand(s, 9), 1e-3);

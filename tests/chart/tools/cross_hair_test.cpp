@@ -61,7 +61,7 @@ protected:
         w.VScroll1.set_value(1);
         for (ui::Canvas* c : {&w.P_main_m, &w.P_d1_m, &w.P_d2_m, &w.P_d3_m, &w.P_d4_m})
             c->set_back_color(ui::colors::white);
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
     }
     ~CrossHair() override {
         chart::chart_state() = chart::ChartState{};
@@ -141,10 +141,10 @@ TEST_F(CrossHair, MainPaneLockAndRestoredPrices) {
 TEST_F(CrossHair, SubPaneLockSitsOnTheLineAndTheLegendShowsTheCursorBar) {
     chart::ChartState& s = chart::chart_state();
     s.right_blank = 2;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     s.lock_on[1] = -1;
     s.lock_mode[1] = 2;  // the D line
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale v = chart::fixed_band(pane.H, pane.H1);
     const int n = static_cast<int>(tec_cell(s, 850, 0));
     for (int place : {1, 3, 4, 12, 70}) {
@@ -271,7 +271,7 @@ TEST_F(CrossHair, MovingAndRemovingLeavesEveryPixelAsItWas) {
     s.bar_width = 0.1f;
     pane_test::set_wave_bars(s, 900);
     s.first_bar = 50;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     chart::cross_hair_off(w);
     w.move(0, 0, 16000, 10500);
     const QImage before = w.snapshot().image();

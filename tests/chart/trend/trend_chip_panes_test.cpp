@@ -131,24 +131,24 @@ TEST_F(TrendChipPanes, TradesAndLotsPanesShareTheVolumeBand) {
     s.first_bar = 11;
     show({chart::tec::trades, chart::tec::lots});
 
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 3);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 16);
     EXPECT_EQ(tec_cell(s, 850, 0), 51);     // bars 10..60
     EXPECT_EQ(tec_cell(s, 853, 0), 7);      // c3..c5 for the legend
     EXPECT_EQ(tec_cell(s, 51, 0), 60 % 4);  // row N is end_bar
-    const chart::SubPane trades = *chart::sub_pane(w, 1);
+    const chart::SubPane trades = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale tv{trades.H, s.pane_scale[1], s.pane_base[1]};
     // Every bar orange, whatever its direction.
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, trades.geo.left(59) + 20, tv.y(1)), ui::RGB(255, 128, 0));
 
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 3), 17);
     EXPECT_FLOAT_EQ(tec_cell(s, 30 - 9, 3), 3.5f);
     EXPECT_FLOAT_EQ(tec_cell(s, 32 - 9, 3), 0);  // no trades
     // Largest 3.5: step 1, top 4.2, base -0.21.
     EXPECT_NEAR(s.pane_base[2], -0.21, 1e-6);
-    const chart::SubPane lots = *chart::sub_pane(w, 2);
+    const chart::SubPane lots = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 2);
     const chart::ValueScale lv{lots.H, s.pane_scale[2], s.pane_base[2]};
     EXPECT_EQ(ui::test::pixel(w.P_d2_m, lots.geo.left(30) + 20, lv.y(2)), kC0);
     picture(w.P_d2_m, "trend_lots_pane.png");
@@ -156,7 +156,7 @@ TEST_F(TrendChipPanes, TradesAndLotsPanesShareTheVolumeBand) {
     // Every bar without trades: a flat pane still gets its scale and title.
     for (int b = 1; b <= 60; ++b) s.disp_series(b, chart::col::disp_trades) = 0;
     s.pane_scale[1] = 0;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_GT(s.pane_scale[1], 0);
 }
 
@@ -168,7 +168,7 @@ TEST_F(TrendChipPanes, AoStartsP2BarsBeforeTheViewAndColoursByThePreviousChange)
         s.disp_series(b, chart::col::high) = s.disp_series(b, chart::col::close) + float(std::abs(b % 18 - 9));
     s.first_bar = 61;
     show({chart::tec::ao});
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 3);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 43);
     EXPECT_EQ(tec_cell(s, 851, 0), 5);
@@ -184,7 +184,7 @@ TEST_F(TrendChipPanes, AoStartsP2BarsBeforeTheViewAndColoursByThePreviousChange)
     for (int b = 111; b <= 120; ++b) m10 += half(b);
     EXPECT_NEAR(tec_cell(s, n, 0), m5 / 5 - m10 / 10, 1e-5);
 
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale v{pane.H, s.pane_scale[1], s.pane_base[1]};
     // Each bar's colour shows the change that ended at the bar before.
     for (int r = n - 6; r <= n; ++r) {
@@ -198,7 +198,7 @@ TEST_F(TrendChipPanes, AoStartsP2BarsBeforeTheViewAndColoursByThePreviousChange)
 
     // Near the start the series begins once both means lie on bars 1 and up.
     s.first_bar = 3;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 850, 0), 120 - 11 + 1);
     const ind::AoSeries early = ind::ao(chart::disp_columns(s), 1, 20, {5, 10});
     EXPECT_EQ(early.first, 11);
@@ -214,18 +214,18 @@ TEST_F(TrendChipPanes, AoWithoutItsFileTakesFiveAndThirtyFourAndAFailedEngineLea
     s.first_bar = 61;
     std::filesystem::remove(folder.file("ao.inf"));
     show({chart::tec::ao});
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 43);
     EXPECT_EQ(tec_cell(s, 851, 0), 5);
     EXPECT_EQ(tec_cell(s, 852, 0), 34);
-    chart::show_tec_legend(w, 1);
+    chart::show_tec_legend(w, chart::chart_state(), 1);
     EXPECT_NE(w.L_d_data[0].caption(), "");
 
     folder.write_file("ao.inf", "\"x\",\"y\"\r\n");
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 0);
     EXPECT_EQ(tec_cell(s, chart::kTecCountRow, 0), 0);
-    chart::show_tec_legend(w, 1);
+    chart::show_tec_legend(w, chart::chart_state(), 1);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(w.L_d_data[i].caption(), "") << i;
 }
 
@@ -273,14 +273,14 @@ TEST_F(TrendChipPanes, InoutPaneReadsTheWindowEndingAtTheView) {
     s.first_bar = 101;
     s.end_bar = 140;  // ten bars before the newest
     show({chart::tec::inout});
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 15);
     EXPECT_EQ(tec_cell(s, 850, 0), 20);
     EXPECT_EQ(tec_cell(s, 851, 0), 11);
     EXPECT_NEAR(tec_cell(s, 1, 1), -1210, 0.5);  // bar 121
     EXPECT_NEAR(tec_cell(s, 20, 1), 1400, 0.5);  // bar 140, end_bar
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     picture(w.P_d1_m, "trend_inout_pane.png");
     // Bar 140 rises in colour 2 from the flows' zero; bar 139 falls in colour 4.
     const double span = 1400 + 1390;  // highest and lowest flows, neither halved
@@ -297,7 +297,7 @@ TEST_F(TrendChipPanes, InoutPaneReadsTheWindowEndingAtTheView) {
         w.P_d1_m.cls();
         w.P_d1_m.set_recording(true);
         w.P_d1_m.clear_records();
-        chart::draw_tec_pane(w, 1);
+        chart::draw_tec_pane(w, chart::chart_state(), 1);
         EXPECT_TRUE(w.P_d1_m.records().empty());
         EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 15);
     }
@@ -460,14 +460,14 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     s.first_bar = 21;
     s.recalc_flag = -1;
     show({chart::tec::chip, chart::tec::chip, chart::tec::chip}, {0, 4, 8});
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.pane_tec[1], 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 20);
     EXPECT_EQ(s.chip_row_count, 41);  // bars 20..60
     EXPECT_EQ(s.recalc_flag, 0);
     EXPECT_EQ(s.chip_offset_on, -1);  // diff.inf's check is on
     EXPECT_EQ(tec_cell(s, 41, 0), 200);
-    const chart::SubPane pane = *chart::sub_pane(w, 1);
+    const chart::SubPane pane = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 1);
     const chart::ValueScale v{pane.H, s.pane_scale[1], s.pane_base[1]};
     picture(w.P_d1_m, "trend_chip_pane.png");
     // Bar 50: 0..1,000 in the net-sell colour, 1,000..1,200 in the net-buy
@@ -479,35 +479,35 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     EXPECT_EQ(ui::test::pixel(w.P_d1_m, x40, v.y(1250)), kSell);
 
     // Margin (group C): the balance line, the change bars switched on.
-    chart::draw_tec_pane(w, 2);
+    chart::draw_tec_pane(w, chart::chart_state(), 2);
     EXPECT_EQ(tec_cell(s, 851, 3), 1);
     EXPECT_EQ(tec_cell(s, 41, 3), 1100);
     EXPECT_EQ(tec_cell(s, 41, 4), 10);
     // Big orders (group D): buy 500, sell -700 gives a net -200 bar.
-    chart::draw_tec_pane(w, 3);
+    chart::draw_tec_pane(w, chart::chart_state(), 3);
     EXPECT_EQ(tec_cell(s, 41, 7), -700);
-    const chart::SubPane d = *chart::sub_pane(w, 3);
+    const chart::SubPane d = *chart::sub_pane(w, chart::chart_state(), chart::chart_state(), 3);
     const chart::ValueScale dv{d.H, s.pane_scale[3], s.pane_base[3]};
     EXPECT_EQ(ui::test::pixel(w.P_d3_m, d.geo.left(50) + 20, dv.y(-100)), kSell);
 
     // Scrolling without the flag set reloads the rows of the new view.
     s.first_bar = 11;
     s.end_bar = 50;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.chip_row_count, 41);      // bars 10..50
     EXPECT_EQ(tec_cell(s, 31, 0), -300);  // bar 40 at row 40 - 10 + 1
     // The same view is drawn from the stored rows.
     folder.exec(db::Database::user, "update \"2330\" set f_diff = 7");
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 31, 0), -300);
     s.recalc_flag = -1;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 31, 0), 7);
 
     // A minute period shows the title alone.
     s.period_mode = 5;
     tec_cell(s, chart::kTecKindRow, 0) = 0;
-    chart::draw_tec_pane(w, 1);
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, chart::kTecKindRow, 0), 20);
 }
 
