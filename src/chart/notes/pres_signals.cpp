@@ -202,11 +202,11 @@ std::string test_pres_signal(const ind::BarColumns& bars, int n, int period_mode
     return mark;
 }
 
-void draw_pres_signals(f_pan& w, int i, std::string& sig) {
+void draw_pres_signals(f_pan&, int i, std::string& sig) {
     const ChartState& s = chart_state();
     sig = test_pres_signal(disp_columns(s), i, s.period_mode, [&](int k) {
         int result = 0;
-        test_put_signal(w, k, result);
+        test_put_signal(s, k, result);
         return result == -1;
     });
 }

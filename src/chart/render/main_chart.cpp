@@ -331,7 +331,7 @@ void draw_bar_loop(Drawing& d) {
         if (short_on) {
             int result = 0;
             trace("test_put_signal");
-            test_put_signal(w, i, result);
+            test_put_signal(s, i, result);
             if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
                 pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
@@ -406,7 +406,7 @@ void keep_recent_bars(Drawing& d) {
 
 void run_overlay_stage(Drawing& d, OverlayStage stage) {
     OverlayArgs args{d.s.main_scale, d.s.main_base, d.bw, d.frame_marks};
-    run_overlays(d.w, stage, args, trace);
+    run_overlays(d.w, d.s, stage, args, trace);
 }
 
 // The index's monitor lines (stock "000" with the traffic light on); the
@@ -434,7 +434,7 @@ void draw_index_lines(Drawing& d) {
 void place_price_levels(Drawing& d) {
     for (ui::Label& label : d.w.L_kline) label.move(label.left(), -380);
     if (d.s.pres_on == -1 && d.s.pres_mode_c == -1) {
-        calc_price_levels(d.s, d.w.P_main_m.height(), d.w.P_main_m.width());
+        calc_price_levels(d.s, d.s, d.w.P_main_m.height(), d.w.P_main_m.width());
         show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.s.main_base, d.s.main_scale, d.s);
     }
 }
@@ -444,7 +444,7 @@ void show_readouts(Drawing& d) {
     ChartState& s = d.s;
     if (d.end >= 1) show_ohlc(d.w, d.end);
     trace("show_main_legend");
-    show_cursor_legend(d.w);
+    show_cursor_legend(d.w, d.s, d.frame_marks);
     s.drawn_key = s.cur_stk + std::to_string(s.first_bar) + std::to_string(s.end_bar);
 }
 
