@@ -37,7 +37,8 @@ void BM_MainChartWithOverlays(benchmark::State& state) {
     double bw = s.bar_width;
     for (auto _ : state) chart::draw_main_chart(*w, chart::chart_state(), bw);
     if (s.first_bar != 9) state.SkipWithError("bars 10..850 are not the drawn ones");
-    if (which == 4 && (s.ma_buf[0][0] != 7 || s.bol_buf[850] != 845)) state.SkipWithError("an overlay did not draw");
+    if (which == 4 && (w->frame_marks.ma_lines.ma_buf[0][0] != 7 || w->frame_marks.bollinger.bol_buf[850] != 845))
+        state.SkipWithError("an overlay did not draw");
 }
 // Argument: 0 no overlay, 1 the moving averages, 2 the Bollinger overlay, 3
 // the volume-price divergences, 4 all three.

@@ -390,10 +390,6 @@ struct ChartWork {
     int chip_row_count = 0;
     std::string chip_rows_key;
 
-    // ---- the main chart's SAR (osc/sar_overlay.h): pairs 0..1700 of (sell
-    // stop, buy stop), pair p at 2 p; never cleared
-    std::array<float, 1701 * 2> sar_buf{};
-
     // ---- price levels of the reference signals: lists 1..6, entries 1..50,
     // rounded down to 0.01 (1..3 through swing highs scored 71+, 41-70, 0-40;
     // 4..6 through swing lows likewise)
@@ -516,14 +512,6 @@ struct ChartWork {
     std::string kpat_dir;  // candlestick pattern: "U", "D" or other
     std::string kpat_name;
 
-    // ---- what the main-chart overlays leave (overlay/): the moving averages
-    // (ma_buf rows 0..7, cells 0..851; ma_mark_pos corners of the deduction
-    // marks, entries 0..10 of x, y) and the Bollinger channel (cells
-    // 0..1701); the divergences' lists and per-bar codes are a drawing's
-    // FrameMarks (frame_marks.h)
-    std::array<std::array<float, 852>, 8> ma_buf{};
-    std::array<std::array<std::int32_t, 2>, 11> ma_mark_pos{};
-    std::array<float, 1702> bol_buf{};
     // ---- next-day exit prices of the strategy overlays (strategy_marks/exit_walks.h),
     // emptied by every drawing of the main pane: entries 1..count (at most
     // 10), and the date they belong to (seven characters, yyymmdd). The
@@ -534,10 +522,6 @@ struct ChartWork {
     int long_exit_count = 0;
     int short_exit_count = 0;
     std::string exit_date;
-    // (the main-chart legend, render/main_legend.h, reads ma_buf and bol_buf
-    // above: ma_buf[k] column k, row 850 of column 0 the row of end_bar, row
-    // 850 of column k its colour and 851 1 for an EMA; bol_buf column 0 the
-    // middle line, column 1 (from cell 851) the half-width.)
     // ---- the strategy program's values on the chart: names 0..15 (empty:
     // not shown), values by name and row (row 0 the last visible bar, row k
     // k bars before it), colours

@@ -28,6 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/osc/sar_overlay.h"
+#include "chart/overlay/bollinger_overlay.h"
+#include "chart/overlay/ma_lines.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 
@@ -85,6 +88,23 @@ struct FrameMarks {
     std::array<int, 101> bear_line_bars{};
     std::vector<int> mon_marks;
     std::array<std::array<int, 3>, 51> cut_slots{};
+
+    // ---- the overlay table's (overlay/overlay_table.h): what it hands every
+    // overlay's compute (the drawing's bar width, the main pane's width and
+    // height in twips), and what the moving averages, the Bollinger overlay
+    // and the SAR leave for their paint and for the legend: ma_buf rows 0..7,
+    // cells 0..851 (ma_buf[k] line k, cell 850 of row 0 the row of end_bar,
+    // cell 850 of row k its colour and 851 1 for an EMA) and ma_mark_pos, the
+    // corners of the deduction marks (entries 0..10 of x, y); bol_buf cells
+    // 0..1701 (column 0 the middle line, column 1 from cell 851 the
+    // half-width); sar_buf pairs 0..1700 of (sell stop, buy stop), pair p at
+    // 2 p, never cleared
+    double bw = 0;
+    double pane_width = 0;
+    double pane_height = 0;
+    MaMarks ma_lines;
+    BolMarks bollinger;
+    SarMarks sar;
 };
 
 }  // namespace chart

@@ -202,10 +202,10 @@ std::string test_pres_signal(const ind::BarColumns& bars, int n, int period_mode
     return mark;
 }
 
-void draw_pres_signals(f_pan& w, const ChartView& s, int i, std::string& sig) {
+void draw_pres_signals(f_pan&, const ChartView& s, int i, std::string& sig) {
     sig = test_pres_signal(disp_columns(s), i, s.period_mode, [&](int k) {
         int result = 0;
-        test_put_signal(w, k, result);
+        test_put_signal(s, k, result);
         return result == -1;
     });
 }

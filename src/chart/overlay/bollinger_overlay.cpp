@@ -7,9 +7,9 @@
 #include <optional>
 #include <stdexcept>
 
+#include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/overlay_hooks.h"
-#include "chart/shell/f_pan.h"
 #include "indicators/bollinger.h"
 #include "indicators/single.h"
 #include "indicators/sma.h"
@@ -94,12 +94,11 @@ std::optional<BolBox> box_at(const OverlayBars& b, int B, const Window& w, int e
     return box;
 }
 
-bool any_strategy_preset(const ChartState& s) {
+bool any_strategy_preset(const ChartSettings& s) {
     return s.pan1_on == -1 || s.pan2_on == -1 || s.pan3_on == -1 || s.pan4_on == -1;
 }
 
-void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const OverlayBars& b,
-                  const BolSettings& set) {
+void compute_channel(BolMarks& m, const OverlayFrame& f, const OverlayBars& b, const BolSettings& set) {
     const int n = f.end_bar - f.start + 1;
     if (n < 1 || n > kMaxChannelPoints) return;
     const std::span<const float> close(b.view.close.data, static_cast<std::size_t>(b.view.close.rows));
@@ -107,16 +106,16 @@ void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const 
     std::vector<ind::BollingerPoint> pt(static_cast<std::size_t>(n));
     std::copy(points.begin(), points.begin() + std::min<std::ptrdiff_t>(n, std::ssize(points)), pt.begin());
     for (int k = 1; k <= n; ++k) {
-        s.bol_buf[static_cast<std::size_t>(k)] = pt[static_cast<std::size_t>(k - 1)].mid;
-        s.bol_buf[static_cast<std::size_t>(kWidthCell + k)] = pt[static_cast<std::size_t>(k - 1)].width;
+        m.bol_buf[static_cast<std::size_t>(k)] = pt[static_cast<std::size_t>(k - 1)].mid;
+        m.bol_buf[static_cast<std::size_t>(kWidthCell + k)] = pt[static_cast<std::size_t>(k - 1)].width;
     }
-    s.bol_buf[850] = static_cast<float>(n);
-    s.bol_buf[847] = static_cast<float>(set.period);
-    s.bol_buf[848] = static_cast<float>(set.colours[3]);
-    s.bol_buf[849] = static_cast<float>(set.colours[5]);
-    s.bol_buf[1699] = static_cast<float>(set.colours[4]);
-    s.bol_buf[1701] = 0;
-    CurveSegments segments;
+    m.bol_buf[850] = static_cast<float>(n);
+    m.bol_buf[847] = static_cast<float>(set.period);
+    m.bol_buf[848] = static_cast<float>(set.colours[3]);
+    m.bol_buf[849] = static_cast<float>(set.colours[5]);
+    m.bol_buf[1699] = static_cast<float>(set.colours[4]);
+    m.bol_buf[1701] = 0;
+    CurveSegments& segments = m.channel;
     segments.reserve(3 * static_cast<std::size_t>(n));
     for (int j = f.start + 1; j <= f.end_bar; ++j) {
         const auto& p = pt[static_cast<std::size_t>(j - f.start - 1)];
@@ -126,52 +125,71 @@ void draw_channel(ui::Canvas& pane, ChartState& s, const OverlayFrame& f, const 
         add_bar_segment(segments, f, j, double(p.mid) + p.width, double(q.mid) + q.width, set.colours[0]);
         add_bar_segment(segments, f, j, double(p.mid) - p.width, double(q.mid) - q.width, set.colours[1]);
     }
-    pane.lines(segments);
+    m.channel_drawn = true;
 }
 
-void draw_box(ui::Canvas& pane, const ChartState& s, const OverlayFrame& f, const OverlayBars& b, const BolBox& box,
-              const BolSettings& set) {
+void compute_box(BolMarks& m, const ChartSettings& s, const OverlayFrame& f, const OverlayBars& b, const BolBox& box,
+                 const BolSettings& set) {
     if (box.exit == BoxExit::inside) return;
     const int d = box.exit_bar - 1;
     const double xb = f.calc_bar_x(box.anchor);
     const double x1 = xb - (box.window - 0.5) * f.pitch, x2 = xb + (d - box.anchor + 0.5) * f.pitch;
     const double y1 = f.calc_price_y(box.top), y2 = f.calc_price_y(box.bottom);
     if (box.exit == BoxExit::young) {
-        pane.box(x1, y1, x2, y2, set.colours[2]);
+        m.boxes.push_back({x1, y1, x2, y2, set.colours[2], std::nullopt, {}});
         return;
     }
     const bool up = box.exit == BoxExit::up;
-    pane.box(x1, y1, x2, y2, box.exit_bar > f.end_bar ? ui::colors::yellow : up ? ui::colors::white : ui::colors::cyan);
+    const ui::Color outline = box.exit_bar > f.end_bar ? ui::colors::yellow : up ? ui::colors::white : ui::colors::cyan;
+    m.boxes.push_back({x1, y1, x2, y2, outline, std::nullopt, {}});
     if (any_strategy_preset(s)) return;
+    BolMarks::Box& out = m.boxes.back();
     const int i = box.exit_bar;
-    if (up) draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", ui::colors::white);
-    else draw_glyph(pane, f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", ui::colors::white);
+    if (up) out.arrow = OverlayGlyph{f.calc_bar_x(i) - 80, f.calc_price_y(b.low(i)) + 200, "↑", ui::colors::white};
+    else out.arrow = OverlayGlyph{f.calc_bar_x(i) - 80, f.calc_price_y(b.high(i)) - 300, "↓", ui::colors::white};
 
     float prev = single(box.bottom + (double(box.top) - box.bottom) / 2);
     const ui::Color line = up ? ui::colors::white : ui::colors::cyan;
     const double half = f.view.body / 2.0;
     for (const StopStep& st : box_stop_line(b, box, up, f.end_bar)) {
         const double x = f.calc_bar_x(st.bar);
-        if (st.burst_mark) draw_glyph(pane, x - 80, f.calc_price_y(b.high(st.bar)) - 200, "※", st.burst);
-        pane.line(x - half, f.calc_price_y(prev), x - half, f.calc_price_y(st.level), line);
-        pane.line(x - half, f.calc_price_y(st.level), x + half, f.calc_price_y(st.level), line);
+        BolMarks::Step& step = out.steps.emplace_back();
+        if (st.burst_mark) step.burst = OverlayGlyph{x - 80, f.calc_price_y(b.high(st.bar)) - 200, "※", st.burst};
+        step.rise = {x - half, f.calc_price_y(prev), x - half, f.calc_price_y(st.level), line};
+        step.level = {x - half, f.calc_price_y(st.level), x + half, f.calc_price_y(st.level), line};
         prev = st.level;
     }
 }
 
-void run_bol(f_pan& w, float main_scale, float main_base) {
-    ChartState& s = chart_state();
+}  // namespace
+
+void compute_bol(const ChartDocument&, const ChartSettings& s, const ChartView& v, FrameMarks& marks) {
+    BolMarks& m = marks.bollinger;
+    m.channel_drawn = false;
+    m.channel.clear();
+    m.boxes.clear();
     const BolSettings set = read_bol_settings();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     if (f.too_wide()) return;
-    const OverlayBars b = overlay_bars(s);
-    ui::Canvas& pane = w.P_main_m;
-    if (s.bol_mode_a == -1) draw_channel(pane, s, f, b, set);
+    const OverlayBars b = overlay_bars(v);
+    if (s.bol_mode_a == -1) compute_channel(m, f, b, set);
     if (s.bol_mode_b != -1) return;
-    for (const BolBox& box : find_bol_boxes(b, f.start, f.end_bar)) draw_box(pane, s, f, b, box, set);
+    for (const BolBox& box : find_bol_boxes(b, f.start, f.end_bar)) compute_box(m, s, f, b, box, set);
 }
 
-}  // namespace
+void paint_bol(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
+    const BolMarks& m = marks.bollinger;
+    if (m.channel_drawn) pane.lines(m.channel);
+    for (const BolMarks::Box& box : m.boxes) {
+        pane.box(box.x1, box.y1, box.x2, box.y2, box.colour);
+        if (box.arrow) draw_glyph(pane, *box.arrow);
+        for (const BolMarks::Step& st : box.steps) {
+            if (st.burst) draw_glyph(pane, *st.burst);
+            pane.line(st.rise.x1, st.rise.y1, st.rise.x2, st.rise.y2, st.rise.color);
+            pane.line(st.level.x1, st.level.y1, st.level.x2, st.level.y2, st.level.color);
+        }
+    }
+}
 
 BolSettings read_bol_settings() {
     const auto items = read_settings_fields(kFile, 7);
@@ -235,7 +253,5 @@ std::vector<StopStep> box_stop_line(const OverlayBars& b, const BolBox& box, boo
     }
     return out;
 }
-
-void draw_bol(f_pan& w, float& main_scale, float& main_base) { run_bol(w, main_scale, main_base); }
 
 }  // namespace chart

@@ -8,10 +8,10 @@
 //
 // Channel: at each point the mean M of the closes of the period's bars (the
 // divisor stays the period near the start of the series) and W = 2 standard
-// deviations; lines M, M + W and M - W. bol_buf, rewritten by every run with
-// the channel on: cells 1..n M, cell 851 + k W of point k, 847 the period,
-// 848 colour 3, 849 colour 5, 1699 colour 4, 1701 0, 850 n. A run needing
-// more than 846 points draws no channel.
+// deviations; lines M, M + W and M - W. bol_buf (in the drawing's marks,
+// FrameMarks::bollinger), rewritten by every run with the channel on: cells 1..n M, cell 851 + k W of point k, 847 the
+// period, 848 colour 3, 849 colour 5, 1699 colour 4, 1701 0, 850 n. A run needing more than 846 points draws no
+// channel.
 //
 // Boxes: from the anchor bar end_bar down to the first worked bar, a window
 // grows backwards from the anchor while its bars overlap the anchor's range
@@ -29,6 +29,7 @@
 // ends the box pass there.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "chart/overlay/overlay_frame.h"
@@ -69,5 +70,32 @@ struct StopStep {
 // The stop line of a box that left upwards (up) or downwards, from its exit
 // bar up to end_bar; it ends at the first close beyond the stop.
 std::vector<StopStep> box_stop_line(const OverlayBars& b, const BolBox& box, bool up, int end_bar);
+
+// What the Bollinger overlay leaves in the drawing's marks: the channel's
+// buffer for the legend (render/main_legend.h), and what paint draws, in
+// order: the channel's segments (when channel_drawn), then each box's
+// outline, its exit arrow and the steps of its stop line (a burst mark, the
+// rise, the level). A run that ended inside a box's stop line keeps that
+// box with the steps found before.
+struct BolMarks {
+    std::array<float, 1702> bol_buf{};
+
+    struct Step {
+        std::optional<OverlayGlyph> burst;
+        ui::Canvas::Segment rise, level;
+    };
+    struct Box {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        ui::Color colour = 0;
+        std::optional<OverlayGlyph> arrow;
+        std::vector<Step> steps;
+    };
+    bool channel_drawn = false;
+    CurveSegments channel;
+    std::vector<Box> boxes;
+};
+
+// compute_bol and paint_bol are declared with the other overlays in
+// render/overlay_hooks.h.
 
 }  // namespace chart

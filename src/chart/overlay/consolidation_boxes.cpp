@@ -72,13 +72,13 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     return ConsolidationBox{places, inside, highs[3], lows[3]};
 }
 
-void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
-    const OverlayBars b = overlay_bars(s);
+void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, float main_scale,
+                              float main_base) {
+    const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
+    const OverlayBars b = overlay_bars(v);
     ui::Canvas& pane = w.P_main_m;
     const int last = f.last_worked();
-    const double pitch = common::round_even(s.bar_width * 112.0);
+    const double pitch = common::round_even(v.bar_width * 112.0);
     const int lowest = f.start - 8;
     for (int i = last; i >= lowest;) {
         if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
@@ -96,7 +96,7 @@ void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base) {
                 break;
             }
         }
-        if (s.pan4_mode != 0) {
+        if (set.pan4_mode != 0) {
             const double xi = common::round_even(f.calc_bar_x(i));
             pane.box(xi + (e - i + 0.5) * pitch, f.calc_price_y(top), xi - (box->places - 0.5) * pitch,
                      f.calc_price_y(bottom), ui::colors::silver);

@@ -38,6 +38,10 @@ struct ConsolidationBox {
 // band too wide).
 std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i);
 
-void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
+// The overlay on w's main pane for the view `v` with the scale the drawer
+// fixed; its stop lines are the strategy exit walks (strategy_marks/
+// exit_walks.h), which draw with the window.
+void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, float main_scale,
+                              float main_base);
 
 }  // namespace chart

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "chart/osc/sub_pane_frame.h"
-#include "chart/overlay/overlay_table.h"
-#include "chart/shell/f_pan.h"
+#include "chart/frame_marks.h"
+#include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
 #include "indicators/sma.h"
 #include "ui/canvas.h"
@@ -25,67 +25,88 @@ constexpr int kColourCell = 850;
 constexpr int kExpCell = 851;
 constexpr int kMaxPoints = 849;
 
-void draw_marks(f_pan& w, ChartState& s, const OverlayFrame& f, const OverlayBars& b, const MaSettings& set) {
-    ui::Canvas& pane = w.P_main_m;
+// The marks under the bars the averages at end_bar deduct next, recorded
+// one by one: a mark that cannot be placed ends the run after its colour.
+void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const MaSettings& set) {
     for (std::size_t k = 1; k <= set.lines.size(); ++k) {
         const MaLine& line = set.lines[k - 1];
-        pane.set_fore_color(line.colour);
-        pane.set_font_bold(true);
+        m.marks.push_back({line.colour, std::nullopt});
         // The mark stands under the bar it names: the oldest bar of the
         // average at end_bar.
         const int bar = f.end_bar - line.period + 1;
         const auto y = common::to_int16(f.calc_price_y(b.low(bar)) + 160);
         if (!y) throw std::overflow_error("ma mark below the pane's range");
         const std::int32_t x = common::clng(f.calc_bar_x(bar) - 90);
-        s.ma_mark_pos[k] = {x, *y};
-        draw_glyph(pane, x, *y, "◇", line.colour);
+        m.ma_mark_pos[k] = {x, *y};
+        m.marks.back().at = m.ma_mark_pos[k];
     }
-    pane.set_fore_color(0);
-    pane.set_font_bold(false);
+    m.marks_done = true;
 }
 
-void run_ma_lines(f_pan& w, float main_scale, float main_base) {
-    ChartState& s = chart_state();
-    const MaSettings set = read_ma_settings(s);
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+}  // namespace
+
+void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
+    MaMarks& m = marks.ma_lines;
+    m.deduct_on.reset();
+    m.lines_drawn = false;
+    m.segments.clear();
+    m.marks.clear();
+    m.marks_done = false;
+    const MaSettings set = read_ma_settings(m.deduct_on);
+    const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
     if (f.too_wide()) return;
     const int n = f.end_bar - f.start + 1;
     if (n > kMaxPoints) return;
-    const OverlayBars b = overlay_bars(s);
+    const OverlayBars b = overlay_bars(v);
 
-    for (auto& row : s.ma_buf) row.fill(0);
+    for (auto& row : m.ma_buf) row.fill(0);
     std::vector<std::vector<float>> values;
     for (std::size_t k = 1; k <= set.lines.size(); ++k) {
         const MaLine& line = set.lines[k - 1];
         values.push_back(ma_line_values(b, f.start, f.end_bar, line));
-        auto& row = s.ma_buf[k];
+        auto& row = m.ma_buf[k];
         row[0] = static_cast<float>(line.period);
         std::copy(values.back().begin(), values.back().end(), row.begin() + 1);
         row[kColourCell] = static_cast<float>(line.colour);
         row[kExpCell] = line.exponential ? 1.0f : 0.0f;
     }
-    s.ma_buf[0][0] = static_cast<float>(set.lines.size());
-    s.ma_buf[0][kCountCell] = static_cast<float>(n);
+    m.ma_buf[0][0] = static_cast<float>(set.lines.size());
+    m.ma_buf[0][kCountCell] = static_cast<float>(n);
 
-    CurveSegments segments;
-    segments.reserve(values.size() * static_cast<std::size_t>(n));
+    m.segments.reserve(values.size() * static_cast<std::size_t>(n));
     for (int j = f.start + 1; j <= f.end_bar; ++j) {
         const auto p = static_cast<std::size_t>(j - f.start);
         for (std::size_t k = 0; k < set.lines.size(); ++k)
-            add_curve_segment(segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
+            add_curve_segment(m.segments, f, j, values[k][p - 1], values[k][p], set.lines[k].colour);
     }
-    w.P_main_m.lines(segments);
-    if (set.shown == -1) draw_marks(w, s, f, b, set);
+    m.lines_drawn = true;
+    if (set.shown == -1) place_marks(m, f, b, set);
 }
 
-}  // namespace
+void paint_ma_lines(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
+    const MaMarks& m = marks.ma_lines;
+    if (!m.lines_drawn) return;
+    pane.lines(m.segments);
+    for (const MaMarks::Mark& mark : m.marks) {
+        pane.set_fore_color(mark.colour);
+        pane.set_font_bold(true);
+        if (mark.at) draw_glyph(pane, (*mark.at)[0], (*mark.at)[1], "◇", mark.colour);
+    }
+    if (!m.marks_done) return;
+    pane.set_fore_color(0);
+    pane.set_font_bold(false);
+}
 
-MaSettings read_ma_settings(ChartState& s) {
+void hand_back_ma_lines(ChartShared& shared, const FrameMarks& marks) {
+    if (marks.ma_lines.deduct_on) shared.ma_deduct_on = *marks.ma_lines.deduct_on;
+}
+
+MaSettings read_ma_settings(std::optional<int>& shown) {
     const auto items = read_settings_fields(kFile, kItems, true);
     if (items.empty()) throw std::runtime_error(std::string(kFile) + " holds no item");
     MaSettings set;
     set.shown = items[0] == "y" ? -1 : 0;
-    s.ma_deduct_on = set.shown;
+    shown = set.shown;
     if (items.size() < static_cast<std::size_t>(kSlotItems))
         throw std::runtime_error(std::string(kFile) + " ends inside its averages");
     for (int slot = 1; slot <= kSlots; ++slot) {
@@ -121,7 +142,5 @@ std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, cons
     }
     return out;
 }
-
-void draw_ma_lines(f_pan& w, float& main_scale, float& main_base) { run_ma_lines(w, main_scale, main_base); }
 
 }  // namespace chart

@@ -11,16 +11,22 @@
 // missing trailing switches count as 0). A slot whose period is 0 or less is
 // dropped; the slots on make the active lines 1..count in slot order.
 //
-// ma_buf: row 0 cell 0 the count of active lines, cell 850 the number of
+// ma_buf (in the drawing's marks, FrameMarks::ma_lines): row 0 cell 0 the count of active lines, cell 850 the number of
 // points; row k (line k) cell 0 its period, cells 1..n its values (0: no
 // value), cell 850 its colour, cell 851 1 for an exponential line.
 // ma_mark_pos entry k: the corner of line k's mark.
 //
+// The marks flag goes to the program-wide ma_deduct_on after the run
+// (hand_back_ma_lines), which the cursor's marks read.
+//
 // Failures: a missing file, or one ending before item 1, ends the run before
-// ma_deduct_on is set; one ending inside the 22 slot items, a period above
+// the marks flag is read; one ending inside the 22 slot items, a period above
 // 32767 or a colour out of range ends it with nothing drawn; a mark whose bar
 // lies before row 0 or whose y leaves the 16-bit range ends the run there.
 
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "chart/overlay/overlay_frame.h"
@@ -42,9 +48,32 @@ struct MaSettings {
     std::vector<MaLine> lines;
 };
 
-// Reads ma.inf from the data folder; sets ma_deduct_on as soon as item 1 is
-// read. Throws as said above.
-MaSettings read_ma_settings(ChartState& s);
+// Reads ma.inf from the data folder; `shown` receives the marks flag (-1 or
+// 0) as soon as item 1 is read. Throws as said above.
+MaSettings read_ma_settings(std::optional<int>& shown);
+
+// What the moving averages leave in the drawing's marks.
+struct MaMarks {
+    // The lines' values and the marks' corners, read by the legend
+    // (render/main_legend.h) and the cursor's marks (tools/cursor_marks.h).
+    std::array<std::array<float, 852>, 8> ma_buf{};
+    std::array<std::array<std::int32_t, 2>, 11> ma_mark_pos{};
+    // The marks flag of ma.inf, when the last run read it.
+    std::optional<int> deduct_on;
+
+    // What paint draws, in order: the segments of every line (when
+    // lines_drawn), then per mark its colour and bold font and the "◇" at its
+    // corner (none: the run ended at that mark), then, when marks_done, the
+    // pane's text colour 0 and plain font again.
+    struct Mark {
+        ui::Color colour = 0;
+        std::optional<std::array<std::int32_t, 2>> at;
+    };
+    bool lines_drawn = false;
+    CurveSegments segments;
+    std::vector<Mark> marks;
+    bool marks_done = false;
+};
 
 // Values of one line at bars start..end (point 1 = bar start): the sum of
 // the closes of bars max(start - p + 1, 1)..start divided by p at point 1
@@ -54,6 +83,7 @@ MaSettings read_ma_settings(ChartState& s);
 // past last_bar have no value (0).
 std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line);
 
-// draw_ma_lines (declared with the other overlays in overlay_table.h).
+// compute_ma_lines, paint_ma_lines and hand_back_ma_lines are declared with
+// the other overlays in render/overlay_hooks.h.
 
 }  // namespace chart

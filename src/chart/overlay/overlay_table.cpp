@@ -3,10 +3,14 @@
 #include "chart/overlay/overlay_table.h"
 
 #include <array>
+#include <cstring>
+#include <exception>
 
 #include "chart/chart_state.h"
+#include "chart/overlay/consolidation_boxes.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
+#include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/light_state.h"
 
 namespace chart {
@@ -14,75 +18,134 @@ namespace chart {
 namespace {
 
 bool on(int flag) { return flag == -1; }
-bool strategy3_period(const ChartState& s) { return on(s.pan3_on) && s.period_mode >= 1 && s.period_mode <= 3; }
-
-// Scale-and-base overlays.
-template <void (*draw)(f_pan&, float&, float&)>
-void scaled(f_pan& w, OverlayArgs& a) {
-    draw(w, a.main_scale, a.main_base);
+bool strategy3_period(const ChartSettings& s, const ChartView& v) {
+    return on(s.pan3_on) && v.period_mode >= 1 && v.period_mode <= 3;
 }
 
-// Overlays that read or write the drawing's marks.
+// Temporary adapters for the overlays not yet split into compute and paint,
+// drawn in one call with the window as before: the volume-price and
+// average-price divergences, the bali marks, strategies 3, 4, 6 and 7 and
+// the traffic light. These read or write the drawing's marks.
 template <void (*draw)(f_pan&, FrameMarks&, float&, float&)>
-void marked(f_pan& w, OverlayArgs& a) {
+void marked(f_pan& w, ChartState&, OverlayArgs& a) {
     draw(w, a.marks, a.main_scale, a.main_base);
 }
 
-void run_cci_bali(f_pan& w, OverlayArgs& a) {
+void run_cci_bali(f_pan& w, ChartState&, OverlayArgs& a) {
     int show_marks = -1;
     draw_cci_bali(w, a.marks, a.main_scale, a.main_base, show_marks);
 }
 
-using S = const ChartState&;
+using S = const ChartSettings&;
+using V = const ChartView&;
 constexpr auto kAfterLoop = OverlayStage::after_bar_loop;
 constexpr auto kAfterIndex = OverlayStage::after_index_lines;
 
 const std::array kTable{
-    OverlayEntry{"draw_qty_prc", kAfterLoop, [](S s) { return on(s.qty_prc_on) || strategy3_period(s); },
-                 marked<draw_qty_prc>},
-    OverlayEntry{
-        "draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); },
-        [](f_pan& w, OverlayArgs& a) { draw_bali_marks(w, chart_state(), a.marks, a.main_scale, a.main_base); }},
+    OverlayEntry{.name = "draw_qty_prc",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V v) { return on(s.qty_prc_on) || strategy3_period(s, v); },
+                 .run = marked<draw_qty_prc>},
+    OverlayEntry{.name = "draw_bali_marks",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V) { return on(s.bali_on); },
+                 .run = marked<draw_bali_marks>},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
-    OverlayEntry{"draw_qty_prc", kAfterLoop,
-                 [](S s) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s); },
-                 marked<draw_qty_prc>},
+    OverlayEntry{.name = "draw_qty_prc",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V v) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s, v); },
+                 .run = marked<draw_qty_prc>},
+    OverlayEntry{.name = "draw_cci_bali",
+                 .stage = kAfterLoop,
+                 .wanted =
+                     [](S s, V v) {
+                         return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) ||
+                                strategy3_period(s, v);
+                     },
+                 .run = run_cci_bali},
+    OverlayEntry{.name = "draw_divergence_setups",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V) { return on(s.pan3_on); },
+                 .run = marked<draw_divergence_setups>},
+    // The boxes' stop lines are the strategy exit walks, drawn with the
+    // window (strategy_marks/exit_walks.h).
+    OverlayEntry{.name = "draw_consolidation_boxes",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V) { return on(s.pan4_on); },
+                 .run = [](f_pan& w, ChartState& s,
+                           OverlayArgs& a) { draw_consolidation_boxes(w, s, s, a.main_scale, a.main_base); }},
+    OverlayEntry{.name = "draw_pan5",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V) { return on(s.pan5_on); },
+                 .compute = compute_pan5,
+                 .paint = paint_pan5},
     OverlayEntry{
-        "draw_cci_bali", kAfterLoop,
-        [](S s) { return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) || strategy3_period(s); },
-        run_cci_bali},
-    OverlayEntry{"draw_divergence_setups", kAfterLoop, [](S s) { return on(s.pan3_on); },
-                 marked<draw_divergence_setups>},
-    OverlayEntry{"draw_consolidation_boxes", kAfterLoop, [](S s) { return on(s.pan4_on); },
-                 scaled<draw_consolidation_boxes>},
-    OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
-                 [](f_pan& w, OverlayArgs&) { draw_pan5(w); }},
-    OverlayEntry{"draw_light", kAfterLoop,
-                 [](S s) { return strategy_marks::light_runs(s.light_on, s.light_mode, s.period_mode); },
-                 [](f_pan& w, OverlayArgs& a) {
-                     draw_light(w, chart_state(), chart_state(), chart_state(), a.marks, a.main_scale, a.main_base,
-                                a.bw);
-                 }},
-    OverlayEntry{"draw_ma_lines", kAfterIndex, [](S s) { return on(s.ma_on); }, scaled<draw_ma_lines>},
-    OverlayEntry{"draw_bol", kAfterIndex, [](S s) { return on(s.bol_on); }, scaled<draw_bol>},
-    OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
-    OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); },
-                 [](f_pan& w, OverlayArgs& a) { draw_pan6(w, chart_state(), a.marks, a.main_scale, a.main_base); }},
-    OverlayEntry{"draw_top_bottom_marks", kAfterIndex, [](S s) { return on(s.pan7_on); },
-                 marked<draw_top_bottom_marks>},
+        .name = "draw_light",
+        .stage = kAfterLoop,
+        .wanted = [](S s, V v) { return strategy_marks::light_runs(s.light_on, s.light_mode, v.period_mode); },
+        .run = [](f_pan& w, ChartState&, OverlayArgs& a) { draw_light(w, a.marks, a.main_scale, a.main_base, a.bw); }},
+    OverlayEntry{.name = "draw_ma_lines",
+                 .stage = kAfterIndex,
+                 .wanted = [](S s, V) { return on(s.ma_on); },
+                 .compute = compute_ma_lines,
+                 .paint = paint_ma_lines,
+                 .hand_back = hand_back_ma_lines},
+    OverlayEntry{.name = "draw_bol",
+                 .stage = kAfterIndex,
+                 .wanted = [](S s, V) { return on(s.bol_on); },
+                 .compute = compute_bol,
+                 .paint = paint_bol},
+    OverlayEntry{.name = "draw_sar",
+                 .stage = kAfterIndex,
+                 .wanted = [](S s, V) { return on(s.sar_on); },
+                 .compute = compute_sar,
+                 .paint = paint_sar},
+    OverlayEntry{.name = "draw_pan6",
+                 .stage = kAfterIndex,
+                 .wanted = [](S s, V) { return on(s.pan6_on); },
+                 .run = marked<draw_pan6>},
+    OverlayEntry{.name = "draw_top_bottom_marks",
+                 .stage = kAfterIndex,
+                 .wanted = [](S s, V) { return on(s.pan7_on); },
+                 .run = marked<draw_top_bottom_marks>},
 };
 
 }  // namespace
 
 std::span<const OverlayEntry> overlay_table() { return kTable; }
 
-void run_overlays(f_pan& w, OverlayStage stage, OverlayArgs& args, void (*trace)(const char* name)) {
-    const ChartState& s = chart_state();
+const OverlayEntry* find_overlay(const char* name) {
+    for (const OverlayEntry& e : kTable)
+        if (std::strcmp(e.name, name) == 0) return &e;
+    return nullptr;
+}
+
+void run_overlay(const OverlayEntry& e, f_pan& w, ChartState& s, OverlayArgs& args) {
+    if (e.run) {
+        paint_step(e.name, [&] { e.run(w, s, args); });
+        return;
+    }
+    FrameMarks& marks = args.marks;
+    marks.bw = args.bw;
+    marks.pane_width = w.P_main_m.scale_width();
+    marks.pane_height = w.P_main_m.scale_height();
+    std::exception_ptr failure;
+    try {
+        e.compute(s, s, s, marks);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (e.hand_back) e.hand_back(s, marks);
+    paint_step(e.name, [&] { e.paint(w.P_main_m, s, marks); });
+    if (failure) paint_step(e.name, [&] { std::rethrow_exception(failure); });
+}
+
+void run_overlays(f_pan& w, ChartState& s, OverlayStage stage, OverlayArgs& args, void (*trace)(const char* name)) {
     for (const OverlayEntry& e : kTable) {
-        if (e.stage != stage || !e.wanted(s)) continue;
+        if (e.stage != stage || !e.wanted(s, s)) continue;
         if (trace) trace(e.name);
-        paint_step(e.name, [&] { e.run(w, args); });
+        run_overlay(e, w, s, args);
     }
 }
 

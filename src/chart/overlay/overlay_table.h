@@ -1,39 +1,55 @@
 #pragma once
 // The ordered table of the overlays the main-chart drawer runs after its bar
-// loop. Each entry names its procedure, says in which stage it runs, when its
-// display flags ask for it and how it is called; the drawer runs a stage's
-// entries in table order. An overlay computes through the indicator library,
-// then paints on P_main_m with the scale the drawer fixed.
+// loop. Each entry names its overlay, says in which stage it runs and when
+// its display flags ask for it, and gives two procedures:
+//   compute reads the document, the settings and the view, works its
+//     indicators and leaves everything it will draw in its part of the
+//     drawing's FrameMarks (chart/frame_marks.h); it has no canvas;
+//   paint draws on P_main_m what compute left, in the order the overlay
+//     always drew it, and works out nothing.
+// The drawer runs a stage's entries in table order, each one's compute and
+// then its paint; the table's order is the order in which the overlays are
+// painted over each other.
 //
 // Stages: after_bar_loop runs right after the bar loop (the volume-price and
 // average-price divergences, the strategy overlays, the traffic light);
 // after_index_lines runs after the index monitor lines (moving averages,
 // Bollinger channel, SAR, the stop-loss and strategy 7 overlays).
 //
-// The divergence entries hand their results on through the drawing's
-// FrameMarks (chart/frame_marks.h), which the drawer passes in OverlayArgs:
-// the volume-price divergence fills the lists and per-bar codes the
-// average-price divergence reads, and both add to the codes strategy 3
-// reads, so those three keep their order; the engines' work rows are
-// worked afresh for each bar. The strategy overlays also add their next-day
-// exit prices to one list (strategy_marks/exit_walks.h) in table order.
-// draw_qty_prc and draw_cci_bali each run at most once per drawing,
-// draw_cci_bali always after draw_qty_prc.
+// What FrameMarks carries from one overlay to a later one: the
+// volume-price divergence's top and bottom lists and the per-bar codes it
+// adds to, which the average-price divergence reads and adds to; both codes
+// strategy 3 reads; the average-price divergence's mark list and signs; and
+// the strategy engines' work rows, worked afresh for each bar. The strategy
+// overlays also add their next-day exit prices to one list
+// (strategy_marks/exit_walks.h) in table order. draw_qty_prc and
+// draw_cci_bali each run at most once per drawing, draw_cci_bali always
+// after draw_qty_prc. The moving averages, the Bollinger channel and the SAR
+// leave their buffers in FrameMarks for the legend (render/main_legend.h)
+// and the cursor marks.
 //
 // Each entry runs on its own: a failure inside one (a missing settings file,
-// a row out of range, a zero divisor) ends that overlay where it stands,
-// keeping what it drew, is reported as a paint failure (pane_paint.h), and
-// the next entry runs.
+// a row out of range, a zero divisor) ends its compute where it stands; what
+// it had recorded is painted, the failure is reported as a paint failure
+// (pane_paint.h), and the next entry runs.
 //
-// A new overlay is one entry here and one file with its procedure (declared
-// in render/overlay_hooks.h, the names the drawer calls).
+// A new overlay is one entry here and one file with its compute and paint
+// (declared in render/overlay_hooks.h, the names the drawer calls).
 
 #include <span>
+
+namespace ui {
+class Canvas;
+}
 
 namespace chart {
 
 class f_pan;
+struct ChartDocument;
+struct ChartSettings;
+struct ChartShared;
 struct ChartState;
+struct ChartView;
 struct FrameMarks;
 
 enum class OverlayStage { after_bar_loop, after_index_lines };
@@ -50,14 +66,31 @@ struct OverlayArgs {
 struct OverlayEntry {
     const char* name;
     OverlayStage stage;
-    bool (*wanted)(const ChartState& s);
-    void (*run)(f_pan& w, OverlayArgs& args);
+    bool (*wanted)(const ChartSettings& set, const ChartView& view);
+    void (*compute)(const ChartDocument& doc, const ChartSettings& set, const ChartView& view,
+                    FrameMarks& marks) = nullptr;
+    void (*paint)(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks) = nullptr;
+    // What an overlay hands back to the program-wide values after its
+    // compute, failed or not (may be null).
+    void (*hand_back)(ChartShared& shared, const FrameMarks& marks) = nullptr;
+    // Temporary: an overlay not yet split into compute and paint runs in one
+    // call with the window, as before; compute and paint are then null.
+    void (*run)(f_pan& w, ChartState& s, OverlayArgs& args) = nullptr;
 };
 
 std::span<const OverlayEntry> overlay_table();
+// The first entry named `name`, or null.
+const OverlayEntry* find_overlay(const char* name);
 
-// Runs the entries of `stage` whose flags ask for them, in table order;
-// `trace` (may be null) receives each entry's name just before it runs.
-void run_overlays(f_pan& w, OverlayStage stage, OverlayArgs& args, void (*trace)(const char* name));
+// Runs one entry as the drawer does: its compute, then its paint of what
+// compute left (also after a failure), then the failure reported. The marks'
+// bar width and pane size are set from `args` and the pane first.
+void run_overlay(const OverlayEntry& e, f_pan& w, ChartState& s, OverlayArgs& args);
+
+// Runs the entries of `stage` whose flags ask for them, in table order, on
+// the state `s` (the document, settings and view they read, the program-wide
+// values they hand back); `trace` (may be null) receives each entry's name
+// just before it runs.
+void run_overlays(f_pan& w, ChartState& s, OverlayStage stage, OverlayArgs& args, void (*trace)(const char* name));
 
 }  // namespace chart

@@ -178,13 +178,13 @@ std::array<std::vector<float>, 6> price_levels(std::span<const LevelBar> bars, f
     }
 }
 
-void calc_price_levels(ChartState& s, double H, double W) {
+void calc_price_levels(const ChartView& v, ChartWork& s, double H, double W) {
     std::fill(s.price_level_counts.begin(), s.price_level_counts.end(), 0);
-    if (s.end_bar < kBars - 1 || s.end_bar >= kDispRows) return;
+    if (v.end_bar < kBars - 1 || v.end_bar >= kDispRows) return;
     std::vector<LevelBar> bars;
     for (int p = 1; p <= kBars; ++p) {
-        const int row = s.end_bar - kBars + p;
-        bars.push_back({s.disp_series(row, col::high), s.disp_series(row, col::low), s.disp_series(row, col::close)});
+        const int row = v.end_bar - kBars + p;
+        bars.push_back({v.disp_series(row, col::high), v.disp_series(row, col::low), v.disp_series(row, col::close)});
     }
     const auto lists = price_levels(bars, static_cast<float>(H), static_cast<float>(W));
     for (std::size_t k = 0; k < lists.size(); ++k) {

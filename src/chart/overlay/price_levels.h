@@ -16,7 +16,8 @@
 
 namespace chart {
 
-struct ChartState;
+struct ChartView;
+struct ChartWork;
 
 struct LevelBar {
     float high, low, close;
@@ -26,7 +27,8 @@ struct LevelBar {
 // of exactly 100 bars, oldest first; nothing for a window without levels.
 std::array<std::vector<float>, 6> price_levels(std::span<const LevelBar> bars, float H, float W);
 
-// Fills price_level_lists / price_level_counts 1..6 from disp_series.
-void calc_price_levels(ChartState& s, double H, double W);
+// Fills price_level_lists / price_level_counts 1..6 of `work` from the
+// view's disp_series.
+void calc_price_levels(const ChartView& v, ChartWork& work, double H, double W);
 
 }  // namespace chart

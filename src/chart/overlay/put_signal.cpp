@@ -7,10 +7,9 @@
 
 namespace chart {
 
-void test_put_signal(f_pan&, int i, int& result) {
-    const ChartState& s = chart_state();
-    const OverlayBars b = overlay_bars(s);
-    result = ind::test_put_signal(b.view, b.mark, i, s.period_mode);
+void test_put_signal(const ChartView& v, int i, int& result) {
+    const OverlayBars b = overlay_bars(v);
+    result = ind::test_put_signal(b.view, b.mark, i, v.period_mode);
 }
 
 }  // namespace chart

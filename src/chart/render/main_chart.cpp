@@ -351,7 +351,7 @@ void draw_bar_loop(Drawing& d) {
         if (short_on) {
             int result = 0;
             trace("test_put_signal");
-            test_put_signal(w, i, result);
+            test_put_signal(s, i, result);
             if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
                 pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }
@@ -425,9 +425,9 @@ void keep_recent_bars(Drawing& d) {
     }
 }
 
-void run_overlay_stage(Drawing& d, OverlayStage stage) {
+void run_overlay_stage(Drawing& d, ChartState& s, OverlayStage stage) {
     OverlayArgs args{d.view.main_scale, d.view.main_base, d.bw, d.frame_marks};
-    run_overlays(d.w, stage, args, trace);
+    run_overlays(d.w, s, stage, args, trace);
 }
 
 // The index's monitor lines (stock "000" with the traffic light on); the
@@ -451,21 +451,20 @@ void draw_index_lines(Drawing& d) {
     d.frame_marks.mon_marks = d.marks.entries();
 }
 
-// The price-level labels, parked above the pane unless shown; s is the
-// whole state the price-level finder works on.
-void place_price_levels(Drawing& d, ChartState& s) {
+// The price-level labels, parked above the pane unless shown.
+void place_price_levels(Drawing& d) {
     for (ui::Label& label : d.w.L_kline) label.move(label.left(), -380);
     if (d.set.pres_on == -1 && d.set.pres_mode_c == -1) {
-        calc_price_levels(s, d.w.P_main_m.height(), d.w.P_main_m.width());
+        calc_price_levels(d.view, d.work, d.w.P_main_m.height(), d.w.P_main_m.width());
         show_price_levels(std::span<ui::Label, 12>(d.w.L_kline), d.H, d.view.main_base, d.view.main_scale, d.work);
     }
 }
 
 // The OHLC read-out and the legend at the cursor's bar.
-void show_readouts(Drawing& d) {
+void show_readouts(Drawing& d, const ChartState& s) {
     if (d.end >= 1) show_ohlc(d.w, d.set, d.view, d.end);
     trace("show_main_legend");
-    show_cursor_legend(d.w);
+    show_cursor_legend(d.w, s, d.frame_marks);
     d.work.drawn_key = d.shared.cur_stk + std::to_string(d.view.first_bar) + std::to_string(d.view.end_bar);
 }
 
@@ -496,12 +495,12 @@ void draw_once(f_pan& w, ChartState& s, double& bw) {
     run_engines_before_loop(d, s);
     draw_bar_loop(d);
     keep_recent_bars(d);
-    run_overlay_stage(d, OverlayStage::after_bar_loop);
+    run_overlay_stage(d, s, OverlayStage::after_bar_loop);
     draw_index_lines(d);
-    run_overlay_stage(d, OverlayStage::after_index_lines);
-    place_price_levels(d, s);
+    run_overlay_stage(d, s, OverlayStage::after_index_lines);
+    place_price_levels(d);
     draw_user_lines(d, s);
-    show_readouts(d);
+    show_readouts(d, s);
     run_program_overlay(d);
     trace("done");
 }

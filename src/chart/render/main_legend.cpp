@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/osc/sar_overlay.h"
 #include "chart/shell/f_pan.h"
 #include "common/format.h"
@@ -24,13 +25,13 @@ constexpr int kBolRows = 851;
 constexpr int kBolCountRow = 850;
 constexpr int kBolLastBarRow = 846;
 
-float ma_cell(const ChartState& s, int r, int k) {
-    return s.ma_buf[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
+float ma_cell(const FrameMarks& m, int r, int k) {
+    return m.ma_lines.ma_buf[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
 }
-float bol_cell(const ChartState& s, int r, int k) { return s.bol_buf[static_cast<std::size_t>(k * kBolRows + r)]; }
-float sar_value(const ChartState& s, int pair, int slot) {
-    return s.sar_buf[static_cast<std::size_t>(2 * pair + slot)];
+float bol_cell(const FrameMarks& m, int r, int k) {
+    return m.bollinger.bol_buf[static_cast<std::size_t>(k * kBolRows + r)];
 }
+float sar_value(const FrameMarks& m, int pair, int slot) { return sar_cell(m.sar, pair, slot); }
 
 // The row brought into 1..min(count, last): lowered to the row count,
 // raised to 1, and written back.
@@ -61,55 +62,55 @@ void clear(MainLegend& g, int from, int to) {
     for (int k = from; k <= to; ++k) set(g, k, {});
 }
 
-void moving_averages(const ChartState& s, MainLegend& g, int& ma_row) {
-    const int r = fit_row(ma_row, ma_cell(s, kMaCountRow, 0), kMaLastBarRow);
-    const int n = std::clamp(static_cast<int>(ma_cell(s, 0, 0)), 0, 7);
+void moving_averages(const FrameMarks& fm, MainLegend& g, int& ma_row) {
+    const int r = fit_row(ma_row, ma_cell(fm, kMaCountRow, 0), kMaLastBarRow);
+    const int n = std::clamp(static_cast<int>(ma_cell(fm, 0, 0)), 0, 7);
     for (int k = 1; k <= n; ++k) {
-        const std::string period = common::single_text(ma_cell(s, 0, k));
+        const std::string period = common::single_text(ma_cell(fm, 0, k));
         const std::string pad(period.size() < 3 ? 3 - period.size() : 0, ' ');
-        const float v = ma_cell(s, r, k);
-        std::string text = pad + (ma_cell(s, 851, k) != 0 ? "EMA" : "MA") + period + ": " + fixed2(v);
-        if (r > 1) text += arrow(v, ma_cell(s, r - 1, k));
-        set(g, k, text, static_cast<ui::Color>(ma_cell(s, kMaCountRow, k)));
+        const float v = ma_cell(fm, r, k);
+        std::string text = pad + (ma_cell(fm, 851, k) != 0 ? "EMA" : "MA") + period + ": " + fixed2(v);
+        if (r > 1) text += arrow(v, ma_cell(fm, r - 1, k));
+        set(g, k, text, static_cast<ui::Color>(ma_cell(fm, kMaCountRow, k)));
     }
     clear(g, n + 1, 7);
 }
 
-void bollinger(const ChartState& s, MainLegend& g, int& bol_row) {
-    const int r = fit_row(bol_row, bol_cell(s, kBolCountRow, 0), kBolLastBarRow);
-    const float m = bol_cell(s, r, 0), h = bol_cell(s, r, 1);
-    const float m1 = bol_cell(s, r - 1, 0), h1 = bol_cell(s, r - 1, 1);
+void bollinger(const FrameMarks& fm, MainLegend& g, int& bol_row) {
+    const int r = fit_row(bol_row, bol_cell(fm, kBolCountRow, 0), kBolLastBarRow);
+    const float m = bol_cell(fm, r, 0), h = bol_cell(fm, r, 1);
+    const float m1 = bol_cell(fm, r - 1, 0), h1 = bol_cell(fm, r - 1, 1);
     const auto arrow_at = [&](float v, float before) { return r > 1 ? arrow(v, before) : std::string{}; };
-    const auto upper = static_cast<ui::Color>(bol_cell(s, 848, 0));
-    const auto middle = static_cast<ui::Color>(bol_cell(s, 849, 0));
-    const auto lower = static_cast<ui::Color>(bol_cell(s, 848, 1));
-    set(g, 1, "保歷加通道(" + common::single_text(bol_cell(s, 847, 0)) + ")", middle);
+    const auto upper = static_cast<ui::Color>(bol_cell(fm, 848, 0));
+    const auto middle = static_cast<ui::Color>(bol_cell(fm, 849, 0));
+    const auto lower = static_cast<ui::Color>(bol_cell(fm, 848, 1));
+    set(g, 1, "保歷加通道(" + common::single_text(bol_cell(fm, 847, 0)) + ")", middle);
     set(g, 2, "上限: " + fixed2(f32(m + h)) + arrow_at(f32(m + h), f32(m1 + h1)), upper);
     set(g, 3, "中軸: " + fixed2(m) + arrow_at(m, m1), middle);
     set(g, 4, "下限: " + fixed2(f32(m - h)) + arrow_at(f32(m - h), f32(m1 - h1)), lower);
     set(g, 5, "寬度: " + fixed2(f32(2 * h)) + arrow_at(h, h1), middle);
 }
 
-void sar(const ChartState& s, MainLegend& g, int& sar_row) {
-    const int r = fit_row(sar_row, sar_value(s, kSarPairs - 1, 0), kSarBarPairs);
-    const std::string n = common::single_text(sar_value(s, kSarPairs - 1, 1));
-    const auto color = static_cast<ui::Color>(sar_value(s, kSarPairs - 2, 1));
-    const float L = sar_value(s, r, 0), S = sar_value(s, r, 1);
+void sar(const FrameMarks& fm, MainLegend& g, int& sar_row) {
+    const int r = fit_row(sar_row, sar_value(fm, kSarPairs - 1, 0), kSarBarPairs);
+    const std::string n = common::single_text(sar_value(fm, kSarPairs - 1, 1));
+    const auto color = static_cast<ui::Color>(sar_value(fm, kSarPairs - 2, 1));
+    const float L = sar_value(fm, r, 0), S = sar_value(fm, r, 1);
     set(g, 1, "SAR s" + n + ": " + fixed2(L), color);
     set(g, 2, "SAR b" + n + ": " + fixed2(S), color);
     for (int k = 3; k <= 4; ++k) g[static_cast<std::size_t>(k)].color = color;
     // The next day's level follows the side that holds the trend; on a
     // reversal bar, the side that holds it in the next row.
     const auto next_day = [&](int row, int value_row) {
-        const float l = sar_value(s, row, 0), sh = sar_value(s, row, 1);
+        const float l = sar_value(fm, row, 0), sh = sar_value(fm, row, 1);
         if (l > 0 && sh == 0) {
             set(g, 3, "次日多單賣出價位");
-            set(g, 4, fixed2(sar_value(s, value_row, 0)));
+            set(g, 4, fixed2(sar_value(fm, value_row, 0)));
             return true;
         }
         if (sh > 0 && l == 0) {
             set(g, 3, "次日空單回補價位");
-            set(g, 4, fixed2(sar_value(s, value_row, 1)));
+            set(g, 4, fixed2(sar_value(fm, value_row, 1)));
             return true;
         }
         return false;
@@ -186,11 +187,12 @@ std::string legend_date_text(double date_number) {
     return std::to_string(d / 10000) + "/" + two(d / 100 % 100) + "/" + two(d % 100);
 }
 
-MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row, int& sar_row, int& bol_row) {
+MainLegend main_legend(const ChartState& s, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
+                       int& bol_row) {
     MainLegend g;
-    if (s.ma_on == -1) moving_averages(s, g, ma_row);
-    if (s.bol_on == -1 && s.bol_mode_a == -1) bollinger(s, g, bol_row);
-    if (s.sar_on == -1) sar(s, g, sar_row);
+    if (s.ma_on == -1) moving_averages(marks, g, ma_row);
+    if (s.bol_on == -1 && s.bol_mode_a == -1) bollinger(marks, g, bol_row);
+    if (s.sar_on == -1) sar(marks, g, sar_row);
     if (s.light_on == -1 && s.pan5_on == 0) monitor_line(s, g);
     if ((s.pan3_on == -1 && s.pan3_mode == -1) || s.pan1_on == -1 || s.pan2_on == -1) exit_prices(s, g);
     if (s.pan4_on == -1) clear(g, 1, 7);
@@ -198,20 +200,19 @@ MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row,
     return g;
 }
 
-void show_cursor_legend(f_pan& w) {
-    const ChartState& s = chart_state();
+void show_cursor_legend(f_pan& w, const ChartState& s, const FrameMarks& marks) {
     const auto row = [&s](float count) {
         const int n = static_cast<int>(count);
         return std::max(std::min(s.right_blank + n - s.cursor_bar + 1, n), 1);
     };
-    int ma_row = row(ma_cell(s, kMaCountRow, 0));
-    int sar_row = row(sar_value(s, kSarPairs - 1, 0));
-    int bol_row = row(bol_cell(s, kBolCountRow, 0));
-    show_main_legend(w, ma_row, sar_row, bol_row);
+    int ma_row = row(ma_cell(marks, kMaCountRow, 0));
+    int sar_row = row(sar_value(marks, kSarPairs - 1, 0));
+    int bol_row = row(bol_cell(marks, kBolCountRow, 0));
+    show_main_legend(w, s, marks, ma_row, sar_row, bol_row);
 }
 
-void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row) {
-    const MainLegend g = main_legend(chart_state(), w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
+void show_main_legend(f_pan& w, const ChartState& s, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row) {
+    const MainLegend g = main_legend(s, marks, w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
     for (int k = 1; k <= 7; ++k) {
         const LegendLabel& l = g[static_cast<std::size_t>(k)];
         ui::Label& label = w.L_main_data[k];

@@ -23,7 +23,8 @@
 // restored (rev_on 0). Dates are written yyy/mm/dd from the date number.
 //
 // The three rows (ma_row, sar_row, bol_row) are rows of ma_buf, sar_buf and
-// bol_buf: a section that uses one brings it into 1..the buffer's row count
+// bol_buf, which the overlays leave in the drawing's marks (chart/
+// frame_marks.h, handed in as `marks`): a section that uses one brings it into 1..the buffer's row count
 // (also within the buffer's bar rows) and writes the row back to the caller.
 
 #include <array>
@@ -38,6 +39,8 @@ class f_pan;
 struct ChartState;
 struct ChartWork;
 
+struct FrameMarks;
+
 struct LegendLabel {
     std::optional<std::string> caption;  // nothing: left as it is
     std::optional<ui::Color> color;
@@ -46,8 +49,10 @@ struct LegendLabel {
 // Labels 1..7 (element 0 unused).
 using MainLegend = std::array<LegendLabel, 8>;
 
-// The legend for the state `s`; program_values_on is script_chart_flags(0) > 0.
-MainLegend main_legend(const ChartState& s, bool program_values_on, int& ma_row, int& sar_row, int& bol_row);
+// The legend for the state `s` and the overlays' buffers in `marks`;
+// program_values_on is script_chart_flags(0) > 0.
+MainLegend main_legend(const ChartState& s, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
+                       int& bol_row);
 
 // "yyy/mm/dd" of a date number yyymmdd (or yymmdd before ROC year 100).
 std::string legend_date_text(double date_number);
@@ -63,12 +68,12 @@ int program_value_offset(const ChartState& s);
 std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t);
 
 // main_legend put on L_main_data of the window.
-void show_main_legend(f_pan& w, int& ma_row, int& sar_row, int& bol_row);
+void show_main_legend(f_pan& w, const ChartState& s, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row);
 
 // The legend at the cursor's place (cursor_bar): each buffer's row counted
 // back from its own row count n, the row of end_bar (right_blank + n -
 // cursor_bar + 1, within 1..n), so a buffer that starts bars before the first
 // visible bar still reads the cursor's bar.
-void show_cursor_legend(f_pan& w);
+void show_cursor_legend(f_pan& w, const ChartState& s, const FrameMarks& marks);
 
 }  // namespace chart

@@ -1,13 +1,17 @@
 #pragma once
 // The engines, overlays, tools and read-outs of the chart's later parts that
 // the main-chart drawer calls, under the names those parts give them, each
-// defined in its own folder; draw_pan5 (overlay_hooks.cpp) draws nothing, on
-// purpose.
+// defined in its own folder; the strategy-5 overlay (overlay_hooks.cpp)
+// draws nothing, on purpose.
 //
-// Every overlay receives the main pane's scale and base by reference,
-// (main_scale, main_base) in that order, and draws on P_main_m; those that
-// read or write the drawing's marks (chart/frame_marks.h) receive them
-// before the scale.
+// An overlay of the overlay table (overlay/overlay_table.h) is a pair:
+// compute_X(doc, settings, view, marks) reads the chart and leaves what it
+// will draw in its part of the drawing's marks (chart/frame_marks.h), with
+// no canvas; paint_X(pane, view, marks) draws that on P_main_m and works out
+// nothing. compute takes the main pane's scale and base from the view
+// (main_scale, main_base) and the pane's size and bar width from the marks.
+// The overlays not yet split receive the window, then the marks when they
+// read or write them, then the scale and base by reference.
 //
 // Order of the calls in one drawing of the main pane:
 //   before the bar loop   draw_week_arrows (trend arrows, day and week),
@@ -16,10 +20,12 @@
 //   in the bar loop       test_put_signal, draw_pres_signals, draw_k_patterns
 //   after the bar loop    the overlay table (overlay/overlay_table.h):
 //                         draw_qty_prc, draw_bali_marks, draw_cci_bali,
-//                         draw_divergence_setups, draw_consolidation_boxes, draw_pan5, draw_light;
+//                         draw_divergence_setups, draw_consolidation_boxes,
+//                         the strategy-5 pair, draw_light;
 //                         calc_wr9_series (index monitor lines);
-//                         the table again: draw_ma_lines, draw_bol,
-//                         draw_sar, draw_pan6, draw_top_bottom_marks;
+//                         the table again: the moving averages, the
+//                         Bollinger channel and the SAR (compute and paint
+//                         each), draw_pan6, draw_top_bottom_marks;
 //                         draw_cut_line (user lines, tools/rubber_lines.h);
 //                         show_main_legend; auto_apply_program (program
 //                         overlay, notes/program_overlay.h)
@@ -30,9 +36,14 @@
 #include <cstdint>
 #include <string>
 
+namespace ui {
+class Canvas;
+}
+
 namespace chart {
 
 class f_pan;
+struct ChartDocument;
 struct ChartSettings;
 struct ChartShared;
 struct ChartState;
@@ -46,22 +57,34 @@ void draw_week_arrows(f_pan& w, ChartState& s);
 // is end_bar's) and inout_count (trend/inout_pane.cpp); the drawer draws the
 // marks from them.
 void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMarks& marks);
-void draw_pan5(f_pan& w);
+// The strategy-5 overlay: nothing to compute or paint.
+void compute_pan5(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+void paint_pan5(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 // ---- main-chart overlays
-void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
-void draw_bol(f_pan& w, float& main_scale, float& main_base);
+// The moving averages (overlay/ma_lines.h); hand_back_ma_lines gives the
+// marks flag ma.inf set to the program-wide ma_deduct_on.
+void compute_ma_lines(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+void paint_ma_lines(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
+void hand_back_ma_lines(ChartShared& shared, const FrameMarks& marks);
+// The Bollinger channel and boxes (overlay/bollinger_overlay.h).
+void compute_bol(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+void paint_bol(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
-void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
+// The strategy 4 overlay (overlay/consolidation_boxes.h) still draws with the
+// window: its stop lines are the exit walks of strategy_marks/exit_walks.h.
 void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
 void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
-// Selected short signal of daily bar i: result -1 when it shows one, else 0.
-void test_put_signal(f_pan& w, int i, int& result);
+// Selected short signal of daily bar i of the view: result -1 when it shows
+// one, else 0.
+void test_put_signal(const ChartView& view, int i, int& result);
 
 // ---- oscillator engines
-void draw_sar(f_pan& w, float& main_scale, float& main_base);
+// The parabolic SAR (osc/sar_overlay.h).
+void compute_sar(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+void paint_sar(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 // Fills wr9_series with the 9-bar Williams %R of the visible bars
 // (osc/wr9_series.cpp).
 void calc_wr9_series(const ChartView& view, ChartWork& work);
@@ -77,7 +100,7 @@ void draw_pan6(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_s
 // ---- tools and read-outs
 // draw_cut_line, the user line through two points extended across P_main_m,
 // is in tools/rubber_lines.h.
-void show_main_legend(f_pan& w, int& a, int& b, int& c);
+// show_main_legend and show_cursor_legend are render/main_legend.h.
 // draw_gold_lines (the golden-section levels) and draw_price_qty (the
 // price-volume distribution) are in tools/gold_lines.h and tools/price_qty.h.
 

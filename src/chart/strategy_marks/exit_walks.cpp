@@ -198,7 +198,7 @@ strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember
 
 void refresh_legend(f_pan& w) {
     int ma_row = 1, sar_row = 1, bol_row = 1;
-    show_main_legend(w, ma_row, sar_row, bol_row);
+    show_main_legend(w, chart_state(), w.frame_marks, ma_row, sar_row, bol_row);
 }
 
 }  // namespace

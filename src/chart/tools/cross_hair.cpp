@@ -187,8 +187,8 @@ void show_cursor_data(f_pan& w) {
     ChartState& s = chart_state();
     int b = s.end_bar + s.right_blank - s.cursor_bar + 1;
     b = std::max(std::min(b, s.last_bar), 1);
-    if (s.last_bar >= 1) show_ohlc(w, chart_state(), chart_state(), b);
-    if (s.pan2_on == 0 && s.pan3_on == 0) show_cursor_legend(w);
+    if (s.last_bar >= 1) show_ohlc(w, s, s, b);
+    if (s.pan2_on == 0 && s.pan3_on == 0) show_cursor_legend(w, s, w.frame_marks);
     const auto boxes = right_boxes(w);
     const SubPaneContent& content = sub_pane_content();
     for (int k = 1; k <= 4; ++k) {

@@ -27,12 +27,12 @@ void show_ma_marks(f_pan& w, int xc) {
     const float P = s.bar_width * 112.0f;
     const float B = P * s.x_scale;
     const int bar = s.end_bar + s.right_blank - s.cursor_bar + 1;
-    const int lines = std::clamp(static_cast<int>(s.ma_buf[0][0]), 0, 7);
+    const int lines = std::clamp(static_cast<int>(w.frame_marks.ma_lines.ma_buf[0][0]), 0, 7);
     c.set_font_bold(true);
     for (int k = 1; k <= lines; ++k) {
-        auto& pos = s.ma_mark_pos[static_cast<std::size_t>(k)];
+        auto& pos = w.frame_marks.ma_lines.ma_mark_pos[static_cast<std::size_t>(k)];
         draw_glyph(c, pos[0], pos[1], kMaMark, back);  // covers the marker of the previous move
-        const auto& line = s.ma_buf[static_cast<std::size_t>(k)];
+        const auto& line = w.frame_marks.ma_lines.ma_buf[static_cast<std::size_t>(k)];
         const int n = static_cast<int>(line[0]);
         const int first = bar - n + 1;
         if (n < 1 || first < 1 || first > s.last_bar) continue;

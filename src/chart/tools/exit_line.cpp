@@ -22,7 +22,7 @@ void f_pan::P_main_m_DblClick() {
     if (s.outline_ok == -1 && e0 >= 1 && e0 <= s.last_bar)
         draw_manual_exit(*this, chart_state(), chart_state(), chart_state(), e0, s.outline_side);
     int ma_row = 1, sar_row = 1, bol_row = 1;
-    show_main_legend(*this, ma_row, sar_row, bol_row);
+    show_main_legend(*this, chart_state(), frame_marks, ma_row, sar_row, bol_row);
     s.outline_ok = 0;
 }
 

@@ -19,6 +19,7 @@
 #include "chart/osc/sar_overlay.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/osc/tec_pane.h"
+#include "chart/overlay/overlay_table.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
@@ -36,6 +37,17 @@ using chart::tec_cell;
 
 constexpr ui::Color kRef = ui::RGB(100, 100, 100);
 constexpr ui::Color kSar = ui::RGB(255, 0, 255);
+
+// The SAR as the overlay table runs it on the main pane, with this scale and
+// base.
+void run_sar(chart::f_pan& w, float scale, float base) {
+    chart::ChartState& s = chart::chart_state();
+    s.main_scale = scale;
+    s.main_base = base;
+    double bw = s.bar_width;
+    chart::OverlayArgs args{s.main_scale, s.main_base, bw, w.frame_marks};
+    chart::run_overlay(*chart::find_overlay("draw_sar"), w, s, args);
+}
 constexpr ui::Color kMfi = ui::RGB(0, 255, 255);
 constexpr ui::Color kBull = ui::RGB(255, 128, 0), kBear = ui::RGB(0, 128, 255);
 
@@ -93,7 +105,7 @@ TEST_F(OverlayPanes, SarFillsItsBufferAndDrawsItsLineOnTheMainPane) {
     w.P_main_m.cls();
     const double H = w.P_main_m.scale_height();
     float scale = static_cast<float>((H - 40) / 40), base = 30;
-    chart::draw_sar(w, scale, base);
+    run_sar(w, scale, base);
     ASSERT_TRUE(failures.empty());
     ASSERT_TRUE(ui::test::save_png(w.P_main_m, out_dir() + "/main_sar.png"));
 
@@ -101,18 +113,19 @@ TEST_F(OverlayPanes, SarFillsItsBufferAndDrawsItsLineOnTheMainPane) {
     const ind::SarSeries ref = ind::sar(chart::disp_columns(s), 30, 200, ind::SarParams{5, 0.02f, 0.2f});
     ASSERT_EQ(ref.size(), 172);
     for (int i = 0; i < ref.size(); ++i) {
-        EXPECT_EQ(chart::sar_cell(s, i + 1, 0), ref.stops[static_cast<std::size_t>(i)].sell) << i;
-        EXPECT_EQ(chart::sar_cell(s, i + 1, 1), ref.stops[static_cast<std::size_t>(i)].buy) << i;
+        EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, i + 1, 0), ref.stops[static_cast<std::size_t>(i)].sell) << i;
+        EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, i + 1, 1), ref.stops[static_cast<std::size_t>(i)].buy) << i;
     }
-    EXPECT_EQ(chart::sar_cell(s, 1699, 1), 77);
-    EXPECT_EQ(chart::sar_cell(s, 1700, 0), 171);
-    EXPECT_EQ(chart::sar_cell(s, 1700, 1), 5);
+    EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1699, 1), 77);
+    EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1700, 0), 171);
+    EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1700, 1), 5);
 
     // The line ends at each shown bar's stop unless the run reversed there.
     const chart::PaneGeometry geo = chart::pane_geometry(s, w.P_main_m.scale_width());
     int probed = 0;
     for (int b = 140; b <= 200; ++b) {
-        const float sell = chart::sar_cell(s, b - 29, 0), buy = chart::sar_cell(s, b - 29, 1);
+        const float sell = chart::sar_cell(w.frame_marks.sar, b - 29, 0),
+                    buy = chart::sar_cell(w.frame_marks.sar, b - 29, 1);
         if (sell > 0 && buy > 0) continue;
         const float v = sell > 0 ? sell : buy;
         EXPECT_EQ(ui::test::pixel(w.P_main_m, geo.x(b), H - 20 - (v - base) * scale), kSar) << b;
@@ -126,10 +139,10 @@ TEST_F(OverlayPanes, SarKeepsItsBufferWhenItCannotDraw) {
     chart::ChartState& s = chart::chart_state();
     float scale = 1, base = 0;
     const auto untouched = [&](const char* what) {
-        s.sar_buf.fill(-1);
-        chart::draw_sar(w, scale, base);
-        EXPECT_EQ(chart::sar_cell(s, 1, 0), -1) << what;
-        EXPECT_EQ(chart::sar_cell(s, 1700, 0), -1) << what;
+        w.frame_marks.sar.sar_buf.fill(-1);
+        run_sar(w, scale, base);
+        EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1, 0), -1) << what;
+        EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1700, 0), -1) << what;
     };
     s.first_bar = s.end_bar = 200;
     untouched("one bar in view");
@@ -158,9 +171,9 @@ TEST_F(OverlayPanes, SarStartsAtBarNNearTheStartOfTheSeries) {
     chart::ChartState& s = chart::chart_state();
     s.first_bar = 1;
     float scale = 1, base = 0;
-    chart::draw_sar(w, scale, base);
-    EXPECT_EQ(chart::sar_cell(s, 1700, 0), 56);          // end_bar 60 is pair 56 of start bar 5
-    EXPECT_EQ(chart::sar_start_bar(900, 2600, 5), 904);  // end_bar's next bar keeps a pair
+    run_sar(w, scale, base);
+    EXPECT_EQ(chart::sar_cell(w.frame_marks.sar, 1700, 0), 56);  // end_bar 60 is pair 56 of start bar 5
+    EXPECT_EQ(chart::sar_start_bar(900, 2600, 5), 904);          // end_bar's next bar keeps a pair
 }
 
 // ---- the new sub-panes

@@ -41,7 +41,7 @@ protected:
         s.bol_mode_a = band;
         s.bol_mode_b = box;
         w.P_main_m.clear_records();
-        chart::paint_step("draw_bol", [&] { chart::draw_bol(w, s.main_scale, s.main_base); });
+        run_entry("draw_bol");
     }
     std::vector<ui::Color> box_colours() const {
         std::vector<ui::Color> out;
@@ -53,19 +53,20 @@ protected:
 TEST_F(Bollinger, ChannelDividesByThePeriodNearTheStartAndBoxModeAloneKeepsIt) {
     std::vector<Bar> bars;
     for (int r = 1; r <= 10; ++r) bars.push_back({100, 101, 99, 100});
-    chart::ChartState& s = set_bars(bars);
+    set_bars(bars);
     draw(-1, 0);
     ASSERT_TRUE(failures.empty()) << failures.front();
+    auto& bol_buf = w.frame_marks.bollinger.bol_buf;
     // Ten closes of 100 over 20: the middle line at 50, the bands at 2 SD
     // of the deviations from it.
-    EXPECT_FLOAT_EQ(s.bol_buf[10], 50);
-    EXPECT_FLOAT_EQ(s.bol_buf[851 + 10], 2 * std::sqrt(10 * 50.0f * 50 / 20));
-    EXPECT_FLOAT_EQ(s.bol_buf[1], 5);
-    EXPECT_EQ(s.bol_buf[850], 10);
-    EXPECT_EQ(s.bol_buf[847], 20);
-    EXPECT_EQ(s.bol_buf[848], 11);
-    EXPECT_EQ(s.bol_buf[849], 13);
-    EXPECT_EQ(s.bol_buf[1699], 12);
+    EXPECT_FLOAT_EQ(bol_buf[10], 50);
+    EXPECT_FLOAT_EQ(bol_buf[851 + 10], 2 * std::sqrt(10 * 50.0f * 50 / 20));
+    EXPECT_FLOAT_EQ(bol_buf[1], 5);
+    EXPECT_EQ(bol_buf[850], 10);
+    EXPECT_EQ(bol_buf[847], 20);
+    EXPECT_EQ(bol_buf[848], 11);
+    EXPECT_EQ(bol_buf[849], 13);
+    EXPECT_EQ(bol_buf[1699], 12);
     // Three lines per bar after the first: middle, upper, lower.
     const auto lines = records(ui::DrawOp::line);
     ASSERT_EQ(lines.size(), 27u);
@@ -73,9 +74,9 @@ TEST_F(Bollinger, ChannelDividesByThePeriodNearTheStartAndBoxModeAloneKeepsIt) {
     EXPECT_EQ(lines[1].color, kUp);
     EXPECT_EQ(lines[2].color, kDown);
 
-    s.bol_buf.fill(-3);
+    bol_buf.fill(-3);
     draw(0, -1);
-    EXPECT_EQ(s.bol_buf[10], -3);
+    EXPECT_EQ(bol_buf[10], -3);
     EXPECT_TRUE(records(ui::DrawOp::line).empty());
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,7 @@ std::vector<Bar> rising(int n) {
 
 class MaLines : public overlay_test::OverlayTest {
 protected:
-    void draw() {
-        chart::ChartState& s = chart::chart_state();
-        chart::paint_step("draw_ma_lines", [&] { chart::draw_ma_lines(w, s.main_scale, s.main_base); });
-    }
+    void draw() { run_entry("draw_ma_lines"); }
 };
 
 TEST_F(MaLines, SlotsAreNumberedInOrderAndDroppedWhenTheirPeriodIsNotPositive) {
@@ -64,9 +62,9 @@ TEST_F(MaLines, SlotsAreNumberedInOrderAndDroppedWhenTheirPeriodIsNotPositive) {
                                          {"0", "9", "4"},
                                          {"0", "9", "5"}},
                                         "0,0,1,0,1,0,0"));
-    chart::ChartState& s = chart::chart_state();
-    const chart::MaSettings set = chart::read_ma_settings(s);
-    EXPECT_EQ(s.ma_deduct_on, -1);
+    std::optional<int> shown;
+    const chart::MaSettings set = chart::read_ma_settings(shown);
+    EXPECT_EQ(shown, -1);
     ASSERT_EQ(set.lines.size(), 2u);
     EXPECT_EQ(set.lines[0].slot, 2);
     EXPECT_FALSE(set.lines[0].exponential);
@@ -77,8 +75,8 @@ TEST_F(MaLines, SlotsAreNumberedInOrderAndDroppedWhenTheirPeriodIsNotPositive) {
     // Without the switches at the end every line is simple.
     const std::string file = one_slot("n", "5", "1");
     folder.write_file("ma.inf", file.substr(0, file.rfind("0,0,0")));
-    const chart::MaSettings short_set = chart::read_ma_settings(s);
-    EXPECT_EQ(s.ma_deduct_on, 0);
+    const chart::MaSettings short_set = chart::read_ma_settings(shown);
+    EXPECT_EQ(shown, 0);
     ASSERT_EQ(short_set.lines.size(), 1u);
     EXPECT_FALSE(short_set.lines[0].exponential);
 }
@@ -116,23 +114,50 @@ TEST_F(MaLines, DrawsSegmentsAndMarksUnderTheDeductedBarOfTheView) {
     ASSERT_TRUE(failures.empty()) << failures.front();
     const chart::OverlayFrame f = frame();
     // ma_buf: one line of period 5, points from bar 17.
-    EXPECT_EQ(s.ma_buf[0][0], 1);
-    EXPECT_EQ(s.ma_buf[0][850], 34);
-    EXPECT_EQ(s.ma_buf[1][0], 5);
-    EXPECT_EQ(s.ma_buf[1][850], 255);
+    const auto& ma_buf = w.frame_marks.ma_lines.ma_buf;
+    EXPECT_EQ(ma_buf[0][0], 1);
+    EXPECT_EQ(ma_buf[0][850], 34);
+    EXPECT_EQ(ma_buf[1][0], 5);
+    EXPECT_EQ(ma_buf[1][850], 255);
     // The last segment ends at bar 50's mean, at the bar's centre.
     const auto lines = records(ui::DrawOp::line);
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_DOUBLE_EQ(lines.back().x2, f.calc_bar_x(50));
-    EXPECT_NEAR(lines.back().y2, f.calc_price_y(s.ma_buf[1][34]), 1e-6);
+    EXPECT_NEAR(lines.back().y2, f.calc_price_y(ma_buf[1][34]), 1e-6);
     EXPECT_EQ(lines.back().color, 255);
     // The mark: x and y both from bar 46 = 50 - 5 + 1.
     const auto marks = printed("◇");
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_NEAR(marks[0].x1, f.calc_bar_x(46) - 90, 0.5);
     EXPECT_NEAR(marks[0].y1, f.calc_price_y(s.disp_series(46, chart::col::low)) + 160, 0.5);
-    EXPECT_EQ(s.ma_mark_pos[1][0], marks[0].x1);
+    EXPECT_EQ(w.frame_marks.ma_lines.ma_mark_pos[1][0], marks[0].x1);
     EXPECT_EQ(w.P_main_m.fore_color(), 0);
+}
+
+TEST_F(MaLines, AMarkThatCannotBePlacedEndsTheRunKeepingWhatWasDrawn) {
+    // Line 2's mark would stand under bar 50 - 60 + 1, before row 0.
+    folder.write_file("ma.inf", ma_file("y", {{"1", "5", "255"},
+                                              {"1", "60", "65280"},
+                                              {"0", "", ""},
+                                              {"0", "", ""},
+                                              {"0", "", ""},
+                                              {"0", "", ""},
+                                              {"0", "", ""}}));
+    chart::ChartState& s = set_bars(rising(60));
+    s.end_bar = 50;
+    s.first_bar = 20;
+    draw();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("draw_ma_lines"), std::string::npos);
+    EXPECT_EQ(records(ui::DrawOp::line).size(), 34u);  // line 2: one segment from its seed point
+    const auto marks = printed("◇");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].color, 255);
+    EXPECT_EQ(w.frame_marks.ma_lines.ma_mark_pos[1][0], marks[0].x1);
+    EXPECT_EQ(w.frame_marks.ma_lines.ma_mark_pos[2][0], 0);
+    // The run ended after taking line 2's colour: the pane keeps it.
+    EXPECT_EQ(w.P_main_m.fore_color(), 65280);
+    EXPECT_EQ(s.ma_deduct_on, -1);
 }
 
 TEST_F(MaLines, FailuresEndTheRunWithNothingDrawn) {

@@ -11,6 +11,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/overlay/overlay_frame.h"
+#include "chart/overlay/overlay_table.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "support/data_folder.h"
@@ -78,6 +79,17 @@ protected:
         for (const auto& r : records(ui::DrawOp::print))
             if (r.text == text) out.push_back(r);
         return out;
+    }
+
+    // Runs the overlay table's entry `name` on the chart state as the drawer
+    // does: its compute, its paint, then its failure reported.
+    void run_entry(const char* name) {
+        chart::ChartState& s = chart::chart_state();
+        const chart::OverlayEntry* e = chart::find_overlay(name);
+        ASSERT_NE(e, nullptr) << name;
+        double bw = s.bar_width;
+        chart::OverlayArgs args{s.main_scale, s.main_base, bw, w.frame_marks};
+        chart::run_overlay(*e, w, s, args);
     }
 
     static std::string out_dir() { return QCoreApplication::applicationDirPath().toStdString(); }

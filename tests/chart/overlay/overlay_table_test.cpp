@@ -82,7 +82,7 @@ TEST_F(OverlayTable, AFailingOverlayEndsAloneAndTheCodesStartClean) {
     const auto at = [&](const char* n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
     EXPECT_LT(at("draw_qty_prc"), at("draw_ma_lines"));
     EXPECT_LT(at("draw_ma_lines"), at("draw_bol"));
-    EXPECT_GT(s.bol_buf[850], 0);
+    EXPECT_GT(w.frame_marks.bollinger.bol_buf[850], 0);
     EXPECT_EQ(w.frame_marks.bar_div_code[57], 10);
     EXPECT_EQ(w.frame_marks.qp_down_count, 1);
 }
@@ -102,11 +102,13 @@ TEST_F(OverlayTable, PictureOfTheMainPaneWithItsOverlays) {
     const chart::OverlayFrame f = frame();
 
     // The moving average ends at bar 70's mean, at the bar's centre.
-    const auto n = static_cast<std::size_t>(s.ma_buf[0][850]);
-    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(70), f.calc_price_y(s.ma_buf[1][n])), kMa);
+    const auto& ma_buf = w.frame_marks.ma_lines.ma_buf;
+    const auto n = static_cast<std::size_t>(ma_buf[0][850]);
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(70), f.calc_price_y(ma_buf[1][n])), kMa);
     // The Bollinger middle line at bar 40.
     const int k40 = 40 - f.start + 1;
-    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(40), f.calc_price_y(s.bol_buf[static_cast<std::size_t>(k40)])),
+    EXPECT_EQ(ui::test::pixel(w.P_main_m, f.calc_bar_x(40),
+                              f.calc_price_y(w.frame_marks.bollinger.bol_buf[static_cast<std::size_t>(k40)])),
               kBolMid);
     // The quiet stretch is a box left upwards: a white outline along H3.
     const auto boxes = records(ui::DrawOp::box);

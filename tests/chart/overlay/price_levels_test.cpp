@@ -81,12 +81,12 @@ TEST(PriceLevels, TheWindowEndsAtEndBarAndNeedsRowZeroOn) {
     }
     s->price_level_counts[2] = 7;
     s->end_bar = 99;
-    chart::calc_price_levels(*s, kH, kW);
+    chart::calc_price_levels(*s, *s, kH, kW);
     EXPECT_EQ(s->price_level_counts[2], 1);
     EXPECT_EQ(s->price_level_counts[3], 1);
     EXPECT_NEAR(s->price_level_lists[2][1], 125, 0.011);
     s->end_bar = 98;
-    chart::calc_price_levels(*s, kH, kW);
+    chart::calc_price_levels(*s, *s, kH, kW);
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(s->price_level_counts[static_cast<std::size_t>(k)], 0) << k;
 }
 
