@@ -10,18 +10,25 @@
 
 namespace chart {
 
-OverlayBars overlay_bars(const ChartState& s) {
+ind::BarColumns shown_columns(const ChartView& v) {
+    const auto rows = static_cast<std::size_t>(std::clamp(v.last_bar + 1, 0, kDispRows));
+    const auto column = [&](int c) { return std::span<const float>(v.disp_series.col(c), rows); };
+    return ind::BarColumns{column(col::open),  column(col::high),   column(col::low),
+                           column(col::close), column(col::change), column(col::volume)};
+}
+
+OverlayBars overlay_bars(const ChartView& v) {
     OverlayBars b;
-    b.last_bar = std::clamp(s.last_bar, 0, kDispRows - 1);
-    b.view = ind::bars_view(disp_columns(s), b.last_bar);
-    b.mark = ind::SeriesColumn(s.disp_series.col(col::mark), b.last_bar + 1);
+    b.last_bar = std::clamp(v.last_bar, 0, kDispRows - 1);
+    b.view = ind::bars_view(shown_columns(v), b.last_bar);
+    b.mark = ind::SeriesColumn(v.disp_series.col(col::mark), b.last_bar + 1);
     return b;
 }
 
-OverlayColumns::OverlayColumns(const ChartState& s, int end_bar) {
-    const ind::BarColumns all = disp_columns(s);
+OverlayColumns::OverlayColumns(const ChartView& v, int end_bar) {
+    const ind::BarColumns all = shown_columns(v);
     const int rows = std::min(end_bar + 3, all.size());
-    const int data = std::min(s.last_bar + 1, rows);
+    const int data = std::min(v.last_bar + 1, rows);
     auto copy = [&](std::span<const float> from, std::vector<float>& to) {
         to.assign(static_cast<std::size_t>(rows), 0.0f);
         if (data > 0) std::copy_n(from.begin(), data, to.begin());
@@ -52,17 +59,26 @@ TenBarVolume ten_bar_volume(const OverlayBars& b, int i) {
     return out;
 }
 
-OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_scale, float main_base) {
+OverlayFrame overlay_frame(const ChartView& v, double width, double height, float main_scale, float main_base) {
     OverlayFrame f;
-    f.view = main_view(s, pane.scale_width(), pane.scale_height(), s.bar_width);
+    f.view.width = width;
+    f.view.height = height;
+    f.view.spacing = bar_spacing(v.bar_width);
+    f.view.body = body_width(v.bar_width, v.x_scale);
+    f.view.end_bar = v.end_bar;
+    f.view.right_blank = v.right_blank;
     f.view.main_scale = main_scale;
     f.view.main_base = main_base;
-    f.first_bar = s.first_bar;
-    f.end_bar = s.end_bar;
-    f.last_bar = std::clamp(s.last_bar, 0, kDispRows - 1);
-    f.start = std::max(s.first_bar - 3, 1);
+    f.first_bar = v.first_bar;
+    f.end_bar = v.end_bar;
+    f.last_bar = std::clamp(v.last_bar, 0, kDispRows - 1);
+    f.start = std::max(v.first_bar - 3, 1);
     f.pitch = static_cast<int>(common::round_even(f.view.spacing));
     return f;
+}
+
+OverlayFrame overlay_frame(ui::Canvas& pane, const ChartView& v, float main_scale, float main_base) {
+    return overlay_frame(v, pane.scale_width(), pane.scale_height(), main_scale, main_base);
 }
 
 void add_curve_segment(CurveSegments& out, const OverlayFrame& f, int j, float prev, float value, ui::Color c) {
@@ -79,6 +95,8 @@ void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, 
     pane.pset(x, y, c);
     pane.print_at(x, y, glyph, c);
 }
+
+void draw_glyph(ui::Canvas& pane, const OverlayGlyph& g) { draw_glyph(pane, g.x, g.y, g.glyph, g.colour); }
 
 float overlay_ratio_single(double a, double b) { return ind::single(overlay_ratio(a, b)); }
 

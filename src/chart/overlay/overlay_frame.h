@@ -57,7 +57,11 @@ private:
         return c.at(row);
     }
 };
-OverlayBars overlay_bars(const ChartState& s);
+OverlayBars overlay_bars(const ChartView& v);
+
+// open, high, low, close, change and volume of disp_series, rows 0..last_bar,
+// as disp_columns (osc/sub_pane_frame.h) gives them, from the view alone.
+ind::BarColumns shown_columns(const ChartView& v);
 
 // The shown bars as columns for the indicator routines, every row after
 // last_bar read as 0, up to two rows past end_bar (the look-ahead of the
@@ -66,7 +70,7 @@ struct OverlayColumns {
     std::vector<float> open, high, low, close, change, volume;
     ind::BarColumns cols;
 
-    OverlayColumns(const ChartState& s, int end_bar);
+    OverlayColumns(const ChartView& v, int end_bar);
 };
 
 // The mean volume of the ten bars ending at i (the partial sums and the mean
@@ -93,8 +97,11 @@ struct OverlayFrame {
     double calc_bar_x(int j) const { return view.width - 80 - view.slot(j) * view.spacing + view.body / 2.0; }
     double calc_price_y(double v) const { return view.y(v); }
 };
-// The frame of a drawing of P_main_m with the scale the drawer fixed.
-OverlayFrame overlay_frame(ui::Canvas& pane, const ChartState& s, float main_scale, float main_base);
+// The frame of a drawing of P_main_m (width x height twips, its scale size)
+// with the scale the drawer fixed.
+OverlayFrame overlay_frame(const ChartView& v, double width, double height, float main_scale, float main_base);
+// The same for the pane as it stands.
+OverlayFrame overlay_frame(ui::Canvas& pane, const ChartView& v, float main_scale, float main_base);
 
 // The segment of bar j of a curve: from (calc_bar_x(j) - pitch, y(prev)) to
 // (calc_bar_x(j), y(value)), added only when prev is above 0 (0 is "no
@@ -108,6 +115,13 @@ void add_bar_segment(CurveSegments& out, const OverlayFrame& f, int j, double pr
 // A one-character mark whose top-left corner lies at (x, y): the text colour
 // becomes c, a point is set there and the character printed.
 void draw_glyph(ui::Canvas& pane, double x, double y, const std::string& glyph, ui::Color c);
+// Such a mark as an overlay's compute records it for its paint.
+struct OverlayGlyph {
+    double x = 0, y = 0;
+    const char* glyph = "";
+    ui::Color colour = 0;
+};
+void draw_glyph(ui::Canvas& pane, const OverlayGlyph& g);
 
 // a / b; a zero divisor throws std::domain_error (the overlay ends there).
 double overlay_ratio(double a, double b);

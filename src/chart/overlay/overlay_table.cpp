@@ -30,7 +30,8 @@ void marked(f_pan& w, OverlayArgs& a) {
 
 void run_cci_bali(f_pan& w, OverlayArgs& a) {
     int show_marks = -1;
-    draw_cci_bali(w, a.marks, a.main_scale, a.main_base, show_marks);
+    draw_cci_bali(w, chart_state(), chart_state(), chart_state(), chart_state(), chart_state(), a.marks, a.main_scale,
+                  a.main_base, show_marks);
 }
 
 using S = const ChartState&;
@@ -39,19 +40,26 @@ constexpr auto kAfterIndex = OverlayStage::after_index_lines;
 
 const std::array kTable{
     OverlayEntry{"draw_qty_prc", kAfterLoop, [](S s) { return on(s.qty_prc_on) || strategy3_period(s); },
-                 marked<draw_qty_prc>},
+                 [](f_pan& w, OverlayArgs& a) {
+                     draw_qty_prc(w, chart_state(), chart_state(), chart_state(), a.marks, a.main_scale, a.main_base);
+                 }},
     OverlayEntry{"draw_bali_marks", kAfterLoop, [](S s) { return on(s.bali_on); }, marked<draw_bali_marks>},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
     OverlayEntry{"draw_qty_prc", kAfterLoop,
                  [](S s) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s); },
-                 marked<draw_qty_prc>},
+                 [](f_pan& w, OverlayArgs& a) {
+                     draw_qty_prc(w, chart_state(), chart_state(), chart_state(), a.marks, a.main_scale, a.main_base);
+                 }},
     OverlayEntry{
         "draw_cci_bali", kAfterLoop,
         [](S s) { return (on(s.cci_bali_on) && (on(s.qty_prc_on) || s.qty_prc_on == 0)) || strategy3_period(s); },
         run_cci_bali},
     OverlayEntry{"draw_divergence_setups", kAfterLoop, [](S s) { return on(s.pan3_on); },
-                 marked<draw_divergence_setups>},
+                 [](f_pan& w, OverlayArgs& a) {
+                     draw_divergence_setups(w, chart_state(), chart_state(), chart_state(), chart_state(),
+                                            chart_state(), a.marks, a.main_scale, a.main_base);
+                 }},
     OverlayEntry{"draw_consolidation_boxes", kAfterLoop, [](S s) { return on(s.pan4_on); },
                  scaled<draw_consolidation_boxes>},
     OverlayEntry{"draw_pan5", kAfterLoop, [](S s) { return on(s.pan5_on); },
@@ -64,7 +72,10 @@ const std::array kTable{
     OverlayEntry{"draw_sar", kAfterIndex, [](S s) { return on(s.sar_on); }, scaled<draw_sar>},
     OverlayEntry{"draw_pan6", kAfterIndex, [](S s) { return on(s.pan6_on); }, marked<draw_pan6>},
     OverlayEntry{"draw_top_bottom_marks", kAfterIndex, [](S s) { return on(s.pan7_on); },
-                 marked<draw_top_bottom_marks>},
+                 [](f_pan& w, OverlayArgs& a) {
+                     draw_top_bottom_marks(w, chart_state(), chart_state(), chart_state(), a.marks, a.main_scale,
+                                           a.main_base);
+                 }},
 };
 
 }  // namespace

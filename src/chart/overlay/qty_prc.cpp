@@ -61,15 +61,15 @@ void circle(ui::Canvas& pane, const OverlayFrame& f, const OverlayBars& b, int j
     }
 }
 
-void run_qty_prc(f_pan& w, FrameMarks& m, float main_scale, float main_base) {
-    const ChartState& s = chart_state();
+void run_qty_prc(f_pan& w, const ChartSettings& cfg, const ChartView& view, FrameMarks& m, float main_scale,
+                 float main_base) {
     const QtyPrcSettings set = read_qty_prc_settings();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    const OverlayFrame f = overlay_frame(w.P_main_m, view, main_scale, main_base);
     if (f.too_wide()) return;
     m.qp_down_count = 0;
     m.qp_up_count = 0;
-    const OverlayBars b = overlay_bars(s);
-    const bool marks = s.qty_prc_on == -1 && s.light_on == 0;
+    const OverlayBars b = overlay_bars(view);
+    const bool marks = cfg.qty_prc_on == -1 && cfg.light_on == 0;
     ui::Canvas& pane = w.P_main_m;
 
     for (const QtyPrcBar& d : find_qty_prc(b, f.start, f.last_worked(), set.window)) {
@@ -177,8 +177,9 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
     return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
 }
 
-void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    run_qty_prc(w, marks, main_scale, main_base);
+void draw_qty_prc(f_pan& w, const ChartDocument&, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks,
+                  float& main_scale, float& main_base) {
+    run_qty_prc(w, cfg, view, marks, main_scale, main_base);
 }
 
 }  // namespace chart

@@ -24,8 +24,8 @@ using ind::single;
 
 class TopBottomRun {
 public:
-    TopBottomRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
-        : s_(s), m_(m), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
+    TopBottomRun(const ChartView& view, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : view_(view), m_(m), pane_(w.P_main_m), f_(f), cols_(view, f.end_bar), end_(f.end_bar) {
         b_.view = ind::bars_view(cols_.cols, f.last_bar);
         b_.last_bar = f.last_bar;
     }
@@ -244,7 +244,7 @@ private:
         if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
     }
     bool circled(int k, int dir) {
-        return s_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
+        return view_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);
@@ -323,7 +323,7 @@ private:
             top_placement(k);
     }
 
-    ChartState& s_;
+    const ChartView& view_;
     FrameMarks& m_;
     ui::Canvas& pane_;
     const OverlayFrame& f_;
@@ -361,11 +361,11 @@ TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+void draw_top_bottom_marks(f_pan& w, const ChartDocument&, const ChartSettings&, const ChartView& view,
+                           FrameMarks& marks, float& main_scale, float& main_base) {
+    const OverlayFrame f = overlay_frame(w.P_main_m, view, main_scale, main_base);
     if (f.too_wide()) return;
-    TopBottomRun run(s, marks, w, f);
+    TopBottomRun run(view, marks, w, f);
     run.pass(&TopBottomRun::top_bar);
     run.pass(&TopBottomRun::bottom_bar);
     run.build_cci();

@@ -43,6 +43,7 @@ struct TopBottomCci {
 };
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 
-void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                           FrameMarks& marks, float& main_scale, float& main_base);
 
 }  // namespace chart

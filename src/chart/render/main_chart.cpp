@@ -271,7 +271,10 @@ void run_engines_before_loop(Drawing& d) {
     s.cci_mode_a = -1, s.cci_mode_b = 0, s.cci_mode_c = -1, s.cci_mode_d = 0;
     int mode = -1;
     trace("draw_cci_bali");
-    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, d.frame_marks, s.main_scale, s.main_base, mode); });
+    paint_step("draw_cci_bali", [&] {
+        draw_cci_bali(d.w, chart_state(), chart_state(), chart_state(), chart_state(), chart_state(), d.frame_marks,
+                      s.main_scale, s.main_base, mode);
+    });
     s.cci_mode_a = a, s.cci_mode_b = b, s.cci_mode_c = c, s.cci_mode_d = m;
 }
 

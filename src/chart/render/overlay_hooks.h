@@ -33,6 +33,11 @@
 namespace chart {
 
 class f_pan;
+struct ChartDocument;
+struct ChartSettings;
+struct ChartShared;
+struct ChartView;
+struct ChartWork;
 struct FrameMarks;
 
 // ---- trend, chip and volume engines
@@ -46,12 +51,17 @@ void draw_pan5(f_pan& w);
 // ---- main-chart overlays
 void draw_ma_lines(f_pan& w, float& main_scale, float& main_base);
 void draw_bol(f_pan& w, float& main_scale, float& main_base);
-void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
-void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_qty_prc(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                  FrameMarks& marks, float& main_scale, float& main_base);
+void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                            ChartWork& work, ChartShared& shared, FrameMarks& marks, float& main_scale,
+                            float& main_base);
 void draw_consolidation_boxes(f_pan& w, float& main_scale, float& main_base);
-void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                           FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
-void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
+void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
+                   ChartShared& shared, FrameMarks& marks, float& main_scale, float& main_base, int& mode);
 // Selected short signal of daily bar i: result -1 when it shows one, else 0.
 void test_put_signal(f_pan& w, int i, int& result);
 

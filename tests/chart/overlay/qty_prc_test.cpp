@@ -33,7 +33,8 @@ protected:
     void draw() {
         chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_qty_prc", [&] { chart::draw_qty_prc(w, w.frame_marks, s.main_scale, s.main_base); });
+        chart::paint_step("draw_qty_prc",
+                          [&] { chart::draw_qty_prc(w, s, s, s, w.frame_marks, s.main_scale, s.main_base); });
     }
 };
 
