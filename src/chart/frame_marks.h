@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/overlay/qty_prc.h"
+#include "chart/overlay/top_bottom_marks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 
@@ -67,6 +69,14 @@ struct FrameMarks {
     std::string cci_end_date;
     int long_cand = 0;
     int short_cand = 0;
+
+    // ---- the divergence overlays' compute: the main pane's size in twips
+    // (its scale width and height) it lays the marks out in, and what it
+    // leaves for its paint (overlay/qty_prc.h, overlay/top_bottom_marks.h)
+    double pane_width = 0;
+    double pane_height = 0;
+    QtyPrcPaint qty_prc_paint;
+    TopBottomPaint top_bottom_paint;
 };
 
 }  // namespace chart
