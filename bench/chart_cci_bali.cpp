@@ -42,7 +42,7 @@ void BM_AveragePriceDivergence(benchmark::State& state) {
         w->frame_marks.mark_count = 0;
         std::fill(w->frame_marks.bar_mark_code.begin(), w->frame_marks.bar_mark_code.end(), 0);
         std::fill(w->frame_marks.bar_div_code.begin(), w->frame_marks.bar_div_code.end(), 0);
-        chart::draw_cci_bali(*w, w->frame_marks, s.main_scale, s.main_base, show_marks);
+        chart::draw_cci_bali(*w, s, s, s, s, s, w->frame_marks, s.main_scale, s.main_base, show_marks);
     }
     if (state.range(0) == 1 && w->frame_marks.mark_count == 0) state.SkipWithError("the overlay marked nothing");
 }

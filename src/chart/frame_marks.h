@@ -31,6 +31,8 @@
 #include "chart/osc/sar_overlay.h"
 #include "chart/overlay/bollinger_overlay.h"
 #include "chart/overlay/ma_lines.h"
+#include "chart/overlay/qty_prc.h"
+#include "chart/overlay/top_bottom_marks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 
@@ -105,6 +107,12 @@ struct FrameMarks {
     MaMarks ma_lines;
     BolMarks bollinger;
     SarMarks sar;
+
+    // ---- what the divergence overlays' compute leaves for their paint
+    // (overlay/qty_prc.h, overlay/top_bottom_marks.h), laid out in the pane
+    // size above
+    QtyPrcPaint qty_prc_paint;
+    TopBottomPaint top_bottom_paint;
 };
 
 }  // namespace chart

@@ -600,9 +600,7 @@ void register_sub_pane_engines() {
         register_tec_record_engine(tec::bias, "bias.inf", draw_bias_pane);
         register_tec_record_engine(tec::psy, "psy.inf", draw_psy_pane);
         register_tec_engine(
-            tec::obv,
-            [](f_pan& w, ChartState& s, int p) { draw_obv_pane(w, s, s, s, p); },
-            1);
+            tec::obv, [](f_pan& w, ChartState& s, int p) { draw_obv_pane(w, s, s, s, p); }, 1);
         for (const int no : {tec::mtm, tec::mtm2, tec::mtm3}) register_tec_engine(no, numbered(draw_mtm_pane, no), 2);
         for (const int no : {tec::vk, tec::vk2, tec::vk3}) register_tec_engine(no, numbered(draw_vk_pane, no), 3);
         register_tec_record_engine(tec::cci, "cci.inf", draw_cci_pane);
@@ -610,9 +608,7 @@ void register_sub_pane_engines() {
         for (const int no : {tec::mfi, tec::mfi2, tec::mfi3}) register_tec_engine(no, numbered(draw_mfi_pane, no), 3);
         for (const int no : {tec::mao, tec::mao2, tec::mao3}) register_tec_engine(no, numbered(draw_mao_pane, no), 3);
         register_tec_engine(
-            tec::turn,
-            [](f_pan& w, ChartState& s, int p) { draw_turn_pane(w, s, s, s, p); },
-            3);
+            tec::turn, [](f_pan& w, ChartState& s, int p) { draw_turn_pane(w, s, s, s, p); }, 3);
         register_tec_engine(tec::qty, draw_qty_pane, 3);
         register_tec_engine(tec::trades, draw_trades_pane, 3);
         register_tec_engine(tec::lots, draw_lots_pane, 3);

@@ -163,7 +163,9 @@ std::string trend_state(const OverlayBars& b, int i, Averages&& avg, const std::
 // ---- one run
 
 struct Run {
-    ChartState& s;
+    const ChartSettings& cfg;  // the display flags and modes
+    const ChartView& view;
+    ChartShared& shared;  // the index commentary's signals of ana_date
     FrameMarks& m;
     ui::Canvas& pane;
     OverlayFrame f;
@@ -188,18 +190,21 @@ struct Run {
     int index_u = 0, index_d = 0;
     std::optional<db::Connection> user_db;
 
-    Run(ChartState& state, FrameMarks& marks, ui::Canvas& p, const OverlayFrame& frame)
-        : s(state),
+    Run(const ChartSettings& settings, const ChartView& v, ChartShared& sh, FrameMarks& marks, ui::Canvas& p,
+        const OverlayFrame& frame)
+        : cfg(settings),
+          view(v),
+          shared(sh),
           m(marks),
           pane(p),
           f(frame),
-          b(overlay_bars(state)),
-          cols(state, frame.end_bar),
+          b(overlay_bars(v)),
+          cols(v, frame.end_bar),
           avg(b.view),
           end_bar(frame.end_bar) {}
 
-    bool light_off() const { return s.light_on == 0 && s.light_by_pan5 == 0; }
-    bool divergence_gate() const { return (s.light_on == 0 || truthy(s.light_mode)) && s.light_by_pan5 == 0; }
+    bool light_off() const { return cfg.light_on == 0 && cfg.light_by_pan5 == 0; }
+    bool divergence_gate() const { return (cfg.light_on == 0 || truthy(cfg.light_mode)) && cfg.light_by_pan5 == 0; }
 
     void register_mark(bool top) {
         if (m.mark_count >= kMaxMarks) throw std::out_of_range("mark list full");
@@ -264,11 +269,12 @@ std::vector<int> listed(const std::array<int, 201>& list, int count) {
 // case. A date without a row (or with an empty count) keeps the counts of the
 // last row found.
 void index_marks(Run& r) {
-    ChartState& s = r.s;
-    if (!r.index_shown || !r.show_marks || !truthy(s.cci_bali_on) || !(s.light_on == 0 || truthy(s.light_mode))) return;
+    const ChartSettings& cfg = r.cfg;
+    if (!r.index_shown || !r.show_marks || !truthy(cfg.cci_bali_on) || !(cfg.light_on == 0 || truthy(cfg.light_mode)))
+        return;
     if (!r.user_db) r.user_db.emplace(db::open_db(db::Database::user));
     const std::optional<std::string> key =
-        common::date_key_from_number(static_cast<int>(s.disp_series(r.i, col::date)));
+        common::date_key_from_number(static_cast<int>(r.view.disp_series(r.i, col::date)));
     if (key) {
         db::Rows row = r.user_db->query("SELECT h1_u, h1_d FROM \"000\" WHERE stk_date = ?", {db::Value(*key)});
         if (row.next() && !row.is_null(0) && !row.is_null(1)) {
@@ -348,7 +354,7 @@ bool limit_down(const OverlayBars& b, int i) {
 }
 
 void zone_mark(Run& r, bool top) {
-    if (!truthy(r.s.cci_mode_b)) return;
+    if (!truthy(r.cfg.cci_mode_b)) return;
     const float c = *r.cci.at(r.i);
     if (top ? !(c > r.band.top) || limit_up(r.b, r.i) : !(c < r.band.bottom) || limit_down(r.b, r.i)) return;
     if (top) r.put_top_mark(r.light_off(), true);
@@ -359,7 +365,7 @@ void zone_mark(Run& r, bool top) {
 // Exhaustion bars: a volume burst with a long shadow, a very long shadow on
 // raised volume, or two CCI extremes broken by the close.
 void burst_marks(Run& r) {
-    if (!truthy(r.s.cci_mode_b)) return;
+    if (!truthy(r.cfg.cci_mode_b)) return;
     const OverlayBars& b = r.b;
     const int i = r.i;
     const float u = ind::calc_upper_shadow(b.view, i), l = ind::calc_lower_shadow(b.view, i);
@@ -394,22 +400,22 @@ void burst_marks(Run& r) {
 // (bullish): always recorded; marked, and handed to the index commentary,
 // only while the overlay itself shows and the light lets it.
 void divergence(Run& r, bool bearish) {
-    ChartState& s = r.s;
+    const ChartSettings& cfg = r.cfg;
     const OverlayBars& b = r.b;
     const int i = r.i;
     const std::optional<float> prev = r.cci.at(i - 1);
-    if (!prev || !(truthy(s.cci_mode_a) || truthy(s.pan3_on))) return;
+    if (!prev || !(truthy(cfg.cci_mode_a) || truthy(cfg.pan3_on))) return;
     const float c = *r.cci.at(i);
     if (bearish ? !(*prev > c && b.high(i - 1) < b.high(i)) || limit_up(b, i)
                 : !(*prev < c && b.low(i - 1) > b.low(i)) || limit_down(b, i))
         return;
-    if (r.show_marks && truthy(s.cci_bali_on)) {
+    if (r.show_marks && truthy(cfg.cci_bali_on)) {
         const bool gate = r.divergence_gate();
         if (bearish) r.put_top_mark(gate, true);
         else r.put_bottom_mark(gate, true);
         if (gate) {
-            if (r.ana_date && s.disp_series(i, col::date) == *r.ana_date)
-                (bearish ? s.ana_short_signal : s.ana_long_signal) = -1;
+            if (r.ana_date && r.view.disp_series(i, col::date) == *r.ana_date)
+                (bearish ? r.shared.ana_short_signal : r.shared.ana_long_signal) = -1;
             if (i >= r.end_bar - 99)
                 (bearish ? r.m.index_short_div : r.m.index_long_div)[static_cast<std::size_t>(r.end_bar - i + 1)] = -1;
         }
@@ -424,8 +430,8 @@ void divergence(Run& r, bool bearish) {
 // rises), drawn whatever the light says and registered nowhere. With the
 // next-bar confirmation on, the next bar must already move the signal's way.
 void trend_marks(Run& r) {
-    ChartState& s = r.s;
-    if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || !truthy(s.cci_mode_c) || r.trend.empty()) return;
+    const ChartSettings& cfg = r.cfg;
+    if (truthy(cfg.cci_mode_a) || truthy(cfg.cci_mode_b) || !truthy(cfg.cci_mode_c) || r.trend.empty()) return;
     const OverlayBars& b = r.b;
     const int i = r.i;
     const float prev_close = b.close(i - 1);
@@ -445,7 +451,7 @@ void trend_marks(Run& r) {
             if (y < r.f.view.height - 400) pane.pset(r.x - 90, y + 300);
         }
         pane.set_fore_color(ui::colors::white);
-        const bool confirm = truthy(s.f8_mode) && i < r.end_bar;
+        const bool confirm = truthy(cfg.f8_mode) && i < r.end_bar;
         if (confirm) {
             const bool moved = top ? b.low(i + 1) < b.close(i) || single(1.01 * b.close(i + 1)) < b.open(i + 1)
                                    : b.high(i + 1) > b.close(i) || b.close(i + 1) > single(1.01 * b.open(i + 1));
@@ -475,14 +481,13 @@ void trend_marks(Run& r) {
 }
 
 void recode(Run& r) {
-    ChartState& s = r.s;
     int& code = r.m.bar_div_code[static_cast<std::size_t>(r.i)];
-    if (code > 0 && truthy(s.pan3_on) && s.period_mode <= 3)
+    if (code > 0 && truthy(r.cfg.pan3_on) && r.view.period_mode <= 3)
         code = recode_div_code(code, r.m.ma20_slope, r.m.ma20_slope_next);
 }
 
 void work_bar(Run& r, CciStageBar& stages) {
-    ChartState& s = r.s;
+    const ChartSettings& cfg = r.cfg;
     const OverlayBars& b = r.b;
     const int i = r.i;
     r.m.div_sign_by_pos[static_cast<std::size_t>(r.end_bar - i)] = 0;
@@ -493,7 +498,7 @@ void work_bar(Run& r, CciStageBar& stages) {
     r.av60 = ind::calc_avg_qty(b.view, 60, i);
 
     r.trend.clear();
-    if (truthy(s.cci_mode_a) || truthy(s.cci_mode_b) || truthy(s.cci_mode_c) || truthy(s.cci_mode_d))
+    if (truthy(cfg.cci_mode_a) || truthy(cfg.cci_mode_b) || truthy(cfg.cci_mode_c) || truthy(cfg.cci_mode_d))
         r.trend = trend_state(b, i, r.avg, listed(r.m.qp_down_bars, r.m.qp_down_count),
                               listed(r.m.qp_up_bars, r.m.qp_up_count), r.m.ma20_slope, r.m.ma20_slope_next);
     index_marks(r);
@@ -534,20 +539,21 @@ void work_bar(Run& r, CciStageBar& stages) {
     cci_signal_stages(stages);
 }
 
-void run_cci_bali(f_pan& w, FrameMarks& m, float main_scale, float main_base, bool show_marks) {
-    ChartState& s = chart_state();
+void run_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
+                  ChartShared& shared, FrameMarks& m, float main_scale, float main_base, bool show_marks) {
     const CciBaliSettings set = read_cci_bali_settings();
-    Run r(s, m, w.P_main_m, overlay_frame(w.P_main_m, s, main_scale, main_base));
+    Run r(cfg, view, shared, m, w.P_main_m, overlay_frame(w.P_main_m, view, main_scale, main_base));
     const int work_start = std::max(r.f.first_bar - kLookBack, 1);
     if (r.end_bar - work_start > kMaxSpan) return;
     r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, set.period);
     r.show_marks = show_marks;
     r.index_shown = common::trim(w.L_stkno.caption()) == "000";
-    if (common::is_numeric(s.ana_date)) r.ana_date = static_cast<float>(common::val(s.ana_date));
+    if (common::is_numeric(shared.ana_date)) r.ana_date = static_cast<float>(common::val(shared.ana_date));
     m.index_short_div.fill(0);
     m.index_long_div.fill(0);
-    m.cci_end_date = common::number_text(s.disp_series(r.end_bar, col::date));
-    CciStageBar stages{s, m, w, r.f, OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0, 0, CciBand{}, 0};
+    m.cci_end_date = common::number_text(view.disp_series(r.end_bar, col::date));
+    CciStageBar stages{doc,           cfg,         view,  work,      shared, m, w,         r.f,
+                       OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0,      0, CciBand{}, 0};
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
     for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r, stages);
@@ -616,8 +622,9 @@ int recode_div_code(int code, float slope, float slope_next) {
     return t * 10 + u;
 }
 
-void draw_cci_bali(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base, int& show_marks) {
-    run_cci_bali(w, marks, main_scale, main_base, show_marks != 0);
+void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
+                   ChartShared& shared, FrameMarks& marks, float& main_scale, float& main_base, int& show_marks) {
+    run_cci_bali(w, doc, cfg, view, work, shared, marks, main_scale, main_base, show_marks != 0);
 }
 
 }  // namespace chart

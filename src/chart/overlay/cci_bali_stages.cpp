@@ -42,9 +42,9 @@ bool weak_follow_through(const Near& n, bool stretched) { return stretched && si
 
 void hand_over(CciStageBar& c, int trd, float out_prc) {
     if (c.i != c.end_bar - 1) return;
-    const float in_prc = single(double(c.b.close(c.i + 1)) - c.s.rev_gap);
-    const int date = static_cast<int>(c.s.disp_series(c.i + 1, col::date));
-    if (test_price_today(c.s, in_prc) == -1) {
+    const float in_prc = single(double(c.b.close(c.i + 1)) - c.doc.rev_gap);
+    const int date = static_cast<int>(c.view.disp_series(c.i + 1, col::date));
+    if (ind::test_price_today(c.doc.today_range, in_prc) == -1) {
         raise_ai_signal(trd, in_prc, out_prc, date);
         return;
     }
@@ -52,12 +52,12 @@ void hand_over(CciStageBar& c, int trd, float out_prc) {
     v.ai_in_prc = in_prc;
     v.ai_out_prc = out_prc;
     v.ai_date = date;
-    c.s.ai_trd = 0;
+    c.shared.ai_trd = 0;
 }
 
 // The weekly chart circles a signal whose oscillator agrees.
 bool oscillator_circle(CciStageBar& c, int dir) {
-    return c.s.period_mode == 2 && strategy_marks::test_osc_dir(c.marks.sig_rows, c.cols, c.i, dir) == -1;
+    return c.view.period_mode == 2 && strategy_marks::test_osc_dir(c.marks.sig_rows, c.cols, c.i, dir) == -1;
 }
 
 void first_stage(CciStageBar& c) {
@@ -218,7 +218,7 @@ bool draw_short_signal(CciStageBar& c, ShortSignal signal) {
 void cci_signal_stages(CciStageBar& c) {
     try {
         first_stage(c);
-        if (c.s.cci_mode_d != 0) cci_turn_stage(c);
+        if (c.cfg.cci_mode_d != 0) cci_turn_stage(c);
     } catch (const std::domain_error&) {
         // A zero divisor: the bar takes no further signal.
     }

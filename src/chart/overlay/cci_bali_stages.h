@@ -117,8 +117,16 @@ int bottom_variant(const TurnMeasures& m);
 bool bottom_screen(const OverlayBars& b, int i, long long m);
 
 // One bar of the pass as the stages see it.
+// The chart parts it reads: the stock's restoration gap and today's range
+// (doc), the display modes (cfg), the shown bars and the period (view), the
+// drawer's traffic-light levels (work: a bottom turn sets entry 0 to 0); a
+// hand-over writes ai_trd (shared).
 struct CciStageBar {
-    ChartState& s;
+    const ChartDocument& doc;
+    const ChartSettings& cfg;
+    const ChartView& view;
+    ChartWork& work;
+    ChartShared& shared;
     FrameMarks& marks;  // the drawing's (long_cand, short_cand)
     f_pan& w;
     const OverlayFrame& f;

@@ -77,10 +77,9 @@ struct TurnBar {
         const bool edge = at_edge(c.b, c.i, c.end_bar, false);
         if (!edge && !confirmed(c.b, c.i, false)) return;
         if (!bottom_class(turn_class()) || (!edge && c.flow_pivot == -1)) return;
-        ChartState& s = c.s;
-        s.flow_level_hist[0] = 0;
+        c.work.flow_level_hist[0] = 0;
         const int p = c.end_bar - c.i + 1;
-        const int level = s.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
+        const int level = c.work.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
         pane().set_fore_color(ui::colors::white);
         mark2 = std::abs(level) >= 3 || bottom_screen(c.b, c.i, m.vol_avg10) ? -1 : 0;
         if (mark2 == 0) return;
@@ -100,14 +99,13 @@ struct TurnBar {
 // fades.
 void exit_step(CciStageBar& c, int dir) {
     calc_exit_prc(c.w, chart_state(), c.i, dir);
-    ChartState& s = c.s;
-    if (s.warn_lines_on != -1) return;
+    if (c.cfg.warn_lines_on != -1) return;
     const strategy_marks::ExitWalk walk =
         strategy_marks::walk_exit(c.b.view, {.member = strategy_marks::ExitMember::strategy,
                                              .e0 = c.i,
                                              .dir = dir,
                                              .end_bar = c.end_bar,
-                                             .long_periods = s.period_mode == 2 || s.period_mode == 3});
+                                             .long_periods = c.view.period_mode == 2 || c.view.period_mode == 3});
     if (walk.levels.empty()) return;
     ui::Canvas& pane = c.w.P_main_m;
     const int last = std::min({walk.end, c.end_bar, c.b.last_bar});

@@ -34,9 +34,16 @@ struct Candidates {
 
 class SetupRun {
 public:
-    SetupRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
-        : s_(s), m_(m), w_(w), f_(f), cols_(s, f.end_bar), stage_{s,       m,         w, f, OverlayBars{}, cols_.cols,
-                                                                  no_cci_, f.end_bar, 0, 0, CciBand{},     0} {
+    SetupRun(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
+             ChartShared& shared, FrameMarks& m, f_pan& w, const OverlayFrame& f)
+        : cfg_(cfg),
+          work_(work),
+          m_(m),
+          w_(w),
+          f_(f),
+          cols_(view, f.end_bar),
+          stage_{doc,           cfg,        view,    work,      shared, m, w,         f,
+                 OverlayBars{}, cols_.cols, no_cci_, f.end_bar, 0,      0, CciBand{}, 0} {
         stage_.b.view = ind::bars_view(cols_.cols, f.last_bar);
         stage_.b.last_bar = f.last_bar;
     }
@@ -56,9 +63,9 @@ private:
     ui::Canvas& pane() { return w_.P_main_m; }
 
     int light(int i) {
-        s_.flow_level_hist[0] = 0;
+        work_.flow_level_hist[0] = 0;
         const int p = end_bar() - i + 1;
-        return s_.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
+        return work_.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
     }
 
     Candidates setups(int i, int u, int t) {
@@ -76,7 +83,7 @@ private:
         const int flow_pivot = strategy_marks::test_flow_pivot(bb.view, i, e);
         if (u > 0 && t > 0) return {};
 
-        const bool all_pending = s_.pan3_mode == 0;
+        const bool all_pending = cfg_.pan3_mode == 0;
         const double x = stage_.x;
         if (u == 2 || t == 2) {
             if (!all_pending) return {};
@@ -198,7 +205,8 @@ private:
 
     static constexpr std::array kNext{1, 2, 3};
 
-    ChartState& s_;
+    const ChartSettings& cfg_;
+    ChartWork& work_;
     FrameMarks& m_;
     f_pan& w_;
     const OverlayFrame& f_;
@@ -222,12 +230,13 @@ bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light) 
     return !(c0 > c1 && v0 < single(0.75 * m));
 }
 
-void draw_divergence_setups(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                            ChartWork& work, ChartShared& shared, FrameMarks& marks, float& main_scale,
+                            float& main_base) {
+    const OverlayFrame f = overlay_frame(w.P_main_m, view, main_scale, main_base);
     if (f.too_wide()) return;
-    marks.cci_end_date = common::number_text(s.disp_series(f.end_bar, col::date));
-    SetupRun run(s, marks, w, f);
+    marks.cci_end_date = common::number_text(view.disp_series(f.end_bar, col::date));
+    SetupRun run(doc, cfg, view, work, shared, marks, w, f);
     for (int i = f.start; i <= f.last_worked(); ++i) {
         try {
             run.work(i);

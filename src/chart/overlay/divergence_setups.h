@@ -27,11 +27,17 @@
 namespace chart {
 
 class f_pan;
+struct FrameMarks;
 
 // The candle check of a long setup of bar i with body factor f and the
 // spike-free ten-bar volume m; `light` is the bar's traffic-light level.
 bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light);
 
-void draw_divergence_setups(f_pan& w, float& main_scale, float& main_base);
+// Reads the settings' pan3_mode, the shown bars and the drawer's traffic-light
+// levels (flow_level_hist, whose entry 0 it sets to 0); a signal handed to the
+// AI selection sets ai_trd.
+void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                            ChartWork& work, ChartShared& shared, FrameMarks& marks, float& main_scale,
+                            float& main_base);
 
 }  // namespace chart

@@ -22,18 +22,14 @@ bool strategy3_period(const ChartSettings& s, const ChartView& v) {
     return on(s.pan3_on) && v.period_mode >= 1 && v.period_mode <= 3;
 }
 
-// Temporary adapters for the overlays not yet split into compute and paint,
-// drawn in one call with the window as before: the volume-price and
-// average-price divergences, the bali marks, strategies 3, 4, 6 and 7 and
-// the traffic light. These read or write the drawing's marks.
-template <void (*draw)(f_pan&, FrameMarks&, float&, float&)>
-void marked(f_pan& w, ChartState&, OverlayArgs& a) {
-    draw(w, a.marks, a.main_scale, a.main_base);
-}
-
-void run_cci_bali(f_pan& w, ChartState&, OverlayArgs& a) {
+// The overlays that still draw in one call with the window (the entries
+// with `run`): the average-price divergence, the bali marks, strategies 3,
+// 4 and 6 and the traffic light. Their exit walks draw and refresh the
+// legend through the window, and the light reads the window's sensitivity
+// choice.
+void run_cci_bali(f_pan& w, ChartState& s, OverlayArgs& a) {
     int show_marks = -1;
-    draw_cci_bali(w, a.marks, a.main_scale, a.main_base, show_marks);
+    draw_cci_bali(w, s, s, s, s, s, a.marks, a.main_scale, a.main_base, show_marks);
 }
 
 using S = const ChartSettings&;
@@ -45,17 +41,20 @@ const std::array kTable{
     OverlayEntry{.name = "draw_qty_prc",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V v) { return on(s.qty_prc_on) || strategy3_period(s, v); },
-                 .run = marked<draw_qty_prc>},
+                 .compute = compute_qty_prc,
+                 .paint = paint_qty_prc},
     OverlayEntry{.name = "draw_bali_marks",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V) { return on(s.bali_on); },
-                 .run = marked<draw_bali_marks>},
+                 .run = [](f_pan& w, ChartState& s,
+                           OverlayArgs& a) { draw_bali_marks(w, s, a.marks, a.main_scale, a.main_base); }},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
     OverlayEntry{.name = "draw_qty_prc",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V v) { return on(s.cci_bali_on) && s.qty_prc_on == 0 && !strategy3_period(s, v); },
-                 .run = marked<draw_qty_prc>},
+                 .compute = compute_qty_prc,
+                 .paint = paint_qty_prc},
     OverlayEntry{.name = "draw_cci_bali",
                  .stage = kAfterLoop,
                  .wanted =
@@ -64,10 +63,12 @@ const std::array kTable{
                                 strategy3_period(s, v);
                      },
                  .run = run_cci_bali},
-    OverlayEntry{.name = "draw_divergence_setups",
-                 .stage = kAfterLoop,
-                 .wanted = [](S s, V) { return on(s.pan3_on); },
-                 .run = marked<draw_divergence_setups>},
+    OverlayEntry{
+        .name = "draw_divergence_setups",
+        .stage = kAfterLoop,
+        .wanted = [](S s, V) { return on(s.pan3_on); },
+        .run = [](f_pan& w, ChartState& s,
+                  OverlayArgs& a) { draw_divergence_setups(w, s, s, s, s, s, a.marks, a.main_scale, a.main_base); }},
     // The boxes' stop lines are the strategy exit walks, drawn with the
     // window (strategy_marks/exit_walks.h).
     OverlayEntry{.name = "draw_consolidation_boxes",
@@ -80,11 +81,11 @@ const std::array kTable{
                  .wanted = [](S s, V) { return on(s.pan5_on); },
                  .compute = compute_pan5,
                  .paint = paint_pan5},
-    OverlayEntry{
-        .name = "draw_light",
-        .stage = kAfterLoop,
-        .wanted = [](S s, V v) { return strategy_marks::light_runs(s.light_on, s.light_mode, v.period_mode); },
-        .run = [](f_pan& w, ChartState&, OverlayArgs& a) { draw_light(w, a.marks, a.main_scale, a.main_base, a.bw); }},
+    OverlayEntry{.name = "draw_light",
+                 .stage = kAfterLoop,
+                 .wanted = [](S s, V v) { return strategy_marks::light_runs(s.light_on, s.light_mode, v.period_mode); },
+                 .run = [](f_pan& w, ChartState& s,
+                           OverlayArgs& a) { draw_light(w, s, s, s, a.marks, a.main_scale, a.main_base, a.bw); }},
     OverlayEntry{.name = "draw_ma_lines",
                  .stage = kAfterIndex,
                  .wanted = [](S s, V) { return on(s.ma_on); },
@@ -101,14 +102,16 @@ const std::array kTable{
                  .wanted = [](S s, V) { return on(s.sar_on); },
                  .compute = compute_sar,
                  .paint = paint_sar},
-    OverlayEntry{.name = "draw_pan6",
-                 .stage = kAfterIndex,
-                 .wanted = [](S s, V) { return on(s.pan6_on); },
-                 .run = marked<draw_pan6>},
+    OverlayEntry{
+        .name = "draw_pan6",
+        .stage = kAfterIndex,
+        .wanted = [](S s, V) { return on(s.pan6_on); },
+        .run = [](f_pan& w, ChartState& s, OverlayArgs& a) { draw_pan6(w, s, a.marks, a.main_scale, a.main_base); }},
     OverlayEntry{.name = "draw_top_bottom_marks",
                  .stage = kAfterIndex,
                  .wanted = [](S s, V) { return on(s.pan7_on); },
-                 .run = marked<draw_top_bottom_marks>},
+                 .compute = compute_top_bottom_marks,
+                 .paint = paint_top_bottom_marks},
 };
 
 }  // namespace

@@ -45,60 +45,61 @@ bool append(std::array<int, 201>& list, int& count, int j) {
     return true;
 }
 
-void circle(ui::Canvas& pane, const OverlayFrame& f, const OverlayBars& b, int j, bool up) {
-    const double x = f.calc_bar_x(j) - 90;
-    const ui::Color c = pane.fore_color();
+QtyPrcMark::Ring ring(const OverlayFrame& f, const OverlayBars& b, int j, bool up) {
+    QtyPrcMark::Ring r;
+    r.x = f.calc_bar_x(j) - 90;
+    r.centre_x = f.calc_bar_x(j);
     if (up) {
-        const double y = f.calc_price_y(b.low(j)) + 100;
-        pane.pset(x, y, c);
-        if (y < f.view.height - 400) pane.pset(x, f.calc_price_y(b.low(j)) + 300, c);
-        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.low(j)) + 380, 90, ui::colors::magenta);
+        r.y = f.calc_price_y(b.low(j)) + 100;
+        if (r.y < f.view.height - 400) r.y2 = f.calc_price_y(b.low(j)) + 300;
+        r.centre_y = f.calc_price_y(b.low(j)) + 380;
     } else {
-        const double y = f.calc_price_y(b.high(j)) - 200;
-        pane.pset(x, y, c);
-        if (y > 400) pane.pset(x, f.calc_price_y(b.high(j)) - 380, c);
-        pane.circle(f.calc_bar_x(j), f.calc_price_y(b.high(j)) - 300, 90, ui::colors::magenta);
+        r.y = f.calc_price_y(b.high(j)) - 200;
+        if (r.y > 400) r.y2 = f.calc_price_y(b.high(j)) - 380;
+        r.centre_y = f.calc_price_y(b.high(j)) - 300;
     }
+    return r;
 }
 
-void run_qty_prc(f_pan& w, FrameMarks& m, float main_scale, float main_base) {
-    const ChartState& s = chart_state();
+void run_qty_prc(const ChartSettings& cfg, const ChartView& view, FrameMarks& m) {
+    std::vector<QtyPrcMark>& drawn = m.qty_prc_paint.marks;
+    drawn.clear();
     const QtyPrcSettings set = read_qty_prc_settings();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+    const OverlayFrame f = overlay_frame(view, m.pane_width, m.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
     m.qp_down_count = 0;
     m.qp_up_count = 0;
-    const OverlayBars b = overlay_bars(s);
-    const bool marks = s.qty_prc_on == -1 && s.light_on == 0;
-    ui::Canvas& pane = w.P_main_m;
+    const OverlayBars b = overlay_bars(view);
+    const bool marks = cfg.qty_prc_on == -1 && cfg.light_on == 0;
 
     for (const QtyPrcBar& d : find_qty_prc(b, f.start, f.last_worked(), set.window)) {
         const int j = d.bar;
         const double x = f.calc_bar_x(j) - 90;
-        bool top_mark = false, bottom_mark = false;
+        // The bar's entry, recorded with its first glyph so that a failure
+        // later in the bar keeps what it drew.
+        QtyPrcMark* mark = nullptr;
+        const auto put = [&](std::optional<OverlayGlyph> QtyPrcMark::*side, const OverlayGlyph& g) {
+            if (!mark) mark = &drawn.emplace_back();
+            mark->*side = g;
+        };
         if (d.top > 0) {
             if (!append(m.qp_down_bars, m.qp_down_count, j)) return;
             add_bar_code(m.bar_div_code, j, d.top == 2 ? 20 : 10);
             add_bar_code(m.bar_mark_code, j, 10);
-            if (marks) {
-                draw_glyph(pane, x, f.calc_price_y(b.high(j)) - 200, "▼", set.colours[d.top == 2 ? 1 : 0]);
-                pane.set_fore_color(ui::colors::white);
-                top_mark = true;
-            }
+            if (marks)
+                put(&QtyPrcMark::top, {x, f.calc_price_y(b.high(j)) - 200, "▼", set.colours[d.top == 2 ? 1 : 0]});
         }
         if (d.bottom < 0) {
             if (!append(m.qp_up_bars, m.qp_up_count, j)) return;
             add_bar_code(m.bar_div_code, j, -d.bottom);
             add_bar_code(m.bar_mark_code, j, 1);
-            if (marks) {
-                draw_glyph(pane, x, f.calc_price_y(b.low(j)) + 100, "▲", set.colours[d.bottom == -2 ? 3 : 2]);
-                pane.set_fore_color(ui::colors::white);
-                bottom_mark = true;
-            }
+            if (marks)
+                put(&QtyPrcMark::bottom, {x, f.calc_price_y(b.low(j)) + 100, "▲", set.colours[d.bottom == -2 ? 3 : 2]});
         }
-        if (!top_mark && !bottom_mark) continue;
+        if (!mark) continue;
+        const bool up = mark->bottom.has_value();
         try {
-            if (qty_prc_circle(b, j, bottom_mark)) circle(pane, f, b, j, bottom_mark);
+            if (qty_prc_circle(b, j, up)) mark->ring = ring(f, b, j, up);
         } catch (const std::out_of_range&) {
             // Too few bars before j to judge it.
         }
@@ -177,8 +178,36 @@ bool qty_prc_circle(const OverlayBars& b, int j, bool up) {
     return (set_up && found) || (overlay_ratio(c - m, m) >= 0.2 && b.close(j + 1) > b.low(j));
 }
 
-void draw_qty_prc(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    run_qty_prc(w, marks, main_scale, main_base);
+void compute_qty_prc(const ChartDocument&, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks) {
+    run_qty_prc(cfg, view, marks);
+}
+
+void paint_qty_prc(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
+    for (const QtyPrcMark& m : marks.qty_prc_paint.marks) {
+        for (const std::optional<OverlayGlyph>& g : {m.top, m.bottom}) {
+            if (!g) continue;
+            draw_glyph(pane, *g);
+            pane.set_fore_color(ui::colors::white);
+        }
+        if (!m.ring) continue;
+        const QtyPrcMark::Ring& r = *m.ring;
+        pane.pset(r.x, r.y, ui::colors::white);
+        if (r.y2) pane.pset(r.x, *r.y2, ui::colors::white);
+        pane.circle(r.centre_x, r.centre_y, 90, ui::colors::magenta);
+    }
+}
+
+void draw_qty_prc(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                  FrameMarks& marks, float&, float&) {
+    marks.pane_width = w.P_main_m.scale_width();
+    marks.pane_height = w.P_main_m.scale_height();
+    try {
+        compute_qty_prc(doc, cfg, view, marks);
+    } catch (...) {
+        paint_qty_prc(w.P_main_m, view, marks);
+        throw;
+    }
+    paint_qty_prc(w.P_main_m, view, marks);
 }
 
 }  // namespace chart

@@ -27,14 +27,24 @@
 // Failures: a 201st divergence on one side, or a code leaving the 16-bit
 // range, ends the run at that bar. A circle whose look-back reaches before
 // row 0 is not drawn.
+//
+// compute_qty_prc finds and records (the lists, the codes and what is to be
+// drawn, in marks.qty_prc_paint); paint_qty_prc draws what it recorded. On a
+// failure draw_qty_prc still paints what compute recorded up to there.
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "chart/overlay/overlay_frame.h"
 #include "ui/types.h"
 
 namespace chart {
+
+struct ChartDocument;
+struct ChartSettings;
+struct ChartView;
+struct FrameMarks;
 
 struct QtyPrcSettings {
     int window = 15;
@@ -55,5 +65,31 @@ std::vector<QtyPrcBar> find_qty_prc(const OverlayBars& b, int start, int last, i
 // Whether bar j, marked with "▲" (up) or "▼", gets the confirmation circle.
 // Throws std::out_of_range when its look-back reaches before row 0.
 bool qty_prc_circle(const OverlayBars& b, int j, bool up);
+
+// What one run draws, bar by bar in twips of P_main_m: the bar's "▼" and
+// "▲" (the text colour is white after each), and the magenta circle with
+// the white points that lead to it (the second one only away from the
+// pane's edge).
+struct QtyPrcMark {
+    std::optional<OverlayGlyph> top;
+    std::optional<OverlayGlyph> bottom;
+    struct Ring {
+        double x = 0;
+        double y = 0;
+        std::optional<double> y2;
+        double centre_x = 0;
+        double centre_y = 0;
+    };
+    std::optional<Ring> ring;
+};
+struct QtyPrcPaint {
+    std::vector<QtyPrcMark> marks;
+};
+
+// Reads qty_prc.inf and the bars, fills the lists and codes of `marks` and
+// records its drawing in marks.qty_prc_paint (laid out in the pane of
+// marks.pane_width x marks.pane_height twips with the view's scale).
+void compute_qty_prc(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, FrameMarks& marks);
+void paint_qty_prc(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 }  // namespace chart

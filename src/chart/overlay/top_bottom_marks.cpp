@@ -24,8 +24,8 @@ using ind::single;
 
 class TopBottomRun {
 public:
-    TopBottomRun(ChartState& s, FrameMarks& m, f_pan& w, const OverlayFrame& f)
-        : s_(s), m_(m), pane_(w.P_main_m), f_(f), cols_(s, f.end_bar), end_(f.end_bar) {
+    TopBottomRun(const ChartView& view, FrameMarks& m, const OverlayFrame& f)
+        : view_(view), m_(m), out_(m.top_bottom_paint), f_(f), cols_(view, f.end_bar), end_(f.end_bar) {
         b_.view = ind::bars_view(cols_.cols, f.last_bar);
         b_.last_bar = f.last_bar;
     }
@@ -46,7 +46,7 @@ public:
     void build_cci() { cci_ = top_bottom_cci(b_, f_.start, end_); }
 
     int pattern_bar(int k) {
-        pane_.set_fore_color(ui::colors::yellow);
+        out_.yellow = true;
         const int pending = pattern_rules(k);
         confirm(k, pending);
         return 0;
@@ -86,14 +86,18 @@ private:
     }
     bool next_volume_ok(int k) const { return !(k < end_ && V(k + 1) <= single(0.5 * v20(k + 1))); }
 
+    // A mark at (x, y); its circle is added once it is known.
+    void mark(double x, double y, const char* glyph) {
+        out_.yellow = true;
+        out_.marks.push_back({x, y, glyph, std::nullopt});
+    }
+
     // The pen at the corner of a mark of passes 1 and 2 (a yellow point),
     // then the glyph.
     void turn_mark(int b, bool above, const char* glyph) {
         const double x = f_.calc_bar_x(b) - 70;
         const double y = above ? f_.calc_price_y(H(b)) - 200 : f_.calc_price_y(L(b)) + 50;
-        pane_.set_fore_color(ui::colors::yellow);
-        pane_.pset(x, y);
-        if (*glyph) pane_.print_at(x, y, glyph, ui::colors::yellow);
+        mark(x, y, glyph);
     }
 
     int turn_bar(int i, bool top) {
@@ -226,25 +230,24 @@ private:
     void hollow(int k, bool above) {
         const double x = f_.calc_bar_x(k) - 70;
         const double y = above ? f_.calc_price_y(H(k)) - 200 : f_.calc_price_y(L(k)) + 50;
-        pane_.pset(x, y);
-        pane_.print_at(x, y, above ? "▽" : "△", pane_.fore_color());
+        mark(x, y, above ? "▽" : "△");
     }
 
     // The marks of pass 3 and their weekly circles.
     void bottom_mark(int k) {
         const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(L(k)));
-        pane_.pset(x - 70, y + 50);
-        pane_.print_at(x - 70, y + 50, "▲", pane_.fore_color());
-        if (circled(k, 1)) pane_.circle(x, y + 150, 90, pane_.fore_color());
+        const std::size_t at = out_.marks.size();
+        mark(x - 70, y + 50, "▲");
+        if (circled(k, 1)) out_.marks[at].circle = {x, y + 150};
     }
     void top_mark(int k, bool solid) {
         const double x = f_.calc_bar_x(k), y = common::round_even(f_.calc_price_y(H(k)));
-        pane_.pset(x - 70, y - 200);
-        pane_.print_at(x - 70, y - 200, solid ? "▼" : "▽", pane_.fore_color());
-        if (solid && circled(k, -1)) pane_.circle(x, y - 140, 90, pane_.fore_color());
+        const std::size_t at = out_.marks.size();
+        mark(x - 70, y - 200, solid ? "▼" : "▽");
+        if (solid && circled(k, -1)) out_.marks[at].circle = {x, y - 140};
     }
     bool circled(int k, int dir) {
-        return s_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
+        return view_.period_mode == 2 && strategy_marks::test_osc_dir(m_.sig_rows, cols_.cols, k, dir) == -1;
     }
     void top_placement(int k) {
         if (slope(k) < 0.002f) return top_mark(k, true);
@@ -323,9 +326,9 @@ private:
             top_placement(k);
     }
 
-    ChartState& s_;
+    const ChartView& view_;
     FrameMarks& m_;
-    ui::Canvas& pane_;
+    TopBottomPaint& out_;
     const OverlayFrame& f_;
     OverlayColumns cols_;
     OverlayBars b_;
@@ -361,16 +364,40 @@ TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base) {
-    ChartState& s = chart_state();
-    const OverlayFrame f = overlay_frame(w.P_main_m, s, main_scale, main_base);
+void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const ChartView& view, FrameMarks& marks) {
+    marks.top_bottom_paint = {};
+    const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
     if (f.too_wide()) return;
-    TopBottomRun run(s, marks, w, f);
+    TopBottomRun run(view, marks, f);
     run.pass(&TopBottomRun::top_bar);
     run.pass(&TopBottomRun::bottom_bar);
     run.build_cci();
     run.pass(&TopBottomRun::pattern_bar);
-    w.P_main_m.set_fore_color(ui::colors::yellow);
+    marks.top_bottom_paint.yellow = true;
+}
+
+void paint_top_bottom_marks(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
+    const TopBottomPaint& p = marks.top_bottom_paint;
+    for (const TopBottomMark& m : p.marks) {
+        pane.set_fore_color(ui::colors::yellow);
+        pane.pset(m.x, m.y);
+        if (*m.glyph) pane.print_at(m.x, m.y, m.glyph, ui::colors::yellow);
+        if (m.circle) pane.circle(m.circle->x, m.circle->y, 90, ui::colors::yellow);
+    }
+    if (p.yellow) pane.set_fore_color(ui::colors::yellow);
+}
+
+void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                           FrameMarks& marks, float&, float&) {
+    marks.pane_width = w.P_main_m.scale_width();
+    marks.pane_height = w.P_main_m.scale_height();
+    try {
+        compute_top_bottom_marks(doc, cfg, view, marks);
+    } catch (...) {
+        paint_top_bottom_marks(w.P_main_m, view, marks);
+        throw;
+    }
+    paint_top_bottom_marks(w.P_main_m, view, marks);
 }
 
 }  // namespace chart

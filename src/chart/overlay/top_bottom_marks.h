@@ -21,7 +21,12 @@
 // whose ratios would divide by zero is skipped; a read before bar 0 (a view
 // starting before bar 31, or before bar 83 for pass 3) ends the overlay
 // there (std::out_of_range), keeping what it drew.
+//
+// compute_top_bottom_marks runs the passes and records the marks in
+// marks.top_bottom_paint; paint_top_bottom_marks draws them. On a failure
+// draw_top_bottom_marks still paints what compute recorded up to there.
 
+#include <optional>
 #include <vector>
 
 #include "chart/overlay/overlay_frame.h"
@@ -29,6 +34,9 @@
 namespace chart {
 
 class f_pan;
+struct ChartDocument;
+struct ChartSettings;
+struct ChartView;
 struct FrameMarks;
 
 // The 9-bar CCI of the typical prices of bars from - 80 .. end_bar,
@@ -43,6 +51,34 @@ struct TopBottomCci {
 };
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 
-void draw_top_bottom_marks(f_pan& w, FrameMarks& marks, float& main_scale, float& main_base);
+// A mark in twips of P_main_m, all in yellow: the point at (x, y), the
+// glyph printed there (none for a bare point) and the weekly circle of
+// radius 90 around `circle`.
+struct TopBottomMark {
+    double x = 0;
+    double y = 0;
+    const char* glyph = "";
+    struct Centre {
+        double x = 0;
+        double y = 0;
+    };
+    std::optional<Centre> circle;
+};
+// What one run draws, in drawing order; `yellow` when it leaves the text
+// colour yellow (a run that worked a bar of the pattern pass or drew a mark).
+struct TopBottomPaint {
+    std::vector<TopBottomMark> marks;
+    bool yellow = false;
+};
+
+// Runs the passes over the view and records the marks in
+// marks.top_bottom_paint (laid out in the pane of marks.pane_width x
+// marks.pane_height twips with the view's scale); works marks.sig_rows.
+void compute_top_bottom_marks(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                              FrameMarks& marks);
+void paint_top_bottom_marks(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
+
+void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
+                           FrameMarks& marks, float& main_scale, float& main_base);
 
 }  // namespace chart

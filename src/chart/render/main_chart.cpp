@@ -288,7 +288,10 @@ void run_engines_before_loop(Drawing& d, ChartSettings& modes) {
     modes.cci_mode_a = -1, modes.cci_mode_b = 0, modes.cci_mode_c = -1, modes.cci_mode_d = 0;
     int mode = -1;
     trace("draw_cci_bali");
-    paint_step("draw_cci_bali", [&] { draw_cci_bali(d.w, d.frame_marks, d.view.main_scale, d.view.main_base, mode); });
+    paint_step("draw_cci_bali", [&] {
+        draw_cci_bali(d.w, d.doc, modes, d.view, d.work, d.shared, d.frame_marks, d.view.main_scale, d.view.main_base,
+                      mode);
+    });
     modes.cci_mode_a = a, modes.cci_mode_b = b, modes.cci_mode_c = c, modes.cci_mode_d = m;
 }
 

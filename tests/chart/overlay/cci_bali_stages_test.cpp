@@ -66,6 +66,10 @@ protected:
         frame_ = frame();
         cci_ = chart::CciBaliSeries{i - 1, {cci_before, cci}};
         return chart::CciStageBar{s,
+                                  s,
+                                  s,
+                                  s,
+                                  s,
                                   w.frame_marks,
                                   w,
                                   frame_,

@@ -47,8 +47,9 @@ protected:
     void draw(int show_marks = -1) {
         chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_cci_bali",
-                          [&] { chart::draw_cci_bali(w, w.frame_marks, s.main_scale, s.main_base, show_marks); });
+        chart::paint_step("draw_cci_bali", [&] {
+            chart::draw_cci_bali(w, s, s, s, s, s, w.frame_marks, s.main_scale, s.main_base, show_marks);
+        });
     }
     // Display mode 3: the zone and burst sections with the trend state.
     static void zone_mode(chart::ChartState& s) {

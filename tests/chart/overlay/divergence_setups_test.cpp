@@ -39,7 +39,7 @@ protected:
         w.P_main_m.set_back_color(ui::colors::black);
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
-        chart::draw_divergence_setups(w, w.frame_marks, scale, base);
+        chart::draw_divergence_setups(w, s, s, s, s, s, w.frame_marks, scale, base);
         return s;
     }
 };

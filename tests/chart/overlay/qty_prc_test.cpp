@@ -1,7 +1,7 @@
 // The volume-price divergences: the window that leaves out its own bar, the
 // one-bar gap, the repeated form, the limit-like close, what a run records
-// with and without its marks, the default settings file and the circle at
-// the newest bar.
+// with and without its marks, the default settings file, a run that fails
+// on a bar and the circle at the newest bar.
 
 #include <fstream>
 #include <string>
@@ -33,7 +33,8 @@ protected:
     void draw() {
         chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_qty_prc", [&] { chart::draw_qty_prc(w, w.frame_marks, s.main_scale, s.main_base); });
+        chart::paint_step("draw_qty_prc",
+                          [&] { chart::draw_qty_prc(w, s, s, s, w.frame_marks, s.main_scale, s.main_base); });
     }
 };
 
@@ -93,6 +94,21 @@ TEST_F(QtyPrc, RecordsListsAndCodesAndMarksOnlyWithoutTheLight) {
     EXPECT_EQ(w.frame_marks.qp_down_count, 2);
     EXPECT_EQ(w.frame_marks.bar_div_code[22], 20);
     EXPECT_TRUE(printed("▼").empty());
+}
+
+TEST_F(QtyPrc, AFailingBarEndsTheRunKeepingTheMarksBeforeIt) {
+    // Bar 25's code would leave the 16-bit range: the run ends there, is
+    // reported, and bar 22's mark stays drawn; bar 25 keeps its list entry.
+    chart::ChartState& s = set_bars(divergence_series(52.9f));
+    s.qty_prc_on = -1;
+    w.frame_marks.bar_div_code[25] = 32767 - 19;
+    draw();
+    EXPECT_EQ(failures.size(), 1u);
+    const auto marks = printed("▼");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_DOUBLE_EQ(marks[0].x1, frame().calc_bar_x(22) - 90);
+    EXPECT_EQ(w.frame_marks.qp_down_count, 2);
+    EXPECT_EQ(w.frame_marks.bar_div_code[25], 32767 - 19);
 }
 
 TEST_F(QtyPrc, TheNewestBarsCircleReadsNothingPastTheLastBar) {

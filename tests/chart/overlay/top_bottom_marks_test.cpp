@@ -35,8 +35,8 @@ protected:
         w.P_main_m.clear_records();
         float scale = s.main_scale, base = s.main_base;
         if (first_bar < 83)
-            EXPECT_THROW(chart::draw_top_bottom_marks(w, w.frame_marks, scale, base), std::out_of_range);
-        else chart::draw_top_bottom_marks(w, w.frame_marks, scale, base);
+            EXPECT_THROW(chart::draw_top_bottom_marks(w, s, s, s, w.frame_marks, scale, base), std::out_of_range);
+        else chart::draw_top_bottom_marks(w, s, s, s, w.frame_marks, scale, base);
     }
 };
 
