@@ -42,7 +42,7 @@ bool weak_follow_through(const Near& n, bool stretched) { return stretched && si
 
 void hand_over(CciStageBar& c, int trd, float out_prc) {
     if (c.i != c.end_bar - 1) return;
-    const float in_prc = single(double(c.b.close(c.i + 1)) - c.doc.rev_gap);
+    const float in_prc = single(double(c.b.close(c.i + 1)) - c.view.rev_gap);
     const int date = static_cast<int>(c.view.disp_series(c.i + 1, col::date));
     if (ind::test_price_today(c.doc.today_range, in_prc) == -1) {
         raise_ai_signal(trd, in_prc, out_prc, date);

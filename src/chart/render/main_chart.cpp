@@ -354,7 +354,7 @@ void draw_bar_loop(Drawing& d) {
         if (short_on) {
             int result = 0;
             trace("test_put_signal");
-            test_put_signal(s, i, result);
+            test_put_signal(view, i, result);
             if (auto m = short_signal_bar(bars, i, result == -1, d.marks))
                 pane.print_at(x + P / 2.0 - 80, v.y(m->high) - 240, "⊕", m->color);
         }

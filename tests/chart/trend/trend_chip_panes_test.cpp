@@ -435,8 +435,8 @@ TEST_F(TrendChipPanes, WeekAndMonthChipPanesAfterADayLoadShowTheWholeLoadsChips)
         s.period_mode = period;
         s.first_bar = 2;
         s.end_bar = count;
-        chart::draw_tec_pane(w, 1);
-        chart::draw_tec_pane(w, 2);
+        chart::draw_tec_pane(w, s, 1);
+        chart::draw_tec_pane(w, s, 2);
         ASSERT_EQ(tec_cell(s, chart::kTecCountRow, 0), count);
         for (int k = 1; k <= count; ++k) {
             EXPECT_EQ(tec_cell(s, k, 0), chips(k, chart::chip::f_diff)) << "bar " << k;
