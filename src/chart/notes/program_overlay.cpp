@@ -122,21 +122,25 @@ void show_main_values(f_pan& w, const ChartWork& s) {
 
 // What the last run left, on the main pane and its legend; the sub-panes
 // holding objects are repainted when `repaint_sub_panes`.
-void draw_program_output(f_pan& w, const ChartView& view, const ChartWork& work, bool repaint_sub_panes) {
+void draw_program_output(f_pan& w, ChartState& s, bool repaint_sub_panes) {
+    const ChartView& view = s;
+    const ChartWork& work = s;
     apply_prg(w, view, work, view.main_scale, view.main_base);
     if (w.script_chart_flags[0] > 0) show_main_values(w, work);
     if (!repaint_sub_panes) return;
     for (int n = 1; n <= 3; ++n)
-        if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, chart_state(), n);
+        if (w.script_chart_flags[static_cast<std::size_t>(n)] > 0) P_d_m_Paint(w, s, n);
 }
 
 // Runs the program over the view `key` describes and draws what it left.
-void run_program(f_pan& w, const ChartView& view, ChartWork& work, const std::string& code, std::string key) {
+void run_program(f_pan& w, ChartState& s, const std::string& code, std::string key) {
+    const ChartView& view = s;
+    ChartWork& work = s;
     w.Timer_prg.set_enabled(false);
     work.prg_run_key = std::move(key);
     work.prg_run_ms = now_ms();
     program_host().run(code, program_run_inputs(view), program_geometry(view, w), w);
-    draw_program_output(w, view, work, true);
+    draw_program_output(w, s, true);
 }
 
 void set_toggle_off(f_pan& w, ChartWork& work) {
@@ -192,13 +196,13 @@ void C_prg1_s_Click(f_pan& w, ChartWork& s) {
     if (program_platform_open() && host.open_oda) host.open_oda();
 }
 
-void C_prg1_Click(f_pan& w, const ChartView& view, ChartWork& work) {
+void C_prg1_Click(f_pan& w, ChartState& s) {
     if (!program_platform_open()) {
         ui::message_box("尚未設定策略", ui::Buttons::ok, ui::Icon::none, ui::app_title());
         return;
     }
     const std::string code = program_code();
-    run_program(w, view, work, code, view_key(view, w, code));
+    run_program(w, s, code, view_key(s, w, code));
 }
 
 void C_prg1_t_Click(f_pan& w, ChartWork& s) {
@@ -210,7 +214,7 @@ void C_prg1_t_Click(f_pan& w, ChartWork& s) {
     }
 }
 
-void C_prg1_c_Click(f_pan& w, ChartWork& s) {
+void C_prg1_c_Click(f_pan& w, ChartState& s) {
     s.prg_path.clear();
     w.C_prg1.set_caption("");
     set_toggle_off(w, s);
@@ -219,15 +223,16 @@ void C_prg1_c_Click(f_pan& w, ChartWork& s) {
     ProgramHost& host = program_host();
     if (program_platform_open() && host.new_oda) host.new_oda();
     w.script_chart_flags.fill(0);
-    redraw_all(w, chart_state());
+    redraw_all(w, s);
 }
 
-void auto_apply_program(f_pan& w, const ChartView& view, ChartWork& s) {
+void auto_apply_program(f_pan& w, ChartState& s) {
+    const ChartView& view = s;
     if (s.prg_auto_on != -1 || !program_platform_open()) return;
     const std::string code = program_code();
     std::string key = view_key(view, w, code);
     if (key == s.prg_run_key) {
-        draw_program_output(w, view, s, false);
+        draw_program_output(w, s, false);
         return;
     }
     if (now_ms() - s.prg_run_ms < kProgramRunPause) {
@@ -237,12 +242,13 @@ void auto_apply_program(f_pan& w, const ChartView& view, ChartWork& s) {
         w.Timer_prg.set_enabled(true);
         return;
     }
-    run_program(w, view, s, code, std::move(key));
+    run_program(w, s, code, std::move(key));
 }
 
-void Timer_prg_Timer(f_pan& w, const ChartView& view, ChartWork& work) {
+void Timer_prg_Timer(f_pan& w, ChartState& s) {
+    const ChartWork& work = s;
     w.Timer_prg.set_enabled(false);
-    if (work.prg_auto_on == -1 && program_platform_open()) C_prg1_Click(w, view, work);
+    if (work.prg_auto_on == -1 && program_platform_open()) C_prg1_Click(w, s);
 }
 
 void draw_program_object(ui::Canvas& c, const Object& o, const ChartWork& s, bool lines_own_pen,

@@ -41,6 +41,7 @@ class Canvas;
 namespace chart {
 
 class f_pan;
+struct ChartState;
 struct ChartView;
 struct ChartWork;
 
@@ -88,14 +89,14 @@ ProgramGeometry program_geometry(const ChartView& view, const f_pan& w);
 
 // The button handlers.
 void C_prg1_s_Click(f_pan& w, ChartWork& work);
-void C_prg1_Click(f_pan& w, const ChartView& view, ChartWork& work);
+void C_prg1_Click(f_pan& w, ChartState& s);
 void C_prg1_t_Click(f_pan& w, ChartWork& work);
-void C_prg1_c_Click(f_pan& w, ChartWork& work);
+void C_prg1_c_Click(f_pan& w, ChartState& s);
 
 // The drawer's call after each drawing of the main pane (see above).
-void auto_apply_program(f_pan& w, const ChartView& view, ChartWork& work);
+void auto_apply_program(f_pan& w, ChartState& s);
 // Timer_prg: the run a burst of drawings postponed.
-void Timer_prg_Timer(f_pan& w, const ChartView& view, ChartWork& work);
+void Timer_prg_Timer(f_pan& w, ChartState& s);
 
 // The markers of the shown bars and pane 0's objects on P_main_m, with the
 // main pane's twips per price unit and bottom-edge price.

@@ -67,10 +67,10 @@ void first_stage(CciStageBar& c) {
     if (m.short_cand == -1 && !short_candidate_kept(c.b, j, c.i, CciStage::first)) m.short_cand = 0;
     if (m.long_cand == -1 && long_signal_passes(c.b, j, c.i, CciStage::first)) {
         draw_long_signal(c);
-        calc_exit_prc(c.w, chart_state(), c.i, 1);
+        calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, 1);
     }
     if (m.short_cand == -1 && draw_short_signal(c, short_signal(c.b, j, c.i, c.end_bar, CciStage::first)))
-        calc_exit_prc(c.w, chart_state(), c.i, -1);
+        calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, -1);
 }
 
 }  // namespace

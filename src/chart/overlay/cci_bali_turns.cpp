@@ -98,7 +98,7 @@ struct TurnBar {
 // are on, a line under each later bar up to the exit bar where the position
 // fades.
 void exit_step(CciStageBar& c, int dir) {
-    calc_exit_prc(c.w, chart_state(), c.i, dir);
+    calc_exit_prc(c.w, c.shared, c.cfg, c.view, c.work, c.i, dir);
     if (c.cfg.warn_lines_on != -1) return;
     const strategy_marks::ExitWalk walk =
         strategy_marks::walk_exit(c.b.view, {.member = strategy_marks::ExitMember::strategy,

@@ -72,8 +72,8 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     return ConsolidationBox{places, inside, highs[3], lows[3]};
 }
 
-void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, float main_scale,
-                              float main_base) {
+void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, const ChartWork& work,
+                              float main_scale, float main_base) {
     const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
     const OverlayBars b = overlay_bars(v);
     ui::Canvas& pane = w.P_main_m;
@@ -107,13 +107,13 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
             const int up = b.close(e) > top ? e : b.close(e + 1) > top ? e + 1 : -1;
             if (up >= 0) {
                 breakout_mark(pane, common::round_even(f.calc_bar_x(up) - 80), f.calc_price_y(b.low(up)) + 100, "▲");
-                calc_exit_prc4(w, chart_state(), e, 1, tight ? bottom : single(top * 0.95));
+                calc_exit_prc4(w, set, v, work, e, 1, tight ? bottom : single(top * 0.95));
             }
             const int down = b.close(e) < bottom ? e : b.close(e + 1) < bottom ? e + 1 : -1;
             if (down >= 0) {
                 breakout_mark(pane, common::round_even(f.calc_bar_x(down) - 80), f.calc_price_y(b.high(down)) - 220,
                               "▼");
-                calc_exit_prc4(w, chart_state(), e, -1, tight ? top : single(bottom * 1.05));
+                calc_exit_prc4(w, set, v, work, e, -1, tight ? top : single(bottom * 1.05));
             }
         }
         i -= box->places - 2;

@@ -149,7 +149,7 @@ private:
 
         if (c.long_cand && long_passes(j)) {
             draw_long_signal(stage_);
-            calc_exit_prc(w_, chart_state(), i, 1);
+            calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, i, 1);
         }
         if (c.short_cand && short_passes(j)) {
             const ShortSignal kind = short_mark_kind(bb, i, end_bar());
@@ -159,7 +159,7 @@ private:
                 if (y > 400) y -= 180;
                 pane().pset(stage_.x - 90, y - 200);
             } else if (draw_short_signal(stage_, kind)) {
-                calc_exit_prc(w_, chart_state(), i, -1);
+                calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, i, -1);
             }
         }
     }

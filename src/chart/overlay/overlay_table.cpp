@@ -75,7 +75,7 @@ const std::array kTable{
                  .stage = kAfterLoop,
                  .wanted = [](S s, V) { return on(s.pan4_on); },
                  .run = [](f_pan& w, ChartState& s,
-                           OverlayArgs& a) { draw_consolidation_boxes(w, s, s, a.main_scale, a.main_base); }},
+                           OverlayArgs& a) { draw_consolidation_boxes(w, s, s, s, a.main_scale, a.main_base); }},
     OverlayEntry{.name = "draw_pan5",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V) { return on(s.pan5_on); },

@@ -472,10 +472,10 @@ void show_readouts(Drawing& d, const ChartState& s) {
 }
 
 // The chosen strategy program's marks, while its platform window is open.
-void run_program_overlay(Drawing& d) {
+void run_program_overlay(Drawing& d, ChartState& s) {
     if (d.work.prg_auto_on == -1 && program_platform_open()) {
         trace("C_prg1_Click");
-        auto_apply_program(d.w, d.view, d.work);
+        auto_apply_program(d.w, s);
     }
 }
 
@@ -504,7 +504,7 @@ void draw_once(f_pan& w, ChartState& s, double& bw) {
     place_price_levels(d);
     draw_user_lines(d, s);
     show_readouts(d, s);
-    run_program_overlay(d);
+    run_program_overlay(d, s);
     trace("done");
 }
 

@@ -48,7 +48,7 @@ std::string fixed2(double v) { return common::format_number(v, "##0.00"); }
 float f32(double v) { return static_cast<float>(v); }
 
 // A price of the restored bars as stored prices show it.
-float unrestored(const ChartState& s, float p) {
+float unrestored(const ChartView& s, float p) {
     if (s.rev_on == -1) return p;
     return f32(std::floor((static_cast<double>(p) - s.rev_gap) * 100 + 0.05) / 100);
 }
@@ -119,14 +119,14 @@ void sar(const FrameMarks& fm, MainLegend& g, int& sar_row) {
     clear(g, 5, 7);
 }
 
-std::string price_text(const ChartState& s, float p) { return common::single_text(unrestored(s, p)); }
+std::string price_text(const ChartView& s, float p) { return common::single_text(unrestored(s, p)); }
 
-void monitor_line(const ChartState& s, MainLegend& g) {
+void monitor_line(const ChartView& v, const ChartWork& s, MainLegend& g) {
     set(g, 1, "多空監控線", ui::colors::black);
     set(g, 2, kDatePrefix + legend_date_text(s.monitor_date), ui::colors::black);
     const float cover = s.bear_line_level, exit = s.bull_line_level;
-    set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(s, cover)), ui::colors::dark_green);
-    set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(s, exit)), ui::colors::maroon);
+    set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(v, cover)), ui::colors::dark_green);
+    set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(v, exit)), ui::colors::maroon);
     clear(g, 5, 7);
 }
 
@@ -134,7 +134,7 @@ std::string exit_date_text(const std::string& text) {
     return common::is_numeric(text) ? legend_date_text(common::val(text)) : text;
 }
 
-void exit_prices(const ChartState& s, MainLegend& g) {
+void exit_prices(const ChartView& v, const ChartWork& s, MainLegend& g) {
     const int longs = std::clamp(s.long_exit_count, 0, 10), shorts = std::clamp(s.short_exit_count, 0, 10);
     if (longs > 0 || shorts > 0) {
         set(g, 1, kDatePrefix + exit_date_text(s.exit_date), ui::colors::black);
@@ -146,7 +146,7 @@ void exit_prices(const ChartState& s, MainLegend& g) {
     const auto rows = [&](const std::array<float, 11>& list, int count, const char* head, ui::Color color) {
         for (int j = 1; j <= count; ++j, ++k) {
             if (k > 7) continue;
-            const float p = unrestored(s, list[static_cast<std::size_t>(j)]);
+            const float p = unrestored(v, list[static_cast<std::size_t>(j)]);
             set(g, k, head + common::format_number(p, "##0.000"), color);
         }
     };
@@ -155,8 +155,8 @@ void exit_prices(const ChartState& s, MainLegend& g) {
     clear(g, k, 7);
 }
 
-void program_values(const ChartState& s, MainLegend& g) {
-    const int q = std::clamp(program_value_offset(s), 0, 849);
+void program_values(const ChartView& v, const ChartWork& s, MainLegend& g) {
+    const int q = std::clamp(program_value_offset(v, s), 0, 849);
     for (int c = 0; c <= 2; ++c)
         if (auto text = program_value_caption(s, c, q))
             set(g, 5 + c, *text, s.show_val_colors[static_cast<std::size_t>(c)]);
@@ -164,8 +164,8 @@ void program_values(const ChartState& s, MainLegend& g) {
 
 }  // namespace
 
-int program_value_offset(const ChartState& s) {
-    return s.cursor_bar > s.right_blank + 1 ? s.cursor_bar - s.right_blank - 1 : 0;
+int program_value_offset(const ChartView& view, const ChartWork& work) {
+    return work.cursor_bar > view.right_blank + 1 ? work.cursor_bar - view.right_blank - 1 : 0;
 }
 
 std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t) {
@@ -187,32 +187,35 @@ std::string legend_date_text(double date_number) {
     return std::to_string(d / 10000) + "/" + two(d / 100 % 100) + "/" + two(d % 100);
 }
 
-MainLegend main_legend(const ChartState& s, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
+LegendInputs::LegendInputs(const ChartState& s) : set(s), view(s), work(s) {}
+
+MainLegend main_legend(LegendInputs in, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
                        int& bol_row) {
+    const ChartSettings& s = in.set;
     MainLegend g;
     if (s.ma_on == -1) moving_averages(marks, g, ma_row);
     if (s.bol_on == -1 && s.bol_mode_a == -1) bollinger(marks, g, bol_row);
     if (s.sar_on == -1) sar(marks, g, sar_row);
-    if (s.light_on == -1 && s.pan5_on == 0) monitor_line(s, g);
-    if ((s.pan3_on == -1 && s.pan3_mode == -1) || s.pan1_on == -1 || s.pan2_on == -1) exit_prices(s, g);
+    if (s.light_on == -1 && s.pan5_on == 0) monitor_line(in.view, in.work, g);
+    if ((s.pan3_on == -1 && s.pan3_mode == -1) || s.pan1_on == -1 || s.pan2_on == -1) exit_prices(in.view, in.work, g);
     if (s.pan4_on == -1) clear(g, 1, 7);
-    if (program_values_on) program_values(s, g);
+    if (program_values_on) program_values(in.view, in.work, g);
     return g;
 }
 
-void show_cursor_legend(f_pan& w, const ChartState& s, const FrameMarks& marks) {
-    const auto row = [&s](float count) {
+void show_cursor_legend(f_pan& w, LegendInputs in, const FrameMarks& marks) {
+    const auto row = [&in](float count) {
         const int n = static_cast<int>(count);
-        return std::max(std::min(s.right_blank + n - s.cursor_bar + 1, n), 1);
+        return std::max(std::min(in.view.right_blank + n - in.work.cursor_bar + 1, n), 1);
     };
     int ma_row = row(ma_cell(marks, kMaCountRow, 0));
     int sar_row = row(sar_value(marks, kSarPairs - 1, 0));
     int bol_row = row(bol_cell(marks, kBolCountRow, 0));
-    show_main_legend(w, s, marks, ma_row, sar_row, bol_row);
+    show_main_legend(w, in, marks, ma_row, sar_row, bol_row);
 }
 
-void show_main_legend(f_pan& w, const ChartState& s, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row) {
-    const MainLegend g = main_legend(s, marks, w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
+void show_main_legend(f_pan& w, LegendInputs in, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row) {
+    const MainLegend g = main_legend(in, marks, w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
     for (int k = 1; k <= 7; ++k) {
         const LegendLabel& l = g[static_cast<std::size_t>(k)];
         ui::Label& label = w.L_main_data[k];

@@ -36,10 +36,24 @@
 namespace chart {
 
 class f_pan;
+struct ChartSettings;
 struct ChartState;
+struct ChartView;
 struct ChartWork;
 
 struct FrameMarks;
+
+// What the legend reads of the chart: the display flags, the view (its
+// restoration and blank places) and the working values (the cursor, the exit
+// prices, the monitor line, the program's values). A whole state gives all
+// three.
+struct LegendInputs {
+    const ChartSettings& set;
+    const ChartView& view;
+    const ChartWork& work;
+    LegendInputs(const ChartSettings& s, const ChartView& v, const ChartWork& w) : set(s), view(v), work(w) {}
+    LegendInputs(const ChartState& s);  // NOLINT(google-explicit-constructor): a whole state is all three parts
+};
 
 struct LegendLabel {
     std::optional<std::string> caption;  // nothing: left as it is
@@ -51,7 +65,7 @@ using MainLegend = std::array<LegendLabel, 8>;
 
 // The legend for the state `s` and the overlays' buffers in `marks`;
 // program_values_on is script_chart_flags(0) > 0.
-MainLegend main_legend(const ChartState& s, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
+MainLegend main_legend(LegendInputs in, const FrameMarks& marks, bool program_values_on, int& ma_row, int& sar_row,
                        int& bol_row);
 
 // "yyy/mm/dd" of a date number yyymmdd (or yymmdd before ROC year 100).
@@ -59,7 +73,7 @@ std::string legend_date_text(double date_number);
 
 // The cursor's place among the strategy program's values: the bars from the
 // cursor's bar to the view's last bar (0 with the cursor in the blank places).
-int program_value_offset(const ChartState& s);
+int program_value_offset(const ChartView& view, const ChartWork& work);
 
 // The caption of program value slot `slot` at t bars before the run's last
 // bar: its name, ":", the value "#0.00" and "↑" / "↓" against the bar before;
@@ -68,12 +82,12 @@ int program_value_offset(const ChartState& s);
 std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t);
 
 // main_legend put on L_main_data of the window.
-void show_main_legend(f_pan& w, const ChartState& s, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row);
+void show_main_legend(f_pan& w, LegendInputs in, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row);
 
 // The legend at the cursor's place (cursor_bar): each buffer's row counted
 // back from its own row count n, the row of end_bar (right_blank + n -
 // cursor_bar + 1, within 1..n), so a buffer that starts bars before the first
 // visible bar still reads the cursor's bar.
-void show_cursor_legend(f_pan& w, const ChartState& s, const FrameMarks& marks);
+void show_cursor_legend(f_pan& w, LegendInputs in, const FrameMarks& marks);
 
 }  // namespace chart

@@ -12,7 +12,7 @@ void show_prg_values(f_pan& w, const ChartState& s, int n) {
     if (n < 1 || n > 3) return;
     const int first = 5 * (n - 1);
     for (int k = first; k < first + 5; ++k) w.L_d_data[k].set_caption("");
-    const int t = program_value_offset(s);
+    const int t = program_value_offset(s, s);
     for (int j = 0; j < 3; ++j) {
         const int m = 3 * n + j;
         if (auto text = program_value_caption(s, m, t)) {

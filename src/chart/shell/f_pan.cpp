@@ -70,10 +70,10 @@ f_pan::f_pan() : ui::Form("f_pan", ui::FormKind::document) {
     wire_tool_switches();
     C_000_ana.on_click = [this] { C_000_ana_Click(); };
     C_prg1_s.on_click = [this] { C_prg1_s_Click(*this, chart_state()); };
-    C_prg1.on_click = [this] { C_prg1_Click(*this, chart_state(), chart_state()); };
+    C_prg1.on_click = [this] { C_prg1_Click(*this, chart_state()); };
     C_prg1_t.on_click = [this] { C_prg1_t_Click(*this, chart_state()); };
     C_prg1_c.on_click = [this] { C_prg1_c_Click(*this, chart_state()); };
-    Timer_prg.on_tick = [this] { Timer_prg_Timer(*this, chart_state(), chart_state()); };
+    Timer_prg.on_tick = [this] { Timer_prg_Timer(*this, chart_state()); };
     set_key_preview(true);
 }
 

@@ -196,9 +196,9 @@ strategy_marks::ExitWalk run_walk(const ChartView& s, strategy_marks::ExitMember
                                       .long_periods = s.period_mode == 2 || s.period_mode == 3});
 }
 
-void refresh_legend(f_pan& w) {
+void refresh_legend(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work) {
     int ma_row = 1, sar_row = 1, bol_row = 1;
-    show_main_legend(w, chart_state(), w.frame_marks, ma_row, sar_row, bol_row);
+    show_main_legend(w, {settings, view, work}, w.frame_marks, ma_row, sar_row, bol_row);
 }
 
 }  // namespace
@@ -219,17 +219,19 @@ void add_exit_price(ChartWork& work, int dir, float price) {
     list[static_cast<std::size_t>(count)] = price;
 }
 
-void calc_exit_prc(f_pan& w, ChartState& s, int bar, int dir) {
-    if (s.cur_stk.compare(0, 3, "000") == 0) return;
+void calc_exit_prc(f_pan& w, const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
+                   ChartWork& work, int bar, int dir) {
+    if (shared.cur_stk.compare(0, 3, "000") == 0) return;
+    const ChartView& s = view;
     if (dir == 1 || dir == -1) {
         const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::strategy, bar, dir, 0);
         if (!walk.levels.empty()) {
             const bool up = dir == 1;
-            paint_walk(w, s, walk, bar, own_entry_colours(up), s.warn_lines_on == -1);
-            if (walk.end >= s.end_bar) add_exit_price(s, dir, walk.last_level);
+            paint_walk(w, s, walk, bar, own_entry_colours(up), settings.warn_lines_on == -1);
+            if (walk.end >= s.end_bar) add_exit_price(work, dir, walk.last_level);
         }
     }
-    refresh_legend(w);
+    refresh_legend(w, settings, view, work);
 }
 
 void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& view, ChartWork& work, int bar,
@@ -252,7 +254,9 @@ void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& 
     if (walk.end >= s.end_bar) add_exit_price(work, dir, walk.last_level);
 }
 
-void calc_exit_prc4(f_pan& w, ChartState& s, int bar, int dir, float level) {
+void calc_exit_prc4(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work, int bar,
+                    int dir, float level) {
+    const ChartView& s = view;
     if (dir == 1 || dir == -1) {
         const strategy_marks::ExitWalk walk = run_walk(s, strategy_marks::ExitMember::caller_level, bar, dir, level);
         if (!walk.levels.empty()) {
@@ -260,7 +264,7 @@ void calc_exit_prc4(f_pan& w, ChartState& s, int bar, int dir, float level) {
             paint_walk(w, s, walk, bar, {up ? ui::RGB(255, 192, 30) : ui::RGB(45, 150, 255), 0}, false);
         }
     }
-    refresh_legend(w);
+    refresh_legend(w, settings, view, work);
 }
 
 }  // namespace chart

@@ -36,6 +36,7 @@
 namespace chart {
 class f_pan;
 struct ChartSettings;
+struct ChartShared;
 struct ChartState;
 struct ChartView;
 struct ChartWork;
@@ -105,7 +106,8 @@ void add_exit_price(ChartWork& work, int dir, float price);
 // the listed-market index ("000") it does nothing at all; a dir other than 1
 // or -1 only refreshes the legend. It walks the view of s, lists in its
 // working values and refreshes the legend from the whole state.
-void calc_exit_prc(f_pan& w, ChartState& s, int bar, int dir);
+void calc_exit_prc(f_pan& w, const ChartShared& shared, const ChartSettings& settings, const ChartView& view,
+                   ChartWork& work, int bar, int dir);
 
 // The user's exit line from entry bar `bar` (draw_manual_exit): a white "▲"
 // under the entry bar's low (long) or "▼" over its high (short), the line
@@ -117,6 +119,7 @@ void draw_manual_exit(f_pan& w, const ChartSettings& settings, const ChartView& 
 // The strategy-4 walk from the caller's level: the line in RGB(255, 192, 30)
 // (long) or RGB(45, 150, 255) (short) over the view of s, then the legend
 // refreshed.
-void calc_exit_prc4(f_pan& w, ChartState& s, int bar, int dir, float level);
+void calc_exit_prc4(f_pan& w, const ChartSettings& settings, const ChartView& view, const ChartWork& work, int bar,
+                    int dir, float level);
 
 }  // namespace chart

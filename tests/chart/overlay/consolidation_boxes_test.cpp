@@ -40,7 +40,7 @@ protected:
         s.pan4_mode = box_flag;
         s.cur_stk = "2330  台積電";
         w.P_main_m.clear_records();
-        chart::draw_consolidation_boxes(w, s, s, s.main_scale, s.main_base);
+        chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base);
     }
     std::vector<ui::DrawRecord> lines_in(ui::Color c) const {
         std::vector<ui::DrawRecord> out;

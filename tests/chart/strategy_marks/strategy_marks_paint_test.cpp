@@ -96,8 +96,9 @@ TEST_F(StrategyMarksPaint, MarksWalksAndLegendWhereTheyBelong) {
     EXPECT_EQ(s.long_exit_count, 0);
     EXPECT_EQ(s.monitor_date, s.disp_series(kBars, date));
     pane.set_recording(true);
-    chart::calc_exit_prc(w, chart::chart_state(), 170, 1);
-    chart::calc_exit_prc4(w, chart::chart_state(), 195, 1, 95);
+    chart::calc_exit_prc(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), chart::chart_state(), 170,
+                         1);
+    chart::calc_exit_prc4(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 195, 1, 95);
     ASSERT_TRUE(
         ui::test::save_png(pane, QCoreApplication::applicationDirPath().toStdString() + "/strategy_marks_pane.png"));
 
@@ -127,15 +128,17 @@ TEST_F(StrategyMarksPaint, TheIndexGetsNoStrategyWalk) {
     s.cur_stk = "000  加權指數";
     w.L_main_data[2].set_caption("x");
     w.P_main_m.set_recording(true);
-    chart::calc_exit_prc(w, chart::chart_state(), 170, 1);
+    chart::calc_exit_prc(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), chart::chart_state(), 170,
+                         1);
     EXPECT_TRUE(w.P_main_m.records().empty());
     EXPECT_EQ(s.long_exit_count, 0);
     EXPECT_EQ(w.L_main_data[2].caption(), "x") << "the legend is left as it was";
-    chart::calc_exit_prc4(w, chart::chart_state(), 195, 1, 95);
+    chart::calc_exit_prc4(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), 195, 1, 95);
     EXPECT_FALSE(w.P_main_m.records().empty()) << "the caller-level walk has no such guard";
     s.cur_stk = "1101  台泥";
     s.long_exit_count = 2;
-    chart::calc_exit_prc(w, chart::chart_state(), 170, 0);
+    chart::calc_exit_prc(w, chart::chart_state(), chart::chart_state(), chart::chart_state(), chart::chart_state(), 170,
+                         0);
     EXPECT_EQ(s.long_exit_count, 2) << "no side: only the legend";
     EXPECT_EQ(w.L_main_data[2].caption(), "明日出場價:");
 }
