@@ -18,19 +18,6 @@ namespace {
 
 constexpr int kLeadIn = 100;
 
-// The bar places of the main pane as pane_geometry (osc/sub_pane_frame.h)
-// gives them, from the view alone.
-PaneGeometry view_geometry(const ChartView& v, double main_width) {
-    PaneGeometry g;
-    g.W = main_width;
-    g.bar_width = v.bar_width;
-    g.right_blank = v.right_blank;
-    g.end_bar = v.end_bar;
-    g.body = static_cast<int>(common::round_even(double(v.bar_width) * 112 * v.x_scale));
-    g.pitch = static_cast<int>(common::round_even(double(v.bar_width) * 112));
-    return g;
-}
-
 }  // namespace
 
 void compute_sar(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
@@ -40,7 +27,7 @@ void compute_sar(const ChartDocument&, const ChartSettings&, const ChartView& v,
     if (v.end_bar == v.first_bar) return;
     if (set.n < 1 || set.step <= 0 || set.max <= 0) return;
     const int start = sar_start_bar(v.first_bar, v.end_bar, set.n);
-    const ind::SarSeries r = ind::sar(shown_columns(v), start, v.end_bar, ind::SarParams{set.n, set.step, set.max});
+    const ind::SarSeries r = ind::sar(disp_columns(v), start, v.end_bar, ind::SarParams{set.n, set.step, set.max});
     // A history that ends before the start bar: nothing to draw or keep.
     if (r.size() == 0) return;
     for (int i = 0; i < r.size(); ++i) {
@@ -53,7 +40,7 @@ void compute_sar(const ChartDocument&, const ChartSettings&, const ChartView& v,
     sar_cell(m, kSarPairs - 1, 1) = static_cast<float>(set.n);
 
     const double H = marks.pane_height;
-    const PaneGeometry geo = view_geometry(v, marks.pane_width);
+    const PaneGeometry geo = pane_geometry(v, marks.pane_width);
     const float scale = v.main_scale, base = v.main_base;
     const auto y = [&](float value) { return H - 20 - (double(value) - base) * scale; };
     for (int i = std::max(v.first_bar - 1, start + 1); i <= v.end_bar; ++i) {

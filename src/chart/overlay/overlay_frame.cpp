@@ -10,23 +10,16 @@
 
 namespace chart {
 
-ind::BarColumns shown_columns(const ChartView& v) {
-    const auto rows = static_cast<std::size_t>(std::clamp(v.last_bar + 1, 0, kDispRows));
-    const auto column = [&](int c) { return std::span<const float>(v.disp_series.col(c), rows); };
-    return ind::BarColumns{column(col::open),  column(col::high),   column(col::low),
-                           column(col::close), column(col::change), column(col::volume)};
-}
-
 OverlayBars overlay_bars(const ChartView& v) {
     OverlayBars b;
     b.last_bar = std::clamp(v.last_bar, 0, kDispRows - 1);
-    b.view = ind::bars_view(shown_columns(v), b.last_bar);
+    b.view = ind::bars_view(disp_columns(v), b.last_bar);
     b.mark = ind::SeriesColumn(v.disp_series.col(col::mark), b.last_bar + 1);
     return b;
 }
 
 OverlayColumns::OverlayColumns(const ChartView& v, int end_bar) {
-    const ind::BarColumns all = shown_columns(v);
+    const ind::BarColumns all = disp_columns(v);
     const int rows = std::min(end_bar + 3, all.size());
     const int data = std::min(v.last_bar + 1, rows);
     auto copy = [&](std::span<const float> from, std::vector<float>& to) {

@@ -60,10 +60,6 @@ private:
 };
 OverlayBars overlay_bars(const ChartView& v);
 
-// open, high, low, close, change and volume of disp_series, rows 0..last_bar,
-// as disp_columns (osc/sub_pane_frame.h) gives them, from the view alone.
-ind::BarColumns shown_columns(const ChartView& v);
-
 // The shown bars as columns for the indicator routines, every row after
 // last_bar read as 0, up to two rows past end_bar (the look-ahead of the
 // strategy overlays).

@@ -32,11 +32,10 @@ protected:
         // registered for the other tests.
         for (int pos = 1; pos <= 5; ++pos) s.tec_list_no[static_cast<std::size_t>(pos)] = 110 + pos;
         for (int no = 111; no <= 115; ++no) {
-            chart::register_tec_engine(
-                no, [this, no](chart::f_pan&, chart::ChartState& work, int p) {
-                    drawn.push_back(std::to_string(p) + ":" + std::to_string(no));
-                    work.pane_tec[static_cast<std::size_t>(p)] = no;
-                });
+            chart::register_tec_engine(no, [this, no](chart::f_pan&, chart::ChartState& state, int p) {
+                drawn.push_back(std::to_string(p) + ":" + std::to_string(no));
+                state.pane_tec[static_cast<std::size_t>(p)] = no;
+            });
         }
         w.VScroll1.set_max(10);
     }
