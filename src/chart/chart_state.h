@@ -237,6 +237,17 @@ struct ChartDocument {
     // ---- today's low and high of the loaded stock, read with each load;
     // nothing when its day table has no row for today
     std::optional<ind::DayRange> today_range;
+
+    // ---- the week and month chip series a load left for the chip pane's
+    // first read (shell/stock_loader.h read_period_chips): the stock, the
+    // load's last day and its week and month counts; an empty code when
+    // nothing is left to read
+    struct PendingChips {
+        std::string code;
+        std::string last_bar_date;
+        int week_count = 0;
+        int month_count = 0;
+    } pending_chips;
 };
 
 // The desk record, the indicator lists, the display flags and modes, and the

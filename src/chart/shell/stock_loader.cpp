@@ -393,26 +393,12 @@ StockLoad load_stock(const StockLoadRequest& request) {
 
 namespace {
 
-// The week and month chip tables the load applied last left out: the state's
-// table they belong in (told apart by its cells' address, with the counts
-// and the last date of the load), and the day rows to read. The chart has
-// one state and loads on one thread.
-struct PendingChips {
-    const float* week_chips = nullptr;  // nullptr: nothing left out
-    std::string code;
-    std::string last_bar_date;
-    int week_count = 0;
-    int month_count = 0;
-
-    bool is_for(const ChartState& s) const {
-        return week_chips != nullptr && week_chips == s.week_chip_series.col(0) && last_bar_date == s.last_bar_date &&
-               week_count == s.week_count && month_count == s.month_count;
-    }
-};
-
-PendingChips& pending_chips() {
-    static PendingChips p;
-    return p;
+// Whether the document still holds the tables of the load that left its
+// chips out (the same last day and counts).
+bool chips_left_for(const ChartState& s) {
+    const ChartDocument::PendingChips& p = s.pending_chips;
+    return !p.code.empty() && p.last_bar_date == s.last_bar_date && p.week_count == s.week_count &&
+           p.month_count == s.month_count;
 }
 
 // Whether the bars `built` has are the first `count` bars of `shown`, date for date.
@@ -438,17 +424,14 @@ void apply_stock_load(ChartState& state, StockLoad& load) {
     state.rev_gap = 0;
     state.rev_hold = 0;
     state.rev_applied = 0;
-    PendingChips& pending = pending_chips();
-    pending = {};
-    if (!load.chips_read)
-        pending = {state.week_chip_series.col(0), load.code, load.last_bar_date, load.week_count, load.month_count};
+    state.pending_chips = {};
+    if (!load.chips_read) state.pending_chips = {load.code, load.last_bar_date, load.week_count, load.month_count};
 }
 
 void read_period_chips(ChartState& state) {
-    PendingChips& pending = pending_chips();
-    if (!pending.is_for(state)) return;
-    const PendingChips p = pending;
-    pending = {};  // read once, whatever comes of it
+    if (!chips_left_for(state)) return;
+    const ChartDocument::PendingChips p = state.pending_chips;
+    state.pending_chips = {};  // read once, whatever comes of it
     StockLoad chips;
     read_for_user(p.code, [&] {
         auto user = db::open_db(db::Database::user);
