@@ -196,18 +196,4 @@ void paint_qty_prc(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) 
         pane.circle(r.centre_x, r.centre_y, 90, ui::colors::magenta);
     }
 }
-
-void draw_qty_prc(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
-                  FrameMarks& marks, float&, float&) {
-    marks.pane_width = w.P_main_m.scale_width();
-    marks.pane_height = w.P_main_m.scale_height();
-    try {
-        compute_qty_prc(doc, cfg, view, marks);
-    } catch (...) {
-        paint_qty_prc(w.P_main_m, view, marks);
-        throw;
-    }
-    paint_qty_prc(w.P_main_m, view, marks);
-}
-
 }  // namespace chart

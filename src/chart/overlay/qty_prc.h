@@ -30,7 +30,7 @@
 //
 // compute_qty_prc finds and records (the lists, the codes and what is to be
 // drawn, in marks.qty_prc_paint); paint_qty_prc draws what it recorded. On a
-// failure draw_qty_prc still paints what compute recorded up to there.
+// failure the overlay table still paints what compute recorded up to there.
 
 #include <array>
 #include <optional>

@@ -386,18 +386,4 @@ void paint_top_bottom_marks(ui::Canvas& pane, const ChartView&, const FrameMarks
     }
     if (p.yellow) pane.set_fore_color(ui::colors::yellow);
 }
-
-void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
-                           FrameMarks& marks, float&, float&) {
-    marks.pane_width = w.P_main_m.scale_width();
-    marks.pane_height = w.P_main_m.scale_height();
-    try {
-        compute_top_bottom_marks(doc, cfg, view, marks);
-    } catch (...) {
-        paint_top_bottom_marks(w.P_main_m, view, marks);
-        throw;
-    }
-    paint_top_bottom_marks(w.P_main_m, view, marks);
-}
-
 }  // namespace chart

@@ -24,7 +24,7 @@
 //
 // compute_top_bottom_marks runs the passes and records the marks in
 // marks.top_bottom_paint; paint_top_bottom_marks draws them. On a failure
-// draw_top_bottom_marks still paints what compute recorded up to there.
+// the overlay table still paints what compute recorded up to there.
 
 #include <optional>
 #include <vector>
@@ -33,7 +33,6 @@
 
 namespace chart {
 
-class f_pan;
 struct ChartDocument;
 struct ChartSettings;
 struct ChartView;
@@ -77,8 +76,5 @@ struct TopBottomPaint {
 void compute_top_bottom_marks(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
                               FrameMarks& marks);
 void paint_top_bottom_marks(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
-
-void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
-                           FrameMarks& marks, float& main_scale, float& main_base);
 
 }  // namespace chart

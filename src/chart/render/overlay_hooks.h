@@ -70,15 +70,11 @@ void hand_back_ma_lines(ChartShared& shared, const FrameMarks& marks);
 // The Bollinger channel and boxes (overlay/bollinger_overlay.h).
 void compute_bol(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
 void paint_bol(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
-void draw_qty_prc(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
-                  FrameMarks& marks, float& main_scale, float& main_base);
 void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
                             ChartWork& work, ChartShared& shared, FrameMarks& marks, float& main_scale,
                             float& main_base);
 // The strategy 4 overlay (overlay/consolidation_boxes.h) still draws with the
 // window: its stop lines are the exit walks of strategy_marks/exit_walks.h.
-void draw_top_bottom_marks(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
-                           FrameMarks& marks, float& main_scale, float& main_base);
 // Average-price divergence; mode is always -1 from the drawer.
 void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view, ChartWork& work,
                    ChartShared& shared, FrameMarks& marks, float& main_scale, float& main_base, int& mode);

@@ -31,10 +31,8 @@ std::vector<Bar> divergence_series(float c22) {
 class QtyPrc : public overlay_test::OverlayTest {
 protected:
     void draw() {
-        chart::ChartState& s = chart::chart_state();
         w.P_main_m.clear_records();
-        chart::paint_step("draw_qty_prc",
-                          [&] { chart::draw_qty_prc(w, s, s, s, w.frame_marks, s.main_scale, s.main_base); });
+        run_entry("draw_qty_prc");
     }
 };
 

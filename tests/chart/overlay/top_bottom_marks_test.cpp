@@ -33,10 +33,23 @@ protected:
         s.first_bar = first_bar;
         s.end_bar = end_bar;
         w.P_main_m.clear_records();
-        float scale = s.main_scale, base = s.main_base;
-        if (first_bar < 83)
-            EXPECT_THROW(chart::draw_top_bottom_marks(w, s, s, s, w.frame_marks, scale, base), std::out_of_range);
-        else chart::draw_top_bottom_marks(w, s, s, s, w.frame_marks, scale, base);
+        if (first_bar < 83) EXPECT_THROW(compute_then_paint(s), std::out_of_range);
+        else compute_then_paint(s);
+    }
+
+    // The overlay's compute, then its paint of what compute recorded (also
+    // when compute fails, whose failure then goes on).
+    void compute_then_paint(const chart::ChartState& s) {
+        chart::FrameMarks& marks = w.frame_marks;
+        marks.pane_width = w.P_main_m.scale_width();
+        marks.pane_height = w.P_main_m.scale_height();
+        try {
+            chart::compute_top_bottom_marks(s, s, s, marks);
+        } catch (...) {
+            chart::paint_top_bottom_marks(w.P_main_m, s, marks);
+            throw;
+        }
+        chart::paint_top_bottom_marks(w.P_main_m, s, marks);
     }
 };
 
