@@ -94,6 +94,32 @@ void set_qt_state(QWidget* w, WindowState s) {
     }
 }
 
+// A window whose size the program set before it was shown.
+constexpr const char* kSizedProperty = "tovek_sized";
+
+// The extent of a window's shown controls plus its frame, or its own size
+// where it has no controls.
+QSize designed_size(QWidget* window, QWidget* client) {
+    if (window->layout()) window->layout()->activate();
+    const QRect extent = client->childrenRect();
+    if (extent.isEmpty()) return window->size();
+    const QSize inner(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
+    return inner + (window->size() - client->size());
+}
+
+// Whether the area itself is putting the sub-window back to the normal state:
+// when another window is activated while this one is maximized, the area
+// restores this one and maximizes the other instead, the other already marked
+// active.
+bool area_switching(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area) return false;
+    const QList<QMdiSubWindow*> subs = area->subWindowList();
+    return std::any_of(subs.begin(), subs.end(), [sub](QMdiSubWindow* other) {
+        return other != sub && (other->windowState() & Qt::WindowActive);
+    });
+}
+
 }  // namespace
 
 // ---- the widgets of a form ------------------------------------------------
@@ -319,6 +345,8 @@ void Form::show() {
             // still top-level go to the sub-window once it is laid out: the
             // sub-window knows its frame only when shown.
             const QSize size = window_->size();
+            const bool sized = window_->property(kSizedProperty).toBool();
+            const QSize designed = sized ? size : designed_size(window_, client_).expandedTo(size);
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -334,6 +362,23 @@ void Form::show() {
                 // maximized geometry: maximize it again from the normal state.
                 if (mdi_->isMaximized()) mdi_->showNormal();
                 mdi_->showMaximized();
+            }
+            if (!sized && designed != size && mdi_->isMaximized()) {
+                // A window the program gave no size has the default box as
+                // its normal geometry, too small for its controls. Opened
+                // maximized and restored by the user (not by the area's switch
+                // to another window) at that box, it comes back at its
+                // designed size instead, whole inside the frame.
+                QObject::connect(mdi_, &QMdiSubWindow::windowStateChanged, mdi_,
+                                 [this, designed, size](Qt::WindowStates was, Qt::WindowStates now) {
+                                     if (!(was & Qt::WindowMaximized)) return;
+                                     if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
+                                     if (area_switching(mdi_)) return;
+                                     if (mdi_->layout()) mdi_->layout()->activate();
+                                     if (window_->size() != size) return;
+                                     mdi_->resize(designed + (mdi_->size() - window_->size()));
+                                     keep_in_frame();
+                                 });
             }
         }
     }
@@ -465,6 +510,7 @@ void Form::move(double l, double t, double w, double h) {
     QRect outer = fr->frameGeometry();
     QRect inner = fr->geometry();
     free_size(fr);
+    if (!mdi_) fr->setProperty(kSizedProperty, true);
     fr->resize(std::max(0, twips_to_pixels(w) - (outer.width() - inner.width())),
                std::max(0, twips_to_pixels(h) - (outer.height() - inner.height())));
     hold_size(fr);
@@ -484,6 +530,7 @@ void Form::set_client_size(double w, double h) {
     QSize extra = window_->size() - client_->size();
     QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
     free_size(window_);
+    if (!mdi_) window_->setProperty(kSizedProperty, true);
     if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));
     else window_->resize(target);
     client_->resize(twips_to_pixels(w), twips_to_pixels(h));

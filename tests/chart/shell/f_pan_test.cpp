@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QMdiArea>
@@ -284,6 +286,85 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
         w->unload();
         ui::do_events();
         w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+    }
+}
+
+// Opened maximized, the chart comes back from the frame's restore at the
+// size its controls are laid out for, whole inside the frame's client area.
+TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
+    app::register_windows();
+    write_records(folder.file("anno.inf"), {"OFF"});
+    folder.add_stock("2330", "台積電");
+    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 24000, 15000);
+    ui::do_events();
+    frame.Timer2.tick();
+    auto* w = ui::find_form<chart::f_pan>();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->mdi_window(), nullptr);
+    ui::do_events();
+    const QRect area = frame.mdi_area()->viewport()->rect();
+    ASSERT_GE(area.width(), 1500);
+    ASSERT_GE(area.height(), 700);
+
+    for (int round = 0; round < 2; ++round) {  // at start-up, then opened again
+        SCOPED_TRACE("round " + std::to_string(round));
+        EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
+        w->set_window_state(ui::WindowState::normal);
+        ui::do_events();
+        EXPECT_EQ(w->window_state(), ui::WindowState::normal);
+        const QRect g = w->mdi_window()->geometry();
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
+                                      << area.width() << "x" << area.height();
+        // The panes and the button column (22000 x 11100 twips), cut only by
+        // the frame's client area where that is smaller.
+        EXPECT_GE(w->client_width(), std::min(22000.0, ui::pixels_to_twips(area.width()) - 300));
+        EXPECT_GE(w->client_height(), std::min(11100.0, ui::pixels_to_twips(area.height()) - 900));
+        w->unload();
+        ui::do_events();
+        w = &static_cast<chart::f_pan&>(ui::show_form("f_pan"));
+        ui::do_events();
+    }
+}
+
+// A report opened over the maximized chart takes the frame; the chart, put
+// back to the normal state by the switch, stands behind it as the box it was
+// opened as, and stays so when the report closes: the switch is no restore by
+// the user and does not bring the chart out at its full size.
+TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItBehindAsItWas) {
+    app::register_windows();
+    write_records(folder.file("anno.inf"), {"OFF"});
+    folder.add_stock("2330", "台積電");
+    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 24000, 15000);
+    ui::do_events();
+    frame.Timer2.tick();
+    auto* w = ui::find_form<chart::f_pan>();
+    ASSERT_NE(w, nullptr);
+    ui::do_events();
+    const std::pair box{320, 240};  // a window's size before it is given one
+    auto chart_size = [w] { return std::pair{w->window_widget()->width(), w->window_widget()->height()}; };
+
+    for (bool maximized : {true, false}) {  // a report opened maximized, and one opened at its size
+        SCOPED_TRACE(maximized ? "maximized report" : "report at its size");
+        ASSERT_EQ(w->window_state(), ui::WindowState::maximized);
+        ui::Form report("report", ui::FormKind::document);
+        report.set_client_size(9000, 6000);
+        if (maximized) report.set_window_state(ui::WindowState::maximized);
+        report.show();
+        ui::do_events();
+        EXPECT_TRUE(report.is_active());
+        EXPECT_EQ(w->window_state(), ui::WindowState::normal);
+        EXPECT_EQ(chart_size(), box);
+        report.unload();
+        ui::do_events();
+        EXPECT_EQ(chart_size(), box);
+        w->set_window_state(ui::WindowState::maximized);
+        ui::do_events();
     }
 }
 
