@@ -58,6 +58,21 @@ protected:
         common::stock_list() = common::StockList{};
     }
     chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+    // The main frame, 1600 x 1000 pixels, after start-up has opened the chart
+    // (maximized) in it.
+    app::MDIForm1& start_up() {
+        app::register_windows();
+        write_records(folder.file("anno.inf"), {"OFF"});
+        folder.add_stock("2330", "台積電");
+        folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
+        auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+        frame.set_window_state(ui::WindowState::normal);
+        frame.move(0, 0, 24000, 15000);
+        ui::do_events();
+        frame.Timer2.tick();
+        ui::do_events();
+        return frame;
+    }
 
     test_support::ScopedPlatform platform;
     test_support::DataFolder folder;
@@ -292,19 +307,10 @@ TEST_F(ChartWindow, TheFrameOpensTheChartAtStartUp) {
 // Opened maximized, the chart comes back from the frame's restore at the
 // size its controls are laid out for, whole inside the frame's client area.
 TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
-    app::register_windows();
-    write_records(folder.file("anno.inf"), {"OFF"});
-    folder.add_stock("2330", "台積電");
-    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
-    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    frame.set_window_state(ui::WindowState::normal);
-    frame.move(0, 0, 24000, 15000);
-    ui::do_events();
-    frame.Timer2.tick();
+    auto& frame = start_up();
     auto* w = ui::find_form<chart::f_pan>();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->mdi_window(), nullptr);
-    ui::do_events();
     const QRect area = frame.mdi_area()->viewport()->rect();
     ASSERT_GE(area.width(), 1500);
     ASSERT_GE(area.height(), 700);
@@ -334,18 +340,9 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
 // opened as, and stays so when the report closes: the switch is no restore by
 // the user and does not bring the chart out at its full size.
 TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItBehindAsItWas) {
-    app::register_windows();
-    write_records(folder.file("anno.inf"), {"OFF"});
-    folder.add_stock("2330", "台積電");
-    folder.add_day_bars("2330", {{"A30103", 130, 131, 129, 130.5, 30000}});
-    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    frame.set_window_state(ui::WindowState::normal);
-    frame.move(0, 0, 24000, 15000);
-    ui::do_events();
-    frame.Timer2.tick();
+    start_up();
     auto* w = ui::find_form<chart::f_pan>();
     ASSERT_NE(w, nullptr);
-    ui::do_events();
     const std::pair box{320, 240};  // a window's size before it is given one
     auto chart_size = [w] { return std::pair{w->window_widget()->width(), w->window_widget()->height()}; };
 
