@@ -97,28 +97,55 @@ int to_px(double v) {
 class SegmentPens {
 public:
     const QPen& of(const QColor& c, int draw_width, DrawStyle style) {
+        return pens_[index_of(c, draw_width, style)].pen;
+    }
+    // The pen of colour c drawn in `mode` (blackness and whiteness draw in
+    // black and white), found by the colour's number. A system colour
+    // follows the palette: it is looked up by its value.
+    const QPen& of(Color c, DrawMode mode, int draw_width, DrawStyle style) {
+        if (mode == DrawMode::blackness) return of(QColor(Qt::black), draw_width, style);
+        if (mode == DrawMode::whiteness) return of(QColor(Qt::white), draw_width, style);
+        if (is_system_color(c)) return of(detail::to_qcolor(c), draw_width, style);
+        for (const ByNumber& k : numbers_)
+            if (k.colour == c && k.width == draw_width && k.style == style) return pens_[k.pen].pen;
+        const std::size_t i = index_of(detail::to_qcolor(c), draw_width, style);
+        if (numbers_.size() >= 2 * kPens) numbers_.clear();
+        numbers_.push_back({c, draw_width, style, i});
+        return pens_[i].pen;
+    }
+
+private:
+    std::size_t index_of(const QColor& c, int draw_width, DrawStyle style) {
         const QRgb rgb = c.rgba();
-        for (const Kept& k : pens_)
-            if (k.rgb == rgb && k.width == draw_width && k.style == style) return k.pen;
-        if (pens_.size() >= kPens) pens_.clear();
+        for (std::size_t i = 0; i < pens_.size(); ++i)
+            if (pens_[i].rgb == rgb && pens_[i].width == draw_width && pens_[i].style == style) return i;
+        if (pens_.size() >= kPens) {
+            pens_.clear();
+            numbers_.clear();
+        }
         QPen pen(c);
         pen.setWidth(draw_width > 1 ? draw_width : 0);
         pen.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
                                     : detail::pen_style(style));
         pen.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
         pens_.push_back({rgb, draw_width, style, std::move(pen)});
-        return pens_.back().pen;
+        return pens_.size() - 1;
     }
-
-private:
     struct Kept {
         QRgb rgb;
         int width;
         DrawStyle style;
         QPen pen;
     };
+    struct ByNumber {
+        Color colour;
+        int width;
+        DrawStyle style;
+        std::size_t pen;  // in pens_
+    };
     static constexpr std::size_t kPens = 32;
     std::vector<Kept> pens_;
+    std::vector<ByNumber> numbers_;
 };
 
 }  // namespace
@@ -140,11 +167,15 @@ struct Canvas::Impl {
         height = image.height();
     }
     QPainter& paint() {
-        if (!painter.isActive()) painter.begin(&image);
+        if (!painter.isActive()) {
+            painter.begin(&image);
+            painter_font = nullptr;
+        }
         return painter;
     }
     void end_painting() {
         if (painter.isActive()) painter.end();
+        painter_font = nullptr;
     }
 
     // The lines of a printed text and their advances in the font of the
@@ -170,11 +201,16 @@ struct Canvas::Impl {
     static constexpr std::size_t kPrintedTexts = 256;
     static constexpr std::size_t kFonts = 8;
     std::vector<std::unique_ptr<KeptFont>> fonts;
+    // The kept font the painter prints in since it began (none: not set).
+    const KeptFont* painter_font = nullptr;
 
     KeptFont& font_of(const FontSpec& f) {
         for (const auto& k : fonts)
             if (same_font(k->spec, f)) return *k;
-        if (fonts.size() >= kFonts) fonts.clear();
+        if (fonts.size() >= kFonts) {
+            fonts.clear();
+            painter_font = nullptr;
+        }
         QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
         QFontMetricsF metrics(font, &image);
         fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}}));
@@ -311,12 +347,18 @@ void Canvas::set_scale_height(double v) {
 // The image's size is brought up to date once for a pixel sum.
 int Canvas::pixel_x(double x) const {
     sync_size();
+    return image_x(x);
+}
+int Canvas::pixel_y(double y) const {
+    sync_size();
+    return image_y(y);
+}
+int Canvas::image_x(double x) const {
     const int pw = d_->width;
     const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
     return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
 }
-int Canvas::pixel_y(double y) const {
-    sync_size();
+int Canvas::image_y(double y) const {
     const int ph = d_->height;
     const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
     return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
@@ -441,14 +483,15 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     PenPainter pp(d_->paint(), draw_mode_, c);
-    paint_segment(pp, d_->pens, QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2)), draw_width_,
+    paint_segment(pp, d_->pens, QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), draw_width_,
                   draw_style_);
     changed();
 }
 
 void Canvas::lines(std::span<const Segment> segments) {
     if (segments.empty()) return;
-    for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
+    if (recording_)
+        for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
         // The scale read once; the pixel sums are those of pixel_x and pixel_y.
@@ -458,9 +501,14 @@ void Canvas::lines(std::span<const Segment> segments) {
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
         for (const Segment& s : segments) {
-            pp.set_color(s.color);
-            paint_segment(pp, d_->pens, QPoint(px(s.x1), py(s.y1)), QPoint(px(s.x2), py(s.y2)), draw_width_,
-                          draw_style_);
+            const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
+            if (a == b) {
+                pp.set_color(s.color);
+                paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
+                continue;
+            }
+            pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
+            pp.p.drawLine(a, b);
         }
     }
     changed();
@@ -537,7 +585,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
+    QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
     PenPainter pp(d_->paint(), draw_mode_, c);
     pp.p.fillRect(r, pp.color);
     changed();
@@ -552,7 +600,7 @@ void Canvas::pset(double x, double y, Color c) {
         // One opaque pixel in the plain pen: written straight into the image,
         // as a painter would write it, without setting one up.
         sync_size();
-        const int px = pixel_x(x), py = pixel_y(y);
+        const int px = image_x(x), py = image_y(y);
         if (d_->image.valid(px, py)) d_->image.setPixel(px, py, colour.rgb());
         changed();
     } else {
@@ -602,12 +650,16 @@ void Canvas::print(const std::string& text, bool new_line) {
         const QString& s = lines[i].text;
         const int advance = lines[i].advance;
         const double w = units_w(advance);
-        record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
-               fore_color(), detail::us(s));
+        if (recording_)
+            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
+                   fore_color(), detail::us(s));
         {
             QPainter& p = d_->paint();
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setFont(kept.font);
+            if (d_->painter_font != &kept) {
+                p.setFont(kept.font);
+                d_->painter_font = &kept;
+            }
             p.setPen(detail::to_qcolor(fore_color()));
             Impl::PrintedLine& line = lines[i];
             if (line.printed_once && !line.laid_out) {

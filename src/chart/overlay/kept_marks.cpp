@@ -33,11 +33,16 @@ std::array<const ind::SeriesColumn*, 5> columns_of(const ind::ChartBarsView& bar
 }
 
 bool same_columns(const std::vector<float>& kept, int rows, const ind::ChartBarsView& bars) {
-    std::size_t i = 0;
+    const float* k = kept.data();
     for (const ind::SeriesColumn* c : columns_of(bars)) {
         if (c->rows != rows) return false;
-        for (int r = 0; r < rows; ++r, ++i)
-            if (!same_bits(kept[i], (*c)[r])) return false;
+        if (c->stride == 1) {
+            if (rows > 0 && std::memcmp(k, c->data, sizeof(float) * static_cast<std::size_t>(rows)) != 0) return false;
+        } else {
+            for (int r = 0; r < rows; ++r)
+                if (!same_bits(k[r], (*c)[r])) return false;
+        }
+        k += rows;
     }
     return true;
 }
