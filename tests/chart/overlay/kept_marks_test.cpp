@@ -77,6 +77,9 @@ TEST_F(KeptBaliMarks, EveryChangeOfWhatTheMarksAreWorkedFromDrawsAfresh) {
         w.P_main_m.move(0, 0, 12000, 5000);
         s.kept_bali_marks = chart::KeptEngineMarks{};
         w.frame_marks = chart::FrameMarks{};
+        draw();
+        // The second drawing starts from the rows the first left: from then on
+        // an unchanged chart finds its marks kept.
         const Drawing first = draw();
         ASSERT_NE(first.marks.find("▼"), std::string::npos) << c.name;
         ASSERT_NE(first.marks.find("▲"), std::string::npos) << c.name;
