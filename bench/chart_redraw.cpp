@@ -1,20 +1,24 @@
 // The chart window's repaint sequences over a data folder holding the pane
 // background files: redraw_all (the main row's left panel, the strip, the
 // main pane with 850 daily bars, the four sub-panes' left panels and middle
-// panes, each reading its background file again) and paint_all (sixteen
-// painters, fifteen files), with empty sub-panes and no overlay.
+// panes, each taking its background picture, read once and kept while its
+// file stays the same) and paint_all (sixteen painters, fifteen pictures),
+// with empty sub-panes and no overlay.
 //
 // BM_RedrawEverything is what a user sees: the same redraw with the KD,
 // volume, MACD and RSI panes in the four sub-panes and every main-pane
 // overlay that works from the bars alone on (moving averages, Bollinger
 // channel and boxes, volume-price and average-price divergences, the bali
 // marks, the week trend, the strategy 3, 4 and 7 overlays and the traffic
-// light); BM_RedrawFourPanes the same panes with no overlay. Goal: under 8 ms
-// with everything on.
+// light); BM_RedrawFourPanes the same panes with no overlay. Goal: under
+// 4.5 ms with everything on, on a quiet machine. The timed redraws are of an
+// unchanged chart (what the window kept from the drawing before may serve).
 //
-// With TOVEK_BENCH_PICTURES set to a folder, BM_RedrawEverything first saves
-// the main pane and the four sub-panes as PNG files there (main.png,
-// sub1.png ...), so that two builds' pictures can be compared pixel for pixel.
+// With TOVEK_BENCH_PICTURES set to a folder, BM_RedrawEverything saves the
+// main pane and the four sub-panes as PNG files there after its first
+// drawing (main.png, sub1.png ...) and again after the timed ones
+// (main_again.png ...), so that two builds' pictures can be compared pixel
+// for pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -99,15 +103,18 @@ struct FullWindow : FourSubPaneWindow {
     }
 };
 
-void save_pictures(const chart::f_pan& w) {
+void save_pictures(const chart::f_pan& w, const std::string& suffix) {
     const char* dir = std::getenv("TOVEK_BENCH_PICTURES");
     if (dir == nullptr) return;
     const std::string d(dir);
-    w.P_main_m.backing_image().save(QString::fromStdString(d + "/main.png"));
-    w.P_d1_m.backing_image().save(QString::fromStdString(d + "/sub1.png"));
-    w.P_d2_m.backing_image().save(QString::fromStdString(d + "/sub2.png"));
-    w.P_d3_m.backing_image().save(QString::fromStdString(d + "/sub3.png"));
-    w.P_d4_m.backing_image().save(QString::fromStdString(d + "/sub4.png"));
+    const auto save = [&](const ui::Canvas& c, const char* name) {
+        c.backing_image().save(QString::fromStdString(d + "/" + name + suffix + ".png"));
+    };
+    save(w.P_main_m, "main");
+    save(w.P_d1_m, "sub1");
+    save(w.P_d2_m, "sub2");
+    save(w.P_d3_m, "sub3");
+    save(w.P_d4_m, "sub4");
 }
 
 void redraw_full(benchmark::State& state, bool overlays) {
@@ -115,8 +122,9 @@ void redraw_full(benchmark::State& state, bool overlays) {
     delete win;
     win = new FullWindow(overlays);
     chart::redraw_all(win->w, chart::chart_state());
-    if (overlays) save_pictures(win->w);
+    if (overlays) save_pictures(win->w, "");
     for (auto _ : state) chart::redraw_all(win->w, chart::chart_state());
+    if (overlays) save_pictures(win->w, "_again");
     const chart::ChartState& s = chart::chart_state();
     if (s.first_bar != 1) state.SkipWithError("not every bar is visible");
 }

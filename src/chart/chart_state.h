@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "chart/online/feed_state.h"
+#include "chart/overlay/kept_marks.h"
 #include "chart/strategy_marks/light_state.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
@@ -559,6 +560,10 @@ struct ChartWork {
     // ---- the sub-pane engines (osc/tec_pane.h): what the dispatcher leaves
     // for the cross-hair locks at every drawing of a sub-pane
     std::array<int, 5> pane_tec{};  // lockable lines of the indicator in sub-pane 1..4
+
+    // ---- the divergence marks of the last drawing of the main pane, with
+    // what they were worked from (overlay/kept_marks.h)
+    KeptEngineMarks kept_bali_marks;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

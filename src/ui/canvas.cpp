@@ -92,6 +92,62 @@ int to_px(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// The pens of segments (two points apart) by colour, width and style, made
+// once for the segments a canvas draws again and again.
+class SegmentPens {
+public:
+    const QPen& of(const QColor& c, int draw_width, DrawStyle style) {
+        return pens_[index_of(c, draw_width, style)].pen;
+    }
+    // The pen of colour c drawn in `mode` (blackness and whiteness draw in
+    // black and white), found by the colour's number. A system colour
+    // follows the palette: it is looked up by its value.
+    const QPen& of(Color c, DrawMode mode, int draw_width, DrawStyle style) {
+        if (mode == DrawMode::blackness) return of(QColor(Qt::black), draw_width, style);
+        if (mode == DrawMode::whiteness) return of(QColor(Qt::white), draw_width, style);
+        if (is_system_color(c)) return of(detail::to_qcolor(c), draw_width, style);
+        for (const ByNumber& k : numbers_)
+            if (k.colour == c && k.width == draw_width && k.style == style) return pens_[k.pen].pen;
+        const std::size_t i = index_of(detail::to_qcolor(c), draw_width, style);
+        if (numbers_.size() >= 2 * kPens) numbers_.clear();
+        numbers_.push_back({c, draw_width, style, i});
+        return pens_[i].pen;
+    }
+
+private:
+    std::size_t index_of(const QColor& c, int draw_width, DrawStyle style) {
+        const QRgb rgb = c.rgba();
+        for (std::size_t i = 0; i < pens_.size(); ++i)
+            if (pens_[i].rgb == rgb && pens_[i].width == draw_width && pens_[i].style == style) return i;
+        if (pens_.size() >= kPens) {
+            pens_.clear();
+            numbers_.clear();
+        }
+        QPen pen(c);
+        pen.setWidth(draw_width > 1 ? draw_width : 0);
+        pen.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
+                                    : detail::pen_style(style));
+        pen.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
+        pens_.push_back({rgb, draw_width, style, std::move(pen)});
+        return pens_.size() - 1;
+    }
+    struct Kept {
+        QRgb rgb;
+        int width;
+        DrawStyle style;
+        QPen pen;
+    };
+    struct ByNumber {
+        Color colour;
+        int width;
+        DrawStyle style;
+        std::size_t pen;  // in pens_
+    };
+    static constexpr std::size_t kPens = 32;
+    std::vector<Kept> pens_;
+    std::vector<ByNumber> numbers_;
+};
+
 }  // namespace
 
 // The drawing calls share one painter on the backing image: it is begun by
@@ -101,29 +157,25 @@ int to_px(double v) {
 // fresh painter's brush, render hints and clipping.
 struct Canvas::Impl {
     QImage image;
+    // The image's size, read at every pixel sum.
+    int width = 0, height = 0;
     QPainter painter;
-    // The font of the last printed text and its metrics on the image.
-    bool has_font = false;
-    FontSpec font_spec;
-    QFont font;
-    std::optional<QFontMetricsF> metrics;
-
+    SegmentPens pens;
+    void set_image(QImage img) {
+        image = std::move(img);
+        width = image.width();
+        height = image.height();
+    }
     QPainter& paint() {
-        if (!painter.isActive()) painter.begin(&image);
+        if (!painter.isActive()) {
+            painter.begin(&image);
+            painter_font = nullptr;
+        }
         return painter;
     }
     void end_painting() {
         if (painter.isActive()) painter.end();
-    }
-    const QFontMetricsF& metrics_of(const FontSpec& f) {
-        if (!has_font || !same_font(f, font_spec)) {
-            font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
-            metrics.emplace(font, &image);
-            font_spec = f;
-            has_font = true;
-            printed.clear();
-        }
-        return *metrics;
+        painter_font = nullptr;
     }
 
     // The lines of a printed text and their advances in the font of the
@@ -136,23 +188,64 @@ struct Canvas::Impl {
         bool printed_once = false;
         std::optional<QStaticText> laid_out;
     };
-    std::vector<PrintedLine>& printed_lines(const std::string& text) {
-        auto it = printed.find(text);
-        if (it != printed.end()) return it->second;
-        if (printed.size() >= kPrintedTexts) printed.clear();
+    // A font the canvas printed or measured in, its metrics on the image,
+    // the lines of the texts printed in it and the widest line of the texts
+    // measured in it. A canvas keeps the few fonts it switches between.
+    struct KeptFont {
+        FontSpec spec;
+        QFont font;
+        QFontMetricsF metrics;
+        std::unordered_map<std::string, std::vector<PrintedLine>> printed;
+        std::unordered_map<std::string, double> widths;
+    };
+    static constexpr std::size_t kPrintedTexts = 256;
+    static constexpr std::size_t kFonts = 8;
+    std::vector<std::unique_ptr<KeptFont>> fonts;
+    // The kept font the painter prints in since it began (none: not set).
+    const KeptFont* painter_font = nullptr;
+
+    KeptFont& font_of(const FontSpec& f) {
+        for (const auto& k : fonts)
+            if (same_font(k->spec, f)) return *k;
+        if (fonts.size() >= kFonts) {
+            fonts.clear();
+            painter_font = nullptr;
+        }
+        QFont font = detail::make_font(f.name, f.size, f.bold, f.italic, f.underline, f.strikeout);
+        QFontMetricsF metrics(font, &image);
+        fonts.push_back(std::make_unique<KeptFont>(KeptFont{f, std::move(font), std::move(metrics), {}, {}}));
+        return *fonts.back();
+    }
+    std::vector<PrintedLine>& printed_lines(KeptFont& k, const std::string& text) {
+        auto it = k.printed.find(text);
+        if (it != k.printed.end()) return it->second;
+        if (k.printed.size() >= kPrintedTexts) k.printed.clear();
         std::vector<PrintedLine> lines;
         for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-            lines.push_back({s, int(std::lround(metrics->horizontalAdvance(s))), false, std::nullopt});
-        return printed.emplace(text, std::move(lines)).first->second;
+            lines.push_back({s, int(std::lround(k.metrics.horizontalAdvance(s))), false, std::nullopt});
+        return k.printed.emplace(text, std::move(lines)).first->second;
     }
-    static constexpr std::size_t kPrintedTexts = 256;
-    std::unordered_map<std::string, std::vector<PrintedLine>> printed;
+    // Texts are measured in the font without underline and strike-out.
+    KeptFont& measuring_font(FontSpec f) {
+        f.underline = f.strikeout = false;
+        return font_of(f);
+    }
+    double widest_line(const FontSpec& f, const std::string& text) {
+        KeptFont& k = measuring_font(f);
+        if (auto it = k.widths.find(text); it != k.widths.end()) return it->second;
+        double widest = 0;
+        for (const QString& s : detail::qs(text).remove('\r').split('\n'))
+            widest = std::max(widest, k.metrics.horizontalAdvance(s));
+        if (k.widths.size() >= kPrintedTexts) k.widths.clear();
+        k.widths.emplace(text, widest);
+        return widest;
+    }
 };
 
 Canvas::Canvas(Container& parent, std::string name, const Rect& r)
     : Control(parent, std::move(name), new CanvasWidget(parent.client_widget())), d_(std::make_unique<Impl>()) {
     auto* w = static_cast<CanvasWidget*>(widget());
-    d_->image = blank(w->width(), w->height());
+    d_->set_image(blank(w->width(), w->height()));
     w->image = &d_->image;
     w->owner = this;
     // A picture box hears the mouse move whether a button is held or not.
@@ -173,19 +266,19 @@ Canvas::~Canvas() {
 
 int Canvas::pixel_width() const {
     sync_size();
-    return d_->image.width();
+    return d_->width;
 }
 int Canvas::pixel_height() const {
     sync_size();
-    return d_->image.height();
+    return d_->height;
 }
 
 void Canvas::sync_size() const {
     int w = std::max(1, widget()->width()), h = std::max(1, widget()->height());
-    if (w == d_->image.width() && h == d_->image.height()) return;
+    if (w == d_->width && h == d_->height) return;
     d_->end_painting();
     QImage old = d_->image;
-    d_->image = blank(w, h);
+    d_->set_image(blank(w, h));
     d_->image.fill(detail::to_qcolor(back_color()));
     QPainter& p = d_->paint();
     if (!picture_.empty()) p.drawImage(0, 0, picture_.image());
@@ -197,23 +290,22 @@ void Canvas::sync_size() const {
 double Canvas::scale_left() const { return mode_ == ScaleMode::user ? sl_ : 0; }
 double Canvas::scale_top() const { return mode_ == ScaleMode::user ? st_ : 0; }
 
-double Canvas::scale_width() const {
-    switch (mode_) {
-    case ScaleMode::user: return sw_;
-    case ScaleMode::pixels: return pixel_width();
-    case ScaleMode::points: return pixel_width() * 0.75;
-    default: return pixels_to_twips(pixel_width());
+namespace {
+
+// The scale's extent over `pixels` pixels in a mode other than the user's.
+double extent_of(ScaleMode mode, int pixels) {
+    switch (mode) {
+    case ScaleMode::pixels: return pixels;
+    case ScaleMode::points: return pixels * 0.75;
+    default: return pixels_to_twips(pixels);
     }
 }
 
-double Canvas::scale_height() const {
-    switch (mode_) {
-    case ScaleMode::user: return sh_;
-    case ScaleMode::pixels: return pixel_height();
-    case ScaleMode::points: return pixel_height() * 0.75;
-    default: return pixels_to_twips(pixel_height());
-    }
-}
+}  // namespace
+
+double Canvas::scale_width() const { return mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pixel_width()); }
+
+double Canvas::scale_height() const { return mode_ == ScaleMode::user ? sh_ : extent_of(mode_, pixel_height()); }
 
 void Canvas::scale(double left, double top, double right, double bottom) {
     mode_ = ScaleMode::user;
@@ -252,13 +344,24 @@ void Canvas::set_scale_height(double v) {
     sh_ = v;
 }
 
+// The image's size is brought up to date once for a pixel sum.
 int Canvas::pixel_x(double x) const {
-    double sw = scale_width();
-    return sw == 0 ? 0 : to_px((x - scale_left()) * pixel_width() / sw);
+    sync_size();
+    return image_x(x);
 }
 int Canvas::pixel_y(double y) const {
-    double sh = scale_height();
-    return sh == 0 ? 0 : to_px((y - scale_top()) * pixel_height() / sh);
+    sync_size();
+    return image_y(y);
+}
+int Canvas::image_x(double x) const {
+    const int pw = d_->width;
+    const double sw = mode_ == ScaleMode::user ? sw_ : extent_of(mode_, pw);
+    return sw == 0 ? 0 : to_px((x - scale_left()) * pw / sw);
+}
+int Canvas::image_y(double y) const {
+    const int ph = d_->height;
+    const double sh = mode_ == ScaleMode::user ? sh_ : extent_of(mode_, ph);
+    return sh == 0 ? 0 : to_px((y - scale_top()) * ph / sh);
 }
 double Canvas::user_x(int px) const { return scale_left() + px * scale_width() / pixel_width(); }
 double Canvas::user_y(int py) const { return scale_top() + py * scale_height() / pixel_height(); }
@@ -341,46 +444,17 @@ struct PenPainter {
     }
 };
 
-// One segment between two pixels with the canvas's width and style.
-void paint_segment(PenPainter& pp, QPoint a, QPoint b, int draw_width, DrawStyle style) {
+// One segment between two pixels with the canvas's width and style, drawn
+// with the canvas's kept pen of its colour.
+void paint_segment(PenPainter& pp, SegmentPens& pens, QPoint a, QPoint b, int draw_width, DrawStyle style) {
     if (a == b) {
         const int w = draw_width;
         pp.p.fillRect(QRect(a.x() - (w - 1) / 2, a.y() - (w - 1) / 2, w, w), pp.color);
         return;
     }
-    QPen pen(pp.color);
-    pen.setWidth(draw_width > 1 ? draw_width : 0);
-    pen.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
-                                : detail::pen_style(style));
-    pen.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
-    pp.p.setPen(pen);
+    pp.p.setPen(pens.of(pp.color, draw_width, style));
     pp.p.drawLine(a, b);
 }
-
-// The pens of paint_segment's lines (two points apart) by colour, each made
-// once for a run of segments whose colours take turns.
-class SegmentPens {
-public:
-    SegmentPens(int draw_width, DrawStyle style) {
-        base_.setWidth(draw_width > 1 ? draw_width : 0);
-        base_.setStyle(draw_width > 1 ? (style == DrawStyle::transparent ? Qt::NoPen : Qt::SolidLine)
-                                      : detail::pen_style(style));
-        base_.setCapStyle(draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
-    }
-    const QPen& of(const QColor& c) {
-        const QRgb rgb = c.rgba();
-        for (auto& [key, pen] : pens_)
-            if (key == rgb) return pen;
-        QPen pen = base_;
-        pen.setColor(c);
-        pens_.emplace_back(rgb, pen);
-        return pens_.back().second;
-    }
-
-private:
-    QPen base_;
-    std::vector<std::pair<QRgb, QPen>> pens_;
-};
 
 }  // namespace
 
@@ -409,13 +483,15 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     PenPainter pp(d_->paint(), draw_mode_, c);
-    paint_segment(pp, QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2)), draw_width_, draw_style_);
+    paint_segment(pp, d_->pens, QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), draw_width_,
+                  draw_style_);
     changed();
 }
 
 void Canvas::lines(std::span<const Segment> segments) {
     if (segments.empty()) return;
-    for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
+    if (recording_)
+        for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
         // The scale read once; the pixel sums are those of pixel_x and pixel_y.
@@ -424,15 +500,14 @@ void Canvas::lines(std::span<const Segment> segments) {
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
-        SegmentPens pens(draw_width_, draw_style_);
         for (const Segment& s : segments) {
-            pp.set_color(s.color);
             const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
             if (a == b) {
-                paint_segment(pp, a, b, draw_width_, draw_style_);
+                pp.set_color(s.color);
+                paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
                 continue;
             }
-            pp.p.setPen(pens.of(pp.color));
+            pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
             pp.p.drawLine(a, b);
         }
     }
@@ -510,7 +585,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    QRect r = QRect(QPoint(pixel_x(x1), pixel_y(y1)), QPoint(pixel_x(x2), pixel_y(y2))).normalized();
+    QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
     PenPainter pp(d_->paint(), draw_mode_, c);
     pp.p.fillRect(r, pp.color);
     changed();
@@ -525,7 +600,7 @@ void Canvas::pset(double x, double y, Color c) {
         // One opaque pixel in the plain pen: written straight into the image,
         // as a painter would write it, without setting one up.
         sync_size();
-        const int px = pixel_x(x), py = pixel_y(y);
+        const int px = image_x(x), py = image_y(y);
         if (d_->image.valid(px, py)) d_->image.setPixel(px, py, colour.rgb());
         changed();
     } else {
@@ -567,26 +642,31 @@ double Canvas::print_within(double x, double y, const std::string& text, Color c
 
 void Canvas::print(const std::string& text, bool new_line) {
     sync_size();
-    const QFontMetricsF& fm = d_->metrics_of(font());
-    std::vector<Impl::PrintedLine>& lines = d_->printed_lines(text);
+    Impl::KeptFont& kept = d_->font_of(font());
+    const QFontMetricsF& fm = kept.metrics;
+    std::vector<Impl::PrintedLine>& lines = d_->printed_lines(kept, text);
     double line_h = units_h(int(std::ceil(fm.height())));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const QString& s = lines[i].text;
         const int advance = lines[i].advance;
         const double w = units_w(advance);
-        record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
-               fore_color(), detail::us(s));
+        if (recording_)
+            record(DrawOp::print, cur_x_, cur_y_, cur_x_ + w, cur_y_ + (scale_height() < 0 ? -line_h : line_h),
+                   fore_color(), detail::us(s));
         {
             QPainter& p = d_->paint();
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-            p.setFont(d_->font);
+            if (d_->painter_font != &kept) {
+                p.setFont(kept.font);
+                d_->painter_font = &kept;
+            }
             p.setPen(detail::to_qcolor(fore_color()));
             Impl::PrintedLine& line = lines[i];
             if (line.printed_once && !line.laid_out) {
                 line.laid_out.emplace(s);
                 line.laid_out->setTextFormat(Qt::PlainText);
                 line.laid_out->setPerformanceHint(QStaticText::AggressiveCaching);
-                line.laid_out->prepare(QTransform(), d_->font);
+                line.laid_out->prepare(QTransform(), kept.font);
             }
             // The layout's top-left corner puts the baseline an ascent down.
             if (line.laid_out) p.drawStaticText(QPointF(pixel_x(cur_x_), pixel_y(cur_y_)), *line.laid_out);
@@ -605,17 +685,11 @@ void Canvas::print(const std::string& text, bool new_line) {
 }
 
 double Canvas::text_width(const std::string& text) const {
-    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic);
-    QFontMetricsF fm(f, &d_->image);
-    double widest = 0;
-    for (const QString& s : detail::qs(text).remove('\r').split('\n'))
-        widest = std::max(widest, fm.horizontalAdvance(s));
-    return units_w(int(std::lround(widest)));
+    return units_w(int(std::lround(d_->widest_line(font(), text))));
 }
 
 double Canvas::text_height(const std::string& text) const {
-    QFont f = detail::make_font(font().name, font().size, font().bold, font().italic);
-    QFontMetricsF fm(f, &d_->image);
+    const QFontMetricsF& fm = d_->measuring_font(font()).metrics;
     int lines = int(detail::qs(text).count('\n')) + 1;
     return units_h(int(std::ceil(fm.height())) * lines);
 }

@@ -235,6 +235,10 @@ private:
 
     // The backing image follows the widget's size (also while it is hidden).
     void sync_size() const;
+    // pixel_x and pixel_y on the image as it is (a drawing call that brought
+    // its size up to date reads its pixels through these).
+    int image_x(double x) const;
+    int image_y(double y) const;
     void record(DrawOp op, double x1, double y1, double x2, double y2, Color c, const std::string& text = {});
     void draw_segment(double x1, double y1, double x2, double y2, Color c);
     void draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start, double end);

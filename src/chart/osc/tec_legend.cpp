@@ -7,6 +7,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/render/main_legend.h"
 #include "chart/shell/f_pan.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -294,10 +295,9 @@ void show_tec_legend(f_pan& w, const ChartState& s, int p) {
         ui::Label& label = w.L_d_data[first + i];
         if (i < legend.lines.size()) {
             const LegendLine& line = legend.lines[i];
-            if (line.colour) label.set_fore_color(*line.colour);
-            label.set_caption(line.caption);
+            show_legend_label(label, line.colour, line.caption);
         } else if (legend.complete) {
-            label.set_caption({});
+            show_legend_label(label, std::nullopt, std::string());
         }
     }
 }

@@ -54,8 +54,9 @@ struct OverlayBars {
 
 private:
     static float cell(const ind::SeriesColumn& c, int row) {
+        if (c.has(row)) return c[row];
         if (row >= c.rows && row < kDispRows) return 0;
-        return c.at(row);
+        return c.at(row);  // a row before 0 or past the table: the failure
     }
 };
 OverlayBars overlay_bars(const ChartView& v);

@@ -8,9 +8,12 @@
 
 #include "chart/chart_state.h"
 #include "chart/overlay/consolidation_boxes.h"
+#include "chart/overlay/kept_marks.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
+#include "chart/strategy_marks/divergence_marks.h"
+#include "chart/strategy_marks/light_paint.h"
 #include "chart/strategy_marks/light_state.h"
 
 namespace chart {
@@ -27,6 +30,16 @@ bool strategy3_period(const ChartSettings& s, const ChartView& v) {
 // 4 and 6 and the traffic light. Their exit walks draw and refresh the
 // legend through the window, and the light reads the window's sensitivity
 // choice.
+// The bali marks (the divergence marks' engine), worked again only when
+// the shown bars, the view, the pane or the rows they start from changed.
+void draw_kept_bali_marks(f_pan& w, const ChartView& view, ChartWork& work, OverlayArgs& a) {
+    using namespace strategy_marks;
+    ui::Canvas& pane = w.P_main_m;
+    const LightGeometry geo = main_pane_geometry(view, pane, a.main_scale, a.main_base);
+    paint_marks(pane, kept_engine_marks(work.kept_bali_marks, divergence_marks, view_bars(view), a.marks.sig_rows,
+                                        view.first_bar, view.end_bar, geo));
+}
+
 void run_cci_bali(f_pan& w, ChartState& s, OverlayArgs& a) {
     int show_marks = -1;
     draw_cci_bali(w, s, s, s, s, s, a.marks, a.main_scale, a.main_base, show_marks);
@@ -46,8 +59,7 @@ const std::array kTable{
     OverlayEntry{.name = "draw_bali_marks",
                  .stage = kAfterLoop,
                  .wanted = [](S s, V) { return on(s.bali_on); },
-                 .run = [](f_pan& w, ChartState& s,
-                           OverlayArgs& a) { draw_bali_marks(w, s, a.marks, a.main_scale, a.main_base); }},
+                 .run = [](f_pan& w, ChartState& s, OverlayArgs& a) { draw_kept_bali_marks(w, s, s, a); }},
     // The average-price divergence reads the volume-price lists: without the
     // volume-price overlay on, they are filled right before it.
     OverlayEntry{.name = "draw_qty_prc",

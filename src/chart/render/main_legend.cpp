@@ -214,13 +214,17 @@ void show_cursor_legend(f_pan& w, LegendInputs in, const FrameMarks& marks) {
     show_main_legend(w, in, marks, ma_row, sar_row, bol_row);
 }
 
+void show_legend_label(ui::Label& label, const std::optional<ui::Color>& colour,
+                       const std::optional<std::string>& caption) {
+    if (colour && label.fore_color() != *colour) label.set_fore_color(*colour);
+    if (caption && label.caption() != *caption) label.set_caption(*caption);
+}
+
 void show_main_legend(f_pan& w, LegendInputs in, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row) {
     const MainLegend g = main_legend(in, marks, w.script_chart_flags[0] > 0, ma_row, sar_row, bol_row);
     for (int k = 1; k <= 7; ++k) {
         const LegendLabel& l = g[static_cast<std::size_t>(k)];
-        ui::Label& label = w.L_main_data[k];
-        if (l.color) label.set_fore_color(*l.color);
-        if (l.caption) label.set_caption(*l.caption);
+        show_legend_label(w.L_main_data[k], l.color, l.caption);
     }
 }
 

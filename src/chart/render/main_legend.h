@@ -33,6 +33,10 @@
 
 #include "ui/types.h"
 
+namespace ui {
+class Label;
+}
+
 namespace chart {
 
 class f_pan;
@@ -80,6 +84,12 @@ int program_value_offset(const ChartView& view, const ChartWork& work);
 // nothing when the slot has no name or the bar before lies past the 850 bars
 // kept.
 std::optional<std::string> program_value_caption(const ChartWork& s, int slot, int t);
+
+// Puts a legend line on its label: the colour, when given, and the caption,
+// when given. A label that already shows them is left alone (a legend is
+// shown again at every drawing and cursor move with mostly the same lines).
+void show_legend_label(ui::Label& label, const std::optional<ui::Color>& colour,
+                       const std::optional<std::string>& caption);
 
 // main_legend put on L_main_data of the window.
 void show_main_legend(f_pan& w, LegendInputs in, const FrameMarks& marks, int& ma_row, int& sar_row, int& bol_row);

@@ -1,8 +1,10 @@
 #include "chart/render/view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "chart/render/chart_helpers.h"
 #include "chart/shell/restoration.h"
@@ -30,14 +32,22 @@ std::int32_t whole(double v) {
 }
 
 // The text of a date number as the tables hold it (941227, 1130315, 9412).
-std::string date_text(float date) { return std::to_string(static_cast<long long>(std::llround(date))); }
+// A date number's digits (written out at every bar: kept off the heap).
+class DateText {
+public:
+    explicit DateText(float date) {
+        n_ = static_cast<std::size_t>(std::to_chars(buf_, buf_ + sizeof buf_, std::llround(date)).ptr - buf_);
+    }
+    std::string_view view() const { return {buf_, n_}; }
 
-std::string year_part(const std::string& t) { return t.substr(0, t.size() % 2 == 1 ? 3 : 2); }
-std::string year_month(const std::string& t) {
-    const std::string y = year_part(t);
-    return y + t.substr(std::min(y.size(), t.size()), 2);
-}
-std::string day_key(const std::string& t) { return t.size() > 4 ? t.substr(t.size() - 4) : t; }
+private:
+    char buf_[24];
+    std::size_t n_ = 0;
+};
+
+std::string_view year_part(std::string_view t) { return t.substr(0, t.size() % 2 == 1 ? 3 : 2); }
+std::string_view year_month(std::string_view t) { return t.substr(0, year_part(t).size() + 2); }
+std::string_view day_key(std::string_view t) { return t.size() > 4 ? t.substr(t.size() - 4) : t; }
 
 }  // namespace
 
@@ -190,16 +200,16 @@ void draw_high_low_labels(ui::Canvas& P_main_m, const MainView& v, const ViewExt
 }
 
 std::optional<DateLabel> date_label(int period_mode, float bar_width, float date, float prev_date) {
-    const std::string t = date_text(date);
-    const std::string p = date_text(prev_date);
+    const DateText date_digits(date), prev_digits(prev_date);
+    const std::string_view t = date_digits.view(), p = prev_digits.view();
     if (period_mode < 5) {
         if (year_month(t) == year_month(p)) return std::nullopt;
-        if (period_mode == 1 && bar_width > 0.2f) return DateLabel{year_month(t), 2150};
-        if (year_part(t) != year_part(p)) return DateLabel{year_part(t), 2000};
+        if (period_mode == 1 && bar_width > 0.2f) return DateLabel{std::string(year_month(t)), 2150};
+        if (year_part(t) != year_part(p)) return DateLabel{std::string(year_part(t)), 2000};
         return std::nullopt;
     }
     if (day_key(t) == day_key(p)) return std::nullopt;
-    return DateLabel{day_key(t), 2150};
+    return DateLabel{std::string(day_key(t)), 2150};
 }
 
 void draw_date_label(ui::Canvas& P_mid, const MainView& v, const ChartView& s, int i, DateLabelRow& row) {

@@ -1,0 +1,34 @@
+#pragma once
+// The marks an engine worked at the last drawing, kept with everything it
+// worked them from: the five columns of the shown series (all their rows),
+// the last bar, the first and end bar, the work rows it started from and the
+// pane's geometry. A drawing whose inputs equal those bit for bit (a
+// redraw after a cursor move, a legend click, another window's repaint)
+// takes the kept marks and the rows they left; any other drawing (another
+// stock or period, a reload, a restoration, a scroll or zoom, a resized
+// pane) works them afresh and keeps the new ones.
+
+#include <vector>
+
+#include "chart/strategy_marks/light_paint.h"
+
+namespace chart {
+
+struct KeptEngineMarks {
+    strategy_marks::MarkEngine engine = nullptr;  // none: nothing kept
+    std::vector<float> columns;                   // open, high, low, close, volume, rows each
+    int rows = 0, last_bar = 0, first_bar = 0, end_bar = 0;
+    strategy_marks::LightGeometry geo;
+    strategy_marks::SigRows rows_before{}, rows_after{};
+    std::vector<strategy_marks::TriangleMark> marks;
+};
+
+// The engine's marks for these inputs, from `kept` when they match what it
+// holds, else worked by the engine (and kept). The rows end as the engine
+// leaves them. An engine that fails keeps nothing and its failure goes on.
+std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kept, strategy_marks::MarkEngine engine,
+                                                            const ind::ChartBarsView& bars,
+                                                            strategy_marks::SigRows& rows, int first_bar, int end_bar,
+                                                            const strategy_marks::LightGeometry& geo);
+
+}  // namespace chart
