@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "common/strings.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
 #include "indicators/bars.h"
@@ -50,20 +52,21 @@ void drop_oldest(int count, ind::Bars& b, ind::Chips* chips = nullptr, std::vect
     if (keys != nullptr) drop(*keys);
 }
 
-// The query of the newest rows of a per-code table before a date (`before`
-// "<") or up to it ("<="), oldest first: ?1 is the date, ?2 the number of
-// rows wanted less one. It reads every row from the date of the wanted
-// oldest row on, in key order (`order`); a table keyed by date and time may
-// give more rows of that date than wanted, and the caller drops the oldest
-// of them. Reading forward rather than newest first matters: the rows of a
-// day table usually lie in the table in date order, and SQLite steps from
-// one row to the next instead of searching the table for each row.
-std::string newest_rows_sql(const char* select_from, const std::string& table, const char* before, const char* order) {
-    return select_from + table + " where stk_date " + before + " ?1 and stk_date >= coalesce((select stk_date from " +
-           table + " where stk_date " + before + " ?1 order by stk_date desc limit 1 offset ?2), '') order by " + order;
+// The from, where and order clauses of the query of the newest rows of a
+// per-code table before a date (`before` "<") or up to it ("<="), oldest
+// first; its parameters are newest_rows_params(). It reads every row from the
+// date of the wanted oldest row on, in key order (`order`); a table keyed by
+// date and time may give more rows of that date than wanted, and the caller
+// drops the oldest of them. Reading forward rather than newest first matters:
+// the rows of a day table usually lie in the table in date order, and SQLite
+// steps from one row to the next instead of searching the table for each row.
+std::string newest_rows_sql(const std::string& table, const char* before, const char* order) {
+    return "from " + table + " where stk_date " + before + " ? and stk_date >= coalesce((select stk_date from " +
+           table + " where stk_date " + before + " ? order by stk_date desc limit 1 offset ?), '') order by " + order;
 }
 
-float single_of(const db::Rows& r, int col) { return static_cast<float>(r.real(col)); }
+// The parameters of newest_rows_sql(): the date and the number of rows wanted.
+db::Params newest_rows_params(std::string_view date, int limit) { return {date, date, limit - 1}; }
 
 // One share's rows, kept between shares so that their buffers are reused.
 struct ShareData {
@@ -74,34 +77,43 @@ struct ShareData {
     ind::RcMinuteBars minute;
 };
 
-constexpr const char* kDayColumns =
-    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
-    " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from ";
+// The day rows' number columns the calculations read, after stk_date.
+constexpr const char* kDayNumbers =
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff, ts_today_qty, ch_today_qty, ts_ch_baln,"
+    " f_total";
 
-// Appends the day rows of a query on kDayColumns, in the query's order; their
-// dates as stored into `keys` when given.
-void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
+// The day rows of the query "select stk_date, kDayNumbers <rest>": each row's
+// numbers come in one call, as Rows::real() reads them.
+db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Params& p) {
+    return db::NumberRows(c, "stk_date", kDayNumbers, rest, p);
+}
+
+// Appends the rows of a day_rows() query, in the query's order; their dates
+// as stored into `keys` when given.
+void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
     while (r.next()) {
+        const double* v = r.cells();
+        auto single = [v](int i) { return static_cast<float>(v[i]); };
         ind::Bar b;
-        const std::string_view key = r.text_view(0);
+        const std::string_view key = r.rows().text_view(0);
         if (keys != nullptr) keys->emplace_back(key);
         b.date = date_number_of(key);
-        b.open = single_of(r, 1);
-        b.high = single_of(r, 2);
-        b.low = single_of(r, 3);
-        b.close = single_of(r, 4);
-        b.change = single_of(r, 5);
-        b.volume = single_of(r, 6);
+        b.open = single(0);
+        b.high = single(1);
+        b.low = single(2);
+        b.close = single(3);
+        b.change = single(4);
+        b.volume = single(5);
         day.append(b);
-        ind::ChipRow c;
-        c.f_diff = single_of(r, 7);
-        c.t_diff = single_of(r, 8);
-        c.s_diff = single_of(r, 9);
-        c.ts_today_qty = single_of(r, 10);
-        c.ch_today_qty = single_of(r, 11);
-        c.ts_ch_baln = single_of(r, 12);
-        c.f_total = single_of(r, 13);
-        chips.append(c);
+        ind::ChipRow ch;
+        ch.f_diff = single(6);
+        ch.t_diff = single(7);
+        ch.s_diff = single(8);
+        ch.ts_today_qty = single(9);
+        ch.ch_today_qty = single(10);
+        ch.ts_ch_baln = single(11);
+        ch.f_total = single(12);
+        chips.append(ch);
     }
 }
 
@@ -110,7 +122,7 @@ void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<s
 int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.day.clear();
     s.chips.clear();
-    db::Rows r = user.query(newest_rows_sql(kDayColumns, table, "<=", "stk_date"), {date, limit - 1});
+    db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, limit));
     read_day_rows(r, s.day, s.chips, nullptr);
     drop_oldest(s.day.size() - limit, s.day, &s.chips);
     return s.day.size();
@@ -132,9 +144,10 @@ int minute_rows_needed(const ind::RcParams& p) {
 
 // The five-minute columns the minute KD reads: high, low and close (the
 // minute bars' open and volume, built from them too, are read by no item and
-// stay 0). A read for a window of days takes the dates as well.
-constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c from ";
-constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c from ";
+// stay 0). A read for a window of days takes the dates as well. Three cells a
+// row are read faster one by one than through db::NumberRows.
+constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c ";
+constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c ";
 constexpr const char* kMinuteOrder = "stk_date, stk_hhmm";
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
@@ -145,9 +158,9 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
     while (r.next()) {
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
         ind::Bar b;
-        b.high = single_of(r, c);
-        b.low = single_of(r, c + 1);
-        b.close = single_of(r, c + 2);
+        b.high = static_cast<float>(r.real(c));
+        b.low = static_cast<float>(r.real(c + 1));
+        b.close = static_cast<float>(r.real(c + 2));
         five.append(b);
     }
 }
@@ -155,7 +168,8 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
 // The newest `limit` five-minute rows up to `date`, oldest first.
 void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.five.clear();
-    db::Rows r = minuate.query(newest_rows_sql(kMinuteColumns, table, "<=", kMinuteOrder), {date, limit - 1});
+    db::Rows r =
+        minuate.query(kMinuteColumns + newest_rows_sql(table, "<=", kMinuteOrder), newest_rows_params(date, limit));
     read_minute_rows(r, s.five, nullptr);
     drop_oldest(s.five.size() - limit, s.five);
 }
@@ -208,21 +222,21 @@ struct RowWindow {
         return true;
     }
 
-    // Fills the window from a read of the newest rows before the block
-    // (oldest first, newest_rows_sql(): `back` of them or more) and one of
-    // the block's rows (oldest first).
-    template <class Read>
-    void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before, db::Rows block,
-              const Read& read) {
+    // Fills the window: `read_before()` appends the newest `back` rows or
+    // more before the block (oldest first, newest_rows_sql()), then
+    // `read_block()` the block's rows (oldest first).
+    template <class ReadBefore, class ReadBlock>
+    void fill(const std::string& block_first, const std::string& block_last, int back, const ReadBefore& read_before,
+              const ReadBlock& read_block) {
         first = block_first;
         last = block_last;
         keys.clear();
         bars.clear();
         chips.clear();
-        read(before);
+        read_before();
         from_start = static_cast<int>(keys.size()) < back;
         drop_oldest(static_cast<int>(keys.size()) - back, bars, &chips, &keys);
-        read(block);
+        read_block();
     }
 };
 
@@ -330,11 +344,13 @@ public:
             if (!w.covers(date)) {
                 const int back = p.wkd ? week_day_rows(p.wkd_n) : ind::rc_day_slots + 1;
                 const std::string last = block_last(date);
-                w.fill(date, last, back,
-                       user_.query(newest_rows_sql(kDayColumns, table, "<", "stk_date"), {date, back - 1}),
-                       user_.query(kDayColumns + table + " where stk_date >= ? and stk_date <= ? order by stk_date",
-                                   {date, last}),
-                       [&](db::Rows& r) { read_day_rows(r, w.bars, w.chips, &w.keys); });
+                db::NumberRows before =
+                    day_rows(user_, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(date, back));
+                db::NumberRows block = day_rows(
+                    user_, "from " + table + " where stk_date >= ? and stk_date <= ? order by stk_date", {date, last});
+                w.fill(
+                    date, last, back, [&] { read_day_rows(before, w.bars, w.chips, &w.keys); },
+                    [&] { read_day_rows(block, w.bars, w.chips, &w.keys); });
             }
             days = &w;
         }
@@ -353,13 +369,14 @@ public:
                     RowWindow& w = minute_windows_[code];
                     if (!w.covers(date)) {
                         const std::string last = block_last(date);
+                        db::Rows before = m->query(kMinuteDatedColumns + newest_rows_sql(table, "<", kMinuteOrder),
+                                                   newest_rows_params(date, limit));
+                        db::Rows block = m->query(kMinuteDatedColumns + ("from " + table) +
+                                                      " where stk_date >= ? and stk_date <= ? order by " + kMinuteOrder,
+                                                  {date, last});
                         w.fill(
-                            date, last, limit,
-                            m->query(newest_rows_sql(kMinuteDatedColumns, table, "<", kMinuteOrder), {date, limit - 1}),
-                            m->query(kMinuteDatedColumns + table +
-                                         " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
-                                     {date, last}),
-                            [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
+                            date, last, limit, [&] { read_minute_rows(before, w.bars, &w.keys); },
+                            [&] { read_minute_rows(block, w.bars, &w.keys); });
                     }
                     cut = w.cut(date, limit, s_.five, nullptr);
                 }
@@ -440,6 +457,47 @@ db::WorkerThreads& g_workers = db::WorkerThreads::make_kept(db::worker_count(kMa
     db::warm_own_connection(db::Database::minuate);
 });
 
+// Opens the workers' connections (user.fan, and minuate.fan when a minute
+// item is checked) while the run's own thread reads its lists, and the run's
+// own minuate.fan: a connection that is not open yet reads the schema of
+// thousands of tables first. Each worker reads its two schemas side by side.
+// Nothing is opened where a thread holds its connection already. The workers'
+// part ends before they take their first share (the pool runs one job at a
+// time).
+class OpeningAhead {
+public:
+    OpeningAhead(int workers, bool minutes) {
+        if (workers < 2) return;
+        if (minutes && db::folders().is_set())
+            minute_file_ = db::folders().native_data_file(db::file_name(db::Database::minuate));
+        if (!minute_file_.empty()) {
+            own_ = std::thread(
+                [owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, minute_file_); });
+        }
+        workers_ = std::thread([workers, this] {
+            g_workers.run(workers, [this](int) {
+                std::thread beside;
+                if (!minute_file_.empty()) {
+                    beside = std::thread(
+                        [owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, minute_file_); });
+                }
+                db::warm_own_connection(db::Database::user);
+                if (beside.joinable()) beside.join();
+            });
+        });
+    }
+    OpeningAhead(const OpeningAhead&) = delete;
+    OpeningAhead& operator=(const OpeningAhead&) = delete;
+    ~OpeningAhead() {
+        if (own_.joinable()) own_.join();
+        if (workers_.joinable()) workers_.join();
+    }
+
+private:
+    std::filesystem::path minute_file_;  // empty: no minute item, or no data folder
+    std::thread own_, workers_;
+};
+
 class ShareWorkers {
 public:
     ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
@@ -469,15 +527,29 @@ public:
     }
 
     // Waits for task i (a fit one) and hands over its outcome; nothing when no
-    // worker could compute it (its connection would not open).
-    std::optional<Outcome> take(std::size_t i) {
+    // worker could compute it (its connection would not open). Over one day
+    // the caller computes the next shares no worker has begun with `own`
+    // meanwhile, as one more worker.
+    std::optional<Outcome> take(std::size_t i, ShareReader& own) {
         std::unique_lock lock(m_);
         waiting_for_ = i;
         Slot& s = slots_[i];
         // Workers waiting for the window to move are woken every few shares,
         // and whenever the run is about to wait itself.
         if (blocked_ > 0 && (!s.done || i % kWakeStep == 0)) ahead_cv_.notify_all();
-        done_cv_.wait(lock, [&] { return s.done; });
+        while (!s.done) {
+            const std::optional<std::size_t> j = days_.size() > 1 ? std::nullopt : next_task();
+            if (!j) {
+                done_cv_.wait(lock, [&] { return s.done; });
+                break;
+            }
+            Outcome o{params_, {}};
+            lock.unlock();
+            o.row = recompute_or_skip(own, tasks_[*j], o.params);
+            lock.lock();
+            slots_[*j].outcome = std::move(o);
+            slots_[*j].done = true;
+        }
         return std::move(s.outcome);
     }
 
@@ -551,9 +623,9 @@ private:
                 if (own == mine.size()) return;
                 i = mine[own++];
             } else {
-                while (next_ < tasks_.size() && !tasks_[next_].fit) ++next_;
-                if (next_ == tasks_.size()) return;
-                i = next_++;
+                const std::optional<std::size_t> next = next_task();
+                if (!next) return;
+                i = *next;
             }
             while (!stop_ && i >= waiting_for_ + window_) {
                 ++blocked_;
@@ -572,6 +644,13 @@ private:
             slots_[i].done = true;
             if (i == waiting_for_) done_cv_.notify_all();
         }
+    }
+
+    // Over one day: the next fit task no one has begun, taken (under m_).
+    std::optional<std::size_t> next_task() {
+        while (next_ < tasks_.size() && !tasks_[next_].fit) ++next_;
+        if (next_ == tasks_.size()) return std::nullopt;
+        return next_++;
     }
 
     const std::vector<Task>& tasks_;
@@ -634,6 +713,8 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
     ind::RcParams params = start.params;
+    const int workers = worker_count(threads);
+    const OpeningAhead opening(workers, params.any_minute());
 
     const std::string first_key(first), last_key(last);
     std::optional<db::Connection> comb, user;
@@ -690,7 +771,6 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    const int workers = worker_count(threads);
     std::optional<ShareWorkers> ahead;
     if (workers > 1) ahead.emplace(tasks, days, workers, params);
     WisescanWriter writer(*comb);
@@ -707,7 +787,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             std::optional<ind::RcRow> row;
             if (t.fit) {
                 std::optional<Outcome> o;
-                if (ahead) o = ahead->take(i);
+                if (ahead) o = ahead->take(i, *reader);
                 if (o && o->params == params) row = std::move(o->row);
                 else row = recompute_or_skip(*reader, t, params);
             }
