@@ -450,62 +450,50 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
 // Worker threads that recompute the fit tasks ahead of the run, in task
 // order, at most a window of tasks ahead of the one the run waits for. Over
 // several days each share belongs to one worker (its rows are read once for
-// a block of days); over one day the workers take the next task as they come
-// free. Each worker reads through connections of its own thread.
+// a block of days); over one day the workers, and the run's own thread while
+// it waits, take the next task as they come free. Each worker reads through
+// connections of its own thread.
 db::WorkerThreads& g_workers = db::WorkerThreads::make_kept(db::worker_count(kMaxRecomputeThreads), [] {
     db::warm_own_connection(db::Database::user);
     db::warm_own_connection(db::Database::minuate);
 });
 
-// Opens the workers' connections (user.fan, and minuate.fan when a minute
-// item is checked) while the run's own thread reads its lists, and the run's
-// own minuate.fan: a connection that is not open yet reads the schema of
-// thousands of tables first. Each worker reads its two schemas side by side.
-// Nothing is opened where a thread holds its connection already. The workers'
-// part ends before they take their first share (the pool runs one job at a
-// time).
-class OpeningAhead {
+// Opens thread `owner`'s kept connection to `file` on a thread of its own,
+// while the owner opens another (db::warm_kept_connection): a connection that
+// is not open yet reads the schema of thousands of tables first. Nothing is
+// opened when the owner holds one already; an empty `file`: nothing at all.
+class OpenBeside {
 public:
-    OpeningAhead(int workers, bool minutes) {
-        if (workers < 2) return;
-        if (minutes && db::folders().is_set())
-            minute_file_ = db::folders().native_data_file(db::file_name(db::Database::minuate));
-        if (!minute_file_.empty()) {
-            own_ = std::thread(
-                [owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, minute_file_); });
-        }
-        workers_ = std::thread([workers, this] {
-            g_workers.run(workers, [this](int) {
-                std::thread beside;
-                if (!minute_file_.empty()) {
-                    beside = std::thread(
-                        [owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, minute_file_); });
-                }
-                db::warm_own_connection(db::Database::user);
-                if (beside.joinable()) beside.join();
-            });
-        });
+    explicit OpenBeside(std::filesystem::path file) : file_(std::move(file)) {
+        if (!file_.empty())
+            t_ = std::thread([owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, file_); });
     }
-    OpeningAhead(const OpeningAhead&) = delete;
-    OpeningAhead& operator=(const OpeningAhead&) = delete;
-    ~OpeningAhead() {
-        if (own_.joinable()) own_.join();
-        if (workers_.joinable()) workers_.join();
+    OpenBeside(const OpenBeside&) = delete;
+    OpenBeside& operator=(const OpenBeside&) = delete;
+    ~OpenBeside() {
+        if (t_.joinable()) t_.join();
     }
 
 private:
-    std::filesystem::path minute_file_;  // empty: no minute item, or no data folder
-    std::thread own_, workers_;
+    const std::filesystem::path file_;
+    std::thread t_;
 };
+
+// minuate.fan of the data folder when a minute item is checked, else empty.
+std::filesystem::path minute_file_for(bool minutes) {
+    if (!minutes || !db::folders().is_set()) return {};
+    return db::folders().native_data_file(db::file_name(db::Database::minuate));
+}
 
 class ShareWorkers {
 public:
-    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
-                 const ind::RcParams& params)
+    // Starts the workers, which open their connections (minuate.fan too when
+    // `minutes`) while the run's thread reads the days and the tasks, and
+    // wait for begin() before their first share.
+    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads, bool minutes)
         : tasks_(tasks),
           days_(days),
-          slots_(tasks.size()),
-          params_(params),
+          minute_file_(minute_file_for(minutes)),
           window_(static_cast<std::size_t>(kAheadPerWorker * threads)),
           job_([this, threads](int i) { work(i, threads); }),
           pool_([this, threads] { pool().run(threads, job_); }) {}
@@ -518,6 +506,17 @@ public:
         }
         ahead_cv_.notify_all();
         pool_.join();
+    }
+
+    // The tasks and days are read: the workers begin, with these parameters.
+    void begin(const ind::RcParams& p) {
+        {
+            std::lock_guard lock(m_);
+            slots_.resize(tasks_.size());
+            params_ = p;
+            ready_ = true;
+        }
+        ahead_cv_.notify_all();
     }
 
     // The parameters for the tasks not begun yet.
@@ -568,7 +567,8 @@ private:
     // first runs a statement (thousands of tables in user.fan and minuate.fan)
     // is read once per thread, not once per run.
     // Their connections to user.fan and minuate.fan are opened at start-up
-    // (db::warm_kept_connections()).
+    // (db::warm_kept_connections()), or at the start of a run that finds
+    // them closed (OpeningAhead).
     static db::WorkerThreads& pool() { return g_workers; }
 
     struct Slot {
@@ -577,30 +577,19 @@ private:
     };
 
     void work(int worker, int workers) {
-        // Over several days each share belongs to one worker, which reads its
-        // rows once for a block of days; over one day the next share goes to
-        // whichever worker is free, so that a worker the system holds back
-        // delays no other.
-        std::vector<std::size_t> mine;
-        const bool own_shares = days_.size() > 1;
-        if (own_shares) {
-            const std::hash<std::string> hash;
-            for (std::size_t i = 0; i < tasks_.size(); ++i) {
-                if (tasks_[i].fit &&
-                    hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
-                    mine.push_back(i);
-            }
-        }
         std::optional<db::Connection> user;
         std::optional<ShareReader> reader;
-        try {
-            user.emplace(db::open_db(db::Database::user));
-            // One read transaction for all the worker's shares: no lock
-            // traffic on the shared log index per share.
-            user->exec("begin");
-            reader.emplace(*user, &days_, true);
-        } catch (const std::exception&) {
-            // The run's own thread computes what the workers cannot.
+        {
+            const OpenBeside minutes(minute_file_);
+            try {
+                user.emplace(db::open_db(db::Database::user));
+                // One read transaction for all the worker's shares: no lock
+                // traffic on the shared log index per share.
+                user->exec("begin");
+                reader.emplace(*user, &days_, true);
+            } catch (const std::exception&) {
+                // The run's own thread computes what the workers cannot.
+            }
         }
         // The read transaction ends with the run: the connection stays with
         // the thread for the next run.
@@ -616,6 +605,22 @@ private:
             }
         } end_read{user};
         std::unique_lock lock(m_);
+        ahead_cv_.wait(lock, [&] { return ready_ || stop_; });
+        if (stop_) return;
+        // Over several days each share belongs to one worker, which reads its
+        // rows once for a block of days; over one day the next share goes to
+        // whichever worker is free, so that a worker the system holds back
+        // delays no other.
+        std::vector<std::size_t> mine;
+        const bool own_shares = days_.size() > 1;
+        if (own_shares) {
+            const std::hash<std::string> hash;
+            for (std::size_t i = 0; i < tasks_.size(); ++i) {
+                if (tasks_[i].fit &&
+                    hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
+                    mine.push_back(i);
+            }
+        }
         std::size_t own = 0;
         for (;;) {
             std::size_t i = 0;
@@ -653,8 +658,9 @@ private:
         return next_++;
     }
 
-    const std::vector<Task>& tasks_;
-    const std::vector<std::string>& days_;
+    const std::vector<Task>& tasks_;        // filled by the run's thread before begin()
+    const std::vector<std::string>& days_;  // likewise
+    const std::filesystem::path minute_file_;
     std::mutex m_;
     std::condition_variable done_cv_, ahead_cv_;
     std::vector<Slot> slots_;  // each task's outcome, once done
@@ -663,6 +669,7 @@ private:
     std::size_t next_ = 0;         // over one day: the next task no worker has taken
     const std::size_t window_;
     int blocked_ = 0;  // workers waiting for the run to catch up
+    bool ready_ = false;
     bool stop_ = false;
     const std::function<void(int)> job_;
     std::thread pool_;  // hands the job to the worker threads and waits for them
@@ -713,13 +720,17 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
     ind::RcParams params = start.params;
-    const int workers = worker_count(threads);
-    const OpeningAhead opening(workers, params.any_minute());
-
     const std::string first_key(first), last_key(last);
+    std::vector<std::string> days;
+    std::vector<Task> tasks;
+    // The workers open their connections while this thread opens its own
+    // (and its minuate.fan beside them) and reads the days and the tasks.
+    const int workers = worker_count(threads);
+    std::optional<ShareWorkers> ahead;
+    if (workers > 1) ahead.emplace(tasks, days, workers, params.any_minute());
+    const OpenBeside own_minutes(ahead ? minute_file_for(params.any_minute()) : std::filesystem::path());
     std::optional<db::Connection> comb, user;
     std::optional<ShareReader> reader;
-    std::vector<std::string> days;
     try {
         comb.emplace(db::open_db(db::Database::comb));
         user.emplace(db::open_db(db::Database::user));
@@ -749,7 +760,6 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    std::vector<Task> tasks;
     try {
         for (const std::string& date : days) {
             db::Rows r = comb->query(
@@ -771,8 +781,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    std::optional<ShareWorkers> ahead;
-    if (workers > 1) ahead.emplace(tasks, days, workers, params);
+    if (ahead) ahead->begin(params);
     WisescanWriter writer(*comb);
     try {
         for (std::size_t i = 0; i < tasks.size(); ++i) {
