@@ -10,9 +10,11 @@
 // reads). Building the large folder takes tens of seconds and several
 // hundred MB of the temporary directory; each folder is built once.
 //
-// The run reads and computes the shares on worker threads; the wall time is
-// the figure (the CPU time is the run's own thread's; process_cpu_ms is the
-// CPU time of every thread of the process per run).
+// The run reads and computes the shares on worker threads, and over one day
+// on its own thread too while it waits for one; the wall time is the figure
+// (the CPU time is the run's own thread's: its stores and the shares it
+// computed; process_cpu_ms is the CPU time of every thread of the process per
+// run).
 //
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,

@@ -100,17 +100,20 @@ void warm_kept_connections() {
     // comb.fan first: the start-up reads it before the chart reads user.fan.
     std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::comb)),
                                              f.native_data_file(file_name(Database::user))};
+    // minuate.fan after the pause, with the pools: the first chart is a day chart.
+    std::filesystem::path minutes = f.native_data_file(file_name(Database::minuate));
     const std::thread::id owner = std::this_thread::get_id();
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
     w.join();
     w.hurry = false;
-    w.t = std::thread([&w, owner, files = std::move(files)] {
+    w.t = std::thread([&w, owner, files = std::move(files), minutes = std::move(minutes)] {
         for (const auto& file : files) warm_kept_connection(owner, file);
         {
             std::unique_lock pause(w.pause_m);
             w.pause_cv.wait_for(pause, kPoolsAfter, [&] { return w.hurry; });
         }
+        warm_kept_connection(owner, minutes);
         WorkerThreads::warm_kept_pools();
     });
 }

@@ -59,7 +59,8 @@ Connection open_db(std::string_view file);
 // Opens the kept connections ahead of their first use, on a thread of their
 // own, as soon as the data folder is set: the calling thread's (the windows')
 // to user.fan and comb.fan, then, a moment later (the start-up and the first
-// chart load have the processor meanwhile), those of every kept pool of
+// chart load have the processor meanwhile), its minuate.fan (read by minute
+// charts and by a recomputation's own thread) and those of every kept pool of
 // worker threads (WorkerThreads::make_kept with a warm). The first chart load
 // and the first run of a scan or recomputation then read no schema. Returns
 // at once; a second call waits for the first one's work to end.

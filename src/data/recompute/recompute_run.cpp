@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "common/strings.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
 #include "indicators/bars.h"
@@ -50,20 +52,21 @@ void drop_oldest(int count, ind::Bars& b, ind::Chips* chips = nullptr, std::vect
     if (keys != nullptr) drop(*keys);
 }
 
-// The query of the newest rows of a per-code table before a date (`before`
-// "<") or up to it ("<="), oldest first: ?1 is the date, ?2 the number of
-// rows wanted less one. It reads every row from the date of the wanted
-// oldest row on, in key order (`order`); a table keyed by date and time may
-// give more rows of that date than wanted, and the caller drops the oldest
-// of them. Reading forward rather than newest first matters: the rows of a
-// day table usually lie in the table in date order, and SQLite steps from
-// one row to the next instead of searching the table for each row.
-std::string newest_rows_sql(const char* select_from, const std::string& table, const char* before, const char* order) {
-    return select_from + table + " where stk_date " + before + " ?1 and stk_date >= coalesce((select stk_date from " +
-           table + " where stk_date " + before + " ?1 order by stk_date desc limit 1 offset ?2), '') order by " + order;
+// The from, where and order clauses of the query of the newest rows of a
+// per-code table before a date (`before` "<") or up to it ("<="), oldest
+// first; its parameters are newest_rows_params(). It reads every row from the
+// date of the wanted oldest row on, in key order (`order`); a table keyed by
+// date and time may give more rows of that date than wanted, and the caller
+// drops the oldest of them. Reading forward rather than newest first matters:
+// the rows of a day table usually lie in the table in date order, and SQLite
+// steps from one row to the next instead of searching the table for each row.
+std::string newest_rows_sql(const std::string& table, const char* before, const char* order) {
+    return "from " + table + " where stk_date " + before + " ? and stk_date >= coalesce((select stk_date from " +
+           table + " where stk_date " + before + " ? order by stk_date desc limit 1 offset ?), '') order by " + order;
 }
 
-float single_of(const db::Rows& r, int col) { return static_cast<float>(r.real(col)); }
+// The parameters of newest_rows_sql(): the date and the number of rows wanted.
+db::Params newest_rows_params(std::string_view date, int limit) { return {date, date, limit - 1}; }
 
 // One share's rows, kept between shares so that their buffers are reused.
 struct ShareData {
@@ -74,34 +77,43 @@ struct ShareData {
     ind::RcMinuteBars minute;
 };
 
-constexpr const char* kDayColumns =
-    "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
-    " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from ";
+// The day rows' number columns the calculations read, after stk_date.
+constexpr const char* kDayNumbers =
+    "stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff, ts_today_qty, ch_today_qty, ts_ch_baln,"
+    " f_total";
 
-// Appends the day rows of a query on kDayColumns, in the query's order; their
-// dates as stored into `keys` when given.
-void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
+// The day rows of the query "select stk_date, kDayNumbers <rest>": each row's
+// numbers come in one call, as Rows::real() reads them.
+db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Params& p) {
+    return db::NumberRows(c, "stk_date", kDayNumbers, rest, p);
+}
+
+// Appends the rows of a day_rows() query, in the query's order; their dates
+// as stored into `keys` when given.
+void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
     while (r.next()) {
+        const double* v = r.cells();
+        auto single = [v](int i) { return static_cast<float>(v[i]); };
         ind::Bar b;
-        const std::string_view key = r.text_view(0);
+        const std::string_view key = r.rows().text_view(0);
         if (keys != nullptr) keys->emplace_back(key);
         b.date = date_number_of(key);
-        b.open = single_of(r, 1);
-        b.high = single_of(r, 2);
-        b.low = single_of(r, 3);
-        b.close = single_of(r, 4);
-        b.change = single_of(r, 5);
-        b.volume = single_of(r, 6);
+        b.open = single(0);
+        b.high = single(1);
+        b.low = single(2);
+        b.close = single(3);
+        b.change = single(4);
+        b.volume = single(5);
         day.append(b);
-        ind::ChipRow c;
-        c.f_diff = single_of(r, 7);
-        c.t_diff = single_of(r, 8);
-        c.s_diff = single_of(r, 9);
-        c.ts_today_qty = single_of(r, 10);
-        c.ch_today_qty = single_of(r, 11);
-        c.ts_ch_baln = single_of(r, 12);
-        c.f_total = single_of(r, 13);
-        chips.append(c);
+        ind::ChipRow ch;
+        ch.f_diff = single(6);
+        ch.t_diff = single(7);
+        ch.s_diff = single(8);
+        ch.ts_today_qty = single(9);
+        ch.ch_today_qty = single(10);
+        ch.ts_ch_baln = single(11);
+        ch.f_total = single(12);
+        chips.append(ch);
     }
 }
 
@@ -110,7 +122,7 @@ void read_day_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips, std::vector<s
 int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.day.clear();
     s.chips.clear();
-    db::Rows r = user.query(newest_rows_sql(kDayColumns, table, "<=", "stk_date"), {date, limit - 1});
+    db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, limit));
     read_day_rows(r, s.day, s.chips, nullptr);
     drop_oldest(s.day.size() - limit, s.day, &s.chips);
     return s.day.size();
@@ -132,9 +144,10 @@ int minute_rows_needed(const ind::RcParams& p) {
 
 // The five-minute columns the minute KD reads: high, low and close (the
 // minute bars' open and volume, built from them too, are read by no item and
-// stay 0). A read for a window of days takes the dates as well.
-constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c from ";
-constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c from ";
+// stay 0). A read for a window of days takes the dates as well. Three cells a
+// row are read faster one by one than through db::NumberRows.
+constexpr const char* kMinuteColumns = "select stk_h, stk_l, stk_c ";
+constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_c ";
 constexpr const char* kMinuteOrder = "stk_date, stk_hhmm";
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
@@ -145,9 +158,9 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
     while (r.next()) {
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
         ind::Bar b;
-        b.high = single_of(r, c);
-        b.low = single_of(r, c + 1);
-        b.close = single_of(r, c + 2);
+        b.high = static_cast<float>(r.real(c));
+        b.low = static_cast<float>(r.real(c + 1));
+        b.close = static_cast<float>(r.real(c + 2));
         five.append(b);
     }
 }
@@ -155,7 +168,8 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
 // The newest `limit` five-minute rows up to `date`, oldest first.
 void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit, ShareData& s) {
     s.five.clear();
-    db::Rows r = minuate.query(newest_rows_sql(kMinuteColumns, table, "<=", kMinuteOrder), {date, limit - 1});
+    db::Rows r =
+        minuate.query(kMinuteColumns + newest_rows_sql(table, "<=", kMinuteOrder), newest_rows_params(date, limit));
     read_minute_rows(r, s.five, nullptr);
     drop_oldest(s.five.size() - limit, s.five);
 }
@@ -208,21 +222,21 @@ struct RowWindow {
         return true;
     }
 
-    // Fills the window from a read of the newest rows before the block
-    // (oldest first, newest_rows_sql(): `back` of them or more) and one of
-    // the block's rows (oldest first).
-    template <class Read>
-    void fill(const std::string& block_first, const std::string& block_last, int back, db::Rows before, db::Rows block,
-              const Read& read) {
+    // Fills the window: `read_before()` appends the newest `back` rows or
+    // more before the block (oldest first, newest_rows_sql()), then
+    // `read_block()` the block's rows (oldest first).
+    template <class ReadBefore, class ReadBlock>
+    void fill(const std::string& block_first, const std::string& block_last, int back, const ReadBefore& read_before,
+              const ReadBlock& read_block) {
         first = block_first;
         last = block_last;
         keys.clear();
         bars.clear();
         chips.clear();
-        read(before);
+        read_before();
         from_start = static_cast<int>(keys.size()) < back;
         drop_oldest(static_cast<int>(keys.size()) - back, bars, &chips, &keys);
-        read(block);
+        read_block();
     }
 };
 
@@ -330,11 +344,13 @@ public:
             if (!w.covers(date)) {
                 const int back = p.wkd ? week_day_rows(p.wkd_n) : ind::rc_day_slots + 1;
                 const std::string last = block_last(date);
-                w.fill(date, last, back,
-                       user_.query(newest_rows_sql(kDayColumns, table, "<", "stk_date"), {date, back - 1}),
-                       user_.query(kDayColumns + table + " where stk_date >= ? and stk_date <= ? order by stk_date",
-                                   {date, last}),
-                       [&](db::Rows& r) { read_day_rows(r, w.bars, w.chips, &w.keys); });
+                db::NumberRows before =
+                    day_rows(user_, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(date, back));
+                db::NumberRows block = day_rows(
+                    user_, "from " + table + " where stk_date >= ? and stk_date <= ? order by stk_date", {date, last});
+                w.fill(
+                    date, last, back, [&] { read_day_rows(before, w.bars, w.chips, &w.keys); },
+                    [&] { read_day_rows(block, w.bars, w.chips, &w.keys); });
             }
             days = &w;
         }
@@ -353,13 +369,14 @@ public:
                     RowWindow& w = minute_windows_[code];
                     if (!w.covers(date)) {
                         const std::string last = block_last(date);
+                        db::Rows before = m->query(kMinuteDatedColumns + newest_rows_sql(table, "<", kMinuteOrder),
+                                                   newest_rows_params(date, limit));
+                        db::Rows block = m->query(kMinuteDatedColumns + ("from " + table) +
+                                                      " where stk_date >= ? and stk_date <= ? order by " + kMinuteOrder,
+                                                  {date, last});
                         w.fill(
-                            date, last, limit,
-                            m->query(newest_rows_sql(kMinuteDatedColumns, table, "<", kMinuteOrder), {date, limit - 1}),
-                            m->query(kMinuteDatedColumns + table +
-                                         " where stk_date >= ? and stk_date <= ? order by stk_date, stk_hhmm",
-                                     {date, last}),
-                            [&](db::Rows& r) { read_minute_rows(r, w.bars, &w.keys); });
+                            date, last, limit, [&] { read_minute_rows(before, w.bars, &w.keys); },
+                            [&] { read_minute_rows(block, w.bars, &w.keys); });
                     }
                     cut = w.cut(date, limit, s_.five, nullptr);
                 }
@@ -433,21 +450,50 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
 // Worker threads that recompute the fit tasks ahead of the run, in task
 // order, at most a window of tasks ahead of the one the run waits for. Over
 // several days each share belongs to one worker (its rows are read once for
-// a block of days); over one day the workers take the next task as they come
-// free. Each worker reads through connections of its own thread.
+// a block of days); over one day the workers, and the run's own thread while
+// it waits, take the next task as they come free. Each worker reads through
+// connections of its own thread.
 db::WorkerThreads& g_workers = db::WorkerThreads::make_kept(db::worker_count(kMaxRecomputeThreads), [] {
     db::warm_own_connection(db::Database::user);
     db::warm_own_connection(db::Database::minuate);
 });
 
+// Opens thread `owner`'s kept connection to `file` on a thread of its own,
+// while the owner opens another (db::warm_kept_connection): a connection that
+// is not open yet reads the schema of thousands of tables first. Nothing is
+// opened when the owner holds one already; an empty `file`: nothing at all.
+class OpenBeside {
+public:
+    explicit OpenBeside(std::filesystem::path file) : file_(std::move(file)) {
+        if (!file_.empty())
+            t_ = std::thread([owner = std::this_thread::get_id(), this] { db::warm_kept_connection(owner, file_); });
+    }
+    OpenBeside(const OpenBeside&) = delete;
+    OpenBeside& operator=(const OpenBeside&) = delete;
+    ~OpenBeside() {
+        if (t_.joinable()) t_.join();
+    }
+
+private:
+    const std::filesystem::path file_;
+    std::thread t_;
+};
+
+// minuate.fan of the data folder when a minute item is checked, else empty.
+std::filesystem::path minute_file_for(bool minutes) {
+    if (!minutes || !db::folders().is_set()) return {};
+    return db::folders().native_data_file(db::file_name(db::Database::minuate));
+}
+
 class ShareWorkers {
 public:
-    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads,
-                 const ind::RcParams& params)
+    // Starts the workers, which open their connections (minuate.fan too when
+    // `minutes`) while the run's thread reads the days and the tasks, and
+    // wait for begin() before their first share.
+    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads, bool minutes)
         : tasks_(tasks),
           days_(days),
-          slots_(tasks.size()),
-          params_(params),
+          minute_file_(minute_file_for(minutes)),
           window_(static_cast<std::size_t>(kAheadPerWorker * threads)),
           job_([this, threads](int i) { work(i, threads); }),
           pool_([this, threads] { pool().run(threads, job_); }) {}
@@ -462,6 +508,17 @@ public:
         pool_.join();
     }
 
+    // The tasks and days are read: the workers begin, with these parameters.
+    void begin(const ind::RcParams& p) {
+        {
+            std::lock_guard lock(m_);
+            slots_.resize(tasks_.size());
+            params_ = p;
+            ready_ = true;
+        }
+        ahead_cv_.notify_all();
+    }
+
     // The parameters for the tasks not begun yet.
     void set_params(const ind::RcParams& p) {
         std::lock_guard lock(m_);
@@ -469,15 +526,29 @@ public:
     }
 
     // Waits for task i (a fit one) and hands over its outcome; nothing when no
-    // worker could compute it (its connection would not open).
-    std::optional<Outcome> take(std::size_t i) {
+    // worker could compute it (its connection would not open). Over one day
+    // the caller computes the next shares no worker has begun with `own`
+    // meanwhile, as one more worker.
+    std::optional<Outcome> take(std::size_t i, ShareReader& own) {
         std::unique_lock lock(m_);
         waiting_for_ = i;
         Slot& s = slots_[i];
         // Workers waiting for the window to move are woken every few shares,
         // and whenever the run is about to wait itself.
         if (blocked_ > 0 && (!s.done || i % kWakeStep == 0)) ahead_cv_.notify_all();
-        done_cv_.wait(lock, [&] { return s.done; });
+        while (!s.done) {
+            const std::optional<std::size_t> j = days_.size() > 1 ? std::nullopt : next_task();
+            if (!j) {
+                done_cv_.wait(lock, [&] { return s.done; });
+                break;
+            }
+            Outcome o{params_, {}};
+            lock.unlock();
+            o.row = recompute_or_skip(own, tasks_[*j], o.params);
+            lock.lock();
+            slots_[*j].outcome = std::move(o);
+            slots_[*j].done = true;
+        }
         return std::move(s.outcome);
     }
 
@@ -496,7 +567,8 @@ private:
     // first runs a statement (thousands of tables in user.fan and minuate.fan)
     // is read once per thread, not once per run.
     // Their connections to user.fan and minuate.fan are opened at start-up
-    // (db::warm_kept_connections()).
+    // (db::warm_kept_connections()), or at the start of a run that finds
+    // them closed (OpeningAhead).
     static db::WorkerThreads& pool() { return g_workers; }
 
     struct Slot {
@@ -505,30 +577,19 @@ private:
     };
 
     void work(int worker, int workers) {
-        // Over several days each share belongs to one worker, which reads its
-        // rows once for a block of days; over one day the next share goes to
-        // whichever worker is free, so that a worker the system holds back
-        // delays no other.
-        std::vector<std::size_t> mine;
-        const bool own_shares = days_.size() > 1;
-        if (own_shares) {
-            const std::hash<std::string> hash;
-            for (std::size_t i = 0; i < tasks_.size(); ++i) {
-                if (tasks_[i].fit &&
-                    hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
-                    mine.push_back(i);
-            }
-        }
         std::optional<db::Connection> user;
         std::optional<ShareReader> reader;
-        try {
-            user.emplace(db::open_db(db::Database::user));
-            // One read transaction for all the worker's shares: no lock
-            // traffic on the shared log index per share.
-            user->exec("begin");
-            reader.emplace(*user, &days_, true);
-        } catch (const std::exception&) {
-            // The run's own thread computes what the workers cannot.
+        {
+            const OpenBeside minutes(minute_file_);
+            try {
+                user.emplace(db::open_db(db::Database::user));
+                // One read transaction for all the worker's shares: no lock
+                // traffic on the shared log index per share.
+                user->exec("begin");
+                reader.emplace(*user, &days_, true);
+            } catch (const std::exception&) {
+                // The run's own thread computes what the workers cannot.
+            }
         }
         // The read transaction ends with the run: the connection stays with
         // the thread for the next run.
@@ -544,6 +605,22 @@ private:
             }
         } end_read{user};
         std::unique_lock lock(m_);
+        ahead_cv_.wait(lock, [&] { return ready_ || stop_; });
+        if (stop_) return;
+        // Over several days each share belongs to one worker, which reads its
+        // rows once for a block of days; over one day the next share goes to
+        // whichever worker is free, so that a worker the system holds back
+        // delays no other.
+        std::vector<std::size_t> mine;
+        const bool own_shares = days_.size() > 1;
+        if (own_shares) {
+            const std::hash<std::string> hash;
+            for (std::size_t i = 0; i < tasks_.size(); ++i) {
+                if (tasks_[i].fit &&
+                    hash(tasks_[i].code) % static_cast<std::size_t>(workers) == static_cast<std::size_t>(worker))
+                    mine.push_back(i);
+            }
+        }
         std::size_t own = 0;
         for (;;) {
             std::size_t i = 0;
@@ -551,9 +628,9 @@ private:
                 if (own == mine.size()) return;
                 i = mine[own++];
             } else {
-                while (next_ < tasks_.size() && !tasks_[next_].fit) ++next_;
-                if (next_ == tasks_.size()) return;
-                i = next_++;
+                const std::optional<std::size_t> next = next_task();
+                if (!next) return;
+                i = *next;
             }
             while (!stop_ && i >= waiting_for_ + window_) {
                 ++blocked_;
@@ -574,8 +651,16 @@ private:
         }
     }
 
-    const std::vector<Task>& tasks_;
-    const std::vector<std::string>& days_;
+    // Over one day: the next fit task no one has begun, taken (under m_).
+    std::optional<std::size_t> next_task() {
+        while (next_ < tasks_.size() && !tasks_[next_].fit) ++next_;
+        if (next_ == tasks_.size()) return std::nullopt;
+        return next_++;
+    }
+
+    const std::vector<Task>& tasks_;        // filled by the run's thread before begin()
+    const std::vector<std::string>& days_;  // likewise
+    const std::filesystem::path minute_file_;
     std::mutex m_;
     std::condition_variable done_cv_, ahead_cv_;
     std::vector<Slot> slots_;  // each task's outcome, once done
@@ -584,6 +669,7 @@ private:
     std::size_t next_ = 0;         // over one day: the next task no worker has taken
     const std::size_t window_;
     int blocked_ = 0;  // workers waiting for the run to catch up
+    bool ready_ = false;
     bool stop_ = false;
     const std::function<void(int)> job_;
     std::thread pool_;  // hands the job to the worker threads and waits for them
@@ -634,11 +720,17 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
     ind::RcParams params = start.params;
-
     const std::string first_key(first), last_key(last);
+    std::vector<std::string> days;
+    std::vector<Task> tasks;
+    // The workers open their connections while this thread opens its own
+    // (and its minuate.fan beside them) and reads the days and the tasks.
+    const int workers = worker_count(threads);
+    std::optional<ShareWorkers> ahead;
+    if (workers > 1) ahead.emplace(tasks, days, workers, params.any_minute());
+    const OpenBeside own_minutes(ahead ? minute_file_for(params.any_minute()) : std::filesystem::path());
     std::optional<db::Connection> comb, user;
     std::optional<ShareReader> reader;
-    std::vector<std::string> days;
     try {
         comb.emplace(db::open_db(db::Database::comb));
         user.emplace(db::open_db(db::Database::user));
@@ -668,7 +760,6 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    std::vector<Task> tasks;
     try {
         for (const std::string& date : days) {
             db::Rows r = comb->query(
@@ -690,9 +781,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         return result;
     }
 
-    const int workers = worker_count(threads);
-    std::optional<ShareWorkers> ahead;
-    if (workers > 1) ahead.emplace(tasks, days, workers, params);
+    if (ahead) ahead->begin(params);
     WisescanWriter writer(*comb);
     try {
         for (std::size_t i = 0; i < tasks.size(); ++i) {
@@ -707,7 +796,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             std::optional<ind::RcRow> row;
             if (t.fit) {
                 std::optional<Outcome> o;
-                if (ahead) o = ahead->take(i);
+                if (ahead) o = ahead->take(i, *reader);
                 if (o && o->params == params) row = std::move(o->row);
                 else row = recompute_or_skip(*reader, t, params);
             }

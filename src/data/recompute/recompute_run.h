@@ -15,7 +15,8 @@
 // own connections (the databases are in write-ahead mode, so they read while
 // the run writes); the run's own thread stores the rows one after the other
 // in share order, reads the options and reports the progress, all as a run on
-// one thread does. A share computed ahead with parameters that have changed
+// one thread does; over one day it also computes the next shares while it
+// waits for one. A share computed ahead with parameters that have changed
 // since is computed again with the new ones, so the stored rows are those of
 // a run on one thread. Each worker reads user.fan in one read transaction
 // (the day tables as they stood when it began), which spares the lock

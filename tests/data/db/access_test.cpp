@@ -254,8 +254,8 @@ TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
 
     db::warm_kept_connections();
     db::wait_for_warm_connections();
-    // This thread's user.fan and comb.fan, and one user.fan for each pool thread.
-    EXPECT_EQ(db::kept_connection_count(), 5);
+    // This thread's user.fan, comb.fan and minuate.fan, and one user.fan for each pool thread.
+    EXPECT_EQ(db::kept_connection_count(), 6);
     EXPECT_EQ(db::open_connection_count(), 0);
 
     // Rows written after the warming are seen.
@@ -274,9 +274,9 @@ TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
     db::close_idle_connections();
     db::warm_kept_connections();
     db::wait_for_warm_connections();
-    EXPECT_EQ(db::connections_opened(), opened + 5);
+    EXPECT_EQ(db::connections_opened(), opened + 6);
     EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 2);
-    EXPECT_EQ(db::connections_opened(), opened + 5);
+    EXPECT_EQ(db::connections_opened(), opened + 6);
     db::close_idle_connections();
 }
 

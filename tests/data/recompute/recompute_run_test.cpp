@@ -455,6 +455,7 @@ TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores) 
     // after the 40th share of the range.
     auto run_with = [&](int threads, bool day_by_day) {
         EXPECT_TRUE(db::close_connections_to(comb));
+        db::close_idle_connections();  // each run opens its threads' connections itself
         std::filesystem::copy_file(start, comb, std::filesystem::copy_options::overwrite_existing);
         int shares = 0, stored = 0;
         auto run_days = [&](const std::string& first, const std::string& last) {
@@ -478,15 +479,16 @@ TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores) 
         EXPECT_GT(stored, 200);
         return std::make_pair(stored, wisescan_dump());
     };
-    // Each day read on its own, then the range sliding over its days, on one
-    // thread and on four.
+    // Each day read on its own on one thread; then the range sliding over its
+    // days, on one thread and on four, and each day on its own on four (the
+    // run's thread computes shares beside the workers).
     const auto apart = run_with(1, true);
-    for (int threads : {1, 4}) {
-        SCOPED_TRACE(threads);
-        const auto range = run_with(threads, false);
-        EXPECT_EQ(range.first, apart.first);
-        ASSERT_EQ(range.second.size(), apart.second.size());
-        for (std::size_t i = 0; i < apart.second.size(); ++i) EXPECT_EQ(range.second[i], apart.second[i]);
+    for (auto [threads, day_by_day] : {std::pair{1, false}, {4, false}, {4, true}}) {
+        SCOPED_TRACE(testing::Message() << threads << (day_by_day ? " threads, day by day" : " threads, range"));
+        const auto run = run_with(threads, day_by_day);
+        EXPECT_EQ(run.first, apart.first);
+        ASSERT_EQ(run.second.size(), apart.second.size());
+        for (std::size_t i = 0; i < apart.second.size(); ++i) EXPECT_EQ(run.second[i], apart.second[i]);
     }
 
     db::close_idle_connections();
