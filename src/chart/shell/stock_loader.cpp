@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
@@ -394,9 +396,10 @@ namespace {
 
 // The rows are read from day.next() on, first to last (`in_table_order`: only
 // those dated after "800101", and only while they come in date order).
-// False when a row came out of date order, or a row met in the table's order
-// refused the load (it may not be the first such row in date order).
-bool add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order) {
+// Stops at a row that came out of date order, or at a row met in the table's
+// order that refuses the load (it may not be the first such row in date order).
+enum class RowsRead { all, out_of_order, refused };
+RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order) {
     // A key of six characters as a number that sorts as the text does.
     auto order_of = [](std::string_view key) {
         std::uint64_t v = 0;
@@ -410,14 +413,14 @@ bool add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder
     while (day.next()) {
         r.stk_date = day.text(0);
         if (in_table_order) {
-            if (!day.is_text(0)) return false;
+            if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
             if (r.stk_date.size() != 6) {
                 if (r.stk_date <= "800101") continue;
-                return false;  // no date key: refused in date order
+                return RowsRead::refused;  // no date key
             }
             const std::uint64_t order = order_of(r.stk_date);
             if (order <= oldest) continue;
-            if (order <= last) return false;
+            if (order <= last) return RowsRead::out_of_order;
             last = order;
         }
         const double* v = day.cells();
@@ -430,7 +433,7 @@ bool add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder
         if (day.null_at() >= 0) {
             for (int i = q.optional; i < day.count(); ++i) {
                 if (day.is_null(i)) {
-                    if (in_table_order) return false;
+                    if (in_table_order) return RowsRead::refused;
                     throw StockLoadError("資料內容錯誤（" + std::string(r.stk_date) + " 的 " + day.number_name(i) +
                                          " 沒有數值）");
                 }
@@ -442,13 +445,37 @@ bool add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder
             try {
                 builder.add(r);
             } catch (const StockLoadError&) {
-                return false;
+                return RowsRead::refused;
             }
         } else {
             builder.add(r);
         }
     }
-    return true;
+    return RowsRead::all;
+}
+
+// The codes whose day tables came out of date order in a read (days filled
+// in later): they are read through the date index from then on, so that such
+// a table is not read twice at every load.
+class UnorderedTables {
+public:
+    bool has(const std::string& code) {
+        const std::lock_guard lock(mutex_);
+        return codes_.count(code) > 0;
+    }
+    void add(const std::string& code) {
+        const std::lock_guard lock(mutex_);
+        codes_.insert(code);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<std::string> codes_;
+};
+
+UnorderedTables& unordered_tables() {
+    static UnorderedTables tables;
+    return tables;
 }
 
 }  // namespace
@@ -460,9 +487,11 @@ void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder&
     // A whole table is read in its own order when that is the date order (the
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
-    if (from_key.empty() && to_key.empty()) {
+    if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
         db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
-        if (add_day_rows(day, q, builder, true)) return;
+        const RowsRead read = add_day_rows(day, q, builder, true);
+        if (read == RowsRead::all) return;
+        if (read == RowsRead::out_of_order) unordered_tables().add(code);
         builder.clear();
     }
     std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101'";
