@@ -79,8 +79,9 @@ bool refresh_series_tail(ChartState& s, db::Connection& user, const std::string&
     // load, and the close a day without trade repeats). Its own week and
     // month are built too and then dropped.
     const int seed_day = start - 1;
+    const std::string seed_key = key_of_day_number(s.day_series(seed_day, col::date));
     DayRow seed;
-    seed.stk_date = key_of_day_number(s.day_series(seed_day, col::date));
+    seed.stk_date = seed_key;
     const float seed_close = s.day_series(seed_day, col::close);
     seed.stk_o = seed.stk_h = seed.stk_l = seed.stk_c = seed_close;
     seed.stk_num = 1;

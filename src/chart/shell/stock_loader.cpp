@@ -1,7 +1,10 @@
 #include "chart/shell/stock_loader.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <mutex>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
@@ -63,6 +66,62 @@ void read_for_user(std::string_view shown, Read read) {
     }
 }
 
+// The numbers of the date keys of rows in date order. A key is parsed in
+// full when its year and month differ from the row before; the week key is
+// worked out when a day falls outside the week of the day before (weeks run
+// Sunday to Saturday and end at the year's end).
+class DateKeys {
+public:
+    struct Day {
+        int number = 0;  // date_number
+        int week = 0;    // calendar_week_key
+        int month = 0;   // month_number
+    };
+
+    // False for a key that is no valid date.
+    bool read(std::string_view key, Day& out) {
+        if (key.size() != 6) return false;
+        int day = 0;
+        if (month_days_ > 0 && key.substr(0, 4) == std::string_view(year_month_, 4) && digit(key[4]) && digit(key[5])) {
+            day = (key[4] - '0') * 10 + (key[5] - '0');
+            if (day < 1 || day > month_days_) return false;
+        } else {
+            const auto date = common::date_from_key(key);
+            if (!date) return false;
+            key.copy(year_month_, 4);
+            month_days_ = common::days_in_month(date->year, date->month);
+            month_first_ = common::day_serial(common::Date{date->year, date->month, 1});
+            year_ = date->year;
+            month_ = common::month_number(*date);
+            day = date->day;
+        }
+        out.number = month_ * 100 + day;
+        out.month = month_;
+        const int serial = month_first_ + day - 1;
+        if (serial < week_first_ || serial > week_last_) {
+            const common::Date d{year_, month_ % 100, day};
+            week_ = ind::calendar_week_key(out.number);
+            const int sunday = serial - (common::weekday(d) - 1);
+            week_first_ = std::max(sunday, common::day_serial(common::Date{year_, 1, 1}));
+            week_last_ = std::min(sunday + 6, common::day_serial(common::Date{year_, 12, 31}));
+        }
+        out.week = week_;
+        return true;
+    }
+
+private:
+    static bool digit(char c) { return c >= '0' && c <= '9'; }
+
+    char year_month_[4] = {};
+    int month_days_ = 0;  // 0: no month read yet
+    int month_first_ = 0;
+    int year_ = 0;
+    int month_ = 0;
+    int week_ = 0;
+    int week_first_ = 1;
+    int week_last_ = 0;  // serials of the week's days of this year
+};
+
 }  // namespace
 
 struct SeriesBuilder::Impl {
@@ -75,7 +134,8 @@ struct SeriesBuilder::Impl {
     ind::PeriodBarsByKeyChange weeks;
     ind::PeriodBarsByKeyChange months;
     bool started = false;
-    std::string last_bar_date;
+    char last_key[6] = {};  // the last row's date key (a valid key has six characters)
+    DateKeys keys;
 };
 
 SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(columns)) {
@@ -84,25 +144,33 @@ SeriesBuilder::SeriesBuilder(DayColumns columns) : d_(std::make_unique<Impl>(col
 
 SeriesBuilder::~SeriesBuilder() = default;
 
+void SeriesBuilder::clear() {
+    const DayColumns columns = d_->columns;
+    d_ = std::make_unique<Impl>(columns);
+    if (columns != DayColumns::chips) d_->days.reserve(kMaxDays);
+}
+
 DayColumns SeriesBuilder::columns() const { return d_->columns; }
 
 void SeriesBuilder::add(const DayRow& r) {
     Impl& s = *d_;
-    const auto date = common::date_from_key(r.stk_date);
-    if (!date) throw StockLoadError("資料日期錯誤 \"" + r.stk_date + "\"");
-    const int day_no = common::date_number(*date);
-    const int month_no = common::month_number(*date);
+    DateKeys::Day day;
+    if (!s.keys.read(r.stk_date, day)) throw StockLoadError("資料日期錯誤 \"" + std::string(r.stk_date) + "\"");
+    const int day_no = day.number;
     s.started = true;
 
     const ind::DayPrices prices{r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty};
     const double trades = r.stk_num ? *r.stk_num : 1.0;
-    const std::array<double, kChipExtras + chip::filled> extras{
-        trades,    r.f_diff, r.t_diff, r.s_diff,  r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
-        r.f_total, r.b_buy,  r.n_buy,  r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
+    std::array<double, kChipExtras + chip::filled> extras;
+    extras[kTradesExtra] = trades;
+    if (s.columns != DayColumns::prices) {
+        extras = {trades,    r.f_diff, r.t_diff, r.s_diff,  r.m_diff, r.ts_today_qty, r.ch_today_qty, r.ts_ch_baln,
+                  r.f_total, r.b_buy,  r.n_buy,  r.out_qty, r.b_sale, r.n_sale,       r.in_qty};
+    }
     const std::span<const double> taken(extras.data(), static_cast<std::size_t>(period_extra_count(s.columns)));
-    s.weeks.add(ind::calendar_week_key(day_no), day_no, prices, taken);
-    s.months.add(month_no, month_no, prices, taken);
-    s.last_bar_date = r.stk_date;
+    s.weeks.add(day.week, day_no, prices, taken);
+    s.months.add(day.month, day.month, prices, taken);
+    r.stk_date.copy(s.last_key, sizeof s.last_key);
     if (s.columns == DayColumns::chips) return;
 
     const ind::DayBarPrices p = ind::flat_at_previous_close(prices, s.days.empty() ? 0.0f : s.days.back()[col::close]);
@@ -171,7 +239,7 @@ void SeriesBuilder::finish(StockLoad& out) {
     if (s.columns != DayColumns::chips) copy_days();
     copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
     copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
-    out.last_bar_date = s.last_bar_date;
+    out.last_bar_date.assign(s.last_key, sizeof s.last_key);
     out.notice.clear();
     if (!cut.empty()) {
         out.notice = "資料超過圖表容量，只顯示最近的";
@@ -215,17 +283,23 @@ constexpr NumberColumn kChipNumbers[] = {{"f_diff", &DayRow::f_diff},
                                          {"out_qty", &DayRow::out_qty},
                                          {"in_qty", &DayRow::in_qty}};
 
-// What read_day_rows() reads for one kind of builder: the head columns (the
-// date, and with the prices the mark and the trades) and the number cells.
+// What read_day_rows() reads for one kind of builder: the text columns (the
+// date, and with the prices the mark) and the number cells (with the prices
+// the trades first, which may be empty).
 struct DayQuery {
-    std::string head;
+    std::string texts;
     std::string numbers;  // comma separated
     std::vector<double DayRow::*> cells;
+    int optional = 0;  // the leading number cells that may be null
 };
 
 DayQuery make_day_query(DayColumns columns) {
     DayQuery q;
-    q.head = columns == DayColumns::chips ? "stk_date" : "stk_date, stk_mark, stk_num";
+    q.texts = columns == DayColumns::chips ? "stk_date" : "stk_date, stk_mark";
+    if (columns != DayColumns::chips) {
+        q.numbers = "stk_num";
+        q.optional = 1;
+    }
     auto take = [&](const NumberColumn& c) {
         q.numbers += (q.numbers.empty() ? "" : ", ") + std::string(c.name);
         q.cells.push_back(c.cell);
@@ -318,34 +392,121 @@ void read_comb(const std::string& code, StockLoad& out) {
 
 }  // namespace
 
+namespace {
+
+// The rows are read from day.next() on, first to last (`in_table_order`: only
+// those dated after "800101", and only while they come in date order).
+// Stops at a row that came out of date order, or at a row met in the table's
+// order that refuses the load (it may not be the first such row in date order).
+enum class RowsRead { all, out_of_order, refused };
+RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order) {
+    // A key of six characters as a number that sorts as the text does.
+    auto order_of = [](std::string_view key) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < 6; ++i) v = v << 8 | static_cast<unsigned char>(key[static_cast<std::size_t>(i)]);
+        return v;
+    };
+    static const std::uint64_t oldest = order_of("800101");
+    const std::size_t n = q.cells.size();
+    DayRow r;
+    std::uint64_t last = oldest;  // the date of the row before
+    while (day.next()) {
+        r.stk_date = day.text(0);
+        if (in_table_order) {
+            if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
+            if (r.stk_date.size() != 6) {
+                if (r.stk_date <= "800101") continue;
+                return RowsRead::refused;  // no date key
+            }
+            const std::uint64_t order = order_of(r.stk_date);
+            if (order <= oldest) continue;
+            if (order <= last) return RowsRead::out_of_order;
+            last = order;
+        }
+        const double* v = day.cells();
+        if (q.optional > 0) {
+            const std::string_view mark = day.text(1);
+            r.ex_rights = mark.size() == 1 && mark[0] == 'X';
+            r.stk_num.reset();
+            if (!day.is_null(0)) r.stk_num = v[0];
+        }
+        if (day.null_at() >= 0) {
+            for (int i = q.optional; i < day.count(); ++i) {
+                if (day.is_null(i)) {
+                    if (in_table_order) return RowsRead::refused;
+                    throw StockLoadError("資料內容錯誤（" + std::string(r.stk_date) + " 的 " + day.number_name(i) +
+                                         " 沒有數值）");
+                }
+            }
+        }
+        v += q.optional;
+        for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[i];
+        if (in_table_order) {
+            try {
+                builder.add(r);
+            } catch (const StockLoadError&) {
+                return RowsRead::refused;
+            }
+        } else {
+            builder.add(r);
+        }
+    }
+    return RowsRead::all;
+}
+
+// The codes whose day tables came out of date order in a read (days filled
+// in later): they are read through the date index from then on, so that such
+// a table is not read twice at every load.
+class UnorderedTables {
+public:
+    bool has(const std::string& code) {
+        const std::lock_guard lock(mutex_);
+        return codes_.count(code) > 0;
+    }
+    void add(const std::string& code) {
+        const std::lock_guard lock(mutex_);
+        codes_.insert(code);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<std::string> codes_;
+};
+
+UnorderedTables& unordered_tables() {
+    static UnorderedTables tables;
+    return tables;
+}
+
+}  // namespace
+
 void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
                    const std::string& to_key) {
     const DayQuery& q = day_query(builder.columns());
-    const bool heads = builder.columns() != DayColumns::chips;
-    std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101' and stk_date >= ?";
-    db::Params params{from_key};
+    const db::NumberRows::Texts texts{q.texts};
+    // A whole table is read in its own order when that is the date order (the
+    // rows are written day after day), which spares a look-up through the date
+    // index for each row; otherwise through the index, in date order.
+    if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
+        db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
+        const RowsRead read = add_day_rows(day, q, builder, true);
+        if (read == RowsRead::all) return;
+        if (read == RowsRead::out_of_order) unordered_tables().add(code);
+        builder.clear();
+    }
+    std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101'";
+    db::Params params;
+    if (!from_key.empty()) {
+        rest += " and stk_date >= ?";
+        params.emplace_back(from_key);
+    }
     if (!to_key.empty()) {
         rest += " and stk_date <= ?";
         params.emplace_back(to_key);
     }
     rest += " order by stk_date";
-    db::NumberRows day(user, q.head, q.numbers, rest, params);
-    const db::Rows& rows = day.rows();
-    const std::size_t n = q.cells.size();
-    DayRow r;
-    while (day.next()) {
-        r.stk_date = rows.text_view(0);
-        if (heads) {
-            r.ex_rights = rows.text_view(1) == "X";
-            r.stk_num = rows.number(2);
-        }
-        if (day.null_at() >= 0)
-            throw StockLoadError("資料內容錯誤（" + r.stk_date + " 的 " + day.number_name(day.null_at()) +
-                                 " 沒有數值）");
-        const double* v = day.cells();
-        for (std::size_t i = 0; i < n; ++i) r.*q.cells[i] = v[i];
-        builder.add(r);
-    }
+    db::NumberRows day(user, texts, q.numbers, rest, params);
+    add_day_rows(day, q, builder, false);
 }
 
 StockLoad load_stock(const StockLoadRequest& request) {

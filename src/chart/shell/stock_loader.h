@@ -53,7 +53,7 @@ struct StockLoadRequest {
 
 // One row of a stock's day table as the loader reads it.
 struct DayRow {
-    std::string stk_date;  // date_key
+    std::string_view stk_date;  // date_key (valid during SeriesBuilder::add())
     double stk_o = 0, stk_h = 0, stk_l = 0, stk_c = 0, stk_diff = 0, stk_qty = 0;
     bool ex_rights = false;         // stk_mark = "X"
     std::optional<double> stk_num;  // no value counts as 1 trade
@@ -109,6 +109,8 @@ public:
     void add(const DayRow& row);
     // Throws StockLoadError when no row was added.
     void finish(StockLoad& out);
+    // Drops the rows added so far.
+    void clear();
     DayColumns columns() const;
 
 private:

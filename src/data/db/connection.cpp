@@ -8,10 +8,12 @@
 #include <atomic>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <unordered_set>
 #include <utility>
@@ -122,27 +124,58 @@ namespace detail {
 
 struct NumberRun {
     std::vector<double>* cells = nullptr;
+    std::vector<NumberRows::TextCell>* texts = nullptr;  // read first, when there are any
     int null_at = -1;
+    std::uint64_t nulls = 0;
     std::int64_t calls = 0;
 };
 
 namespace {
 
+// A text cell as Rows::text_view() reads it.
+void text_into(sqlite3_value* v, NumberRows::TextCell& out) {
+    const int type = sqlite3_value_type(v);
+    out.stored_as_text = type == SQLITE_TEXT;
+    switch (type) {
+    case SQLITE_NULL: out.assign({}); break;
+    case SQLITE_INTEGER: out.assign(std::to_string(sqlite3_value_int64(v))); break;
+    case SQLITE_FLOAT: out.assign(common::number_text(sqlite3_value_double(v))); break;
+    default: {
+        const auto* p = sqlite3_value_text(v);
+        if (p == nullptr) out.assign({});
+        else out.assign({reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v))});
+    }
+    }
+}
+
 void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     auto* run = argc > 0 ? static_cast<NumberRun*>(sqlite3_value_pointer(argv[0], kNumberRunType)) : nullptr;
-    if (run == nullptr || static_cast<std::size_t>(argc - 1) != run->cells->size()) {
+    const std::size_t texts = run != nullptr && run->texts != nullptr ? run->texts->size() : 0;
+    if (run == nullptr || static_cast<std::size_t>(argc - 1) != texts + run->cells->size()) {
         sqlite3_result_error(ctx, "number cells without their reader", -1);
+        return;
+    }
+    const int first = 1 + static_cast<int>(texts);
+    try {
+        for (int i = 1; i < first; ++i) text_into(argv[i], (*run->texts)[static_cast<std::size_t>(i - 1)]);
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
         return;
     }
     double* out = run->cells->data();
     int null_at = -1;
-    for (int i = 1; i < argc; ++i) {
+    std::uint64_t nulls = 0;
+    for (int i = first; i < argc; ++i) {
         // The conversion of sqlite3_column_double(), as Rows::real() reads a cell.
         const double d = sqlite3_value_double(argv[i]);
-        out[i - 1] = d;
-        if (d == 0 && null_at < 0 && sqlite3_value_type(argv[i]) == SQLITE_NULL) null_at = i - 1;
+        out[i - first] = d;
+        if (d == 0 && sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            if (null_at < 0) null_at = i - first;
+            if (i - first < 64) nulls |= std::uint64_t{1} << (i - first);
+        }
     }
     run->null_at = null_at;
+    run->nulls = nulls;
     sqlite3_result_int64(ctx, ++run->calls);
 }
 
@@ -452,14 +485,49 @@ NumberRows::NumberRows(Connection& c, std::string_view head, std::string_view nu
                                  std::string(numbers) + ") " + std::string(rest),
                              p, run_.get())) {}
 
+NumberRows::NumberRows(Connection& c, Texts texts, std::string_view numbers, std::string_view rest, const Params& p)
+    : c_(&c),
+      plain_sql_("select " + std::string(texts.names) + ", " + std::string(numbers) + " " + std::string(rest)),
+      params_(p),
+      names_(split_names(numbers)),
+      cells_(names_.size()),
+      texts_(split_names(texts.names).size()),
+      run_(std::make_unique<detail::NumberRun>(detail::NumberRun{&cells_, &texts_})),
+      rows_(c.query_with_run("select " + std::string(kNumbersFunction) + "(" + kNumberRunParam + ", " +
+                                 std::string(texts.names) + ", " + std::string(numbers) + ") " + std::string(rest),
+                             p, run_.get())) {}
+
 NumberRows::~NumberRows() = default;
+
+void NumberRows::TextCell::assign(std::string_view t) {
+    large_ = t.size() > sizeof small_;
+    if (large_) {
+        text_.assign(t);
+    } else {
+        size_ = t.size();
+        if (size_ > 0) std::memcpy(small_, t.data(), size_);
+    }
+}
+
+void NumberRows::null_flag_missing(int i) { throw Error("no null flag of number cell " + std::to_string(i)); }
 
 bool NumberRows::next() {
     if (plain_) {
         if (!rows_.next()) return false;
         const int first = rows_.column_count() - count();
+        for (std::size_t k = 0; k < texts_.size(); ++k) {
+            texts_[k].stored_as_text = sqlite3_column_type(rows_.stmt_, static_cast<int>(k)) == SQLITE_TEXT;
+            texts_[k].assign(rows_.text_view(static_cast<int>(k)));
+        }
         const int at = rows_.reals(first, count(), cells_.data());
         null_at_ = at < 0 ? -1 : at - first;
+        nulls_ = 0;
+        if (null_at_ >= 0) {
+            for (int i = null_at_; i < std::min(count(), 64); ++i) {
+                if (cells_[static_cast<std::size_t>(i)] == 0 && rows_.is_null(first + i))
+                    nulls_ |= std::uint64_t{1} << i;
+            }
+        }
         return true;
     }
     if (!rows_.next()) return false;
@@ -476,6 +544,7 @@ bool NumberRows::next() {
     first_ = false;
     if (call != run_->calls) throw Error("number cells out of step with their row");
     null_at_ = run_->null_at;
+    nulls_ = run_->nulls;
     return true;
 }
 

@@ -120,6 +120,13 @@ class NumberRows {
 public:
     NumberRows(Connection& c, std::string_view head, std::string_view numbers, std::string_view rest,
                const Params& p = {});
+    // The text columns named by `Texts` are read in the same call too, as
+    // Rows::text_view() reads them, through text(); there is no head:
+    //   select <texts>, <numbers> <rest>
+    struct Texts {
+        std::string_view names;  // comma separated
+    };
+    NumberRows(Connection& c, Texts texts, std::string_view numbers, std::string_view rest, const Params& p = {});
     NumberRows(const NumberRows&) = delete;
     NumberRows& operator=(const NumberRows&) = delete;
     ~NumberRows();
@@ -132,8 +139,31 @@ public:
     const double* cells() const { return cells_.data(); }
     // The first null among them (0 .. count() - 1), or -1 when none is null.
     int null_at() const { return null_at_; }
+    // Whether number cell i (below 64) is null.
+    bool is_null(int i) const {
+        if (i < 0 || i >= 64 || i >= count()) null_flag_missing(i);
+        return (nulls_ >> i) & 1U;
+    }
     // The name of number column i as `numbers` gives it.
     std::string number_name(int i) const { return names_.at(static_cast<std::size_t>(i)); }
+    // Text cell i of the current row (the constructor with Texts), and
+    // whether it is stored as a text (not a number, a blob or null).
+    std::string_view text(int i) const { return texts_.at(static_cast<std::size_t>(i)).view(); }
+    bool is_text(int i) const { return texts_.at(static_cast<std::size_t>(i)).stored_as_text; }
+
+    // A text cell; short ones (dates, marks) are kept in place.
+    class TextCell {
+    public:
+        void assign(std::string_view t);
+        std::string_view view() const { return large_ ? std::string_view(text_) : std::string_view(small_, size_); }
+        bool stored_as_text = false;
+
+    private:
+        char small_[15] = {};
+        bool large_ = false;
+        std::size_t size_ = 0;
+        std::string text_;
+    };
 
 private:
     Connection* c_;
@@ -141,7 +171,10 @@ private:
     Params params_;
     std::vector<std::string> names_;
     std::vector<double> cells_;
+    [[noreturn]] static void null_flag_missing(int i);
+    std::vector<TextCell> texts_;
     int null_at_ = -1;
+    std::uint64_t nulls_ = 0;                 // bit i: number cell i is null
     std::unique_ptr<detail::NumberRun> run_;  // the cells as SQLite hands them over
     Rows rows_;
     bool plain_ = false;  // read by Rows::reals() (see next())

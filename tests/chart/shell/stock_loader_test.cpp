@@ -19,6 +19,8 @@
 #include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "indicators/calendar_bars.h"
+#include "indicators/period_bars.h"
 #include "sample_data/builder.h"
 #include "support/data_folder.h"
 #include "support/temp_dir.h"
@@ -219,6 +221,52 @@ TEST_F(StockLoader, CodesThatCannotBeLoaded) {
     EXPECT_THROW(load("2330  台積電"), chart::StockLoadError);  // a table without rows
 }
 
+// A row whose date is no valid key, or with an empty price, refuses the
+// load and is named; no number of trades and no mark load.
+TEST_F(StockLoader, RowsThatCannotBeReadAreNamed) {
+    struct Case {
+        const char* change;
+        const char* undo;
+        const char* in_message;  // empty: the load succeeds
+    } cases[] = {
+        {"update \"1101\" set stk_c = null where stk_date = 'A21031'",
+         "update \"1101\" set stk_c = 12.8 where stk_date = 'A21031'", "A21031 的 stk_c 沒有數值"},
+        {"update \"1101\" set stk_qty = null, stk_num = null where stk_date = 'A21029'",
+         "update \"1101\" set stk_qty = 5 where stk_date = 'A21029'", "A21029 的 stk_qty 沒有數值"},
+        {"update \"1101\" set stk_num = null, stk_mark = null where stk_date = 'A21230'",
+         "update \"1101\" set stk_num = 60, stk_mark = 'X' where stk_date = 'A21230'", ""},
+        // Past the end of the month of the row before, a letter for a digit,
+        // the 29th of February of a common year, day 0.
+        {"insert into \"1101\" (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln) "
+         "values ('A21032', 1, 1, 1, 1, 0, 1, 0)",
+         "delete from \"1101\" where stk_date = 'A21032'", "資料日期錯誤 \"A21032\""},
+        {"insert into \"1101\" (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln) "
+         "values ('A2103x', 1, 1, 1, 1, 0, 1, 0)",
+         "delete from \"1101\" where stk_date = 'A2103x'", "資料日期錯誤 \"A2103x\""},
+        {"insert into \"1101\" (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln) "
+         "values ('A20229', 1, 1, 1, 1, 0, 1, 0)",
+         "delete from \"1101\" where stk_date = 'A20229'", "資料日期錯誤 \"A20229\""},
+        {"insert into \"1101\" (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, ts_ch_baln) "
+         "values ('A21100', 1, 1, 1, 1, 0, 1, 0)",
+         "delete from \"1101\" where stk_date = 'A21100'", "資料日期錯誤 \"A21100\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        folder.exec(db::Database::user, c.change);
+        try {
+            const chart::StockLoad s = chart::load_stock({"1101  台泥", 1, false, {}, true});  // the price columns
+            EXPECT_STREQ(c.in_message, "");
+            EXPECT_FLOAT_EQ(s.day_series(7, mark), 1);  // balance 0 + 1, not an ex-rights day
+            EXPECT_FLOAT_EQ(s.day_series(7, trades), 1);
+        } catch (const chart::StockLoadError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.in_message), std::string::npos) << e.what();
+            EXPECT_STRNE(c.in_message, "");
+        }
+        folder.exec(db::Database::user, c.undo);
+    }
+    EXPECT_FLOAT_EQ(load().day_series(7, mark), -1);
+}
+
 TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
     chart::StockLoadRequest r{"1101  台泥", 1, true, {1030106, 15, 15.5, 14.9, 15.2, 0.4f, 1101, 1000}};
     chart::StockLoad s = chart::load_stock(r);
@@ -244,20 +292,21 @@ TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
 
 // ---- histories longer than the tables ---------------------------------------
 
-chart::DayRow plain_day(const common::Date& d, double close) {
+void add_plain_day(chart::SeriesBuilder& b, const common::Date& d, double close) {
+    const std::string key = common::date_key(d);
     chart::DayRow r;
-    r.stk_date = common::date_key(d);
+    r.stk_date = key;
     r.stk_o = r.stk_h = r.stk_l = r.stk_c = close;
     r.stk_qty = 1;
-    return r;
+    b.add(r);
 }
 
 // After a suspension of a year, Fri 25 Oct 2013 and Fri 24 Oct 2014 share
 // week number 43: they are two week bars, each with its own prices.
 TEST(SuspendedStock, DaysAYearApartWithTheSameWeekNumberAreTwoWeeks) {
     chart::SeriesBuilder b;
-    b.add(plain_day({2013, 10, 25}, 10));
-    b.add(plain_day({2014, 10, 24}, 20));
+    add_plain_day(b, {2013, 10, 25}, 10);
+    add_plain_day(b, {2014, 10, 24}, 20);
     chart::StockLoad s;
     b.finish(s);
     ASSERT_EQ(s.week_count, 2);
@@ -268,13 +317,46 @@ TEST(SuspendedStock, DaysAYearApartWithTheSameWeekNumberAreTwoWeeks) {
     EXPECT_FLOAT_EQ(s.week_series(2, change), 10);
 }
 
+// The week and month bars over days at every distance: next days, weekends,
+// a week or two apart, across year ends and leap days, from ROC year 1 past
+// year 100 (keys from "A0"), as calendar weeks and months of each day give.
+TEST(WeeksAndMonths, AreTheCalendarWeeksAndMonthsOfTheirDays) {
+    chart::SeriesBuilder b;
+    ind::PeriodBarsByKeyChange weeks(ind::NoTradeDay::flat_at_previous_close);
+    ind::PeriodBarsByKeyChange months(ind::NoTradeDay::flat_at_previous_close);
+    const int gaps[] = {1, 1, 1, 2, 3, 1, 6, 7, 1, 14, 5, 1, 1, 4, 8, 1, 13, 2, 1, 1};
+    common::Date d{1912, 1, 1};
+    for (int i = 0; d.year < 2016; ++i) {
+        add_plain_day(b, d, 10 + i % 5);
+        const int day_no = common::date_number(d);
+        weeks.add(ind::calendar_week_key(day_no), day_no, {});
+        months.add(common::month_number(d), common::month_number(d), {});
+        // Now and then a year apart, give or take a day; ROC years 1 to 18,
+        // then from 94 on.
+        d = common::add_days(d, i % 50 == 49 ? 364 + i / 50 % 3 : gaps[i % std::size(gaps)]);
+        if (d.year == 1930) d = {2005, 6, 1};
+    }
+    weeks.finish();
+    months.finish();
+    chart::StockLoad s;
+    b.finish(s);
+    auto expect_dates = [](const chart::Series& got, int count, const ind::Bars& want, int capacity) {
+        ASSERT_EQ(count, std::min(want.size(), capacity));
+        ASSERT_GT(want.size(), 100);
+        const int from = want.size() - count;
+        for (int i = 0; i < count; ++i) ASSERT_EQ(got(i + 1, date), want.date[from + i]) << "bar " << i + 1;
+    };
+    expect_dates(s.week_series, s.week_count, weeks.bars(), chart::kMaxWeeks);
+    expect_dates(s.month_series, s.month_count, months.bars(), chart::kMaxMonths);
+}
+
 TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
     chart::SeriesBuilder b;
     common::Date d{1980, 1, 2};
     std::vector<std::string> keys;
     for (int i = 0; i < 10050; ++i) {
         while (common::weekday(d) == 1 || common::weekday(d) == 7) d = common::add_days(d, 1);
-        b.add(plain_day(d, 10 + i % 7));
+        add_plain_day(b, d, 10 + i % 7);
         keys.push_back(common::date_key(d));
         d = common::add_days(d, 1);
     }
@@ -292,7 +374,7 @@ TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
 
 TEST(LongHistory, KeepsTheNewestMonthsWithTheirRealChange) {
     chart::SeriesBuilder b;
-    for (int m = 0; m < 520; ++m) b.add(plain_day({1980 + m / 12, m % 12 + 1, 15}, 10 + m % 3));
+    for (int m = 0; m < 520; ++m) add_plain_day(b, {1980 + m / 12, m % 12 + 1, 15}, 10 + m % 3);
     chart::StockLoad s;
     b.finish(s);
     EXPECT_EQ(s.day_count, 520);
@@ -311,7 +393,7 @@ TEST(ApplyLoad, SwapsTheTablesAndClearsTheRestoration) {
     state.rev_applied = -1;
     state.load_notice = "old";
     chart::SeriesBuilder b;
-    b.add(plain_day({2014, 1, 6}, 20));
+    add_plain_day(b, {2014, 1, 6}, 20);
     chart::StockLoad load;
     b.finish(load);
     chart::apply_stock_load(state, load);
@@ -517,3 +599,36 @@ TEST_F(ChartLoadOfTheSampleMarket, ChipsOfDaysChangedSinceTheLoadAreRefused) {
 }
 
 }  // namespace
+
+// A day table whose rows were written out of date order (days filled in
+// later) loads as one written day after day, cell for cell.
+TEST_F(ChartLoadOfTheSampleMarket, RowsWrittenOutOfDateOrderLoadTheSame) {
+    const auto share = std::find_if(stocks_.begin(), stocks_.end(),
+                                    [](const std::string& s) { return chart::code_of_stock(s).size() == 4; });
+    ASSERT_NE(share, stocks_.end());
+    for (const std::string& cur_stk : {*share, std::string("9801  長史")}) {
+        SCOPED_TRACE(cur_stk);
+        const std::string table = db::quote_name(chart::code_of_stock(cur_stk));
+        const chart::StockLoad whole = chart::load_stock({cur_stk});
+        {
+            auto user = db::open_db(db::Database::user);
+            db::Transaction tx(user);
+            user.exec("create temp table shuffled as select * from " + table);
+            user.exec("delete from " + table);
+            // The newest day first, then the rest scattered.
+            user.exec("insert into " + table + " select * from shuffled order by stk_date <> (select max(stk_date) " +
+                      "from shuffled), (rowid * 7919) % 1013, rowid");
+            user.exec("drop table shuffled");
+            tx.commit();
+        }
+        chart::ChartState state;
+        chart::StockLoad again = chart::load_stock({cur_stk});
+        chart::apply_stock_load(state, again);
+        expect_same_load(state, whole, "whole");
+        chart::StockLoad day_again = chart::load_stock({cur_stk, 1, false, {}, true});
+        chart::ChartState day_state;
+        chart::apply_stock_load(day_state, day_again);
+        chart::read_period_chips(day_state);
+        expect_same_load(day_state, whole, "day period");
+    }
+}

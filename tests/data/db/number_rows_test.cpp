@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,11 +14,12 @@ namespace {
 using db::Database;
 
 // One row as a reader sees it: the head cells' texts, the number cells'
-// bits and the first null among them.
+// bits, the first null among them and which are null.
 struct Row {
     std::vector<std::string> head;
     std::vector<std::uint64_t> bits;
     int null_at = -1;
+    std::vector<bool> nulls;
     bool operator==(const Row&) const = default;
 };
 
@@ -38,6 +40,7 @@ std::vector<Row> read_plain(db::Connection& c, int heads, const std::string& hea
         for (int i = heads; i < r.column_count(); ++i) {
             row.bits.push_back(bits_of(r.real(i)));
             if (row.null_at < 0 && r.is_null(i)) row.null_at = i - heads;
+            row.nulls.push_back(r.is_null(i));
         }
         out.push_back(row);
     }
@@ -53,6 +56,23 @@ std::vector<Row> read_numbers(db::Connection& c, int heads, const std::string& h
         for (int i = 0; i < heads; ++i) row.head.push_back(r.rows().text(i));
         for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
         row.null_at = r.null_at();
+        for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The head read in the same call as the numbers.
+std::vector<Row> read_texts(db::Connection& c, int heads, const std::string& head, const std::string& numbers,
+                            const std::string& rest, const db::Params& p) {
+    std::vector<Row> out;
+    db::NumberRows r(c, db::NumberRows::Texts{head}, numbers, rest, p);
+    while (r.next()) {
+        Row row;
+        for (int i = 0; i < heads; ++i) row.head.emplace_back(r.text(i));
+        for (int i = 0; i < r.count(); ++i) row.bits.push_back(bits_of(r.cells()[i]));
+        row.null_at = r.null_at();
+        for (int i = 0; i < r.count(); ++i) row.nulls.push_back(r.is_null(i));
         out.push_back(row);
     }
     return out;
@@ -64,7 +84,8 @@ TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
     c.exec("create table t (k text primary key, a real, b real, c text, d)");
     c.exec("create table empty (k text primary key, a real, b real, c text, d)");
     c.exec(
-        "insert into t values ('941227', 12.5, 7, '3.25abc', x'31'), ('941228', null, 0, 'abc', 1e300),"
+        "insert into t values ('941227', 12.5, 7, '3.25abc', x'31'), ('941228', null, 0, 'a text of more than 15 "
+        "bytes', 1e300),"
         " ('941229', 0, null, null, -0.0), ('A70625', -3, '42', '', 9007199254740993),"
         " ('A70626', 1.0e-7, 2.5, ' 8 ', 'x'), ('800101', 1, 2, '3', 4)");
 
@@ -79,17 +100,20 @@ TEST(NumberRows, CellsAreThoseOfTheQueryWrittenOut) {
         {"date order by the key's index", "k", "from t where k > '800101' and k >= ? order by k", {""}, 5},
         {"newest first, limited", "k, c", "from t where k <> ? order by k desc limit ?", {"941229", 3}, 3},
         {"a sort no index serves", "k", "from t order by b, k", {}, 6},
+        {"texts of every kind: null, blob, integer, real, long", "k, d, c", "from t order by k", {}, 6},
+        {"the same sorted", "k, d, c", "from t order by b, k", {}, 6},
         {"one row sorted", "k", "from t where k = ? order by b", {"941228"}, 1},
         {"no row", "k", "from t where k > ? order by k", {"Z"}, 0},
         {"an empty table", "k", "from empty order by k", {}, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const int heads = k.head == "k" ? 1 : 2;
+        const int heads = static_cast<int>(std::count(k.head.begin(), k.head.end(), ',')) + 1;
         const auto plain = read_plain(c, heads, k.head, numbers, k.rest, k.params);
         const auto fast = read_numbers(c, heads, k.head, numbers, k.rest, k.params);
         EXPECT_EQ(plain.size(), k.rows);
         EXPECT_EQ(fast, plain);
+        EXPECT_EQ(read_texts(c, heads, k.head, numbers, k.rest, k.params), plain);
     }
 
     // The nulls are found where they are, texts read as their leading number.
