@@ -379,6 +379,9 @@ TEST_F(MainWindow, AFailedAutomaticDownloadShowsOnTheFrameUntilARunEndsWell) {
     data::download_shared().auto_failure = "No Start Date !!";
     data::download_shared().auto_failure_time = "2015-12-14 09:00:00";
     auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    // The start windows (the notice, the chart) are not this test's: on a slow
+    // machine the half second of their timer passes within its events.
+    frame.Timer2.set_enabled(false);
     frame.set_window_state(ui::WindowState::normal);
     frame.move(0, 0, 36000, 9000);
     ui::do_events();
