@@ -46,6 +46,14 @@ protected:
     }
 };
 
+// The colour a pen of colour c draws in `mode`: blackness and whiteness draw
+// in black and white.
+QColor drawn_colour(Color c, DrawMode mode) {
+    if (mode == DrawMode::blackness) return Qt::black;
+    if (mode == DrawMode::whiteness) return Qt::white;
+    return detail::to_qcolor(c);
+}
+
 QPainter::CompositionMode composition_of(DrawMode m) {
     switch (m) {
     case DrawMode::not_merge_pen: return QPainter::RasterOp_NotSourceAndNotDestination;
@@ -99,13 +107,12 @@ public:
     const QPen& of(const QColor& c, int draw_width, DrawStyle style) {
         return pens_[index_of(c, draw_width, style)].pen;
     }
-    // The pen of colour c drawn in `mode` (blackness and whiteness draw in
-    // black and white), found by the colour's number. A system colour
-    // follows the palette: it is looked up by its value.
+    // The pen of colour c drawn in `mode` (drawn_colour), found by the
+    // colour's number. Blackness and whiteness, and a system colour, which
+    // follows the palette, are looked up by the value drawn.
     const QPen& of(Color c, DrawMode mode, int draw_width, DrawStyle style) {
-        if (mode == DrawMode::blackness) return of(QColor(Qt::black), draw_width, style);
-        if (mode == DrawMode::whiteness) return of(QColor(Qt::white), draw_width, style);
-        if (is_system_color(c)) return of(detail::to_qcolor(c), draw_width, style);
+        if (mode == DrawMode::blackness || mode == DrawMode::whiteness || is_system_color(c))
+            return of(drawn_colour(c, mode), draw_width, style);
         for (const ByNumber& k : numbers_)
             if (k.colour == c && k.width == draw_width && k.style == style) return pens_[k.pen].pen;
         const std::size_t i = index_of(detail::to_qcolor(c), draw_width, style);
@@ -437,11 +444,7 @@ struct PenPainter {
         set_color(c);
         p.setCompositionMode(composition_of(mode));
     }
-    void set_color(Color c) {
-        color = detail::to_qcolor(c);
-        if (mode == DrawMode::blackness) color = Qt::black;
-        if (mode == DrawMode::whiteness) color = Qt::white;
-    }
+    void set_color(Color c) { color = drawn_colour(c, mode); }
 };
 
 // One segment between two pixels with the canvas's width and style, drawn
