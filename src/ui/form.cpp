@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -117,6 +118,16 @@ bool area_switching(QMdiSubWindow* sub) {
     const QList<QMdiSubWindow*> subs = area->subWindowList();
     return std::any_of(subs.begin(), subs.end(), [sub](QMdiSubWindow* other) {
         return other != sub && (other->windowState() & Qt::WindowActive);
+    });
+}
+
+// Whether another shown sub-window of the area stands maximized.
+bool other_maximized(QMdiSubWindow* sub) {
+    QMdiArea* area = sub->mdiArea();
+    if (!area) return false;
+    const QList<QMdiSubWindow*> subs = area->subWindowList();
+    return std::any_of(subs.begin(), subs.end(), [sub](QMdiSubWindow* other) {
+        return other != sub && other->isVisible() && other->isMaximized();
     });
 }
 
@@ -366,18 +377,36 @@ void Form::show() {
             if (!sized && designed != size && mdi_->isMaximized()) {
                 // A window the program gave no size has the default box as
                 // its normal geometry, too small for its controls. Opened
-                // maximized and restored by the user (not by the area's switch
-                // to another window) at that box, it comes back at its
-                // designed size instead, whole inside the frame.
+                // maximized and restored by the user at that box, it comes
+                // back at its designed size instead, whole inside the frame.
+                // Put back to that box by the area's switch to another window
+                // opened over it, it is maximized again when it is the active
+                // window once more (the other closed) and nothing else in the
+                // area stands maximized, as the user left it.
+                auto switched = std::make_shared<bool>(false);
                 QObject::connect(mdi_, &QMdiSubWindow::windowStateChanged, mdi_,
-                                 [this, designed, size](Qt::WindowStates was, Qt::WindowStates now) {
-                                     if (!(was & Qt::WindowMaximized)) return;
-                                     if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) return;
-                                     if (area_switching(mdi_)) return;
-                                     if (mdi_->layout()) mdi_->layout()->activate();
-                                     if (window_->size() != size) return;
-                                     mdi_->resize(designed + (mdi_->size() - window_->size()));
-                                     keep_in_frame();
+                                 [this, designed, size, switched](Qt::WindowStates was, Qt::WindowStates now) {
+                                     const auto laid = [this] {
+                                         if (mdi_->layout()) mdi_->layout()->activate();
+                                     };
+                                     if (now & (Qt::WindowMaximized | Qt::WindowMinimized)) {
+                                         *switched = false;
+                                         return;
+                                     }
+                                     if (was & Qt::WindowMaximized) {
+                                         *switched = area_switching(mdi_);
+                                         if (*switched) return;
+                                         laid();
+                                         if (window_->size() != size) return;
+                                         mdi_->resize(designed + (mdi_->size() - window_->size()));
+                                         keep_in_frame();
+                                         return;
+                                     }
+                                     if (!*switched || !(now & Qt::WindowActive) || (was & Qt::WindowActive)) return;
+                                     *switched = false;
+                                     laid();
+                                     if (window_->size() != size || other_maximized(mdi_)) return;
+                                     mdi_->showMaximized();
                                  });
             }
         }

@@ -337,9 +337,9 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
 
 // A report opened over the maximized chart takes the frame; the chart, put
 // back to the normal state by the switch, stands behind it as the box it was
-// opened as, and stays so when the report closes: the switch is no restore by
-// the user and does not bring the chart out at its full size.
-TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItBehindAsItWas) {
+// opened as (the switch is no restore by the user and does not bring the
+// chart out at its full size), and is maximized again when the report closes.
+TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItMaximizedWhenItCloses) {
     start_up();
     auto* w = ui::find_form<chart::f_pan>();
     ASSERT_NE(w, nullptr);
@@ -357,11 +357,14 @@ TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItBehindAsItWas) {
         EXPECT_TRUE(report.is_active());
         EXPECT_EQ(w->window_state(), ui::WindowState::normal);
         EXPECT_EQ(chart_size(), box);
-        report.unload();
+        report.mdi_window()->close();  // its close button
+        // The window below becomes the active one (on a desktop the focus
+        // moving to it does it).
+        w->mdi_window()->mdiArea()->activateNextSubWindow();
         ui::do_events();
-        EXPECT_EQ(chart_size(), box);
-        w->set_window_state(ui::WindowState::maximized);
-        ui::do_events();
+        // The report closed, the chart stands maximized again as it was left.
+        EXPECT_TRUE(w->is_active());
+        EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
     }
 }
 
