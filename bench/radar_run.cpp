@@ -8,14 +8,19 @@
 // under 0.15 s). items_per_second = evaluations per second; `hits` are the
 // run's hit rows.
 //
-// Every case has two rows, each the time of one whole run taken over
-// several repetitions (min and median beside the mean):
-//   /warm  the kept database connections of the run's threads are open and
+// Every case has its rows (the first two cases three, the others the first
+// two), each the time of one whole run taken over several repetitions (min
+// and median beside the mean):
+//   row:0 (warm)  the kept database connections of the run's threads are open and
 //          have read the schema (an untimed one-day run before the first);
 //          the second and later runs after start-up.
-//   /cold  every kept connection is closed before each run, so each thread
+//   row:1 (cold)  every kept connection is closed before each run, so each thread
 //          opens its connections afresh and reads the ~1,800-table schema:
-//          the first run after start-up (the file pages stay cached).
+//          the first run of a program that did not open them ahead (the
+//          file pages stay cached).
+//   row:2 (started)  every kept connection is closed before each run and opened
+//          again as the start-up opens them ahead (db::warm_kept_connections,
+//          waited for, untimed): the first run after start-up.
 // The first two cases also run over half the market (900 shares, a folder of
 // its own): the time of a run should grow in step with the shares. A further
 // case adds a weekly and a monthly close, whose bars are aggregated afresh at
@@ -103,7 +108,11 @@ std::string line(std::initializer_list<const char*> toks) {
 
 enum class Extra { none, week_and_month, indicators, one_day };
 
-void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
+// The connections a run finds: kept from the run before, fresh, or opened
+// ahead as at start-up.
+enum Row { kWarm = 0, kCold = 1, kStarted = 2 };
+
+void run_program(benchmark::State& state, Extra extra, int stocks, int row) {
     Market& m = market(stocks);
     radar::RunInputs in;
     in.C_date = extra == Extra::one_day ? m.last : m.first;
@@ -135,7 +144,7 @@ void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
     const radar::RunFolders dirs{db::folders().native_data, m.root / "work"};
     radar::ScreeningRun run;
     radar::RunHost host;
-    if (!cold) {
+    if (row == kWarm) {
         // Opens the kept connections of this thread and of the reader threads.
         radar::RunInputs warm = in;
         warm.C_date = m.last;
@@ -143,9 +152,13 @@ void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
     }
     long evaluations = 0;
     for (auto _ : state) {
-        if (cold) {
+        if (row != kWarm) {
             state.PauseTiming();
             db::close_idle_connections();
+            if (row == kStarted) {
+                db::warm_kept_connections();
+                db::wait_for_warm_connections();
+            }
             state.ResumeTiming();
         }
         const auto out = run.C_exec_Click(in, host, dirs);
@@ -156,19 +169,17 @@ void run_program(benchmark::State& state, Extra extra, int stocks, bool cold) {
     state.SetItemsProcessed(evaluations);
 }
 
-constexpr int kWarm = 0, kCold = 1;
-
 void BM_RadarRunTwelveDailyTerms(benchmark::State& state) {
-    run_program(state, Extra::none, static_cast<int>(state.range(0)), state.range(1) == kCold);
+    run_program(state, Extra::none, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 void BM_RadarRunOneDay(benchmark::State& state) {
-    run_program(state, Extra::one_day, static_cast<int>(state.range(0)), state.range(1) == kCold);
+    run_program(state, Extra::one_day, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 void BM_RadarRunWithWeekAndMonth(benchmark::State& state) {
-    run_program(state, Extra::week_and_month, 1800, state.range(0) == kCold);
+    run_program(state, Extra::week_and_month, 1800, static_cast<int>(state.range(0)));
 }
 void BM_RadarRunWithIndicators(benchmark::State& state) {
-    run_program(state, Extra::indicators, 1800, state.range(0) == kCold);
+    run_program(state, Extra::indicators, 1800, static_cast<int>(state.range(0)));
 }
 
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -183,13 +194,17 @@ void each_run(benchmark::internal::Benchmark* b) {
 }
 
 // Half the market, then the whole: the run's time grows with the stocks.
-BENCHMARK(BM_RadarRunOneDay)->ArgNames({"stocks", "cold"})->ArgsProduct({{900, 1800}, {kWarm, kCold}})->Apply(each_run);
-BENCHMARK(BM_RadarRunTwelveDailyTerms)
-    ->ArgNames({"stocks", "cold"})
-    ->ArgsProduct({{900, 1800}, {kWarm, kCold}})
+// Rows: row:0 warm, row:1 cold, row:2 started.
+BENCHMARK(BM_RadarRunOneDay)
+    ->ArgNames({"stocks", "row"})
+    ->ArgsProduct({{900, 1800}, {kWarm, kCold, kStarted}})
     ->Apply(each_run);
-BENCHMARK(BM_RadarRunWithWeekAndMonth)->ArgName("cold")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
-BENCHMARK(BM_RadarRunWithIndicators)->ArgName("cold")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
+BENCHMARK(BM_RadarRunTwelveDailyTerms)
+    ->ArgNames({"stocks", "row"})
+    ->ArgsProduct({{900, 1800}, {kWarm, kCold, kStarted}})
+    ->Apply(each_run);
+BENCHMARK(BM_RadarRunWithWeekAndMonth)->ArgName("row")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
+BENCHMARK(BM_RadarRunWithIndicators)->ArgName("row")->Arg(kWarm)->Arg(kCold)->Apply(each_run);
 
 }  // namespace
 
