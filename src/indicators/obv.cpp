@@ -312,13 +312,12 @@ struct Chunk16 {
     return x;
 }
 
-// The totals of one block of m <= kBlock bars from bar b0 as
-// guess_block_avx512() takes them, sixteen bars at a time in single
-// precision (chunk16_avx512() has the proof), from a whole total below 2^30:
-// false where the block has to be taken another way. Sixteen bars with one
-// not proven go through the eight-bar chunks of guess_block_avx512().
-// Every total of the block is a 32-bit whole number, and a float of it is
-// the float of the double.
+// The totals of one block of m <= kBlock bars from bar b0 as exact_total()
+// gives them, sixteen bars at a time in single precision (chunk16_avx512()
+// has the proof), from a whole total below 2^30: false where the block has to
+// be taken another way. Sixteen bars with one not proven go through the
+// eight-bar chunks of guess_block_avx512(). Every total of the block is a
+// 32-bit whole number, and the float of one is the float of the double.
 IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m, double& total, float* out) {
     const float* hi = bars.high.data() + b0;
     const float* lo = bars.low.data() + b0;
