@@ -20,6 +20,8 @@ namespace {
 // Bars of one block of the running total: the totals are guessed without the
 // rounding chain, then every step is checked against the rule.
 constexpr int kBlock = 256;
+// Bars of the values obv() makes on the stack at a time.
+constexpr int kPart = 4 * kBlock;
 
 #if defined(__SSE2__)
 // Two doubles side by side. (The compiler left to itself turns the masks of
@@ -149,7 +151,8 @@ struct Chunk8 {
     // by more than 2^-12 (NaN fails).
     const __m512d apart = _mm512_reduce_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     out.guessed = _mm512_cmp_pd_mask(_mm512_abs_pd(apart), _mm512_set1_pd(0.5 - 0x1p-12), _CMP_LT_OQ);
-    // The largest |X| by lanes, in one instruction (NaN stays NaN).
+    // The largest |X| by lanes, in one instruction (a NaN term is passed
+    // over: it is not guessed, and the totals from it on are NaN by the rule).
     size = _mm512_range_pd(size, out.term, 0x0b);
     return out;
 }
@@ -235,6 +238,129 @@ IND_TARGET_AVX512 bool guess_block_avx512(const BarColumns& bars, int b0, int m,
 #endif
 
 #if IND_HAS_WIDE_LANES
+// Sixteen bars in single precision: the steps G as 32-bit whole numbers and
+// the bars whose step G is proven to be the rule's.
+struct Chunk16 {
+    __m512i whole;
+    __mmask16 proven;
+};
+
+// Why a proven bar's step is the rule's, for a bar with l <= c <= h <= 2l
+// and l >= 2^-76, in a block whose every |v| is below 2^24 and whose every
+// |T| + |X| is below 2^31 (single_block_avx512() sees to both):
+// - h - l, c - l and h - c are floats (the difference of two floats within a
+//   factor of 2 of each other is), and so is a = (c - l) - (h - c), a whole
+//   multiple of l's last place no larger than l. The rule's doubles r and a
+//   are these floats, and its single(r) != 0 is r != 0. A range r > 0 is a
+//   multiple of l's last place, so at least 2^-99.
+// - r = 0: then a = 0, the rule moves nothing, and so does G = 0 / 2^-76;
+//   d below is 0, within the margin 0.
+// - r > 0: let X = a v / r exactly, |X| <= |v| < 2^24. The rule's term (a / r
+//   rounded to double, times v rounded) is within 2^-51 |X| < 2^-27 of X, and
+//   T + term rounds by at most 2^-22 below 2^31. So where |X - G| <= 1/2 -
+//   2^-13 for a whole G, T + term lies nearer to T + G than 1/2, and the
+//   total moves by G whatever the ties.
+// - The test takes d = a v - G r in floats: p = a v rounded, e = a v - p and
+//   s = p - G r with one rounding each (fused), then d = s + e rounded. With
+//   u = 2^-24, |d| <= r / 2 and |a v| < 2^24 r, the three roundings put d
+//   within about 3u r of a v - G r (underflow adds at most 2^-148, far below
+//   r at 2^-99). So |d| <= (1/2 - 2^-12) r, that bound itself rounded, proves
+//   |X - G| <= 1/2 - 2^-13.
+// How G was guessed does not enter the proof. NaN fails every test.
+[[gnu::always_inline]] IND_TARGET_AVX512 inline Chunk16 chunk16_avx512(const float* hi, const float* lo,
+                                                                       const float* cl, const float* vo, __mmask16 in,
+                                                                       __m512& volume) {
+    // Past the block's end bars of all 0, taken as proven (they are not stored).
+    const bool full = in == 0xffff;
+    const __m512 h = full ? _mm512_loadu_ps(hi) : _mm512_maskz_loadu_ps(in, hi);
+    const __m512 l = full ? _mm512_loadu_ps(lo) : _mm512_maskz_loadu_ps(in, lo);
+    const __m512 c = full ? _mm512_loadu_ps(cl) : _mm512_maskz_loadu_ps(in, cl);
+    const __m512 v = full ? _mm512_loadu_ps(vo) : _mm512_maskz_loadu_ps(in, vo);
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 r = _mm512_sub_ps(h, l), up = _mm512_sub_ps(c, l), down = _mm512_sub_ps(h, c);
+    const __m512 a = _mm512_sub_ps(up, down);
+    // c >= l, h >= c, and l at least 2^-76 and at least h - l rounded, which
+    // is h <= 2l (past it h - l is at least the float after l).
+    const __m512 divisor = _mm512_max_ps(r, _mm512_set1_ps(0x1p-76f));
+    __mmask16 plain = _mm512_cmp_ps_mask(up, zero, _CMP_GE_OQ);
+    plain = _mm512_mask_cmp_ps_mask(plain, down, zero, _CMP_GE_OQ);
+    plain = _mm512_mask_cmp_ps_mask(plain, l, divisor, _CMP_GE_OQ);
+    const __m512 p = _mm512_mul_ps(a, v);
+    const __m512 g = _mm512_roundscale_ps(_mm512_div_ps(p, divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m512 e = _mm512_fmsub_ps(a, v, p);
+    const __m512 d = _mm512_add_ps(_mm512_fnmadd_ps(g, r, p), e);
+    const __m512 margin = _mm512_mul_ps(r, _mm512_set1_ps(0.5f - 0x1p-12f));
+    Chunk16 out;
+    out.proven = _mm512_mask_cmp_ps_mask(plain, _mm512_abs_ps(d), margin, _CMP_LE_OQ) | static_cast<__mmask16>(~in);
+    out.whole = _mm512_cvtps_epi32(g);
+    // The largest |v| by lanes (a NaN volume is passed over: it is in no
+    // proven bar).
+    volume = _mm512_range_ps(volume, v, 0x0b);
+    return out;
+}
+
+// The totals of sixteen proven bars: running sums of the whole steps in four
+// steps, then the total before them added.
+[[gnu::always_inline]] IND_TARGET_AVX512 inline __m512i sums16_avx512(__m512i x, __m512i& run) {
+    const __m512i none = _mm512_setzero_si512();
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, none, 15));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, none, 14));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, none, 12));
+    x = _mm512_add_epi32(x, _mm512_alignr_epi32(x, none, 8));
+    x = _mm512_add_epi32(x, run);
+    run = _mm512_permutexvar_epi32(_mm512_set1_epi32(15), x);
+    return x;
+}
+
+// The totals of one block of m <= kBlock bars from bar b0 as exact_total()
+// gives them, sixteen bars at a time in single precision (chunk16_avx512()
+// has the proof), from a whole total below 2^30: false where the block has to
+// be taken another way. Sixteen bars with one not proven go through the
+// eight-bar chunks of guess_block_avx512(). Every total of the block is a
+// 32-bit whole number, and the float of one is the float of the double.
+IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m, double& total, float* out) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    const float* vo = bars.volume.data() + b0;
+    __m512 volume = _mm512_setzero_ps();  // largest |v| by lanes
+    __m512d size = _mm512_setzero_pd();   // largest |X| of the eight-bar chunks by lanes
+    __m512i run = _mm512_set1_epi32(static_cast<int>(total));
+    for (int k = 0; k < m; k += 16) {
+        const int count = std::min(16, m - k);
+        const auto in = static_cast<__mmask16>((1u << count) - 1);
+        const Chunk16 q = chunk16_avx512(hi + k, lo + k, cl + k, vo + k, in, volume);
+        if (q.proven == 0xffff) {
+            // (A masked store is much slower than a whole one.)
+            const __m512 t = _mm512_cvtepi32_ps(sums16_avx512(q.whole, run));
+            if (count == 16) _mm512_storeu_ps(out + k, t);
+            else _mm512_mask_storeu_ps(out + k, in, t);
+            continue;
+        }
+        __m512d t = _mm512_cvtepi32_pd(_mm512_castsi512_si256(run));
+        for (int j = k; j < k + count; j += 8) {
+            const int n = std::min(8, k + count - j);
+            const auto in8 = static_cast<__mmask8>((1u << n) - 1);
+            const Chunk8 p = chunk_avx512(hi + j, lo + j, cl + j, vo + j, in8, size);
+            if (p.guessed == 0xff) _mm256_mask_storeu_ps(out + j, in8, _mm512_cvtpd_ps(sums_avx512(p.whole, t)));
+            else steps_avx512(p, n, t, out + j);
+        }
+        // A NaN or infinite total, or one past 32 bits, goes another way.
+        const double after = _mm512_cvtsd_f64(t);
+        if (!(std::fabs(after) < 0x1p31)) return false;
+        run = _mm512_set1_epi32(static_cast<int>(after));
+    }
+    if (_mm512_cmp_ps_mask(volume, _mm512_set1_ps(0x1p24f), _CMP_LT_OQ) != 0xffff) return false;
+    alignas(64) double largest[8];
+    _mm512_store_pd(largest, size);
+    double most = _mm512_reduce_max_ps(volume);
+    for (const double z : largest) most = z > most || z != z ? z : most;
+    const double bound = std::fabs(total) + m * (most + 1);
+    if (!(bound < 0x1p31)) return false;
+    total = _mm_cvtsi128_si32(_mm512_castsi512_si128(run));
+    return true;
+}
+
 // The running total over bars from..to as exact_total() gives it, a block at
 // a time by guess_block_avx512() where it can.
 IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
@@ -242,6 +368,7 @@ IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to,
     for (int b0 = from; b0 <= to; b0 += kBlock) {
         const int m = std::min(kBlock, to - b0 + 1);
         float* o = out != nullptr ? out + (b0 - from) : scratch;
+        if (std::fabs(total) < 0x1p30 && single_block_avx512(bars, b0, m, total, o)) continue;
         if (!guess_block_avx512(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
     }
     return total;
@@ -264,9 +391,16 @@ ObvSeries obv(const BarColumns& bars, int first, int last, const ObvParams& p) {
     out.first = std::max(first, p.lowest);
     last = std::min(last, bars.size() - 1);
     if (out.first > last) return out;
-    const double total = run_total(bars, p.lowest, out.first - 1, 0.0, nullptr);
-    out.obv.resize(static_cast<std::size_t>(last - out.first + 1));
-    run_total(bars, out.first, last, total, out.obv.data());
+    double total = run_total(bars, p.lowest, out.first - 1, 0.0, nullptr);
+    // The values are made a part at a time on the stack and appended, so the
+    // vector is not cleared before they are written.
+    out.obv.reserve(static_cast<std::size_t>(last - out.first + 1));
+    alignas(64) float part[kPart];
+    for (int b = out.first; b <= last; b += kPart) {
+        const int e = std::min(last, b + kPart - 1);
+        total = run_total(bars, b, e, total, part);
+        out.obv.insert(out.obv.end(), part, part + (e - b + 1));
+    }
     return out;
 }
 
