@@ -192,9 +192,9 @@ bool factors_fit(const SarParams& p) { return p.step >= 0x1p-6f && p.max >= 0x1p
 bool on_fine_grid(float x) { return std::floor(x * 0x1p28f) == x * 0x1p28f; }
 
 // Why no fused stop of a proven run needs a check against the rule's.
-// A step takes V = S + (EP - S) x AF. Let S and EP be normal floats of
-// one sign and one exponent field E (both in [2^E, 2^(E+1)) in size) and
-// 2^-6 <= AF <= 1 (factors_fit()):
+// A step takes V = S + (EP - S) x AF, every AF in [2^-6, 1]
+// (factors_fit()). Let S and EP be normal floats of one sign and exponent
+// field E (both in [2^E, 2^(E+1)) in size):
 // 1. EP - S is exact in float: both are multiples of u = 2^(E-23), their
 //    difference below 2^E in size (a short run's -(S - EP) is the same
 //    float, or a zero of the other sign, which adds nothing to S).
@@ -203,19 +203,25 @@ bool on_fine_grid(float x) { return std::floor(x * 0x1p28f) == x * 0x1p28f; }
 //    is a multiple of 2^(E-52), and so is S. V lies between S and EP
 //    (0 <= AF <= 1), below 2^(E+1) in size: at most 53 bits, so the double
 //    sum is V exactly and the rule's stop (V rounded to float once) is the
-//    fused one. A factor's raise AF + step is exact in double too, so it is
-//    the float sum.
-// Within a run each stop lies between the one before and the extreme point
-// (rounding keeps it there), and the extreme points only move away from the
-// run's first one: every stop and extreme point of a run lies between its
-// start stop (the window's extreme at its start or reversal, from which
-// its first stop is taken), its first extreme point and its last. A run is
-// proven when those three are normal floats with one sign and exponent
-// field: three compares where it ends, none per bar. A NaN high or low
-// never becomes an extreme point (nor reverses a run) and a window's
-// extreme is never NaN; an infinite, zero or subnormal one fails the test.
-// A run that fails it (one that crosses a power of two, say) is walked
-// again by the rule from its start, its entries written over.
+//    fused one.
+// Where every factor is a multiple of 2^-28 (on_fine_grid(): the chart's
+// 0.02 and 0.2 are), S and EP may lie anywhere in [2^E, 3 x 2^E): EP - S is
+// a multiple of u below 2^(E+1) in size, exact; the product and V are
+// multiples of 2^(E-51), V below 2^(E+2): again at most 53 bits. So a run
+// may cross one power of two. A factor's raise AF + step is exact in
+// double too (at most 30 bits below 2), so it is the float sum.
+// Within a run, while a stop and the extreme point lie in such a range, the
+// next stop lies between them (V does, and rounding keeps it there), and
+// the extreme points only move away from the run's first one: by induction
+// every stop and extreme point of a run lies between its start stop (the
+// window's extreme at its start or reversal, from which its first stop is
+// taken), its first extreme point and its last. A run is proven when those
+// three lie in one of the ranges: a few compares where it ends, none per
+// bar. A NaN high or low never becomes an extreme point (nor reverses a
+// run) and a window's extreme is never NaN; an infinite, zero or subnormal
+// one fails the test. A run that fails it (one that crosses a power of two
+// by far, say) is walked again by the rule from its start, its entries
+// written over.
 struct Chain {
     // The stop of the next bar, the extreme point and the factor, each in
     // the first lane (the others 0).
@@ -270,7 +276,9 @@ public:
     // pair (where a run walked again leaves a chain in either direction,
     // by its direction).
     IND_CHAIN_STEP void walk(int kb) {
-        Chain t = start(0), g = start(kb);
+        // The true chain's start entries written last.
+        Chain g = start(kb);
+        Chain t = start(0);
         turns_.clear();
         std::size_t seen = 0;
         const int span = len_ - kb;  // the guessed chain's bars
@@ -580,11 +588,13 @@ IND_TARGET_FUSED void run_stops_wide(const BarColumns& bars, int s, int last, co
 
 #endif
 
-// The walk: the chained one from walk bar kb where it applies (kb >= 1).
+// The walk: the chained one from walk bar kb where it applies (kb >= 2: the
+// true chain has written the entries up to k + 1 when the guessed chain
+// takes its bar kb + k, and a reversal there writes entry kb + k).
 void walk_stops(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* out, int kb, Proof proof) {
 #if IND_HAS_WIDE_LANES
     if (fused_path()) {
-        if (kb >= 1 && kb <= last - s && factors_fit(p)) chains_fused(bars, s, last, p, out, kb, proof);
+        if (kb >= 2 && kb <= last - s && factors_fit(p)) chains_fused(bars, s, last, p, out, kb, proof);
         else run_stops_wide(bars, s, last, p, out);
         return;
     }

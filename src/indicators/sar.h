@@ -53,7 +53,8 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p);
 enum class SarProof { exact, none, loose };
 
 // For tests: the same stops, walked with the second chain from bar `split`
-// (past first and at most last; else the single walk of a short series).
+// (at least first + 2 and at most last; else the single walk of a short
+// series).
 SarSeries sar_split_at(const BarColumns& bars, int first, int last, const SarParams& p, int split,
                        SarProof proof = SarProof::exact);
 
