@@ -575,40 +575,36 @@ private:
 template <Proof kProof>
 thread_local std::vector<int> Chains<kProof>::turns_;
 
-IND_TARGET_FUSED void chains_fused(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* out, int kb,
-                                   Proof proof) {
-    if (proof == Proof::exact) Chains<Proof::exact>(bars, s, last, p, out).walk(kb);
+// The entries of bars s..last and of the bar after last, zeroed as the
+// series is sized (with the fused path's wider stores), then walked: by
+// the chains from walk bar kb where they apply (kb >= 2: the true chain has
+// written the entries up to k + 1 when the guessed chain takes its bar
+// kb + k, and a reversal there writes entry kb + k), else by one.
+IND_TARGET_FUSED void walk_fused(const BarColumns& bars, int s, int last, const SarParams& p, int kb, Proof proof,
+                                 std::vector<SarStop>& stops) {
+    stops.resize(static_cast<std::size_t>(last - s + 2));
+    SarStop* out = stops.data();
+    if (kb < 2 || kb > last - s || !factors_fit(p)) run_stops<true>(bars, s, last, p, out);
+    else if (proof == Proof::exact) Chains<Proof::exact>(bars, s, last, p, out).walk(kb);
     else if (proof == Proof::none) Chains<Proof::none>(bars, s, last, p, out).walk(kb);
     else Chains<Proof::loose>(bars, s, last, p, out).walk(kb);
 }
 
-IND_TARGET_FUSED void run_stops_wide(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* out) {
-    run_stops<true>(bars, s, last, p, out);
-}
-
 #endif
-
-// The walk: the chained one from walk bar kb where it applies (kb >= 2: the
-// true chain has written the entries up to k + 1 when the guessed chain
-// takes its bar kb + k, and a reversal there writes entry kb + k).
-void walk_stops(const BarColumns& bars, int s, int last, const SarParams& p, SarStop* out, int kb, Proof proof) {
-#if IND_HAS_WIDE_LANES
-    if (fused_path()) {
-        if (kb >= 2 && kb <= last - s && factors_fit(p)) chains_fused(bars, s, last, p, out, kb, proof);
-        else run_stops_wide(bars, s, last, p, out);
-        return;
-    }
-#endif
-    run_stops<false>(bars, s, last, p, out);
-}
 
 SarSeries sar_walk(const BarColumns& bars, int first, int last, const SarParams& p, int split, Proof proof) {
     SarSeries out;
     out.first = std::max(first, sar_lookback(p));
     last = std::min(last, bars.size() - 1);
     if (p.n < 1 || out.first > last) return out;
+#if IND_HAS_WIDE_LANES
+    if (fused_path()) {
+        walk_fused(bars, out.first, last, p, split - out.first, proof, out.stops);
+        return out;
+    }
+#endif
     out.stops.resize(static_cast<std::size_t>(last - out.first + 2));
-    walk_stops(bars, out.first, last, p, out.stops.data(), split - out.first, proof);
+    run_stops<false>(bars, out.first, last, p, out.stops.data());
     return out;
 }
 
