@@ -175,10 +175,18 @@ template <bool kFused>
     rule_walk<kFused>(bars, p, start.state, s + 1, last, Entries<false>{out, s}, [](int, bool, float, float) {});
 }
 
+// How the chained walk takes a run of fused stops (SarProof).
+enum class Proof { exact, none, loose };
+
 #if IND_HAS_WIDE_LANES
 
-// The chains' steps, written with the fused path's instructions.
+// The chains' steps, written with the fused path's instructions (no
+// product and sum fused behind the code's back).
+#if defined(__clang__)
+#define IND_CHAIN_STEP __attribute__((target("avx2,fma")))
+#else
 #define IND_CHAIN_STEP __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+#endif
 
 [[gnu::always_inline]] inline std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
@@ -236,9 +244,6 @@ struct Chain {
     float s0 = 0;
     float ep0 = 0;
 };
-
-// How the chained walk takes a run of fused stops (SarProof).
-enum class Proof { exact, none, loose };
 
 // The stops of bars s..last as two chains side by side in one loop, so
 // that the processor overlaps the latencies of their stops: the true chain
@@ -301,8 +306,6 @@ public:
             for (int w = kb + k; w <= len_; ++w) advance(g, w, k + 1, nullptr);
             end(g, k + 1, nullptr);
         };
-        using L = std::true_type;
-        using S = std::false_type;
 
 // One pair's loop: kT, kG the directions, then the labels of the pairs
 // after the true chain's reversal, the guessed chain's and both.
@@ -357,24 +360,22 @@ public:
         if (k > len_) goto alone_done;
         if (t.long_run) goto alone_l;
         goto alone_s;
-    alone_l:
-        if (!lone<true>(t, k)) goto alone_done;
-        if (const int met = joins(L{}); met != 0) {
-            if (met > 0) return;
-            ++k;
-            goto alone;
-        }
-        ++k;
-        goto alone_s;
-    alone_s:
-        if (!lone<false>(t, k)) goto alone_done;
-        if (const int met = joins(S{}); met != 0) {
-            if (met > 0) return;
-            ++k;
-            goto alone;
-        }
-        ++k;
-        goto alone_l;
+// The true chain's loop in one direction, then the label of the other.
+#define IND_SAR_ALONE(here, kLong, after)                               \
+    here:                                                               \
+    if (!lone<kLong>(t, k)) goto alone_done;                            \
+    if (const int met = joins(std::bool_constant<kLong>{}); met != 0) { \
+        if (met > 0) return;                                            \
+        ++k;                                                            \
+        goto alone;                                                     \
+    }                                                                   \
+    ++k;                                                                \
+    goto after;
+
+        IND_SAR_ALONE(alone_l, true, alone_s)
+        IND_SAR_ALONE(alone_s, false, alone_l)
+#undef IND_SAR_ALONE
+
     alone_done:
         end(t, 0, nullptr);
     }

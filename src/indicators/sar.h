@@ -53,8 +53,9 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p);
 enum class SarProof { exact, none, loose };
 
 // For tests: the same stops, walked with the second chain from bar `split`
-// (at least first + 2 and at most last; else the single walk of a short
-// series).
+// (from the raised `first` + 2 up to `last`); elsewhere, and where the
+// factors or the processor take no chains, the single walk of a short
+// series.
 SarSeries sar_split_at(const BarColumns& bars, int first, int last, const SarParams& p, int split,
                        SarProof proof = SarProof::exact);
 
