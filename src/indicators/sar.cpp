@@ -280,7 +280,7 @@ public:
     // directions: after a reversal the walk goes on in the loop of the new
     // pair (where a run walked again leaves a chain in either direction,
     // by its direction).
-    IND_CHAIN_STEP void walk(int kb) {
+    [[gnu::noinline]] IND_CHAIN_STEP void walk(int kb) {
         // The true chain's start entries written last.
         Chain g = start(kb);
         Chain t = start(0);
@@ -320,8 +320,8 @@ public:
             ++k;                                                 \
             goto pairs;                                          \
         }                                                        \
-        if (!crossed<kG>(g, kb + k)) [[likely]] {                \
-            step<kG>(g, kb + k);                                 \
+        if (!crossed<kG>(lanes(), g, kb + k)) [[likely]] {       \
+            step<kG>(lanes(), g, kb + k);                        \
             ++k;                                                 \
             goto after_t;                                        \
         }                                                        \
@@ -422,18 +422,30 @@ private:
         }
     }
 
+    // The prices, entries and factors a loop reads, held in its own locals
+    // (an entry's store may stand for a store to any member, which the loop
+    // would then read again at every bar).
+    struct Lanes {
+        const float* hi;
+        const float* lo;
+        SarStop* out;
+        __m128 step, max;
+    };
+
+    [[gnu::always_inline]] IND_CHAIN_STEP Lanes lanes() const { return {hi_, lo_, out_, step_v_, max_v_}; }
+
     // Entry w: the stop in its place (sell, the first lane, in a long
     // run), 0 in the other.
     template <bool kLong>
-    [[gnu::always_inline]] IND_CHAIN_STEP void put(int w, __m128 stop) {
+    [[gnu::always_inline]] IND_CHAIN_STEP static void put(const Lanes& x, int w, __m128 stop) {
         const __m128i entry = _mm_castps_si128(stop);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out_ + w), kLong ? entry : _mm_slli_si128(entry, 4));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(x.out + w), kLong ? entry : _mm_slli_si128(entry, 4));
     }
 
     // Whether bar w's price crosses the chain's stop.
     template <bool kLong>
-    [[gnu::always_inline]] IND_CHAIN_STEP bool crossed(const Chain& c, int w) const {
-        return kLong ? lo_[w] <= _mm_cvtss_f32(c.stop) : hi_[w] >= _mm_cvtss_f32(c.stop);
+    [[gnu::always_inline]] IND_CHAIN_STEP static bool crossed(const Lanes& x, const Chain& c, int w) {
+        return kLong ? x.lo[w] <= _mm_cvtss_f32(c.stop) : x.hi[w] >= _mm_cvtss_f32(c.stop);
     }
 
     // The chain's bar w (walk bar), which does not reverse the run. A new
@@ -442,19 +454,19 @@ private:
     // new extreme point is no better foreseen than a coin), the upper lanes
     // kept at 0 (those of the bar's price).
     template <bool kLong>
-    [[gnu::always_inline]] IND_CHAIN_STEP void step(Chain& c, int w) {
-        const __m128 raised = _mm_min_ss(max_v_, _mm_add_ss(c.af, step_v_));  // the cap where below the sum
+    [[gnu::always_inline]] IND_CHAIN_STEP static void step(const Lanes& x, Chain& c, int w) {
+        const __m128 raised = _mm_min_ss(x.max, _mm_add_ss(c.af, x.step));  // the cap where below the sum
         if constexpr (kLong) {
-            const __m128 x = _mm_load_ss(hi_ + w);
-            c.af = _mm_blendv_ps(c.af, raised, _mm_cmplt_ss(c.ep, x));
-            c.ep = _mm_max_ss(x, c.ep);  // x where beyond
+            const __m128 price = _mm_load_ss(x.hi + w);
+            c.af = _mm_blendv_ps(c.af, raised, _mm_cmplt_ss(c.ep, price));
+            c.ep = _mm_max_ss(price, c.ep);  // the price where beyond
         } else {
-            const __m128 x = _mm_load_ss(lo_ + w);
-            c.af = _mm_blendv_ps(c.af, raised, _mm_cmplt_ss(x, c.ep));
-            c.ep = _mm_min_ss(x, c.ep);
+            const __m128 price = _mm_load_ss(x.lo + w);
+            c.af = _mm_blendv_ps(c.af, raised, _mm_cmplt_ss(price, c.ep));
+            c.ep = _mm_min_ss(price, c.ep);
         }
         c.stop = _mm_fmadd_ss(_mm_sub_ss(c.ep, c.stop), c.af, c.stop);
-        put<kLong>(w + 1, c.stop);
+        put<kLong>(x, w + 1, c.stop);
     }
 
     // Both chains from index k while neither stop is crossed: 1 where the
@@ -463,13 +475,14 @@ private:
     template <bool kT, bool kG>
     [[gnu::always_inline]] IND_CHAIN_STEP int lock(Chain& t, Chain& g, int& k, int span) {
         const int kb = g.base;
+        const Lanes x = lanes();
         for (; k <= span; ++k) {
-            if (crossed<kT>(t, k)) [[unlikely]]
+            if (crossed<kT>(x, t, k)) [[unlikely]]
                 return 1;
-            step<kT>(t, k);
-            if (crossed<kG>(g, kb + k)) [[unlikely]]
+            step<kT>(x, t, k);
+            if (crossed<kG>(x, g, kb + k)) [[unlikely]]
                 return 2;
-            step<kG>(g, kb + k);
+            step<kG>(x, g, kb + k);
         }
         return 0;
     }
@@ -478,10 +491,12 @@ private:
     // false past the last bar.
     template <bool kLong>
     [[gnu::always_inline]] IND_CHAIN_STEP bool lone(Chain& t, int& k) {
-        for (; k <= len_; ++k) {
-            if (crossed<kLong>(t, k)) [[unlikely]]
+        const Lanes x = lanes();
+        const int len = len_;
+        for (; k <= len; ++k) {
+            if (crossed<kLong>(x, t, k)) [[unlikely]]
                 return true;
-            step<kLong>(t, k);
+            step<kLong>(x, t, k);
         }
         return false;
     }
@@ -508,7 +523,7 @@ private:
             set(c, {l, hi_[w], step_, true}, w, l, hi_[w]);
         }
         c.stop = _mm_fmadd_ss(_mm_sub_ss(c.ep, c.stop), c.af, c.stop);
-        put<!kLong>(w + 1, c.stop);
+        put<!kLong>(lanes(), w + 1, c.stop);
         const int code = 2 * w + (kLong ? 1 : 0);
         if (turns) turns->push_back(code);
         return code;
@@ -516,11 +531,12 @@ private:
 
     // The chain's walk bar w, in either direction.
     IND_CHAIN_STEP void advance(Chain& c, int w, int floor, std::vector<int>* turns) {
+        const Lanes x = lanes();
         if (c.long_run) {
-            if (!crossed<true>(c, w)) step<true>(c, w);
+            if (!crossed<true>(x, c, w)) step<true>(x, c, w);
             else reverse<true>(c, w, floor, turns);
         } else {
-            if (!crossed<false>(c, w)) step<false>(c, w);
+            if (!crossed<false>(x, c, w)) step<false>(x, c, w);
             else reverse<false>(c, w, floor, turns);
         }
     }
