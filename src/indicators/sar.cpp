@@ -279,7 +279,8 @@ public:
     // The chains as locals (held in registers), a loop for each pair of
     // directions: after a reversal the walk goes on in the loop of the new
     // pair (where a run walked again leaves a chain in either direction,
-    // by its direction).
+    // by its direction). A function of its own: inlined into its caller,
+    // its loops kept the factors and prices in memory.
     [[gnu::noinline]] IND_CHAIN_STEP void walk(int kb) {
         // The true chain's start entries written last.
         Chain g = start(kb);
