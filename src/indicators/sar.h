@@ -46,4 +46,17 @@ int sar_lookback(const SarParams& p);
 // the cap is clipped at the first raise).
 SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p);
 
+// For tests: how the walk of a long series takes a run of fused stops. As
+// sar() does (where the run's prices prove them the rule's), none (every
+// run walked again by the rule) or every run of normal prices of one sign
+// (wrong across a power of two: the tests show that the proof matters).
+enum class SarProof { exact, none, loose };
+
+// For tests: the same stops, walked with the second chain from bar `split`
+// (from the raised `first` + 2 up to `last`); elsewhere, and where the
+// factors or the processor take no chains, the single walk of a short
+// series.
+SarSeries sar_split_at(const BarColumns& bars, int first, int last, const SarParams& p, int split,
+                       SarProof proof = SarProof::exact);
+
 }  // namespace ind
