@@ -2,15 +2,19 @@
 // one year of days; built once in a temporary home folder, a few minutes on a
 // busy machine): each iteration starts a fresh process of this program that
 // does what the program does (the windows registered, the main window
-// loaded: the start-up, the chart window and its first chart drawn, on the
-// offscreen platform) and then loads the chart of another stock, as the user's
-// first chart load after the start-up.
+// loaded, then the start windows its timer opens half a second later: the
+// chart window with its first chart drawn, on the offscreen platform) and
+// then loads the chart of another stock, as the user's first chart load
+// after the start-up.
 //
 // Figures (one process per iteration; run with --benchmark_repetitions for
 // min / median): the time is process start (before the fork) to the first
-// chart drawn; first_load_ms is the chart load after it (chart::load_stock of
-// 1101 on the window's thread, as the window loads in the day period). --home=DIR runs on the sample data folder
-// DIR/tovek made before (tovek_sample_data --out DIR --shares 1800 --years 1).
+// chart drawn (the frame's half-second timer included, as the user waits
+// for it); frame_ms is process start to the main window shown; first_load_ms
+// is the chart load after the first chart (chart::load_stock of 1101 on the
+// window's thread, as the window loads in the day period). --home=DIR runs on
+// the sample data folder DIR/tovek made before (tovek_sample_data --out DIR
+// --shares 1800 --years 1).
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -66,7 +70,7 @@ const std::filesystem::path& home() {
 }
 
 // The child: the program's start-up, then one chart load. Writes
-// "<ms to the first chart> <ms of the load>" to `out`.
+// "<ms to the first chart> <ms to the main window> <ms of the load>" to `out`.
 int child(double started_ms, int out) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -77,19 +81,28 @@ int child(double started_ms, int out) {
     ui::show_form("MDIForm1");
     if (!ui::is_form_loaded("MDIForm1")) return 1;
     QApplication::processEvents();
+    const double frame_ms = now_ms() - started_ms;
+    // The frame's timer opens the chart window, which loads its first chart
+    // as it loads; the events after it draw it.
+    while (!ui::is_form_loaded("f_pan")) {
+        if (now_ms() - started_ms > 20000) return 1;
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    QApplication::processEvents();
     const double chart_ms = now_ms() - started_ms;
     const double t = now_ms();
     const chart::StockLoad load = chart::load_stock({"1101  台泥", 1, false, {}, true});
     const double load_ms = now_ms() - t;
     if (load.day_count == 0) return 1;
-    const std::string line = std::to_string(chart_ms) + " " + std::to_string(load_ms) + "\n";
+    const std::string line =
+        std::to_string(chart_ms) + " " + std::to_string(frame_ms) + " " + std::to_string(load_ms) + "\n";
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
 
 void BM_StartupToFirstChart(benchmark::State& state) {
     const std::filesystem::path& h = home();
-    double load_sum = 0;
+    double frame_sum = 0, load_sum = 0;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -112,14 +125,16 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        double chart_ms = 0, load_ms = 0;
-        if (n <= 0 || std::sscanf(buf, "%lf %lf", &chart_ms, &load_ms) != 2) {
+        double chart_ms = 0, frame_ms = 0, load_ms = 0;
+        if (n <= 0 || std::sscanf(buf, "%lf %lf %lf", &chart_ms, &frame_ms, &load_ms) != 3) {
             state.SkipWithError("the start-up did not draw its chart");
             return;
         }
         state.SetIterationTime(chart_ms / 1000.0);
+        frame_sum += frame_ms;
         load_sum += load_ms;
     }
+    state.counters["frame_ms"] = benchmark::Counter(frame_sum, benchmark::Counter::kAvgIterations);
     state.counters["first_load_ms"] = benchmark::Counter(load_sum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
