@@ -37,11 +37,45 @@ bool any_nan(const float* v, int from, int to) {
 // Bars of one block of window extremes.
 constexpr int kBlock = 256;
 
+// The newer of two values unless the older beats it: folded over a window
+// from its oldest value to its newest this gives the extreme and, of equal
+// values (a +0 and a -0), the newest, as the queue keeps it. Taken over two
+// windows side by side, or overlapping, it gives that value of the two
+// together: the newest extreme of the whole lies in the newer window (and
+// is that window's own newest extreme, never beaten by the older one's), or
+// only in the older, which then holds a value the newer cannot reach.
+template <bool kHighest>
+[[gnu::always_inline]] inline float newest_extreme(float older, float newer) {
+    return (kHighest ? older > newer : older < newer) ? older : newer;
+}
+
+// The extremes of the n-value windows starting at x[0] .. x[m - 1] into
+// out (x holds m + n - 1 values, no NaN; t and u room for as many). Windows
+// of width w are paired into windows of width 2w while that fits in n, and
+// the last step pairs two windows of width w < n overlapping to span n
+// (n = 1: each value with itself): about log2(n) passes over the values
+// instead of n - 1.
+template <bool kHighest>
+[[gnu::always_inline]] inline void direct_extremes(const float* x, int m, int n, float* __restrict t,
+                                                   float* __restrict u, float* __restrict out) {
+    const int count = m + n - 1;
+    const float* from = x;
+    int w = 1;
+    for (; 2 * w <= n; w *= 2) {
+        float* to = 2 * w == n ? out : from == t ? u : t;
+        for (int k = 0; k + 2 * w <= count; ++k) to[k] = newest_extreme<kHighest>(from[k], from[k + w]);
+        if (to == out) return;
+        from = to;
+    }
+    const int reach = n - w;
+    for (int k = 0; k < m; ++k) out[k] = newest_extreme<kHighest>(from[k], from[k + reach]);
+}
+
 // Calls block(a0, m, hh, ll) for the bars a0 .. a0 + m - 1 of s, a block at
 // a time: hh[k] and ll[k] the highest high and lowest low of the n-bar window
 // ending at bar a0 + k.
 template <class Block>
-void window_blocks(const BarColumns& bars, Span s, int n, Block block) {
+[[gnu::always_inline]] inline void window_blocks(const BarColumns& bars, Span s, int n, Block block) {
     float top[kBlock], bottom[kBlock];
     int a0 = s.first, m = 0;
     const auto step = [&](int a, float h, float l) {
@@ -56,21 +90,11 @@ void window_blocks(const BarColumns& bars, Span s, int n, Block block) {
     const float* hi = bars.high.data();
     const float* lo = bars.low.data();
     if (n <= kDirect && !any_nan(hi, s.first - n + 1, s.last) && !any_nan(lo, s.first - n + 1, s.last)) {
-        // Oldest to newest; of equal values the newest, as the queue keeps
-        // it (a +0 after a -0, and the other way).
+        float t[kBlock + kDirect], u[kBlock + kDirect];
         for (a0 = s.first; a0 <= s.last; a0 += kBlock) {
             m = std::min(kBlock, s.last - a0 + 1);
-            const float* h0 = hi + (a0 - n + 1);
-            const float* l0 = lo + (a0 - n + 1);
-            std::copy_n(h0, m, top);
-            std::copy_n(l0, m, bottom);
-            for (int j = 1; j < n; ++j) {
-                for (int k = 0; k < m; ++k) {
-                    const float h = h0[j + k], l = l0[j + k];
-                    top[k] = top[k] > h ? top[k] : h;
-                    bottom[k] = bottom[k] < l ? bottom[k] : l;
-                }
-            }
+            direct_extremes<true>(hi + (a0 - n + 1), m, n, t, u, top);
+            direct_extremes<false>(lo + (a0 - n + 1), m, n, t, u, bottom);
             block(a0, m, top, bottom);
         }
         return;
@@ -161,25 +185,56 @@ KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
 
 int wr_lookback(const WrParams& p) { return p.n - 1; }
 
+namespace {
+
+// %R of the bars of s into out (sized), on the lanes the caller is compiled
+// for. Every window's value is taken, flat or not (a flat window's quotient
+// is never kept); the flat windows, rare, then take their value one by one.
+[[gnu::always_inline]] inline void wr_steps(const BarColumns& bars, Span s, const WrParams& p, float* out) {
+    float w = p.seed;
+    window_blocks(
+        bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) __attribute__((always_inline)) {
+            const float* c = bars.close.data() + a0;
+            float* o = out + (a0 - s.first);
+            int flat = 0;
+            for (int k = 0; k < m; ++k) {
+                o[k] = single_lanes((double(hh[k]) - c[k]) / (double(hh[k]) - ll[k]) * 100.0);
+                flat |= static_cast<int>(hh[k] == ll[k]);
+            }
+            if (flat != 0) {
+                for (int k = 0; k < m; ++k) {
+                    if (hh[k] == ll[k]) o[k] = p.flat ? *p.flat : k > 0 ? o[k - 1] : w;
+                }
+            }
+            w = o[m - 1];
+        });
+}
+
+void wr_plain(const BarColumns& bars, Span s, const WrParams& p, float* out) { wr_steps(bars, s, p, out); }
+#if IND_HAS_WIDE_LANES
+IND_TARGET_AVX2 void wr_avx2(const BarColumns& bars, Span s, const WrParams& p, float* out) {
+    wr_steps(bars, s, p, out);
+}
+IND_TARGET_AVX512 void wr_avx512(const BarColumns& bars, Span s, const WrParams& p, float* out) {
+    wr_steps(bars, s, p, out);
+}
+#endif
+
+}  // namespace
+
 WrSeries wr(const BarColumns& bars, int first, int last, const WrParams& p) {
     const Span s = window_span(bars, first, last, wr_lookback(p));
     WrSeries out;
     out.first = s.first;
     if (p.n < 1 || s.empty()) return out;
     out.wr.resize(static_cast<std::size_t>(s.last - s.first + 1));
-    float w = p.seed;
-    window_blocks(bars, s, p.n, [&](int a0, int m, const float* hh, const float* ll) {
-        float value[kBlock];
-        const float* c = bars.close.data() + a0;
-        for (int k = 0; k < m; ++k) value[k] = single_lanes((double(hh[k]) - c[k]) / (double(hh[k]) - ll[k]) * 100.0);
-        float* o = out.wr.data() + (a0 - s.first);
-        if (p.flat) {
-            const float flat = *p.flat;
-            for (int k = 0; k < m; ++k) o[k] = hh[k] != ll[k] ? value[k] : flat;
-        } else {
-            for (int k = 0; k < m; ++k) o[k] = w = hh[k] != ll[k] ? value[k] : w;
-        }
-    });
+    switch (kernel_lanes()) {
+#if IND_HAS_WIDE_LANES
+    case Lanes::avx512: wr_avx512(bars, s, p, out.wr.data()); break;
+    case Lanes::avx2: wr_avx2(bars, s, p, out.wr.data()); break;
+#endif
+    default: wr_plain(bars, s, p, out.wr.data()); break;
+    }
     return out;
 }
 
