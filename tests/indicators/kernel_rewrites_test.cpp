@@ -107,18 +107,6 @@ std::vector<float> plain_cci(const ind::BarColumns& bars, int first, int last, c
     return out;
 }
 
-std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
-    std::vector<float> out;
-    float w = p.seed;
-    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
-        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
-        if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
-        else if (p.flat) w = *p.flat;
-        out.push_back(w);
-    }
-    return out;
-}
-
 // The running single-precision sum of the moving average, one step at a
 // time: the value entering and the one leaving added in double precision
 // and rounded to float once.

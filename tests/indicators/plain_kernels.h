@@ -169,6 +169,20 @@ inline PlainKd plain_kd(const ind::BarColumns& b, int first, int last, const ind
     return out;
 }
 
+// Williams %R window by window, the flat windows taking the last value (or
+// the given one).
+inline std::vector<float> plain_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
+    std::vector<float> out;
+    float w = p.seed;
+    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
+        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
+        if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
+        else if (p.flat) w = *p.flat;
+        out.push_back(w);
+    }
+    return out;
+}
+
 // ind::kd() against plain_kd(): K, D and RSV the same floats.
 inline void expect_kd_as_plain(const ind::BarColumns& bars, int first, int last, const ind::KdParams& p) {
     const ind::KdSeries got = ind::kd(bars, first, last, p);

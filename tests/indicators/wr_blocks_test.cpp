@@ -14,18 +14,6 @@ namespace {
 
 using namespace kernel_tests;
 
-std::vector<float> walked_wr(const ind::BarColumns& b, int first, int last, const ind::WrParams& p) {
-    std::vector<float> out;
-    float w = p.seed;
-    for (int a = std::max(first, p.n - 1); a <= std::min(last, b.size() - 1); ++a) {
-        const float hn = plain_extreme(b.high, a, p.n, true), ln = plain_extreme(b.low, a, p.n, false);
-        if (hn != ln) w = single((double(hn) - b.close[static_cast<std::size_t>(a)]) / (double(hn) - ln) * 100.0);
-        else if (p.flat) w = *p.flat;
-        out.push_back(w);
-    }
-    return out;
-}
-
 // Periods on both sides of each power of two up to the longest window taken
 // directly, and one past it; bars enough for several blocks, cut at a bar
 // that puts the blocks' edges among the flat stretches.
@@ -60,7 +48,7 @@ TEST(WrBlocks, WrAndKdOnEveryPathMatchTheWindowsWalkedAfresh) {
                         w.n = n;
                         w.flat = flat;
                         expect_same_series(ind::wr(b.cols(), first, kCount - 1, w).wr,
-                                           walked_wr(b.cols(), first, kCount - 1, w));
+                                           plain_wr(b.cols(), first, kCount - 1, w));
                     }
                     expect_kd_as_plain(b.cols(), first, kCount - 1, ind::KdParams{n, 3, 3, 50});
                 }
