@@ -84,13 +84,13 @@ inline float floor_lanes(float y) {
 }
 
 // Whether every sum of the flows tp[i + 1] x volume[i] (i < terms) of up to
-// n + 1 terms is exact in double precision: the volumes whole numbers and
+// `most` terms is exact in double precision: the volumes whole numbers and
 // the typical prices floats no smaller than 2^e (but 0), so that every flow
-// is a whole multiple of 2^(e - 23), and n + 1 times the largest flow below
+// is a whole multiple of 2^(e - 23), and `most` times the largest flow below
 // 2^53 such steps. Infinities and NaNs fail. (Sizes compared by their bits,
 // which order as the values do: the compiler then runs the bars side by
 // side.)
-[[gnu::always_inline]] inline bool exact_slides(const double* tp, const float* volume, int terms, int n) {
+[[gnu::always_inline]] inline bool exact_slides(const double* tp, const float* volume, int terms, int most) {
     std::uint32_t odd = 0;
     for (int i = 0; i < terms; ++i) {
         // Below 2^23 adding and taking away 2^23 rounds to a whole number;
@@ -114,8 +114,74 @@ inline float floor_lanes(float y) {
     const double low = std::bit_cast<double>(smallest);
     if (!(low >= 0x1p-100)) return false;
     // 2^(e + 30): 2^53 steps of 2^(e - 23).
-    return (n + 1) * std::bit_cast<double>(largest) < std::ldexp(1.0, std::ilogb(low) + 30);
+    return most * std::bit_cast<double>(largest) < std::ldexp(1.0, std::ilogb(low) + 30);
 }
+
+// The window sums W(k) of the n terms t[k..k + n - 1] of the block's windows
+// k < m, eight windows at a time (the AVX-512 path), for blocks whose every
+// sum of up to max(n + 1, 16) flows is exact. Then so is every difference
+// W(b) - W(a) with b - a <= 8: a whole number of steps, the flows of one
+// window less those of the other, min(2n, 2(b - a)) of them at most, of
+// either sign. So the sums reached below are the same doubles as each
+// window's terms added from 0, and none is -0: each starts from a sum added
+// from 0, and x + y = 0 gives +0 unless both are -0. Windows 0..7 are added
+// from 0; X_g holds the differences d(k) = W(k) - W(k - 1) of
+// k = 8g + 1..8g + 8; lanes of each and the next give P2 (d(k) + d(k + 1)),
+// P4 (two P2) and the eight d(k + 1)..d(k + 8) = W(k + 8) - W(k) of each
+// lane k of a group: that group plus them is the next. The lanes those use
+// reach k <= 8g + 15 < m; the rest read up to 17 terms past the block's (kept
+// at 0) and are never used.
+constexpr int kTermsPad = 24;
+#if IND_HAS_WIDE_LANES
+using Eight = double __attribute__((vector_size(64)));
+// Lanes s..s + 7 of lo followed by hi.
+template <int s>
+[[gnu::always_inline]] IND_TARGET_AVX512 inline Eight after(Eight lo, Eight hi) {
+    return __builtin_shufflevector(lo, hi, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7);
+}
+// X_g: the differences t[k + n - 1] - t[k - 1] of k = 8g + 1..8g + 8.
+[[gnu::always_inline]] IND_TARGET_AVX512 inline Eight differences(const double* t, int n, int g) {
+    Eight enter, leave;
+    std::memcpy(&enter, t + 8 * g + n, sizeof enter);
+    std::memcpy(&leave, t + 8 * g, sizeof leave);
+    return enter - leave;
+}
+IND_TARGET_AVX512 void slide_eights(const double* t, int n, int m, double* sums) {
+    const int groups = m / 8;
+    int k = 1;
+    if (groups == 0) {
+        double x = 0;
+        for (int i = 0; i < n; ++i) x += t[i];
+        sums[0] = x;
+    } else {
+        Eight w = {};
+        for (int i = 0; i < n; ++i) {
+            Eight x;
+            std::memcpy(&x, t + i, sizeof x);
+            w += x;
+        }
+        std::memcpy(sums, &w, sizeof w);
+        // Rolling: p4 = P4_g, p2 = P2_(g + 1), xs = X_(g + 2).
+        const Eight x0 = differences(t, n, 0), x1 = differences(t, n, 1);
+        Eight xs = differences(t, n, 2);
+        const Eight p20 = x0 + after<1>(x0, x1);
+        Eight p2 = x1 + after<1>(x1, xs);
+        Eight p4 = p20 + after<2>(p20, p2);
+        for (int g = 0; g + 1 < groups; ++g) {
+            const Eight x3 = differences(t, n, g + 3);
+            const Eight p2n = xs + after<1>(xs, x3);
+            const Eight p4n = p2 + after<2>(p2, p2n);
+            w += p4 + after<4>(p4, p4n);
+            std::memcpy(sums + 8 * (g + 1), &w, sizeof w);
+            p4 = p4n;
+            p2 = p2n;
+            xs = x3;
+        }
+        k = 8 * groups;
+    }
+    for (; k < m; ++k) sums[k] = sums[k - 1] + (t[k + n - 1] - t[k - 1]);
+}
+#endif
 
 template <int W>
 [[gnu::always_inline]] inline void money_flow_index(const BarColumns& bars, int from, int last, const MfiParams& p,
@@ -132,7 +198,7 @@ template <int W>
     // The typical prices (floats) in double precision: the compiler runs the
     // flows side by side only over values of one width.
     double tp[kBlock + kMaxN + 1];
-    double in[kBlock + kMaxN], gone[kBlock + kMaxN];
+    double in[kBlock + kMaxN + kTermsPad], gone[kBlock + kMaxN + kTermsPad];
     double sin[kBlock], sout[kBlock];  // the window sums
     float none[kBlock];
     float cut[kBlock];
@@ -156,7 +222,15 @@ template <int W>
             gone[i] = tp[i + 1] < tp[i] ? flow : 0.0;
         }
         int k0 = 0;
-        if (exact_slides(tp, vo + base, terms, n)) {
+#if IND_HAS_WIDE_LANES
+        if (W == 8 && exact_slides(tp, vo + base, terms, std::max(n + 1, 16))) {
+            for (int i = terms; i < terms + kTermsPad; ++i) in[i] = gone[i] = 0;
+            slide_eights(in, n, m, sin);
+            slide_eights(gone, n, m, sout);
+            k0 = m;
+        }
+#endif
+        if (W != 8 && exact_slides(tp, vo + base, terms, n + 1)) {
             // Every sum of the block's terms is exact: each window's sum is
             // the one before it plus the term that enters less the one that
             // leaves, the same double as its terms added from 0, whatever
