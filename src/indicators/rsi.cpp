@@ -9,6 +9,10 @@
 #include "indicators/fused_path.h"
 #include "indicators/single.h"
 
+#if IND_HAS_WIDE_LANES
+#include <immintrin.h>
+#endif
+
 namespace ind {
 
 namespace {
@@ -53,6 +57,23 @@ using Bits = Chunk::Bits;
     flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
 }
 
+#if IND_HAS_WIDE_LANES
+// AverageChain::snapped() with the chain waiting on fewer steps: the guess is
+// taken into a vector register as it is (the upper lane is never read, so
+// nothing clears it), and the snap's constant is added beside the shift
+// instead of after it (the same sum of integers); the empty asm statements
+// only keep the compiler from moving them back.
+[[gnu::always_inline]] inline double snapped_short(double guess) {
+    __m128d v;
+    asm("" : "=x"(v) : "0"(guess));
+    const __m128i g = _mm_castpd_si128(v);
+    __m128i up = _mm_add_epi64(g, _mm_set1_epi64x((1 << 28) - 16));
+    asm("" : "+x"(up));
+    up = _mm_add_epi64(up, _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32)));
+    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
+}
+#endif
+
 struct Changes {
     const float* close;
     const float* change;
@@ -95,8 +116,13 @@ template <bool kFused>
         us[0] = u;
         ds[0] = dn;
         const auto chain = [&](int k) __attribute__((always_inline)) {
+#if IND_HAS_WIDE_LANES
+            ud = snapped_short(avg.guess<kFused>(ud, up_part[k]));
+            dd = snapped_short(avg.guess<kFused>(dd, down_part[k]));
+#else
             ud = AverageChain::snapped(avg.guess<kFused>(ud, up_part[k]));
             dd = AverageChain::snapped(avg.guess<kFused>(dd, down_part[k]));
+#endif
             us[k + 1] = single_lanes(ud);
             ds[k + 1] = single_lanes(dd);
         };
