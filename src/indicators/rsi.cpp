@@ -57,7 +57,15 @@ using Bits = Chunk::Bits;
     flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
 }
 
-#if IND_HAS_WIDE_LANES
+// The fuzz build's compiler cannot tie a double to a vector register in an
+// asm statement: it takes AverageChain::snapped() (the same values).
+#if IND_HAS_WIDE_LANES && !defined(__clang__)
+#define RSI_SNAPPED_SHORT 1
+#else
+#define RSI_SNAPPED_SHORT 0
+#endif
+
+#if RSI_SNAPPED_SHORT
 // AverageChain::snapped() with the chain waiting on fewer steps: the guess is
 // taken into a vector register as it is (the upper lane is never read, so
 // nothing clears it), and the snap's constant is added beside the shift
@@ -116,7 +124,7 @@ template <bool kFused>
         us[0] = u;
         ds[0] = dn;
         const auto chain = [&](int k) __attribute__((always_inline)) {
-#if IND_HAS_WIDE_LANES
+#if RSI_SNAPPED_SHORT
             ud = snapped_short(avg.guess<kFused>(ud, up_part[k]));
             dd = snapped_short(avg.guess<kFused>(dd, down_part[k]));
 #else
