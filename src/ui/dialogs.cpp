@@ -11,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
@@ -28,6 +29,7 @@
 #include "ui/canvas.h"
 #include "ui/form.h"
 #include "ui/form_access.h"
+#include "ui/pdf_text.h"
 #include "ui/qt_bridge.h"
 
 namespace ui {
@@ -245,40 +247,109 @@ std::optional<FontSpec> choose_font(const FontSpec& initial) {
 
 namespace {
 
-// Points the printer at the chosen printer or file; false when the chosen
-// printer (or, with none chosen, any printer) is not there.
-bool configure_printer(QPrinter& qp) {
-    const PrinterSetup& setup = printer();
-    qp.setCopyCount(setup.copies);
-    qp.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+PrinterSetup& printer_slot() {
+    static PrinterSetup p;
+    return p;
+}
+
+// The printer a dialog on the desktop was last answered with, as the dialog
+// left it; none before that, and none after a scripted answer. It goes
+// before the application does: a printer outliving it would reach into the
+// print support the application unloads.
+std::unique_ptr<QPrinter>& kept_printer() {
+    static std::unique_ptr<QPrinter> p;
+    return p;
+}
+
+void keep_printer(std::unique_ptr<QPrinter> qp) {
+    static const bool released_at_exit = [] {
+        qAddPostRoutine(+[] { kept_printer().reset(); });
+        return true;
+    }();
+    (void)released_at_exit;
+    kept_printer() = std::move(qp);
+}
+
+// The paper of a size key ("A4", "Letter"); nothing for an unknown key.
+std::optional<QPageSize> page_size_of(const std::string& key) {
+    const QString k = detail::qs(key);
+    for (int id = 0; id <= static_cast<int>(QPageSize::LastPageSize); ++id) {
+        const auto size_id = static_cast<QPageSize::PageSizeId>(id);
+        if (QPageSize::key(size_id).compare(k, Qt::CaseInsensitive) == 0) return QPageSize(size_id);
+    }
+    return std::nullopt;
+}
+
+// Points the printer at the printer or file of `setup` and gives it the
+// paper, orientation and margins there (the destination first: choosing a
+// printer takes its default page). False when that printer (or, with none
+// named, any printer) is not there, or the paper is unknown.
+bool configure_printer(QPrinter& qp, const PrinterSetup& setup) {
+    bool there = true;
     if (!setup.output_file.empty()) {
         qp.setOutputFormat(QPrinter::PdfFormat);
         qp.setOutputFileName(detail::qs(setup.output_file));
-        return true;
-    }
-    if (!setup.printer_name.empty()) {
+    } else if (!setup.printer_name.empty()) {
         qp.setPrinterName(detail::qs(setup.printer_name));
-        return qp.isValid() && detail::us(qp.printerName()) == setup.printer_name;
+        there = qp.isValid() && detail::us(qp.printerName()) == setup.printer_name;
+    } else {
+        there = !QPrinterInfo::availablePrinters().isEmpty();
     }
-    return !QPrinterInfo::availablePrinters().isEmpty();
+    qp.setCopyCount(setup.copies);
+    if (!setup.paper.empty()) {
+        const auto size = page_size_of(setup.paper);
+        if (!size || !qp.setPageSize(*size)) return false;
+    }
+    qp.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (const auto& m = setup.margins)
+        qp.setPageMargins(QMarginsF(m->left, m->top, m->right, m->bottom), QPageLayout::Millimeter);
+    return there;
+}
+
+// What a printer is set to, as PrinterSetup names it.
+PrinterSetup setup_of(const QPrinter& qp) {
+    PrinterSetup s;
+    s.copies = qp.copyCount();
+    const QPageLayout layout = qp.pageLayout();
+    s.landscape = layout.orientation() == QPageLayout::Landscape;
+    const bool to_file = qp.outputFormat() == QPrinter::PdfFormat;
+    s.output_file = to_file ? detail::us(qp.outputFileName()) : std::string();
+    s.printer_name = to_file ? std::string() : detail::us(qp.printerName());
+    s.paper = detail::us(layout.pageSize().key());
+    const QMarginsF m = layout.margins(QPageLayout::Millimeter);
+    s.margins = PageMargins{m.left(), m.top(), m.right(), m.bottom()};
+    return s;
 }
 
 // Prints one page: `draw` paints `size` screen pixels, which are scaled to
-// the printable area of the chosen paper and orientation, the aspect kept
-// (to its width, or to its height when that leaves less room). The printer
-// works in screen pixels, so the fonts the widgets were laid out in keep
-// their sizes; lines and texts stay lines and texts in the page.
-bool print_page(QSize size, const std::function<void(QPainter&)>& draw) {
+// the printable area of the chosen paper, orientation and margins, the
+// aspect kept (to its width, or to its height when that leaves less room).
+// The printer works in screen pixels, so the fonts the widgets were laid
+// out in keep their sizes; lines and texts stay lines and texts in the
+// page. Printed into a PDF file, the texts of `drawing` (what `draw`
+// plays) read back as drawn; a file whose text could not be mended still
+// holds the page.
+bool print_page(QSize size, const std::function<void(QPainter&)>& draw, const QPicture* drawing = nullptr) {
     if (size.isEmpty()) return false;
-    QPrinter qp(QPrinter::ScreenResolution);
-    if (!configure_printer(qp)) return false;
+    QPrinter fresh(QPrinter::ScreenResolution);
+    QPrinter* qp = kept_printer().get();
+    if (!qp) {
+        if (!configure_printer(fresh, printer())) return false;
+        qp = &fresh;
+    }
+    const bool to_file = qp->outputFormat() == QPrinter::PdfFormat && !qp->outputFileName().isEmpty();
+    if (!to_file && !qp->isValid()) return false;
+    const auto mends = to_file && drawing ? detail::pdf_text_mends(*drawing) : std::map<char16_t, char16_t>();
     QPainter p;
-    if (!p.begin(&qp)) return false;
-    const QRectF room = qp.pageLayout().paintRectPixels(qp.resolution());
+    if (!p.begin(qp)) return false;
+    const QRectF room = qp->pageLayout().paintRectPixels(qp->resolution());
     const double k = std::min(room.width() / size.width(), room.height() / size.height());
     p.scale(k, k);
+    p.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
     draw(p);
-    return p.end();
+    if (!p.end()) return false;
+    detail::mend_pdf_file_text(qp->outputFileName(), mends);
+    return true;
 }
 
 // Records a printout in tests; true when it is to go no further (a printer
@@ -290,12 +361,19 @@ bool recorded_only(const Picture& picture, const std::string& what) {
     return printer().output_file.empty();
 }
 
+// The part of a client area that its shown controls cover; the whole area
+// when none shows.
+QRect drawn_part(const QWidget& client) {
+    QRect part;
+    for (const QWidget* w : client.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isVisibleTo(&client)) part |= w->geometry();
+    part &= client.rect();
+    return part.isEmpty() ? client.rect() : part;
+}
+
 }  // namespace
 
-PrinterSetup& printer() {
-    static PrinterSetup p;
-    return p;
-}
+const PrinterSetup& printer() { return printer_slot(); }
 
 bool choose_printer() {
     Script& s = script();
@@ -308,19 +386,16 @@ bool choose_printer() {
         auto a = s.printers.front();
         s.printers.pop_front();
         if (!a) return false;
-        printer() = *a;
+        printer_slot() = *a;
+        kept_printer().reset();
         return true;
     }
-    QPrinter qp;
-    configure_printer(qp);
-    QPrintDialog dlg(&qp, dialog_parent());
+    auto qp = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    configure_printer(*qp, printer());
+    QPrintDialog dlg(qp.get(), dialog_parent());
     if (dlg.exec() != QDialog::Accepted) return false;
-    PrinterSetup& chosen = printer();
-    chosen.copies = qp.copyCount();
-    chosen.landscape = qp.pageLayout().orientation() == QPageLayout::Landscape;
-    const bool to_file = qp.outputFormat() == QPrinter::PdfFormat;
-    chosen.output_file = to_file ? detail::us(qp.outputFileName()) : std::string();
-    chosen.printer_name = to_file ? std::string() : detail::us(qp.printerName());
+    printer_slot() = setup_of(*qp);
+    keep_printer(std::move(qp));
     return true;
 }
 
@@ -362,16 +437,18 @@ bool print_picture(const Picture& picture, const std::string& what) {
 bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
 
 bool print_form(Form& form) {
-    if (recorded_only(form.snapshot(), form.name())) return true;
     QWidget* client = form.client_widget();
+    const QRect part = drawn_part(*client);
+    if (recorded_only(Picture(client->grab(part).toImage()), form.name())) return true;
     // Widgets rendered straight onto a printer come out as one picture of
     // the whole window; recorded first, they print as the drawing they are.
     QPicture drawing;
     {
         QPainter rec(&drawing);
-        client->render(&rec, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        client->render(&rec, QPoint(), QRegion(part), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    return print_page(client->size(), [&drawing](QPainter& p) { drawing.play(&p); });
+    return print_page(
+        part.size(), [&drawing](QPainter& p) { drawing.play(&p); }, &drawing);
 }
 
 bool open_url(const std::string& url) {
@@ -454,7 +531,8 @@ void reset(bool report_unused) {
     s.printouts.clear();
     s.urls.clear();
     s.dialog_log.clear();
-    printer() = PrinterSetup{};
+    printer_slot() = PrinterSetup{};
+    kept_printer().reset();
 }
 
 void answer_next_message(Button b) { script().messages.push_back(b); }

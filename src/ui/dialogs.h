@@ -54,14 +54,25 @@ std::optional<FontSpec> choose_font(const FontSpec& initial);
 
 // The printer chosen in the printer dialog: its settings apply to every
 // printout. No name and no file: the desktop's default printer.
+struct PageMargins {
+    double left = 0, top = 0, right = 0, bottom = 0;  // millimetres
+};
 struct PrinterSetup {
     int copies = 1;
     bool landscape = false;
     std::string printer_name = {};  // a printer of the desktop
     std::string output_file = {};   // printing to a PDF file instead
+    // The paper by its size key ("A4", "A5", "Letter", "A3"); empty: the
+    // printer's default.
+    std::string paper = {};
+    std::optional<PageMargins> margins = {};  // none: the printer's default
 };
-PrinterSetup& printer();
-// The printer dialog: false when cancelled; OK stores the choice in printer().
+// What the printer dialog was last answered with. A dialog answered on the
+// desktop is kept whole (with the driver's own options, duplex and the like
+// that PrinterSetup does not name) and every printout goes to it.
+const PrinterSetup& printer();
+// The printer dialog, showing the last choice: false when cancelled; OK
+// makes the choice the printer of every printout.
 bool choose_printer();
 
 struct FileDialogSpec {
@@ -75,12 +86,16 @@ struct FileDialogSpec {
 // The chosen file's path, or nothing when cancelled.
 std::optional<std::string> choose_file(const FileDialogSpec& spec);
 
-// Prints on one page of the chosen printer (or into its PDF file), scaled to
-// fit the page's printable area whatever its paper and orientation, the
-// aspect kept: the window's client area as it now shows (drawn as lines and
-// texts), or a canvas's persistent image (pixel for pixel). False
-// when there is no such printer or printing failed; the caller tells the
-// user. In tests a printout is recorded, and one to a file is also written.
+// Prints on one page of the chosen printer (or into its PDF file), on its
+// paper, orientation and margins, scaled to fill the page's printable area
+// (its width, or its height where that leaves less room), the aspect kept:
+// the part of a window's client area that its shown controls cover (the
+// bounding box of those controls, drawn as lines and texts; the whole
+// client area when none shows), or a canvas's persistent image (pixel for
+// pixel). A PDF's text reads as the characters drawn. False when there is
+// no such printer or printing failed; the caller tells the user. In tests a
+// printout is recorded (a window as the part printed), and one to a file is
+// also written.
 bool print_form(Form& form);
 bool print_canvas(const Canvas& canvas);
 bool print_picture(const Picture& picture, const std::string& what);

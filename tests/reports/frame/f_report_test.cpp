@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
+#include <QSizeF>
 
 #include <cstdio>
 #include <cstdlib>
@@ -419,11 +420,14 @@ TEST_F(ReportWindowTest, ASavedListHoldsListOneThenListTwoUnderTheProposedName) 
 TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
     app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 0});  // yellow desk, red title
     ReportWindow& w = open();
-    auto px = [](const ui::Picture& p, double x, double y) {
-        const QRgb c = p.image().pixel(ui::twips_to_pixels(x), ui::twips_to_pixels(y));
+    // The printout is the part the shown controls cover: from the frame
+    // around the grids and the title down to the grids' shadows.
+    const double part_left = w.Shape1.left(), part_top = w.L_title.top();
+    auto px = [&](const ui::Picture& p, double x, double y) {
+        const QRgb c = p.image().pixel(ui::twips_to_pixels(x) - ui::twips_to_pixels(part_left),
+                                       ui::twips_to_pixels(y) - ui::twips_to_pixels(part_top));
         return ui::RGB(qRed(c), qGreen(c), qBlue(c));
     };
-    const double button_x = w.C_req.left() + 60, button_y = w.C_req.top() + 60;
     struct Case {
         ui::Button answer;
         ui::Color desk;
@@ -437,8 +441,9 @@ TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
         EXPECT_EQ(out.setup.copies, 2);
         EXPECT_TRUE(out.setup.landscape);
         EXPECT_EQ(ui::test::messages().back().text, "不列印背景?");
-        EXPECT_EQ(px(out.image, 300, 9800), c.desk);
-        EXPECT_EQ(px(out.image, button_x, button_y), c.desk);  // no button printed
+        EXPECT_EQ(px(out.image, part_left + 60, part_top + 420), c.desk);  // left of the title, above the frame
+        // No button printed: the page ends above their row.
+        EXPECT_LE(out.image.image().height(), ui::twips_to_pixels(w.C_req.top()) - ui::twips_to_pixels(part_top));
         EXPECT_EQ(w.back_color(), ui::RGB(255, 255, 0));
         EXPECT_EQ(w.L_title.fore_color(), ui::RGB(255, 0, 0));
         for (const ui::Control* b : {static_cast<ui::Control*>(&w.C_req), static_cast<ui::Control*>(&w.C_inv),
@@ -452,15 +457,25 @@ TEST_F(ReportWindowTest, PrintingLeavesOutTheButtonsAndGivesTheLookBack) {
     EXPECT_EQ(ui::test::printouts().size(), printed);
 }
 
-// What pdfinfo tells of a PDF file.
-std::string pdf_info(const std::string& path) {
+// What a poppler tool tells of a PDF file.
+std::string pdf_tool(const std::string& tool, const std::string& path) {
     std::string text;
-    if (FILE* in = popen(("pdfinfo '" + path + "' 2>/dev/null").c_str(), "r")) {
+    if (FILE* in =
+            popen((tool + " '" + path + "' " + (tool == "pdftotext" ? "- " : "") + "2>/dev/null").c_str(), "r")) {
         char buf[4096];
         for (std::size_t n; (n = fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
         pclose(in);
     }
     return text;
+}
+std::string pdf_info(const std::string& path) { return pdf_tool("pdfinfo", path); }
+
+// The page size pdfinfo gives, in points.
+QSizeF pdf_page_size(const std::string& info) {
+    double page_w = 0, page_h = 0;
+    if (const auto at = info.find("Page size:"); at != std::string::npos)
+        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &page_w, &page_h);
+    return {page_w, page_h};
 }
 
 TEST_F(ReportWindowTest, PrintsOnThePrinterChosenAndSaysWhenThatFails) {
@@ -470,14 +485,11 @@ TEST_F(ReportWindowTest, PrintsOnThePrinterChosenAndSaysWhenThatFails) {
     ui::test::answer_next_printer(ui::PrinterSetup{.copies = 1, .landscape = true, .output_file = pdf});
     ui::test::answer_next_message(ui::Button::yes);
     ui::test::click(w.C_pnt);
-    // One landscape page (the CJK faces go into the file as outlines, so its
-    // text cannot be read back).
+    // One landscape page.
     const std::string info = pdf_info(pdf);
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
-    double page_w = 0, page_h = 0;
-    if (const auto at = info.find("Page size:"); at != std::string::npos)
-        std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &page_w, &page_h);
-    EXPECT_GT(page_w, page_h) << info;
+    const QSizeF page = pdf_page_size(info);
+    EXPECT_GT(page.width(), page.height()) << info;
     EXPECT_EQ(ui::test::messages().back().text, "不列印背景?");
 
     // A file that cannot be written: the user is told.
@@ -513,45 +525,82 @@ QRect extent_of(const QImage& img, ui::Color c) {
     return box;
 }
 
-// Printed to a PDF file, in either orientation, the whole window fits the
-// page: its desk keeps the window's aspect and fills the page's width (or,
-// on a wide page, its height), and the right-hand list reaches its last
-// column inside the page. The page is drawn, not one large picture.
-TEST_F(ReportWindowTest, PrintsTheWholeWindowOnAPortraitOrALandscapePage) {
+// Printed to a PDF file from the window maximized in the frame (wider than
+// what it draws), the page is the paper chosen, in its orientation, and the
+// part the window draws fills the printable area inside the margins chosen:
+// its desk keeps its aspect and takes the printable width (or, on a wide
+// page, the height), and the right-hand list's last column ends inside it
+// where it ends in the window. The page is drawn, not one large picture, and
+// its text reads as the captions shown.
+TEST_F(ReportWindowTest, PrintsTheDrawnPartOnThePaperChosenFillingItsPrintableArea) {
     app::write_repdesk(folder.file("repdesk.inf").string(), {"1", 65535, "", 255, 0});  // yellow desk
+    common::RecordWriter anno;
+    anno.text_line("OFF").save(folder.file("anno.inf").string());
+    ui::Form& frame = ui::show_form("MDIForm1");
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 24000, 15000);  // 1,600 x 1,000 pixels
     ReportWindow& w = open();
+    ui::do_events();
+    ASSERT_EQ(w.window_state(), ui::WindowState::maximized);
+    ASSERT_GT(w.client_width(), w.Shape3.left() + w.Shape3.width() + 1500);  // room the window leaves empty
     const ui::Color desk = ui::RGB(255, 255, 0), header = ui::RGB(80, 80, 150);
-    for (const bool landscape : {false, true}) {
-        SCOPED_TRACE(landscape ? "landscape" : "portrait");
-        const std::string pdf = folder.file(landscape ? "wide.pdf" : "tall.pdf").string();
-        ui::test::answer_next_printer(ui::PrinterSetup{.landscape = landscape, .output_file = pdf});
+    struct Case {
+        const char* paper;
+        bool landscape;
+        ui::PageMargins margins;  // millimetres
+        double width_pt, height_pt;
+    };
+    const Case cases[] = {
+        {"A5", false, {10, 10, 10, 10}, 419.5, 595.3},
+        {"A4", true, {15, 12, 15, 12}, 841.9, 595.3},
+        {"Letter", false, {20, 25, 12, 25}, 612, 792},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        const std::string pdf = folder.file(std::string(c.paper) + ".pdf").string();
+        ui::test::answer_next_printer(
+            ui::PrinterSetup{.landscape = c.landscape, .output_file = pdf, .paper = c.paper, .margins = c.margins});
         ui::test::answer_next_message(ui::Button::no);  // with the desk's colour
         ui::test::click(w.C_pnt);
         ASSERT_TRUE(std::filesystem::exists(pdf));
         EXPECT_LT(std::filesystem::file_size(pdf), 1'500'000u);
+        const QSizeF paper = pdf_page_size(pdf_info(pdf));
+        EXPECT_NEAR(paper.width(), c.width_pt, 1);
+        EXPECT_NEAR(paper.height(), c.height_pt, 1);
 
-        // The window as it was printed, pixel for pixel, and the page.
+        // The part printed, pixel for pixel, and the page at one pixel a point.
         const QImage shown = ui::test::printouts().back().image.image();
-        const QRect shown_heads = extent_of(shown, header);
-        ASSERT_FALSE(shown_heads.isEmpty());
-        ASSERT_GT(shown_heads.right(), shown.width() / 2);  // the right-hand list's headers
-        const QImage page = pdf_page(pdf, 60);
+        const QRect shown_desk = extent_of(shown, desk), shown_heads = extent_of(shown, header);
+        ASSERT_FALSE(shown_desk.isEmpty());
+        ASSERT_GT(shown_heads.right(), shown.width() * 3 / 4);  // the right-hand list's headers
+        const QImage page = pdf_page(pdf, 72);
         ASSERT_FALSE(page.isNull());
-        EXPECT_EQ(page.width() > page.height(), landscape);
+        const double mm = 72 / 25.4;
+        const QRectF room(c.margins.left * mm, c.margins.top * mm,
+                          page.width() - (c.margins.left + c.margins.right) * mm,
+                          page.height() - (c.margins.top + c.margins.bottom) * mm);
         const QRect printed = extent_of(page, desk);
         ASSERT_FALSE(printed.isEmpty());
-        EXPECT_GT(printed.left(), 0);
-        EXPECT_GT(printed.top(), 0);
-        EXPECT_LT(printed.right(), page.width() - 1);
-        EXPECT_LT(printed.bottom(), page.height() - 1);
-        EXPECT_NEAR(double(printed.width()) / printed.height(), double(shown.width()) / shown.height(), 0.02);
-        EXPECT_TRUE(printed.width() > 0.85 * page.width() || printed.height() > 0.85 * page.height())
-            << printed.width() << "x" << printed.height() << " on " << page.width() << "x" << page.height();
-        // The last column's header ends where it ends in the window.
-        const double k = double(printed.width()) / shown.width();
+        EXPECT_GE(printed.left(), room.left() - 2);
+        EXPECT_GE(printed.top(), room.top() - 2);
+        EXPECT_LE(printed.right(), room.right() + 2);
+        EXPECT_LE(printed.bottom(), room.bottom() + 2);
+        EXPECT_NEAR(double(printed.width()) / printed.height(), double(shown_desk.width()) / shown_desk.height(), 0.02);
+        EXPECT_TRUE(printed.width() >= 0.9 * room.width() || printed.height() >= 0.9 * room.height())
+            << printed.width() << "x" << printed.height() << " in " << room.width() << "x" << room.height();
+        // The last column's header ends inside the page where it ends in the window.
+        const double k = double(printed.width()) / shown_desk.width();
         const QRect heads = extent_of(page, header);
-        EXPECT_NEAR(heads.right(), printed.left() + (shown_heads.right() + 1) * k, 2);
-        EXPECT_NEAR(heads.left(), printed.left() + shown_heads.left() * k, 2);
+        EXPECT_LE(heads.right(), room.right() + 2);
+        EXPECT_NEAR(heads.right(), printed.left() + (shown_heads.right() + 1 - shown_desk.left()) * k, 2);
+        EXPECT_NEAR(heads.left(), printed.left() + (shown_heads.left() - shown_desk.left()) * k, 2);
+
+        // The text reads as shown, though the face draws 行 and 高 with the
+        // glyphs of radicals.
+        const std::string text = pdf_tool("pdftotext", pdf);
+        EXPECT_NE(text.find("成交量排行"), std::string::npos) << text;
+        EXPECT_NE(text.find("最高"), std::string::npos) << text;
+        for (const char* radical : {"⾏", "⾼"}) EXPECT_EQ(text.find(radical), std::string::npos) << radical;
     }
 }
 
