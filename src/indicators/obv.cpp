@@ -363,16 +363,23 @@ IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m
 }
 
 // The running total over bars from..to as exact_total() gives it, a block at
-// a time by guess_block_avx512() where it can.
-IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
+// a time by Single (sixteen bars at a time in single precision) from a total
+// below 2^30, else by Guess (eight bars at a time) where they can.
+using BlockTotals = bool (*)(const BarColumns& bars, int b0, int m, double& total, float* out);
+template <BlockTotals Single, BlockTotals Guess>
+[[gnu::always_inline]] inline double blocks(const BarColumns& bars, int from, int to, double total, float* out) {
     alignas(64) float scratch[kBlock];
     for (int b0 = from; b0 <= to; b0 += kBlock) {
         const int m = std::min(kBlock, to - b0 + 1);
         float* o = out != nullptr ? out + (b0 - from) : scratch;
-        if (std::fabs(total) < 0x1p30 && single_block_avx512(bars, b0, m, total, o)) continue;
-        if (!guess_block_avx512(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
+        if (std::fabs(total) < 0x1p30 && Single(bars, b0, m, total, o)) continue;
+        if (!Guess(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
     }
     return total;
+}
+
+IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
+    return blocks<single_block_avx512, guess_block_avx512>(bars, from, to, total, out);
 }
 #endif
 
@@ -595,16 +602,8 @@ IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, d
     return true;
 }
 
-// blocks_avx512() on the AVX2 lanes.
 IND_TARGET_FUSED double blocks_avx2(const BarColumns& bars, int from, int to, double total, float* out) {
-    alignas(32) float scratch[kBlock];
-    for (int b0 = from; b0 <= to; b0 += kBlock) {
-        const int m = std::min(kBlock, to - b0 + 1);
-        float* o = out != nullptr ? out + (b0 - from) : scratch;
-        if (std::fabs(total) < 0x1p30 && single_block_avx2(bars, b0, m, total, o)) continue;
-        if (!guess_block_avx2(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
-    }
-    return total;
+    return blocks<single_block_avx2, guess_block_avx2>(bars, from, to, total, out);
 }
 #endif
 
