@@ -19,6 +19,11 @@
 // figures are those of prices near enough together for their windows' sums
 // in single precision (a walk of two-decimal prices); prices far apart within
 // a block of windows take the double-precision sums.
+//
+// Each kernel has two rows: BM_<kernel> on the widest vector lanes this
+// processor has, and BM_<kernel>/avx2 with the lanes forced to AVX2
+// (ind::force_lanes; the lanes most desktop processors have), so that the
+// AVX2 figure is seen on any machine that has them.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +43,7 @@
 #include "indicators/obv.h"
 #include "indicators/rsi.h"
 #include "indicators/sar.h"
+#include "indicators/simd_lanes.h"
 #include "indicators/sma.h"
 
 namespace {
@@ -122,6 +128,19 @@ void BM_Dmi(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::dmi(b, 0, kLast, ind::DmiParams{}); });
 }
 
+// A kernel's row with the lanes forced to AVX2.
+template <void (*Row)(benchmark::State&)>
+void on_avx2(benchmark::State& s) {
+    if (ind::widest_lanes() < ind::Lanes::avx2) {
+        s.SkipWithError("this processor has no AVX2 lanes");
+        for (auto _ : s) {}
+        return;
+    }
+    ind::force_lanes(ind::Lanes::avx2);
+    Row(s);
+    ind::unforce_lanes();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Bollinger);
@@ -136,5 +155,17 @@ BENCHMARK(BM_Sar);
 BENCHMARK(BM_Rsi);
 BENCHMARK(BM_Macd);
 BENCHMARK(BM_Dmi);
+BENCHMARK(on_avx2<BM_Bollinger>)->Name("BM_Bollinger/avx2");
+BENCHMARK(on_avx2<BM_Mfi>)->Name("BM_Mfi/avx2");
+BENCHMARK(on_avx2<BM_Obv>)->Name("BM_Obv/avx2");
+BENCHMARK(on_avx2<BM_Cci>)->Name("BM_Cci/avx2");
+BENCHMARK(on_avx2<BM_Sma>)->Name("BM_Sma/avx2");
+BENCHMARK(on_avx2<BM_Wr>)->Name("BM_Wr/avx2");
+BENCHMARK(on_avx2<BM_Kd>)->Name("BM_Kd/avx2");
+BENCHMARK(on_avx2<BM_Bias>)->Name("BM_Bias/avx2");
+BENCHMARK(on_avx2<BM_Sar>)->Name("BM_Sar/avx2");
+BENCHMARK(on_avx2<BM_Rsi>)->Name("BM_Rsi/avx2");
+BENCHMARK(on_avx2<BM_Macd>)->Name("BM_Macd/avx2");
+BENCHMARK(on_avx2<BM_Dmi>)->Name("BM_Dmi/avx2");
 
 BENCHMARK_MAIN();

@@ -45,7 +45,7 @@ BollingerPoint point(const float* c, int from, int j, int n) {
     WindowGrid g;
     if (n > (1 << 20) || !window_grid<kLanes>(w, n + kLanes - 1, mid, g)) return false;
     const double d = g.reach;
-    return d < std::ldexp(1.0, g.e + 1) && n * (d * d) <= std::ldexp(1.0, 2 * g.e + 6);
+    return d < two_to(g.e + 1) && n * (d * d) <= two_to(2 * g.e + 6);
 }
 
 // `blocks` blocks of kLanes bars side by side: the window of the bar l of the
@@ -63,8 +63,11 @@ template <bool Fused>
         d = wide.data();
     }
     for (int b = 0; b < blocks; ++b, w += kLanes, o += kLanes) {
-        float sum[kLanes] = {};
-        for (int k = 0; k < n; ++k) {
+        // (The first add from 0 written out: the arrays are not cleared
+        // first.)
+        float sum[kLanes];
+        for (int l = 0; l < kLanes; ++l) sum[l] = 0.0f + w[l];
+        for (int k = 1; k < n; ++k) {
             // A float add rounds as the double add rounded to float.
             for (int l = 0; l < kLanes; ++l) sum[l] += w[k + l];
         }
@@ -72,8 +75,12 @@ template <bool Fused>
         for (int l = 0; l < kLanes; ++l) mid[l] = single_lanes(double(sum[l]) / n);
         float width[kLanes];
         if (Fused && squares_fit_floats(w, n, mid)) {
-            float sq[kLanes] = {};
-            for (int k = 0; k < n; ++k) {
+            float sq[kLanes];
+            for (int l = 0; l < kLanes; ++l) {
+                const float dv = w[l] - mid[l];
+                sq[l] = __builtin_fmaf(dv, dv, 0.0f);
+            }
+            for (int k = 1; k < n; ++k) {
                 for (int l = 0; l < kLanes; ++l) {
                     const float dv = w[k + l] - mid[l];
                     sq[l] = __builtin_fmaf(dv, dv, sq[l]);

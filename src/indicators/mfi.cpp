@@ -9,6 +9,10 @@
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
+#if IND_HAS_WIDE_LANES
+#include <immintrin.h>
+#endif
+
 namespace ind {
 
 namespace {
@@ -95,9 +99,11 @@ inline float floor_lanes(float y) {
     for (int i = 0; i < terms; ++i) {
         // Below 2^23 adding and taking away 2^23 rounds to a whole number;
         // floats from 2^23 on are whole (NaN: the flows fail).
-        const float a = std::fabs(volume[i]);
-        const float v = a < 0x1p23f ? a : 0.0f;
-        odd |= std::bit_cast<std::uint32_t>(v) ^ std::bit_cast<std::uint32_t>((v + 0x1p23f) - 0x1p23f);
+        // (a < 2^23 as a test of its bits, which have no sign: no branch.)
+        const auto a = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::fabs(volume[i])));
+        const std::int32_t vb = a & -static_cast<std::int32_t>(a < 0x4b000000);
+        const float v = std::bit_cast<float>(vb);
+        odd |= static_cast<std::uint32_t>(vb) ^ std::bit_cast<std::uint32_t>((v + 0x1p23f) - 0x1p23f);
     }
     constexpr std::uint64_t kZero = 0, kInfinity = 0x7ff0000000000000;
     std::uint64_t smallest = kInfinity, largest = kZero;
@@ -118,11 +124,11 @@ inline float floor_lanes(float y) {
 }
 
 // The window sums W(k) of the n terms t[k..k + n - 1] of the block's windows
-// k < m, eight windows at a time (the AVX-512 path), for blocks whose every
-// sum of up to max(n + 1, 16) flows is exact. Then so is every difference
-// W(b) - W(a) with b - a <= 8: a whole number of steps, the flows of one
-// window less those of the other, min(2n, 2(b - a)) of them at most, of
-// either sign. So the sums reached below are the same doubles as each
+// k < m, eight windows at a time (the AVX-512 and AVX2 paths), for blocks
+// whose every sum of up to max(n + 1, 16) flows is exact. Then so is every
+// difference W(b) - W(a) with b - a <= 8: a whole number of steps, the
+// flows of one window less those of the other, min(2n, 2(b - a)) of them at
+// most, of either sign. So the sums reached below are the same doubles as each
 // window's terms added from 0, and none is -0: each starts from a sum added
 // from 0, and x + y = 0 gives +0 unless both are -0. Windows 0..7 are added
 // from 0; X_g holds the differences d(k) = W(k) - W(k - 1) of
@@ -133,20 +139,68 @@ inline float floor_lanes(float y) {
 // at 0) and are never used.
 constexpr int kTermsPad = 24;
 #if IND_HAS_WIDE_LANES
+// Eight doubles: one vector on the AVX-512 lanes, two of four on the AVX2
+// lanes (written out: the compiler splits a vector of eight doubles poorly
+// there), both vectors of the compiler's own. Each kind has load(), store(),
+// add(), sub() and after<s>() (lanes s..s + 7 of lo followed by hi); vectors
+// pass by reference only, since their width in registers differs from path
+// to path.
 using Eight = double __attribute__((vector_size(64)));
-// Lanes s..s + 7 of lo followed by hi.
+using Four = double __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline void load(Eight& out, const double* t) { std::memcpy(&out, t, sizeof out); }
+[[gnu::always_inline]] inline void store(double* t, const Eight& v) { std::memcpy(t, &v, sizeof v); }
+[[gnu::always_inline]] inline void add(Eight& out, const Eight& x, const Eight& y) { out = x + y; }
+[[gnu::always_inline]] inline void sub(Eight& out, const Eight& x, const Eight& y) { out = x - y; }
 template <int s>
-[[gnu::always_inline]] IND_TARGET_AVX512 inline Eight after(Eight lo, Eight hi) {
-    return __builtin_shufflevector(lo, hi, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7);
+[[gnu::always_inline]] inline void after(Eight& out, const Eight& lo, const Eight& hi) {
+    out = __builtin_shufflevector(lo, hi, s, s + 1, s + 2, s + 3, s + 4, s + 5, s + 6, s + 7);
 }
+
+struct TwoFours {
+    Four lo, hi;  // lanes 0..3 and 4..7
+};
+[[gnu::always_inline]] inline void load(TwoFours& out, const double* t) {
+    std::memcpy(&out.lo, t, sizeof out.lo);
+    std::memcpy(&out.hi, t + 4, sizeof out.hi);
+}
+[[gnu::always_inline]] inline void store(double* t, const TwoFours& v) {
+    std::memcpy(t, &v.lo, sizeof v.lo);
+    std::memcpy(t + 4, &v.hi, sizeof v.hi);
+}
+[[gnu::always_inline]] inline void add(TwoFours& out, const TwoFours& x, const TwoFours& y) {
+    out.lo = x.lo + y.lo;
+    out.hi = x.hi + y.hi;
+}
+[[gnu::always_inline]] inline void sub(TwoFours& out, const TwoFours& x, const TwoFours& y) {
+    out.lo = x.lo - y.lo;
+    out.hi = x.hi - y.hi;
+}
+template <int s>
+[[gnu::always_inline]] inline void after(TwoFours& out, const TwoFours& lo, const TwoFours& hi) {
+    static_assert(s >= 1 && s <= 4);
+    const Four a = __builtin_shufflevector(lo.lo, lo.hi, s, s + 1, s + 2, s + 3);
+    const Four b = __builtin_shufflevector(lo.hi, hi.lo, s, s + 1, s + 2, s + 3);
+    out.lo = a;
+    out.hi = b;
+}
+
 // X_g: the differences t[k + n - 1] - t[k - 1] of k = 8g + 1..8g + 8.
-[[gnu::always_inline]] IND_TARGET_AVX512 inline Eight differences(const double* t, int n, int g) {
-    Eight enter, leave;
-    std::memcpy(&enter, t + 8 * g + n, sizeof enter);
-    std::memcpy(&leave, t + 8 * g, sizeof leave);
-    return enter - leave;
+template <class V>
+[[gnu::always_inline]] inline void differences(V& out, const double* t, int n, int g) {
+    V enter, leave;
+    load(enter, t + 8 * g + n);
+    load(leave, t + 8 * g);
+    sub(out, enter, leave);
 }
-IND_TARGET_AVX512 void slide_eights(const double* t, int n, int m, double* sums) {
+// out = x + after<s>(x, y).
+template <int s, class V>
+[[gnu::always_inline]] inline void plus_after(V& out, const V& x, const V& y) {
+    V moved;
+    after<s>(moved, x, y);
+    add(out, x, moved);
+}
+template <class V>
+[[gnu::always_inline]] inline void slide_eights(const double* t, int n, int m, double* sums) {
     const int groups = m / 8;
     int k = 1;
     if (groups == 0) {
@@ -154,25 +208,30 @@ IND_TARGET_AVX512 void slide_eights(const double* t, int n, int m, double* sums)
         for (int i = 0; i < n; ++i) x += t[i];
         sums[0] = x;
     } else {
-        Eight w = {};
-        for (int i = 0; i < n; ++i) {
-            Eight x;
-            std::memcpy(&x, t + i, sizeof x);
-            w += x;
+        V w;
+        load(w, t);
+        for (int i = 1; i < n; ++i) {
+            V x;
+            load(x, t + i);
+            add(w, w, x);
         }
-        std::memcpy(sums, &w, sizeof w);
+        store(sums, w);
         // Rolling: p4 = P4_g, p2 = P2_(g + 1), xs = X_(g + 2).
-        const Eight x0 = differences(t, n, 0), x1 = differences(t, n, 1);
-        Eight xs = differences(t, n, 2);
-        const Eight p20 = x0 + after<1>(x0, x1);
-        Eight p2 = x1 + after<1>(x1, xs);
-        Eight p4 = p20 + after<2>(p20, p2);
+        V x0, x1, xs, p20, p2, p4;
+        differences(x0, t, n, 0);
+        differences(x1, t, n, 1);
+        differences(xs, t, n, 2);
+        plus_after<1>(p20, x0, x1);
+        plus_after<1>(p2, x1, xs);
+        plus_after<2>(p4, p20, p2);
         for (int g = 0; g + 1 < groups; ++g) {
-            const Eight x3 = differences(t, n, g + 3);
-            const Eight p2n = xs + after<1>(xs, x3);
-            const Eight p4n = p2 + after<2>(p2, p2n);
-            w += p4 + after<4>(p4, p4n);
-            std::memcpy(sums + 8 * (g + 1), &w, sizeof w);
+            V x3, p2n, p4n, p8;
+            differences(x3, t, n, g + 3);
+            plus_after<1>(p2n, xs, x3);
+            plus_after<2>(p4n, p2, p2n);
+            plus_after<4>(p8, p4, p4n);
+            add(w, w, p8);
+            store(sums + 8 * (g + 1), w);
             p4 = p4n;
             p2 = p2n;
             xs = x3;
@@ -180,6 +239,40 @@ IND_TARGET_AVX512 void slide_eights(const double* t, int n, int m, double* sums)
         k = 8 * groups;
     }
     for (; k < m; ++k) sums[k] = sums[k - 1] + (t[k + n - 1] - t[k - 1]);
+}
+IND_TARGET_AVX512 void slide_eights_avx512(const double* t, int n, int m, double* sums) {
+    slide_eights<Eight>(t, n, m, sums);
+}
+IND_TARGET_AVX2 void slide_eights_avx2(const double* t, int n, int m, double* sums) {
+    slide_eights<TwoFours>(t, n, m, sums);
+}
+#endif
+
+#if IND_HAS_WIDE_LANES
+// The index of the windows k < m from their sums, cut down to two decimals
+// (out[k]; the flat value where a window has no flow), four at a time: the
+// steps of the other paths, with the float's own floor, which is the floor
+// in double precision as a float (one instruction on these lanes).
+IND_TARGET_AVX2 void index_values_avx2(const double* sin, const double* sout, int m, float flat, float* out) {
+    int k = 0;
+    const __m256d hundred = _mm256_set1_pd(100);
+    for (; k + 4 <= m; k += 4) {
+        const __m256d a = _mm256_loadu_pd(sin + k), b = _mm256_loadu_pd(sout + k);
+        const __m256d sum = _mm256_add_pd(a, b);
+        const __m128 z = _mm256_cvtpd_ps(_mm256_sub_pd(hundred, _mm256_div_pd(_mm256_mul_pd(hundred, b), sum)));
+        const __m128 y = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(z), hundred));
+        const __m128 cut = _mm_div_ps(_mm_round_ps(y, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), _mm_set1_ps(100));
+        // The windows with no flow, as four 32-bit lanes.
+        const __m256i none64 = _mm256_castpd_si256(_mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ));
+        const __m128 none = _mm_castsi128_ps(
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(none64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
+        _mm_storeu_ps(out + k, _mm_blendv_ps(cut, _mm_set1_ps(flat), none));
+    }
+    for (; k < m; ++k) {
+        const double sum = sin[k] + sout[k];
+        const float y = single_lanes(double(single_lanes(100 - 100 * sout[k] / sum)) * 100);
+        out[k] = sum == 0 ? flat : std::floor(y) / 100.0f;
+    }
 }
 #endif
 
@@ -223,14 +316,15 @@ template <int W>
         }
         int k0 = 0;
 #if IND_HAS_WIDE_LANES
-        if (W == 8 && exact_slides(tp, vo + base, terms, std::max(n + 1, 16))) {
+        if (W >= 4 && exact_slides(tp, vo + base, terms, std::max(n + 1, 16))) {
             for (int i = terms; i < terms + kTermsPad; ++i) in[i] = gone[i] = 0;
-            slide_eights(in, n, m, sin);
-            slide_eights(gone, n, m, sout);
+            const auto slide = W == 8 ? slide_eights_avx512 : slide_eights_avx2;
+            slide(in, n, m, sin);
+            slide(gone, n, m, sout);
             k0 = m;
         }
 #endif
-        if (W != 8 && exact_slides(tp, vo + base, terms, n + 1)) {
+        if (W != 8 && k0 < m && exact_slides(tp, vo + base, terms, n + 1)) {
             // Every sum of the block's terms is exact: each window's sum is
             // the one before it plus the term that enters less the one that
             // leaves, the same double as its terms added from 0, whatever
@@ -290,6 +384,12 @@ template <int W>
             sin[k0] = a;
             sout[k0] = b;
         }
+#if IND_HAS_WIDE_LANES
+        if constexpr (W == 4) {
+            index_values_avx2(sin, sout, m, flat, out + (j0 - from));
+            continue;
+        }
+#endif
         // The index, times 100, and whether the window has no flow (its
         // index the flat value).
         for (int k = 0; k < m; ++k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "indicators/fused_path.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/single.h"
 
@@ -362,22 +363,254 @@ IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m
 }
 
 // The running total over bars from..to as exact_total() gives it, a block at
-// a time by guess_block_avx512() where it can.
-IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
+// a time by Single (sixteen bars at a time in single precision) from a total
+// below 2^30, else by Guess (eight bars at a time) where they can.
+using BlockTotals = bool (*)(const BarColumns& bars, int b0, int m, double& total, float* out);
+template <BlockTotals Single, BlockTotals Guess>
+[[gnu::always_inline]] inline double blocks(const BarColumns& bars, int from, int to, double total, float* out) {
     alignas(64) float scratch[kBlock];
     for (int b0 = from; b0 <= to; b0 += kBlock) {
         const int m = std::min(kBlock, to - b0 + 1);
         float* o = out != nullptr ? out + (b0 - from) : scratch;
-        if (std::fabs(total) < 0x1p30 && single_block_avx512(bars, b0, m, total, o)) continue;
-        if (!guess_block_avx512(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
+        if (std::fabs(total) < 0x1p30 && Single(bars, b0, m, total, o)) continue;
+        if (!Guess(bars, b0, m, total, o)) total = exact_total(bars, b0, b0 + m - 1, total, o);
     }
     return total;
+}
+
+IND_TARGET_AVX512 double blocks_avx512(const BarColumns& bars, int from, int to, double total, float* out) {
+    return blocks<single_block_avx512, guess_block_avx512>(bars, from, to, total, out);
+}
+#endif
+
+#if IND_HAS_WIDE_LANES
+// The same blocks on the AVX2 lanes with fused multiply-add: each sixteen
+// bars in single precision as two vectors of eight floats, each eight-bar
+// chunk of doubles as two vectors of four. The tests and bounds are those of
+// the AVX-512 path (chunk16_avx512() has the proof); a chunk that ends the
+// block is loaded and stored under a mask.
+
+// Mask of the first `count` of eight 32-bit lanes (all for 8 and more).
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i first_lanes8(int count) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// Four bars in double precision: chunk_avx512() on four lanes, `guessed` a
+// mask of bits 0..3.
+struct Chunk4 {
+    __m256d term, whole;
+    int guessed;
+};
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk4 chunk_avx2(const float* hi, const float* lo, const float* cl,
+                                                                 const float* vo, int count, __m256d& size) {
+    // Past the block's end bars of all 0 (no range, no move).
+    __m128 hf, lf, cf, vf;
+    if (count >= 4) {
+        hf = _mm_loadu_ps(hi), lf = _mm_loadu_ps(lo), cf = _mm_loadu_ps(cl), vf = _mm_loadu_ps(vo);
+    } else {
+        const __m128i in = _mm256_castsi256_si128(first_lanes8(count));
+        hf = _mm_maskload_ps(hi, in), lf = _mm_maskload_ps(lo, in), cf = _mm_maskload_ps(cl, in);
+        vf = _mm_maskload_ps(vo, in);
+    }
+    const __m256d h = _mm256_cvtps_pd(hf), l = _mm256_cvtps_pd(lf), c = _mm256_cvtps_pd(cf), v = _mm256_cvtps_pd(vf);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    const __m256d r = _mm256_sub_pd(h, l);
+    const __m256d a = _mm256_sub_pd(_mm256_sub_pd(c, l), _mm256_sub_pd(h, c));
+    // r != 0 (NaN too) as single(r) != 0.
+    const __m256d moves = _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_NEQ_UQ);
+    Chunk4 out;
+    out.term = _mm256_and_pd(moves, _mm256_mul_pd(_mm256_div_pd(a, r), v));
+    out.whole = _mm256_round_pd(out.term, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    // X - G is exact; an infinite X gives NaN here, which fails the test.
+    const __m256d apart = _mm256_andnot_pd(sign, _mm256_sub_pd(out.term, out.whole));
+    out.guessed = _mm256_movemask_pd(_mm256_cmp_pd(apart, _mm256_set1_pd(0.5 - 0x1p-12), _CMP_LT_OQ));
+    // The largest |X| by lanes (a NaN term is passed over: the maximum
+    // takes its second operand where either is NaN).
+    size = _mm256_max_pd(_mm256_andnot_pd(sign, out.term), size);
+    return out;
+}
+
+// sums_avx512() on four lanes.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256d sums_avx2(__m256d whole, __m256d& run) {
+    const __m256d zero = _mm256_setzero_pd();
+    __m256d x = _mm256_add_pd(whole, _mm256_blend_pd(_mm256_permute4x64_pd(whole, _MM_SHUFFLE(2, 1, 0, 0)), zero, 1));
+    x = _mm256_add_pd(x, _mm256_permute2f128_pd(x, x, 0x08));
+    const __m256d moved = _mm256_permute4x64_pd(x, _MM_SHUFFLE(3, 3, 3, 3));
+    x = _mm256_add_pd(x, run);
+    run = _mm256_add_pd(run, moved);
+    return x;
+}
+
+// steps_avx512() of four bars.
+IND_TARGET_FUSED void steps_avx2(const Chunk4& ch, int count, __m256d& run, float* out) {
+    alignas(32) double x[4], g[4];
+    _mm256_store_pd(x, ch.term);
+    _mm256_store_pd(g, ch.whole);
+    double t = _mm256_cvtsd_f64(run);
+    for (int j = 0; j < count; ++j) {
+        t = ch.guessed & (1 << j) ? t + g[j] : whole_even(t + x[j]);
+        out[j] = single_lanes(t);
+    }
+    run = _mm256_set1_pd(t);
+}
+
+// The totals of four guessed bars, or of `count` below four, stored.
+[[gnu::always_inline]] IND_TARGET_FUSED inline void put4(const Chunk4& p, int count, __m256d& run, float* out) {
+    if (p.guessed != 0xf) {
+        steps_avx2(p, std::min(count, 4), run, out);
+        return;
+    }
+    const __m128 t = _mm256_cvtpd_ps(sums_avx2(p.whole, run));
+    if (count >= 4) _mm_storeu_ps(out, t);
+    else _mm_maskstore_ps(out, _mm256_castsi256_si128(first_lanes8(count)), t);
+}
+
+// The largest of the lanes of `size` (NaN: a NaN).
+[[gnu::always_inline]] IND_TARGET_FUSED inline double largest4(__m256d size) {
+    alignas(32) double largest[4];
+    _mm256_store_pd(largest, size);
+    double most = 0;
+    for (const double z : largest) most = z > most || z != z ? z : most;
+    return most;
+}
+
+// guess_block_avx512() on the AVX2 lanes.
+IND_TARGET_FUSED bool guess_block_avx2(const BarColumns& bars, int b0, int m, double& total, float* out) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    const float* vo = bars.volume.data() + b0;
+    __m256d size = _mm256_setzero_pd();
+    __m256d run = _mm256_set1_pd(total);
+    int k = 0;
+    for (; k + 8 <= m; k += 8) {
+        const Chunk4 p = chunk_avx2(hi + k, lo + k, cl + k, vo + k, 4, size);
+        const Chunk4 q = chunk_avx2(hi + k + 4, lo + k + 4, cl + k + 4, vo + k + 4, 4, size);
+        put4(p, 4, run, out + k);
+        put4(q, 4, run, out + k + 4);
+    }
+    for (; k < m; k += 4) put4(chunk_avx2(hi + k, lo + k, cl + k, vo + k, m - k, size), m - k, run, out + k);
+    const double bound = std::fabs(total) + 2 * m * (largest4(size) + 1);
+    if (!(bound < 0x1p40)) return false;  // NaN too
+    total = _mm256_cvtsd_f64(run);
+    return true;
+}
+
+// Eight bars in single precision: chunk16_avx512() on eight lanes (its
+// proof), `proven` a mask of bits 0..7.
+struct Chunk8f {
+    __m256i whole;
+    int proven;
+};
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const float* hi, const float* lo, const float* cl,
+                                                                    const float* vo, int count, __m256& volume) {
+    // Past the block's end bars of all 0, taken as proven (they are not stored).
+    __m256 h, l, c, v;
+    if (count >= 8) {
+        h = _mm256_loadu_ps(hi), l = _mm256_loadu_ps(lo), c = _mm256_loadu_ps(cl), v = _mm256_loadu_ps(vo);
+    } else {
+        const __m256i in = first_lanes8(count);
+        h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
+        v = _mm256_maskload_ps(vo, in);
+    }
+    const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
+    const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
+    const __m256 a = _mm256_sub_ps(up, down);
+    // The maximum takes the bound where r is NaN, as on the AVX-512 lanes.
+    const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
+    const __m256 plain =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
+                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
+    const __m256 p = _mm256_mul_ps(a, v);
+    const __m256 g = _mm256_round_ps(_mm256_div_ps(p, divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 e = _mm256_fmsub_ps(a, v, p);
+    const __m256 d = _mm256_add_ps(_mm256_fnmadd_ps(g, r, p), e);
+    const __m256 margin = _mm256_mul_ps(r, _mm256_set1_ps(0.5f - 0x1p-12f));
+    const __m256 fits = _mm256_cmp_ps(_mm256_andnot_ps(sign, d), margin, _CMP_LE_OQ);
+    Chunk8f out;
+    out.proven = _mm256_movemask_ps(_mm256_and_ps(plain, fits)) | (0xff & ~((1 << std::clamp(count, 0, 8)) - 1));
+    out.whole = _mm256_cvtps_epi32(g);
+    // The largest |v| by lanes (a NaN volume is passed over: it is in no
+    // proven bar).
+    volume = _mm256_max_ps(_mm256_andnot_ps(sign, v), volume);
+    return out;
+}
+
+// Running sums of eight 32-bit steps within the vector.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i prefix8(__m256i x) {
+    x = _mm256_add_epi32(x, _mm256_slli_si256(x, 4));
+    x = _mm256_add_epi32(x, _mm256_slli_si256(x, 8));
+    // The low half's last sum carried into the high half.
+    return _mm256_add_epi32(x, _mm256_shuffle_epi32(_mm256_permute2x128_si256(x, x, 0x08), 0xff));
+}
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i last8(__m256i x) {
+    return _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
+}
+
+// single_block_avx512() on the AVX2 lanes: sixteen bars a round as two
+// chunks of eight floats; sixteen with one not proven go through the
+// four-bar chunks of doubles.
+IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, double& total, float* out) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    const float* vo = bars.volume.data() + b0;
+    __m256 volume = _mm256_setzero_ps();  // largest |v| by lanes
+    __m256d size = _mm256_setzero_pd();   // largest |X| of the four-bar chunks by lanes
+    __m256i run = _mm256_set1_epi32(static_cast<int>(total));
+    for (int k = 0; k < m; k += 16) {
+        const int count = std::min(16, m - k);
+        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
+        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        if ((p.proven & q.proven) == 0xff) {
+            // The two halves' sums off the chain; the chain is one add.
+            const __m256i sp = prefix8(p.whole), sq = prefix8(q.whole);
+            const __m256i tp = last8(sp);
+            const __m256 t0 = _mm256_cvtepi32_ps(_mm256_add_epi32(sp, run));
+            const __m256 t1 = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_add_epi32(sq, tp), run));
+            run = _mm256_add_epi32(run, _mm256_add_epi32(tp, last8(sq)));
+            if (count == 16) {
+                _mm256_storeu_ps(out + k, t0);
+                _mm256_storeu_ps(out + k + 8, t1);
+            } else {
+                _mm256_maskstore_ps(out + k, first_lanes8(count), t0);
+                _mm256_maskstore_ps(out + k + 8, first_lanes8(count - 8), t1);
+            }
+            continue;
+        }
+        __m256d t = _mm256_set1_pd(static_cast<double>(_mm256_cvtsi256_si32(run)));
+        for (int j = k; j < k + count; j += 4) {
+            const int n = k + count - j;
+            put4(chunk_avx2(hi + j, lo + j, cl + j, vo + j, n, size), n, t, out + j);
+        }
+        // A NaN or infinite total, or one past 32 bits, goes another way.
+        const double after = _mm256_cvtsd_f64(t);
+        if (!(std::fabs(after) < 0x1p31)) return false;
+        run = _mm256_set1_epi32(static_cast<int>(after));
+    }
+    if (_mm256_movemask_ps(_mm256_cmp_ps(volume, _mm256_set1_ps(0x1p24f), _CMP_LT_OQ)) != 0xff) return false;
+    alignas(32) float volumes[8];
+    _mm256_store_ps(volumes, volume);
+    double most = largest4(size);
+    for (const float z : volumes) most = z > most ? z : most;
+    const double bound = std::fabs(total) + m * (most + 1);
+    if (!(bound < 0x1p31)) return false;
+    total = _mm256_cvtsi256_si32(run);
+    return true;
+}
+
+IND_TARGET_FUSED double blocks_avx2(const BarColumns& bars, int from, int to, double total, float* out) {
+    return blocks<single_block_avx2, guess_block_avx2>(bars, from, to, total, out);
 }
 #endif
 
 double run_total(const BarColumns& bars, int from, int to, double total, float* out) {
 #if IND_HAS_WIDE_LANES
     if (kernel_lanes() == Lanes::avx512) return blocks_avx512(bars, from, to, total, out);
+    if (fused_path()) return blocks_avx2(bars, from, to, total, out);
 #endif
     return exact_total(bars, from, to, total, out);
 }

@@ -8,9 +8,18 @@
 // of 2^(e-23) that double precision holds exactly while it is below 2^(e+30).
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ind {
+
+// 2^k, without a library call where it is a normal double.
+inline double two_to(int k) {
+    return k > -1023 && k < 1024 ? std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52)
+                                 : std::ldexp(1.0, k);
+}
 
 // The grid of one block: prices no smaller than 2^e, none farther from the
 // mean of a window than `reach`.
@@ -41,15 +50,40 @@ template <int Means>
     if (!(least > 0)) return false;
     // No price lies farther from a mean (which may lie a step outside the
     // prices).
+    // Four means side by side (the compiler left to itself walks them one
+    // after the other on the narrower paths).
+    using Doubles = double __attribute__((vector_size(32)));
+    using Floats = float __attribute__((vector_size(16)));
+    using Mask = std::int64_t __attribute__((vector_size(32)));
+    Doubles reaches = {};
+    Mask nans = {};
+    const Doubles top = Doubles{} + double(most), bottom = Doubles{} + double(least);
+    int l = 0;
+    for (; l + 4 <= Means; l += 4) {
+        Floats m4;
+        std::memcpy(&m4, mean + l, sizeof m4);
+        const Doubles m = __builtin_convertvector(m4, Doubles);
+        const Doubles above = top - m, below = m - bottom;
+        const Doubles d = above < below ? below : above;  // std::max
+        reaches = d > reaches ? d : reaches;
+        nans |= d != d;
+    }
     double reach = 0;
     int nan = 0;
-    for (int l = 0; l < Means; ++l) {
+    for (int i = 0; i < 4; ++i) {
+        reach = reaches[i] > reach ? reaches[i] : reach;
+        nan += nans[i] != 0;
+    }
+    for (; l < Means; ++l) {
         const double d = std::max(double(most) - mean[l], mean[l] - double(least));
         reach = d > reach ? d : reach;
         nan += d != d;
     }
     if (nan != 0) return false;
-    grid.e = std::ilogb(least);
+    // The exponent of a normal float from its bits (no library call).
+    const auto bits = std::bit_cast<std::uint32_t>(least);
+    const int exponent = static_cast<int>(bits >> 23);
+    grid.e = exponent > 0 && exponent < 255 ? exponent - 127 : std::ilogb(least);
     grid.reach = reach;
     return true;
 }

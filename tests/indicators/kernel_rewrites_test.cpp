@@ -184,53 +184,57 @@ const Case kCases[] = {
     {5, 250, 17, 250, 26}, {6, 64, 0, 63, 60},  {7, 500, 100, 120, 5}, {8, 37, 0, 36, 3},
 };
 
-TEST(KernelRewrites, BollingerMatchesTheWindowWalk) {
-    for (const Case& c : kCases) {
-        const RandomBars b = random_bars(c.seed, c.count);
-        // The closes as they come, then closes of every size (sums past the
-        // largest float among them).
-        std::vector<float> wild = wild_values(c.seed, c.count);
-        for (std::size_t i = 0; i < wild.size(); i += 23) wild[i] = 3e38f;
-        for (const auto& close : {b.close, wild}) {
-            for (const int n : {c.n, c.n + 40}) {
-                const auto got = ind::bollinger_fixed_divisor(close, c.first, c.last, n);
-                const auto want = plain_bollinger(close, c.first, c.last, n);
-                std::vector<float> gm, gw, wm, ww;
-                for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
-                for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
-                SCOPED_TRACE(c.seed);
-                expect_same_series(gm, wm);
-                expect_same_series(gw, ww);
-            }
-        }
-    }
-}
-
-TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalk) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        // Whole volumes (the windows read off running totals), then volumes
-        // with fractions beside a few huge ones (running totals would lose
-        // the fractions), then prices of every size.
-        for (const int variant : {0, 1, 2}) {
-            if (variant == 1) {
-                for (std::size_t i = 0; i < b.volume.size(); ++i)
-                    b.volume[i] = i % 17 == 0 ? 3e8f : b.volume[i] / 70000 + 0.1f;
-            }
-            if (variant == 2) {
-                const std::vector<float> wild = wild_values(c.seed, c.count);
-                for (std::size_t i = 0; i < b.close.size(); i += 11) b.close[i] = b.high[i] = std::fabs(wild[i]);
-            }
-            for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
-                for (const int n : {c.n, c.n + 70}) {
-                    const ind::MfiParams p{n, kind, 50};
-                    const auto got = ind::mfi(b.cols(), c.first, c.last, p);
+TEST(KernelRewrites, BollingerMatchesTheWindowWalkOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            const RandomBars b = random_bars(c.seed, c.count);
+            // The closes as they come, then closes of every size (sums past the
+            // largest float among them).
+            std::vector<float> wild = wild_values(c.seed, c.count);
+            for (std::size_t i = 0; i < wild.size(); i += 23) wild[i] = 3e38f;
+            for (const auto& close : {b.close, wild}) {
+                for (const int n : {c.n, c.n + 40}) {
+                    const auto got = ind::bollinger_fixed_divisor(close, c.first, c.last, n);
+                    const auto want = plain_bollinger(close, c.first, c.last, n);
+                    std::vector<float> gm, gw, wm, ww;
+                    for (const auto& p : got) gm.push_back(p.mid), gw.push_back(p.width);
+                    for (const auto& p : want) wm.push_back(p.mid), ww.push_back(p.width);
                     SCOPED_TRACE(c.seed);
-                    expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+                    expect_same_series(gm, wm);
+                    expect_same_series(gw, ww);
                 }
             }
         }
-    }
+    });
+}
+
+TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalkOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            // Whole volumes (the windows read off running totals), then volumes
+            // with fractions beside a few huge ones (running totals would lose
+            // the fractions), then prices of every size.
+            for (const int variant : {0, 1, 2}) {
+                if (variant == 1) {
+                    for (std::size_t i = 0; i < b.volume.size(); ++i)
+                        b.volume[i] = i % 17 == 0 ? 3e8f : b.volume[i] / 70000 + 0.1f;
+                }
+                if (variant == 2) {
+                    const std::vector<float> wild = wild_values(c.seed, c.count);
+                    for (std::size_t i = 0; i < b.close.size(); i += 11) b.close[i] = b.high[i] = std::fabs(wild[i]);
+                }
+                for (const auto kind : {ind::MfiKind::index, ind::MfiKind::ratio}) {
+                    for (const int n : {c.n, c.n + 70}) {
+                        const ind::MfiParams p{n, kind, 50};
+                        const auto got = ind::mfi(b.cols(), c.first, c.last, p);
+                        SCOPED_TRACE(c.seed);
+                        expect_same_series(got.mfi, plain_mfi(b.cols(), c.first, c.last, p));
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST(KernelRewrites, CciMatchesTheWindowWalk) {
@@ -266,36 +270,38 @@ TEST(KernelRewrites, CciMatchesTheWindowWalk) {
     });
 }
 
-TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotal) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        // The bars as they come; then halves that the total's parity rounds
-        // (a close three quarters up a range of 2, odd volumes) beside flat
-        // bars; then volumes that carry the total past 2^52 and volumes with
-        // fractions; then prices of every size.
-        for (const int variant : {0, 1, 2, 3}) {
-            for (std::size_t i = 0; i < b.close.size(); ++i) {
-                if (variant == 1 && i % 3 != 2) {
-                    b.low[i] = std::floor(b.low[i]);
-                    b.high[i] = b.low[i] + (i % 3 == 0 ? 2.0f : 0.0f);
-                    b.close[i] = b.low[i] + 1.5f;
-                    b.volume[i] = static_cast<float>(2 * (i % 50) + 1);
+TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotalOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            // The bars as they come; then halves that the total's parity rounds
+            // (a close three quarters up a range of 2, odd volumes) beside flat
+            // bars; then volumes that carry the total past 2^52 and volumes with
+            // fractions; then prices of every size.
+            for (const int variant : {0, 1, 2, 3}) {
+                for (std::size_t i = 0; i < b.close.size(); ++i) {
+                    if (variant == 1 && i % 3 != 2) {
+                        b.low[i] = std::floor(b.low[i]);
+                        b.high[i] = b.low[i] + (i % 3 == 0 ? 2.0f : 0.0f);
+                        b.close[i] = b.low[i] + 1.5f;
+                        b.volume[i] = static_cast<float>(2 * (i % 50) + 1);
+                    }
+                    if (variant == 2) b.volume[i] = i % 13 == 0 ? 3e15f : b.volume[i] + 0.37f;
                 }
-                if (variant == 2) b.volume[i] = i % 13 == 0 ? 3e15f : b.volume[i] + 0.37f;
-            }
-            if (variant == 3) {
-                const std::vector<float> wild = wild_values(c.seed, c.count);
-                for (std::size_t i = 0; i < b.close.size(); i += 3) b.close[i] = wild[i];
-                for (std::size_t i = 1; i < b.close.size(); i += 5) b.high[i] = std::fabs(wild[i]);
-            }
-            SCOPED_TRACE(variant);
-            SCOPED_TRACE(c.seed);
-            for (const int lowest : {0, 1, c.first / 2}) {
-                expect_same_series(ind::obv(b.cols(), c.first, c.last, {lowest}).obv,
-                                   plain_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
+                if (variant == 3) {
+                    const std::vector<float> wild = wild_values(c.seed, c.count);
+                    for (std::size_t i = 0; i < b.close.size(); i += 3) b.close[i] = wild[i];
+                    for (std::size_t i = 1; i < b.close.size(); i += 5) b.high[i] = std::fabs(wild[i]);
+                }
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int lowest : {0, 1, c.first / 2}) {
+                    expect_same_series(ind::obv(b.cols(), c.first, c.last, {lowest}).obv,
+                                       plain_obv(b.cols(), std::max(c.first, lowest), c.last, lowest));
+                }
             }
         }
-    }
+    });
 }
 
 TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
@@ -435,33 +441,36 @@ TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
     });
 }
 
-TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBar) {
-    for (const Case& c : kCases) {
-        RandomBars b = random_bars(c.seed, c.count);
-        const std::vector<float> wild = wild_values(c.seed, c.count);
-        // The bars as they come; then prices of every size (stops past the
-        // largest float among them).
-        for (const int variant : {0, 1}) {
-            for (std::size_t i = 0; variant == 1 && i < b.close.size(); ++i) {
-                b.high[i] = i % 17 == 0 ? 3e38f : std::fabs(wild[i]) + 1;
-                b.low[i] = i % 19 == 0 ? -3e38f : -std::fabs(wild[(i * 7) % wild.size()]);
-                b.close[i] = wild[(i * 3) % wild.size()];
-            }
-            SCOPED_TRACE(variant);
-            SCOPED_TRACE(c.seed);
-            for (const int n : {1, 5, c.n}) {
-                for (const auto& [step, max] : {std::pair{0.02f, 0.2f}, std::pair{0.5f, 0.3f}}) {
-                    const ind::SarParams p{n, step, max};
-                    const auto got = ind::sar(b.cols(), c.first, c.last, p).stops;
-                    const auto want = plain_sar(b.cols(), c.first, c.last, p);
-                    ASSERT_EQ(got.size(), want.size());
-                    for (std::size_t i = 0; i < want.size(); ++i) {
-                        ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy)) << i;
+TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBarOnEveryPath) {
+    on_every_path([&] {
+        for (const Case& c : kCases) {
+            RandomBars b = random_bars(c.seed, c.count);
+            const std::vector<float> wild = wild_values(c.seed, c.count);
+            // The bars as they come; then prices of every size (stops past the
+            // largest float among them).
+            for (const int variant : {0, 1}) {
+                for (std::size_t i = 0; variant == 1 && i < b.close.size(); ++i) {
+                    b.high[i] = i % 17 == 0 ? 3e38f : std::fabs(wild[i]) + 1;
+                    b.low[i] = i % 19 == 0 ? -3e38f : -std::fabs(wild[(i * 7) % wild.size()]);
+                    b.close[i] = wild[(i * 3) % wild.size()];
+                }
+                SCOPED_TRACE(variant);
+                SCOPED_TRACE(c.seed);
+                for (const int n : {1, 5, c.n}) {
+                    for (const auto& [step, max] : {std::pair{0.02f, 0.2f}, std::pair{0.5f, 0.3f}}) {
+                        const ind::SarParams p{n, step, max};
+                        const auto got = ind::sar(b.cols(), c.first, c.last, p).stops;
+                        const auto want = plain_sar(b.cols(), c.first, c.last, p);
+                        ASSERT_EQ(got.size(), want.size());
+                        for (std::size_t i = 0; i < want.size(); ++i) {
+                            ASSERT_TRUE(same_float(got[i].sell, want[i].sell) && same_float(got[i].buy, want[i].buy))
+                                << i;
+                        }
                     }
                 }
             }
         }
-    }
+    });
 }
 
 TEST(KernelRewrites, WholeNumbersHalvesToEvenAsTheCommonRounding) {
