@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,30 +93,20 @@ void check_records(const std::vector<std::string>& texts) {
     FUZZ_CHECK(r.at_end());
 }
 
-void check_stock_list(const std::vector<std::string>& texts) {
-    const std::string path = old_file("w.sel");
-    const auto expected = read_back_form(texts, as_text);
+// A file of one quoted text a line: written by `write`, read by `read`, each
+// text coming back in the writer's `form`.
+template <class Write, class Read, class Form>
+void check_line_file(const char* name, const std::vector<std::string>& texts, Write write, Read read, Form form) {
+    const std::string path = old_file(name);
+    const auto expected = read_back_form(texts, form);
     try {
-        common::write_stock_list(path, texts);
+        write(path, texts);
     } catch (const common::EncodingError&) {
         FUZZ_CHECK(!expected);
         check_unchanged(path);
         return;
     }
-    FUZZ_CHECK(expected && common::read_stock_list(path) == *expected);
-}
-
-void check_result_file(const std::vector<std::string>& texts) {
-    const std::string path = old_file("w.txt");
-    const auto expected = read_back_form(texts, common::written_plain_text);
-    try {
-        radar::write_records(path, texts);
-    } catch (const common::EncodingError&) {
-        FUZZ_CHECK(!expected);
-        check_unchanged(path);
-        return;
-    }
-    FUZZ_CHECK(expected && radar::read_records(path) == *expected);
+    FUZZ_CHECK(expected && read(path) == *expected);
 }
 
 // The texts as program lines, held to the sizes the editors allow.
@@ -200,8 +191,8 @@ void check_oda(const std::vector<std::string>& lines, const std::string& title) 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> texts = texts_of(fuzz::bytes_of(data, size));
     check_records(texts);
-    check_stock_list(texts);
-    check_result_file(texts);
+    check_line_file("w.sel", texts, common::write_stock_list, common::read_stock_list, as_text);
+    check_line_file("w.txt", texts, radar::write_records, radar::read_records, common::written_plain_text);
     const std::vector<std::string> lines = program_lines(texts);
     check_rda(lines);
     check_oda(lines, texts.front());
