@@ -9,6 +9,30 @@
 
 namespace common {
 
+namespace {
+
+bool is_control(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
+}  // namespace
+
+bool is_plain_record_text(std::string_view text) {
+    for (char c : text)
+        if (c == '"' || is_control(c)) return false;
+    return true;
+}
+
+std::string written_plain_text(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c == '"') c = '\'';
+        else if (is_control(c)) c = ' ';
+    }
+    return out;
+}
+
 void RecordWriter::separator() {
     if (line_open_) out_ += ',';
     line_open_ = true;
@@ -21,6 +45,8 @@ RecordWriter& RecordWriter::text(std::string_view value) {
     out_ += '"';
     return *this;
 }
+
+RecordWriter& RecordWriter::plain_text(std::string_view value) { return text(written_plain_text(value)); }
 
 RecordWriter& RecordWriter::number(double value) {
     separator();

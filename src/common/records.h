@@ -8,7 +8,11 @@
 // Writing:
 //   text  -> "..." . A text cannot hold a double quote in this format; the
 //            writer replaces each one with an apostrophe (') so the file always
-//            reads back field for field.
+//            reads back field for field. Any other character is written as it
+//            is and reads back the same (line breaks inside the quotes too).
+//   plain_text -> the same for the files whose readers take only plain text
+//            (is_plain_record_text): a control character is written as a
+//            blank as well, so the text reads back as written_plain_text().
 //   number-> its general text (common::number_text: up to 15 significant digits,
 //            no leading blank, a leading zero before the point: 1800, -2.5, 0.5,
 //            1E+15). single() writes a single-precision value with up to 7
@@ -35,9 +39,22 @@
 
 namespace common {
 
+// True when the text holds no double quote and no control character (a byte
+// below 0x20, or 0x7f): the text a reader of plain records accepts. Such
+// files (program lines, result rows) never hold a line break or a tab in a
+// value, so one read with them is damaged.
+bool is_plain_record_text(std::string_view text);
+
+// The text as RecordWriter::plain_text writes it: each control character a
+// blank, each double quote an apostrophe; everything else, multi-byte
+// characters included, unchanged. Always is_plain_record_text.
+std::string written_plain_text(std::string_view text);
+
 class RecordWriter {
 public:
     RecordWriter& text(std::string_view value);
+    // A text for a reader of plain records: written_plain_text(value) in quotes.
+    RecordWriter& plain_text(std::string_view value);
     RecordWriter& number(double value);
     RecordWriter& single(double value);
     // Ends the current record with CR LF.
@@ -45,6 +62,7 @@ public:
 
     // One value on a line of its own: text(v).end_line(), number(v).end_line().
     RecordWriter& text_line(std::string_view value) { return text(value).end_line(); }
+    RecordWriter& plain_text_line(std::string_view value) { return plain_text(value).end_line(); }
     RecordWriter& number_line(double value) { return number(value).end_line(); }
 
     // The UTF-8 text written so far.

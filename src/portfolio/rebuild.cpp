@@ -1,7 +1,16 @@
 #include "portfolio/rebuild.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <system_error>
 #include <vector>
+
+#include "common/save_files.h"
 
 namespace portfolio {
 
@@ -44,13 +53,33 @@ std::string book_copy_name(int year, int month, int day, int hour, int minute, i
 
 void save_book_copy(db::Connection& c, const std::filesystem::path& file) {
     if (std::filesystem::exists(file)) throw db::Error("備份檔已存在：" + file.string());
-    db::Connection::open_file(file, db::OpenMode::create).close();
-    c.exec("attach database ? as book_copy", {file.string()});
-    Attached attached{c};
-    db::Transaction tx(c);
-    for (const char* table : {"trade_detail", "trade1", "re_cucl", "re_cucl_1"})
-        c.exec(std::string("create table book_copy.") + table + " as select * from main." + table);
-    tx.commit();
+    // The copy is written whole under a save's temporary name, then renamed: a copy cut off leaves no file
+    // under the backup's name (the start-up removes the temporary one).
+    std::string temp = file.string() + common::kSaveTempMark + "XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) throw db::Error("無法建立備份檔：" + file.string() + "（" + std::strerror(errno) + "）");
+    ::fchmod(fd, 0644);  // as a new database file gets it, not the owner-only mode of a temporary file
+    ::close(fd);
+    try {
+        {
+            c.exec("attach database ? as book_copy", {temp});
+            Attached attached{c};
+            db::Transaction tx(c);
+            for (const char* table : {"trade_detail", "trade1", "re_cucl", "re_cucl_1"})
+                c.exec(std::string("create table book_copy.") + table + " as select * from main." + table);
+            tx.commit();
+        }
+        if (std::filesystem::exists(file)) throw db::Error("備份檔已存在：" + file.string());
+        std::error_code ec;
+        std::filesystem::rename(temp, file, ec);
+        if (ec) throw db::Error("無法寫入備份檔：" + file.string() + "（" + ec.message() + "）");
+        common::sync_folder(file.parent_path().string());
+    } catch (...) {
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+        std::filesystem::remove(temp + "-journal", ec);
+        throw;
+    }
 }
 
 std::string refusal_text(const Refusal& r) {

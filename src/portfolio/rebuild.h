@@ -36,7 +36,11 @@ private:
 };
 
 // Copies trade_detail, trade1, re_cucl and re_cucl_1 into a new database
-// file. Throws db::Error when the file exists already or cannot be written.
+// file. The copy is written under a save's temporary name beside the file
+// (common::kSaveTempMark) and renamed to it once complete, so the file is
+// never there without its four tables. Throws db::Error when the file exists
+// already or cannot be written (then no file is left under its name);
+// common::FileError when the folder cannot be flushed after the rename.
 void save_book_copy(db::Connection& c, const std::filesystem::path& file);
 
 // The name of the dated copy of a rebuild at a time: "trade_book_20180625_093015.bak".

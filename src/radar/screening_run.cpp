@@ -261,7 +261,7 @@ private:
     void save_new_hits() {
         if (saved_hits_ >= s_.hit_rows.size()) return;
         common::RecordWriter w;
-        for (std::size_t i = saved_hits_; i < s_.hit_rows.size(); ++i) w.text_line(s_.hit_rows[i]);
+        for (std::size_t i = saved_hits_; i < s_.hit_rows.size(); ++i) w.plain_text_line(s_.hit_rows[i]);
         std::string text = w.str();
         if (text.size() >= 2) text.resize(text.size() - 2);  // append_lines ends the last line
         saved_hits_ = s_.hit_rows.size();                    // a batch that fails is told once, not again at the end

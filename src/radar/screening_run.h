@@ -28,6 +28,8 @@
 //   - However the run ends, run_flag returns to 0, the run button comes back
 //     and rda_ans.dat holds the hits found. Hits are added to rda_ans.dat
 //     after each stock, so a run that dies keeps the hits found so far.
+//     Each is written as common::written_plain_text (a control character of
+//     a stock name a blank), the text the result window reads back.
 //   - The work files mul2.dat, mul1.dat and chk.inf go to a work folder, not
 //     the drive root; chk.inf keeps the trace of the last kChkRunsKept runs.
 //   - A saved result is replayed day by day over its own saved dates.

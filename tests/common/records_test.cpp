@@ -2,6 +2,7 @@
 #include "common/records.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "support/hostile_texts.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,34 @@ TEST(RecordFile, RoundTripsThroughCodePage950) {
     EXPECT_EQ(r.read_number(), 0.5);
     EXPECT_EQ(r.read_text(), "");
     EXPECT_TRUE(r.at_end());
+}
+
+// Each text is written as the writer's form and read back so; a text the
+// file's encoding cannot hold is refused and the old file stays.
+TEST(RecordFile, HostileTextsReadBackAsTheirWrittenForm) {
+    common_test::TempDir dir;
+    const std::string path = dir.file("t.inf"), list = dir.file("t.sel");
+    for (const test_support::HostileText& c : test_support::hostile_texts()) {
+        RecordWriter w;
+        w.text_line(c.text).plain_text_line(c.text).text("end").save(path);
+        RecordReader r = RecordReader::from_file(path);
+        EXPECT_EQ(r.read_text(), c.as_text) << c.name;
+        EXPECT_EQ(r.read_text(), c.as_plain) << c.name;
+        EXPECT_TRUE(is_plain_record_text(c.as_plain)) << c.name;
+        EXPECT_FALSE(is_plain_record_text(c.text)) << c.name;
+        EXPECT_EQ(r.read_text(), "end") << c.name;
+        EXPECT_TRUE(r.at_end()) << c.name;
+
+        write_stock_list(list, {c.text, "2330 台積電"});
+        EXPECT_EQ(read_stock_list(list), (std::vector<std::string>{c.as_text, "2330 台積電"})) << c.name;
+    }
+    const std::string kept = read_file_bytes(list);
+    for (const char* unwritable : {"\xf0\x9f\x98\x80",
+                                   "a\xff"
+                                   "b"}) {  // no code page 950 character; no UTF-8
+        EXPECT_THROW(write_stock_list(list, {"1101", unwritable}), EncodingError);
+        EXPECT_EQ(read_file_bytes(list), kept);
+    }
 }
 
 TEST(StockListFile, RoundTripsByteForByte) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(f);
     try {
         const auto entries = common::read_stock_list(path);
-        FUZZ_CHECK(entries.size() <= size);
+        // Every entry but the last ends at a comma or a line end that it
+        // consumes; no code page 950 character holds one of those bytes.
+        const auto separators = static_cast<std::size_t>(
+            std::count_if(data, data + size, [](std::uint8_t b) { return b == ',' || b == '\r' || b == '\n'; }));
+        FUZZ_CHECK(entries.size() <= separators + 1);
         // Written back, the list reads the same (a double quote, which the
         // format cannot hold, becomes an apostrophe).
         auto expected = entries;

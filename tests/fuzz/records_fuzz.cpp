@@ -1,6 +1,8 @@
 // A settings file: code page 950 bytes, then fields read as text and numbers
-// until the end; every failure is one of the reader's own errors.
+// until the end; every failure is one of the reader's own errors, and no more
+// fields are read than the text's commas and line ends allow.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -18,9 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = common::cp950_to_utf8_lenient(bytes);
     }
     common::RecordReader r(text, "fuzz.inf");
+    // Every field but the last ends at a comma or a line end that it consumes.
+    const auto separators = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return c == ',' || c == '\r' || c == '\n'; }));
     std::size_t fields = 0;
     while (!r.at_end()) {
-        FUZZ_CHECK(++fields <= size);
+        FUZZ_CHECK(++fields <= separators + 1);
         try {
             if (fields % 2) r.read_text();
             else r.read_int16();

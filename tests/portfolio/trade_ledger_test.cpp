@@ -481,6 +481,18 @@ TEST_F(TradeBookTest, TheDatedCopyHoldsTheFourTablesAndIsNeverOverwritten) {
     EXPECT_TRUE(copy.table_exists("re_cucl_1"));
 }
 
+TEST_F(TradeBookTest, ADatedCopyThatCannotBeCompletedLeavesNoFileUnderItsName) {
+    enter("A70601", "2330", kGeneral, kBuy, "2");
+    folder.exec(db::Database::comb, "drop table re_cucl_1");  // the copy fails at its last table
+    const std::filesystem::path file = folder.root() / "copy.bak";
+    db::Connection c = folder.open(db::Database::comb);
+    EXPECT_THROW(save_book_copy(c, file), db::Error);
+    c.close();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    for (const auto& e : std::filesystem::directory_iterator(folder.root()))
+        EXPECT_EQ(e.path().filename().string().find("copy.bak"), std::string::npos) << e.path();
+}
+
 TEST(ClosedLinkEstimate, WorkedExamplesAndTheMendedPairings) {
     auto lot = [](const char* date, const char* code, std::string_view kind, std::string_view bs, double price,
                   TradeRates rates) {

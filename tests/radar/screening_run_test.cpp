@@ -83,6 +83,20 @@ TEST(ScreeningRun, HitsListByDayThenStockAndGoToTheResultFile) {
     EXPECT_EQ(run.state().run_flag, 0);
 }
 
+TEST(ScreeningRun, AStockNameWithATabOrAQuoteReachesTheResultFileAsPlainText) {
+    Market m;
+    m.folder.add_stock("2330", "台\"積\t電");
+    radar::ScreeningRun run;
+    Host host;
+    run.C_exec_Click(m.inputs(299, 299, {{If, "0340A", Gt, num("300"), Then}, {Show}, {EndIf}}), host, m.dirs);
+    ASSERT_EQ(host.rows.size(), 3u);
+    EXPECT_EQ(host.rows[1], "[" + m.shown(299) + "] 2330 台\"積\t電");
+    const std::vector<std::string> saved = m.answers();
+    EXPECT_EQ(saved,
+              (std::vector<std::string>{"[" + m.shown(299) + "] 1101 台泥", "[" + m.shown(299) + "] 2330 台'積 電"}));
+    for (const std::string& r : saved) EXPECT_TRUE(common::is_plain_record_text(r)) << r;
+}
+
 TEST(ScreeningRun, SeriesHoldOnlyTheStocksOwnBars) {
     Market m;
     radar::ScreeningRun run;

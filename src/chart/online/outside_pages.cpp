@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "chart/chart_state.h"
 #include "chart/online/page_scan.h"
@@ -316,8 +317,11 @@ std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cel
         }
     }
     if (h == 0 || h + 1 >= n) return std::nullopt;
-    const auto date = common::date_from_number(static_cast<int>(common::val(quote_date)));
-    if (quote_date.empty() || !common::is_numeric(quote_date) || !date) return std::nullopt;
+    if (quote_date.empty() || !common::is_numeric(quote_date)) return std::nullopt;
+    const double day = common::val(quote_date);
+    if (!(day >= std::numeric_limits<int>::min() && day <= std::numeric_limits<int>::max())) return std::nullopt;
+    const auto date = common::date_from_number(static_cast<int>(day));
+    if (!date) return std::nullopt;
     const auto change = cell_number(cell_at(cells, h + 1));
     const auto volume = cell_number(cell_at(cells, h + 2));
     const auto open = cell_number(cell_at(cells, h + 7));

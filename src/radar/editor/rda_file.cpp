@@ -51,7 +51,7 @@ RdaProgram read_rda_file(const std::string& path) {
                 if (p.hidden) t = reveal_token(t);
                 if (t == "024") t = "024U◎0";
                 if (t.find('|') != std::string::npos) damaged(path, "函數含有 | 字元");
-                if (!is_record_text(t)) damaged(path, "函數含有控制字元或雙引號");
+                if (!common::is_plain_record_text(t)) damaged(path, "函數含有控制字元或雙引號");
                 tokens.push_back(std::move(t));
             }
             p.lines.push_back(script::join_line_tokens(tokens));
@@ -70,7 +70,7 @@ std::string rda_text(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         const std::vector<std::string> tokens = script::split_line_tokens(line);
         w.number_line(static_cast<double>(tokens.size()));
-        for (const std::string& t : tokens) w.text_line(t);
+        for (const std::string& t : tokens) w.plain_text_line(t);
     }
     return w.str();
 }

@@ -42,7 +42,10 @@ struct RdaProgram {
 // Reads a program file at a native path. Throws RdaError.
 RdaProgram read_rda_file(const std::string& path);
 
-// The file's text for the lines (tokens joined by "|"), never hidden.
+// The file's text for the lines (tokens joined by "|"), never hidden. Each
+// token is written as common::written_plain_text (a control character such
+// as a pasted tab or line break a blank, a double quote an apostrophe), so
+// the file reads back as the lines with those characters replaced.
 std::string rda_text(const std::vector<std::string>& lines);
 // Replaces the file with that text (temporary file + rename). Throws
 // common::FileError or common::EncodingError; the old file then stays.

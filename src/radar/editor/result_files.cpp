@@ -53,13 +53,6 @@ std::optional<ResultFile> read_result_records(const std::vector<std::string>& re
     return f;
 }
 
-bool is_record_text(std::string_view text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return c == '"' || u < 0x20 || u == 0x7f;
-    });
-}
-
 bool records_end_closed(std::string_view text) { return text.empty() || text.back() == '\n' || text.back() == '\r'; }
 
 std::vector<std::string> read_records(const std::string& path) {
@@ -70,7 +63,7 @@ std::vector<std::string> read_records(const std::string& path) {
     common::RecordReader r(text, path);
     while (!r.at_end()) {
         out.push_back(r.read_text());
-        if (!is_record_text(out.back()))
+        if (!common::is_plain_record_text(out.back()))
             throw std::runtime_error("第 " + std::to_string(out.size()) +
                                      " 筆資料含有控制字元或雙引號，檔案可能已損壞");
     }
@@ -79,7 +72,7 @@ std::vector<std::string> read_records(const std::string& path) {
 
 void write_records(const std::string& path, const std::vector<std::string>& records) {
     common::RecordWriter w;
-    for (const std::string& r : records) w.text_line(r);
+    for (const std::string& r : records) w.plain_text_line(r);
     w.save(path);
 }
 

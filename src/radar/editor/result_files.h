@@ -53,12 +53,6 @@ struct ResultFile {
 // From the file's records; nothing when the first record is not "txt".
 std::optional<ResultFile> read_result_records(const std::vector<std::string>& records);
 
-// True when the text can be written as a record and read back the same: it
-// holds no double quote (which a record cannot hold) and no control
-// character (which no list row or program token holds). A file read with
-// other text is damaged.
-bool is_record_text(std::string_view text);
-
 // True when the records' text is empty or ends with a line end, as every
 // record written ends: a file cut short mostly does not.
 bool records_end_closed(std::string_view text);
@@ -66,9 +60,12 @@ bool records_end_closed(std::string_view text);
 // All quoted records of a file at a native path; a missing file has none.
 // Throws common::FileError, EncodingError, RecordError for a damaged file,
 // std::runtime_error for one cut before the line end of its last record or
-// holding a record that is no is_record_text.
+// holding a record that is not common::is_plain_record_text (no row holds a
+// control character or a double quote: a file with one is damaged).
 std::vector<std::string> read_records(const std::string& path);
-// Replaces the file with the records, one quoted text a line.
+// Replaces the file with the records, one quoted text a line, each as
+// common::written_plain_text (a control character a blank, a double quote
+// an apostrophe), so that read_records gives back exactly that.
 void write_records(const std::string& path, const std::vector<std::string>& records);
 
 }  // namespace radar

@@ -527,6 +527,9 @@ std::vector<std::string> save_settings_files(const std::filesystem::path& dir, c
 
 int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds age) {
     int changed = roll_forward(dir);
+    // A list that could not be finished still names its new files: they are the save, kept for the next try.
+    std::error_code list_ec;
+    if (std::filesystem::exists(dir / kSettingsSaveList, list_ec) || list_ec) return changed;
     const auto now = std::filesystem::file_time_type::clock::now();
     for (const std::string& name : settings_write_order()) {
         std::error_code ec;

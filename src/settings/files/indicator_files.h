@@ -162,8 +162,10 @@ inline constexpr std::string_view kSettingsSaveList = "tec_save.lst";
 // (renames the new files the list names over their targets), then removes
 // the new files of the settings (settings_write_order()) that a save cut off
 // before its commit left, once last written at least `age` ago (a save of
-// another running copy is left alone). The number of files renamed and
-// removed; a folder that cannot be read changes nothing.
+// another running copy is left alone). While the list stays (it cannot be
+// read, or the folder cannot be flushed) its save is unfinished: no new file
+// is removed, and the next start-up tries again. The number of files renamed
+// and removed; a folder that cannot be read changes nothing.
 int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds age = std::chrono::minutes(10));
 
 }  // namespace settings

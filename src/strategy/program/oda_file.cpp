@@ -54,9 +54,12 @@ std::string unquoted(const std::string& line) {
 }
 
 void refuse_reserved(std::string_view text, const char* what) {
-    for (const std::string& c : common::split_chars(text))
+    for (const std::string& c : common::split_chars(text)) {
         if (c == "\"" || c == kItemMark || c == kEndMark)
             throw OdaError(std::string(what) + "中不可有 [" + c + "] 字元，無法存檔!!");
+        // A line break would end the file's line inside the text: the file would not read back.
+        if (c == "\r" || c == "\n") throw OdaError(std::string(what) + "中不可有換行字元，無法存檔!!");
+    }
 }
 
 }  // namespace

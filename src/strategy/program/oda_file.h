@@ -78,8 +78,8 @@ std::vector<std::string> program_items(const Program& program);
 // The file text (UTF-8, quoted CR LF lines) of the items under the title. A
 // title longer than kOdaMaxTitleChars is cut to it; an empty title writes
 // kOdaDefaultTitle. Throws OdaError for an item or title holding a double
-// quote, "~" or "～", or for more items, characters or lines than the
-// format holds.
+// quote, "~", "～" or a line break (CR, LF), or for more items, characters
+// or lines than the format holds.
 std::string encode_oda_items(const std::vector<std::string>& items, std::string_view title, const Random& random);
 // encode_oda_items of program_items.
 std::string encode_oda(const Program& program, std::string_view title, const Random& random);

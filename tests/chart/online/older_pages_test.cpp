@@ -81,6 +81,8 @@ TEST_F(OlderPages, TheAlternateDailyPageReadsByOffsetsFromItsPreviousCloseCell) 
         {"H + 1 is the cell count", {"x", "昨收", "+1"}, "1130627"},
         {"no previous-close cell", {"收盤", "+1", "2", "-", "-", "-", "-", "1", "1", "1", "1"}, "1130627"},
         {"no quote date", {"昨收", "+1", "2", "-", "-", "-", "-", "1", "1", "1", "1"}, ""},
+        {"a quote date no int holds", {"昨收", "-1", "2", "-", "-", "-", "-", "1", "2", "1", "2"}, "2e39"},
+        {"a quote date below every int", {"昨收", "-1", "2", "-", "-", "-", "-", "1", "2", "1", "2"}, "-1e300"},
         {"low above the close", {"昨收", "-1", "2", "-", "-", "-", "-", "1", "2", "1.5", "2"}, "1130627"},
     };
     for (const Case& c : none) EXPECT_FALSE(chart::read_day_quote_alt(c.cells, c.quote_date)) << c.name;

@@ -17,6 +17,7 @@
 #include "radar/editor/rda_file.h"
 #include "radar/editor/result_files.h"
 #include "support/data_folder.h"
+#include "support/hostile_texts.h"
 #include "ui_support/harness.h"
 
 using namespace radar;
@@ -324,6 +325,18 @@ TEST_F(RadarWindowTest, FilesReadBackTheSameOnceSavedOrAreRefused) {
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find("第 2 筆資料含有控制字元或雙引號"), std::string::npos) << e.what();
         }
+    }
+}
+
+// A program or a result list holding pasted text or a stock name from
+// outside data saves as plain records (a control character a blank, a double
+// quote an apostrophe) and opens again as that.
+TEST_F(RadarWindowTest, HostileTextsSaveToFilesThatOpenAgain) {
+    for (const test_support::HostileText& c : test_support::hostile_texts()) {
+        write_rda_file(native("p.rda"), {"020|" + c.text + "|009", "024U◎0"});
+        EXPECT_EQ(read_rda_file(native("p.rda")).lines, (P{"020|" + c.as_plain + "|009", "024U◎0"})) << c.name;
+        write_records(native("r.txt"), {"txt", "||[931224] 2330 " + c.text, c.text});
+        EXPECT_EQ(read_records(native("r.txt")), (P{"txt", "||[931224] 2330 " + c.as_plain, c.as_plain})) << c.name;
     }
 }
 

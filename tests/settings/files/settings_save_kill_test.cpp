@@ -128,5 +128,22 @@ TEST(SettingsSave, TheListOfACommittedSaveNamesOnlyFilesOfItsFolder) {
     EXPECT_FALSE(fs::exists(dir / std::string(kSettingsSaveList)));
 }
 
+TEST(SettingsSave, NewFilesStayWhileTheirListCannotBeFinished) {
+    test_support::TempDir tmp;
+    const fs::path dir = tmp.path();
+    const std::string list = (dir / std::string(kSettingsSaveList)).string();
+    common::write_text_file((dir / "ma.inf.new").string(), "new ma.inf\r\n");
+    common::write_file_bytes(list, "ma.inf\r\n\xff\r\n");  // no code page 950 text: the list cannot be read
+    EXPECT_EQ(finish_settings_save(dir, std::chrono::seconds(0)), 0);
+    EXPECT_TRUE(fs::exists(dir / "ma.inf.new"));
+    EXPECT_TRUE(fs::exists(list));
+
+    // Once the list reads, the next start-up finishes the save.
+    common::write_lines(list, {"ma.inf"});
+    EXPECT_EQ(finish_settings_save(dir, std::chrono::seconds(0)), 1);
+    EXPECT_EQ(common::read_text_file((dir / "ma.inf").string()), "new ma.inf\r\n");
+    EXPECT_FALSE(fs::exists(list));
+}
+
 }  // namespace
 }  // namespace settings

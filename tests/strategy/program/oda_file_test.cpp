@@ -4,11 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "strategy/program/token.h"
 #include "strategy/program_fixtures.h"
+#include "support/hostile_texts.h"
 #include "support/temp_dir.h"
 
 using namespace strategy;
@@ -180,6 +182,35 @@ TEST(OdaFile, PathsAndFiles) {
     // A character code page 950 lacks stops the save before the file is touched.
     EXPECT_THROW(write_oda_file(path, Program({"223^😀"}), "", seeded_random(8)), OdaError);
     EXPECT_EQ(read_oda_file(path).program, every_kind());
+}
+
+// A text token or title with a tab or a control byte saves and reads back
+// the same; one with a line break or a double quote, which a line of the file
+// cannot hold, is refused and the old file stays.
+TEST(OdaFile, HostileTextsReadBackTheSameOrAreRefusedLeavingTheOldFile) {
+    test_support::TempDir dir;
+    const std::string path = (dir.path() / "a.oda").string();
+    write_oda_file(path, every_kind(), "舊", seeded_random(8));
+    const std::string old_file = common::read_file_bytes(path);
+    for (const test_support::HostileText& c : test_support::hostile_texts()) {
+        const bool refused = c.text.find_first_of("\r\n\"") != std::string::npos;
+        const std::pair<Program, std::string> saves[] = {
+            {Program({"223^" + c.text + "$|020", "024U◎0"}), "標題"},  // in a text token
+            {every_kind(), "標題" + c.text},                           // in the title
+        };
+        for (const auto& [program, title] : saves) {
+            if (refused) {
+                EXPECT_THROW(write_oda_file(path, program, title, seeded_random(8)), OdaError) << c.name;
+                EXPECT_EQ(common::read_file_bytes(path), old_file) << c.name;
+                continue;
+            }
+            write_oda_file(path, program, title, seeded_random(8));
+            const OdaProgram back = read_oda_file(path);
+            EXPECT_EQ(back.program, program) << c.name;
+            EXPECT_EQ(back.title, title) << c.name;
+            common::write_file_bytes(path, old_file);
+        }
+    }
 }
 
 TEST(OdaFile, TheLargestProgramsFitAndLargerOnesAreRefused) {
