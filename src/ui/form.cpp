@@ -364,14 +364,18 @@ void Form::show() {
             mdi_->show();
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
+            // The area maximizes a new sub-window itself while the active one
+            // is maximized. Sized then, the size would stand as its maximized
+            // geometry only, and the frame's restore would bring it back as
+            // the bare title bar it was added as: size and place it in the
+            // normal state, then maximize it from there.
+            const bool maximize = pending_state_ == WindowState::maximized || mdi_->isMaximized();
+            if (mdi_->isMaximized()) mdi_->showNormal();
             mdi_->resize(size + (mdi_->size() - window_->size()));
             if (pending_state_ == WindowState::minimized) {
                 mdi_->showMinimized();
-            } else if (pending_state_ == WindowState::maximized) {
-                // The area maximizes a new sub-window itself while the active
-                // one is maximized, and the resize above then stands as its
-                // maximized geometry: maximize it again from the normal state.
-                if (mdi_->isMaximized()) mdi_->showNormal();
+            } else if (maximize) {
+                keep_in_frame();
                 mdi_->showMaximized();
             }
             if (!sized && designed != size && mdi_->isMaximized()) {
