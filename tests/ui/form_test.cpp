@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialogs.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -309,6 +310,39 @@ TEST_F(Forms, ADocumentRestoredFromMaximizedComesBackWholeAtItsDesignedSize) {
         behind.unload();
         ui::do_events();
     }
+}
+
+// A free window the program gives no place opens centred over the frame's
+// client area, not at the screen's corner over the frame's title bar and
+// menu; one the program places keeps its place. A message box opens over the
+// active window, or over the frame while that window is minimized.
+TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(3000, 1500, 18000, 12000);
+    ui::do_events();
+    QWidget* viewport = frame.mdi_area()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    ASSERT_GT(area.top(), 90);
+
+    ui::Form& a = ui::show_form("F_a");
+    ui::do_events();
+    const QRect g = a.window_widget()->frameGeometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_NEAR(g.center().x(), area.center().x(), 20);
+    EXPECT_NEAR(g.center().y(), area.center().y(), 40);
+    EXPECT_EQ(ui::test::dialog_owner(), &a);
+
+    ui::Form& b = ui::load_form("F_b");
+    b.move(600, 450);
+    b.show();
+    ui::do_events();
+    EXPECT_EQ(b.window_widget()->frameGeometry().topLeft(), QPoint(40, 30));
+
+    b.set_window_state(ui::WindowState::minimized);
+    ui::do_events();
+    ASSERT_TRUE(b.is_active());
+    EXPECT_EQ(ui::test::dialog_owner(), &frame);
 }
 
 TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {
