@@ -99,9 +99,13 @@ void F_class::draw_cls_frames() {
         c.line(geo.axis_right, 0, geo.axis_right, c.height(), kGridGrey);
         static constexpr std::pair<double, const char*> hours[] = {
             {210, "9"}, {690, "10"}, {1200, "11"}, {1700, "12"}, {2220, "13"}};
-        // The hours stand on the grid's foot, whole inside the pane.
+        // The hours stand on the grid's foot, whole inside the pane and clear
+        // of the lowest percentage at its left.
         const double hour_y = std::min<double>(geo.grid_bottom - 80, c.scale_height() - c.text_height());
-        for (const auto& [x, text] : hours) c.print_at(x, hour_y, text, ui::colors::black);
+        const bool beside_scale = hour_y < geo.zero_y + 520 + c.text_height();
+        const double scale_right = 30 + c.text_width("-4") + 45;
+        for (const auto& [x, text] : hours)
+            c.print_at(beside_scale ? std::max(x, scale_right) : x, hour_y, text, ui::colors::black);
         c.set_draw_style(ui::DrawStyle::dot);
         for (double y = geo.grid_top; y <= geo.grid_bottom; y += geo.pct_step)
             c.line(geo.axis_right, y, geo.axis_left, y, kGridGrey);

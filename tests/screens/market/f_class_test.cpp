@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRectF>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "app/f_monview.h"
 #include "screens/market/f_class.h"
@@ -94,12 +96,19 @@ TEST_F(ClassTest, HourLabelsAndSharesShowWhole) {
         ui::test::click(w.C_start);
         const double line = w.P_rate.height() - (std::string(name) == "F_class1" ? 370 : 310);
         int hours = 0, shares = 0;
-        for (auto& pane : w.P_cls)
+        const auto box = [](const ui::DrawRecord& r) { return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)); };
+        for (auto& pane : w.P_cls) {
+            std::vector<QRectF> scale;  // the percentages at the pane's left
+            for (const ui::DrawRecord& r : pane->records())
+                if (r.op == ui::DrawOp::print && (r.text == "-4" || r.text == "-2")) scale.push_back(box(r));
+            ASSERT_EQ(scale.size(), 2u);
             for (const ui::DrawRecord& r : pane->records())
                 if (r.op == ui::DrawOp::print && (r.text == "9" || r.text == "13")) {
                     ++hours;
                     EXPECT_LE(r.y2, pane->scale_height()) << pane->name() << " " << r.text;
+                    for (const QRectF& s : scale) EXPECT_FALSE(box(r).intersects(s)) << pane->name() << " " << r.text;
                 }
+        }
         for (const ui::DrawRecord& r : w.P_rate.records())
             if (r.op == ui::DrawOp::print && r.text != "(%)") {
                 ++shares;
