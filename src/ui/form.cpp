@@ -438,7 +438,8 @@ void Form::show() {
         window_->show();
     } else {
         if (awaits_frame()) set_qt_state(window_, pending_state_);
-        if (!window_->isVisible() && !window_->testAttribute(Qt::WA_Moved)) place_over_frame(window_);
+        if (!window_->isVisible() && !window_->testAttribute(Qt::WA_Moved) && !window_->isMinimized())
+            place_over_frame(window_);
         window_->show();
     }
     activate();
