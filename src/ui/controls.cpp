@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
@@ -402,8 +403,40 @@ void OptionButton::set_value(bool on) {
 
 // ---- Frame ----------------------------------------------------------------
 
+namespace {
+
+// A frame drawn as the windows are laid out: its caption stands on the top
+// edge of its border, which runs half a caption line down, so that controls
+// placed from just under the caption lie inside the border (a style that
+// puts the caption above the border would leave them across it).
+class FrameBox : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QString t = title();
+        const QFontMetrics fm(font());
+        const int line = t.isEmpty() ? 0 : fm.height() / 2;
+        const QRect band =
+            t.isEmpty() ? QRect() : QRect(6, 0, std::min(fm.horizontalAdvance(t) + 4, width() - 8), fm.height());
+        if (!isFlat()) {
+            p.setClipRegion(QRegion(rect()) - QRegion(band));
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawRect(QRect(0, line, width() - 1, height() - 1 - line));
+            p.setClipping(false);
+        }
+        if (!t.isEmpty())
+            style()->drawItemText(&p, band, Qt::AlignCenter | Qt::TextSingleLine, palette(), isEnabled(), t,
+                                  QPalette::WindowText);
+    }
+};
+
+}  // namespace
+
 Frame::Frame(Container& parent, std::string name, const std::string& caption, const Rect& r)
-    : Control(parent, std::move(name), make<QGroupBox>(parent)) {
+    : Control(parent, std::move(name), make<FrameBox>(parent)) {
     static_cast<QGroupBox*>(widget())->setTitle(qs(caption));
     place_control(*this, r);
 }

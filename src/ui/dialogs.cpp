@@ -29,6 +29,7 @@
 #include "ui/canvas.h"
 #include "ui/form.h"
 #include "ui/form_access.h"
+#include "ui/main_frame.h"
 #include "ui/pdf_text.h"
 #include "ui/qt_bridge.h"
 
@@ -106,9 +107,21 @@ QMessageBox::StandardButton to_std(Button b) {
     return QMessageBox::Ok;
 }
 
-QWidget* dialog_parent() {
-    if (Form* f = active_form()) return f->window_widget();
+// The window a dialog opens over: the active window while it is shown, or
+// else the main frame (a minimized or hidden window would put the dialog at
+// the screen's corner, over the frame's title bar and menu).
+Form* dialog_owner() {
+    const auto shown = [](const Form* f) {
+        return f && f->window_widget()->isVisible() && !f->window_widget()->window()->isMinimized();
+    };
+    if (Form* f = active_form(); shown(f)) return f;
+    if (MainFrame* frame = MainFrame::current(); shown(frame)) return frame;
     return nullptr;
+}
+
+QWidget* dialog_parent() {
+    Form* f = dialog_owner();
+    return f ? f->window_widget() : nullptr;
 }
 
 // The message box as it is shown: its buttons in the order given, the first
@@ -500,6 +513,8 @@ void show_modal(Form& form) {
 }
 
 namespace test {
+
+Form* dialog_owner() { return ui::dialog_owner(); }
 
 void enable(FailureReporter report) {
     script().enabled = true;

@@ -118,6 +118,9 @@ bool enabled();
 void reset(bool report_unused = true);
 // Unloads every window without asking them (between tests).
 void destroy_all_forms();
+// The window a message box or another dialog would open over now, or
+// nullptr (the desktop places it).
+Form* dialog_owner();
 
 void answer_next_message(Button b);
 void answer_next_input(const std::string& text);  // empty: Cancel

@@ -131,6 +131,24 @@ bool other_maximized(QMdiSubWindow* sub) {
     });
 }
 
+// A free window the program gave no place opens centred over the main
+// frame's client area, its title bar inside it, rather than where the
+// desktop puts a new window (the screen's top-left corner, over the frame's
+// own title bar and menu). Without a shown frame the desktop places it.
+void place_over_frame(QWidget* window) {
+    MainFrame* frame = MainFrame::current();
+    if (!frame || frame->window_widget() == window || !frame->window_widget()->isVisible()) return;
+    if (frame->window_widget()->isMinimized()) return;
+    QWidget* viewport = frame->mdi_area()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    // The window's decoration is not known before it is shown: take the
+    // frame's own as its measure.
+    QWidget* fw = frame->window_widget();
+    const QSize size = window->size() + (fw->frameGeometry().size() - fw->geometry().size());
+    window->move(std::max(area.left(), area.left() + (area.width() - size.width()) / 2),
+                 std::max(area.top(), area.top() + (area.height() - size.height()) / 2));
+}
+
 }  // namespace
 
 // ---- the widgets of a form ------------------------------------------------
@@ -364,14 +382,18 @@ void Form::show() {
             mdi_->show();
             window_->show();
             if (mdi_->layout()) mdi_->layout()->activate();
+            // The area maximizes a new sub-window itself while the active one
+            // is maximized. Sized then, the size would stand as its maximized
+            // geometry only, and the frame's restore would bring it back as
+            // the bare title bar it was added as: size and place it in the
+            // normal state, then maximize it from there.
+            const bool maximize = pending_state_ == WindowState::maximized || mdi_->isMaximized();
+            if (mdi_->isMaximized()) mdi_->showNormal();
             mdi_->resize(size + (mdi_->size() - window_->size()));
             if (pending_state_ == WindowState::minimized) {
                 mdi_->showMinimized();
-            } else if (pending_state_ == WindowState::maximized) {
-                // The area maximizes a new sub-window itself while the active
-                // one is maximized, and the resize above then stands as its
-                // maximized geometry: maximize it again from the normal state.
-                if (mdi_->isMaximized()) mdi_->showNormal();
+            } else if (maximize) {
+                keep_in_frame();
                 mdi_->showMaximized();
             }
             if (!sized && designed != size && mdi_->isMaximized()) {
@@ -416,6 +438,8 @@ void Form::show() {
         window_->show();
     } else {
         if (awaits_frame()) set_qt_state(window_, pending_state_);
+        if (!window_->isVisible() && !window_->testAttribute(Qt::WA_Moved) && !window_->isMinimized())
+            place_over_frame(window_);
         window_->show();
     }
     activate();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     ui::Frame Frame1{*this, "Frame1", "市場", {5400, 600, 3000, 1500}};
     ui::OptionButton Opt1{Frame1, "Opt1", "上市", {120, 300, 1200, 255}};
     ui::OptionButton Opt2{Frame1, "Opt2", "上櫃", {120, 700, 1200, 255}};
+    // A low frame with one row of option buttons just under its caption.
+    ui::Frame Frame2{*this, "Frame2", "下載", {5400, 2200, 2535, 435}};
+    ui::OptionButton Opt3{Frame2, "Opt3", "站台1", {120, 180, 1095, 225}};
+    ui::OptionButton Opt4{Frame2, "Opt4", "站台2", {1320, 180, 1095, 225}};
     ui::FileList File1{*this, "File1", {120, 3000, 2500, 2000}};
     ui::ScrollBar VScroll1{*this, "VScroll1", ui::Orientation::vertical, {8600, 600, 255, 2000}};
     ui::RichTextBox RTB_1{*this, "RTB_1", {2700, 3000, 3000, 2000}};
@@ -48,6 +53,35 @@ protected:
     F_ctl* f = nullptr;
     std::vector<std::string> log;
 };
+
+// A frame's border runs from the middle of its caption line to its foot, so
+// option buttons placed just under the caption of a low frame lie inside it
+// (the border above their tops and below their feet, not across them).
+TEST_F(Controls, AFramesBorderHoldsTheControlsPlacedUnderItsCaption) {
+    for (const ui::Frame* frame : {&f->Frame1, &f->Frame2}) {
+        SCOPED_TRACE(frame->name());
+        const QImage shot = frame->widget()->grab().toImage();
+        const int x = shot.width() - 3;
+        const QRgb back = shot.pixel(x, 0);
+        std::vector<int> ink;
+        for (int y = 0; y < shot.height(); ++y) {
+            const QRgb c = shot.pixel(x, y);
+            if (std::abs(qGray(c) - qGray(back)) > 24) ink.push_back(y);
+        }
+        ASSERT_GE(ink.size(), 2u);
+        const ui::OptionButton& first = frame == &f->Frame1 ? f->Opt1 : f->Opt3;
+        const ui::OptionButton& last = frame == &f->Frame1 ? f->Opt2 : f->Opt4;
+        EXPECT_LT(ink.front(), first.widget()->y()) << "the border's top";
+        EXPECT_GE(ink.back(), last.widget()->geometry().bottom()) << "the border's foot";
+    }
+    // The caption shows on the border's top edge.
+    const QImage shot = f->Frame2.widget()->grab().toImage();
+    const QFontMetrics fm(f->Frame2.widget()->font());
+    bool caption_ink = false;
+    for (int y = 0; y < fm.height() && !caption_ink; ++y)
+        for (int x = 6; x < 6 + fm.horizontalAdvance("下載"); ++x) caption_ink |= qGray(shot.pixel(x, y)) < 100;
+    EXPECT_TRUE(caption_ink);
+}
 
 TEST_F(Controls, TypingRaisesKeyPressWhichCanSwallowOrReplaceKeys) {
     // A number box: digits pass, letters are swallowed, "," becomes ".", Enter acts.

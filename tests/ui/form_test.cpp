@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/dialogs.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -77,6 +78,12 @@ struct F_doc_max : F_note {
 };
 struct F_doc_sized : F_note {
     F_doc_sized() : F_note("F_doc_sized", ui::FormKind::document) { set_client_size(6000, 4500); }
+};
+struct F_doc_sized_max : F_note {
+    F_doc_sized_max() : F_note("F_doc_sized_max", ui::FormKind::document) {
+        set_client_size(9000, 6000);
+        set_window_state(ui::WindowState::maximized);
+    }
 };
 
 class Frame1 : public ui::MainFrame {
@@ -149,6 +156,7 @@ protected:
         ui::register_form<Frame2>("Frame2");
         ui::register_form<F_doc_max>("F_doc_max");
         ui::register_form<F_doc_sized>("F_doc_sized");
+        ui::register_form<F_doc_sized_max>("F_doc_sized_max");
     }
 };
 
@@ -259,6 +267,82 @@ TEST_F(Forms, ADocumentOpensWithTheStateAndSizeItAskedForInsideTheFrame) {
     ui::do_events();
     EXPECT_EQ(sized.client_width(), 6000);
     EXPECT_EQ(sized.client_height(), 4500);
+}
+
+// Over a maximized document another opens maximized (asked so, or made so by
+// the area). The frame's restore brings it back at its designed size (the
+// size the program gave it, or the extent of its controls), whole inside the
+// frame's client area, and leaves the window behind it as it stood.
+TEST_F(Forms, ADocumentRestoredFromMaximizedComesBackWholeAtItsDesignedSize) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    frame.window_widget()->resize(1600, 1000);
+    ui::do_events();
+    const QRect area = frame.mdi_area()->viewport()->rect();
+    struct Case {
+        const char* name;
+        double width, height;  // designed client size
+    } cases[] = {
+        {"F_doc_sized", 6000, 4500},      // sized, opened in the normal state
+        {"F_doc_sized_max", 9000, 6000},  // sized, opened maximized
+        {"F_doc_max", 2120, 900},         // no size of its own: its controls' extent
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Form& behind = ui::show_form("F_doc");
+        behind.set_window_state(ui::WindowState::maximized);
+        ui::do_events();
+        ui::Form& f = ui::show_form(c.name);
+        ui::do_events();
+        ASSERT_EQ(f.window_state(), ui::WindowState::maximized);
+        const QRect behind_at = behind.mdi_window()->geometry();
+        const ui::WindowState behind_state = behind.window_state();
+
+        f.mdi_window()->showNormal();  // the restore button
+        ui::do_events();
+        EXPECT_EQ(f.window_state(), ui::WindowState::normal);
+        EXPECT_GE(f.client_width(), c.width - 15);
+        EXPECT_GE(f.client_height(), c.height - 15);
+        const QRect g = f.mdi_window()->geometry();
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_EQ(behind.mdi_window()->geometry(), behind_at);
+        EXPECT_EQ(behind.window_state(), behind_state);
+        f.unload();
+        behind.unload();
+        ui::do_events();
+    }
+}
+
+// A free window the program gives no place opens centred over the frame's
+// client area, not at the screen's corner over the frame's title bar and
+// menu; one the program places keeps its place. A message box opens over the
+// active window, or over the frame while that window is minimized.
+TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(3000, 1500, 18000, 12000);
+    ui::do_events();
+    QWidget* viewport = frame.mdi_area()->viewport();
+    const QRect area(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+    ASSERT_GT(area.top(), 90);
+
+    ui::Form& a = ui::show_form("F_a");
+    ui::do_events();
+    const QRect g = a.window_widget()->frameGeometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_NEAR(g.center().x(), area.center().x(), 20);
+    EXPECT_NEAR(g.center().y(), area.center().y(), 40);
+    EXPECT_EQ(ui::test::dialog_owner(), &a);
+
+    ui::Form& b = ui::load_form("F_b");
+    b.move(600, 450);
+    b.show();
+    ui::do_events();
+    EXPECT_EQ(b.window_widget()->frameGeometry().topLeft(), QPoint(40, 30));
+
+    b.set_window_state(ui::WindowState::minimized);
+    ui::do_events();
+    ASSERT_TRUE(b.is_active());
+    EXPECT_EQ(ui::test::dialog_owner(), &frame);
 }
 
 TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {

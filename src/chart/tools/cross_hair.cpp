@@ -37,8 +37,8 @@ float pitch(const ChartState& s) { return s.bar_width * 112.0f; }
 // The top of the main pane's value label for a cursor at label top `top`: the
 // label follows the cursor except where it would cover the fundamentals
 // read-outs at the foot of the right panel (個股股本 ... 外資持股, taken as
-// one block) or one of the panel's buttons and boxes: there it stands just
-// above them instead.
+// one block), the hint lines below them or one of the panel's buttons and
+// boxes: there it stands just above them instead.
 double main_value_label_top(f_pan& w, double top) {
     struct Span {
         double left, right, top, bottom;
@@ -58,6 +58,9 @@ double main_value_label_top(f_pan& w, double top) {
     for (const ui::Control* c : std::initializer_list<const ui::Control*>{
              &w.L_t6, &w.Cb_t6, &w.C_prg1_t, &w.C_prg1, &w.C_prg1_s, &w.C_prg1_c, &w.C_chgstk, &w.C_main})
         if (c->visible()) kept.push_back({c->left(), c->left() + c->width(), c->top(), c->top() + c->height()});
+    for (const ui::Label& tip : w.L_tip)
+        if (tip.visible() && !tip.caption().empty())
+            kept.push_back({tip.left(), tip.left() + tip.width(), tip.top(), tip.top() + tip.height()});
     const ui::Label& label = w.L_cross[0];
     const double h = label.height(), left = label.left(), right = label.left() + label.width();
     // Each step lifts the label above one thing it covers; the things stand

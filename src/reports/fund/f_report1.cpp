@@ -15,6 +15,9 @@ constexpr ui::Color kTitleBack = ui::colors::apricot;
 constexpr const char* kWhole = "###,###,###";
 constexpr double kRowStep = 360;
 constexpr double kRowHeight = 375;
+// The width a revenue figure may take over its bar: the bars' pitch less a
+// gap to the next figure.
+constexpr double kFigureRoom = 565 - 60;
 
 const FrameLayout kLayout{
     .label1 = {240, 180, 1215, 255},
@@ -156,6 +159,9 @@ void F_report1::draw_chart(const RevenueReport& r) {
     p.set_current_x(50);
     p.set_current_y(20);
     p.print("月營收(億)");
+    // The caption's foot: a figure that would reach into the caption stands
+    // below it.
+    const double caption_right = 50 + p.text_width("月營收(億)"), caption_bottom = 20 + p.text_height();
     p.set_fore_color(ui::colors::black);
     p.line(0, base, w, base, ui::colors::deep_green);
     // Without a month above zero there is nothing to scale the bars by.
@@ -179,10 +185,12 @@ void F_report1::draw_chart(const RevenueReport& r) {
         const std::string year = m.ym.size() > 2 ? m.ym.substr(0, m.ym.size() - 2) : "";
         p.print(january ? year + "/" + month : month);
 
-        p.set_fore_color(ui::RGB(57, 138, 176));
-        p.set_current_x(170 + 565 * k);
-        p.set_current_y(top - 170);
-        p.print(common::format_number(m.revenue / 100000, "##0.0"));
+        // Each figure keeps to its own bar's slot, in a smaller size where
+        // it is wider, so that neighbours stay apart.
+        const double x = 170 + 565 * k;
+        double y = std::max(0.0, top - 170);
+        if (x < caption_right && y < caption_bottom) y = caption_bottom;
+        p.print_within(x, y, common::format_number(m.revenue / 100000, "##0.0"), ui::RGB(57, 138, 176), kFigureRoom);
         p.set_fore_color(ui::colors::black);
     }
 }

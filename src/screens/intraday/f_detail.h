@@ -50,9 +50,11 @@ public:
     ui::CommandButton C_find{*this, "C_find", "股", {2280, 120, 315, 315}};
     ui::CommandButton C_start{*this, "C_start", "查詢", {2760, 120, 1170, 255}};
     ui::CommandButton C_cancel{*this, "C_cancel", "取消", {4050, 120, 735, 255}};
-    ui::Frame Frame1{*this, "Frame1", "下載", {6720, 0, 2535, 435}};
-    ui::OptionButton Option1{Frame1, "Option1", "站台1", {120, 180, 1095, 225}};
-    ui::OptionButton Option2{Frame1, "Option2", "站台2", {1320, 180, 1095, 225}};
+    // As tall as the row above the title strip allows, the option buttons
+    // clear of the caption.
+    ui::Frame Frame1{*this, "Frame1", "下載", {6720, 0, 2535, 480}};
+    ui::OptionButton Option1{Frame1, "Option1", "站台1", {120, 225, 1095, 225}};
+    ui::OptionButton Option2{Frame1, "Option2", "站台2", {1320, 225, 1095, 225}};
     ui::CommandButton C_pres{*this, "C_pres", "壓力", {9480, 120, 495, 375}};
     ui::CommandButton C_sar{*this, "C_sar", "Sar", {9960, 120, 495, 375}};
     ui::CommandButton C_sep{*this, "C_sep", "分價", {10440, 120, 495, 375}};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "common/format.h"
 #include "data/db/databases.h"
@@ -28,16 +30,29 @@ void draw_bands(const IntradayView& v, const std::vector<PresLevel>& levels, ui:
 }
 
 void draw_grid_and_labels(const IntradayView& v, const ChartLayout& layout, ui::Canvas& P_main, ui::Canvas& P_lft) {
+    // The axis's labels, each made as much smaller as it needs to fit the
+    // strip (a futures price has four digits before its two decimals). The
+    // reference, top and bottom prices and the volume scale are always shown;
+    // a grid price whose label would run into one of them is left out.
+    const double room = P_lft.scale_width() - 100 - 15, h = P_lft.text_height();
+    struct Fixed {
+        double top;
+        std::string text;
+        ui::Color color;
+    };
+    const Fixed fixed[] = {{v.frame_middle() - 70.0, price_text(v.ref_price), ui::colors::blue},
+                           {v.chart_top - 70.0, price_text(v.price_top), ui::colors::red},
+                           {v.chart_bottom - 70.0, price_text(v.price_bottom), ui::colors::pine_green},
+                           {3100, std::to_string(v.min_qty_max), ui::colors::red}};
     const double step = layout.grid_step(v.close_price);
     for (double p = first_grid_price(v.price_bottom, step); p <= v.price_top + 1e-6; p += step) {
         const double y = v.y_of_price(p);
         dotted_line(P_main, v.chart_left, y, v.chart_right, y, ui::colors::silver);
-        P_lft.print_at(100, y - 70, price_text(p), ui::colors::black);
+        const bool clear = std::none_of(std::begin(fixed), std::end(fixed),
+                                        [&](const Fixed& f) { return std::abs(f.top - (y - 70)) < h; });
+        if (clear) P_lft.print_within(100, y - 70, price_text(p), ui::colors::black, room);
     }
-    P_lft.print_at(100, v.frame_middle() - 70, price_text(v.ref_price), ui::colors::blue);
-    P_lft.print_at(100, v.chart_top - 70, price_text(v.price_top), ui::colors::red);
-    P_lft.print_at(100, v.chart_bottom - 70, price_text(v.price_bottom), ui::colors::pine_green);
-    P_lft.print_at(100, 3100, std::to_string(v.min_qty_max), ui::colors::red);
+    for (const Fixed& f : fixed) P_lft.print_within(100, f.top, f.text, f.color, room);
     P_lft.set_fore_color(ui::colors::black);
 }
 

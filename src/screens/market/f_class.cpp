@@ -1,5 +1,6 @@
 #include "screens/market/f_class.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <tuple>
@@ -98,7 +99,13 @@ void F_class::draw_cls_frames() {
         c.line(geo.axis_right, 0, geo.axis_right, c.height(), kGridGrey);
         static constexpr std::pair<double, const char*> hours[] = {
             {210, "9"}, {690, "10"}, {1200, "11"}, {1700, "12"}, {2220, "13"}};
-        for (const auto& [x, text] : hours) c.print_at(x, geo.grid_bottom - 80, text, ui::colors::black);
+        // The hours stand on the grid's foot, whole inside the pane and clear
+        // of the lowest percentage at its left.
+        const double hour_y = std::min<double>(geo.grid_bottom - 80, c.scale_height() - c.text_height());
+        const bool beside_scale = hour_y < geo.zero_y + 520 + c.text_height();
+        const double scale_right = 30 + c.text_width("-4") + 45;
+        for (const auto& [x, text] : hours)
+            c.print_at(beside_scale ? std::max(x, scale_right) : x, hour_y, text, ui::colors::black);
         c.set_draw_style(ui::DrawStyle::dot);
         for (double y = geo.grid_top; y <= geo.grid_bottom; y += geo.pct_step)
             c.line(geo.axis_right, y, geo.axis_left, y, kGridGrey);
@@ -191,11 +198,15 @@ void F_class::draw_shares(const std::vector<float>& quantities) {
     const auto shares = money_shares(quantities);
     if (!shares) return;
     const double base = P_rate.height() - market_.bar_base_offset;
+    // Each share stands above its bar and above the base line, which runs a
+    // little above the bars' foot.
+    const double line = P_rate.height() - market_.rate_base_offset, text_h = P_rate.text_height();
     for (std::size_t i = 0; i < shares->size(); ++i) {
         const double x = market_.bar_left + market_.bar_spacing * static_cast<double>(i);
         const double top = base - (*shares)[i] * geo.share_step;
         P_rate.filled_box(x, top, x + 300, base, ui::colors::red);
-        P_rate.print_at(x, top - 150, common::format_number((*shares)[i], "##0.0"), ui::colors::black);
+        P_rate.print_at(x, std::max(0.0, std::min(top, line) - text_h), common::format_number((*shares)[i], "##0.0"),
+                        ui::colors::black);
     }
 }
 

@@ -335,6 +335,37 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
     }
 }
 
+// Opened again over a maximized report, the chart takes the frame; the
+// frame's restore brings it back at the size its controls are laid out for,
+// whole inside the frame, and leaves the report behind it as it stood.
+TEST_F(ChartWindow, OpenedOverAMaximizedReportAndRestoredItComesBackWhole) {
+    auto& frame = start_up();
+    ui::find_form<chart::f_pan>()->unload();
+    ui::do_events();
+    ui::Form report("report", ui::FormKind::document);
+    report.set_client_size(9000, 6000);
+    report.set_window_state(ui::WindowState::maximized);
+    report.show();
+    ui::do_events();
+    chart::f_pan& w = open();
+    ui::do_events();
+    ASSERT_EQ(w.window_state(), ui::WindowState::maximized);
+    const QRect report_at = report.mdi_window()->geometry();
+    const ui::WindowState report_state = report.window_state();
+
+    w.mdi_window()->showNormal();  // the restore button
+    ui::do_events();
+    EXPECT_EQ(w.window_state(), ui::WindowState::normal);
+    const QRect area = frame.mdi_area()->viewport()->rect(), g = w.mdi_window()->geometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_GE(w.client_width(), std::min(22000.0, ui::pixels_to_twips(area.width()) - 300));
+    EXPECT_GE(w.client_height(), std::min(11100.0, ui::pixels_to_twips(area.height()) - 900));
+    EXPECT_EQ(report.mdi_window()->geometry(), report_at);
+    EXPECT_EQ(report.window_state(), report_state);
+    w.unload();
+    ui::do_events();
+}
+
 // A report opened over the maximized chart takes the frame; the chart, put
 // back to the normal state by the switch, stands behind it as the box it was
 // opened as (the switch is no restore by the user and does not bring the

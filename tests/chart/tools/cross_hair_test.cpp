@@ -175,9 +175,9 @@ TEST_F(CrossHair, SubPaneLockSitsOnTheLineAndTheLegendShowsTheCursorBar) {
 }
 
 // The main pane's value label follows the cursor down the right panel but
-// never covers the fundamentals read-outs at its foot (外資持股 last) nor the
-// panel's buttons (選擇策略 just above the read-outs): over them it stands
-// just above them.
+// never covers the fundamentals read-outs at its foot (外資持股 last), the
+// line tool's hint below them, nor the panel's buttons (選擇策略 just above
+// the read-outs): over them it stands just above them.
 TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     // The panes of a full-screen window, as the window opens them.
     app::shell().frame_w = 22000;
@@ -186,11 +186,17 @@ TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     app::shell().pan_area_h = 8000;
     chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
     chart::P_main_r_Paint(w, chart::chart_state());
+    ui::test::click(w.C_line);  // its hint: 可按住CTRL,再點 / 滑鼠左鍵,進行鎖點 / 切換
     const auto rect = [](const ui::Control& c) { return QRectF(c.left(), c.top(), c.width(), c.height()); };
-    const ui::Control* kept[] = {&w.L_stk_num, &w.L_eps,    &w.L_mon_incm, &w.L_net_val, &w.L_f_rate,
-                                 &w.L_ips,     &w.L_t6,     &w.Cb_t6,      &w.C_prg1_t,  &w.C_prg1,
-                                 &w.C_prg1_s,  &w.C_prg1_c, &w.C_chgstk,   &w.C_main};
+    const ui::Control* kept[] = {&w.L_stk_num, &w.L_eps,  &w.L_mon_incm, &w.L_net_val, &w.L_f_rate, &w.L_ips,
+                                 &w.L_t6,      &w.Cb_t6,  &w.C_prg1_t,   &w.C_prg1,    &w.C_prg1_s, &w.C_prg1_c,
+                                 &w.C_chgstk,  &w.C_main, &w.L_tip[0],   &w.L_tip[1],  &w.L_tip[2]};
     ASSERT_TRUE(w.L_f_rate.visible());
+    for (const ui::Label& tip : w.L_tip) {
+        ASSERT_TRUE(tip.visible());
+        ASSERT_GT(tip.top(), w.L_f_rate.top());  // below the read-outs
+    }
+    ASSERT_EQ(w.L_tip[0].caption(), "可按住CTRL,再點");
     ASSERT_TRUE(w.C_prg1_s.visible());
     const double H = w.P_main_r.height();
     ASSERT_GT(H, w.L_f_rate.top() + w.L_f_rate.height());
@@ -220,7 +226,7 @@ TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     // Over 選擇策略 the label stands above the stop-loss and program controls
     // (停損管控 first); over the read-outs too, as those controls stand right
     // above them.
-    for (const double y : {w.C_prg1_s.top() + 100, w.L_f_rate.top() + 100}) {
+    for (const double y : {w.C_prg1_s.top() + 100, w.L_f_rate.top() + 100, w.L_tip[1].top() + 100}) {
         move(x_of_place(3), y, 0);
         EXPECT_NEAR(w.L_cross[0].top() + w.L_cross[0].height(), w.L_t6.top(), 15) << y;
     }

@@ -163,6 +163,43 @@ TEST_F(ReportWindowTest, FromTheMenuEachRankingFillsTheFrameAndShowsAFourDigitPr
     }
 }
 
+// Opened from the menu over a maximized window (as start-up leaves the chart),
+// the ranking takes the frame; the frame's restore brings it back at its own
+// size, whole inside the frame's client area, and leaves the window behind it
+// as it stood.
+TEST_F(ReportWindowTest, RestoredFromMaximizedOverAMaximizedWindowItComesBackWholeAtItsSize) {
+    common::RecordWriter anno;
+    anno.text_line("OFF").save(folder.file("anno.inf").string());
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    frame.set_window_state(ui::WindowState::normal);
+    frame.move(0, 0, 24000, 15000);
+    ui::do_events();
+    ui::Form behind("chart", ui::FormKind::document);
+    behind.set_window_state(ui::WindowState::maximized);
+    behind.show();
+    ui::do_events();
+
+    frame.menu("m31").click();
+    ui::do_events();
+    auto* w = dynamic_cast<ReportWindow*>(frame.active_document());
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->window_state(), ui::WindowState::maximized);
+    const QRect behind_at = behind.mdi_window()->geometry();
+    const ui::WindowState behind_state = behind.window_state();
+
+    w->mdi_window()->showNormal();  // the restore button
+    ui::do_events();
+    EXPECT_EQ(w->window_state(), ui::WindowState::normal);
+    EXPECT_NEAR(w->client_width(), 15240, 15);
+    EXPECT_NEAR(w->client_height(), 9930, 15);
+    const QRect area = frame.mdi_area()->viewport()->rect(), g = w->mdi_window()->geometry();
+    EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+    EXPECT_EQ(behind.mdi_window()->geometry(), behind_at);
+    EXPECT_EQ(behind.window_state(), behind_state);
+    w->unload();
+    ui::do_events();
+}
+
 TEST_F(ReportWindowTest, TheTurnoverRankingIsItsOwnWindowWithItsOwnFiles) {
     auto& w = static_cast<ReportWindow&>(ui::show_form("F_rep_2"));
     EXPECT_EQ(w.caption(), "成交金額排行榜");

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRectF>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
@@ -303,6 +307,42 @@ TEST_F(RevenuePageTest, AnotherCompanyLeavesNoFigureOfTheOneBefore) {
     EXPECT_EQ(w.L_mon1[2]->caption(), "-");
     EXPECT_EQ(w.L_btex0[1]->caption(), "");
     EXPECT_EQ(w.L_btex1[1]->caption(), "-");
+}
+
+// A large company's monthly figures ("6539.9" and the like over every bar)
+// each stay apart from their neighbours and off the chart's caption.
+TEST_F(RevenuePageTest, TheRevenueFiguresOverTheBarsStayApartAndOffTheCaption) {
+    for (int i = 0; i < 24; ++i) {
+        const int y = 99 + i / 12, m = 1 + i % 12;
+        insert("report1", {{"stk_no", "2331"},
+                           {"stk_ym", std::to_string(y) + (m < 10 ? "0" : "") + std::to_string(m)},
+                           {"incm_this", 653990000.0 + (i % 5) * 24100000.0 - (i % 3) * 13370000.0},
+                           {"total_year", 1.0e9}});
+    }
+    auto& w = open<F_report1>("F_report1");
+    w.P_mon.set_recording(true);
+    ui::test::type(w.T_stk, "2331\r");
+    ASSERT_EQ(w.L_stk.caption(), "2331 精英");
+    const auto box = [](const ui::DrawRecord& r) { return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)); };
+    std::optional<QRectF> caption;
+    std::vector<ui::DrawRecord> figures;
+    for (const auto& r : w.P_mon.records()) {
+        if (r.op != ui::DrawOp::print) continue;
+        if (r.text == "月營收(億)") caption = box(r);
+        else if (r.text.find('.') != std::string::npos) figures.push_back(r);
+    }
+    ASSERT_TRUE(caption);
+    ASSERT_EQ(figures.size(), 24u);
+    EXPECT_EQ(figures.front().text, "6539.9");
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const QRectF a = box(figures[i]);
+        EXPECT_FALSE(a.intersects(*caption)) << figures[i].text << " at bar " << i;
+        EXPECT_GE(a.top(), 0) << i;
+        if (i + 1 < figures.size()) {
+            EXPECT_LT(a.right() + 30, box(figures[i + 1]).left())
+                << figures[i].text << " runs into " << figures[i + 1].text << " at bar " << i;
+        }
+    }
 }
 
 TEST_F(RevenuePageTest, NineAndTenDigitFiguresShowWholeOnOneLineInTheirCells) {

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <QRectF>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/format.h"
 #include "screens/intraday/f_detail.h"
+#include "screens/intraday/f_fex_detail.h"
 #include "screens/windows.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
@@ -83,6 +90,41 @@ TEST_F(TradeLineTest, TheLineStaysLevelThroughMinutesWithoutTradesAndEndsAt1332)
             EXPECT_NEAR(got[i].first, c.ends[i].first, 1e-3) << c.name << " segment " << i;
             EXPECT_NEAR(got[i].second, c.ends[i].second, 1e-3) << c.name << " segment " << i;
         }
+    }
+}
+
+// The price axis of a futures day (high 9019, low 8880, close 8950, down 17):
+// every label shows whole in the axis strip and none runs into another; the
+// top, bottom and reference prices always show, a grid price beside one of
+// them gives way.
+TEST_F(TradeLineTest, TheFuturesPriceAxisLabelsShowWholeAndApart) {
+    screens::register_windows();
+    auto& w = ui::form<F_fex_detail>();
+    IntradayView& v = w.view;
+    v.ref_price = 8967;
+    v.close_price = 8950;
+    v.price_top = 9019 * 1.005f;
+    v.price_bottom = 8880 * 0.995f;
+    v.price_scale = futures_price_scale(w.P_main.height(), v.price_top, v.price_bottom);
+    v.min_qty_max = 1200;
+    w.P_lft.set_recording(true);
+    w.P_lft.clear_records();
+    draw_tick_chart(v, {}, w.P_main, w.P_lft, kFuturesLayout);
+    std::vector<ui::DrawRecord> labels;
+    for (const auto& r : w.P_lft.records())
+        if (r.op == ui::DrawOp::print) labels.push_back(r);
+    const auto box = [](const ui::DrawRecord& r) { return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)); };
+    std::vector<std::string> texts;
+    for (const auto& r : labels) texts.push_back(r.text);
+    const auto price = [](double p) { return common::format_number(p, "##0.00"); };
+    for (const std::string& fixed :
+         {price(v.price_top), price(v.price_bottom), std::string("8967.00"), std::string("1200")})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), fixed), texts.end()) << fixed;
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "9000.00"), texts.end()) << "grid prices away from them show";
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_LE(labels[i].x2, w.P_lft.scale_width()) << labels[i].text << " is cut";
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(box(labels[i]).intersects(box(labels[j]))) << labels[i].text << " over " << labels[j].text;
     }
 }
 

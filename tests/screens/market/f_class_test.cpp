@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QRectF>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/f_monview.h"
 #include "screens/market/f_class.h"
@@ -76,8 +79,46 @@ TEST_F(ClassTest, ListedWindowOpensOnTheDataDateWithLinesLabelsAndBars) {
     EXPECT_EQ(ui::test::pixel(w.P_rate, 270, base - 25 * w.geo.share_step), kRed);
     EXPECT_EQ(ui::test::pixel(w.P_rate, 270, base - 45 * w.geo.share_step), ui::colors::white);
     EXPECT_EQ(ui::test::pixel(w.P_rate, 120 + 450 * 12 + 150, base - 65 * w.geo.share_step), kRed);
-    EXPECT_EQ(ui::test::pixel(w.P_rate, 120 + 450 + 150, base - 10 * w.geo.share_step), ui::colors::white);
+    // No bar for a sector without quantity (its "0.0" stands above the line).
+    EXPECT_NE(ui::test::pixel(w.P_rate, 120 + 450 + 150, base - 10 * w.geo.share_step), kRed);
     ASSERT_TRUE(ui::test::save_png(w, QCoreApplication::applicationDirPath().toStdString() + "/f_class1.png"));
+}
+
+// The hours under each small chart show whole inside it, and each sector's
+// share stands clear of the base line (the shares of 0 too), in both markets.
+TEST_F(ClassTest, HourLabelsAndSharesShowWhole) {
+    folder.add_day_bars("053", {{"A30304", 0, 0, 0, 0, 500}});
+    for (const char* name : {"F_class1", "F_class2"}) {
+        SCOPED_TRACE(name);
+        auto& w = static_cast<F_class&>(ui::show_form(name));
+        for (auto& pane : w.P_cls) pane->set_recording(true);
+        w.P_rate.set_recording(true);
+        ui::test::click(w.C_start);
+        const double line = w.P_rate.height() - (std::string(name) == "F_class1" ? 370 : 310);
+        int hours = 0, shares = 0;
+        const auto box = [](const ui::DrawRecord& r) { return QRectF(QPointF(r.x1, r.y1), QPointF(r.x2, r.y2)); };
+        for (auto& pane : w.P_cls) {
+            std::vector<QRectF> scale;  // the percentages at the pane's left
+            for (const ui::DrawRecord& r : pane->records())
+                if (r.op == ui::DrawOp::print && (r.text == "-4" || r.text == "-2")) scale.push_back(box(r));
+            ASSERT_EQ(scale.size(), 2u);
+            for (const ui::DrawRecord& r : pane->records())
+                if (r.op == ui::DrawOp::print && (r.text == "9" || r.text == "13")) {
+                    ++hours;
+                    EXPECT_LE(r.y2, pane->scale_height()) << pane->name() << " " << r.text;
+                    for (const QRectF& s : scale) EXPECT_FALSE(box(r).intersects(s)) << pane->name() << " " << r.text;
+                }
+        }
+        for (const ui::DrawRecord& r : w.P_rate.records())
+            if (r.op == ui::DrawOp::print && r.text != "(%)") {
+                ++shares;
+                EXPECT_LE(r.y2, line) << r.text << " at " << r.x1;
+                EXPECT_GE(r.y1, 0) << r.text << " at " << r.x1;
+            }
+        EXPECT_EQ(hours, 2 * static_cast<int>(w.P_cls.size()));
+        EXPECT_EQ(shares, static_cast<int>(w.cls_codes.size()));
+        w.unload();
+    }
 }
 
 TEST_F(ClassTest, DayWithoutIntradayRowsIsReportedAndStillGetsItsBars) {

@@ -410,16 +410,23 @@ TEST_F(PlatformWindowTest, TheWindowOpensAndComesBackWholeInsideTheFrame) {
     EXPECT_TRUE(inside());
     EXPECT_NEAR(w.client_width(), 19140, 15);  // nothing of it cut
 
-    // Opened maximized (beside a maximized window), then brought back.
+    // Opened maximized (beside a maximized window, the history question
+    // answered 是), then brought back by the frame's restore: the window
+    // behind stays as it stood.
     w.unload();
     ui::do_events();
-    ui::find_form("F_small_doc")->set_window_state(ui::WindowState::maximized);
+    ui::Form& behind = *ui::find_form("F_small_doc");
+    behind.set_window_state(ui::WindowState::maximized);
     ui::do_events();
-    Multi6Platform& again = open();
+    Multi6Platform& again = open(ui::Button::yes);
     ui::do_events();
     EXPECT_EQ(again.window_state(), ui::WindowState::maximized);
-    again.set_window_state(ui::WindowState::normal);
+    const QRect behind_at = behind.mdi_window()->geometry();
+    const ui::WindowState behind_state = behind.window_state();
+    again.mdi_window()->showNormal();
     ui::do_events();
+    EXPECT_EQ(behind.mdi_window()->geometry(), behind_at);
+    EXPECT_EQ(behind.window_state(), behind_state);
     EXPECT_EQ(again.window_state(), ui::WindowState::normal);
     EXPECT_TRUE(area.contains(again.mdi_window()->geometry()))
         << again.mdi_window()->geometry().x() << " " << again.mdi_window()->geometry().width();
