@@ -153,6 +153,29 @@ FrameLayout frame_layout(double outer_w, double outer_h) {
     return l;
 }
 
+std::vector<std::string> unopenable_databases() {
+    std::vector<std::string> out;
+    const db::DataFolders& f = db::folders();
+    if (!f.is_set()) return out;
+    for (const db::Database d : db::all_databases) {
+        const std::string name(db::file_name(d));
+        const std::filesystem::path file = f.native_data_file(name);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        try {
+            // The header is read, not the tables: a file that is no database
+            // fails here at once, whatever its size.
+            auto c = db::Connection::open_file(file);
+            (void)c.scalar("pragma schema_version");
+        } catch (const std::exception&) {
+            out.push_back("資料庫 " + f.data_dir + "\\" + name + "（" + file.string() +
+                          "）無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。請結束程式，以備份的 " + name +
+                          " 取代此檔，或重新安裝股票資料檔，再啟動本程式。");
+        }
+    }
+    return out;
+}
+
 StartupLoad run_startup_load() {
     StartupLoad out;
     ShellState& sh = shell();
@@ -229,6 +252,7 @@ StartupLoad run_startup_load() {
     common::remove_stale_save_files(db::folders().native_root, false);
     if (db::folders().native_user != db::folders().native_data)
         common::remove_stale_save_files(db::folders().native_user, true);
+    for (std::string& p : unopenable_databases()) out.problems.push_back(std::move(p));
     // The connections the chart and the runs keep are opened meanwhile.
     db::warm_kept_connections();
 
