@@ -905,6 +905,28 @@ std::string ym_text(int y, int mo) {
     return buf;
 }
 
+// The "TX" rows of day_fex: the rows of the contracts' day tables, day after
+// day, the near month first.
+void add_index_contract_rows(TableWriter& w, const Sample& s) {
+    const Market& m = s.market;
+    struct Row {
+        const Contract* contract;
+        const ContractDay* day;
+    };
+    const std::vector<Contract> contracts = future_contracts(m, s.options.derivative_days);
+    std::vector<Row> rows;
+    for (const Contract& k : contracts)
+        for (const ContractDay& d : k.days) rows.push_back({&k, &d});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.day->day != b.day->day ? a.day->day < b.day->day : a.day->near && !b.day->near;
+    });
+    for (const Row& r : rows) {
+        const Bar& b = r.day->bar;
+        w.add({m.keys[r.day->day], "TX", ym_text(r.contract->year, r.contract->month), nt(b.o), nt(b.h), nt(b.l),
+               nt(b.c), b.diff(), b.qty, nt(b.c), r.day->open_interest});
+    }
+}
+
 void write_derivatives(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int from = s.first_of_last(s.options.derivative_days);
@@ -923,6 +945,10 @@ void write_derivatives(db::Connection& c, const Sample& s) {
             {"TF", "028", 1.0, 0.2, 3000}, {"T5F", "000", 0.0085, 0.05, 500}, {"GB", "", 0, 0.005, 20},
         };
         for (const Product& p : products) {
+            if (std::string_view(p.kind) == "TX") {
+                add_index_contract_rows(*w, s);
+                continue;
+            }
             Rng rng(s.options.seed, std::string("fex/") + p.kind);
             const Series* base = p.base[0] ? m.find(p.base) : nullptr;
             std::map<std::string, double> prev_close;
