@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 #include "app/folder_lock.h"
 #include "app/repdesk.h"
@@ -33,6 +35,21 @@ bool is_drive_root_path(std::string_view p) {
 }
 
 std::string native_text(std::string_view win_path) { return platform::native_path(win_path).string(); }
+
+// Whether SQLite can open a file as a database: an empty file (an empty
+// database) or one that begins with SQLite's header. Only the header is
+// read, and without SQLite: a database is neither locked nor checkpointed.
+bool reads_as_database(const std::filesystem::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    if (in.gcount() == 0) return in.eof() && !in.bad();
+    return in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
 
 }  // namespace
 
@@ -162,12 +179,7 @@ std::vector<std::string> unopenable_databases() {
         const std::filesystem::path file = f.native_data_file(name);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        try {
-            // The header is read, not the tables: a file that is no database
-            // fails here at once, whatever its size.
-            auto c = db::Connection::open_file(file);
-            (void)c.scalar("pragma schema_version");
-        } catch (const std::exception&) {
+        if (!reads_as_database(file)) {
             out.push_back("資料庫 " + f.data_dir + "\\" + name + "（" + file.string() +
                           "）無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。請結束程式，以備份的 " + name +
                           " 取代此檔，或重新安裝股票資料檔，再啟動本程式。");
