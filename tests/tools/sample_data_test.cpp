@@ -262,7 +262,8 @@ TEST_F(SampleFolder, DivergenceMarksAreWrittenInTheLettersTheSummaryReads) {
 }
 
 // The index future's contracts read the same in the futures table (day_fex,
-// "TX") and in their day tables ("2MM"); the near month is "222".
+// "TX", and its mini "MTX") and in their day tables ("2MM"); the near month
+// is "222".
 TEST_F(SampleFolder, TheFuturesTableAndTheContractTablesGiveTheSameContractDays) {
     auto comb = open(data(), Database::comb);
     auto user = open(data(), Database::user);
@@ -287,6 +288,11 @@ TEST_F(SampleFolder, TheFuturesTableAndTheContractTablesGiveTheSameContractDays)
         near_by_day.try_emplace(day, row_text(k, {"stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty"}));
     }
     EXPECT_EQ(rows, 2 * tiny_options().derivative_days);  // the near and the next month each day
+    // The mini future trades at the same prices.
+    auto mini = comb.query(
+        "select t.stk_date, t.fex_ym, t.fex_c as tx, m.fex_c as mtx from day_fex t left join day_fex m on "
+        "m.stk_date = t.stk_date and m.fex_ym = t.fex_ym and m.fex_kind = 'MTX' where t.fex_kind = 'TX'");
+    while (mini.next()) EXPECT_EQ(mini.text("mtx"), mini.text("tx")) << mini.text("stk_date") << mini.text("fex_ym");
     for (const auto& [day, near] : near_by_day) {
         auto f = user.query("select * from \"222\" where stk_date = ?", {day});
         ASSERT_TRUE(f.next()) << day;
