@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 
 #include "app/folder_lock.h"
 #include "app/repdesk.h"
@@ -33,6 +35,21 @@ bool is_drive_root_path(std::string_view p) {
 }
 
 std::string native_text(std::string_view win_path) { return platform::native_path(win_path).string(); }
+
+// Whether SQLite can open a file as a database: an empty file (an empty
+// database) or one that begins with SQLite's header. Only the header is
+// read, and without SQLite: a database is neither locked nor checkpointed.
+bool reads_as_database(const std::filesystem::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    char head[sizeof kHeader] = {};
+    in.read(head, sizeof head);
+    if (in.gcount() == 0) return in.eof() && !in.bad();
+    return in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+}
 
 }  // namespace
 
@@ -153,6 +170,24 @@ FrameLayout frame_layout(double outer_w, double outer_h) {
     return l;
 }
 
+std::vector<std::string> unopenable_databases() {
+    std::vector<std::string> out;
+    const db::DataFolders& f = db::folders();
+    if (!f.is_set()) return out;
+    for (const db::Database d : db::all_databases) {
+        const std::string name(db::file_name(d));
+        const std::filesystem::path file = f.native_data_file(name);
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        if (!reads_as_database(file)) {
+            out.push_back("資料庫 " + f.data_dir + "\\" + name + "（" + file.string() +
+                          "）無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。請結束程式，以備份的 " + name +
+                          " 取代此檔，或重新安裝股票資料檔，再啟動本程式。");
+        }
+    }
+    return out;
+}
+
 StartupLoad run_startup_load() {
     StartupLoad out;
     ShellState& sh = shell();
@@ -229,6 +264,7 @@ StartupLoad run_startup_load() {
     common::remove_stale_save_files(db::folders().native_root, false);
     if (db::folders().native_user != db::folders().native_data)
         common::remove_stale_save_files(db::folders().native_user, true);
+    for (std::string& p : unopenable_databases()) out.problems.push_back(std::move(p));
     // The connections the chart and the runs keep are opened meanwhile.
     db::warm_kept_connections();
 

@@ -71,12 +71,19 @@ struct FrameLayout {
 };
 FrameLayout frame_layout(double outer_w, double outer_h);
 
+// The databases of the data folder (db::folders()) that are there but cannot
+// be opened (a text file, random bytes, a file that cannot be read): one
+// message for the user each, naming the file and what to do. A missing file
+// is left to the operation that needs it.
+std::vector<std::string> unopenable_databases();
+
 // The start-up load's steps: the drive probe, the data folder's lock
 // (app/folder_lock.h), disk.inf written in the data
-// drive's root and read back, the folders (db::folders()), the shared
-// variables (version_tag, stk_list slot 0, file_dlg_open, quick_view_on,
-// tec_changed, cut_line_stk), the automatic download (app::shell()) and the
-// wallpaper path. A problem in one settings step is noted and the others
+// drive's root and read back, the folders (db::folders()), the databases
+// that cannot be opened (unopenable_databases()), the shared variables
+// (version_tag, stk_list slot 0, file_dlg_open, quick_view_on, tec_changed,
+// cut_line_stk), the automatic download (app::shell()) and the wallpaper
+// path. A problem in one settings step is noted and the others
 // still run.
 struct StartupLoad {
     bool data_found = false;  // false: no drive holds the data; nothing else was done

@@ -24,6 +24,7 @@
 #include "app_fixture.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
+#include "data/db/connection.h"
 #include "data/db/folders.h"
 #include "data/download/download_state.h"
 #include "support/scoped_platform.h"
@@ -34,7 +35,7 @@ namespace {
 using app_test::write_records;
 
 // Drives C: to J: mapped to folders of a temporary directory; the letters
-// given hold the marker file tovek\temp.fan.
+// given hold the marker database tovek\temp.fan.
 class DriveProbe : public ::testing::Test {
 protected:
     DriveProbe() : saved_(db::folders()) {
@@ -45,7 +46,8 @@ protected:
         app_test::reset_shared_state();
     }
     void mark(const std::string& letters) {
-        for (char l : letters) dir.write(std::string(1, char(l + 32)) + "/tovek/temp.fan", "x");
+        // An empty file opens as an empty database.
+        for (char l : letters) dir.write(std::string(1, char(l + 32)) + "/tovek/temp.fan", "");
     }
     std::filesystem::path root(char l) const { return dir / std::string(1, char(l + 32)); }
 
@@ -446,6 +448,31 @@ TEST_F(MainWindow, BadSettingsKeepTheStartUpGoingAndAreToldOnce) {
     EXPECT_NE(ui::test::messages()[0].text.find("600"), std::string::npos);
     EXPECT_TRUE(ui::test::modal_windows().empty());  // anno.inf says OFF
     EXPECT_EQ(frame.caption(), "Tovek股票決策分析系統 v77g");
+}
+
+TEST_F(MainWindow, DatabasesThatAreNoDatabasesAreNamedAtTheStart) {
+    // A text file and random bytes in place of the two databases the chart
+    // opens first.
+    for (const char* name : {"comb.fan", "user.fan"}) db::close_connections_to(folder.file(name));
+    folder.write_file("comb.fan", "這不是資料庫\r\n");
+    std::string noise(4096, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+    folder.write_file("user.fan", noise);
+    write_records(folder.file("anno.inf"), {"OFF"});
+
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    ui::test::answer_next_message(ui::Button::ok);
+    frame.Timer2.tick();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    const std::string& text = ui::test::messages()[0].text;
+    EXPECT_EQ(ui::test::messages()[0].title, "注意");
+    for (const char* name : {"C:\\tovek\\comb.fan", "C:\\tovek\\user.fan", "備份"})
+        EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << text;
+    for (const char* sound : {"minuate.fan", "detail.fan", "temp.fan", "file is not a database"})
+        EXPECT_EQ(text.find(sound), std::string::npos) << sound << "\n" << text;
+    // Both files are left as they were.
+    EXPECT_EQ(test_support::read_file(folder.file("comb.fan")), "這不是資料庫\r\n");
+    EXPECT_EQ(test_support::read_file(folder.file("user.fan")), noise);
 }
 
 }  // namespace

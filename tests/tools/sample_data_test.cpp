@@ -261,6 +261,45 @@ TEST_F(SampleFolder, DivergenceMarksAreWrittenInTheLettersTheSummaryReads) {
     EXPECT_GT(c.scalar("select count(*) from bali where ip_inout in ('T', 'B', 'R', 'G')")->as_integer(), 0);
 }
 
+// The index future's contracts read the same in the futures table (day_fex,
+// "TX", and its mini "MTX") and in their day tables ("2MM"); the near month
+// is "222".
+TEST_F(SampleFolder, TheFuturesTableAndTheContractTablesGiveTheSameContractDays) {
+    auto comb = open(data(), Database::comb);
+    auto user = open(data(), Database::user);
+    const auto row_text = [](db::Rows& r, std::initializer_list<const char*> columns) {
+        std::string out;
+        for (const char* c : columns) out += r.text(c) + "|";
+        return out;
+    };
+    std::map<std::string, std::string> near_by_day;  // day -> the nearest month's row
+    int rows = 0;
+    auto fex = comb.query("select * from day_fex where fex_kind = 'TX' order by stk_date, fex_ym");
+    while (fex.next()) {
+        ++rows;
+        const std::string day = fex.text("stk_date"), ym = fex.text("fex_ym");
+        const std::string code = "2" + ym.substr(4, 2);
+        ASSERT_TRUE(user.table_exists(code)) << code;
+        auto k = user.query("select * from " + db::quote_name(code) + " where stk_date = ?", {day});
+        ASSERT_TRUE(k.next()) << code << " " << day;
+        EXPECT_EQ(row_text(fex, {"fex_o", "fex_h", "fex_l", "fex_c", "fex_diff", "fex_qty"}),
+                  row_text(k, {"stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty"}))
+            << code << " " << day;
+        near_by_day.try_emplace(day, row_text(k, {"stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty"}));
+    }
+    EXPECT_EQ(rows, 2 * tiny_options().derivative_days);  // the near and the next month each day
+    // The mini future trades at the same prices.
+    auto mini = comb.query(
+        "select t.stk_date, t.fex_ym, t.fex_c as tx, m.fex_c as mtx from day_fex t left join day_fex m on "
+        "m.stk_date = t.stk_date and m.fex_ym = t.fex_ym and m.fex_kind = 'MTX' where t.fex_kind = 'TX'");
+    while (mini.next()) EXPECT_EQ(mini.text("mtx"), mini.text("tx")) << mini.text("stk_date") << mini.text("fex_ym");
+    for (const auto& [day, near] : near_by_day) {
+        auto f = user.query("select * from \"222\" where stk_date = ?", {day});
+        ASSERT_TRUE(f.next()) << day;
+        EXPECT_EQ(row_text(f, {"stk_o", "stk_h", "stk_l", "stk_c", "stk_diff", "stk_qty"}), near) << day;
+    }
+}
+
 TEST_F(SampleFolder, MinuteBarsAndTradesAddUpToTheirDay) {
     auto comb = open(data(), Database::comb);
     auto mins = open(data(), Database::minuate);

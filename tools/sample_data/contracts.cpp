@@ -45,6 +45,8 @@ std::vector<Contract> future_contracts(const Market& m, int days) {
             Contract& c = by_code["2" + mm];
             c.code = "2" + mm;
             c.name = "台指" + mm;
+            c.year = months[k].first;
+            c.month = mo;
             ContractDay d;
             d.day = t;
             d.near = k == 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The index-future contracts of the newest days: on each day the near and the
-// next month of the future "222", in the day tables "2MM" (kind 2, month MM).
-// The near month trades as "222" itself; the next one a little below it, on
-// a twentieth of its volume.
+// next month of the future "222", in the day tables "2MM" (kind 2, month MM)
+// and as the "TX" rows of the futures table day_fex. The near month trades
+// as "222" itself; the next one a little below it, on a twentieth of its
+// volume.
 
 #include <string>
 #include <utility>
@@ -26,8 +27,9 @@ struct ContractDay {
 };
 
 struct Contract {
-    std::string code;  // "207"
-    std::string name;  // "台指07"
+    std::string code;         // "207"
+    std::string name;         // "台指07"
+    int year = 0, month = 0;  // the contract's month
     std::vector<ContractDay> days;
 };
 

@@ -905,6 +905,36 @@ std::string ym_text(int y, int mo) {
     return buf;
 }
 
+// The rows of day_fex of the index future ("TX", its contracts' day tables)
+// and of its mini ("MTX", the same prices on volumes of its own), day after
+// day, the near month first.
+void add_index_contract_rows(TableWriter& w, const Sample& s, const char* kind, double volume) {
+    const Market& m = s.market;
+    struct Row {
+        const Contract* contract;
+        const ContractDay* day;
+    };
+    const std::vector<Contract> contracts = future_contracts(m, s.options.derivative_days);
+    std::vector<Row> rows;
+    for (const Contract& k : contracts)
+        for (const ContractDay& d : k.days) rows.push_back({&k, &d});
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.day->day != b.day->day ? a.day->day < b.day->day : a.day->near && !b.day->near;
+    });
+    const bool own_volume = std::string_view(kind) != "TX";
+    Rng rng(s.options.seed, std::string("fex/") + kind);
+    for (const Row& r : rows) {
+        const Bar& b = r.day->bar;
+        double qty = b.qty, open_interest = r.day->open_interest;
+        if (own_volume) {
+            qty = std::round(volume * (r.day->near ? 1 : 0.05) * rng.uniform(0.7, 1.3));
+            open_interest = std::round(qty * rng.uniform(0.6, 1.0));
+        }
+        w.add({m.keys[r.day->day], kind, ym_text(r.contract->year, r.contract->month), nt(b.o), nt(b.h), nt(b.l),
+               nt(b.c), b.diff(), qty, nt(b.c), open_interest});
+    }
+}
+
 void write_derivatives(db::Connection& c, const Sample& s) {
     const Market& m = s.market;
     const int from = s.first_of_last(s.options.derivative_days);
@@ -923,6 +953,10 @@ void write_derivatives(db::Connection& c, const Sample& s) {
             {"TF", "028", 1.0, 0.2, 3000}, {"T5F", "000", 0.0085, 0.05, 500}, {"GB", "", 0, 0.005, 20},
         };
         for (const Product& p : products) {
+            if (std::string_view(p.kind) == "TX" || std::string_view(p.kind) == "MTX") {
+                add_index_contract_rows(*w, s, p.kind, p.volume);
+                continue;
+            }
             Rng rng(s.options.seed, std::string("fex/") + p.kind);
             const Series* base = p.base[0] ? m.find(p.base) : nullptr;
             std::map<std::string, double> prev_close;

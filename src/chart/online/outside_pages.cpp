@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <limits>
 
@@ -35,18 +36,35 @@ const std::string* cell_at(const std::vector<std::string>& cells, std::size_t n)
 }
 
 // A cell's number (thousands separators allowed); nothing for a cell that is
-// missing or holds no number.
+// missing or holds no number. The values are kept in single precision, so a
+// number beyond its range ("1e39") is no number either.
 std::optional<double> cell_number(const std::string* cell) {
     if (!cell) return std::nullopt;
     std::string t = *cell;
     t.erase(std::remove(t.begin(), t.end(), ','), t.end());
     if (!common::is_numeric(t)) return std::nullopt;
     const double v = common::val(t);
-    if (!std::isfinite(v)) return std::nullopt;
+    if (!std::isfinite(common::single(std::round(v * 100) / 100))) return std::nullopt;
     return v;
 }
 
 float cents(double v) { return static_cast<float>(std::round(v * 100) / 100); }
+
+// Whether every value of a page's bar is a number and the bar is whole: a
+// positive low at or below the open and the close, which are at or below
+// the high, and no negative volume.
+bool whole_bar(const DayPageBar& b) {
+    for (const float v : {b.open, b.high, b.low, b.close, b.change, b.volume})
+        if (!std::isfinite(v)) return false;
+    if (b.low <= 0 || b.volume < 0) return false;
+    return b.open >= b.low && b.close >= b.low && b.open <= b.high && b.close <= b.high;
+}
+
+// A page that was read but gave nothing to keep, for whoever looks into a
+// feed that stays empty.
+void log_refused_page(const std::string& url, const char* what) {
+    std::fprintf(stderr, "outside page %s: %s\n", url.c_str(), what);
+}
 
 bool starts_with(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
 
@@ -77,22 +95,6 @@ std::optional<int> trade_slot(const std::string& hhmm) {
     const auto m = common::minutes_from_hhmm(hhmm);
     if (!m || *m < 9 * 60) return std::nullopt;
     return std::min((*m - 9 * 60) / 5 + 1, common::kFiveMinuteSlots);
-}
-
-void parse_tick_page(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells, TickForm form) {
-    const auto code = feed_table_code(shared.cur_stk);
-    if (!code) return;
-    std::string date_key;
-    if (form == TickForm::page3) {
-        date_key = tick_page_date_key(cells).value_or("");
-    } else {
-        date_key = s.feed.page_date.empty() ? get_quote_date(s) : s.feed.page_date;
-    }
-    if (date_key.empty()) return;
-    const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
-    const auto first = sum_tick_rows(cells, form, resume, s.feed.min_bars);
-    if (!first) return;
-    store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots);
 }
 
 bool ends_with(const std::string& s, std::string_view p) {
@@ -132,104 +134,18 @@ std::size_t cell_named(const std::vector<std::string>& cells, std::string_view t
     return 0;
 }
 
-// A page of trades summed into min_bars and written for the shown stock.
-void store_tick_rows(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells,
-                     const TickRowsLayout& layout, const std::string& resume_hhmm, const std::string& date_key,
-                     bool keep_busier_rows) {
-    const auto code = feed_table_code(shared.cur_stk);
-    if (!code || date_key.empty()) return;
-    const auto first = sum_tick_rows_at(cells, layout, resume_hhmm, s.feed.min_bars);
-    if (!first) return;
-    store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots, keep_busier_rows);
-}
-
-const PageScanRules& both_case_td_rules() {
-    static const PageScanRules r{{"td", "TD"}, {"/td", "/TD"}, false};
-    return r;
-}
-
-const PageScanRules& upper_th_td_rules() {
-    static const PageScanRules r{{"TH", "TD"}, {"/TH", "/TD"}, false};
-    return r;
-}
-
-}  // namespace
-
-std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells) {
-    const std::size_t n = cells.size();
-    std::size_t d = 0;
-    for (std::size_t i = 1; i <= n; ++i) {
-        const std::string& t = cells[i - 1];
-        if (t.size() >= 5 && starts_with(t, "20") && t[4] == '/') {
-            d = i;
-            break;
-        }
-    }
-    if (d == 0 || d >= n) return std::nullopt;
-    const auto date = slash_date(cells[d - 1]);
-    if (!date) return std::nullopt;
-    std::size_t h = 0;
-    for (std::size_t i = d + 6; i <= n; ++i) {
-        if (cells[i - 1] == "漲跌幅") {
-            h = i;
-            break;
-        }
-    }
-    if (h == 0) return std::nullopt;
-    const auto open = cell_number(cell_at(cells, h + 17));
-    const auto high = cell_number(cell_at(cells, h + 18));
-    const auto low = cell_number(cell_at(cells, h + 25));
-    const auto close = cell_number(cell_at(cells, h + 3));
-    const auto volume = cell_number(cell_at(cells, h + 5));
-    if (!open || !high || !low || !close || !volume) return std::nullopt;
-    double change = 0;
-    const std::string* c = cell_at(cells, h + 4);
-    if (!c) return std::nullopt;
-    for (const auto& [mark, sign] : {std::pair<std::string_view, double>{"▲", 1.0}, {"▼", -1.0}}) {
-        if (!starts_with(*c, mark)) continue;
-        const std::string rest = c->substr(mark.size());
-        const auto amount = cell_number(&rest);
-        if (!amount) return std::nullopt;
-        change = sign * *amount;
-    }
-    DayPageBar b;
-    b.date = (date->year - common::kRocYearOffset) * 10000 + date->month * 100 + date->day;
-    b.open = cents(*open);
-    b.high = cents(*high);
-    b.low = cents(*low);
-    b.close = cents(*close);
-    b.change = cents(change);
-    b.volume = cents(*volume);
-    if (b.low <= 0 || b.volume < 0) return std::nullopt;
-    if (b.open < b.low || b.close < b.low || b.open > b.high || b.close > b.high) return std::nullopt;
-    return b;
-}
-
-void fetch_day_page(ChartWork& s, ChartDocument& doc, const ChartShared& shared, const std::string& url) {
-    const auto cells = fetch_page_cells(url, "tmp1", day_page_rules());
-    const auto code = feed_table_code(shared.cur_stk);
-    if (cells && code) {
-        if (const auto b = read_day_page(*cells)) {
-            doc.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
-                             static_cast<float>(std::stoi(*code)), b->volume};
-            if (s.quote_date.empty()) s.quote_date = std::to_string(b->date);
-        }
-    }
-    s.dl_busy = 0;
-}
-
-std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm form, const std::string& resume_hhmm,
-                                 MinBars& bars) {
-    for (std::size_t i = 1; i <= cells.size(); ++i) {
+// Where the rows of a tick page begin: its first time cell.
+std::optional<TickRowsLayout> tick_rows_layout(const std::vector<std::string>& cells, TickForm form) {
+    for (std::size_t i = 1; i <= cells.size(); ++i)
         if (is_time_cell(cells[i - 1]))
-            return sum_tick_rows_at(cells, {i, form == TickForm::page2 ? 6u : 7u, form == TickForm::page3}, resume_hhmm,
-                                    bars);
-    }
+            return TickRowsLayout{i, form == TickForm::page2 ? 6u : 7u, form == TickForm::page3};
     return std::nullopt;
 }
 
-std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const TickRowsLayout& layout,
-                                    const std::string& resume_hhmm, MinBars& bars) {
+// sum_tick_rows_at; `spoiled` is set when a new trade's price or volume, or a
+// slot's sum, is no number.
+std::optional<int> sum_ticks(const std::vector<std::string>& cells, const TickRowsLayout& layout,
+                             const std::string& resume_hhmm, MinBars& bars, bool& spoiled) {
     const std::size_t stride = layout.stride;
     const std::size_t n = cells.size();
     const std::size_t t = layout.first_cell;
@@ -258,12 +174,16 @@ std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const
         if (!slot) continue;
         const auto price = cell_number(cell_at(cells, k + 3));
         const auto volume = cell_number(cell_at(cells, k + 5));
-        if (!price || !volume || *price <= 0 || *volume < 0) return std::nullopt;
+        if (!price || !volume || *price <= 0 || *volume < 0) {
+            spoiled = true;
+            return std::nullopt;
+        }
         trades.push_back({*slot, *price, *volume});
     }
-    for (int m = *resume_slot; m < kSlotColumns; ++m) bars[static_cast<std::size_t>(m)] = {};
+    MinBars summed = bars;
+    for (int m = *resume_slot; m < kSlotColumns; ++m) summed[static_cast<std::size_t>(m)] = {};
     for (const Trade& tr : trades) {
-        auto& b = bars[static_cast<std::size_t>(tr.slot)];
+        auto& b = summed[static_cast<std::size_t>(tr.slot)];
         const auto p = static_cast<float>(tr.price);
         if (b[mb_open] <= 0) {
             b = {static_cast<float>(common::val(common::slot_start_hhmm(tr.slot))),
@@ -279,7 +199,145 @@ std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const
             b[mb_volume] += static_cast<float>(tr.volume);
         }
     }
+    // Volumes that add up beyond the single-precision range make no slot.
+    for (const auto& b : summed) {
+        for (const float v : b) {
+            if (!std::isfinite(v)) {
+                spoiled = true;
+                return std::nullopt;
+            }
+        }
+    }
+    bars = summed;
     return *resume_slot;
+}
+
+// A page of trades summed into min_bars and written for the shown stock;
+// `page` names it in the log.
+void store_tick_rows(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells,
+                     const TickRowsLayout& layout, const std::string& resume_hhmm, const std::string& date_key,
+                     bool keep_busier_rows, const std::string& page) {
+    const auto code = feed_table_code(shared.cur_stk);
+    if (!code || date_key.empty()) return;
+    bool spoiled = false;
+    const auto first = sum_ticks(cells, layout, resume_hhmm, s.feed.min_bars, spoiled);
+    if (spoiled) log_refused_page(page, "a trade's price or volume is no number; no slot kept");
+    if (!first) return;
+    store_min_bars(s, *code, date_key, *first, common::kFiveMinuteSlots, keep_busier_rows);
+}
+
+void parse_tick_page(ChartWork& s, const ChartShared& shared, const std::vector<std::string>& cells, TickForm form,
+                     const std::string& page) {
+    if (!feed_table_code(shared.cur_stk)) return;
+    std::string date_key;
+    if (form == TickForm::page3) {
+        date_key = tick_page_date_key(cells).value_or("");
+    } else {
+        date_key = s.feed.page_date.empty() ? get_quote_date(s) : s.feed.page_date;
+    }
+    const auto layout = tick_rows_layout(cells, form);
+    if (!layout) return;
+    const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
+    store_tick_rows(s, shared, cells, *layout, resume, date_key, false, page);
+}
+
+const PageScanRules& both_case_td_rules() {
+    static const PageScanRules r{{"td", "TD"}, {"/td", "/TD"}, false};
+    return r;
+}
+
+const PageScanRules& upper_th_td_rules() {
+    static const PageScanRules r{{"TH", "TD"}, {"/TH", "/TD"}, false};
+    return r;
+}
+
+// read_day_page; `spoiled` is set when the page has its cells but a value is
+// no number or the bar is not whole.
+std::optional<DayPageBar> day_page_bar(const std::vector<std::string>& cells, bool& spoiled) {
+    const std::size_t n = cells.size();
+    std::size_t d = 0;
+    for (std::size_t i = 1; i <= n; ++i) {
+        const std::string& t = cells[i - 1];
+        if (t.size() >= 5 && starts_with(t, "20") && t[4] == '/') {
+            d = i;
+            break;
+        }
+    }
+    if (d == 0 || d >= n) return std::nullopt;
+    const auto date = slash_date(cells[d - 1]);
+    if (!date) return std::nullopt;
+    std::size_t h = 0;
+    for (std::size_t i = d + 6; i <= n; ++i) {
+        if (cells[i - 1] == "漲跌幅") {
+            h = i;
+            break;
+        }
+    }
+    if (h == 0) return std::nullopt;
+    spoiled = true;
+    const auto open = cell_number(cell_at(cells, h + 17));
+    const auto high = cell_number(cell_at(cells, h + 18));
+    const auto low = cell_number(cell_at(cells, h + 25));
+    const auto close = cell_number(cell_at(cells, h + 3));
+    const auto volume = cell_number(cell_at(cells, h + 5));
+    if (!open || !high || !low || !close || !volume) return std::nullopt;
+    double change = 0;
+    const std::string* c = cell_at(cells, h + 4);
+    if (!c) return std::nullopt;
+    for (const auto& [mark, sign] : {std::pair<std::string_view, double>{"▲", 1.0}, {"▼", -1.0}}) {
+        if (!starts_with(*c, mark)) continue;
+        const std::string rest = c->substr(mark.size());
+        const auto amount = cell_number(&rest);
+        if (!amount) return std::nullopt;
+        change = sign * *amount;
+    }
+    DayPageBar b;
+    b.date = (date->year - common::kRocYearOffset) * 10000 + date->month * 100 + date->day;
+    b.open = cents(*open);
+    b.high = cents(*high);
+    b.low = cents(*low);
+    b.close = cents(*close);
+    b.change = cents(change);
+    b.volume = cents(*volume);
+    if (!whole_bar(b)) return std::nullopt;
+    spoiled = false;
+    return b;
+}
+
+}  // namespace
+
+std::optional<DayPageBar> read_day_page(const std::vector<std::string>& cells) {
+    bool spoiled = false;
+    return day_page_bar(cells, spoiled);
+}
+
+void fetch_day_page(ChartWork& s, ChartDocument& doc, const ChartShared& shared, const std::string& url) {
+    const auto cells = fetch_page_cells(url, "tmp1", day_page_rules());
+    const auto code = feed_table_code(shared.cur_stk);
+    if (cells && code) {
+        bool spoiled = false;
+        if (const auto b = day_page_bar(*cells, spoiled)) {
+            doc.today_bar = {static_cast<float>(b->date),          b->open,  b->high, b->low, b->close, b->change,
+                             static_cast<float>(std::stoi(*code)), b->volume};
+            if (s.quote_date.empty()) s.quote_date = std::to_string(b->date);
+        } else if (spoiled) {
+            log_refused_page(url, "a value is no number or the bar is not whole; today's bar left as it was");
+        }
+    }
+    s.dl_busy = 0;
+}
+
+std::optional<int> sum_tick_rows(const std::vector<std::string>& cells, TickForm form, const std::string& resume_hhmm,
+                                 MinBars& bars) {
+    const auto layout = tick_rows_layout(cells, form);
+    if (!layout) return std::nullopt;
+    return sum_tick_rows_at(cells, *layout, resume_hhmm, bars);
+}
+
+std::optional<int> sum_tick_rows_at(const std::vector<std::string>& cells, const TickRowsLayout& layout,
+                                    const std::string& resume_hhmm, MinBars& bars) {
+    bool spoiled = false;
+    return sum_ticks(cells, layout, resume_hhmm, bars, spoiled);
 }
 
 std::optional<std::string> tick_page_date_key(const std::vector<std::string>& cells) {
@@ -297,7 +355,7 @@ void fetch_tick_page2(ChartWork& s, const ChartShared& shared, const std::string
     const TickForm form = s.quote_host == 1 ? TickForm::page3 : TickForm::page2;
     if (const auto cells = fetch_page_cells(url, "tmp7", tick_page_rules(form))) {
         try {
-            parse_tick_page(s, shared, *cells, form);
+            parse_tick_page(s, shared, *cells, form, url);
         } catch (const std::exception&) {
             // A page that cannot be written leaves the stored rows.
         }
@@ -337,8 +395,7 @@ std::optional<DayPageBar> read_day_quote_alt(const std::vector<std::string>& cel
     b.close = cents(*prev + *change);
     b.change = cents(*change);
     b.volume = cents(*volume);
-    if (b.low <= 0 || b.volume < 0) return std::nullopt;
-    if (b.open < b.low || b.close < b.low || b.open > b.high || b.close > b.high) return std::nullopt;
+    if (!whole_bar(b)) return std::nullopt;
     return b;
 }
 
@@ -387,7 +444,7 @@ void parse_detail_cells(ChartWork& work, const ChartShared& shared, const std::v
     const auto key = detail_page_date_key(cells, host1);
     const std::size_t header = cell_named(cells, host1 ? "單     量(張)" : "單　量(張)");
     if (!key || header == 0) return;
-    store_tick_rows(work, shared, cells, {header + 1, 6, false}, "", *key, true);
+    store_tick_rows(work, shared, cells, {header + 1, 6, false}, "", *key, true, "trade detail page");
 }
 
 }  // namespace
@@ -422,7 +479,7 @@ void parse_tick_page_cum(ChartWork& s, const ChartShared& shared) {
             if (header != 0) {
                 const std::string date_key = s.feed.page_date.empty() ? get_quote_date(s) : s.feed.page_date;
                 const std::string resume = s.feed.resume_hhmm.empty() ? "0900" : s.feed.resume_hhmm;
-                store_tick_rows(s, shared, *cells, {header + 1, 7, false}, resume, date_key, false);
+                store_tick_rows(s, shared, *cells, {header + 1, 7, false}, resume, date_key, false, "tmp7.txt");
             }
         } catch (const std::exception&) {
             // A page that cannot be written leaves the stored rows.

@@ -8,7 +8,10 @@
 // Page values are checked before anything is kept: a daily page is taken
 // whole (a date, numbers in every value cell, low <= open, close <= high) or
 // not at all, and a tick page with a price or volume that is no number
-// writes nothing.
+// writes nothing. Values are kept in single precision, so a number beyond
+// its range ("1e39") is no number, nor is a slot whose volumes add up beyond
+// it. A fetched page refused for its values is logged (standard error) with
+// its address.
 //
 // The readers take the window's working values (dl_busy, quote_date, the
 // feed), the shared values for the shown stock (cur_stk) and, where they

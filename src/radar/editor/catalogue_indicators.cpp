@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
+#include "radar/series.h"
 #include "script/code_table.h"
 #include "script/code_writer.h"
 
@@ -25,6 +26,18 @@ constexpr const char* kBars180 = "K線數不可大於180!!";
 constexpr const char* kBars60 = "K線數不可大於60!!";
 
 constexpr const char* kMtmSpec = "a15mtm   10avg";
+
+// An EMA of n bars, `ago` bars back, reads n + ago + 20 bars of a series
+// (calc_ema_price), which holds at most kMaxBars: a longer term reads 0 on
+// every stock.
+constexpr int kEmaWarmUpBars = 20;
+
+// The longest EMA term the series can give at `bar_char` (a digit: that many
+// bars back; a variable: none back).
+int longest_ema_term(const std::string& bar_char) {
+    const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
+    return kMaxBars - kEmaWarmUpBars - ago;
+}
 
 constexpr Indicator kIndicators[] = {
     {59, "均量", "a10K線數", "均量( ", Build::single, {180}, kBars180},
@@ -90,6 +103,8 @@ std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, 
     case Param::number: break;
     }
     if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
+    if (ema && p.value > longest_ema_term(bp.bar_char))
+        return refuse("K線數不可大於" + whole_text(longest_ema_term(bp.bar_char)) + "!!");
     return TokenBuild{token.put(count, (ema ? "-" : "") + whole_text(p.value)).take(),
                       bp.prefix + name + whole_text(p.value) + " )"};
 }

@@ -11,6 +11,7 @@
 
 #include "chart/notes/note_page.h"
 #include "chart/online/outside_pages.h"
+#include "chart/shell/stock_loader.h"
 #include "common/cp950.h"
 #include "common/records.h"
 #include "data/db/connection.h"
@@ -52,6 +53,21 @@ protected:
         return r;
     }
 
+    // The cells of a daily quote page of 2330 on 2024/06/27: open 580, high
+    // 585, low 575.5, close 583 up 3, 1,234 lots.
+    static std::vector<std::string> day_page_cells() {
+        std::vector<std::string> cells(40, "-");
+        cells[1] = "2024/06/27";
+        cells[9] = "漲跌幅";
+        cells[12] = "583";
+        cells[13] = "▲3";
+        cells[14] = "1,234";
+        cells[26] = "580";
+        cells[27] = "585";
+        cells[34] = "575.5";
+        return cells;
+    }
+
     static std::string td(const std::vector<std::string>& cells) {
         std::string page = "<table><tr>";
         for (const auto& c : cells) page += "<td>" + c + "</td>";
@@ -63,15 +79,7 @@ protected:
 };
 
 TEST_F(OutsideFetch, TheDailyPageFillsTodaysBarWhateverTheQuoteDate) {
-    std::vector<std::string> cells(40, "-");
-    cells[1] = "2024/06/27";
-    cells[9] = "漲跌幅";
-    cells[12] = "583";
-    cells[13] = "▲3";
-    cells[14] = "1,234";
-    cells[26] = "580";
-    cells[27] = "585";
-    cells[34] = "575.5";
+    std::vector<std::string> cells = day_page_cells();
     pages.route("/site1/asp/stockinfo/ps_quote1s.asp", page(td(cells)));
     window();
     s.quote_date = "1130626";  // already set: the page is still read
@@ -94,6 +102,66 @@ TEST_F(OutsideFetch, TheDailyPageFillsTodaysBarWhateverTheQuoteDate) {
     pages.route("/site1/bad", page(td(cells)));
     chart::fetch_day_page(chart::chart_state(), chart::chart_state(), chart::chart_state(), pages.url("/site1/bad"));
     EXPECT_EQ(s.today_bar, bar);
+    EXPECT_TRUE(root_files().empty());
+}
+
+// Numbers beyond single precision on the pages of an online refresh: the
+// bar and the slots stay as they were, user.fan and minuate.fan get nothing
+// of them, and the page is logged.
+TEST_F(OutsideFetch, APageWithANumberBeyondSinglePrecisionReachesNoDatabase) {
+    std::vector<std::string> cells = day_page_cells();
+    pages.route("/site1/good", page(td(cells)));
+    window();
+    chart::fetch_day_page(s, s, s, pages.url("/site1/good"));
+    const std::array<float, 8> good = s.today_bar;
+    const auto day_rows = [&] {
+        chart::load_stock({s.cur_stk, 1, true, s.today_bar});
+        std::vector<std::string> rows;
+        auto r = folder.open(db::Database::user).query("select * from \"2330\" order by stk_date");
+        while (r.next())
+            rows.push_back(r.text("stk_date") + " " + r.text("stk_h") + " " + r.text("stk_c") + " " +
+                           r.text("stk_qty"));
+        return rows;
+    };
+    const auto stored_days = day_rows();
+    ASSERT_EQ(stored_days.size(), 2u);
+
+    folder.add_min_bars("2330", {{"B30627", "0900", 9, 9, 9, 9, 1}});
+    const auto min_rows = [&] {
+        std::vector<std::string> rows;
+        auto r = folder.open(db::Database::minuate).query("select * from \"2330\" order by stk_hhmm");
+        while (r.next()) rows.push_back(r.text("stk_hhmm") + " " + r.text("stk_c") + " " + r.text("qty"));
+        return rows;
+    };
+    const auto stored_slots = min_rows();
+    s.feed.page_date = "B30627";
+    s.feed.resume_hhmm = "0900";
+    s.tick_resume = 1;
+    s.quote_host = 2;
+
+    for (const std::string text : {"1e39", "12345678901234567890123456789012345678901", "nan", "inf"}) {
+        std::vector<std::string> spoiled = cells;
+        spoiled[12] = spoiled[27] = text;  // close and high
+        pages.route("/site1/spoiled", page(td(spoiled)));
+        testing::internal::CaptureStderr();
+        chart::fetch_day_page(s, s, s, pages.url("/site1/spoiled"));
+        const std::string day_log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(s.today_bar, good) << text;
+        EXPECT_EQ(day_rows(), stored_days) << text;
+        EXPECT_NE(day_log.find(pages.url("/site1/spoiled")), std::string::npos) << day_log;
+
+        const std::string html =
+            "<table><tr><th>時間</th><th>買</th><th>賣</th><th>價</th><th>漲跌</th><th>量</th></tr>"
+            "<tr><td>09:06:00</td><td>-</td><td>-</td><td>" +
+            text + "</td><td>-</td><td>" + text +
+            "</td></tr><tr><td>09:01:00</td><td>-</td><td>-</td><td>10</td><td>-</td><td>1</td></tr></table>";
+        pages.route("/site2/spoiled", page(html));
+        testing::internal::CaptureStderr();
+        chart::fetch_tick_page2(s, s, pages.url("/site2/spoiled"));
+        const std::string tick_log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(min_rows(), stored_slots) << text;
+        EXPECT_NE(tick_log.find(pages.url("/site2/spoiled")), std::string::npos) << tick_log;
+    }
     EXPECT_TRUE(root_files().empty());
 }
 

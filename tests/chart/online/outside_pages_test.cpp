@@ -114,6 +114,33 @@ TEST(DayPage, APageThatDoesNotCheckOutGivesNothing) {
     for (const Case& c : cases) EXPECT_FALSE(chart::read_day_page(c.cells)) << c.name;
 }
 
+// Texts that read as numbers beyond the single-precision range, or as none.
+const char* const kNoSingleNumbers[] = {"1e39", "-1e39", "12345678901234567890123456789012345678901", "nan", "inf"};
+
+TEST(DayPage, ANumberBeyondSinglePrecisionInAnyValueCellGivesNothing) {
+    // Cell indexes of close, volume, open, high and low.
+    const std::size_t value_cells[] = {12, 14, 26, 27, 34};
+    for (const char* text : kNoSingleNumbers) {
+        for (const std::size_t i : value_cells) {
+            Cells c = day_page("2024/06/27", "▲1");
+            c[i] = text;
+            EXPECT_FALSE(chart::read_day_page(c)) << text << " in cell " << i + 1;
+        }
+        Cells high_and_close = day_page("2024/06/27", "▲1");
+        high_and_close[12] = high_and_close[27] = text;
+        EXPECT_FALSE(chart::read_day_page(high_and_close)) << text << " as high and close";
+        EXPECT_FALSE(chart::read_day_page(day_page("2024/06/27", std::string("▲") + text))) << text << " as change";
+    }
+    // The largest values single precision holds are still numbers.
+    Cells big = day_page("2024/06/27", "▲1");
+    big[14] = "3e38";
+    big[27] = "3.4e38";
+    const auto b = chart::read_day_page(big);
+    ASSERT_TRUE(b);
+    EXPECT_FLOAT_EQ(b->high, 3.4e38f);
+    EXPECT_FLOAT_EQ(b->volume, 3e38f);
+}
+
 // A tick page of form 2 (6 cells a trade), newest trade first, starting at
 // cell 7; each trade is {time, price, volume}.
 Cells tick_page(const std::vector<std::array<std::string, 3>>& trades) {
@@ -170,6 +197,28 @@ TEST(TickPage, TheResumeTimeBoundsWhatIsReadAndCleared) {
     for (const Case& c : none) {
         chart::MinBars b = bars;
         EXPECT_FALSE(chart::sum_tick_rows(c.cells, chart::TickForm::page2, "1020", b)) << c.name;
+        EXPECT_EQ(b, bars) << c.name;
+    }
+}
+
+TEST(TickPage, APriceOrVolumeBeyondSinglePrecisionKeepsNoSlot) {
+    chart::MinBars bars{};
+    bars[2] = {905, 9, 9, 9, 9, 1};
+    struct Case {
+        std::string name;
+        Cells cells;
+    };
+    std::vector<Case> cases;
+    for (const char* text : kNoSingleNumbers) {
+        cases.push_back({std::string("price ") + text, tick_page({{"09:06:00", text, "1"}, {"09:05:00", "10", "1"}})});
+        cases.push_back({std::string("volume ") + text, tick_page({{"09:06:00", "10", text}})});
+    }
+    // Each volume fits, their sum in one slot does not.
+    cases.push_back(
+        {"volumes adding up beyond the range", tick_page({{"09:06:00", "10", "3e38"}, {"09:05:00", "10", "3e38"}})});
+    for (const Case& c : cases) {
+        chart::MinBars b = bars;
+        EXPECT_FALSE(chart::sum_tick_rows(c.cells, chart::TickForm::page2, "0900", b)) << c.name;
         EXPECT_EQ(b, bars) << c.name;
     }
 }
