@@ -114,8 +114,9 @@ struct RunState {
     float range_max_daytrade = 0;
     float range_max_volume = 0, range_min_volume = 0;
 
-    // Bar series of the evaluated stock and day, and the buffers behind the
-    // weekly, monthly and minute ones.
+    // Bar series of the evaluated stock and day (the daily, weekly and
+    // monthly ones point into the stock's rows and bars), and the buffer
+    // behind the minute ones.
     SeriesView day_bars, week_bars, month_bars;
     // The columns of day_bars the run's program read (bit c for column c) in
     // each stock's first evaluation: the scan fetches only these of the next
@@ -131,8 +132,6 @@ struct RunState {
     };
     NetSums day_net_sums;
     std::array<SeriesView, kMinPeriods> min_bars{};
-    std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);
-    std::vector<float> month_buffer = std::vector<float>(kPeriodColumns * kPlaces);
     std::vector<float> min_buffer = std::vector<float>(kMinPeriods * kMinColumns * kPlaces);
 
     // The hit rows of the run, in the order shown (the rows of rda_ans.dat).
