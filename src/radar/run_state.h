@@ -96,6 +96,11 @@ struct RunState {
 
     // Values of the program.
     std::array<float, kVariables> scalar_vals{};
+    // Of the variables (bit k for scalar_vals[k]): those the program gave a
+    // value, and those it read before giving them one, since both were last
+    // cleared. Only the second carry a value from one evaluation to the next.
+    std::uint16_t variables_set = 0;
+    mutable std::uint16_t variables_read_first = 0;
     std::vector<float> arr_cells =
         std::vector<float>(kArrayPlaces * (kArrays + 1));  // (place, array) at place * 11 + array
     std::vector<float> arr_result = std::vector<float>(kResultPlaces);
@@ -144,6 +149,17 @@ struct RunState {
     int stop_check_lines = 4096;
 
     float& array_cell(int place, int array) { return arr_cells[place * (kArrays + 1) + array]; }
+
+    // Variable k (0 for A) as the program reads it, and as it gives it a value.
+    float variable(int k) const {
+        const auto bit = static_cast<std::uint16_t>(1u << k);
+        if ((variables_set & bit) == 0) variables_read_first |= bit;
+        return scalar_vals[static_cast<std::size_t>(k)];
+    }
+    void set_variable(int k, float v) {
+        scalar_vals[static_cast<std::size_t>(k)] = v;
+        variables_set |= static_cast<std::uint16_t>(1u << k);
+    }
 
     // The series of a period number: 1 day, 2 week, 3 month, 4..11 the minute
     // periods; nothing (an empty view) for any other.
