@@ -65,6 +65,21 @@ inline constexpr int kMaxIfDepth = 20;  // if_done has places 0..20
 // The program's expressions decoded from tok_matrix (radar/expressions.cpp).
 struct PreparedExpressions;
 
+// A period's date, open, high, low, close and volume columns by place, copied
+// once in an evaluation for the indicator routines (library.h PeriodBars).
+struct PeriodColumns {
+    using Places = std::array<std::array<float, kPlaces>, 6>;
+    std::uint64_t evaluation = 0;  // the evaluation they were copied in
+    Places places;
+};
+// The columns of each period number; a copy of the state starts without any.
+struct KeptPeriodColumns {
+    KeptPeriodColumns() = default;
+    KeptPeriodColumns(const KeptPeriodColumns&) {}
+    KeptPeriodColumns& operator=(const KeptPeriodColumns&) { return *this; }
+    std::array<std::unique_ptr<PeriodColumns>, 12> by_period;
+};
+
 // One row of the indicator work rows: the routine's outputs for one bar.
 struct SeriesRow {
     float first = 0, second = 0, third = 0;
@@ -138,6 +153,11 @@ struct RunState {
     NetSums day_net_sums;
     std::array<SeriesView, kMinPeriods> min_bars{};
     std::vector<float> min_buffer = std::vector<float>(kMinPeriods * kMinColumns * kPlaces);
+
+    // Counts the evaluations of the state's runs, from 1; 0 outside a run,
+    // where nothing is kept from one term to the next.
+    std::uint64_t evaluation = 0;
+    mutable KeptPeriodColumns period_columns;
 
     // The hit rows of the run, in the order shown (the rows of rda_ans.dat).
     std::vector<std::string> hit_rows;

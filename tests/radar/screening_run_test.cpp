@@ -93,6 +93,18 @@ TEST(ScreeningRun, SeriesHoldOnlyTheStocksOwnBars) {
     EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
 }
 
+// The indicator routines of each evaluation read that stock's bars: 1102's
+// flat closes give an RSI below 90 between two stocks rising every day.
+TEST(ScreeningRun, IndicatorTermsReadTheEvaluatedStocksBars) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    run.C_exec_Click(
+        m.inputs(299, 299, {{A, Eq, "0800A  6"}, {B, Eq, "0800A  6"}, {If, A, Lt, num("90"), Then}, {Show}, {EndIf}}),
+        host, m.dirs);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
+}
+
 TEST(ScreeningRun, WeeklyAndDailyItems) {
     Market m;
     radar::ScreeningRun run;
