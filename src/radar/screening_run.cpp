@@ -353,10 +353,11 @@ private:
         });
         const auto end_threads = [&] {
             t.stop = true;
-            for (std::atomic<int>* a : {&t.merged, &t.taken}) {
-                a->store(INT_MAX);
-                a->notify_all();
-            }
+            // Values only the run's thread sets, or that only grow.
+            t.merged.store(INT_MAX);
+            t.merged.notify_all();
+            raise_to(t.taken, INT_MAX);
+            t.taken.notify_all();
             for (std::atomic<int>& a : t.days_done) {
                 raise_to(a, INT_MAX);
                 a.notify_all();
@@ -486,7 +487,7 @@ private:
                     }
                     m.taken = true;
                 }
-                t.taken.store(c + 1, std::memory_order_release);
+                raise_to(t.taken, c + 1);
                 t.taken.notify_all();
             }
             for (std::size_t i = first; i < last; ++i) {
@@ -693,6 +694,7 @@ private:
             m.days->set_series(s, m.row, periods_, first);
             if (min_flags_ != "00000000") load_min_bars(s, min_flags_);
             if (clears_each_stock_) s.start_stock();
+            ++s.evaluation;
             started = true;
             run_stock_program(s);
         } catch (const std::exception& e) {
