@@ -105,8 +105,8 @@ public:
     // A program whose evaluations stand alone (evaluations_stand_alone) is
     // evaluated on several threads: as many as the processor has cores, at
     // most eight, or `n` when above 0 (1: on the run's own thread alone).
-    // The rows, the log and the values left in the state are those of one
-    // thread.
+    // The rows, the result file, the log and the variables A to L are those
+    // of one thread.
     void set_threads(int n) { threads_ = n; }
 
 private:
