@@ -23,11 +23,14 @@
 //          waited for, untimed): the first run after start-up.
 // The first two cases also run over half the market (900 shares, a folder of
 // its own): the time of a run should grow in step with the shares. A further
-// case adds a weekly and a monthly close, whose bars are aggregated afresh at
-// every evaluation; another adds four indicator terms (KD, MACD, RSI, DMI),
-// each recomputed over the loaded bars at every evaluation. On a shared
-// virtual machine the processors can differ in speed by half: compare runs
-// on the same processors (taskset -c) and by their fastest and median runs.
+// case adds a weekly and a monthly close, whose bars each share builds once
+// and carries from day to day; another adds four indicator terms (KD, MACD,
+// RSI, DMI), each recomputed over the loaded bars at every evaluation. The
+// programs' evaluations stand alone, so the stocks are evaluated on as many
+// threads as there are cores, at most eight: give the run that many free
+// cores. On a shared virtual machine the processors can differ in speed by
+// half: compare runs on the same processors (taskset -c) and by their
+// fastest and median runs.
 
 #include <benchmark/benchmark.h>
 

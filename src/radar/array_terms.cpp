@@ -37,7 +37,7 @@ std::optional<int> place_field(const RunState& s, const std::string& token, cons
     double x = *v;
     if (x > 900) {
         if (x >= 901 + kVariables || x != std::floor(x)) return std::nullopt;
-        x = common::round_even(s.scalar_vals[static_cast<std::size_t>(x) - 901]);
+        x = common::round_even(s.variable(static_cast<int>(x) - 901));
     }
     if (!(std::fabs(x) <= 1e9)) return std::nullopt;  // NaN too
     return static_cast<int>(x);
@@ -52,7 +52,7 @@ std::optional<float> value_field(const RunState& s, const std::string& token, co
         if (!(x < 9999901.0f + kVariables)) return std::nullopt;  // checked before the cast
         const int k = static_cast<int>(x) - 9999901;
         if (k < 0) return std::nullopt;
-        return s.scalar_vals[static_cast<std::size_t>(k)];
+        return s.variable(k);
     }
     return x;
 }

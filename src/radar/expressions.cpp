@@ -231,7 +231,7 @@ float value_of_run(RunState& state, const std::vector<std::string>& row, const P
         switch (o.kind) {
         case Kind::term: slot[at++] = through_single_text(eval_term(state, row[o.index])); break;
         case Kind::item: slot[at++] = through_single_text(item_value(state, o.item)); break;
-        case Kind::variable: slot[at++] = state.scalar_vals[o.index]; break;
+        case Kind::variable: slot[at++] = state.variable(o.index); break;
         case Kind::group: slot[at++] = groups[o.index]; break;
         case Kind::constant: slot[at++] = o.value; break;
         }

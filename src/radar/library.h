@@ -24,10 +24,14 @@
 namespace radar {
 
 // A period's series copied into place-indexed columns (places 0..250, 0 where
-// no bar is loaded), the layout every routine works on.
+// no bar is loaded), the layout every routine works on. Within an evaluation
+// of a run (RunState::evaluation) the columns are copied once per period, by
+// the first term that reads them, and shared by the later ones.
 class PeriodBars {
 public:
     PeriodBars(const RunState& s, int period);
+    PeriodBars(const PeriodBars&) = delete;
+    PeriodBars& operator=(const PeriodBars&) = delete;
 
     int period() const { return period_; }
     int count() const { return count_; }
@@ -47,9 +51,10 @@ public:
     ind::BarColumns columns() const;
 
 private:
-    float at(int c, int p) const { return p >= 0 && p <= kNewest ? cols_[c][p] : 0.0f; }
+    float at(int c, int p) const { return p >= 0 && p <= kNewest ? (*cols_)[c][p] : 0.0f; }
     int period_ = 0, count_ = 0;
-    std::array<std::array<float, kPlaces>, 6> cols_{};  // date, open, high, low, close, volume
+    const PeriodColumns::Places* cols_ = nullptr;  // the evaluation's, or own_
+    PeriodColumns::Places own_;                    // filled only outside an evaluation
 };
 
 // The highest and lowest value of a level window, with the dates of their

@@ -85,19 +85,45 @@ bool line_cross(RunState& s, int t, bool kd) {
 
 }  // namespace
 
+namespace {
+
+// Each column's loaded places in one copy, the places before them 0; a
+// column the series lacks is 0 throughout (minute bars have no date).
+void copy_places(PeriodColumns::Places& to, const SeriesView& v, bool minute) {
+    const int first = kPlaces - v.count();
+    auto copy = [&](int column, int from) {
+        std::fill(to[column].begin(), to[column].begin() + first, 0.0f);
+        const std::span<const float> loaded = v.column(from);
+        std::copy(loaded.begin(), loaded.end(), to[column].begin() + first);
+    };
+    if (minute) {
+        to[0].fill(0);
+    } else {
+        copy(0, 0);
+    }
+    for (int c = 1; c <= 4; ++c) copy(c, c);
+    copy(5, minute ? 0 : 5);
+}
+
+}  // namespace
+
 PeriodBars::PeriodBars(const RunState& s, int period) : period_(period) {
     const SeriesView& v = s.series_of(period);
     count_ = v.count();
     const bool minute = period >= 4;
-    // Each column's loaded places in one copy; a column the series lacks
-    // stays 0 (minute bars have no date).
-    auto copy = [&](int to, int from) {
-        const std::span<const float> loaded = v.column(from);
-        std::copy(loaded.begin(), loaded.end(), cols_[to].begin() + first_place());
-    };
-    if (!minute) copy(0, 0);
-    for (int c = 1; c <= 4; ++c) copy(c, c);
-    copy(5, minute ? 0 : 5);
+    const auto at = static_cast<std::size_t>(period);
+    if (s.evaluation == 0 || at >= s.period_columns.by_period.size()) {
+        copy_places(own_, v, minute);
+        cols_ = &own_;
+        return;
+    }
+    auto& kept = s.period_columns.by_period[at];
+    if (!kept) kept = std::make_unique<PeriodColumns>();
+    if (kept->evaluation != s.evaluation) {
+        copy_places(kept->places, v, minute);
+        kept->evaluation = s.evaluation;
+    }
+    cols_ = &kept->places;
 }
 
 std::string PeriodBars::date_text(int p) const {
@@ -106,7 +132,8 @@ std::string PeriodBars::date_text(int p) const {
 }
 
 ind::BarColumns PeriodBars::columns() const {
-    return ind::BarColumns{cols_[1], cols_[2], cols_[3], cols_[4], {}, cols_[5]};
+    const PeriodColumns::Places& c = *cols_;
+    return ind::BarColumns{c[1], c[2], c[3], c[4], {}, c[5]};
 }
 
 // ---- Averages ----------------------------------------------------------

@@ -166,7 +166,7 @@ float find_prev_wave_low(RunState& s, int period, int ago) { return prev_wave(s,
 int calc_bar_distance(const RunState& s, int period, char first, char second) {
     const PeriodBars b(s, period);
     if (b.minute() || first < 'a' || first > 'l' || second < 'a' || second > 'l') return 0;
-    const float x = s.scalar_vals[first - 'a'], y = s.scalar_vals[second - 'a'];
+    const float x = s.variable(first - 'a'), y = s.variable(second - 'a');
     const float d1 = std::max(x, y), d2 = std::min(x, y);
     const int last = std::max(b.first_place(), 1);
     int at1 = -1;

@@ -65,6 +65,21 @@ inline constexpr int kMaxIfDepth = 20;  // if_done has places 0..20
 // The program's expressions decoded from tok_matrix (radar/expressions.cpp).
 struct PreparedExpressions;
 
+// A period's date, open, high, low, close and volume columns by place, copied
+// once in an evaluation for the indicator routines (library.h PeriodBars).
+struct PeriodColumns {
+    using Places = std::array<std::array<float, kPlaces>, 6>;
+    std::uint64_t evaluation = 0;  // the evaluation they were copied in
+    Places places;
+};
+// The columns of each period number; a copy of the state starts without any.
+struct KeptPeriodColumns {
+    KeptPeriodColumns() = default;
+    KeptPeriodColumns(const KeptPeriodColumns&) {}
+    KeptPeriodColumns& operator=(const KeptPeriodColumns&) { return *this; }
+    std::array<std::unique_ptr<PeriodColumns>, 12> by_period;
+};
+
 // One row of the indicator work rows: the routine's outputs for one bar.
 struct SeriesRow {
     float first = 0, second = 0, third = 0;
@@ -96,6 +111,11 @@ struct RunState {
 
     // Values of the program.
     std::array<float, kVariables> scalar_vals{};
+    // Of the variables (bit k for scalar_vals[k]): those the program gave a
+    // value, and those it read before giving them one, since both were last
+    // cleared. Only the second carry a value from one evaluation to the next.
+    std::uint16_t variables_set = 0;
+    mutable std::uint16_t variables_read_first = 0;
     std::vector<float> arr_cells =
         std::vector<float>(kArrayPlaces * (kArrays + 1));  // (place, array) at place * 11 + array
     std::vector<float> arr_result = std::vector<float>(kResultPlaces);
@@ -114,8 +134,9 @@ struct RunState {
     float range_max_daytrade = 0;
     float range_max_volume = 0, range_min_volume = 0;
 
-    // Bar series of the evaluated stock and day, and the buffers behind the
-    // weekly, monthly and minute ones.
+    // Bar series of the evaluated stock and day (the daily, weekly and
+    // monthly ones point into the stock's rows and bars), and the buffer
+    // behind the minute ones.
     SeriesView day_bars, week_bars, month_bars;
     // The columns of day_bars the run's program read (bit c for column c) in
     // each stock's first evaluation: the scan fetches only these of the next
@@ -131,9 +152,12 @@ struct RunState {
     };
     NetSums day_net_sums;
     std::array<SeriesView, kMinPeriods> min_bars{};
-    std::vector<float> week_buffer = std::vector<float>(kPeriodColumns * kPlaces);
-    std::vector<float> month_buffer = std::vector<float>(kPeriodColumns * kPlaces);
     std::vector<float> min_buffer = std::vector<float>(kMinPeriods * kMinColumns * kPlaces);
+
+    // Counts the evaluations of the state's runs, from 1; 0 outside a run,
+    // where nothing is kept from one term to the next.
+    std::uint64_t evaluation = 0;
+    mutable KeptPeriodColumns period_columns;
 
     // The hit rows of the run, in the order shown (the rows of rda_ans.dat).
     std::vector<std::string> hit_rows;
@@ -145,6 +169,17 @@ struct RunState {
     int stop_check_lines = 4096;
 
     float& array_cell(int place, int array) { return arr_cells[place * (kArrays + 1) + array]; }
+
+    // Variable k (0 for A) as the program reads it, and as it gives it a value.
+    float variable(int k) const {
+        const auto bit = static_cast<std::uint16_t>(1u << k);
+        if ((variables_set & bit) == 0) variables_read_first |= bit;
+        return scalar_vals[static_cast<std::size_t>(k)];
+    }
+    void set_variable(int k, float v) {
+        scalar_vals[static_cast<std::size_t>(k)] = v;
+        variables_set |= static_cast<std::uint16_t>(1u << k);
+    }
 
     // The series of a period number: 1 day, 2 week, 3 month, 4..11 the minute
     // periods; nothing (an empty view) for any other.

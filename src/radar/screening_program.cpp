@@ -68,6 +68,64 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
     return needs;
 }
 
+namespace {
+
+// Terms that read the bars, the databases and the variables, and write no
+// more than the work rows and the last cross.
+bool term_stands_alone(int c) {
+    switch (c) {
+    case 59:  // averages and their crosses
+    case 60:
+    case 61:
+    case 69:  // KD
+    case 70:
+    case 71:
+    case 252:
+    case 72:  // MACD
+    case 73:
+    case 74:
+    case 76:  // MTM
+    case 77:
+    case 78:
+    case 80:  // RSI, weighted RSI, BIAS, PSY
+    case 81:
+    case 82:
+    case 83:
+    case 84:  // DMI
+    case 85:
+    case 86:
+    case 89:  // CCI
+    case 93:  // SAR
+    case 94:
+    case 185:  // Williams %R
+    case 156:  // market and fundamental values
+    case 159:
+    case 203:
+    case 204:
+    case 189: return true;
+    default:
+        return (c >= 25 && c <= 29)      // numbers and variable values
+               || (c >= 31 && c <= 58)   // data items
+               || (c >= 96 && c <= 98);  // largest, smallest, absolute value of variables
+    }
+}
+
+}  // namespace
+
+bool evaluations_stand_alone(const RunState& s) {
+    for (const std::vector<std::string>& row : s.tok_matrix) {
+        if (row.empty()) continue;
+        const int first = token_code(row[0]);
+        if (first == code::goto_ || first == code::load_array) return false;
+        if (first >= code::first_array && first <= code::last_array) return false;
+        for (const std::string& t : row) {
+            const int c = token_code(t);
+            if (has_term(c) && !term_stands_alone(c)) return false;
+        }
+    }
+    return true;
+}
+
 int goto_target(std::string_view token) {
     const double n = common::val(script::read_field(token, script::field::goto_target));
     // A target beyond any whole number (or none, from NaN) is beyond the

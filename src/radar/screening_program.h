@@ -45,6 +45,15 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
 // divided by 10 and rounded halves to even.
 int goto_target(std::string_view token);
 
+// Whether each evaluation of the program reads nothing that an evaluation
+// before it left but the variables A to L (which the state notes as they are
+// read): no Goto, no array lines, and only terms that read the bar series,
+// the databases and the variables, and that write no more than the work rows
+// and the last cross (cleared before each evaluation of such a program).
+// Range, level, swing and array terms leave values for later terms and read
+// them: a program holding any of them depends on the order of evaluation.
+bool evaluations_stand_alone(const RunState& state);
+
 // The block structure and Goto checks, in order; the message of the first
 // fault, nothing when the program passes.
 std::optional<std::string> check_prg_structure(const RunState& state);

@@ -1,10 +1,17 @@
 #include "radar/screening_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <climits>
+#include <exception>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <thread>
+#include <tuple>
+#include <utility>
 
 #include "common/dates.h"
 #include "common/format.h"
@@ -29,6 +36,7 @@ namespace {
 
 const std::string kDashes(52, '-');
 const std::string kEquals(52, '=');
+const std::string kFailed = "執行錯誤，略過：";
 
 // One stock of the universe.
 struct Member {
@@ -38,6 +46,12 @@ struct Member {
     std::unique_ptr<StockDays> days;
     int row = -1;  // the row of the day evaluated last
     bool failed = false;
+    bool taken = false;             // its rows were taken from the first day's reads
+    std::exception_ptr read_error;  // what taking them threw, not yet told
+    // The scan's evaluations (day * members + member) where the member was
+    // first evaluated and where it failed; kNever when not (yet).
+    std::size_t first_at = kNever, failed_at = kNever;
+    static constexpr std::size_t kNever = SIZE_MAX;
 };
 
 std::string quoted_item(std::string_view item) {
@@ -118,10 +132,55 @@ db::WorkerThreads& g_readers =
 
 db::WorkerThreads& reader_threads() { return g_readers; }
 
+// Threads that evaluate the stocks of a scan, and the most evaluations they
+// run ahead of the one whose rows the window is shown.
+constexpr int kEvaluationThreads = 8;
+constexpr std::size_t kChunkMembers = 32;  // at most, members evaluated by one thread in a row
+constexpr int kChunksAhead = 256;
+db::WorkerThreads& g_evaluators = db::WorkerThreads::make_kept();
+
+// What one evaluation on a worker thread left for the window, in order.
+struct Evaluated {
+    struct Line {
+        bool log = false;  // a line of the run's log, else a row of the list
+        std::string text;
+    };
+    bool passed_over = false;  // the member failed before: nothing was done
+    bool counted = false;      // the program was started
+    bool failed = false;       // the member failed (its log line is among `lines`)
+    std::vector<Line> lines;
+    std::vector<std::string> hits;
+    std::uint16_t read_first = 0, set = 0;  // the variables, as RunState notes them
+    std::array<float, kVariables> before{}, after{};
+};
+
+// The host of an evaluation on a worker thread: it keeps the rows and log
+// lines for the window, and ends the program once the scan is stopped.
+class KeepingHost : public RunHost {
+public:
+    KeepingHost(RunState& s, const std::atomic<bool>& stop) : s_(s), stop_(stop) {}
+    Evaluated* into = nullptr;
+    void list_add(const std::string& row) override { into->lines.push_back({false, row}); }
+    void log(const std::string& line) override { into->lines.push_back({true, line}); }
+    void do_events() override {
+        if (stop_.load(std::memory_order_relaxed)) s_.stop_scan = -1;
+    }
+
+private:
+    RunState& s_;
+    const std::atomic<bool>& stop_;
+};
+
+// A value that only grows.
+void raise_to(std::atomic<int>& a, int v) {
+    int now = a.load();
+    while (now < v && !a.compare_exchange_weak(now, v)) {}
+}
+
 class Run {
 public:
-    Run(RunState& s, const RunInputs& in, RunHost& window, const RunFolders& f, bool full_reads)
-        : s_(s), in_(in), host_(window, f.work / kRunLogFile), f_(f), full_reads_(full_reads) {}
+    Run(RunState& s, const RunInputs& in, RunHost& window, const RunFolders& f, bool full_reads, int threads)
+        : s_(s), in_(in), host_(window, f.work / kRunLogFile), f_(f), full_reads_(full_reads), threads_(threads) {}
 
     RunOutcome go() {
         s_.host = &host_;
@@ -228,21 +287,223 @@ private:
             ahead.emplace(reader_threads(), members_.size(), db::worker_count(kReadThreads),
                           [this](std::size_t i) { return read_days(members_[i]); });
         }
+        out_.days = static_cast<int>(days.size());
         for (const std::string& day : days) {
-            ++out_.days;
-            Day d{day, common::date_number_from_key(day), shown_of_key(day), {}};
+            Day& d = days_.emplace_back(Day{day, common::date_number_from_key(day), shown_of_key(day), {}});
             d.progress = "掃描股票  " + slashed(d.shown) + "  ";
-            for (std::size_t i = 0; i < members_.size(); ++i) {
-                Member& m = members_[i];
-                if (s_.stop_scan == -1) break;
-                if (replay_ && m.key != day) continue;
-                if (i + 2 < members_.size() && members_[i + 2].days) members_[i + 2].days->prefetch_self();
-                if (i + 1 < members_.size() && members_[i + 1].days)
-                    members_[i + 1].days->prefetch_row(members_[i + 1].row + 1, s_.day_columns_read, reads_.older_rows);
-                evaluate(user, m, d, ahead && out_.days == 1 ? &*ahead : nullptr, i);
-            }
         }
+        const int threads =
+            std::min(threads_ > 0 ? threads_ : db::worker_count(kEvaluationThreads), static_cast<int>(members_.size()));
+        std::size_t from = 0;
+        if (!replay_ && threads >= 2 && evaluations_stand_alone(s_)) {
+            from = scan_on_threads(threads, ahead ? &*ahead : nullptr);
+        }
+        scan_here(user, from, ahead ? &*ahead : nullptr);
         if (s_.stop_scan == -1) out_.end = RunEnd::stopped;
+    }
+
+    // The evaluations from `from` (day * members + member) on, one after
+    // another on this thread.
+    void scan_here(db::Connection& user, std::size_t from, db::ReadAhead<std::unique_ptr<StockDays>>* ahead) {
+        const std::size_t n = members_.size();
+        if (n == 0) return;
+        for (std::size_t k = from; k < days_.size() * n; ++k) {
+            const std::size_t d = k / n, i = k % n;
+            Member& m = members_[i];
+            if (s_.stop_scan == -1) return;
+            if (replay_ && m.key != days_[d].key) continue;
+            prefetch_ahead(i, n, s_.day_columns_read);
+            evaluate(user, m, days_[d], d == 0 ? ahead : nullptr, i, k);
+        }
+    }
+
+    // Asks for what evaluating the members after member i (below member
+    // `end`) reads, ahead of use.
+    void prefetch_ahead(std::size_t i, std::size_t end, std::uint32_t columns) const {
+        if (i + 2 < end && members_[i + 2].days) members_[i + 2].days->prefetch_self();
+        if (i + 1 < end && members_[i + 1].days)
+            members_[i + 1].days->prefetch_row(members_[i + 1].row + 1, columns, reads_.older_rows);
+    }
+
+    // The scan on `threads` threads, each stock's evaluations in day order,
+    // their rows and log lines shown here in the order of evaluating them on
+    // one thread. The values of the variables the evaluations read before
+    // setting them are those that one thread would have read; at the first
+    // evaluation where they are not, the threads stop and the scan goes on
+    // here from it. Returns where it ended (every evaluation when done or
+    // stopped).
+    std::size_t scan_on_threads(int threads, db::ReadAhead<std::unique_ptr<StockDays>>* ahead) {
+        const std::size_t n = members_.size();
+        Threads t(threads, n, days_.size());
+        for (int w = 0; w < threads; ++w) {
+            auto& state = t.states.emplace_back(std::make_unique<RunState>(s_));
+            state->prepared_expressions.reset();  // decoded by each thread for itself
+            state->hit_rows.clear();
+            t.hosts.emplace_back(std::make_unique<KeepingHost>(*state, t.stop));
+            state->host = t.hosts.back().get();
+        }
+        std::thread driver([&] {
+            if (!g_evaluators.try_run(threads, [&](int w) { work(t, w, ahead); })) {
+                t.refused = true;
+                for (auto& done : t.done) {
+                    done.store(1);
+                    done.notify_all();
+                }
+            }
+        });
+        const auto end_threads = [&] {
+            t.stop = true;
+            // Values only the run's thread sets, or that only grow.
+            t.merged.store(INT_MAX);
+            t.merged.notify_all();
+            raise_to(t.taken, INT_MAX);
+            t.taken.notify_all();
+            for (std::atomic<int>& a : t.days_done) {
+                raise_to(a, INT_MAX);
+                a.notify_all();
+            }
+            driver.join();
+            for (const auto& state : t.states) s_.day_columns_read |= state->day_columns_read;
+        };
+        std::size_t k = 0;
+        bool ended = false;
+        for (int c = 0; c < t.chunks && !ended; ++c) {
+            std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
+            done.wait(0, std::memory_order_acquire);
+            if (t.refused) break;
+            const auto [d, first, last] = t.chunk(c);
+            for (std::size_t i = first; i < last; ++i, ++k) {
+                if (s_.stop_scan == -1) {
+                    ended = true;
+                    break;
+                }
+                Evaluated& e = t.evaluated(c, i);
+                Member& m = members_[i];
+                if (e.passed_over) continue;
+                if (!read_as_here(e)) {
+                    ended = true;
+                    break;
+                }
+                progress_.assign(days_[d].progress).append(m.code);
+                host_.set_progress(progress_);
+                host_.do_events();
+                show(e, m, days_[d]);
+            }
+            if (ended) break;
+            done.store(0, std::memory_order_relaxed);
+            t.merged.store(c + 1, std::memory_order_release);
+            t.merged.notify_all();
+        }
+        end_threads();
+        if (!ended && !t.refused) return days_.size() * n;
+        if (s_.stop_scan == -1) return days_.size() * n;
+        // Evaluations from k on are done again here: what the threads did to
+        // the members there is undone.
+        for (Member& m : members_) {
+            if (m.failed_at >= k) {
+                m.failed = false;
+                m.failed_at = Member::kNever;
+            }
+            if (m.first_at >= k) m.first_at = Member::kNever;
+        }
+        return k;
+    }
+
+    // Whether the variables evaluation e read before setting them held what
+    // they hold here.
+    bool read_as_here(const Evaluated& e) const {
+        for (std::size_t v = 0; v < kVariables; ++v) {
+            if ((e.read_first >> v & 1) == 0) continue;
+            if (std::bit_cast<std::uint32_t>(e.before[v]) != std::bit_cast<std::uint32_t>(s_.scalar_vals[v]))
+                return false;
+        }
+        return true;
+    }
+
+    // What scan_on_threads shares with its threads. The threads take the
+    // evaluations in chunks of neighbouring members of one day, in the order
+    // of the scan.
+    struct Threads {
+        Threads(int threads, std::size_t members, std::size_t days)
+            : size(std::clamp<std::size_t>(members / (4 * static_cast<std::size_t>(threads)), 1, kChunkMembers)),
+              per_day(static_cast<int>((members + size - 1) / size)),
+              chunks(per_day * static_cast<int>(days)),
+              members(members),
+              ring(kChunksAhead * size),
+              done(kChunksAhead),
+              days_done(static_cast<std::size_t>(per_day)) {
+            states.reserve(static_cast<std::size_t>(threads));
+        }
+        // Chunk c: its day and its members first to last - 1.
+        std::tuple<std::size_t, std::size_t, std::size_t> chunk(int c) const {
+            const std::size_t first = static_cast<std::size_t>(c % per_day) * size;
+            return {static_cast<std::size_t>(c / per_day), first, std::min(first + size, members)};
+        }
+        Evaluated& evaluated(int c, std::size_t member) {
+            return ring[static_cast<std::size_t>(c % kChunksAhead) * size + member % size];
+        }
+        const std::size_t size;  // members of a chunk
+        const int per_day, chunks;
+        const std::size_t members;
+        std::vector<std::unique_ptr<RunState>> states;
+        std::vector<std::unique_ptr<KeepingHost>> hosts;
+        std::vector<Evaluated> ring;              // the evaluations of chunk c at c % kChunksAhead
+        std::vector<std::atomic<int>> done;       // [c % kChunksAhead] 1 once chunk c is evaluated
+        std::vector<std::atomic<int>> days_done;  // [c % per_day] the days of that chunk's members evaluated
+        std::atomic<int> next{0};                 // the next chunk to take
+        std::atomic<int> merged{0};               // chunks shown (INT_MAX once the threads end)
+        std::atomic<int> taken{0};                // chunks whose first day's reads were taken
+        std::atomic<bool> stop{false};
+        std::atomic<bool> refused{false};
+    };
+
+    // Thread w's share: the next chunk not taken, once the ring has room for
+    // it and its members' day before is done.
+    void work(Threads& t, int w, db::ReadAhead<std::unique_ptr<StockDays>>* ahead) {
+        RunState& s = *t.states[static_cast<std::size_t>(w)];
+        KeepingHost& host = *t.hosts[static_cast<std::size_t>(w)];
+        const std::size_t n = members_.size();
+        const auto wait_for = [&t](std::atomic<int>& a, int least) {
+            for (int now = a.load(std::memory_order_acquire); now < least; now = a.load(std::memory_order_acquire))
+                a.wait(now);
+            return !t.stop;
+        };
+        for (;;) {
+            const int c = t.next.fetch_add(1);
+            if (c >= t.chunks) return;
+            if (!wait_for(t.merged, c - kChunksAhead + 1)) return;
+            const auto [d, first, last] = t.chunk(c);
+            std::atomic<int>& days_done = t.days_done[static_cast<std::size_t>(c % t.per_day)];
+            if (!wait_for(days_done, static_cast<int>(d))) return;
+            if (d == 0 && ahead != nullptr) {
+                // The first day's reads are taken one after another, in member order.
+                if (!wait_for(t.taken, c)) return;
+                for (std::size_t i = first; i < last; ++i) {
+                    Member& m = members_[i];
+                    try {
+                        m.days = ahead->take(i);
+                    } catch (...) {
+                        m.read_error = std::current_exception();
+                    }
+                    m.taken = true;
+                }
+                raise_to(t.taken, c + 1);
+                t.taken.notify_all();
+            }
+            for (std::size_t i = first; i < last; ++i) {
+                prefetch_ahead(i, last, s.day_columns_read);
+                Evaluated& e = t.evaluated(c, i);
+                e.lines.clear();
+                e.hits.clear();
+                host.into = &e;
+                evaluate_apart(s, members_[i], days_[d], i, d * n + i, e);
+            }
+            raise_to(days_done, static_cast<int>(d) + 1);
+            days_done.notify_all();
+            std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
+            done.store(1, std::memory_order_release);
+            done.notify_all();
+        }
     }
 
     // The hits not yet in rda_ans.dat; a file that cannot be written is told.
@@ -403,34 +664,90 @@ private:
         std::string shown, progress;
     };
 
-    // `ahead`: the first day's reads, member `index`'s among them.
+    // Member m evaluated on `day` in state `s`, whose host takes the log
+    // lines: on its first evaluation (evaluation k of the scan) the member's
+    // rows (from `ahead`, the first day's reads, else through `user`, else
+    // through this thread's own connection), then its series and the
+    // program. A failure marks the member and logs it. Whether the program
+    // was started.
+    bool evaluate_in(RunState& s, db::Connection* user, Member& m, const Day& day,
+                     db::ReadAhead<std::unique_ptr<StockDays>>* ahead, std::size_t index, std::size_t k) {
+        s.scan_date = day.key;
+        s.scan_date_shown = day.shown;
+        s.scan_stk = m.code;
+        s.scan_stk_name = m.name;
+        bool started = false;
+        try {
+            const bool first = m.first_at == Member::kNever;
+            if (first) {
+                m.first_at = k;
+                if (!m.days && m.read_error) std::rethrow_exception(std::exchange(m.read_error, nullptr));
+                if (!m.days) {
+                    const bool take = ahead != nullptr && !m.taken;
+                    m.taken = m.taken || take;
+                    m.days = take ? ahead->take(index) : user != nullptr ? read_days(*user, m) : read_days(m);
+                }
+                if (const int bad = m.days->non_finite_cells(); bad > 0)
+                    s.host->log(m.code + " 日資料有" + std::to_string(bad) + "個數值無效（無限大或非數值），當作缺值");
+            }
+            m.row = m.days->index_up_to(day.number.value(), m.row);
+            m.days->set_series(s, m.row, periods_, first);
+            if (min_flags_ != "00000000") load_min_bars(s, min_flags_);
+            if (clears_each_stock_) s.start_stock();
+            ++s.evaluation;
+            started = true;
+            run_stock_program(s);
+        } catch (const std::exception& e) {
+            m.failed = true;
+            m.failed_at = k;
+            s.host->log(m.code + " " + kFailed + e.what());
+        }
+        return started;
+    }
+
+    // Evaluation k of the scan (member `index` on `day`) on this thread.
     void evaluate(db::Connection& user, Member& m, const Day& day, db::ReadAhead<std::unique_ptr<StockDays>>* ahead,
-                  std::size_t index) {
+                  std::size_t index, std::size_t k) {
         if (m.failed) return;
+        progress_.assign(day.progress).append(m.code);
+        host_.set_progress(progress_);
+        host_.do_events();
+        if (evaluate_in(s_, &user, m, day, ahead, index, k)) ++out_.evaluations;
+        if (m.failed) ++out_.skipped_stocks;
+        save_new_hits();
+        host_.do_events();
+    }
+
+    // The same on a worker thread in its own state `s`: what it leaves for
+    // the window goes to `e`.
+    void evaluate_apart(RunState& s, Member& m, const Day& day, std::size_t index, std::size_t k, Evaluated& e) {
+        e.passed_over = m.failed;
+        e.counted = e.failed = false;
+        if (m.failed) return;
+        s.variables_set = 0;
+        s.variables_read_first = 0;
+        e.before = s.scalar_vals;
+        e.counted = evaluate_in(s, nullptr, m, day, nullptr, index, k);
+        e.failed = m.failed;
+        e.read_first = s.variables_read_first;
+        e.set = s.variables_set;
+        e.after = s.scalar_vals;
+        e.hits.swap(s.hit_rows);
+    }
+
+    // Evaluation e (member m on `day`) shown as when it ran on this thread.
+    void show(Evaluated& e, Member& m, const Day& day) {
         s_.scan_date = day.key;
         s_.scan_date_shown = day.shown;
         s_.scan_stk = m.code;
         s_.scan_stk_name = m.name;
-        progress_.assign(day.progress).append(m.code);
-        host_.set_progress(progress_);
-        host_.do_events();
-        try {
-            const bool first = !m.days;
-            if (first) {
-                m.days = ahead != nullptr ? ahead->take(index) : read_days(user, m);
-                if (const int bad = m.days->non_finite_cells(); bad > 0)
-                    host_.log(m.code + " 日資料有" + std::to_string(bad) + "個數值無效（無限大或非數值），當作缺值");
-            }
-            m.row = m.days->index_up_to(day.number.value(), m.row);
-            m.days->set_series(s_, m.row, periods_, first);
-            if (min_flags_ != "00000000") load_min_bars(s_, min_flags_);
-            if (clears_each_stock_) s_.start_stock();
-            ++out_.evaluations;
-            run_stock_program(s_);
-        } catch (const std::exception& e) {
-            m.failed = true;
-            skip(m.code, std::string("執行錯誤，略過：") + e.what());
-        }
+        for (const Evaluated::Line& l : e.lines) l.log ? host_.log(l.text) : host_.list_add(l.text);
+        for (std::string& hit : e.hits) s_.hit_rows.push_back(std::move(hit));
+        s_.hit_count += static_cast<int>(e.hits.size());
+        for (int v = 0; v < kVariables; ++v)
+            if (e.set >> v & 1) s_.scalar_vals[static_cast<std::size_t>(v)] = e.after[static_cast<std::size_t>(v)];
+        if (e.counted) ++out_.evaluations;
+        if (e.failed) ++out_.skipped_stocks;
         save_new_hits();
         host_.do_events();
     }
@@ -454,6 +771,8 @@ private:
     std::vector<Member> members_;
     std::map<std::string, double> capital_;
     std::string first_key_, last_key_;
+    std::vector<Day> days_;  // the days of the scan
+    const int threads_;
 };
 
 }  // namespace
@@ -466,7 +785,7 @@ bool is_stock_code(std::string_view code) {
 RunFolders RunFolders::standard() { return {db::folders().native_data, db::folders().native_data / kRunWorkFolder}; }
 
 RunOutcome ScreeningRun::C_exec_Click(const RunInputs& in, RunHost& host, const RunFolders& folders) {
-    return Run(state_, in, host, folders, full_reads_).go();
+    return Run(state_, in, host, folders, full_reads_, threads_).go();
 }
 
 }  // namespace radar

@@ -8,7 +8,9 @@
 //
 // Every stock is read from its day table once per run (StockDays) on the
 // connections the data layer keeps; the series of each day are cut from those
-// rows.
+// rows. The stocks of a program whose evaluations do not depend on each other
+// are evaluated on several threads, and what each evaluation shows is shown
+// in the order of the scan.
 //
 // Safety rules of the run:
 //   - A stock code that names a table (from stkname or from a list file) is
@@ -102,9 +104,17 @@ public:
     // holds, summed day by day, for comparing the two.
     void set_full_reads(bool on) { full_reads_ = on; }
 
+    // A program whose evaluations stand alone (evaluations_stand_alone) is
+    // evaluated on several threads: as many as the processor has cores, at
+    // most eight, or `n` when above 0 (1: on the run's own thread alone).
+    // The rows, the result file, the log and the variables A to L are those
+    // of one thread.
+    void set_threads(int n) { threads_ = n; }
+
 private:
     RunState state_;
     bool full_reads_ = false;
+    int threads_ = 0;
 };
 
 }  // namespace radar

@@ -220,6 +220,8 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     if (periods) {
         week_rows_ = keyed_rows(week_key_);
         month_rows_ = keyed_rows(month_key_);
+        if (needs.week) week_carry_ = PeriodCarry(week_rows_);
+        if (needs.month) month_carry_ = PeriodCarry(month_rows_);
     }
     if (reads.net_sums && (reads.columns >> 7 & 1)) fill_net_sums(7, 0, arena);
     if (reads.net_sums && (reads.columns >> 8 & 1)) fill_net_sums(8, 1, arena);
@@ -282,26 +284,81 @@ void StockDays::prefetch_row(int row, std::uint32_t columns, int sums_back) cons
     }
 }
 
-int StockDays::fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const {
-    std::array<ind::KeyedBar, kMaxBars> bars;
-    const int n = ind::key_change_bars_from_newest(rows, end, bars);
-    auto put = [&](int column, int place, double v) { buffer[column * kPlaces + place] = static_cast<float>(v); };
-    for (int i = 0; i < n; ++i) {
-        const ind::KeyedBar& b = bars[i];
-        const int p = kNewest - i;
-        put(0, p, b.date);
-        put(1, p, b.open);
-        put(2, p, b.high);
-        put(3, p, b.low);
-        put(4, p, b.close);
-        for (int k = 0; k < kSummed; ++k) put(kSummedColumn[k], p, b.sums[k]);
-        put(15, p, 0);
-        put(16, p, 0);
-    }
-    return n;
+PeriodCarry::PeriodCarry(const ind::KeyedDayRows& rows) : rows_(&rows) {
+    const auto n = static_cast<int>(rows.key.size());
+    if (n == 0) return;
+    start_.push_back(0);
+    for (int r = 1; r < n; ++r)
+        if (rows.key[r] != rows.key[r - 1]) start_.push_back(r);
+    start_.push_back(n);
 }
 
-void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) const {
+PeriodCarry::Inputs PeriodCarry::build(int run, int newest, const std::optional<Inputs>& older) {
+    const ind::KeyedDayRows& rows = *rows_;
+    const int runs = static_cast<int>(start_.size()) - 1;
+    const std::size_t nsums = std::min<std::size_t>(rows.sums.size(), ind::kMaxSummedColumns);
+    // The walk of key_change_bars_from_newest over the bar's rows, newest first.
+    float positive_close = older ? older->positive_close : 0;
+    double open = 0, high = 0, low = 999999, close = rows.close[newest];
+    if (older) {
+        const float c = rows.close[newest];
+        high = rows.high[newest];
+        low = rows.low[newest] > 0 ? rows.low[newest] : older->newer_open;
+        close = c > 0 ? c : older->newer_open;
+    }
+    std::array<double, ind::kMaxSummedColumns> sums{};
+    for (int r = newest; r >= start_[run]; --r) {
+        const float c = rows.close[r];
+        if (c > 0) positive_close = c;
+        open = rows.open[r] > 0 ? rows.open[r] : positive_close;
+        if (rows.high[r] > high) high = rows.high[r];
+        if (rows.low[r] > 0 && rows.low[r] < low) low = rows.low[r];
+        for (std::size_t k = 0; k < nsums; ++k) sums[k] += rows.sums[k][r];
+    }
+    auto put = [&](int column, double v) { bars_[column * runs + run] = static_cast<float>(v); };
+    put(0, rows.date[newest]);
+    put(1, static_cast<float>(open));
+    put(2, static_cast<float>(high));
+    put(3, static_cast<float>(low));
+    put(4, static_cast<float>(close));
+    for (int k = 0; k < kSummed; ++k) put(kSummedColumn[k], sums[k]);
+    put(15, 0);
+    put(16, 0);
+    return {static_cast<float>(open), positive_close};
+}
+
+SeriesView PeriodCarry::bars_up_to(int end) {
+    const int runs = static_cast<int>(start_.size()) - 1;
+    if (runs < 1 || end < 0 || end >= start_[runs]) return {};
+    int run = newest_run_;
+    if (run < 0 || end < start_[run] || end >= start_[run + 1]) {
+        if (run >= 0 && run + 1 < runs && end >= start_[run + 1] && end < start_[run + 2]) {
+            ++run;
+        } else {
+            run = static_cast<int>(std::upper_bound(start_.begin(), start_.end() - 1, end) - start_.begin()) - 1;
+        }
+    }
+    // Rows of one key make no bar.
+    if (run == 0) return {};
+    if (bars_.empty()) {
+        bars_.resize(static_cast<std::size_t>(kPeriodColumns) * runs);
+        built_from_.assign(runs, std::nullopt);
+    }
+    // The bars at and after the newest hold nothing built as an older bar.
+    for (int i = run; i <= newest_run_; ++i) built_from_[i].reset();
+    built_from_[run].reset();
+    newest_run_ = run;
+    Inputs tells = build(run, end, std::nullopt);
+    for (int i = run - 1; i >= 0; --i) {
+        // Built from the same: so are the bars before it.
+        if (built_from_[i] == tells) break;
+        built_from_[i] = tells;
+        tells = build(i, start_[i + 1] - 1, tells);
+    }
+    return SeriesView(bars_.data(), kPeriodColumns, runs, run - kNewest, std::min(run + 1, kMaxBars));
+}
+
+void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool note_columns) {
     const int held = end + 1;
     s.day_bars = needs.day && held > 0 ? SeriesView(day_, kDayColumns, rows_, end - kNewest, std::min(held, kMaxBars),
                                                     note_columns ? &s.day_columns_read : nullptr)
@@ -311,12 +368,8 @@ void StockDays::set_series(RunState& s, int end, const PeriodNeeds& needs, bool 
         for (int k = 0; k < 2; ++k) s.day_net_sums.sum[k] = net_sums_[k];
         s.day_net_sums.shift = end - kNewest;
     }
-    s.week_bars = needs.week && held > 0 ? SeriesView(s.week_buffer.data(), kPeriodColumns, kPlaces, 0,
-                                                      fill_period(s.week_buffer, end, week_rows_))
-                                         : SeriesView();
-    s.month_bars = needs.month && held > 0 ? SeriesView(s.month_buffer.data(), kPeriodColumns, kPlaces, 0,
-                                                        fill_period(s.month_buffer, end, month_rows_))
-                                           : SeriesView();
+    s.week_bars = needs.week && held > 0 ? week_carry_.bars_up_to(end) : SeriesView();
+    s.month_bars = needs.month && held > 0 ? month_carry_.bars_up_to(end) : SeriesView();
 }
 
 }  // namespace radar

@@ -2,7 +2,9 @@
 // A stock's day rows for a whole screening run, read once from its day table
 // and kept in memory, and the bar series of any evaluated day built from them:
 // the daily series as a view into the rows (no copy), the weekly and monthly
-// series by calendar week number and month (ind::key_change_bars_from_newest).
+// series by calendar week number and month, with the values of
+// ind::key_change_bars_from_newest built once and carried from day to day
+// (PeriodCarry).
 //
 // Columns of the daily series (place p, column c):
 //    0 date number   1-4 open, high, low, close   5 volume   6 turnover value / 10,000
@@ -84,6 +86,48 @@ private:
     char* end_ = nullptr;
 };
 
+// A stock's weekly or monthly bars, built once over its rows and carried from
+// one evaluated day to the next, with the values that
+// ind::key_change_bars_from_newest gives at each day. A run of rows with one
+// key is one bar. The bars older than the one holding the evaluated row
+// depend on it only through its open and the newest positive close met
+// before them (the walk's fallbacks for prices of 0 or less), so they stay
+// as they are until those change: a day within the same week rebuilds the
+// newest bar alone, a new week one or two bars more.
+class PeriodCarry {
+public:
+    PeriodCarry() = default;
+    // `rows` (oldest first) must outlive the object.
+    explicit PeriodCarry(const ind::KeyedDayRows& rows);
+
+    // The series of the bars up to row `end` (at least 0), as
+    // key_change_bars_from_newest(rows, end, kMaxBars bars) gives them, in
+    // the columns of the weekly series (stock_days.h). The view lasts until
+    // the next call. Rows may be asked in any order; going forward is cheap.
+    SeriesView bars_up_to(int end);
+
+private:
+    // What the bar before (newer) tells an older bar: its open and the
+    // newest positive close of the rows after the older bar.
+    struct Inputs {
+        float newer_open = 0, positive_close = 0;
+        bool operator==(const Inputs&) const = default;
+    };
+    // The bar of run `run` over rows `newest` down to its first row; `older`
+    // tells it as an older bar, nothing as the bar holding the evaluated row.
+    // Returns what it tells the run before it.
+    Inputs build(int run, int newest, const std::optional<Inputs>& older);
+
+    const ind::KeyedDayRows* rows_ = nullptr;
+    std::vector<int> start_;   // [run] its first row; one more: the row count
+    std::vector<float> bars_;  // [column * runs + run], built on first use
+    // [run] what the run's bar was built from as an older bar; nothing when
+    // it is not built as one, or holds the newest bar.
+    std::vector<std::optional<Inputs>> built_from_;
+    std::vector<Inputs> tells_;  // [run] what its bar told the run before it
+    int newest_run_ = -1;        // the run whose bar was built as the newest
+};
+
 class StockDays {
 public:
     // Reads the rows of table `code` (a valid, checked code) in `user` dated
@@ -128,14 +172,19 @@ public:
     // those the rows were read for (the weekly and monthly sums are kept only
     // when one of those two was asked for). With `note_columns` the daily
     // series notes the columns read through it in state.day_columns_read.
-    void set_series(RunState& state, int end, const PeriodNeeds& needs, bool note_columns = false) const;
+    // The weekly and monthly series stay valid until the next call; one
+    // thread at a time may call it.
+    void set_series(RunState& state, int end, const PeriodNeeds& needs, bool note_columns = false);
+
+    // The rows the weekly (else the monthly) bars are built from, oldest
+    // first; empty unless the rows were read for weekly or monthly bars.
+    const ind::KeyedDayRows& period_rows(bool week) const { return week ? week_rows_ : month_rows_; }
 
 private:
     // Room for n values of T, in the arena or in memory of the object's own.
     template <class T>
     T* room(DayArena* arena, std::size_t n);
     void fill_net_sums(int column, int which, DayArena* arena);
-    int fill_period(std::vector<float>& buffer, int end, const ind::KeyedDayRows& rows) const;
     ind::KeyedDayRows keyed_rows(const std::vector<int32_t>& key) const;
 
     int rows_ = 0;
@@ -149,6 +198,7 @@ private:
     double* net_sums_[2] = {nullptr, nullptr};
     std::vector<int32_t> week_key_, month_key_;
     ind::KeyedDayRows week_rows_, month_rows_;
+    PeriodCarry week_carry_, month_carry_;
 };
 
 }  // namespace radar

@@ -66,7 +66,7 @@ private:
         const int c = first_code(line);
         const int n = count(line);
         if (c >= code::first_variable && c <= code::last_variable) {
-            s_.scalar_vals[c - code::first_variable] = reduce_parens(s_, line, 3, n);
+            s_.set_variable(c - code::first_variable, reduce_parens(s_, line, 3, n));
             next(line + 1);
         } else if (c >= code::first_array && c <= code::last_array) {
             reduce_parens(s_, line, 3, n);
@@ -148,7 +148,7 @@ private:
         if (operand < 100) {
             s_.host->list_add(text + " " + s_.scan_stk + " " + s_.scan_stk_name);
         } else if (operand <= 111) {
-            s_.host->list_add(text + " " + print_value_text(s_.scalar_vals[operand - 100]));
+            s_.host->list_add(text + " " + print_value_text(s_.variable(operand - 100)));
         }
     }
 

@@ -51,7 +51,7 @@ float max_min_term(const RunState& s, const std::string& token, bool max) {
         if (idx.size() != 2 || !common::is_numeric(idx)) return kErrorValue;
         const int k = (idx[0] - '0') * 10 + (idx[1] - '0');
         if (k < 0 || k >= kVariables) return kErrorValue;
-        const float v = s.scalar_vals[k];
+        const float v = s.variable(k);
         if (max ? running < v : running > v) running = v;
     }
     return running;
@@ -138,12 +138,12 @@ float data_item_term(RunState& s, int, const std::string& token) {
 std::optional<float> variable_of_code(const RunState& s, std::string_view field) {
     const int c = token_code(field);
     if (c < code::first_variable || c > code::last_variable) return std::nullopt;
-    return s.scalar_vals[c - code::first_variable];
+    return s.variable(c - code::first_variable);
 }
 
 std::optional<float> variable_of_letter(const RunState& s, char letter) {
     if (letter < 'a' || letter > 'l') return std::nullopt;
-    return s.scalar_vals[letter - 'a'];
+    return s.variable(letter - 'a');
 }
 
 int period_number(char letter) { return letter >= 'A' && letter <= 'K' ? letter - 'A' + 1 : 0; }

@@ -107,6 +107,18 @@ TEST(ScreeningRun, SeriesHoldOnlyTheStocksOwnBars) {
     EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
 }
 
+// The indicator routines of each evaluation read that stock's bars: 1102's
+// flat closes give an RSI below 90 between two stocks rising every day.
+TEST(ScreeningRun, IndicatorTermsReadTheEvaluatedStocksBars) {
+    Market m;
+    radar::ScreeningRun run;
+    Host host;
+    run.C_exec_Click(
+        m.inputs(299, 299, {{A, Eq, "0800A  6"}, {B, Eq, "0800A  6"}, {If, A, Lt, num("90"), Then}, {Show}, {EndIf}}),
+        host, m.dirs);
+    EXPECT_EQ(host.rows, (std::vector<std::string>{"[" + m.shown(299) + "] 1102 亞泥", radar::kEndRow}));
+}
+
 TEST(ScreeningRun, WeeklyAndDailyItems) {
     Market m;
     radar::ScreeningRun run;
@@ -482,4 +494,98 @@ TEST(ScreeningRun, NonFiniteValuesAreMissingDataAndTheLogNamesTheStock) {
     EXPECT_EQ(v[2], 0) << "the close of day 297 is missing";
     EXPECT_EQ(v[3], 667) << "the average volume of days 296-298 with the missing one as 0";
     EXPECT_EQ(host.rows.size(), 2u);
+}
+
+namespace threads {
+
+// What a run leaves: its outcome, rows, log, files and the state's values.
+struct Left {
+    radar::RunOutcome out;
+    std::vector<std::string> rows, logs, answers, log_file;
+    std::array<float, radar::kVariables> variables{};
+    int hits = 0;
+};
+
+Left run_on(int threads, const radar::RunInputs& in, const radar::RunFolders& dirs) {
+    radar::ScreeningRun run;
+    run.set_threads(threads);
+    Host host;
+    Left l;
+    // A second run starts from the variables the first left.
+    for (int pass = 0; pass < 2; ++pass) l.out = run.C_exec_Click(in, host, dirs);
+    l.rows = host.rows;
+    l.logs = host.logs;
+    l.answers = common::read_stock_list((dirs.data / "rda_ans.dat").string());
+    l.log_file = common::read_lines((dirs.work / radar::kRunLogFile).string());
+    l.variables = run.state().scalar_vals;
+    l.hits = run.state().hit_count;
+    return l;
+}
+
+}  // namespace threads
+
+// Over the sample market (one stock with damaged values), the stocks
+// evaluated on several threads give the rows, result file, log, counts and
+// variables of the run on one thread: programs of daily, weekly and monthly
+// items and of indicators, one that prints, one that reads a variable before
+// setting it without a change, and one whose variable carries a count from
+// stock to stock (the threads give way to the run's own thread at the first
+// evaluation that read another's value).
+TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
+    test_support::TempDir dir;
+    sample::Options o;
+    o.stocks = 40;
+    o.days = 320;
+    o.minute_days = o.tick_days = o.broker_days = o.derivative_days = o.byprice_days = 1;
+    o.quiet = true;
+    sample::build_data_folder(dir.path(), o);
+    const db::DataFolders saved = db::folders();
+    db::folders().set_root("C:\\", dir.path());
+    std::vector<std::string> keys;
+    {
+        auto user = db::open_db(db::Database::user);
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 60");
+        while (r.next()) keys.push_back(r.text(0));
+        user.exec("update \"2330\" set stk_c = 9e999, f_diff = 9e999 where stk_date = ?", {keys[10]});
+    }
+    for (std::string& k : keys) k = common::date_key_to_picked(k).value();
+    const radar::RunFolders dirs{db::folders().native_data, dir.path() / "work"};
+    auto programs = bounded::programs();
+    programs.push_back({{If, "0340B", Gt, "0341C", Then}, {Show}, {EndIf}});
+    programs.push_back({{If, "0690A  9", Gt, num("50"), And, "0720A  6 12 26", Gt, num("0"), And, "0800A 14", Lt,
+                         num("70"), And, "0860A 14", Gt, num("20"), Then},
+                        {Show},
+                        {EndIf}});
+    programs.push_back({{A, Eq, "0340A"}, {If, A, Gt, num("50"), Then}, {"030100價"}, {Show}, {EndIf}});
+    programs.push_back({{If, B, Eq, num("0"), And, "0340A", Gt, "0341A", Then}, {Show}, {EndIf}});
+    programs.push_back({{If, "0340A", Gt, "0341A", Then},
+                        {A, Eq, A, Plus, num("1")},
+                        {EndIf},
+                        {If, A, Gt, num("600"), Then},
+                        {Show},
+                        {EndIf}});
+    programs.push_back({{If, "0340A", Gt, num("400"), Then},
+                        {B, Eq, B, Plus, num("1")},
+                        {EndIf},
+                        {If, "0340A", Gt, "0341A", Then},
+                        {Show},
+                        {EndIf}});
+    for (std::size_t p = 0; p < programs.size(); ++p) {
+        const radar::RunInputs in = bounded::inputs_of(programs[p], keys.back(), keys.front());
+        const threads::Left one = threads::run_on(1, in, dirs), four = threads::run_on(4, in, dirs);
+        EXPECT_EQ(one.out.end, radar::RunEnd::finished) << p;
+        EXPECT_EQ(four.out.end, one.out.end) << p;
+        EXPECT_EQ(four.out.evaluations, one.out.evaluations) << p;
+        EXPECT_EQ(four.out.skipped_stocks, one.out.skipped_stocks) << p;
+        EXPECT_EQ(four.out.log_lines, one.out.log_lines) << p;
+        EXPECT_EQ(four.rows, one.rows) << p;
+        EXPECT_EQ(four.logs, one.logs) << p;
+        EXPECT_EQ(four.answers, one.answers) << p;
+        EXPECT_EQ(four.log_file, one.log_file) << p;
+        EXPECT_EQ(four.variables, one.variables) << p;
+        EXPECT_EQ(four.hits, one.hits) << p;
+        EXPECT_GT(one.hits, 0) << p;
+        EXPECT_FALSE(one.logs.empty()) << p << ": the damaged stock is logged";
+    }
+    db::folders() = saved;
 }
