@@ -18,66 +18,20 @@ bool WorkerThreads::try_run(int count, const std::function<void(int)>& job) {
     return true;
 }
 
-namespace {
-
-struct WarmedPool {
-    WorkerThreads* pool;
-    int threads;
-    std::function<void()> warm;
-};
-
-std::mutex g_pools_mutex;
-std::vector<WarmedPool>& warmed_pools() {
-    static auto* v = new std::vector<WarmedPool>;  // outlives every static, as the pools do
-    return *v;
-}
-
-}  // namespace
-
 WorkerThreads& WorkerThreads::make_kept() { return *new WorkerThreads; }
 
-WorkerThreads& WorkerThreads::make_kept(int threads, std::function<void()> warm) {
+WorkerThreads& WorkerThreads::make_kept(std::function<void()> warm) {
     WorkerThreads& pool = make_kept();
-    std::lock_guard lock(g_pools_mutex);
-    warmed_pools().push_back({&pool, threads, std::move(warm)});
+    pool.warm_ = std::move(warm);
     return pool;
-}
-
-void WorkerThreads::warm_kept_pools() {
-    std::vector<WarmedPool> pools;
-    {
-        std::lock_guard lock(g_pools_mutex);
-        pools = warmed_pools();
-    }
-    for (const WarmedPool& p : pools) p.pool->start(p.threads, p.warm);
-}
-
-// Called with m_ held.
-void WorkerThreads::add_thread(const std::function<void()>* first, int* left) {
-    const int slot = static_cast<int>(threads_.size());
-    const std::uint64_t seen = round_;
-    threads_.emplace_back([this, slot, seen, first, left] { serve(slot, seen, first, left); });
-}
-
-void WorkerThreads::start(int count, const std::function<void()>& first) {
-    int existing = 0;
-    {
-        std::unique_lock lock(m_);
-        existing = std::min(count, static_cast<int>(threads_.size()));
-        // One thread after another: the work ahead takes one core, not all.
-        while (static_cast<int>(threads_.size()) < count) {
-            int left = 1;
-            add_thread(&first, &left);
-            done_cv_.wait(lock, [&] { return left == 0; });
-        }
-    }
-    // Threads started before run it as a job, unless a run holds them.
-    if (existing > 0) try_run(existing, [&](int) { first(); });
 }
 
 void WorkerThreads::run_locked(int count, const std::function<void(int)>& job) {
     std::unique_lock lock(m_);
-    while (static_cast<int>(threads_.size()) < count) add_thread(nullptr, nullptr);
+    while (static_cast<int>(threads_.size()) < count) {
+        const int slot = static_cast<int>(threads_.size());
+        threads_.emplace_back([this, slot, seen = round_] { serve(slot, seen); });
+    }
     job_ = &job;
     count_ = count;
     left_ = count;
@@ -87,12 +41,8 @@ void WorkerThreads::run_locked(int count, const std::function<void(int)>& job) {
     job_ = nullptr;
 }
 
-void WorkerThreads::serve(int slot, std::uint64_t seen, const std::function<void()>* first, int* left) {
-    if (first != nullptr) {
-        (*first)();
-        std::lock_guard lock(m_);
-        if (--*left == 0) done_cv_.notify_all();
-    }
+void WorkerThreads::serve(int slot, std::uint64_t seen) {
+    if (warm_) warm_();
     std::unique_lock lock(m_);
     for (;;) {
         cv_.wait(lock, [&] { return round_ != seen; });

@@ -42,27 +42,20 @@ public:
     // and false is returned.
     bool try_run(int count, const std::function<void(int)>& job);
 
-    // Starts threads up to `count`, one after another, each of which runs
-    // `first` before it takes any job (a job given meanwhile waits for it);
-    // the threads there already run it as a job, unless another job holds
-    // them. Returns when every one has run it.
-    void start(int count, const std::function<void()>& first);
-
     // A pool kept for the program's life (never destroyed: its threads
     // outlive every static).
     static WorkerThreads& make_kept();
-    // The same for a pool of `threads` threads whose connections are opened
-    // ahead of its first run: warm_kept_pools() starts its threads, each
-    // running `warm` (which opens and reads the databases its jobs read).
-    static WorkerThreads& make_kept(int threads, std::function<void()> warm);
-    // Starts the threads of every pool made with a `warm`, one pool after
-    // another; returns when all have run it.
-    static void warm_kept_pools();
+    // The same for a pool whose threads each run `warm` (which opens and
+    // reads the databases its jobs read) as they start, before their first
+    // job: the first run's threads open their connections side by side, and
+    // a ReadAhead's run reads its first items on its own thread meanwhile.
+    static WorkerThreads& make_kept(std::function<void()> warm);
 
 private:
     void run_locked(int count, const std::function<void(int)>& job);
-    void add_thread(const std::function<void()>* first, int* left);
-    void serve(int slot, std::uint64_t seen, const std::function<void()>* first, int* left);
+    void serve(int slot, std::uint64_t seen);
+
+    std::function<void()> warm_;  // run by each thread as it starts
 
     std::mutex run_m_, m_;
     std::condition_variable cv_, done_cv_;
