@@ -5,14 +5,10 @@
 // tests, run only as such a copy) and the system's file tools.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,53 +18,16 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/schema.h"
+#include "support/child_process.h"
 #include "support/data_folder.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
 using db::Database;
 
-struct ChildEnd {
-    bool exited = false;
-    int code = -1;
-    std::string output;  // its stdout and stderr
-};
-
-// Runs the test `test` of this program in a process of its own, with `env`
-// ("NAME=value") added to the environment.
-ChildEnd run_child(const std::string& test, const std::vector<std::string>& env, const std::filesystem::path& output) {
-    std::vector<std::string> vars(env);
-    for (char** e = environ; *e != nullptr; ++e) vars.emplace_back(*e);
-    std::vector<char*> envp;
-    for (std::string& v : vars) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string filter = "--gtest_filter=" + test, disabled = "--gtest_also_run_disabled_tests", name = "child";
-    char* argv[] = {name.data(), filter.data(), disabled.data(), nullptr};
-    const std::string out = output.string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execve("/proc/self/exe", argv, envp.data());
-        _exit(127);
-    }
-    ChildEnd end;
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return end;
-    end.exited = WIFEXITED(status);
-    end.code = end.exited ? WEXITSTATUS(status) : -WTERMSIG(status);
-    std::ifstream in(output);
-    std::stringstream text;
-    text << in.rdbuf();
-    end.output = text.str();
-    return end;
-}
+using test_support::ChildEnd;
+using test_support::run_test_in_child;
 
 const char* env_or_empty(const char* name) {
     const char* v = std::getenv(name);
@@ -110,10 +69,10 @@ TEST(ProgramEnd, AProgramThatReturnsFromMainWhileWarmingEndsCleanly) {
     for (int run = 0; run < 20; ++run) {
         // From at once to a tenth of a second later: before, while and after
         // the warming reads the files.
-        const ChildEnd end =
-            run_child("DISABLED_Child.WarmsTheConnectionsAndReturnsFromMain",
-                      {"TOVEK_CHILD_ROOT=" + f.root().string(), "TOVEK_CHILD_WAIT_MS=" + std::to_string(run * 5)},
-                      out / "child.txt");
+        const ChildEnd end = run_test_in_child(
+            "DISABLED_Child.WarmsTheConnectionsAndReturnsFromMain",
+            {"TOVEK_CHILD_ROOT=" + f.root().string(), "TOVEK_CHILD_WAIT_MS=" + std::to_string(run * 5)},
+            out / "child.txt");
         EXPECT_TRUE(end.exited && end.code == 0) << "run " << run << " ended with " << end.code << ":\n" << end.output;
         EXPECT_EQ(end.output.find("AddressSanitizer"), std::string::npos) << end.output;
         if (HasFailure()) break;
@@ -172,7 +131,7 @@ TEST(OutsideChange, AFileCutShortOrCopiedOverGivesAnErrorAndAMoveOrACompactionIs
             const std::string command = "cd '" + f.data().string() + "' && " + k.command;
             ASSERT_EQ(std::system(command.c_str()), 0);
         } else {
-            const ChildEnd end = run_child(
+            const ChildEnd end = run_test_in_child(
                 "DISABLED_Child.RunsStatementsOnADatabase",
                 {"TOVEK_CHILD_DB=" + user.string(), "TOVEK_CHILD_SQL=delete from big where id % 2 = 0; vacuum"},
                 out / "child.txt");
