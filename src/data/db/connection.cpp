@@ -690,6 +690,9 @@ bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& fi
     } catch (const std::exception&) {
         return false;
     }
+    // The pages of the schema are not read again (the schema stays parsed):
+    // an idle connection holds no cache until its first operation.
+    sqlite3_db_release_memory(c->h_->db);
     // Handed over under the lock: the owner's first use comes after the last
     // use here.
     std::shared_ptr<detail::Handle> unused;

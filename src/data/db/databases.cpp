@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/read_ahead.h"
 
 namespace db {
 
@@ -91,16 +92,19 @@ Warmer& warmer() {
 void warm_kept_connections() {
     const auto& f = folders();
     if (!f.is_set()) return;
-    // What the first chart load reads: comb.fan (the start-up's stock lists)
-    // and user.fan (the day series), each on a thread of its own.
+    // The window's databases side by side: comb.fan (the start-up's stock
+    // lists), user.fan (the day series of the first chart) and minuate.fan
+    // (minute charts, a recomputation's own thread); after user.fan, the
+    // pools' threads, all at once.
     const std::thread::id owner = std::this_thread::get_id();
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
     w.join();
     if (w.stop) return;
-    for (Database d : {Database::comb, Database::user}) {
-        w.threads.emplace_back([&w, owner, file = f.native_data_file(file_name(d))] {
+    for (Database d : {Database::comb, Database::user, Database::minuate}) {
+        w.threads.emplace_back([&w, owner, d, file = f.native_data_file(file_name(d))] {
             if (!w.stop) warm_kept_connection(owner, file);
+            if (d == Database::user && !w.stop) WorkerThreads::warm_kept_pools(w.stop);
         });
     }
 }
@@ -119,11 +123,9 @@ void stop_warming() {
 }
 
 void warm_own_connection(Database d) {
-    try {
-        open_db(d).table_exists("");  // reads the schema and the table names
-    } catch (const std::exception&) {
-        // Reported by the operation that needs the database.
-    }
+    // A failure is reported by the operation that needs the database.
+    const auto& f = folders();
+    if (f.is_set()) warm_kept_connection(std::this_thread::get_id(), f.native_data_file(file_name(d)));
 }
 
 Connection open_db(std::string_view file) {

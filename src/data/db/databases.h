@@ -56,12 +56,13 @@ Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);
 
-// Opens the calling thread's (the windows') kept connections to comb.fan and
-// user.fan ahead of their first use, each on a thread of its own, as soon as
-// the data folder is set: the first chart load then reads no schema. The
-// other databases, and the connections of the runs' worker threads, are
-// opened as their first use begins (WorkerThreads::make_kept with a warm).
-// Returns at once; a second call waits for the first one's work to end.
+// Opens the kept connections ahead of their first use as soon as the data
+// folder is set, side by side on threads of their own: the calling thread's
+// (the windows') to comb.fan, user.fan and minuate.fan, and, once its
+// user.fan is open, those of every kept pool of worker threads
+// (WorkerThreads::make_kept with a warm), all at once. The first chart load
+// and the first run of a scan or recomputation then read no schema. Returns
+// at once; a second call waits for the first one's work to end.
 void warm_kept_connections();
 // Waits until the work warm_kept_connections() started has ended.
 void wait_for_warm_connections();

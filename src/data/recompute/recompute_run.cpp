@@ -453,7 +453,7 @@ std::optional<ind::RcRow> recompute_or_skip(ShareReader& reader, const Task& t, 
 // a block of days); over one day the workers, and the run's own thread while
 // it waits, take the next task as they come free. Each worker reads through
 // connections of its own thread.
-db::WorkerThreads& g_workers = db::WorkerThreads::make_kept([] {
+db::WorkerThreads& g_workers = db::WorkerThreads::make_kept(db::worker_count(kMaxRecomputeThreads), [] {
     db::warm_own_connection(db::Database::user);
     db::warm_own_connection(db::Database::minuate);
 });
@@ -566,9 +566,9 @@ private:
     // its connections (open_db), so the schema SQLite reads when a connection
     // first runs a statement (thousands of tables in user.fan and minuate.fan)
     // is read once per thread, not once per run.
-    // Their connections to user.fan and minuate.fan are opened as each
-    // thread starts, or at the start of a run that finds them closed
-    // (OpeningAhead).
+    // Their connections to user.fan and minuate.fan are opened at start-up
+    // (db::warm_kept_connections()), or at the start of a run that finds
+    // them closed (OpeningAhead).
     static db::WorkerThreads& pool() { return g_workers; }
 
     struct Slot {

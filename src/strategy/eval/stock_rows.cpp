@@ -140,8 +140,10 @@ namespace {
 
 constexpr int kReadThreads = 8;
 
-// Each opens its connection to user.fan as it starts, before its first read.
-db::WorkerThreads& g_readers = db::WorkerThreads::make_kept([] { db::warm_own_connection(db::Database::user); });
+// Their connections to user.fan are opened at start-up
+// (db::warm_kept_connections()).
+db::WorkerThreads& g_readers =
+    db::WorkerThreads::make_kept(db::worker_count(kReadThreads), [] { db::warm_own_connection(db::Database::user); });
 
 db::WorkerThreads& reader_threads() { return g_readers; }
 

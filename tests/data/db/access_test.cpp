@@ -246,7 +246,7 @@ TEST(Access, AKeptConnectionServesOnlyItsThreadAndNeverInsideAnotherTransaction)
 
 TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
     // A kept pool whose threads read user.fan, as the scans' readers do.
-    static db::WorkerThreads& pool = db::WorkerThreads::make_kept([] { db::warm_own_connection(Database::user); });
+    static db::WorkerThreads& pool = db::WorkerThreads::make_kept(3, [] { db::warm_own_connection(Database::user); });
     test_support::DataFolder f;
     f.add_stock("2330", "台積電");
     f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
@@ -254,8 +254,8 @@ TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
 
     db::warm_kept_connections();
     db::wait_for_warm_connections();
-    // This thread's user.fan and comb.fan.
-    EXPECT_EQ(db::kept_connection_count(), 2);
+    // This thread's user.fan, comb.fan and minuate.fan, and one user.fan for each pool thread.
+    EXPECT_EQ(db::kept_connection_count(), 6);
     EXPECT_EQ(db::open_connection_count(), 0);
 
     // Rows written after the warming are seen.
@@ -263,27 +263,20 @@ TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
     const std::int64_t opened = db::connections_opened();
     EXPECT_TRUE(db::stk_table_exists("2330"));
     EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 2);
-    EXPECT_EQ(db::connections_opened(), opened);  // none opened: each operation found its warmed one
-
-    // The pool's threads open theirs as they start, before their first job;
-    // the next run opens none.
     std::atomic<int> rows{0};
-    const auto job = [&](int) {
+    pool.run(3, [&](int) {
         rows += static_cast<int>(db::open_db(Database::user).scalar("select count(*) from \"2330\"")->as_integer());
-    };
-    pool.run(3, job);
-    EXPECT_EQ(db::connections_opened(), opened + 3);
-    pool.run(3, job);
-    EXPECT_EQ(rows.load(), 6);
-    EXPECT_EQ(db::connections_opened(), opened + 3);
+    });
+    EXPECT_EQ(rows.load(), 3);
+    EXPECT_EQ(db::connections_opened(), opened);  // none opened: each operation found its warmed one
 
     // Closed connections are opened again, warmed once more.
     db::close_idle_connections();
     db::warm_kept_connections();
     db::wait_for_warm_connections();
-    EXPECT_EQ(db::connections_opened(), opened + 5);
+    EXPECT_EQ(db::connections_opened(), opened + 6);
     EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 2);
-    EXPECT_EQ(db::connections_opened(), opened + 5);
+    EXPECT_EQ(db::connections_opened(), opened + 6);
     db::close_idle_connections();
 }
 

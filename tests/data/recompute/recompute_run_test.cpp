@@ -208,33 +208,27 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
     EXPECT_TRUE(cell(*stored("1216", keys[399]), "k15").is_null());
 }
 
-// The connections a run reads through are kept: after the start-up's
-// warming (this thread's user.fan) the first run opens the others its
-// workers and its own thread read, and a second run opens none and stores
-// the same.
+// The connections opened at start-up are the ones the run's workers and its
+// own thread use: a run after the warming opens none, and stores the same.
 TEST_F(RecomputeRunTest, ARunAfterTheStartUpWarmingUsesTheWarmedConnections) {
     add_stock("2330", 1, keys, 2, 30);
     add_stock("1101", 2, keys, 2, 10);
     add_stock("1216", 3, newest(120));
     for (int threads : {0, 2}) {
         SCOPED_TRACE(threads);
+        folder.exec(db::Database::comb, "delete from wisescan");
         db::close_idle_connections();
         db::warm_kept_connections();
         db::wait_for_warm_connections();
-        for (int pass = 0; pass < 2; ++pass) {
-            folder.exec(db::Database::comb, "delete from wisescan");
-            const std::int64_t opened = db::connections_opened();
-            RecomputeRun run;
-            run.threads = threads;
-            const auto r = run.run(keys[399], keys[399], every_item());
-            EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
-            EXPECT_EQ(r.stored, 3);
-            if (pass == 1) {
-                EXPECT_EQ(db::connections_opened(), opened);
-            }
-            for (const char* code : {"1101", "1216", "2330"})
-                expect_row(code, keys[399], expected(code, keys[399], every_item()));
-        }
+        const std::int64_t opened = db::connections_opened();
+        RecomputeRun run;
+        run.threads = threads;
+        const auto r = run.run(keys[399], keys[399], every_item());
+        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+        EXPECT_EQ(r.stored, 3);
+        EXPECT_EQ(db::connections_opened(), opened);
+        for (const char* code : {"1101", "1216", "2330"})
+            expect_row(code, keys[399], expected(code, keys[399], every_item()));
     }
     db::close_idle_connections();
 }
