@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -265,8 +267,15 @@ StartupLoad run_startup_load() {
     if (db::folders().native_user != db::folders().native_data)
         common::remove_stale_save_files(db::folders().native_user, true);
     for (std::string& p : unopenable_databases()) out.problems.push_back(std::move(p));
-    // The connections the chart and the runs keep are opened meanwhile.
+    // The connections the chart keeps are opened meanwhile, by threads that
+    // end with the event loop (before the program's statics go).
     db::warm_kept_connections();
+    static const bool stop_with_the_program = [] {
+        if (auto* a = QCoreApplication::instance())
+            QObject::connect(a, &QCoreApplication::aboutToQuit, [] { db::stop_warming(); });
+        return true;
+    }();
+    (void)stop_with_the_program;
 
     // The shared variables.
     sh.version_tag = kVersionTag;

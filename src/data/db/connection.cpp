@@ -573,11 +573,13 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
-    // Pages are read from the file mapped into memory rather than copied into
-    // each connection's own cache: a new connection (the first run of a scan's
-    // or a recomputation's reader threads) reads the pages the system already
-    // holds as fast as one that read them before, with the same values.
-    sqlite3_exec(raw, "pragma mmap_size = 1073741824", nullptr, nullptr, nullptr);
+    // Pages are read into the connection's own cache, never through a map of
+    // the file: the data folder is shared with outside programs (the import
+    // programs, a restore or a sync tool), and a file cut short or copied
+    // over in place under a map ends the process with a bus error at the
+    // next read, where a read into the cache fails with SQLite's own error
+    // ("database disk image is malformed") that the operation reports.
+    sqlite3_exec(raw, "pragma mmap_size = 0", nullptr, nullptr, nullptr);
     install_sql_functions(raw);
     sqlite3_create_function_v2(raw, kNumbersFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
                                &detail::numbers_into, nullptr, nullptr, nullptr);
@@ -688,6 +690,9 @@ bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& fi
     } catch (const std::exception&) {
         return false;
     }
+    // The pages of the schema are not read again (the schema stays parsed):
+    // an idle connection holds no cache until its first operation.
+    sqlite3_db_release_memory(c->h_->db);
     // Handed over under the lock: the owner's first use comes after the last
     // use here.
     std::shared_ptr<detail::Handle> unused;

@@ -1,8 +1,7 @@
 #include "data/db/databases.h"
 
+#include <atomic>
 #include <cctype>
-#include <chrono>
-#include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -65,27 +64,23 @@ Connection open_db(Database d) {
 
 namespace {
 
-// The thread of warm_kept_connections(), joined before the statics it reads go.
+// The threads of warm_kept_connections(), one per file. stop_warming() ends
+// them before the program's statics go; a program that returns from main
+// without it has them end here, among the exit handlers, before the statics
+// made before the first warming (the data folder, the kept connections').
 struct Warmer {
-    std::mutex m;
-    std::thread t;
-    std::mutex pause_m;
-    std::condition_variable pause_cv;
-    bool hurry = false;  // the pools are wanted now: no pause
+    std::mutex m;  // one start, wait or stop at a time
+    std::vector<std::thread> threads;
+    std::atomic<bool> stop{false};
     void join() {
-        {
-            std::lock_guard lock(pause_m);
-            hurry = true;
-        }
-        pause_cv.notify_all();
-        if (t.joinable()) t.join();
+        for (std::thread& t : threads) t.join();
+        threads.clear();
     }
-    ~Warmer() { join(); }
+    ~Warmer() {
+        stop = true;
+        join();
+    }
 };
-
-// The pause between the windows' connections and the pools': the start-up
-// and the first chart load do not share the processor with the pools' work.
-constexpr auto kPoolsAfter = std::chrono::seconds(2);
 
 Warmer& warmer() {
     static Warmer w;
@@ -97,25 +92,21 @@ Warmer& warmer() {
 void warm_kept_connections() {
     const auto& f = folders();
     if (!f.is_set()) return;
-    // comb.fan first: the start-up reads it before the chart reads user.fan.
-    std::vector<std::filesystem::path> files{f.native_data_file(file_name(Database::comb)),
-                                             f.native_data_file(file_name(Database::user))};
-    // minuate.fan after the pause, with the pools: the first chart is a day chart.
-    std::filesystem::path minutes = f.native_data_file(file_name(Database::minuate));
+    // The window's databases side by side: comb.fan (the start-up's stock
+    // lists), user.fan (the day series of the first chart) and minuate.fan
+    // (minute charts, a recomputation's own thread); after user.fan, the
+    // pools' threads, all at once.
     const std::thread::id owner = std::this_thread::get_id();
     Warmer& w = warmer();
     std::lock_guard lock(w.m);
     w.join();
-    w.hurry = false;
-    w.t = std::thread([&w, owner, files = std::move(files), minutes = std::move(minutes)] {
-        for (const auto& file : files) warm_kept_connection(owner, file);
-        {
-            std::unique_lock pause(w.pause_m);
-            w.pause_cv.wait_for(pause, kPoolsAfter, [&] { return w.hurry; });
-        }
-        warm_kept_connection(owner, minutes);
-        WorkerThreads::warm_kept_pools();
-    });
+    if (w.stop) return;
+    for (Database d : {Database::comb, Database::user, Database::minuate}) {
+        w.threads.emplace_back([&w, owner, d, file = f.native_data_file(file_name(d))] {
+            if (!w.stop) warm_kept_connection(owner, file);
+            if (d == Database::user && !w.stop) WorkerThreads::warm_kept_pools(w.stop);
+        });
+    }
 }
 
 void wait_for_warm_connections() {
@@ -124,12 +115,17 @@ void wait_for_warm_connections() {
     w.join();
 }
 
+void stop_warming() {
+    Warmer& w = warmer();
+    std::lock_guard lock(w.m);
+    w.stop = true;
+    w.join();
+}
+
 void warm_own_connection(Database d) {
-    try {
-        open_db(d).table_exists("");  // reads the schema and the table names
-    } catch (const std::exception&) {
-        // Reported by the operation that needs the database.
-    }
+    // A failure is reported by the operation that needs the database.
+    const auto& f = folders();
+    if (f.is_set()) warm_kept_connection(std::this_thread::get_id(), f.native_data_file(file_name(d)));
 }
 
 Connection open_db(std::string_view file) {

@@ -56,18 +56,20 @@ Connection open_db(Database d);
 // The same by file name; an unknown name throws db::Error.
 Connection open_db(std::string_view file);
 
-// Opens the kept connections ahead of their first use, on a thread of their
-// own, as soon as the data folder is set: the calling thread's (the windows')
-// to user.fan and comb.fan, then, a moment later (the start-up and the first
-// chart load have the processor meanwhile), its minuate.fan (read by minute
-// charts and by a recomputation's own thread) and those of every kept pool of
-// worker threads (WorkerThreads::make_kept with a warm). The first chart load
+// Opens the kept connections ahead of their first use as soon as the data
+// folder is set, side by side on threads of their own: the calling thread's
+// (the windows') to comb.fan, user.fan and minuate.fan, and, once its
+// user.fan is open, those of every kept pool of worker threads
+// (WorkerThreads::make_kept with a warm), all at once. The first chart load
 // and the first run of a scan or recomputation then read no schema. Returns
 // at once; a second call waits for the first one's work to end.
 void warm_kept_connections();
-// Waits until the work warm_kept_connections() started has ended (the pools'
-// begin at once).
+// Waits until the work warm_kept_connections() started has ended.
 void wait_for_warm_connections();
+// Ends the warming: a connection being opened is finished, no other is
+// begun, and the threads have ended when it returns; warm_kept_connections()
+// opens nothing afterwards. Called as the program ends, before main returns.
+void stop_warming();
 // Opens this thread's kept connection to `d` and reads its schema; nothing
 // when the folder is not set or the database cannot be read (the operation
 // that needs it reports that).

@@ -23,7 +23,6 @@ namespace {
 struct WarmedPool {
     WorkerThreads* pool;
     int threads;
-    std::function<void()> warm;
 };
 
 std::mutex g_pools_mutex;
@@ -38,46 +37,47 @@ WorkerThreads& WorkerThreads::make_kept() { return *new WorkerThreads; }
 
 WorkerThreads& WorkerThreads::make_kept(int threads, std::function<void()> warm) {
     WorkerThreads& pool = make_kept();
+    pool.warm_ = std::move(warm);
     std::lock_guard lock(g_pools_mutex);
-    warmed_pools().push_back({&pool, threads, std::move(warm)});
+    warmed_pools().push_back({&pool, threads});
     return pool;
 }
 
-void WorkerThreads::warm_kept_pools() {
+void WorkerThreads::warm_kept_pools(const std::atomic<bool>& stop) {
     std::vector<WarmedPool> pools;
     {
         std::lock_guard lock(g_pools_mutex);
         pools = warmed_pools();
     }
-    for (const WarmedPool& p : pools) p.pool->start(p.threads, p.warm);
+    // Every pool's threads side by side; then the threads that were there
+    // before run it as a job (their connections may have been closed since).
+    std::vector<int> existing(pools.size(), 0);
+    for (std::size_t i = 0; i < pools.size() && !stop; ++i) {
+        WorkerThreads& p = *pools[i].pool;
+        std::lock_guard lock(p.m_);
+        existing[i] = std::min(pools[i].threads, static_cast<int>(p.threads_.size()));
+        while (static_cast<int>(p.threads_.size()) < pools[i].threads) p.add_thread();
+    }
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+        WorkerThreads& p = *pools[i].pool;
+        std::unique_lock lock(p.m_);
+        p.done_cv_.wait(lock, [&] { return p.warmed_ == static_cast<int>(p.threads_.size()); });
+    }
+    for (std::size_t i = 0; i < pools.size() && !stop; ++i) {
+        WorkerThreads& p = *pools[i].pool;
+        if (existing[i] > 0) p.try_run(existing[i], [&p](int) { p.warm_(); });
+    }
 }
 
 // Called with m_ held.
-void WorkerThreads::add_thread(const std::function<void()>* first, int* left) {
+void WorkerThreads::add_thread() {
     const int slot = static_cast<int>(threads_.size());
-    const std::uint64_t seen = round_;
-    threads_.emplace_back([this, slot, seen, first, left] { serve(slot, seen, first, left); });
-}
-
-void WorkerThreads::start(int count, const std::function<void()>& first) {
-    int existing = 0;
-    {
-        std::unique_lock lock(m_);
-        existing = std::min(count, static_cast<int>(threads_.size()));
-        // One thread after another: the work ahead takes one core, not all.
-        while (static_cast<int>(threads_.size()) < count) {
-            int left = 1;
-            add_thread(&first, &left);
-            done_cv_.wait(lock, [&] { return left == 0; });
-        }
-    }
-    // Threads started before run it as a job, unless a run holds them.
-    if (existing > 0) try_run(existing, [&](int) { first(); });
+    threads_.emplace_back([this, slot, seen = round_] { serve(slot, seen); });
 }
 
 void WorkerThreads::run_locked(int count, const std::function<void(int)>& job) {
     std::unique_lock lock(m_);
-    while (static_cast<int>(threads_.size()) < count) add_thread(nullptr, nullptr);
+    while (static_cast<int>(threads_.size()) < count) add_thread();
     job_ = &job;
     count_ = count;
     left_ = count;
@@ -87,13 +87,11 @@ void WorkerThreads::run_locked(int count, const std::function<void(int)>& job) {
     job_ = nullptr;
 }
 
-void WorkerThreads::serve(int slot, std::uint64_t seen, const std::function<void()>* first, int* left) {
-    if (first != nullptr) {
-        (*first)();
-        std::lock_guard lock(m_);
-        if (--*left == 0) done_cv_.notify_all();
-    }
+void WorkerThreads::serve(int slot, std::uint64_t seen) {
+    if (warm_) warm_();
     std::unique_lock lock(m_);
+    ++warmed_;
+    done_cv_.notify_all();
     for (;;) {
         cv_.wait(lock, [&] { return round_ != seen; });
         seen = round_;

@@ -14,6 +14,7 @@
 //   db::ReadAhead<Rows> ahead(reader_threads(), codes.size(), 0, [&](std::size_t i) { return read(codes[i]); });
 //   for (std::size_t i = 0; i < codes.size(); ++i) use(ahead.take(i));
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -42,27 +43,26 @@ public:
     // and false is returned.
     bool try_run(int count, const std::function<void(int)>& job);
 
-    // Starts threads up to `count`, one after another, each of which runs
-    // `first` before it takes any job (a job given meanwhile waits for it);
-    // the threads there already run it as a job, unless another job holds
-    // them. Returns when every one has run it.
-    void start(int count, const std::function<void()>& first);
-
     // A pool kept for the program's life (never destroyed: its threads
     // outlive every static).
     static WorkerThreads& make_kept();
     // The same for a pool of `threads` threads whose connections are opened
-    // ahead of its first run: warm_kept_pools() starts its threads, each
-    // running `warm` (which opens and reads the databases its jobs read).
+    // ahead of its first run: each of its threads runs `warm` (which opens
+    // and reads the databases its jobs read) as it starts, before its first
+    // job, and warm_kept_pools() starts them.
     static WorkerThreads& make_kept(int threads, std::function<void()> warm);
-    // Starts the threads of every pool made with a `warm`, one pool after
-    // another; returns when all have run it.
-    static void warm_kept_pools();
+    // Starts the threads of every pool made with a `warm`, all at once, and
+    // returns when each has run it; threads there already run it as a job,
+    // unless a run holds them. Once `stop` is set no further pool is begun.
+    static void warm_kept_pools(const std::atomic<bool>& stop);
 
 private:
     void run_locked(int count, const std::function<void(int)>& job);
-    void add_thread(const std::function<void()>* first, int* left);
-    void serve(int slot, std::uint64_t seen, const std::function<void()>* first, int* left);
+    void add_thread();
+    void serve(int slot, std::uint64_t seen);
+
+    std::function<void()> warm_;  // run by each thread as it starts
+    int warmed_ = 0;              // threads that have run it
 
     std::mutex run_m_, m_;
     std::condition_variable cv_, done_cv_;

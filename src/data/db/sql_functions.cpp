@@ -30,9 +30,11 @@ Value val_function(const std::vector<Value>& args) {
     return {};
 }
 
+// Never destroyed: a connection opened on another thread while the program
+// ends installs them too.
 std::vector<Registered>& registry() {
-    static std::vector<Registered> r{{"val", 1, &val_function, true}};
-    return r;
+    static auto* r = new std::vector<Registered>{{"val", 1, &val_function, true}};
+    return *r;
 }
 
 Value from_sqlite(sqlite3_value* v) {

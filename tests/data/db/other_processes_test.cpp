@@ -1,0 +1,154 @@
+// The databases as other processes see them: a copy of the program that
+// returns from main while its start-up is still opening connections, and
+// outside programs that change a database file while a connection is kept.
+// The other processes are copies of this test program (the DISABLED_Child
+// tests, run only as such a copy) and the system's file tools.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "data/db/schema.h"
+#include "support/child_process.h"
+#include "support/data_folder.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using db::Database;
+
+using test_support::ChildEnd;
+using test_support::run_test_in_child;
+
+const char* env_or_empty(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr ? v : "";
+}
+
+// The copy of the program that starts the warming of its kept connections
+// and returns from main, at once or a moment later.
+TEST(DISABLED_Child, WarmsTheConnectionsAndReturnsFromMain) {
+    db::folders().set_root("C:\\", env_or_empty("TOVEK_CHILD_ROOT"));
+    db::warm_kept_connections();
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(env_or_empty("TOVEK_CHILD_WAIT_MS"))));
+}
+
+// The outside program that runs statements on a database file.
+TEST(DISABLED_Child, RunsStatementsOnADatabase) {
+    auto c = db::Connection::open_file(env_or_empty("TOVEK_CHILD_DB"));
+    std::istringstream sql(env_or_empty("TOVEK_CHILD_SQL"));
+    for (std::string statement; std::getline(sql, statement, ';');) {
+        if (statement.find_first_not_of(' ') != std::string::npos) c.exec(statement);
+    }
+}
+
+// The threads the warming starts read the program's statics (the SQL
+// functions every new connection installs among them): a program that
+// returns from main while they run must end cleanly, whatever they are
+// doing then (the copy runs under the address checker in the debug tree).
+TEST(ProgramEnd, AProgramThatReturnsFromMainWhileWarmingEndsCleanly) {
+    test_support::DataFolder f;
+    {
+        // A user.fan whose schema takes a while to read.
+        auto user = f.open(Database::user);
+        db::Transaction tx(user);
+        for (int t = 0; t < 600; ++t) db::create_code_table(user, db::CodeTable::day, std::to_string(3000 + t));
+        tx.commit();
+    }
+    db::close_idle_connections();
+    test_support::TempDir out;
+    for (int run = 0; run < 20; ++run) {
+        // From at once to a tenth of a second later: before, while and after
+        // the warming reads the files.
+        const ChildEnd end = run_test_in_child(
+            "DISABLED_Child.WarmsTheConnectionsAndReturnsFromMain",
+            {"TOVEK_CHILD_ROOT=" + f.root().string(), "TOVEK_CHILD_WAIT_MS=" + std::to_string(run * 5)},
+            out / "child.txt");
+        EXPECT_TRUE(end.exited && end.code == 0) << "run " << run << " ended with " << end.code << ":\n" << end.output;
+        EXPECT_EQ(end.output.find("AddressSanitizer"), std::string::npos) << end.output;
+        if (HasFailure()) break;
+    }
+}
+
+// An outside program changes user.fan while this process keeps a connection
+// to it that has read it before. A file cut short or copied over in place
+// makes the next read of what it no longer holds fail with an error, and the
+// process goes on; a file moved over it and a compaction by another process
+// are read as they are now.
+TEST(OutsideChange, AFileCutShortOrCopiedOverGivesAnErrorAndAMoveOrACompactionIsRead) {
+    enum class Outcome { error, rows };
+    struct Case {
+        const char* what;
+        const char* command;  // run in the data folder; "" for the compaction
+        Outcome outcome;
+        long long rows;  // the rows of "big" read afterwards
+    };
+    const Case cases[] = {
+        {"cut short", "truncate -s 16384 user.fan", Outcome::error, 0},
+        {"a smaller database copied over it", "cp small.fan user.fan", Outcome::error, 0},
+        {"another file moved over it", "mv copy.fan user.fan", Outcome::rows, 20000},
+        {"compacted by another process", "", Outcome::rows, 10000},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        test_support::DataFolder f;
+        f.add_stock("2330", "台積電");
+        f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+        const std::filesystem::path user = f.file("user.fan");
+        db::close_idle_connections();
+        std::filesystem::copy_file(user, f.data() / "small.fan");
+        {
+            // A table far larger than a connection's page cache, at the
+            // end of the file.
+            auto c = f.open(Database::user);
+            c.exec("create table big (id integer primary key, t text)");
+            db::Transaction tx(c);
+            auto st = c.prepare("insert into big (t) values (?)");
+            for (int i = 0; i < 20000; ++i) st.run({std::string(200, static_cast<char>('a' + i % 26))});
+            tx.commit();
+        }
+        db::close_idle_connections();  // the log is written back into the file
+        std::filesystem::copy_file(user, f.data() / "copy.fan");
+        // A row in the log, as the program's writes leave it: the log's
+        // page count is the file's.
+        f.add_day_bars("2330", {{"A00105", 10, 11, 9, 10.5, 1200}});
+
+        // The kept connection has read the file (the first row of "big"),
+        // not the rest of "big".
+        EXPECT_EQ(db::open_db(Database::user).scalar("select count(*) from \"2330\"")->as_integer(), 2);
+        EXPECT_EQ(db::open_db(Database::user).scalar("select id from big where id = 1")->as_integer(), 1);
+        test_support::TempDir out;
+        if (*k.command != '\0') {
+            const std::string command = "cd '" + f.data().string() + "' && " + k.command;
+            ASSERT_EQ(std::system(command.c_str()), 0);
+        } else {
+            const ChildEnd end = run_test_in_child(
+                "DISABLED_Child.RunsStatementsOnADatabase",
+                {"TOVEK_CHILD_DB=" + user.string(), "TOVEK_CHILD_SQL=delete from big where id % 2 = 0; vacuum"},
+                out / "child.txt");
+            ASSERT_TRUE(end.exited && end.code == 0) << end.output;
+        }
+
+        const auto read_big = [] {
+            return db::open_db(Database::user).scalar("select count(*), sum(length(t)) from big")->as_integer();
+        };
+        if (k.outcome == Outcome::error) {
+            EXPECT_THROW(read_big(), db::Error);
+        } else {
+            EXPECT_EQ(read_big(), k.rows);
+        }
+        // The other databases are not touched.
+        EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+    }
+}
+
+}  // namespace
