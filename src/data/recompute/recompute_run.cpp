@@ -735,9 +735,12 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         comb.emplace(db::open_db(db::Database::comb));
         user.emplace(db::open_db(db::Database::user));
 
+        // The code range is tested on each row of the range's days ("+"
+        // keeps SQLite from walking the key's index over the codes instead:
+        // every row of alldata, when the range is one day of many).
         const auto count = comb->scalar(
             "select count(*) from alldata where stk_date >= ? and stk_date <= ?"
-            " and stk_no >= ? and stk_no <= ?",
+            " and +stk_no >= ? and +stk_no <= ?",
             {first_key, last_key, kRecomputeFirstCode, kRecomputeLastCode});
         result.total = count ? static_cast<int>(count->as_integer()) : 0;
         if (result.total == 0) {
