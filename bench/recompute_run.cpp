@@ -133,22 +133,31 @@ double process_cpu_ms() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
+// One run over the newest day; false, with the benchmark stopped, when it
+// did not store every stock.
+bool run_once(benchmark::State& state, const Market& m, const ind::RcOptions& options, int threads) {
+    data::RecomputeRun run;
+    run.threads = threads;
+    // As the dialog does: the options are read again for every stock.
+    run.read_options = [&] { return options; };
+    const data::RecomputeResult r = run.run(m.keys.back(), m.keys.back());
+    if (r.end == data::RecomputeEnd::finished && r.stored == static_cast<int>(m.codes.size())) return true;
+    state.SkipWithError(("run ended early: " + r.error).c_str());
+    return false;
+}
+
 void run_market(benchmark::State& state, const ind::RcOptions& options, int threads = 0) {
     const int stocks = static_cast<int>(state.range(0));
     Market& m = market(stocks);
+    // The warm row times runs after a first one: that one, untimed, opens the
+    // connections of the run's threads and reads their schemas (a failure
+    // skips the loop below).
+    if (bench_connections::row() == bench_connections::Row::warm) run_once(state, m, options, threads);
     double cpu = 0;
     for (auto _ : state) {
         bench_connections::iteration(state);
         const double cpu_start = process_cpu_ms();  // after the untimed work
-        data::RecomputeRun run;
-        run.threads = threads;
-        // As the dialog does: the options are read again for every stock.
-        run.read_options = [&] { return options; };
-        const data::RecomputeResult r = run.run(m.keys.back(), m.keys.back());
-        if (r.end != data::RecomputeEnd::finished || r.stored != stocks) {
-            state.SkipWithError(("run ended early: " + r.error).c_str());
-            break;
-        }
+        if (!run_once(state, m, options, threads)) break;
         cpu += process_cpu_ms() - cpu_start;
     }
     state.counters["process_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);

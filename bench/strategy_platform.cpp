@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "data/db/databases.h"
 #include "connections.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "sample_data/builder.h"
 #include "strategy_conditions.h"
@@ -124,8 +125,15 @@ BENCHMARK(bench_connections::cold<BM_LoadUniverse>)
     ->UseRealTime()
     ->Iterations(1);
 
+// The scan reads the bar store, never a database. Its warm row is a cycle of
+// a run that has scanned before (the hits of the previous cycle at hand); its
+// cold row the first cycle of a new run right after the start-up loader
+// filled the store from fresh connections: before each cold iteration,
+// untimed, the store is loaded again, the program prepared again and the run
+// begun anew.
 void BM_ScanUniverse(benchmark::State& state) {
     Market& m = market();
+    const bool cold = bench_connections::row() != bench_connections::Row::warm;
     strategy::ProgramState prg;
     prg.program = program();
     prg.run_flag = -1;
@@ -136,7 +144,14 @@ void BM_ScanUniverse(benchmark::State& state) {
     for (int p = 1; p <= m.universe.universe_count; ++p)
         stocks += m.universe.include_flags[static_cast<std::size_t>(p)] == -1 ? 1 : 0;
     for (auto _ : state) {
-        bench_connections::iteration(state);
+        if (cold) {
+            state.PauseTiming();
+            db::close_idle_connections();
+            load_universe_bars(m.universe, m.store, true, today(), {});
+            m.ps.prepared = prepare_program(prg.program);
+            scan = ScanState();
+            state.ResumeTiming();
+        }
         scan.begin_run();
         scan_all_stocks(m.ps, prg, scan, options, {});
         benchmark::DoNotOptimize(scan.list_rows.data());
@@ -149,7 +164,8 @@ BENCHMARK(BM_ScanUniverse)->Name("BM_ScanUniverse/warm")->Unit(benchmark::kMilli
 BENCHMARK(bench_connections::cold<BM_ScanUniverse>)
     ->Name("BM_ScanUniverse/cold")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Iterations(5);  // each one loads the store first, untimed
 
 void BM_ParseSlot(benchmark::State& state) {
     Universe u;

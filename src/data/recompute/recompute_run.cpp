@@ -83,9 +83,10 @@ constexpr const char* kDayNumbers =
     " f_total";
 
 // The day rows of the query "select stk_date, kDayNumbers <rest>": each row's
-// numbers come in one call, as Rows::real() reads them.
+// date and numbers come in one call, as Rows::text_view() and Rows::real()
+// read them.
 db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Params& p) {
-    return db::NumberRows(c, "stk_date", kDayNumbers, rest, p);
+    return db::NumberRows(c, db::NumberRows::Texts{"stk_date"}, kDayNumbers, rest, p);
 }
 
 // Appends the rows of a day_rows() query, in the query's order; their dates
@@ -95,7 +96,7 @@ void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::ve
         const double* v = r.cells();
         auto single = [v](int i) { return static_cast<float>(v[i]); };
         ind::Bar b;
-        const std::string_view key = r.rows().text_view(0);
+        const std::string_view key = r.text(0);
         if (keys != nullptr) keys->emplace_back(key);
         b.date = date_number_of(key);
         b.open = single(0);
@@ -735,9 +736,12 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         comb.emplace(db::open_db(db::Database::comb));
         user.emplace(db::open_db(db::Database::user));
 
+        // The code range is tested on each row of the range's days ("+"
+        // keeps SQLite from walking the key's index over the codes instead:
+        // every row of alldata, when the range is one day of many).
         const auto count = comb->scalar(
             "select count(*) from alldata where stk_date >= ? and stk_date <= ?"
-            " and stk_no >= ? and stk_no <= ?",
+            " and +stk_no >= ? and +stk_no <= ?",
             {first_key, last_key, kRecomputeFirstCode, kRecomputeLastCode});
         result.total = count ? static_cast<int>(count->as_integer()) : 0;
         if (result.total == 0) {
