@@ -1,7 +1,7 @@
 #pragma once
 // A chart state over kBars synthetic daily bars, all visible at once (bar
 // width 0.11), with candlesticks, shadows and a dotted grid in the desk
-// settings.
+// settings; or over more bars, of which the newest kBars or so fit.
 
 #include <algorithm>
 
@@ -11,11 +11,11 @@
 
 constexpr int kBars = 850;
 
-inline void fill_chart_bars(chart::ChartState& s) {
+inline void fill_chart_bars(chart::ChartState& s, int bars = kBars) {
     s = chart::ChartState{};
     double c = 60;
     unsigned seed = 11;
-    for (int i = 1; i <= kBars; ++i) {
+    for (int i = 1; i <= bars; ++i) {
         seed = seed * 1103515245u + 12345u;
         const double o = c;
         c = std::max(5.0, c + ((seed >> 16) % 1000 / 1000.0 - 0.49) * 2.0);
@@ -27,7 +27,7 @@ inline void fill_chart_bars(chart::ChartState& s) {
         s.disp_series(i, chart::col::change) = static_cast<float>(c - o);
         s.disp_series(i, chart::col::volume) = static_cast<float>(1000 + seed % 5000);
     }
-    s.day_count = s.last_bar = s.end_bar = kBars;
+    s.day_count = s.last_bar = s.end_bar = bars;
     s.period_mode = 1;
     s.bar_width = 0.11f;
     s.x_scale = 0.75f;

@@ -28,12 +28,13 @@ struct FourSubPaneWindow {
         s.tec_list_no[2] = chart::tec::qty;
         s.tec_list_no[3] = chart::tec::macd;
         s.tec_list_no[4] = chart::tec::rsi;
-        w.VScroll1.set_max(1);
-        w.VScroll1.set_value(1);
         folder.write_file("kd.inf", "\"9\",\"3\",\"3\",255,65280,1,2,3,16711680\r\n");
         folder.write_file("qty.inf", "255,65280,16776960,1,2,3\r\n\"1\",\"5\"\r\n\"1\",\"20\"\r\n");
         folder.write_file("macd.inf", "\"9\",\"12\",\"26\",255,65280,16711680,16776960,1,2,3,4\r\n");
         folder.write_file("rsi.inf", "\"1\",\"6\",255,1\r\n\"1\",\"12\",65280,2\r\n\"0\",\"24\",1,3\r\n");
         chart::register_sub_pane_engines();
+        // After the settings files: the scroll bar's change repaints the panes.
+        w.VScroll1.set_max(1);
+        w.VScroll1.set_value(1);
     }
 };

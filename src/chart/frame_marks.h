@@ -3,13 +3,19 @@
 // main-chart drawer hands one FrameMarks to every stage that writes or reads
 // it, by parameter, and nothing else reaches it.
 //
-// The chart window keeps one (f_pan::frame_marks), so a new window starts
-// from zero. Some values reach from one drawing into the next, as they
-// always have: the per-bar codes of bars the bar loop does not clear (the
-// three bars left of the view that the overlays work as well), the 20-bar
-// average's slope and the volume-price lists the average-price pass before
-// the bar loop reads. That is why the marks are kept, not made anew, for
-// every drawing.
+// The chart window keeps one (f_pan::frame_marks) for what reads the last
+// drawing's marks between drawings (the legend and the moving averages'
+// marks at the cursor's bar). Every drawing starts it afresh, as a new
+// window has it: nothing one drawing leaves reaches the next, so a view
+// drawn again draws the same and a stock draws as it would in a new window.
+// That holds as well for what a drawing reads before it writes it: the
+// per-bar codes of the three bars left of the view that the overlays work
+// (the bar loop clears the drawn bars' only; the codes the traffic light's
+// pass before the bar loop adds there stay for the overlays after it); the
+// 20-bar average's slope, which the re-coding of the divergence codes reads
+// (the value of this drawing's last bar with a trend state, else 0); and
+// the volume-price lists, which that pass before the bar loop reads (empty
+// then: the volume-price pass after the bar loop fills them).
 //
 // Writers and readers, in the order of a drawing:
 //   the average-price pass before the bar loop (traffic light, day bars);
@@ -40,7 +46,8 @@ namespace chart {
 
 struct FrameMarks {
     // ---- the strategy engines' work rows (strategy_marks/work_series.h): each
-    // engine fills the rows it asks for, bar by bar; never cleared
+    // engine fills the rows it asks for, bar by bar; not cleared within a
+    // drawing
     strategy_marks::SigRows sig_rows{};
 
     // ---- the volume-price divergence: its top (down) and bottom (up) bars,
@@ -100,7 +107,7 @@ struct FrameMarks {
     // corners of the deduction marks (entries 0..10 of x, y); bol_buf cells
     // 0..1701 (column 0 the middle line, column 1 from cell 851 the
     // half-width); sar_buf pairs 0..1700 of (sell stop, buy stop), pair p at
-    // 2 p, never cleared
+    // 2 p, not cleared within a drawing
     double bw = 0;
     double pane_width = 0;
     double pane_height = 0;

@@ -483,6 +483,8 @@ void run_program_overlay(Drawing& d, ChartState& s) {
 // engines take the whole state get it.
 void draw_once(f_pan& w, ChartState& s, double& bw) {
     if (!begin_drawing(s, w)) return;
+    // Every drawing starts from the marks of a new window.
+    w.frame_marks = FrameMarks{};
     Drawing d{.w = w,
               .doc = s,
               .set = s,

@@ -8,7 +8,8 @@
 // monitor lines (index_monitor.h) between the two stages of the overlay
 // table (overlay/overlay_table.h), then draws the user lines, the read-outs
 // and the program overlay. Named steps, in this order: begin (the first
-// drawing after a load draws nothing), view and grid, the engines before the
+// drawing after a load draws nothing; every other starts from the marks of
+// a new window, chart/frame_marks.h), view and grid, the engines before the
 // bar loop, the bar loop (it clears bar_div_code and bar_mark_code of every
 // drawn bar), the recent bars, the overlays after the bar loop, the index
 // monitor lines, the overlays after them, the price levels, the user lines,

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/render/main_chart.h"
 #include "chart/render/pane_paint.h"
 #include "chart/render/panes.h"
@@ -290,6 +292,152 @@ TEST_F(MainChart, ExRightsBandAndParkedLabels) {
     draw();
     EXPECT_EQ(count_filled(ui::colors::blue), 0);
     EXPECT_EQ(w.C_rev.back_color(), ui::colors::button_face);
+}
+
+// Repeated drawings of one view with the divergence overlays, strategy 3
+// and the traffic light on, over a series whose view starts well inside it
+// (the overlays work three bars left of the view as well).
+class RepeatedDrawing : public ui::test::WindowTest {
+protected:
+    RepeatedDrawing() {
+        chart::set_paint_failure_sink([this](const std::string& l) { failures.push_back(l); });
+        folder.write_file("qty_prc.inf", "\"15\",16776960,16711808,65535,16711935\r\n");
+        chart::chart_state() = chart::ChartState{};
+    }
+    ~RepeatedDrawing() override {
+        chart::set_paint_failure_sink(nullptr);
+        chart::chart_state() = chart::ChartState{};
+    }
+
+    // 400 bars of a swinging series with uneven volumes (seed picks the
+    // stock), the view at the newest bar.
+    static void load(chart::ChartState& s, unsigned seed) {
+        double c = 50;
+        for (int i = 1; i <= 400; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const double o = c;
+            c = std::max(5.0, c + ((seed >> 16) % 1000 / 1000.0 - 0.5) * 2.4 + 1.5 * std::sin(i / 6.0));
+            s.disp_series(i, date) = 1030000.0f + static_cast<float>(i);
+            s.disp_series(i, open) = static_cast<float>(o);
+            s.disp_series(i, high) = static_cast<float>(std::max(o, c) + (seed % 90) / 100.0);
+            s.disp_series(i, low) = static_cast<float>(std::min(o, c) - (seed % 70) / 100.0);
+            s.disp_series(i, chart::col::close) = static_cast<float>(c);
+            s.disp_series(i, change) = static_cast<float>(c - o);
+            s.disp_series(i, volume) = static_cast<float>(500 + (seed >> 8) % 9000);
+            for (int k = date; k <= volume; ++k) s.day_series(i, k) = s.disp_series(i, k);
+        }
+        s.day_count = s.last_bar = s.end_bar = 400;
+    }
+
+    static chart::ChartState& fresh_state(unsigned seed) {
+        chart::ChartState& s = chart::chart_state();
+        s = chart::ChartState{};
+        load(s, seed);
+        s.period_mode = 1;
+        s.bar_width = 0.5f;
+        s.x_scale = 0.75f;
+        s.rev_on = -1;
+        set_desk(s);
+        s.desk_setup[13] = s.desk_setup[14] = std::to_string(ui::colors::yellow);  // the high and low labels
+        s.qty_prc_on = s.cci_bali_on = s.pan3_on = s.light_on = -1;
+        s.cci_mode_a = s.cci_mode_b = s.cci_mode_c = -1;
+        s.pan3_mode = -1;
+        return s;
+    }
+
+    static void place(chart::f_pan& win) {
+        win.P_main_m.move(0, 0, 3000, 5000);
+        win.P_mid.move(0, 5000, 3000, 200);
+    }
+
+    struct Drawn {
+        QImage pane;
+        std::vector<int> div_code, mark_code, qp_down, qp_up, marks;
+    };
+    static Drawn draw(chart::f_pan& win) {
+        chart::ChartState& s = chart::chart_state();
+        win.P_main_m.cls();
+        double bw = s.bar_width;
+        chart::draw_main_chart(win, s, bw);
+        const chart::FrameMarks& m = win.frame_marks;
+        const auto list = [](const auto& a, int n) {
+            return std::vector<int>(a.begin() + 1, a.begin() + 1 + std::clamp(n, 0, static_cast<int>(a.size()) - 1));
+        };
+        return {win.P_main_m.backing_image().copy(),
+                m.bar_div_code,
+                m.bar_mark_code,
+                list(m.qp_down_bars, m.qp_down_count),
+                list(m.qp_up_bars, m.qp_up_count),
+                list(m.mark_list, m.mark_count)};
+    }
+    // The bars whose codes differ, "bar: a b".
+    static std::vector<std::string> differing(const std::vector<int>& a, const std::vector<int>& b) {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i])
+                out.push_back(std::to_string(i) + ": " + std::to_string(a[i]) + " " + std::to_string(b[i]));
+        return out;
+    }
+    static void expect_same(const Drawn& a, const Drawn& b) {
+        EXPECT_TRUE(a.pane == b.pane);
+        EXPECT_EQ(differing(a.div_code, b.div_code), std::vector<std::string>{});
+        EXPECT_EQ(differing(a.mark_code, b.mark_code), std::vector<std::string>{});
+        EXPECT_EQ(a.qp_down, b.qp_down);
+        EXPECT_EQ(a.qp_up, b.qp_up);
+        EXPECT_EQ(a.marks, b.marks);
+    }
+
+    test_support::ScopedPlatform platform;
+    test_support::DataFolder folder;
+    std::vector<std::string> failures;
+};
+
+TEST_F(RepeatedDrawing, AnUnchangedViewDrawsTheSameEveryTime) {
+    struct Case {
+        const char* overlays;
+        bool volume_price_alone;
+        int drawings;
+    };
+    // Every overlay that works the view's left edge or reads its codes a few
+    // times; the volume-price divergence alone for the hours of an online
+    // chart's redraws, every 5 s.
+    for (const Case c : {Case{"all", false, 10}, Case{"volume-price", true, 2000}}) {
+        SCOPED_TRACE(c.overlays);
+        chart::f_pan w;
+        place(w);
+        chart::ChartState& s = fresh_state(5);
+        if (c.volume_price_alone) s.cci_bali_on = s.pan3_on = s.light_on = 0;
+        const Drawn first = draw(w);
+        ASSERT_GT(s.first_bar, 40);
+        // The view's left edge is worked: a bar left of it has a code.
+        int left_codes = 0;
+        for (int i = s.first_bar - 3; i < s.first_bar; ++i) left_codes += first.div_code[static_cast<std::size_t>(i)];
+        ASSERT_GT(left_codes, 0);
+        for (int n = 2; n <= c.drawings; ++n) {
+            const Drawn again = draw(w);
+            SCOPED_TRACE(n);
+            expect_same(first, again);
+            if (HasFailure()) return;
+        }
+        EXPECT_EQ(failures, std::vector<std::string>{});
+    }
+}
+
+TEST_F(RepeatedDrawing, ASecondStockDrawsAsInAFreshWindow) {
+    std::optional<Drawn> alone;
+    {
+        chart::f_pan fresh;
+        place(fresh);
+        fresh_state(9);
+        alone = draw(fresh);
+    }
+    chart::f_pan w;
+    place(w);
+    chart::ChartState& s = fresh_state(5);
+    for (int n = 0; n < 3; ++n) draw(w);
+    load(s, 9);  // the next stock, into the same window
+    expect_same(*alone, draw(w));
+    EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
 // A picture of the chart window on a sample-like stock, written beside the
