@@ -7,9 +7,8 @@
 #include "common/text_file.h"
 #include "data/db/databases.h"
 #include "radar_test_util.h"
-#include "sample_data/builder.h"
+#include "sample_market.h"
 #include "support/data_folder.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -404,15 +403,7 @@ radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program,
 // can reach: over the sample market (its newest 30 days and its newest day)
 // every program finds the hits of full reads.
 TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
-    test_support::TempDir dir;
-    sample::Options o;
-    o.stocks = 40;
-    o.days = 320;
-    o.minute_days = o.tick_days = o.broker_days = o.derivative_days = o.byprice_days = 1;
-    o.quiet = true;
-    sample::build_data_folder(dir.path(), o);
-    const db::DataFolders saved = db::folders();
-    db::folders().set_root("C:\\", dir.path());
+    const radar_test::SampleMarketFolder market(40);
     std::vector<std::string> keys;
     {
         auto user = db::open_db(db::Database::user);
@@ -420,7 +411,7 @@ TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
         while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
     }
     ASSERT_EQ(keys.size(), 30u);
-    const radar::RunFolders dirs{db::folders().native_data, dir.path() / "work"};
+    const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
     std::size_t hits = 0;
     for (const auto& program : bounded::programs()) {
         for (const std::string& first : {keys.back(), keys.front()}) {
@@ -430,7 +421,6 @@ TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
         }
     }
     EXPECT_GT(hits, 100u) << "the programs find hits to compare";
-    db::folders() = saved;
 }
 
 // A stock not traded on the first day (its newest row before it is older
@@ -532,15 +522,7 @@ Left run_on(int threads, const radar::RunInputs& in, const radar::RunFolders& di
 // stock to stock (the threads give way to the run's own thread at the first
 // evaluation that read another's value).
 TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
-    test_support::TempDir dir;
-    sample::Options o;
-    o.stocks = 40;
-    o.days = 320;
-    o.minute_days = o.tick_days = o.broker_days = o.derivative_days = o.byprice_days = 1;
-    o.quiet = true;
-    sample::build_data_folder(dir.path(), o);
-    const db::DataFolders saved = db::folders();
-    db::folders().set_root("C:\\", dir.path());
+    const radar_test::SampleMarketFolder market(40);
     std::vector<std::string> keys;
     {
         auto user = db::open_db(db::Database::user);
@@ -549,7 +531,7 @@ TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
         user.exec("update \"2330\" set stk_c = 9e999, f_diff = 9e999 where stk_date = ?", {keys[10]});
     }
     for (std::string& k : keys) k = common::date_key_to_picked(k).value();
-    const radar::RunFolders dirs{db::folders().native_data, dir.path() / "work"};
+    const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
     auto programs = bounded::programs();
     programs.push_back({{If, "0340B", Gt, "0341C", Then}, {Show}, {EndIf}});
     programs.push_back({{If, "0690A  9", Gt, num("50"), And, "0720A  6 12 26", Gt, num("0"), And, "0800A 14", Lt,
@@ -587,5 +569,4 @@ TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
         EXPECT_GT(one.hits, 0) << p;
         EXPECT_FALSE(one.logs.empty()) << p << ": the damaged stock is logged";
     }
-    db::folders() = saved;
 }

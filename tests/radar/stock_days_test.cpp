@@ -15,9 +15,8 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "indicators/key_change_bars_from_newest.h"
-#include "sample_data/builder.h"
+#include "sample_market.h"
 #include "support/data_folder.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -89,15 +88,7 @@ void expect_rebuilt(radar::StockDays& days, int end, const std::string& where) {
 radar::PeriodNeeds all_periods() { return radar::PeriodNeeds{true, true, true}; }
 
 TEST(RadarPeriodCarry, CarriedBarsAreTheRebuiltOnesAtEveryDayOfTheSampleMarket) {
-    test_support::TempDir dir;
-    sample::Options o;
-    o.stocks = 20;
-    o.days = 320;
-    o.minute_days = o.tick_days = o.broker_days = o.derivative_days = o.byprice_days = 1;
-    o.quiet = true;
-    sample::build_data_folder(dir.path(), o);
-    const db::DataFolders saved = db::folders();
-    db::folders().set_root("C:\\", dir.path());
+    const radar_test::SampleMarketFolder market(20);
     auto user = db::open_db(db::Database::user);
     std::vector<std::string> keys, codes;
     {
@@ -118,7 +109,6 @@ TEST(RadarPeriodCarry, CarriedBarsAreTheRebuiltOnesAtEveryDayOfTheSampleMarket) 
         ++checked;
     }
     EXPECT_GE(checked, 15);
-    db::folders() = saved;
 }
 
 // Prices of 0 or less fall back on the newer bar's open and the nearest
