@@ -24,6 +24,12 @@
 // processor has, and BM_<kernel>/avx2 with the lanes forced to AVX2
 // (ind::force_lanes; the lanes most desktop processors have), so that the
 // AVX2 figure is seen on any machine that has them.
+//
+// Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
+// RSI 6, SAR 0.02/0.2, ADX 10) give a yardstick in the same process: each
+// formula's plain scalar form, written out here. A kernel's figure over its
+// yardstick's, taken before and after a change, moves a ratio measured
+// against another library by the same factor.
 
 #include <benchmark/benchmark.h>
 
@@ -128,6 +134,128 @@ void BM_Dmi(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::dmi(b, 0, kLast, ind::DmiParams{}); });
 }
 
+// A same-machine yardstick: the plain scalar form of a few formulas as a
+// textbook states them (float bars in, doubles worked and stored), compiled
+// with the same flags. Not a library's code and no value of ours: the rows
+// only give the kernels' figures a fixed neighbour in the same process, so
+// that a ratio against it holds where bars per second drift with the load.
+namespace textbook {
+
+std::vector<double> sma(const std::vector<float>& c, int n) {
+    std::vector<double> out(c.size());
+    double sum = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        sum += c[i];
+        if (i >= static_cast<std::size_t>(n)) sum -= c[i - n];
+        if (i + 1 >= static_cast<std::size_t>(n)) out[i] = sum / n;
+    }
+    return out;
+}
+
+// Wilder: the first averages are the means of the first n gains and losses,
+// each later one (previous x (n - 1) + current) / n; RSI = 100 gain / (gain +
+// loss).
+std::vector<double> rsi(const std::vector<float>& c, int n) {
+    std::vector<double> out(c.size());
+    double gain = 0, loss = 0;
+    for (int i = 1; i <= n; ++i) {
+        const double d = double(c[i]) - c[i - 1];
+        if (d > 0) gain += d;
+        else loss -= d;
+    }
+    gain /= n;
+    loss /= n;
+    for (std::size_t i = n; i < c.size(); ++i) {
+        if (i > static_cast<std::size_t>(n)) {
+            const double d = double(c[i]) - c[i - 1];
+            gain = (gain * (n - 1) + (d > 0 ? d : 0)) / n;
+            loss = (loss * (n - 1) + (d < 0 ? -d : 0)) / n;
+        }
+        out[i] = gain + loss == 0 ? 0 : 100 * gain / (gain + loss);
+    }
+    return out;
+}
+
+// Wilder's parabolic stop: SAR + AF (EP - SAR), kept off the two bars
+// before; a bar through the stop reverses the run at the extreme point.
+std::vector<double> sar(const std::vector<float>& high, const std::vector<float>& low, double step, double max) {
+    std::vector<double> out(high.size());
+    bool rising = high[1] - high[0] >= low[0] - low[1];
+    double stop = rising ? low[0] : high[0], ep = rising ? high[1] : low[1], af = step;
+    for (std::size_t i = 1; i < high.size(); ++i) {
+        stop += af * (ep - stop);
+        if (rising) {
+            stop = std::min({stop, double(low[i - 1]), double(low[i > 1 ? i - 2 : 0])});
+            if (low[i] < stop) {
+                rising = false, stop = ep, ep = low[i], af = step;
+            } else if (high[i] > ep) {
+                ep = high[i], af = std::min(af + step, max);
+            }
+        } else {
+            stop = std::max({stop, double(high[i - 1]), double(high[i > 1 ? i - 2 : 0])});
+            if (high[i] > stop) {
+                rising = true, stop = ep, ep = high[i], af = step;
+            } else if (low[i] < ep) {
+                ep = low[i], af = std::min(af + step, max);
+            }
+        }
+        out[i] = stop;
+    }
+    return out;
+}
+
+// Wilder's ADX: the sums of TR, +DM and -DM over n bars, each later one the
+// sum - sum / n + the bar's; DX = 100 |+DI - -DI| / (+DI + -DI); ADX the mean
+// of the first n DX, then (previous x (n - 1) + DX) / n.
+std::vector<double> adx(const std::vector<float>& high, const std::vector<float>& low, const std::vector<float>& close,
+                        int n) {
+    std::vector<double> out(high.size());
+    double tr = 0, plus = 0, minus = 0, adx = 0;
+    for (std::size_t i = 1; i < high.size(); ++i) {
+        const double up = double(high[i]) - high[i - 1], down = double(low[i - 1]) - low[i];
+        const double p = up > down && up > 0 ? up : 0, m = down > up && down > 0 ? down : 0;
+        const double t = std::max({double(high[i]) - low[i], std::fabs(double(high[i]) - close[i - 1]),
+                                   std::fabs(double(low[i]) - close[i - 1])});
+        const auto k = static_cast<int>(i);
+        if (k <= n) {
+            tr += t, plus += p, minus += m;
+            if (k < n) continue;
+        } else {
+            tr = tr - tr / n + t;
+            plus = plus - plus / n + p;
+            minus = minus - minus / n + m;
+        }
+        const double pdi = tr == 0 ? 0 : 100 * plus / tr, mdi = tr == 0 ? 0 : 100 * minus / tr;
+        const double dx = pdi + mdi == 0 ? 0 : 100 * std::fabs(pdi - mdi) / (pdi + mdi);
+        if (k < 2 * n) adx += dx / n;
+        else adx = (adx * (n - 1) + dx) / n;
+        out[i] = adx;
+    }
+    return out;
+}
+
+}  // namespace textbook
+
+template <class Run>
+void yardstick(benchmark::State& state, Run run) {
+    const Series& b = series();
+    for (auto _ : state) benchmark::DoNotOptimize(run(b));
+    state.SetItemsProcessed(state.iterations() * kBars);
+}
+
+void BM_TextbookSma(benchmark::State& s) {
+    yardstick(s, [](const Series& b) { return textbook::sma(b.close, 20); });
+}
+void BM_TextbookRsi(benchmark::State& s) {
+    yardstick(s, [](const Series& b) { return textbook::rsi(b.close, 6); });
+}
+void BM_TextbookSar(benchmark::State& s) {
+    yardstick(s, [](const Series& b) { return textbook::sar(b.high, b.low, 0.02, 0.2); });
+}
+void BM_TextbookAdx(benchmark::State& s) {
+    yardstick(s, [](const Series& b) { return textbook::adx(b.high, b.low, b.close, 10); });
+}
+
 // A kernel's row with the lanes forced to AVX2.
 template <void (*Row)(benchmark::State&)>
 void on_avx2(benchmark::State& s) {
@@ -167,5 +295,9 @@ BENCHMARK(on_avx2<BM_Sar>)->Name("BM_Sar/avx2");
 BENCHMARK(on_avx2<BM_Rsi>)->Name("BM_Rsi/avx2");
 BENCHMARK(on_avx2<BM_Macd>)->Name("BM_Macd/avx2");
 BENCHMARK(on_avx2<BM_Dmi>)->Name("BM_Dmi/avx2");
+BENCHMARK(BM_TextbookSma);
+BENCHMARK(BM_TextbookRsi);
+BENCHMARK(BM_TextbookSar);
+BENCHMARK(BM_TextbookAdx);
 
 BENCHMARK_MAIN();
