@@ -57,16 +57,9 @@ void F_save_stock::Text1_KeyPress(int& key_ascii) {
 void F_save_stock::Command1_Click() {
     common::DialogVars& dv = common::dialog_vars();
     bool open_mode = dv.file_dlg_open != 0;
-    std::string name = list_dialog_name(Text1.text(), open_mode);
-    if (name.empty()) {
-        Text1.set_focus();
-        return;
-    }
-    if (std::string why = list_name_problem(name); !why.empty()) {
-        ui::message_box(why, ui::Buttons::ok, ui::Icon::exclamation, "注意");
-        Text1.set_focus();
-        return;
-    }
+    const auto checked = checked_list_name(Text1, open_mode);
+    if (!checked) return;
+    const std::string& name = *checked;
     std::string path = db::folders().data_dir + "\\" + name;
     if (!open_mode) path += list_filter(dv.file_dlg_filter).extension;
     if (!open_mode && platform::file_exists(path) &&
@@ -96,6 +89,17 @@ std::optional<std::string> ask_list_file_to_save(const std::string& filter, cons
         (path.size() < ext.size() || path.compare(path.size() - ext.size(), ext.size(), ext) != 0))
         return std::nullopt;
     return path;
+}
+
+std::optional<std::string> checked_list_name(ui::TextBox& box, bool open_mode) {
+    std::string name = list_dialog_name(box.text(), open_mode);
+    if (!name.empty()) {
+        const std::string why = list_name_problem(name);
+        if (why.empty()) return name;
+        ui::message_box(why, ui::Buttons::ok, ui::Icon::exclamation, "注意");
+    }
+    box.set_focus();
+    return std::nullopt;
 }
 
 std::optional<std::string> ask_list_file_to_open(const std::string& filter) {

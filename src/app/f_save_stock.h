@@ -51,6 +51,12 @@ std::optional<std::string> ask_list_file_to_save(const std::string& filter, cons
 // is back at 0 afterwards.
 std::optional<std::string> ask_list_file_to_open(const std::string& filter);
 
+// The name in a list dialog's name box (list_dialog_name), checked as every
+// dialog naming a file of the data folder checks it: nothing when there is
+// none (the box gets the focus) or when it cannot be such a file (the reason,
+// list_name_problem, is shown under "注意" and the box gets the focus).
+std::optional<std::string> checked_list_name(ui::TextBox& box, bool open_mode);
+
 // Writes a stock-list file at a system path; false after telling the user
 // why it could not be written.
 bool save_list_file(const std::string& path, const std::vector<std::string>& entries);

@@ -11,7 +11,8 @@
 //   - the syntax class that the line check of each language gives the code,
 //   - whether each language's expression evaluator values the code as an
 //     operand (the strategy's value functions, the radar's terms),
-//   - which bar period a radar term reads (the run loads only those periods).
+//   - which bar period a radar term reads (the run loads only those periods),
+//   - whether the strategy palette offers a button for the code.
 // A code outside the table (above 327, or a damaged token: -1) is a line end
 // in both languages, no operand and no operator.
 //
@@ -251,6 +252,11 @@ struct CodeRow {
     bool text_function;   // a strategy value function whose result is a text
     bool radar_term;      // valued by the radar's term evaluation
     RadarPeriod radar_period;
+    // Whether the strategy palette has a button for the code. The codes
+    // without one come only from program files; the re-edit command still
+    // rebuilds their tokens. (The radar palette has a button for every code
+    // its language knows.)
+    bool strategy_button;
     std::span<const FieldSpec> fields;
 };
 

@@ -35,6 +35,30 @@ TokenWriter& TokenWriter::fill(const FieldSpec& f, std::string_view text) {
     return *this;
 }
 
+namespace {
+
+template <class Items>
+std::string joined(const Items& items) {
+    std::string text;
+    bool first = true;
+    for (const auto& item : items) {
+        if (!first) text += '/';
+        text += item;
+        first = false;
+    }
+    return text;
+}
+
+}  // namespace
+
+TokenWriter& TokenWriter::put_list(const FieldSpec& f, std::initializer_list<std::string_view> items) {
+    return put(f, joined(items));
+}
+
+TokenWriter& TokenWriter::put_list(const FieldSpec& f, std::span<const std::string> items) {
+    return put(f, joined(items));
+}
+
 TokenWriter& TokenWriter::append(std::string_view text) {
     text_ += text;
     chars_ += common::char_count(text);

@@ -15,8 +15,12 @@
 // a slot that text follows). A text longer
 // than its field is kept whole and the fields after it follow it directly:
 // the writer never cuts what it is given.
+//
+// A "/" list (the statements' parameters) is written whole at its field:
+//   TokenWriter(222).put_list(field::params, {"1", "KD", "9"}).text()   -> "2221/KD/9"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -38,6 +42,9 @@ public:
     // The text padded with blanks to the field's width: a slot written whole,
     // so that text after it (a name list) stands behind the slot.
     TokenWriter& fill(const FieldSpec& f, std::string_view text);
+    // The items joined by "/" at the field's position ("a", "", "b" -> "a//b").
+    TokenWriter& put_list(const FieldSpec& f, std::initializer_list<std::string_view> items);
+    TokenWriter& put_list(const FieldSpec& f, std::span<const std::string> items);
     // Text after the fields: a name list ("[" and its names), an end mark.
     TokenWriter& append(std::string_view text);
 

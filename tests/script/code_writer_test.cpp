@@ -88,6 +88,13 @@ TEST(CodeWriter, FieldsStandAtTheirPlacesAndTheLastEndsTheToken) {
         {"text after the fields",
          TokenWriter(31).put(field::bars_ago, '#').put(field::period, 'L').append("[up").text(), "031#L[up"},
         {"code digits", TokenWriter(7).text(), "007"},
+        {"a \"/\" list, an empty item kept",
+         TokenWriter(222).put_list(field::long_params, {"1", "12.威廉指標", "", "0"}).text(), "2221/12.威廉指標//0"},
+        {"a list behind a field",
+         TokenWriter(118).put(field::variable, "100").put_list(field::slash_params, {"1", "Va", "1"}).text(),
+         "1181001/Va/1"},
+        {"a list of one item", TokenWriter(244).put_list(field::params, std::vector<std::string>{"255"}).text(),
+         "244255"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.token, c.expected) << c.name;
 }

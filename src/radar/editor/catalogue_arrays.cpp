@@ -240,8 +240,14 @@ std::optional<TokenBuild> build_load() {
         return refuse(kItemMessage);
     for (std::size_t k = 0; k < wanted; ++k)
         if (std::stoi(outputs.substr(2 * k, 2)) > 10) return refuse(kItemMessage);
-    const std::string padded = d.dlg_result2 + std::string(kItemFieldWidth - common::char_count(d.dlg_result2), ' ');
-    return TokenBuild{"1900" + letter + padded + outputs, load_text(period_name, *field, outputs)};
+    namespace F = script::field;
+    return TokenBuild{script::TokenWriter(script::code::load_array)
+                          .put(F::bars_ago, '0')
+                          .put(F::period, letter)
+                          .fill(F::load_source, d.dlg_result2)
+                          .put(F::outputs, outputs)
+                          .take(),
+                      load_text(period_name, *field, outputs)};
 }
 
 std::string render_load(const std::string& t) {

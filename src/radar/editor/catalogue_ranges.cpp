@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "radar/editor/catalogue_parts.h"
 #include "script/code_table.h"
+#include "script/code_writer.h"
 
 namespace radar::catalogue {
 
@@ -77,7 +78,10 @@ std::optional<TokenBuild> build_concentration() {
     if (!script::editor::show_builder_dialog(kPriceLevelDialog)) return std::nullopt;
     const auto level = price_level(common::trim(d.dlg_result));
     if (!level) return std::nullopt;
-    return TokenBuild{"1560A" + std::to_string(*level), concentration_text(*level)};
+    return TokenBuild{
+        script::write_token(kConcentration,
+                            {{F::bars_ago, "0"}, {F::period, "A"}, {F::concentration_depth, std::to_string(*level)}}),
+        concentration_text(*level)};
 }
 
 // The letter of a variable answer "Va".."Vl"; nothing for any other text.
@@ -95,7 +99,10 @@ std::optional<TokenBuild> build_bar_distance() {
     const auto first = variable_letter(d.dlg_result), second = variable_letter(d.dlg_result2);
     const auto bp = read_bar_period(" ", d.dlg_extra[0], 'm');
     if (!first || !second || !bp) return std::nullopt;
-    return TokenBuild{"1640" + bp->letter + *first + *second,
+    return TokenBuild{script::write_token(kBarDistance, {{F::bars_ago, "0"},
+                                                         {F::period, bp->letter},
+                                                         {F::first_bar_variable, std::string_view(&*first, 1)},
+                                                         {F::second_bar_variable, std::string_view(&*second, 1)}}),
                       bp->prefix + "K線距離(" + d.dlg_result + " , " + d.dlg_result2 + ")"};
 }
 

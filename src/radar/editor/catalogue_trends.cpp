@@ -59,7 +59,12 @@ std::optional<TokenBuild> build_support() {
     const std::string letter = d.dlg_result == "1" ? "A" : "B";
     std::string flags;
     for (int i = 0; i < 3; ++i) flags += d.dlg_params[i] == "1" ? "1" : "0";
-    return TokenBuild{"2010" + letter + flags, support_text(letter, flags)};
+    return TokenBuild{script::write_token(kSupport, {{F::bars_ago, "0"},
+                                                     {F::period, letter},
+                                                     {F::short_lines, flags.substr(0, 1)},
+                                                     {F::mid_lines, flags.substr(1, 1)},
+                                                     {F::long_lines, flags.substr(2, 1)}}),
+                      support_text(letter, flags)};
 }
 
 std::string consolidation_text(const std::string& distance, const std::string& width) {
@@ -71,7 +76,10 @@ std::optional<TokenBuild> build_consolidation() {
     if (!show_answering(kConsolidationDialog)) return std::nullopt;
     const auto distance = cell_ref(d.dlg_result), width = cell_ref(d.dlg_result2);
     if (!distance || !width) return refuse("欄位資料超出範圍，請檢查確認!!");
-    return TokenBuild{"2020A" + common::format_number(*distance, "000") + common::format_number(*width, "000"),
+    return TokenBuild{script::write_token(kConsolidation, {{F::bars_ago, "0"},
+                                                           {F::period, "A"},
+                                                           {F::block_distance, common::format_number(*distance, "000")},
+                                                           {F::block_width, common::format_number(*width, "000")}}),
                       consolidation_text(ref_text(*distance), ref_text(*width))};
 }
 

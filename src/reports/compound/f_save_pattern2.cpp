@@ -1,5 +1,6 @@
 #include "reports/compound/f_save_pattern2.h"
 
+#include "app/f_save_stock.h"
 #include "app/file_choosers.h"
 #include "common/dialog_protocol.h"
 #include "data/db/folders.h"
@@ -35,16 +36,9 @@ void F_save_pattern2::Form_Load() {
 }
 
 void F_save_pattern2::Command1_Click() {
-    const std::string name = app::list_dialog_name(Text1.text(), false);
-    if (name.empty()) {
-        Text1.set_focus();
-        return;
-    }
-    if (const std::string why = app::list_name_problem(name); !why.empty()) {
-        ui::message_box(why, ui::Buttons::ok, ui::Icon::exclamation, "注意");
-        Text1.set_focus();
-        return;
-    }
+    const auto checked = app::checked_list_name(Text1, false);
+    if (!checked) return;
+    const std::string& name = *checked;
     const std::string path = app::file_in_folder(File1.path(), name + ".flt");
     if (platform::file_exists(path) &&
         ui::message_box("檔案已存在，是否覆蓋?", ui::Buttons::yes_no, ui::Icon::none, "注意") != ui::Button::yes) {

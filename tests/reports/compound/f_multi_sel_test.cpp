@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/file_choosers.h"
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
 #include "common/records.h"
@@ -209,6 +210,14 @@ TEST_F(CompoundScreenTest, PatternsSaveLoadAndDeleteOnlyListedFiles) {
     ui::test::on_modal("F_save_pattern2", [](ui::Form& f) {
         auto& d = static_cast<F_save_pattern2&>(f);
         EXPECT_EQ(d.Text2.text(), "FLT (*.flt)");
+        // A name that would leave the data folder is refused and the dialog stays.
+        d.Text1.set_text("a\\b");
+        ui::test::answer_next_message(ui::Button::ok);
+        ui::test::type(d.Text1, "\r");
+        EXPECT_TRUE(d.loaded());
+        ASSERT_FALSE(ui::test::messages().empty());
+        EXPECT_EQ(ui::test::messages().back().text, app::list_name_problem("a\\b"));
+        d.Text1.set_text("");
         ui::test::type(d.Text1, "my pat.x\r");
     });
     ui::test::click(w.C_save);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/f_save_stock.h"
 #include "app/file_choosers.h"
 #include "common/dialog_protocol.h"
 #include "data/db/folders.h"
@@ -57,16 +58,9 @@ void ProgramFileDialog::Text1_KeyPress(int& key_ascii) {
 }
 
 void ProgramFileDialog::Command1_Click() {
-    const std::string name = app::list_dialog_name(Text1.text(), false);
-    if (name.empty()) {
-        Text1.set_focus();
-        return;
-    }
-    if (const std::string why = app::list_name_problem(name); !why.empty()) {
-        ui::message_box(why, ui::Buttons::ok, ui::Icon::exclamation, "注意");
-        Text1.set_focus();
-        return;
-    }
+    const auto checked = app::checked_list_name(Text1, false);
+    if (!checked) return;
+    const std::string& name = *checked;
     common::DialogVars& d = common::dialog_vars();
     const std::string path = File1.path() + "\\" + name + extension();
     if (kind_.program) d.prg_dlg_name = name + extension();

@@ -12,9 +12,11 @@
 
 #include <array>
 #include <initializer_list>
+#include <span>
 
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
+#include "script/code_writer.h"
 #include "strategy/editor/palette/family_builders.h"
 #include "strategy/editor/palette/param_answers.h"
 #include "strategy/editor/palette/token_builders.h"
@@ -141,14 +143,12 @@ BuilderResult build_history_quote(const BuildContext& cx) {
 }  // namespace
 
 BuilderResult palette::fields_token(int code, std::initializer_list<std::string> fields, const BuildContext& cx) {
-    std::string token = code_text(code);
-    bool first = true;
-    for (const std::string& f : fields) {
+    for (const std::string& f : fields)
         if (const auto m = check_entry_text(f, EntryKind::field)) return refused(*m);
-        token += (first ? "" : "/") + f;
-        first = false;
-    }
-    return rendered(std::move(token), cx);
+    return rendered(script::TokenWriter(code)
+                        .put_list(script::field::params, std::span<const std::string>(fields.begin(), fields.size()))
+                        .take(),
+                    cx);
 }
 
 BuilderResult build_bar_signal_token(int code, const BuildContext& cx) {

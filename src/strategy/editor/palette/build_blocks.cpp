@@ -71,8 +71,10 @@ BuilderResult build_for(const BuildContext& cx) {
     const std::string step = d.dlg_extra[1];
     if (start.empty() || end.empty() || step.empty()) return cancelled();
     if (const auto m = check_texts({start, end, step}, EntryKind::field)) return refused(*m);
-    return made(script::write_token(118, {{script::field::variable, var},
-                                          {script::field::slash_params, start + "/" + end + "/" + step}}),
+    return made(script::TokenWriter(118)
+                    .put(script::field::variable, var)
+                    .put_list(script::field::slash_params, {start, end, step})
+                    .take(),
                 "For  " + var_code_caption(cx.names, var) + "  =  " + start + "  To  " + end + "  Step  " + step);
 }
 
@@ -96,7 +98,7 @@ BuilderResult build_write_file(const BuildContext& cx) {
     const std::string data = d.dlg_result;
     const std::string path = d.dlg_result2;
     if (const auto m = check_texts({data, path}, EntryKind::field)) return refused(*m);
-    return made(script::write_token(127, {{script::field::params, data + "/" + path}}),
+    return made(script::TokenWriter(127).put_list(script::field::text_params, {data, path}).take(),
                 "寫入檔案( " + path + " , " + amp_part_text(data) + " )");
 }
 
@@ -108,7 +110,7 @@ BuilderResult build_read_file(const BuildContext& cx) {
     const std::string record = d.dlg_result;
     const std::string path = d.dlg_result2;
     if (const auto m = check_texts({record, path}, EntryKind::field)) return refused(*m);
-    return made(script::write_token(128, {{script::field::params, record + "/" + path}}),
+    return made(script::TokenWriter(128).put_list(script::field::text_params, {record, path}).take(),
                 "檔案讀出( " + path + " , " + record + " )");
 }
 
@@ -130,7 +132,7 @@ BuilderResult build_find_data(const BuildContext& cx) {
     const std::string path = d.dlg_result2;
     const std::string data = d.dlg_extra[0];
     if (const auto m = check_texts({nth, data, path}, EntryKind::field)) return refused(*m);
-    return made(script::write_token(139, {{script::field::params, nth + "/" + data + "/" + path}}),
+    return made(script::TokenWriter(139).put_list(script::field::text_params, {nth, data, path}).take(),
                 "尋找資料( " + path + " , 第" + nth + "筆 , " + amp_part_text(data) + " )");
 }
 

@@ -82,7 +82,9 @@ BuilderResult build_concentration(const BuildContext& cx) {
     const std::string step = d.dlg_result;
     const auto n = field_whole_number(step);
     if (!common::is_numeric(step) || !n || *n < -10 || *n > 10 || std::to_string(*n) != step) return cancelled();
-    return rendered("1560A" + step, cx);
+    namespace F = script::field;
+    return rendered(script::write_token(156, {{F::bars_ago, "0"}, {F::period, "A"}, {F::concentration_depth, step}}),
+                    cx);
 }
 
 // K線距離 between the bars held in two numeric variables.
@@ -109,19 +111,13 @@ BuilderResult build_distance() {
 constexpr std::size_t kSortField = script::field::rank_first.width;
 constexpr const char* kFieldTooLongMessage = "欄位資料不可超過6個字元!!";
 
-// The text blanked on the right to `width` characters.
-std::string padded(const std::string& text, std::size_t width) {
-    const std::size_t n = common::char_count(text);
-    return n < width ? text + std::string(width - n, ' ') : text;
-}
-
-// A condition's operand field: a number or a name beginning with "V"; "0"
-// for anything else. Nothing when it is wider than its field.
+// A condition's operand: a number or a name beginning with "V"; "0" for
+// anything else. Nothing when it is wider than its field.
 std::optional<std::string> operand_field(const std::string& entry) {
     const std::string operand = common::mid_chars(entry, 2, 10);
     const bool kept = common::is_numeric(operand) || operand.starts_with('V');
     if (kept && common::char_count(operand) > kSortField) return std::nullopt;
-    return padded(kept ? operand : "0", kSortField);
+    return kept ? operand : "0";
 }
 
 BuilderResult build_range_sort(const BuildContext& cx) {
@@ -141,22 +137,26 @@ BuilderResult build_range_sort(const BuildContext& cx) {
     if (common::char_count(series) > kSortField || common::char_count(range) > kSortField)
         return refused(kFieldTooLongMessage);
 
-    std::string token = "187" + get_bar_pos_char(date) + "L" + padded(series, kSortField) + padded(range, kSortField);
+    namespace F = script::field;
+    script::TokenWriter token(187);
+    token.put(F::bars_ago, get_bar_pos_char(date)).put(F::period, 'L').fill(F::rank_first, series);
+    token.fill(F::rank_last, range);
     const auto first_operand = operand_field(first);
     if (!first_operand) return refused(kFieldTooLongMessage);
-    token += common::mid_chars(first, 1, 1) + *first_operand;
-    if (common::trim(common::mid_chars(second, 2, 10)).empty()) {
-        token += std::string(8, ' ');
-    } else {
+    token.put(F::rank_compare, common::mid_chars(first, 1, 1)).fill(F::rank_bound, *first_operand);
+    // Without a second condition its three fields stay blank.
+    if (!common::trim(common::mid_chars(second, 2, 10)).empty()) {
         const auto second_operand = operand_field(second);
         if (!second_operand) return refused(kFieldTooLongMessage);
-        token += (flags.starts_with('0') ? "0" : "1") + common::mid_chars(second, 1, 1) + *second_operand;
+        token.put(F::rank_join, flags.starts_with('0') ? '0' : '1')
+            .put(F::second_rank_compare, common::mid_chars(second, 1, 1))
+            .fill(F::second_rank_bound, *second_operand);
     }
     // The order flag is copied: "0" is a descending order.
-    token += common::mid_chars(flags, 2, 1) == "0" ? "0" : "1";
+    token.put(F::rank_order, common::mid_chars(flags, 2, 1) == "0" ? '0' : '1');
     const std::string count = common::mid_chars(flags, 3, 10);
-    token += common::is_numeric(count) ? count : "5";
-    return rendered(token, cx);
+    token.put(F::rank_count, common::is_numeric(count) ? count : "5");
+    return rendered(token.take(), cx);
 }
 
 // ---- 載入陣列 -----------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
@@ -43,8 +44,12 @@ BuilderResult build_support_lines(const BuildContext& cx) {
     if ((kind != "1" && kind != "2") || !is_flag(d.dlg_params[0]) || !is_flag(d.dlg_params[1]) ||
         !is_flag(d.dlg_params[2]))
         return cancelled();
-    return rendered(std::string("2010") + static_cast<char>('@' + (kind[0] - '0')) + d.dlg_params[0] + d.dlg_params[1] +
-                        d.dlg_params[2],
+    namespace F = script::field;
+    return rendered(script::write_token(201, {{F::bars_ago, "0"},
+                                              {F::period, std::string(1, static_cast<char>('@' + (kind[0] - '0')))},
+                                              {F::short_lines, d.dlg_params[0]},
+                                              {F::mid_lines, d.dlg_params[1]},
+                                              {F::long_lines, d.dlg_params[2]}}),
                     cx);
 }
 
@@ -143,19 +148,22 @@ BuilderResult build_money_flow(const BuildContext& cx) {
 struct Drawing {
     int code;
     const char* dialog;
-    const char* title;             // nullptr: unchanged; "" : the list of all names
-    std::array<int, 13> params{};  // the dlg_params of the token's fields, 0 ends
+    const char* title;              // nullptr: unchanged; "" : the list of all names
+    const script::FieldSpec* list;  // the "/" list of the token's fields
+    std::array<int, 13> params{};   // the dlg_params of the token's fields, 0 ends
 };
 
 constexpr const char* kAllNames = "";
+constexpr const script::FieldSpec* kText = &script::field::text_params;
+constexpr const script::FieldSpec* kLong = &script::field::long_params;
 constexpr std::array<Drawing, 7> kDrawings{{
-    {210, kStraightLineDialog, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-    {211, kRectangleDialog, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 10}},
-    {212, kStepLineDialog, nullptr, {1, 2, 3, 4, 5, 10, 11, 12, 13}},
-    {213, kCircleDialog, "圓形設定", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-    {214, kEllipseDialog, "橢圓形設定", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
-    {215, kTextDialog, kAllNames, {1, 2, 3, 4, 5, 6, 7, 8, 10}},
-    {219, kColumnDialog, nullptr, {1, 2, 3, 4, 10, 11, 12, 13}},
+    {210, kStraightLineDialog, nullptr, kText, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+    {211, kRectangleDialog, nullptr, kText, {1, 2, 3, 4, 5, 6, 7, 8, 10}},
+    {212, kStepLineDialog, nullptr, kText, {1, 2, 3, 4, 5, 10, 11, 12, 13}},
+    {213, kCircleDialog, "圓形設定", kText, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    {214, kEllipseDialog, "橢圓形設定", kText, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    {215, kTextDialog, kAllNames, kLong, {1, 2, 3, 4, 5, 6, 7, 8, 10}},
+    {219, kColumnDialog, nullptr, kText, {1, 2, 3, 4, 10, 11, 12, 13}},
 }};
 
 void preset_drawing(const char* title, const BuildContext& cx) {
@@ -168,13 +176,13 @@ void preset_drawing(const char* title, const BuildContext& cx) {
 BuilderResult build_drawing(const Drawing& dr, const BuildContext& cx) {
     preset_drawing(dr.title, cx);
     if (!answered(dr.dialog)) return cancelled();
-    std::string token = code_text(dr.code);
+    std::vector<std::string> fields;
     for (std::size_t i = 0; i < dr.params.size() && dr.params[i] != 0; ++i) {
         const std::string& field = dv().dlg_params[static_cast<std::size_t>(dr.params[i])];
         if (const auto m = check_entry_text(field, EntryKind::field)) return refused(*m);
-        token += (i == 0 ? "" : "/") + field;
+        fields.push_back(field);
     }
-    return rendered(std::move(token), cx);
+    return rendered(script::TokenWriter(dr.code).put_list(*dr.list, fields).take(), cx);
 }
 
 BuilderResult build_info_row(const BuildContext& cx) {
@@ -182,13 +190,16 @@ BuilderResult build_info_row(const BuildContext& cx) {
     if (!answered(kInfoDialog)) return cancelled();
     const auto& d = dv();
     if (const auto m = check_entry_text(d.dlg_result2, EntryKind::field)) return refused(*m);
-    std::string token = "220";
+    // The second field is always "inp2"; the main answer ends the list.
+    std::vector<std::string> fields;
     for (int i : {1, 3, 4, 5, 6, 7, 8, 9, 10}) {
         const std::string& field = d.dlg_params[static_cast<std::size_t>(i)];
         if (const auto m = check_entry_text(field, EntryKind::field)) return refused(*m);
-        token += (i == 1 ? "" : i == 3 ? "/inp2/" : "/") + field;
+        if (i == 3) fields.emplace_back("inp2");
+        fields.push_back(field);
     }
-    return rendered(token + "/" + d.dlg_result2, cx);
+    fields.push_back(d.dlg_result2);
+    return rendered(script::TokenWriter(220).put_list(script::field::long_params, fields).take(), cx);
 }
 
 BuilderResult build_data_count(const BuildContext& cx) {
@@ -214,8 +225,7 @@ BuilderResult build_system_indicator(const BuildContext& cx) {
     const auto& p = d.dlg_params;
     if (const auto m = check_texts({p[1], p[2], p[3], p[4], p[5]}, EntryKind::field)) return refused(*m);
     return rendered(
-        script::write_token(222, {{script::field::params, p[1] + "/" + p[2] + "/" + p[3] + "/" + p[4] + "/" + p[5]}}),
-        cx);
+        script::TokenWriter(222).put_list(script::field::long_params, {p[1], p[2], p[3], p[4], p[5]}).take(), cx);
 }
 
 // ---- 223..234 ---------------------------------------------------------------
@@ -228,7 +238,8 @@ BuilderResult build_text_literal(const BuildContext& cx) {
     if (!show_builder_dialog(kInputDialog)) return cancelled();
     if (d.dlg_result.empty() && d.dlg_params[4] != "ok") return cancelled();
     if (const auto m = check_entry_text(d.dlg_result, EntryKind::text)) return refused(*m);
-    return rendered("223^" + d.dlg_result, cx);
+    return rendered(script::write_token(script::code::text_literal, {{script::field::marked_text, "^" + d.dlg_result}}),
+                    cx);
 }
 
 // Len and Trim: the string variable's answer 100..109 (S1$..S10$).
@@ -254,15 +265,14 @@ BuilderResult build_string_function(int code, const char* dialog, const char* ti
     if (!answered(dialog)) return cancelled();
     const auto n = field_whole_number(d.dlg_result);
     if (!n || *n < 300 || *n > 309) return cancelled();
-    script::TokenWriter token(code);
-    token.put(script::field::long_params, d.dlg_result);
+    std::vector<std::string> fields{d.dlg_result};
     for (int i = 1; i <= extra; ++i) {
         const std::string& field = d.dlg_params[static_cast<std::size_t>(i)];
         if (field.empty()) return cancelled();
         if (const auto m = check_entry_text(field, EntryKind::field)) return refused(*m);
-        token.append("/" + field);
+        fields.push_back(field);
     }
-    return rendered(token.take(), cx);
+    return rendered(script::TokenWriter(code).put_list(script::field::long_params, fields).take(), cx);
 }
 
 BuilderResult build_one_value(int code, const char* title, bool strings, const BuildContext& cx) {
@@ -282,8 +292,9 @@ BuilderResult build_hot_key(const BuildContext& cx) {
     if (const auto m = check_texts({d.dlg_result, d.dlg_params[1], d.dlg_params[2]}, EntryKind::field))
         return refused(*m);
     if (d.dlg_params[1].empty()) return cancelled();
-    return rendered(script::write_token(
-                        233, {{script::field::params, d.dlg_result + "/" + d.dlg_params[1] + "/" + d.dlg_params[2]}}),
+    return rendered(script::TokenWriter(233)
+                        .put_list(script::field::long_params, {d.dlg_result, d.dlg_params[1], d.dlg_params[2]})
+                        .take(),
                     cx);
 }
 

@@ -1,8 +1,8 @@
 // Every code the strategy language knows (the code table's strategy class is
 // not a line end) has what the editor needs to offer and show it: a text of
 // its own in the program listing, and a palette button with a caption unless
-// it is one of the codes named below whose tokens come only from program
-// files; and every button's code has its row. A row added to the table
+// the code table says it has none (its tokens come only from program files);
+// and every button's code has its row. A row added to the table
 // without its listing text or its caption fails here, and so does a button
 // whose row is missing.
 
@@ -10,7 +10,6 @@
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "script/code_table.h"
@@ -28,19 +27,9 @@ namespace {
 
 bool strategy_knows(int code) { return script::syntax_class(code, script::Language::strategy) != script::line_end; }
 
-// The codes the palette offers no button for: their tokens come from program
-// files, and the re-edit command rebuilds them (data items from 038 on, some
-// indicators, the side results of ranges and scans, some statements).
-const std::vector<std::pair<int, int>> kButtonless = {
-    {38, 58},   {63, 64},   {66, 68},   {91, 92},   {156, 156}, {158, 164}, {166, 168}, {174, 174}, {179, 179},
-    {182, 184}, {186, 187}, {201, 201}, {203, 206}, {211, 211}, {213, 214}, {220, 220}, {222, 222}, {233, 234},
-    {238, 239}, {243, 244}, {254, 255}, {257, 257}, {265, 269}, {271, 273}, {277, 277}};
-
-bool buttonless(int code) {
-    for (const auto& [from, to] : kButtonless)
-        if (code >= from && code <= to) return true;
-    return false;
-}
+// The codes the code table gives no palette button: their tokens come from
+// program files, and the re-edit command rebuilds them.
+bool buttonless(int code) { return !script::code_row(code).strategy_button; }
 
 // The listing text of a token: "" when no renderer knows its code, the
 // malformed-token text when its renderer cannot read it.

@@ -13,6 +13,7 @@
 #include "strategy/editor/dialogs/f_inputa7.h"
 #include "strategy/editor/dialogs/windows.h"
 #include "strategy/editor/f_multi6.h"
+#include "script/code_table.h"
 #include "strategy/editor/palette/builder_dialogs.h"
 #include "ui_support/harness.h"
 
@@ -47,26 +48,71 @@ protected:
         w.editor.relayout_program();
         w.editor.cur_tok = cursor;
     }
+
+    // What asking for a token showed and left on an empty program: every
+    // registered numbered dialog closes at once with empty answers, every
+    // message and input box is answered.
+    struct Seen {
+        std::vector<std::string> dialogs;
+        std::string line;
+        std::vector<std::string> lists;
+        std::vector<std::string> prompts;
+        bool operator==(const Seen&) const = default;
+        bool nothing() const { return dialogs.empty() && lists.empty() && prompts.empty(); }
+    };
+    static std::vector<std::string> registered_dialogs() {
+        std::vector<std::string> names;
+        for (int n = 1; n < 100; ++n)
+            for (const char* stem : {"F_input", "F_inputA", "F_inputB"})
+                if (const std::string name = stem + std::to_string(n); ui::is_form_registered(name))
+                    names.push_back(name);
+        if (ui::is_form_registered(kStockListDialog)) names.push_back(kStockListDialog);  // when a test put one
+        return names;
+    }
+    static Seen ask(F_multi6& w, const std::vector<std::string>& dialog_names, const std::function<void()>& act) {
+        t::reset(false);
+        w.state.program = Program();
+        w.editor.relayout_program();
+        Seen seen;
+        w.builders.load_include_list = [&](const std::string& name) { seen.lists.push_back(name); };
+        for (const std::string& name : dialog_names)
+            t::on_modal(name, [](ui::Form& f) {
+                common::dialog_vars() = {};
+                common::dialog_vars().dlg_extra[0] = "X";
+                f.unload();
+            });
+        for (int k = 0; k < 3; ++k) {
+            t::answer_next_message(ui::Button::ok);
+            t::answer_next_input("");
+        }
+        act();
+        seen.dialogs = t::modal_windows();
+        for (const t::Input& in : t::inputs()) seen.prompts.push_back(in.prompt);
+        seen.line = line1(w);
+        t::reset(false);
+        return seen;
+    }
 };
+
+std::string codes_text(const std::vector<int>& codes) {
+    std::string out;
+    for (int c : codes) out += (out.empty() ? "" : " ") + std::to_string(c);
+    return out;
+}
 
 }  // namespace
 
 TEST_F(PaletteTest, EveryButtonStandsReadableOnItsPage) {
     F_multi6& w = open();
     EXPECT_TRUE(w.palette_area.visible());
-    // Every code the palette list gives a caption has its button; 099 has
-    // no builder and stays without one.
+    // The palette has a button for each code the code table says has one,
+    // and for no other.
     std::set<int> codes;
     for (const PaletteButton& b : palette_buttons()) codes.insert(b.code);
     for (const PaletteButton& b : scan_list_buttons()) codes.insert(b.code);
-    const std::vector<std::pair<int, int>> listed = {
-        {0, 37},    {59, 62},   {65, 65},   {69, 90},   {93, 98},   {100, 155}, {157, 157}, {165, 165},
-        {169, 173}, {175, 178}, {180, 181}, {185, 185}, {188, 200}, {202, 202}, {207, 210}, {212, 212},
-        {215, 219}, {221, 221}, {223, 232}, {235, 237}, {240, 242}, {245, 253}, {256, 256}, {258, 264},
-        {270, 270}, {274, 276}, {278, 280}, {300, 309}, {312, 327}};
     std::set<int> want;
-    for (const auto& [from, to] : listed)
-        for (int c = from; c <= to; ++c) want.insert(c);
+    for (int c = 0; c <= script::code::last_code; ++c)
+        if (script::code_row(c).strategy_button) want.insert(c);
     EXPECT_EQ(codes, want);
     EXPECT_EQ(codes.size(), palette_buttons().size() + scan_list_buttons().size());  // each code once
 
@@ -114,57 +160,47 @@ TEST_F(PaletteTest, EveryButtonStandsReadableOnItsPage) {
 TEST_F(PaletteTest, EveryButtonReachesTheBuilderOfItsCode) {
     dialogs::register_parameter_dialogs();
     F_multi6& w = open();
-    std::vector<std::string> dialog_names;
-    for (int n = 1; n < 100; ++n)
-        for (const char* stem : {"F_input", "F_inputA", "F_inputB"})
-            if (const std::string name = stem + std::to_string(n); ui::is_form_registered(name))
-                dialog_names.push_back(name);
-    if (ui::is_form_registered(kStockListDialog)) dialog_names.push_back(kStockListDialog);  // when a test put one
+    const std::vector<std::string> dialog_names = registered_dialogs();
     ASSERT_FALSE(dialog_names.empty());
-    struct Seen {
-        std::vector<std::string> dialogs;
-        std::string line;
-        std::vector<std::string> lists;
-        std::vector<std::string> prompts;
-        bool operator==(const Seen&) const = default;
-    };
-    const auto run = [&](const std::function<void()>& act) {
-        t::reset(false);
-        w.state.program = Program();
-        w.editor.relayout_program();
-        Seen seen;
-        w.builders.load_include_list = [&](const std::string& name) { seen.lists.push_back(name); };
-        for (const std::string& name : dialog_names)
-            t::on_modal(name, [](ui::Form& f) {
-                common::dialog_vars() = {};
-                common::dialog_vars().dlg_extra[0] = "X";
-                f.unload();
-            });
-        for (int k = 0; k < 3; ++k) {
-            t::answer_next_message(ui::Button::ok);
-            t::answer_next_input("");
-        }
-        act();
-        seen.dialogs = t::modal_windows();
-        for (const t::Input& in : t::inputs()) seen.prompts.push_back(in.prompt);
-        seen.line = line1(w);
-        t::reset(false);
-        return seen;
-    };
     std::vector<PaletteButton> all(palette_buttons().begin(), palette_buttons().end());
     all.insert(all.end(), scan_list_buttons().begin(), scan_list_buttons().end());
     for (const PaletteButton& b : all) {
         SCOPED_TRACE(b.code);
-        const Seen clicked = run([&] { t::click(*w.palette.C_op(b.code)); });
-        const Seen asked = run([&] { w.builders.build(b.code); });
+        const Seen clicked = ask(w, dialog_names, [&] { t::click(*w.palette.C_op(b.code)); });
+        const Seen asked = ask(w, dialog_names, [&] { w.builders.build(b.code); });
         EXPECT_EQ(clicked, asked);
         if (b.code == 112) continue;  // its list dialog belongs to the main window
-        if (clicked.dialogs.empty() && clicked.lists.empty() && clicked.prompts.empty()) {
+        if (clicked.nothing()) {
             // Without a dialog the button inserts its own code.
             ASSERT_GE(clicked.line.size(), 3u);
             EXPECT_EQ(token_code(clicked.line), b.code);
         }
     }
+}
+
+// Every code the language knows has a builder: a palette button asks for it,
+// and so does the re-edit command for the codes the code table gives no
+// button (the coverage test holds every button to a code the language
+// knows). Asked for, the code shows its dialog, which the dialog index
+// registers, or an input box, or inserts its own token. A builder case left
+// out, or a dialog row missing from the index, leaves the code doing nothing.
+TEST_F(PaletteTest, EveryCodeOfTheLanguageHasABuilderAndItsDialogsAreIndexed) {
+    dialogs::register_parameter_dialogs();
+    F_multi6& w = open();
+    std::set<std::string> indexed;
+    for (const dialogs::DialogEntry& e : dialogs::parameter_dialogs()) indexed.insert(e.name);
+    const std::vector<std::string> dialog_names = registered_dialogs();
+    std::vector<int> idle;
+    std::vector<std::string> unindexed;
+    for (int code = 0; code <= script::code::last_code; ++code) {
+        if (script::syntax_class(code, script::Language::strategy) == script::line_end) continue;
+        const Seen seen = ask(w, dialog_names, [&] { w.builders.build(code); });
+        if (seen.nothing() && token_code(seen.line) != code) idle.push_back(code);
+        for (const std::string& d : seen.dialogs)
+            if (!indexed.count(d)) unindexed.push_back(std::to_string(code) + " " + d);
+    }
+    EXPECT_EQ(codes_text(idle), "") << "codes that, asked for, do nothing";
+    EXPECT_EQ(unindexed, std::vector<std::string>{}) << "dialogs shown that the index does not hold";
 }
 
 TEST_F(PaletteTest, AButtonBuildsItsTokenAfterTheCursor) {
