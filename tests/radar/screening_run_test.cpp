@@ -570,3 +570,52 @@ TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
         EXPECT_FALSE(one.logs.empty()) << p << ": the damaged stock is logged";
     }
 }
+
+// A run stopped at any pause leaves the rows, result file, counts and
+// variables of the run on one thread stopped at the same pause, wherever the
+// stop falls among the stocks a thread evaluated in a row.
+TEST(ScreeningRun, ThreadsStoppedAtAPauseLeaveWhatOneThreadLeaves) {
+    const radar_test::SampleMarketFolder market(40);
+    std::vector<std::string> keys;
+    {
+        auto user = db::open_db(db::Database::user);
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 5");
+        while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
+    }
+    const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
+    // A and B take the evaluated stock's close and volume; a rise shows it.
+    const radar::RunInputs in =
+        bounded::inputs_of({{A, Eq, "0340A"}, {B, Eq, "0370A"}, {If, "0340A", Gt, "0341A", Then}, {Show}, {EndIf}},
+                           keys.back(), keys.front());
+    struct Stopping : Host {
+        radar::ScreeningRun* run = nullptr;
+        int pauses_left = 0;
+        void do_events() override {
+            if (--pauses_left == 0) run->C_stop_Click();
+        }
+    };
+    for (const int pause : {3, 8, 9, 40, 57, 130}) {
+        threads::Left left[2];
+        for (const int count : {1, 4}) {
+            radar::ScreeningRun run;
+            run.set_threads(count);
+            Stopping host;
+            host.run = &run;
+            host.pauses_left = pause;
+            threads::Left& l = left[count == 1 ? 0 : 1];
+            l.out = run.C_exec_Click(in, host, dirs);
+            l.rows = host.rows;
+            l.answers = common::read_stock_list((dirs.data / "rda_ans.dat").string());
+            l.variables = run.state().scalar_vals;
+            l.hits = run.state().hit_count;
+        }
+        EXPECT_EQ(left[0].out.end, radar::RunEnd::stopped) << pause;
+        EXPECT_EQ(left[1].out.end, left[0].out.end) << pause;
+        EXPECT_EQ(left[1].out.evaluations, left[0].out.evaluations) << pause;
+        EXPECT_EQ(left[1].rows, left[0].rows) << pause;
+        EXPECT_EQ(left[1].answers, left[0].answers) << pause;
+        EXPECT_EQ(left[1].variables, left[0].variables) << pause;
+        EXPECT_EQ(left[1].hits, left[0].hits) << pause;
+        EXPECT_GT(left[0].variables[0], 0) << pause;
+    }
+}
