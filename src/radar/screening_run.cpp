@@ -304,11 +304,13 @@ private:
         s_.start_stock();
         // Each stock's rows are read when it is first evaluated: on the first
         // day, in member order (a replay evaluates each on its own day and
-        // reads on this thread).
+        // reads on this thread). The members keep their rows to the run's
+        // end, so the readers read on without waiting for the evaluations.
         std::optional<db::ReadAhead<std::unique_ptr<StockDays>>> ahead;
         if (!replay_) {
-            ahead.emplace(reader_threads(), members_.size(), db::worker_count(kReadThreads),
-                          [this](std::size_t i) { return read_days(members_[i]); });
+            ahead.emplace(
+                reader_threads(), members_.size(), db::worker_count(kReadThreads),
+                [this](std::size_t i) { return read_days(members_[i]); }, members_.size());
         }
         out_.days = static_cast<int>(days.size());
         for (const std::string& day : days) {
