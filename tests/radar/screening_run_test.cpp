@@ -389,6 +389,15 @@ std::vector<std::vector<std::vector<std::string>>> programs() {
     };
 }
 
+// The newest n trading days of the calendar table, newest first, in screen form.
+std::vector<std::string> newest_days(int n) {
+    std::vector<std::string> days;
+    auto user = db::open_db(db::Database::user);
+    auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit ?", {n});
+    while (r.next()) days.push_back(common::date_key_to_picked(r.text(0)).value());
+    return days;
+}
+
 radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program, std::string first, std::string last) {
     radar::RunInputs in;
     in.C_date = std::move(first);
@@ -404,12 +413,7 @@ radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program,
 // every program finds the hits of full reads.
 TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
     const radar_test::SampleMarketFolder market(40);
-    std::vector<std::string> keys;
-    {
-        auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 30");
-        while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
-    }
+    const std::vector<std::string> keys = bounded::newest_days(30);
     ASSERT_EQ(keys.size(), 30u);
     const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
     std::size_t hits = 0;
@@ -576,12 +580,7 @@ TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
 // stop falls among the stocks a thread evaluated in a row.
 TEST(ScreeningRun, ThreadsStoppedAtAPauseLeaveWhatOneThreadLeaves) {
     const radar_test::SampleMarketFolder market(40);
-    std::vector<std::string> keys;
-    {
-        auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 5");
-        while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
-    }
+    const std::vector<std::string> keys = bounded::newest_days(5);
     const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
     // A and B take the evaluated stock's close and volume; a rise shows it.
     const radar::RunInputs in =
