@@ -837,7 +837,7 @@ private:
         }
         if (flag & evaluated::counted) ++out_.evaluations;
         if (flag & evaluated::failed) ++out_.skipped_stocks;
-        if (e.hits_encoded && saved_hits_ + e.hits.size() == s_.hit_rows.size()) {
+        if ((flag & evaluated::shows) && e.hits_encoded && saved_hits_ + e.hits.size() == s_.hit_rows.size()) {
             saved_hits_ = s_.hit_rows.size();
             hits_file_->append_encoded(e.hit_records);
         } else {
