@@ -255,6 +255,8 @@ void LineAppender::append(const std::vector<std::string>& lines) {
     write_appended(path_, fd_, encode_file(path_, join_crlf(lines)));
 }
 
+void LineAppender::append_encoded(std::string_view cp950) { write_appended(path_, fd_, cp950); }
+
 bool file_exists(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};

@@ -56,6 +56,9 @@ public:
     LineAppender(const LineAppender&) = delete;
     LineAppender& operator=(const LineAppender&) = delete;
     void append(const std::vector<std::string>& lines);
+    // Adds text already in code page 950 (whole lines, their ends included),
+    // as append does once it has encoded its lines.
+    void append_encoded(std::string_view cp950);
 
 private:
     std::string path_;

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "common/cp950.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/records.h"
@@ -150,8 +151,30 @@ struct Evaluated {
     bool failed = false;       // the member failed (its log line is among `lines`)
     std::vector<Line> lines;
     std::vector<std::string> hits;
+    // The hits as rda_ans.dat takes them (code page 950), when they could be
+    // encoded; else the run's thread encodes them and meets what failed.
+    std::string hit_records;
+    bool hits_encoded = false;
     std::uint16_t read_first = 0, set = 0;  // the variables, as RunState notes them
+    // Of read_first, those no earlier evaluation of its chunk set: they held
+    // what the run's thread holds at the chunk's start.
+    std::uint16_t read_before_chunk = 0;
     std::array<float, kVariables> before{}, after{};
+};
+
+// What the run's thread reads of every evaluation of a chunk, kept apart
+// from the evaluations' rows so that a chunk's flags fill one cache line.
+namespace evaluated {
+inline constexpr std::uint8_t passed_over = 1, counted = 2, failed = 4;
+inline constexpr std::uint8_t shows = 8;    // rows or log lines to show, or hits
+inline constexpr std::uint8_t checks = 16;  // read_before_chunk is not empty
+}  // namespace evaluated
+inline constexpr std::size_t kFlagStride = 64;
+
+// The variables a chunk's evaluations set, and their values after its last.
+struct ChunkVariables {
+    std::uint16_t set = 0;
+    std::array<float, kVariables> after{};
 };
 
 // The host of an evaluation on a worker thread: it keeps the rows and log
@@ -281,11 +304,13 @@ private:
         s_.start_stock();
         // Each stock's rows are read when it is first evaluated: on the first
         // day, in member order (a replay evaluates each on its own day and
-        // reads on this thread).
+        // reads on this thread). The members keep their rows to the run's
+        // end, so the readers read on without waiting for the evaluations.
         std::optional<db::ReadAhead<std::unique_ptr<StockDays>>> ahead;
         if (!replay_) {
-            ahead.emplace(reader_threads(), members_.size(), db::worker_count(kReadThreads),
-                          [this](std::size_t i) { return read_days(members_[i]); });
+            ahead.emplace(
+                reader_threads(), members_.size(), db::worker_count(kReadThreads),
+                [this](std::size_t i) { return read_days(members_[i]); }, members_.size());
         }
         out_.days = static_cast<int>(days.size());
         for (const std::string& day : days) {
@@ -365,36 +390,57 @@ private:
             driver.join();
             for (const auto& state : t.states) s_.day_columns_read |= state->day_columns_read;
         };
+        // The codes apart from the members, which the threads write to.
+        std::vector<std::string> codes;
+        codes.reserve(n);
+        for (const Member& m : members_) codes.push_back(m.code);
         std::size_t k = 0;
         bool ended = false;
+        std::size_t progress_day = SIZE_MAX;
+        std::optional<std::pair<std::size_t, std::size_t>> last_shown;  // day and member
         for (int c = 0; c < t.chunks && !ended; ++c) {
             std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
             done.wait(0, std::memory_order_acquire);
             if (t.refused) break;
             const auto [d, first, last] = t.chunk(c);
+            const std::uint8_t* flags = t.flags_of(c);
+            if (d != progress_day) {
+                progress_day = d;
+                progress_.assign(days_[d].progress);
+            }
+            const std::size_t prefix = days_[d].progress.size();
             for (std::size_t i = first; i < last; ++i, ++k) {
-                if (s_.stop_scan == -1) {
+                const std::uint8_t flag = flags[i - first];
+                if (s_.stop_scan == -1 || ((flag & evaluated::checks) && !read_as_here(t.evaluated(c, i)))) {
+                    // The variables as the evaluations shown left them.
+                    set_variables_of(t, c, first, i);
                     ended = true;
                     break;
                 }
-                Evaluated& e = t.evaluated(c, i);
-                Member& m = members_[i];
-                if (e.passed_over) continue;
-                if (!read_as_here(e)) {
-                    ended = true;
-                    break;
-                }
-                progress_.assign(days_[d].progress).append(m.code);
+                if (flag & evaluated::passed_over) continue;
+                progress_.resize(prefix);
+                progress_.append(codes[i]);
                 host_.set_progress(progress_);
                 host_.do_events();
-                show(e, m, days_[d]);
+                show(t.evaluated(c, i), flag);
+                last_shown.emplace(d, i);
             }
             if (ended) break;
+            const ChunkVariables& vars = t.variables[static_cast<std::size_t>(c % kChunksAhead)];
+            for (std::size_t v = 0; v < kVariables; ++v)
+                if (vars.set >> v & 1) s_.scalar_vals[v] = vars.after[v];
             done.store(0, std::memory_order_relaxed);
             t.merged.store(c + 1, std::memory_order_release);
             t.merged.notify_all();
         }
         end_threads();
+        if (last_shown) {
+            const Member& m = members_[last_shown->second];
+            s_.scan_date = days_[last_shown->first].key;
+            s_.scan_date_shown = days_[last_shown->first].shown;
+            s_.scan_stk = m.code;
+            s_.scan_stk_name = m.name;
+        }
         if (!ended && !t.refused) return days_.size() * n;
         if (s_.stop_scan == -1) return days_.size() * n;
         // Evaluations from k on are done again here: what the threads did to
@@ -409,15 +455,29 @@ private:
         return k;
     }
 
-    // Whether the variables evaluation e read before setting them held what
-    // they hold here.
+    // Whether the variables evaluation e read before its chunk set them held
+    // what they hold here at the chunk's start (the values of the variables
+    // an earlier evaluation of the chunk set are those of the run's thread).
     bool read_as_here(const Evaluated& e) const {
         for (std::size_t v = 0; v < kVariables; ++v) {
-            if ((e.read_first >> v & 1) == 0) continue;
+            if ((e.read_before_chunk >> v & 1) == 0) continue;
             if (std::bit_cast<std::uint32_t>(e.before[v]) != std::bit_cast<std::uint32_t>(s_.scalar_vals[v]))
                 return false;
         }
         return true;
+    }
+
+    // The variables as chunk c's evaluations before member `end` leave them,
+    // from the values at the chunk's start.
+    struct Threads;
+    void set_variables_of(Threads& t, int c, std::size_t first, std::size_t end) {
+        const std::uint8_t* flags = t.flags_of(c);
+        for (std::size_t i = first; i < end; ++i) {
+            if (flags[i - first] & evaluated::passed_over) continue;
+            const Evaluated& e = t.evaluated(c, i);
+            for (std::size_t v = 0; v < kVariables; ++v)
+                if (e.set >> v & 1) s_.scalar_vals[v] = e.after[v];
+        }
     }
 
     // What scan_on_threads shares with its threads. The threads take the
@@ -430,6 +490,8 @@ private:
               chunks(per_day * static_cast<int>(days)),
               members(members),
               ring(kChunksAhead * size),
+              flags(kChunksAhead * kFlagStride),
+              variables(kChunksAhead),
               done(kChunksAhead),
               days_done(static_cast<std::size_t>(per_day)) {
             states.reserve(static_cast<std::size_t>(threads));
@@ -442,12 +504,15 @@ private:
         Evaluated& evaluated(int c, std::size_t member) {
             return ring[static_cast<std::size_t>(c % kChunksAhead) * size + member % size];
         }
+        std::uint8_t* flags_of(int c) { return &flags[static_cast<std::size_t>(c % kChunksAhead) * kFlagStride]; }
         const std::size_t size;  // members of a chunk
         const int per_day, chunks;
         const std::size_t members;
         std::vector<std::unique_ptr<RunState>> states;
         std::vector<std::unique_ptr<KeepingHost>> hosts;
         std::vector<Evaluated> ring;              // the evaluations of chunk c at c % kChunksAhead
+        std::vector<std::uint8_t> flags;          // theirs (evaluated::), kFlagStride a chunk
+        std::vector<ChunkVariables> variables;    // [c % kChunksAhead]
         std::vector<std::atomic<int>> done;       // [c % kChunksAhead] 1 once chunk c is evaluated
         std::vector<std::atomic<int>> days_done;  // [c % per_day] the days of that chunk's members evaluated
         std::atomic<int> next{0};                 // the next chunk to take
@@ -490,6 +555,8 @@ private:
                 raise_to(t.taken, c + 1);
                 t.taken.notify_all();
             }
+            std::uint8_t* flags = t.flags_of(c);
+            std::uint16_t set = 0;
             for (std::size_t i = first; i < last; ++i) {
                 prefetch_ahead(i, last, s.day_columns_read);
                 Evaluated& e = t.evaluated(c, i);
@@ -497,7 +564,20 @@ private:
                 e.hits.clear();
                 host.into = &e;
                 evaluate_apart(s, members_[i], days_[d], i, d * n + i, e);
+                namespace f = evaluated;
+                std::uint8_t& flag = flags[i - first];
+                if (e.passed_over) {
+                    flag = f::passed_over;
+                    continue;
+                }
+                e.read_before_chunk = e.read_first & static_cast<std::uint16_t>(~set);
+                set |= e.set;
+                flag = (e.counted ? f::counted : 0) | (e.failed ? f::failed : 0) |
+                       (e.lines.empty() && e.hits.empty() ? 0 : f::shows) | (e.read_before_chunk != 0 ? f::checks : 0);
             }
+            ChunkVariables& vars = t.variables[static_cast<std::size_t>(c % kChunksAhead)];
+            vars.set = set;
+            vars.after = s.scalar_vals;
             raise_to(days_done, static_cast<int>(d) + 1);
             days_done.notify_all();
             std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
@@ -521,12 +601,17 @@ private:
     // dies keeps what it found up to the last stock evaluated.
     void save_new_hits() {
         if (saved_hits_ >= s_.hit_rows.size()) return;
-        common::RecordWriter w;
-        for (std::size_t i = saved_hits_; i < s_.hit_rows.size(); ++i) w.plain_text_line(s_.hit_rows[i]);
-        std::string text = w.str();
-        if (text.size() >= 2) text.resize(text.size() - 2);  // append_lines ends the last line
-        saved_hits_ = s_.hit_rows.size();                    // a batch that fails is told once, not again at the end
+        std::string text = hit_records(s_.hit_rows, saved_hits_);
+        text.resize(text.size() - 2);      // append_lines ends the last line
+        saved_hits_ = s_.hit_rows.size();  // a batch that fails is told once, not again at the end
         hits_file_->append({text});
+    }
+
+    // The records of rda_ans.dat of hits[from] on, each with its line end.
+    static std::string hit_records(const std::vector<std::string>& hits, std::size_t from) {
+        common::RecordWriter w;
+        for (std::size_t i = from; i < hits.size(); ++i) w.plain_text_line(hits[i]);
+        return w.str();
     }
 
     void skip(const std::string& code, const std::string& why) {
@@ -733,22 +818,31 @@ private:
         e.set = s.variables_set;
         e.after = s.scalar_vals;
         e.hits.swap(s.hit_rows);
+        e.hits_encoded = false;
+        if (!e.hits.empty()) {
+            try {
+                e.hit_records = common::utf8_to_cp950(hit_records(e.hits, 0));
+                e.hits_encoded = true;
+            } catch (const std::exception&) {}
+        }
     }
 
-    // Evaluation e (member m on `day`) shown as when it ran on this thread.
-    void show(Evaluated& e, Member& m, const Day& day) {
-        s_.scan_date = day.key;
-        s_.scan_date_shown = day.shown;
-        s_.scan_stk = m.code;
-        s_.scan_stk_name = m.name;
-        for (const Evaluated::Line& l : e.lines) l.log ? host_.log(l.text) : host_.list_add(l.text);
-        for (std::string& hit : e.hits) s_.hit_rows.push_back(std::move(hit));
-        s_.hit_count += static_cast<int>(e.hits.size());
-        for (int v = 0; v < kVariables; ++v)
-            if (e.set >> v & 1) s_.scalar_vals[static_cast<std::size_t>(v)] = e.after[static_cast<std::size_t>(v)];
-        if (e.counted) ++out_.evaluations;
-        if (e.failed) ++out_.skipped_stocks;
-        save_new_hits();
+    // Evaluation e, whose flags are `flag`, shown as when it ran on this
+    // thread (the variables it set are set with its chunk's).
+    void show(Evaluated& e, std::uint8_t flag) {
+        if (flag & evaluated::shows) {
+            for (const Evaluated::Line& l : e.lines) l.log ? host_.log(l.text) : host_.list_add(l.text);
+            for (std::string& hit : e.hits) s_.hit_rows.push_back(std::move(hit));
+            s_.hit_count += static_cast<int>(e.hits.size());
+        }
+        if (flag & evaluated::counted) ++out_.evaluations;
+        if (flag & evaluated::failed) ++out_.skipped_stocks;
+        if ((flag & evaluated::shows) && e.hits_encoded && saved_hits_ + e.hits.size() == s_.hit_rows.size()) {
+            saved_hits_ = s_.hit_rows.size();
+            hits_file_->append_encoded(e.hit_records);
+        } else {
+            save_new_hits();
+        }
         host_.do_events();
     }
 

@@ -134,6 +134,8 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     // Each reading thread keeps its row buffer from stock to stock.
     static thread_local std::vector<ReadRow> read;
     read.clear();
+    // The sums and the week and month numbers serve the weekly and monthly series alone.
+    const bool periods = needs.week || needs.month;
     if (needs.any()) {
         const double units = capital ? common::round_even(*capital * 10000) : 0;
         int at[kSelectedCount];
@@ -147,8 +149,10 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
             const bool older = key < std::string_view(first_key);
             ReadRow& row = read.emplace_back();
             row.date = common::date_number(*d);
-            row.week = common::week_of_year(*d);
-            row.month = common::month_number(*d);
+            if (periods) {
+                row.week = common::week_of_year(*d);
+                row.month = common::month_number(*d);
+            }
             // A column not read is empty: 0 (stk_ud and stk_num alike).
             auto num = [&](int i) { return at[i] >= 0 ? r.real(at[i]) : 0.0; };
             const double qty = num(5);
@@ -186,10 +190,12 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
                 v[c] = c == 24 ? 1 : 0;
             }
             for (int c = 0; c < kDayColumns; ++c) row.day[c] = static_cast<float>(v[c]);
-            for (int k = 0; k < 10; ++k) row.sums[k] = v[5 + k];
-            row.sums[10] = v[17];
-            row.sums[11] = v[23];
-            row.sums[12] = trades && fits_single(*trades) ? *trades : 0;
+            if (periods) {
+                for (int k = 0; k < 10; ++k) row.sums[k] = v[5 + k];
+                row.sums[10] = v[17];
+                row.sums[11] = v[23];
+                row.sums[12] = trades && fits_single(*trades) ? *trades : 0;
+            }
             if (older && last_week >= 0 && row.week != last_week) ++older_week_changes;
             last_week = row.week;
             if (older) ++older_days;
@@ -200,22 +206,22 @@ StockDays::StockDays(db::Connection& user, const std::string& code, const std::s
     }
     std::reverse(read.begin(), read.end());
     rows_ = static_cast<int>(read.size());
-    week_key_.resize(rows_);
-    month_key_.resize(rows_);
+    if (periods) {
+        week_key_.resize(rows_);
+        month_key_.resize(rows_);
+    }
     const auto n = static_cast<std::size_t>(rows_);
     // Every cell is written below: no clearing first.
     date_ = room<int32_t>(arena, n);
     day_ = room<float>(arena, kDayColumns * n);
-    // The sums serve the weekly and monthly series alone.
-    const bool periods = needs.week || needs.month;
     if (periods) sums_ = room<double>(arena, kSummed * n);
     for (int i = 0; i < rows_; ++i) {
         date_[i] = read[i].date;
+        for (int c = 0; c < kDayColumns; ++c) day_[c * n + i] = read[i].day[c];
+        if (!periods) continue;
         week_key_[i] = read[i].week;
         month_key_[i] = read[i].month;
-        for (int c = 0; c < kDayColumns; ++c) day_[c * n + i] = read[i].day[c];
-        if (periods)
-            for (int k = 0; k < kSummed; ++k) sums_[k * n + i] = read[i].sums[k];
+        for (int k = 0; k < kSummed; ++k) sums_[k * n + i] = read[i].sums[k];
     }
     if (periods) {
         week_rows_ = keyed_rows(week_key_);

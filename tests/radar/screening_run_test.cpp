@@ -389,6 +389,15 @@ std::vector<std::vector<std::vector<std::string>>> programs() {
     };
 }
 
+// The newest n trading days of the calendar table, newest first, in screen form.
+std::vector<std::string> newest_days(int n) {
+    std::vector<std::string> days;
+    auto user = db::open_db(db::Database::user);
+    auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit ?", {n});
+    while (r.next()) days.push_back(common::date_key_to_picked(r.text(0)).value());
+    return days;
+}
+
 radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program, std::string first, std::string last) {
     radar::RunInputs in;
     in.C_date = std::move(first);
@@ -404,12 +413,7 @@ radar::RunInputs inputs_of(const std::vector<std::vector<std::string>>& program,
 // every program finds the hits of full reads.
 TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
     const radar_test::SampleMarketFolder market(40);
-    std::vector<std::string> keys;
-    {
-        auto user = db::open_db(db::Database::user);
-        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit 30");
-        while (r.next()) keys.push_back(common::date_key_to_picked(r.text(0)).value());
-    }
+    const std::vector<std::string> keys = bounded::newest_days(30);
     ASSERT_EQ(keys.size(), 30u);
     const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
     std::size_t hits = 0;
@@ -568,5 +572,49 @@ TEST(ScreeningRun, ThreadsLeaveWhatOneThreadLeavesOverTheSampleMarket) {
         EXPECT_EQ(four.hits, one.hits) << p;
         EXPECT_GT(one.hits, 0) << p;
         EXPECT_FALSE(one.logs.empty()) << p << ": the damaged stock is logged";
+    }
+}
+
+// A run stopped at any pause leaves the rows, result file, counts and
+// variables of the run on one thread stopped at the same pause, wherever the
+// stop falls among the stocks a thread evaluated in a row.
+TEST(ScreeningRun, ThreadsStoppedAtAPauseLeaveWhatOneThreadLeaves) {
+    const radar_test::SampleMarketFolder market(40);
+    const std::vector<std::string> keys = bounded::newest_days(5);
+    const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
+    // A and B take the evaluated stock's close and volume; a rise shows it.
+    const radar::RunInputs in =
+        bounded::inputs_of({{A, Eq, "0340A"}, {B, Eq, "0370A"}, {If, "0340A", Gt, "0341A", Then}, {Show}, {EndIf}},
+                           keys.back(), keys.front());
+    struct Stopping : Host {
+        radar::ScreeningRun* run = nullptr;
+        int pauses_left = 0;
+        void do_events() override {
+            if (--pauses_left == 0) run->C_stop_Click();
+        }
+    };
+    for (const int pause : {3, 8, 9, 40, 57, 130}) {
+        threads::Left left[2];
+        for (const int count : {1, 4}) {
+            radar::ScreeningRun run;
+            run.set_threads(count);
+            Stopping host;
+            host.run = &run;
+            host.pauses_left = pause;
+            threads::Left& l = left[count == 1 ? 0 : 1];
+            l.out = run.C_exec_Click(in, host, dirs);
+            l.rows = host.rows;
+            l.answers = common::read_stock_list((dirs.data / "rda_ans.dat").string());
+            l.variables = run.state().scalar_vals;
+            l.hits = run.state().hit_count;
+        }
+        EXPECT_EQ(left[0].out.end, radar::RunEnd::stopped) << pause;
+        EXPECT_EQ(left[1].out.end, left[0].out.end) << pause;
+        EXPECT_EQ(left[1].out.evaluations, left[0].out.evaluations) << pause;
+        EXPECT_EQ(left[1].rows, left[0].rows) << pause;
+        EXPECT_EQ(left[1].answers, left[0].answers) << pause;
+        EXPECT_EQ(left[1].variables, left[0].variables) << pause;
+        EXPECT_EQ(left[1].hits, left[0].hits) << pause;
+        EXPECT_GT(left[0].variables[0], 0) << pause;
     }
 }
