@@ -210,30 +210,33 @@ struct ChartShared {
 // The loaded stock: its stored series and what was read with them. Built by
 // the stock loader (shell/stock_loader.h) and swapped in whole; a drawing
 // only reads it.
-struct ChartDocument {
-    // ---- bar tables
+// The part of the document one stock load builds (shell/stock_loader.h),
+// swapped in whole: the day, week and month series with the week and month
+// chip series, the price levels, their counts and the load's notice.
+struct StockTables {
     Series day_series{kDayRows, kDayCols};
     Series week_series{kWeekRows, kPeriodCols};
     Series month_series{kMonthRows, kPeriodCols};
     Series week_chip_series{kWeekRows, kPeriodCols};
     Series month_chip_series{kMonthRows, kPeriodCols};
-    Series min_series{kMinRows, kMinCols};
     Series pres_levels{kPresRows, kPresCols};
-    // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
-    // close, 5 change, 6 the stock code as a number, 7 volume.
-    std::array<float, 8> today_bar{};
-
-    // ---- counts
     int day_count = 0;
     int week_count = 0;
     int month_count = 0;
-    int min_count = 0;
     int pres_count = 0;
-    std::string data_date;  // date of the price-level holdings (date number text)
-
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
+};
+
+struct ChartDocument : StockTables {
+    // ---- the minute bars and today's bar
+    Series min_series{kMinRows, kMinCols};
+    int min_count = 0;
+    // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
+    // close, 5 change, 6 the stock code as a number, 7 volume.
+    std::array<float, 8> today_bar{};
+    std::string data_date;  // date of the price-level holdings (date number text)
 
     // ---- today's low and high of the loaded stock, read with each load;
     // nothing when its day table has no row for today
