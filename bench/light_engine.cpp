@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "chart_bars.h"
 
 #include "chart/render/main_signals.h"
@@ -29,9 +31,10 @@ void BM_LightEngine(benchmark::State& state) {
                                                    .main_base = 0};
     std::size_t marks = 0;
     chart::strategy_marks::SigRows rows{};
+    const std::vector<int> candle_flags(chart::kDispRows, 0);
     for (auto _ : state) {
         const chart::strategy_marks::LightPaint p =
-            chart::strategy_marks::run_chart_light(s, s, s, rows, sb.bars, geo, false);
+            chart::strategy_marks::run_chart_light(s, s, s, candle_flags, rows, sb.bars, geo, false);
         marks += p.bands.size() + p.triangles.size();
         benchmark::DoNotOptimize(marks);
     }

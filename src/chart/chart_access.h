@@ -83,6 +83,10 @@ void confirm_outline_choice(int side);
 // ai_signals.h).
 bool ai_run_on();
 void set_ai_run_on(bool on);
+// The chart window's carousel over the AI run's stocks: started with a step
+// of step_ms (its button lit) or stopped (its button plain); nothing while
+// the chart window is not loaded.
+void set_ai_carousel(bool on, int step_ms = 0);
 
 // The strategy program's result block on the chart, as the strategy platform
 // hands it over (strategy/platform/chart_link.h).

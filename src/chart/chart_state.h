@@ -210,30 +210,33 @@ struct ChartShared {
 // The loaded stock: its stored series and what was read with them. Built by
 // the stock loader (shell/stock_loader.h) and swapped in whole; a drawing
 // only reads it.
-struct ChartDocument {
-    // ---- bar tables
+// The part of the document one stock load builds (shell/stock_loader.h),
+// swapped in whole: the day, week and month series with the week and month
+// chip series, the price levels, their counts and the load's notice.
+struct StockTables {
     Series day_series{kDayRows, kDayCols};
     Series week_series{kWeekRows, kPeriodCols};
     Series month_series{kMonthRows, kPeriodCols};
     Series week_chip_series{kWeekRows, kPeriodCols};
     Series month_chip_series{kMonthRows, kPeriodCols};
-    Series min_series{kMinRows, kMinCols};
     Series pres_levels{kPresRows, kPresCols};
-    // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
-    // close, 5 change, 6 the stock code as a number, 7 volume.
-    std::array<float, 8> today_bar{};
-
-    // ---- counts
     int day_count = 0;
     int week_count = 0;
     int month_count = 0;
-    int min_count = 0;
     int pres_count = 0;
-    std::string data_date;  // date of the price-level holdings (date number text)
-
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
+};
+
+struct ChartDocument : StockTables {
+    // ---- the minute bars and today's bar
+    Series min_series{kMinRows, kMinCols};
+    int min_count = 0;
+    // Today's bar from the online feed: 0 date number, 1-4 open, high, low,
+    // close, 5 change, 6 the stock code as a number, 7 volume.
+    std::array<float, 8> today_bar{};
+    std::string data_date;  // date of the price-level holdings (date number text)
 
     // ---- today's low and high of the loaded stock, read with each load;
     // nothing when its day table has no row for today
@@ -495,13 +498,10 @@ struct ChartWork {
     // ---- the online feed (chart/online/feed_state.h)
     FeedState feed;
 
-    // ---- the traffic light: the candle pass's signals per bar (tens digit
-    // top signals, units digit bottom signals; written for the drawn bars),
-    // and what a run leaves for its marks: the direction of the last
-    // triangle (1 buy, -1 sell), the mean volume of each drawn bar (index i -
-    // first_bar), the bars in a row at or above / below the 20-bar mean close
-    // and the mean's last slope
-    std::vector<int> candle_flags = std::vector<int>(kDispRows, 0);
+    // ---- the traffic light: what a run leaves for its marks: the direction
+    // of the last triangle (1 buy, -1 sell), the mean volume of each drawn
+    // bar (index i - first_bar), the bars in a row at or above / below the
+    // 20-bar mean close and the mean's last slope
     int last_mark_dir = 0;
     std::vector<float> vol20_list = std::vector<float>(851, 0.0f);
     int above_ma_count = 0;
@@ -515,20 +515,22 @@ struct ChartWork {
     std::vector<float> wr9_series;
 
     // ---- lists the main-chart drawer leaves (render/main_chart.h)
-    std::array<int, 101> flow_level_hist{};  // 1..100, newest drawn bar first
+    // The in/out-flow signal level of each drawn bar (entries 1..100, newest
+    // drawn bar first) and the count of drawn bars. Unlike the drawing's
+    // marks these carry from one drawing to the next: the traffic light's
+    // average-price pass before the bar loop (overlay/cci_bali_turns.cpp)
+    // reads the levels the drawing before left, and the bar loop then
+    // rebuilds them for the overlays after it.
+    std::array<int, 101> flow_level_hist{};
     int flow_level_pos = 0;
     std::string drawn_key;  // cur_stk, first_bar and end_bar of the last drawing
-    float bull_line_level = 0;
-    float bear_line_level = 0;
     float monitor_date = 0;
-    std::string kpat_dir;  // candlestick pattern: "U", "D" or other
-    std::string kpat_name;
 
     // ---- next-day exit prices of the strategy overlays (strategy_marks/exit_walks.h),
     // emptied by every drawing of the main pane: entries 1..count (at most
     // 10), and the date they belong to (seven characters, yyymmdd). The
-    // monitor line's next-day prices are bull_line_level (long exit) and
-    // bear_line_level (short cover), 0 for none.
+    // monitor line's next-day prices are the drawing's marks
+    // (FrameMarks::bull_line_level and bear_line_level).
     std::array<float, 11> long_exits{};
     std::array<float, 11> short_exits{};
     int long_exit_count = 0;

@@ -13,19 +13,28 @@
 // (the bar loop clears the drawn bars' only; the codes the traffic light's
 // pass before the bar loop adds there stay for the overlays after it); the
 // 20-bar average's slope, which the re-coding of the divergence codes reads
-// (the value of this drawing's last bar with a trend state, else 0); and
-// the volume-price lists, which that pass before the bar loop reads (empty
-// then: the volume-price pass after the bar loop fills them).
+// (the value of this drawing's last bar with a trend state, else 0); the
+// volume-price lists, which that pass before the bar loop reads (empty
+// then: the volume-price pass after the bar loop fills them); and the candle
+// signals of the bar at the view's left edge where the bar loop stopped
+// (first_bar, not drawn: 0), which the traffic light reads with the three
+// bars left of it.
 //
 // Writers and readers, in the order of a drawing:
 //   the average-price pass before the bar loop (traffic light, day bars);
 //   the bar loop clears bar_div_code and bar_mark_code of every drawn bar
-//     and restarts mark_list;
+//     and restarts mark_list; it writes candle_flags of every drawn bar and,
+//     bar by bar, the candlestick pattern that bar's label shows (kpat_dir,
+//     kpat_name);
 //   the volume-price divergence (overlay/qty_prc.h) fills qp_down_bars /
 //     qp_up_bars and adds to the per-bar codes;
 //   the average-price divergence (overlay/cci_bali.h) reads the lists, adds
 //     to the codes and fills mark_list, the divergence signs and the slope;
 //   strategy 3's overlay (overlay/divergence_setups.h) reads bar_div_code;
+//   the traffic light (strategy_marks/draw_light.cpp) writes candle_flags of
+//     the three bars left of first_bar and reads them from there on;
+//   the index monitor lines leave bull_line_level / bear_line_level for the
+//     legend;
 //   the average-price pass, strategies 3, 6 and 7, the bali marks and the
 //   traffic light each work the strategy engines' rows (sig_rows) bar by bar,
 //   the rows of one bar read back at that bar.
@@ -95,8 +104,21 @@ struct FrameMarks {
     int rev_band_shown = 0;
     std::array<int, 101> bull_line_bars{};
     std::array<int, 101> bear_line_bars{};
+    // the monitor line's next-day prices: the level of the bull line (long
+    // exit) and of the bear line (short cover) still alive at end_bar, 0 for
+    // none
+    float bull_line_level = 0;
+    float bear_line_level = 0;
     std::vector<int> mon_marks;
     std::array<std::array<int, 3>, 51> cut_slots{};
+
+    // ---- the bar loop's candle signals per bar (rows 0..10000): tens digit
+    // the top signals, units digit the bottom signals of the bar
+    std::vector<int> candle_flags = std::vector<int>(common::kDaySeriesRows, 0);
+    // ---- the candlestick pattern of the bar the bar loop is at
+    // (notes/k_patterns.h): its direction ("U", "D" or other) and name
+    std::string kpat_dir;
+    std::string kpat_name;
 
     // ---- the overlay table's (overlay/overlay_table.h): what it hands every
     // overlay's compute (the drawing's bar width, the main pane's width and

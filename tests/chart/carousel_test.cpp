@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/shell_state.h"
+#include "chart/chart_access.h"
 #include "chart/chart_state.h"
 #include "chart/shell/carousel.h"
 #include "chart/shell/f_pan.h"
@@ -18,6 +19,7 @@
 #include "support/scoped_platform.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "ui/palette.h"
 #include "ui_support/harness.h"
 
 namespace {
@@ -97,6 +99,19 @@ TEST_F(ChartTools, CarouselStartsOnFiveSecondsRefusesBadAnswersAndStopsOnASecond
     EXPECT_FALSE(w.Timer3.running());
     EXPECT_EQ(ui::test::inputs().size(), asked);
     EXPECT_EQ(chart::chart_state().ai_run_on, 0);
+}
+
+// The AI run's carousel, as the AI selection window starts and stops it.
+TEST_F(ChartTools, AiCarouselStartsAndStopsTheWindowsTimer) {
+    chart::set_ai_carousel(true, 2000);  // no chart window: nothing
+    chart::f_pan& w = open();
+    chart::set_ai_carousel(true, 2000);
+    EXPECT_TRUE(w.Timer3.running());
+    EXPECT_EQ(w.Timer3.interval(), 2000);
+    EXPECT_EQ(w.C_loop.back_color(), ui::colors::lamp_yellow);
+    chart::set_ai_carousel(false);
+    EXPECT_FALSE(w.Timer3.running());
+    EXPECT_EQ(w.C_loop.back_color(), ui::colors::button_face);
 }
 
 TEST_F(ChartTools, SubPaneCountButtonsAndBox) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "chart/chart_state.h"
+#include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "indicators/single.h"
@@ -204,10 +205,10 @@ KPattern find_k_pattern(const ind::BarColumns& bars, int n) {
     return {};
 }
 
-void draw_k_patterns(f_pan&, const ChartView& view, ChartWork& work, int& i) {
+void draw_k_patterns(f_pan&, const ChartView& view, FrameMarks& marks, int& i) {
     const KPattern k = find_k_pattern(disp_columns(view), i);
-    work.kpat_name = k.name;
-    work.kpat_dir = k.dir;
+    marks.kpat_name = k.name;
+    marks.kpat_dir = k.dir;
 }
 
 }  // namespace chart

@@ -14,7 +14,7 @@ namespace chart {
 
 class f_pan;
 struct ChartView;
-struct ChartWork;
+struct FrameMarks;
 
 struct KPattern {
     std::string name;  // "" when none
@@ -23,8 +23,8 @@ struct KPattern {
 
 KPattern find_k_pattern(const ind::BarColumns& bars, int n);
 
-// The drawer's hook: leaves the pattern of bar i of disp_series in kpat_name
-// and kpat_dir.
-void draw_k_patterns(f_pan& w, const ChartView& view, ChartWork& work, int& i);
+// The drawer's hook: leaves the pattern of bar i of disp_series in the
+// drawing's kpat_name and kpat_dir.
+void draw_k_patterns(f_pan& w, const ChartView& view, FrameMarks& marks, int& i);
 
 }  // namespace chart

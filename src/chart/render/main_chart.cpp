@@ -188,11 +188,11 @@ void draw_marker(const Drawing& d, int i, double x) {
 void draw_k_pattern(const Drawing& d, double x, double y_c, float high, float low) {
     ui::Canvas& pane = d.pane;
     const MainView& v = d.fix.view;
-    const ui::Color color = d.work.kpat_dir == "U"   ? ui::market::rise
-                            : d.work.kpat_dir == "D" ? ui::market::chart_fall
-                                                     : -1;
+    const ui::Color color = d.frame_marks.kpat_dir == "U"   ? ui::market::rise
+                            : d.frame_marks.kpat_dir == "D" ? ui::market::chart_fall
+                                                            : -1;
     if (color == -1) return;
-    const auto chars = utf8_chars(d.work.kpat_name);
+    const auto chars = utf8_chars(d.frame_marks.kpat_name);
     const int n = static_cast<int>(chars.size());
     const double xc = x + v.body / 2.0;
     pane.set_fore_color(color);
@@ -369,7 +369,7 @@ void draw_bar_loop(Drawing& d) {
 
         const double y_o = v.y(o), y_c = v.y(c);
         const CandleSignals cs = candle_signals(bars.bars, i, view.end_bar);
-        work.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
+        fm.candle_flags[static_cast<std::size_t>(i)] = cs.flags();
         if (set.close_line_mode == 0) {
             draw_candle(pane, colors, x, P, y_o, y_c, v.y(h), v.y(l), o, c, d.bw);
             if (set.trd_on == -1) draw_trend_highlight(pane, cs, bars, v, i, x, y_o, y_c);
@@ -405,7 +405,7 @@ void draw_bar_loop(Drawing& d) {
         if (set.pres_on == -1 && set.pres_mode_d == -1) {
             int bar = i;
             trace("draw_k_patterns");
-            draw_k_patterns(w, view, work, bar);
+            draw_k_patterns(w, view, fm, bar);
             draw_k_pattern(d, x, y_c, h, l);
         }
     }
@@ -444,8 +444,8 @@ void draw_index_lines(Drawing& d) {
                                                     ana_date_number(d.shared.ana_date), d.marks);
         d.frame_marks.bull_line_bars = m.bull_line_bars;
         d.frame_marks.bear_line_bars = m.bear_line_bars;
-        work.bull_line_level = m.bull_line_level;
-        work.bear_line_level = m.bear_line_level;
+        d.frame_marks.bull_line_level = m.bull_line_level;
+        d.frame_marks.bear_line_level = m.bear_line_level;
         work.monitor_date = m.monitor_date;
         if (m.bull_flag) d.shared.bull_line_flag = -1;
         if (m.bear_flag) d.shared.bear_line_flag = -1;

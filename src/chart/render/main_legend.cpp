@@ -121,10 +121,10 @@ void sar(const FrameMarks& fm, MainLegend& g, int& sar_row) {
 
 std::string price_text(const ChartView& s, float p) { return common::single_text(unrestored(s, p)); }
 
-void monitor_line(const ChartView& v, const ChartWork& s, MainLegend& g) {
+void monitor_line(const ChartView& v, const ChartWork& s, const FrameMarks& fm, MainLegend& g) {
     set(g, 1, "多空監控線", ui::colors::black);
     set(g, 2, kDatePrefix + legend_date_text(s.monitor_date), ui::colors::black);
-    const float cover = s.bear_line_level, exit = s.bull_line_level;
+    const float cover = fm.bear_line_level, exit = fm.bull_line_level;
     set(g, 3, std::string("明空單補: ") + (cover == 0 ? "------" : price_text(v, cover)), ui::colors::dark_green);
     set(g, 4, std::string("明多單出: ") + (exit == 0 ? "------" : price_text(v, exit)), ui::colors::maroon);
     clear(g, 5, 7);
@@ -196,7 +196,7 @@ MainLegend main_legend(LegendInputs in, const FrameMarks& marks, bool program_va
     if (s.ma_on == -1) moving_averages(marks, g, ma_row);
     if (s.bol_on == -1 && s.bol_mode_a == -1) bollinger(marks, g, bol_row);
     if (s.sar_on == -1) sar(marks, g, sar_row);
-    if (s.light_on == -1 && s.pan5_on == 0) monitor_line(in.view, in.work, g);
+    if (s.light_on == -1 && s.pan5_on == 0) monitor_line(in.view, in.work, marks, g);
     if ((s.pan3_on == -1 && s.pan3_mode == -1) || s.pan1_on == -1 || s.pan2_on == -1) exit_prices(in.view, in.work, g);
     if (s.pan4_on == -1) clear(g, 1, 7);
     if (program_values_on) program_values(in.view, in.work, g);

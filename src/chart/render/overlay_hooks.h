@@ -108,8 +108,8 @@ void draw_pan6(f_pan& w, const ChartView& view, FrameMarks& marks, float& main_s
 // ---- annotations and the strategy program
 // "U", "D" or another text for bar i.
 void draw_pres_signals(f_pan& w, const ChartView& view, int i, std::string& sig);
-// Leaves kpat_dir ("U", "D" or other) and kpat_name in the chart state.
-void draw_k_patterns(f_pan& w, const ChartView& view, ChartWork& work, int& i);
+// Leaves kpat_dir ("U", "D" or other) and kpat_name in the drawing's marks.
+void draw_k_patterns(f_pan& w, const ChartView& view, FrameMarks& marks, int& i);
 // C_prg1_Click and the rest of the strategy program on the chart are in
 // notes/program_overlay.h.
 

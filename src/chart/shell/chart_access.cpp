@@ -4,6 +4,7 @@
 
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
+#include "ui/palette.h"
 
 namespace chart {
 
@@ -48,6 +49,19 @@ void confirm_outline_choice(int side) {
 
 bool ai_run_on() { return chart_state().ai_run_on != 0; }
 void set_ai_run_on(bool on) { chart_state().ai_run_on = on ? -1 : 0; }
+
+void set_ai_carousel(bool on, int step_ms) {
+    auto* w = dynamic_cast<f_pan*>(ui::find_form("f_pan"));
+    if (!w || !w->loaded()) return;
+    if (on) {
+        w->Timer3.set_interval(step_ms);
+        w->Timer3.set_enabled(true);
+        w->C_loop.set_back_color(ui::colors::lamp_yellow);
+    } else {
+        w->Timer3.set_enabled(false);
+        w->C_loop.set_back_color(ui::colors::button_face);
+    }
+}
 
 void show_program_result(ProgramResult result, f_pan& w) {
     ChartState& s = chart_state();

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <span>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
@@ -240,10 +241,10 @@ void SeriesBuilder::finish(StockLoad& out) {
     copy_periods(s.weeks, kMaxWeeks, out.week_series, out.week_chip_series, out.week_count, "週線");
     copy_periods(s.months, kMaxMonths, out.month_series, out.month_chip_series, out.month_count, "月線");
     out.last_bar_date.assign(s.last_key, sizeof s.last_key);
-    out.notice.clear();
+    out.load_notice.clear();
     if (!cut.empty()) {
-        out.notice = "資料超過圖表容量，只顯示最近的";
-        for (std::size_t i = 0; i < cut.size(); ++i) out.notice += (i ? "、" : "") + cut[i];
+        out.load_notice = "資料超過圖表容量，只顯示最近的";
+        for (std::size_t i = 0; i < cut.size(); ++i) out.load_notice += (i ? "、" : "") + cut[i];
     }
 }
 
@@ -570,23 +571,13 @@ bool same_bars(const Series& built, const Series& shown, int count) {
 }  // namespace
 
 void apply_stock_load(ChartState& state, StockLoad& load) {
-    state.day_series.swap(load.day_series);
-    state.week_series.swap(load.week_series);
-    state.month_series.swap(load.month_series);
-    state.week_chip_series.swap(load.week_chip_series);
-    state.month_chip_series.swap(load.month_chip_series);
-    state.pres_levels.swap(load.pres_levels);
-    state.day_count = load.day_count;
-    state.week_count = load.week_count;
-    state.month_count = load.month_count;
-    state.pres_count = load.pres_count;
+    std::swap(static_cast<StockTables&>(state), static_cast<StockTables&>(load));
     state.last_bar_date = load.last_bar_date;
-    state.load_notice = load.notice;
     state.rev_gap = 0;
     state.rev_hold = 0;
     state.rev_applied = 0;
     state.pending_chips = {};
-    if (!load.chips_read) state.pending_chips = {load.code, load.last_bar_date, load.week_count, load.month_count};
+    if (!load.chips_read) state.pending_chips = {load.code, load.last_bar_date, state.week_count, state.month_count};
 }
 
 void read_period_chips(ChartState& state) {

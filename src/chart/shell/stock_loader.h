@@ -18,7 +18,8 @@
 // A history longer than the tables (10,000 days, 3,000 weeks, 500 months,
 // 300 price levels) keeps its newest bars; the weeks and months are built
 // over the whole history first, so the oldest kept bar is complete and its
-// change is taken from the bar before it. StockLoad::notice then says so.
+// change is taken from the bar before it. StockLoad::load_notice then says
+// so.
 
 #include <array>
 #include <memory>
@@ -63,21 +64,12 @@ struct DayRow {
     double b_buy = 0, b_sale = 0, n_buy = 0, n_sale = 0, out_qty = 0, in_qty = 0;
 };
 
-struct StockLoad {
-    Series day_series{kDayRows, kDayCols};
-    Series week_series{kWeekRows, kPeriodCols};
-    Series month_series{kMonthRows, kPeriodCols};
-    Series week_chip_series{kWeekRows, kPeriodCols};
-    Series month_chip_series{kMonthRows, kPeriodCols};
-    Series pres_levels{kPresRows, kPresCols};
-    int day_count = 0;
-    int week_count = 0;
-    int month_count = 0;
-    int pres_count = 0;
+// The document's tables the load builds (load_notice: empty, or what was
+// left out), and what else it read.
+struct StockLoad : StockTables {
     bool chips_read = true;  // false: the chip tables are left for read_period_chips()
     std::string code;        // the day table read
     std::string last_bar_date;
-    std::string notice;  // empty, or what was left out
 
     // Captions of the window's labels.
     std::string stkno;                    // L_stkno: the first four characters of cur_stk
@@ -133,8 +125,8 @@ StockLoad load_stock(const StockLoadRequest& request);
 void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder,
                    const std::string& from_key = {}, const std::string& to_key = {});
 
-// Makes a complete load the chart's: the tables are swapped in, the counts,
-// last_bar_date and load_notice set, and the restoration values rev_gap,
+// Makes a complete load the chart's: its StockTables are swapped in whole,
+// last_bar_date set, and the restoration values rev_gap,
 // rev_hold and rev_applied cleared. A load without its chip tables leaves
 // them to read_period_chips().
 void apply_stock_load(ChartState& state, StockLoad& load);

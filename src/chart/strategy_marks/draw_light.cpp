@@ -18,8 +18,9 @@ namespace chart {
 
 namespace strategy_marks {
 
-LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work, SigRows& rows,
-                           const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive) {
+LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work,
+                           const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
+                           const LightGeometry& geo, bool sensitive) {
     LightEngine e{.bars = bars,
                   .geo = geo,
                   .first_bar = view.first_bar,
@@ -35,7 +36,7 @@ LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view,
                   .below_ma_count = work.below_ma_count,
                   .last_ma_slope = work.last_ma_slope,
                   .period_mode = view.period_mode};
-    e.run_light(work.candle_flags, light_rule_steps(work.light_marks));
+    e.run_light(candle_flags, light_rule_steps(work.light_marks));
     return std::move(e.paint);
 }
 
@@ -48,12 +49,12 @@ void draw_light(f_pan& w, const ChartSettings& settings, const ChartView& view, 
     // The candle pass judged the drawn bars; the first pass starts three
     // bars before them.
     for (int i = std::max(view.first_bar - 3, 1); i < view.first_bar; ++i)
-        work.candle_flags[static_cast<std::size_t>(i)] = candle_signals(bars, i, view.end_bar).flags();
+        marks.candle_flags[static_cast<std::size_t>(i)] = candle_signals(bars, i, view.end_bar).flags();
 
     ui::Canvas& pane = w.P_main_m;
     const strategy_marks::LightGeometry geo = strategy_marks::main_pane_geometry(view, pane, main_scale, main_base);
-    strategy_marks::paint_light(
-        pane, strategy_marks::run_chart_light(settings, view, work, marks.sig_rows, bars, geo, w.light_sensitive()));
+    strategy_marks::paint_light(pane, strategy_marks::run_chart_light(settings, view, work, marks.candle_flags,
+                                                                      marks.sig_rows, bars, geo, w.light_sensitive()));
 }
 
 }  // namespace chart

@@ -206,8 +206,6 @@ void refresh_legend(f_pan& w, const ChartSettings& settings, const ChartView& vi
 void reset_exit_prices(const ChartView& view, ChartWork& work) {
     work.long_exit_count = 0;
     work.short_exit_count = 0;
-    work.bull_line_level = 0;
-    work.bear_line_level = 0;
     work.monitor_date = view.end_bar >= 0 && view.end_bar < kDispRows ? view.disp_series(view.end_bar, col::date) : 0;
 }
 

@@ -90,8 +90,8 @@ bool short_warning(const ind::ChartBarsView& bars, int a);
 
 namespace chart {
 
-// Empties the next-day exit prices and the monitor line's prices of `work`
-// and dates them at the view's end_bar: the main-chart drawer calls it
+// Empties the next-day exit prices of `work` and dates them (with the monitor
+// line's date) at the view's end_bar: the main-chart drawer calls it
 // before any overlay.
 void reset_exit_prices(const ChartView& view, ChartWork& work);
 

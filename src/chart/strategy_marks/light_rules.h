@@ -27,10 +27,11 @@ void draw_light_marks(LightEngine& e, LightBar& b, LightMarks& m);
 LightSteps light_rule_steps(LightMarks& m);
 
 // One run of the chart's traffic light over `bars` (the shown series) with
-// the view and period of `view`, the band setting of `settings` and the
-// candle flags and marks of `work`, where it leaves what a run leaves for
-// its marks; what it paints.
-LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work, SigRows& rows,
-                           const ind::ChartBarsView& bars, const LightGeometry& geo, bool sensitive);
+// the view and period of `view`, the band setting of `settings`, the
+// drawing's candle flags and the marks of `work`, where it leaves what a run
+// leaves for its marks; what it paints.
+LightPaint run_chart_light(const ChartSettings& settings, const ChartView& view, ChartWork& work,
+                           const std::vector<int>& candle_flags, SigRows& rows, const ind::ChartBarsView& bars,
+                           const LightGeometry& geo, bool sensitive);
 
 }  // namespace chart::strategy_marks

@@ -4,7 +4,6 @@
 
 #include "chart/ai_signals.h"
 #include "chart/chart_access.h"
-#include "chart/shell/f_pan.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/strings.h"
@@ -20,11 +19,6 @@ namespace {
 constexpr int kCarouselMs = 2000;
 constexpr int kPollMs = 500;
 const char* const kCaption = "AI選股運算";
-
-chart::f_pan* chart_window() {
-    auto* f = dynamic_cast<chart::f_pan*>(ui::find_form("f_pan"));
-    return f && f->loaded() ? f : nullptr;
-}
 
 void fill_list(ui::ListBox& list, const std::vector<std::string>& lines) {
     list.clear();
@@ -107,11 +101,7 @@ void F_signal2::C_start_Click() {
     chart::clear_ai_signal_queue();
     hit_lines_.clear();
     List3.clear();
-    if (chart::f_pan* chart = chart_window()) {
-        chart->Timer3.set_interval(kCarouselMs);
-        chart->Timer3.set_enabled(true);
-        chart->C_loop.set_back_color(ui::colors::lamp_yellow);
-    }
+    chart::set_ai_carousel(true, kCarouselMs);
     Timer1.set_interval(kPollMs);
     chart::set_ai_run_on(true);
 }
@@ -121,10 +111,7 @@ void F_signal2::stop_run() {
     C_start.set_back_color(ui::colors::button_face);
     C_start.set_caption("開始");
     ui::do_events();
-    if (chart::f_pan* chart = chart_window()) {
-        chart->Timer3.set_enabled(false);
-        chart->C_loop.set_back_color(ui::colors::button_face);
-    }
+    chart::set_ai_carousel(false);
     chart::set_ai_run_on(false);
 }
 

@@ -113,7 +113,7 @@ TEST(MainLegend, MonitorLineAfterTheAveragesWins) {
     s.light_on = -1;
     s.rev_on = -1;
     s.monitor_date = 991231;  // a six-digit date before ROC year 100
-    s.bull_line_level = 45.3f;
+    m.bull_line_level = 45.3f;
     const MainLegend g = legend(s, m, 5);
     EXPECT_EQ(caption(g, 1), "多空監控線");
     EXPECT_EQ(caption(g, 2), "日\u3000期: 99/12/31");

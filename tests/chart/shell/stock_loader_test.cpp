@@ -81,7 +81,7 @@ TEST_F(StockLoader, DaysOverAYearEnd) {
     const chart::StockLoad s = load();
     ASSERT_EQ(s.day_count, 10);
     EXPECT_EQ(s.last_bar_date, "A30103");
-    EXPECT_TRUE(s.notice.empty());
+    EXPECT_TRUE(s.load_notice.empty());
     const chart::Series& d = s.day_series;
     EXPECT_EQ(d(1, date), 1021024);
     EXPECT_EQ(d(10, date), 1030103);
@@ -365,8 +365,8 @@ TEST(LongHistory, KeepsTheNewestDaysAndSaysSo) {
     EXPECT_EQ(s.day_count, chart::kMaxDays);
     EXPECT_EQ(chart::key_of_day_number(s.day_series(1, date)), keys[50]);
     EXPECT_EQ(s.last_bar_date, keys.back());
-    EXPECT_NE(s.notice.find("日線 10000 根"), std::string::npos) << s.notice;
-    EXPECT_EQ(s.notice.find("週線"), std::string::npos) << s.notice;
+    EXPECT_NE(s.load_notice.find("日線 10000 根"), std::string::npos) << s.load_notice;
+    EXPECT_EQ(s.load_notice.find("週線"), std::string::npos) << s.load_notice;
     // The weeks still cover the whole history.
     EXPECT_EQ(s.week_series(1, date), chart::day_number_of_key(keys[2]));  // Wed 2 .. Fri 4 Jan 1980
     EXPECT_GT(s.week_count, 2000);
@@ -383,7 +383,7 @@ TEST(LongHistory, KeepsTheNewestMonthsWithTheirRealChange) {
     EXPECT_EQ(s.month_series(1, date), 7009);  // the 21st month, Sep 1981 (ROC 70)
     // Month 21 closes at 10 + 20 % 3 = 12 after month 20 at 11.
     EXPECT_FLOAT_EQ(s.month_series(1, change), 1);
-    EXPECT_NE(s.notice.find("月線 500 根"), std::string::npos) << s.notice;
+    EXPECT_NE(s.load_notice.find("月線 500 根"), std::string::npos) << s.load_notice;
 }
 
 TEST(ApplyLoad, SwapsTheTablesAndClearsTheRestoration) {
@@ -520,7 +520,7 @@ void expect_same_load(const chart::ChartState& got, const chart::StockLoad& want
     EXPECT_EQ(got.month_count, want.month_count) << what;
     EXPECT_EQ(got.pres_count, want.pres_count) << what;
     EXPECT_EQ(got.last_bar_date, want.last_bar_date) << what;
-    EXPECT_EQ(got.load_notice, want.notice) << what;
+    EXPECT_EQ(got.load_notice, want.load_notice) << what;
     expect_same_cells(got.day_series, want.day_series, what + ": day");
     expect_same_cells(got.week_series, want.week_series, what + ": week");
     expect_same_cells(got.month_series, want.month_series, what + ": month");
@@ -554,7 +554,7 @@ TEST_F(ChartLoadOfTheSampleMarket, ChipsReadLaterGiveTheTablesOfAWholeLoad) {
         ++loaded;
         ASSERT_TRUE(whole.chips_read);
         for (int i = 1; i <= whole.day_count; ++i) ex_rights = ex_rights || whole.day_series(i, mark) < 0;
-        cut = cut || !whole.notice.empty();
+        cut = cut || !whole.load_notice.empty();
 
         chart::StockLoad later = chart::load_stock({cur_stk, 1, false, {}, true});
         EXPECT_FALSE(later.chips_read);
