@@ -11,7 +11,12 @@
 // under 5 ms; the online refresh reloads every five seconds), the cold row a
 // load on fresh connections, as the first one after start-up would be
 // without the connections opened ahead; the started row a load on the
-// connections the start-up opened ahead (goal under 15 ms).
+// connections the start-up opened ahead (goal under 15 ms). The warm row
+// reloads a stock whose pages the connection's cache holds from the load
+// before, where the started row reads them from the file, as every load of
+// another stock does: the two are a reload against a first load of a stock,
+// not a user's first load against the second (that is the startup bench's
+// load_after_first_chart_ms against its later loads).
 
 #include <benchmark/benchmark.h>
 

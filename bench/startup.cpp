@@ -13,9 +13,14 @@
 // for it); frame_ms is process start to the main window shown;
 // load_after_first_chart_ms is the user's first chart load, a second after
 // the main window shows (chart::load_stock of 1101 on the window's thread, as
-// the window loads in the day period), and next_load_ms the one after it
-// (1102). The first chart load of a process on its own is
-// chart_load_stk's "started" row. --home=DIR runs on
+// the window loads in the day period), next_load_ms the one right after it
+// (1102) and load_a_second_later_ms one more after another second without
+// input (1103): each reads a table no load read before, as a user's loads of
+// other stocks do. The first load counted from a second after the frame
+// shows is load_after_first_chart_ms, to be set against the later two.
+// chart_load_stk's "started" row loads the same stock again and again, its
+// pages read from the file each time, where its "warm" row finds them in the
+// connection's cache: a reload, not a user's second load. --home=DIR runs on
 // the sample data folder DIR/tovek made before (tovek_sample_data --out DIR
 // --shares 1800 --years 1).
 
@@ -72,9 +77,9 @@ const std::filesystem::path& home() {
     return dir.path();
 }
 
-// The child: the program's start-up, then two chart loads. Writes "<ms to
+// The child: the program's start-up, then three chart loads. Writes "<ms to
 // the first chart> <ms to the main window> <ms of the first load> <ms of the
-// second>" to `out`.
+// second> <ms of the third>" to `out`.
 int child(double started_ms, int out) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int argc = 1;
@@ -95,23 +100,30 @@ int child(double started_ms, int out) {
     QApplication::processEvents();
     const double chart_ms = now_ms() - started_ms;
     while (now_ms() - started_ms < frame_ms + 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    double load_ms[2] = {};
-    const char* const stocks[2] = {"1101  台泥", "1102  亞泥"};
-    for (int i = 0; i < 2; ++i) {
+    // Two loads one after the other, then one more after another second
+    // without input, as the first was made.
+    double load_ms[3] = {};
+    const char* const stocks[3] = {"1101  台泥", "1102  亞泥", "1103  嘉泥"};
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2) {
+            const double idle_from = now_ms();
+            while (now_ms() - idle_from < 1000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
         const double t = now_ms();
         const chart::StockLoad load = chart::load_stock({stocks[i], 1, false, {}, true});
         load_ms[i] = now_ms() - t;
         if (load.day_count == 0) return 1;
     }
     const std::string line = std::to_string(chart_ms) + " " + std::to_string(frame_ms) + " " +
-                             std::to_string(load_ms[0]) + " " + std::to_string(load_ms[1]) + "\n";
+                             std::to_string(load_ms[0]) + " " + std::to_string(load_ms[1]) + " " +
+                             std::to_string(load_ms[2]) + "\n";
     if (write(out, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
     return 0;
 }
 
 void BM_StartupToFirstChart(benchmark::State& state) {
     const std::filesystem::path& h = home();
-    double frame_sum = 0, load_sum = 0, next_sum = 0;
+    double frame_sum = 0, load_sum = 0, next_sum = 0, later_sum = 0;
     for (auto _ : state) {
         int fds[2];
         if (pipe(fds) != 0) {
@@ -134,8 +146,9 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         close(fds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        double chart_ms = 0, frame_ms = 0, load_ms = 0, next_ms = 0;
-        if (n <= 0 || std::sscanf(buf, "%lf %lf %lf %lf", &chart_ms, &frame_ms, &load_ms, &next_ms) != 4) {
+        double chart_ms = 0, frame_ms = 0, load_ms = 0, next_ms = 0, later_ms = 0;
+        if (n <= 0 ||
+            std::sscanf(buf, "%lf %lf %lf %lf %lf", &chart_ms, &frame_ms, &load_ms, &next_ms, &later_ms) != 5) {
             state.SkipWithError("the start-up did not draw its chart");
             return;
         }
@@ -143,10 +156,12 @@ void BM_StartupToFirstChart(benchmark::State& state) {
         frame_sum += frame_ms;
         load_sum += load_ms;
         next_sum += next_ms;
+        later_sum += later_ms;
     }
     state.counters["frame_ms"] = benchmark::Counter(frame_sum, benchmark::Counter::kAvgIterations);
     state.counters["load_after_first_chart_ms"] = benchmark::Counter(load_sum, benchmark::Counter::kAvgIterations);
     state.counters["next_load_ms"] = benchmark::Counter(next_sum, benchmark::Counter::kAvgIterations);
+    state.counters["load_a_second_later_ms"] = benchmark::Counter(later_sum, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_StartupToFirstChart)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

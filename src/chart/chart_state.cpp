@@ -1,9 +1,55 @@
 #include "chart/chart_state.h"
 
+#include <algorithm>
+#include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
 namespace chart {
+
+namespace {
+
+// The cells of dropped tables, newest last.
+constexpr std::size_t kSpareFrom = 2560;  // cells: 10 kB
+constexpr std::size_t kMostSpares = 8;
+struct SpareCells {
+    std::mutex m;
+    std::vector<std::vector<float>> cells;
+};
+SpareCells& spare_cells() {
+    static auto* s = new SpareCells;  // outlives the tables of the statics
+    return *s;
+}
+
+std::vector<float> zeroed_cells(std::size_t n) {
+    if (n >= kSpareFrom) {
+        SpareCells& s = spare_cells();
+        std::unique_lock lock(s.m);
+        for (auto it = s.cells.rbegin(); it != s.cells.rend(); ++it) {
+            if (it->size() != n) continue;
+            std::vector<float> v = std::move(*it);
+            s.cells.erase(std::next(it).base());
+            lock.unlock();
+            std::fill(v.begin(), v.end(), 0.0f);
+            return v;
+        }
+    }
+    return std::vector<float>(n, 0.0f);
+}
+
+}  // namespace
+
+Series::Series(int rows, int cols)
+    : rows_(rows), cols_(cols), v_(zeroed_cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols))) {}
+
+Series::~Series() {
+    if (v_.size() < kSpareFrom) return;
+    SpareCells& s = spare_cells();
+    std::lock_guard lock(s.m);
+    if (s.cells.size() == kMostSpares) s.cells.erase(s.cells.begin());
+    s.cells.push_back(std::move(v_));
+}
 
 float& Series::at(int row, int col) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_)

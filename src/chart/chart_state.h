@@ -47,9 +47,24 @@ namespace desk = settings::desk;
 
 // A fixed-size table of single-precision cells, stored column by column
 // (col(c) is rows() consecutive values, row 0 first). Starts filled with 0.
+//
+// A chart load makes its tables anew and the chart then drops those of the
+// stock before, so the cells of a dropped table of 10 kB and up are kept
+// (the newest eight, about 3 MB at most) for the next table of that size: a load
+// fills memory the process has, not fresh pages the kernel faults in one at
+// a time (about 200 for the day, week and month tables, which made the
+// user's first load after the start-up twice the time of the next).
 class Series {
 public:
-    Series(int rows, int cols) : rows_(rows), cols_(cols), v_(static_cast<std::size_t>(rows) * cols, 0.0f) {}
+    Series(int rows, int cols);
+    Series(const Series& other) = default;
+    Series& operator=(const Series& other) = default;
+    Series(Series&& other) noexcept = default;
+    Series& operator=(Series&& other) noexcept {
+        swap(other);
+        return *this;
+    }
+    ~Series();
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }
