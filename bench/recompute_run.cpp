@@ -173,24 +173,21 @@ void BM_RecomputeRunOneThread(benchmark::State& state) { run_market(state, every
 // Without the weekly and minute items: only the newest 151 day rows are read.
 void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
 
-// Reading the newest `rows` day rows of every stock, as the run reads them:
-// 151 for the daily items, about 265 with the weekly KD of period 9.
+// Reading the newest `rows` day rows of every stock, as the run reads them
+// for one day (data::read_recompute_days): 151 for the daily items, about 265
+// with the weekly KD of period 9 (the rows past the newest 151 with only the
+// columns the weekly bars read).
 void BM_ReadDayRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const int rows = static_cast<int>(state.range(1));
     auto user = db::open_db(db::Database::user);
+    ind::Bars day;
+    ind::Chips chips;
     for (auto _ : state) {
         double sum = 0;
         for (const std::string& code : m.codes) {
-            db::Rows r = user.query(
-                "select stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_qty, f_diff, t_diff, s_diff,"
-                " ts_today_qty, ch_today_qty, ts_ch_baln, f_total from " +
-                    db::quote_name(code) + " where stk_date <= ? order by stk_date desc limit ?",
-                {m.keys.back(), rows});
-            while (r.next()) {
-                for (int c = 1; c < 14; ++c) sum += r.real(c);
-                benchmark::DoNotOptimize(r.text(0));
-            }
+            data::read_recompute_days(user, code, m.keys.back(), rows, day, chips);
+            sum += day.close.back();
         }
         benchmark::DoNotOptimize(sum);
     }

@@ -72,6 +72,8 @@ db::Params newest_rows_params(std::string_view date, int limit) { return {date, 
 struct ShareData {
     ind::Bars day;
     ind::Chips chips;
+    ind::Bars newest;  // the newest day rows, read before the older ones
+    ind::Chips newest_chips;
     ind::Bars week;
     ind::Bars five;
     ind::RcMinuteBars minute;
@@ -89,43 +91,106 @@ db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Pa
     return db::NumberRows(c, db::NumberRows::Texts{"stk_date"}, kDayNumbers, rest, p);
 }
 
+// Appends the current row of a day_rows() query; its date as stored into
+// `keys` when given.
+void read_day_row(const db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
+    const double* v = r.cells();
+    auto single = [v](int i) { return static_cast<float>(v[i]); };
+    ind::Bar b;
+    const std::string_view key = r.text(0);
+    if (keys != nullptr) keys->emplace_back(key);
+    b.date = date_number_of(key);
+    b.open = single(0);
+    b.high = single(1);
+    b.low = single(2);
+    b.close = single(3);
+    b.change = single(4);
+    b.volume = single(5);
+    day.append(b);
+    ind::ChipRow ch;
+    ch.f_diff = single(6);
+    ch.t_diff = single(7);
+    ch.s_diff = single(8);
+    ch.ts_today_qty = single(9);
+    ch.ch_today_qty = single(10);
+    ch.ts_ch_baln = single(11);
+    ch.f_total = single(12);
+    chips.append(ch);
+}
+
 // Appends the rows of a day_rows() query, in the query's order; their dates
 // as stored into `keys` when given.
 void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
+    while (r.next()) read_day_row(r, day, chips, keys);
+}
+
+// The day rows every daily item reads: the recomputed day's slot and the 150
+// before it. Rows older than these are read only by the weekly bars, which
+// take their date, high, low and close (kWeekColumns); their other columns
+// stay 0. Their record's header is read only up to its fifth column, and
+// three cells are read instead of thirteen.
+constexpr int kFullDayRows = ind::rc_day_slots + 1;
+constexpr const char* kWeekColumns = "select stk_date, stk_h, stk_l, stk_c ";
+
+// Appends the rows of a query on kWeekColumns, in the query's order.
+void read_week_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips) {
     while (r.next()) {
-        const double* v = r.cells();
-        auto single = [v](int i) { return static_cast<float>(v[i]); };
         ind::Bar b;
-        const std::string_view key = r.text(0);
-        if (keys != nullptr) keys->emplace_back(key);
-        b.date = date_number_of(key);
-        b.open = single(0);
-        b.high = single(1);
-        b.low = single(2);
-        b.close = single(3);
-        b.change = single(4);
-        b.volume = single(5);
+        b.date = date_number_of(r.text_view(0));
+        b.high = static_cast<float>(r.real(1));
+        b.low = static_cast<float>(r.real(2));
+        b.close = static_cast<float>(r.real(3));
         day.append(b);
-        ind::ChipRow ch;
-        ch.f_diff = single(6);
-        ch.t_diff = single(7);
-        ch.s_diff = single(8);
-        ch.ts_today_qty = single(9);
-        ch.ch_today_qty = single(10);
-        ch.ts_ch_baln = single(11);
-        ch.f_total = single(12);
-        chips.append(ch);
+        chips.append(ind::ChipRow{});
     }
 }
 
-// The newest `limit` day rows of a share's table up to `date`, oldest first.
-// Returns the number of rows read.
+// Appends the rows of `from` (and of its chips) to `to`.
+void append_rows(const ind::Bars& from, const ind::Chips& from_chips, ind::Bars& to, ind::Chips& to_chips) {
+    auto add = [](auto& t, const auto& f) { t.insert(t.end(), f.begin(), f.end()); };
+    add(to.date, from.date);
+    add(to.hhmm, from.hhmm);
+    add(to.open, from.open);
+    add(to.high, from.high);
+    add(to.low, from.low);
+    add(to.close, from.close);
+    add(to.change, from.change);
+    add(to.volume, from.volume);
+    for (auto [t, f] : {std::pair{&to_chips.f_diff, &from_chips.f_diff},
+                        {&to_chips.t_diff, &from_chips.t_diff},
+                        {&to_chips.s_diff, &from_chips.s_diff},
+                        {&to_chips.ts_today_qty, &from_chips.ts_today_qty},
+                        {&to_chips.ch_today_qty, &from_chips.ch_today_qty},
+                        {&to_chips.ts_ch_baln, &from_chips.ts_ch_baln},
+                        {&to_chips.f_total, &from_chips.f_total}})
+        add(*t, *f);
+}
+
+// The newest `limit` day rows of a share's table up to `date`, oldest first:
+// the newest kFullDayRows of them whole, the older ones with what the weekly
+// bars read. Returns the number of rows read.
 int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
+    const int full = std::min(limit, kFullDayRows);
+    s.newest.clear();
+    s.newest_chips.clear();
+    std::string oldest;  // the date of the oldest of them
+    {
+        db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, full));
+        while (r.next()) {
+            if (s.newest.size() == 0) oldest = r.text(0);
+            read_day_row(r, s.newest, s.newest_chips, nullptr);
+        }
+    }
+    drop_oldest(s.newest.size() - full, s.newest, &s.newest_chips);
     s.day.clear();
     s.chips.clear();
-    db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, limit));
-    read_day_rows(r, s.day, s.chips, nullptr);
-    drop_oldest(s.day.size() - limit, s.day, &s.chips);
+    if (s.newest.size() == full && limit > full) {
+        db::Rows r = user.query(kWeekColumns + newest_rows_sql(table, "<", "stk_date"),
+                                newest_rows_params(oldest, limit - full));
+        read_week_rows(r, s.day, s.chips);
+        drop_oldest(s.day.size() - (limit - full), s.day, &s.chips);
+    }
+    append_rows(s.newest, s.newest_chips, s.day, s.chips);
     return s.day.size();
 }
 
@@ -700,6 +765,15 @@ private:
 };
 
 }  // namespace
+
+int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, ind::Bars& day,
+                        ind::Chips& chips) {
+    ShareData s;
+    const int rows = load_days(user, db::quote_name(code), date, limit, s);
+    day = std::move(s.day);
+    chips = std::move(s.chips);
+    return rows;
+}
 
 RecomputeRun* RecomputeRun::active() { return g_active; }
 

@@ -34,7 +34,12 @@
 #include <vector>
 
 #include "common/stock.h"
+#include "indicators/bars.h"
 #include "indicators/recompute_options.h"
+
+namespace db {
+class Connection;
+}
 
 namespace data {
 
@@ -64,6 +69,15 @@ inline constexpr const char* kRecomputeCalendarTable = common::kReferenceStock;
 inline constexpr const char* kRecomputeFirstCode = "1101";
 inline constexpr const char* kRecomputeLastCode = "9999";
 inline constexpr int kMaxRecomputeThreads = 8;
+
+// The newest `limit` rows of the day table of `code` in user.fan up to
+// `date`, oldest first, into `day` and `chips` (replacing what they hold), as
+// a run reads a share for one day: the newest 151 rows (the slots the daily
+// items read) whole, the older ones, read only by the weekly bars, with their
+// date, high, low and close, and 0 in every other column. Returns the number
+// of rows. Throws db::Error when the table cannot be read.
+int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, ind::Bars& day,
+                        ind::Chips& chips);
 
 class RecomputeRun {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/recompute/recompute_guard.h"
@@ -414,6 +416,57 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase) {
     EXPECT_EQ(failed.end, RecomputeEnd::failed);
     EXPECT_FALSE(failed.error.empty());
     EXPECT_FALSE(data::recompute_running());
+}
+
+// A share's day rows for one day: the newest 151 whole, the older ones with
+// what the weekly bars read, none past the day, oldest first, from tables
+// shorter and longer than asked for, stored in date order or out of it.
+TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose) {
+    test_support::DataFolder folder;
+    const std::vector<std::string> keys = rc_test::date_keys(rc_test::trading_dates(400));
+    const std::vector<rc_test::DayRow> all = rc_test::make_days(7, keys);
+    const int up_to = 389;  // the ten newer rows are not read
+    struct Case {
+        int stored;  // rows up to the day
+        int limit;
+        bool newest_first;  // the table's row order
+    };
+    const Case cases[] = {{120, 265, false}, {151, 265, false},  {152, 265, false},
+                          {160, 265, false}, {390, 100, false},  {390, 151, false},
+                          {390, 265, false}, {390, 1000, false}, {390, 265, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stored << " rows, limit " << c.limit
+                                        << (c.newest_first ? ", newest first" : ""));
+        std::vector<rc_test::DayRow> rows(all.begin() + (up_to + 1 - c.stored), all.end());
+        if (c.newest_first) std::reverse(rows.begin(), rows.end());
+        auto user = folder.open(db::Database::user);
+        user.exec("drop table if exists \"1101\"");
+        rc_test::write_days(user, "1101", rows);
+        ind::Bars day;
+        ind::Chips chips;
+        const int n = data::read_recompute_days(user, "1101", keys[up_to], c.limit, day, chips);
+        const int want = std::min(c.stored, c.limit);
+        ASSERT_EQ(n, want);
+        ASSERT_EQ(day.size(), want);
+        ASSERT_EQ(static_cast<int>(chips.f_total.size()), want);
+        for (int i = 0; i < want; ++i) {
+            const rc_test::DayRow& r = all[static_cast<std::size_t>(up_to + 1 - want + i)];
+            const auto k = static_cast<std::size_t>(i);
+            SCOPED_TRACE(r.date);
+            EXPECT_EQ(day.date[k], common::date_number_from_key(r.date).value_or(0));
+            EXPECT_EQ(day.high[k], static_cast<float>(r.h));
+            EXPECT_EQ(day.low[k], static_cast<float>(r.l));
+            EXPECT_EQ(day.close[k], static_cast<float>(r.c));
+            const bool whole = want - i <= ind::rc_day_slots + 1;
+            auto is = [whole](double v) { return whole ? static_cast<float>(v) : 0.0f; };
+            EXPECT_EQ(day.open[k], is(r.o));
+            EXPECT_EQ(day.change[k], is(r.diff));
+            EXPECT_EQ(day.volume[k], is(r.qty));
+            EXPECT_EQ(chips.f_diff[k], is(r.f_diff));
+            EXPECT_EQ(chips.ts_today_qty[k], is(r.ts));
+            EXPECT_EQ(chips.f_total[k], is(r.f_total));
+        }
+    }
 }
 
 // Every column of every wisescan row, in key order.
