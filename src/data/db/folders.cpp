@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "data/db/connection.h"
+#include "data/db/databases.h"
 
 #include "platform/paths.h"
 
@@ -35,7 +36,9 @@ std::filesystem::path below(const std::filesystem::path& base, std::string_view 
 }  // namespace
 
 void DataFolders::set_root(std::string root, std::filesystem::path native_root_dir) {
-    // The kept connections belong to the folder being left.
+    // The warming threads read the folders: they end first. The kept
+    // connections belong to the folder being left.
+    wait_for_warm_connections();
     close_idle_connections();
     root_dir = std::move(root);
     if (!root_dir.empty() && root_dir.back() != '\\') root_dir.push_back('\\');
