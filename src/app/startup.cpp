@@ -23,7 +23,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace app {
 

@@ -13,7 +13,7 @@
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "indicators/single.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
 

@@ -9,7 +9,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace chart {
 

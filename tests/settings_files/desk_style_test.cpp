@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "common/text_file.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "support/temp_dir.h"
 
 namespace settings {

@@ -1,4 +1,4 @@
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 #include <algorithm>
 #include <array>

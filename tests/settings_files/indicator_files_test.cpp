@@ -10,7 +10,7 @@
 
 #include "common/records.h"
 #include "common/text_file.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "support/data_folder.h"
 
 namespace settings {

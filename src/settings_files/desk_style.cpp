@@ -1,4 +1,4 @@
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 
 #include <algorithm>
 #include <system_error>
