@@ -258,22 +258,4 @@ std::vector<std::string> read_settings_fields(const char* name, int count, bool 
                                            allow_short);
 }
 
-int settings_int16(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
-    return common::cint(common::val(field));
-}
-
-float settings_single(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
-    return ind::single(common::val(field));
-}
-
-ui::Color settings_colour(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
-    return static_cast<ui::Color>(common::clng(common::val(field)));
-}
-
 }  // namespace chart
