@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -23,7 +22,8 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/desk_style.h"
+#include "settings_files/indicator_files.h"
 
 namespace app {
 
@@ -31,10 +31,6 @@ namespace {
 
 constexpr const char* kAutodlName = "自動下載設定檔 autodl.inf";
 constexpr const char* kRepdeskName = "報表桌布設定檔 repdesk.inf";
-
-bool is_drive_root_path(std::string_view p) {
-    return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
-}
 
 std::string native_text(std::string_view win_path) { return platform::native_path(win_path).string(); }
 
@@ -131,11 +127,6 @@ AutoDownload read_autodl(const std::filesystem::path& file) {
     }
 }
 
-std::string moved_wallpaper_path(std::string_view path, std::string_view root_dir) {
-    if (!is_drive_root_path(path)) return std::string(path);
-    return std::string(root_dir) + std::string(path.substr(3));
-}
-
 std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std::string& root_dir) {
     std::error_code ec;
     if (!std::filesystem::exists(repdesk, ec)) return {};
@@ -147,7 +138,7 @@ std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std:
     } catch (const std::exception&) {
         return std::string(kRepdeskName) + "內容不完整或有誤，桌布路徑未更新。";
     }
-    std::string moved = moved_wallpaper_path(desk.picture, root_dir);
+    std::string moved = settings::moved_wallpaper_path(desk.picture, root_dir);
     if (moved == desk.picture) return {};
     desk.picture = moved;
     try {

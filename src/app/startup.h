@@ -51,14 +51,10 @@ AutoDownload parse_autodl(std::string_view utf8_text);
 // no problem. A file that cannot be read is a problem.
 AutoDownload read_autodl(const std::filesystem::path& file);
 
-// A wallpaper picture path moved to the data drive: a path of the form
-// "X:\..." gets root_dir in place of its drive root, whole
-// ("D:\pics\b1.bmp" on "C:\" -> "C:\pics\b1.bmp"); any other text is
-// returned unchanged.
-std::string moved_wallpaper_path(std::string_view path, std::string_view root_dir);
 // Moves the picture path of repdesk.inf (picture mode, record 1 not "1") to
-// root_dir and rewrites the file when the path changed. A missing file is
-// left alone. Returns what was wrong for the user, or the empty text.
+// root_dir (settings::moved_wallpaper_path, settings_files/desk_style.h) and
+// rewrites the file when the path changed. A missing file is left alone.
+// Returns what was wrong for the user, or the empty text.
 std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std::string& root_dir);
 
 // The layout numbers from the frame's outer size in twips. Sizes above

@@ -38,7 +38,7 @@
 #include "chart/strategy_marks/work_series.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 
 namespace chart {
 

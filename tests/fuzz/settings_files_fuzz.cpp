@@ -8,8 +8,8 @@
 
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "settings/files/indicator_files.h"
-#include "settings/files/tec_set.h"
+#include "settings_files/indicator_files.h"
+#include "settings_files/tec_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const settings::SettingsValues built_in = settings::built_in_values();

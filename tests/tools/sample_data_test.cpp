@@ -22,8 +22,8 @@
 #include "sample_data/prices.h"
 #include "sample_data/universe.h"
 #include "sample_data/writers.h"
-#include "settings/files/indicator_files.h"
-#include "settings/files/tec_set.h"
+#include "settings_files/indicator_files.h"
+#include "settings_files/tec_set.h"
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include "common/cp950.h"
 #include "common/records.h"
 #include "common/text_file.h"
-#include "settings/files/indicator_files.h"
-#include "settings/files/tec_set.h"
+#include "settings_files/indicator_files.h"
+#include "settings_files/tec_set.h"
 
 namespace sample {
 

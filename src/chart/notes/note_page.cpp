@@ -4,7 +4,7 @@
 
 #include "chart/online/feed_state.h"
 #include "chart/online/page_scan.h"
-#include "chart/shell/online_switch.h"
+#include "data/db/online_sites.h"
 
 namespace chart {
 
@@ -42,7 +42,7 @@ std::string read_comment_note(FeedState& feed, const std::string& date) {
     if (date.size() < 6 || date.size() > 7 ||
         !std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return {};
-    const std::string base = online_address(1);
+    const std::string base = db::online_address(1);
     if (base.empty()) return {};
     return note_of_cells(read_tmp_page(feed, base + "rda/ana" + date + ".htm"));
 }

@@ -12,7 +12,6 @@
 #include "chart/online/page_fetch.h"
 #include "chart/online/slot_feed.h"
 #include "chart/shell/f_pan.h"
-#include "chart/shell/online_switch.h"
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -21,6 +20,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/online_sites.h"
 #include "data/db/schema.h"
 #include "data/download/page_cells.h"
 #include "platform/clock.h"
@@ -109,7 +109,7 @@ float previous_close(const ChartDocument& s, int quote_day) {
 // stamped now, fetched and read by `fetch` with dl_busy set meanwhile.
 void fetch_outside_page(ChartWork& s, int line, const std::string& path_and_query,
                         const std::function<void(const std::string& url)>& fetch) {
-    const std::string site = online_address(line);
+    const std::string site = db::online_address(line);
     if (site.empty()) return;
     s.dl_busy = -1;
     fetch(site + path_and_query + request_stamp());
@@ -243,7 +243,7 @@ void parse_date_page(ChartWork& s) {
 }
 
 std::string get_quote_date(ChartWork& s) {
-    const std::string site = online_address(kQuoteSiteLine);
+    const std::string site = db::online_address(kQuoteSiteLine);
     if (!site.empty()) {
         s.dl_busy = -1;
         fetch_date_page(s, site + "stock/2330");

@@ -19,7 +19,7 @@
 // The trading day comes from get_quote_date: the latest trading date shown
 // by the outside quote site's stock page, else the machine's date. The
 // addresses are settings: lines 2 and 3 of online.inf (the first and the
-// second outside quote site; chart/shell/online_switch.h).
+// second outside quote site; data/db/online_sites.h).
 
 #include <optional>
 #include <string>

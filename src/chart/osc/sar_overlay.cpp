@@ -9,7 +9,9 @@
 #include "chart/overlay/overlay_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
+#include "data/db/folders.h"
 #include "indicators/sar.h"
+#include "settings_files/indicator_files.h"
 #include "ui/canvas.h"
 
 namespace chart {
@@ -23,7 +25,7 @@ constexpr int kLeadIn = 100;
 void compute_sar(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
     SarMarks& m = marks.sar;
     m.segments.clear();
-    const SarSettings set = read_sar_settings();
+    const settings::SarSettings set = settings::read_sar_settings(db::folders().native_data_file(settings::kSarFile));
     if (v.end_bar == v.first_bar) return;
     if (set.n < 1 || set.step <= 0 || set.max <= 0) return;
     const int start = sar_start_bar(v.first_bar, v.end_bar, set.n);
@@ -63,13 +65,6 @@ void paint_sar(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
 
 float& sar_cell(SarMarks& m, int pair, int slot) { return m.sar_buf[static_cast<std::size_t>(2 * pair + slot)]; }
 float sar_cell(const SarMarks& m, int pair, int slot) { return m.sar_buf[static_cast<std::size_t>(2 * pair + slot)]; }
-
-SarSettings read_sar_settings() {
-    const char* file = "sar.inf";
-    const auto f = read_settings_fields(file, 5);
-    return {settings_int16(f[0], file), settings_single(f[1], file), settings_single(f[2], file),
-            settings_colour(f[3], file), settings_colour(f[4], file)};
-}
 
 int sar_start_bar(int first_bar, int end_bar, int n) {
     const int start = std::max(first_bar - kLeadIn, n);

@@ -2,9 +2,9 @@
 // The parabolic SAR line on the main pane (compute_sar and paint_sar,
 // declared with the other overlays in render/overlay_hooks.h).
 //
-// sar.inf (data_dir): n, the factor step, the factor cap, the line colour and
-// the legend colour. n below 1 or a factor of 0 or less draws nothing and
-// leaves sar_buf as it was.
+// sar.inf (data_dir; settings_files/indicator_files.h read_sar_settings): n,
+// the factor step, the factor cap, the line colour and the legend colour. n
+// below 1 or a factor of 0 or less draws nothing and leaves sar_buf as it was.
 //
 // sar_buf (in the drawing's marks, FrameMarks::sar) pair p (p = 1..1698) holds the stops in force on bar s + p - 1,
 // s the start bar (ind::SarStop: sell stop, buy stop); the pair after
@@ -33,14 +33,6 @@ struct SarMarks {
 
 float& sar_cell(SarMarks& m, int pair, int slot);
 float sar_cell(const SarMarks& m, int pair, int slot);
-
-struct SarSettings {
-    int n = 0;
-    float step = 0, max = 0;
-    ui::Color line = 0, legend = 0;
-};
-// sar.inf; throws for a missing or short file or a value that is no number.
-SarSettings read_sar_settings();
 
 // The start bar for a view: 100 bars before first_bar, at least bar n, and
 // late enough that end_bar's next bar still has a pair.

@@ -13,7 +13,7 @@
 #include "common/strings.h"
 #include "data/db/folders.h"
 #include "indicators/single.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "ui/canvas.h"
 #include "ui/palette.h"
 
@@ -256,24 +256,6 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {
     return settings::read_settings_records(db::folders().native_data_file(name), static_cast<std::size_t>(count),
                                            allow_short);
-}
-
-int settings_int16(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
-    return common::cint(common::val(field));
-}
-
-float settings_single(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
-    return ind::single(common::val(field));
-}
-
-ui::Color settings_colour(const std::string& field, const char* file) {
-    if (!common::is_numeric(field))
-        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
-    return static_cast<ui::Color>(common::clng(common::val(field)));
 }
 
 }  // namespace chart

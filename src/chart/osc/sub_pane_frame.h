@@ -33,6 +33,7 @@
 #include "chart/chart_state.h"
 #include "chart/osc/engine_kinds.h"
 #include "indicators/bars.h"
+#include "settings_files/indicator_files.h"
 #include "ui/types.h"
 
 namespace ui {
@@ -196,11 +197,10 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 // the fields it holds.
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short = false);
 
-// A field as a 16-bit period (halves to even), a single-precision value or a
-// 32-bit colour; throws std::invalid_argument naming the file for a text that
-// is not a number.
-int settings_int16(const std::string& field, const char* file);
-float settings_single(const std::string& field, const char* file);
-ui::Color settings_colour(const std::string& field, const char* file);
+// A field as a 16-bit period, a single-precision value or a colour
+// (settings_files/indicator_files.h).
+using settings::settings_colour;
+using settings::settings_int16;
+using settings::settings_single;
 
 }  // namespace chart

@@ -7,7 +7,7 @@
 
 #include "chart/chart_state.h"
 #include "common/numbers.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace chart {
 

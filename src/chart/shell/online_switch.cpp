@@ -2,10 +2,6 @@
 
 #include "chart/shell/online_switch.h"
 
-#include <cstdio>
-#include <exception>
-#include <filesystem>
-
 #include "chart/chart_state.h"
 #include "chart/online/page_fetch.h"
 #include "chart/online/quote_grid.h"
@@ -17,11 +13,7 @@
 #include "chart/shell/online_reload.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
-#include "common/records.h"
-#include "common/strings.h"
-#include "common/text_file.h"
-#include "data/db/folders.h"
-#include "platform/clock.h"
+#include "data/db/online_sites.h"
 #include "platform/http.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
@@ -30,34 +22,6 @@
 #include "ui/palette.h"
 
 namespace chart {
-
-std::string online_address(int line) {
-    const auto file = data_file("online.inf");
-    if (file.empty() || !common::file_exists(file.string())) return {};
-    try {
-        auto r = common::RecordReader::from_file(file.string());
-        std::string base;
-        for (int k = 1; k <= line; ++k) {
-            if (r.at_end()) return {};
-            base = common::trim(r.read_text());
-        }
-        if (base.rfind("http://", 0) != 0 && base.rfind("https://", 0) != 0) return {};
-        if (base.back() != '/') base += '/';
-        return base;
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-std::string quote_server_base() { return online_address(1); }
-
-std::string quote_page_url(const std::string& base, const std::string& page) {
-    const auto now = platform::clock().now();
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", now.year(), now.month(), now.day(), now.hour(),
-                  now.minute(), now.second());
-    return base + page + "?dmp=" + stamp;
-}
 
 bool fetch_rt_page(f_pan&, const std::string& url, int kind, std::chrono::milliseconds timeout) {
     FeedState& feed = chart_state().feed;
@@ -98,10 +62,10 @@ void f_pan::C_online_Click() {
     if (s.quote_host == 1) {
         // The switch waits for the pages: no second click meanwhile.
         C_online.set_enabled(false);
-        const std::string base = quote_server_base();
+        const std::string base = db::quote_server_base();
         if (!base.empty()) {
-            fetch_rt_page(*this, quote_page_url(base, "stk1000_1.htm"), 1);
-            fetch_rt_page(*this, quote_page_url(base, "stk2000_1.htm"), 2);
+            fetch_rt_page(*this, db::quote_page_url(base, "stk1000_1.htm"), 1);
+            fetch_rt_page(*this, db::quote_page_url(base, "stk2000_1.htm"), 2);
         }
         C_online.set_enabled(true);
     }

@@ -6,36 +6,26 @@
 // switch is disabled until it ends.
 //
 // The data server's address is a setting: the first quoted line of
-// online.inf in the data folder ("http://host/path/", ending with "/").
-// Without it the order pages are not fetched and the load goes on with what
-// is stored, as after a failed fetch. The next two lines are the outside
-// quote sites (chart/online/ticks.h).
+// online.inf in the data folder (data/db/online_sites.h). Without it the
+// order pages are not fetched and the load goes on with what is stored, as
+// after a failed fetch. The next two lines are the outside quote sites
+// (chart/online/ticks.h).
 
 #include <chrono>
 #include <string>
 
+#include "data/db/online_sites.h"
+
 namespace chart {
 
 class f_pan;
-
-inline constexpr std::chrono::milliseconds kQuotePageTimeout{15000};
-
-// The data server's address from online.inf; empty when not set.
-std::string quote_server_base();
-
-// Line `line` (1 the data server, 2 and 3 the outside quote sites) of
-// online.inf as an address ending with "/"; empty when it is not set or is
-// no http:// or https:// address.
-std::string online_address(int line);
-
-// The page's address: base + page + "?dmp=" + the date and time now.
-std::string quote_page_url(const std::string& base, const std::string& page);
 
 // Fetches a real-time page into sys2.inf of the root folder (kind 1: the
 // listed stocks' order, 2: the others'), waiting with the window's events
 // running until the answer or the time-out; then hands it to the quote
 // list's parser (chart/online/rt_pages.h). rt_busy is -1 meanwhile. False
 // when the page did not come; the quote list is then left as it was.
-bool fetch_rt_page(f_pan& w, const std::string& url, int kind, std::chrono::milliseconds timeout = kQuotePageTimeout);
+bool fetch_rt_page(f_pan& w, const std::string& url, int kind,
+                   std::chrono::milliseconds timeout = db::kQuotePageTimeout);
 
 }  // namespace chart

@@ -4,12 +4,11 @@
 #include <optional>
 #include <system_error>
 
-#include "app/startup.h"
 #include "common/errors.h"
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/strings.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace chart {
 
@@ -128,11 +127,6 @@ std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, 
         bad_content(file, problems);
     }
     return pts;
-}
-
-std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir) {
-    std::string moved = app::moved_wallpaper_path(item37, root_dir);
-    return moved == root_dir ? std::string() : moved;
 }
 
 }  // namespace chart

@@ -52,10 +52,4 @@ std::vector<std::string> read_tec_names(const std::filesystem::path& file, Probl
 std::vector<std::array<float, 2>> read_onstk(const std::filesystem::path& file, std::string_view today_mmdd,
                                              Problems& problems);
 
-// The wallpaper path of desk item 37 on the current data drive: the whole
-// path with its drive root replaced by root_dir (a path without a drive root
-// as it stands). An item that names no file after its drive root gives the
-// empty path (no wallpaper).
-std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir);
-
 }  // namespace chart

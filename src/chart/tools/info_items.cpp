@@ -8,7 +8,7 @@
 #include "common/numbers.h"
 #include "data/db/folders.h"
 #include "indicators/single.h"
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 
 namespace chart {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The key-info panel's settings (now.ifo in data_dir, settings/files/
+// The key-info panel's settings (now.ifo in data_dir, settings_files/
 // info_settings.h), written by the info-settings dialog: the items' switches
 // and levels, the thresholds of the items that compare a value with a limit,
 // and the panel's seven colours.

@@ -48,7 +48,7 @@ std::optional<CodeRange> sector_range(const std::string& name);
 // close, volume, change, percent). A member is listed only when its code
 // has four characters, its day table exists and has a row for the day, its
 // close is above 0, its previous close (close minus change) is above 0 and
-// its change stays inside the day's price limit (settings/files/
+// its change stays inside the day's price limit (settings_files/
 // price_limits.h). A failure while reading (a database, a table, an empty
 // field of a member's row) ends the list there: the rows read so far are
 // returned.

@@ -7,11 +7,11 @@
 
 #include "app/repdesk.h"
 #include "app/shell_state.h"
-#include "app/startup.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "reports/frame/report_def.h"
+#include "settings_files/desk_style.h"
 #include "ui/dialogs.h"
 
 namespace reports {
@@ -82,7 +82,7 @@ void F_repdesk_setup::Form_Load() {
     }
     if (!desk.colour_mode()) {
         // The whole path, on the drive where the data folder is now.
-        app::shell().rep_wallpaper = app::moved_wallpaper_path(desk.picture, db::folders().root_dir);
+        app::shell().rep_wallpaper = settings::moved_wallpaper_path(desk.picture, db::folders().root_dir);
         Option2.set_value(true);
         load_back_picture();
         preview_redraw = "redraw";

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <exception>
 
-#include "chart/osc/sar_overlay.h"
 #include "common/dates.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/schema.h"
+#include "settings_files/indicator_files.h"
 #include "ui/canvas.h"
 
 namespace screens::intraday {
@@ -100,7 +101,7 @@ std::vector<HalfHourBar> make_30min_bars(const std::vector<FiveMinBar>& rows) {
 ind::SarParams read_stop_params() {
     const ind::SarParams fallback;
     try {
-        const chart::SarSettings s = chart::read_sar_settings();
+        const settings::SarSettings s = settings::read_sar_settings(db::folders().native_data_file(settings::kSarFile));
         if (s.n < 1 || s.n > kHalfHourBars - 1 || !(s.step > 0) || !(s.max > 0)) return fallback;
         return {s.n, s.step, s.max};
     } catch (const std::exception&) {

@@ -7,7 +7,6 @@
 
 #include "app/shell_state.h"
 #include "chart/chart_access.h"
-#include "chart/shell/startup_files.h"
 #include "common/dialog_protocol.h"
 #include "common/numbers.h"
 #include "common/strings.h"
@@ -414,7 +413,7 @@ bool F_desk_setup::apply_items(const std::vector<std::string>& items, bool move_
     // style only. A picture that cannot be loaded leaves the holder empty
     // and the path as stored, so 確定 writes it back unchanged.
     if (std::string path = item(desk::wallpaper); !path.empty()) {
-        if (move_wallpaper) path = chart::wallpaper_on_drive(path, db::folders().root_dir);
+        if (move_wallpaper) path = wallpaper_on_drive(path, db::folders().root_dir);
         const auto native = platform::try_native_path(path);
         if (!native || !P_back.load_picture(native->string())) P_back.set_picture(ui::Picture());
         chart::apply_settings({.desk_wallpaper = path});

@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "ui/canvas.h"
 #include "ui/controls.h"
 #include "ui/form.h"

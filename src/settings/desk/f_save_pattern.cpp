@@ -3,7 +3,7 @@
 #include "common/dialog_protocol.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "ui/dialogs.h"
 
 namespace settings {

@@ -26,8 +26,8 @@
 #include "data/db/folders.h"
 #include "data/download/redownload.h"
 #include "platform/paths.h"
-#include "settings/files/system_files.h"
-#include "settings/files/tec_set.h"
+#include "settings_files/system_files.h"
+#include "settings_files/tec_set.h"
 #include "settings/indicators/tec_pages.h"
 #include "ui/dialogs.h"
 

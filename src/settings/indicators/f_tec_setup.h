@@ -3,7 +3,7 @@
 // chart's settings, main-chart and sub-pane buttons and by the main window's
 // menu item and toolbar button. It opens on page tec_setup_item of its 35
 // pages and loads every settings file of the chart into its controls
-// (settings/files/indicator_files.h); 確定 writes them all and closes; the
+// (settings_files/indicator_files.h); 確定 writes them all and closes; the
 // close box discards every edit.
 //
 // Controls are created from the page layout (tec_pages.h) and reached by
@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"
@@ -60,7 +60,7 @@ public:
     void apply(const SettingsValues& v);
 
     void C_ok_Click();
-    // Parameter sets (settings/files/tec_set.h). A set fills the controls
+    // Parameter sets (settings_files/tec_set.h). A set fills the controls
     // only; OK writes them. A load that fails changes no control.
     void C_save_Click();
     void C_load_Click();

@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 #include "ui/controls.h"
 #include "ui/form.h"
 #include "ui/list_controls.h"

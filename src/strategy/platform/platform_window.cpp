@@ -8,11 +8,11 @@
 #include "app/f_monview.h"
 #include "app/shell_state.h"
 #include "app/stock_sources.h"
-#include "chart/shell/online_switch.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
 #include "common/text_file.h"
 #include "data/db/folders.h"
+#include "data/db/online_sites.h"
 #include "platform/http.h"
 #include "strategy/editor/dialogs/f_ans6.h"
 #include "strategy/editor/run_checks.h"
@@ -42,7 +42,7 @@ std::string options_path() { return db::folders().native_data_file("multi6.inf")
 // The page at the address, letting window events run while it comes.
 std::optional<std::string> fetch_page(const std::string& url) {
     try {
-        auto req = ::platform::http().start_get(url, chart::kQuotePageTimeout);
+        auto req = ::platform::http().start_get(url, db::kQuotePageTimeout);
         while (!req->done()) {
             req->poll(std::chrono::milliseconds{20});
             if (!req->done()) ui::do_events();
@@ -376,7 +376,7 @@ void Multi6Platform::Timer3_Timer() {
     hooks.fetch_page = fetch_page;
     hooks.show_message = [this](const std::string& text) { L_msg.set_caption(text); };
     hooks.pump = [] { ui::do_events(); };
-    hooks.server_base = chart::quote_server_base();
+    hooks.server_base = db::quote_server_base();
     if (!slot_source) slot_source = std::make_unique<RemoteSlotSource>();
     hooks.load_rt_slots_sd = [this](const std::string& roc) {
         load_rt_slots(engine.universe, engine.store, *slot_source, ListKind::first, roc, slot_hooks());

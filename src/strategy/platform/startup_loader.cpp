@@ -5,7 +5,6 @@
 #include <optional>
 #include <vector>
 
-#include "chart/shell/online_switch.h"
 #include "common/dates.h"
 #include "common/skipped_stocks.h"
 #include "common/strings.h"
@@ -13,6 +12,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
+#include "data/db/online_sites.h"
 #include "platform/clock.h"
 #include "strategy/eval/stock_rows.h"
 
@@ -60,7 +60,7 @@ Today today() {
 }
 
 std::string list_page_url(const std::string& base, ListKind kind) {
-    return chart::quote_page_url(base, kind == ListKind::first ? "stk1000_1.htm" : "stk2000_1.htm");
+    return db::quote_page_url(base, kind == ListKind::first ? "stk1000_1.htm" : "stk2000_1.htm");
 }
 
 bool download_stk_list(Universe& u, ListKind kind, const LoaderHooks& hooks) {

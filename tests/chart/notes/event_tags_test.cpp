@@ -15,7 +15,7 @@
 #include "chart/shell/f_pan.h"
 #include "chart/tools/info_items.h"
 #include "common/cp950.h"
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 #include "support/data_folder.h"
 #include "ui/canvas.h"
 #include "ui_support/harness.h"

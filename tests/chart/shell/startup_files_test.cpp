@@ -111,17 +111,6 @@ TEST_F(StartupFiles, RefreshListIsTakenOnlyOnItsOwnDay) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
-TEST_F(StartupFiles, WallpaperFollowsTheDataDrive) {
-    EXPECT_EQ(chart::wallpaper_on_drive("C:\\pics\\wall.jpg", "E:\\"), "E:\\pics\\wall.jpg");
-    const std::string longer = "C:\\" + std::string(60, 'a');
-    EXPECT_EQ(chart::wallpaper_on_drive(longer, "E:\\"), "E:\\" + std::string(60, 'a'));  // never cut
-    EXPECT_EQ(chart::wallpaper_on_drive("pics/wall.jpg", "E:\\"), "pics/wall.jpg");
-    EXPECT_EQ(chart::wallpaper_on_drive("C:\\圖片\\牆.bmp", "D:\\"), "D:\\圖片\\牆.bmp");
-    // No desk style yet: no wallpaper rather than the drive root.
-    EXPECT_EQ(chart::wallpaper_on_drive("", "E:\\"), "");
-    EXPECT_EQ(chart::wallpaper_on_drive("C:\\", "E:\\"), "");
-}
-
 TEST(PaneTops, RowsByNumberOfSubPanes) {
     // G = 8000, P = 9000; h1..h4 = 6400, 5600, 4800, 4000.
     const auto t = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 8000, 9000);

@@ -17,7 +17,7 @@
 #include "common/dialog_protocol.h"
 #include "common/records.h"
 #include "settings/desk/f_desk_setup.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "settings/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"

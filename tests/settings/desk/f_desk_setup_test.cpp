@@ -19,7 +19,7 @@
 #include "common/text_file.h"
 #include "settings/desk/f_desk_setup.h"
 #include "settings/desk/f_save_pattern.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "settings/windows.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"

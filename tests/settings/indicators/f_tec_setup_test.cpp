@@ -16,7 +16,7 @@
 #include "common/dialog_protocol.h"
 #include "common/records.h"
 #include "common/text_file.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "settings/indicators/f_tec_setup.h"
 #include "settings/windows.h"
 #include "support/data_folder.h"

@@ -8,7 +8,7 @@
 
 #include "chart/chart_state.h"
 #include "common/text_file.h"
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 #include "settings/panels/f_info_setup.h"
 #include "settings/windows.h"
 #include "support/data_folder.h"

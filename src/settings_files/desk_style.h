@@ -85,6 +85,18 @@ inline constexpr const char* kCurrentDeskStyle = "intable";
 // common::EncodingError when the file cannot be read.
 std::vector<std::string> read_desk_items(const std::filesystem::path& file);
 
+// A wallpaper picture path moved to the data drive: a path of the form
+// "X:\..." gets root_dir in place of its drive root, whole
+// ("D:\pics\b1.bmp" on "C:\" -> "C:\pics\b1.bmp"); any other text is
+// returned unchanged. The report desk's picture (repdesk.inf) moves the same.
+std::string moved_wallpaper_path(std::string_view path, std::string_view root_dir);
+
+// The wallpaper path of item 37 on the current data drive: the whole path
+// with its drive root replaced by root_dir (a path without a drive root as it
+// stands). An item that names no file after its drive root gives the empty
+// path (no wallpaper).
+std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir);
+
 // The file text of a record: 49 quoted lines, each ending in CR LF.
 std::string desk_style_text(const DeskRecord& record);
 

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -118,6 +119,27 @@ void load_settings_file(const SettingsFile& layout, const std::filesystem::path&
 // tec_1.inf: every name in order. A missing file gives an empty list; a file
 // that cannot be read gives the names read so far and a line in `problems`.
 std::vector<std::string> read_tec_list(const std::filesystem::path& file, Problems& problems);
+
+// ---- typed reads
+
+// A record as a 16-bit period (halves to even), a single-precision value or a
+// 32-bit colour; throws std::invalid_argument naming the file for a text that
+// is not a number.
+int settings_int16(const std::string& field, std::string_view file);
+float settings_single(const std::string& field, std::string_view file);
+std::int32_t settings_colour(const std::string& field, std::string_view file);
+
+// sar.inf in the data folder: the parabolic SAR's n, factor step and factor
+// cap, the line colour and the legend colour (the chart's SAR line and the
+// intraday stop lines).
+inline constexpr std::string_view kSarFile = "sar.inf";
+struct SarSettings {
+    int n = 0;
+    float step = 0, max = 0;
+    std::int32_t line = 0, legend = 0;
+};
+// Throws for a missing or short file or a value that is no number.
+SarSettings read_sar_settings(const std::filesystem::path& file);
 
 // Whether typing may still turn the text into a number: "", "-", ".", "1e"
 // and "12." may; "12a" and "1-" may not. The settings dialog's number boxes

@@ -1,4 +1,4 @@
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 
 #include "common/errors.h"
 #include "common/numbers.h"

@@ -18,7 +18,7 @@
 
 #include "common/save_files.h"
 #include "common/text_file.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // Desk style files: the file form, the names a style may take, the listing,
-// and which style the style list's text may delete.
+// which style the style list's text may delete, and the wallpaper path on the
+// data drive.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "common/text_file.h"
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 #include "support/temp_dir.h"
 
 namespace settings {
@@ -57,6 +58,25 @@ TEST(DeskStyleFile, ListsTheStylesAndDeletesOnlyAListedOne) {
     EXPECT_EQ(listed_style("intable", listed), "intable");
     for (const char* bad : {"..\\a.b", "..\\..\\intable.fng", "sub", "x", ""})
         EXPECT_EQ(listed_style(bad, listed), "") << bad;
+}
+
+TEST(DeskWallpaper, APathWithADriveRootMovesToTheDataDriveWhole) {
+    const std::string long_tail = "pictures\\wallpapers\\markets\\taipei\\evening_view_2018.bmp";
+    ASSERT_GT(long_tail.size(), 50u);
+    EXPECT_EQ(moved_wallpaper_path("D:\\pics\\b1.bmp", "C:\\"), "C:\\pics\\b1.bmp");
+    EXPECT_EQ(moved_wallpaper_path("D:\\" + long_tail, "E:\\"), "E:\\" + long_tail);
+    EXPECT_EQ(moved_wallpaper_path("", "C:\\"), "");
+    EXPECT_EQ(moved_wallpaper_path("pics\\b1.bmp", "C:\\"), "pics\\b1.bmp");
+
+    // Item 37 of the chart's desk.
+    EXPECT_EQ(wallpaper_on_drive("C:\\pics\\wall.jpg", "E:\\"), "E:\\pics\\wall.jpg");
+    const std::string longer = "C:\\" + std::string(60, 'a');
+    EXPECT_EQ(wallpaper_on_drive(longer, "E:\\"), "E:\\" + std::string(60, 'a'));  // never cut
+    EXPECT_EQ(wallpaper_on_drive("pics/wall.jpg", "E:\\"), "pics/wall.jpg");
+    EXPECT_EQ(wallpaper_on_drive("C:\\圖片\\牆.bmp", "D:\\"), "D:\\圖片\\牆.bmp");
+    // No desk style yet: no wallpaper rather than the drive root.
+    EXPECT_EQ(wallpaper_on_drive("", "E:\\"), "");
+    EXPECT_EQ(wallpaper_on_drive("C:\\", "E:\\"), "");
 }
 
 }  // namespace

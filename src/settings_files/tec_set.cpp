@@ -1,4 +1,4 @@
-#include "settings/files/tec_set.h"
+#include "settings_files/tec_set.h"
 
 #include <array>
 

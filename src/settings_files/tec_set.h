@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace settings {
 

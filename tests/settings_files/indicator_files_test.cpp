@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 #include "common/records.h"
 #include "common/text_file.h"
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 #include "support/data_folder.h"
 
 namespace settings {
@@ -198,6 +200,27 @@ TEST_F(IndicatorFilesTest, ShortFormsLoadWithoutComplaint) {
     };
     EXPECT_EQ(lines("ma.inf"), 29);
     EXPECT_EQ(lines("kd2.inf"), 9);
+}
+
+TEST_F(IndicatorFilesTest, TheSarFileReadsAsNumbersAndAFieldThatIsNoneNamesTheFile) {
+    put("sar.inf", {"4.5", "0.02", "0.2", "255", "65280"});
+    const SarSettings s = read_sar_settings(dir() / "sar.inf");
+    EXPECT_EQ(s.n, 4);  // halves to even
+    EXPECT_EQ(s.step, 0.02f);
+    EXPECT_EQ(s.max, 0.2f);
+    EXPECT_EQ(s.line, 255);
+    EXPECT_EQ(s.legend, 65280);
+
+    put("sar.inf", {"4", "0.02", "0.2", "紅", "65280"});
+    try {
+        read_sar_settings(dir() / "sar.inf");
+        ADD_FAILURE() << "a colour that is no number";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "sar.inf: \"紅\" is not a colour");
+    }
+    put("sar.inf", {"4", "0.02", "0.2", "255"});
+    EXPECT_THROW(read_sar_settings(dir() / "sar.inf"), std::exception);
+    EXPECT_THROW(read_sar_settings(dir() / "none.inf"), std::exception);
 }
 
 TEST_F(IndicatorFilesTest, AnEmptyOrNonNumericFieldIsWrittenAsItsFileDefault) {

@@ -1,4 +1,4 @@
-#include "settings/files/system_files.h"
+#include "settings_files/system_files.h"
 
 #include <array>
 #include <cctype>

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 namespace settings {
 

@@ -6,7 +6,7 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
-#include "settings/files/info_settings.h"
+#include "settings_files/info_settings.h"
 #include "support/temp_dir.h"
 
 namespace settings {

@@ -1,6 +1,7 @@
-#include "settings/files/desk_style.h"
+#include "settings_files/desk_style.h"
 
 #include <algorithm>
+#include <cctype>
 #include <system_error>
 
 #include "common/records.h"
@@ -19,7 +20,21 @@ bool ends_in_fng(std::string_view s) {
                       [](char a, char b) { return (a >= 'A' && a <= 'Z' ? char(a - 'A' + 'a') : a) == b; });
 }
 
+bool is_drive_root_path(std::string_view p) {
+    return p.size() >= 3 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':' && p[2] == '\\';
+}
+
 }  // namespace
+
+std::string moved_wallpaper_path(std::string_view path, std::string_view root_dir) {
+    if (!is_drive_root_path(path)) return std::string(path);
+    return std::string(root_dir) + std::string(path.substr(3));
+}
+
+std::string wallpaper_on_drive(std::string_view item37, std::string_view root_dir) {
+    std::string moved = moved_wallpaper_path(item37, root_dir);
+    return moved == root_dir ? std::string() : moved;
+}
 
 std::vector<std::string> read_desk_items(const std::filesystem::path& file) {
     auto r = common::RecordReader::from_file(file.string());

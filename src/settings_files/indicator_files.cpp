@@ -1,9 +1,10 @@
-#include "settings/files/indicator_files.h"
+#include "settings_files/indicator_files.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <regex>
+#include <stdexcept>
 #include <system_error>
 
 #include "common/errors.h"
@@ -401,6 +402,30 @@ std::vector<std::string> read_tec_list(const std::filesystem::path& file, Proble
         problems.push_back(std::string(kTecListFile) + " 無法完整讀取：" + e.what());
     }
     return names;
+}
+
+int settings_int16(const std::string& field, std::string_view file) {
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
+    return common::cint(common::val(field));
+}
+
+float settings_single(const std::string& field, std::string_view file) {
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a number");
+    return static_cast<float>(common::single(common::val(field)));
+}
+
+std::int32_t settings_colour(const std::string& field, std::string_view file) {
+    if (!common::is_numeric(field))
+        throw std::invalid_argument(std::string(file) + ": \"" + field + "\" is not a colour");
+    return common::clng(common::val(field));
+}
+
+SarSettings read_sar_settings(const std::filesystem::path& file) {
+    const auto f = read_settings_records(file, 5, false);
+    return {settings_int16(f[0], kSarFile), settings_single(f[1], kSarFile), settings_single(f[2], kSarFile),
+            settings_colour(f[3], kSarFile), settings_colour(f[4], kSarFile)};
 }
 
 bool could_become_number(std::string_view text) {

@@ -6,7 +6,7 @@
 
 #include "common/records.h"
 #include "common/text_file.h"
-#include "settings/files/tec_set.h"
+#include "settings_files/tec_set.h"
 #include "support/temp_dir.h"
 
 namespace settings {
