@@ -43,8 +43,7 @@ void f_pan::C_loop_Click() {
         return;
     }
     if (s.ai_run_on != 0) {
-        C_loop.set_back_color(ui::colors::button_face);
-        Timer3.set_enabled(false);
+        set_carousel(false);
         s.ai_run_on = 0;
         return;
     }
@@ -56,10 +55,19 @@ void f_pan::C_loop_Click() {
         if (!a.cancelled) ui::message_box(a.problem, ui::Buttons::ok, ui::Icon::exclamation);
         return;
     }
-    C_loop.set_back_color(ui::colors::lamp_yellow);
-    Timer3.set_interval(a.seconds * 1000);
-    Timer3.set_enabled(true);
+    set_carousel(true, a.seconds * 1000);
     s.ai_run_on = -1;
+}
+
+void f_pan::set_carousel(bool on, int step_ms) {
+    if (on) {
+        Timer3.set_interval(step_ms);
+        Timer3.set_enabled(true);
+        C_loop.set_back_color(ui::colors::lamp_yellow);
+    } else {
+        Timer3.set_enabled(false);
+        C_loop.set_back_color(ui::colors::button_face);
+    }
 }
 
 void f_pan::Timer3_Timer() { C_next_Click(); }

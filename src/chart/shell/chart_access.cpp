@@ -4,7 +4,6 @@
 
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
-#include "ui/palette.h"
 
 namespace chart {
 
@@ -52,15 +51,7 @@ void set_ai_run_on(bool on) { chart_state().ai_run_on = on ? -1 : 0; }
 
 void set_ai_carousel(bool on, int step_ms) {
     auto* w = dynamic_cast<f_pan*>(ui::find_form("f_pan"));
-    if (!w || !w->loaded()) return;
-    if (on) {
-        w->Timer3.set_interval(step_ms);
-        w->Timer3.set_enabled(true);
-        w->C_loop.set_back_color(ui::colors::lamp_yellow);
-    } else {
-        w->Timer3.set_enabled(false);
-        w->C_loop.set_back_color(ui::colors::button_face);
-    }
+    if (w && w->loaded()) w->set_carousel(on, step_ms);
 }
 
 void show_program_result(ProgramResult result, f_pan& w) {

@@ -405,6 +405,9 @@ public:
     void wire_online_panel();
     void C_loop_Click();
     void Timer3_Timer();
+    // Starts the carousel with a step of step_ms, its button lit, or stops
+    // it, its button plain.
+    void set_carousel(bool on, int step_ms = 0);
     void C_tec_sub_Click();
     void C_tec_add_Click();
     void C_color_Click();
