@@ -1,5 +1,6 @@
 #include "data/db/folders.h"
 
+#include <utility>
 #include <vector>
 
 #include "data/db/connection.h"
@@ -34,6 +35,17 @@ std::filesystem::path below(const std::filesystem::path& base, std::string_view 
 }
 
 }  // namespace
+
+DataFolders& DataFolders::operator=(const DataFolders& other) {
+    if (this != &other) *this = DataFolders(other);
+    return *this;
+}
+
+DataFolders& DataFolders::operator=(DataFolders&& other) {
+    if (this == &folders()) wait_for_warm_connections();
+    static_cast<FolderPaths&>(*this) = std::move(other);
+    return *this;
+}
 
 void DataFolders::set_root(std::string root, std::filesystem::path native_root_dir) {
     // The warming threads read the folders: they end first. The kept

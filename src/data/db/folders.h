@@ -9,7 +9,7 @@
 
 namespace db {
 
-struct DataFolders {
+struct FolderPaths {
     // The system's own Windows-form paths, as the windows show and compare them.
     std::string root_dir;  // the data drive's root with a trailing backslash: "C:\"
     std::string data_dir;  // root_dir followed by "tovek", no trailing backslash: "C:\tovek"
@@ -19,6 +19,17 @@ struct DataFolders {
     std::filesystem::path native_root;
     std::filesystem::path native_data;
     std::filesystem::path native_user;
+};
+
+struct DataFolders : FolderPaths {
+    DataFolders() = default;
+    DataFolders(const DataFolders&) = default;
+    DataFolders(DataFolders&&) = default;
+    // The program's folder (folders()) is read by the start-up's warming
+    // threads: it takes other paths only after they have ended.
+    DataFolders& operator=(const DataFolders& other);
+    DataFolders& operator=(DataFolders&& other);
+    ~DataFolders() = default;
 
     // Sets all of the above from the drive root ("C:\"), mapped to this
     // machine through the platform's drive map. Throws platform::path_error
