@@ -4,6 +4,7 @@
 #include <cmath>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "indicators/average_chain.h"
 #include "indicators/fused_path.h"
@@ -49,6 +50,22 @@ void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* mi
         const float t = range < to_high ? to_high : range;
         tr[k] = t < to_low ? to_low : t;
     }
+}
+
+// +DI, -DI and DX of m rows from the rows' sums.
+[[gnu::always_inline]] inline void indexes(const float* pj, const float* mj, const float* tj, int m, float* pdi,
+                                           float* mdi, float* dxo) {
+    float value[kBlock], sum[kBlock];
+    for (int j = 0; j < m; ++j) value[j] = single_lanes(double(pj[j]) / tj[j] * 100);
+    for (int j = 0; j < m; ++j) pdi[j] = tj[j] == 0 ? 0.0f : value[j];
+    for (int j = 0; j < m; ++j) value[j] = single_lanes(double(mj[j]) / tj[j] * 100);
+    for (int j = 0; j < m; ++j) mdi[j] = tj[j] == 0 ? 0.0f : value[j];
+    for (int j = 0; j < m; ++j) {
+        const double both = double(pdi[j]) + mdi[j];
+        value[j] = single_lanes(std::fabs(double(pdi[j]) - mdi[j]) / both * 100);
+        sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
+    }
+    for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
 }
 
 // The rows of out (sized) from the seed row's sums.
@@ -137,20 +154,7 @@ template <bool kFused>
         float* pdi = out.plus_di.data() + r0;
         float* mdi = out.minus_di.data() + r0;
         float* dxo = out.dx.data() + r0;
-        float value[kBlock], sum[kBlock];
-        const float* pj = ps + 1;  // the sums of row r0 + j at j
-        const float* mj = ms + 1;
-        const float* tj = ts + 1;
-        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(pj[j]) / tj[j] * 100);
-        for (int j = 0; j < m; ++j) pdi[j] = tj[j] == 0 ? 0.0f : value[j];
-        for (int j = 0; j < m; ++j) value[j] = single_lanes(double(mj[j]) / tj[j] * 100);
-        for (int j = 0; j < m; ++j) mdi[j] = tj[j] == 0 ? 0.0f : value[j];
-        for (int j = 0; j < m; ++j) {
-            const double both = double(pdi[j]) + mdi[j];
-            value[j] = single_lanes(std::fabs(double(pdi[j]) - mdi[j]) / both * 100);
-            sum[j] = single_lanes(both);  // two floats add to 0 or to at least the least float
-        }
-        for (int j = 0; j < m; ++j) dxo[j] = sum[j] == 0 ? 0.0f : value[j];
+        indexes(ps + 1, ms + 1, ts + 1, m, pdi, mdi, dxo);
         dx_signs = 0;
         for (int j = 0; j < m; ++j) {
             dx_part[j] = step.part(dxo[j]);
@@ -167,10 +171,201 @@ template <bool kFused>
     for (; behind < behind_end; ++behind) adx_step(behind);
 }
 
+#if IND_HAS_WIDE_LANES
+// The fused path: the four chains (the three sums and ADX, a block behind
+// them) side by side in one vector of doubles, each step a fused guess
+// snapped to a float's precision (AverageChain::snapped) with no test on the
+// chain, and checked by its bits beside it, four chains at a time. A guess
+// of a normal float's size and the sign of its chain's value and x that is
+// not next to a tie between two floats rounds as the rule does. The guess
+// lies within 11 steps of the rule's quotient, so where that quotient is a
+// tie exactly (the numerator is the tie times n: common with prices) the
+// guess is next to it and snaps to the tie's even float, the rule's value.
+// A chain with any other step takes that step and its block's later ones
+// again by the checked step (AverageChain::carried_step).
+
+// Steps a block of the four chains takes, padded to whole groups of four.
+constexpr int kSteps = kBlock + 4;
+
+struct LaneSteps {
+    alignas(32) double value[kSteps + 1][4];  // the values before the block, then after each step
+    alignas(32) double guess[kSteps][4];
+    alignas(16) float x[kSteps][4];
+};
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256d snap4(__m256d guess) {
+    const __m256i g = _mm256_castpd_si256(guess);
+    const __m256i odd = _mm256_and_si256(_mm256_srli_epi64(g, 24), _mm256_set1_epi64x(32));
+    const __m256i up = _mm256_add_epi64(_mm256_add_epi64(g, _mm256_set1_epi64x((1 << 28) - 16)), odd);
+    return _mm256_castsi256_pd(_mm256_and_si256(up, _mm256_set1_epi64x(~0x1fffffffLL)));
+}
+
+// The constants of the checks.
+struct LaneChecks {
+    __m256d keep, n;
+};
+
+// Masks of the steps from `prev` to the snapped value of `guess` that are
+// sure to be the rule's where the signs of the value before and of x agree
+// (the sign bits of prev ^ x): a guess inside 2^-126 .. 2^127 (not below the
+// normal floats, nor where the snapped value could round past the largest
+// float) and not next to a tie, or next to one that is the rule's quotient.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256d sure4(__m256d prev, __m256d guess, __m256d x,
+                                                             const LaneChecks& k) {
+    const __m256i g = _mm256_castpd_si256(guess);
+    // The exponent inside 897 .. 1149, as a signed test of the shifted bits.
+    const __m256i e = _mm256_add_epi64(
+        _mm256_slli_epi64(g, 1), _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ULL - (897ULL << 53))));
+    const __m256i normal =
+        _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>((253ULL << 53) - 0x8000000000000000ULL)), e);
+    const __m256i low =
+        _mm256_and_si256(_mm256_add_epi64(g, _mm256_set1_epi64x(16 - (1 << 28))), _mm256_set1_epi64x(0x1fffffff));
+    const __m256i far = _mm256_cmpgt_epi64(low, _mm256_set1_epi64x(32));
+    const __m256d tie = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_and_si256(g, _mm256_set1_epi64x(~0x1fffffffLL)), _mm256_set1_epi64x(1 << 28)));
+    const __m256d exact =
+        _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(k.keep, prev), x), _mm256_mul_pd(tie, k.n), _CMP_EQ_OQ);
+    return _mm256_and_pd(_mm256_or_pd(_mm256_castsi256_pd(far), exact), _mm256_castsi256_pd(normal));
+}
+
+// Steps 0..count of the four chains from `start`, their x at xs[c] (count
+// rounded up to a whole group of four readable, the steps past a chain's own
+// count of no matter): start into s.value[0] and the values after step j
+// into s.value[j + 1], each chain's last value into start. counts: each
+// chain's steps.
+IND_TARGET_FUSED void lane_steps(const AverageChain& step, LaneSteps& s, const float* const (&xs)[4], int count,
+                                 const int (&counts)[4], double (&start)[4], int n) {
+    const __m256d scale = _mm256_set1_pd(double(n - 1) / n);
+    const __m256d inv = _mm256_set1_pd(1.0 / n);
+    const LaneChecks k{_mm256_set1_pd(n - 1), _mm256_set1_pd(n)};
+    const __m256d first = _mm256_load_pd(start);
+    _mm256_store_pd(s.value[0], first);
+    __m256d a = first;
+    __m256d sure = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    __m256d signs = _mm256_setzero_pd();
+    for (int j = 0; j < count; j += 4) {
+        __m128 x0 = _mm_loadu_ps(xs[0] + j), x1 = _mm_loadu_ps(xs[1] + j), x2 = _mm_loadu_ps(xs[2] + j),
+               x3 = _mm_loadu_ps(xs[3] + j);
+        _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        for (const __m128 x4 : {x0, x1, x2, x3}) {
+            const __m256d x = _mm256_cvtps_pd(x4);
+            const __m256d g = _mm256_fmadd_pd(a, scale, _mm256_mul_pd(x, inv));
+            const __m256d v = snap4(g);
+            _mm_store_ps(s.x[j], x4);
+            _mm256_store_pd(s.guess[j], g);
+            _mm256_store_pd(s.value[j + 1], v);
+            sure = _mm256_and_pd(sure, sure4(a, g, x, k));
+            signs = _mm256_or_pd(signs, _mm256_xor_pd(a, x));
+            a = v;
+            ++j;
+        }
+        j -= 4;
+    }
+    int lanes = (~_mm256_movemask_pd(sure) | _mm256_movemask_pd(signs)) & 0xf;
+    while (lanes != 0) [[unlikely]] {
+            const int c = std::countr_zero(static_cast<unsigned>(lanes));
+            lanes &= lanes - 1;
+            // The chain's first step not sure, and from there the checked step.
+            int j = 0;
+            for (__m256d prev = first; j < counts[c]; ++j) {
+                const __m256d x = _mm256_cvtps_pd(_mm_load_ps(s.x[j]));
+                const int off = ~_mm256_movemask_pd(sure4(prev, _mm256_load_pd(s.guess[j]), x, k)) |
+                                _mm256_movemask_pd(_mm256_xor_pd(prev, x));
+                if ((off >> c & 1) != 0) break;
+                prev = _mm256_load_pd(s.value[j + 1]);
+            }
+            if (j == counts[c]) continue;
+            double v = s.value[j][c];
+            std::uint32_t v_sign = AverageChain::sign_bit(static_cast<float>(v));
+            for (; j < counts[c]; ++j) {
+                const float x = s.x[j][c];
+                s.value[j + 1][c] = step.carried_step<true>(v, v_sign, x, AverageChain::sign_bit(x), step.part(x));
+            }
+        }
+    for (int c = 0; c < 4; ++c) {
+        start[c] = s.value[counts[c]][c];
+    }
+}
+
+// indexes() of four rows whose sums are the first three doubles of each of
+// rows[0..3].
+[[gnu::always_inline]] IND_TARGET_FUSED inline void indexes4(const double (*rows)[4], float* pdi, float* mdi,
+                                                             float* dxo) {
+    const __m256d r0 = _mm256_load_pd(rows[0]), r1 = _mm256_load_pd(rows[1]);
+    const __m256d r2 = _mm256_load_pd(rows[2]), r3 = _mm256_load_pd(rows[3]);
+    const __m256d pt01 = _mm256_unpacklo_pd(r0, r1), pt23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d m01 = _mm256_unpackhi_pd(r0, r1), m23 = _mm256_unpackhi_pd(r2, r3);
+    const __m256d p = _mm256_permute2f128_pd(pt01, pt23, 0x20);
+    const __m256d t = _mm256_permute2f128_pd(pt01, pt23, 0x31);
+    const __m256d m = _mm256_permute2f128_pd(m01, m23, 0x20);
+    const __m256d hundred = _mm256_set1_pd(100);
+    const __m128 tz = _mm_cmpeq_ps(_mm256_cvtpd_ps(t), _mm_setzero_ps());
+    const __m128 pd = _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(p, t), hundred)));
+    const __m128 md = _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(m, t), hundred)));
+    const __m256d pw = _mm256_cvtps_pd(pd), mw = _mm256_cvtps_pd(md);
+    const __m256d both = _mm256_add_pd(pw, mw);
+    const __m256d dist =
+        _mm256_and_pd(_mm256_sub_pd(pw, mw), _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL)));
+    const __m128 value = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(dist, both), hundred));
+    const __m128 sum_zero = _mm_cmpeq_ps(_mm256_cvtpd_ps(both), _mm_setzero_ps());
+    _mm_storeu_ps(pdi, pd);
+    _mm_storeu_ps(mdi, md);
+    _mm_storeu_ps(dxo, _mm_andnot_ps(sum_zero, value));
+}
+
 IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
                                     DmiSeries& out) {
-    dmi_rows<true>(bars, p, sp, sm, st, last, out);
+    const AverageChain step(p.n);
+    // The chains' values: +DM, -DM and TR sums, ADX.
+    alignas(32) double chain[4] = {sp, sm, st, p.adx_seed.value_or(0)};
+    LaneSteps s;
+    float plus[kSteps + 1], minus[kSteps + 1], tr[kSteps + 1], dxs[kSteps];
+    const float* dx = out.dx.data();
+    float* ax = out.adx.data();
+    std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
+    for (int b0 = out.first;; b0 += kBlock) {
+        const int m = b0 <= last ? std::min(kBlock, last - b0 + 1) : 0;
+        const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
+        const int sums = std::max(m - k0, 0);
+        const int adx_steps = static_cast<int>(behind_end - behind);
+        if (m == 0 && adx_steps == 0) break;
+        if (m > 0) moves(bars, b0, k0, m, plus, minus, tr);
+        const int count = std::max(sums, adx_steps);
+        for (int k = k0 + sums; k < k0 + count + 4; ++k) plus[k] = minus[k] = tr[k] = 0;
+        std::copy_n(dx + behind, adx_steps, dxs);
+        std::fill(dxs + adx_steps, dxs + count + 4, 0.0f);
+        const int counts[4] = {sums, sums, sums, adx_steps};
+        const float* const xs[4] = {plus + k0, minus + k0, tr + k0, dxs};
+        lane_steps(step, s, xs, count, counts, chain, p.n);
+        for (int j = 0; j < adx_steps; ++j) ax[behind + static_cast<std::size_t>(j)] = single_lanes(s.value[j + 1][3]);
+        behind = behind_end;
+        if (m == 0) continue;
+        // Row j's sums at s.value[j + 1 - k0].
+        const auto r0 = static_cast<std::size_t>(b0 - out.first);
+        const double(*sums_at)[4] = s.value + 1 - k0;
+        float* pdi = out.plus_di.data() + r0;
+        float* mdi = out.minus_di.data() + r0;
+        float* dxo = out.dx.data() + r0;
+        int j = 0;
+        for (; j + 4 <= m; j += 4) indexes4(sums_at + j, pdi + j, mdi + j, dxo + j);
+        if (j < m) {
+            alignas(32) double tail[4][4] = {};
+            float tp[4], tm[4], td[4];
+            std::memcpy(tail, sums_at + j, sizeof tail[0] * static_cast<std::size_t>(m - j));
+            indexes4(tail, tp, tm, td);
+            std::copy(tp, tp + (m - j), pdi + j);
+            std::copy(tm, tm + (m - j), mdi + j);
+            std::copy(td, td + (m - j), dxo + j);
+        }
+        if (r0 == 0 && !p.adx_seed) {
+            ax[0] = dx[0];
+            chain[3] = dx[0];
+            behind = 1;
+        }
+        behind_end = r0 + static_cast<std::size_t>(m);
+    }
 }
+#endif
 
 }  // namespace
 
@@ -200,8 +395,14 @@ DmiSeries dmi(const BarColumns& bars, int first, int last, const DmiParams& p) {
     out.minus_di.resize(rows);
     out.adx.resize(rows);
     out.dx.resize(rows);
-    if (fused_path()) dmi_rows_wide(bars, p, sp, sm, st, last, out);
-    else dmi_rows<false>(bars, p, sp, sm, st, last, out);
+#if IND_HAS_WIDE_LANES
+    // A tie times n beyond a double's digits: the chains of the other path.
+    if (fused_path() && n < (1 << 28)) {
+        dmi_rows_wide(bars, p, sp, sm, st, last, out);
+        return out;
+    }
+#endif
+    dmi_rows<false>(bars, p, sp, sm, st, last, out);
     return out;
 }
 
