@@ -32,21 +32,26 @@ namespace {
 constexpr int kBlock = 256;
 
 // directional_move() of the bars b0 + k0 .. b0 + m - 1 into plus, minus and
-// tr at k, many bars side by side.
+// tr at k, many bars side by side. A difference of two floats worked out in
+// double precision and rounded to a float is the float difference (double
+// precision has more than twice the digits and two more, so the second
+// rounding changes nothing; a difference below the normal floats is exact;
+// a NaN passes on as the same float), so the differences are taken in single
+// precision, eight bars to a vector.
 void moves(const BarColumns& bars, int b0, int k0, int m, float* plus, float* minus, float* tr) {
     const float* hi = bars.high.data() + b0;
     const float* lo = bars.low.data() + b0;
     const float* cl = bars.close.data() + b0;
     for (int k = k0; k < m; ++k) {
-        const float up0 = single_lanes(double(hi[k]) - hi[k - 1]);
-        const float down0 = single_lanes(double(lo[k - 1]) - lo[k]);
+        const float up0 = hi[k] - hi[k - 1];
+        const float down0 = lo[k - 1] - lo[k];
         const float up = up0 < 0.0f ? 0.0f : up0;  // std::max(x, 0), -0 and NaN kept
         const float down = down0 < 0.0f ? 0.0f : down0;
         plus[k] = up < down ? 0.0f : up;
         minus[k] = down < plus[k] ? 0.0f : down;
-        const float range = single_lanes(double(hi[k]) - lo[k]);
-        const float to_high = single_lanes(std::fabs(double(hi[k]) - cl[k - 1]));
-        const float to_low = single_lanes(std::fabs(double(lo[k]) - cl[k - 1]));
+        const float range = hi[k] - lo[k];
+        const float to_high = std::fabs(hi[k] - cl[k - 1]);
+        const float to_low = std::fabs(lo[k] - cl[k - 1]);
         const float t = range < to_high ? to_high : range;
         tr[k] = t < to_low ? to_low : t;
     }
@@ -189,8 +194,6 @@ constexpr int kSteps = kBlock + 4;
 
 struct LaneSteps {
     alignas(32) double value[kSteps + 1][4];  // the values before the block, then after each step
-    alignas(32) double guess[kSteps][4];
-    alignas(16) float x[kSteps][4];
 };
 
 [[gnu::always_inline]] IND_TARGET_FUSED inline __m256d snap4(__m256d guess) {
@@ -202,14 +205,30 @@ struct LaneSteps {
 
 // The constants of the checks.
 struct LaneChecks {
-    __m256d keep, n;
+    __m256d scale, inv, keep, n;
 };
+
+// Whether the guess of a step from `prev` is next to a tie between two
+// floats that is not the rule's quotient (the numerator is not the tie times
+// n); masks.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256d sure_of_ties4(__m256d prev, __m256d guess, __m256d x,
+                                                                     const LaneChecks& k) {
+    const __m256i g = _mm256_castpd_si256(guess);
+    const __m256i low =
+        _mm256_and_si256(_mm256_add_epi64(g, _mm256_set1_epi64x(16 - (1 << 28))), _mm256_set1_epi64x(0x1fffffff));
+    const __m256i far = _mm256_cmpgt_epi64(low, _mm256_set1_epi64x(32));
+    const __m256d tie = _mm256_castsi256_pd(
+        _mm256_or_si256(_mm256_and_si256(g, _mm256_set1_epi64x(~0x1fffffffLL)), _mm256_set1_epi64x(1 << 28)));
+    const __m256d exact =
+        _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(k.keep, prev), x), _mm256_mul_pd(tie, k.n), _CMP_EQ_OQ);
+    return _mm256_or_pd(_mm256_castsi256_pd(far), exact);
+}
 
 // Masks of the steps from `prev` to the snapped value of `guess` that are
 // sure to be the rule's where the signs of the value before and of x agree
 // (the sign bits of prev ^ x): a guess inside 2^-126 .. 2^127 (not below the
 // normal floats, nor where the snapped value could round past the largest
-// float) and not next to a tie, or next to one that is the rule's quotient.
+// float) and sure of ties.
 [[gnu::always_inline]] IND_TARGET_FUSED inline __m256d sure4(__m256d prev, __m256d guess, __m256d x,
                                                              const LaneChecks& k) {
     const __m256i g = _mm256_castpd_si256(guess);
@@ -218,73 +237,89 @@ struct LaneChecks {
         _mm256_slli_epi64(g, 1), _mm256_set1_epi64x(static_cast<long long>(0x8000000000000000ULL - (897ULL << 53))));
     const __m256i normal =
         _mm256_cmpgt_epi64(_mm256_set1_epi64x(static_cast<long long>((253ULL << 53) - 0x8000000000000000ULL)), e);
-    const __m256i low =
-        _mm256_and_si256(_mm256_add_epi64(g, _mm256_set1_epi64x(16 - (1 << 28))), _mm256_set1_epi64x(0x1fffffff));
-    const __m256i far = _mm256_cmpgt_epi64(low, _mm256_set1_epi64x(32));
-    const __m256d tie = _mm256_castsi256_pd(
-        _mm256_or_si256(_mm256_and_si256(g, _mm256_set1_epi64x(~0x1fffffffLL)), _mm256_set1_epi64x(1 << 28)));
-    const __m256d exact =
-        _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(k.keep, prev), x), _mm256_mul_pd(tie, k.n), _CMP_EQ_OQ);
-    return _mm256_and_pd(_mm256_or_pd(_mm256_castsi256_pd(far), exact), _mm256_castsi256_pd(normal));
+    return _mm256_and_pd(sure_of_ties4(prev, guess, x, k), _mm256_castsi256_pd(normal));
+}
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256d guess4(__m256d a, __m256d x, const LaneChecks& k) {
+    return _mm256_fmadd_pd(a, k.scale, _mm256_mul_pd(x, k.inv));
 }
 
 // Steps 0..count of the four chains from `start`, their x at xs[c] (count
 // rounded up to a whole group of four readable, the steps past a chain's own
 // count of no matter): start into s.value[0] and the values after step j
 // into s.value[j + 1], each chain's last value into start. counts: each
-// chain's steps.
-IND_TARGET_FUSED void lane_steps(const AverageChain& step, LaneSteps& s, const float* const (&xs)[4], int count,
-                                 const int (&counts)[4], double (&start)[4], int n) {
-    const __m256d scale = _mm256_set1_pd(double(n - 1) / n);
-    const __m256d inv = _mm256_set1_pd(1.0 / n);
-    const LaneChecks k{_mm256_set1_pd(n - 1), _mm256_set1_pd(n)};
+// chain's steps. kPlain: every x and start value a finite float with its
+// sign bit clear, so that every guess is too (or is infinite past the
+// largest double): the checks of the signs and sizes come down to the least
+// and greatest guess of each chain.
+template <bool kPlain>
+[[gnu::always_inline]] IND_TARGET_FUSED inline void lane_steps(const AverageChain& step, LaneSteps& s,
+                                                               const float* const (&xs)[4], int count,
+                                                               const int (&counts)[4], double (&start)[4],
+                                                               const LaneChecks& k) {
     const __m256d first = _mm256_load_pd(start);
     _mm256_store_pd(s.value[0], first);
     __m256d a = first;
     __m256d sure = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
     __m256d signs = _mm256_setzero_pd();
+    __m256d least = _mm256_set1_pd(INFINITY), greatest = _mm256_setzero_pd();
     for (int j = 0; j < count; j += 4) {
         __m128 x0 = _mm_loadu_ps(xs[0] + j), x1 = _mm_loadu_ps(xs[1] + j), x2 = _mm_loadu_ps(xs[2] + j),
                x3 = _mm_loadu_ps(xs[3] + j);
         _MM_TRANSPOSE4_PS(x0, x1, x2, x3);
+        int i = j;
         for (const __m128 x4 : {x0, x1, x2, x3}) {
             const __m256d x = _mm256_cvtps_pd(x4);
-            const __m256d g = _mm256_fmadd_pd(a, scale, _mm256_mul_pd(x, inv));
+            const __m256d g = guess4(a, x, k);
             const __m256d v = snap4(g);
-            _mm_store_ps(s.x[j], x4);
-            _mm256_store_pd(s.guess[j], g);
-            _mm256_store_pd(s.value[j + 1], v);
-            sure = _mm256_and_pd(sure, sure4(a, g, x, k));
-            signs = _mm256_or_pd(signs, _mm256_xor_pd(a, x));
+            _mm256_store_pd(s.value[++i], v);
+            if constexpr (kPlain) {
+                sure = _mm256_and_pd(sure, sure_of_ties4(a, g, x, k));
+                least = _mm256_min_pd(least, g);
+                greatest = _mm256_max_pd(greatest, g);
+            } else {
+                sure = _mm256_and_pd(sure, sure4(a, g, x, k));
+                signs = _mm256_or_pd(signs, _mm256_xor_pd(a, x));
+            }
             a = v;
-            ++j;
         }
-        j -= 4;
     }
-    int lanes = (~_mm256_movemask_pd(sure) | _mm256_movemask_pd(signs)) & 0xf;
+    int lanes = ~_mm256_movemask_pd(sure) | _mm256_movemask_pd(signs);
+    if constexpr (kPlain) {
+        lanes |= _mm256_movemask_pd(_mm256_cmp_pd(least, _mm256_set1_pd(0x1p-126), _CMP_LT_OQ)) |
+                 _mm256_movemask_pd(_mm256_cmp_pd(greatest, _mm256_set1_pd(0x1p127), _CMP_GE_OQ));
+    }
+    lanes &= 0xf;
     while (lanes != 0) [[unlikely]] {
             const int c = std::countr_zero(static_cast<unsigned>(lanes));
             lanes &= lanes - 1;
             // The chain's first step not sure, and from there the checked step.
             int j = 0;
-            for (__m256d prev = first; j < counts[c]; ++j) {
-                const __m256d x = _mm256_cvtps_pd(_mm_load_ps(s.x[j]));
-                const int off = ~_mm256_movemask_pd(sure4(prev, _mm256_load_pd(s.guess[j]), x, k)) |
+            for (; j < counts[c]; ++j) {
+                const __m256d prev = _mm256_load_pd(s.value[j]);
+                const __m256d x = _mm256_cvtps_pd(_mm_setr_ps(xs[0][j], xs[1][j], xs[2][j], xs[3][j]));
+                const int off = ~_mm256_movemask_pd(sure4(prev, guess4(prev, x, k), x, k)) |
                                 _mm256_movemask_pd(_mm256_xor_pd(prev, x));
                 if ((off >> c & 1) != 0) break;
-                prev = _mm256_load_pd(s.value[j + 1]);
             }
             if (j == counts[c]) continue;
             double v = s.value[j][c];
             std::uint32_t v_sign = AverageChain::sign_bit(static_cast<float>(v));
             for (; j < counts[c]; ++j) {
-                const float x = s.x[j][c];
+                const float x = xs[c][j];
                 s.value[j + 1][c] = step.carried_step<true>(v, v_sign, x, AverageChain::sign_bit(x), step.part(x));
             }
         }
-    for (int c = 0; c < 4; ++c) {
-        start[c] = s.value[counts[c]][c];
+    for (int c = 0; c < 4; ++c) start[c] = s.value[counts[c]][c];
+}
+
+// The greatest bits of x[0..count) as unsigned numbers (count a whole
+// number of eights readable).
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i greatest_bits(const float* x, int count, __m256i bits) {
+    for (int j = 0; j < count; j += 8) {
+        bits = _mm256_max_epu32(bits, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + j)));
     }
+    return bits;
 }
 
 // indexes() of four rows whose sums are the first three doubles of each of
@@ -316,10 +351,13 @@ IND_TARGET_FUSED void lane_steps(const AverageChain& step, LaneSteps& s, const f
 IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
                                     DmiSeries& out) {
     const AverageChain step(p.n);
+    const int n = p.n;
+    const LaneChecks k{_mm256_set1_pd(double(n - 1) / n), _mm256_set1_pd(1.0 / n), _mm256_set1_pd(n - 1),
+                       _mm256_set1_pd(n)};
     // The chains' values: +DM, -DM and TR sums, ADX.
     alignas(32) double chain[4] = {sp, sm, st, p.adx_seed.value_or(0)};
     LaneSteps s;
-    float plus[kSteps + 1], minus[kSteps + 1], tr[kSteps + 1], dxs[kSteps];
+    float plus[kSteps + 8], minus[kSteps + 8], tr[kSteps + 8], dxs[kSteps + 8];
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
     std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
@@ -331,12 +369,22 @@ IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, 
         if (m == 0 && adx_steps == 0) break;
         if (m > 0) moves(bars, b0, k0, m, plus, minus, tr);
         const int count = std::max(sums, adx_steps);
-        for (int k = k0 + sums; k < k0 + count + 4; ++k) plus[k] = minus[k] = tr[k] = 0;
+        for (int i = k0 + sums; i < k0 + count + 8; ++i) plus[i] = minus[i] = tr[i] = 0;
         std::copy_n(dx + behind, adx_steps, dxs);
-        std::fill(dxs + adx_steps, dxs + count + 4, 0.0f);
+        std::fill(dxs + adx_steps, dxs + count + 8, 0.0f);
         const int counts[4] = {sums, sums, sums, adx_steps};
         const float* const xs[4] = {plus + k0, minus + k0, tr + k0, dxs};
-        lane_steps(step, s, xs, count, counts, chain, p.n);
+        // Every x and chain value finite with its sign bit clear: the
+        // plain checks.
+        __m256i bits = _mm256_setzero_si256();
+        for (const float* x : xs) bits = greatest_bits(x, count, bits);
+        std::uint32_t greatest = 0;
+        alignas(32) std::uint32_t lane_bits[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lane_bits), bits);
+        for (const std::uint32_t b : lane_bits) greatest = std::max(greatest, b);
+        for (const double c : chain) greatest = std::max(greatest, std::bit_cast<std::uint32_t>(static_cast<float>(c)));
+        if (greatest < 0x7f800000u) lane_steps<true>(step, s, xs, count, counts, chain, k);
+        else lane_steps<false>(step, s, xs, count, counts, chain, k);
         for (int j = 0; j < adx_steps; ++j) ax[behind + static_cast<std::size_t>(j)] = single_lanes(s.value[j + 1][3]);
         behind = behind_end;
         if (m == 0) continue;
