@@ -244,6 +244,63 @@ struct LaneChecks {
     return _mm256_fmadd_pd(a, k.scale, _mm256_mul_pd(x, k.inv));
 }
 
+// +DI and -DI (indexes()) of four rows whose sums are the first three
+// doubles of each of rows[0..3].
+[[gnu::always_inline]] IND_TARGET_FUSED inline void di4(const double (*rows)[4], float* pdi, float* mdi) {
+    const __m256d r0 = _mm256_load_pd(rows[0]), r1 = _mm256_load_pd(rows[1]);
+    const __m256d r2 = _mm256_load_pd(rows[2]), r3 = _mm256_load_pd(rows[3]);
+    const __m256d pt01 = _mm256_unpacklo_pd(r0, r1), pt23 = _mm256_unpacklo_pd(r2, r3);
+    const __m256d m01 = _mm256_unpackhi_pd(r0, r1), m23 = _mm256_unpackhi_pd(r2, r3);
+    const __m256d p = _mm256_permute2f128_pd(pt01, pt23, 0x20);
+    const __m256d t = _mm256_permute2f128_pd(pt01, pt23, 0x31);
+    const __m256d m = _mm256_permute2f128_pd(m01, m23, 0x20);
+    const __m256d hundred = _mm256_set1_pd(100);
+    const __m128 tz = _mm_cmpeq_ps(_mm256_cvtpd_ps(t), _mm_setzero_ps());
+    _mm_storeu_ps(pdi, _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(p, t), hundred))));
+    _mm_storeu_ps(mdi, _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(m, t), hundred))));
+}
+
+// DX (indexes()) of four rows from their +DI and -DI.
+[[gnu::always_inline]] IND_TARGET_FUSED inline void dx4(const float* pdi, const float* mdi, float* dxo) {
+    const __m256d pw = _mm256_cvtps_pd(_mm_loadu_ps(pdi)), mw = _mm256_cvtps_pd(_mm_loadu_ps(mdi));
+    const __m256d both = _mm256_add_pd(pw, mw);
+    const __m256d dist =
+        _mm256_and_pd(_mm256_sub_pd(pw, mw), _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL)));
+    const __m128 value = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(dist, both), _mm256_set1_pd(100)));
+    const __m128 sum_zero = _mm_cmpeq_ps(_mm256_cvtpd_ps(both), _mm_setzero_ps());
+    _mm_storeu_ps(dxo, _mm_andnot_ps(sum_zero, value));
+}
+
+// A block's rows whose +DI, -DI and DX are yet to be worked out: row j's
+// sums at rows[j], out's row r0 + j.
+struct PendingRows {
+    const double (*rows)[4] = nullptr;
+    std::size_t r0 = 0;
+    int m = 0;
+};
+
+// The pending rows' indexes that are left: +DI and -DI from row di on, DX
+// from row dx on (dx <= di, both whole fours).
+[[gnu::always_inline]] IND_TARGET_FUSED inline void pending_rest(const PendingRows& pend, int di, int dx,
+                                                                 DmiSeries& out) {
+    float* pdi = out.plus_di.data() + pend.r0;
+    float* mdi = out.minus_di.data() + pend.r0;
+    float* dxo = out.dx.data() + pend.r0;
+    for (; di + 4 <= pend.m; di += 4) di4(pend.rows + di, pdi + di, mdi + di);
+    for (; dx < di; dx += 4) dx4(pdi + dx, mdi + dx, dxo + dx);
+    if (di < pend.m) {
+        const auto left = static_cast<std::size_t>(pend.m - di);
+        alignas(32) double rows[4][4] = {};
+        float tp[4], tm[4], td[4];
+        std::memcpy(rows, pend.rows + di, sizeof rows[0] * left);
+        di4(rows, tp, tm);
+        dx4(tp, tm, td);
+        std::copy_n(tp, left, pdi + di);
+        std::copy_n(tm, left, mdi + di);
+        std::copy_n(td, left, dxo + di);
+    }
+}
+
 // Steps 0..count of the four chains from `start`, their x at xs[c] (count
 // rounded up to a whole group of four readable, the steps past a chain's own
 // count of no matter): start into s.value[0] and the values after step j
@@ -251,12 +308,18 @@ struct LaneChecks {
 // chain's steps. kPlain: every x and start value a finite float with its
 // sign bit clear, so that every guess is too (or is infinite past the
 // largest double): the checks of the signs and sizes come down to the least
-// and greatest guess of each chain.
+// and greatest guess of each chain. The pending rows' indexes are worked out
+// beside the steps.
 template <bool kPlain>
 [[gnu::always_inline]] IND_TARGET_FUSED inline void lane_steps(const AverageChain& step, LaneSteps& s,
                                                                const float* const (&xs)[4], int count,
                                                                const int (&counts)[4], double (&start)[4],
-                                                               const LaneChecks& k) {
+                                                               const LaneChecks& k, const PendingRows& pend,
+                                                               DmiSeries& out) {
+    float* pdi = out.plus_di.data() + pend.r0;
+    float* mdi = out.minus_di.data() + pend.r0;
+    float* dxo = out.dx.data() + pend.r0;
+    const int beside = std::min((count + 3) / 4 * 4, pend.m / 4 * 4);  // +DI and -DI in the loop
     const __m256d first = _mm256_load_pd(start);
     _mm256_store_pd(s.value[0], first);
     __m256d a = first;
@@ -283,7 +346,11 @@ template <bool kPlain>
             }
             a = v;
         }
+        // +DI and -DI of four pending rows, and DX of the four before them.
+        if (j < beside) di4(pend.rows + j, pdi + j, mdi + j);
+        if (j >= 4 && j <= beside) dx4(pdi + j - 4, mdi + j - 4, dxo + j - 4);
     }
+    pending_rest(pend, beside, count > 0 ? std::min((count + 3) / 4 * 4 - 4, beside) : 0, out);
     int lanes = ~_mm256_movemask_pd(sure) | _mm256_movemask_pd(signs);
     if constexpr (kPlain) {
         lanes |= _mm256_movemask_pd(_mm256_cmp_pd(least, _mm256_set1_pd(0x1p-126), _CMP_LT_OQ)) |
@@ -322,32 +389,6 @@ template <bool kPlain>
     return bits;
 }
 
-// indexes() of four rows whose sums are the first three doubles of each of
-// rows[0..3].
-[[gnu::always_inline]] IND_TARGET_FUSED inline void indexes4(const double (*rows)[4], float* pdi, float* mdi,
-                                                             float* dxo) {
-    const __m256d r0 = _mm256_load_pd(rows[0]), r1 = _mm256_load_pd(rows[1]);
-    const __m256d r2 = _mm256_load_pd(rows[2]), r3 = _mm256_load_pd(rows[3]);
-    const __m256d pt01 = _mm256_unpacklo_pd(r0, r1), pt23 = _mm256_unpacklo_pd(r2, r3);
-    const __m256d m01 = _mm256_unpackhi_pd(r0, r1), m23 = _mm256_unpackhi_pd(r2, r3);
-    const __m256d p = _mm256_permute2f128_pd(pt01, pt23, 0x20);
-    const __m256d t = _mm256_permute2f128_pd(pt01, pt23, 0x31);
-    const __m256d m = _mm256_permute2f128_pd(m01, m23, 0x20);
-    const __m256d hundred = _mm256_set1_pd(100);
-    const __m128 tz = _mm_cmpeq_ps(_mm256_cvtpd_ps(t), _mm_setzero_ps());
-    const __m128 pd = _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(p, t), hundred)));
-    const __m128 md = _mm_andnot_ps(tz, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(m, t), hundred)));
-    const __m256d pw = _mm256_cvtps_pd(pd), mw = _mm256_cvtps_pd(md);
-    const __m256d both = _mm256_add_pd(pw, mw);
-    const __m256d dist =
-        _mm256_and_pd(_mm256_sub_pd(pw, mw), _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL)));
-    const __m128 value = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(dist, both), hundred));
-    const __m128 sum_zero = _mm_cmpeq_ps(_mm256_cvtpd_ps(both), _mm_setzero_ps());
-    _mm_storeu_ps(pdi, pd);
-    _mm_storeu_ps(mdi, md);
-    _mm_storeu_ps(dxo, _mm_andnot_ps(sum_zero, value));
-}
-
 IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, float sp, float sm, float st, int last,
                                     DmiSeries& out) {
     const AverageChain step(p.n);
@@ -356,17 +397,20 @@ IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, 
                        _mm256_set1_pd(n)};
     // The chains' values: +DM, -DM and TR sums, ADX.
     alignas(32) double chain[4] = {sp, sm, st, p.adx_seed.value_or(0)};
-    LaneSteps s;
+    LaneSteps values[2];
     float plus[kSteps + 8], minus[kSteps + 8], tr[kSteps + 8], dxs[kSteps + 8];
     const float* dx = out.dx.data();
     float* ax = out.adx.data();
-    std::size_t behind = 0, behind_end = 0;  // the rows ADX has yet to take
-    for (int b0 = out.first;; b0 += kBlock) {
+    // The block before's rows, their indexes worked out beside this block's
+    // steps; ADX takes them in the block after, two blocks behind the sums.
+    PendingRows pend;
+    std::size_t behind = 0, behind_end = 0;  // the rows ADX takes in this block
+    for (int b0 = out.first, block = 0;; b0 += kBlock, ++block) {
         const int m = b0 <= last ? std::min(kBlock, last - b0 + 1) : 0;
         const int k0 = b0 == out.first ? 1 : 0;  // the seed row has its sums
         const int sums = std::max(m - k0, 0);
         const int adx_steps = static_cast<int>(behind_end - behind);
-        if (m == 0 && adx_steps == 0) break;
+        if (m == 0 && adx_steps == 0 && pend.m == 0) break;
         if (m > 0) moves(bars, b0, k0, m, plus, minus, tr);
         const int count = std::max(sums, adx_steps);
         for (int i = k0 + sums; i < k0 + count + 8; ++i) plus[i] = minus[i] = tr[i] = 0;
@@ -383,34 +427,22 @@ IND_TARGET_FUSED void dmi_rows_wide(const BarColumns& bars, const DmiParams& p, 
         _mm256_store_si256(reinterpret_cast<__m256i*>(lane_bits), bits);
         for (const std::uint32_t b : lane_bits) greatest = std::max(greatest, b);
         for (const double c : chain) greatest = std::max(greatest, std::bit_cast<std::uint32_t>(static_cast<float>(c)));
-        if (greatest < 0x7f800000u) lane_steps<true>(step, s, xs, count, counts, chain, k);
-        else lane_steps<false>(step, s, xs, count, counts, chain, k);
+        LaneSteps& s = values[block & 1];
+        if (greatest < 0x7f800000u) lane_steps<true>(step, s, xs, count, counts, chain, k, pend, out);
+        else lane_steps<false>(step, s, xs, count, counts, chain, k, pend, out);
         for (int j = 0; j < adx_steps; ++j) ax[behind + static_cast<std::size_t>(j)] = single_lanes(s.value[j + 1][3]);
+        // The pending rows have their DX: ADX takes them next.
         behind = behind_end;
-        if (m == 0) continue;
+        if (pend.m > 0) {
+            if (pend.r0 == 0 && !p.adx_seed) {
+                ax[0] = dx[0];
+                chain[3] = dx[0];
+                behind = 1;
+            }
+            behind_end = pend.r0 + static_cast<std::size_t>(pend.m);
+        }
         // Row j's sums at s.value[j + 1 - k0].
-        const auto r0 = static_cast<std::size_t>(b0 - out.first);
-        const double(*sums_at)[4] = s.value + 1 - k0;
-        float* pdi = out.plus_di.data() + r0;
-        float* mdi = out.minus_di.data() + r0;
-        float* dxo = out.dx.data() + r0;
-        int j = 0;
-        for (; j + 4 <= m; j += 4) indexes4(sums_at + j, pdi + j, mdi + j, dxo + j);
-        if (j < m) {
-            alignas(32) double tail[4][4] = {};
-            float tp[4], tm[4], td[4];
-            std::memcpy(tail, sums_at + j, sizeof tail[0] * static_cast<std::size_t>(m - j));
-            indexes4(tail, tp, tm, td);
-            std::copy(tp, tp + (m - j), pdi + j);
-            std::copy(tm, tm + (m - j), mdi + j);
-            std::copy(td, td + (m - j), dxo + j);
-        }
-        if (r0 == 0 && !p.adx_seed) {
-            ax[0] = dx[0];
-            chain[3] = dx[0];
-            behind = 1;
-        }
-        behind_end = r0 + static_cast<std::size_t>(m);
+        pend = m > 0 ? PendingRows{s.value + 1 - k0, static_cast<std::size_t>(b0 - out.first), m} : PendingRows{};
     }
 }
 #endif
