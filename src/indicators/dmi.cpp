@@ -219,8 +219,9 @@ struct LaneChecks {
     const __m256i far = _mm256_cmpgt_epi64(low, _mm256_set1_epi64x(32));
     const __m256d tie = _mm256_castsi256_pd(
         _mm256_or_si256(_mm256_and_si256(g, _mm256_set1_epi64x(~0x1fffffffLL)), _mm256_set1_epi64x(1 << 28)));
-    const __m256d exact =
-        _mm256_cmp_pd(_mm256_add_pd(_mm256_mul_pd(k.keep, prev), x), _mm256_mul_pd(tie, k.n), _CMP_EQ_OQ);
+    // keep (below 2^28) times a float needs at most 52 bits: the product is
+    // exact, so the fused sum is the numerator the rule adds.
+    const __m256d exact = _mm256_cmp_pd(_mm256_fmadd_pd(k.keep, prev, x), _mm256_mul_pd(tie, k.n), _CMP_EQ_OQ);
     return _mm256_or_pd(_mm256_castsi256_pd(far), exact);
 }
 
