@@ -177,7 +177,7 @@ template <bool kFused>
 }
 
 #if IND_HAS_WIDE_LANES
-// The fused path: the four chains (the three sums and ADX, a block behind
+// The fused path: the four chains (the three sums, and ADX two blocks behind
 // them) side by side in one vector of doubles, each step a fused guess
 // snapped to a float's precision (AverageChain::snapped) with no test on the
 // chain, and checked by its bits beside it, four chains at a time. A guess
@@ -187,7 +187,9 @@ template <bool kFused>
 // tie exactly (the numerator is the tie times n: common with prices) the
 // guess is next to it and snaps to the tie's even float, the rule's value.
 // A chain with any other step takes that step and its block's later ones
-// again by the checked step (AverageChain::carried_step).
+// again by the checked step (AverageChain::carried_step). The block before's
+// +DI, -DI and DX are worked out in the same loop as the steps, so that
+// their divisions fill the time the chains wait on each step.
 
 // Steps a block of the four chains takes, padded to whole groups of four.
 constexpr int kSteps = kBlock + 4;
@@ -208,9 +210,9 @@ struct LaneChecks {
     __m256d scale, inv, keep, n;
 };
 
-// Whether the guess of a step from `prev` is next to a tie between two
-// floats that is not the rule's quotient (the numerator is not the tie times
-// n); masks.
+// Masks of the steps from `prev` whose guess is not next to a tie between
+// two floats, or next to one that is the rule's quotient (the numerator is
+// the tie times n).
 [[gnu::always_inline]] IND_TARGET_FUSED inline __m256d sure_of_ties4(__m256d prev, __m256d guess, __m256d x,
                                                                      const LaneChecks& k) {
     const __m256i g = _mm256_castpd_si256(guess);
@@ -358,26 +360,26 @@ template <bool kPlain>
                  _mm256_movemask_pd(_mm256_cmp_pd(greatest, _mm256_set1_pd(0x1p127), _CMP_GE_OQ));
     }
     lanes &= 0xf;
-    while (lanes != 0) [[unlikely]] {
-            const int c = std::countr_zero(static_cast<unsigned>(lanes));
-            lanes &= lanes - 1;
-            // The chain's first step not sure, and from there the checked step.
-            int j = 0;
-            for (; j < counts[c]; ++j) {
-                const __m256d prev = _mm256_load_pd(s.value[j]);
-                const __m256d x = _mm256_cvtps_pd(_mm_setr_ps(xs[0][j], xs[1][j], xs[2][j], xs[3][j]));
-                const int off = ~_mm256_movemask_pd(sure4(prev, guess4(prev, x, k), x, k)) |
-                                _mm256_movemask_pd(_mm256_xor_pd(prev, x));
-                if ((off >> c & 1) != 0) break;
-            }
-            if (j == counts[c]) continue;
-            double v = s.value[j][c];
-            std::uint32_t v_sign = AverageChain::sign_bit(static_cast<float>(v));
-            for (; j < counts[c]; ++j) {
-                const float x = xs[c][j];
-                s.value[j + 1][c] = step.carried_step<true>(v, v_sign, x, AverageChain::sign_bit(x), step.part(x));
-            }
+    while (lanes != 0) {
+        const int c = std::countr_zero(static_cast<unsigned>(lanes));
+        lanes &= lanes - 1;
+        // The chain's first step not sure, and from there the checked step.
+        int j = 0;
+        for (; j < counts[c]; ++j) {
+            const __m256d prev = _mm256_load_pd(s.value[j]);
+            const __m256d x = _mm256_cvtps_pd(_mm_setr_ps(xs[0][j], xs[1][j], xs[2][j], xs[3][j]));
+            const int off =
+                ~_mm256_movemask_pd(sure4(prev, guess4(prev, x, k), x, k)) | _mm256_movemask_pd(_mm256_xor_pd(prev, x));
+            if ((off >> c & 1) != 0) break;
         }
+        if (j == counts[c]) continue;
+        double v = s.value[j][c];
+        std::uint32_t v_sign = AverageChain::sign_bit(static_cast<float>(v));
+        for (; j < counts[c]; ++j) {
+            const float x = xs[c][j];
+            s.value[j + 1][c] = step.carried_step<true>(v, v_sign, x, AverageChain::sign_bit(x), step.part(x));
+        }
+    }
     for (int c = 0; c < 4; ++c) start[c] = s.value[counts[c]][c];
 }
 
