@@ -441,6 +441,32 @@ TEST(KernelRewrites, DmiMatchesItsSumsStepByStepOnEveryPath) {
     });
 }
 
+// A series of many blocks whose chains go astray in different blocks, each
+// on its own: a long flat stretch (every move 0, the sums and ADX falling
+// through the subnormal floats to 0 and rising again after it), a bar whose
+// range overflows to infinity, and a NaN high near the end; the rows of each
+// block and of the ones after it the rule's.
+TEST(KernelRewrites, DmiOverManyBlocksSettlesEachChainWhereItGoesAstray) {
+    RandomBars b = random_bars(31, 3000);
+    for (std::size_t i = 900; i < 2100; ++i) b.high[i] = b.low[i] = b.close[i] = 25.5f;
+    b.high[2400] = 3e38f;
+    b.low[2400] = -3e38f;
+    b.high[2900] = NAN;
+    on_every_path([&] {
+        for (const int n : {3, 10, 14}) {
+            for (const std::optional<float> adx_seed : {std::optional<float>{}, std::optional<float>{-20.0f}}) {
+                for (const auto& [first, last] : {std::pair{0, 2999}, std::pair{37, 2450}, std::pair{700, 2200}}) {
+                    SCOPED_TRACE(testing::Message() << n << " " << first << " " << last);
+                    ind::DmiParams p;
+                    p.n = n;
+                    p.adx_seed = adx_seed;
+                    expect_dmi_as_plain(b.cols(), first, last, p);
+                }
+            }
+        }
+    });
+}
+
 TEST(KernelRewrites, SarMatchesTheStopsReadBackBarByBarOnEveryPath) {
     on_every_path([&] {
         for (const Case& c : kCases) {
