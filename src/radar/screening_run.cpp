@@ -266,10 +266,10 @@ private:
         periods_ = PeriodNeeds::of_flags(needs.dwm_flags);
         reads_ = full_reads_ ? DayReads{kMaxBars, kAllDayColumns, false} : DayReads::of(needs.day_reach, periods_);
         min_flags_ = needs.min_flags;
-        // A program of bounded daily reads holds no term that fills or reads
-        // the indicator work rows or the last cross: cleared once for the
-        // run, they stay clear from stock to stock.
-        clears_each_stock_ = !needs.day_reach.has_value();
+        // A program without a term that fills or reads the indicator work
+        // rows or the last cross: cleared once for the run, they stay clear
+        // from stock to stock.
+        clears_each_stock_ = !needs.day_reach || needs.day_reach->work_rows;
         return check_prg_structure(s_);
     }
 

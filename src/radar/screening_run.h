@@ -20,7 +20,8 @@
 //     with a log line; the run goes on.
 //   - A value of a stock's rows that is no finite number (inf, NaN, beyond
 //     the single range) is missing data, read as an empty cell; the log
-//     names the stock and how many such values it holds. Every log line (a stock skipped, a
+//     names the stock and how many such values the columns the program
+//     reads hold (stock_days.h DayReads). Every log line (a stock skipped, a
 //     program ended by the step limit or the If-nesting guard) goes to the
 //     window and to the run's log file kRunLogFile in the work folder, which
 //     each scan starts anew.

@@ -412,7 +412,8 @@ std::vector<std::string> line_of(std::initializer_list<const char*> toks) { retu
 // Programs whose values depend on the depth and columns of the reads: the
 // benchmark's twelve daily terms, long look-backs (20 and 200 days of
 // institutional sums, a bar offset held in a variable), weekly and monthly
-// bars beside daily ones, and an indicator computed over every loaded bar.
+// bars beside daily ones, indicators computed over every loaded bar (KD,
+// MACD, RSI, DMI, the average volume, beside daily items and a weekly KD).
 std::vector<std::vector<std::vector<std::string>>> programs() {
     return {
         {line_of({"100", "008", "0340A"}), line_of({"101", "008", "0341A"}), line_of({"102", "008", "0370A"}),
@@ -431,6 +432,12 @@ std::vector<std::vector<std::vector<std::string>>> programs() {
          line_of({"024"}), line_of({"020"})},
         {line_of({"017", "0690A  9", "009", "02550", "014", "0361A", "009", "0250", "021"}), line_of({"024"}),
          line_of({"020"})},
+        {line_of({"017", "0690A  9", "009", "02550", "014", "0720A  6 12 26", "009", "0250", "014", "0800A 14", "011",
+                  "02570", "014", "0860A 14", "009", "02520", "021"}),
+         line_of({"024"}), line_of({"020"})},
+        {line_of({"017", "0690B  9", "009", "0691A  9", "014", "0591A  3", "009", "0370A", "014", "0340A", "009",
+                  "0341A", "021"}),
+         line_of({"024"}), line_of({"020"})},
     };
 }
 
@@ -526,7 +533,9 @@ TEST(ScreeningRun, NonFiniteValuesAreMissingDataAndTheLogNamesTheStock) {
     EXPECT_EQ(out.skipped_stocks, 0);
     ASSERT_EQ(host.logs.size(), 1u);
     EXPECT_EQ(host.logs[0].rfind("1101 ", 0), 0u) << host.logs[0];
-    EXPECT_NE(host.logs[0].find("4"), std::string::npos) << "four values: " << host.logs[0];
+    // The damaged values of the columns the program reads: f_diff, the
+    // volume and the close (b_buy and b_sale are not read).
+    EXPECT_NE(host.logs[0].find("3"), std::string::npos) << "three values: " << host.logs[0];
     const auto& v = run.state().scalar_vals;
     EXPECT_EQ(v[0], 4 * 6) << "the four other days' 5.5 each, rounded to even";
     EXPECT_EQ(v[1], 0) << "the volume of day 298 is missing";
