@@ -49,6 +49,7 @@ ProgramNeeds build_tok_matrix(RunState& state, const std::vector<std::string>& l
                 if (reach) {
                     needs.day_reach->bars = std::max(needs.day_reach->bars, reach->bars);
                     needs.day_reach->columns |= reach->columns;
+                    needs.day_reach->work_rows = needs.day_reach->work_rows || reach->work_rows;
                 } else {
                     needs.day_reach.reset();
                 }

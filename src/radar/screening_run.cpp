@@ -138,6 +138,12 @@ db::WorkerThreads& reader_threads() { return g_readers; }
 constexpr int kEvaluationThreads = 8;
 constexpr std::size_t kChunkMembers = 32;  // at most, members evaluated by one thread in a row
 constexpr int kChunksAhead = 256;
+// A thread that finds no room in the ring sleeps until the run's thread has
+// shown the chunks up to a multiple of this, so that the run's thread wakes
+// the sleeping threads once every kWakeStep chunks rather than at each one
+// (waking a thread costs more than showing a chunk).
+constexpr int kWakeStep = 32;
+static_assert(kChunksAhead % kWakeStep == 0 && kWakeStep < kChunksAhead);
 db::WorkerThreads& g_evaluators = db::WorkerThreads::make_kept();
 
 // What one evaluation on a worker thread left for the window, in order.
@@ -260,10 +266,10 @@ private:
         periods_ = PeriodNeeds::of_flags(needs.dwm_flags);
         reads_ = full_reads_ ? DayReads{kMaxBars, kAllDayColumns, false} : DayReads::of(needs.day_reach, periods_);
         min_flags_ = needs.min_flags;
-        // A program of bounded daily reads holds no term that fills or reads
-        // the indicator work rows or the last cross: cleared once for the
-        // run, they stay clear from stock to stock.
-        clears_each_stock_ = !needs.day_reach.has_value();
+        // A program without a term that fills or reads the indicator work
+        // rows or the last cross: cleared once for the run, they stay clear
+        // from stock to stock.
+        clears_each_stock_ = !needs.day_reach || needs.day_reach->work_rows;
         return check_prg_structure(s_);
     }
 
@@ -380,7 +386,8 @@ private:
             t.stop = true;
             // Values only the run's thread sets, or that only grow.
             t.merged.store(INT_MAX);
-            t.merged.notify_all();
+            t.room.store(INT_MAX);
+            t.room.notify_all();
             raise_to(t.taken, INT_MAX);
             t.taken.notify_all();
             for (std::atomic<int>& a : t.days_done) {
@@ -398,40 +405,51 @@ private:
         bool ended = false;
         std::size_t progress_day = SIZE_MAX;
         std::optional<std::pair<std::size_t, std::size_t>> last_shown;  // day and member
-        for (int c = 0; c < t.chunks && !ended; ++c) {
-            std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
-            done.wait(0, std::memory_order_acquire);
-            if (t.refused) break;
-            const auto [d, first, last] = t.chunk(c);
-            const std::uint8_t* flags = t.flags_of(c);
-            if (d != progress_day) {
-                progress_day = d;
-                progress_.assign(days_[d].progress);
-            }
-            const std::size_t prefix = days_[d].progress.size();
-            for (std::size_t i = first; i < last; ++i, ++k) {
-                const std::uint8_t flag = flags[i - first];
-                if (s_.stop_scan == -1 || ((flag & evaluated::checks) && !read_as_here(t.evaluated(c, i)))) {
-                    // The variables as the evaluations shown left them.
-                    set_variables_of(t, c, first, i);
-                    ended = true;
-                    break;
+        try {
+            for (int c = 0; c < t.chunks && !ended; ++c) {
+                std::atomic<int>& done = t.done[static_cast<std::size_t>(c % kChunksAhead)];
+                done.wait(0, std::memory_order_acquire);
+                if (t.refused) break;
+                const auto [d, first, last] = t.chunk(c);
+                const std::uint8_t* flags = t.flags_of(c);
+                const bool written = write_chunk_hits(t, c, first, last);
+                if (d != progress_day) {
+                    progress_day = d;
+                    progress_.assign(days_[d].progress);
                 }
-                if (flag & evaluated::passed_over) continue;
-                progress_.resize(prefix);
-                progress_.append(codes[i]);
-                host_.set_progress(progress_);
-                host_.do_events();
-                show(t.evaluated(c, i), flag);
-                last_shown.emplace(d, i);
+                const std::size_t prefix = days_[d].progress.size();
+                for (std::size_t i = first; i < last; ++i, ++k) {
+                    const std::uint8_t flag = flags[i - first];
+                    if (s_.stop_scan == -1 || ((flag & evaluated::checks) && !read_as_here(t.evaluated(c, i)))) {
+                        // The variables as the evaluations shown left them.
+                        set_variables_of(t, c, first, i);
+                        if (written) take_back_hits(t, c, first, i, last);
+                        ended = true;
+                        break;
+                    }
+                    if (flag & evaluated::passed_over) continue;
+                    progress_.resize(prefix);
+                    progress_.append(codes[i]);
+                    host_.set_progress(progress_);
+                    host_.do_events();
+                    show(t.evaluated(c, i), flag, written);
+                    last_shown.emplace(d, i);
+                }
+                if (ended) break;
+                const ChunkVariables& vars = t.variables[static_cast<std::size_t>(c % kChunksAhead)];
+                for (std::size_t v = 0; v < kVariables; ++v)
+                    if (vars.set >> v & 1) s_.scalar_vals[v] = vars.after[v];
+                done.store(0, std::memory_order_relaxed);
+                t.merged.store(c + 1, std::memory_order_release);
+                if ((c + 1) % kWakeStep == 0) {
+                    t.room.store(c + 1, std::memory_order_release);
+                    t.room.notify_all();
+                }
             }
-            if (ended) break;
-            const ChunkVariables& vars = t.variables[static_cast<std::size_t>(c % kChunksAhead)];
-            for (std::size_t v = 0; v < kVariables; ++v)
-                if (vars.set >> v & 1) s_.scalar_vals[v] = vars.after[v];
-            done.store(0, std::memory_order_relaxed);
-            t.merged.store(c + 1, std::memory_order_release);
-            t.merged.notify_all();
+        } catch (...) {
+            // A result file that cannot be written: the threads end before the run does.
+            end_threads();
+            throw;
         }
         end_threads();
         if (last_shown) {
@@ -480,6 +498,42 @@ private:
         }
     }
 
+    // Chunk c's hits (of its members first to last - 1) to rda_ans.dat in one
+    // write, before the first of them is shown, when every hit shown so far
+    // is in the file and each of the chunk's evaluations encoded its own.
+    // Whether they were written: the file then holds the hits shown and those
+    // of the chunk not yet shown.
+    bool write_chunk_hits(Threads& t, int c, std::size_t first, std::size_t last) {
+        if (saved_hits_ != s_.hit_rows.size()) return false;
+        const std::uint8_t* flags = t.flags_of(c);
+        chunk_hits_.clear();
+        for (std::size_t i = first; i < last; ++i) {
+            if ((flags[i - first] & evaluated::shows) == 0) continue;
+            const Evaluated& e = t.evaluated(c, i);
+            if (e.hits.empty()) continue;
+            if (!e.hits_encoded) return false;
+            chunk_hits_.append(e.hit_records);
+        }
+        if (!chunk_hits_.empty()) hits_file_->append_encoded(chunk_hits_);
+        return true;
+    }
+
+    // Takes the hits of chunk c's members from `from` to last - 1, written
+    // ahead of showing them, back out of rda_ans.dat: the scan ends before it
+    // shows them.
+    void take_back_hits(Threads& t, int c, std::size_t first, std::size_t from, std::size_t last) {
+        const std::uint8_t* flags = t.flags_of(c);
+        std::uintmax_t bytes = 0;
+        for (std::size_t i = from; i < last; ++i) {
+            if ((flags[i - first] & evaluated::shows) == 0) continue;
+            const Evaluated& e = t.evaluated(c, i);
+            if (!e.hits.empty()) bytes += e.hit_records.size();
+        }
+        if (bytes == 0) return;
+        const std::filesystem::path file = f_.data / "rda_ans.dat";
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) - bytes);
+    }
+
     // What scan_on_threads shares with its threads. The threads take the
     // evaluations in chunks of neighbouring members of one day, in the order
     // of the scan.
@@ -517,6 +571,7 @@ private:
         std::vector<std::atomic<int>> days_done;  // [c % per_day] the days of that chunk's members evaluated
         std::atomic<int> next{0};                 // the next chunk to take
         std::atomic<int> merged{0};               // chunks shown (INT_MAX once the threads end)
+        std::atomic<int> room{0};                 // merged at its last multiple of kWakeStep, notified
         std::atomic<int> taken{0};                // chunks whose first day's reads were taken
         std::atomic<bool> stop{false};
         std::atomic<bool> refused{false};
@@ -536,7 +591,11 @@ private:
         for (;;) {
             const int c = t.next.fetch_add(1);
             if (c >= t.chunks) return;
-            if (!wait_for(t.merged, c - kChunksAhead + 1)) return;
+            // Room for the chunk: merged chunks enough, else a sleep until room says so.
+            const int room = c - kChunksAhead + 1;
+            if (t.merged.load(std::memory_order_acquire) < room &&
+                !wait_for(t.room, (room + kWakeStep - 1) / kWakeStep * kWakeStep))
+                return;
             const auto [d, first, last] = t.chunk(c);
             std::atomic<int>& days_done = t.days_done[static_cast<std::size_t>(c % t.per_day)];
             if (!wait_for(days_done, static_cast<int>(d))) return;
@@ -828,8 +887,9 @@ private:
     }
 
     // Evaluation e, whose flags are `flag`, shown as when it ran on this
-    // thread (the variables it set are set with its chunk's).
-    void show(Evaluated& e, std::uint8_t flag) {
+    // thread (the variables it set are set with its chunk's); `written`: its
+    // hits are in rda_ans.dat already (write_chunk_hits).
+    void show(Evaluated& e, std::uint8_t flag, bool written) {
         if (flag & evaluated::shows) {
             for (const Evaluated::Line& l : e.lines) l.log ? host_.log(l.text) : host_.list_add(l.text);
             for (std::string& hit : e.hits) s_.hit_rows.push_back(std::move(hit));
@@ -837,7 +897,9 @@ private:
         }
         if (flag & evaluated::counted) ++out_.evaluations;
         if (flag & evaluated::failed) ++out_.skipped_stocks;
-        if ((flag & evaluated::shows) && e.hits_encoded && saved_hits_ + e.hits.size() == s_.hit_rows.size()) {
+        if (written) {
+            saved_hits_ = s_.hit_rows.size();
+        } else if ((flag & evaluated::shows) && e.hits_encoded && saved_hits_ + e.hits.size() == s_.hit_rows.size()) {
             saved_hits_ = s_.hit_rows.size();
             hits_file_->append_encoded(e.hit_records);
         } else {
@@ -856,6 +918,7 @@ private:
     std::size_t saved_hits_ = 0;
     std::string progress_;                           // the progress caption shown
     std::optional<common::LineAppender> hits_file_;  // rda_ans.dat, open while the scan runs
+    std::string chunk_hits_;                         // write_chunk_hits' bytes
     const bool full_reads_;
     PeriodNeeds periods_;
     DayReads reads_;

@@ -20,7 +20,8 @@
 //     with a log line; the run goes on.
 //   - A value of a stock's rows that is no finite number (inf, NaN, beyond
 //     the single range) is missing data, read as an empty cell; the log
-//     names the stock and how many such values it holds. Every log line (a stock skipped, a
+//     names the stock and how many such values the columns the program
+//     reads hold (stock_days.h DayReads). Every log line (a stock skipped, a
 //     program ended by the step limit or the If-nesting guard) goes to the
 //     window and to the run's log file kRunLogFile in the work folder, which
 //     each scan starts anew.
@@ -28,8 +29,11 @@
 //     stops the run before the scan with a message; it never falls back to
 //     the code range.
 //   - However the run ends, run_flag returns to 0, the run button comes back
-//     and rda_ans.dat holds the hits found. Hits are added to rda_ans.dat
-//     after each stock, so a run that dies keeps the hits found so far.
+//     and rda_ans.dat holds the hits shown. Hits are added to rda_ans.dat
+//     after each stock, so a run that dies keeps the hits found so far (on
+//     several threads, the hits of a few neighbouring stocks in one write,
+//     before the first of them is shown: one write a hit would cost the run
+//     more than the rest of showing it).
 //     Each is written as common::written_plain_text (a control character of
 //     a stock name a blank), the text the result window reads back.
 //   - The work files mul2.dat, mul1.dat and chk.inf go to a work folder, not

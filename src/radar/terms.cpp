@@ -257,14 +257,43 @@ const auto kTerms = [] {
 
 }  // namespace
 
+namespace {
+
+// Indicator terms whose routines read nothing of the daily series but its
+// date, open, high, low, close and volume columns, through library.h
+// PeriodBars: every loaded bar, whatever their lengths and offsets.
+bool reads_period_bars_alone(int c) {
+    switch (c) {
+    case 63:  // day-trade, short and margin levels: other day columns
+    case 64:
+    case 66:
+    case 67:
+    case 68:
+    case 91:  // money flow: in and out volumes
+    case 92:
+    case 186:
+    case 187: return false;
+    default: return (c >= 59 && c <= 95) || c == 185 || (c >= 207 && c <= 210) || c == 252 || c == 327;
+    }
+}
+
+}  // namespace
+
 std::optional<DayReach> day_reach(const std::string& token) {
     const script::Token tok(token);
     const int c = tok.code();
     if (!has_term(c)) return DayReach{};
     if ((c >= 25 && c <= 29) || (c >= 96 && c <= 98)) return DayReach{};
+    const auto bit = [](int column) { return std::uint32_t{1} << column; };
+    if (reads_period_bars_alone(c)) {
+        if (tok.row().radar_period == script::RadarPeriod::own && tok.char_of(script::field::period) != 'A')
+            return DayReach{0, 0, true};
+        return DayReach{kMaxBars,
+                        bit(0) | bit(col::open) | bit(col::high) | bit(col::low) | bit(col::close) | bit(col::volume),
+                        true};
+    }
     const bool item = (c >= 31 && c <= 53) || (c >= 55 && c <= 58);
     if (!item && c != 54) return std::nullopt;
-    const auto bit = [](int column) { return std::uint32_t{1} << column; };
     if (c == 54) {
         // The sum of the newest n days: n - 1 bars back.
         const std::string days = script::read_field(token, script::field::investor_days);

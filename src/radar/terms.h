@@ -75,14 +75,17 @@ bool has_term(int code);
 // What a term token can read of the daily series: the bars back from the
 // evaluated bar (`bars`, the oldest place read is kNewest - bars) and the
 // day columns (bit c for column c). Nothing when the term reads the series
-// in a way not bounded by its token (indicators computed over every loaded
-// bar, bar offsets or lengths held in variables, arrays, the databases):
-// the run then reads every column as deep as a series holds. Tokens that are
-// no term, and terms of the weekly, monthly or minute series, read no daily
-// bar: {0, 0}.
+// in a way not bounded by its token (arrays, the databases, the indicators
+// of the day columns beyond the prices and volume): the run then reads every
+// column as deep as a series holds. The indicators of the prices and volume
+// read those columns as deep as a series holds. Tokens that are no term, and
+// terms of the weekly, monthly or minute series, read no daily bar: {0, 0}.
 struct DayReach {
     int bars = 0;
     std::uint32_t columns = 0;
+    // The term fills or reads the indicator work rows or the last cross
+    // direction, which are then cleared for each stock.
+    bool work_rows = false;
 };
 std::optional<DayReach> day_reach(const std::string& token);
 

@@ -1,6 +1,10 @@
 #include "radar/screening_run.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 
 #include "common/records.h"
 #include "common/stock_list_file.h"
@@ -318,24 +322,65 @@ TEST(ScreeningRun, AListFileThatCannotBeReadStopsTheRunInsteadOfScanningTheMarke
 TEST(ScreeningRun, TheResultFileHoldsEveryHitFoundBeforeARunDies) {
     Market m;
     // Every stock is a hit; at each pause the file already holds the hits the
-    // list shows, so a run killed there keeps them.
+    // list shows, so a run killed there keeps them. On one thread it holds
+    // them alone; on several, the hits of a few stocks evaluated together
+    // are written before the first of them is shown, and a finished run's
+    // file holds the hits shown.
     struct Watcher : Host {
         const Market* market = nullptr;
-        std::size_t checks = 0;
+        std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> seen;  // shown, file
         void do_events() override {
-            std::vector<std::string> hits;
-            for (const auto& r : rows) hits.push_back(r);
-            if (hits.empty()) return;
-            ++checks;
-            EXPECT_EQ(market->answers(), hits);
+            if (!rows.empty()) seen.emplace_back(rows, market->answers());
         }
-    } host;
-    host.market = &m;
-    m.folder.write_file("rda_ans.dat", "\"old\"\r\n");
-    radar::ScreeningRun run;
-    run.C_exec_Click(m.inputs(297, 299, {{Show}}), host, m.dirs);
-    EXPECT_GE(host.checks, 8u);
-    EXPECT_EQ(m.answers().size(), 9u);
+    };
+    const auto starts = [](const std::vector<std::string>& v, const std::vector<std::string>& part) {
+        return part.size() <= v.size() && std::equal(part.begin(), part.end(), v.begin());
+    };
+    for (const int threads : {1, 3}) {
+        Watcher host;
+        host.market = &m;
+        m.folder.write_file("rda_ans.dat", "\"old\"\r\n");
+        radar::ScreeningRun run;
+        run.set_threads(threads);
+        run.C_exec_Click(m.inputs(297, 299, {{Show}}), host, m.dirs);
+        const std::vector<std::string> all = m.answers();
+        EXPECT_EQ(all.size(), 9u) << threads;
+        EXPECT_GE(host.seen.size(), 8u) << threads;
+        for (const auto& [shown, file] : host.seen) {
+            if (threads == 1) {
+                EXPECT_EQ(file, shown);
+            }
+            EXPECT_TRUE(starts(file, shown) && starts(all, file))
+                << threads << ": " << shown.size() << " shown, " << file.size() << " in the file";
+        }
+    }
+}
+
+// A result file that stops taking hits (here: past the largest file the
+// process may write) ends the run with the write's message, on several
+// threads as on one, and gives the window back.
+TEST(ScreeningRun, AResultFileThatCannotBeWrittenEndsTheRunWithItsMessage) {
+    Market m;
+    rlimit was{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    for (const int threads : {1, 3}) {
+        radar::ScreeningRun run;
+        run.set_threads(threads);
+        Host host;
+        rlimit small = was;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto out = run.C_exec_Click(m.inputs(0, 299, {{Show}}), host, m.dirs);
+        setrlimit(RLIMIT_FSIZE, &was);
+        EXPECT_EQ(out.end, radar::RunEnd::failed) << threads;
+        ASSERT_EQ(host.errors.size(), 1u) << threads;
+        EXPECT_NE(host.errors[0].find("rda_ans.dat"), std::string::npos) << host.errors[0];
+        EXPECT_EQ(run.state().run_flag, 0);
+        EXPECT_LE(std::filesystem::file_size(m.folder.data() / "rda_ans.dat"), 4096u);
+    }
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, old_signal);
 }
 
 }  // namespace
@@ -367,7 +412,8 @@ std::vector<std::string> line_of(std::initializer_list<const char*> toks) { retu
 // Programs whose values depend on the depth and columns of the reads: the
 // benchmark's twelve daily terms, long look-backs (20 and 200 days of
 // institutional sums, a bar offset held in a variable), weekly and monthly
-// bars beside daily ones, and an indicator computed over every loaded bar.
+// bars beside daily ones, indicators computed over every loaded bar (KD,
+// MACD, RSI, DMI, the average volume, beside daily items and a weekly KD).
 std::vector<std::vector<std::vector<std::string>>> programs() {
     return {
         {line_of({"100", "008", "0340A"}), line_of({"101", "008", "0341A"}), line_of({"102", "008", "0370A"}),
@@ -386,6 +432,12 @@ std::vector<std::vector<std::vector<std::string>>> programs() {
          line_of({"024"}), line_of({"020"})},
         {line_of({"017", "0690A  9", "009", "02550", "014", "0361A", "009", "0250", "021"}), line_of({"024"}),
          line_of({"020"})},
+        {line_of({"017", "0690A  9", "009", "02550", "014", "0720A  6 12 26", "009", "0250", "014", "0800A 14", "011",
+                  "02570", "014", "0860A 14", "009", "02520", "021"}),
+         line_of({"024"}), line_of({"020"})},
+        {line_of({"017", "0690B  9", "009", "0691A  9", "014", "0591A  3", "009", "0370A", "014", "0340A", "009",
+                  "0341A", "021"}),
+         line_of({"024"}), line_of({"020"})},
     };
 }
 
@@ -481,7 +533,9 @@ TEST(ScreeningRun, NonFiniteValuesAreMissingDataAndTheLogNamesTheStock) {
     EXPECT_EQ(out.skipped_stocks, 0);
     ASSERT_EQ(host.logs.size(), 1u);
     EXPECT_EQ(host.logs[0].rfind("1101 ", 0), 0u) << host.logs[0];
-    EXPECT_NE(host.logs[0].find("4"), std::string::npos) << "four values: " << host.logs[0];
+    // The damaged values of the columns the program reads: f_diff, the
+    // volume and the close (b_buy and b_sale are not read).
+    EXPECT_NE(host.logs[0].find("3"), std::string::npos) << "three values: " << host.logs[0];
     const auto& v = run.state().scalar_vals;
     EXPECT_EQ(v[0], 4 * 6) << "the four other days' 5.5 each, rounded to even";
     EXPECT_EQ(v[1], 0) << "the volume of day 298 is missing";

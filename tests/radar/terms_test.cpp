@@ -110,8 +110,10 @@ TEST(RadarTerms, AnOffsetNamingNoBarReadsNothing) {
 
 // What a program can read of the daily series, from its tokens: the bars
 // back and the columns of its daily terms; other periods and plain values
-// read none; a length or offset held in a variable, or a term computed over
-// every loaded bar, leaves the reach unbounded.
+// read none; an indicator of the prices and volume reads those as deep as a
+// series holds (and its work rows are cleared for each stock); a length or
+// offset held in a variable, or an indicator of other day columns, leaves the
+// reach unbounded.
 TEST(RadarTerms, TheDailyReachOfAProgram) {
     const auto bit = [](int c) { return std::uint32_t{1} << c; };
     const struct {
@@ -127,7 +129,12 @@ TEST(RadarTerms, TheDailyReachOfAProgram) {
          radar::DayReach{0, bit(5)}},
         {{"017", "0383A", "009", "0512A", "021"}, radar::DayReach{3, bit(6) | bit(10)}},
         {{"100", "008", "054外資Va"}, std::nullopt},
-        {{"100", "008", "0690A  9"}, std::nullopt},
+        {{"100", "008", "0690A  9", "000", "0720A  6 12 26", "000", "0340A"},
+         radar::DayReach{radar::kMaxBars, bit(0) | bit(1) | bit(2) | bit(3) | bit(4) | bit(5), true}},
+        {{"100", "008", "086aA 14", "000", "0341A"}, radar::DayReach{radar::kMaxBars, 0x3f, true}},
+        {{"100", "008", "0690B  9", "000", "0370A"}, radar::DayReach{0, bit(5), true}},
+        {{"100", "008", "0920A", "000", "0340A"}, std::nullopt},
+        {{"100", "008", "0680A 20"}, std::nullopt},
         {{"100", "008", "1560A  1"}, std::nullopt},
     };
     for (const auto& c : cases) {
@@ -137,5 +144,6 @@ TEST(RadarTerms, TheDailyReachOfAProgram) {
         if (!c.reach) continue;
         EXPECT_EQ(needs.day_reach->bars, c.reach->bars) << c.tokens[2];
         EXPECT_EQ(needs.day_reach->columns, c.reach->columns) << c.tokens[2];
+        EXPECT_EQ(needs.day_reach->work_rows, c.reach->work_rows) << c.tokens[2];
     }
 }
