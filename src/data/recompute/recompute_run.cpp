@@ -124,13 +124,28 @@ void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::ve
     while (r.next()) read_day_row(r, day, chips, keys);
 }
 
-// The day rows every daily item reads: the recomputed day's slot and the 150
+// The day rows the daily items read: the recomputed day's slot and the 150
 // before it. Rows older than these are read only by the weekly bars, which
 // take their date, high, low and close (kWeekColumns); their other columns
 // stay 0. Their record's header is read only up to its fifth column, and
 // three cells are read instead of thirteen.
 constexpr int kFullDayRows = ind::rc_day_slots + 1;
 constexpr const char* kWeekColumns = "select stk_date, stk_h, stk_l, stk_c ";
+
+// Of those slots, the older ones are read by the daily items too only for
+// their high, low and close (the averages, KD, W%R, MACD and BIAS): the
+// other columns are read from slot 50 on (the margin, short and foreign
+// holding marks), 142 - n (RSI of period n, the stored change), 151 - n
+// (hostage volume of n days, the institutional net buying), 141 (the 10-day
+// average volume) and the recomputed day (its open, volume and balances).
+// The rows read whole: the slots from the oldest of these on. Without the
+// weekly KD no older row is read, and the older slots are read whole too: a
+// second statement for them would cost what their narrower rows save.
+int whole_day_rows(const ind::RcParams& p) {
+    if (!p.wkd) return kFullDayRows;
+    const int oldest = std::max(0, std::min({50, 142 - p.rsi_n, 151 - p.hus_n}));
+    return kFullDayRows - oldest;
+}
 
 // Appends the rows of a query on kWeekColumns, in the query's order.
 void read_week_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips) {
@@ -167,10 +182,11 @@ void append_rows(const ind::Bars& from, const ind::Chips& from_chips, ind::Bars&
 }
 
 // The newest `limit` day rows of a share's table up to `date`, oldest first:
-// the newest kFullDayRows of them whole, the older ones with what the weekly
-// bars read. Returns the number of rows read.
-int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
-    const int full = std::min(limit, kFullDayRows);
+// the newest `whole` of them whole, the older ones with date, high, low and
+// close. Returns the number of rows read.
+int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, int whole,
+              ShareData& s) {
+    const int full = std::min(limit, whole);
     s.newest.clear();
     s.newest_chips.clear();
     std::string oldest;  // the date of the oldest of them
@@ -422,7 +438,7 @@ public:
         }
         auto load = [&](int limit) {
             if (days != nullptr && days->cut(date, limit, s_.day, &s_.chips)) return s_.day.size();
-            return load_days(user_, table, date, limit, s_);
+            return load_days(user_, table, date, limit, whole_day_rows(p), s_);
         };
         const int rows = p.wkd ? load_days_with_weeks(load, p.wkd_n, s_) : load(ind::rc_day_slots + 1);
         if (rows == 0) return std::nullopt;
@@ -766,14 +782,16 @@ private:
 
 }  // namespace
 
-int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, ind::Bars& day,
-                        ind::Chips& chips) {
+int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
+                        ind::Bars& day, ind::Chips& chips) {
     ShareData s;
-    const int rows = load_days(user, db::quote_name(code), date, limit, s);
+    const int rows = load_days(user, db::quote_name(code), date, limit, whole, s);
     day = std::move(s.day);
     chips = std::move(s.chips);
     return rows;
 }
+
+int recompute_whole_day_rows(const ind::RcParams& p) { return whole_day_rows(p); }
 
 RecomputeRun* RecomputeRun::active() { return g_active; }
 

@@ -183,7 +183,15 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
     long_periods[RcItemId::dkd].boxes[0] = "30";
     long_periods[RcItemId::macd].boxes = {"12", "20", "40"};
     long_periods[RcItemId::k30].boxes[0] = "12";  // more five-minute rows than the default periods read
-    const Case cases[] = {{"defaults", every_item()}, {"long periods", long_periods}};
+    // RSI and the hostage volume read more than the high, low and close of
+    // older days than the other daily items do.
+    ind::RcOptions long_rsi = every_item(), long_hus = every_item();
+    long_rsi[RcItemId::rsi].boxes[0] = "141";
+    long_hus[RcItemId::hus].boxes[0] = "140";
+    const Case cases[] = {{"defaults", every_item()},
+                          {"long periods", long_periods},
+                          {"long RSI", long_rsi},
+                          {"long hostage volume", long_hus}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.exec(db::Database::comb, "delete from wisescan");
@@ -418,9 +426,9 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase) {
     EXPECT_FALSE(data::recompute_running());
 }
 
-// A share's day rows for one day: the newest 151 whole, the older ones with
-// what the weekly bars read, none past the day, oldest first, from tables
-// shorter and longer than asked for, stored in date order or out of it.
+// A share's day rows for one day: the newest ones whole, the older ones with
+// their date, high, low and close, none past the day, oldest first, from
+// tables shorter and longer than asked for, stored in date order or out of it.
 TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose) {
     test_support::DataFolder folder;
     const std::vector<std::string> keys = rc_test::date_keys(rc_test::trading_dates(400));
@@ -429,13 +437,16 @@ TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose
     struct Case {
         int stored;  // rows up to the day
         int limit;
+        int whole;
         bool newest_first;  // the table's row order
     };
-    const Case cases[] = {{120, 265, false}, {151, 265, false},  {152, 265, false},
-                          {160, 265, false}, {390, 100, false},  {390, 151, false},
-                          {390, 265, false}, {390, 1000, false}, {390, 265, true}};
+    const Case cases[] = {{120, 265, 151, false}, {151, 265, 151, false},  {152, 265, 151, false},
+                          {160, 265, 151, false}, {390, 100, 151, false},  {390, 151, 151, false},
+                          {390, 265, 151, false}, {390, 1000, 151, false}, {390, 265, 151, true},
+                          {100, 151, 101, false}, {101, 151, 101, false},  {102, 151, 101, false},
+                          {390, 151, 101, false}, {390, 265, 101, true},   {390, 265, 1, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored << " rows, limit " << c.limit
+        SCOPED_TRACE(testing::Message() << c.stored << " rows, limit " << c.limit << ", " << c.whole << " whole"
                                         << (c.newest_first ? ", newest first" : ""));
         std::vector<rc_test::DayRow> rows(all.begin() + (up_to + 1 - c.stored), all.end());
         if (c.newest_first) std::reverse(rows.begin(), rows.end());
@@ -444,7 +455,7 @@ TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose
         rc_test::write_days(user, "1101", rows);
         ind::Bars day;
         ind::Chips chips;
-        const int n = data::read_recompute_days(user, "1101", keys[up_to], c.limit, day, chips);
+        const int n = data::read_recompute_days(user, "1101", keys[up_to], c.limit, c.whole, day, chips);
         const int want = std::min(c.stored, c.limit);
         ASSERT_EQ(n, want);
         ASSERT_EQ(day.size(), want);
@@ -457,7 +468,7 @@ TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose
             EXPECT_EQ(day.high[k], static_cast<float>(r.h));
             EXPECT_EQ(day.low[k], static_cast<float>(r.l));
             EXPECT_EQ(day.close[k], static_cast<float>(r.c));
-            const bool whole = want - i <= ind::rc_day_slots + 1;
+            const bool whole = want - i <= c.whole;
             auto is = [whole](double v) { return whole ? static_cast<float>(v) : 0.0f; };
             EXPECT_EQ(day.open[k], is(r.o));
             EXPECT_EQ(day.change[k], is(r.diff));
