@@ -79,8 +79,11 @@ inline constexpr int kMaxRecomputeThreads = 8;
 // slots' averages and indicators and by the weekly bars), with their date,
 // high, low and close, and 0 in every other column. Returns the number of
 // rows. Throws db::Error when the table cannot be read.
+// `calendar`, when given, holds the trading days up to `date` at least,
+// oldest first: the rows are the same, found faster when the share traded on
+// them.
 int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
-                        ind::Bars& day, ind::Chips& chips);
+                        ind::Bars& day, ind::Chips& chips, const std::vector<std::string>* calendar = nullptr);
 // The day rows a run reads whole with these parameters.
 int recompute_whole_day_rows(const ind::RcParams& p);
 
