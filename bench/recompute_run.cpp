@@ -175,9 +175,9 @@ void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, dail
 
 // Reading the newest `rows` day rows of every stock, as the run reads them
 // for one day with every item's default parameters
-// (data::read_recompute_days): 151 for the daily items, about 265 with the
-// weekly KD of period 9 (the rows past the newest 101 with only their date,
-// high, low and close).
+// (data::read_recompute_days, with the run's trading days): 151 for the
+// daily items, about 265 with the weekly KD of period 9 (the rows past the
+// newest 101 with only their date, high, low and close).
 void BM_ReadDayRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const int rows = static_cast<int>(state.range(1));
@@ -188,7 +188,7 @@ void BM_ReadDayRows(benchmark::State& state) {
     for (auto _ : state) {
         double sum = 0;
         for (const std::string& code : m.codes) {
-            data::read_recompute_days(user, code, m.keys.back(), rows, whole, day, chips);
+            data::read_recompute_days(user, code, m.keys.back(), rows, whole, day, chips, &m.keys);
             sum += day.close.back();
         }
         benchmark::DoNotOptimize(sum);
