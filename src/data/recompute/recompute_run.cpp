@@ -127,11 +127,11 @@ void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::ve
 
 // The day rows the daily items read: the recomputed day's slot and the 150
 // before it. Rows older than these are read only by the weekly bars, which
-// take their date, high, low and close (kWeekColumns); their other columns
+// take their date, high, low and close (kWeekNumbers); their other columns
 // stay 0. Their record's header is read only up to its fifth column, and
 // three cells are read instead of thirteen.
 constexpr int kFullDayRows = ind::rc_day_slots + 1;
-constexpr const char* kWeekColumns = "select stk_date, stk_h, stk_l, stk_c ";
+constexpr const char* kWeekNumbers = "stk_h, stk_l, stk_c";
 
 // Of those slots, the older ones are read by the daily items too only for
 // their high, low and close (the averages, KD, W%R, MACD and BIAS): the
@@ -148,14 +148,18 @@ int whole_day_rows(const ind::RcParams& p) {
     return kFullDayRows - oldest;
 }
 
-// Appends the rows of a query on kWeekColumns, in the query's order.
-void read_week_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips) {
+// Appends the rows of the query "select stk_date, kWeekNumbers <rest>", in
+// the query's order (their date and numbers come in one call).
+void read_week_rows(db::Connection& c, const std::string& rest, const db::Params& p, ind::Bars& day,
+                    ind::Chips& chips) {
+    db::NumberRows r(c, db::NumberRows::Texts{"stk_date"}, kWeekNumbers, rest, p);
     while (r.next()) {
+        const double* v = r.cells();
         ind::Bar b;
-        b.date = date_number_of(r.text_view(0));
-        b.high = static_cast<float>(r.real(1));
-        b.low = static_cast<float>(r.real(2));
-        b.close = static_cast<float>(r.real(3));
+        b.date = date_number_of(r.text(0));
+        b.high = static_cast<float>(v[0]);
+        b.low = static_cast<float>(v[1]);
+        b.close = static_cast<float>(v[2]);
         day.append(b);
         chips.append(ind::ChipRow{});
     }
@@ -240,15 +244,13 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
         const int older = limit - full;
         const std::string_view older_from = calendar_day_back(calendar, oldest, true, older - 1);
         if (!older_from.empty()) {
-            db::Rows r = user.query(kWeekColumns + calendar_rows_sql(table, "<"), {older_from, oldest});
-            read_week_rows(r, s.day, s.chips);
+            read_week_rows(user, calendar_rows_sql(table, "<"), {older_from, oldest}, s.day, s.chips);
         }
         if (s.day.size() < older) {
             s.day.clear();
             s.chips.clear();
-            db::Rows r =
-                user.query(kWeekColumns + newest_rows_sql(table, "<", "stk_date"), newest_rows_params(oldest, older));
-            read_week_rows(r, s.day, s.chips);
+            read_week_rows(user, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(oldest, older), s.day,
+                           s.chips);
         }
         drop_oldest(s.day.size() - older, s.day, &s.chips);
     }
