@@ -174,19 +174,21 @@ void BM_RecomputeRunOneThread(benchmark::State& state) { run_market(state, every
 void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
 
 // Reading the newest `rows` day rows of every stock, as the run reads them
-// for one day (data::read_recompute_days): 151 for the daily items, about 265
-// with the weekly KD of period 9 (the rows past the newest 151 with only the
-// columns the weekly bars read).
+// for one day with every item's default parameters
+// (data::read_recompute_days, with the run's trading days): 151 for the
+// daily items, about 265 with the weekly KD of period 9 (the rows past the
+// newest 101 with only their date, high, low and close).
 void BM_ReadDayRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
     const int rows = static_cast<int>(state.range(1));
+    const int whole = std::min(rows, data::recompute_whole_day_rows(ind::rc_parse_options(every_item()).params));
     auto user = db::open_db(db::Database::user);
     ind::Bars day;
     ind::Chips chips;
     for (auto _ : state) {
         double sum = 0;
         for (const std::string& code : m.codes) {
-            data::read_recompute_days(user, code, m.keys.back(), rows, day, chips);
+            data::read_recompute_days(user, code, m.keys.back(), rows, whole, day, chips, &m.keys);
             sum += day.close.back();
         }
         benchmark::DoNotOptimize(sum);

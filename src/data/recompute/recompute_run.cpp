@@ -74,6 +74,7 @@ struct ShareData {
     ind::Chips chips;
     ind::Bars newest;  // the newest day rows, read before the older ones
     ind::Chips newest_chips;
+    std::vector<std::string> newest_keys;  // their stk_date as stored
     ind::Bars week;
     ind::Bars five;
     ind::RcMinuteBars minute;
@@ -124,22 +125,41 @@ void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::ve
     while (r.next()) read_day_row(r, day, chips, keys);
 }
 
-// The day rows every daily item reads: the recomputed day's slot and the 150
+// The day rows the daily items read: the recomputed day's slot and the 150
 // before it. Rows older than these are read only by the weekly bars, which
-// take their date, high, low and close (kWeekColumns); their other columns
+// take their date, high, low and close (kWeekNumbers); their other columns
 // stay 0. Their record's header is read only up to its fifth column, and
 // three cells are read instead of thirteen.
 constexpr int kFullDayRows = ind::rc_day_slots + 1;
-constexpr const char* kWeekColumns = "select stk_date, stk_h, stk_l, stk_c ";
+constexpr const char* kWeekNumbers = "stk_h, stk_l, stk_c";
 
-// Appends the rows of a query on kWeekColumns, in the query's order.
-void read_week_rows(db::Rows& r, ind::Bars& day, ind::Chips& chips) {
+// Of those slots, the older ones are read by the daily items too only for
+// their high, low and close (the averages, KD, W%R, MACD and BIAS): the
+// other columns are read from slot 50 on (the margin, short and foreign
+// holding marks), 142 - n (RSI of period n, the stored change), 151 - n
+// (hostage volume of n days, the institutional net buying), 141 (the 10-day
+// average volume) and the recomputed day (its open, volume and balances).
+// The rows read whole: the slots from the oldest of these on. Without the
+// weekly KD no older row is read, and the older slots are read whole too: a
+// second statement for them would cost what their narrower rows save.
+int whole_day_rows(const ind::RcParams& p) {
+    if (!p.wkd) return kFullDayRows;
+    const int oldest = std::max(0, std::min({50, 142 - p.rsi_n, 151 - p.hus_n}));
+    return kFullDayRows - oldest;
+}
+
+// Appends the rows of the query "select stk_date, kWeekNumbers <rest>", in
+// the query's order (their date and numbers come in one call).
+void read_week_rows(db::Connection& c, const std::string& rest, const db::Params& p, ind::Bars& day,
+                    ind::Chips& chips) {
+    db::NumberRows r(c, db::NumberRows::Texts{"stk_date"}, kWeekNumbers, rest, p);
     while (r.next()) {
+        const double* v = r.cells();
         ind::Bar b;
-        b.date = date_number_of(r.text_view(0));
-        b.high = static_cast<float>(r.real(1));
-        b.low = static_cast<float>(r.real(2));
-        b.close = static_cast<float>(r.real(3));
+        b.date = date_number_of(r.text(0));
+        b.high = static_cast<float>(v[0]);
+        b.low = static_cast<float>(v[1]);
+        b.close = static_cast<float>(v[2]);
         day.append(b);
         chips.append(ind::ChipRow{});
     }
@@ -166,29 +186,73 @@ void append_rows(const ind::Bars& from, const ind::Chips& from_chips, ind::Bars&
         add(*t, *f);
 }
 
+// The trading day `back` days before the newest day of `calendar` up to
+// `date` (`before` false) or before it (true); empty when the calendar is not
+// given or does not reach back so far.
+std::string_view calendar_day_back(const std::vector<std::string>* calendar, std::string_view date, bool before,
+                                   int back) {
+    if (calendar == nullptr) return {};
+    const auto it = before ? std::lower_bound(calendar->begin(), calendar->end(), date)
+                           : std::upper_bound(calendar->begin(), calendar->end(), date);
+    const std::ptrdiff_t at = (it - calendar->begin()) - 1 - back;
+    return at < 0 ? std::string_view() : std::string_view((*calendar)[static_cast<std::size_t>(at)]);
+}
+
+// The where and order clauses of a read of the rows from the trading day
+// `from` up to the date (`to` "<=") or before it ("<"), oldest first; its
+// parameters are {from, date}. A share that traded on every trading day has
+// the wanted number of rows there, and they are the newest ones (every row
+// older than `from` is older than each of them), found without the walk back
+// over the date index that newest_rows_sql() takes first; one with rows on
+// other days has more (the oldest are dropped), and one that missed days, or
+// a calendar that does not reach back so far, is read through
+// newest_rows_sql().
+std::string calendar_rows_sql(const std::string& table, const char* to) {
+    return "from " + table + " where stk_date >= ? and stk_date " + to + " ? order by stk_date";
+}
+
 // The newest `limit` day rows of a share's table up to `date`, oldest first:
-// the newest kFullDayRows of them whole, the older ones with what the weekly
-// bars read. Returns the number of rows read.
-int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, ShareData& s) {
-    const int full = std::min(limit, kFullDayRows);
+// the newest `whole` of them whole, the older ones with date, high, low and
+// close. `calendar`: the run's trading days up to its last day, oldest
+// first, or nullptr. Returns the number of rows read.
+int load_days(db::Connection& user, const std::string& table, std::string_view date, int limit, int whole,
+              const std::vector<std::string>* calendar, ShareData& s) {
+    const int full = std::min(limit, whole);
     s.newest.clear();
     s.newest_chips.clear();
-    std::string oldest;  // the date of the oldest of them
-    {
-        db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, full));
-        while (r.next()) {
-            if (s.newest.size() == 0) oldest = r.text(0);
-            read_day_row(r, s.newest, s.newest_chips, nullptr);
-        }
+    s.newest_keys.clear();
+    auto read_newest = [&](db::NumberRows& r) {
+        while (r.next()) read_day_row(r, s.newest, s.newest_chips, &s.newest_keys);
+    };
+    const std::string_view from = calendar_day_back(calendar, date, false, full - 1);
+    if (!from.empty()) {
+        db::NumberRows r = day_rows(user, calendar_rows_sql(table, "<="), {from, date});
+        read_newest(r);
     }
-    drop_oldest(s.newest.size() - full, s.newest, &s.newest_chips);
+    if (s.newest.size() < full) {
+        s.newest.clear();
+        s.newest_chips.clear();
+        s.newest_keys.clear();
+        db::NumberRows r = day_rows(user, newest_rows_sql(table, "<=", "stk_date"), newest_rows_params(date, full));
+        read_newest(r);
+    }
+    drop_oldest(s.newest.size() - full, s.newest, &s.newest_chips, &s.newest_keys);
+    const std::string_view oldest = s.newest_keys.empty() ? std::string_view() : s.newest_keys.front();
     s.day.clear();
     s.chips.clear();
     if (s.newest.size() == full && limit > full) {
-        db::Rows r = user.query(kWeekColumns + newest_rows_sql(table, "<", "stk_date"),
-                                newest_rows_params(oldest, limit - full));
-        read_week_rows(r, s.day, s.chips);
-        drop_oldest(s.day.size() - (limit - full), s.day, &s.chips);
+        const int older = limit - full;
+        const std::string_view older_from = calendar_day_back(calendar, oldest, true, older - 1);
+        if (!older_from.empty()) {
+            read_week_rows(user, calendar_rows_sql(table, "<"), {older_from, oldest}, s.day, s.chips);
+        }
+        if (s.day.size() < older) {
+            s.day.clear();
+            s.chips.clear();
+            read_week_rows(user, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(oldest, older), s.day,
+                           s.chips);
+        }
+        drop_oldest(s.day.size() - older, s.day, &s.chips);
     }
     append_rows(s.newest, s.newest_chips, s.day, s.chips);
     return s.day.size();
@@ -381,9 +445,10 @@ public:
     // `one_minute_read`: minuate.fan is read in one read transaction, begun
     // when it is opened and ended with the reader (a worker's reader, whose
     // user.fan connection is held the same way).
+    // `calendar`: the trading days up to the run's last day, oldest first.
     explicit ShareReader(db::Connection& user, const std::vector<std::string>* run_days = nullptr,
-                         bool one_minute_read = false)
-        : user_(user), run_days_(run_days), one_minute_read_(one_minute_read) {}
+                         const std::vector<std::string>* calendar = nullptr, bool one_minute_read = false)
+        : user_(user), run_days_(run_days), calendar_(calendar), one_minute_read_(one_minute_read) {}
 
     ~ShareReader() {
         if (minuate_ && one_minute_read_) {
@@ -422,7 +487,7 @@ public:
         }
         auto load = [&](int limit) {
             if (days != nullptr && days->cut(date, limit, s_.day, &s_.chips)) return s_.day.size();
-            return load_days(user_, table, date, limit, s_);
+            return load_days(user_, table, date, limit, whole_day_rows(p), calendar_, s_);
         };
         const int rows = p.wkd ? load_days_with_weeks(load, p.wkd_n, s_) : load(ind::rc_day_slots + 1);
         if (rows == 0) return std::nullopt;
@@ -483,6 +548,7 @@ private:
 
     db::Connection& user_;
     const std::vector<std::string>* run_days_;  // nullptr or one day: every day is read on its own
+    const std::vector<std::string>* calendar_;
     std::map<std::string, RowWindow> day_windows_, minute_windows_;
     std::optional<db::Connection> minuate_;
     bool minuate_tried_ = false;
@@ -556,9 +622,11 @@ public:
     // Starts the workers, which open their connections (minuate.fan too when
     // `minutes`) while the run's thread reads the days and the tasks, and
     // wait for begin() before their first share.
-    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days, int threads, bool minutes)
+    ShareWorkers(const std::vector<Task>& tasks, const std::vector<std::string>& days,
+                 const std::vector<std::string>& calendar, int threads, bool minutes)
         : tasks_(tasks),
           days_(days),
+          calendar_(calendar),
           minute_file_(minute_file_for(minutes)),
           window_(static_cast<std::size_t>(kAheadPerWorker * threads)),
           job_([this, threads](int i) { work(i, threads); }),
@@ -652,7 +720,7 @@ private:
                 // One read transaction for all the worker's shares: no lock
                 // traffic on the shared log index per share.
                 user->exec("begin");
-                reader.emplace(*user, &days_, true);
+                reader.emplace(*user, &days_, &calendar_, true);
             } catch (const std::exception&) {
                 // The run's own thread computes what the workers cannot.
             }
@@ -724,8 +792,9 @@ private:
         return next_++;
     }
 
-    const std::vector<Task>& tasks_;        // filled by the run's thread before begin()
-    const std::vector<std::string>& days_;  // likewise
+    const std::vector<Task>& tasks_;            // filled by the run's thread before begin()
+    const std::vector<std::string>& days_;      // likewise
+    const std::vector<std::string>& calendar_;  // likewise
     const std::filesystem::path minute_file_;
     std::mutex m_;
     std::condition_variable done_cv_, ahead_cv_;
@@ -766,14 +835,16 @@ private:
 
 }  // namespace
 
-int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, ind::Bars& day,
-                        ind::Chips& chips) {
+int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
+                        ind::Bars& day, ind::Chips& chips, const std::vector<std::string>* calendar) {
     ShareData s;
-    const int rows = load_days(user, db::quote_name(code), date, limit, s);
+    const int rows = load_days(user, db::quote_name(code), date, limit, whole, calendar, s);
     day = std::move(s.day);
     chips = std::move(s.chips);
     return rows;
 }
+
+int recompute_whole_day_rows(const ind::RcParams& p) { return whole_day_rows(p); }
 
 RecomputeRun* RecomputeRun::active() { return g_active; }
 
@@ -796,13 +867,13 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     }
     ind::RcParams params = start.params;
     const std::string first_key(first), last_key(last);
-    std::vector<std::string> days;
+    std::vector<std::string> days, calendar;
     std::vector<Task> tasks;
     // The workers open their connections while this thread opens its own
     // (and its minuate.fan beside them) and reads the days and the tasks.
     const int workers = worker_count(threads);
     std::optional<ShareWorkers> ahead;
-    if (workers > 1) ahead.emplace(tasks, days, workers, params.any_minute());
+    if (workers > 1) ahead.emplace(tasks, days, calendar, workers, params.any_minute());
     const OpenBeside own_minutes(ahead ? minute_file_for(params.any_minute()) : std::filesystem::path());
     std::optional<db::Connection> comb, user;
     std::optional<ShareReader> reader;
@@ -823,15 +894,18 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             return result;
         }
 
-        reader.emplace(*user, &days);
+        reader.emplace(*user, &days, &calendar);
         if (!reader->has_day_table(kRecomputeCalendarTable)) {
             result.end = RecomputeEnd::no_calendar;
             return result;
         }
         db::Rows r = user->query(std::string("select stk_date from ") + db::quote_name(kRecomputeCalendarTable) +
-                                     " where stk_date >= ? and stk_date <= ? order by stk_date",
-                                 {first_key, last_key});
-        while (r.next()) days.push_back(r.text(0));
+                                     " where stk_date <= ? order by stk_date",
+                                 {last_key});
+        while (r.next()) {
+            calendar.push_back(r.text(0));
+            if (calendar.back() >= first_key) days.push_back(calendar.back());
+        }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
         result.error = e.what();

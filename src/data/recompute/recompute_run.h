@@ -72,12 +72,20 @@ inline constexpr int kMaxRecomputeThreads = 8;
 
 // The newest `limit` rows of the day table of `code` in user.fan up to
 // `date`, oldest first, into `day` and `chips` (replacing what they hold), as
-// a run reads a share for one day: the newest 151 rows (the slots the daily
-// items read) whole, the older ones, read only by the weekly bars, with their
-// date, high, low and close, and 0 in every other column. Returns the number
-// of rows. Throws db::Error when the table cannot be read.
-int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, ind::Bars& day,
-                        ind::Chips& chips);
+// a run reads a share for one day: the newest `whole` rows whole (at most
+// the 151 slots the daily items read: those from the oldest slot an item
+// reads more than the high, low and close of, recompute_whole_day_rows()),
+// the older ones, read only for their high, low and close (by the older
+// slots' averages and indicators and by the weekly bars), with their date,
+// high, low and close, and 0 in every other column. Returns the number of
+// rows. Throws db::Error when the table cannot be read.
+// `calendar`, when given, holds the trading days up to `date` at least,
+// oldest first: the rows are the same, found faster when the share traded on
+// them.
+int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
+                        ind::Bars& day, ind::Chips& chips, const std::vector<std::string>* calendar = nullptr);
+// The day rows a run reads whole with these parameters.
+int recompute_whole_day_rows(const ind::RcParams& p);
 
 class RecomputeRun {
 public:

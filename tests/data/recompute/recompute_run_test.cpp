@@ -183,7 +183,15 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
     long_periods[RcItemId::dkd].boxes[0] = "30";
     long_periods[RcItemId::macd].boxes = {"12", "20", "40"};
     long_periods[RcItemId::k30].boxes[0] = "12";  // more five-minute rows than the default periods read
-    const Case cases[] = {{"defaults", every_item()}, {"long periods", long_periods}};
+    // RSI and the hostage volume read more than the high, low and close of
+    // older days than the other daily items do.
+    ind::RcOptions long_rsi = every_item(), long_hus = every_item();
+    long_rsi[RcItemId::rsi].boxes[0] = "141";
+    long_hus[RcItemId::hus].boxes[0] = "140";
+    const Case cases[] = {{"defaults", every_item()},
+                          {"long periods", long_periods},
+                          {"long RSI", long_rsi},
+                          {"long hostage volume", long_hus}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.exec(db::Database::comb, "delete from wisescan");
@@ -418,46 +426,90 @@ TEST_F(RecomputeRunTest, EndsEarlyWithoutDataBadOptionsOrADatabase) {
     EXPECT_FALSE(data::recompute_running());
 }
 
-// A share's day rows for one day: the newest 151 whole, the older ones with
-// what the weekly bars read, none past the day, oldest first, from tables
-// shorter and longer than asked for, stored in date order or out of it.
+// A share's day rows for one day: the newest ones whole, the older ones with
+// their date, high, low and close, none past the day, oldest first, from
+// tables shorter and longer than asked for, stored in date order or out of
+// it, and read with the run's trading days beside them or without: the share
+// traded on all of them, missed some, traded on others too, or the calendar
+// does not reach back as far as the rows.
 TEST(RecomputeDays, TheNewestRowsComeWholeAndTheOlderOnesWithDateHighLowAndClose) {
     test_support::DataFolder folder;
     const std::vector<std::string> keys = rc_test::date_keys(rc_test::trading_dates(400));
     const std::vector<rc_test::DayRow> all = rc_test::make_days(7, keys);
     const int up_to = 389;  // the ten newer rows are not read
+    enum class Calendar { none, same, share_missed_days, share_traded_more, short_calendar };
     struct Case {
-        int stored;  // rows up to the day
+        int stored;  // rows up to the day, before any day is left out
         int limit;
+        int whole;
         bool newest_first;  // the table's row order
+        Calendar calendar = Calendar::none;
     };
-    const Case cases[] = {{120, 265, false}, {151, 265, false},  {152, 265, false},
-                          {160, 265, false}, {390, 100, false},  {390, 151, false},
-                          {390, 265, false}, {390, 1000, false}, {390, 265, true}};
+    const Case cases[] = {{120, 265, 151, false},
+                          {151, 265, 151, false},
+                          {152, 265, 151, false},
+                          {160, 265, 151, false},
+                          {390, 100, 151, false},
+                          {390, 151, 151, false},
+                          {390, 265, 151, false},
+                          {390, 1000, 151, false},
+                          {390, 265, 151, true},
+                          {100, 151, 101, false},
+                          {101, 151, 101, false},
+                          {102, 151, 101, false},
+                          {390, 151, 101, false},
+                          {390, 265, 101, true},
+                          {390, 265, 1, false},
+                          {390, 265, 101, false, Calendar::same},
+                          {390, 265, 101, true, Calendar::same},
+                          {120, 265, 101, false, Calendar::same},
+                          {390, 265, 101, false, Calendar::share_missed_days},
+                          {390, 265, 101, false, Calendar::share_traded_more},
+                          {390, 265, 101, false, Calendar::short_calendar},
+                          {390, 151, 151, false, Calendar::share_missed_days}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.stored << " rows, limit " << c.limit
-                                        << (c.newest_first ? ", newest first" : ""));
-        std::vector<rc_test::DayRow> rows(all.begin() + (up_to + 1 - c.stored), all.end());
+        SCOPED_TRACE(testing::Message() << c.stored << " rows, limit " << c.limit << ", " << c.whole << " whole"
+                                        << (c.newest_first ? ", newest first" : "") << ", calendar "
+                                        << static_cast<int>(c.calendar));
+        std::vector<rc_test::DayRow> rows;
+        for (int i = up_to + 1 - c.stored; i < static_cast<int>(all.size()); ++i) {
+            // The share misses one trading day in seven: the newest day, some
+            // of the whole rows and some of the older ones.
+            if (c.calendar == Calendar::share_missed_days && i % 7 == 3) continue;
+            rows.push_back(all[static_cast<std::size_t>(i)]);
+        }
+        std::vector<std::string> calendar;
+        for (int i = 0; i <= up_to; ++i) {
+            if (c.calendar == Calendar::share_traded_more && i % 5 == 2) continue;
+            if (c.calendar == Calendar::short_calendar && i < up_to - 200) continue;
+            calendar.push_back(keys[static_cast<std::size_t>(i)]);
+        }
+        // The rows the share holds up to the day, oldest first.
+        std::vector<rc_test::DayRow> held;
+        for (const rc_test::DayRow& r : rows) {
+            if (r.date <= keys[up_to]) held.push_back(r);
+        }
         if (c.newest_first) std::reverse(rows.begin(), rows.end());
         auto user = folder.open(db::Database::user);
         user.exec("drop table if exists \"1101\"");
         rc_test::write_days(user, "1101", rows);
         ind::Bars day;
         ind::Chips chips;
-        const int n = data::read_recompute_days(user, "1101", keys[up_to], c.limit, day, chips);
-        const int want = std::min(c.stored, c.limit);
+        const int n = data::read_recompute_days(user, "1101", keys[up_to], c.limit, c.whole, day, chips,
+                                                c.calendar == Calendar::none ? nullptr : &calendar);
+        const int want = std::min(static_cast<int>(held.size()), c.limit);
         ASSERT_EQ(n, want);
         ASSERT_EQ(day.size(), want);
         ASSERT_EQ(static_cast<int>(chips.f_total.size()), want);
         for (int i = 0; i < want; ++i) {
-            const rc_test::DayRow& r = all[static_cast<std::size_t>(up_to + 1 - want + i)];
+            const rc_test::DayRow& r = held[held.size() - static_cast<std::size_t>(want - i)];
             const auto k = static_cast<std::size_t>(i);
             SCOPED_TRACE(r.date);
             EXPECT_EQ(day.date[k], common::date_number_from_key(r.date).value_or(0));
             EXPECT_EQ(day.high[k], static_cast<float>(r.h));
             EXPECT_EQ(day.low[k], static_cast<float>(r.l));
             EXPECT_EQ(day.close[k], static_cast<float>(r.c));
-            const bool whole = want - i <= ind::rc_day_slots + 1;
+            const bool whole = want - i <= c.whole;
             auto is = [whole](double v) { return whole ? static_cast<float>(v) : 0.0f; };
             EXPECT_EQ(day.open[k], is(r.o));
             EXPECT_EQ(day.change[k], is(r.diff));
