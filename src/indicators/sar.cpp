@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -635,7 +636,6 @@ public:
         const int seg = (len + 1 + kLanes - 1) / kLanes;  // each lane's own bars (its steps 0..seg - 1)
         const int most = 2 * seg - 16;                    // the steps a lane takes at most
         w.size(most);
-        const Rows rows = fill(bars, s, len, seg, w);
 
         // The lanes' starts: the rule's at each lane's first bar.
         alignas(32) float stop[kLanes], ep[kLanes], dir[kLanes], s0[kLanes];
@@ -654,10 +654,11 @@ public:
         const __m256 least = _mm256_set1_ps(std::numeric_limits<float>::min());
         const __m256 exponent = _mm256_castsi256_ps(_mm256_set1_epi32(~0x007fffff));
         __m256 S = _mm256_load_ps(stop), E = _mm256_load_ps(ep), AF = step_v, MD = _mm256_load_ps(dir);
-        __m256 S0 = _mm256_load_ps(s0), EP0 = E, any_bad = _mm256_setzero_ps();
+        __m256 S0 = _mm256_load_ps(s0), EP0 = E;
         std::uint8_t *crossed_at = w.crossed.data(), *long_at = w.into_long.data(), *bad_at = w.bad.data();
         int meet[kLanes - 1] = {};
         unsigned met = 0;  // the lanes i that met lane i + 1
+        int walked = 0;    // the steps walked
         // Whether the runs of (S0, EP0, E) are proven: the least and
         // greatest of the start stop, first and last extreme point (as the
         // rule has them) within [2^F, reach x 2^F), 2^F at or below the
@@ -676,8 +677,9 @@ public:
         };
         for (int k0 = 0; k0 < most; k0 += kChunk) {
             const int k1 = std::min(k0 + kChunk, most);
-            transpose(rows.low, k0 - kBefore, k1, w.low);
-            transpose(rows.high, k0 - kBefore, k1, w.high);
+            const Rows rows = chunk_rows(bars, s, len, seg, k0, k1, w);
+            transpose(rows.low, kBefore + k1 - k0, w.low);
+            transpose(rows.high, kBefore + k1 - k0, w.high);
             extremes(p.n, k1 - k0, w);
             for (int k = k0; k < k1; ++k) {
                 const int q = 8 * (k - k0);
@@ -703,7 +705,6 @@ public:
                 const __m256 other = _mm256_and_ps(C, _mm256_blendv_ps(wh, wl, MD));
                 const __m256 sell = _mm256_blendv_ps(held, other, MD), buy = _mm256_blendv_ps(other, held, MD);
                 const __m256 bad = _mm256_andnot_ps(proven(S0, EP0, E, flip), C);
-                any_bad = _mm256_or_ps(any_bad, bad);
                 const auto crossed = static_cast<unsigned>(_mm256_movemask_ps(C));
                 const auto into_long = static_cast<unsigned>(~_mm256_movemask_ps(MD2)) & 0xff;
                 crossed_at[k] = static_cast<std::uint8_t>(crossed);
@@ -728,7 +729,10 @@ public:
                         for (int i = 0; i < kLanes - 1; ++i)
                             if (both & (1u << i)) meet[i] = j;
                         met |= both;
-                        if (met == 0x7f) goto met_all;
+                        if (met == 0x7f) {
+                            walked = k + 1;
+                            goto met_all;
+                        }
                     }
                 }
             }
@@ -742,7 +746,13 @@ public:
         // The last lane's run in progress at the end (it walked past the
         // last bar, where no price crosses a stop or makes an extreme point).
         const bool last_run = !(_mm256_movemask_ps(proven(S0, EP0, E, _mm256_and_ps(MD, sign))) & 0x80);
-        if (_mm256_movemask_ps(any_bad) != 0 || last_run) again(bars, s, len, p, seg, meet, last_run, out);
+        std::uint64_t any_bad = 0;
+        for (int q = 0; q < walked; q += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bad_at + q, static_cast<std::size_t>(std::min(8, walked - q)));
+            any_bad |= word;
+        }
+        if (any_bad != 0 || last_run) again(bars, s, len, p, seg, meet, last_run, out);
         return true;
     }
 
@@ -821,18 +831,18 @@ private:
     static constexpr int kChunk = 128;  // steps transposed at a time
     static constexpr int kBefore = 32;  // and the steps before them a window reads (at least kMaxN - 1)
 
-    // Where each lane reads the low and the high: its step k at
-    // low[i][k], high[i][k], from step -kBefore.
+    // Where each lane reads a chunk's low and high: from kBefore steps
+    // before it.
     struct Rows {
         const float* low[kLanes];
         const float* high[kLanes];
     };
 
     struct Scratch {
-        // The first and last lanes' prices from step -kBefore: NaN before the
-        // first bar and past the last (a NaN neither crosses a stop, nor
-        // makes an extreme point, nor takes part in a window's).
-        std::vector<float> rows[4];
+        // A lane's prices where its chunk reads before the first bar or past
+        // the last: NaN there (a NaN neither crosses a stop, nor makes an
+        // extreme point, nor takes part in a window's extreme).
+        alignas(32) float pads[2][kLanes][kBefore + kChunk + 8];
         std::vector<float> side_sell, side_buy;
         std::vector<std::uint8_t> crossed, into_long, bad;
         // A chunk's steps lane by lane: the low and high from kBefore steps
@@ -843,7 +853,6 @@ private:
         alignas(32) float highest[kChunk * kLanes];
         void size(int most) {
             const auto m = static_cast<std::size_t>(most) + 8;
-            for (auto& r : rows) r.resize(m + kBefore);
             side_sell.resize(8 * m);
             side_buy.resize(8 * m);
             crossed.resize(m);
@@ -872,31 +881,29 @@ private:
         _mm_storeh_pi(reinterpret_cast<__m64*>(o + 7 * seg), b1);
     }
 
-    // The lanes' rows: lane i's step k is walk bar i x seg + 1 + k. The
-    // middle lanes read the bars' own columns (their steps stay within the
-    // walk bars and after the first bar's window), the first and last a
-    // copy.
-    static Rows fill(const BarColumns& bars, int s, int len, int seg, Scratch& w) {
-        const float* low = bars.low.data() + s;
-        const float* high = bars.high.data() + s;
+    // The lanes' rows of steps k0 - kBefore .. k1 + 7: lane i's step k is
+    // walk bar i x seg + 1 + k, read from the bars' own columns where they
+    // hold all of them, else from a copy.
+    static Rows chunk_rows(const BarColumns& bars, int s, int len, int seg, int k0, int k1, Scratch& w) {
         Rows r;
-        for (int i = 1; i + 1 < kLanes; ++i) {
-            r.low[i] = low + i * seg + 1;
-            r.high[i] = high + i * seg + 1;
+        const int count = kBefore + k1 - k0 + 8;
+        for (int i = 0; i < kLanes; ++i) {
+            const int from = i * seg + 1 + k0 - kBefore;  // the walk bar of the row's first step
+            for (int c = 0; c < 2; ++c) {
+                const float* col = (c == 0 ? bars.low : bars.high).data() + s;
+                const float*& row = c == 0 ? r.low[i] : r.high[i];
+                if (s + from >= 0 && from + count - 1 <= len) {
+                    row = col + from;
+                    continue;
+                }
+                float* pad = w.pads[c][i];
+                const int q0 = std::clamp(-s - from, 0, count), q1 = std::clamp(len + 1 - from, q0, count);
+                std::fill(pad, pad + q0, std::numeric_limits<float>::quiet_NaN());
+                std::copy(col + from + q0, col + from + q1, pad + q0);
+                std::fill(pad + q1, pad + count, std::numeric_limits<float>::quiet_NaN());
+                row = pad;
+            }
         }
-        const auto copy = [&](const float* col, int lane, std::vector<float>& row) {
-            const int from = lane * seg + 1 - kBefore;  // the walk bar of row[0]
-            const int size = static_cast<int>(row.size());
-            const int q0 = std::clamp(-s - from, 0, size), q1 = std::clamp(len + 1 - from, q0, size);
-            std::fill(row.begin(), row.begin() + q0, std::numeric_limits<float>::quiet_NaN());
-            std::copy(col + from + q0, col + from + q1, row.begin() + q0);
-            std::fill(row.begin() + q1, row.end(), std::numeric_limits<float>::quiet_NaN());
-            return row.data() + kBefore;
-        };
-        r.low[0] = copy(low, 0, w.rows[0]);
-        r.high[0] = copy(high, 0, w.rows[1]);
-        r.low[7] = copy(low, 7, w.rows[2]);
-        r.high[7] = copy(high, 7, w.rows[3]);
         return r;
     }
 
@@ -931,12 +938,13 @@ private:
         }
     }
 
-    // Steps k0..k1 - 1 of a column lane by lane, into t[8 (k - k0) + i] (the
-    // steps up to the next multiple of 8 read too, and not used).
-    IND_TARGET_FUSED static void transpose(const float* const* rows, int k0, int k1, float* t) {
-        for (int k = k0; k < k1; k += 8) {
+    // The first `count` steps of the lanes' rows, lane by lane: into
+    // t[8 q + i] (the steps up to the next multiple of 8 read too, and not
+    // used).
+    IND_TARGET_FUSED static void transpose(const float* const* rows, int count, float* t) {
+        for (int q = 0; q < count; q += 8) {
             __m256 r[8];
-            for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + k);
+            for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + q);
             const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
             const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
             const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
@@ -945,7 +953,7 @@ private:
             const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
             const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
             const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
-            float* o = t + 8 * (k - k0);
+            float* o = t + 8 * q;
             _mm256_store_ps(o, _mm256_permute2f128_ps(u0, u4, 0x20));
             _mm256_store_ps(o + 8, _mm256_permute2f128_ps(u1, u5, 0x20));
             _mm256_store_ps(o + 16, _mm256_permute2f128_ps(u2, u6, 0x20));
