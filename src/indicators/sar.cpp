@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "indicators/fused_path.h"
+#include "indicators/lanes8.h"
 #include "indicators/single.h"
 
 #if IND_HAS_WIDE_LANES
@@ -678,8 +679,8 @@ public:
         for (int k0 = 0; k0 < most; k0 += kChunk) {
             const int k1 = std::min(k0 + kChunk, most);
             const Rows rows = chunk_rows(bars, s, len, seg, k0, k1, w);
-            transpose(rows.low, kBefore + k1 - k0, w.low);
-            transpose(rows.high, kBefore + k1 - k0, w.high);
+            rows_to_lanes(rows.low, kBefore + k1 - k0, w.low);
+            rows_to_lanes(rows.high, kBefore + k1 - k0, w.high);
             extremes(p.n, k1 - k0, w);
             for (int k = k0; k < k1; ++k) {
                 const int q = 8 * (k - k0);
@@ -935,33 +936,6 @@ private:
         case 7: return extremes_of<7>(n, steps, w);
         case 8: return extremes_of<8>(n, steps, w);
         default: return extremes_of<0>(n, steps, w);
-        }
-    }
-
-    // The first `count` steps of the lanes' rows, lane by lane: into
-    // t[8 q + i] (the steps up to the next multiple of 8 read too, and not
-    // used).
-    IND_TARGET_FUSED static void transpose(const float* const* rows, int count, float* t) {
-        for (int q = 0; q < count; q += 8) {
-            __m256 r[8];
-            for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + q);
-            const __m256 t0 = _mm256_unpacklo_ps(r[0], r[1]), t1 = _mm256_unpackhi_ps(r[0], r[1]);
-            const __m256 t2 = _mm256_unpacklo_ps(r[2], r[3]), t3 = _mm256_unpackhi_ps(r[2], r[3]);
-            const __m256 t4 = _mm256_unpacklo_ps(r[4], r[5]), t5 = _mm256_unpackhi_ps(r[4], r[5]);
-            const __m256 t6 = _mm256_unpacklo_ps(r[6], r[7]), t7 = _mm256_unpackhi_ps(r[6], r[7]);
-            const __m256 u0 = _mm256_shuffle_ps(t0, t2, 0x44), u1 = _mm256_shuffle_ps(t0, t2, 0xee);
-            const __m256 u2 = _mm256_shuffle_ps(t1, t3, 0x44), u3 = _mm256_shuffle_ps(t1, t3, 0xee);
-            const __m256 u4 = _mm256_shuffle_ps(t4, t6, 0x44), u5 = _mm256_shuffle_ps(t4, t6, 0xee);
-            const __m256 u6 = _mm256_shuffle_ps(t5, t7, 0x44), u7 = _mm256_shuffle_ps(t5, t7, 0xee);
-            float* o = t + 8 * q;
-            _mm256_store_ps(o, _mm256_permute2f128_ps(u0, u4, 0x20));
-            _mm256_store_ps(o + 8, _mm256_permute2f128_ps(u1, u5, 0x20));
-            _mm256_store_ps(o + 16, _mm256_permute2f128_ps(u2, u6, 0x20));
-            _mm256_store_ps(o + 24, _mm256_permute2f128_ps(u3, u7, 0x20));
-            _mm256_store_ps(o + 32, _mm256_permute2f128_ps(u0, u4, 0x31));
-            _mm256_store_ps(o + 40, _mm256_permute2f128_ps(u1, u5, 0x31));
-            _mm256_store_ps(o + 48, _mm256_permute2f128_ps(u2, u6, 0x31));
-            _mm256_store_ps(o + 56, _mm256_permute2f128_ps(u3, u7, 0x31));
         }
     }
 };
