@@ -204,7 +204,13 @@ template <bool kFused>
 
 #if IND_HAS_WIDE_LANES
 
+// The lanes' steps, written with the fused path's instructions (no product
+// and sum fused behind the code's back).
+#if defined(__clang__)
+#define IND_RSI_LANES __attribute__((target("avx2,fma")))
+#else
 #define IND_RSI_LANES __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+#endif
 
 // Wilder's averages of a long series as eight chains side by side, one in
 // each lane of a vector, every step the rule's own (the multiply and add,

@@ -618,10 +618,10 @@ thread_local std::vector<int> Chains<kProof>::turns_;
 // those up to it lane i's (its entries past its own segment are kept aside
 // until then). Every run an entry is taken from is proven when it ends, as
 // the chained walk proves them (Chain, above): its start stop, first and
-// last extreme point in one range where the fused stop is the rule's.
-// Where two lanes do not meet within the next lane's segment, or a run
-// taken is not proven, the lanes give up and the chained walk takes the
-// series.
+// last extreme point in one range where the fused stop is the rule's; a run
+// that is not is walked again by the rule (again()). Where two lanes do not
+// meet within the next lane's segment, the lanes give up and the chained
+// walk takes the series.
 class EightLanes {
 public:
     static constexpr int kLanes = 8;
@@ -630,7 +630,8 @@ public:
     static constexpr int kMaxN = 32;
 
     // The entries of walk bars 0..len + 1 into out, which has room for
-    // len + 9; false where the chained walk has to take the series.
+    // len + 9; false where the chained walk has to take the series. A run
+    // proven from 2^F reaches below reach_f x 2^F (fine_reach()).
     IND_TARGET_FUSED static bool walk(const BarColumns& bars, int s, int len, const SarParams& p, float reach_f,
                                       SarStop* out) {
         Scratch& w = scratch();
@@ -822,8 +823,18 @@ private:
         int from = 0;
         for (int i = 0; i < kLanes; ++i) {
             const int to = i + 1 < kLanes ? seg + meet[i] : seg - 1;
-            for (int q = from; q <= to; ++q)
+            // Eight steps at a time where none of them has the lane's bit.
+            const std::uint64_t lane_bits = 0x0101010101010101ull << i;
+            for (int q = from; q <= to;) {
+                std::uint64_t word = 0;
+                if (q + 8 <= to + 1) std::memcpy(&word, w.bad.data() + q, 8);
+                if (q + 8 <= to + 1 && (word & lane_bits) == 0) {
+                    q += 8;
+                    continue;
+                }
                 if ((w.bad[static_cast<std::size_t>(q)] >> i) & 1) walk_run(i, q);
+                ++q;
+            }
             if (i + 1 < kLanes) from = meet[i] + 1;
         }
         if (last_run) walk_run(kLanes - 1, len + 1 - bar(kLanes - 1, 0));
