@@ -25,6 +25,10 @@
 // (ind::force_lanes; the lanes most desktop processors have), so that the
 // AVX2 figure is seen on any machine that has them.
 //
+// BM_SarTicks/avx2 and BM_RsiTicks/avx2 take a shorter series of prices on
+// the exchange's ticks (tick_series()), each beside its BM_Textbook<kernel>Ticks
+// row.
+//
 // Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
 // RSI 6, SAR 0.02/0.2, ADX 10) give a yardstick in the same process: each
 // formula's plain scalar form, written out here. A kernel's figure over its
@@ -86,6 +90,46 @@ const Series& series() {
     return s;
 }
 
+// Ten years of days on the exchange's ticks (0.01 below 10, 0.05 below 50,
+// 0.1 below 100, 0.5 below 500, 1 below 1,000, then 5), moves of about 2 %
+// held within 10 % of the close before, a halted (flat) day in a hundred:
+// the prices a chart holds, for the Ticks rows.
+constexpr int kTickBars = 2500;
+
+const Series& tick_series() {
+    static const Series s = [] {
+        Series b;
+        std::mt19937 rng(7);
+        std::normal_distribution<double> move(0, 0.022);
+        std::uniform_real_distribution<double> u(0, 1);
+        const auto on_tick = [](double cents) {
+            const double t = cents < 1000     ? 1
+                             : cents < 5000   ? 5
+                             : cents < 10000  ? 10
+                             : cents < 50000  ? 50
+                             : cents < 100000 ? 100
+                                              : 500;
+            return std::max(t, std::round(cents / t) * t);
+        };
+        double close = on_tick(13000);
+        for (int i = 0; i < kTickBars; ++i) {
+            const double before = close;
+            const bool halted = u(rng) < 0.01;
+            if (!halted) close = on_tick(std::clamp(before * std::exp(move(rng)), before * 0.9, before * 1.1));
+            const double h = halted ? close : std::max(close, on_tick(close * (1 + std::fabs(move(rng)) / 2)));
+            const double l = halted ? close : std::min(close, on_tick(close * (1 - std::fabs(move(rng)) / 2)));
+            b.open.push_back(static_cast<float>(close / 100));
+            b.high.push_back(static_cast<float>(h / 100));
+            b.low.push_back(static_cast<float>(l / 100));
+            b.close.push_back(static_cast<float>(close / 100));
+            b.change.push_back(static_cast<float>((close - before) / 100));
+            b.volume.push_back(1000);
+        }
+        return b;
+    }();
+    return s;
+}
+
 template <class Run>
 void kernel(benchmark::State& state, Run run) {
     const ind::BarColumns b = series().cols();
@@ -126,6 +170,16 @@ void BM_Sar(benchmark::State& s) {
 }
 void BM_Rsi(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::rsi(b, 0, kLast, ind::RsiParams{}); });
+}
+void BM_SarTicks(benchmark::State& s) {
+    const ind::BarColumns b = tick_series().cols();
+    for (auto _ : s) benchmark::DoNotOptimize(ind::sar(b, 0, kTickBars - 1, ind::SarParams{}));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
+}
+void BM_RsiTicks(benchmark::State& s) {
+    const ind::BarColumns b = tick_series().cols();
+    for (auto _ : s) benchmark::DoNotOptimize(ind::rsi(b, 0, kTickBars - 1, ind::RsiParams{}));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
 }
 void BM_Macd(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::macd(b, 0, kLast, ind::MacdParams{}); });
@@ -252,6 +306,16 @@ void BM_TextbookRsi(benchmark::State& s) {
 void BM_TextbookSar(benchmark::State& s) {
     yardstick(s, [](const Series& b) { return textbook::sar(b.high, b.low, 0.02, 0.2); });
 }
+void BM_TextbookSarTicks(benchmark::State& s) {
+    const Series& b = tick_series();
+    for (auto _ : s) benchmark::DoNotOptimize(textbook::sar(b.high, b.low, 0.02, 0.2));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
+}
+void BM_TextbookRsiTicks(benchmark::State& s) {
+    const Series& b = tick_series();
+    for (auto _ : s) benchmark::DoNotOptimize(textbook::rsi(b.close, 6));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
+}
 void BM_TextbookAdx(benchmark::State& s) {
     yardstick(s, [](const Series& b) { return textbook::adx(b.high, b.low, b.close, 10); });
 }
@@ -293,11 +357,15 @@ BENCHMARK(on_avx2<BM_Kd>)->Name("BM_Kd/avx2");
 BENCHMARK(on_avx2<BM_Bias>)->Name("BM_Bias/avx2");
 BENCHMARK(on_avx2<BM_Sar>)->Name("BM_Sar/avx2");
 BENCHMARK(on_avx2<BM_Rsi>)->Name("BM_Rsi/avx2");
+BENCHMARK(on_avx2<BM_SarTicks>)->Name("BM_SarTicks/avx2");
+BENCHMARK(on_avx2<BM_RsiTicks>)->Name("BM_RsiTicks/avx2");
 BENCHMARK(on_avx2<BM_Macd>)->Name("BM_Macd/avx2");
 BENCHMARK(on_avx2<BM_Dmi>)->Name("BM_Dmi/avx2");
 BENCHMARK(BM_TextbookSma);
 BENCHMARK(BM_TextbookRsi);
 BENCHMARK(BM_TextbookSar);
+BENCHMARK(BM_TextbookSarTicks);
+BENCHMARK(BM_TextbookRsiTicks);
 BENCHMARK(BM_TextbookAdx);
 
 BENCHMARK_MAIN();

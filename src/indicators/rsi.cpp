@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "indicators/average_chain.h"
 #include "indicators/chunk_vectors.h"
 #include "indicators/fused_path.h"
+#include "indicators/lanes8.h"
 #include "indicators/single.h"
 
 #if IND_HAS_WIDE_LANES
@@ -200,6 +202,216 @@ template <bool kFused>
     }
 }
 
+#if IND_HAS_WIDE_LANES
+
+// The lanes' steps, written with the fused path's instructions (no product
+// and sum fused behind the code's back).
+#if defined(__clang__)
+#define IND_RSI_LANES __attribute__((target("avx2,fma")))
+#else
+#define IND_RSI_LANES __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+#endif
+
+// Wilder's averages of a long series as eight chains side by side, one in
+// each lane of a vector, every step the rule's own (the multiply and add,
+// exact, then the division and the rounding to float): the division's wait
+// is shared by eight bars. Lane i walks its eighth of the bars, lane 0 from
+// the averages before the first, each other one from a guess (the plain
+// means of the n changes before) n bars ahead of its part. A step shrinks
+// the distance of two chains by (n - 1) / n, and rounding to floats makes
+// them the same floats soon after they come within a float's step (about
+// 12 to 20 x n bars on): from the first bar after which lane i + 1 holds
+// the averages lane i holds, its averages are the rule's (each step hangs on
+// the averages before and the bar alone), and lane i walks on into the next
+// part until then. Where two lanes do not meet within a part, a change is
+// NaN (whose bits hang on the order of the adds) or U + D is 0 at a bar (the
+// value before stays), the lanes give the series up.
+class RsiLanes {
+public:
+    static constexpr int kLanes = 8;
+    static constexpr int kMinBars = 1024;
+    static constexpr int kPartPerN = 32;  // a lane's part at least this many bars for each bar of the period
+
+    // The values of bars from..last into o from the averages u and dn
+    // before `from`; false where the lanes do not take the series.
+    IND_TARGET_FUSED static bool smooth(const Changes& ch, int from, int last, float u, float dn, float* o) {
+        const int n = ch.n, m = last - from + 1;
+        const int seg = (m + kLanes - 1) / kLanes;
+        if (m < kMinBars || seg / kPartPerN < n) return false;
+        const int warm = n;
+        const int most = warm + 2 * seg;  // the steps a lane takes at most
+        Scratch& w = scratch();
+        w.size(warm + (kLanes + 2) * seg + 8, most, seg);
+        // The changes, 0 before `from` and past the last bar: lane i's step
+        // k is bar from + i seg - warm + k, d[i seg + k].
+        float* d = w.changes.data();
+        float* dc = d + warm;
+        std::fill_n(d, warm, 0.0f);
+        if (ch.by_change) {
+            std::copy_n(ch.change + from, m, dc);
+        } else {
+            const float* cl = ch.close + from;
+            for (int k = 0; k < m; ++k) dc[k] = single_lanes(double(cl[k]) - cl[k - 1]);
+        }
+        std::fill(dc + m, d + w.changes.size(), 0.0f);
+        __m256 nan = _mm256_setzero_ps();
+        int b = 0;
+        for (; b + 8 <= m; b += 8) {
+            const __m256 x = _mm256_loadu_ps(dc + b);
+            nan = _mm256_or_ps(nan, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
+        }
+        bool odd = _mm256_movemask_ps(nan) != 0;
+        for (; b < m; ++b) odd |= dc[b] != dc[b];
+        if (odd) return false;
+
+        // The lanes' starts (lane 0's set at its step warm - 1: it walks the
+        // zeros before `from` first).
+        alignas(32) double u0[kLanes], d0[kLanes];
+        for (int i = 0; i < kLanes; ++i) {
+            float a = 0, z = 0;
+            for (int j = i * seg - warm - n; i > 0 && j < i * seg - warm; ++j) {
+                if (dc[j] >= 0) a = single(double(a) + dc[j]);
+                else z = single(double(z) - dc[j]);
+            }
+            u0[i] = single(double(a) / n);
+            d0[i] = single(double(z) / n);
+        }
+        const __m256d keep = _mm256_set1_pd(n - 1), divisor = _mm256_set1_pd(n);
+        const __m256 sign = _mm256_set1_ps(-0.0f);
+        const __m256i next_lane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+        __m256d ua = _mm256_load_pd(u0), ub = _mm256_load_pd(u0 + 4);
+        __m256d da = _mm256_load_pd(d0), db = _mm256_load_pd(d0 + 4);
+        float *us = w.u.data(), *ds = w.d.data();
+        int meet[kLanes - 1] = {};  // lane i + 1's step where it meets lane i
+        unsigned met = 0;
+        // One lane's step of an average: single((keep a + x) / n).
+        const auto step = [&](__m256d a, __m128 x) IND_RSI_LANES __attribute__((always_inline)) {
+            return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_fmadd_pd(a, keep, _mm256_cvtps_pd(x)), divisor));
+        };
+        int k = 0;
+        for (int k0 = 0; k0 < most && k < most; k0 += kChunk) {
+            const int k1 = std::min(k0 + kChunk, most);
+            const float* rows[kLanes];
+            for (int i = 0; i < kLanes; ++i) rows[i] = d + i * seg + k0;
+            rows_to_lanes(rows, k1 - k0, w.chunk);
+            for (k = k0; k < k1; ++k) {
+                const __m256 x = _mm256_load_ps(w.chunk + 8 * (k - k0));
+                // A rise adds to U, a fall to D, the other 0 (-0 rises).
+                const __m256 rise = _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ);
+                const __m256 up = _mm256_and_ps(x, rise), down = _mm256_andnot_ps(rise, _mm256_xor_ps(x, sign));
+                const __m128 u_lo = step(ua, _mm256_castps256_ps128(up));
+                const __m128 u_hi = step(ub, _mm256_extractf128_ps(up, 1));
+                const __m128 d_lo = step(da, _mm256_castps256_ps128(down));
+                const __m128 d_hi = step(db, _mm256_extractf128_ps(down, 1));
+                ua = _mm256_cvtps_pd(u_lo);
+                ub = _mm256_cvtps_pd(u_hi);
+                da = _mm256_cvtps_pd(d_lo);
+                db = _mm256_cvtps_pd(d_hi);
+                const __m256 uv = _mm256_set_m128(u_hi, u_lo), dv = _mm256_set_m128(d_hi, d_lo);
+                _mm256_storeu_ps(us + 8 * k, uv);
+                _mm256_storeu_ps(ds + 8 * k, dv);
+                if (k == warm - 1) {
+                    ua = _mm256_blend_pd(ua, _mm256_set1_pd(u), 1);
+                    da = _mm256_blend_pd(da, _mm256_set1_pd(dn), 1);
+                }
+                if (k >= seg && met != 0x7f) {
+                    // Lanes i and i + 1 at the same bar: steps k and k - seg.
+                    const __m256i u1 = _mm256_permutevar8x32_epi32(
+                        _mm256_castps_si256(_mm256_loadu_ps(us + 8 * (k - seg))), next_lane);
+                    const __m256i d1 = _mm256_permutevar8x32_epi32(
+                        _mm256_castps_si256(_mm256_loadu_ps(ds + 8 * (k - seg))), next_lane);
+                    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(uv), u1),
+                                                          _mm256_cmpeq_epi32(_mm256_castps_si256(dv), d1));
+                    const unsigned now =
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0x7fu & ~met;
+                    if (now != 0) [[unlikely]] {
+                        for (int i = 0; i + 1 < kLanes; ++i)
+                            if (now & (1u << i)) meet[i] = k - seg;
+                        met |= now;
+                    }
+                }
+                if (met == 0x7f && k + 1 >= warm + seg) {
+                    k = most;
+                    break;
+                }
+            }
+        }
+        if (met != 0x7f) return false;
+
+        // The values of the lanes' own steps warm..warm + seg - 1, eight bars
+        // at a time, then lane by lane into o.
+        float* values = w.values.data();
+        bool flat = false;
+        const __m256d hundred = _mm256_set1_pd(100.0);
+        for (int j = 0; j < seg; ++j) {
+            const float* uj = us + 8 * (warm + j);
+            const float* dj = ds + 8 * (warm + j);
+            flat |= value8(uj, dj, hundred, values + 8 * j);
+        }
+        for (int j0 = 0; j0 < seg; j0 += 8) {
+            __m256 r[8];
+            for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(values + 8 * (j0 + j));
+            transpose8(r);
+            for (int i = 0; i < kLanes; ++i) {
+                const int count = std::min({8, seg - j0, m - i * seg - j0});
+                if (count == 8) {
+                    _mm256_storeu_ps(o + i * seg + j0, r[i]);
+                } else if (count > 0) {
+                    alignas(32) float tail[8];
+                    _mm256_store_ps(tail, r[i]);
+                    std::copy_n(tail, count, o + i * seg + j0);
+                }
+            }
+        }
+        // Lane i's bars before it met lane i - 1: lane i - 1's steps past its
+        // part.
+        for (int i = 1; i < kLanes; ++i) {
+            const int before = std::min(meet[i - 1] - warm, m - i * seg);
+            for (int j = 0; j < before; ++j) {
+                const std::size_t q = 8 * static_cast<std::size_t>(warm + seg + j) + static_cast<std::size_t>(i - 1);
+                const double a = us[q], z = ds[q], sum = a + z;
+                o[i * seg + j] = single_lanes(a / sum * 100.0);
+                flat |= single_lanes(sum) == 0;
+            }
+        }
+        return !flat;
+    }
+
+private:
+    static constexpr int kChunk = 128;  // steps turned into lanes at a time
+
+    struct Scratch {
+        std::vector<float> changes, u, d, values;
+        alignas(32) float chunk[kChunk * kLanes];
+        void size(int bars, int most, int seg) {
+            changes.resize(static_cast<std::size_t>(bars));
+            u.resize(static_cast<std::size_t>(most) * kLanes);
+            d.resize(static_cast<std::size_t>(most) * kLanes);
+            values.resize(static_cast<std::size_t>(seg + 8) * kLanes);
+        }
+    };
+
+    static Scratch& scratch() {
+        static thread_local Scratch s;
+        return s;
+    }
+
+    // The index of eight lanes' averages, U / (U + D) x 100 as the rule
+    // takes it; whether U + D is 0 in any.
+    [[gnu::always_inline]] IND_RSI_LANES static bool value8(const float* u, const float* d, __m256d hundred, float* v) {
+        const __m256d ul = _mm256_cvtps_pd(_mm_loadu_ps(u)), uh = _mm256_cvtps_pd(_mm_loadu_ps(u + 4));
+        const __m256d dl = _mm256_cvtps_pd(_mm_loadu_ps(d)), dh = _mm256_cvtps_pd(_mm_loadu_ps(d + 4));
+        const __m256d sl = _mm256_add_pd(ul, dl), sh = _mm256_add_pd(uh, dh);
+        const __m128 vl = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(ul, sl), hundred));
+        const __m128 vh = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_div_pd(uh, sh), hundred));
+        _mm256_storeu_ps(v, _mm256_set_m128(vh, vl));
+        const __m256 sums = _mm256_set_m128(_mm256_cvtpd_ps(sh), _mm256_cvtpd_ps(sl));
+        return _mm256_movemask_ps(_mm256_cmp_ps(sums, _mm256_setzero_ps(), _CMP_EQ_OQ)) != 0;
+    }
+};
+
+#endif
+
 void smooth_plain(const Changes& ch, int from, int last, float u, float dn, float r, float* o) {
     smooth<false>(ch, from, last, u, dn, r, o);
 }
@@ -208,12 +420,11 @@ IND_TARGET_FUSED void smooth_fused(const Changes& ch, int from, int last, float 
     smooth<true>(ch, from, last, u, dn, r, o);
 }
 
-}  // namespace
-
-int rsi_lookback(const RsiParams& p) { return p.n; }
-
-RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
+// RSI as rsi() takes it; with lanes_only, only where the eight lanes take
+// the series (`taken`; otherwise the series is left empty).
+RsiSeries rsi_walk(const BarColumns& bars, int first, int last, const RsiParams& p, bool lanes_only, bool& taken) {
     RsiSeries out;
+    taken = false;
     out.first = std::max(first, rsi_lookback(p));
     last = std::min(last, bars.size() - 1);
     const int n = p.n;
@@ -236,9 +447,29 @@ RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
     const double sum = double(u) + dn;
     const float r = o[0] = single_lanes(sum) == 0 ? p.seed : single_lanes(double(u) / sum * 100.0);
     const Changes ch{bars.close.data(), bars.change.data(), p.smooth_by_change, n};
+#if IND_HAS_WIDE_LANES
+    taken = fused_path() && RsiLanes::smooth(ch, out.first + 1, last, u, dn, o + 1);
+#endif
+    if (lanes_only && !taken) out.rsi.clear();
+    if (taken || lanes_only) return out;
     if (fused_path()) smooth_fused(ch, out.first + 1, last, u, dn, r, o + 1);
     else smooth_plain(ch, out.first + 1, last, u, dn, r, o + 1);
     return out;
+}
+
+}  // namespace
+
+int rsi_lookback(const RsiParams& p) { return p.n; }
+
+RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p) {
+    bool taken = false;
+    return rsi_walk(bars, first, last, p, false, taken);
+}
+
+bool rsi_lanes(const BarColumns& bars, int first, int last, const RsiParams& p, RsiSeries& out) {
+    bool taken = false;
+    out = rsi_walk(bars, first, last, p, true, taken);
+    return taken;
 }
 
 int wrsi_lookback(const WrsiParams& p) { return p.by_close ? 1 : 0; }

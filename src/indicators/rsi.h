@@ -40,6 +40,13 @@ int rsi_lookback(const RsiParams& p);
 // n below 1 or first past last gives an empty series.
 RsiSeries rsi(const BarColumns& bars, int first, int last, const RsiParams& p);
 
+// For tests: RSI as rsi() takes it where it walks the series by eight chains
+// side by side (a series of 1,024 bars or more, each eighth at least 32 x n
+// bars, on a processor with the fused path, no NaN change, no bar with U + D
+// of 0, the chains met), into `out`; false where it does not, `out` then
+// empty.
+bool rsi_lanes(const BarColumns& bars, int first, int last, const RsiParams& p, RsiSeries& out);
+
 // Weighted RSI: Wilder's smoothing of the bar's change column (not the
 // close-to-close difference), both averages starting from `start` before
 // bar first, and the index formed as 100 - 100 / (1 + U / D).

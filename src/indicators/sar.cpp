@@ -4,11 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
 
 #include "indicators/fused_path.h"
+#include "indicators/lanes8.h"
 #include "indicators/single.h"
 
 #if IND_HAS_WIDE_LANES
@@ -198,6 +200,10 @@ bool factors_fit(const SarParams& p) { return p.step >= 0x1p-6f && p.max >= 0x1p
 
 // Whether x is a multiple of 2^-28 (x * 2^28 is exact).
 bool on_fine_grid(float x) { return std::floor(x * 0x1p28f) == x * 0x1p28f; }
+
+// How far above 2^F the prices of a run proven from 2^F may reach (Chain,
+// below): 3 x 2^F where every factor is a multiple of 2^-28, else 2^(F+1).
+float fine_reach(const SarParams& p) { return on_fine_grid(p.step) && on_fine_grid(p.max) ? 3.0f : 2.0f; }
 
 // Why no fused stop of a proven run needs a check against the rule's.
 // A step takes V = S + (EP - S) x AF, every AF in [2^-6, 1]
@@ -593,13 +599,396 @@ private:
 template <Proof kProof>
 thread_local std::vector<int> Chains<kProof>::turns_;
 
+// The stops of a long series as eight chains side by side, one in each
+// lane of a vector: lane i walks a segment of its own from the rule's start
+// at its first bar (the true chain in lane 0, guessed ones in the others)
+// and on into the next lane's segment until it meets that lane. Every step
+// is free of branches: a reversal is a choice of lanes, not a jump the
+// processor has to foresee (a reversal is no better foreseen than a coin,
+// and a jump foreseen wrong costs the work of every chain behind it). A
+// short run is walked with its prices, stops and extreme points negated
+// (the low's place taken by the negated high, and so on), so that both
+// kinds of run take the same operations: the fused step and the choices of
+// the extreme point and the factor are symmetric in the sign (rounding to
+// nearest is), so a negated run's values are the run's values negated.
+//
+// Lane i + 1's walk is the rule's from the first bar where it reverses into
+// the same direction as lane i does there: the state after a reversal hangs
+// on the bars alone. So the entries after that bar are lane i + 1's and
+// those up to it lane i's (its entries past its own segment are kept aside
+// until then). Every run an entry is taken from is proven when it ends, as
+// the chained walk proves them (Chain, above): its start stop, first and
+// last extreme point in one range where the fused stop is the rule's; a run
+// that is not is walked again by the rule (again()). Where two lanes do not
+// meet within the next lane's segment, the lanes give up and the chained
+// walk takes the series.
+class EightLanes {
+public:
+    static constexpr int kLanes = 8;
+    // Series of at least this many bars, with windows of at most kMaxN bars.
+    static constexpr int kMinBars = 1024;
+    static constexpr int kMaxN = 32;
+
+    // The entries of walk bars 0..len + 1 into out, which has room for
+    // len + 9; false where the chained walk has to take the series. A run
+    // proven from 2^F reaches below reach_f x 2^F (fine_reach()).
+    IND_TARGET_FUSED static bool walk(const BarColumns& bars, int s, int len, const SarParams& p, float reach_f,
+                                      SarStop* out) {
+        Scratch& w = scratch();
+        const int seg = (len + 1 + kLanes - 1) / kLanes;  // each lane's own bars (its steps 0..seg - 1)
+        const int most = 2 * seg - 16;                    // the steps a lane takes at most
+        w.size(most);
+
+        // The lanes' starts: the rule's at each lane's first bar.
+        alignas(32) float stop[kLanes], ep[kLanes], dir[kLanes], s0[kLanes];
+        for (int i = 0; i < kLanes; ++i) {
+            const RuleStart r = rule_start(bars, s + i * seg, p);
+            out[i * seg] = r.at_bar;
+            const float sign = r.state.long_run ? 1.0f : -1.0f;
+            stop[i] = sign * r.state.stop;
+            ep[i] = sign * r.state.ep;
+            dir[i] = r.state.long_run ? 0.0f : std::bit_cast<float>(~0u);
+            s0[i] = sign * r.s0;
+        }
+        const __m256 sign = _mm256_set1_ps(-0.0f);
+        const __m256 step_v = _mm256_set1_ps(p.step), max_v = _mm256_set1_ps(p.max);
+        const __m256 reach = _mm256_set1_ps(reach_f);
+        const __m256 least = _mm256_set1_ps(std::numeric_limits<float>::min());
+        const __m256 exponent = _mm256_castsi256_ps(_mm256_set1_epi32(~0x007fffff));
+        __m256 S = _mm256_load_ps(stop), E = _mm256_load_ps(ep), AF = step_v, MD = _mm256_load_ps(dir);
+        __m256 S0 = _mm256_load_ps(s0), EP0 = E;
+        std::uint8_t *crossed_at = w.crossed.data(), *long_at = w.into_long.data(), *bad_at = w.bad.data();
+        int meet[kLanes - 1] = {};
+        unsigned met = 0;  // the lanes i that met lane i + 1
+        int walked = 0;    // the steps walked
+        // Whether the runs of (S0, EP0, E) are proven: the least and
+        // greatest of the start stop, first and last extreme point (as the
+        // rule has them) within [2^F, reach x 2^F), 2^F at or below the
+        // least and that normal (at the top of the range every float lies in
+        // one power of two). A NaN extreme point stays the last one, and a
+        // NaN fails the test.
+        const auto proven = [&](__m256 s0, __m256 ep0, __m256 e, __m256 flip) IND_CHAIN_STEP
+            __attribute__((always_inline)) {
+            s0 = _mm256_xor_ps(s0, flip);
+            ep0 = _mm256_xor_ps(ep0, flip);
+            e = _mm256_xor_ps(e, flip);
+            const __m256 lo = _mm256_min_ps(_mm256_min_ps(ep0, s0), e);
+            const __m256 hi = _mm256_max_ps(_mm256_max_ps(ep0, s0), e);
+            const __m256 limit = _mm256_mul_ps(_mm256_and_ps(lo, exponent), reach);
+            return _mm256_and_ps(_mm256_cmp_ps(lo, least, _CMP_GE_OQ), _mm256_cmp_ps(hi, limit, _CMP_LT_OQ));
+        };
+        for (int k0 = 0; k0 < most; k0 += kChunk) {
+            const int k1 = std::min(k0 + kChunk, most);
+            const Rows rows = chunk_rows(bars, s, len, seg, k0, k1, w);
+            rows_to_lanes(rows.low, kBefore + k1 - k0, w.low);
+            rows_to_lanes(rows.high, kBefore + k1 - k0, w.high);
+            extremes(p.n, k1 - k0, w);
+            for (int k = k0; k < k1; ++k) {
+                const int q = 8 * (k - k0);
+                const __m256 lo = _mm256_load_ps(w.low + 8 * kBefore + q),
+                             hi = _mm256_load_ps(w.high + 8 * kBefore + q);
+                const __m256 wl = _mm256_load_ps(w.lowest + q), wh = _mm256_load_ps(w.highest + q);
+                const __m256 nlo = _mm256_xor_ps(lo, sign), nhi = _mm256_xor_ps(hi, sign);
+                const __m256 C = _mm256_cmp_ps(_mm256_blendv_ps(lo, nhi, MD), S, _CMP_LE_OQ);
+                const __m256 MD2 = _mm256_xor_ps(MD, C);
+                const __m256 Y = _mm256_blendv_ps(hi, nlo, MD);
+                const __m256 Y2 = _mm256_blendv_ps(hi, nlo, MD2);
+                const __m256 W2 = _mm256_blendv_ps(wl, _mm256_xor_ps(wh, sign), MD2);
+                const __m256 raised = _mm256_min_ps(max_v, _mm256_add_ps(AF, step_v));
+                const __m256 AFc = _mm256_blendv_ps(AF, raised, _mm256_cmp_ps(E, Y, _CMP_LT_OQ));
+                const __m256 Ec = _mm256_max_ps(Y, E);
+                const __m256 Sn = _mm256_blendv_ps(S, W2, C);
+                const __m256 En = _mm256_blendv_ps(Ec, Y2, C);
+                AF = _mm256_blendv_ps(AFc, step_v, C);
+                // The entry of the bar: the stop in force in its place and,
+                // at a reversal, the new run's in the other.
+                const __m256 flip = _mm256_and_ps(MD, sign);
+                const __m256 held = _mm256_xor_ps(S, flip);
+                const __m256 other = _mm256_and_ps(C, _mm256_blendv_ps(wh, wl, MD));
+                const __m256 sell = _mm256_blendv_ps(held, other, MD), buy = _mm256_blendv_ps(other, held, MD);
+                const __m256 bad = _mm256_andnot_ps(proven(S0, EP0, E, flip), C);
+                const auto crossed = static_cast<unsigned>(_mm256_movemask_ps(C));
+                const auto into_long = static_cast<unsigned>(~_mm256_movemask_ps(MD2)) & 0xff;
+                crossed_at[k] = static_cast<std::uint8_t>(crossed);
+                long_at[k] = static_cast<std::uint8_t>(into_long);
+                bad_at[k] = static_cast<std::uint8_t>(_mm256_movemask_ps(bad));
+                S0 = _mm256_blendv_ps(S0, W2, C);
+                EP0 = _mm256_blendv_ps(EP0, Y2, C);
+                S = _mm256_fmadd_ps(_mm256_sub_ps(En, Sn), AF, Sn);
+                E = En;
+                MD = MD2;
+                if (k < seg) {
+                    // The entries of the eight lanes, lanes 0, 1, 4, 5 then
+                    // 2, 3, 6, 7, put in place a chunk at a time.
+                    float* e = w.entries + 16 * (k - k0);
+                    _mm256_store_ps(e, _mm256_unpacklo_ps(sell, buy));
+                    _mm256_store_ps(e + 8, _mm256_unpackhi_ps(sell, buy));
+                    if (k + 1 == std::min(k1, seg)) put(out, seg, k0, k + 1, w.entries);
+                } else {
+                    _mm256_storeu_ps(w.side_sell.data() + 8 * (k - seg), sell);
+                    _mm256_storeu_ps(w.side_buy.data() + 8 * (k - seg), buy);
+                    // Lanes i and i + 1 at the same bar: steps k and j.
+                    const int j = k - seg;
+                    const unsigned both =
+                        crossed & (crossed_at[j] >> 1) & ~(into_long ^ (long_at[j] >> 1)) & 0x7fu & ~met;
+                    if (both != 0) [[unlikely]] {
+                        for (int i = 0; i < kLanes - 1; ++i)
+                            if (both & (1u << i)) meet[i] = j;
+                        met |= both;
+                        if (met == 0x7f) {
+                            walked = k + 1;
+                            goto met_all;
+                        }
+                    }
+                }
+            }
+        }
+        return false;
+    met_all:
+        for (int i = 0; i + 1 < kLanes; ++i) {
+            for (int m = 0; m <= meet[i]; ++m)
+                out[(i + 1) * seg + 1 + m] = {w.side_sell[8 * m + i], w.side_buy[8 * m + i]};
+        }
+        // The last lane's run in progress at the end (it walked past the
+        // last bar, where no price crosses a stop or makes an extreme point).
+        const bool last_run = !(_mm256_movemask_ps(proven(S0, EP0, E, _mm256_and_ps(MD, sign))) & 0x80);
+        std::uint64_t any_bad = 0;
+        for (int q = 0; q < walked; q += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bad_at + q, static_cast<std::size_t>(std::min(8, walked - q)));
+            any_bad |= word;
+        }
+        if (any_bad != 0 || last_run) again(bars, s, len, p, seg, meet, last_run, out);
+        return true;
+    }
+
+private:
+    // The runs taken that are not proven, walked again by the rule from
+    // their starts, in the order of the bars: lane i's reversals after it
+    // met lane i - 1 up to the one where lane i + 1 meets it end those runs,
+    // and the last lane's run in progress at the end (last_run). A walk
+    // again goes on until it reverses at a bar where the lanes' walk
+    // reversed into the same direction (from there on the lanes' entries
+    // are the rule's), or to the last bar.
+    [[gnu::noinline]] IND_TARGET_FUSED static void again(const BarColumns& bars, int s, int len, const SarParams& p,
+                                                         int seg, const int* meet, bool last_run, SarStop* out) {
+        const Scratch& w = scratch();
+        const auto bar = [&](int lane, int step) { return lane * seg + 1 + step; };
+        // The lane and step whose entry walk bar b (1 <= b <= len + 1) takes.
+        const auto taker = [&](int b) {
+            const int i = std::min((b - 1) / seg, kLanes - 1), q = b - 1 - i * seg;
+            return i > 0 && q <= meet[i - 1] ? std::pair{i - 1, seg + q} : std::pair{i, q};
+        };
+        const auto reversed = [&](int lane, int step) {
+            return (w.crossed[static_cast<std::size_t>(step)] >> lane) & 1;
+        };
+        const auto into_long = [&](int lane, int step) {
+            return ((w.into_long[static_cast<std::size_t>(step)] >> lane) & 1) != 0;
+        };
+        int done = 0;  // walk bars up to which the rule has walked again
+        // The run of lane i that ends at its step q (or runs on to the end).
+        const auto walk_run = [&](int i, int q) {
+            int q0 = q - 1;
+            while (q0 >= 0 && !reversed(i, q0)) --q0;
+            const int r0 = q0 >= 0 ? bar(i, q0) : i * seg;  // only lane 0 starts a run taken
+            if (r0 < done) return;
+            RuleState st;
+            if (q0 < 0) {
+                const RuleStart r = rule_start(bars, s, p);
+                st = r.state;
+                out[1] = r.next;
+            } else {
+                const bool up = into_long(i, q0);
+                const int b = s + r0;
+                const float s0 = up ? lowest(bars.low, b - p.n + 1, b) : highest(bars.high, b - p.n + 1, b);
+                const float ep0 = up ? at(bars.high, b) : at(bars.low, b);
+                st = {0, ep0, p.step, up};
+                st.stop = up ? next_stop<true>(s0, ep0 - s0, p.step) : next_stop<true>(s0, -(s0 - ep0), p.step);
+                out[r0 + 1] = up ? SarStop{st.stop, 0} : SarStop{0, st.stop};
+            }
+            const Entries<false> entries{out, s};
+            for (int b = r0 + 1; b <= len; ++b) {
+                // The lanes' entry of the bar after: theirs where the walks
+                // meet at b (it holds both stops where that bar reverses).
+                const SarStop next = out[b + 1];
+                int turn = -1;
+                rule_walk<true>(bars, p, st, s + b, s + b, entries, [&](int, bool up, float, float) { turn = up; });
+                done = b;
+                if (turn >= 0) {
+                    const auto [lane, step] = taker(b);
+                    if (reversed(lane, step) && into_long(lane, step) == (turn == 1)) {
+                        out[b + 1] = next;
+                        return;
+                    }
+                }
+            }
+            done = len + 1;
+        };
+        int from = 0;
+        for (int i = 0; i < kLanes; ++i) {
+            const int to = i + 1 < kLanes ? seg + meet[i] : seg - 1;
+            // Eight steps at a time where none of them has the lane's bit.
+            const std::uint64_t lane_bits = 0x0101010101010101ull << i;
+            for (int q = from; q <= to;) {
+                std::uint64_t word = 0;
+                if (q + 8 <= to + 1) std::memcpy(&word, w.bad.data() + q, 8);
+                if (q + 8 <= to + 1 && (word & lane_bits) == 0) {
+                    q += 8;
+                    continue;
+                }
+                if ((w.bad[static_cast<std::size_t>(q)] >> i) & 1) walk_run(i, q);
+                ++q;
+            }
+            if (i + 1 < kLanes) from = meet[i] + 1;
+        }
+        if (last_run) walk_run(kLanes - 1, len + 1 - bar(kLanes - 1, 0));
+    }
+
+    static constexpr int kChunk = 128;  // steps transposed at a time
+    static constexpr int kBefore = 32;  // and the steps before them a window reads (at least kMaxN - 1)
+
+    // Where each lane reads a chunk's low and high: from kBefore steps
+    // before it.
+    struct Rows {
+        const float* low[kLanes];
+        const float* high[kLanes];
+    };
+
+    struct Scratch {
+        // A lane's prices where its chunk reads before the first bar or past
+        // the last: NaN there (a NaN neither crosses a stop, nor makes an
+        // extreme point, nor takes part in a window's extreme).
+        alignas(32) float pads[2][kLanes][kBefore + kChunk + 8];
+        std::vector<float> side_sell, side_buy;
+        std::vector<std::uint8_t> crossed, into_long, bad;
+        // A chunk's steps lane by lane: the low and high from kBefore steps
+        // before it, the window extremes.
+        alignas(32) float low[(kBefore + kChunk) * kLanes];
+        alignas(32) float high[(kBefore + kChunk) * kLanes];
+        alignas(32) float lowest[kChunk * kLanes];
+        alignas(32) float highest[kChunk * kLanes];
+        alignas(32) float entries[kChunk * kLanes * 2];
+        void size(int most) {
+            const auto m = static_cast<std::size_t>(most) + 8;
+            side_sell.resize(8 * m);
+            side_buy.resize(8 * m);
+            crossed.resize(m);
+            into_long.resize(m);
+            bad.resize(m);
+        }
+    };
+
+    static Scratch& scratch() {
+        static thread_local Scratch s;
+        return s;
+    }
+
+    // The entries of steps k0..k1 - 1 of every lane in place (lane i's step
+    // k is walk bar i x seg + 1 + k), from a chunk's entries as the steps
+    // left them: 64-bit entries of lanes 0, 1, 4, 5, 2, 3, 6, 7 a step.
+    IND_TARGET_FUSED static void put(SarStop* out, int seg, int k0, int k1, const float* entries) {
+        constexpr int kLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+        int k = k0;
+        for (; k + 4 <= k1; k += 4) {
+            const double* e = reinterpret_cast<const double*>(entries) + 8 * (k - k0);
+            for (int half = 0; half < 2; ++half) {
+                const __m256d r0 = _mm256_load_pd(e + 4 * half), r1 = _mm256_load_pd(e + 8 + 4 * half);
+                const __m256d r2 = _mm256_load_pd(e + 16 + 4 * half), r3 = _mm256_load_pd(e + 24 + 4 * half);
+                const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
+                const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
+                const int* lane = kLane + 4 * half;
+                const auto at = [&](int i) { return reinterpret_cast<double*>(out + lane[i] * seg + 1 + k); };
+                _mm256_storeu_pd(at(0), _mm256_permute2f128_pd(t0, t2, 0x20));
+                _mm256_storeu_pd(at(1), _mm256_permute2f128_pd(t1, t3, 0x20));
+                _mm256_storeu_pd(at(2), _mm256_permute2f128_pd(t0, t2, 0x31));
+                _mm256_storeu_pd(at(3), _mm256_permute2f128_pd(t1, t3, 0x31));
+            }
+        }
+        for (; k < k1; ++k) {
+            const SarStop* e = reinterpret_cast<const SarStop*>(entries) + 8 * (k - k0);
+            for (int q = 0; q < 8; ++q) out[kLane[q] * seg + 1 + k] = e[q];
+        }
+    }
+
+    // The lanes' rows of steps k0 - kBefore .. k1 + 7: lane i's step k is
+    // walk bar i x seg + 1 + k, read from the bars' own columns where they
+    // hold all of them, else from a copy.
+    static Rows chunk_rows(const BarColumns& bars, int s, int len, int seg, int k0, int k1, Scratch& w) {
+        Rows r;
+        const int count = kBefore + k1 - k0 + 8;
+        for (int i = 0; i < kLanes; ++i) {
+            const int from = i * seg + 1 + k0 - kBefore;  // the walk bar of the row's first step
+            for (int c = 0; c < 2; ++c) {
+                const float* col = (c == 0 ? bars.low : bars.high).data() + s;
+                const float*& row = c == 0 ? r.low[i] : r.high[i];
+                if (s + from >= 0 && from + count - 1 <= len) {
+                    row = col + from;
+                    continue;
+                }
+                float* pad = w.pads[c][i];
+                const int q0 = std::clamp(-s - from, 0, count), q1 = std::clamp(len + 1 - from, q0, count);
+                std::fill(pad, pad + q0, std::numeric_limits<float>::quiet_NaN());
+                std::copy(col + from + q0, col + from + q1, pad + q0);
+                std::fill(pad + q1, pad + count, std::numeric_limits<float>::quiet_NaN());
+                row = pad;
+            }
+        }
+        return r;
+    }
+
+    // The window extremes of a chunk's steps as lowest() and highest() fold
+    // them: oldest first, from infinity.
+    template <int kN>
+    [[gnu::always_inline]] IND_CHAIN_STEP static void extremes_of(int n, int steps, Scratch& w) {
+        const int len = kN > 0 ? kN : n;
+        for (int q = 0; q < 8 * steps; q += 8) {
+            __m256 l = _mm256_set1_ps(kInf), h = _mm256_set1_ps(-kInf);
+            const int at = 8 * kBefore + q;
+            for (int j = len - 1; j >= 0; --j) {
+                l = _mm256_min_ps(_mm256_load_ps(w.low + at - 8 * j), l);
+                h = _mm256_max_ps(_mm256_load_ps(w.high + at - 8 * j), h);
+            }
+            _mm256_store_ps(w.lowest + q, l);
+            _mm256_store_ps(w.highest + q, h);
+        }
+    }
+
+    IND_TARGET_FUSED static void extremes(int n, int steps, Scratch& w) {
+        switch (n) {
+        case 1: return extremes_of<1>(n, steps, w);
+        case 2: return extremes_of<2>(n, steps, w);
+        case 3: return extremes_of<3>(n, steps, w);
+        case 4: return extremes_of<4>(n, steps, w);
+        case 5: return extremes_of<5>(n, steps, w);
+        case 6: return extremes_of<6>(n, steps, w);
+        case 7: return extremes_of<7>(n, steps, w);
+        case 8: return extremes_of<8>(n, steps, w);
+        default: return extremes_of<0>(n, steps, w);
+        }
+    }
+};
+
 // The entries of bars s..last and of the bar after last, zeroed as the
 // series is sized (with the fused path's wider stores), then walked: by
 // the chains from walk bar kb where they apply (kb >= 2: the true chain has
 // written the entries up to k + 1 when the guessed chain takes its bar
 // kb + k, and a reversal there writes entry kb + k), else by one.
-IND_TARGET_FUSED void walk_fused(const BarColumns& bars, int s, int last, const SarParams& p, int kb, Proof proof,
+// The entries of bars s..last and of the bar after last by the eight
+// lanes, where they take the series (reach: see EightLanes::walk);
+// otherwise stops is left empty.
+IND_TARGET_FUSED bool walk_lanes(const BarColumns& bars, int s, int last, const SarParams& p, float reach,
                                  std::vector<SarStop>& stops) {
+    const int len = last - s;
+    if (len + 1 < EightLanes::kMinBars || p.n > EightLanes::kMaxN || !factors_fit(p)) return false;
+    stops.resize(static_cast<std::size_t>(len + 9));
+    const bool taken = EightLanes::walk(bars, s, len, p, reach, stops.data());
+    stops.resize(taken ? static_cast<std::size_t>(len + 2) : 0);
+    return taken;
+}
+
+IND_TARGET_FUSED void walk_fused(const BarColumns& bars, int s, int last, const SarParams& p, int kb, Proof proof,
+                                 bool lanes, std::vector<SarStop>& stops) {
+    if (lanes && walk_lanes(bars, s, last, p, fine_reach(p), stops)) return;
     stops.resize(static_cast<std::size_t>(last - s + 2));
     SarStop* out = stops.data();
     if (kb < 2 || kb > last - s || !factors_fit(p)) run_stops<true>(bars, s, last, p, out);
@@ -610,14 +999,15 @@ IND_TARGET_FUSED void walk_fused(const BarColumns& bars, int s, int last, const 
 
 #endif
 
-SarSeries sar_walk(const BarColumns& bars, int first, int last, const SarParams& p, int split, Proof proof) {
+SarSeries sar_walk(const BarColumns& bars, int first, int last, const SarParams& p, int split, Proof proof,
+                   bool lanes) {
     SarSeries out;
     out.first = std::max(first, sar_lookback(p));
     last = std::min(last, bars.size() - 1);
     if (p.n < 1 || out.first > last) return out;
 #if IND_HAS_WIDE_LANES
     if (fused_path()) {
-        walk_fused(bars, out.first, last, p, split - out.first, proof, out.stops);
+        walk_fused(bars, out.first, last, p, split - out.first, proof, lanes, out.stops);
         return out;
     }
 #endif
@@ -636,12 +1026,24 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p) {
     // The guessed chain from about the middle: the true chain meets it a
     // few reversals later, about when the guessed one reaches the last bar.
     const int split = last - s >= kSplitBars ? s + (last - s - 32) / 2 : -1;
-    return sar_walk(bars, first, last, p, split, Proof::exact);
+    return sar_walk(bars, first, last, p, split, Proof::exact, true);
+}
+
+bool sar_lanes(const BarColumns& bars, int first, int last, const SarParams& p, SarSeries& out, SarProof proof) {
+    out = {};
+    out.first = std::max(first, sar_lookback(p));
+    last = std::min(last, bars.size() - 1);
+    if (p.n < 1 || out.first > last || proof == SarProof::none) return false;
+#if IND_HAS_WIDE_LANES
+    if (fused_path())
+        return walk_lanes(bars, out.first, last, p, proof == SarProof::loose ? kInf : fine_reach(p), out.stops);
+#endif
+    return false;
 }
 
 SarSeries sar_split_at(const BarColumns& bars, int first, int last, const SarParams& p, int split, SarProof proof) {
     const Proof pr = proof == SarProof::exact ? Proof::exact : proof == SarProof::none ? Proof::none : Proof::loose;
-    return sar_walk(bars, first, last, p, split, pr);
+    return sar_walk(bars, first, last, p, split, pr, false);
 }
 
 }  // namespace ind

@@ -52,6 +52,15 @@ SarSeries sar(const BarColumns& bars, int first, int last, const SarParams& p);
 // (wrong across a power of two: the tests show that the proof matters).
 enum class SarProof { exact, none, loose };
 
+// For tests: the stops as sar() walks a series of 1,024 bars or more, by
+// eight chains side by side, into `out`; false where those chains do not
+// take the series (a shorter one, a window over 32 bars, factors or a
+// processor the fused path does not take, chains that do not meet, a run
+// not proven), `out` then empty. With SarProof::loose every run of normal
+// positive prices is taken as proven; SarProof::none takes no series.
+bool sar_lanes(const BarColumns& bars, int first, int last, const SarParams& p, SarSeries& out,
+               SarProof proof = SarProof::exact);
+
 // For tests: the same stops, walked with the second chain from bar `split`
 // (from the raised `first` + 2 up to `last`); elsewhere, and where the
 // factors or the processor take no chains, the single walk of a short

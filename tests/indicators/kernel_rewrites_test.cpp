@@ -18,6 +18,7 @@
 #include "indicators/bollinger.h"
 #include "indicators/cci.h"
 #include "indicators/dmi.h"
+#include "indicators/fused_path.h"
 #include "indicators/kd.h"
 #include "indicators/mfi.h"
 #include "indicators/bias.h"
@@ -398,6 +399,57 @@ TEST(KernelRewrites, RsiMatchesWildersAveragesStepByStepOnEveryPath) {
                         p.smooth_by_change = by_change;
                         expect_same_series(ind::rsi(b.cols(), c.first, c.last, p).rsi,
                                            plain_rsi(b.cols(), c.first, c.last, p));
+                    }
+                }
+            }
+        }
+    });
+}
+
+// Long series, which the fused path walks as eight chains side by side:
+// prices on a walk, closes of a few whole numbers (ties), changes of every
+// size (averages past the largest float), and the series the chains give up:
+// a NaN change, bars with U + D of 0 (flat closes at a period of 1), parts
+// too short for the period.
+TEST(KernelRewrites, RsiOfLongSeriesMatchesWildersAveragesStepByStepOnEveryPath) {
+    on_every_path([&] {
+        for (const int count : {1100, 3000, 6001}) {
+            RandomBars b = random_bars(static_cast<unsigned>(count), count);
+            const std::vector<float> wild = wild_values(static_cast<unsigned>(count), count);
+            for (const int variant : {0, 1, 2, 3}) {
+                for (std::size_t i = 0; i < b.close.size(); ++i) {
+                    b.change[i] = variant == 2 ? wild[i] * 3e38f : wild[i];
+                    if (variant == 1) b.close[i] = static_cast<float>((i * 7919) % 5);
+                    if (variant == 3) b.close[i] = i >= 500 && i < 600 ? 3.0f : wild[i];
+                }
+                if (variant == 3) b.change[static_cast<std::size_t>(count / 2)] = NAN;
+                for (const int n : {1, 2, 6, 14, 24}) {
+                    for (const bool by_change : {false, true}) {
+                        for (const int first : {0, 37}) {
+                            SCOPED_TRACE(::testing::Message() << "bars " << count << " variant " << variant << " n "
+                                                              << n << " by change " << by_change << " from " << first);
+                            ind::RsiParams p;
+                            p.n = n;
+                            p.smooth_by_change = by_change;
+                            const std::vector<float> want = plain_rsi(b.cols(), first, count - 1, p);
+                            expect_same_series(ind::rsi(b.cols(), first, count - 1, p).rsi, want);
+                            ind::RsiSeries got;
+                            const bool taken = ind::rsi_lanes(b.cols(), first, count - 1, p, got);
+                            if (taken) {
+                                expect_same_series(got.rsi, want);
+                            }
+                            // Where the chains take the series: parts of 32 x n
+                            // bars, no NaN, U + D of 0 (the flat bars of the walk
+                            // at a period of 1, the flat closes where two tiny
+                            // averages fall to 0 at 2) nowhere.
+                            const bool fits = count - first >= 1024 + n && (count - first - n) / 8 >= 32 * n;
+                            const bool odd = n == 1 || (variant == 3 && (by_change || n == 2));
+                            if (!ind::fused_path() || !fits) {
+                                EXPECT_FALSE(taken);
+                            } else if (!odd) {
+                                EXPECT_TRUE(taken);
+                            }
+                        }
                     }
                 }
             }

@@ -1,8 +1,9 @@
-// The parabolic stops walked as two chains against the single walk of a
-// short series, bit for bit: prices that cross powers of two, whole
-// numbers, flat bars, zeros, negative, subnormal, NaN and infinite prices,
-// the second chain started anywhere, factors inside and outside those whose
-// fused stops a run's prices can prove.
+// The parabolic stops walked as two chains, and as eight chains side by
+// side, against the single walk of a short series, bit for bit: prices that
+// cross powers of two, whole numbers, flat bars, zeros, negative,
+// subnormal, NaN and infinite prices, the second chain started anywhere,
+// factors inside and outside those whose fused stops a run's prices can
+// prove.
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,75 @@ TEST(SarChains, ARunAcrossAPowerOfTwoIsWalkedAgain) {
             }
         });
     }
+}
+
+// Long series walked by the eight chains side by side: where they take a
+// series, every entry is the single walk's; where they give it up, sar()
+// still gives the single walk's. Lengths about the eighth parts (the last
+// chain's part shorter or longer), first bars before and past the windows
+// the first chain reads, windows the chains' fold unrolls and longer ones,
+// every kind of prices and factors. Over 1,024 bars and more, with factors
+// and windows they walk, they give up a series only where two chains do not
+// meet (the trend never reverses; longer windows reverse less often, and
+// the special prices break runs): runs they cannot prove (across a power
+// of two) are walked again.
+TEST(SarChains, TheEightChainsAreTheSingleWalkWhereTheyTakeTheSeries) {
+    kernel_tests::on_every_path([&] {
+        unsigned seed = 300;
+        for (const Series& kind : kSeries) {
+            for (const int count : {1030, 1601, 2400}) {
+                const RandomBars b = walk_bars(seed++, count, kind);
+                for (const int n : {1, 5, 8, 13, 32, 33}) {
+                    for (ind::SarParams p : kFactors) {
+                        p.n = n;
+                        for (const int first : {0, 3, 40}) {
+                            const int last = count - 1;
+                            SCOPED_TRACE(::testing::Message()
+                                         << kind.name << " bars " << count << " n " << n << " factors " << p.step << "/"
+                                         << p.max << " from " << first);
+                            const ind::SarSeries want = single_walk(b, first, last, p);
+                            ind::SarSeries got;
+                            const bool taken = ind::sar_lanes(b.cols(), first, last, p, got);
+                            if (taken) ASSERT_TRUE(same_stops(got, want));
+                            else ASSERT_EQ(got.size(), 0);
+                            const bool fits =
+                                p.step >= 0x1p-6f && p.max <= 1 && n <= 32 && last - std::max(first, n - 1) + 1 >= 1024;
+                            if (!ind::fused_path() || !fits) {
+                                EXPECT_FALSE(taken);
+                            } else if (n <= 8 && kind.kind != Kind::trend && kind.kind != Kind::special) {
+                                EXPECT_TRUE(taken);
+                            }
+                            ASSERT_TRUE(same_stops(ind::sar(b.cols(), first, last, p), want));
+                        }
+                    }
+                }
+            }
+        }
+    });
+}
+
+// The run across a power of two (above), at the start of a long series: the
+// eight chains walk it again by the rule, and taking it as proven keeps the
+// fused stop.
+TEST(SarChains, TheEightChainsWalkARunAcrossAPowerOfTwoAgain) {
+    const float af = 0x1.e0b04ep-6f;
+    const ind::SarParams p{1, af, af};
+    RandomBars b = walk_bars(7, 1200, kSeries[2]);
+    b.low[0] = 10, b.low[1] = 1.5f, b.low[2] = 0x1.f6b0dep+0f, b.low[3] = 1;
+    b.high[0] = 11, b.high[1] = 1.9f, b.high[2] = 0x1.f6f006p+1f, b.high[3] = 4;
+    b.close[0] = 10.5f, b.close[1] = 1.7f, b.close[2] = 3, b.close[3] = 3.5f;
+    kernel_tests::on_every_path([&] {
+        const ind::SarSeries want = single_walk(b, 0, 1199, p);
+        ASSERT_EQ(want.stops[3].sell, 0x1.02ba14p+1f);
+        EXPECT_TRUE(same_stops(ind::sar(b.cols(), 0, 1199, p), want));
+        ind::SarSeries got;
+        if (ind::fused_path()) {
+            ASSERT_TRUE(ind::sar_lanes(b.cols(), 0, 1199, p, got));
+            EXPECT_TRUE(same_stops(got, want));
+            ASSERT_TRUE(ind::sar_lanes(b.cols(), 0, 1199, p, got, ind::SarProof::loose));
+            EXPECT_EQ(got.stops[3].sell, 0x1.02ba16p+1f);
+        }
+    });
 }
 
 }  // namespace
