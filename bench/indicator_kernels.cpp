@@ -20,6 +20,15 @@
 // in single precision (a walk of two-decimal prices); prices far apart within
 // a block of windows take the double-precision sums.
 //
+// The kernels return their rows in fresh vectors. With the allocator's
+// default settings, which rows run before a kernel decide whether its
+// vectors land at the top of the heap, are handed back to the system at each
+// free and come back as fresh pages at the next call: DMI's four vectors
+// then ran at half their speed after some rows and not after others. The
+// bench's process keeps what it frees (main(), below), so that each row is
+// its kernel's and the same whichever rows run before it; another library's
+// kernels writing into the caller's arrays meet no such pages either.
+//
 // Each kernel has two rows: BM_<kernel> on the widest vector lanes this
 // processor has, and BM_<kernel>/avx2 with the lanes forced to AVX2
 // (ind::force_lanes; the lanes most desktop processors have), so that the
@@ -36,6 +45,8 @@
 // against another library by the same factor.
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -368,4 +379,15 @@ BENCHMARK(BM_TextbookSarTicks);
 BENCHMARK(BM_TextbookRsiTicks);
 BENCHMARK(BM_TextbookAdx);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Freed memory stays with the process: no row pays for another row's
+    // pages given back (fixed thresholds, so they do not move as the rows
+    // allocate).
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
