@@ -257,6 +257,13 @@ void LineAppender::append(const std::vector<std::string>& lines) {
 
 void LineAppender::append_encoded(std::string_view cp950) { write_appended(path_, fd_, cp950); }
 
+void LineAppender::cut_back(std::uintmax_t bytes) {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || static_cast<std::uintmax_t>(st.st_size) < bytes ||
+        ::ftruncate(fd_, static_cast<off_t>(static_cast<std::uintmax_t>(st.st_size) - bytes)) != 0)
+        throw FileError(path_, sys_error("無法寫入檔案"));
+}
+
 bool file_exists(const std::string& path) {
     if (path.empty()) return false;
     struct stat st {};

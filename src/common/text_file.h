@@ -10,6 +10,7 @@
 //
 // Paths are plain UTF-8 file-system paths (formed by the platform path layer).
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ public:
     // Adds text already in code page 950 (whole lines, their ends included),
     // as append does once it has encoded its lines.
     void append_encoded(std::string_view cp950);
+    // Takes the last `bytes` bytes added back out of the file.
+    void cut_back(std::uintmax_t bytes);
 
 private:
     std::string path_;

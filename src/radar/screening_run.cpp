@@ -529,9 +529,7 @@ private:
             const Evaluated& e = t.evaluated(c, i);
             if (!e.hits.empty()) bytes += e.hit_records.size();
         }
-        if (bytes == 0) return;
-        const std::filesystem::path file = f_.data / "rda_ans.dat";
-        std::filesystem::resize_file(file, std::filesystem::file_size(file) - bytes);
+        if (bytes != 0) hits_file_->cut_back(bytes);
     }
 
     // What scan_on_threads shares with its threads. The threads take the
