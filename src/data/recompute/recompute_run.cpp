@@ -1,6 +1,7 @@
 #include "data/recompute/recompute_run.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -92,37 +93,102 @@ db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Pa
     return db::NumberRows(c, db::NumberRows::Texts{"stk_date"}, kDayNumbers, rest, p);
 }
 
-// Appends the current row of a day_rows() query; its date as stored into
-// `keys` when given.
-void read_day_row(const db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
-    const double* v = r.cells();
-    auto single = [v](int i) { return static_cast<float>(v[i]); };
-    ind::Bar b;
-    const std::string_view key = r.text(0);
-    if (keys != nullptr) keys->emplace_back(key);
-    b.date = date_number_of(key);
-    b.open = single(0);
-    b.high = single(1);
-    b.low = single(2);
-    b.close = single(3);
-    b.change = single(4);
-    b.volume = single(5);
-    day.append(b);
-    ind::ChipRow ch;
-    ch.f_diff = single(6);
-    ch.t_diff = single(7);
-    ch.s_diff = single(8);
-    ch.ts_today_qty = single(9);
-    ch.ch_today_qty = single(10);
-    ch.ts_ch_baln = single(11);
-    ch.f_total = single(12);
-    chips.append(ch);
+// Brings every column of `b` (and of `chips`) to `n` rows, with 0 in the
+// rows added.
+void even_out(ind::Bars& b, ind::Chips* chips, std::size_t n) {
+    b.date.resize(n, 0);
+    b.hhmm.resize(n, 0);
+    for (auto* v : {&b.open, &b.high, &b.low, &b.close, &b.change, &b.volume}) v->resize(n, 0.0f);
+    if (chips != nullptr) {
+        for (auto* v : {&chips->f_diff, &chips->t_diff, &chips->s_diff, &chips->ts_today_qty, &chips->ch_today_qty,
+                        &chips->ts_ch_baln, &chips->f_total})
+            v->resize(n, 0.0f);
+    }
 }
 
-// Appends the rows of a day_rows() query, in the query's order; their dates
-// as stored into `keys` when given.
-void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys) {
-    while (r.next()) read_day_row(r, day, chips, keys);
+// Rows appended to a series (and its chips) cell by cell: each cell of the
+// `N` columns read is written at its row's index, those columns sized ahead
+// (for `expect` more rows, then in doubling steps), and at the end (also
+// when a read throws) every column is cut or filled with 0 to the rows
+// written, within the room reserved. Spares a capacity test and a call per
+// cell.
+template <std::size_t N>
+class ColumnFill {
+public:
+    // `cols`: the columns of `bars` or `chips` the rows give, as long as all
+    // the others; `dates`: whether the rows give dates too.
+    ColumnFill(ind::Bars& bars, ind::Chips* chips, std::array<std::vector<float>*, N> cols, bool dates,
+               std::size_t expect)
+        : bars_(bars), chips_(chips), cols_(cols), dates_(dates), n_(bars.date.size()) {
+        grow(n_ + std::max<std::size_t>(expect, 1));
+    }
+    ~ColumnFill() { even_out(bars_, chips_, n_); }
+    ColumnFill(const ColumnFill&) = delete;
+    ColumnFill& operator=(const ColumnFill&) = delete;
+
+    // Makes room for the next row.
+    void next_row() {
+        if (n_ == room_) grow(2 * room_);
+    }
+    void set(std::size_t col, double v) { to_[col][n_] = static_cast<float>(v); }
+    void set_date(int32_t d) { date_[n_] = d; }
+    void end_row() { ++n_; }
+
+private:
+    void grow(std::size_t room) {
+        // The other columns' room first: filling them at the end allocates nothing.
+        even_out_room(room);
+        room_ = room;
+        for (std::size_t i = 0; i < N; ++i) {
+            cols_[i]->resize(room_);
+            to_[i] = cols_[i]->data();
+        }
+        if (dates_) {
+            bars_.date.resize(room_);
+            date_ = bars_.date.data();
+        }
+    }
+    void even_out_room(std::size_t room) {
+        bars_.date.reserve(room);
+        bars_.hhmm.reserve(room);
+        for (auto* v : {&bars_.open, &bars_.high, &bars_.low, &bars_.close, &bars_.change, &bars_.volume})
+            v->reserve(room);
+        if (chips_ != nullptr) {
+            for (auto* v : {&chips_->f_diff, &chips_->t_diff, &chips_->s_diff, &chips_->ts_today_qty,
+                            &chips_->ch_today_qty, &chips_->ts_ch_baln, &chips_->f_total})
+                v->reserve(room);
+        }
+    }
+
+    ind::Bars& bars_;
+    ind::Chips* chips_;
+    std::array<std::vector<float>*, N> cols_;
+    const bool dates_;
+    std::array<float*, N> to_{};
+    int32_t* date_ = nullptr;
+    std::size_t n_;
+    std::size_t room_ = 0;
+};
+
+// Appends the rows of a day_rows() query, in the query's order (room made
+// for `expect` of them); their dates as stored into `keys` when given.
+void read_day_rows(db::NumberRows& r, ind::Bars& day, ind::Chips& chips, std::vector<std::string>* keys,
+                   std::size_t expect = 64) {
+    // In kDayNumbers order.
+    ColumnFill<13> fill(
+        day, &chips,
+        {&day.open, &day.high, &day.low, &day.close, &day.change, &day.volume, &chips.f_diff, &chips.t_diff,
+         &chips.s_diff, &chips.ts_today_qty, &chips.ch_today_qty, &chips.ts_ch_baln, &chips.f_total},
+        true, expect);
+    while (r.next()) {
+        fill.next_row();
+        const double* v = r.cells();
+        const std::string_view key = r.text(0);
+        if (keys != nullptr) keys->emplace_back(key);
+        fill.set_date(date_number_of(key));
+        for (std::size_t i = 0; i < 13; ++i) fill.set(i, v[i]);
+        fill.end_row();
+    }
 }
 
 // The day rows the daily items read: the recomputed day's slot and the 150
@@ -149,19 +215,20 @@ int whole_day_rows(const ind::RcParams& p) {
 }
 
 // Appends the rows of the query "select stk_date, kWeekNumbers <rest>", in
-// the query's order (their date and numbers come in one call).
-void read_week_rows(db::Connection& c, const std::string& rest, const db::Params& p, ind::Bars& day,
-                    ind::Chips& chips) {
+// the query's order (their date and numbers come in one call; room made for
+// `expect` of them).
+void read_week_rows(db::Connection& c, const std::string& rest, const db::Params& p, ind::Bars& day, ind::Chips& chips,
+                    std::size_t expect) {
     db::NumberRows r(c, db::NumberRows::Texts{"stk_date"}, kWeekNumbers, rest, p);
+    ColumnFill<3> fill(day, &chips, {&day.high, &day.low, &day.close}, true, expect);
     while (r.next()) {
+        fill.next_row();
         const double* v = r.cells();
-        ind::Bar b;
-        b.date = date_number_of(r.text(0));
-        b.high = static_cast<float>(v[0]);
-        b.low = static_cast<float>(v[1]);
-        b.close = static_cast<float>(v[2]);
-        day.append(b);
-        chips.append(ind::ChipRow{});
+        fill.set_date(date_number_of(r.text(0)));
+        fill.set(0, v[0]);
+        fill.set(1, v[1]);
+        fill.set(2, v[2]);
+        fill.end_row();
     }
 }
 
@@ -222,7 +289,7 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
     s.newest_chips.clear();
     s.newest_keys.clear();
     auto read_newest = [&](db::NumberRows& r) {
-        while (r.next()) read_day_row(r, s.newest, s.newest_chips, &s.newest_keys);
+        read_day_rows(r, s.newest, s.newest_chips, &s.newest_keys, static_cast<std::size_t>(full));
     };
     const std::string_view from = calendar_day_back(calendar, date, false, full - 1);
     if (!from.empty()) {
@@ -244,13 +311,14 @@ int load_days(db::Connection& user, const std::string& table, std::string_view d
         const int older = limit - full;
         const std::string_view older_from = calendar_day_back(calendar, oldest, true, older - 1);
         if (!older_from.empty()) {
-            read_week_rows(user, calendar_rows_sql(table, "<"), {older_from, oldest}, s.day, s.chips);
+            read_week_rows(user, calendar_rows_sql(table, "<"), {older_from, oldest}, s.day, s.chips,
+                           static_cast<std::size_t>(older));
         }
         if (s.day.size() < older) {
             s.day.clear();
             s.chips.clear();
             read_week_rows(user, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(oldest, older), s.day,
-                           s.chips);
+                           s.chips, static_cast<std::size_t>(older));
         }
         drop_oldest(s.day.size() - older, s.day, &s.chips);
     }
@@ -281,17 +349,18 @@ constexpr const char* kMinuteDatedColumns = "select stk_date, stk_h, stk_l, stk_
 constexpr const char* kMinuteOrder = "stk_date, stk_hhmm";
 
 // Appends the five-minute rows of a query on kMinuteColumns, in the query's
-// order, or on kMinuteDatedColumns with their dates into `keys`. The minute
-// KD uses no date or time.
-void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys) {
+// order, or on kMinuteDatedColumns with their dates into `keys` (room made
+// for `expect` of them). The minute KD uses no date or time.
+void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* keys, std::size_t expect) {
     const int c = keys != nullptr ? 1 : 0;
+    ColumnFill<3> fill(five, nullptr, {&five.high, &five.low, &five.close}, false, expect);
     while (r.next()) {
+        fill.next_row();
         if (keys != nullptr) keys->emplace_back(r.text_view(0));
-        ind::Bar b;
-        b.high = static_cast<float>(r.real(c));
-        b.low = static_cast<float>(r.real(c + 1));
-        b.close = static_cast<float>(r.real(c + 2));
-        five.append(b);
+        fill.set(0, r.real(c));
+        fill.set(1, r.real(c + 1));
+        fill.set(2, r.real(c + 2));
+        fill.end_row();
     }
 }
 
@@ -300,7 +369,7 @@ void load_minutes(db::Connection& minuate, const std::string& table, std::string
     s.five.clear();
     db::Rows r =
         minuate.query(kMinuteColumns + newest_rows_sql(table, "<=", kMinuteOrder), newest_rows_params(date, limit));
-    read_minute_rows(r, s.five, nullptr);
+    read_minute_rows(r, s.five, nullptr, static_cast<std::size_t>(limit));
     drop_oldest(s.five.size() - limit, s.five);
 }
 
@@ -506,8 +575,9 @@ public:
                                                       " where stk_date >= ? and stk_date <= ? order by " + kMinuteOrder,
                                                   {date, last});
                         w.fill(
-                            date, last, limit, [&] { read_minute_rows(before, w.bars, &w.keys); },
-                            [&] { read_minute_rows(block, w.bars, &w.keys); });
+                            date, last, limit,
+                            [&] { read_minute_rows(before, w.bars, &w.keys, static_cast<std::size_t>(limit)); },
+                            [&] { read_minute_rows(block, w.bars, &w.keys, 64); });
                     }
                     cut = w.cut(date, limit, s_.five, nullptr);
                 }
