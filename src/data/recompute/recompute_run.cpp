@@ -389,6 +389,9 @@ struct RowWindow {
     ind::Bars bars;
     ind::Chips chips;
     bool from_start = false;  // the table has no row older than these
+    // A read of the window failed part way: the share's days are read one by
+    // one instead (each read fails or not as a run over that day alone).
+    bool given_up = false;
 
     bool covers(const std::string& date) const { return date >= first && date <= last; }
 
@@ -423,19 +426,32 @@ struct RowWindow {
 
     // Fills the window: `read_before()` appends the newest `back` rows or
     // more before the block (oldest first, newest_rows_sql()), then
-    // `read_block()` the block's rows (oldest first).
+    // `read_block()` the block's rows (oldest first). A read that throws
+    // db::Error gives the window up: the rows read before it would pass for
+    // the block's, and a day after the failing row would be cut from the
+    // days before it.
     template <class ReadBefore, class ReadBlock>
     void fill(const std::string& block_first, const std::string& block_last, int back, const ReadBefore& read_before,
               const ReadBlock& read_block) {
-        first = block_first;
-        last = block_last;
+        first.clear();
+        last.clear();
         keys.clear();
         bars.clear();
         chips.clear();
-        read_before();
-        from_start = static_cast<int>(keys.size()) < back;
-        drop_oldest(static_cast<int>(keys.size()) - back, bars, &chips, &keys);
-        read_block();
+        try {
+            read_before();
+            from_start = static_cast<int>(keys.size()) < back;
+            drop_oldest(static_cast<int>(keys.size()) - back, bars, &chips, &keys);
+            read_block();
+        } catch (const db::Error&) {
+            keys.clear();
+            bars.clear();
+            chips.clear();
+            given_up = true;
+            return;
+        }
+        first = block_first;
+        last = block_last;
     }
 };
 
@@ -541,18 +557,24 @@ public:
         const RowWindow* days = nullptr;
         if (sliding()) {
             RowWindow& w = day_windows_[code];
-            if (!w.covers(date)) {
+            if (!w.given_up && !w.covers(date)) {
                 const int back = p.wkd ? week_day_rows(p.wkd_n) : ind::rc_day_slots + 1;
                 const std::string last = block_last(date);
-                db::NumberRows before =
-                    day_rows(user_, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(date, back));
-                db::NumberRows block = day_rows(
-                    user_, "from " + table + " where stk_date >= ? and stk_date <= ? order by stk_date", {date, last});
                 w.fill(
-                    date, last, back, [&] { read_day_rows(before, w.bars, w.chips, &w.keys); },
-                    [&] { read_day_rows(block, w.bars, w.chips, &w.keys); });
+                    date, last, back,
+                    [&] {
+                        db::NumberRows before =
+                            day_rows(user_, newest_rows_sql(table, "<", "stk_date"), newest_rows_params(date, back));
+                        read_day_rows(before, w.bars, w.chips, &w.keys);
+                    },
+                    [&] {
+                        db::NumberRows block = day_rows(
+                            user_, "from " + table + " where stk_date >= ? and stk_date <= ? order by stk_date",
+                            {date, last});
+                        read_day_rows(block, w.bars, w.chips, &w.keys);
+                    });
             }
-            days = &w;
+            if (!w.given_up) days = &w;
         }
         auto load = [&](int limit) {
             if (days != nullptr && days->cut(date, limit, s_.day, &s_.chips)) return s_.day.size();
@@ -567,19 +589,25 @@ public:
                 bool cut = false;
                 if (sliding()) {
                     RowWindow& w = minute_windows_[code];
-                    if (!w.covers(date)) {
+                    if (!w.given_up && !w.covers(date)) {
                         const std::string last = block_last(date);
-                        db::Rows before = m->query(kMinuteDatedColumns + newest_rows_sql(table, "<", kMinuteOrder),
-                                                   newest_rows_params(date, limit));
-                        db::Rows block = m->query(kMinuteDatedColumns + ("from " + table) +
-                                                      " where stk_date >= ? and stk_date <= ? order by " + kMinuteOrder,
-                                                  {date, last});
                         w.fill(
                             date, last, limit,
-                            [&] { read_minute_rows(before, w.bars, &w.keys, static_cast<std::size_t>(limit)); },
-                            [&] { read_minute_rows(block, w.bars, &w.keys, 64); });
+                            [&] {
+                                db::Rows before =
+                                    m->query(kMinuteDatedColumns + newest_rows_sql(table, "<", kMinuteOrder),
+                                             newest_rows_params(date, limit));
+                                read_minute_rows(before, w.bars, &w.keys, static_cast<std::size_t>(limit));
+                            },
+                            [&] {
+                                db::Rows block =
+                                    m->query(kMinuteDatedColumns + ("from " + table) +
+                                                 " where stk_date >= ? and stk_date <= ? order by " + kMinuteOrder,
+                                             {date, last});
+                                read_minute_rows(block, w.bars, &w.keys, 64);
+                            });
                     }
-                    cut = w.cut(date, limit, s_.five, nullptr);
+                    cut = !w.given_up && w.cut(date, limit, s_.five, nullptr);
                 }
                 if (!cut) load_minutes(*m, table, date, limit, s_);
             }

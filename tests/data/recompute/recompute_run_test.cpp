@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -532,6 +533,66 @@ std::vector<std::string> wisescan_dump() {
         out.push_back(std::move(row));
     }
     return out;
+}
+
+// Zeroes the last leaf page of a table's rows in `file` (a table of more
+// rows than one page holds: its root is an interior page), so that reading
+// a row on it fails as a damaged database does. No connection may be open.
+void damage_newest_rows(const std::filesystem::path& file, const std::string& table) {
+    int64_t page_size = 0, root = 0;
+    {
+        auto c = db::Connection::open_file(file);
+        c.exec("pragma wal_checkpoint(truncate)");
+        page_size = c.scalar("pragma page_size")->as_integer();
+        root = c.scalar("select rootpage from sqlite_master where name = ?", {table})->as_integer();
+    }
+    ASSERT_TRUE(db::close_connections_to(file));
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<char> page(static_cast<std::size_t>(page_size));
+    f.seekg((root - 1) * page_size);
+    f.read(page.data(), page_size);
+    ASSERT_EQ(page[0], 0x05) << "the root of an interior table page";
+    // The right-most child, after the page's type, free block, cell count,
+    // content start and fragment bytes.
+    int64_t leaf = 0;
+    for (int i = 8; i < 12; ++i) leaf = leaf << 8 | static_cast<unsigned char>(page[i]);
+    std::fill(page.begin(), page.end(), 0);
+    f.seekp((leaf - 1) * page_size);
+    f.write(page.data(), page_size);
+    ASSERT_TRUE(f.good());
+}
+
+TEST_F(RecomputeRunTest, AShareWhoseNewestRowsCannotBeReadStoresWhatEachDayOnItsOwnStores) {
+    add_stock("2330", 1, keys, 20);
+    add_stock("1101", 2, keys, 20);
+    const std::filesystem::path user = db::folders().native_data_file(db::file_name(db::Database::user));
+    db::close_idle_connections();
+    damage_newest_rows(user, "1101");
+    const std::vector<std::string> range = newest(20);
+
+    auto run_days = [&](const std::string& first, const std::string& last) {
+        RecomputeRun run;
+        run.threads = 1;
+        const auto r = run.run(first, last, every_item());
+        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+        return r.skipped;
+    };
+    int skipped = 0;
+    for (const std::string& d : range) skipped += run_days(d, d);
+    const auto apart = wisescan_dump();
+    // The damaged page holds some of the range's newest rows of 1101, not all.
+    ASSERT_GT(skipped, 0);
+    ASSERT_LT(skipped, 20);
+    folder.exec(db::Database::comb, "delete from wisescan");
+
+    // Over the range, 1101's rows are read once for a block of days: the
+    // read fails at the damaged rows; the days before them are stored as on
+    // their own, the days from them on are skipped, none is cut from the
+    // rows read before the failure.
+    EXPECT_EQ(run_days(range.front(), range.back()), skipped);
+    const auto range_rows = wisescan_dump();
+    ASSERT_EQ(range_rows.size(), apart.size());
+    for (std::size_t i = 0; i < apart.size(); ++i) EXPECT_EQ(range_rows[i], apart[i]);
 }
 
 TEST(RecomputeRunThreads, ThreadedAndSlidingRunsStoreWhatEachDayOnItsOwnStores) {
