@@ -34,7 +34,7 @@ void minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bar
             const auto x = static_cast<std::size_t>(j);
             high = std::max(high, five.high[x]);
             low = std::min(low, five.low[x]);
-            volume = single(double(volume) + five.volume[x]);
+            volume = single_sum(volume, five.volume[x]);
         }
         Bar b;
         b.date = five.date[std::size_t(newest)];

@@ -30,7 +30,7 @@ void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep]) {
 // Mean of a column over slots lo..hi, summed in single precision.
 float slot_mean(const RcStock& s, const std::vector<float>& col, int lo, int hi) {
     float sum = 0.0f;
-    for (int t = lo; t <= hi; ++t) sum = single(double(sum) + s.at(col, t));
+    for (int t = lo; t <= hi; ++t) sum = single_sum(sum, s.at(col, t));
     return single(double(sum) / (hi - lo + 1));
 }
 
@@ -125,7 +125,7 @@ std::optional<float> rc_bias_position(const RcStock& s, int m) {
     float lo = 99999.0f, hi = 0.0f, b = 0.0f;
     for (int t = 50; t <= rc_day_slots; ++t) {
         float sum = 0.0f;
-        for (int u = at + t - m + 1; u <= at + t; ++u) sum = single(double(sum) + c[u]);
+        for (int u = at + t - m + 1; u <= at + t; ++u) sum = single_sum(sum, c[u]);
         const float ma = single(double(sum) / m);
         if (ma > 0) {
             b = single((double(c[at + t]) - ma) / ma * 100.0);

@@ -62,7 +62,7 @@ void expect_same_bars(const Bars& got, const Bars& want) {
 // Days one to ten days apart from October 1999 to the 2040s: every weekday
 // after every other, gaps of exactly seven days, many year ends, and the
 // years whose 31 December falls in a 54th week (2000, 2028). Among them a
-// day listed twice and numbers that are no date.
+// day listed twice, days out of order and numbers that are no date.
 Bars sample_days() {
     std::mt19937 rng(148);
     std::uniform_int_distribution<int> gap(1, 10);
@@ -79,6 +79,10 @@ Bars sample_days() {
     // year, 31 April.
     for (const auto& [none, after] : {std::pair{1060229, 1060227}, {1100431, 1100430}})
         dates.insert(std::find(dates.begin(), dates.end(), after) + 1, none);
+    // Days out of order: a day of the next year in a week spanning New
+    // Year, a day of the next month within the length of the longer months.
+    const std::vector<int32_t> unordered = {1150102, 1141230, 1060302, 1060227};
+    dates.insert(dates.begin() + 2500, unordered.begin(), unordered.end());
     dates[500] = dates[499] / 100 * 100 + 32;  // day 32 of the row before's month
     dates[900] = dates[901] = 0;               // two rows without a date
     dates[1200] = dates[1199];                 // a day listed twice
