@@ -69,15 +69,15 @@ Bars sample_days() {
     std::uniform_real_distribution<float> u(1.0f, 100.0f);
     std::vector<int32_t> dates;
     for (const common::Date d :
-         {common::Date{2000, 12, 31}, {2028, 12, 31}, {2017, 2, 27}, {2017, 3, 1}, {2021, 4, 29}, {2021, 4, 30}})
+         {common::Date{2000, 12, 31}, {2028, 12, 31}, {2017, 2, 27}, {2017, 2, 28}, {2021, 4, 29}, {2021, 4, 30}})
         dates.push_back(common::date_number(d));
     for (common::Date d{1999, 10, 1}; dates.size() < 3000; d = common::add_days(d, gap(rng)))
         dates.push_back(common::date_number(d));
     std::sort(dates.begin(), dates.end());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
-    // Days that are none inside weeks of valid days: 29 February of a common
-    // year, 31 April.
-    for (const auto& [none, after] : {std::pair{1060229, 1060227}, {1100431, 1100430}})
+    // Days that are none inside weeks of valid days, between two days of
+    // their month: 29 February of a common year, 31 April.
+    for (const auto& [none, after] : {std::pair{1060229, 1060227}, {1100431, 1100429}})
         dates.insert(std::find(dates.begin(), dates.end(), after) + 1, none);
     // Days out of order: a day of the next year in a week spanning New
     // Year, a day of the next month within the length of the longer months.
