@@ -145,6 +145,20 @@ void BM_WeekBars(benchmark::State& state) {
 }
 BENCHMARK(BM_WeekBars)->Unit(benchmark::kMillisecond);
 
+// The same bars built into one series' buffers, as a run does share after share.
+void BM_WeekBarsIntoUsedBuffers(benchmark::State& state) {
+    const Market& m = market();
+    ind::Bars week;
+    for (auto _ : state) {
+        for (const Stock& s : m.stocks) {
+            ind::rc_build_week_bars(s.day, s.day.size() - 1, ind::rc_week_bars_max, week);
+            benchmark::DoNotOptimize(week);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kStocks);
+}
+BENCHMARK(BM_WeekBarsIntoUsedBuffers)->Unit(benchmark::kMillisecond);
+
 void BM_MinuteBars(benchmark::State& state) {
     const Market& m = market();
     for (auto _ : state) {
@@ -156,6 +170,19 @@ void BM_MinuteBars(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kStocks);
 }
 BENCHMARK(BM_MinuteBars)->Unit(benchmark::kMillisecond);
+
+void BM_MinuteBarsIntoUsedBuffers(benchmark::State& state) {
+    const Market& m = market();
+    ind::RcMinuteBars minute;
+    for (auto _ : state) {
+        for (const Stock& s : m.stocks) {
+            ind::rc_build_minute_bars(s.five, s.five.size() - 1, minute);
+            benchmark::DoNotOptimize(minute);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kStocks);
+}
+BENCHMARK(BM_MinuteBarsIntoUsedBuffers)->Unit(benchmark::kMillisecond);
 
 void BM_DayCalculationsAndRules(benchmark::State& state) {
     const Market& m = market();

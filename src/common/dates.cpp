@@ -192,9 +192,11 @@ int weekday(const Date& d) {
 }
 
 int week_of_year(const Date& d) {
-    int day_of_year = day_serial(d) - day_serial(Date{d.year, 1, 1});
-    int jan1_weekday = weekday(Date{d.year, 1, 1});
-    return (day_of_year + jan1_weekday - 1) / 7 + 1;
+    // 1 January's serial is found once for both its day count and its weekday.
+    const int new_year = day_serial(Date{d.year, 1, 1});
+    int since_sunday = (new_year + 6) % 7;  // weekday(1 January) - 1
+    if (since_sunday < 0) since_sunday += 7;
+    return (day_serial(d) - new_year + since_sunday) / 7 + 1;
 }
 
 std::optional<int> minutes_from_hhmm(std::string_view hhmm) {

@@ -26,6 +26,17 @@ void Bars::clear() {
     volume.clear();
 }
 
+void Bars::resize(std::size_t n) {
+    date.resize(n);
+    hhmm.resize(n);
+    open.resize(n);
+    high.resize(n);
+    low.resize(n);
+    close.resize(n);
+    change.resize(n);
+    volume.resize(n);
+}
+
 void Bars::append(const Bar& b) {
     date.push_back(b.date);
     hhmm.push_back(b.hhmm);
@@ -69,6 +80,16 @@ void Chips::clear() {
     ch_today_qty.clear();
     ts_ch_baln.clear();
     f_total.clear();
+}
+
+void Chips::resize(std::size_t n) {
+    f_diff.resize(n);
+    t_diff.resize(n);
+    s_diff.resize(n);
+    ts_today_qty.resize(n);
+    ch_today_qty.resize(n);
+    ts_ch_baln.resize(n);
+    f_total.resize(n);
 }
 
 void Chips::append(const ChipRow& r) {

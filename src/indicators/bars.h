@@ -27,7 +27,24 @@ struct Bars {
     bool empty() const { return close.empty(); }
     void reserve(std::size_t n);
     void clear();
+    // n bars: those past the current size are zero, those before it are
+    // kept. A reader that knows how many rows it may read at most sizes the
+    // series once and fills it with set(), then cuts it to the rows read:
+    // one size check for the lot, where append() checks and may grow every
+    // column at every bar.
+    void resize(std::size_t n);
     void append(const Bar& b);
+    // Overwrites bar i (below size(), every column as long as close).
+    void set(std::size_t i, const Bar& b) {
+        date[i] = b.date;
+        hhmm[i] = b.hhmm;
+        open[i] = b.open;
+        high[i] = b.high;
+        low[i] = b.low;
+        close[i] = b.close;
+        change[i] = b.change;
+        volume[i] = b.volume;
+    }
     Bar at(int i) const;
 };
 
@@ -46,7 +63,18 @@ struct Chips {
     int size() const { return static_cast<int>(f_total.size()); }
     void reserve(std::size_t n);
     void clear();
+    void resize(std::size_t n);  // as Bars::resize
     void append(const ChipRow& r);
+    // Overwrites row i (below size(), every column as long as f_total).
+    void set(std::size_t i, const ChipRow& r) {
+        f_diff[i] = r.f_diff;
+        t_diff[i] = r.t_diff;
+        s_diff[i] = r.s_diff;
+        ts_today_qty[i] = r.ts_today_qty;
+        ch_today_qty[i] = r.ch_today_qty;
+        ts_ch_baln[i] = r.ts_ch_baln;
+        f_total[i] = r.f_total;
+    }
 };
 
 // The price columns the indicator kernels read, index for index: bar i is

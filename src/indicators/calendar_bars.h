@@ -25,5 +25,9 @@ int calendar_week_key(int32_t date);
 // bar.
 Bars week_bars_by_calendar_week(const Bars& day, int end, int max_bars);
 Bars month_bars_by_calendar_month(const Bars& day, int end, int max_bars);
+// The same bars into `out`, whose buffers are reused (a caller building the
+// bars of share after share allocates them once).
+void week_bars_by_calendar_week(const Bars& day, int end, int max_bars, Bars& out);
+void month_bars_by_calendar_month(const Bars& day, int end, int max_bars, Bars& out);
 
 }  // namespace ind

@@ -18,12 +18,14 @@ void fill_change(Bars& b) {
 
 }  // namespace
 
-Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars) {
-    Bars bars;
+void minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars, Bars& bars) {
     end = std::min(end, five.size() - 1);
-    if (end < 0 || group < 1 || max_bars < 1) return bars;
+    if (end < 0 || group < 1 || max_bars < 1) {
+        bars.clear();
+        return;
+    }
     const int count = std::min(max_bars, (end + 1) / group);
-    bars.reserve(static_cast<std::size_t>(count));
+    bars.resize(static_cast<std::size_t>(count));
     for (int k = count; k >= 1; --k) {             // oldest bar first
         const int newest = end - group * (k - 1);  // row group*(k-1)+1 counted from the newest
         const int oldest = newest - group + 1;
@@ -32,7 +34,7 @@ Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bar
             const auto x = static_cast<std::size_t>(j);
             high = std::max(high, five.high[x]);
             low = std::min(low, five.low[x]);
-            volume = single(double(volume) + five.volume[x]);
+            volume = single_sum(volume, five.volume[x]);
         }
         Bar b;
         b.date = five.date[std::size_t(newest)];
@@ -42,18 +44,27 @@ Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bar
         b.low = low;
         b.close = five.close[std::size_t(newest)];
         b.volume = volume;
-        bars.append(b);
+        bars.set(std::size_t(count - k), b);
     }
     fill_change(bars);
+}
+
+Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars) {
+    Bars bars;
+    minute_bars_by_row_groups(five, end, group, max_bars, bars);
     return bars;
 }
 
 // 100 bars of at most 12 rows read no more than 1,200 rows.
+void minute_bars_by_row_count(const Bars& five, int end, RcMinuteBars& out) {
+    minute_bars_by_row_groups(five, end, 3, rc_min_slots, out.m15);
+    minute_bars_by_row_groups(five, end, 6, rc_min_slots, out.m30);
+    minute_bars_by_row_groups(five, end, 12, rc_min_slots, out.m60);
+}
+
 RcMinuteBars minute_bars_by_row_count(const Bars& five, int end) {
     RcMinuteBars out;
-    out.m15 = minute_bars_by_row_groups(five, end, 3, rc_min_slots);
-    out.m30 = minute_bars_by_row_groups(five, end, 6, rc_min_slots);
-    out.m60 = minute_bars_by_row_groups(five, end, 12, rc_min_slots);
+    minute_bars_by_row_count(five, end, out);
     return out;
 }
 

@@ -17,6 +17,10 @@ inline constexpr int rc_min_slots = 100;
 inline Bars rc_build_week_bars(const Bars& day, int end, int max_bars = rc_week_bars_max) {
     return week_bars_by_calendar_week(day, end, max_bars);
 }
+// The same bars into `out`, whose buffers are reused from share to share.
+inline void rc_build_week_bars(const Bars& day, int end, int max_bars, Bars& out) {
+    week_bars_by_calendar_week(day, end, max_bars, out);
+}
 
 // The three minute series, each at most 100 complete bars, oldest first; the
 // newest bar is the last one (slot 100).
@@ -34,10 +38,16 @@ struct RcMinuteBars {
 // date and time of the newest row. An incomplete group at the old end is
 // dropped; at most 1,200 rows are read.
 RcMinuteBars minute_bars_by_row_count(const Bars& five, int end);
+// The same series into `out`, whose buffers are reused.
+void minute_bars_by_row_count(const Bars& five, int end, RcMinuteBars& out);
 
 // One such series: counted back from row `end`, every `group` rows form one
 // bar by the rules above; at most `max_bars` complete bars, oldest first.
 Bars minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars);
+void minute_bars_by_row_groups(const Bars& five, int end, int group, int max_bars, Bars& out);
 inline RcMinuteBars rc_build_minute_bars(const Bars& five, int end) { return minute_bars_by_row_count(five, end); }
+inline void rc_build_minute_bars(const Bars& five, int end, RcMinuteBars& out) {
+    minute_bars_by_row_count(five, end, out);
+}
 
 }  // namespace ind

@@ -184,6 +184,7 @@ RcRow rc_recompute(const RcStock& s, const RcParams& p) { return rc_apply_marks(
 
 std::vector<RcCell> RcRow::cells() const {
     std::vector<RcCell> out;
+    out.reserve(33);  // room for every column below: one allocation a row
     auto add = [&](std::string_view name, const auto& v) {
         if (v) out.push_back(RcCell{name, RcValue(*v)});
     };

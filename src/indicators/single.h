@@ -23,6 +23,13 @@ inline float single(double v) {
 // float to infinity, the value single() gives.
 inline float single_lanes(double v) { return static_cast<float>(v); }
 
+// single(double(a) + b) for two floats, in one single-precision addition
+// (as dmi.cpp takes its differences): double precision has more than twice
+// a float's digits and two more, so the second rounding changes nothing;
+// both give infinity from the same sum on (the largest float plus half a
+// step), and a NaN passes on as the same float. For running totals.
+inline float single_sum(float a, float b) { return a + b; }
+
 // Nearest whole number, halves to even (2.5 -> 2, 3.5 -> 4): the same value
 // as common::round_even, sign of zero included, without its library calls
 // (a running total rounds at every bar). Below 2^52 adding and taking away

@@ -145,6 +145,47 @@ TEST(RecomputeMinuteBars, ReadsAtMost1200Rows) {
     EXPECT_EQ(m.m15.open.front(), 1200);
 }
 
+TEST(RecomputeMinuteBars, SeriesBuiltIntoUsedBuffersEqualFreshOnes) {
+    // Rows with times, then the same rows without them (a series read
+    // without its time column): bars built over longer series before must
+    // leave nothing behind.
+    Bars five;
+    for (int i = 0; i < 1300; ++i) {
+        Bar b;
+        b.date = 1100104 + i / 54;
+        b.hhmm = static_cast<int16_t>(900 + i % 54);
+        b.open = static_cast<float>(i);
+        b.high = static_cast<float>(2 * i);
+        b.low = static_cast<float>(-i);
+        b.close = static_cast<float>(i + 1);
+        b.volume = 0.1f * static_cast<float>(i);
+        five.append(b);
+    }
+    Bars untimed = five;
+    untimed.hhmm.clear();
+    RcMinuteBars used;
+    for (const Bars* rows : {&five, &untimed}) {
+        for (const int end : {1299, 700, 40, 11, 2, -1}) {
+            SCOPED_TRACE(testing::Message() << "end " << end << (rows == &five ? " timed" : " untimed"));
+            const RcMinuteBars fresh = rc_build_minute_bars(*rows, end);
+            rc_build_minute_bars(*rows, end, used);
+            for (const auto& [a, b] :
+                 {std::pair{&used.m15, &fresh.m15}, {&used.m30, &fresh.m30}, {&used.m60, &fresh.m60}}) {
+                EXPECT_EQ(a->date, b->date);
+                EXPECT_EQ(a->hhmm, b->hhmm);
+                EXPECT_EQ(a->open, b->open);
+                EXPECT_EQ(a->high, b->high);
+                EXPECT_EQ(a->low, b->low);
+                EXPECT_EQ(a->close, b->close);
+                EXPECT_EQ(a->change, b->change);
+                EXPECT_EQ(a->volume, b->volume);
+            }
+        }
+    }
+    EXPECT_EQ(used.m60.size(), 0);
+    EXPECT_EQ(used.m15.hhmm.size(), 0u);
+}
+
 TEST(RecomputeDays, MissingDaysFallBackToThePreviousRow) {
     // The stock has no row for its 3rd-newest and newest market days.
     const std::vector<int32_t> market = test::trading_days(160);
