@@ -469,7 +469,7 @@ int load_days_with_weeks(const LoadDays& load_days, int n, ShareData& s) {
     for (;;) {
         const int rows = load_days(limit);
         const bool all_rows = rows < limit;
-        s.week = ind::rc_build_week_bars(s.day, rows - 1, ind::rc_week_bars_max + 1);
+        ind::rc_build_week_bars(s.day, rows - 1, ind::rc_week_bars_max + 1, s.week);
         // The oldest week may lack its first days (not read), and a week past
         // the newest 250 is not kept.
         if (!all_rows || s.week.size() > ind::rc_week_bars_max) drop_oldest(1, s.week);
@@ -611,7 +611,7 @@ public:
                 }
                 if (!cut) load_minutes(*m, table, date, limit, s_);
             }
-            s_.minute = ind::rc_build_minute_bars(s_.five, s_.five.size() - 1);
+            ind::rc_build_minute_bars(s_.five, s_.five.size() - 1, s_.minute);
         }
         ind::RcStock stock = ind::rc_stock(s_.day, &s_.chips, rows - 1);
         stock.week = p.wkd ? &s_.week : nullptr;
