@@ -752,12 +752,8 @@ public:
         // The last lane's run in progress at the end (it walked past the
         // last bar, where no price crosses a stop or makes an extreme point).
         const bool last_run = !(_mm256_movemask_ps(proven(S0, EP0, E, _mm256_and_ps(MD, sign))) & 0x80);
-        std::uint64_t any_bad = 0;
-        for (int q = 0; q < walked; q += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bad_at + q, static_cast<std::size_t>(std::min(8, walked - q)));
-            any_bad |= word;
-        }
+        unsigned any_bad = 0;
+        for (int q = 0; q < walked; ++q) any_bad |= bad_at[q];
         if (any_bad != 0 || last_run) again(bars, s, len, p, seg, meet, last_run, out);
         return true;
     }
