@@ -599,6 +599,15 @@ private:
 template <Proof kProof>
 thread_local std::vector<int> Chains<kProof>::turns_;
 
+// x where the sign bit of m is clear, y where it is set: the blend
+// instruction itself (the compiler otherwise makes the mask again from its
+// sign with an integer compare first).
+[[gnu::always_inline]] IND_CHAIN_STEP inline __m256 blend_sign(__m256 x, __m256 y, __m256 m) {
+    __m256 r;
+    asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(x), "x"(y), "x"(m));
+    return r;
+}
+
 // The stops of a long series as eight chains side by side, one in each
 // lane of a vector: lane i walks a segment of its own from the rule's start
 // at its first bar (the true chain in lane 0, guessed ones in the others)
@@ -689,31 +698,31 @@ public:
                              hi = _mm256_load_ps(w.high + 8 * kBefore + q);
                 const __m256 wl = _mm256_load_ps(w.lowest + q), wh = _mm256_load_ps(w.highest + q);
                 const __m256 nlo = _mm256_xor_ps(lo, sign), nhi = _mm256_xor_ps(hi, sign);
-                const __m256 C = _mm256_cmp_ps(_mm256_blendv_ps(lo, nhi, MD), S, _CMP_LE_OQ);
+                const __m256 C = _mm256_cmp_ps(blend_sign(lo, nhi, MD), S, _CMP_LE_OQ);
                 const __m256 MD2 = _mm256_xor_ps(MD, C);
-                const __m256 Y = _mm256_blendv_ps(hi, nlo, MD);
-                const __m256 Y2 = _mm256_blendv_ps(hi, nlo, MD2);
-                const __m256 W2 = _mm256_blendv_ps(wl, _mm256_xor_ps(wh, sign), MD2);
+                const __m256 Y = blend_sign(hi, nlo, MD);
+                const __m256 Y2 = blend_sign(hi, nlo, MD2);
+                const __m256 W2 = blend_sign(wl, _mm256_xor_ps(wh, sign), MD2);
                 const __m256 raised = _mm256_min_ps(max_v, _mm256_add_ps(AF, step_v));
-                const __m256 AFc = _mm256_blendv_ps(AF, raised, _mm256_cmp_ps(E, Y, _CMP_LT_OQ));
+                const __m256 AFc = blend_sign(AF, raised, _mm256_cmp_ps(E, Y, _CMP_LT_OQ));
                 const __m256 Ec = _mm256_max_ps(Y, E);
-                const __m256 Sn = _mm256_blendv_ps(S, W2, C);
-                const __m256 En = _mm256_blendv_ps(Ec, Y2, C);
-                AF = _mm256_blendv_ps(AFc, step_v, C);
+                const __m256 Sn = blend_sign(S, W2, C);
+                const __m256 En = blend_sign(Ec, Y2, C);
+                AF = blend_sign(AFc, step_v, C);
                 // The entry of the bar: the stop in force in its place and,
                 // at a reversal, the new run's in the other.
                 const __m256 flip = _mm256_and_ps(MD, sign);
                 const __m256 held = _mm256_xor_ps(S, flip);
-                const __m256 other = _mm256_and_ps(C, _mm256_blendv_ps(wh, wl, MD));
-                const __m256 sell = _mm256_blendv_ps(held, other, MD), buy = _mm256_blendv_ps(other, held, MD);
+                const __m256 other = _mm256_and_ps(C, blend_sign(wh, wl, MD));
+                const __m256 sell = blend_sign(held, other, MD), buy = blend_sign(other, held, MD);
                 const __m256 bad = _mm256_andnot_ps(proven(S0, EP0, E, flip), C);
                 const auto crossed = static_cast<unsigned>(_mm256_movemask_ps(C));
                 const auto into_long = static_cast<unsigned>(~_mm256_movemask_ps(MD2)) & 0xff;
                 crossed_at[k] = static_cast<std::uint8_t>(crossed);
                 long_at[k] = static_cast<std::uint8_t>(into_long);
                 bad_at[k] = static_cast<std::uint8_t>(_mm256_movemask_ps(bad));
-                S0 = _mm256_blendv_ps(S0, W2, C);
-                EP0 = _mm256_blendv_ps(EP0, Y2, C);
+                S0 = blend_sign(S0, W2, C);
+                EP0 = blend_sign(EP0, Y2, C);
                 S = _mm256_fmadd_ps(_mm256_sub_ps(En, Sn), AF, Sn);
                 E = En;
                 MD = MD2;
