@@ -727,12 +727,21 @@ public:
                 E = En;
                 MD = MD2;
                 if (k < seg) {
-                    // The entries of the eight lanes, lanes 0, 1, 4, 5 then
-                    // 2, 3, 6, 7, put in place a chunk at a time.
-                    float* e = w.entries + 16 * (k - k0);
-                    _mm256_store_ps(e, _mm256_unpacklo_ps(sell, buy));
-                    _mm256_store_ps(e + 8, _mm256_unpackhi_ps(sell, buy));
-                    if (k + 1 == std::min(k1, seg)) put(out, seg, k0, k + 1, w.entries);
+                    // The entries of the eight lanes in place: lane i's step
+                    // k is walk bar i x seg + 1 + k (the pairs of sell and
+                    // buy of lanes 0, 1, 4, 5 then 2, 3, 6, 7).
+                    const __m256 e0 = _mm256_unpacklo_ps(sell, buy), e1 = _mm256_unpackhi_ps(sell, buy);
+                    const __m128 a0 = _mm256_castps256_ps128(e0), a1 = _mm256_extractf128_ps(e0, 1);
+                    const __m128 b0 = _mm256_castps256_ps128(e1), b1 = _mm256_extractf128_ps(e1, 1);
+                    SarStop* const at = out + 1 + k;
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at), a0);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + seg), a0);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 2 * seg), b0);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 3 * seg), b0);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 4 * seg), a1);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 5 * seg), a1);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 6 * seg), b1);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 7 * seg), b1);
                 } else {
                     _mm256_storeu_ps(w.side_sell.data() + 8 * (k - seg), sell);
                     _mm256_storeu_ps(w.side_buy.data() + 8 * (k - seg), buy);
@@ -872,7 +881,6 @@ private:
         alignas(32) float high[(kBefore + kChunk) * kLanes];
         alignas(32) float lowest[kChunk * kLanes];
         alignas(32) float highest[kChunk * kLanes];
-        alignas(32) float entries[kChunk * kLanes * 2];
         void size(int most) {
             const auto m = static_cast<std::size_t>(most) + 8;
             side_sell.resize(8 * m);
@@ -886,33 +894,6 @@ private:
     static Scratch& scratch() {
         static thread_local Scratch s;
         return s;
-    }
-
-    // The entries of steps k0..k1 - 1 of every lane in place (lane i's step
-    // k is walk bar i x seg + 1 + k), from a chunk's entries as the steps
-    // left them: 64-bit entries of lanes 0, 1, 4, 5, 2, 3, 6, 7 a step.
-    IND_TARGET_FUSED static void put(SarStop* out, int seg, int k0, int k1, const float* entries) {
-        constexpr int kLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-        int k = k0;
-        for (; k + 4 <= k1; k += 4) {
-            const double* e = reinterpret_cast<const double*>(entries) + 8 * (k - k0);
-            for (int half = 0; half < 2; ++half) {
-                const __m256d r0 = _mm256_load_pd(e + 4 * half), r1 = _mm256_load_pd(e + 8 + 4 * half);
-                const __m256d r2 = _mm256_load_pd(e + 16 + 4 * half), r3 = _mm256_load_pd(e + 24 + 4 * half);
-                const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
-                const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
-                const int* lane = kLane + 4 * half;
-                const auto at = [&](int i) { return reinterpret_cast<double*>(out + lane[i] * seg + 1 + k); };
-                _mm256_storeu_pd(at(0), _mm256_permute2f128_pd(t0, t2, 0x20));
-                _mm256_storeu_pd(at(1), _mm256_permute2f128_pd(t1, t3, 0x20));
-                _mm256_storeu_pd(at(2), _mm256_permute2f128_pd(t0, t2, 0x31));
-                _mm256_storeu_pd(at(3), _mm256_permute2f128_pd(t1, t3, 0x31));
-            }
-        }
-        for (; k < k1; ++k) {
-            const SarStop* e = reinterpret_cast<const SarStop*>(entries) + 8 * (k - k0);
-            for (int q = 0; q < 8; ++q) out[kLane[q] * seg + 1 + k] = e[q];
-        }
     }
 
     // The lanes' rows of steps k0 - kBefore .. k1 + 7: lane i's step k is
