@@ -686,11 +686,20 @@ public:
             const __m256 limit = _mm256_mul_ps(_mm256_and_ps(lo, exponent), reach);
             return _mm256_and_ps(_mm256_cmp_ps(lo, least, _CMP_GE_OQ), _mm256_cmp_ps(hi, limit, _CMP_LT_OQ));
         };
+        // The steps before a chunk that its windows read, in lanes: n - 1,
+        // up to a multiple of 8 (at most kBefore).
+        const int before = (p.n - 1 + 7) / 8 * 8;
         for (int k0 = 0; k0 < most; k0 += kChunk) {
             const int k1 = std::min(k0 + kChunk, most);
             const Rows rows = chunk_rows(bars, s, len, seg, k0, k1, w);
-            rows_to_lanes(rows.low, kBefore + k1 - k0, w.low);
-            rows_to_lanes(rows.high, kBefore + k1 - k0, w.high);
+            const float* low[kLanes];
+            const float* high[kLanes];
+            for (int i = 0; i < kLanes; ++i) {
+                low[i] = rows.low[i] + kBefore - before;
+                high[i] = rows.high[i] + kBefore - before;
+            }
+            rows_to_lanes(low, before + k1 - k0, w.low + 8 * (kBefore - before));
+            rows_to_lanes(high, before + k1 - k0, w.high + 8 * (kBefore - before));
             extremes(p.n, k1 - k0, w);
             for (int k = k0; k < k1; ++k) {
                 const int q = 8 * (k - k0);
