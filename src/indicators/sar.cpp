@@ -599,6 +599,15 @@ private:
 template <Proof kProof>
 thread_local std::vector<int> Chains<kProof>::turns_;
 
+// x where the sign bit of m is clear, y where it is set: the blend
+// instruction itself (the compiler otherwise makes the mask again from its
+// sign with an integer compare first).
+[[gnu::always_inline]] IND_CHAIN_STEP inline __m256 blend_sign(__m256 x, __m256 y, __m256 m) {
+    __m256 r;
+    asm("vblendvps %3, %2, %1, %0" : "=x"(r) : "x"(x), "x"(y), "x"(m));
+    return r;
+}
+
 // The stops of a long series as eight chains side by side, one in each
 // lane of a vector: lane i walks a segment of its own from the rule's start
 // at its first bar (the true chain in lane 0, guessed ones in the others)
@@ -677,11 +686,20 @@ public:
             const __m256 limit = _mm256_mul_ps(_mm256_and_ps(lo, exponent), reach);
             return _mm256_and_ps(_mm256_cmp_ps(lo, least, _CMP_GE_OQ), _mm256_cmp_ps(hi, limit, _CMP_LT_OQ));
         };
+        // The steps before a chunk that its windows read, in lanes: n - 1,
+        // up to a multiple of 8 (at most kBefore).
+        const int before = (p.n - 1 + 7) / 8 * 8;
         for (int k0 = 0; k0 < most; k0 += kChunk) {
             const int k1 = std::min(k0 + kChunk, most);
             const Rows rows = chunk_rows(bars, s, len, seg, k0, k1, w);
-            rows_to_lanes(rows.low, kBefore + k1 - k0, w.low);
-            rows_to_lanes(rows.high, kBefore + k1 - k0, w.high);
+            const float* low[kLanes];
+            const float* high[kLanes];
+            for (int i = 0; i < kLanes; ++i) {
+                low[i] = rows.low[i] + kBefore - before;
+                high[i] = rows.high[i] + kBefore - before;
+            }
+            rows_to_lanes(low, before + k1 - k0, w.low + 8 * (kBefore - before));
+            rows_to_lanes(high, before + k1 - k0, w.high + 8 * (kBefore - before));
             extremes(p.n, k1 - k0, w);
             for (int k = k0; k < k1; ++k) {
                 const int q = 8 * (k - k0);
@@ -689,41 +707,50 @@ public:
                              hi = _mm256_load_ps(w.high + 8 * kBefore + q);
                 const __m256 wl = _mm256_load_ps(w.lowest + q), wh = _mm256_load_ps(w.highest + q);
                 const __m256 nlo = _mm256_xor_ps(lo, sign), nhi = _mm256_xor_ps(hi, sign);
-                const __m256 C = _mm256_cmp_ps(_mm256_blendv_ps(lo, nhi, MD), S, _CMP_LE_OQ);
+                const __m256 C = _mm256_cmp_ps(blend_sign(lo, nhi, MD), S, _CMP_LE_OQ);
                 const __m256 MD2 = _mm256_xor_ps(MD, C);
-                const __m256 Y = _mm256_blendv_ps(hi, nlo, MD);
-                const __m256 Y2 = _mm256_blendv_ps(hi, nlo, MD2);
-                const __m256 W2 = _mm256_blendv_ps(wl, _mm256_xor_ps(wh, sign), MD2);
+                const __m256 Y = blend_sign(hi, nlo, MD);
+                const __m256 Y2 = blend_sign(hi, nlo, MD2);
+                const __m256 W2 = blend_sign(wl, _mm256_xor_ps(wh, sign), MD2);
                 const __m256 raised = _mm256_min_ps(max_v, _mm256_add_ps(AF, step_v));
-                const __m256 AFc = _mm256_blendv_ps(AF, raised, _mm256_cmp_ps(E, Y, _CMP_LT_OQ));
+                const __m256 AFc = blend_sign(AF, raised, _mm256_cmp_ps(E, Y, _CMP_LT_OQ));
                 const __m256 Ec = _mm256_max_ps(Y, E);
-                const __m256 Sn = _mm256_blendv_ps(S, W2, C);
-                const __m256 En = _mm256_blendv_ps(Ec, Y2, C);
-                AF = _mm256_blendv_ps(AFc, step_v, C);
+                const __m256 Sn = blend_sign(S, W2, C);
+                const __m256 En = blend_sign(Ec, Y2, C);
+                AF = blend_sign(AFc, step_v, C);
                 // The entry of the bar: the stop in force in its place and,
                 // at a reversal, the new run's in the other.
                 const __m256 flip = _mm256_and_ps(MD, sign);
                 const __m256 held = _mm256_xor_ps(S, flip);
-                const __m256 other = _mm256_and_ps(C, _mm256_blendv_ps(wh, wl, MD));
-                const __m256 sell = _mm256_blendv_ps(held, other, MD), buy = _mm256_blendv_ps(other, held, MD);
+                const __m256 other = _mm256_and_ps(C, blend_sign(wh, wl, MD));
+                const __m256 sell = blend_sign(held, other, MD), buy = blend_sign(other, held, MD);
                 const __m256 bad = _mm256_andnot_ps(proven(S0, EP0, E, flip), C);
                 const auto crossed = static_cast<unsigned>(_mm256_movemask_ps(C));
                 const auto into_long = static_cast<unsigned>(~_mm256_movemask_ps(MD2)) & 0xff;
                 crossed_at[k] = static_cast<std::uint8_t>(crossed);
                 long_at[k] = static_cast<std::uint8_t>(into_long);
                 bad_at[k] = static_cast<std::uint8_t>(_mm256_movemask_ps(bad));
-                S0 = _mm256_blendv_ps(S0, W2, C);
-                EP0 = _mm256_blendv_ps(EP0, Y2, C);
+                S0 = blend_sign(S0, W2, C);
+                EP0 = blend_sign(EP0, Y2, C);
                 S = _mm256_fmadd_ps(_mm256_sub_ps(En, Sn), AF, Sn);
                 E = En;
                 MD = MD2;
                 if (k < seg) {
-                    // The entries of the eight lanes, lanes 0, 1, 4, 5 then
-                    // 2, 3, 6, 7, put in place a chunk at a time.
-                    float* e = w.entries + 16 * (k - k0);
-                    _mm256_store_ps(e, _mm256_unpacklo_ps(sell, buy));
-                    _mm256_store_ps(e + 8, _mm256_unpackhi_ps(sell, buy));
-                    if (k + 1 == std::min(k1, seg)) put(out, seg, k0, k + 1, w.entries);
+                    // The entries of the eight lanes in place: lane i's step
+                    // k is walk bar i x seg + 1 + k (the pairs of sell and
+                    // buy of lanes 0, 1, 4, 5 then 2, 3, 6, 7).
+                    const __m256 e0 = _mm256_unpacklo_ps(sell, buy), e1 = _mm256_unpackhi_ps(sell, buy);
+                    const __m128 a0 = _mm256_castps256_ps128(e0), a1 = _mm256_extractf128_ps(e0, 1);
+                    const __m128 b0 = _mm256_castps256_ps128(e1), b1 = _mm256_extractf128_ps(e1, 1);
+                    SarStop* const at = out + 1 + k;
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at), a0);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + seg), a0);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 2 * seg), b0);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 3 * seg), b0);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 4 * seg), a1);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 5 * seg), a1);
+                    _mm_storel_pi(reinterpret_cast<__m64*>(at + 6 * seg), b1);
+                    _mm_storeh_pi(reinterpret_cast<__m64*>(at + 7 * seg), b1);
                 } else {
                     _mm256_storeu_ps(w.side_sell.data() + 8 * (k - seg), sell);
                     _mm256_storeu_ps(w.side_buy.data() + 8 * (k - seg), buy);
@@ -752,12 +779,8 @@ public:
         // The last lane's run in progress at the end (it walked past the
         // last bar, where no price crosses a stop or makes an extreme point).
         const bool last_run = !(_mm256_movemask_ps(proven(S0, EP0, E, _mm256_and_ps(MD, sign))) & 0x80);
-        std::uint64_t any_bad = 0;
-        for (int q = 0; q < walked; q += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, bad_at + q, static_cast<std::size_t>(std::min(8, walked - q)));
-            any_bad |= word;
-        }
+        unsigned any_bad = 0;
+        for (int q = 0; q < walked; ++q) any_bad |= bad_at[q];
         if (any_bad != 0 || last_run) again(bars, s, len, p, seg, meet, last_run, out);
         return true;
     }
@@ -867,7 +890,6 @@ private:
         alignas(32) float high[(kBefore + kChunk) * kLanes];
         alignas(32) float lowest[kChunk * kLanes];
         alignas(32) float highest[kChunk * kLanes];
-        alignas(32) float entries[kChunk * kLanes * 2];
         void size(int most) {
             const auto m = static_cast<std::size_t>(most) + 8;
             side_sell.resize(8 * m);
@@ -881,33 +903,6 @@ private:
     static Scratch& scratch() {
         static thread_local Scratch s;
         return s;
-    }
-
-    // The entries of steps k0..k1 - 1 of every lane in place (lane i's step
-    // k is walk bar i x seg + 1 + k), from a chunk's entries as the steps
-    // left them: 64-bit entries of lanes 0, 1, 4, 5, 2, 3, 6, 7 a step.
-    IND_TARGET_FUSED static void put(SarStop* out, int seg, int k0, int k1, const float* entries) {
-        constexpr int kLane[8] = {0, 1, 4, 5, 2, 3, 6, 7};
-        int k = k0;
-        for (; k + 4 <= k1; k += 4) {
-            const double* e = reinterpret_cast<const double*>(entries) + 8 * (k - k0);
-            for (int half = 0; half < 2; ++half) {
-                const __m256d r0 = _mm256_load_pd(e + 4 * half), r1 = _mm256_load_pd(e + 8 + 4 * half);
-                const __m256d r2 = _mm256_load_pd(e + 16 + 4 * half), r3 = _mm256_load_pd(e + 24 + 4 * half);
-                const __m256d t0 = _mm256_unpacklo_pd(r0, r1), t1 = _mm256_unpackhi_pd(r0, r1);
-                const __m256d t2 = _mm256_unpacklo_pd(r2, r3), t3 = _mm256_unpackhi_pd(r2, r3);
-                const int* lane = kLane + 4 * half;
-                const auto at = [&](int i) { return reinterpret_cast<double*>(out + lane[i] * seg + 1 + k); };
-                _mm256_storeu_pd(at(0), _mm256_permute2f128_pd(t0, t2, 0x20));
-                _mm256_storeu_pd(at(1), _mm256_permute2f128_pd(t1, t3, 0x20));
-                _mm256_storeu_pd(at(2), _mm256_permute2f128_pd(t0, t2, 0x31));
-                _mm256_storeu_pd(at(3), _mm256_permute2f128_pd(t1, t3, 0x31));
-            }
-        }
-        for (; k < k1; ++k) {
-            const SarStop* e = reinterpret_cast<const SarStop*>(entries) + 8 * (k - k0);
-            for (int q = 0; q < 8; ++q) out[kLane[q] * seg + 1 + k] = e[q];
-        }
     }
 
     // The lanes' rows of steps k0 - kBefore .. k1 + 7: lane i's step k is
