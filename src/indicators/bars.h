@@ -63,18 +63,7 @@ struct Chips {
     int size() const { return static_cast<int>(f_total.size()); }
     void reserve(std::size_t n);
     void clear();
-    void resize(std::size_t n);  // as Bars::resize
     void append(const ChipRow& r);
-    // Overwrites row i (below size(), every column as long as f_total).
-    void set(std::size_t i, const ChipRow& r) {
-        f_diff[i] = r.f_diff;
-        t_diff[i] = r.t_diff;
-        s_diff[i] = r.s_diff;
-        ts_today_qty[i] = r.ts_today_qty;
-        ch_today_qty[i] = r.ch_today_qty;
-        ts_ch_baln[i] = r.ts_ch_baln;
-        f_total[i] = r.f_total;
-    }
 };
 
 // The price columns the indicator kernels read, index for index: bar i is
