@@ -82,6 +82,16 @@ void Chips::clear() {
     f_total.clear();
 }
 
+void Chips::resize(std::size_t n) {
+    f_diff.resize(n);
+    t_diff.resize(n);
+    s_diff.resize(n);
+    ts_today_qty.resize(n);
+    ch_today_qty.resize(n);
+    ts_ch_baln.resize(n);
+    f_total.resize(n);
+}
+
 void Chips::append(const ChipRow& r) {
     f_diff.push_back(r.f_diff);
     t_diff.push_back(r.t_diff);

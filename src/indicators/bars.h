@@ -63,6 +63,7 @@ struct Chips {
     int size() const { return static_cast<int>(f_total.size()); }
     void reserve(std::size_t n);
     void clear();
+    void resize(std::size_t n);  // as Bars::resize
     void append(const ChipRow& r);
 };
 

@@ -27,10 +27,14 @@ void newest_kd(const KdSeries& kd, float (&k_out)[keep], float (&d_out)[keep]) {
     }
 }
 
-// Mean of a column over slots lo..hi, summed in single precision.
+// Mean of a column over slots lo..hi, summed in single precision. The
+// caller has checked that the slots hold days (RcStock::covers(lo)), so slot
+// t is column[end - 150 + t].
 float slot_mean(const RcStock& s, const std::vector<float>& col, int lo, int hi) {
+    const float* c = col.data();
+    const int at = s.end - rc_day_slots;
     float sum = 0.0f;
-    for (int t = lo; t <= hi; ++t) sum = single_sum(sum, s.at(col, t));
+    for (int t = lo; t <= hi; ++t) sum = single_sum(sum, c[at + t]);
     return single(double(sum) / (hi - lo + 1));
 }
 
@@ -119,16 +123,12 @@ std::optional<float> rc_bias(const RcStock& s, int n) {
 
 std::optional<float> rc_bias_position(const RcStock& s, int m) {
     if (m < 1 || !s.covers(51 - m)) return std::nullopt;
-    // Slots 51 - m..150 all hold days: slot t is c[at + t].
-    const float* c = s.day->close.data();
-    const int at = s.end - rc_day_slots;
+    const std::vector<float>& c = s.day->close;
     float lo = 99999.0f, hi = 0.0f, b = 0.0f;
     for (int t = 50; t <= rc_day_slots; ++t) {
-        float sum = 0.0f;
-        for (int u = at + t - m + 1; u <= at + t; ++u) sum = single_sum(sum, c[u]);
-        const float ma = single(double(sum) / m);
+        const float ma = slot_mean(s, c, t - m + 1, t);
         if (ma > 0) {
-            b = single((double(c[at + t]) - ma) / ma * 100.0);
+            b = single((double(s.at(c, t)) - ma) / ma * 100.0);
             lo = std::min(lo, b);
             hi = std::max(hi, b);
         } else {

@@ -96,14 +96,8 @@ db::NumberRows day_rows(db::Connection& c, const std::string& rest, const db::Pa
 // Brings every column of `b` (and of `chips`) to `n` rows, with 0 in the
 // rows added.
 void even_out(ind::Bars& b, ind::Chips* chips, std::size_t n) {
-    b.date.resize(n, 0);
-    b.hhmm.resize(n, 0);
-    for (auto* v : {&b.open, &b.high, &b.low, &b.close, &b.change, &b.volume}) v->resize(n, 0.0f);
-    if (chips != nullptr) {
-        for (auto* v : {&chips->f_diff, &chips->t_diff, &chips->s_diff, &chips->ts_today_qty, &chips->ch_today_qty,
-                        &chips->ts_ch_baln, &chips->f_total})
-            v->resize(n, 0.0f);
-    }
+    b.resize(n);
+    if (chips != nullptr) chips->resize(n);
 }
 
 // Rows appended to a series (and its chips) cell by cell: each cell of the
@@ -149,15 +143,8 @@ private:
         }
     }
     void even_out_room(std::size_t room) {
-        bars_.date.reserve(room);
-        bars_.hhmm.reserve(room);
-        for (auto* v : {&bars_.open, &bars_.high, &bars_.low, &bars_.close, &bars_.change, &bars_.volume})
-            v->reserve(room);
-        if (chips_ != nullptr) {
-            for (auto* v : {&chips_->f_diff, &chips_->t_diff, &chips_->s_diff, &chips_->ts_today_qty,
-                            &chips_->ch_today_qty, &chips_->ts_ch_baln, &chips_->f_total})
-                v->reserve(room);
-        }
+        bars_.reserve(room);
+        if (chips_ != nullptr) chips_->reserve(room);
     }
 
     ind::Bars& bars_;
