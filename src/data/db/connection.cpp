@@ -34,18 +34,28 @@ std::atomic<std::int64_t> g_opened{0};  // handles ever opened
 // How long a statement waits for a lock that another connection holds.
 constexpr int kBusyWaitMs = 5000;
 
-// A file's identity on its disk; `exists` false when it could not be read.
+// A file's identity on its disk and the state of its contents; `exists`
+// false when it could not be read. A database in write-ahead mode is written
+// only when its log is copied back into it, and a connection takes its cached
+// pages for current as long as the log is unchanged: a file copied over in
+// place or cut short by another program keeps its identity but not its size,
+// modification or change time.
 struct FileId {
     bool exists = false;
     dev_t dev = 0;
     ino_t ino = 0;
+    off_t size = 0;
+    std::int64_t modified_ns = 0;
+    std::int64_t changed_ns = 0;
     bool operator==(const FileId&) const = default;
 };
+
+std::int64_t time_ns(const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
 
 FileId file_id(const std::filesystem::path& file) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return {};
-    return {true, st.st_dev, st.st_ino};
+    return {true, st.st_dev, st.st_ino, st.st_size, time_ns(st.st_mtim), time_ns(st.st_ctim)};
 }
 
 // Handles open per file name, all threads: whether anything still has a file
@@ -184,7 +194,7 @@ void numbers_into(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
-    FileId id;  // the file this handle opened, to notice a replaced one
+    FileId id;  // the file this handle opened, to notice a replaced or changed one
     // The names of the database's tables and views in lower case, read once
     // and read again only when the schema's version number moves (any
     // connection's create, drop or rename moves it) or a transaction of this
@@ -653,7 +663,7 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
                 if (sqlite3_get_autocommit(h->db) == 0) return open_file(file);
                 return Connection(h);
             }
-            stale = std::move(it->second);  // the file was replaced or removed
+            stale = std::move(it->second);  // the file was replaced, written or removed
             m.erase(it);
         }
     }

@@ -151,4 +151,25 @@ TEST(OutsideChange, AFileCutShortOrCopiedOverGivesAnErrorAndAMoveOrACompactionIs
     }
 }
 
+// A database of other rows copied over user.fan in place keeps the file's
+// identity on the disk: the kept connection, whose cache holds the rows read
+// before, is not handed out again, and the next read gives the new rows.
+TEST(OutsideChange, ADatabaseCopiedOverInPlaceIsReadAsItIsNow) {
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    const std::filesystem::path user = f.file("user.fan");
+    db::close_idle_connections();  // the log is written back into the file
+    const std::filesystem::path other = f.data() / "other.fan";
+    std::filesystem::copy_file(user, other);
+    db::Connection::open_file(other).exec("update \"2330\" set stk_c = 12.5");
+    ASSERT_EQ(std::filesystem::file_size(other), std::filesystem::file_size(user));
+
+    const auto close_price = [] { return db::open_db(Database::user).scalar("select stk_c from \"2330\"")->as_real(); };
+    EXPECT_EQ(close_price(), 10.5);
+    const std::string command = "cd '" + f.data().string() + "' && cp other.fan user.fan";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(close_price(), 12.5);
+}
+
 }  // namespace
