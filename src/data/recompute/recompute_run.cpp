@@ -537,6 +537,10 @@ public:
     // The connection keeps the names of its tables (read at its first use).
     bool has_day_table(const std::string& code) const { return user_.table_exists(code); }
 
+    // Whether a minute item found minuate.fan unopenable: the shares read
+    // since got no minute values.
+    bool minutes_missing() const { return minuate_tried_ && !minuate_; }
+
     // The row of the share on `date`, or nothing when the share has no day up
     // to it. Throws db::Error when a table cannot be read.
     std::optional<ind::RcRow> recompute(const std::string& code, const std::string& date, const ind::RcParams& p) {
@@ -745,7 +749,8 @@ public:
     }
 
     // Waits for task i (a fit one) and hands over its outcome; nothing when no
-    // worker could compute it (its connection would not open). Over one day
+    // worker could compute it (its connection to user.fan, or for a minute
+    // item to minuate.fan, would not open). Over one day
     // the caller computes the next shares no worker has begun with `own`
     // meanwhile, as one more worker.
     std::optional<Outcome> take(std::size_t i, ShareReader& own) {
@@ -857,12 +862,17 @@ private:
                 --blocked_;
             }
             if (stop_) return;
+            // A worker that could not open minuate.fan (an outside program
+            // replacing it just then) leaves its shares to the run's own
+            // thread, whose connection decides for every such share whether
+            // the minute items have their rows.
             std::optional<Outcome> o;
-            if (reader) {
+            if (reader && !(params_.any_minute() && reader->minutes_missing())) {
                 o.emplace(Outcome{params_, {}});
                 lock.unlock();
                 o->row = recompute_or_skip(*reader, tasks_[i], o->params);
                 lock.lock();
+                if (o->params.any_minute() && reader->minutes_missing()) o.reset();
             }
             slots_[i].outcome = std::move(o);
             slots_[i].done = true;

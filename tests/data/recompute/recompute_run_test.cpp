@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/folders.h"
 #include "data/recompute/recompute_guard.h"
 #include "data/recompute/recompute_run.h"
 #include "data/recompute/rc_market.h"
@@ -241,6 +244,39 @@ TEST_F(RecomputeRunTest, ARunAfterTheStartUpWarmingUsesTheWarmedConnections) {
         for (const char* code : {"1101", "1216", "2330"})
             expect_row(code, keys[399], expected(code, keys[399], every_item()));
     }
+    db::close_idle_connections();
+}
+
+// minuate.fan is away (an outside program replacing it) when the workers
+// first read it, and back before the run's own thread does: every share
+// still gets its minute values, none is stored without them.
+TEST_F(RecomputeRunTest, AMinuteFileAwayWhenTheWorkersOpenItLeavesTheirSharesToTheRunsThread) {
+    add_stock("2330", 1, keys, 3, 30);
+    add_stock("1101", 2, keys, 3, 30);
+    add_stock("2002", 4, keys, 3, 30);
+    db::close_idle_connections();
+    const std::filesystem::path minuate = db::folders().native_data_file(db::file_name(db::Database::minuate));
+    const std::filesystem::path away = minuate.string() + ".away";
+    int reads = 0;
+    RecomputeRun run;
+    run.threads = 2;
+    run.read_options = [&] {
+        // At the start, before the workers open their connections; before
+        // the first share, while they read theirs.
+        if (++reads == 1) std::filesystem::rename(minuate, away);
+        if (reads == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::filesystem::rename(away, minuate);
+        }
+        return every_item();
+    };
+    const auto r = run.run(keys[397], keys[399]);
+    EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+    EXPECT_EQ(r.stored, 9);
+    for (const char* code : {"1101", "2002", "2330"}) {
+        for (const std::string& d : newest(3)) expect_row(code, d, expected(code, d, every_item()));
+    }
+    EXPECT_FALSE(cell(*stored("1101", keys[399]), "k15").is_null());
     db::close_idle_connections();
 }
 
