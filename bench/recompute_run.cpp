@@ -16,6 +16,10 @@
 // computed; process_cpu_ms is the CPU time of every thread of the process per
 // run).
 //
+// BM_RecomputeRunTwentyDays runs over the newest 20 days of the whole market
+// (36,000 rows stored): its resident_mb is the process's resident size after
+// the run, what the idle program keeps of it.
+//
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,
 // reading the day rows and reading the five-minute rows.
@@ -26,6 +30,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +48,7 @@ namespace {
 
 constexpr int kDays = 2500;
 constexpr int kMinuteDays = 23;  // 23 x 54 = 1,242 rows, more than the run reads
+constexpr int kRangeDays = 20;   // the days of alldata, the range row's days
 
 struct Market {
     std::unique_ptr<test_support::DataFolder> folder;
@@ -78,7 +84,7 @@ Market build(int stocks) {
         for (const std::string& code : m.codes) {
             rc_test::write_days(user, code, rc_test::make_days(seed, m.keys));
             rc_test::write_minutes(minuate, code, rc_test::make_minutes(seed, minute_days));
-            rc_test::write_alldata(comb, code, {m.keys.back()});
+            rc_test::write_alldata(comb, code, {m.keys.end() - kRangeDays, m.keys.end()});
             ++seed;
         }
         tu.commit();
@@ -133,15 +139,25 @@ double process_cpu_ms() {
     return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
-// One run over the newest day; false, with the benchmark stopped, when it
-// did not store every stock.
-bool run_once(benchmark::State& state, const Market& m, const ind::RcOptions& options, int threads) {
+// The process's resident size, in MB.
+double resident_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024;
+    }
+    return 0;
+}
+
+// One run over the newest `days` days; false, with the benchmark stopped,
+// when it did not store every stock on each.
+bool run_once(benchmark::State& state, const Market& m, const ind::RcOptions& options, int threads, int days = 1) {
     data::RecomputeRun run;
     run.threads = threads;
     // As the dialog does: the options are read again for every stock.
     run.read_options = [&] { return options; };
-    const data::RecomputeResult r = run.run(m.keys.back(), m.keys.back());
-    if (r.end == data::RecomputeEnd::finished && r.stored == static_cast<int>(m.codes.size())) return true;
+    const data::RecomputeResult r = run.run(*(m.keys.end() - days), m.keys.back());
+    if (r.end == data::RecomputeEnd::finished && r.stored == days * static_cast<int>(m.codes.size())) return true;
     state.SkipWithError(("run ended early: " + r.error).c_str());
     return false;
 }
@@ -169,6 +185,20 @@ void run_market(benchmark::State& state, const ind::RcOptions& options, int thre
 void BM_RecomputeRun(benchmark::State& state) { run_market(state, every_item()); }
 void BM_RecomputeRunTwoThreads(benchmark::State& state) { run_market(state, every_item(), 2); }
 void BM_RecomputeRunOneThread(benchmark::State& state) { run_market(state, every_item(), 1); }
+
+// Every item over the newest 20 days, with a worker per core (at most eight).
+void BM_RecomputeRunTwentyDays(benchmark::State& state) {
+    Market& m = market(static_cast<int>(state.range(0)));
+    double cpu = 0;
+    for (auto _ : state) {
+        const double cpu_start = process_cpu_ms();
+        if (!run_once(state, m, every_item(), 0, kRangeDays)) break;
+        cpu += process_cpu_ms() - cpu_start;
+    }
+    state.counters["process_cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    state.counters["resident_mb"] = resident_mb();
+    state.SetItemsProcessed(state.iterations() * kRangeDays * static_cast<int64_t>(m.codes.size()));
+}
 
 // Without the weekly and minute items: only the newest 151 day rows are read.
 void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
@@ -305,6 +335,7 @@ BENCHMARK(bench_connections::cold<BM_RecomputeRunDailyItems>)
     ->Arg(1800)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunTwentyDays)->Arg(1800)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({1800, 151})->Args({1800, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({1800, 612})->Args({1800, 1200})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneStockDays)->Name("BM_ReadOneStockDays/warm")->Arg(1800)->Unit(benchmark::kMillisecond);

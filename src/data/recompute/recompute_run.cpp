@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -928,6 +929,25 @@ private:
     bool& running_;
 };
 
+// Hands the memory the run's threads freed back to the system when a run
+// over several days ends. Such a run holds each worker's rows of a block of
+// days (some hundred megabytes on a whole market); the allocator keeps what
+// its threads free in heaps of their own, so without this the idle program
+// would keep that size until it ends. After a run over one day there is
+// little to hand back, and the pages would only be taken again by the next
+// run.
+struct FreedMemoryBack {
+    bool wanted = false;
+    FreedMemoryBack() = default;
+    FreedMemoryBack(const FreedMemoryBack&) = delete;
+    FreedMemoryBack& operator=(const FreedMemoryBack&) = delete;
+    ~FreedMemoryBack() {
+#ifdef __GLIBC__
+        if (wanted) malloc_trim(0);
+#endif
+    }
+};
+
 }  // namespace
 
 int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
@@ -950,6 +970,8 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         result.error = "重算正在進行中!!";
         return result;
     }
+    // Declared first: it runs after the workers have ended and their rows gone.
+    FreedMemoryBack memory_back;
     ActiveRun active_guard(this, running_);
     stop_ = false;
 
@@ -1006,6 +1028,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         result.error = e.what();
         return result;
     }
+    memory_back.wanted = days.size() > 1;
 
     try {
         for (const std::string& date : days) {
