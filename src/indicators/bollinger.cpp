@@ -1,6 +1,7 @@
 #include "indicators/bollinger.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <vector>
 
@@ -72,7 +73,17 @@ template <bool Fused>
             for (int l = 0; l < kLanes; ++l) sum[l] += w[k + l];
         }
         float mid[kLanes];
-        for (int l = 0; l < kLanes; ++l) mid[l] = single_lanes(double(sum[l]) / n);
+        if (n <= (1 << 24)) {
+            // n is then a float, and a float quotient of floats rounded to
+            // double and then to float is the quotient rounded once to float
+            // (double precision has more than twice a float's digits and
+            // two more): the single-precision division gives it, at half the
+            // cost.
+            const float nf = static_cast<float>(n);
+            for (int l = 0; l < kLanes; ++l) mid[l] = sum[l] / nf;
+        } else {
+            for (int l = 0; l < kLanes; ++l) mid[l] = single_lanes(double(sum[l]) / n);
+        }
         float width[kLanes];
         if (Fused && squares_fit_floats(w, n, mid)) {
             float sq[kLanes];
@@ -86,7 +97,22 @@ template <bool Fused>
                     sq[l] = __builtin_fmaf(dv, dv, sq[l]);
                 }
             }
-            for (int l = 0; l < kLanes; ++l) width[l] = single_lanes(2 * std::sqrt(double(sq[l]) / n));
+            // sq / n in double precision without a division: q0 = sq (1/n)
+            // lies within two steps of the quotient, so sq - q0 n is a whole
+            // multiple of q0's step below 4n of them, which the fused
+            // multiply-add gives exactly; q0 plus that remainder times 1/n
+            // then lies within 2^-52 of a step of the quotient. The quotient
+            // of a float by n <= 2^20 is no double's midpoint and lies at
+            // least 1/(4n) of a step from every one (sq and n times a
+            // midpoint are whole multiples of a quarter step), so both round
+            // to the same double. (An infinite sum of squares keeps q0,
+            // the remainder being NaN.)
+            const double dn = n, rn = 1.0 / dn;
+            for (int l = 0; l < kLanes; ++l) {
+                const double s = sq[l], q0 = s * rn;
+                const double q = __builtin_fma(__builtin_fma(-q0, dn, s), rn, q0);
+                width[l] = single_lanes(2 * std::sqrt(s <= FLT_MAX ? q : q0));
+            }
         } else {
             for (int k = 0; k < n + kLanes - 1; ++k) d[k] = w[k];
             // The squared sums as floats held in double precision (no lanes

@@ -33,20 +33,24 @@ struct WindowGrid {
 // NaN price lies in some window, whose mean it makes NaN.)
 template <int Means>
 [[gnu::always_inline]] inline bool window_grid(const float* x, int count, const float* mean, WindowGrid& grid) {
-    // The least and the greatest price, sixteen at a time.
-    constexpr int kRow = 16;
-    float lo[kRow], hi[kRow];
-    for (int i = 0; i < kRow; ++i) lo[i] = hi[i] = x[i];
-    const auto row = [&](const float* r) {
-        for (int i = 0; i < kRow; ++i) {
-            lo[i] = r[i] < lo[i] ? r[i] : lo[i];
-            hi[i] = r[i] > hi[i] ? r[i] : hi[i];
-        }
+    // The least and the greatest price, sixteen at a time (written as
+    // vectors: the compiler left to itself walks the row one price at a
+    // time).
+    using Eight = float __attribute__((vector_size(32), aligned(4), may_alias));
+    Eight lo0 = *reinterpret_cast<const Eight*>(x), lo1 = *reinterpret_cast<const Eight*>(x + 8), hi0 = lo0, hi1 = lo1;
+    const auto row = [&](int k) {
+        const Eight v0 = *reinterpret_cast<const Eight*>(x + k), v1 = *reinterpret_cast<const Eight*>(x + k + 8);
+        lo0 = v0 < lo0 ? v0 : lo0;
+        lo1 = v1 < lo1 ? v1 : lo1;
+        hi0 = v0 > hi0 ? v0 : hi0;
+        hi1 = v1 > hi1 ? v1 : hi1;
     };
-    for (int k = kRow; k + kRow <= count; k += kRow) row(x + k);
-    row(x + count - kRow);
-    float least = lo[0], most = hi[0];
-    for (int i = 1; i < kRow; ++i) least = std::min(least, lo[i]), most = std::max(most, hi[i]);
+    for (int k = 16; k + 16 <= count; k += 16) row(k);
+    row(count - 16);
+    lo0 = lo1 < lo0 ? lo1 : lo0;
+    hi0 = hi1 > hi0 ? hi1 : hi0;
+    float least = lo0[0], most = hi0[0];
+    for (int i = 1; i < 8; ++i) least = std::min(least, lo0[i]), most = std::max(most, hi0[i]);
     if (!(least > 0)) return false;
     // No price lies farther from a mean (which may lie a step outside the
     // prices).

@@ -193,9 +193,13 @@ TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalk) {
 }
 
 TEST(KernelPaths, BollingerOnEveryPathMatchesTheWindowWalkAcrossTheSquaresLimits) {
+    // Besides the shared cases: sums of squares past the largest float
+    // beside sums of closes well below it.
+    std::vector<SpreadCase> cases(std::begin(kSpreadCases), std::end(kSpreadCases));
+    cases.push_back({1e30, 0.5, 20});
     for (const Lanes path : lane_paths()) {
         const ForcedLanes forced(path);
-        for (const SpreadCase& s : kSpreadCases) {
+        for (const SpreadCase& s : cases) {
             for (unsigned seed = 1; seed <= 8; ++seed) {
                 const std::vector<float> close = spread_closes(seed, kSpreadBars, s.low, s.spread, s.spike);
                 SCOPED_TRACE(std::string(path_name(path)) + " low " + std::to_string(s.low) + " spread " +
