@@ -94,8 +94,12 @@ inline bool exact_range(bool fine, double low, double largest, int most) {
     if (!fine) return false;
     if (largest == 0) return true;
     if (!(low >= 0x1p-100)) return false;
-    // 2^(e + 30): 2^53 steps of 2^(e - 23).
-    return most * largest < std::ldexp(1.0, std::ilogb(low) + 30);
+    // 2^(e + 30): 2^53 steps of 2^(e - 23) (low is a normal double below
+    // 2^129: its exponent's bits plus 30).
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000;
+    const auto bound =
+        std::bit_cast<double>((std::bit_cast<std::uint64_t>(low) & kExponent) + (std::uint64_t{30} << 52));
+    return most * largest < bound;
 }
 
 // Whether a volume is not a whole number, as bits (0: whole): below 2^23
