@@ -87,6 +87,32 @@ inline float floor_lanes(float y) {
     return t > y ? below : t;
 }
 
+// The rule of exact_slides() below, from what it finds: whether the volumes
+// are whole and no flow infinite or NaN (`fine`), the smallest typical price
+// but 0 in size and the largest flow.
+inline bool exact_range(bool fine, double low, double largest, int most) {
+    if (!fine) return false;
+    if (largest == 0) return true;
+    if (!(low >= 0x1p-100)) return false;
+    // 2^(e + 30): 2^53 steps of 2^(e - 23) (low is a normal double below
+    // 2^129: its exponent's bits plus 30).
+    constexpr std::uint64_t kExponent = 0x7ff0000000000000;
+    const auto bound =
+        std::bit_cast<double>((std::bit_cast<std::uint64_t>(low) & kExponent) + (std::uint64_t{30} << 52));
+    return most * largest < bound;
+}
+
+// Whether a volume is not a whole number, as bits (0: whole): below 2^23
+// adding and taking away 2^23 rounds to a whole number; floats from 2^23 on
+// are whole (NaN: the flows fail). (a < 2^23 as a test of its bits, which
+// have no sign: no branch.)
+inline std::uint32_t odd_volume(float volume) {
+    const auto a = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::fabs(volume)));
+    const std::int32_t vb = a & -static_cast<std::int32_t>(a < 0x4b000000);
+    const float v = std::bit_cast<float>(vb);
+    return static_cast<std::uint32_t>(vb) ^ std::bit_cast<std::uint32_t>((v + 0x1p23f) - 0x1p23f);
+}
+
 // Whether every sum of the flows tp[i + 1] x volume[i] (i < terms) of up to
 // `most` terms is exact in double precision: the volumes whole numbers and
 // the typical prices floats no smaller than 2^e (but 0), so that every flow
@@ -96,15 +122,7 @@ inline float floor_lanes(float y) {
 // side.)
 [[gnu::always_inline]] inline bool exact_slides(const double* tp, const float* volume, int terms, int most) {
     std::uint32_t odd = 0;
-    for (int i = 0; i < terms; ++i) {
-        // Below 2^23 adding and taking away 2^23 rounds to a whole number;
-        // floats from 2^23 on are whole (NaN: the flows fail).
-        // (a < 2^23 as a test of its bits, which have no sign: no branch.)
-        const auto a = static_cast<std::int32_t>(std::bit_cast<std::uint32_t>(std::fabs(volume[i])));
-        const std::int32_t vb = a & -static_cast<std::int32_t>(a < 0x4b000000);
-        const float v = std::bit_cast<float>(vb);
-        odd |= static_cast<std::uint32_t>(vb) ^ std::bit_cast<std::uint32_t>((v + 0x1p23f) - 0x1p23f);
-    }
+    for (int i = 0; i < terms; ++i) odd |= odd_volume(volume[i]);
     constexpr std::uint64_t kZero = 0, kInfinity = 0x7ff0000000000000;
     std::uint64_t smallest = kInfinity, largest = kZero;
     for (int i = 0; i < terms; ++i) {
@@ -115,13 +133,74 @@ inline float floor_lanes(float y) {
         const std::uint64_t flow = std::bit_cast<std::uint64_t>(t * std::fabs(double(volume[i])));
         largest = flow > largest ? flow : largest;
     }
-    if (odd != 0 || largest >= kInfinity) return false;  // NaN bits lie above infinity's
-    if (largest == kZero) return true;
-    const double low = std::bit_cast<double>(smallest);
-    if (!(low >= 0x1p-100)) return false;
-    // 2^(e + 30): 2^53 steps of 2^(e - 23).
-    return most * std::bit_cast<double>(largest) < std::ldexp(1.0, std::ilogb(low) + 30);
+    // NaN bits lie above infinity's.
+    return exact_range(odd == 0 && largest < kInfinity, std::bit_cast<double>(smallest), std::bit_cast<double>(largest),
+                       most);
 }
+
+#if IND_HAS_WIDE_LANES
+// In one pass, four bars at a time: the typical prices tp[0..terms] of the
+// bars from hi[0], lo[0], cl[0] on, the terms in[i] and gone[i] (the flow
+// tp[i + 1] x volume[i] where the price rose, fell) of i < terms, and
+// exact_slides(tp, volume, terms, most). The divisions of the prices then
+// run beside the rest.
+IND_TARGET_AVX2 bool terms_avx2(const float* hi, const float* lo, const float* cl, const float* volume, int terms,
+                                int most, double* tp, double* in, double* gone) {
+    const auto typical = [&](int j) { return single_lanes((double(hi[j]) + lo[j] + cl[j]) / 3); };
+    tp[0] = typical(0);
+    const __m256d three = _mm256_set1_pd(3), zero = _mm256_setzero_pd();
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffff));
+    const __m256d infinity = _mm256_set1_pd(HUGE_VAL);
+    __m256d before = _mm256_set1_pd(tp[0]);
+    __m256d low = infinity, high = zero, total = zero;
+    int i = 0;
+    for (; i + 4 <= terms; i += 4) {
+        const __m256d sum = _mm256_add_pd(
+            _mm256_add_pd(_mm256_cvtps_pd(_mm_loadu_ps(hi + i + 1)), _mm256_cvtps_pd(_mm_loadu_ps(lo + i + 1))),
+            _mm256_cvtps_pd(_mm_loadu_ps(cl + i + 1)));
+        const __m256d t = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_div_pd(sum, three)));
+        _mm256_storeu_pd(tp + i + 1, t);
+        // The prices before: the last of the four before, then the first three.
+        const __m256d last = _mm256_blend_pd(t, before, 0b1000);
+        const __m256d prior = _mm256_permute4x64_pd(last, _MM_SHUFFLE(2, 1, 0, 3));
+        before = t;
+        const __m128 vf = _mm_loadu_ps(volume + i);
+        const __m256d v = _mm256_cvtps_pd(vf);
+        const __m256d flow = _mm256_mul_pd(t, v);
+        _mm256_storeu_pd(in + i, _mm256_and_pd(_mm256_cmp_pd(t, prior, _CMP_GT_OQ), flow));
+        _mm256_storeu_pd(gone + i, _mm256_and_pd(_mm256_cmp_pd(t, prior, _CMP_LT_OQ), flow));
+        // The sizes (a NaN price gives a NaN flow, which fails).
+        const __m256d size = _mm256_and_pd(t, magnitude);
+        low = _mm256_min_pd(_mm256_blendv_pd(size, infinity, _mm256_cmp_pd(size, zero, _CMP_EQ_OQ)), low);
+        const __m256d flows = _mm256_and_pd(flow, magnitude);
+        high = _mm256_max_pd(flows, high);
+        total = _mm256_add_pd(total, flows);
+    }
+    std::uint32_t odd = 0;
+    for (int j = 0; j < terms; ++j) odd |= odd_volume(volume[j]);
+    double lows[4], highs[4], totals[4];
+    _mm256_storeu_pd(lows, low);
+    _mm256_storeu_pd(highs, high);
+    _mm256_storeu_pd(totals, total);
+    // No flow is infinite or NaN where their total is finite: each is below
+    // 2^256 (a product of two floats), and so is the total of a few hundred.
+    bool fine = odd == 0 && std::fabs((totals[0] + totals[1]) + (totals[2] + totals[3])) < HUGE_VAL;
+    double smallest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    double largest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    for (; i < terms; ++i) {
+        const double t = typical(i + 1);
+        tp[i + 1] = t;
+        const double flow = t * double(volume[i]);
+        in[i] = t > tp[i] ? flow : 0.0;
+        gone[i] = t < tp[i] ? flow : 0.0;
+        const double size = std::fabs(t);
+        if (size != 0) smallest = std::min(smallest, size);
+        fine &= std::fabs(flow) < HUGE_VAL;
+        largest = std::max(largest, std::fabs(flow));
+    }
+    return exact_range(fine, smallest, largest, most);
+}
+#endif
 
 // The window sums W(k) of the n terms t[k..k + n - 1] of the block's windows
 // k < m, eight windows at a time (the AVX-512 and AVX2 paths), for blocks
@@ -249,25 +328,39 @@ IND_TARGET_AVX2 void slide_eights_avx2(const double* t, int n, int m, double* su
 #endif
 
 #if IND_HAS_WIDE_LANES
+// The indices index[0..7] (floats) times 100, cut down to two decimals (the
+// flat value where none[k] is set). A float times 100 is exact in double
+// precision (24 bits by 7): the float product is the same rounding of it.
+IND_TARGET_AVX2 inline __m256 cut_eight(const float* index, const float* none, float flat) {
+    const __m256 hundred = _mm256_set1_ps(100);
+    const __m256 y = _mm256_mul_ps(_mm256_loadu_ps(index), hundred);
+    const __m256 cut = _mm256_div_ps(_mm256_round_ps(y, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), hundred);
+    return _mm256_blendv_ps(cut, _mm256_set1_ps(flat), _mm256_loadu_ps(none));
+}
+
 // The index of the windows k < m from their sums, cut down to two decimals
-// (out[k]; the flat value where a window has no flow), four at a time: the
-// steps of the other paths, with the float's own floor, which is the floor
-// in double precision as a float (one instruction on these lanes).
+// (out[k]; the flat value where a window has no flow), four and eight at a
+// time: the steps of the other paths, with the float's own floor, which is
+// the floor in double precision as a float (one instruction on these lanes).
 IND_TARGET_AVX2 void index_values_avx2(const double* sin, const double* sout, int m, float flat, float* out) {
-    int k = 0;
+    // Two passes, each with a short chain of steps a window at a time: the
+    // index as a float (and whether the window has no flow), then the cut,
+    // eight at a time.
+    float index[kBlock], none[kBlock];
+    const int whole = m / 4 * 4;
     const __m256d hundred = _mm256_set1_pd(100);
-    for (; k + 4 <= m; k += 4) {
+    for (int k = 0; k < whole; k += 4) {
         const __m256d a = _mm256_loadu_pd(sin + k), b = _mm256_loadu_pd(sout + k);
         const __m256d sum = _mm256_add_pd(a, b);
-        const __m128 z = _mm256_cvtpd_ps(_mm256_sub_pd(hundred, _mm256_div_pd(_mm256_mul_pd(hundred, b), sum)));
-        const __m128 y = _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(z), hundred));
-        const __m128 cut = _mm_div_ps(_mm_round_ps(y, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC), _mm_set1_ps(100));
+        _mm_storeu_ps(index + k,
+                      _mm256_cvtpd_ps(_mm256_sub_pd(hundred, _mm256_div_pd(_mm256_mul_pd(hundred, b), sum))));
         // The windows with no flow, as four 32-bit lanes.
         const __m256i none64 = _mm256_castpd_si256(_mm256_cmp_pd(sum, _mm256_setzero_pd(), _CMP_EQ_OQ));
-        const __m128 none = _mm_castsi128_ps(
-            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(none64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
-        _mm_storeu_ps(out + k, _mm_blendv_ps(cut, _mm_set1_ps(flat), none));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(none + k), _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(
+                                                                   none64, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6))));
     }
+    int k = 0;
+    for (; k + 8 <= whole; k += 8) _mm256_storeu_ps(out + k, cut_eight(index + k, none + k, flat));
     for (; k < m; ++k) {
         const double sum = sin[k] + sout[k];
         const float y = single_lanes(double(single_lanes(100 - 100 * sout[k] / sum)) * 100);
@@ -300,24 +393,39 @@ template <int W>
     const float* lo = bars.low.data();
     const float* cl = bars.close.data();
     const float* vo = bars.volume.data();
+    int padded = -1;  // the terms past which in and gone hold kTermsPad zeros
     for (int j0 = from; j0 <= last; j0 += kBlock) {
         const int m = std::min(kBlock, last - j0 + 1);
         const int base = j0 - n + 1;  // bar of the block's first term
         const int terms = m + n - 1;
         // tp[i] is the typical price of bar base - 1 + i.
-        for (int i = 0; i <= terms; ++i) {
-            const int j = base - 1 + i;
-            tp[i] = single_lanes((double(hi[j]) + lo[j] + cl[j]) / 3);
-        }
-        for (int i = 0; i < terms; ++i) {
-            const double flow = tp[i + 1] * double(vo[base + i]);
-            in[i] = tp[i + 1] > tp[i] ? flow : 0.0;
-            gone[i] = tp[i + 1] < tp[i] ? flow : 0.0;
+        [[maybe_unused]] bool exact = false;  // the block's sums slide eight at a time
+#if IND_HAS_WIDE_LANES
+        if constexpr (W == 4) {
+            exact = terms_avx2(hi + base - 1, lo + base - 1, cl + base - 1, vo + base, terms, std::max(n + 1, 16), tp,
+                               in, gone);
+        } else
+#endif
+        {
+            for (int i = 0; i <= terms; ++i) {
+                const int j = base - 1 + i;
+                tp[i] = single_lanes((double(hi[j]) + lo[j] + cl[j]) / 3);
+            }
+            for (int i = 0; i < terms; ++i) {
+                const double flow = tp[i + 1] * double(vo[base + i]);
+                in[i] = tp[i + 1] > tp[i] ? flow : 0.0;
+                gone[i] = tp[i + 1] < tp[i] ? flow : 0.0;
+            }
+            exact = W == 8 && exact_slides(tp, vo + base, terms, std::max(n + 1, 16));
         }
         int k0 = 0;
 #if IND_HAS_WIDE_LANES
-        if (W >= 4 && exact_slides(tp, vo + base, terms, std::max(n + 1, 16))) {
-            for (int i = terms; i < terms + kTermsPad; ++i) in[i] = gone[i] = 0;
+        if (exact) {
+            if (terms != padded) {
+                std::fill_n(in + terms, kTermsPad, 0.0);
+                std::fill_n(gone + terms, kTermsPad, 0.0);
+                padded = terms;
+            }
             const auto slide = W == 8 ? slide_eights_avx512 : slide_eights_avx2;
             slide(in, n, m, sin);
             slide(gone, n, m, sout);

@@ -238,6 +238,37 @@ TEST(KernelRewrites, MfiOfBothKindsMatchesTheWindowWalkOnEveryPath) {
     });
 }
 
+TEST(KernelRewrites, MfiSlidesOnlyWindowsWhoseSumsAreExact) {
+    // Rising prices: every flow is money in. Then either a bar with an
+    // infinite price and no volume (a NaN flow, which a sliding sum would
+    // keep after it left) or a large whole volume beside a fraction (which
+    // a sliding sum would lose to it).
+    for (const int variant : {0, 1}) {
+        RandomBars b;
+        for (int i = 0; i < 80; ++i) {
+            const float price = 10.0f + static_cast<float>(i);
+            b.open.push_back(price), b.high.push_back(price), b.low.push_back(price), b.close.push_back(price);
+            b.change.push_back(1), b.volume.push_back(variant == 0 ? 1.0f : 0.0f);
+        }
+        if (variant == 0) {
+            b.high[30] = INFINITY;
+            b.volume[30] = 0;
+        } else {
+            b.volume[30] = 0x1p20f;
+            b.volume[31] = 0x1p-40f;
+        }
+        on_every_path([&] {
+            const ind::MfiParams p{2, ind::MfiKind::index, 50};
+            SCOPED_TRACE(variant);
+            const auto got = ind::mfi(b.cols(), 0, 79, p).mfi;
+            const auto want = plain_mfi(b.cols(), 0, 79, p);
+            ASSERT_EQ(got.size(), want.size());
+            for (std::size_t i = 0; i < want.size(); ++i)
+                EXPECT_TRUE(same_or_both_nan(got[i], want[i])) << "at " << i << ": " << got[i] << " vs " << want[i];
+        });
+    }
+}
+
 TEST(KernelRewrites, CciMatchesTheWindowWalk) {
     on_every_path([] {
         for (const Case& c : kCases) {
