@@ -46,13 +46,14 @@ bool Picture::save_bmp(const std::string& path) const {
     if (!image_) return false;
     QString p = detail::native_path(path);
     if (p.isEmpty()) return false;
-    // Made whole first, then put in place as every file the system replaces
-    // is: a program ended in the middle of the save leaves the old picture.
+    // Made whole first, then put in place: a program ended in the middle of
+    // the save leaves the old picture.
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, "BMP")) return false;
     try {
-        common::write_file_bytes(p.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        common::write_remade_file_bytes(p.toStdString(),
+                                        std::string_view(bytes.constData(), std::size_t(bytes.size())));
     } catch (const std::exception&) {
         return false;
     }
