@@ -121,7 +121,8 @@ std::string read_file_bytes(const std::string& path) {
 
 namespace {
 
-void replace_file(const std::string& path, std::string_view bytes, bool owner_only) {
+// `flush`: the new contents and the rename reach the disk before it returns.
+void replace_file(const std::string& path, std::string_view bytes, bool owner_only, bool flush = true) {
     std::string tmp = path + kSaveTempMark + "XXXXXX";
     Fd fd(::mkostemp(tmp.data(), O_CLOEXEC));  // created rw------- by the owner
     if (fd.get() < 0) throw FileError(path, sys_error("無法建立暫存檔"));
@@ -132,7 +133,7 @@ void replace_file(const std::string& path, std::string_view bytes, bool owner_on
     // The new contents reach the disk before the rename, and the rename
     // before we return: after a power cut the file is the old one or the new
     // one, never an empty or partial one.
-    bool ok = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    bool ok = write_all(fd.get(), bytes) && (!flush || ::fsync(fd.get()) == 0);
     int close_rc = ::close(fd.release());
     if (!ok || close_rc != 0) {
         std::string msg = sys_error("無法寫入檔案");
@@ -144,7 +145,7 @@ void replace_file(const std::string& path, std::string_view bytes, bool owner_on
         ::unlink(tmp.c_str());
         throw FileError(path, msg);
     }
-    sync_folder_of(path);
+    if (flush) sync_folder_of(path);
 }
 
 }  // namespace
@@ -152,6 +153,10 @@ void replace_file(const std::string& path, std::string_view bytes, bool owner_on
 void write_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, false); }
 
 void write_private_file_bytes(const std::string& path, std::string_view bytes) { replace_file(path, bytes, true); }
+
+void write_remade_file_bytes(const std::string& path, std::string_view bytes) {
+    replace_file(path, bytes, false, false);
+}
 
 bool is_temp_file_name(std::string_view name) {
     if (name.find(kSaveTempMark) != std::string_view::npos) return true;

@@ -24,6 +24,11 @@ std::string read_file_bytes(const std::string& path);
 // the new one: a temporary file beside it, flushed to disk, renamed over it,
 // then the folder flushed. Throws FileError.
 void write_file_bytes(const std::string& path, std::string_view bytes);
+// The same without waiting for the disk: for a file the program makes anew
+// from what it holds whenever it needs it (the chart's pane backgrounds),
+// which a program ended in the middle of the save must not leave half
+// written but which a power cut may take back to the old one. Throws FileError.
+void write_remade_file_bytes(const std::string& path, std::string_view bytes);
 
 // Whole code page 950 file as UTF-8. Throws FileError, EncodingError.
 std::string read_text_file(const std::string& path);

@@ -1,8 +1,14 @@
 #include "ui/picture.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 
+#include <exception>
+#include <string_view>
+
+#include "common/text_file.h"
 #include "ui/qt_bridge.h"
 
 namespace ui {
@@ -40,7 +46,18 @@ bool Picture::save_bmp(const std::string& path) const {
     if (!image_) return false;
     QString p = detail::native_path(path);
     if (p.isEmpty()) return false;
-    return image_->save(p, "BMP");
+    // Made whole first, then put in place: a program ended in the middle of
+    // the save leaves the old picture.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image_->save(&buffer, "BMP")) return false;
+    try {
+        common::write_remade_file_bytes(p.toStdString(),
+                                        std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
 }
 
 const QImage& Picture::image() const { return image_ ? *image_ : empty_image(); }

@@ -24,7 +24,9 @@ public:
     double width() const;   // twips
     double height() const;  // twips
 
-    // Saves as a Windows bitmap whatever the extension says; false on failure.
+    // Saves as a Windows bitmap whatever the extension says, replacing the
+    // file whole (common::write_remade_file_bytes: the pictures saved are
+    // made anew when needed); false on failure.
     bool save_bmp(const std::string& path) const;
 
     // The image itself (for the toolkit and tests); an empty image when empty.
