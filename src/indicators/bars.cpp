@@ -37,6 +37,20 @@ void Bars::resize(std::size_t n) {
     volume.resize(n);
 }
 
+void Bars::drop_oldest(std::size_t n) {
+    auto drop = [n](auto& v) {
+        if (v.size() >= n) v.erase(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    drop(date);
+    drop(hhmm);
+    drop(open);
+    drop(high);
+    drop(low);
+    drop(close);
+    drop(change);
+    drop(volume);
+}
+
 void Bars::append(const Bar& b) {
     date.push_back(b.date);
     hhmm.push_back(b.hhmm);

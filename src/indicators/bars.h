@@ -34,6 +34,8 @@ struct Bars {
     // column at every bar.
     void resize(std::size_t n);
     void append(const Bar& b);
+    // Drops the n oldest bars from every column that has as many.
+    void drop_oldest(std::size_t n);
     // Overwrites bar i (below size(), every column as long as close).
     void set(std::size_t i, const Bar& b) {
         date[i] = b.date;

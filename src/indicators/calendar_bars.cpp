@@ -112,17 +112,7 @@ void bars_by_period(const Bars& day, int end, int max_bars, Bars& out) {
         b.volume = volume;
         out.set(std::size_t(--slot), b);
     }
-    if (slot > 0) {
-        auto cut = [slot](auto& v) { v.erase(v.begin(), v.begin() + slot); };
-        cut(out.date);
-        cut(out.hhmm);
-        cut(out.open);
-        cut(out.high);
-        cut(out.low);
-        cut(out.close);
-        cut(out.change);
-        cut(out.volume);
-    }
+    if (slot > 0) out.drop_oldest(static_cast<std::size_t>(slot));
     for (int k = 0; k < out.size(); ++k) {
         const auto u = static_cast<std::size_t>(k);
         out.change[u] = k == 0 ? 0.0f : single(double(out.close[u]) - out.close[u - 1]);

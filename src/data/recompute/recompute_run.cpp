@@ -40,12 +40,10 @@ int32_t date_number_of(std::string_view key) { return common::date_number_from_k
 void drop_oldest(int count, ind::Bars& b, ind::Chips* chips = nullptr, std::vector<std::string>* keys = nullptr) {
     count = std::min(count, b.size());
     if (count <= 0) return;
+    b.drop_oldest(static_cast<std::size_t>(count));
     auto drop = [count](auto& v) {
         if (static_cast<int>(v.size()) >= count) v.erase(v.begin(), v.begin() + count);
     };
-    for (auto* v : {&b.open, &b.high, &b.low, &b.close, &b.change, &b.volume}) drop(*v);
-    drop(b.date);
-    drop(b.hhmm);
     if (chips != nullptr) {
         for (auto* v : {&chips->f_diff, &chips->t_diff, &chips->s_diff, &chips->ts_today_qty, &chips->ch_today_qty,
                         &chips->ts_ch_baln, &chips->f_total})
