@@ -55,6 +55,8 @@ const RcItemInfo& rc_item_info(RcItemId id);
 struct RcItem {
     bool checked = false;
     std::vector<std::string> boxes;
+
+    friend bool operator==(const RcItem&, const RcItem&) = default;
 };
 
 struct RcOptions {
@@ -65,6 +67,8 @@ struct RcOptions {
     RcItem& operator[](RcItemId id) { return items[static_cast<std::size_t>(id)]; }
     const RcItem& operator[](RcItemId id) const { return items[static_cast<std::size_t>(id)]; }
     bool any_checked() const;
+
+    friend bool operator==(const RcOptions&, const RcOptions&) = default;
 };
 
 // The checked items with their parameters, read as the rules read them:

@@ -260,8 +260,8 @@ std::string_view calendar_day_back(const std::vector<std::string>* calendar, std
 // other days has more (the oldest are dropped), and one that missed days, or
 // a calendar that does not reach back so far, is read through
 // newest_rows_sql().
-std::string calendar_rows_sql(const std::string& table, const char* to) {
-    return "from " + table + " where stk_date >= ? and stk_date " + to + " ? order by stk_date";
+std::string calendar_rows_sql(const std::string& table, const char* to, const char* order = "stk_date") {
+    return "from " + table + " where stk_date >= ? and stk_date " + to + " ? order by " + order;
 }
 
 // The newest `limit` day rows of a share's table up to `date`, oldest first:
@@ -350,12 +350,43 @@ void read_minute_rows(db::Rows& r, ind::Bars& five, std::vector<std::string>* ke
     }
 }
 
+// Appends the newest `limit` five-minute rows up to `date` (`before` false)
+// or before it (true), or more of them, oldest first; their dates into `keys`
+// when given. A trading day has a row in each of its slots, so the rows from
+// the trading day that many days back are read first (`calendar`, as in
+// calendar_day_back()). They are all that is wanted when they are as many,
+// or when the table has no older row. Otherwise (days with slots missing, a
+// calendar that does not reach back so far) the rows are read through
+// newest_rows_sql(), whose subquery costs as much to prepare and to walk as
+// the rows of several days.
+void read_newest_minutes(db::Connection& minuate, const std::string& table, bool before, std::string_view date,
+                         int limit, const std::vector<std::string>* calendar, ind::Bars& five,
+                         std::vector<std::string>* keys) {
+    const char* to = before ? "<" : "<=";
+    const char* columns = keys != nullptr ? kMinuteDatedColumns : kMinuteColumns;
+    const int days = (limit + common::kFiveMinuteSlots - 1) / common::kFiveMinuteSlots;
+    const std::string_view from = calendar_day_back(calendar, date, before, days - 1);
+    const std::size_t rows = five.size(), dated = keys != nullptr ? keys->size() : 0;
+    if (!from.empty()) {
+        {
+            db::Rows r = minuate.query(columns + calendar_rows_sql(table, to, kMinuteOrder), {from, date});
+            read_minute_rows(r, five, keys, static_cast<std::size_t>(limit));
+        }
+        const std::size_t read = five.size() - rows;
+        if (read >= static_cast<std::size_t>(limit)) return;
+        if (read > 0 && !minuate.query("select 1 from " + table + " where stk_date < ? limit 1", {from}).next()) return;
+        five.resize(rows);
+        if (keys != nullptr) keys->resize(dated);
+    }
+    db::Rows r = minuate.query(columns + newest_rows_sql(table, to, kMinuteOrder), newest_rows_params(date, limit));
+    read_minute_rows(r, five, keys, static_cast<std::size_t>(limit));
+}
+
 // The newest `limit` five-minute rows up to `date`, oldest first.
-void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit, ShareData& s) {
+void load_minutes(db::Connection& minuate, const std::string& table, std::string_view date, int limit,
+                  const std::vector<std::string>* calendar, ShareData& s) {
     s.five.clear();
-    db::Rows r =
-        minuate.query(kMinuteColumns + newest_rows_sql(table, "<=", kMinuteOrder), newest_rows_params(date, limit));
-    read_minute_rows(r, s.five, nullptr, static_cast<std::size_t>(limit));
+    read_newest_minutes(minuate, table, false, date, limit, calendar, s.five, nullptr);
     drop_oldest(s.five.size() - limit, s.five);
 }
 
@@ -583,12 +614,7 @@ public:
                         const std::string last = block_last(date);
                         w.fill(
                             date, last, limit,
-                            [&] {
-                                db::Rows before =
-                                    m->query(kMinuteDatedColumns + newest_rows_sql(table, "<", kMinuteOrder),
-                                             newest_rows_params(date, limit));
-                                read_minute_rows(before, w.bars, &w.keys, static_cast<std::size_t>(limit));
-                            },
+                            [&] { read_newest_minutes(*m, table, true, date, limit, calendar_, w.bars, &w.keys); },
                             [&] {
                                 db::Rows block =
                                     m->query(kMinuteDatedColumns + ("from " + table) +
@@ -599,7 +625,7 @@ public:
                     }
                     cut = !w.given_up && w.cut(date, limit, s_.five, nullptr);
                 }
-                if (!cut) load_minutes(*m, table, date, limit, s_);
+                if (!cut) load_minutes(*m, table, date, limit, calendar_, s_);
             }
             ind::rc_build_minute_bars(s_.five, s_.five.size() - 1, s_.minute);
         }
@@ -974,7 +1000,10 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     stop_ = false;
 
     // The parameters of the first share; a refused reading later keeps these.
-    const ind::RcParseResult start = ind::rc_parse_options(read_options ? read_options() : options);
+    // The options as last read: they are read again before each share and
+    // parsed again only when they changed.
+    ind::RcOptions options_read = read_options ? read_options() : options;
+    const ind::RcParseResult start = ind::rc_parse_options(options_read);
     if (!start.ok()) {
         result.end = RecomputeEnd::bad_options;
         result.error = start.error->message;
@@ -1055,10 +1084,14 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             const Task& t = tasks[i];
             if (read_options) {
-                const ind::RcParseResult now = ind::rc_parse_options(read_options());
-                if (now.ok() && !(now.params == params)) {
-                    params = now.params;
-                    if (ahead) ahead->set_params(params);
+                ind::RcOptions now_read = read_options();
+                if (!(now_read == options_read)) {
+                    options_read = std::move(now_read);
+                    const ind::RcParseResult now = ind::rc_parse_options(options_read);
+                    if (now.ok() && !(now.params == params)) {
+                        params = now.params;
+                        if (ahead) ahead->set_params(params);
+                    }
                 }
             }
             std::optional<ind::RcRow> row;

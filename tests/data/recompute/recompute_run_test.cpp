@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <thread>
@@ -96,15 +97,16 @@ protected:
             rc_test::write_days(user, code, days[code]);
             tx.commit();
         }
-        if (minute_days > 0) {
-            const std::vector<std::string> mdays(dates.end() - minute_days, dates.end());
-            minutes[code] = rc_test::make_minutes(seed, mdays);
-            auto m = folder.open(db::Database::minuate);
-            db::Transaction tx(m);
-            rc_test::write_minutes(m, code, minutes[code]);
-            tx.commit();
-        }
+        if (minute_days > 0) add_minutes(code, seed, {dates.end() - minute_days, dates.end()});
         list(code, listed);
+    }
+    // Five-minute rows of a stock on the given dates.
+    void add_minutes(const std::string& code, uint32_t seed, const std::vector<std::string>& dates) {
+        minutes[code] = rc_test::make_minutes(seed, dates);
+        auto m = folder.open(db::Database::minuate);
+        db::Transaction tx(m);
+        rc_test::write_minutes(m, code, minutes[code]);
+        tx.commit();
     }
     void list(const std::string& code, int listed = 2) {
         auto comb = folder.open(db::Database::comb);
@@ -177,6 +179,12 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
     add_stock("1216", 3, newest(120));      // a short history, no minute table
     add_stock("2002", 4, newest(160));      // a little more than the day series holds
     add_stock("2412", 5, saturdays_too());  // six trading days a week: more rows per weekly bar
+    // Five-minute rows on the newest 3 days and on 20 days before a gap of
+    // 15: the newest days that would hold the rows read lack most of them.
+    add_stock("2303", 6, keys);
+    std::vector<std::string> gap(keys.end() - 38, keys.end() - 18);
+    gap.insert(gap.end(), keys.end() - 3, keys.end());
+    add_minutes("2303", 6, gap);
 
     struct Case {
         const char* what;
@@ -196,24 +204,33 @@ TEST_F(RecomputeRunTest, WritesWhatTheCalculationsGiveForEveryStockAndDay) {
                           {"long periods", long_periods},
                           {"long RSI", long_rsi},
                           {"long hostage volume", long_hus}};
+    // Over two days (a share's rows read once for both) and over the newest
+    // day alone.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        folder.exec(db::Database::comb, "delete from wisescan");
-        RecomputeRun run;
-        std::vector<int> progress;
-        run.on_progress = [&](int done, int total) {
-            progress.push_back(done);
-            EXPECT_EQ(total, 10);
-        };
-        const auto r = run.run(keys[398], keys[399], c.options);
-        EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
-        EXPECT_EQ(r.total, 10);
-        EXPECT_EQ(r.done, 10);
-        EXPECT_EQ(r.stored, 10);
-        EXPECT_EQ(r.skipped, 0);
-        EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-        for (const char* code : {"1101", "1216", "2002", "2330", "2412"}) {
-            for (const std::string& d : {keys[398], keys[399]}) expect_row(code, d, expected(code, d, c.options));
+        for (const std::string& first : {keys[398], keys[399]}) {
+            SCOPED_TRACE(std::string(c.what) + " from " + first);
+            folder.exec(db::Database::comb, "delete from wisescan");
+            const int total = first == keys[399] ? 6 : 12;
+            RecomputeRun run;
+            std::vector<int> progress;
+            run.on_progress = [&](int done, int all) {
+                progress.push_back(done);
+                EXPECT_EQ(all, total);
+            };
+            const auto r = run.run(first, keys[399], c.options);
+            EXPECT_EQ(r.end, RecomputeEnd::finished) << r.error;
+            EXPECT_EQ(r.total, total);
+            EXPECT_EQ(r.done, total);
+            EXPECT_EQ(r.stored, total);
+            EXPECT_EQ(r.skipped, 0);
+            std::vector<int> each(static_cast<std::size_t>(total));
+            std::iota(each.begin(), each.end(), 1);
+            EXPECT_EQ(progress, each);
+            for (const char* code : {"1101", "1216", "2002", "2303", "2330", "2412"}) {
+                for (const std::string& d : {keys[398], keys[399]}) {
+                    if (d >= first) expect_row(code, d, expected(code, d, c.options));
+                }
+            }
         }
     }
     // The minute items gave values where there are minute rows, and none without.
