@@ -321,6 +321,18 @@ TEST_F(OperationWindowTest, AConfirmedEntryIsStoredAndShownAndARefusedOneKeepsIt
     EXPECT_EQ(trade_count(), 2);
     EXPECT_EQ(w.L_fex_ern.caption(), "4,000");
     EXPECT_EQ(w.L_fex_amt.caption(), "180,540");
+
+    // A back-dated sale that would leave a later sale short is refused naming the later one.
+    ui::test::click(w.Op_stk);
+    ui::test::answer_next_message(ui::Button::yes);
+    enter(w, "1070627", "2330", "2", "51", false);
+    EXPECT_EQ(trade_count(), 3);
+    ui::test::answer_next_message(ui::Button::yes);
+    ok();
+    enter(w, "1070626", "2330", "1", "51", false);
+    EXPECT_EQ(last_message(), "1070627 #1賣出數量大於庫存數量!!");
+    EXPECT_EQ(trade_count(), 3);
+    EXPECT_EQ(w.T_stk.text(), "2330");
 }
 
 TEST_F(OperationWindowTest, OnlyALotNeverClosedOutCanBeDeletedAndTheRowNamesIt) {
