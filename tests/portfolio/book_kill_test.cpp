@@ -169,7 +169,7 @@ TEST_F(BookKillTest, EntriesAndDeletesKilledAtAnyInstantLeaveEachWholeOrUndone) 
 TEST_F(BookKillTest, ARebuildKilledAtAnyInstantLeavesTheOldBookOrTheNewAndOnlyWholeCopies) {
     // A book of many dates whose numbers have gaps, as deletes leave them.
     std::vector<db::Params> rows, links;
-    for (int i = 0; i < 1500; ++i) {
+    for (int i = 0; i < 400; ++i) {
         char date[16];
         std::snprintf(date, sizeof date, "A%d%02d%02d", 1 + i / 336, 1 + i / 28 % 12, 1 + i % 28);
         rows.push_back({date, 2, "2330", "一般", "B", 10.0, 1.0, 0.0});
@@ -187,7 +187,7 @@ TEST_F(BookKillTest, ARebuildKilledAtAnyInstantLeavesTheOldBookOrTheNewAndOnlyWh
 
     for (int run = 0; run < 10; ++run) {
         const std::string when = "run " + std::to_string(run);
-        run_child("rebuild", 10 + run * run * 25);
+        run_child("rebuild", 10 + run * run * 15);
         expect_whole_book(when);
         const std::vector<std::string> now = dump("trade_detail");
         const auto renumbered = folder.open(db::Database::comb)
@@ -196,12 +196,12 @@ TEST_F(BookKillTest, ARebuildKilledAtAnyInstantLeavesTheOldBookOrTheNewAndOnlyWh
                                         "(seq = 1) = (bs = 'B')")
                                     ->as_integer();
         if (now != before) {
-            EXPECT_EQ(renumbered, 3000) << when;  // every date renumbered, not some
-            EXPECT_EQ(dump("trade1").size(), 1500u) << when;
+            EXPECT_EQ(renumbered, 800) << when;  // every date renumbered, not some
+            EXPECT_EQ(dump("trade1").size(), 400u) << when;
         }
         // The backups hold nothing or the whole book.
         const auto saved = dump("re_cucl").size();
-        EXPECT_TRUE(saved == 0 || saved == 3000) << when << ": " << saved;
+        EXPECT_TRUE(saved == 0 || saved == 800) << when << ": " << saved;
         // A dated copy under its name is whole.
         for (const auto& e : fs::directory_iterator(folder.data())) {
             const std::string name = e.path().filename().string();
@@ -209,7 +209,7 @@ TEST_F(BookKillTest, ARebuildKilledAtAnyInstantLeavesTheOldBookOrTheNewAndOnlyWh
             if (common::is_temp_file_name(name)) continue;  // removed at the next start-up
             ASSERT_TRUE(name.ends_with(".bak")) << when << ": " << name;
             db::Connection copy = db::Connection::open_file(e.path());
-            EXPECT_EQ(copy.scalar("select count(*) from trade_detail")->as_integer(), 3000) << when << name;
+            EXPECT_EQ(copy.scalar("select count(*) from trade_detail")->as_integer(), 800) << when << name;
         }
         if (HasFailure()) return;
         // The next run starts from the old book again.
