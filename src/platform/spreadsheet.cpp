@@ -1,12 +1,18 @@
 #include "platform/spreadsheet.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
-#include <random>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <set>
+
+#include "common/save_files.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -104,13 +110,20 @@ bool write_xlsx(const fs::path& file, const std::vector<Sheet>& sheets, std::str
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return fail("cannot write \"" + file.string() + "\": its folder does not exist");
 
-    // Written under a temporary name beside the target, renamed when complete.
-    std::random_device rd;
-    fs::path temp = file;
-    temp += ".part" + std::to_string(rd()) + ".xlsx";
+    // Written under a save's temporary name beside the target (removed at the next start-up when the program
+    // is ended part-way), flushed to disk and renamed when complete: the target is never a workbook cut short.
+    std::string temp_name = file.string() + common::kSaveTempMark + "XXXXXX";
+    const int temp_fd = ::mkostemp(temp_name.data(), O_CLOEXEC);
+    if (temp_fd < 0) return fail("cannot create \"" + file.string() + "\": " + std::strerror(errno));
+    ::fchmod(temp_fd, 0644);  // as a new file gets it, not the owner-only mode of a temporary file
+    ::close(temp_fd);
+    const fs::path temp = temp_name;
 
     lxw_workbook* wb = workbook_new(temp.c_str());
-    if (!wb) return fail("cannot create \"" + file.string() + "\"");
+    if (!wb) {
+        ::unlink(temp.c_str());
+        return fail("cannot create \"" + file.string() + "\"");
+    }
     lxw_format* bold = workbook_add_format(wb);
     format_set_bold(bold);
     for (const auto& sheet : sheets) {
@@ -141,10 +154,23 @@ bool write_xlsx(const fs::path& file, const std::vector<Sheet>& sheets, std::str
         ::unlink(temp.c_str());
         return fail("cannot write \"" + file.string() + "\": " + lxw_strerror(e));
     }
+    if (const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC); fd < 0 || ::fsync(fd) != 0) {
+        const std::string why = std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return fail("cannot write \"" + file.string() + "\": " + why);
+    } else {
+        ::close(fd);
+    }
     fs::rename(temp, file, ec);
     if (ec) {
         ::unlink(temp.c_str());
         return fail("cannot write \"" + file.string() + "\": " + ec.message());
+    }
+    try {
+        common::sync_folder(folder.string());
+    } catch (const std::exception& e) {
+        return fail(e.what());
     }
     return true;
 }

@@ -581,6 +581,8 @@ void F_operation::C_ok_Click() {
         warn(std::string("交易未存入：") + e.what(), "錯誤");
         return;
     }
+    if (result.end != Dispatch::written && (result.refused_date != t.trd_date || result.refused_seq != result.seq))
+        return warn(refusal_text({result.end, result.refused_date, result.refused_seq}), "錯誤");
     switch (result.end) {
     case Dispatch::written: break;
     case Dispatch::no_lot: return warn(code + *name + "無庫存數量!!", "錯誤");
@@ -646,8 +648,7 @@ void F_operation::show_holdings() {
     for (int r = 1; r <= n; ++r) {
         const Holding& lot = h.lots[static_cast<std::size_t>(r - 1)];
         fill_hold_row(r, lot);
-        hold_rows_.push_back(
-            {trade_key_text(lot.lot.trd_date, lot.lot.seq), lot.lot.trd_date, lot.lot.seq, lot.whole()});
+        hold_rows_.push_back({trade_key_text(lot.lot.trd_date, lot.lot.seq), lot.lot, lot.whole()});
     }
     MSF1.set_redraw(true);
 
@@ -676,7 +677,7 @@ void F_operation::C_delete_Click() {
         return;
     try {
         db::Connection comb = db::open_db(db::Database::comb);
-        if (!delete_whole_lot(comb, row.trd_date, row.seq)) warn(row.key + " 已有沖抵記錄或已不存在，未刪除!!", "錯誤");
+        if (!delete_whole_lot(comb, row.lot)) warn(row.key + " 已有沖抵記錄或已不存在，未刪除!!", "錯誤");
     } catch (const std::exception& e) {
         warn(std::string("資料未刪除：") + e.what(), "錯誤");
     }

@@ -12,7 +12,8 @@
 // entry refuses to store a trade while one of them is wrong, with no side
 // chosen, or with a kind outside the three of the (pick-only) kind list.
 // Each entry is one transaction (portfolio::enter_trade). Each row of MSF1
-// keeps the (trd_date, seq) of its lot, which the delete uses.
+// keeps its lot as read, which the delete removes only while the database
+// still holds that very trade under its (trd_date, seq).
 
 #include <memory>
 #include <string>
@@ -35,9 +36,8 @@ public:
 
     // The lot shown in a row of MSF1 (entry 0, the header row, stays empty).
     struct HoldRow {
-        std::string key;  // the text of column 1: "107/06/25　#2"
-        std::string trd_date;
-        int seq = 0;
+        std::string key;     // the text of column 1: "107/06/25　#2"
+        Trade lot;           // as read: the delete takes only this trade
         bool whole = false;  // never partly closed out: may be deleted
     };
 

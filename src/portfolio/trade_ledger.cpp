@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "common/strings.h"
@@ -257,17 +258,82 @@ Dispatch dispatch_trade(db::Connection& c, const Trade& t) {
     return Dispatch::no_rule;
 }
 
+namespace {
+
+// Enters t before the trades of its code of later dates: what those did is
+// undone (their links removed, the quantities they closed given back to the
+// lots, their rows removed), then t and they go through the dispatch in
+// (trd_date, seq) order, their seq kept. Trades before t's date stand as
+// they are: nothing dated after them changed what they closed. On a refusal
+// `refused` is the trade refused; the caller rolls back.
+Dispatch enter_before_later(db::Connection& c, const Trade& t, Trade& refused) {
+    std::vector<Trade> later;
+    {
+        db::Rows r = c.query("select * from trade_detail where stk_no = ? and trd_date > ? order by trd_date, seq",
+                             {t.stk_no, t.trd_date});
+        while (r.next()) later.push_back(read_trade(r));
+    }
+    // The links the later trades made as closers; a later lot's links all have later closers.
+    std::map<std::pair<std::string, int>, Qty> given_back;
+    for (const Trade& x : later) {
+        {
+            db::Rows r = c.query("select trd_date, seq, cls_qty from trade1 where cls_date = ? and cls_seq = ?",
+                                 {x.trd_date, x.seq});
+            while (r.next()) given_back[{r.text(0), static_cast<int>(r.integer(1))}] += qty_from_stored(r.real(2));
+        }
+        c.exec("delete from trade1 where cls_date = ? and cls_seq = ?", {x.trd_date, x.seq});
+    }
+    c.exec("delete from trade_detail where stk_no = ? and trd_date > ?", {t.stk_no, t.trd_date});
+    for (const auto& [lot, q] : given_back) {
+        const auto now =
+            c.scalar("select now_qty from trade_detail where trd_date = ? and seq = ?", {lot.first, lot.second});
+        if (!now) continue;  // a later lot, removed above
+        c.exec("update trade_detail set now_qty = ? where trd_date = ? and seq = ?",
+               {stored_qty(qty_from_stored(now->as_real()) + q), lot.first, lot.second});
+    }
+    later.insert(later.begin(), t);
+    for (const Trade& x : later) {
+        const Dispatch end = dispatch_trade(c, x);
+        if (end != Dispatch::written) {
+            refused = x;
+            return end;
+        }
+    }
+    return Dispatch::written;
+}
+
+}  // namespace
+
 EntryResult enter_trade(db::Connection& c, Trade t) {
     db::Transaction tx(c);
     t.seq = next_seq(c, t.trd_date);
-    const Dispatch end = dispatch_trade(c, t);
-    if (end == Dispatch::written) tx.commit();
-    return {end, t.seq};
+    // The new seq is the largest of its date: only later dates stand after it.
+    const bool back_dated =
+        c.scalar("select count(*) from trade_detail where stk_no = ? and trd_date > ?", {t.stk_no, t.trd_date})
+            ->as_integer() > 0;
+    Trade refused = t;
+    const Dispatch end = back_dated ? enter_before_later(c, t, refused) : dispatch_trade(c, t);
+    if (end == Dispatch::written) {
+        tx.commit();
+        return {end, t.seq, {}, 0};
+    }
+    return {end, t.seq, refused.trd_date, refused.seq};
 }
 
-bool delete_whole_lot(db::Connection& c, std::string_view trd_date, int seq) {
-    return c.exec("delete from trade_detail where trd_date = ? and seq = ? and now_qty = qty and now_qty > 0",
-                  {trd_date, seq}) > 0;
+bool delete_whole_lot(db::Connection& c, const Trade& shown) {
+    db::Transaction tx(c);
+    {
+        db::Rows r = c.query("select * from trade_detail where trd_date = ? and seq = ?", {shown.trd_date, shown.seq});
+        if (!r.next()) return false;
+        const Trade now = read_trade(r);
+        if (r.next()) return false;  // the key names more than one trade: none of them is surely the one shown
+        if (now.stk_no != shown.stk_no || now.kind != shown.kind || now.bs != shown.bs || now.price != shown.price ||
+            now.qty != shown.qty || now.now_qty != now.qty || now.now_qty <= 0)
+            return false;
+    }
+    c.exec("delete from trade_detail where trd_date = ? and seq = ?", {shown.trd_date, shown.seq});
+    tx.commit();
+    return true;
 }
 
 std::optional<std::pair<std::string, std::string>> trade_date_span(db::Connection& c) {

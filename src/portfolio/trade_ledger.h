@@ -17,6 +17,11 @@
 //     lots of their code oldest (trd_date, seq) first, and only lots that
 //     stand before the closing trade in that order: a back-dated sale never
 //     closes a lot bought after it;
+//   - the book is always what entering its trades in (trd_date, seq) order
+//     makes of it: a trade entered with a date before other trades of its
+//     code has those later trades matched again after it (their seq kept),
+//     so that what they closed, and the lots they left open, are as if it
+//     had been entered on its day;
 //   - qty = now_qty + the links of the trade as a lot + its links as closer;
 //   - each entry (numbering, close-outs, the trade row) is one transaction:
 //     it is written whole or not at all.
@@ -150,20 +155,30 @@ Qty close_out_lots(db::Connection& c, std::string_view code, const LotFilter& fi
 // trade, a replay of the whole book one for all).
 Dispatch dispatch_trade(db::Connection& c, const Trade& t);
 
-// The result of an entry: how it went and the seq it got.
+// The result of an entry: how it went and the seq it got; on a refusal the
+// trade refused: the new one, or, for a back-dated entry, a later trade of
+// its code that can no longer be entered after it (a sale whose lots the
+// new trade took first).
 struct EntryResult {
     Dispatch end = Dispatch::no_rule;
     int seq = 0;
+    std::string refused_date;
+    int refused_seq = 0;
 };
 
 // Enters one new trade: its seq (next_seq of its date) and dispatch_trade,
-// in one transaction on `c`. On a refusal or a thrown db::Error the book is
-// as it was.
+// in one transaction on `c`; when the code has trades of later dates, what
+// they closed is undone and they go through dispatch_trade again after the
+// new one, in (trd_date, seq) order. On a refusal or a thrown db::Error the
+// book is as it was.
 EntryResult enter_trade(db::Connection& c, Trade t);
 
-// Deletes a trade that no close-out has touched (qty = now_qty). Returns
-// false when there is no such row (it was closed meanwhile, or is gone).
-bool delete_whole_lot(db::Connection& c, std::string_view trd_date, int seq);
+// Deletes the lot `shown` (a trade that no close-out has touched, qty =
+// now_qty) when the row under its (trd_date, seq) is still that trade: same
+// code, kind, side, price and quantity. Returns false when there is no such
+// row (it was closed meanwhile, is gone, or the database now holds another
+// trade under the key: a file restored or copied over since it was read).
+bool delete_whole_lot(db::Connection& c, const Trade& shown);
 
 // The smallest and largest trd_date of the book; nothing when it is empty.
 std::optional<std::pair<std::string, std::string>> trade_date_span(db::Connection& c);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
@@ -320,6 +321,18 @@ TEST_F(OperationWindowTest, AConfirmedEntryIsStoredAndShownAndARefusedOneKeepsIt
     EXPECT_EQ(trade_count(), 2);
     EXPECT_EQ(w.L_fex_ern.caption(), "4,000");
     EXPECT_EQ(w.L_fex_amt.caption(), "180,540");
+
+    // A back-dated sale that would leave a later sale short is refused naming the later one.
+    ui::test::click(w.Op_stk);
+    ui::test::answer_next_message(ui::Button::yes);
+    enter(w, "1070627", "2330", "2", "51", false);
+    EXPECT_EQ(trade_count(), 3);
+    ui::test::answer_next_message(ui::Button::yes);
+    ok();
+    enter(w, "1070626", "2330", "1", "51", false);
+    EXPECT_EQ(last_message(), "1070627 #1賣出數量大於庫存數量!!");
+    EXPECT_EQ(trade_count(), 3);
+    EXPECT_EQ(w.T_stk.text(), "2330");
 }
 
 TEST_F(OperationWindowTest, OnlyALotNeverClosedOutCanBeDeletedAndTheRowNamesIt) {
@@ -345,6 +358,36 @@ TEST_F(OperationWindowTest, OnlyALotNeverClosedOutCanBeDeletedAndTheRowNamesIt) 
     EXPECT_EQ(trade_count(), 1);
     EXPECT_EQ(cell(w.MSF1, 2, 1), "");
     EXPECT_FALSE(w.C_delete.enabled());
+}
+
+// comb.fan copied over by another program (a restored backup) while the
+// window shows the lots it read before: the delete removes only the lot the
+// row showed, never another trade now filed under its key.
+TEST_F(OperationWindowTest, ADeleteAfterTheBookWasReplacedTakesOnlyTheLotTheRowShowed) {
+    add_trade("A70625", 1, "2330", "一般", "B", 50, 2, 2);
+    F_operation& w = open();
+    ASSERT_EQ(cell(w.MSF1, 1, 0), "　2330 台積電");
+
+    db::close_idle_connections();  // the log is written back into the file
+    const std::filesystem::path comb = folder.file("comb.fan"), other = folder.data() / "other.fan";
+    std::filesystem::copy_file(comb, other);
+    db::Connection::open_file(other).exec(
+        "update trade_detail set stk_no = '2317', price = 80, qty = 1, now_qty = 1 where trd_date = 'A70625'");
+    ASSERT_EQ(std::system(("cd '" + folder.data().string() + "' && cp other.fan comb.fan").c_str()), 0);
+
+    ui::test::click_cell(w.MSF1, 1, 2);
+    ASSERT_TRUE(w.C_delete.enabled());
+    ui::test::answer_next_message(ui::Button::yes);
+    ok();
+    ui::test::click(w.C_delete);
+    EXPECT_EQ(last_message(), "107/06/25　#1 已有沖抵記錄或已不存在，未刪除!!");
+    EXPECT_EQ(trade_count(), 1);
+    // The grid now shows the book as the file holds it, and its row deletes.
+    EXPECT_EQ(cell(w.MSF1, 1, 0), "　2317 鴻海");
+    ui::test::click_cell(w.MSF1, 1, 2);
+    ui::test::answer_next_message(ui::Button::yes);
+    ui::test::click(w.C_delete);
+    EXPECT_EQ(trade_count(), 0);
 }
 
 TEST_F(OperationWindowTest, MoreThanTwoHundredLotsAreAllListedAndEachRowDeletesItsOwnLot) {

@@ -231,6 +231,18 @@ TEST_F(TradeBookTest, EveryKindAndSideClosesOrOpensAsItsRuleSays) {
           {"A70603", "2330", kGeneral, kSell, "2", Dispatch::over_sell}},
          {{"107/06/05　#1", "1"}, {"107/06/01　#1", "1"}},
          {}},
+        {"a back-dated futures sale is covered by the buy entered before it, dated after it",
+         {{"A70605", "206", kFutures, kBuy, "2", Dispatch::written},
+          {"A70603", "206", kFutures, kSell, "1", Dispatch::written}},
+         {{"107/06/05　#1", "1"}, {"107/06/03　#1", "0"}},
+         {"107/06/03　#1 <- 107/06/05　#1 1 #1"}},
+        {"a back-dated sale closes the lot a later sale had taken; the later one takes the next",
+         {{"A70601", "2330", kGeneral, kBuy, "1", Dispatch::written},
+          {"A70602", "2330", kGeneral, kBuy, "1", Dispatch::written},
+          {"A70610", "2330", kGeneral, kSell, "1", Dispatch::written},
+          {"A70605", "2330", kGeneral, kSell, "1", Dispatch::written}},
+         {{"107/06/01　#1", "0"}, {"107/06/02　#1", "0"}, {"107/06/10　#1", "0"}, {"107/06/05　#1", "0"}},
+         {"107/06/01　#1 <- 107/06/05　#1 1 #1", "107/06/02　#1 <- 107/06/10　#1 1 #1"}},
         {"fractions of a lot close exactly",
          {{"A70601", "2330", kGeneral, kBuy, "0.1", Dispatch::written},
           {"A70602", "2330", kGeneral, kBuy, "0.2", Dispatch::written},
@@ -257,6 +269,22 @@ TEST_F(TradeBookTest, AnEntryThatFailsPartWayLeavesTheBookAsItWas) {
     EXPECT_THROW(enter("A70602", "2330", kGeneral, kSell, "1"), db::Error);
     EXPECT_EQ(open_qty(), (std::map<std::string, std::string>{{"107/06/01　#1", "2"}}));
     EXPECT_TRUE(links().empty());
+}
+
+TEST_F(TradeBookTest, ABackDatedSaleThatLeavesALaterOneShortIsRefusedNamingIt) {
+    enter("A70601", "2330", kGeneral, kBuy, "2");
+    enter("A70610", "2330", kGeneral, kSell, "2");
+    const std::vector<std::string> book = dump("trade_detail"), book_links = dump("trade1");
+    const EntryResult r = enter("A70605", "2330", kGeneral, kSell, "1");
+    EXPECT_EQ(r.end, Dispatch::over_sell);
+    EXPECT_EQ(refusal_text({r.end, r.refused_date, r.refused_seq}), "1070610 #1賣出數量大於庫存數量!!");
+    EXPECT_EQ(dump("trade_detail"), book);
+    EXPECT_EQ(dump("trade1"), book_links);
+    // Refused on its own account, it names itself.
+    const EntryResult own = enter("A70605", "2330", kGeneral, kSell, "3");
+    EXPECT_EQ(own.end, Dispatch::over_sell);
+    EXPECT_EQ(own.refused_date, "A70605");
+    EXPECT_EQ(own.refused_seq, own.seq);
 }
 
 TEST_F(TradeBookTest, RowsTakeTheRatesOfTheirKind) {
