@@ -6,7 +6,6 @@
 #include <set>
 
 #include <QColor>
-#include <QDate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QImage>
@@ -25,6 +24,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/download/redownload.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "settings_files/system_files.h"
 #include "settings_files/tec_set.h"
@@ -332,7 +332,10 @@ void F_tec_setup::apply(const SettingsValues& v) {
 void F_tec_setup::Form_Load() {
     SSTab1.set_tab(chart::settings().tec_setup_item());
     const std::filesystem::path dir = db::folders().native_data;
-    set_redown_day(roc_day_text(QDate::currentDate().year(), QDate::currentDate().month(), QDate::currentDate().day()));
+    // One reading of the clock: year, month and day read apart could mix the
+    // two sides of midnight (31 December's year with 1 January's day).
+    const platform::LocalDateTime now = platform::clock().now();
+    set_redown_day(roc_day_text(now.year(), now.month(), now.day()));
     SettingsValues v = built_in_values();
     add_system_built_ins(v);
     Problems problems;

@@ -185,6 +185,25 @@ TEST_F(TecSetupSystemTest, RedownloadMarksTheDaysRowsOfTheChosenKind) {
     EXPECT_EQ(marked(), (V{"A70625:400", "A70625:1000", "A70625:1200", "A70625:1300"}));
 }
 
+TEST_F(TecSetupSystemTest, TheRedownloadDayIsTheClocksDayAcrossTheNewYear) {
+    struct Case {
+        int year, month, day, hour, minute;
+        double second;
+        const char *shown, *key;
+    };
+    const Case cases[] = {
+        {2026, 12, 31, 23, 59, 59.9, "1151231", "B51231"},
+        {2027, 1, 1, 0, 0, 0, "1160101", "B60101"},
+    };
+    for (const Case& c : cases) {
+        platform.clock.set(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        F_tec_setup& d = open();
+        EXPECT_EQ(d.button("C_rdte").caption(), c.shown);
+        EXPECT_EQ(d.redown_date(), c.key);
+        d.unload();
+    }
+}
+
 TEST(RedownloadDay, ScreenFormAndKey) {
     EXPECT_EQ(roc_day_text(2018, 6, 25), "1070625");
     EXPECT_EQ(roc_day_text(2005, 12, 27), "941227");
