@@ -20,6 +20,7 @@
 #include "common/save_files.h"
 #include "platform/process.h"
 #include "platform/spreadsheet.h"
+#include "portfolio/book_checks.h"
 #include "portfolio/rates.h"
 #include "portfolio/rebuild.h"
 #include "portfolio/trade_ledger.h"
@@ -124,21 +125,12 @@ protected:
         auto none = [&](const char* what, const std::string& sql) {
             EXPECT_EQ(c.scalar(sql)->as_integer(), 0) << when << ": " << what;
         };
-        none("quantities",
-             "select count(*) from trade_detail t where abs(t.qty - t.now_qty - "
-             "(select coalesce(sum(cls_qty), 0) from trade1 k where k.trd_date = t.trd_date and k.seq = t.seq) - "
-             "(select coalesce(sum(cls_qty), 0) from trade1 k where k.cls_date = t.trd_date and k.cls_seq = t.seq))"
-             " > 0.0005");
+        none(book_checks::kQuantities.what, book_checks::kQuantities.sql);
         none("links without their trades",
              "select count(*) from trade1 k where not exists (select 1 from trade_detail a where a.trd_date = "
              "k.trd_date and a.seq = k.seq) or not exists (select 1 from trade_detail b where b.trd_date = "
              "k.cls_date and b.seq = k.cls_seq)");
-        none("futures on both sides",
-             "select count(*) from (select stk_no from trade_detail where kind = '期貨' and now_qty > 0 "
-             "group by stk_no having count(distinct bs) > 1)");
-        none("margin and short open together",
-             "select count(*) from (select stk_no from trade_detail where kind in ('融資', '融券') and now_qty > 0 "
-             "group by stk_no having count(distinct kind) > 1)");
+        for (const book_checks::Check& k : book_checks::kOpenLots) none(k.what, k.sql);
     }
 
     std::vector<std::string> dump(const char* table) {

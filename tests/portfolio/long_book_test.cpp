@@ -17,6 +17,7 @@
 #include <tuple>
 
 #include "common/format.h"
+#include "portfolio/book_checks.h"
 #include "portfolio/book_queries.h"
 #include "portfolio/holdings.h"
 #include "portfolio/rates.h"
@@ -233,11 +234,7 @@ protected:
         if (!open_only) {
             none("keys",
                  "select count(*) from (select 1 from trade_detail group by trd_date, seq having count(*) > 1)");
-            none("quantities",
-                 "select count(*) from trade_detail t where abs(t.qty - t.now_qty - "
-                 "(select coalesce(sum(cls_qty), 0) from trade1 k where k.trd_date = t.trd_date and k.seq = t.seq) - "
-                 "(select coalesce(sum(cls_qty), 0) from trade1 k where k.cls_date = t.trd_date and k.cls_seq = t.seq))"
-                 " > 0.0005");
+            none(book_checks::kQuantities.what, book_checks::kQuantities.sql);
             none("sides",
                  "select count(*) from trade1 k join trade_detail a on a.trd_date = k.trd_date and a.seq = k.seq "
                  "join trade_detail b on b.trd_date = k.cls_date and b.seq = k.cls_seq where a.bs = b.bs");
@@ -245,12 +242,7 @@ protected:
                  "select count(*) from (select trd_date, seq from trade1 group by trd_date, seq "
                  "having max(cls_no) <> count(*) or min(cls_no) <> 1)");
         }
-        none("futures on both sides",
-             "select count(*) from (select stk_no from trade_detail where kind = '期貨' and now_qty > 0 "
-             "group by stk_no having count(distinct bs) > 1)");
-        none("margin and short open together",
-             "select count(*) from (select stk_no from trade_detail where kind in ('融資', '融券') and now_qty > 0 "
-             "group by stk_no having count(distinct kind) > 1)");
+        for (const book_checks::Check& k : book_checks::kOpenLots) none(k.what, k.sql);
     }
 
     test_support::ScopedPlatform platform;
