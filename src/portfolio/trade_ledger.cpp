@@ -260,19 +260,21 @@ Dispatch dispatch_trade(db::Connection& c, const Trade& t) {
 
 namespace {
 
-// Enters t before the trades of its code of later dates: what those did is
-// undone (their links removed, the quantities they closed given back to the
-// lots, their rows removed), then t and they go through the dispatch in
-// (trd_date, seq) order, their seq kept. Trades before t's date stand as
-// they are: nothing dated after them changed what they closed. On a refusal
-// `refused` is the trade refused; the caller rolls back.
-Dispatch enter_before_later(db::Connection& c, const Trade& t, Trade& refused) {
+// Enters t (the newest seq of its date) in (trd_date, seq) order among the
+// trades of its code. When the code has trades of later dates, what those
+// did is undone (their links removed, the quantities they closed given back
+// to the lots, their rows removed), then t and they go through the dispatch
+// in that order, their seq kept. Trades before t's date stand as they are:
+// nothing dated after them changed what they closed. On a refusal `refused`
+// is the trade refused; the caller rolls back.
+Dispatch enter_in_date_order(db::Connection& c, const Trade& t, Trade& refused) {
     std::vector<Trade> later;
     {
         db::Rows r = c.query("select * from trade_detail where stk_no = ? and trd_date > ? order by trd_date, seq",
                              {t.stk_no, t.trd_date});
         while (r.next()) later.push_back(read_trade(r));
     }
+    if (later.empty()) return dispatch_trade(c, t);
     // The links the later trades made as closers; a later lot's links all have later closers.
     std::map<std::pair<std::string, int>, Qty> given_back;
     for (const Trade& x : later) {
@@ -307,12 +309,8 @@ Dispatch enter_before_later(db::Connection& c, const Trade& t, Trade& refused) {
 EntryResult enter_trade(db::Connection& c, Trade t) {
     db::Transaction tx(c);
     t.seq = next_seq(c, t.trd_date);
-    // The new seq is the largest of its date: only later dates stand after it.
-    const bool back_dated =
-        c.scalar("select count(*) from trade_detail where stk_no = ? and trd_date > ?", {t.stk_no, t.trd_date})
-            ->as_integer() > 0;
     Trade refused = t;
-    const Dispatch end = back_dated ? enter_before_later(c, t, refused) : dispatch_trade(c, t);
+    const Dispatch end = enter_in_date_order(c, t, refused);
     if (end == Dispatch::written) {
         tx.commit();
         return {end, t.seq, {}, 0};

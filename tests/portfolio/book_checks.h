@@ -2,7 +2,24 @@
 // Checks of a stored trade book by SQL: each counts the rows that break one
 // rule of the tables, so a sound book gives 0 for every one.
 
+#include <string>
+#include <vector>
+
+#include "data/db/connection.h"
+
 namespace portfolio::book_checks {
+
+// Every row of a query, one text per row ("a|b|c|"), in the query's order.
+inline std::vector<std::string> row_texts(db::Connection& c, const std::string& sql) {
+    std::vector<std::string> v;
+    db::Rows r = c.query(sql);
+    while (r.next()) {
+        std::string row;
+        for (int i = 0; i < r.column_count(); ++i) row += r.text(i) + "|";
+        v.push_back(row);
+    }
+    return v;
+}
 
 struct Check {
     const char* what;

@@ -134,15 +134,8 @@ protected:
     }
 
     std::vector<std::string> dump(const char* table) {
-        std::vector<std::string> v;
         db::Connection c = folder.open(db::Database::comb);
-        db::Rows r = c.query(std::string("select * from ") + table + " order by 1, 2, 3, 4, 5, 6, 7");
-        while (r.next()) {
-            std::string row;
-            for (int i = 0; i < r.column_count(); ++i) row += r.text(i) + "|";
-            v.push_back(row);
-        }
-        return v;
+        return book_checks::row_texts(c, std::string("select * from ") + table + " order by 1, 2, 3, 4, 5, 6, 7");
     }
 
     test_support::ScopedPlatform platform;

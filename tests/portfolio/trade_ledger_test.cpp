@@ -11,6 +11,7 @@
 
 #include "common/records.h"
 #include "common/text_file.h"
+#include "portfolio/book_checks.h"
 #include "portfolio/book_queries.h"
 #include "portfolio/holdings.h"
 #include "portfolio/rates.h"
@@ -129,15 +130,8 @@ protected:
 
     // Every row of a table, one text per row, in table order.
     std::vector<std::string> dump(const char* table) {
-        std::vector<std::string> v;
         db::Connection c = folder.open(db::Database::comb);
-        db::Rows r = c.query(std::string("select * from ") + table + " order by trd_date, seq, 3");
-        while (r.next()) {
-            std::string row;
-            for (int i = 0; i < r.column_count(); ++i) row += r.text(i) + "|";
-            v.push_back(row);
-        }
-        return v;
+        return book_checks::row_texts(c, std::string("select * from ") + table + " order by trd_date, seq, 3");
     }
     std::optional<Refusal> rebuild() {
         db::Connection c = folder.open(db::Database::comb);
