@@ -137,6 +137,10 @@ public:
     // The rule's step, one division.
     float rule(float a, float x) const { return single((keep_ * double(a) + weight_ * double(x)) / n_); }
 
+    double keep() const { return keep_; }
+    double weight() const { return weight_; }
+    double divisor() const { return n_; }
+
 private:
     double keep_, weight_, n_, inv_, scale_;
     bool exact_ties_;  // a tie (25 bits) times n is a double

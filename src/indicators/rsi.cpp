@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "indicators/average_chain.h"
-#include "indicators/chunk_vectors.h"
+#include "indicators/checked_chain.h"
 #include "indicators/fused_path.h"
 #include "indicators/lanes8.h"
 #include "indicators/single.h"
@@ -25,27 +25,12 @@ constexpr int kBlock = 256;
 
 inline std::uint32_t bits(float v) { return std::bit_cast<std::uint32_t>(v); }
 
-// Bars of a chunk of a block: the chain of one chunk's averages runs while
-// the checks and the values of the chunk before it run beside it.
-constexpr int kChunk = 8;
-
-using Chunk = ChunkVectors<kChunk>;
+using checked_chain::check_chunk;
+using checked_chain::Chunk;
+using checked_chain::kChunk;
 using Floats = Chunk::Floats;
 using Doubles = Chunk::Doubles;
 using Bits = Chunk::Bits;
-
-// Adds to `off` the bits in which the averages a[1 .. kChunk] differ from
-// the rule's steps from a[0 ..] by x[0 ..], and any NaN among them.
-[[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, double keep, double n) {
-    Doubles before, part;
-    Chunk::widen(before, a);
-    Chunk::widen(part, x);
-    const Floats rule = __builtin_convertvector((keep * before + part) / n, Floats);
-    Floats after;
-    Chunk::load(after, a + 1);
-    off |= (Bits)rule ^ (Bits)after;
-    off |= (Bits)(after != after);
-}
 
 // The index of the averages u[1 ..] and d[1 ..] into value[0 ..]; adds to
 // `flat` where U + D is 0.
@@ -58,31 +43,6 @@ using Bits = Chunk::Bits;
     Chunk::store(value, v);
     flat |= (Bits)(__builtin_convertvector(sum, Floats) == 0);
 }
-
-// The fuzz build's compiler cannot tie a double to a vector register in an
-// asm statement: it takes AverageChain::snapped() (the same values).
-#if IND_HAS_WIDE_LANES && !defined(__clang__)
-#define RSI_SNAPPED_SHORT 1
-#else
-#define RSI_SNAPPED_SHORT 0
-#endif
-
-#if RSI_SNAPPED_SHORT
-// AverageChain::snapped() with the chain waiting on fewer steps: the guess is
-// taken into a vector register as it is (the upper lane is never read, so
-// nothing clears it), and the snap's constant is added beside the shift
-// instead of after it (the same sum of integers); the empty asm statements
-// only keep the compiler from moving them back.
-[[gnu::always_inline]] inline double snapped_short(double guess) {
-    __m128d v;
-    asm("" : "=x"(v) : "0"(guess));
-    const __m128i g = _mm_castpd_si128(v);
-    __m128i up = _mm_add_epi64(g, _mm_set1_epi64x((1 << 28) - 16));
-    asm("" : "+x"(up));
-    up = _mm_add_epi64(up, _mm_and_si128(_mm_srli_epi64(g, 24), _mm_set1_epi64x(32)));
-    return _mm_cvtsd_f64(_mm_castsi128_pd(_mm_and_si128(up, _mm_set1_epi64x(~0x1fffffffLL))));
-}
-#endif
 
 struct Changes {
     const float* close;
@@ -126,13 +86,8 @@ template <bool kFused>
         us[0] = u;
         ds[0] = dn;
         const auto chain = [&](int k) __attribute__((always_inline)) {
-#if RSI_SNAPPED_SHORT
-            ud = snapped_short(avg.guess<kFused>(ud, up_part[k]));
-            dd = snapped_short(avg.guess<kFused>(dd, down_part[k]));
-#else
-            ud = AverageChain::snapped(avg.guess<kFused>(ud, up_part[k]));
-            dd = AverageChain::snapped(avg.guess<kFused>(dd, down_part[k]));
-#endif
+            ud = checked_chain::snapped(avg.guess<kFused>(ud, up_part[k]));
+            dd = checked_chain::snapped(avg.guess<kFused>(dd, down_part[k]));
             us[k + 1] = single_lanes(ud);
             ds[k + 1] = single_lanes(dd);
         };
@@ -142,8 +97,8 @@ template <bool kFused>
         // goes step by step by the rule.
         Bits offs = {}, flats = {};
         const auto finish = [&](int k0) __attribute__((always_inline)) {
-            check_chunk(offs, us + k0, up + k0, n - 1, n);
-            check_chunk(offs, ds + k0, down + k0, n - 1, n);
+            check_chunk(offs, us + k0, up + k0, n - 1, 1, n);
+            check_chunk(offs, ds + k0, down + k0, n - 1, 1, n);
             index_chunk(flats, us + k0, ds + k0, value + k0);
         };
         int k = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -187,10 +188,10 @@ TEST(KernelChains, MacdMatchesTheRuleOnEveryPath) {
         for (const Case& c : kCases) {
             for (const int variant : {0, 1, 2, 3}) {
                 const RandomBars b = variant_bars(c.seed, c.count, variant);
-                // The chart's periods, periods of one bar, and a divisor whose
-                // 2/n rounds far.
+                // The chart's periods, periods of one bar, a divisor whose 2/n
+                // rounds far, and a signal line longer than some series.
                 for (const auto& [fast, slow, signal] :
-                     {std::tuple{12, 26, 9}, std::tuple{1, 2, 1}, std::tuple{5, 48, 3}}) {
+                     {std::tuple{12, 26, 9}, std::tuple{1, 2, 1}, std::tuple{5, 48, 3}, std::tuple{12, 26, 60}}) {
                     SCOPED_TRACE(testing::Message() << wide << " " << c.seed << " " << variant << " " << fast);
                     const ind::MacdParams p{.signal = signal, .fast = fast, .slow = slow};
                     const ind::MacdSeries got = ind::macd(b.cols(), c.first, c.last, p);
@@ -201,6 +202,32 @@ TEST(KernelChains, MacdMatchesTheRuleOnEveryPath) {
                     expect_same_series(got.macd, want.macd);
                 }
             }
+        }
+    }
+}
+
+// Where the chain's snapped guesses round otherwise than the rule, each
+// step must come from the check: a fast average next to a tie between two
+// floats (the seed's closes, then a close 2^-25 the size of them), and a
+// signal line that runs through the subnormal floats (closes just above the
+// least normal float, so that their averages stay normal and only DIF and
+// the signal line fall below it).
+TEST(KernelChains, MacdStepsWhereTheGuessesMissAreTheRules) {
+    RandomBars tie = random_bars(21, 400);
+    for (int i = 0; i < 26; ++i) tie.close[static_cast<std::size_t>(i)] = 0x1.6e81cp+0f;
+    tie.close[26] = 0x1.000008p-25f;
+    RandomBars tiny = random_bars(22, 400);
+    std::mt19937 rng(5);
+    for (float& c : tiny.close) c = std::ldexp(1.0f + float(rng() % 4096) / 4096.0f, -126);
+    for (const bool wide : paths()) {
+        const PathScope scope(wide);
+        for (const RandomBars* b : {&tie, &tiny}) {
+            SCOPED_TRACE(testing::Message() << wide << " " << (b == &tie ? "tie" : "subnormal"));
+            const ind::MacdParams p{};
+            const ind::MacdSeries got = ind::macd(b->cols(), 0, 399, p);
+            const ind::MacdSeries want = plain_macd(b->cols(), 0, 399, p);
+            expect_same_series(got.dif, want.dif);
+            expect_same_series(got.macd, want.macd);
         }
     }
 }
