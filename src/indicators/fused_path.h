@@ -33,6 +33,14 @@ inline bool fused_path() {
     __attribute__((target("avx2,fma,avx512f,avx512dq,avx512vl,avx512bw,prefer-vector-width=512"), \
                    optimize("fp-contract=off"), flatten))
 #endif
+// A lambda or a small function of a fused path's lanes, written with the
+// fused path's instructions (no product and sum fused behind the code's
+// back).
+#if defined(__clang__)
+#define IND_FUSED_LANES __attribute__((target("avx2,fma")))
+#else
+#define IND_FUSED_LANES __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
+#endif
 #else
 #define IND_TARGET_FUSED  // never taken: fused_path() is false
 #endif

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "indicators/average_chain.h"
 #include "indicators/fused_path.h"
+#include "indicators/lanes8.h"
 #include "indicators/single.h"
 #include "indicators/window_extremes.h"
 
@@ -161,6 +164,206 @@ template <bool kFused>
         });
 }
 
+#if IND_HAS_WIDE_LANES
+
+// K and D of a long series as eight chains side by side, one in each lane
+// of a vector, every step the rule's own (the multiply and add, exact, then
+// the division and the rounding to float): the division's wait is shared by
+// eight bars. Lane i walks its eighth of the bars, lane 0 from the seed,
+// each other one from the seed as a guess at its first bar. A step shrinks
+// the distance of two chains by (weight - 1) / weight, and rounding to
+// floats makes them the same floats soon after they come within a float's
+// step: from the first bar after which lane i + 1 holds the K and D lane i
+// holds, its values are the rule's (each step hangs on the K and D before
+// and the bar alone), and lane i walks on into the next part until then.
+// Where two lanes do not meet within a part (a long flat stretch, which
+// holds both chains where they are), or an RSV is NaN (whose bits hang on
+// the order of the adds), the lanes give the series up.
+class KdLanes {
+public:
+    static constexpr int kLanes = 8;
+    static constexpr int kMinBars = 1024;
+    static constexpr int kPartPerWeight = 32;  // a lane's part at least this many bars for each step of the weight
+
+    // Room for the RSVs and the moves of m bars, as walk() reads them.
+    static void size(int m) {
+        const int seg = (m + kLanes - 1) / kLanes;
+        scratch().size(kLanes * seg + 2 * seg + 8, 2 * seg);
+    }
+    // The RSV of bar j (0 where its window is flat) and whether it moves (all
+    // ones where it does, 0 where flat), m of each, for walk().
+    static float* values() { return scratch().values.data(); }
+    static float* moves() { return scratch().moves.data(); }
+
+    // K and D of the m bars of values() and moves() into ko and dout, from
+    // the seed before the first. False where the lanes do not take the
+    // series.
+    IND_TARGET_FUSED static bool walk(int m, const KdParams& p, float* ko, float* dout) {
+        const int seg = (m + kLanes - 1) / kLanes;
+        if (m < kMinBars || seg / kPartPerWeight < std::max(p.k_weight, p.d_weight)) return false;
+        const int most = 2 * seg;  // the steps a lane takes at most
+        Scratch& w = scratch();
+        // Flat past the last bar: lane i's step k is bar i seg + k.
+        float* x = w.values.data();
+        float* mv = w.moves.data();
+        std::fill(x + m, x + w.values.size(), 0.0f);
+        std::fill(mv + m, mv + w.moves.size(), 0.0f);
+        __m256 nan = _mm256_setzero_ps();
+        int b = 0;
+        for (; b + 8 <= m; b += 8) {
+            const __m256 v = _mm256_loadu_ps(x + b);
+            nan = _mm256_or_ps(nan, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+        }
+        bool odd = _mm256_movemask_ps(nan) != 0;
+        for (; b < m; ++b) odd |= x[b] != x[b];
+        if (odd) return false;
+
+        const __m256d k_keep = _mm256_set1_pd(p.k_weight - 1), k_div = _mm256_set1_pd(p.k_weight);
+        const __m256d d_keep = _mm256_set1_pd(p.d_weight - 1), d_div = _mm256_set1_pd(p.d_weight);
+        const __m256i next_lane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+        __m256 k8 = _mm256_set1_ps(p.seed), d8 = k8;
+        __m256d ka = _mm256_cvtps_pd(_mm256_castps256_ps128(k8)), kb = ka, da = ka, db = ka;
+        float *ks = w.k.data(), *ds = w.d.data();
+        int meet[kLanes - 1] = {};  // lane i + 1's step where it meets lane i
+        unsigned met = 0;
+        // One lane's step of an average: single((keep a + x) / weight).
+        const auto step =
+            [](__m256d a, __m256d keep, __m256d divisor, __m128 in) IND_FUSED_LANES __attribute__((always_inline)) {
+            return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_fmadd_pd(a, keep, _mm256_cvtps_pd(in)), divisor));
+        };
+        int k = 0;
+        for (int k0 = 0; k0 < most && k < most; k0 += kChunk) {
+            const int k1 = std::min(k0 + kChunk, most);
+            const float* rows[kLanes];
+            for (int i = 0; i < kLanes; ++i) rows[i] = x + i * seg + k0;
+            rows_to_lanes(rows, k1 - k0, w.chunk);
+            for (int i = 0; i < kLanes; ++i) rows[i] = mv + i * seg + k0;
+            rows_to_lanes(rows, k1 - k0, w.moves_chunk);
+            for (k = k0; k < k1; ++k) {
+                const __m256 rsv = _mm256_load_ps(w.chunk + 8 * (k - k0));
+                const __m256 moving = _mm256_load_ps(w.moves_chunk + 8 * (k - k0));
+                const __m128 k_lo = step(ka, k_keep, k_div, _mm256_castps256_ps128(rsv));
+                const __m128 k_hi = step(kb, k_keep, k_div, _mm256_extractf128_ps(rsv, 1));
+                k8 = _mm256_blendv_ps(k8, _mm256_set_m128(k_hi, k_lo), moving);
+                ka = _mm256_cvtps_pd(_mm256_castps256_ps128(k8));
+                kb = _mm256_cvtps_pd(_mm256_extractf128_ps(k8, 1));
+                const __m128 d_lo = step(da, d_keep, d_div, _mm256_castps256_ps128(k8));
+                const __m128 d_hi = step(db, d_keep, d_div, _mm256_extractf128_ps(k8, 1));
+                d8 = _mm256_blendv_ps(d8, _mm256_set_m128(d_hi, d_lo), moving);
+                da = _mm256_cvtps_pd(_mm256_castps256_ps128(d8));
+                db = _mm256_cvtps_pd(_mm256_extractf128_ps(d8, 1));
+                _mm256_storeu_ps(ks + 8 * k, k8);
+                _mm256_storeu_ps(ds + 8 * k, d8);
+                if (k >= seg && met != 0x7f) {
+                    // Lanes i and i + 1 at the same bar: steps k and k - seg.
+                    const __m256i k1v = _mm256_permutevar8x32_epi32(
+                        _mm256_castps_si256(_mm256_loadu_ps(ks + 8 * (k - seg))), next_lane);
+                    const __m256i d1v = _mm256_permutevar8x32_epi32(
+                        _mm256_castps_si256(_mm256_loadu_ps(ds + 8 * (k - seg))), next_lane);
+                    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(k8), k1v),
+                                                          _mm256_cmpeq_epi32(_mm256_castps_si256(d8), d1v));
+                    const unsigned now =
+                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0x7fu & ~met;
+                    if (now != 0) [[unlikely]] {
+                        for (int i = 0; i + 1 < kLanes; ++i)
+                            if (now & (1u << i)) meet[i] = k - seg;
+                        met |= now;
+                    }
+                }
+                if (met == 0x7f && k + 1 >= seg) {
+                    k = most;
+                    break;
+                }
+            }
+        }
+        if (met != 0x7f) return false;
+
+        // The lanes' own steps 0 .. seg - 1, eight bars at a time, lane by
+        // lane into the rows; then lane i's bars before it met lane i - 1:
+        // lane i - 1's steps past its part.
+        for (const auto& [lanes, o] : {std::pair{ks, ko}, std::pair{ds, dout}}) {
+            for (int j0 = 0; j0 < seg; j0 += 8) {
+                __m256 r[8];
+                for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(lanes + 8 * (j0 + j));
+                transpose8(r);
+                for (int i = 0; i < kLanes; ++i) {
+                    const int count = std::min({8, seg - j0, m - i * seg - j0});
+                    if (count == 8) {
+                        _mm256_storeu_ps(o + i * seg + j0, r[i]);
+                    } else if (count > 0) {
+                        alignas(32) float tail[8];
+                        _mm256_store_ps(tail, r[i]);
+                        std::copy_n(tail, count, o + i * seg + j0);
+                    }
+                }
+            }
+            for (int i = 1; i < kLanes; ++i) {
+                const int before = std::min(meet[i - 1], m - i * seg);
+                for (int j = 0; j < before; ++j)
+                    o[i * seg + j] = lanes[8 * static_cast<std::size_t>(seg + j) + static_cast<std::size_t>(i - 1)];
+            }
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kChunk = 128;  // steps turned into lanes at a time
+
+    struct Scratch {
+        std::vector<float> values, moves, k, d;
+        alignas(32) float chunk[kChunk * kLanes];
+        alignas(32) float moves_chunk[kChunk * kLanes];
+        void size(int bars, int most) {
+            values.resize(static_cast<std::size_t>(bars));
+            moves.resize(static_cast<std::size_t>(bars));
+            k.resize(static_cast<std::size_t>(most) * kLanes);
+            d.resize(static_cast<std::size_t>(most) * kLanes);
+        }
+    };
+
+    static Scratch& scratch() {
+        static thread_local Scratch s;
+        return s;
+    }
+};
+
+// K, D and RSV as kd_steps() gives them, by the eight lanes; false (out
+// left as it may be) where the lanes do not take the series.
+IND_TARGET_FUSED bool kd_by_lanes(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
+    const int m = s.last - s.first + 1;
+    if (m < KdLanes::kMinBars) return false;
+    KdLanes::size(m);
+    float* x = KdLanes::values();
+    float* mv = KdLanes::moves();
+    float* rsv = out.rsv.data();
+    bool flat = false;
+    window_blocks(
+        bars, s, p.n, [&](int a0, int count, const float* hh, const float* ll) __attribute__((always_inline)) {
+            const float* c = bars.close.data() + a0;
+            const int at = a0 - s.first;
+            float* r = rsv + at;
+            for (int j = 0; j < count; ++j)
+                r[j] = single_lanes((double(c[j]) - ll[j]) / (double(hh[j]) - ll[j]) * 100.0);
+            int flats = 0;
+            for (int j = 0; j < count; ++j) {
+                const std::uint32_t moves = hh[j] != ll[j] ? ~0u : 0u;
+                x[at + j] = std::bit_cast<float>(std::bit_cast<std::uint32_t>(r[j]) & moves);
+                mv[at + j] = std::bit_cast<float>(moves);
+                flats |= static_cast<int>(~moves & 1u);
+            }
+            flat |= flats != 0;
+        });
+    if (!KdLanes::walk(m, p, out.k.data(), out.d.data())) return false;
+    // A flat window's RSV is the one before it (the seed at the first bar).
+    if (flat) {
+        for (int j = 0; j < m; ++j)
+            if (std::bit_cast<std::uint32_t>(mv[j]) == 0) rsv[j] = j > 0 ? rsv[j - 1] : p.seed;
+    }
+    return true;
+}
+
+#endif
+
 IND_TARGET_FUSED void kd_steps_wide(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     kd_steps<true>(bars, s, p, out);
 }
@@ -169,18 +372,45 @@ IND_TARGET_FUSED void kd_steps_wide(const BarColumns& bars, Span s, const KdPara
 
 int kd_lookback(const KdParams& p) { return p.n - 1; }
 
-KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
+namespace {
+
+// K, D and RSV as kd() gives them; with lanes_only, only where the eight
+// lanes take the series (`taken`; otherwise the series is left empty).
+KdSeries kd_walk(const BarColumns& bars, int first, int last, const KdParams& p, bool lanes_only, bool& taken) {
     const Span s = window_span(bars, first, last, kd_lookback(p));
     KdSeries out;
     out.first = s.first;
+    taken = false;
     if (p.n < 1 || p.k_weight < 1 || p.d_weight < 1 || s.empty()) return out;
     const auto count = static_cast<std::size_t>(s.last - s.first + 1);
     out.k.resize(count);
     out.d.resize(count);
     out.rsv.resize(count);
+#if IND_HAS_WIDE_LANES
+    taken = fused_path() && kd_by_lanes(bars, s, p, out);
+#endif
+    if (lanes_only && !taken) {
+        out.k.clear();
+        out.d.clear();
+        out.rsv.clear();
+    }
+    if (taken || lanes_only) return out;
     if (fused_path()) kd_steps_wide(bars, s, p, out);
     else kd_steps<false>(bars, s, p, out);
     return out;
+}
+
+}  // namespace
+
+KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p) {
+    bool taken = false;
+    return kd_walk(bars, first, last, p, false, taken);
+}
+
+bool kd_lanes(const BarColumns& bars, int first, int last, const KdParams& p, KdSeries& out) {
+    bool taken = false;
+    out = kd_walk(bars, first, last, p, true, taken);
+    return taken;
 }
 
 int wr_lookback(const WrParams& p) { return p.n - 1; }

@@ -44,6 +44,13 @@ int kd_lookback(const KdParams& p);
 // `first` as raised).
 KdSeries kd(const BarColumns& bars, int first, int last, const KdParams& p);
 
+// For tests: K, D and RSV as kd() gives them where it walks the series by
+// eight chains side by side (a series of 1,024 bars or more, each eighth at
+// least 32 bars for each step of the larger weight, on a processor with the
+// fused path, no NaN RSV, the chains met), into `out`; false where it does
+// not, `out` then empty.
+bool kd_lanes(const BarColumns& bars, int first, int last, const KdParams& p, KdSeries& out);
+
 // J of one K and D: 3K - 2D.
 inline float kd_j(float k, float d) { return static_cast<float>(3.0 * k - 2.0 * d); }
 

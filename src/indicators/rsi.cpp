@@ -159,14 +159,6 @@ template <bool kFused>
 
 #if IND_HAS_WIDE_LANES
 
-// The lanes' steps, written with the fused path's instructions (no product
-// and sum fused behind the code's back).
-#if defined(__clang__)
-#define IND_RSI_LANES __attribute__((target("avx2,fma")))
-#else
-#define IND_RSI_LANES __attribute__((target("avx2,fma"), optimize("fp-contract=off")))
-#endif
-
 // Wilder's averages of a long series as eight chains side by side, one in
 // each lane of a vector, every step the rule's own (the multiply and add,
 // exact, then the division and the rounding to float): the division's wait
@@ -240,7 +232,7 @@ public:
         int meet[kLanes - 1] = {};  // lane i + 1's step where it meets lane i
         unsigned met = 0;
         // One lane's step of an average: single((keep a + x) / n).
-        const auto step = [&](__m256d a, __m128 x) IND_RSI_LANES __attribute__((always_inline)) {
+        const auto step = [&](__m256d a, __m128 x) IND_FUSED_LANES __attribute__((always_inline)) {
             return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_fmadd_pd(a, keep, _mm256_cvtps_pd(x)), divisor));
         };
         int k = 0;
@@ -353,7 +345,8 @@ private:
 
     // The index of eight lanes' averages, U / (U + D) x 100 as the rule
     // takes it; whether U + D is 0 in any.
-    [[gnu::always_inline]] IND_RSI_LANES static bool value8(const float* u, const float* d, __m256d hundred, float* v) {
+    [[gnu::always_inline]] IND_FUSED_LANES static bool value8(const float* u, const float* d, __m256d hundred,
+                                                              float* v) {
         const __m256d ul = _mm256_cvtps_pd(_mm_loadu_ps(u)), uh = _mm256_cvtps_pd(_mm_loadu_ps(u + 4));
         const __m256d dl = _mm256_cvtps_pd(_mm_loadu_ps(d)), dh = _mm256_cvtps_pd(_mm_loadu_ps(d + 4));
         const __m256d sl = _mm256_add_pd(ul, dl), sh = _mm256_add_pd(uh, dh);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -380,6 +381,60 @@ TEST(KernelRewrites, KdAndWrMatchTheirWindowExtremesWalkedAfresh) {
             }
         }
     }
+}
+
+TEST(KernelRewrites, KdOfLongSeriesMatchesTheRuleStepByStepOnEveryPath) {
+    on_every_path([&] {
+        for (const int count : {1100, 3000, 6001}) {
+            RandomBars b = random_bars(static_cast<unsigned>(count), count);
+            const std::vector<float> wild = wild_values(static_cast<unsigned>(count), count);
+            // The bars as they come; whole-number prices (flat windows, K and
+            // D on ties between two floats); closes of every size outside the
+            // bars' ranges; a halt of 400 bars (both chains held: across a
+            // lane's first bars in the shorter series); a NaN close.
+            for (const int variant : {0, 1, 2, 3, 4}) {
+                for (std::size_t i = 0; variant > 0 && i < b.close.size(); ++i) {
+                    if (variant == 1) {
+                        b.high[i] = static_cast<float>((i * 7919) % 4 + 2);
+                        b.low[i] = static_cast<float>((i * 31) % 2 + 1);
+                        b.close[i] = static_cast<float>((i * 13) % 3 + 1);
+                    } else if (variant == 2) {
+                        b.close[i] = wild[i];
+                    } else if (variant == 3 && i >= 100 && i < 500) {
+                        b.high[i] = b.low[i] = b.close[i] = 12.5f;
+                    }
+                }
+                if (variant == 4) b.close[static_cast<std::size_t>(count - 300)] = NAN;
+                for (const auto& [n, kw, dw] :
+                     {std::tuple{9, 3, 3}, std::tuple{1, 1, 1}, std::tuple{5, 5, 2}, std::tuple{14, 20, 3}}) {
+                    for (const int first : {0, 37}) {
+                        SCOPED_TRACE(::testing::Message() << "bars " << count << " variant " << variant << " n " << n
+                                                          << " weights " << kw << " " << dw << " from " << first);
+                        const ind::KdParams p{n, kw, dw, 50};
+                        expect_kd_as_plain(b.cols(), first, count - 1, p);
+                        ind::KdSeries got;
+                        const bool taken = ind::kd_lanes(b.cols(), first, count - 1, p, got);
+                        if (taken) {
+                            const PlainKd want = plain_kd(b.cols(), first, count - 1, p);
+                            expect_same_series(got.k, want.k);
+                            expect_same_series(got.d, want.d);
+                            expect_same_series(got.rsv, want.rsv);
+                        }
+                        // Where the chains take the series: parts of 32 bars
+                        // for each step of the larger weight, no NaN RSV, the
+                        // chains met (a halt may keep them apart).
+                        const int m = count - std::max(first, n - 1);
+                        const bool fits = m >= 1024 && (m + 7) / 8 / 32 >= std::max(kw, dw);
+                        if (!ind::fused_path() || !fits || variant == 4) {
+                            EXPECT_FALSE(taken);
+                        } else if (variant != 3) {
+                            EXPECT_TRUE(taken);
+                        }
+                    }
+                }
+            }
+        }
+    });
 }
 
 TEST(KernelRewrites, SmaAndBiasMatchTheRunningSumStepByStepOnEveryPath) {
