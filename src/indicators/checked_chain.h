@@ -51,6 +51,22 @@ using Bits = Chunk::Bits;
     return all != 0;
 }
 
+// Runs chain(j) for the steps j = 0 .. m - 1, and finish(k0) for each whole
+// chunk of steps k0 .. k0 + kChunk - 1 a chunk behind the chain; returns the
+// first step past the last whole chunk (the steps from there on are left to
+// the caller's own checks).
+template <class Chain, class Finish>
+[[gnu::always_inline]] inline int walk_chunks(int m, const Chain& chain, const Finish& finish) {
+    int k = 0;
+    for (; k + kChunk <= m; k += kChunk) {
+        for (int j = k; j < k + kChunk; ++j) chain(j);
+        if (k > 0) finish(k - kChunk);
+    }
+    if (k > 0) finish(k - kChunk);
+    for (int j = k; j < m; ++j) chain(j);
+    return k;
+}
+
 // The fuzz build's compiler cannot tie a double to a vector register in an
 // asm statement: it takes AverageChain::snapped() (the same values).
 #if IND_HAS_WIDE_LANES && !defined(__clang__)

@@ -208,24 +208,14 @@ public:
         float* mv = w.moves.data();
         std::fill(x + m, x + w.values.size(), 0.0f);
         std::fill(mv + m, mv + w.moves.size(), 0.0f);
-        __m256 nan = _mm256_setzero_ps();
-        int b = 0;
-        for (; b + 8 <= m; b += 8) {
-            const __m256 v = _mm256_loadu_ps(x + b);
-            nan = _mm256_or_ps(nan, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
-        }
-        bool odd = _mm256_movemask_ps(nan) != 0;
-        for (; b < m; ++b) odd |= x[b] != x[b];
-        if (odd) return false;
+        if (has_nan(x, m)) return false;
 
         const __m256d k_keep = _mm256_set1_pd(p.k_weight - 1), k_div = _mm256_set1_pd(p.k_weight);
         const __m256d d_keep = _mm256_set1_pd(p.d_weight - 1), d_div = _mm256_set1_pd(p.d_weight);
-        const __m256i next_lane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
         __m256 k8 = _mm256_set1_ps(p.seed), d8 = k8;
         __m256d ka = _mm256_cvtps_pd(_mm256_castps256_ps128(k8)), kb = ka, da = ka, db = ka;
         float *ks = w.k.data(), *ds = w.d.data();
-        int meet[kLanes - 1] = {};  // lane i + 1's step where it meets lane i
-        unsigned met = 0;
+        LaneMeeting lanes;
         // One lane's step of an average: single((keep a + x) / weight).
         const auto step =
             [](__m256d a, __m256d keep, __m256d divisor, __m128 in) IND_FUSED_LANES __attribute__((always_inline)) {
@@ -254,53 +244,25 @@ public:
                 db = _mm256_cvtps_pd(_mm256_extractf128_ps(d8, 1));
                 _mm256_storeu_ps(ks + 8 * k, k8);
                 _mm256_storeu_ps(ds + 8 * k, d8);
-                if (k >= seg && met != 0x7f) {
-                    // Lanes i and i + 1 at the same bar: steps k and k - seg.
-                    const __m256i k1v = _mm256_permutevar8x32_epi32(
-                        _mm256_castps_si256(_mm256_loadu_ps(ks + 8 * (k - seg))), next_lane);
-                    const __m256i d1v = _mm256_permutevar8x32_epi32(
-                        _mm256_castps_si256(_mm256_loadu_ps(ds + 8 * (k - seg))), next_lane);
-                    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(k8), k1v),
-                                                          _mm256_cmpeq_epi32(_mm256_castps_si256(d8), d1v));
-                    const unsigned now =
-                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0x7fu & ~met;
-                    if (now != 0) [[unlikely]] {
-                        for (int i = 0; i + 1 < kLanes; ++i)
-                            if (now & (1u << i)) meet[i] = k - seg;
-                        met |= now;
-                    }
-                }
-                if (met == 0x7f && k + 1 >= seg) {
+                // Lanes i and i + 1 at the same bar: steps k and k - seg.
+                if (k >= seg && !lanes.all()) lanes.see(k8, d8, ks + 8 * (k - seg), ds + 8 * (k - seg), k - seg);
+                if (lanes.all() && k + 1 >= seg) {
                     k = most;
                     break;
                 }
             }
         }
-        if (met != 0x7f) return false;
+        if (!lanes.all()) return false;
 
         // The lanes' own steps 0 .. seg - 1, eight bars at a time, lane by
         // lane into the rows; then lane i's bars before it met lane i - 1:
         // lane i - 1's steps past its part.
-        for (const auto& [lanes, o] : {std::pair{ks, ko}, std::pair{ds, dout}}) {
-            for (int j0 = 0; j0 < seg; j0 += 8) {
-                __m256 r[8];
-                for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(lanes + 8 * (j0 + j));
-                transpose8(r);
-                for (int i = 0; i < kLanes; ++i) {
-                    const int count = std::min({8, seg - j0, m - i * seg - j0});
-                    if (count == 8) {
-                        _mm256_storeu_ps(o + i * seg + j0, r[i]);
-                    } else if (count > 0) {
-                        alignas(32) float tail[8];
-                        _mm256_store_ps(tail, r[i]);
-                        std::copy_n(tail, count, o + i * seg + j0);
-                    }
-                }
-            }
+        for (const auto& [steps, o] : {std::pair{ks, ko}, std::pair{ds, dout}}) {
+            lanes_to_rows(steps, seg, m, o);
             for (int i = 1; i < kLanes; ++i) {
-                const int before = std::min(meet[i - 1], m - i * seg);
+                const int before = std::min(lanes.meet[i - 1], m - i * seg);
                 for (int j = 0; j < before; ++j)
-                    o[i * seg + j] = lanes[8 * static_cast<std::size_t>(seg + j) + static_cast<std::size_t>(i - 1)];
+                    o[i * seg + j] = steps[8 * static_cast<std::size_t>(seg + j) + static_cast<std::size_t>(i - 1)];
             }
         }
         return true;

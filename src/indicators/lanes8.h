@@ -3,6 +3,8 @@
 // walk eight stretches of one series side by side (one in each lane of an
 // AVX2 vector).
 
+#include <algorithm>
+
 #include "indicators/simd_lanes.h"
 
 #if IND_HAS_WIDE_LANES
@@ -38,6 +40,67 @@ __attribute__((target("avx2"))) inline void rows_to_lanes(const float* const* ro
         for (int i = 0; i < 8; ++i) r[i] = _mm256_loadu_ps(rows[i] + q);
         transpose8(r);
         for (int j = 0; j < 8; ++j) _mm256_storeu_ps(t + 8 * (q + j), r[j]);
+    }
+}
+
+// Whether any of the m floats x[0 ..] is NaN.
+__attribute__((target("avx2"))) inline bool has_nan(const float* x, int m) {
+    __m256 nan = _mm256_setzero_ps();
+    int b = 0;
+    for (; b + 8 <= m; b += 8) {
+        const __m256 v = _mm256_loadu_ps(x + b);
+        nan = _mm256_or_ps(nan, _mm256_cmp_ps(v, v, _CMP_UNORD_Q));
+    }
+    bool odd = _mm256_movemask_ps(nan) != 0;
+    for (; b < m; ++b) odd |= x[b] != x[b];
+    return odd;
+}
+
+// Where eight lanes, each walking its part of a series with two chains,
+// meet: lane i + 1's step where it first holds the values lane i holds at
+// the same bar.
+struct LaneMeeting {
+    int meet[7] = {};
+    unsigned met = 0;
+
+    bool all() const { return met == 0x7f; }
+
+    // a and b the two chains' values of every lane at one step, a_before and
+    // b_before theirs `seg` steps before, the next lane's step at the same bar.
+    __attribute__((target("avx2"), always_inline)) void see(__m256 a, __m256 b, const float* a_before,
+                                                            const float* b_before, int step) {
+        const __m256i next_lane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
+        const __m256i a1 = _mm256_permutevar8x32_epi32(_mm256_castps_si256(_mm256_loadu_ps(a_before)), next_lane);
+        const __m256i b1 = _mm256_permutevar8x32_epi32(_mm256_castps_si256(_mm256_loadu_ps(b_before)), next_lane);
+        const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(a), a1),
+                                              _mm256_cmpeq_epi32(_mm256_castps_si256(b), b1));
+        const unsigned now = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0x7fu & ~met;
+        if (now != 0) [[unlikely]] {
+            for (int i = 0; i < 7; ++i)
+                if (now & (1u << i)) meet[i] = step;
+            met |= now;
+        }
+    }
+};
+
+// Eight lanes' values of seg steps (steps[8 j + i]: lane i's step j) into
+// the rows of m bars, lane i's steps at o[i seg ..] (steps read up to the
+// next multiple of 8).
+__attribute__((target("avx2"))) inline void lanes_to_rows(const float* steps, int seg, int m, float* o) {
+    for (int j0 = 0; j0 < seg; j0 += 8) {
+        __m256 r[8];
+        for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(steps + 8 * (j0 + j));
+        transpose8(r);
+        for (int i = 0; i < 8; ++i) {
+            const int count = std::min({8, seg - j0, m - i * seg - j0});
+            if (count == 8) {
+                _mm256_storeu_ps(o + i * seg + j0, r[i]);
+            } else if (count > 0) {
+                alignas(32) float tail[8];
+                _mm256_store_ps(tail, r[i]);
+                std::copy_n(tail, count, o + i * seg + j0);
+            }
+        }
     }
 }
 

@@ -87,14 +87,7 @@ public:
             if constexpr (kSignal)
                 checked_chain::check_chunk(offs, g + k0, dif + k0, ga_.keep(), ga_.weight(), ga_.divisor());
         };
-        constexpr int kChunk = checked_chain::kChunk;
-        int k = 0;
-        for (; k + kChunk <= m; k += kChunk) {
-            for (int j = k; j < k + kChunk; ++j) chain(j);
-            if (k > 0) finish(k - kChunk);
-        }
-        if (k > 0) finish(k - kChunk);
-        for (int j = k; j < m; ++j) chain(j);
+        const int k = checked_chain::walk_chunks(m, chain, finish);
         bool averages_off = checked_chain::any(offs);
         averages_off |= tail_differs(fa_, fs_, c, k, m) || tail_differs(sa_, ss_, c, k, m);
         bool signal_off = averages_off;

@@ -101,13 +101,7 @@ template <bool kFused>
             check_chunk(offs, ds + k0, down + k0, n - 1, 1, n);
             index_chunk(flats, us + k0, ds + k0, value + k0);
         };
-        int k = 0;
-        for (; k + kChunk <= m; k += kChunk) {
-            for (int j = k; j < k + kChunk; ++j) chain(j);
-            if (k > 0) finish(k - kChunk);
-        }
-        if (k > 0) finish(k - kChunk);
-        for (int j = k; j < m; ++j) chain(j);
+        const int k = checked_chain::walk_chunks(m, chain, finish);
         std::uint32_t off = 0, flat = 0;
         for (int j = 0; j < kChunk; ++j) {
             off |= offs[j];
@@ -201,15 +195,7 @@ public:
             for (int k = 0; k < m; ++k) dc[k] = single_lanes(double(cl[k]) - cl[k - 1]);
         }
         std::fill(dc + m, d + w.changes.size(), 0.0f);
-        __m256 nan = _mm256_setzero_ps();
-        int b = 0;
-        for (; b + 8 <= m; b += 8) {
-            const __m256 x = _mm256_loadu_ps(dc + b);
-            nan = _mm256_or_ps(nan, _mm256_cmp_ps(x, x, _CMP_UNORD_Q));
-        }
-        bool odd = _mm256_movemask_ps(nan) != 0;
-        for (; b < m; ++b) odd |= dc[b] != dc[b];
-        if (odd) return false;
+        if (has_nan(dc, m)) return false;
 
         // The lanes' starts (lane 0's set at its step warm - 1: it walks the
         // zeros before `from` first).
@@ -225,12 +211,10 @@ public:
         }
         const __m256d keep = _mm256_set1_pd(n - 1), divisor = _mm256_set1_pd(n);
         const __m256 sign = _mm256_set1_ps(-0.0f);
-        const __m256i next_lane = _mm256_setr_epi32(1, 2, 3, 4, 5, 6, 7, 7);
         __m256d ua = _mm256_load_pd(u0), ub = _mm256_load_pd(u0 + 4);
         __m256d da = _mm256_load_pd(d0), db = _mm256_load_pd(d0 + 4);
         float *us = w.u.data(), *ds = w.d.data();
-        int meet[kLanes - 1] = {};  // lane i + 1's step where it meets lane i
-        unsigned met = 0;
+        LaneMeeting lanes;
         // One lane's step of an average: single((keep a + x) / n).
         const auto step = [&](__m256d a, __m128 x) IND_FUSED_LANES __attribute__((always_inline)) {
             return _mm256_cvtpd_ps(_mm256_div_pd(_mm256_fmadd_pd(a, keep, _mm256_cvtps_pd(x)), divisor));
@@ -261,29 +245,15 @@ public:
                     ua = _mm256_blend_pd(ua, _mm256_set1_pd(u), 1);
                     da = _mm256_blend_pd(da, _mm256_set1_pd(dn), 1);
                 }
-                if (k >= seg && met != 0x7f) {
-                    // Lanes i and i + 1 at the same bar: steps k and k - seg.
-                    const __m256i u1 = _mm256_permutevar8x32_epi32(
-                        _mm256_castps_si256(_mm256_loadu_ps(us + 8 * (k - seg))), next_lane);
-                    const __m256i d1 = _mm256_permutevar8x32_epi32(
-                        _mm256_castps_si256(_mm256_loadu_ps(ds + 8 * (k - seg))), next_lane);
-                    const __m256i same = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_castps_si256(uv), u1),
-                                                          _mm256_cmpeq_epi32(_mm256_castps_si256(dv), d1));
-                    const unsigned now =
-                        static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(same))) & 0x7fu & ~met;
-                    if (now != 0) [[unlikely]] {
-                        for (int i = 0; i + 1 < kLanes; ++i)
-                            if (now & (1u << i)) meet[i] = k - seg;
-                        met |= now;
-                    }
-                }
-                if (met == 0x7f && k + 1 >= warm + seg) {
+                // Lanes i and i + 1 at the same bar: steps k and k - seg.
+                if (k >= seg && !lanes.all()) lanes.see(uv, dv, us + 8 * (k - seg), ds + 8 * (k - seg), k - seg);
+                if (lanes.all() && k + 1 >= warm + seg) {
                     k = most;
                     break;
                 }
             }
         }
-        if (met != 0x7f) return false;
+        if (!lanes.all()) return false;
 
         // The values of the lanes' own steps warm..warm + seg - 1, eight bars
         // at a time, then lane by lane into o.
@@ -295,25 +265,11 @@ public:
             const float* dj = ds + 8 * (warm + j);
             flat |= value8(uj, dj, hundred, values + 8 * j);
         }
-        for (int j0 = 0; j0 < seg; j0 += 8) {
-            __m256 r[8];
-            for (int j = 0; j < 8; ++j) r[j] = _mm256_loadu_ps(values + 8 * (j0 + j));
-            transpose8(r);
-            for (int i = 0; i < kLanes; ++i) {
-                const int count = std::min({8, seg - j0, m - i * seg - j0});
-                if (count == 8) {
-                    _mm256_storeu_ps(o + i * seg + j0, r[i]);
-                } else if (count > 0) {
-                    alignas(32) float tail[8];
-                    _mm256_store_ps(tail, r[i]);
-                    std::copy_n(tail, count, o + i * seg + j0);
-                }
-            }
-        }
+        lanes_to_rows(values, seg, m, o);
         // Lane i's bars before it met lane i - 1: lane i - 1's steps past its
         // part.
         for (int i = 1; i < kLanes; ++i) {
-            const int before = std::min(meet[i - 1] - warm, m - i * seg);
+            const int before = std::min(lanes.meet[i - 1] - warm, m - i * seg);
             for (int j = 0; j < before; ++j) {
                 const std::size_t q = 8 * static_cast<std::size_t>(warm + seg + j) + static_cast<std::size_t>(i - 1);
                 const double a = us[q], z = ds[q], sum = a + z;
