@@ -29,15 +29,14 @@ using Doubles = Chunk::Doubles;
 using Bits = Chunk::Bits;
 
 // Adds to `off` the bits in which the averages a[1 .. kChunk] differ from
-// the rule's steps single((keep a + weight x) / divisor) from a[0 ..] by
+// avg's rule steps single((keep a + weight x) / divisor) from a[0 ..] by
 // x[0 ..], and any NaN among them. (keep a and weight x are exact products:
 // a float times a whole number below 2^28.)
-[[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, double keep, double weight,
-                                               double divisor) {
+[[gnu::always_inline]] inline void check_chunk(Bits& off, const float* a, const float* x, const AverageChain& avg) {
     Doubles before, part;
     Chunk::widen(before, a);
     Chunk::widen(part, x);
-    const Floats rule = __builtin_convertvector((keep * before + weight * part) / divisor, Floats);
+    const Floats rule = __builtin_convertvector((avg.keep() * before + avg.weight() * part) / avg.divisor(), Floats);
     Floats after;
     Chunk::load(after, a + 1);
     off |= (Bits)rule ^ (Bits)after;

@@ -185,6 +185,12 @@ public:
     static constexpr int kMinBars = 1024;
     static constexpr int kPartPerWeight = 32;  // a lane's part at least this many bars for each step of the weight
 
+    // Whether the lanes can take m bars at these weights (each eighth at
+    // least kPartPerWeight bars for each step of the larger weight).
+    static bool takes(int m, const KdParams& p) {
+        const int seg = (m + kLanes - 1) / kLanes;
+        return m >= kMinBars && seg / kPartPerWeight >= std::max(p.k_weight, p.d_weight);
+    }
     // Room for the RSVs and the moves of m bars, as walk() reads them.
     static void size(int m) {
         const int seg = (m + kLanes - 1) / kLanes;
@@ -199,8 +205,8 @@ public:
     // the seed before the first. False where the lanes do not take the
     // series.
     IND_TARGET_FUSED static bool walk(int m, const KdParams& p, float* ko, float* dout) {
+        if (!takes(m, p)) return false;
         const int seg = (m + kLanes - 1) / kLanes;
-        if (m < kMinBars || seg / kPartPerWeight < std::max(p.k_weight, p.d_weight)) return false;
         const int most = 2 * seg;  // the steps a lane takes at most
         Scratch& w = scratch();
         // Flat past the last bar: lane i's step k is bar i seg + k.
@@ -293,7 +299,9 @@ private:
 // left as it may be) where the lanes do not take the series.
 IND_TARGET_FUSED bool kd_by_lanes(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     const int m = s.last - s.first + 1;
-    if (m < KdLanes::kMinBars) return false;
+    // Too short a series, or parts too short for the weights, is known before
+    // the windows are walked.
+    if (!KdLanes::takes(m, p)) return false;
     KdLanes::size(m);
     float* x = KdLanes::values();
     float* mv = KdLanes::moves();

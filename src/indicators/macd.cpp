@@ -82,10 +82,9 @@ public:
         };
         checked_chain::Bits offs = {};
         const auto finish = [&](int k0) __attribute__((always_inline)) {
-            checked_chain::check_chunk(offs, fs_ + k0, c + k0, fa_.keep(), fa_.weight(), fa_.divisor());
-            checked_chain::check_chunk(offs, ss_ + k0, c + k0, sa_.keep(), sa_.weight(), sa_.divisor());
-            if constexpr (kSignal)
-                checked_chain::check_chunk(offs, g + k0, dif + k0, ga_.keep(), ga_.weight(), ga_.divisor());
+            checked_chain::check_chunk(offs, fs_ + k0, c + k0, fa_);
+            checked_chain::check_chunk(offs, ss_ + k0, c + k0, sa_);
+            if constexpr (kSignal) checked_chain::check_chunk(offs, g + k0, dif + k0, ga_);
         };
         const int k = checked_chain::walk_chunks(m, chain, finish);
         bool averages_off = checked_chain::any(offs);

@@ -97,8 +97,8 @@ template <bool kFused>
         // goes step by step by the rule.
         Bits offs = {}, flats = {};
         const auto finish = [&](int k0) __attribute__((always_inline)) {
-            check_chunk(offs, us + k0, up + k0, n - 1, 1, n);
-            check_chunk(offs, ds + k0, down + k0, n - 1, 1, n);
+            check_chunk(offs, us + k0, up + k0, avg);
+            check_chunk(offs, ds + k0, down + k0, avg);
             index_chunk(flats, us + k0, ds + k0, value + k0);
         };
         const int k = checked_chain::walk_chunks(m, chain, finish);
