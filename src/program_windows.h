@@ -14,10 +14,12 @@
 #include "strategy/editor/f_multi6.h"
 #include "strategy/platform/f_fig.h"
 #include "strategy/platform/platform_window.h"
+#include "ui/desktop_style.h"
 #include "ui/dialogs.h"
 
 inline void register_program_windows() {
     ui::use_chinese_desktop();
+    ui::use_desktop_style();
 
     app::register_windows();
     chart::register_windows();

@@ -1,21 +1,31 @@
 // What the desktop shows a user whatever the window: the standard buttons
-// and dialogs in Chinese, and check boxes and option buttons whose choice
-// can be seen on the dark dialog backs.
+// and dialogs in Chinese, check boxes and option buttons whose choice can be
+// seen on the dark dialog backs, and title bars that can be painted all day.
 
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <malloc.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "ui/desktop_style.h"
+#include "ui/main_frame.h"
+#include "ui/menu.h"
 #include "ui_support/harness.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes allocated and not freed.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 
@@ -180,6 +190,65 @@ TEST_F(DarkBacks, FixedBordersHaveNoSizeBoxesAndTitleBarsStayOnTheScreen) {
     f.move(600, 600);
     EXPECT_NEAR(f.left(), 600, 15);
     EXPECT_NEAR(f.top(), 600, 15);
+}
+
+}  // namespace
+
+namespace {
+
+// The bytes the program holds allocated now.
+std::size_t heap_in_use() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+class F_frame : public ui::MainFrame {
+public:
+    F_frame() : ui::MainFrame("F_frame") {}
+    ui::Menu m1{*this, "m1", "看盤室(&A)"};
+    ui::Menu m11{m1, "m11", "看盤系統"};
+};
+class F_page : public ui::Form {
+public:
+    F_page() : ui::Form("F_page", ui::FormKind::document) {}
+};
+class F_page_max : public ui::Form {
+public:
+    F_page_max() : ui::Form("F_page_max", ui::FormKind::document) { set_window_state(ui::WindowState::maximized); }
+};
+
+// A frame redrawn every second for a trading day: a document window's title
+// bar, and the buttons of a maximized one in the menu bar, painted again and
+// again hold no more memory than they did after the first paints (each paint
+// used to leave a new entry of the toolkit's pixmap cache behind: over a
+// kilobyte a paint, and a key for good once the cache was full).
+TEST_F(DarkBacks, TitleBarsPaintedAgainAndAgainHoldNoMoreMemory) {
+    ui::use_desktop_style();
+    ui::register_form<F_frame>("F_frame");
+    ui::register_form<F_page>("F_page");
+    ui::register_form<F_page_max>("F_page_max");
+    ui::Form& frame = ui::show_form("F_frame");
+    frame.window_widget()->resize(640, 420);
+    ui::show_form("F_page");
+    ui::show_form("F_page_max");
+    ui::do_events();
+    ASSERT_EQ(ui::find_form("F_page_max")->window_state(), ui::WindowState::maximized);
+    QWidget* window = frame.window_widget();
+    auto paint = [window](int times) {
+        for (int i = 0; i < times; ++i) window->grab();
+    };
+    paint(100);
+    const std::size_t before = heap_in_use();
+    paint(1000);
+    const std::size_t after = heap_in_use();
+    EXPECT_LT(after, before + 100 * 1024) << "held " << (after - before) / 1000 << " bytes more at each paint";
+    // The style is installed once.
+    const QStyle* style = QApplication::style();
+    ui::use_desktop_style();
+    EXPECT_EQ(QApplication::style(), style);
 }
 
 }  // namespace
