@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QProxyStyle>
-#include <QStyleOption>
-#include <QWidget>
 
 #include <array>
 
