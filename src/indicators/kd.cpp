@@ -202,10 +202,9 @@ public:
     static float* moves() { return scratch().moves.data(); }
 
     // K and D of the m bars of values() and moves() into ko and dout, from
-    // the seed before the first. False where the lanes do not take the
-    // series.
+    // the seed before the first, for a series the lanes take (takes()).
+    // False where an RSV is NaN or two lanes do not meet.
     IND_TARGET_FUSED static bool walk(int m, const KdParams& p, float* ko, float* dout) {
-        if (!takes(m, p)) return false;
         const int seg = (m + kLanes - 1) / kLanes;
         const int most = 2 * seg;  // the steps a lane takes at most
         Scratch& w = scratch();
