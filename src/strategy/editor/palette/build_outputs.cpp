@@ -210,7 +210,8 @@ BuilderResult build_wave(const BuildContext& cx) {
 }
 
 // 327: four bar counts in slots of three characters. All numbers: each at
-// most 240, and the EMA mark "E" alone ends the token. Otherwise each count
+// most 240 (with the EMA, at most what the bars give: longest_ema_term), and
+// the EMA mark "E" alone ends the token. Otherwise each count
 // is a number, a variable or a custom name (listed after "["), and the EMA
 // mark is "[E" after the names.
 BuilderResult build_ma_tangle(const BuildContext& cx) {
