@@ -265,9 +265,10 @@ float eval_oscillator_term(RunState& s, int code, const std::string& token) {
         if (!n) return kErrorValue;
         if (*n > 0) return code == 207 ? calc_ma_trend(s, f.period, f.ago, *n) : calc_ma_slope(s, f.period, f.ago, *n);
         const auto [e0, e1] = ema_pair(s, f, -*n);
-        if (code == 207) return e0 > e1 ? 1.0f : e0 < e1 ? -1.0f : 0.0f;
-        // The earlier average is 0 with too few bars: no slope.
+        // The earlier average is 0 with too few bars: against a missing
+        // average there is neither a trend nor a slope.
         if (e1 == 0) return 0;
+        if (code == 207) return e0 > e1 ? 1.0f : e0 < e1 ? -1.0f : 0.0f;
         return ind::single((double(e0) - e1) / e1 * 10000);
     }
     case 209: {

@@ -170,6 +170,25 @@ TEST(RadarIndicatorTerms, MovingAverageTrendSlopeMfiAndTangle) {
     EXPECT_EQ(eval_term(s, "3270A   0 80  5  0  0"), 0) << "an average of 0 (too few bars)";
 }
 
+// Against a missing earlier average (too few bars for the EMA one bar
+// back) there is no trend and no slope, whichever way the stock goes.
+TEST(RadarIndicatorTerms, AnEmaTrendAgainstAMissingAverageIsNone) {
+    radar::RunState s;
+    Days d(278);
+    std::vector<float> c;
+    for (int i = 0; i < d.n; ++i) c.push_back(100 - 0.1f * static_cast<float>(i));
+    d.set(2, c);
+    d.set(3, c);
+    d.set(4, c);
+    // The newest 250 rows, as a run loads them.
+    s.day_bars = radar::SeriesView(d.data.data(), d.columns, d.n, d.n - 1 - radar::kNewest, radar::kMaxBars);
+    EXPECT_EQ(eval_term(s, "2070A-229"), -1) << "both averages there: falling";
+    EXPECT_EQ(eval_term(s, "2070A-230"), 0);
+    EXPECT_EQ(eval_term(s, "2079A-221"), 0);
+    EXPECT_EQ(eval_term(s, "2080A-230"), 0);
+    EXPECT_LT(eval_term(s, "2080A-229"), 0);
+}
+
 TEST(RadarIndicatorTerms, LevelsPlaceTodayInItsWindowAndRecordTheDates) {
     radar::RunState s;
     Days d(10);

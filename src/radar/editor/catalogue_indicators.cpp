@@ -29,15 +29,22 @@ constexpr const char* kMtmSpec = "a15mtm   10avg";
 
 // An EMA of n bars, `ago` bars back, reads n + ago + 20 bars of a series
 // (calc_ema_price), which holds at most kMaxBars: a longer term reads 0 on
-// every stock.
+// every stock. The cross (061), the trend (207) and the slope (208) compare
+// the EMA with the one a bar earlier, which reads one bar more.
 constexpr int kEmaWarmUpBars = 20;
 
-// The longest EMA term the series can give at `bar_char` (a digit: that many
-// bars back; a variable: none back).
-int longest_ema_term(const std::string& bar_char) {
+int ema_bars_before(int code) { return code == 61 || code == 207 || code == 208 ? 1 : 0; }
+
+}  // namespace
+
+int longest_ema_term(int code, const std::string& bar_char) {
     const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
-    return kMaxBars - kEmaWarmUpBars - ago;
+    return kMaxBars - kEmaWarmUpBars - ema_bars_before(code) - ago;
 }
+
+std::string ema_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
+
+namespace {
 
 constexpr Indicator kIndicators[] = {
     {59, "均量", "a10K線數", "均量( ", Build::single, {180}, kBars180},
@@ -103,8 +110,8 @@ std::optional<TokenBuild> build_free(const Indicator& ind, const BarPeriod& bp, 
     case Param::number: break;
     }
     if (const auto why = count_refusal(p, ind.limits[0], ind.limit_message)) return refuse(*why);
-    if (ema && p.value > longest_ema_term(bp.bar_char))
-        return refuse("K線數不可大於" + whole_text(longest_ema_term(bp.bar_char)) + "!!");
+    if (const int longest = longest_ema_term(ind.code, bp.bar_char); ema && p.value > longest)
+        return refuse(ema_limit_message(longest));
     return TokenBuild{token.put(count, (ema ? "-" : "") + whole_text(p.value)).take(),
                       bp.prefix + name + whole_text(p.value) + " )"};
 }
@@ -127,6 +134,9 @@ std::optional<TokenBuild> build_fixed(const Indicator& ind, const BarPeriod& bp,
             if (!p.in_range) return refuse(kWholeRangeMessage);
         for (int i = 0; i < k; ++i)
             if (ind.limits[i] > 0 && ps[i].value > ind.limits[i]) return refuse(ind.limit_message);
+        if (const int longest = longest_ema_term(ind.code, bp.bar_char); ema)
+            for (const Param& p : ps)
+                if (p.value > longest) return refuse(ema_limit_message(longest));
     } else if (any_empty) {
         return std::nullopt;
     }

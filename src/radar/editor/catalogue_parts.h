@@ -67,6 +67,13 @@ inline constexpr const char* kMacdSpec = "a06MACD  06快速線   09慢速線";
 // Refuses with a message (OK only, title "錯誤"); nothing was built.
 std::optional<TokenBuild> refuse(const std::string& message);
 
+// The longest EMA that a term of `code` (060, 061, 207, 208, 327) can give at
+// the bar-offset character `bar_char` (a digit: that many bars back; a
+// variable: none back) from the bars a series holds; and the refusal of a
+// longer one.
+int longest_ema_term(int code, const std::string& bar_char);
+std::string ema_limit_message(int longest);
+
 // A code whose dialog is the indicator dialog (F_input7): one free field
 // (single; average, whose EMA tick stores minus the count or the variable
 // and "E"), or one fixed field of three characters per parameter (multi;

@@ -1,6 +1,7 @@
 #include "strategy/platform/statement_runner.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "common/numbers.h"
 #include "script/code_table.h"
@@ -40,6 +41,91 @@ int StatementRunner::code_of(int line) const {
     return t.empty() ? -1 : token_code(t);
 }
 
+namespace {
+
+// What a pass does with a line, by the code of its first token.
+enum class Act : std::uint8_t {
+    none,       // no statement: the line check lets no line begin with it
+    pass_over,  // a statement a pass does nothing with: a comment, and the ones these runs do not carry out
+    hand_over,  // Show, Print, the outside actions, the drawing statements of the single-stock run, the
+                // operation signal and Debug: the run's `other`
+    assign,
+    if_,
+    elseif,
+    else_,
+    end_if,
+    goto_,
+    exit,
+    sub,
+    end_sub,
+    gosub,
+    for_,
+    next,
+    exit_for,
+    exit_sub,
+    load_array,
+    set_cell,
+};
+
+Act act_of(int code) {
+    if ((code >= 100 && code <= 111) || (code >= 312 && code <= 325) || code == 270 || (code >= 140 && code <= 149) ||
+        (code >= 300 && code <= 309))
+        return Act::assign;
+    switch (code) {
+    case 17: return Act::if_;
+    case 18: return Act::elseif;
+    case 19: return Act::else_;
+    case 20: return Act::end_if;
+    case 22: return Act::goto_;
+    case 23: return Act::exit;
+    case 115: return Act::sub;
+    case 116: return Act::end_sub;
+    case 117: return Act::gosub;
+    case 118: return Act::for_;
+    case 119: return Act::next;
+    case 122: return Act::exit_for;
+    case 123: return Act::exit_sub;
+    case 190: return Act::load_array;
+    case 241: return Act::set_cell;
+    case 24:
+    case 30:
+    case 125:
+    case 126:
+    case 127:
+    case 129:
+    case 210:
+    case 212:
+    case 215:
+    case 219:
+    case 221:
+    case 245:
+    case 250:
+    case 258:
+    case 259:
+    case 267: return Act::hand_over;
+    case 114:  // comment
+    case 211:  // rectangle, circle, ellipse, information row, indicator row
+    case 213:
+    case 214:
+    case 220:
+    case 222:
+    case 223:  // a text standing alone
+    case 233:  // keys and delays
+    case 234:
+    case 238:  // 單K計數器
+    case 243:  // colours
+    case 244:
+    case 265:  // row information, messages and orders, row messages
+    case 268:
+    case 277: return Act::pass_over;
+    default: return Act::none;
+    }
+}
+
+}  // namespace
+
+bool is_statement(int code) { return act_of(code) != Act::none; }
+
 void StatementRunner::run_pass() {
     ps_.exec_line = 1;
     ps_.if_depth = 0;
@@ -47,63 +133,45 @@ void StatementRunner::run_pass() {
     while (ps_.exec_line <= prg_.line_count) {
         const int line = ps_.exec_line;
         const int code = code_of(line);
-        if ((code >= 100 && code <= 111) || (code >= 312 && code <= 325) || code == 270 ||
-            (code >= 140 && code <= 149) || (code >= 300 && code <= 309)) {
-            assign(code, line);
-        } else {
-            switch (code) {
-            case 17: if_statement(line); break;
-            case 18:
-                if (ps_.if_taken[static_cast<std::size_t>(ps_.if_depth)] == -1) {
-                    skip_to_end_if();
-                } else if (ev_.eval_expr(line, 2, prg_.tok_counts[static_cast<std::size_t>(line)] - 1).value == 1) {
-                    ps_.if_taken[static_cast<std::size_t>(ps_.if_depth)] = -1;
-                } else {
-                    false_branch(line);
-                }
-                break;
-            case 19: skip_to_end_if(); break;
-            case 20:
-                if (--ps_.if_depth < 0) end_program();
-                break;
-            case 22: go_to(line); break;
-            case 23: end_program(); break;
-            case 115: {
-                // A Sub reached by running into it is skipped.
-                int i = line + 1;
-                while (i <= prg_.line_count && code_of(i) != 116) ++i;
-                if (i > prg_.line_count) end_program();
-                else ps_.exec_line = i;
-                break;
+        switch (act_of(code)) {
+        case Act::none:
+        case Act::pass_over: break;
+        case Act::hand_over:
+            if (other_) other_(code, line);
+            break;
+        case Act::assign: assign(code, line); break;
+        case Act::if_: if_statement(line); break;
+        case Act::elseif:
+            if (ps_.if_taken[static_cast<std::size_t>(ps_.if_depth)] == -1) {
+                skip_to_end_if();
+            } else if (ev_.eval_expr(line, 2, prg_.tok_counts[static_cast<std::size_t>(line)] - 1).value == 1) {
+                ps_.if_taken[static_cast<std::size_t>(ps_.if_depth)] = -1;
+            } else {
+                false_branch(line);
             }
-            case 116: end_sub(); break;
-            case 117: gosub(line); break;
-            case 118: for_statement(line); break;
-            case 119: next_statement(); break;
-            case 122: exit_for(); break;
-            case 123: exit_sub(); break;
-            case 190: ev_.eval_expr(line, 1, 1); break;
-            case 241: set_array_cell(line); break;
-            case 24:
-            case 30:
-            case 125:
-            case 126:
-            case 127:
-            case 129:
-            case 210:
-            case 212:
-            case 215:
-            case 219:
-            case 221:
-            case 245:
-            case 250:
-            case 258:
-            case 259:
-            case 267:
-                if (other_) other_(code, line);
-                break;
-            default: break;
-            }
+            break;
+        case Act::else_: skip_to_end_if(); break;
+        case Act::end_if:
+            if (--ps_.if_depth < 0) end_program();
+            break;
+        case Act::goto_: go_to(line); break;
+        case Act::exit: end_program(); break;
+        case Act::sub: {
+            // A Sub reached by running into it is skipped.
+            int i = line + 1;
+            while (i <= prg_.line_count && code_of(i) != 116) ++i;
+            if (i > prg_.line_count) end_program();
+            else ps_.exec_line = i;
+            break;
+        }
+        case Act::end_sub: end_sub(); break;
+        case Act::gosub: gosub(line); break;
+        case Act::for_: for_statement(line); break;
+        case Act::next: next_statement(); break;
+        case Act::exit_for: exit_for(); break;
+        case Act::exit_sub: exit_sub(); break;
+        case Act::load_array: ev_.eval_expr(line, 1, 1); break;
+        case Act::set_cell: set_array_cell(line); break;
         }
         ps_.exec_line += 1;
     }

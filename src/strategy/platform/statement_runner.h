@@ -33,6 +33,13 @@ inline constexpr int kMaxDepth = 20;
 // letter a variable slot, else a number. Throws EvalError.
 float param_value(const eval::EvalState& st, const std::string& part);
 
+// Whether a pass knows the code as the first token of a line: it runs it,
+// hands it to the run's `other`, or passes over it (a comment, and the
+// statements neither run carries out: rectangles, circles, information
+// rows, keys, colours, orders ...). Every code the line check lets begin a
+// line is one; on any other code (an empty line's) a pass does nothing.
+bool is_statement(int code);
+
 struct ForFrame {
     int slot = 0;
     float start = 0, end = 0, step = 0;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "script/code_table.h"
+#include "script/line_check.h"
 #include "strategy/eval/eval_error.h"
 #include "strategy/program/token.h"
 
@@ -178,6 +180,29 @@ TEST(Statements, GotoOutOfAnIfClosesOneLevel) {
     EXPECT_EQ(r.var('b'), 2);
     EXPECT_EQ(r.var('c'), 1);
     EXPECT_EQ(r.runner.pass().if_depth, 2);
+}
+
+// The line check says by the code table which codes may begin a line; a pass
+// knows each of them (runs it, hands it on or passes over it) and no other,
+// as the value handlers are the codes the table marks. A statement added to
+// the table without its place in the pass fails here instead of being
+// dropped at run time.
+TEST(Statements, APassKnowsEveryCodeThatMayBeginALineAndNoOther) {
+    std::vector<int> unknown, extra;
+    for (int c = -1; c <= script::code::last_code + 1; ++c) {
+        const script::SyntaxClass cls = script::syntax_class(c, script::Language::strategy);
+        const bool begins = cls != script::line_end && script::kFollowFaults[script::line_end][cls] == 0;
+        const bool known = strategy::platform::is_statement(c);
+        if (begins && !known) unknown.push_back(c);
+        if (known && !begins) extra.push_back(c);
+    }
+    const auto text = [](const std::vector<int>& codes) {
+        std::string out;
+        for (int c : codes) out += (out.empty() ? "" : " ") + std::to_string(c);
+        return out;
+    };
+    EXPECT_EQ(text(unknown), "") << "codes that may begin a line but that a pass does not know";
+    EXPECT_EQ(text(extra), "") << "statements of the pass that no line may begin with";
 }
 
 }  // namespace

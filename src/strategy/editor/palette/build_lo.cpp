@@ -204,6 +204,19 @@ constexpr std::array<DataItem, 29> kDataItems{{
 
 }  // namespace
 
+// An EMA of n bars, k bars back, reads n + k + 20 bars of its period, which
+// holds at most 250: a longer term is 0 on every stock. The cross (061), the
+// trend (207), the slope (208) and the step (251) compare the EMA with the
+// one a bar earlier, which reads one bar more.
+int palette::longest_ema_term(int code, const std::string& bar_char) {
+    constexpr int kMaxBars = 250, kEmaWarmUpBars = 20;
+    const int earlier = code == 61 || code == 207 || code == 208 || code == 251 ? 1 : 0;
+    const int ago = bar_char.size() == 1 && bar_char[0] >= '0' && bar_char[0] <= '9' ? bar_char[0] - '0' : 0;
+    return kMaxBars - kEmaWarmUpBars - earlier - ago;
+}
+
+std::string palette::ema_limit_message(int longest) { return "K線數不可大於" + std::to_string(longest) + "!!"; }
+
 BuilderResult palette::refused(const std::string& message) {
     tell_error(message);
     return cancelled();
@@ -359,6 +372,12 @@ BuilderResult palette::build_indicator(const Indicator& ind, const BuildContext&
     }
 
     const bool ema = ind.ema_label && d.dlg_params[4] == "1";
+    // Checked as the limit is: when every answer is a number.
+    const bool all_numbers =
+        std::all_of(ps.begin(), ps.end(), [](const ParamAnswer& p) { return p.kind == ParamAnswer::number; });
+    if (const int longest = longest_ema_term(ind.code, b.bar_char); ema && all_numbers)
+        for (const ParamAnswer& p : ps)
+            if (p.value > longest) return refused(ema_limit_message(longest));
     script::TokenWriter token(ind.code);
     token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     std::string display = b.prefix + (ema ? ind.ema_label : ind.label);

@@ -210,7 +210,8 @@ BuilderResult build_wave(const BuildContext& cx) {
 }
 
 // 327: four bar counts in slots of three characters. All numbers: each at
-// most 240, and the EMA mark "E" alone ends the token. Otherwise each count
+// most 240 (with the EMA, at most what the bars give: longest_ema_term), and
+// the EMA mark "E" alone ends the token. Otherwise each count
 // is a number, a variable or a custom name (listed after "["), and the EMA
 // mark is "[E" after the names.
 BuilderResult build_ma_tangle(const BuildContext& cx) {
@@ -234,6 +235,8 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
     if (!all_numbers && (counts[0].kind == ParamAnswer::empty || counts[1].kind == ParamAnswer::empty))
         return cancelled();
 
+    const bool ema = d.dlg_params[4] == "1";
+    const int longest_ema = longest_ema_term(327, b.bar_char);
     script::TokenWriter token(327);
     token.put(script::field::bars_ago, b.bar_char).put(script::field::period, b.letter);
     for (std::size_t i = 0; i < counts.size(); ++i) {
@@ -243,6 +246,7 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
             if (!c.in_range) return refused(kWholeRangeMessage);
             if (all_numbers && c.value > 240) return refused(k240);
             if (!fits_slot(c)) return refused(kSlotRangeMessage);
+            if (all_numbers && ema && c.value > longest_ema) return refused(ema_limit_message(longest_ema));
             break;
         case ParamAnswer::custom:
             if (const auto m = check_custom_answer(c.text)) return refused(*m);
@@ -253,7 +257,6 @@ BuilderResult build_ma_tangle(const BuildContext& cx) {
         }
         token.put(script::field::term_lengths[i], slot_field(c));
     }
-    const bool ema = d.dlg_params[4] == "1";
     if (all_numbers && names.empty()) token.append(ema ? "E" : "");
     else token.append(names + (ema ? "[E" : ""));
     return rendered(token.take(), cx);
