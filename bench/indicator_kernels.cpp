@@ -34,12 +34,15 @@
 // (ind::force_lanes; the lanes most desktop processors have), so that the
 // AVX2 figure is seen on any machine that has them.
 //
-// BM_SarTicks/avx2 and BM_RsiTicks/avx2 take a shorter series of prices on
-// the exchange's ticks (tick_series()), each beside its BM_Textbook<kernel>Ticks
-// row.
+// BM_SarTicks, BM_RsiTicks and BM_ObvTicks (and their /avx2 rows) take a
+// shorter series of prices on the exchange's ticks (tick_series()), each
+// beside its BM_Textbook<kernel>Ticks row. Ranges of a few ticks with whole
+// volumes give OBV bars whose term is a whole number and a half (14 of the
+// 2,500; lower prices on finer ticks give more), which the wide ranges of
+// series() almost never do (1 of 10,000).
 //
 // Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
-// RSI 6, SAR 0.02/0.2, ADX 10) give a yardstick in the same process: each
+// RSI 6, SAR 0.02/0.2, ADX 10, OBV) give a yardstick in the same process: each
 // formula's plain scalar form, written out here. A kernel's figure over its
 // yardstick's, taken before and after a change, moves a ratio measured
 // against another library by the same factor.
@@ -103,8 +106,9 @@ const Series& series() {
 
 // Ten years of days on the exchange's ticks (0.01 below 10, 0.05 below 50,
 // 0.1 below 100, 0.5 below 500, 1 below 1,000, then 5), moves of about 2 %
-// held within 10 % of the close before, a halted (flat) day in a hundred:
-// the prices a chart holds, for the Ticks rows.
+// held within 10 % of the close before, a halted (flat) day in a hundred,
+// and whole volumes of 1 to 20,000 lots (drawn apart from the prices): the
+// bars a chart holds, for the Ticks rows.
 constexpr int kTickBars = 2500;
 
 const Series& tick_series() {
@@ -113,6 +117,8 @@ const Series& tick_series() {
         std::mt19937 rng(7);
         std::normal_distribution<double> move(0, 0.022);
         std::uniform_real_distribution<double> u(0, 1);
+        std::mt19937 lots(11);
+        std::uniform_int_distribution<int> volume(1, 20000);
         const auto on_tick = [](double cents) {
             const double t = cents < 1000     ? 1
                              : cents < 5000   ? 5
@@ -134,7 +140,7 @@ const Series& tick_series() {
             b.low.push_back(static_cast<float>(l / 100));
             b.close.push_back(static_cast<float>(close / 100));
             b.change.push_back(static_cast<float>((close - before) / 100));
-            b.volume.push_back(1000);
+            b.volume.push_back(static_cast<float>(volume(lots)));
         }
         return b;
     }();
@@ -190,6 +196,11 @@ void BM_SarTicks(benchmark::State& s) {
 void BM_RsiTicks(benchmark::State& s) {
     const ind::BarColumns b = tick_series().cols();
     for (auto _ : s) benchmark::DoNotOptimize(ind::rsi(b, 0, kTickBars - 1, ind::RsiParams{}));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
+}
+void BM_ObvTicks(benchmark::State& s) {
+    const ind::BarColumns b = tick_series().cols();
+    for (auto _ : s) benchmark::DoNotOptimize(ind::obv(b, 1, kTickBars - 1, ind::ObvParams{1}));
     s.SetItemsProcessed(s.iterations() * kTickBars);
 }
 void BM_Macd(benchmark::State& s) {
@@ -299,6 +310,19 @@ std::vector<double> adx(const std::vector<float>& high, const std::vector<float>
     return out;
 }
 
+// Volume added on a close above the one before, taken away on a close
+// below it.
+std::vector<double> obv(const std::vector<float>& close, const std::vector<float>& volume) {
+    std::vector<double> out(close.size());
+    double total = 0;
+    for (std::size_t i = 1; i < close.size(); ++i) {
+        if (close[i] > close[i - 1]) total += volume[i];
+        else if (close[i] < close[i - 1]) total -= volume[i];
+        out[i] = total;
+    }
+    return out;
+}
+
 }  // namespace textbook
 
 template <class Run>
@@ -325,6 +349,14 @@ void BM_TextbookSarTicks(benchmark::State& s) {
 void BM_TextbookRsiTicks(benchmark::State& s) {
     const Series& b = tick_series();
     for (auto _ : s) benchmark::DoNotOptimize(textbook::rsi(b.close, 6));
+    s.SetItemsProcessed(s.iterations() * kTickBars);
+}
+void BM_TextbookObv(benchmark::State& s) {
+    yardstick(s, [](const Series& b) { return textbook::obv(b.close, b.volume); });
+}
+void BM_TextbookObvTicks(benchmark::State& s) {
+    const Series& b = tick_series();
+    for (auto _ : s) benchmark::DoNotOptimize(textbook::obv(b.close, b.volume));
     s.SetItemsProcessed(s.iterations() * kTickBars);
 }
 void BM_TextbookAdx(benchmark::State& s) {
@@ -356,6 +388,9 @@ BENCHMARK(BM_Kd);
 BENCHMARK(BM_Bias);
 BENCHMARK(BM_Sar);
 BENCHMARK(BM_Rsi);
+BENCHMARK(BM_SarTicks);
+BENCHMARK(BM_RsiTicks);
+BENCHMARK(BM_ObvTicks);
 BENCHMARK(BM_Macd);
 BENCHMARK(BM_Dmi);
 BENCHMARK(on_avx2<BM_Bollinger>)->Name("BM_Bollinger/avx2");
@@ -370,6 +405,7 @@ BENCHMARK(on_avx2<BM_Sar>)->Name("BM_Sar/avx2");
 BENCHMARK(on_avx2<BM_Rsi>)->Name("BM_Rsi/avx2");
 BENCHMARK(on_avx2<BM_SarTicks>)->Name("BM_SarTicks/avx2");
 BENCHMARK(on_avx2<BM_RsiTicks>)->Name("BM_RsiTicks/avx2");
+BENCHMARK(on_avx2<BM_ObvTicks>)->Name("BM_ObvTicks/avx2");
 BENCHMARK(on_avx2<BM_Macd>)->Name("BM_Macd/avx2");
 BENCHMARK(on_avx2<BM_Dmi>)->Name("BM_Dmi/avx2");
 BENCHMARK(BM_TextbookSma);
@@ -377,6 +413,8 @@ BENCHMARK(BM_TextbookRsi);
 BENCHMARK(BM_TextbookSar);
 BENCHMARK(BM_TextbookSarTicks);
 BENCHMARK(BM_TextbookRsiTicks);
+BENCHMARK(BM_TextbookObv);
+BENCHMARK(BM_TextbookObvTicks);
 BENCHMARK(BM_TextbookAdx);
 
 int main(int argc, char** argv) {

@@ -186,6 +186,26 @@ template <bool kFused>
 // lies within 11 steps of the rule's quotient, so where that quotient is a
 // tie exactly (the numerator is the tie times n: common with prices) the
 // guess is next to it and snaps to the tie's even float, the rule's value.
+//
+// Why 11 (steps: units in the last place of the guess, a double). Let S =
+// (keep a + weight x) / n exactly, u = 2^-53, and a and x of one sign:
+// - The rule: keep a and weight x are exact (a float times a whole number
+//   below 2^29 has at most 53 bits), their sum is one rounding and the
+//   quotient a second, so |Q - S| <= (2u + u^2) S.
+// - The guess a scale + part: scale = keep / n and weight / n are rounded,
+//   part = x (weight / n) once more, a scale once more where it is not
+//   fused, and the sum once. Each of the two terms carries at most three
+//   roundings, and as they have one sign the sum's relative error is at
+//   most the larger of theirs: |G - S| <= (3u + 3u^2 + u^3) S.
+// - So |G - Q| < 5.0001 u S. For S in [2^e, 2^(e+1)), u S is below 2^(e-52),
+//   the last place of that binade: G lies within 5 of its steps of Q, or
+//   within 10 where G lies in the binade below (its steps half as large).
+// A guess 16 steps or more from a tie thus has the rule's quotient on the
+// same side of that tie and of no other (the ties nearest a binade's edge
+// lie 2^27 steps from it), and both round to one float; a quotient that is
+// the tie itself has its guess within 10 steps, which the snap to the
+// nearest multiple of 32 steps puts on the tie. Where the signs differ the
+// terms may cancel and no such bound holds: those steps take the rule.
 // A chain with any other step takes that step and its block's later ones
 // again by the checked step (AverageChain::carried_step). The block before's
 // +DI, -DI and DX are worked out in the same loop as the steps, so that

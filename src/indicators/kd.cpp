@@ -126,7 +126,10 @@ void window_steps(const BarColumns& bars, Span s, int n, Step step) {
 // K, D and RSV of the bars of s into out (sized). K and D run in a chain of
 // guesses with no division, each checked on the way; the running values are
 // kept as doubles (each a float's value) and their signs at hand, so that
-// the chain holds no conversion but the rounding to float.
+// the chain holds no conversion but the rounding to float. (Where the value
+// and the step's x have one sign, the guess lies within 11 steps of the
+// rule's quotient, the bound the check's margin of 16 rests on: dmi.cpp
+// derives it.)
 template <bool kFused>
 [[gnu::always_inline]] inline void kd_steps(const BarColumns& bars, Span s, const KdParams& p, KdSeries& out) {
     float k = p.seed, d = p.seed, rsv = p.seed;

@@ -313,11 +313,106 @@ struct Chunk16 {
     return x;
 }
 
+// A bar whose term is a whole number and a half (X = k + 1/2 exactly, as
+// the rule takes it: a / r then times v, in double). From a whole total T
+// below 2^31, T + X is exact in double and the rule rounds it to the even
+// one of T + ceil(X) and T + ceil(X) - 1, whatever T: the new total is
+// T + ceil(X) with its lowest bit cleared. So a half reads nothing of the
+// total before it but its parity, and the total after it is even:
+// - Let U be the running sums of the steps within sixteen bars, a proven
+//   bar's step its G and a half's step ceil(X), and j1 the first half. The
+//   totals before j1 are run + U; the total after j1 is (run + U[j1]) & ~1.
+// - From one half i to the next j the total moves by (U[j] - U[i]) & ~1 (it
+//   was even after i): one less than U[j] - U[i] where that is odd.
+// - Between halves a proven bar moves the total by its G.
+// So every total is ((run + U[j1]) & ~1) + U - U[j1] - D, D the count of
+// the odd moves from half to half so far: one chain of three adds and a
+// mask from the total before, the rest off the chain.
+//
+// Why a half is one, for a bar with l <= c <= h <= 2l and l >= 2^-76
+// (chunk16_avx512() has why a and r are the rule's, and |a| <= r):
+// - q = a / r in floats, by any rounding. q r - a = 0 in one fused rounding
+//   proves q r = a exactly: for a != 0, |q| >= 2^-24 (|a| is at least l's
+//   last place, and the divisor, r or 2^-76, at most l), and q, r and a are
+//   whole multiples of 2^-47, 2^-99 and 2^-99, so q r - a is a multiple of
+//   2^-146 and a nonzero one does not round to 0. Then the rule's a / r in double is q, and its term q v, a product of
+//   two floats (48 bits), is exact in double: X = q v.
+// - x = q v in floats with q v - x = 0 in one fused rounding is X exactly:
+//   the test below takes only |x| >= 1/2, so |v| >= 1/2 (|q| <= 1) and
+//   q v - x is a multiple of 2^-73, nonzero ones not rounded to 0.
+// - |x - nearest(x)| = 1/2 is exact (the two are within a factor of 2 of
+//   each other), and true only below 2^23: no float from 2^23 on has a
+//   half. a = 0, r = 0 and NaN fail one of the tests.
+// The block's bound holds for a half as for a proven bar: its step
+// ceil(X) is at most |v| + 1.
+struct Halves16 {
+    __mmask16 half;
+    __m512i up;  // ceil(X) of each half
+};
+
+[[gnu::always_inline]] IND_TARGET_AVX512 inline Halves16 halves16_avx512(const float* hi, const float* lo,
+                                                                         const float* cl, const float* vo,
+                                                                         __mmask16 in) {
+    const __m512 h = _mm512_maskz_loadu_ps(in, hi);
+    const __m512 l = _mm512_maskz_loadu_ps(in, lo);
+    const __m512 c = _mm512_maskz_loadu_ps(in, cl);
+    const __m512 v = _mm512_maskz_loadu_ps(in, vo);
+    const __m512 zero = _mm512_setzero_ps();
+    const __m512 r = _mm512_sub_ps(h, l), up = _mm512_sub_ps(c, l), down = _mm512_sub_ps(h, c);
+    const __m512 a = _mm512_sub_ps(up, down);
+    const __m512 divisor = _mm512_max_ps(r, _mm512_set1_ps(0x1p-76f));
+    __mmask16 half = _mm512_mask_cmp_ps_mask(in, up, zero, _CMP_GE_OQ);
+    half = _mm512_mask_cmp_ps_mask(half, down, zero, _CMP_GE_OQ);
+    half = _mm512_mask_cmp_ps_mask(half, l, divisor, _CMP_GE_OQ);
+    const __m512 q = _mm512_div_ps(a, divisor);
+    half = _mm512_mask_cmp_ps_mask(half, _mm512_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ);
+    const __m512 x = _mm512_mul_ps(q, v);
+    half = _mm512_mask_cmp_ps_mask(half, _mm512_fmsub_ps(q, v, x), zero, _CMP_EQ_OQ);
+    const __m512 nearest = _mm512_roundscale_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    half = _mm512_mask_cmp_ps_mask(half, _mm512_abs_ps(_mm512_sub_ps(x, nearest)), _mm512_set1_ps(0.5f), _CMP_EQ_OQ);
+    Halves16 out;
+    out.half = half;
+    out.up = _mm512_cvtps_epi32(_mm512_roundscale_ps(x, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    return out;
+}
+
+// The totals of sixteen bars each proven or a half (see above), from the
+// total `run` (in every lane), which they move on.
+[[gnu::always_inline]] IND_TARGET_AVX512 inline __m512i half_sums16_avx512(__m512i whole, const Halves16& hv,
+                                                                           __m512i& run) {
+    const __m512i none = _mm512_setzero_si512();
+    __m512i u = _mm512_mask_mov_epi32(whole, hv.half, hv.up);
+    u = _mm512_add_epi32(u, _mm512_alignr_epi32(u, none, 15));
+    u = _mm512_add_epi32(u, _mm512_alignr_epi32(u, none, 14));
+    u = _mm512_add_epi32(u, _mm512_alignr_epi32(u, none, 12));
+    u = _mm512_add_epi32(u, _mm512_alignr_epi32(u, none, 8));
+    const unsigned bits = hv.half;
+    const int j1 = __builtin_ctz(bits);
+    const __m512i first = _mm512_permutexvar_epi32(_mm512_set1_epi32(j1), u);
+    __m512i b = _mm512_sub_epi32(u, first);
+    if (unsigned rest = bits & (bits - 1); rest != 0) {  // more halves: the odd moves from one to the next
+        int sums[16];
+        _mm512_storeu_si512(sums, u);
+        int before = sums[j1];
+        for (; rest != 0; rest &= rest - 1) {
+            const int j = __builtin_ctz(rest);
+            if (((sums[j] - before) & 1) != 0)
+                b = _mm512_mask_sub_epi32(b, static_cast<__mmask16>(0xffffu << j), b, _mm512_set1_epi32(1));
+            before = sums[j];
+        }
+    }
+    const __m512i base = _mm512_and_si512(_mm512_add_epi32(run, first), _mm512_set1_epi32(~1));
+    const __m512i t = _mm512_mask_add_epi32(_mm512_add_epi32(run, u), static_cast<__mmask16>(0xffffu << j1), base, b);
+    run = _mm512_add_epi32(base, _mm512_permutexvar_epi32(_mm512_set1_epi32(15), b));
+    return t;
+}
+
 // The totals of one block of m <= kBlock bars from bar b0 as exact_total()
 // gives them, sixteen bars at a time in single precision (chunk16_avx512()
 // has the proof), from a whole total below 2^30: false where the block has to
-// be taken another way. Sixteen bars with one not proven go through the
-// eight-bar chunks of guess_block_avx512(). Every total of the block is a
+// be taken another way. Sixteen bars with one neither proven nor a half
+// (half_sums16_avx512()) go through the eight-bar chunks of
+// guess_block_avx512(). Every total of the block is a
 // 32-bit whole number, and the float of one is the float of the double.
 IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m, double& total, float* out) {
     const float* hi = bars.high.data() + b0;
@@ -334,6 +429,12 @@ IND_TARGET_AVX512 bool single_block_avx512(const BarColumns& bars, int b0, int m
         if (q.proven == 0xffff) {
             // (A masked store is much slower than a whole one.)
             const __m512 t = _mm512_cvtepi32_ps(sums16_avx512(q.whole, run));
+            if (count == 16) _mm512_storeu_ps(out + k, t);
+            else _mm512_mask_storeu_ps(out + k, in, t);
+            continue;
+        }
+        if (const Halves16 hv = halves16_avx512(hi + k, lo + k, cl + k, vo + k, in); (q.proven | hv.half) == 0xffff) {
+            const __m512 t = _mm512_cvtepi32_ps(half_sums16_avx512(q.whole, hv, run));
             if (count == 16) _mm512_storeu_ps(out + k, t);
             else _mm512_mask_storeu_ps(out + k, in, t);
             continue;
@@ -550,35 +651,154 @@ struct Chunk8f {
     return _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
 }
 
-// single_block_avx512() on the AVX2 lanes: sixteen bars a round as two
-// chunks of eight floats; sixteen with one not proven go through the
-// four-bar chunks of doubles.
-IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, double& total, float* out) {
+// halves16_avx512() on eight lanes (its proof), `bits` a mask of bits 0..7.
+struct Halves8 {
+    __m256i half, up;
+    int bits;
+};
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const float* hi, const float* lo, const float* cl,
+                                                                    const float* vo, int count) {
+    __m256 h, l, c, v;
+    if (count >= 8) {
+        h = _mm256_loadu_ps(hi), l = _mm256_loadu_ps(lo), c = _mm256_loadu_ps(cl), v = _mm256_loadu_ps(vo);
+    } else {
+        const __m256i in = first_lanes8(count);
+        h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
+        v = _mm256_maskload_ps(vo, in);
+    }
+    const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
+    const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
+    const __m256 a = _mm256_sub_ps(up, down);
+    const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
+    __m256 half =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
+                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
+    const __m256 q = _mm256_div_ps(a, divisor);
+    half = _mm256_and_ps(half, _mm256_cmp_ps(_mm256_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ));
+    const __m256 x = _mm256_mul_ps(q, v);
+    half = _mm256_and_ps(half, _mm256_cmp_ps(_mm256_fmsub_ps(q, v, x), zero, _CMP_EQ_OQ));
+    const __m256 nearest = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    half = _mm256_and_ps(
+        half, _mm256_cmp_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(x, nearest)), _mm256_set1_ps(0.5f), _CMP_EQ_OQ));
+    Halves8 out;
+    out.half = _mm256_castps_si256(half);
+    out.up = _mm256_cvtps_epi32(_mm256_round_ps(x, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
+    out.bits = _mm256_movemask_ps(half);
+    return out;
+}
+
+// half_sums16_avx512() of sixteen bars as two chunks of eight: the `count`
+// totals stored and the total after them returned, or *taken false and
+// nothing stored where a bar is neither proven nor a half.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const float* hi, const float* lo, const float* cl,
+                                                                   const float* vo, int count, __m256i p_whole,
+                                                                   int p_proven, __m256i q_whole, int q_proven,
+                                                                   __m256i run, float* out, bool* taken) {
+    const Halves8 hp = halves8_avx2(hi, lo, cl, vo, count);
+    const Halves8 hq = halves8_avx2(hi + 8, lo + 8, cl + 8, vo + 8, count - 8);
+    *taken = ((p_proven | hp.bits) & (q_proven | hq.bits)) == 0xff;
+    if (!*taken) return run;
+    const __m256i up = prefix8(_mm256_blendv_epi8(p_whole, hp.up, hp.half));
+    const __m256i uq = _mm256_add_epi32(prefix8(_mm256_blendv_epi8(q_whole, hq.up, hq.half)), last8(up));
+    const unsigned bits = static_cast<unsigned>(hp.bits) | static_cast<unsigned>(hq.bits) << 8;
+    const int j1 = __builtin_ctz(bits);
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i lane8 = _mm256_add_epi32(lane, _mm256_set1_epi32(8));
+    const __m256i at = _mm256_set1_epi32(j1 & 7);
+    const __m256i first = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(up, at), _mm256_permutevar8x32_epi32(uq, at),
+                                             _mm256_set1_epi32(j1 >= 8 ? -1 : 0));
+    __m256i bp = _mm256_sub_epi32(up, first), bq = _mm256_sub_epi32(uq, first);
+    if (unsigned rest = bits & (bits - 1); rest != 0) {  // more halves: the odd moves from one to the next
+        int sums[16];
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums), up);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sums + 8), uq);
+        int before = sums[j1];
+        for (; rest != 0; rest &= rest - 1) {
+            const int j = __builtin_ctz(rest);
+            if (((sums[j] - before) & 1) != 0) {  // one less from bar j on
+                const __m256i from = _mm256_set1_epi32(j - 1);
+                bp = _mm256_add_epi32(bp, _mm256_cmpgt_epi32(lane, from));
+                bq = _mm256_add_epi32(bq, _mm256_cmpgt_epi32(lane8, from));
+            }
+            before = sums[j];
+        }
+    }
+    const __m256i base = _mm256_and_si256(_mm256_add_epi32(run, first), _mm256_set1_epi32(~1));
+    const __m256i from = _mm256_set1_epi32(j1 - 1);
+    const __m256 t0 = _mm256_cvtepi32_ps(
+        _mm256_blendv_epi8(_mm256_add_epi32(run, up), _mm256_add_epi32(base, bp), _mm256_cmpgt_epi32(lane, from)));
+    const __m256 t1 = _mm256_cvtepi32_ps(
+        _mm256_blendv_epi8(_mm256_add_epi32(run, uq), _mm256_add_epi32(base, bq), _mm256_cmpgt_epi32(lane8, from)));
+    if (count == 16) {
+        _mm256_storeu_ps(out, t0);
+        _mm256_storeu_ps(out + 8, t1);
+    } else {
+        _mm256_maskstore_ps(out, first_lanes8(count), t0);
+        _mm256_maskstore_ps(out + 8, first_lanes8(count - 8), t1);
+    }
+    return _mm256_add_epi32(base, last8(bq));
+}
+
+// The totals of sixteen proven bars (two chunks of eight), `count` of them
+// stored: the two halves' sums off the chain; the chain is one add.
+[[gnu::always_inline]] IND_TARGET_FUSED inline void proven16_avx2(const Chunk8f& p, const Chunk8f& q, int count,
+                                                                  __m256i& run, float* out) {
+    const __m256i sp = prefix8(p.whole), sq = prefix8(q.whole);
+    const __m256i tp = last8(sp);
+    const __m256 t0 = _mm256_cvtepi32_ps(_mm256_add_epi32(sp, run));
+    const __m256 t1 = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_add_epi32(sq, tp), run));
+    run = _mm256_add_epi32(run, _mm256_add_epi32(tp, last8(sq)));
+    if (count == 16) {
+        _mm256_storeu_ps(out, t0);
+        _mm256_storeu_ps(out + 8, t1);
+    } else {
+        _mm256_maskstore_ps(out, first_lanes8(count), t0);
+        _mm256_maskstore_ps(out + 8, first_lanes8(count - 8), t1);
+    }
+}
+
+// Whether a block of m bars from the whole total `total` kept within the
+// bounds (chunk16_avx512()), given its largest |v| and |X| by lanes; total
+// then takes the total `run` after it.
+[[gnu::always_inline]] IND_TARGET_FUSED inline bool bounded_avx2(__m256 volume, __m256d size, int m, __m256i run,
+                                                                 double& total) {
+    if (_mm256_movemask_ps(_mm256_cmp_ps(volume, _mm256_set1_ps(0x1p24f), _CMP_LT_OQ)) != 0xff) return false;
+    alignas(32) float volumes[8];
+    _mm256_store_ps(volumes, volume);
+    double most = largest4(size);
+    for (const float z : volumes) most = z > most ? z : most;
+    const double bound = std::fabs(total) + m * (most + 1);
+    if (!(bound < 0x1p31)) return false;
+    total = _mm256_cvtsi256_si32(run);
+    return true;
+}
+
+// single_block_avx2() from bar k of the block on, from the total `run` and
+// the largest |v| so far: sixteen bars each proven or a half through
+// halves_avx2(), any other sixteen through the four-bar chunks of doubles.
+// A loop of its own, so that the loop over blocks whose every bar is proven
+// keeps its registers and its shape.
+[[gnu::noinline]] IND_TARGET_FUSED bool mixed_block_avx2(const BarColumns& bars, int b0, int m, int k, __m256i run,
+                                                         __m256 volume, double& total, float* out) {
     const float* hi = bars.high.data() + b0;
     const float* lo = bars.low.data() + b0;
     const float* cl = bars.close.data() + b0;
     const float* vo = bars.volume.data() + b0;
-    __m256 volume = _mm256_setzero_ps();  // largest |v| by lanes
-    __m256d size = _mm256_setzero_pd();   // largest |X| of the four-bar chunks by lanes
-    __m256i run = _mm256_set1_epi32(static_cast<int>(total));
-    for (int k = 0; k < m; k += 16) {
+    __m256d size = _mm256_setzero_pd();  // largest |X| of the four-bar chunks by lanes
+    for (; k < m; k += 16) {
         const int count = std::min(16, m - k);
         const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
         const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
         if ((p.proven & q.proven) == 0xff) {
-            // The two halves' sums off the chain; the chain is one add.
-            const __m256i sp = prefix8(p.whole), sq = prefix8(q.whole);
-            const __m256i tp = last8(sp);
-            const __m256 t0 = _mm256_cvtepi32_ps(_mm256_add_epi32(sp, run));
-            const __m256 t1 = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_add_epi32(sq, tp), run));
-            run = _mm256_add_epi32(run, _mm256_add_epi32(tp, last8(sq)));
-            if (count == 16) {
-                _mm256_storeu_ps(out + k, t0);
-                _mm256_storeu_ps(out + k + 8, t1);
-            } else {
-                _mm256_maskstore_ps(out + k, first_lanes8(count), t0);
-                _mm256_maskstore_ps(out + k + 8, first_lanes8(count - 8), t1);
-            }
+            proven16_avx2(p, q, count, run, out + k);
+            continue;
+        }
+        bool taken = false;
+        const __m256i moved = halves_avx2(hi + k, lo + k, cl + k, vo + k, count, p.whole, p.proven, q.whole, q.proven,
+                                          run, out + k, &taken);
+        if (taken) {
+            run = moved;
             continue;
         }
         __m256d t = _mm256_set1_pd(static_cast<double>(_mm256_cvtsi256_si32(run)));
@@ -591,15 +811,27 @@ IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, d
         if (!(std::fabs(after) < 0x1p31)) return false;
         run = _mm256_set1_epi32(static_cast<int>(after));
     }
-    if (_mm256_movemask_ps(_mm256_cmp_ps(volume, _mm256_set1_ps(0x1p24f), _CMP_LT_OQ)) != 0xff) return false;
-    alignas(32) float volumes[8];
-    _mm256_store_ps(volumes, volume);
-    double most = largest4(size);
-    for (const float z : volumes) most = z > most ? z : most;
-    const double bound = std::fabs(total) + m * (most + 1);
-    if (!(bound < 0x1p31)) return false;
-    total = _mm256_cvtsi256_si32(run);
-    return true;
+    return bounded_avx2(volume, size, m, run, total);
+}
+
+// single_block_avx512() on the AVX2 lanes: sixteen bars a round as two
+// chunks of eight floats, until sixteen with one not proven hand the rest of
+// the block to mixed_block_avx2().
+IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, double& total, float* out) {
+    const float* hi = bars.high.data() + b0;
+    const float* lo = bars.low.data() + b0;
+    const float* cl = bars.close.data() + b0;
+    const float* vo = bars.volume.data() + b0;
+    __m256 volume = _mm256_setzero_ps();  // largest |v| by lanes
+    __m256i run = _mm256_set1_epi32(static_cast<int>(total));
+    for (int k = 0; k < m; k += 16) {
+        const int count = std::min(16, m - k);
+        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
+        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        if ((p.proven & q.proven) != 0xff) return mixed_block_avx2(bars, b0, m, k, run, volume, total, out);
+        proven16_avx2(p, q, count, run, out + k);
+    }
+    return bounded_avx2(volume, _mm256_setzero_pd(), m, run, total);
 }
 
 IND_TARGET_FUSED double blocks_avx2(const BarColumns& bars, int from, int to, double total, float* out) {

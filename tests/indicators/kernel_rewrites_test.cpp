@@ -310,8 +310,15 @@ TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotalOnEveryPath) {
             // The bars as they come; then halves that the total's parity rounds
             // (a close three quarters up a range of 2, odd volumes) beside flat
             // bars; then volumes that carry the total past 2^52 and volumes with
-            // fractions; then prices of every size.
-            for (const int variant : {0, 1, 2, 3}) {
+            // fractions; then prices of every size; then prices on ticks of
+            // 0.01 to 1 with ranges of 1 to 12 ticks and small whole volumes
+            // (totals near 0), where a term is a half whenever the close lies
+            // a quarter or three quarters up the range with an odd volume, and
+            // ranges of 28 ticks with the close 5 or 23 up and a volume of 21
+            // give terms of 13.5 exactly whose ratio a / r is no float (the
+            // rule's term then misses the half by a unit in its last place,
+            // which a total near 0 keeps).
+            for (const int variant : {0, 1, 2, 3, 4}) {
                 for (std::size_t i = 0; i < b.close.size(); ++i) {
                     if (variant == 1 && i % 3 != 2) {
                         b.low[i] = std::floor(b.low[i]);
@@ -320,6 +327,18 @@ TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotalOnEveryPath) {
                         b.volume[i] = static_cast<float>(2 * (i % 50) + 1);
                     }
                     if (variant == 2) b.volume[i] = i % 13 == 0 ? 3e15f : b.volume[i] + 0.37f;
+                }
+                if (variant == 4) b = random_bars(c.seed, c.count);
+                for (std::size_t i = 0; variant == 4 && i < b.close.size(); ++i) {
+                    static constexpr double kTicks[] = {0.01, 0.05, 0.5, 1};
+                    const double tick = kTicks[(i / 97) % 4];
+                    const int n = 1 + static_cast<int>(i * 7 % 12), up = static_cast<int>(i * 5 % (n + 1));
+                    const double low = std::max(1.0, std::round(b.close[i] / tick)) * tick;
+                    const bool off = i % 11 == 3;
+                    b.low[i] = static_cast<float>(low);
+                    b.high[i] = static_cast<float>(low + (off ? 28 : n) * tick);
+                    b.close[i] = static_cast<float>(low + (off ? (i % 2 == 0 ? 5 : 23) : up) * tick);
+                    b.volume[i] = static_cast<float>(off ? 21 : 1 + i % 9);
                 }
                 if (variant == 3) {
                     const std::vector<float> wild = wild_values(c.seed, c.count);
