@@ -1,6 +1,7 @@
 #include "chart/trend/stock_rows.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 
@@ -13,46 +14,48 @@ namespace chart {
 
 namespace {
 
-// stk_date, the five in/out-flow columns, the fourteen chip values and the
-// four balances; h1_u and h1_d for the market index.
-constexpr const char* kColumns =
-    "stk_date, stk_c, stk_diff, stk_qty, in_qty, out_qty, f_diff, t_diff, s_diff, m_diff, ts_today_qty, "
-    "ch_today_qty, ts_ch_baln, f_total, b_buy, n_buy, out_qty, b_sale, n_sale, in_qty, f_baln, t_baln, s_baln, "
-    "m_baln";
-constexpr int kInout = 1, kChips = 6, kBalances = 20, kBreadth = 24;
+// The five in/out-flow columns, the fourteen chip values and the four
+// balances after stk_date; h1_u and h1_d for the market index.
+constexpr const char* kNumbers =
+    "stk_c, stk_diff, stk_qty, in_qty, out_qty, f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, "
+    "ts_ch_baln, f_total, b_buy, n_buy, out_qty, b_sale, n_sale, in_qty, f_baln, t_baln, s_baln, m_baln";
+constexpr int kInout = 0, kChips = 5, kBalances = 19, kBreadth = 23;
 
 bool is_index(const std::string& code) { return code == "000"; }
 
 std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& from_key) {
-    std::string sql =
-        std::string("select ") + kColumns + (is_index(code) ? ", h1_u, h1_d" : "") + " from " + day_table_name(code);
+    const std::string numbers = std::string(kNumbers) + (is_index(code) ? ", h1_u, h1_d" : "");
+    std::string rest = "from " + day_table_name(code);
     db::Params params;
     if (!from_key.empty()) {
-        sql += " where stk_date >= ?";
+        rest += " where stk_date >= ?";
         params.emplace_back(from_key);
     }
-    sql += " order by stk_date";
+    rest += " order by stk_date";
     std::vector<StockRow> out;
-    auto q = user.query(sql, params);
+    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, numbers, rest, params);
     while (q.next()) {
+        const double* cell = q.cells();
         StockRow r;
-        r.key = q.text(0);
+        r.key = std::string(q.text(0));
         r.date = common::date_number_from_key(r.key).value_or(0);
         for (int c = 0; c < 5; ++c) {
             r.inout_empty = r.inout_empty || q.is_null(kInout + c);
-            r.inout[static_cast<std::size_t>(c)] = ind::single(q.real(kInout + c));
+            r.inout[static_cast<std::size_t>(c)] = ind::single(cell[kInout + c]);
         }
         for (int c = 0; c < 14; ++c) {
             r.chips_empty = r.chips_empty || q.is_null(kChips + c);
-            const double x = q.real(kChips + c);
+            const double x = cell[kChips + c];
             r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
         }
         for (int c = 0; c < 4; ++c) {
             r.chips_empty = r.chips_empty || q.is_null(kBalances + c);
-            r.balances[static_cast<std::size_t>(c)] = ind::single(q.real(kBalances + c));
+            r.balances[static_cast<std::size_t>(c)] = ind::single(cell[kBalances + c]);
         }
+        // Whole counts, halves to even as a read of an integer cell gives them.
         if (is_index(code) && !q.is_null(kBreadth) && !q.is_null(kBreadth + 1))
-            r.breadth = std::array<std::int64_t, 2>{q.integer(kBreadth), q.integer(kBreadth + 1)};
+            r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell[kBreadth])),
+                                                    static_cast<std::int64_t>(std::nearbyint(cell[kBreadth + 1]))};
         out.push_back(std::move(r));
     }
     return out;
