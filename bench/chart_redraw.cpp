@@ -11,21 +11,30 @@
 // channel and boxes, volume-price and average-price divergences, the bali
 // marks, the week trend, the strategy 3, 4 and 7 overlays and the traffic
 // light); BM_RedrawFourPanes the same panes with no overlay. Both show the
-// newest bars of a 1,250-bar stock whose day table is in user.fan, so that
-// the view starts some 400 bars in, well past every overlay's look-back.
-// Goal: under 4.5 ms with everything on, on a quiet machine. The timed
-// redraws are of an unchanged chart (what the window kept from the drawing
-// before may serve); BM_RedrawEverythingLastBarChanged is the online
-// refresh's: the newest bar's close differs from the drawing before.
+// newest 699 bars of a 1,250-bar stock whose day table is in user.fan, so
+// that the view starts some 550 bars in, well past every overlay's
+// look-back, and within what every engine draws (the volume pane draws up to
+// 830 bars, the Bollinger channel 846 points, the average-price divergence
+// 830 bars from its work start 72 bars before the view).
+// BM_RedrawEverythingDefaultView shows the newest bars at the zoom a chart
+// opens with.
+// Goal: under 4.5 ms with everything on (under 2 ms at the opening zoom),
+// on a quiet machine. The timed redraws are of an unchanged chart (what the
+// window kept from the drawing before may serve);
+// BM_RedrawEverythingLastBarChanged is the online refresh's (goal under
+// 5 ms): the newest bar's close differs from the drawing before;
+// BM_RedrawEverythingMovedOneBar scrolls the view one bar back and forth.
 //
 // A failure any painter or overlay reports fails its benchmark (and the
-// program's exit status).
+// program's exit status), and so does a pane or an overlay that leaves no
+// pixel: before the timed redraws every sub-pane must show its lines' red and
+// green, and switching any one overlay off must change the main pane.
 //
 // With TOVEK_BENCH_PICTURES set to a folder, BM_RedrawEverything saves the
 // main pane and the four sub-panes as PNG files there after its first
 // drawing (main.png, sub1.png ...) and again after the timed ones
 // (main_again.png ...), so that two builds' pictures can be compared pixel
-// for pixel.
+// for pixel. TOVEK_BENCH_LANES=avx2 runs the kernels on AVX2 lanes.
 
 #include <benchmark/benchmark.h>
 
@@ -34,8 +43,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart_bars.h"
@@ -50,8 +61,11 @@
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/pane_layout.h"
+#include "chart/trend/stock_rows.h"
 #include "common/dates.h"
+#include "data/db/databases.h"
 #include "data/db/schema.h"
+#include "indicators/simd_lanes.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 
@@ -119,7 +133,7 @@ bool g_failed = false;
 // its day table in user.fan, the view at the newest bar. The bars swing
 // around the walk of chart_bars.h (some 44 bars a cycle), so that no bar's
 // range spans the 50 bars before it, which strategy 4 would not take.
-void long_stock(test_support::DataFolder& folder, chart::ChartState& s) {
+void long_stock(test_support::DataFolder& folder, chart::ChartState& s, float bar_width) {
     auto bars = std::make_unique<chart::ChartState>();
     fill_chart_bars(*bars, kLongBars);
     const std::vector<std::string> keys = test_support::weekday_keys({2011, 1, 3}, kLongBars);
@@ -138,16 +152,18 @@ void long_stock(test_support::DataFolder& folder, chart::ChartState& s) {
                         v(chart::col::low), v(chart::col::close), v(chart::col::volume), v(chart::col::change)});
     }
     folder.add_day_bars(kStock, rows);
+    auto user = db::open_db(db::Database::user);
+    s.stock_rows = chart::read_stock_rows(user, kStock);  // as the stock's load reads them
     s.day_count = s.last_bar = s.end_bar = kLongBars;
-    s.bar_width = 0.116f;  // some 845 bars fit: the overlays draw up to 851
+    s.bar_width = bar_width;
     s.cur_stk = std::string(kStock) + "  台積電";
     s.last_bar_date = keys.back();
 }
 
 struct FullWindow : FourSubPaneWindow {
-    explicit FullWindow(bool overlays) {
+    FullWindow(bool overlays, float bar_width) {
         chart::ChartState& s = chart::chart_state();
-        long_stock(folder, s);
+        long_stock(folder, s, bar_width);
         s.frame_color = 0x808000;
         for (int item : {2, 6, 17, 19, 31, 33}) s.desk_setup[static_cast<std::size_t>(item)] = "1";
         for (int item : {3, 7, 18, 20, 32, 34}) s.desk_setup[static_cast<std::size_t>(item)] = "0";
@@ -182,26 +198,104 @@ void change_last_bar(chart::ChartState& s, int n) {
     s.disp_series(i, chart::col::change) = c - s.disp_series(i - 1, chart::col::close);
 }
 
-void redraw_full(benchmark::State& state, bool overlays, bool last_bar_changes = false) {
+// Zoom factors: 699 bars fit (every engine draws them all), and the zoom a
+// chart opens with.
+constexpr float kWideView = 0.14f;
+constexpr float kOpeningView = 1.25f;
+
+enum class Change { none, last_bar, one_bar_moved };
+
+bool has_colour(const QImage& image, QRgb rgb) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffff) == (rgb & 0xffffff)) return true;
+    return false;
+}
+
+// What the chart was asked for and does not show: a sub-pane without the red
+// and the green of its lines, an overlay whose switching off leaves the main
+// pane as it was.
+std::string missing_drawing(chart::f_pan& w, chart::ChartState& s) {
+    const ui::Canvas* subs[] = {&w.P_d1_m, &w.P_d2_m, &w.P_d3_m, &w.P_d4_m};
+    for (int p = 0; p < 4; ++p) {
+        const QImage& image = subs[p]->backing_image();
+        if (!has_colour(image, qRgb(255, 0, 0)) || !has_colour(image, qRgb(0, 255, 0)))
+            return "sub-pane " + std::to_string(p + 1) + " shows no lines";
+    }
+    using Flag = int chart::ChartState::*;
+    const auto main_without = [&](std::initializer_list<Flag> off) {
+        std::vector<int> was;
+        for (Flag f : off) was.push_back(std::exchange(s.*f, 0));
+        chart::redraw_all(w, s);
+        auto k = was.begin();
+        for (Flag f : off) s.*f = *k++;
+        return w.P_main_m.backing_image().copy();
+    };
+    const QImage all = main_without({});
+    struct Overlay {
+        const char* name;
+        Flag flag;
+    };
+    const Overlay overlays[] = {
+        {"moving averages", &chart::ChartState::ma_on}, {"Bollinger channel", &chart::ChartState::bol_on},
+        {"bali marks", &chart::ChartState::bali_on},    {"average-price divergence", &chart::ChartState::cci_bali_on},
+        {"week trend", &chart::ChartState::trd_on},     {"strategy 3", &chart::ChartState::pan3_on},
+        {"strategy 4", &chart::ChartState::pan4_on},    {"strategy 7", &chart::ChartState::pan7_on},
+        {"traffic light", &chart::ChartState::light_on}};
+    std::string missing;
+    for (const Overlay& o : overlays)
+        if (main_without({o.flag}) == all) {
+            missing = std::string("the ") + o.name + " overlay leaves no pixel";
+            break;
+        }
+    // The average-price divergence and strategy 3 run the volume-price
+    // divergence with them, and it draws its marks only while the traffic
+    // light is off: it is seen without those three.
+    const Flag cci = &chart::ChartState::cci_bali_on, pan3 = &chart::ChartState::pan3_on,
+               light = &chart::ChartState::light_on;
+    if (missing.empty() &&
+        main_without({cci, pan3, light}) == main_without({cci, pan3, light, &chart::ChartState::qty_prc_on}))
+        missing = "the volume-price divergence overlay leaves no pixel";
+    chart::redraw_all(w, s);
+    return missing;
+}
+
+// The newest bar's date moves one bar back and forth: the view ends one bar
+// earlier at every other redraw.
+void move_one_bar(chart::ChartState& s, int n) { s.end_bar = s.last_bar - (n % 2); }
+
+void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change = Change::none) {
     static FullWindow* win = nullptr;
     delete win;
     failures().clear();
     chart::set_paint_failure_sink([](const std::string& line) { failures().push_back(line); });
-    win = new FullWindow(overlays);
+    win = new FullWindow(overlays, bar_width);
     chart::ChartState& s = chart::chart_state();
     chart::redraw_all(win->w, s);
-    if (overlays && !last_bar_changes) save_pictures(win->w, "");
+    const bool pictures = overlays && change == Change::none && bar_width == kWideView;
+    if (pictures) save_pictures(win->w, "");
+    const std::string missing = overlays ? missing_drawing(win->w, s) : std::string();
+    const int shown = s.end_bar - s.first_bar + 1;
     int n = 0;
     for (auto _ : state) {
-        if (last_bar_changes) change_last_bar(s, ++n);
+        if (change == Change::last_bar) change_last_bar(s, ++n);
+        if (change == Change::one_bar_moved) move_one_bar(s, ++n);
         chart::redraw_all(win->w, s);
     }
-    if (overlays && !last_bar_changes) save_pictures(win->w, "_again");
+    if (change == Change::one_bar_moved && n % 2) {
+        move_one_bar(s, 0);
+        chart::redraw_all(win->w, s);
+    }
+    if (pictures) save_pictures(win->w, "_again");
     chart::set_paint_failure_sink(nullptr);
+    state.counters["bars"] = shown;
     if (!failures().empty()) {
         g_failed = true;
         state.SkipWithError(("reported: " + failures().front()).c_str());
-    } else if (s.first_bar < 300 || s.end_bar != s.last_bar || s.end_bar - s.first_bar > 850) {
+    } else if (!missing.empty()) {
+        g_failed = true;
+        state.SkipWithError(missing.c_str());
+    } else if (s.first_bar < 300 || s.end_bar != s.last_bar) {
         g_failed = true;
         state.SkipWithError(("the view, bars " + std::to_string(s.first_bar) + " to " + std::to_string(s.end_bar) +
                              ", is not the newest bars well inside the series")
@@ -209,18 +303,32 @@ void redraw_full(benchmark::State& state, bool overlays, bool last_bar_changes =
     }
 }
 
-void BM_RedrawFourPanes(benchmark::State& state) { redraw_full(state, false); }
+void BM_RedrawFourPanes(benchmark::State& state) { redraw_full(state, false, kWideView); }
 BENCHMARK(BM_RedrawFourPanes)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawEverything(benchmark::State& state) { redraw_full(state, true); }
+void BM_RedrawEverything(benchmark::State& state) { redraw_full(state, true, kWideView); }
 BENCHMARK(BM_RedrawEverything)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawEverythingLastBarChanged(benchmark::State& state) { redraw_full(state, true, true); }
+void BM_RedrawEverythingLastBarChanged(benchmark::State& state) {
+    redraw_full(state, true, kWideView, Change::last_bar);
+}
 BENCHMARK(BM_RedrawEverythingLastBarChanged)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawEverythingMovedOneBar(benchmark::State& state) {
+    redraw_full(state, true, kWideView, Change::one_bar_moved);
+}
+BENCHMARK(BM_RedrawEverythingMovedOneBar)->Unit(benchmark::kMillisecond);
+
+void BM_RedrawEverythingDefaultView(benchmark::State& state) { redraw_full(state, true, kOpeningView); }
+BENCHMARK(BM_RedrawEverythingDefaultView)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // TOVEK_BENCH_LANES=avx2 runs the indicator kernels on the lanes most
+    // desktop processors have, as on a processor without AVX-512.
+    if (const char* lanes = std::getenv("TOVEK_BENCH_LANES"); lanes != nullptr && std::string(lanes) == "avx2")
+        ind::force_lanes(ind::Lanes::avx2);
     const int status = run_offscreen_benchmarks(argc, argv);
     return g_failed ? 1 : status;
 }

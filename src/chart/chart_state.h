@@ -36,6 +36,7 @@
 #include "chart/overlay/kept_marks.h"
 #include "chart/strategy_marks/light_state.h"
 #include "chart/strategy_marks/work_series.h"
+#include "chart/trend/stock_rows.h"
 #include "common/bounds.h"
 #include "indicators/chart_math.h"
 #include "settings_files/desk_style.h"
@@ -239,6 +240,9 @@ struct StockTables {
     int week_count = 0;
     int month_count = 0;
     int pres_count = 0;
+    // The day-table rows the drawings read besides the series (in/out flow,
+    // chips, the index breadth), read with the stock (trend/stock_rows.h).
+    StockRows stock_rows;
     // A text the main-chart drawer shows on the chart about the loaded data
     // (a history longer than the tables); empty when there is nothing to say.
     std::string load_notice;
@@ -581,6 +585,8 @@ struct ChartWork {
     // ---- the divergence marks of the last drawing of the main pane, with
     // what they were worked from (overlay/kept_marks.h)
     KeptEngineMarks kept_bali_marks;
+    // strategy 7's marks (overlay/top_bottom_marks.h)
+    KeptTopBottomMarks kept_top_bottom;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

@@ -168,6 +168,7 @@ struct Canvas::Impl {
     int width = 0, height = 0;
     QPainter painter;
     SegmentPens pens;
+    std::vector<QLine> line_run;  // lines(): the run of one colour drawn next
     void set_image(QImage img) {
         image = std::move(img);
         width = image.width();
@@ -503,16 +504,38 @@ void Canvas::lines(std::span<const Segment> segments) {
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
         PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
+        // One-pixel lines of one colour in a row go to the painter in one
+        // call with one pen: it strokes them one by one, each as drawLine
+        // would. Wider lines are stroked together as one path, which can
+        // differ where they overlap: they are drawn one at a time.
+        std::vector<QLine>& run = d_->line_run;
+        run.clear();
+        Color run_colour = 0;
+        const auto flush = [&] {
+            if (run.empty()) return;
+            pp.p.setPen(d_->pens.of(run_colour, draw_mode_, draw_width_, draw_style_));
+            pp.p.drawLines(run.data(), static_cast<int>(run.size()));
+            run.clear();
+        };
+        const bool together = draw_width_ <= 1;
         for (const Segment& s : segments) {
             const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
             if (a == b) {
+                flush();
                 pp.set_color(s.color);
                 paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
                 continue;
             }
-            pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
-            pp.p.drawLine(a, b);
+            if (!together) {
+                pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
+                pp.p.drawLine(a, b);
+                continue;
+            }
+            if (!run.empty() && s.color != run_colour) flush();
+            run_colour = s.color;
+            run.emplace_back(a, b);
         }
+        flush();
     }
     changed();
     cur_x_ = segments.back().x2;

@@ -314,18 +314,31 @@ TEST_F(Canvases, ControlsOnACanvasKeepTheirOwnLookAndMouse) {
 namespace {
 
 TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
-    const std::vector<Canvas::Segment> segments{{5, 5, 195, 95, RGB(255, 0, 0)},
-                                                {0, 50, 200, 50, RGB(0, 0, 255)},
-                                                {100, 0, 100, 100, RGB(255, 0, 0)},
-                                                {40, 40, 40, 40, RGB(0, 128, 0)}};
-    for (const auto& [mode, width] : {std::pair{ui::DrawMode::copy_pen, 1}, std::pair{ui::DrawMode::xor_pen, 3}}) {
+    // Runs of one colour whose lines cross and meet end to end (the XOR pen
+    // shows a pixel drawn twice), broken by other colours and a point.
+    const std::vector<Canvas::Segment> segments{
+        {5, 5, 195, 95, RGB(255, 0, 0)},  {0, 50, 200, 50, RGB(0, 0, 255)}, {100, 0, 100, 100, RGB(255, 0, 0)},
+        {40, 40, 40, 40, RGB(0, 128, 0)}, {10, 10, 90, 90, RGB(255, 0, 0)}, {90, 90, 10, 90, RGB(255, 0, 0)},
+        {10, 90, 90, 10, RGB(255, 0, 0)}, {10, 50, 90, 50, RGB(255, 0, 0)}, {50, 50, 50, 50, RGB(255, 0, 0)},
+        {20, 5, 80, 95, RGB(255, 0, 0)},  {20, 95, 80, 5, RGB(0, 0, 255)},  {30, 20, 70, 20, RGB(0, 0, 255)}};
+    using ui::DrawMode;
+    using ui::DrawStyle;
+    struct Pen {
+        DrawMode mode;
+        int width;
+        DrawStyle style;
+    };
+    for (const auto& [mode, width, style] :
+         {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::copy_pen, 1, DrawStyle::dash},
+          Pen{DrawMode::xor_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::dot},
+          Pen{DrawMode::xor_pen, 3, DrawStyle::dash}, Pen{DrawMode::copy_pen, 2, DrawStyle::solid}}) {
         Canvas& one = f->P1;
         Canvas& many = f->P2;
         for (Canvas* c : {&one, &many}) {
             c->set_back_color(colors::white);
             c->set_draw_mode(mode);
             c->set_draw_width(width);
-            c->set_draw_style(ui::DrawStyle::dash);
+            c->set_draw_style(style);
             c->set_recording(true);
             c->clear_records();
         }

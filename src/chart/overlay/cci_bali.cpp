@@ -20,7 +20,6 @@
 #include "common/numbers.h"
 #include "common/strings.h"
 #include "common/text_file.h"
-#include "data/db/databases.h"
 #include "indicators/cci.h"
 #include "indicators/single.h"
 #include "ui/palette.h"
@@ -186,9 +185,9 @@ struct Run {
     std::string trend;
     int j_dir = 0, j_streak = 0, cci9_dir = 0, flow_pivot = 0;
 
-    // index breadth counts of the last row found
+    // index breadth counts of the last row found, from the index's day rows
     int index_u = 0, index_d = 0;
-    std::optional<db::Connection> user_db;
+    const StockRows* index_rows = nullptr;
 
     Run(const ChartSettings& settings, const ChartView& v, ChartShared& sh, FrameMarks& marks, ui::Canvas& p,
         const OverlayFrame& frame)
@@ -272,20 +271,17 @@ void index_marks(Run& r) {
     const ChartSettings& cfg = r.cfg;
     if (!r.index_shown || !r.show_marks || !truthy(cfg.cci_bali_on) || !(cfg.light_on == 0 || truthy(cfg.light_mode)))
         return;
-    if (!r.user_db) r.user_db.emplace(db::open_db(db::Database::user));
     const std::optional<std::string> key =
         common::date_key_from_number(static_cast<int>(r.view.disp_series(r.i, col::date)));
-    if (key) {
-        db::Rows row = r.user_db->query("SELECT h1_u, h1_d FROM \"000\" WHERE stk_date = ?", {db::Value(*key)});
-        if (row.next() && !row.is_null(0) && !row.is_null(1)) {
-            const auto count = [&](int c) {
-                const std::int64_t v = row.integer(c);
-                if (v < -32768 || v > 32767) throw std::overflow_error("index count out of range");
-                return static_cast<int>(v);
-            };
-            r.index_u = count(0);
-            r.index_d = count(1);
-        }
+    const StockRow* row = key && r.index_rows && r.index_rows->of("000") ? r.index_rows->find(*key) : nullptr;
+    if (row && row->breadth) {
+        const auto count = [&](std::size_t c) {
+            const std::int64_t v = (*row->breadth)[c];
+            if (v < -32768 || v > 32767) throw std::overflow_error("index count out of range");
+            return static_cast<int>(v);
+        };
+        r.index_u = count(0);
+        r.index_d = count(1);
     }
     r.pane.set_fore_color(ui::colors::white);
     if (r.index_u - r.index_d >= 50 && r.index_d < 15) {
@@ -548,6 +544,7 @@ void run_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, 
     r.cci = cci_bali_series(r.cols.cols, work_start, r.end_bar, set.period);
     r.show_marks = show_marks;
     r.index_shown = common::trim(w.L_stkno.caption()) == "000";
+    r.index_rows = &doc.stock_rows;
     if (common::is_numeric(shared.ana_date)) r.ana_date = static_cast<float>(common::val(shared.ana_date));
     m.index_short_div.fill(0);
     m.index_long_div.fill(0);
@@ -556,6 +553,9 @@ void run_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg, 
                        OverlayBars{}, r.cols.cols, r.cci, r.end_bar, 0,      0, CciBand{}, 0};
     stages.b.view = ind::bars_view(r.cols.cols, r.f.last_bar);
     stages.b.last_bar = r.f.last_bar;
+    // The 9-bar KD of every bar worked, from stochastic values made once.
+    const strategy_marks::WorkKdSeries kd(r.cols.cols, 9);
+    stages.work_kd.use(&kd);
     for (r.i = work_start + kLookBack; r.i <= r.f.last_worked(); ++r.i) work_bar(r, stages);
 }
 
@@ -579,12 +579,6 @@ CciBaliSettings read_cci_bali_settings() {
     return set;
 }
 
-std::optional<float> CciBaliSeries::at(int bar) const {
-    const int k = bar - first;
-    if (k < 0 || k >= static_cast<int>(cci.size())) return std::nullopt;
-    return cci[static_cast<std::size_t>(k)];
-}
-
 CciBaliSeries cci_bali_series(const ind::BarColumns& bars, int work_start, int end_bar, int period) {
     CciBaliSeries out;
     out.first = work_start + period - 1;
@@ -597,8 +591,12 @@ CciBaliSeries cci_bali_series(const ind::BarColumns& bars, int work_start, int e
 
 CciBand cci_band(const CciBaliSeries& c, int bar) {
     float hi = -99999, lo = 99999;
-    for (int k = std::max(bar - kBandValues + 1, c.first); k <= bar; ++k) {
-        if (const std::optional<float> v = c.at(k)) hi = std::max(hi, *v), lo = std::min(lo, *v);
+    // The values of bars bar - 65 .. bar that the series holds, in bar order.
+    const int from = std::max(bar - kBandValues + 1, c.first);
+    const int to = std::min(bar, c.first + static_cast<int>(c.cci.size()) - 1);
+    for (int k = from; k <= to; ++k) {
+        const float v = c.cci[static_cast<std::size_t>(k - c.first)];
+        hi = std::max(hi, v), lo = std::min(lo, v);
     }
     const float range = hi - lo;
     return {single(hi - 0.15 * range), single(lo + 0.15 * range)};

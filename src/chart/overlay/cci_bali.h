@@ -53,7 +53,11 @@ struct CciBaliSeries {
     int first = 0;  // bar of cci[0]
     std::vector<float> cci;
 
-    std::optional<float> at(int bar) const;
+    std::optional<float> at(int bar) const {
+        const int k = bar - first;
+        if (k < 0 || k >= static_cast<int>(cci.size())) return std::nullopt;
+        return cci[static_cast<std::size_t>(k)];
+    }
 };
 CciBaliSeries cci_bali_series(const ind::BarColumns& bars, int work_start, int end_bar, int period);
 

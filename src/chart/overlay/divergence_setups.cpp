@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "chart/frame_marks.h"
@@ -131,7 +132,8 @@ private:
     void signals(Candidates c) {
         const int i = stage_.i;
         const OverlayBars& bb = b();
-        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, i + 1, 9);
+        if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
+        (*kd_)(m_.sig_rows, i + 1);
         const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
@@ -213,6 +215,7 @@ private:
     OverlayColumns cols_;
     CciBaliSeries no_cci_;
     CciStageBar stage_;
+    std::optional<strategy_marks::WorkKdSeries> kd_;
 };
 
 }  // namespace

@@ -123,7 +123,9 @@ const std::array kTable{
                  .stage = kAfterIndex,
                  .wanted = [](S s, V) { return on(s.pan7_on); },
                  .compute = compute_top_bottom_marks,
-                 .paint = paint_top_bottom_marks},
+                 .paint = paint_top_bottom_marks,
+                 .kept_compute = [](ChartWork& work, V v,
+                                    FrameMarks& m) { compute_kept_top_bottom_marks(work.kept_top_bottom, v, m); }},
 };
 
 }  // namespace
@@ -147,7 +149,8 @@ void run_overlay(const OverlayEntry& e, f_pan& w, ChartState& s, OverlayArgs& ar
     marks.pane_height = w.P_main_m.scale_height();
     std::exception_ptr failure;
     try {
-        e.compute(s, s, s, marks);
+        if (e.kept_compute) e.kept_compute(s, s, marks);
+        else e.compute(s, s, s, marks);
     } catch (...) {
         failure = std::current_exception();
     }

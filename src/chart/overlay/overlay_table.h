@@ -50,6 +50,7 @@ struct ChartSettings;
 struct ChartShared;
 struct ChartState;
 struct ChartView;
+struct ChartWork;
 struct FrameMarks;
 
 enum class OverlayStage { after_bar_loop, after_index_lines };
@@ -73,6 +74,10 @@ struct OverlayEntry {
     // What an overlay hands back to the program-wide values after its
     // compute, failed or not (may be null).
     void (*hand_back)(ChartShared& shared, const FrameMarks& marks) = nullptr;
+    // compute with what the window kept from the drawing before (may be
+    // null): the same marks, worked only when what they are worked from
+    // changed.
+    void (*kept_compute)(ChartWork& work, const ChartView& view, FrameMarks& marks) = nullptr;
     // Temporary: an overlay not yet split into compute and paint runs in one
     // call with the window, as before; compute and paint are then null.
     void (*run)(f_pan& w, ChartState& s, OverlayArgs& args) = nullptr;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <span>
 #include <stdexcept>
 
@@ -65,9 +67,11 @@ private:
     float slope(int k) const { return overlay_ratio_single(double(ma20(k)) - ma20(k - 1), ma20(k - 1)); }
     float cci(int k) const { return cci_.at(k); }
 
-    // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1.
+    // J(t) after calc_work_kd(k + 1, 9), t = k - 5 .. k + 1 (the run's
+    // stochastic values made once, at its first KD).
     void load_j(int k) {
-        strategy_marks::calc_work_kd(m_.sig_rows, cols_.cols, k + 1, 9);
+        if (!kd_) kd_.emplace(cols_.cols, 9);
+        (*kd_)(m_.sig_rows, k + 1);
         kd_bar_ = k;
     }
     float J(int t) const { return m_.sig_rows[static_cast<std::size_t>(149 + t - kd_bar_)].val2; }
@@ -334,6 +338,7 @@ private:
     OverlayBars b_;
     int end_;
     int kd_bar_ = 0;
+    std::optional<strategy_marks::WorkKdSeries> kd_;
     TopBottomCci cci_;
 };
 
@@ -364,16 +369,71 @@ TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar) {
     return out;
 }
 
-void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const ChartView& view, FrameMarks& marks) {
-    marks.top_bottom_paint = {};
-    const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
-    if (f.too_wide()) return;
+namespace {
+
+// The passes over the view's columns in `cols`.
+void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f) {
     TopBottomRun run(view, marks, f);
     run.pass(&TopBottomRun::top_bar);
     run.pass(&TopBottomRun::bottom_bar);
     run.build_cci();
     run.pass(&TopBottomRun::pattern_bar);
     marks.top_bottom_paint.yellow = true;
+}
+
+std::array<double, 13> frame_key(const ChartView& view, const OverlayFrame& f) {
+    const MainView& v = f.view;
+    return {v.width,
+            v.height,
+            v.spacing,
+            double(v.body),
+            double(v.end_bar),
+            double(v.right_blank),
+            double(v.main_scale),
+            double(v.main_base),
+            double(f.first_bar),
+            double(f.last_bar),
+            double(f.start),
+            double(f.pitch),
+            double(view.period_mode)};
+}
+
+}  // namespace
+
+void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const ChartView& view, FrameMarks& marks) {
+    marks.top_bottom_paint = {};
+    const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
+    if (f.too_wide()) return;
+    run_passes(view, marks, f);
+}
+
+void compute_kept_top_bottom_marks(KeptTopBottomMarks& kept, const ChartView& view, FrameMarks& marks) {
+    marks.top_bottom_paint = {};
+    const OverlayFrame f = overlay_frame(view, marks.pane_width, marks.pane_height, view.main_scale, view.main_base);
+    if (f.too_wide()) return;
+    // The columns the passes read, one after the other.
+    const OverlayColumns cols(view, f.end_bar);
+    std::vector<float> columns;
+    for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
+        columns.insert(columns.end(), c->begin(), c->end());
+    const std::array<double, 13> key = frame_key(view, f);
+    const auto same = [](const auto& a, const auto& b) {
+        return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
+    };
+    if (kept.kept && same(kept.frame, key) && same(kept.columns, columns) && same(kept.rows_before, marks.sig_rows)) {
+        marks.top_bottom_paint = kept.paint;
+        marks.sig_rows = kept.rows_after;
+        return;
+    }
+    kept.kept = false;
+    const strategy_marks::SigRows before = marks.sig_rows;
+    run_passes(view, marks, f);
+    kept.columns = std::move(columns);
+    kept.frame = key;
+    kept.rows_before = before;
+    kept.rows_after = marks.sig_rows;
+    kept.paint = marks.top_bottom_paint;
+    kept.kept = true;
 }
 
 void paint_top_bottom_marks(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {

@@ -26,9 +26,11 @@
 // marks.top_bottom_paint; paint_top_bottom_marks draws them. On a failure
 // the overlay table still paints what compute recorded up to there.
 
+#include <array>
 #include <optional>
 #include <vector>
 
+#include "chart/overlay/kept_marks.h"
 #include "chart/overlay/overlay_frame.h"
 
 namespace chart {
@@ -50,31 +52,15 @@ struct TopBottomCci {
 };
 TopBottomCci top_bottom_cci(const OverlayBars& b, int from, int end_bar);
 
-// A mark in twips of P_main_m, all in yellow: the point at (x, y), the
-// glyph printed there (none for a bare point) and the weekly circle of
-// radius 90 around `circle`.
-struct TopBottomMark {
-    double x = 0;
-    double y = 0;
-    const char* glyph = "";
-    struct Centre {
-        double x = 0;
-        double y = 0;
-    };
-    std::optional<Centre> circle;
-};
-// What one run draws, in drawing order; `yellow` when it leaves the text
-// colour yellow (a run that worked a bar of the pattern pass or drew a mark).
-struct TopBottomPaint {
-    std::vector<TopBottomMark> marks;
-    bool yellow = false;
-};
-
 // Runs the passes over the view and records the marks in
 // marks.top_bottom_paint (laid out in the pane of marks.pane_width x
 // marks.pane_height twips with the view's scale); works marks.sig_rows.
 void compute_top_bottom_marks(const ChartDocument& doc, const ChartSettings& cfg, const ChartView& view,
                               FrameMarks& marks);
+
+// compute_top_bottom_marks with the marks kept from the drawing before
+// (overlay/kept_marks.h).
+void compute_kept_top_bottom_marks(KeptTopBottomMarks& kept, const ChartView& view, FrameMarks& marks);
 void paint_top_bottom_marks(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);
 
 }  // namespace chart

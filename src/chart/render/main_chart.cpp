@@ -277,12 +277,12 @@ void fix_view_and_grid(Drawing& d, ChartState& s) {
 void run_engines_before_loop(Drawing& d, ChartSettings& modes) {
     if (d.set.signal_on == -1 || d.set.pan3_on == -1) {
         trace("draw_inout_marks");
-        draw_inout_marks(d.shared, d.view, d.frame_marks);
+        draw_inout_marks(d.doc, d.shared, d.view, d.frame_marks);
     }
     if (d.set.light_on != -1 || d.view.period_mode != 1) return;
     if (d.set.signal_on == 0) {
         trace("draw_inout_marks");
-        draw_inout_marks(d.shared, d.view, d.frame_marks);
+        draw_inout_marks(d.doc, d.shared, d.view, d.frame_marks);
     }
     const int a = modes.cci_mode_a, b = modes.cci_mode_b, c = modes.cci_mode_c, m = modes.cci_mode_d;
     modes.cci_mode_a = -1, modes.cci_mode_b = 0, modes.cci_mode_c = -1, modes.cci_mode_d = 0;

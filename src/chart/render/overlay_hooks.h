@@ -56,7 +56,7 @@ void draw_week_arrows(f_pan& w, ChartState& s);
 // Loads the in/out-flow values into the marks' inout_vals (entry inout_count
 // is end_bar's) and inout_count (trend/inout_pane.cpp); the drawer draws the
 // marks from them.
-void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMarks& marks);
+void draw_inout_marks(const ChartDocument& doc, const ChartShared& shared, const ChartView& view, FrameMarks& marks);
 // The strategy-5 overlay: nothing to compute or paint.
 void compute_pan5(const ChartDocument& doc, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
 void paint_pan5(ui::Canvas& pane, const ChartView& view, const FrameMarks& marks);

@@ -167,6 +167,7 @@ bool reload_online(f_pan& w) {
                                 {"stk_qty", t[7]}});
         }
         done = refresh_series_tail(s, user, code);
+        if (done) refresh_stock_rows(s.stock_rows, user);
     } catch (const std::exception&) {
         done = false;
     }

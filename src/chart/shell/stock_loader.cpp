@@ -1,3 +1,4 @@
+#include "chart/trend/day_table.h"
 #include "chart/shell/stock_loader.h"
 
 #include <algorithm>
@@ -544,6 +545,8 @@ StockLoad load_stock(const StockLoadRequest& request) {
         builder.finish(out);
         out.chips_read = chips_now;
         out.code = code;
+        if (const std::optional<std::string> table = day_table_code(request.cur_stk))
+            out.stock_rows = read_stock_rows(user, *table);
         user.close();
 
         out.stkno = common::left_chars(request.cur_stk, 4);

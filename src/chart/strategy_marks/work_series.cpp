@@ -150,7 +150,8 @@ std::vector<std::optional<WorkKdSeries::JTail>> WorkKdSeries::j_tails(int first,
 
 void WorkKd::operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n) {
     if (close_ == nullptr || bars.close.data() != close_ || bars.size() != size_ || bar != bar_ || n != n_) {
-        calc_work_kd(rows, bars, bar, n);
+        if (series_ != nullptr && series_->serves(bars, n)) (*series_)(rows, bar);
+        else calc_work_kd(rows, bars, bar, n);
         close_ = nullptr;
         // Without its bars the call rewrites the rows from what they held:
         // nothing to keep.

@@ -55,6 +55,10 @@ class WorkKdSeries {
 public:
     WorkKdSeries(const ind::BarColumns& bars, int n);
     void operator()(SigRows& rows, int bar) const;
+    // Whether it was made of these columns and this period.
+    bool serves(const ind::BarColumns& bars, int n) const {
+        return n == n_ && bars.close.data() == bars_.close.data() && bars.size() == bars_.size();
+    }
 
     // J of rows kKdRow - t (t = 0..kJTail - 1) as operator()(rows, bar) would
     // leave them, for bars first..last ([bar - first]); empty for a bar
@@ -83,8 +87,12 @@ private:
 class WorkKd {
 public:
     void operator()(SigRows& rows, const ind::BarColumns& bars, int bar, int n);
+    // A new bar of the columns and period `series` serves is worked through
+    // it (the same rows); it must outlive the calls, and null ends its use.
+    void use(const WorkKdSeries* series) { series_ = series; }
 
 private:
+    const WorkKdSeries* series_ = nullptr;
     const float* close_ = nullptr;
     int size_ = 0, bar_ = -1, n_ = 0;
     int first_ = kKdRow;  // the oldest row whose K and D the call wrote

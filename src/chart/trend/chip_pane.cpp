@@ -14,8 +14,6 @@
 #include "common/dates.h"
 #include "common/numbers.h"
 #include "common/stock.h"
-#include "data/db/connection.h"
-#include "data/db/databases.h"
 #include "indicators/chart_math.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
@@ -104,25 +102,17 @@ void load_chip_day_rows(ChartState& s, int from) {
 
     std::vector<ChipDayRow> rows;
     if (!key.empty()) {
-        db::Connection c = db::open_db(db::Database::user);
-        if (c.table_exists(*code)) {
-            auto q = c.query(
-                "select stk_date, f_diff, t_diff, s_diff, m_diff, ts_today_qty, ch_today_qty, ts_ch_baln, "
-                "f_total, b_buy, n_buy, out_qty, b_sale, n_sale, in_qty, f_baln, t_baln, s_baln, m_baln "
-                "from " +
-                    day_table_name(*code) + " where stk_date between ? and ? order by stk_date",
-                {*first_key, *last_key});
-            while (q.next()) {
+        const StockRows& t = s.stock_rows;
+        if (t.of(*code)) {
+            // The rows dated first_key .. last_key.
+            int k = t.at_or_before(*first_key);
+            if (k < 0 || t.rows[static_cast<std::size_t>(k)].key != *first_key) ++k;
+            for (auto it = t.rows.begin() + k; it != t.rows.end() && it->key <= *last_key; ++it) {
+                if (it->chips_empty) throw std::runtime_error("chip rows: " + it->key + " has an empty column");
                 ChipDayRow r;
-                const std::string date = q.text(0);
-                r.date = common::date_number_from_key(date).value_or(0);
-                for (int i = 1; i <= kValues + kBalances; ++i)
-                    if (q.is_null(i)) throw std::runtime_error("chip rows: " + date + " has an empty column");
-                for (int c = 0; c < kValues; ++c) {
-                    const double x = q.real(1 + c);
-                    r.v[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
-                }
-                for (int c = 0; c < kBalances; ++c) r.baln[static_cast<std::size_t>(c)] = ind::single(q.real(15 + c));
+                r.date = it->date;
+                std::copy(it->chips.begin(), it->chips.end(), r.v.begin());
+                std::copy(it->balances.begin(), it->balances.end(), r.baln.begin());
                 rows.push_back(r);
             }
         }

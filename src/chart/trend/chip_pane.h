@@ -22,13 +22,12 @@
 // tcf.inf, for margin, short and foreign holding: line colour, legend colour,
 // rising and falling change-bar colours, and "1" to draw the change bars.
 //
-// Rows: in the day period the stock's day table in user.fan, loaded for the
-// dates of the view's bars (first_bar - 1 .. end_bar) and matched to the bars
-// by date; a bar without a row has no flows and keeps the balances of the
-// bar before. They are reloaded when recalc_flag is set or the view's code or
-// dates change. Week and month periods take the chip series the stock load
-// built. Minute periods, and views of more than 831 bars, show the title
-// only.
+// Rows: in the day period the rows of the stock's day table that its load
+// read (trend/stock_rows.h), taken for the dates of the view's bars
+// (first_bar - 1 .. end_bar) and matched to the bars by date; a bar without
+// a row has no flows and keeps the balances of the bar before. They are
+// taken again when recalc_flag is set or the view's code or dates change. Week and month periods take the chip series
+// the stock load built. Minute periods, and views of more than 831 bars, show the title only.
 
 #include <array>
 #include <string>

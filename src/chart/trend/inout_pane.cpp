@@ -14,10 +14,9 @@
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/trend/day_table.h"
+#include "chart/trend/stock_rows.h"
 #include "common/dates.h"
 #include "common/stock.h"
-#include "data/db/connection.h"
-#include "data/db/databases.h"
 #include "indicators/inout_flow.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"
@@ -30,32 +29,18 @@ constexpr std::array<std::string_view, 19> kGroupCodes = {"011", "012", "013", "
                                                           "020", "021", "025", "026", "029", "000", "023",
                                                           "028", "016", "019", "022", "027"};
 
-constexpr const char* kColumns = "stk_date, stk_c, stk_diff, stk_qty, in_qty, out_qty";
-
-// A day row; a Null in a column read is a broken row.
-InoutDay read_day(const db::Rows& q) {
-    for (int i = 1; i <= 5; ++i)
-        if (q.is_null(i)) throw std::runtime_error("in/out flow: " + q.text(0) + " has an empty column");
-    return InoutDay{ind::single(q.real(1)), ind::single(q.real(2)), ind::single(q.real(3)), ind::single(q.real(4)),
-                    ind::single(q.real(5))};
+// A day row; an empty column among those read is a broken row.
+InoutDay read_day(const StockRow& r) {
+    if (r.inout_empty) throw std::runtime_error("in/out flow: " + r.key + " has an empty column");
+    return InoutDay{r.inout[0], r.inout[1], r.inout[2], r.inout[3], r.inout[4]};
 }
 
-// The stk_date of the `rows`-th newest row at or before `up_to` (every row
-// when empty), or of the oldest when the table holds fewer; empty for an
-// empty table.
-std::string start_date(db::Connection& c, const std::string& table, int rows, const std::string& up_to) {
-    std::string sql = std::string("select stk_date from ") + table;
-    db::Params params;
-    if (!up_to.empty()) {
-        sql += " where stk_date <= ?";
-        params.emplace_back(up_to);
-    }
-    sql += " order by stk_date desc limit ?";
-    params.emplace_back(std::int64_t(std::max(rows, 1)));
-    auto q = c.query(sql, params);
-    std::string last;
-    while (q.next()) last = q.text(0);
-    return last;
+// The index of the `rows`-th newest row at or before `up_to`, or of the
+// oldest when the table holds fewer; nothing when no row is that old.
+std::optional<std::size_t> start_row(const StockRows& t, int rows, const std::string& up_to) {
+    const int newest = t.at_or_before(up_to);
+    if (newest < 0) return std::nullopt;
+    return static_cast<std::size_t>(std::max(newest - std::max(rows, 1) + 1, 0));
 }
 
 // The date_key of end_bar's date.
@@ -124,17 +109,15 @@ void draw_inout_pane(f_pan& w, ChartState& s, int p) {
 
     std::vector<InoutDay> days;
     {
-        db::Connection c = db::open_db(db::Database::user);
-        if (!c.table_exists(*table_code)) return title_only(n);
-        const std::string table = day_table_name(*table_code);
+        const StockRows& t = s.stock_rows;
+        if (!t.of(*table_code)) return title_only(n);
         // The window ends at the view's last bar, wherever that lies.
         const std::optional<std::string> end_key = end_bar_key(s);
         if (!end_key) return title_only(n);
-        const std::string start = start_date(c, table, n, *end_key);
-        if (start.empty()) return title_only(n);
-        auto q = c.query(
-            std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date", {start});
-        while (q.next() && static_cast<int>(days.size()) < n) days.push_back(read_day(q));
+        const std::optional<std::size_t> start = start_row(t, n, *end_key);
+        if (!start) return title_only(n);
+        for (std::size_t k = *start; k < t.rows.size() && static_cast<int>(days.size()) < n; ++k)
+            days.push_back(read_day(t.rows[k]));
     }
     const InoutWindow win = inout_window(days, n, group);
     const int miss = n - win.z;
@@ -173,7 +156,7 @@ void draw_inout_pane(f_pan& w, ChartState& s, int p) {
     tec_cell(s, kTecKindRow, base) = legend::inout;
 }
 
-void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMarks& marks) {
+void draw_inout_marks(const ChartDocument& doc, const ChartShared& shared, const ChartView& view, FrameMarks& marks) {
     marks.inout_vals.fill(0);
     marks.inout_count = 0;
     // A failure leaves no values (the drawer then draws no in/out-flow marks)
@@ -186,23 +169,20 @@ void draw_inout_marks(const ChartShared& shared, const ChartView& view, FrameMar
         const int end_number = static_cast<int>(std::lround(view.disp_series(view.end_bar, col::date)));
         // 80 days before the first visible bar, at most 850 rows.
         const int span = std::min(view.end_bar - view.first_bar + 81, static_cast<int>(marks.inout_vals.size()) - 1);
-        db::Connection c = db::open_db(db::Database::user);
-        if (!c.table_exists(*table_code)) return;
-        const std::string table = day_table_name(*table_code);
-        const std::string start = start_date(c, table, span, *end_key);
-        if (start.empty()) return;
-        auto q = c.query(
-            std::string("select ") + kColumns + " from " + table + " where stk_date >= ? order by stk_date", {start});
+        const StockRows& t = doc.stock_rows;
+        if (!t.of(*table_code)) return;
+        const std::optional<std::size_t> start = start_row(t, span, *end_key);
+        if (!start) return;
         int count = 0;
-        while (count < span && q.next()) {
-            const InoutDay day = read_day(q);
+        for (std::size_t k = *start; count < span && k < t.rows.size(); ++k) {
+            const StockRow& row = t.rows[k];
+            const InoutDay day = read_day(row);
             ++count;
             marks.inout_count = count;
             const std::optional<float> flow = ind::day_flow(day.close, day.change, day.in_qty, day.out_qty, day.qty);
             if (!flow) break;
             marks.inout_vals[static_cast<std::size_t>(count)] = ind::single(100.0 * *flow);
-            const std::optional<int> date = common::date_number_from_key(q.text(0));
-            if (date && *date >= end_number) break;
+            if (row.date != 0 && row.date >= end_number) break;
         }
     });
 }

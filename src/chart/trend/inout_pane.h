@@ -1,8 +1,9 @@
 #pragma once
 // The in/out-flow pane "進出貨" (indicator 15) and the in/out-flow values the
-// main-chart drawer draws its marks from. Both read the stock's day table in
-// user.fan themselves (stk_date, stk_c, stk_diff, stk_qty, in_qty, out_qty)
-// and compute each day's flow with ind::day_flow.
+// main-chart drawer draws its marks from. Both take the rows of the stock's
+// day table that its load read (trend/stock_rows.h: stk_date, stk_c,
+// stk_diff, stk_qty, in_qty, out_qty) and compute each day's flow with
+// ind::day_flow.
 //
 // The pane works in the day period, for four-digit codes and the group codes
 // (the market and sector indices, whose running total adds 100 times each

@@ -4,7 +4,10 @@
 // traffic light, divergences recorded for strategy 3 only, and a picture.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/overlay/cci_bali.h"
 #include "chart/render/overlay_hooks.h"
+#include "chart/trend/stock_rows.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -277,21 +281,25 @@ TEST_F(CciBali, StrategyThreeRecordsDivergencesWithoutDrawing) {
 }
 
 TEST_F(CciBali, IndexBreadthMarksFromTheIndexTable) {
-    test_support::DataFolder db_folder;
     chart::ChartState& s = set_bars(swing_series());
     // Dates 1 January .. of 2023 (ROC 112), 28 days a month.
     const auto date_of = [](int i) { return 1120000 + (1 + (i - 1) / 28) * 100 + 1 + (i - 1) % 28; };
     for (int i = 1; i <= 100; ++i) s.disp_series(i, chart::col::date) = static_cast<float>(date_of(i));
-    db_folder.exec(db::Database::user, "CREATE TABLE \"000\" (stk_date TEXT, h1_u INTEGER, h1_d INTEGER)");
-    const auto row = [&](int i, db::Value u, db::Value d) {
-        db_folder.exec(db::Database::user, "INSERT INTO \"000\" VALUES (?, ?, ?)",
-                       {db::Value(*common::date_key_from_number(date_of(i))), u, d});
+    // The index's day rows, as its load keeps them.
+    s.stock_rows.code = "000";
+    s.stock_rows.table = true;
+    const auto row = [&](int i, std::optional<std::array<std::int64_t, 2>> counts) {
+        chart::StockRow r;
+        r.key = *common::date_key_from_number(date_of(i));
+        r.date = date_of(i);
+        r.breadth = counts;
+        s.stock_rows.rows.push_back(r);
     };
-    row(80, db::Value(60), db::Value(10));  // "△", repeated on bar 81 (no row)
-    row(82, db::Value(60), db::Value(15));  // nothing
-    row(85, db::Value(5), db::Value(55));   // "▽", repeated on bar 86 (an empty count)
-    row(86, db::Value(), db::Value(10));
-    row(87, db::Value(0), db::Value(0));
+    row(80, {{60, 10}});  // "△", repeated on bar 81 (no row)
+    row(82, {{60, 15}});  // nothing
+    row(85, {{5, 55}});   // "▽", repeated on bar 86 (an empty count)
+    row(86, std::nullopt);
+    row(87, {{0, 0}});
     // Display mode 5: no zone or divergence marks of their own.
     s.cci_bali_on = -1;
     s.cci_mode_d = -1;

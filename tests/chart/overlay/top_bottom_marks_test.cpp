@@ -2,9 +2,12 @@
 // qualifying bar to its mark (or only the pen's yellow point), and a pattern
 // mark confirmed without later bars.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/overlay/top_bottom_marks.h"
@@ -123,6 +126,56 @@ TEST_F(TopBottomMarks, ReversalCandleOnTheNewestBar) {
     EXPECT_NEAR(printed("▲")[0].x1, f.calc_bar_x(120) - 70, 1);
     EXPECT_NEAR(printed("▲")[0].y1, std::nearbyint(f.calc_price_y(99.1)) + 50, 1);
     EXPECT_TRUE(records(ui::DrawOp::circle).empty());  // a daily chart
+}
+
+}  // namespace
+
+namespace {
+
+// Kept marks are the marks worked afresh: for the same inputs, after the
+// newest bar changed, after the pane was resized and from other work rows.
+TEST_F(TopBottomMarks, KeptMarksAreTheMarksWorkedAfresh) {
+    std::vector<Bar> bars;
+    for (int k = 1; k <= 220; ++k) {
+        const auto c = static_cast<float>(100 + 9 * std::sin(k / 4.0) + 3 * std::sin(k / 1.7));
+        bars.push_back({c - 0.6f, c + 1.8f, c - 1.9f, c, static_cast<float>(1000 + (k * 337) % 1500)});
+    }
+    chart::ChartState& s = set_bars(bars);
+    s.first_bar = 100;
+    chart::FrameMarks& marks = w.frame_marks;
+    chart::KeptTopBottomMarks kept;
+    const auto same_as_afresh = [&](const char* step) {
+        SCOPED_TRACE(step);
+        marks.pane_width = w.P_main_m.scale_width();
+        marks.pane_height = w.P_main_m.scale_height();
+        const chart::strategy_marks::SigRows before = marks.sig_rows;
+        chart::compute_top_bottom_marks(s, s, s, marks);
+        const chart::TopBottomPaint afresh = marks.top_bottom_paint;
+        const chart::strategy_marks::SigRows rows = marks.sig_rows;
+        marks.sig_rows = before;
+        chart::compute_kept_top_bottom_marks(kept, s, marks);
+        EXPECT_EQ(marks.top_bottom_paint.marks.size(), afresh.marks.size());
+        for (std::size_t k = 0; k < std::min(afresh.marks.size(), marks.top_bottom_paint.marks.size()); ++k) {
+            const chart::TopBottomMark &a = marks.top_bottom_paint.marks[k], &b = afresh.marks[k];
+            EXPECT_EQ(std::tie(a.x, a.y), std::tie(b.x, b.y));
+            EXPECT_STREQ(a.glyph, b.glyph);
+            EXPECT_EQ(a.circle.has_value(), b.circle.has_value());
+        }
+        EXPECT_EQ(marks.top_bottom_paint.yellow, afresh.yellow);
+        EXPECT_EQ(std::memcmp(&marks.sig_rows, &rows, sizeof rows), 0);
+        return afresh.marks.size();
+    };
+    EXPECT_GE(same_as_afresh("first"), 2u);
+    same_as_afresh("unchanged");
+    s.disp_series(s.last_bar, chart::col::close) += 3;
+    s.disp_series(s.last_bar, chart::col::high) += 3;
+    same_as_afresh("newest bar changed");
+    w.P_main_m.move(0, 0, 10000, 4000);
+    same_as_afresh("pane resized");
+    marks.sig_rows[120].val1 = 77;
+    same_as_afresh("other work rows");
+    s.first_bar = 110;
+    same_as_afresh("scrolled");
 }
 
 }  // namespace

@@ -74,6 +74,14 @@ protected:
         expect_same_rows(state.week_chip_series, whole.week_chip_series, whole.week_count, 14, "week chips");
         expect_same_rows(state.month_series, whole.month_series, whole.month_count, 9, "month");
         expect_same_rows(state.month_chip_series, whole.month_chip_series, whole.month_count, 14, "month chips");
+        // The day rows the drawings read, as the whole load reads them.
+        const std::vector<chart::StockRow>&got = state.stock_rows.rows, &want = whole.stock_rows.rows;
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t r = 0; r < want.size(); ++r) {
+            ASSERT_EQ(got[r].key, want[r].key);
+            ASSERT_EQ(got[r].inout, want[r].inout) << got[r].key;
+            ASSERT_EQ(got[r].chips, want[r].chips) << got[r].key;
+        }
     }
 
     // Today's bar written day after day, each time followed by a tail refresh.
@@ -95,6 +103,7 @@ protected:
             write_today(t.key, t.o, t.h, t.l, t.c, t.qty);
             auto user = folder.open(db::Database::user);
             ASSERT_TRUE(chart::refresh_series_tail(state, user, "2330"));
+            chart::refresh_stock_rows(state.stock_rows, user);  // as the online reload does
             expect_as_whole_load();
         }
     }

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/shell_state.h"
@@ -21,13 +23,16 @@
 #include "chart/osc/tec_legend.h"
 #include "chart/osc/tec_pane.h"
 #include "chart/render/overlay_hooks.h"
+#include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
 #include "chart/shell/stock_loader.h"
 #include "chart/trend/ao_pane.h"
 #include "chart/trend/chip_pane.h"
 #include "chart/trend/inout_pane.h"
+#include "chart/trend/stock_rows.h"
 #include "chart/trend/trade_panes.h"
 #include "common/dates.h"
+#include "data/db/databases.h"
 #include "indicators/ao.h"
 #include "indicators/inout_flow.h"
 #include "support/data_folder.h"
@@ -81,7 +86,14 @@ protected:
         }
         folder.add_day_bars(code, rows);
         s.cur_stk = code + (code.size() == 3 ? " " : "") + "  測試";
+        read_rows(code);
         return keys;
+    }
+
+    // The stock's day rows into the document, as its load reads them.
+    static void read_rows(const std::string& code) {
+        auto user = db::open_db(db::Database::user);
+        chart::chart_state().stock_rows = chart::read_stock_rows(user, code);
     }
 
     void show(std::vector<int> list, std::vector<int> seqs = {}) {
@@ -315,28 +327,77 @@ TEST_F(TrendChipPanes, InoutValuesSpanEightyDaysBeforeTheViewAndNeverStopTheChar
     });
     s.first_bar = 81;
     s.end_bar = 100;
-    chart::draw_inout_marks(s, s, w.frame_marks);
+    chart::draw_inout_marks(s, s, s, w.frame_marks);
     EXPECT_EQ(w.frame_marks.inout_count, 100);  // end_bar - first_bar + 81 days, up to end_bar's day
     EXPECT_NEAR(w.frame_marks.inout_vals[100], -500, 0.05);
     EXPECT_NEAR(w.frame_marks.inout_vals[1], 100 * 1000 * 0.75 * 0.04, 0.05);
 
     // A table shorter than the span: every row up to end_bar's day.
     s.first_bar = 51;
-    chart::draw_inout_marks(s, s, w.frame_marks);
+    chart::draw_inout_marks(s, s, s, w.frame_marks);
     EXPECT_EQ(w.frame_marks.inout_count, 100);
     // The span reaches past the first row: the whole table up to end_bar.
     s.first_bar = 1;
     s.end_bar = 120;
-    chart::draw_inout_marks(s, s, w.frame_marks);
+    chart::draw_inout_marks(s, s, s, w.frame_marks);
     EXPECT_EQ(w.frame_marks.inout_count, 120);
 
     // A code that cannot name a table, or a stock without one: no values,
     // and no error reaches the drawer.
     for (const std::string stk : {"2'3  x", "9999  無"}) {
         s.cur_stk = stk;
-        EXPECT_NO_THROW(chart::draw_inout_marks(s, s, w.frame_marks));
+        EXPECT_NO_THROW(chart::draw_inout_marks(s, s, s, w.frame_marks));
         EXPECT_EQ(w.frame_marks.inout_count, 0);
     }
+}
+
+// The in/out-flow pane, the chip pane and the main chart's in/out-flow
+// values come from the rows the stock's load read: with user.fan moved away
+// after the load, a redraw draws the same and reports nothing.
+TEST_F(TrendChipPanes, ADrawingOpensNoDatabase) {
+    chart::ChartState& s = chart::chart_state();
+    set_days("2330", 150, [](int b, test_support::day_bar& r) {
+        r.c = 100.0 + (b % 3 ? -4 : 4);
+        r.diff = b % 3 ? -4.0 : 4.0;
+        r.qty = 1000.0 + 10 * b;
+        r.extra = {{"in_qty", 1.0 + b % 7},
+                   {"out_qty", 2.0 + b % 5},
+                   {"f_diff", b % 4 ? 200.0 : -300.0},
+                   {"f_baln", 1000.0 + b}};
+    });
+    folder.add_stock("2330", "測試");
+    chart::StockLoad load = chart::load_stock({s.cur_stk, 1, false, {}, true});
+    chart::apply_stock_load(s, load);
+    s.inout_days = 20;
+    s.first_bar = 101;
+    s.end_bar = 140;
+    show({chart::tec::inout, chart::tec::chip}, {0, 0});
+    std::vector<std::string> failures;
+    chart::set_paint_failure_sink([&](const std::string& line) { failures.push_back(line); });
+    const auto draw = [&] {
+        s.recalc_flag = -1;  // the chip pane takes its rows again
+        for (ui::Canvas* c : {&w.P_d1_m, &w.P_d2_m}) c->cls();
+        chart::draw_tec_pane(w, s, 1);
+        chart::draw_tec_pane(w, s, 2);
+        chart::draw_inout_marks(s, s, s, w.frame_marks);
+        return std::tuple{w.P_d1_m.backing_image().copy(), w.P_d2_m.backing_image().copy(), w.frame_marks.inout_vals,
+                          w.frame_marks.inout_count};
+    };
+    const auto loaded = draw();
+    EXPECT_EQ(std::get<3>(loaded), 120);  // the values were found
+    EXPECT_EQ(s.chip_row_count, 41);
+
+    const std::filesystem::path user = folder.data() / "user.fan", away = folder.data() / "user.fan.away";
+    std::filesystem::rename(user, away);
+    const auto again = draw();
+    std::filesystem::rename(away, user);
+    chart::set_paint_failure_sink(nullptr);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(std::get<0>(again), std::get<0>(loaded));
+    EXPECT_EQ(std::get<1>(again), std::get<1>(loaded));
+    EXPECT_EQ(std::get<2>(again), std::get<2>(loaded));
+    EXPECT_EQ(std::get<3>(again), std::get<3>(loaded));
+    EXPECT_EQ(s.chip_row_count, 41);
 }
 
 TEST_F(TrendChipPanes, ChipRowsFillZeroBalancesAndMatchBarsByDate) {
@@ -496,10 +557,15 @@ TEST_F(TrendChipPanes, ChipPaneStacksTheDayAmountOnTheBalanceAndReloadsOnAViewCh
     chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(s.chip_row_count, 41);      // bars 10..50
     EXPECT_EQ(tec_cell(s, 31, 0), -300);  // bar 40 at row 40 - 10 + 1
-    // The same view is drawn from the stored rows.
+    // The same view is drawn from the stored rows; the rows come with the
+    // stock's load, so a changed table shows once the stock is read again.
     folder.exec(db::Database::user, "update \"2330\" set f_diff = 7");
     chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 31, 0), -300);
+    s.recalc_flag = -1;
+    chart::draw_tec_pane(w, chart::chart_state(), 1);
+    EXPECT_EQ(tec_cell(s, 31, 0), -300);
+    read_rows("2330");
     s.recalc_flag = -1;
     chart::draw_tec_pane(w, chart::chart_state(), 1);
     EXPECT_EQ(tec_cell(s, 31, 0), 7);
