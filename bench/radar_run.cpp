@@ -3,10 +3,14 @@
 // folder. BM_RadarRunTwelveDailyTerms runs a program of twelve daily terms
 // (prices, changes, volume, institutional sums over 20 days, turnover, the
 // limit mark) over the newest 250 trading days and every share: 450,000
-// evaluations, each share's day table read once (goal under 1.0 s);
-// BM_RadarRunOneDay runs the same program over the newest day alone (goal
-// under 0.15 s). items_per_second = evaluations per second; `hits` are the
-// run's hit rows.
+// evaluations, each share's day table read once; BM_RadarRunOneDay runs the
+// same program over the newest day alone. items_per_second = evaluations per
+// second; `hits` are the run's hit rows.
+//
+// Goals, the warm row over the whole market of 1,800 shares: one day
+// (BM_RadarRunOneDay) 29 ms, 250 days (BM_RadarRunTwelveDailyTerms) 238 ms,
+// with the weekly and monthly terms (BM_RadarRunWithWeekAndMonth) 490 ms,
+// with the four indicator terms (BM_RadarRunWithIndicators) 780 ms.
 //
 // Every case has its rows (the first two cases three, the others the first
 // two), each the time of one whole run taken over several repetitions (min

@@ -23,6 +23,8 @@
 // Figures: items_per_second = stocks per second. The parts of one stock's
 // work are measured separately: the run without the weekly and minute items,
 // reading the day rows and reading the five-minute rows.
+// BM_RecomputeRunToReadLoops gives the CPU time of the run on one thread as
+// a share of those two reads' (cpu_ratio, goal at most 1.0).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -203,47 +205,75 @@ void BM_RecomputeRunTwentyDays(benchmark::State& state) {
 // Without the weekly and minute items: only the newest 151 day rows are read.
 void BM_RecomputeRunDailyItems(benchmark::State& state) { run_market(state, daily_items()); }
 
-// Reading the newest `rows` day rows of every stock, as the run reads them
+// Reads the newest `rows` day rows of every stock, as the run reads them
 // for one day with every item's default parameters
 // (data::read_recompute_days, with the run's trading days): 151 for the
 // daily items, about 265 with the weekly KD of period 9 (the rows past the
 // newest 101 with only their date, high, low and close).
-void BM_ReadDayRows(benchmark::State& state) {
-    Market& m = market(static_cast<int>(state.range(0)));
-    const int rows = static_cast<int>(state.range(1));
+void read_day_rows(const Market& m, int rows) {
     const int whole = std::min(rows, data::recompute_whole_day_rows(ind::rc_parse_options(every_item()).params));
     auto user = db::open_db(db::Database::user);
     ind::Bars day;
     ind::Chips chips;
-    for (auto _ : state) {
-        double sum = 0;
-        for (const std::string& code : m.codes) {
-            data::read_recompute_days(user, code, m.keys.back(), rows, whole, day, chips, &m.keys);
-            sum += day.close.back();
-        }
-        benchmark::DoNotOptimize(sum);
+    double sum = 0;
+    for (const std::string& code : m.codes) {
+        data::read_recompute_days(user, code, m.keys.back(), rows, whole, day, chips, &m.keys);
+        sum += day.close.back();
     }
+    benchmark::DoNotOptimize(sum);
+}
+
+// Reads the newest `rows` five-minute rows of every stock: 612 are what the
+// minute KD of period 9 reads, 1,200 what the 60-minute series can hold.
+void read_minute_rows(const Market& m, int rows) {
+    auto minuate = db::open_db(db::Database::minuate);
+    double sum = 0;
+    for (const std::string& code : m.codes) {
+        db::Rows r = minuate.query("select stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
+                                       " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
+                                   {m.keys.back(), rows});
+        while (r.next()) {
+            for (int c = 0; c < 5; ++c) sum += r.real(c);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
+void BM_ReadDayRows(benchmark::State& state) {
+    Market& m = market(static_cast<int>(state.range(0)));
+    for (auto _ : state) read_day_rows(m, static_cast<int>(state.range(1)));
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
 
-// Reading the newest `rows` five-minute rows of every stock: 612 are what the
-// minute KD of period 9 reads, 1,200 what the 60-minute series can hold.
 void BM_ReadMinuteRows(benchmark::State& state) {
     Market& m = market(static_cast<int>(state.range(0)));
-    const int rows = static_cast<int>(state.range(1));
-    auto minuate = db::open_db(db::Database::minuate);
+    for (auto _ : state) read_minute_rows(m, static_cast<int>(state.range(1)));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
+}
+
+// The warm run on the run's own thread alone, with every item, against the
+// bare read loops of the rows it reads (read_day_rows() of 265 rows and
+// read_minute_rows() of 612 a stock), one after the other in each
+// iteration on the same thread: cpu_ratio is the run's CPU time over the
+// loops' (goal: at most 1.0), a figure that does not follow the host's speed
+// of the hour. run_cpu_ms and loops_cpu_ms are the two CPU times a run.
+void BM_RecomputeRunToReadLoops(benchmark::State& state) {
+    Market& m = market(static_cast<int>(state.range(0)));
+    run_once(state, m, every_item(), 1);  // opens the connections and reads their schemas
+    read_minute_rows(m, 612);
+    double run_cpu = 0, loops_cpu = 0;
     for (auto _ : state) {
-        double sum = 0;
-        for (const std::string& code : m.codes) {
-            db::Rows r = minuate.query("select stk_o, stk_h, stk_l, stk_c, qty from " + db::quote_name(code) +
-                                           " where stk_date <= ? order by stk_date desc, stk_hhmm desc limit ?",
-                                       {m.keys.back(), rows});
-            while (r.next()) {
-                for (int c = 0; c < 5; ++c) sum += r.real(c);
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        const double start = process_cpu_ms();
+        if (!run_once(state, m, every_item(), 1)) break;
+        const double between = process_cpu_ms();
+        read_day_rows(m, 265);
+        read_minute_rows(m, 612);
+        run_cpu += between - start;
+        loops_cpu += process_cpu_ms() - between;
     }
+    state.counters["run_cpu_ms"] = benchmark::Counter(run_cpu, benchmark::Counter::kAvgIterations);
+    state.counters["loops_cpu_ms"] = benchmark::Counter(loops_cpu, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = loops_cpu > 0 ? run_cpu / loops_cpu : 0;
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(m.codes.size()));
 }
 
@@ -338,6 +368,7 @@ BENCHMARK(bench_connections::cold<BM_RecomputeRunDailyItems>)
 BENCHMARK(BM_RecomputeRunTwentyDays)->Arg(1800)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadDayRows)->Args({1800, 151})->Args({1800, 265})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMinuteRows)->Args({1800, 612})->Args({1800, 1200})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecomputeRunToReadLoops)->Arg(1800)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadOneStockDays)->Name("BM_ReadOneStockDays/warm")->Arg(1800)->Unit(benchmark::kMillisecond);
 BENCHMARK(bench_connections::cold<BM_ReadOneStockDays>)
     ->Name("BM_ReadOneStockDays/cold")

@@ -118,6 +118,11 @@ void compact_database(db::Database d) {
     if (!c.lock_exclusive(kLockWaitMs)) throw CompactError(in_use);
     c.exec("vacuum");
     c.scalar("pragma wal_checkpoint(truncate)");
+    // Another program may have moved another file over it, or removed it,
+    // during the rewrite (a commit of its own, which the connection's check
+    // of every commit does not see): the file rewritten is not the one under
+    // the name.
+    c.check_file();
 }
 
 }  // namespace data

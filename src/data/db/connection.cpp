@@ -33,6 +33,9 @@ std::atomic<std::int64_t> g_opened{0};  // handles ever opened
 
 // How long a statement waits for a lock that another connection holds.
 constexpr int kBusyWaitMs = 5000;
+// How long the closing of a connection to a replaced file waits for the
+// readers of its log.
+constexpr int kReplacedCheckpointWaitMs = 200;
 
 // A file's identity on its disk and the state of its contents; `exists`
 // false when it could not be read. A database in write-ahead mode is written
@@ -58,18 +61,39 @@ FileId file_id(const std::filesystem::path& file) {
     return {true, st.st_dev, st.st_ino, st.st_size, time_ns(st.st_mtim), time_ns(st.st_ctim)};
 }
 
-// Handles open per file name, all threads: whether anything still has a file
-// open before it is replaced.
+// The same file on the disk, whatever was written into it since.
+bool same_file(const FileId& a, const FileId& b) { return a.exists == b.exists && a.dev == b.dev && a.ino == b.ino; }
+
+// Handles open per file name and the file each has open, all threads:
+// whether anything still has a file open before it is replaced, and whether
+// an earlier file of the name is still open.
+using FileKey = std::pair<dev_t, ino_t>;
+FileKey file_key(const FileId& id) { return {id.dev, id.ino}; }
 std::mutex g_files_mutex;
-std::map<std::string, int>& open_files() {
-    static auto* m = new std::map<std::string, int>;  // outlives every handle
+std::map<std::string, std::map<FileKey, int>>& open_files() {
+    static auto* m = new std::map<std::string, std::map<FileKey, int>>;  // outlives every handle
     return *m;
 }
 
-void add_open_file(const std::string& file, int delta) {
+void add_open_file(const std::string& file, const FileId& id, int delta) {
     std::lock_guard lock(g_files_mutex);
     auto& m = open_files();
-    if ((m[file] += delta) <= 0) m.erase(file);
+    auto& ids = m[file];
+    if ((ids[file_key(id)] += delta) <= 0) ids.erase(file_key(id));
+    if (ids.empty()) m.erase(file);
+}
+
+// Whether a handle of this process has a file under the name open that is
+// not `now`.
+bool other_file_open(const std::string& file, const FileId& now) {
+    std::lock_guard lock(g_files_mutex);
+    const auto& m = open_files();
+    const auto it = m.find(file);
+    if (it == m.end()) return false;
+    for (const auto& [key, count] : it->second) {
+        if (key != file_key(now)) return true;
+    }
+    return false;
 }
 
 std::string sql_excerpt(std::string_view sql) {
@@ -195,6 +219,10 @@ struct Handle {
     sqlite3* db = nullptr;
     std::filesystem::path file;
     FileId id;  // the file this handle opened, to notice a replaced or changed one
+    // The last commit was refused: the file under the name was replaced
+    // (`removed` false) or removed.
+    bool refused = false;
+    bool removed = false;
     // The names of the database's tables and views in lower case, read once
     // and read again only when the schema's version number moves (any
     // connection's create, drop or rename moves it) or a transaction of this
@@ -206,17 +234,48 @@ struct Handle {
     Handle(sqlite3* d, std::filesystem::path f, FileId i) : db(d), file(std::move(f)), id(i) {
         ++g_open_handles;
         ++g_opened;
-        add_open_file(file.string(), 1);
+        add_open_file(file.string(), id, 1);
     }
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     ~Handle() {
         sqlite3_finalize(version_stmt);
+        // SQLite writes the log back and removes it when the last connection
+        // to a file closes, but not once another file was moved over it or
+        // it was removed: the frames would stay, to be read as the pages of
+        // the file now under the name. They are written back into the file
+        // this handle has open, and the log emptied.
+        if (id.exists && !same_file(file_id(file), id)) {
+            sqlite3_busy_timeout(db, kReplacedCheckpointWaitMs);
+            sqlite3_exec(db, "pragma wal_checkpoint(truncate)", nullptr, nullptr, nullptr);
+        }
         sqlite3_close_v2(db);
         --g_open_handles;
-        add_open_file(file.string(), -1);
+        add_open_file(file.string(), id, -1);
     }
 };
+
+// SQLite's commit hook: a commit into a file that is no longer the one under
+// the handle's name is turned into a rollback.
+int refuse_commit_to_replaced(void* handle) {
+    auto* h = static_cast<Handle*>(handle);
+    h->refused = false;
+    if (!h->id.exists) return 0;
+    const FileId now = file_id(h->file);
+    if (same_file(now, h->id)) return 0;
+    h->refused = true;
+    h->removed = !now.exists;
+    return 1;
+}
+
+// The failure of a statement just stepped on `h`.
+[[noreturn]] void throw_step_failure(Handle& h, const std::string& what) {
+    if (h.refused && sqlite3_extended_errcode(h.db) == SQLITE_CONSTRAINT_COMMITHOOK) {
+        h.refused = false;
+        throw FileReplaced(h.file, h.removed);
+    }
+    throw Error(h.file.filename().string() + ": " + what + sqlite_error_text(h.db));
+}
 
 sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     sqlite3_stmt* stmt = nullptr;
@@ -325,7 +384,7 @@ bool Rows::next() {
     on_row_ = false;
     at_end_ = true;
     if (rc == SQLITE_DONE) return false;
-    throw Error(h_->file.filename().string() + ": cannot read rows: " + sqlite_error_text(h_->db));
+    detail::throw_step_failure(*h_, "cannot read rows: ");
 }
 
 int Rows::column_count() const { return stmt_ ? columns_ : 0; }
@@ -455,6 +514,11 @@ int Statement::run(const Params& p) {
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {}
     if (rc != SQLITE_DONE) {
+        if (h_->refused && sqlite3_extended_errcode(h_->db) == SQLITE_CONSTRAINT_COMMITHOOK) {
+            sqlite3_reset(stmt_);
+            h_->refused = false;
+            throw FileReplaced(h_->file, h_->removed);
+        }
         std::string msg = sqlite_error_text(h_->db);
         sqlite3_reset(stmt_);
         throw Error(h_->file.filename().string() + ": " + msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
@@ -560,6 +624,17 @@ bool NumberRows::next() {
 
 // ---------------------------------------------------------------- connection
 
+namespace {
+void close_earlier_files(const std::filesystem::path& file, const FileId& now);
+}  // namespace
+
+FileReplaced::FileReplaced(const std::filesystem::path& file, bool removed)
+    : Error(file.filename().string() +
+            (removed ? " 已被其他程式刪除，資料未寫入；請將檔案放回資料夾後再試一次"
+                     : " 已被其他程式換成另一個檔案，資料未寫入；請確認資料夾中的檔案後再試一次")),
+      name_(file.filename().string()),
+      removed_(removed) {}
+
 Connection Connection::open_file(const std::filesystem::path& file, OpenMode mode) {
     // SQLite's memory statistics take one lock of the whole process at every
     // allocation, which threads reading their own databases would queue on.
@@ -567,6 +642,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     static const bool statistics_off = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
     (void)statistics_off;
     const FileId before = file_id(file);
+    if (before.exists) close_earlier_files(file, before);
     sqlite3* raw = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
@@ -580,6 +656,7 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
     sqlite3_rollback_hook(
         raw, [](void* handle) { static_cast<detail::Handle*>(handle)->names_version = -1; }, h.get());
+    sqlite3_commit_hook(raw, &detail::refuse_commit_to_replaced, h.get());
     // Another connection of this process or an outside import program may be
     // writing; wait a moment for its lock rather than fail at once.
     sqlite3_busy_timeout(raw, kBusyWaitMs);
@@ -636,6 +713,22 @@ void close_kept_if(const Pick& drop) {
     }
 }
 
+// Before `file` is opened as it is now (`now`): the kept connections to an
+// earlier file under its name are closed, in every thread (closing writes
+// their log back into that file and empties the log). A connection or
+// row set still in use on one makes the open fail: the log would be read
+// with the new file's pages.
+void close_earlier_files(const std::filesystem::path& file, const FileId& now) {
+    const std::string name = file.string();
+    if (!other_file_open(name, now)) return;
+    close_kept_if([&](const KeptKey& k, const std::shared_ptr<detail::Handle>& h) {
+        return k.second == name && !same_file(h->id, now);
+    });
+    if (other_file_open(name, now))
+        throw Error(file.filename().string() +
+                    " 已被其他程式換成另一個檔案，原來的檔案仍在使用中；請等目前的作業結束後再試一次");
+}
+
 struct ThreadKept {
     ~ThreadKept() {
         const auto me = std::this_thread::get_id();
@@ -652,6 +745,7 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
     const KeptKey key{std::this_thread::get_id(), file.string()};
     const FileId now = file_id(file);
     std::shared_ptr<detail::Handle> stale;
+    bool in_transaction = false;
     {
         std::unique_lock lock(g_kept_mutex);
         g_warmed_cv.wait(lock, [&] { return warming().count(key) == 0; });
@@ -659,14 +753,16 @@ Connection Connection::open_kept(const std::filesystem::path& file) {
         if (auto it = m.find(key); it != m.end()) {
             const std::shared_ptr<detail::Handle>& h = it->second;
             if (now.exists && h->id == now) {
-                // Inside another operation's transaction: a connection of its own.
-                if (sqlite3_get_autocommit(h->db) == 0) return open_file(file);
-                return Connection(h);
+                if (sqlite3_get_autocommit(h->db) != 0) return Connection(h);
+                in_transaction = true;
+            } else {
+                stale = std::move(it->second);  // the file was replaced, written or removed
+                m.erase(it);
             }
-            stale = std::move(it->second);  // the file was replaced, written or removed
-            m.erase(it);
         }
     }
+    // Inside another operation's transaction: a connection of its own.
+    if (in_transaction) return open_file(file);
     stale.reset();
     Connection c = open_file(file);
     std::lock_guard lock(g_kept_mutex);
@@ -838,6 +934,13 @@ bool Connection::table_exists(std::string_view table) {
         h.names_version = version;
     }
     return h.table_names.count(lower_ascii(table)) > 0;
+}
+
+void Connection::check_file() const {
+    const auto& h = live();
+    if (!h.id.exists) return;
+    const FileId now = file_id(h.file);
+    if (!same_file(now, h.id)) throw FileReplaced(h.file, !now.exists);
 }
 
 std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(live().db); }

@@ -12,10 +12,22 @@
 // copy over it in place, a cut, the log copied back into it): the next
 // operation opens the file as it is now, without the pages cached before.
 // Whatever replaces or removes a database file first calls
-// close_connections_to(). Values from the user,
-// from files and from downloads always go in as parameters ("?" marks). The
-// only text spliced into SQL at run time is a per-code table name, and that
-// goes through quote_name() (names.h).
+// close_connections_to().
+//
+// A database's log is paired with the file by name only, so a connection
+// that goes on writing after another program moved another file over its
+// file (or removed it) would leave frames that are read, and written back,
+// as the new file's pages. Every commit therefore first checks that the
+// file under the connection's name is still the one it opened, and a
+// commit into a replaced file is refused (FileReplaced). A file is opened
+// only when no connection of this process has an earlier file of that name
+// open: idle kept ones are closed first (a connection closing on a replaced
+// file writes its log back into the file it had and empties the log), and
+// one still in use makes the open fail.
+//
+// Values from the user, from files and from downloads always go in as
+// parameters ("?" marks). The only text spliced into SQL at run time is a
+// per-code table name, and that goes through quote_name() (names.h).
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +48,21 @@ namespace db {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A write refused because the file under a connection's name is no longer
+// the one it opened: another program moved another file over it, or removed
+// it. Nothing of the transaction was written. The message names the file.
+class FileReplaced : public Error {
+public:
+    FileReplaced(const std::filesystem::path& file, bool removed);
+    // The file's name ("comb.fan").
+    const std::string& name() const { return name_; }
+    bool removed() const { return removed_; }
+
+private:
+    std::string name_;
+    bool removed_;
 };
 
 namespace detail {
@@ -242,6 +269,11 @@ public:
     // has the database open (a lock held only a moment is waited for up to
     // `wait_ms`). Throws db::Error for any other failure.
     bool lock_exclusive(int wait_ms);
+
+    // Throws FileReplaced when the file under this connection's name is no
+    // longer the one it opened (its device and inode), as a commit does: a
+    // writer that keeps a connection across a long run asks at its end.
+    void check_file() const;
 
     bool table_exists(std::string_view table);
     std::int64_t last_insert_rowid() const;

@@ -323,6 +323,9 @@ void F_re_count::C_ok_Click() {
             ui::message_box(std::string("user.fan 缺少交易日資料表 ") + kRecomputeCalendarTable + "，未進行重算!!",
                             ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
             break;
+        case RecomputeEnd::replaced:
+            ui::message_box(r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+            break;
         case RecomputeEnd::bad_options:
         case RecomputeEnd::failed:
             ui::message_box("重算失敗: " + r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");

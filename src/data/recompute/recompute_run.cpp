@@ -972,6 +972,40 @@ struct FreedMemoryBack {
     }
 };
 
+// Ends the run's writes to comb.fan (`comb`, whose statements are gone):
+// the log is written back into the file and emptied, so that nothing of it
+// is read with a file that another program puts under the name later. When
+// the file under the name is no longer the one written (a commit was
+// refused, `replaced`, or the check at the end finds it so), the run ends
+// `replaced`, and every connection of this program to the file written is
+// closed before anything opens the file now under the name.
+void end_writes(std::optional<db::Connection>& comb, std::optional<db::FileReplaced> replaced,
+                RecomputeResult& result) {
+    if (!replaced) {
+        try {
+            comb->check_file();
+        } catch (const db::FileReplaced& e) {
+            replaced = e;
+        }
+    }
+    try {
+        comb->scalar("pragma wal_checkpoint(truncate)");
+    } catch (const std::exception&) {
+        // The log stays until the last connection to the file closes, which
+        // writes it back.
+    }
+    if (!replaced) return;
+    const std::filesystem::path file = comb->file();
+    comb.reset();
+    db::close_connections_to(file);
+    const std::string& name = replaced->name();
+    result.end = RecomputeEnd::replaced;
+    result.error = replaced->removed()
+                       ? name + " 在重算中被其他程式刪除，重算已中止!!\n請將 " + name + " 放回資料夾後重新執行重算。"
+                       : name + " 在重算中被其他程式換成另一個檔案，重算已中止!!\n重算的結果未寫入資料夾中現在的 " +
+                             name + "；請確認該檔案後重新執行重算。";
+}
+
 }  // namespace
 
 int read_recompute_days(db::Connection& user, const std::string& code, std::string_view date, int limit, int whole,
@@ -1079,7 +1113,8 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     }
 
     if (ahead) ahead->begin(params);
-    WisescanWriter writer(*comb);
+    std::optional<WisescanWriter> writer(std::in_place, *comb);
+    std::optional<db::FileReplaced> replaced;
     try {
         for (std::size_t i = 0; i < tasks.size(); ++i) {
             const Task& t = tasks[i];
@@ -1102,7 +1137,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
                 else row = recompute_or_skip(*reader, t, params);
             }
             if (row) {
-                writer.store(t.code, *t.date, row->cells());
+                writer->store(t.code, *t.date, row->cells());
                 ++result.stored;
             } else {
                 ++result.skipped;
@@ -1112,16 +1147,18 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
             if (on_progress) on_progress(result.done, result.total);
             if (stop_) {
                 result.end = RecomputeEnd::stopped;
-                return result;
+                break;
             }
         }
+    } catch (const db::FileReplaced& e) {
+        replaced = e;
     } catch (const std::exception& e) {
         // A store that failed: the rows stored before it stay.
         result.end = RecomputeEnd::failed;
         result.error = e.what();
-        return result;
     }
-    result.end = RecomputeEnd::finished;
+    writer.reset();
+    end_writes(comb, replaced, result);
     return result;
 }
 

@@ -50,6 +50,10 @@ enum class RecomputeEnd {
     no_calendar,  // user.fan lacks the reference stock's day table: nothing was computed
     bad_options,  // the options at the start were refused (message in `error`)
     failed,       // a database could not be opened or written (message in `error`)
+    // Another program moved another file over comb.fan, or removed it, while
+    // the run wrote it (message in `error`): the rows stored before went into
+    // the file the run had open, none into the one now under the name.
+    replaced,
 };
 
 struct RecomputeResult {
@@ -111,7 +115,10 @@ public:
     // them at the end; never throws for a database fault. Each share's row is
     // committed before the progress is reported, so no write of comb.fan is
     // held open while other windows' events run, and a stop or a failure
-    // keeps every row stored before it.
+    // keeps every row stored before it. Once it has stored rows, the run
+    // writes comb.fan's log back into the file and empties it before it
+    // returns, and it checks at every commit and at its end that the file
+    // under comb.fan's name is still the one it opened (`replaced`).
     RecomputeResult run(std::string_view first, std::string_view last, const ind::RcOptions& options = {});
 
     // Asks the run to end after the share it is working on.

@@ -330,6 +330,52 @@ TEST(Access, ADatabaseFileReplacedUnderAKeptConnectionIsReadFresh) {
     EXPECT_THROW(db::open_db(Database::comb), db::Error);
 }
 
+// Another program moves another file over comb.fan, or removes it, while a
+// connection that has written it is still in use: that connection's next
+// commit is refused (its frames would go into the log that the new file is
+// read with), and the new file opens only once the connection is closed,
+// without the old file's rows.
+TEST(Access, ACommitIntoAFileMovedOverOrRemovedIsRefusedAndTheNewFileOpensAfterTheOldOneIsClosed) {
+    test_support::DataFolder f;
+    const auto comb = f.file("comb.fan");
+    const auto copy = f.data() / "copy.fan";
+    ASSERT_TRUE(db::close_connections_to(comb));
+    std::filesystem::copy_file(comb, copy);
+    const auto add_stock = [](db::Connection& c, const char* code) {
+        c.exec("insert into stkname (stk_no, stk_name) values (?, ?)", {code, "樣本"});
+    };
+    {
+        auto c = db::open_db(Database::comb);
+        add_stock(c, "2330");  // a row in the log
+        std::filesystem::rename(copy, comb);
+        try {
+            add_stock(c, "2317");
+            ADD_FAILURE() << "written into a file moved away";
+        } catch (const db::FileReplaced& e) {
+            EXPECT_FALSE(e.removed());
+            EXPECT_EQ(std::string(e.what()).rfind("comb.fan 已被其他程式換成另一個檔案", 0), 0u) << e.what();
+        }
+        {
+            db::Transaction tx(c);
+            add_stock(c, "1101");
+            EXPECT_THROW(tx.commit(), db::FileReplaced);
+        }
+        EXPECT_THROW(c.check_file(), db::FileReplaced);
+        EXPECT_THROW(db::Connection::open_file(comb), db::Error);  // the old file is still in use
+    }
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 0);
+
+    auto c = db::open_db(Database::comb);
+    std::filesystem::remove(comb);
+    try {
+        add_stock(c, "2330");
+        ADD_FAILURE() << "written into a removed file";
+    } catch (const db::FileReplaced& e) {
+        EXPECT_TRUE(e.removed());
+        EXPECT_EQ(std::string(e.what()).rfind("comb.fan 已被其他程式刪除", 0), 0u) << e.what();
+    }
+}
+
 TEST(Access, CellsReadByPositionWithoutCopies) {
     test_support::DataFolder f;
     f.insert(Database::comb, "pres", {{"stk_no", "2330"}, {"price", 512.5}, {"wt", nullptr}});

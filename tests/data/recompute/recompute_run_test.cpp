@@ -444,6 +444,85 @@ TEST_F(RecomputeRunTest, StopLeavesTheFinishedStocksStoredAndTheRestUntouched) {
     EXPECT_EQ(cell(*stored("2330", d), "rsi").as_real(), 5.0);
 }
 
+// Another program moves another comb.fan over the folder's while the run
+// writes it (cp other comb.fan.x && mv comb.fan.x comb.fan), or removes it:
+// the run says so, naming the file, instead of "finished"; it leaves nothing
+// in the log that the file moved in would be read with, so that file checks
+// sound, and so does the good file copied back after a short run over it.
+TEST_F(RecomputeRunTest, ACombFileReplacedOrRemovedDuringTheRunIsReportedAndLeftSound) {
+    for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2002", 4u}, {"2330", 1u}}) {
+        add_stock(code, seed, keys, 3);
+    }
+    const std::filesystem::path comb = folder.file("comb.fan");
+    const std::filesystem::path wal = comb.string() + "-wal";
+    const std::filesystem::path good = folder.data() / "good.fan", other = folder.data() / "other.fan";
+    ASSERT_TRUE(db::close_connections_to(comb));  // the log written back: the file alone is whole
+    std::filesystem::copy_file(comb, good);
+    std::filesystem::copy_file(comb, other);
+    {
+        // Another comb.fan, of other pages: a table less before wisescan,
+        // one more after it.
+        auto c = db::Connection::open_file(other);
+        c.exec("drop table alldata");
+        c.exec("create table filler (id integer primary key, t text)");
+        db::Transaction tx(c);
+        auto st = c.prepare("insert into filler (t) values (?)");
+        for (int i = 0; i < 3000; ++i) st.run({std::string(300, static_cast<char>('a' + i % 26))});
+        tx.commit();
+        c.exec("vacuum");
+    }
+    const auto quick_check = [&] {
+        auto c = db::Connection::open_file(comb);
+        return c.scalar("pragma quick_check")->as_text();
+    };
+    const auto log_empty = [&] { return !std::filesystem::exists(wal) || std::filesystem::file_size(wal) == 0; };
+
+    struct Case {
+        const char* what;
+        bool remove;
+        const char* said;
+    };
+    for (const Case& k : {Case{"moved over", false, "comb.fan 在重算中被其他程式換成另一個檔案，重算已中止!!"},
+                          Case{"removed", true, "comb.fan 在重算中被其他程式刪除，重算已中止!!"}}) {
+        SCOPED_TRACE(k.what);
+        RecomputeRun run;
+        run.on_progress = [&](int done, int) {
+            if (done != 5) return;
+            if (k.remove) {
+                std::filesystem::remove(comb);
+            } else {
+                const std::filesystem::path moving = comb.string() + ".x";
+                std::filesystem::copy_file(other, moving);
+                std::filesystem::rename(moving, comb);
+            }
+        };
+        const auto r = run.run(keys[397], keys[399], only({RcItemId::rsi}));
+        EXPECT_EQ(r.end, RecomputeEnd::replaced) << r.error;
+        EXPECT_EQ(r.error.rfind(k.said, 0), 0u) << r.error;
+        EXPECT_TRUE(log_empty());
+        if (!k.remove) {
+            EXPECT_EQ(quick_check(), "ok");
+            auto c = db::Connection::open_file(comb);
+            EXPECT_EQ(c.scalar("select count(*) from wisescan")->as_integer(), 0);
+            EXPECT_EQ(c.scalar("select count(*) from filler")->as_integer(), 3000);
+        }
+
+        // The good file copied back (over the one moved in, or into the
+        // empty place), and a short run over it.
+        std::filesystem::copy_file(good, comb, std::filesystem::copy_options::overwrite_existing);
+        RecomputeRun again;
+        const auto after = again.run(keys[399], keys[399], only({RcItemId::rsi}));
+        EXPECT_EQ(after.end, RecomputeEnd::finished) << after.error;
+        EXPECT_EQ(after.stored, 4);
+        EXPECT_TRUE(log_empty());
+        EXPECT_EQ(quick_check(), "ok");
+        expect_row("2330", keys[399], expected("2330", keys[399], only({RcItemId::rsi})));
+        EXPECT_FALSE(stored("2330", keys[398]));
+        ASSERT_TRUE(db::close_connections_to(comb));
+        std::filesystem::copy_file(good, comb, std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
 TEST_F(RecomputeRunTest, OptionsAreReadAgainForEveryStock) {
     for (auto [code, seed] : {std::pair{"1101", 2u}, {"1216", 3u}, {"2330", 1u}}) add_stock(code, seed, keys, 1);
     const std::string d = keys.back();
