@@ -20,6 +20,7 @@
 #include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
+#include "data/db/user_errors.h"
 #include "indicators/bars.h"
 #include "indicators/recompute_bars.h"
 #include "indicators/recompute_calc.h"
@@ -1052,7 +1053,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
         return result;
     }
     memory_back.wanted = days.size() > 1;
@@ -1074,7 +1075,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
         return result;
     }
 
@@ -1118,7 +1119,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     } catch (const std::exception& e) {
         // A store that failed: the rows stored before it stay.
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
         return result;
     }
     result.end = RecomputeEnd::finished;
