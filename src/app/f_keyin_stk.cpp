@@ -7,6 +7,7 @@
 #include "common/stock_list.h"
 #include "common/strings.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace app {
 
@@ -33,7 +34,8 @@ void F_keyin_stk::Command1_Click() {
         try {
             found = find_stk(text, db::Database::user);
         } catch (const std::exception& e) {
-            ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+            // The file, what is wrong with it and what to do; SQLite's text to the log.
+            ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
             unload();
             return;
         }

@@ -6,6 +6,7 @@
 #include "data/db/folders.h"
 #include "platform/paths.h"
 #include "ui/dialogs.h"
+#include "common/errors.h"
 
 namespace app {
 
@@ -118,7 +119,8 @@ bool save_list_file(const std::string& path, const std::vector<std::string>& ent
         common::write_stock_list(platform::native_path(path).string(), entries);
         return true;
     } catch (const std::exception& e) {
-        ui::message_box(std::string("自選股檔案無法儲存：") + e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box("自選股檔案無法儲存：" + common::save_error_text(e, path), ui::Buttons::ok, ui::Icon::critical,
+                        "錯誤");
         return false;
     }
 }

@@ -17,6 +17,7 @@
 #include "data/db/databases.h"
 #include "ui/dialogs.h"
 #include "ui/timer.h"
+#include "data/db/user_errors.h"
 
 namespace app {
 
@@ -24,7 +25,9 @@ namespace {
 
 constexpr const char* kNothingToSave = "未選任何股票，無法存檔!!";
 
-void report_failure(const std::exception& e) { ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤"); }
+void report_failure(const std::exception& e) {
+    ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "app/stock_sources.h"
 #include "common/dialog_protocol.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace app {
 
@@ -37,7 +38,7 @@ void F_sel_stock2::Text1_KeyPress(int& key_ascii) {
         if (!find_stk(Text1.text()))
             ui::message_box("股票代號錯誤!!", ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
     } catch (const std::exception& e) {
-        ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+        ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
     }
     Text1.set_focus();
 }

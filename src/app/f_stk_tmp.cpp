@@ -14,6 +14,7 @@
 #include "data/db/folders.h"
 #include "ui/canvas.h"
 #include "ui/dialogs.h"
+#include "data/db/user_errors.h"
 
 namespace app {
 
@@ -32,7 +33,9 @@ std::optional<FoundStock> find_stk_exact(const std::string& text) {
 
 namespace {
 
-void report_failure(const std::exception& e) { ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤"); }
+void report_failure(const std::exception& e) {
+    ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 
@@ -34,19 +35,54 @@ constexpr const char* kRepdeskName = "報表桌布設定檔 repdesk.inf";
 
 std::string native_text(std::string_view win_path) { return platform::native_path(win_path).string(); }
 
-// Whether SQLite can open a file as a database: an empty file (an empty
-// database) or one that begins with SQLite's header. Only the header is
-// read, and without SQLite: a database is neither locked nor checkpointed.
-bool reads_as_database(const std::filesystem::path& file) {
-    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+enum class DatabaseFile { readable, not_database, cut_short };
+
+std::uint32_t big_endian(const unsigned char* p, int bytes) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+bool non_empty_file(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    const auto size = std::filesystem::file_size(file, ec);
+    return !ec && size > 0;
+}
+
+// Whether SQLite can open a file as a database: an empty file (an empty
+// database) or one that begins with SQLite's header; and whether it holds
+// every page its header counts (a copy or a download cut off leaves a file
+// that opens but fails at its first read of a missing page). Only the header
+// is read, and without SQLite: a database is neither locked nor
+// checkpointed. A file with a write-ahead log or a journal beside it may get
+// its last pages from there, so its size is not held against it.
+DatabaseFile database_file_state(const std::filesystem::path& file) {
+    static constexpr char kHeader[] = "SQLite format 3";  // with its NUL: 16 bytes
+    constexpr std::streamsize kHeaderSize = 100;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return DatabaseFile::not_database;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    char head[sizeof kHeader] = {};
-    in.read(head, sizeof head);
-    if (in.gcount() == 0) return in.eof() && !in.bad();
-    return in.gcount() == static_cast<std::streamsize>(sizeof head) && std::memcmp(head, kHeader, sizeof head) == 0;
+    if (!in) return DatabaseFile::not_database;
+    unsigned char head[kHeaderSize] = {};
+    in.read(reinterpret_cast<char*>(head), kHeaderSize);
+    const std::streamsize got = in.gcount();
+    if (got == 0) return in.eof() && !in.bad() ? DatabaseFile::readable : DatabaseFile::not_database;
+    if (got < static_cast<std::streamsize>(sizeof kHeader) || std::memcmp(head, kHeader, sizeof kHeader) != 0)
+        return DatabaseFile::not_database;
+    if (got < kHeaderSize) return DatabaseFile::cut_short;
+    const std::uint32_t size_field = big_endian(head + 16, 2);
+    const std::uint64_t page_size = size_field == 1 ? 65536 : size_field;
+    const std::uint32_t pages = big_endian(head + 28, 4);
+    // The page count is valid when the change counter's copy matches it.
+    const bool count_valid = pages > 0 && big_endian(head + 24, 4) == big_endian(head + 92, 4);
+    if (page_size < 512 || !count_valid) return DatabaseFile::readable;
+    std::filesystem::path wal = file, journal = file;
+    wal += "-wal";
+    journal += "-journal";
+    if (non_empty_file(wal) || non_empty_file(journal)) return DatabaseFile::readable;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return DatabaseFile::readable;
+    return size < pages * page_size ? DatabaseFile::cut_short : DatabaseFile::readable;
 }
 
 }  // namespace
@@ -172,11 +208,14 @@ std::vector<std::string> unopenable_databases() {
         const std::filesystem::path file = f.native_data_file(name);
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        if (!reads_as_database(file)) {
-            out.push_back("資料庫 " + f.data_dir + "\\" + name + "（" + file.string() +
-                          "）無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。請結束程式，以備份的 " + name +
-                          " 取代此檔，或重新安裝股票資料檔，再啟動本程式。");
-        }
+        const DatabaseFile state = database_file_state(file);
+        const std::string shown = "資料庫 " + f.data_dir + "\\" + name + "（" + file.string() + "）";
+        const std::string advice = "請結束程式，以備份的 " + name + " 取代此檔，或重新安裝股票資料檔，再啟動本程式。";
+        if (state == DatabaseFile::not_database)
+            out.push_back(shown + "無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。" + advice);
+        else if (state == DatabaseFile::cut_short)
+            out.push_back(shown + "已損壞：檔案不完整（比其內容短，可能是複製或下載時中斷），部分資料無法讀取。" +
+                          advice);
     }
     return out;
 }

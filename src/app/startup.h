@@ -68,9 +68,10 @@ struct FrameLayout {
 FrameLayout frame_layout(double outer_w, double outer_h);
 
 // The databases of the data folder (db::folders()) that are there but cannot
-// be opened (a text file, random bytes, a file that cannot be read): one
-// message for the user each, naming the file and what to do. A missing file
-// is left to the operation that needs it.
+// be opened (a text file, random bytes, a file that cannot be read) or that
+// are cut short (fewer pages than their header counts): one message for the
+// user each, naming the file and what to do. A missing file is left to the
+// operation that needs it.
 std::vector<std::string> unopenable_databases();
 
 // The start-up load's steps: the drive probe, the data folder's lock

@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 #include "ui/list_controls.h"
+#include "data/db/user_errors.h"
 
 namespace app {
 
@@ -63,7 +64,7 @@ void StockSourcePanel::set_del_concept(bool on) {
 }
 
 void StockSourcePanel::report(const std::exception& e) {
-    ui::message_box(e.what(), ui::Buttons::ok, ui::Icon::critical, "錯誤");
+    ui::message_box(db::logged_message(e), ui::Buttons::ok, ui::Icon::critical, "錯誤");
 }
 
 void StockSourcePanel::List1_Click() {

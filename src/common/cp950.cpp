@@ -2,6 +2,7 @@
 
 #include "common/errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
@@ -102,7 +103,40 @@ std::string cp950_to_utf8_lenient(std::string_view bytes) {
 std::string utf8_to_cp950(std::string_view utf8) {
     if (is_ascii(utf8)) return std::string(utf8);
     thread_local Converter conv("CP950", "UTF-8", "BIG5", "UTF-8");
-    return conv.run(utf8, "no code page 950 character for UTF-8 byte", "incomplete UTF-8 character");
+    try {
+        return conv.run(utf8, "no code page 950 character for UTF-8 byte", "incomplete UTF-8 character");
+    } catch (const EncodingError& e) {
+        // Which character, and on which line, for the user to find it.
+        const std::size_t at = e.offset();
+        if (at >= utf8.size()) throw;
+        const auto lead = static_cast<unsigned char>(utf8[at]);
+        const std::size_t len = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        std::string character;
+        if (len > 0 && at + len <= utf8.size()) {
+            character = std::string(utf8.substr(at, len));
+            for (std::size_t i = 1; i < len; ++i)
+                if ((static_cast<unsigned char>(character[i]) & 0xC0) != 0x80) character.clear();
+        }
+        const auto newlines = std::count(utf8.begin(), utf8.begin() + static_cast<std::ptrdiff_t>(at), '\n');
+        throw EncodingError(at, e.detail(), character, static_cast<int>(newlines) + 1);
+    }
+}
+
+std::string cp950_storable(std::string_view utf8, std::string_view stand_in) {
+    std::string out;
+    std::string_view rest = utf8;
+    while (true) {
+        try {
+            utf8_to_cp950(rest);
+            out.append(rest);
+            return out;
+        } catch (const EncodingError& e) {
+            const std::size_t at = std::min(e.offset(), rest.size());
+            const std::size_t len = e.character().empty() ? 1 : e.character().size();
+            out.append(rest.substr(0, at)).append(stand_in);
+            rest.remove_prefix(std::min(rest.size(), at + len));
+        }
+    }
 }
 
 }  // namespace common

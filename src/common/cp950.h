@@ -25,4 +25,10 @@ inline bool is_cp950_lead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
 // invalid UTF-8 or a character code page 950 does not have.
 std::string utf8_to_cp950(std::string_view utf8);
 
+// The UTF-8 text with each character code page 950 lacks (and each byte that
+// is not UTF-8) replaced by `stand_in`: a text from outside (a stock name in
+// a database) that must still go into a file. The text itself when it
+// converts as it is.
+std::string cp950_storable(std::string_view utf8, std::string_view stand_in = "?");
+
 }  // namespace common

@@ -1,5 +1,8 @@
 #include "common/errors.h"
 
+#include <cstdio>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace common {
@@ -18,22 +21,70 @@ std::string record_message(const std::string& source, int field, const std::stri
     return msg + ")";
 }
 
+// The code point of one UTF-8 character; nothing for a malformed one.
+std::optional<char32_t> code_point(std::string_view c) {
+    if (c.empty()) return std::nullopt;
+    const auto b0 = static_cast<unsigned char>(c[0]);
+    const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || c.size() != len) return std::nullopt;
+    char32_t cp = len == 1 ? b0 : b0 & (0x7F >> len);
+    for (std::size_t i = 1; i < len; ++i) {
+        const auto b = static_cast<unsigned char>(c[i]);
+        if ((b & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    return cp;
+}
+
 }  // namespace
 
 FileError::FileError(std::string path, const std::string& what)
     : std::runtime_error(what + ": " + path), path_(std::move(path)) {}
 
 EncodingError::EncodingError(std::string source, std::size_t offset, const std::string& what)
-    : EncodingError(std::move(source), offset, what, 0) {}
-
-EncodingError::EncodingError(std::string source, std::size_t offset, std::string detail, int)
-    : std::runtime_error(encoding_message(source, offset, detail)),
+    : std::runtime_error(encoding_message(source, offset, what)),
       source_(std::move(source)),
       offset_(offset),
-      detail_(std::move(detail)) {}
+      detail_(what) {}
+
+EncodingError::EncodingError(std::size_t offset, const std::string& what, std::string character, int line)
+    : EncodingError({}, offset, what) {
+    character_ = std::move(character);
+    line_ = line;
+}
 
 EncodingError EncodingError::with_source(const std::string& source) const {
-    return EncodingError(source, offset_, detail_, 0);
+    EncodingError e(source, offset_, detail_);
+    e.character_ = character_;
+    e.line_ = line_;
+    return e;
+}
+
+std::string code_point_text(std::string_view character) {
+    const auto cp = code_point(character);
+    if (!cp) return {};
+    char u[16];
+    std::snprintf(u, sizeof u, "U+%04X", static_cast<unsigned>(*cp));
+    return u;
+}
+
+std::string unsavable_text_message(const EncodingError& e, const std::string& shown_file) {
+    const std::string& file = shown_file.empty() ? e.source() : shown_file;
+    std::string msg = file.empty() ? std::string("文字") : file + " ";
+    if (e.character().empty()) {
+        msg += "中有無法存檔的字元";
+    } else {
+        msg += "中有無法存檔的字元「" + e.character() + "」";
+        std::string where = code_point_text(e.character());
+        if (e.line() > 0) where += (where.empty() ? "第 " : "，第 ") + std::to_string(e.line()) + " 行";
+        if (!where.empty()) msg += "（" + where + "）";
+    }
+    return msg + "!!\n請刪除或改用其他字元後再存檔。";
+}
+
+std::string save_error_text(const std::exception& e, const std::string& shown_file) {
+    if (const auto* enc = dynamic_cast<const EncodingError*>(&e)) return unsavable_text_message(*enc, shown_file);
+    return e.what();
 }
 
 RecordError::RecordError(std::string source, int field, const std::string& what)

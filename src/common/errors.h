@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace common {
 
@@ -21,22 +22,46 @@ private:
 // Text that cannot be converted between code page 950 and UTF-8.
 // offset() is the byte offset of the first bad byte in the input that was being
 // converted (the file's bytes when reading, the UTF-8 text when writing);
-// source() is the file name, or empty for an in-memory conversion.
+// source() is the file name, or empty for an in-memory conversion. A text
+// being saved that holds a character code page 950 lacks also says which
+// (character(): its UTF-8, as the user typed it) and on which line of the
+// text (line(), from 1; 0 when not known). what() is the whole text for the
+// log; a window shows unsavable_text_message().
 class EncodingError : public std::runtime_error {
 public:
     EncodingError(std::string source, std::size_t offset, const std::string& what);
+    // A character of the UTF-8 text being written that code page 950 lacks.
+    EncodingError(std::size_t offset, const std::string& what, std::string character, int line);
     const std::string& source() const noexcept { return source_; }
     std::size_t offset() const noexcept { return offset_; }
+    const std::string& detail() const noexcept { return detail_; }  // what() without the place
+    const std::string& character() const noexcept { return character_; }
+    int line() const noexcept { return line_; }
 
     // The same error, now naming the file it came from.
     EncodingError with_source(const std::string& source) const;
 
 private:
-    EncodingError(std::string source, std::size_t offset, std::string detail, int);
     std::string source_;
     std::size_t offset_;
     std::string detail_;
+    std::string character_;
+    int line_ = 0;
 };
+
+// "U+1F600" for the UTF-8 of one character; "" for anything else.
+std::string code_point_text(std::string_view character);
+
+// What a window says when a text cannot be saved in code page 950, after
+// "存檔失敗!!": the file (`shown_file`, the name as the user knows it, else
+// the error's source()), the character and its line, and what to do:
+//   "C:\tovek\prg\a.rda 中有無法存檔的字元「😀」（U+1F600，第 3 行）!!\n請刪除或改用其他字元後再存檔。"
+std::string unsavable_text_message(const EncodingError& e, const std::string& shown_file = {});
+
+// The text a window shows for a failed save of a file the user named
+// (`shown_file`): unsavable_text_message() for an EncodingError, what() for
+// anything else (common's file errors name the file and the reason).
+std::string save_error_text(const std::exception& e, const std::string& shown_file = {});
 
 // A settings-style record file ended early or held a field of the wrong kind.
 // field() is the 1-based number of the field being read.

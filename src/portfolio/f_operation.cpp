@@ -19,6 +19,7 @@
 #include "ui/dialogs.h"
 #include "ui/timer.h"
 #include "ui/palette.h"
+#include "common/errors.h"
 
 namespace portfolio {
 
@@ -419,7 +420,8 @@ void F_operation::save_rates(bool at_unload) {
         rates_write_failed_ = false;
     } catch (const std::exception& e) {
         // Told once while the file stays unwritable, and again at closing.
-        if (!rates_write_failed_ || at_unload) warn(std::string("費率無法存入 rates.inf：") + e.what(), "錯誤");
+        if (!rates_write_failed_ || at_unload)
+            warn("費率無法存入 rates.inf：" + common::save_error_text(e, db::folders().data_file("rates.inf")), "錯誤");
         rates_write_failed_ = true;
     }
 }

@@ -15,6 +15,7 @@
 
 #include "common/cp950.h"
 #include "common/dates.h"
+#include "common/errors.h"
 #include "common/format.h"
 #include "common/records.h"
 #include "common/stock.h"
@@ -729,13 +730,31 @@ private:
             while (r.next()) {
                 const std::string code = common::trim(r.text(0));
                 if (!((r.integer(2) > 0 && code.size() == 4) || code == "000")) continue;
-                mul2.push_back(code + " " + common::trim(r.text(1)));
+                mul2.push_back(code + " " + storable_name(code, common::trim(r.text(1))));
                 add_member(user, listed, mul2.back(), "");
             }
         }
         save_items(f_.work / "mul2.dat", mul2);
         if (replay_) save_items(f_.work / "mul1.dat", mul1);
         return std::nullopt;
+    }
+
+    // A stock's name as the run's files can hold it: a character code page
+    // 950 lacks (an emoji in stkname) becomes "?", with a log line, and the
+    // stock is scanned as any other.
+    std::string storable_name(const std::string& code, const std::string& name) {
+        std::string kept = common::cp950_storable(name);
+        if (kept != name) {
+            std::string which;
+            try {
+                common::utf8_to_cp950(name);
+            } catch (const common::EncodingError& e) {
+                which = "（" + common::code_point_text(e.character()) + "）";
+            }
+            // The name itself may not go into the log file.
+            host_.log(code + " 股票名稱中有無法存檔的字元" + which + "，以「" + kept + "」代替");
+        }
+        return kept;
     }
 
     void add_member(db::Connection& user, const std::set<std::string>& listed, const std::string& item,

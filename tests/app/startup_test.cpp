@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -466,6 +467,31 @@ TEST_F(MainWindow, DatabasesThatAreNoDatabasesAreNamedAtTheStart) {
     // Both files are left as they were.
     EXPECT_EQ(test_support::read_file(folder.file("comb.fan")), "這不是資料庫\r\n");
     EXPECT_EQ(test_support::read_file(folder.file("user.fan")), noise);
+}
+
+TEST_F(MainWindow, ADatabaseCutShortIsNamedAtTheStart) {
+    // A whole header, and fewer pages than it counts: a copy cut off.
+    {
+        auto c = folder.open(db::Database::comb);
+        c.exec("create table pad (a text)");
+        for (int i = 0; i < 50; ++i) c.exec("insert into pad values (?)", {std::string(900, 'x')});
+    }
+    db::close_connections_to(folder.file("comb.fan"));
+    ASSERT_FALSE(std::filesystem::exists(folder.file("comb.fan-wal")) &&
+                 std::filesystem::file_size(folder.file("comb.fan-wal")) > 0);
+    const auto whole = std::filesystem::file_size(folder.file("comb.fan"));
+    std::filesystem::resize_file(folder.file("comb.fan"), whole / 2);
+    write_records(folder.file("anno.inf"), {"OFF"});
+
+    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+    ui::test::answer_next_message(ui::Button::ok);
+    frame.Timer2.tick();
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    const std::string& text = ui::test::messages()[0].text;
+    for (const char* part : {"C:\\tovek\\comb.fan", "不完整", "以備份的 comb.fan 取代此檔"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("user.fan"), std::string::npos) << text;
+    EXPECT_EQ(std::filesystem::file_size(folder.file("comb.fan")), whole / 2);  // left as it was
 }
 
 }  // namespace

@@ -639,5 +639,17 @@ TEST_F(OperationWindowTest, TheRebuildKeepsADatedCopyAndAFailedOneLeavesTheBookA
     EXPECT_EQ(*folder.open(db::Database::comb).scalar("select count(*) from trade1"), db::Value(1));
 }
 
+TEST_F(OperationWindowTest, ARateTextCodePage950LacksIsNamedWithTheFile) {
+    F_operation& w = open();
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::answer_next_message(ui::Button::ok);
+    w.rate_box(te_prom).set_text("75000😀");
+    ASSERT_EQ(ui::test::messages().size(), 2u);
+    EXPECT_EQ(ui::test::messages()[0].text, "必須為數字!!");
+    EXPECT_EQ(ui::test::messages()[1].text,
+              "費率無法存入 rates.inf：C:\\tovek\\rates.inf 中有無法存檔的字元「😀」（U+1F600，第 11 行）!!\n"
+              "請刪除或改用其他字元後再存檔。");
+}
+
 }  // namespace
 }  // namespace portfolio

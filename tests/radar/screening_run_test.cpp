@@ -100,6 +100,26 @@ TEST(ScreeningRun, AStockNameWithATabOrAQuoteReachesTheResultFileAsPlainText) {
     for (const std::string& r : saved) EXPECT_TRUE(common::is_plain_record_text(r)) << r;
 }
 
+TEST(ScreeningRun, AStockNameCodePage950LacksGetsAStandInAndTheRunGoesOn) {
+    Market m;
+    m.folder.add_stock("1101", "台泥😀");
+    m.folder.add_stock("2330", "\xf0\xa0\x80\x80積電");
+    radar::ScreeningRun run;
+    Host host;
+    const auto out =
+        run.C_exec_Click(m.inputs(299, 299, {{If, "0340A", Gt, num("300"), Then}, {Show}, {EndIf}}), host, m.dirs);
+    EXPECT_EQ(out.end, radar::RunEnd::finished);
+    EXPECT_TRUE(host.errors.empty()) << host.errors.front();
+    EXPECT_EQ(out.skipped_stocks, 0);
+    const std::vector<std::string> hits{"[" + m.shown(299) + "] 1101 台泥?", "[" + m.shown(299) + "] 2330 ?積電"};
+    ASSERT_EQ(host.rows.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(host.rows.begin(), host.rows.end() - 1), hits);
+    EXPECT_EQ(m.answers(), hits);
+    for (const char* line : {"1101 股票名稱中有無法存檔的字元（U+1F600），以「台泥?」代替",
+                             "2330 股票名稱中有無法存檔的字元（U+20000），以「?積電」代替"})
+        EXPECT_NE(std::find(host.logs.begin(), host.logs.end(), line), host.logs.end()) << line;
+}
+
 TEST(ScreeningRun, SeriesHoldOnlyTheStocksOwnBars) {
     Market m;
     radar::ScreeningRun run;

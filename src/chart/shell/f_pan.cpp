@@ -36,6 +36,7 @@
 #include "settings_files/desk_style.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
+#include "data/db/user_errors.h"
 
 namespace chart {
 
@@ -83,7 +84,10 @@ void f_pan::step(const char* what, Fn&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        startup_problems_.push_back(std::string(what) + ": " + e.what());
+        // A database failure names its file and says what to do.
+        const auto* d = dynamic_cast<const db::Error*>(&e);
+        startup_problems_.push_back(d != nullptr && !d->file().empty() ? db::logged_message(e)
+                                                                       : std::string(what) + ": " + e.what());
     }
 }
 
@@ -119,7 +123,12 @@ void f_pan::Form_Load() {
 
     if (!startup_problems_.empty()) {
         std::string msg;
-        for (const auto& p : startup_problems_) msg += p + "\n";
+        std::vector<std::string> told;  // one damaged file fails several steps: told once
+        for (const auto& p : startup_problems_) {
+            if (std::find(told.begin(), told.end(), p) != told.end()) continue;
+            told.push_back(p);
+            msg += p + "\n";
+        }
         ui::message_box(msg, ui::Buttons::ok, ui::Icon::exclamation, "注意");
     }
 }
@@ -246,7 +255,7 @@ void f_pan::read_comb_settings() {
     try {
         comb = db::open_db(db::Database::comb);
     } catch (const db::Error& e) {
-        startup_problems_.push_back(std::string("comb.fan: ") + e.what());
+        startup_problems_.push_back(db::logged_message(e));
     }
     if (comb) {
         step("pres", [&] {

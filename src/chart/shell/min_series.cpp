@@ -19,6 +19,7 @@
 #include "indicators/period_bars.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "data/db/user_errors.h"
 
 namespace chart {
 
@@ -71,7 +72,7 @@ int read_min_series(std::string_view code, int max_rows, Series& out) {
             rows.push_back(r);
         }
     } catch (const db::Error& e) {
-        throw MinSeriesError(std::string("資料庫錯誤 (") + e.what() + ")");
+        throw MinSeriesError(db::logged_message(e));
     }
 
     const int n = static_cast<int>(rows.size());
@@ -217,7 +218,7 @@ void load_week_bars(ChartState& s) {
             rows.push_back(std::move(r));
         }
     } catch (const db::Error& e) {
-        throw MinSeriesError(std::string("資料庫錯誤 (") + e.what() + ")");
+        throw MinSeriesError(db::logged_message(e));
     }
     s.trend_week_count = build_week_bars(rows, s.trend_week_bars);
 }

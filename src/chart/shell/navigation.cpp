@@ -19,6 +19,7 @@
 #include "data/db/names.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "data/db/user_errors.h"
 
 namespace chart {
 
@@ -274,7 +275,7 @@ void f_pan::step_stk(int button) {
     try {
         next = find_step_stock(common::left_chars(s.cur_stk, 4), button == 1);
     } catch (const db::Error& e) {
-        ui::message_box(std::string("無法切換股票：") + e.what(), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+        ui::message_box("無法切換股票!!\n" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
         return;
     }
     if (!next) return;

@@ -37,6 +37,7 @@
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
+#include "data/db/user_errors.h"
 
 namespace chart {
 
@@ -54,7 +55,7 @@ bool run_step(const std::string& what, const std::function<void()>& fn) {
         fn();
         return true;
     } catch (const std::exception& e) {
-        tell(what, e.what());
+        tell(what, db::logged_message(e));
     } catch (...) {
         tell(what, "未知的錯誤");
     }

@@ -21,6 +21,7 @@
 #include "data/db/schema.h"
 #include "indicators/calendar_bars.h"
 #include "indicators/period_bars.h"
+#include "data/db/user_errors.h"
 
 namespace chart {
 
@@ -62,7 +63,8 @@ void read_for_user(std::string_view shown, Read read) {
     } catch (const StockLoadError& e) {
         throw StockLoadError(fail_message(shown, e.what()));
     } catch (const db::Error& e) {
-        throw StockLoadError(fail_message(shown, std::string("資料庫錯誤 (") + e.what() + ")"));
+        // The file, what is wrong with it and what to do; SQLite's text to the log.
+        throw StockLoadError("無法載入股票 " + std::string(shown) + "!!\n" + db::logged_message(e));
     } catch (const std::invalid_argument& e) {
         throw StockLoadError(fail_message(shown, std::string("資料內容錯誤 (") + e.what() + ")"));
     }

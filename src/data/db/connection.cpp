@@ -26,6 +26,14 @@
 
 namespace db {
 
+Error::Error(const std::string& what, const std::filesystem::path& file, int sqlite_code, int system_errno)
+    : std::runtime_error(what), info_(std::make_shared<const Info>(Info{file, sqlite_code, system_errno})) {}
+
+const std::filesystem::path& Error::file() const noexcept {
+    static const std::filesystem::path none;
+    return info_ ? info_->file : none;
+}
+
 namespace {
 
 std::atomic<int> g_open_handles{0};
@@ -100,6 +108,16 @@ std::string sql_excerpt(std::string_view sql) {
     constexpr std::size_t max_len = 200;
     if (sql.size() <= max_len) return std::string(sql);
     return std::string(sql.substr(0, max_len)) + "...";
+}
+
+// The failure SQLite reports on `db`, an open connection to `file`: "<file
+// name>: <SQLite's words>" and, when given, what was being run.
+Error failure(sqlite3* db, const std::filesystem::path& file, std::string_view doing) {
+    const int code = db != nullptr ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    const int sys = db != nullptr ? sqlite3_system_errno(db) : 0;
+    std::string what = file.filename().string() + ": " + sqlite_error_text(db);
+    if (!doing.empty()) what.append(": ").append(doing);
+    return Error(what, file, code, sys);
 }
 
 bool same_name(std::string_view a, std::string_view b) {
@@ -274,7 +292,7 @@ int refuse_commit_to_replaced(void* handle) {
         h.refused = false;
         throw FileReplaced(h.file, h.removed);
     }
-    throw Error(h.file.filename().string() + ": " + what + sqlite_error_text(h.db));
+    throw failure(h.db, h.file, what);
 }
 
 sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
@@ -282,9 +300,9 @@ sqlite3_stmt* prepare(Handle& h, std::string_view sql) {
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(h.db, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (rc != SQLITE_OK) {
-        std::string msg = sqlite_error_text(h.db);
+        Error e = failure(h.db, h.file, sql_excerpt(sql));
         sqlite3_finalize(stmt);
-        throw Error(h.file.filename().string() + ": " + msg + ": " + sql_excerpt(sql));
+        throw e;
     }
     if (stmt == nullptr) throw Error("empty statement");
     // One statement per call: anything after the first statement is refused.
@@ -384,7 +402,7 @@ bool Rows::next() {
     on_row_ = false;
     at_end_ = true;
     if (rc == SQLITE_DONE) return false;
-    detail::throw_step_failure(*h_, "cannot read rows: ");
+    detail::throw_step_failure(*h_, "cannot read rows");
 }
 
 int Rows::column_count() const { return stmt_ ? columns_ : 0; }
@@ -519,9 +537,9 @@ int Statement::run(const Params& p) {
             h_->refused = false;
             throw FileReplaced(h_->file, h_->removed);
         }
-        std::string msg = sqlite_error_text(h_->db);
+        Error e = failure(h_->db, h_->file, sql_excerpt(sqlite3_sql(stmt_)));
         sqlite3_reset(stmt_);
-        throw Error(h_->file.filename().string() + ": " + msg + ": " + sql_excerpt(sqlite3_sql(stmt_)));
+        throw e;
     }
     sqlite3_reset(stmt_);
     return sqlite3_changes(h_->db);
@@ -648,9 +666,11 @@ Connection Connection::open_file(const std::filesystem::path& file, OpenMode mod
     if (mode == OpenMode::create) flags |= SQLITE_OPEN_CREATE;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = raw != nullptr ? sqlite3_extended_errcode(raw) : SQLITE_NOMEM;
+        const int sys = raw != nullptr ? sqlite3_system_errno(raw) : 0;
         std::string msg = sqlite_error_text(raw);
         sqlite3_close_v2(raw);
-        throw Error("cannot open database " + file.string() + ": " + msg);
+        throw Error("cannot open database " + file.string() + ": " + msg, file, code, sys);
     }
     // The identity of the file opened (the file made, when it was missing).
     auto h = std::make_shared<detail::Handle>(raw, file, before.exists ? before : file_id(file));
@@ -891,7 +911,7 @@ bool Connection::lock_exclusive(int wait_ms) {
         exec("pragma locking_mode = normal");
         return false;
     }
-    if (rc != SQLITE_OK) throw Error(h.file.filename().string() + ": " + sqlite3_errmsg(h.db));
+    if (rc != SQLITE_OK) throw failure(h.db, h.file, "begin exclusive");
     exec("commit");  // the lock stays until the connection closes
     return true;
 }
@@ -912,9 +932,9 @@ std::int64_t schema_version(detail::Handle& h) {
     sqlite3_reset(h.version_stmt);
     const int rc = sqlite3_step(h.version_stmt);
     if (rc != SQLITE_ROW) {
-        std::string msg = sqlite_error_text(h.db);
+        Error e = failure(h.db, h.file, "pragma schema_version");
         sqlite3_reset(h.version_stmt);
-        throw Error(h.file.filename().string() + ": " + msg + ": pragma schema_version");
+        throw e;
     }
     const std::int64_t v = sqlite3_column_int64(h.version_stmt, 0);
     sqlite3_reset(h.version_stmt);

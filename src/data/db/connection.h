@@ -48,6 +48,24 @@ namespace db {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // A failure SQLite reported on a database file. what() is the whole text
+    // for the log (the file, SQLite's words, the statement); the window shows
+    // user_message() (user_errors.h), built from the file, SQLite's extended
+    // result code and the system's errno of the failure (0 when none).
+    Error(const std::string& what, const std::filesystem::path& file, int sqlite_code, int system_errno);
+
+    // The file; empty for a failure that is not SQLite's on a file.
+    const std::filesystem::path& file() const noexcept;
+    int sqlite_code() const noexcept { return info_ ? info_->code : 0; }
+    int system_errno() const noexcept { return info_ ? info_->sys : 0; }
+
+private:
+    struct Info {
+        std::filesystem::path file;
+        int code = 0;
+        int sys = 0;
+    };
+    std::shared_ptr<const Info> info_;  // shared: copying an exception never throws
 };
 
 // A write refused because the file under a connection's name is no longer

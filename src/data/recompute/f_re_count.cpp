@@ -9,6 +9,7 @@
 #include "common/skipped_stocks.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
+#include "data/db/user_errors.h"
 #include "data/recompute/recompute_guard.h"
 #include "data/recompute/recompute_run.h"
 #include "ui/dialogs.h"
@@ -213,7 +214,7 @@ void F_re_count::Form_Load() {
         db::Connection user = db::open_db(db::Database::user);
         newest = db::newest_day_table_date(user).value_or("");
     } catch (const std::exception& e) {
-        ui::message_box(std::string("無法讀取交易日資料: ") + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
+        ui::message_box("無法讀取交易日資料!!\n" + db::logged_message(e), ui::Buttons::ok, ui::Icon::exclamation,
                         "錯誤訊息");
     }
     // The buttons show the day in the screen form (1140627); the run turns
@@ -327,8 +328,11 @@ void F_re_count::C_ok_Click() {
             ui::message_box(r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
             break;
         case RecomputeEnd::bad_options:
-        case RecomputeEnd::failed:
             ui::message_box("重算失敗: " + r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
+            break;
+        case RecomputeEnd::failed:
+            // The database and what to do (the run's error is in the user's words).
+            ui::message_box("重算失敗!!\n" + r.error, ui::Buttons::ok, ui::Icon::exclamation, "錯誤訊息");
             break;
         }
     }

@@ -20,6 +20,7 @@
 #include "data/db/folders.h"
 #include "data/db/names.h"
 #include "data/db/read_ahead.h"
+#include "data/db/user_errors.h"
 #include "indicators/bars.h"
 #include "indicators/recompute_bars.h"
 #include "indicators/recompute_calc.h"
@@ -1086,7 +1087,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
         return result;
     }
     memory_back.wanted = days.size() > 1;
@@ -1108,7 +1109,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
         }
     } catch (const std::exception& e) {
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
         return result;
     }
 
@@ -1155,7 +1156,7 @@ RecomputeResult RecomputeRun::run(std::string_view first, std::string_view last,
     } catch (const std::exception& e) {
         // A store that failed: the rows stored before it stay.
         result.end = RecomputeEnd::failed;
-        result.error = e.what();
+        result.error = db::logged_message(e);
     }
     writer.reset();
     end_writes(comb, replaced, result);

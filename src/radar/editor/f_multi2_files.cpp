@@ -7,6 +7,7 @@
 #include "radar/editor/rda_file.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
+#include "common/errors.h"
 
 namespace radar {
 
@@ -83,7 +84,7 @@ void F_multi2::C_file_Click() {
         saved_lines_ = lines;
         ui::message_box("存檔完畢!!");
     } catch (const std::exception& e) {
-        tell_error(std::string("存檔失敗!!\n") + e.what());
+        tell_error("存檔失敗!!\n" + common::save_error_text(e, path));
     }
     C_file.set_enabled(true);
 }
@@ -100,7 +101,7 @@ void F_multi2::C_txt_Click() {
         common::write_text_file(platform::native_path(path).string(), listing_text(rows));
         ui::message_box("存檔完畢!!");
     } catch (const std::exception& e) {
-        tell_error(std::string("存檔失敗!!\n") + e.what());
+        tell_error("存檔失敗!!\n" + common::save_error_text(e, path));
     }
 }
 

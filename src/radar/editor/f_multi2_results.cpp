@@ -13,6 +13,7 @@
 #include "radar/editor/f_multi2.h"
 #include "radar/editor/result_files.h"
 #include "ui/dialogs.h"
+#include "common/errors.h"
 
 namespace radar {
 
@@ -64,7 +65,7 @@ void F_multi2::C_savetxt_Click() {
         write_records(platform::native_path(path).string(), result_file_records(list_rows(List1), *hits));
         ui::message_box("存檔完畢!!");
     } catch (const std::exception& e) {
-        ui::message_box(std::string("存檔失敗!!\n") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        ui::message_box("存檔失敗!!\n" + common::save_error_text(e, path), ui::Buttons::ok, ui::Icon::none, "錯誤");
     }
 }
 

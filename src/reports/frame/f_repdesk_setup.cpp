@@ -13,6 +13,7 @@
 #include "reports/frame/report_def.h"
 #include "settings_files/desk_style.h"
 #include "ui/dialogs.h"
+#include "common/errors.h"
 
 namespace reports {
 
@@ -181,8 +182,9 @@ void F_repdesk_setup::C_ok_Click() {
     try {
         app::write_repdesk(db::folders().native_data_file(kRepdesk).string(), desk);
     } catch (const std::exception& e) {
-        ui::message_box(std::string("報表桌布設定檔 repdesk.inf 無法寫入：") + e.what(), ui::Buttons::ok,
-                        ui::Icon::exclamation, "注意");
+        ui::message_box(
+            "報表桌布設定檔 repdesk.inf 無法寫入：" + common::save_error_text(e, db::folders().data_file(kRepdesk)),
+            ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     unload();

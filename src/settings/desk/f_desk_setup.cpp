@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/palette.h"
+#include "common/errors.h"
 
 namespace settings {
 
@@ -706,8 +707,9 @@ void F_desk_setup::C_ok_Click() {
     try {
         save_fng(current_style_file());
     } catch (const std::exception& e) {
-        ui::message_box(std::string("桌面設定檔 intable.fng 無法寫入，設定未變更：") + e.what(), ui::Buttons::ok,
-                        ui::Icon::exclamation, "注意");
+        ui::message_box("桌面設定檔 intable.fng 無法寫入，設定未變更：" +
+                            common::save_error_text(e, db::folders().user_dir + "\\intable.fng"),
+                        ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     app::shell().pan_command = "chg_setup";
@@ -750,8 +752,9 @@ void F_desk_setup::C_stylus_Click() {
     try {
         save_fng(style_file(name));
     } catch (const std::exception& e) {
-        ui::message_box("樣式檔 " + name + ".fng 無法寫入：" + e.what(), ui::Buttons::ok, ui::Icon::exclamation,
-                        "注意");
+        ui::message_box(
+            "樣式檔 " + name + ".fng 無法寫入：" + common::save_error_text(e, db::folders().data_file(name + ".fng")),
+            ui::Buttons::ok, ui::Icon::exclamation, "注意");
         return;
     }
     // The timer may have refreshed the list while the dialog closed, before

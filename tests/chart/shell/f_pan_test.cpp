@@ -23,6 +23,7 @@
 #include "chart/windows.h"
 #include "common/records.h"
 #include "common/stock_list.h"
+#include "data/db/connection.h"
 #include "support/data_folder.h"
 #include "support/scoped_platform.h"
 #include "ui_support/harness.h"
@@ -206,6 +207,34 @@ TEST_F(ChartWindow, BrokenSettingsAreToldOnceAndGetTheirDefaults) {
     EXPECT_EQ(s.gold_mode, 1);
     EXPECT_FLOAT_EQ(s.main_rate[1], 0.8f);
     EXPECT_EQ(s.day_count, 2);  // the stock still loaded
+}
+
+TEST_F(ChartWindow, DatabasesThatAreNoDatabasesAreToldInTheProgramsWords) {
+    for (const char* name : {"comb.fan", "user.fan"}) {
+        db::close_connections_to(folder.file(name));
+        folder.write_file(name, "這不是資料庫\r\n" + std::string(4096, 'x'));
+    }
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::answer_next_message(ui::Button::ok);
+    open();
+    const auto& shown = ui::test::messages();
+    ASSERT_EQ(shown.size(), 2u);
+    // The stock's load, then the settings of comb.fan: each box names its
+    // file once, says what is wrong and what to do.
+    const struct {
+        const char* file;
+        const char* name;
+    } told[] = {{"C:\\tovek\\user.fan", "user.fan"}, {"C:\\tovek\\comb.fan", "comb.fan"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const std::string& text = shown[i].text;
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find(std::string("資料庫 ") + told[i].file + " 無法開啟：檔案不是資料庫"), std::string::npos);
+        EXPECT_NE(text.find(std::string("以備份的 ") + told[i].name + " 取代此檔"), std::string::npos);
+        EXPECT_EQ(text.find(std::string(told[i].name) + ": "), std::string::npos);
+        for (const char* english : {"database", "pragma", "select"}) EXPECT_EQ(text.find(english), std::string::npos);
+    }
+    EXPECT_EQ(shown[0].text.rfind("無法載入股票 1101!!\n", 0), 0u);
+    EXPECT_EQ(shown[1].title, "注意");
 }
 
 TEST_F(ChartWindow, AFailedReloadKeepsWhatTheChartShows) {

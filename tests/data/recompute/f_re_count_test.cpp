@@ -248,6 +248,24 @@ TEST_F(FReCountTest, AMissingTradingDayTableIsNamedInsteadOfAFinish) {
     EXPECT_EQ(wisescan_rows(), 0);
 }
 
+TEST_F(FReCountTest, AFailedStoreNamesTheDatabaseAndWhatToDoWithoutItsStatement) {
+    add_stock("2330", 1);
+    // A comb.fan whose wisescan table lacks the columns of the run.
+    folder.exec(db::Database::comb, "drop table wisescan");
+    folder.exec(db::Database::comb, "create table wisescan (stk_no text, stk_date text)");
+    F_re_count& f = open();
+    ui::test::click(f.Chk(RcItemId::rsi));
+    answer_next_message(ui::Button::yes);
+    answer_next_message(ui::Button::ok);
+    ui::test::click(f.C_ok);
+    const std::string text = last_message();
+    EXPECT_EQ(text.rfind("重算失敗!!\n資料庫 C:\\tovek\\comb.fan 的內容與本程式不符", 0), 0u) << text;
+    EXPECT_NE(text.find("以備份的 comb.fan 取代此檔"), std::string::npos) << text;
+    for (const char* english : {"insert", "wisescan", "column", "excluded"})
+        EXPECT_EQ(text.find(english), std::string::npos) << english << "\n" << text;
+    EXPECT_TRUE(f.C_ok.enabled());
+}
+
 class FReCountRunningTest : public FReCountTest {
 protected:
     void SetUp() override {

@@ -547,3 +547,27 @@ TEST_F(ResultsTest, TheVariableAreaFolds) {
     EXPECT_TRUE(w.P_var.visible());
     EXPECT_EQ(w.C_var.caption(), "變數定義區 ▲");
 }
+
+TEST_F(ResultsTest, TextsCodePage950LacksAreNamedWithTheirFileWhenSaved) {
+    F_multi2& w = with_results();
+    ASSERT_EQ(w.editor.set_program({"0340A|009|02550", "024U◎台😀"}), std::nullopt);
+    w.List1.add_item("[931224] 2330 台積😀");
+    struct Case {
+        const char* file;
+        const char* dialog;
+        ui::CommandButton& button;
+    } cases[] = {
+        {"p.rda", kProgramFileDialog, w.C_file},
+        {"r.txt", kTextSaveDialog, w.C_savetxt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        answer_path(c.dialog, win(c.file));
+        t::answer_next_message(ui::Button::ok);
+        t::click(c.button);
+        const std::string& text = t::messages().back().text;
+        EXPECT_EQ(text.rfind("存檔失敗!!\n" + win(c.file) + " 中有無法存檔的字元「😀」（U+1F600，第 ", 0), 0u) << text;
+        EXPECT_NE(text.find("行）!!\n請刪除或改用其他字元後再存檔。"), std::string::npos) << text;
+        EXPECT_FALSE(std::filesystem::exists(native(c.file)));
+    }
+}

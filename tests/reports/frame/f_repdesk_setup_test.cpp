@@ -145,5 +145,18 @@ TEST_F(RepdeskSetupTest, MissingBrokenAndCancelled) {
     EXPECT_EQ(common::read_file_bytes(desk_path()), "\"1\"\r\nteal\r\n");
 }
 
+TEST_F(RepdeskSetupTest, APicturePathCodePage950LacksIsNamedWithTheFileAndNothingIsWritten) {
+    folder.write_file("repdesk.inf", "\"2\"\r\n\"\"\r\n65535\r\n16777215\r\n");
+    F_repdesk_setup& d = open();
+    app::shell().rep_wallpaper = "C:\\圖\xf0\xa0\x80\x80.bmp";
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_ok);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    EXPECT_EQ(ui::test::messages()[0].text,
+              "報表桌布設定檔 repdesk.inf 無法寫入：C:\\tovek\\repdesk.inf 中有無法存檔的字元「\xf0\xa0\x80\x80」"
+              "（U+20000，第 2 行）!!\n請刪除或改用其他字元後再存檔。");
+    EXPECT_EQ(common::read_file_bytes(desk_path()), "\"2\"\r\n\"\"\r\n65535\r\n16777215\r\n");
+}
+
 }  // namespace
 }  // namespace reports

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/shell_state.h"
+#include "chart/chart_access.h"
 #include "chart/chart_state.h"
 #include "common/dialog_protocol.h"
 #include "common/records.h"
@@ -152,6 +153,23 @@ TEST_F(DeskSetupTest, TheWallpaperPathStaysWholeAndCancelPutsBackTheOldOne) {
     ui::test::click(d.C_ok);
     EXPECT_EQ(items("intable.fng")[36], "C:\\gone\\sky.png");
     EXPECT_EQ(chart::chart_state().desk_wallpaper, "C:\\gone\\sky.png");
+}
+
+TEST_F(DeskSetupTest, AWallpaperPathCodePage950LacksIsNamedWithTheFileAndTheStyleStays) {
+    put("intable.fng", sample_style());
+    F_desk_setup& d = open();
+    chart::apply_settings({.desk_wallpaper = "C:\\圖😀.bmp"});
+    ui::test::answer_next_message(ui::Button::ok);
+    ui::test::click(d.C_ok);
+    ASSERT_EQ(ui::test::messages().size(), 1u);
+    const std::string& text = ui::test::messages()[0].text;
+    EXPECT_EQ(text.rfind("桌面設定檔 intable.fng 無法寫入，設定未變更：C:\\tovek\\intable.fng 中有無法存檔的字元「😀」"
+                         "（U+1F600，第 ",
+                         0),
+              0u)
+        << text;
+    EXPECT_EQ(items("intable.fng"), sample_style());
+    ui::test::click(d.C_cancle);
 }
 
 TEST_F(DeskSetupTest, AStyleIsSavedUnderAPlainNameChosenAndDeleted) {

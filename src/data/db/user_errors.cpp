@@ -1,0 +1,83 @@
+#include "data/db/user_errors.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
+#include "common/errors.h"
+#include "data/db/connection.h"
+#include "data/db/folders.h"
+#include "data/db/sqlite_errors.h"
+
+namespace db {
+
+namespace {
+
+std::string replace_advice(const std::string& name) {
+    return "請結束程式，以備份的 " + name + " 取代此檔，或重新安裝股票資料檔，再啟動本程式。";
+}
+
+std::string database_message(const Error& e) {
+    const std::filesystem::path& file = e.file();
+    const std::string shown = "資料庫 " + shown_database(file);
+    const std::string name = file.filename().string();
+    const int code = e.sqlite_code();
+    const int primary = code & 0xff;
+    const int sys = e.system_errno();
+    const bool file_failure = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
+    if (primary == SQLITE_FULL || (file_failure && (sys == ENOSPC || sys == EDQUOT)))
+        return shown + " 無法寫入：" + disk_full_text + "。";
+    if (primary == SQLITE_READONLY || (file_failure && (sys == EROFS || sys == EACCES || sys == EPERM)))
+        return shown + " 無法寫入：" + read_only_folder_text + "。";
+    std::error_code ec;
+    switch (primary) {
+    case SQLITE_NOTADB:
+        return shown + " 無法開啟：檔案不是資料庫或已損壞，其中的資料都無法讀取。" + replace_advice(name);
+    case SQLITE_CORRUPT:
+        return shown + " 已損壞（檔案不完整或內容有誤），其中的資料無法完整讀取。" + replace_advice(name);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return shown + " 正由另一個程式使用中，暫時無法讀寫。請稍候再試一次，或先結束正在使用此檔的程式。";
+    case SQLITE_CANTOPEN:
+        if (sys == ENOENT || !std::filesystem::exists(file, ec))
+            return "找不到" + shown + "。請結束程式，將備份的 " + name +
+                   " 放回資料夾，或重新安裝股票資料檔，再啟動本程式。";
+        return shown + " 無法開啟。請確認檔案可以讀寫後再試一次。";
+    case SQLITE_IOERR: return shown + " 讀寫時發生磁碟錯誤，資料可能未讀到或未存入。請檢查磁碟後再試一次。";
+    case SQLITE_NOMEM: return "記憶體不足，無法讀寫" + shown + "。請關閉其他程式後再試一次。";
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA: return shown + " 的內容與本程式不符（缺少資料表或欄位），無法讀寫。" + replace_advice(name);
+    default: return shown + " 讀寫失敗，資料未讀到或未存入。請再試一次；仍然失敗時，" + replace_advice(name);
+    }
+}
+
+}  // namespace
+
+std::string shown_database(const std::filesystem::path& file) {
+    const DataFolders& f = folders();
+    if (f.is_set() && !file.empty()) {
+        std::error_code ec;
+        const auto dir = std::filesystem::weakly_canonical(file.parent_path(), ec);
+        std::error_code ec2;
+        const auto data = std::filesystem::weakly_canonical(f.native_data, ec2);
+        if (!ec && !ec2 && dir == data) return f.data_file(file.filename().string());
+    }
+    return file.string();
+}
+
+std::string user_message(const std::exception& e) {
+    if (const auto* d = dynamic_cast<const Error*>(&e); d != nullptr && !d->file().empty()) return database_message(*d);
+    if (const auto* enc = dynamic_cast<const common::EncodingError*>(&e)) {
+        if (!enc->character().empty() || enc->line() > 0) return common::unsavable_text_message(*enc);
+    }
+    return e.what();
+}
+
+std::string logged_message(const std::exception& e) {
+    std::fprintf(stderr, "tovek: %s\n", e.what());
+    return user_message(e);
+}
+
+}  // namespace db
