@@ -4,7 +4,7 @@
 # harnesses with clang, and runs every test headless, under a
 # locale that writes numbers with a decimal comma (de_DE.UTF-8, generated here
 # when missing), so that nothing the program reads or writes depends on the
-# user's locale.
+# user's locale; then runs each fuzz harness once over its corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,10 +13,12 @@ scripts/install-deps.sh
 git ls-files -z '*.cpp' '*.h' |
   xargs -0 -r -n 40 -P "$(nproc 2>/dev/null || echo 2)" clang-format --dry-run -Werror
 scripts/build.sh debug
-# The fuzz harnesses compile and link as libFuzzer programs (clang only; they
-# are not run here: the debug tree runs their corpora).
+# The fuzz harnesses as libFuzzer programs (clang only), run over their
+# corpora after the tests.
+fuzz=0
 if command -v clang++ >/dev/null 2>&1; then
   scripts/build.sh fuzz
+  fuzz=1
 fi
 test_locale=de_DE.UTF-8
 if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf-\?8'; then
@@ -33,3 +35,9 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir build/debug --output-on-failure -j "$jobs" "$@"
+# Each harness of the clang tree reads every input of its corpus once
+# (-runs=0, a few seconds): a harness that dies on one, or a sanitizer that
+# reports, fails the run.
+if [ "$fuzz" -eq 1 ]; then
+  ctest --test-dir build/fuzz -R '^fuzz_corpus\.' --no-tests=error --output-on-failure -j "$jobs"
+fi

@@ -22,8 +22,17 @@ inline bool fused_path() {
 
 }  // namespace ind
 
+// No product and sum fused behind the code's back: clang builds every file
+// with -ffp-contract=off (CMakeLists.txt) and knows no optimize attribute;
+// GCC builds only the kernels' library so (src/CMakeLists.txt), and a
+// function of the fused path compiled elsewhere (a test's own step) would
+// fuse them at GCC's default, so there the attribute says it.
 #if IND_HAS_WIDE_LANES
+#if defined(__clang__)
+#define IND_TARGET_FUSED __attribute__((target("avx2,fma"), flatten))
+#else
 #define IND_TARGET_FUSED __attribute__((target("avx2,fma"), optimize("fp-contract=off"), flatten))
+#endif
 // The same on the AVX-512 lanes, for a kernel with a path of its own there.
 #if defined(__clang__)
 #define IND_TARGET_FUSED_AVX512 \

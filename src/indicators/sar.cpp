@@ -183,7 +183,8 @@ enum class Proof { exact, none, loose };
 #if IND_HAS_WIDE_LANES
 
 // The chains' steps, written with the fused path's instructions (no
-// product and sum fused behind the code's back).
+// product and sum fused behind the code's back; the attribute as
+// IND_TARGET_FUSED's, fused_path.h).
 #if defined(__clang__)
 #define IND_CHAIN_STEP __attribute__((target("avx2,fma")))
 #else

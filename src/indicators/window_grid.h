@@ -35,11 +35,18 @@ template <int Means>
 [[gnu::always_inline]] inline bool window_grid(const float* x, int count, const float* mean, WindowGrid& grid) {
     // The least and the greatest price, sixteen at a time (written as
     // vectors: the compiler left to itself walks the row one price at a
-    // time).
-    using Eight = float __attribute__((vector_size(32), aligned(4), may_alias));
-    Eight lo0 = *reinterpret_cast<const Eight*>(x), lo1 = *reinterpret_cast<const Eight*>(x + 8), hi0 = lo0, hi1 = lo1;
+    // time). The prices are read through memcpy: a float array is aligned
+    // to its floats only, and a vector read through a cast pointer may be
+    // taken as aligned to the vector's size.
+    using Eight = float __attribute__((vector_size(32)));
+    Eight lo0, lo1;
+    std::memcpy(&lo0, x, sizeof lo0);
+    std::memcpy(&lo1, x + 8, sizeof lo1);
+    Eight hi0 = lo0, hi1 = lo1;
     const auto row = [&](int k) {
-        const Eight v0 = *reinterpret_cast<const Eight*>(x + k), v1 = *reinterpret_cast<const Eight*>(x + k + 8);
+        Eight v0, v1;
+        std::memcpy(&v0, x + k, sizeof v0);
+        std::memcpy(&v1, x + k + 8, sizeof v1);
         lo0 = v0 < lo0 ? v0 : lo0;
         lo1 = v1 < lo1 ? v1 : lo1;
         hi0 = v0 > hi0 ? v0 : hi0;

@@ -7,8 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iomanip>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/records.h"
 #include "common/stock_list_file.h"
@@ -185,6 +189,12 @@ TEST_F(SampleFolder, EveryTableOfTheSchemaIsPresentAndFilled) {
 // day's limits, high and low around open and close, the limit state as the
 // close and the extremes give it; counts them in n.
 namespace {
+// A share's tick in cents, by the band its price lies in (stated apart from
+// the builder's own).
+sample::Cents share_tick(sample::Cents p) {
+    return p < 1000 ? 1 : p < 5000 ? 5 : p < 10000 ? 10 : p < 50000 ? 50 : p < 100000 ? 100 : 500;
+}
+
 void check_daily_bars(db::Connection& c, int& n) {
     n = 0;
     auto rows = c.query("select stk_no, stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, stk_ud, stk_qty from alldata");
@@ -195,9 +205,7 @@ void check_daily_bars(db::Connection& c, int& n) {
         const sample::Cents o = cents(2), h = cents(3), l = cents(4), cl = cents(5);
         const sample::Cents ref = cl - static_cast<sample::Cents>(std::llround(rows.real(6) * 100));
         // Independent statement of the rule: 10 % either way, then onto the band's tick.
-        auto tick = [](sample::Cents p) {
-            return p < 1000 ? 1 : p < 5000 ? 5 : p < 10000 ? 10 : p < 50000 ? 50 : p < 100000 ? 100 : 500;
-        };
+        const auto tick = share_tick;
         sample::Cents up = ref * 110 / 100;
         up -= up % tick(up);
         sample::Cents down = (ref * 90 + 99) / 100;
@@ -238,6 +246,125 @@ TEST_F(SampleFolder, DailyBarsStayOnTicksAndInsideTheLimits) {
     }
     EXPECT_FALSE(d.next());
     (void)ex_rights;
+}
+
+namespace {
+
+// The prices of a folder's tables that lie off their tick: how many were
+// read, how many are off, the first few of them.
+struct OffTick {
+    long read = 0, off = 0;
+    std::string first;
+
+    void check(const std::string& where, double price, double tick) {
+        ++read;
+        const double ticks = price / tick;
+        if (std::fabs(ticks - std::round(ticks)) < 1e-6) return;
+        if (++off <= 5) {
+            std::ostringstream o;
+            o << std::setprecision(10) << where << " " << price << " (tick " << tick << ")\n";
+            first += o.str();
+        }
+    }
+};
+
+// The columns of every row of a table, each against the tick that `tick`
+// gives for the row and the price.
+template <class Tick>
+void check_prices(db::Connection& c, const std::string& table, const std::vector<std::string>& columns, Tick tick,
+                  OffTick& out) {
+    auto rows = c.query("select * from " + db::quote_name(table));
+    while (rows.next()) {
+        for (const std::string& col : columns) {
+            const double p = rows.real(col);
+            out.check(table + "." + col, p, tick(rows, p));
+        }
+    }
+}
+
+// The tables of a database named by a code (the per-code tables), with the
+// code they are named by.
+std::vector<std::string> code_tables(db::Connection& c) {
+    std::vector<std::string> out;
+    auto names = c.query("select name from sqlite_master where type = 'table' order by name");
+    while (names.next()) {
+        const std::string t = names.text(0);
+        if (!t.empty() && std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+            out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Every price the sample stores lies on the tick its market trades in:
+// shares on the band of their price, the index future and its contracts on
+// whole points, the indices in cents, the futures of day_fex on their
+// product's step, index options on the band of their premium and share
+// options in cents.
+TEST_F(SampleFolder, EveryStoredPriceLiesOnItsTick) {
+    const auto share = [](db::Rows&, double p) { return static_cast<double>(share_tick(std::llround(p * 100))) / 100; };
+    std::set<std::string> shares;
+    {
+        auto names = open(data(), Database::comb).query("select stk_no from stkname where market > 0");
+        while (names.next()) shares.insert(names.text(0));
+    }
+    ASSERT_EQ(shares.size(), 6u);
+    // A per-code table's tick: "222" and the contracts "2MM" trade in points.
+    const auto of_code = [&](const std::string& code) {
+        return [&shares, code](db::Rows&, double p) {
+            if (shares.count(code)) return static_cast<double>(share_tick(std::llround(p * 100))) / 100;
+            return code.size() == 3 && code[0] == '2' ? 1.0 : 0.01;
+        };
+    };
+    const std::vector<std::string> bar = {"stk_o", "stk_h", "stk_l", "stk_c"};
+    std::map<std::string, OffTick> found;  // by what was read
+    for (Database d : {Database::user, Database::minuate, Database::detail}) {
+        auto c = open(data(), d);
+        const auto columns = d == Database::detail ? std::vector<std::string>{"ok_price", "con_buy", "con_sale"} : bar;
+        for (const std::string& code : code_tables(c))
+            check_prices(c, code, columns, of_code(code), found[std::string(db::file_name(d)) + " per code"]);
+    }
+    {
+        auto c = open(data(), Database::byprice);
+        auto names = c.query("select name from sqlite_master where type = 'table'");
+        while (names.next()) check_prices(c, names.text(0), {"price"}, share, found["byprice.fan"]);
+    }
+    auto comb = open(data(), Database::comb);
+    check_prices(comb, "alldata", bar, share, found["alldata"]);
+    check_prices(comb, "pres", {"price"}, share, found["pres"]);
+    check_prices(comb, "trade_detail", {"price"}, share, found["trade_detail"]);
+    check_prices(comb, "trade1", {"cls_price"}, share, found["trade1"]);
+    {
+        auto mio = open(data(), Database::mio);
+        check_prices(mio, "mio10buy", {"stk_c"}, share, found["mio10buy"]);
+    }
+    for (const char* table : {"day_class", "otc_class"}) {
+        std::vector<std::string> indices;
+        for (const auto& col : db::find_table(Database::comb, table)->columns)
+            if (col.name.rfind("cls_", 0) == 0) indices.push_back(col.name);
+        check_prices(
+            comb, table, indices, [](db::Rows&, double) { return 0.01; }, found[table]);
+    }
+    const std::map<std::string, double> fex_steps = {{"TX", 1},   {"MTX", 1},    {"TE", 0.05},
+                                                     {"TF", 0.2}, {"T5F", 0.05}, {"GB", 0.005}};
+    check_prices(
+        comb, "day_fex", {"fex_o", "fex_h", "fex_l", "fex_c", "cls_price"},
+        [&](db::Rows& r, double) { return fex_steps.at(r.text("fex_kind")); }, found["day_fex"]);
+    check_prices(
+        comb, "day_option", {"opt_o", "opt_h", "opt_l", "opt_c", "cls_price"},
+        [](db::Rows& r, double p) {
+            return r.text("opt_kind") != "TXO" ? 0.01 : p < 10 ? 0.1 : p < 50 ? 0.5 : 1;
+        },
+        found["day_option"]);
+    check_prices(
+        comb, "day_option", {"arv_price"}, [](db::Rows& r, double) { return r.text("opt_kind") == "TXO" ? 100 : 0.01; },
+        found["day_option strikes"]);
+    for (const auto& [what, f] : found) {
+        EXPECT_GT(f.read, 0) << what;
+        EXPECT_EQ(f.off, 0) << what << ": " << f.off << " of " << f.read << " prices off their tick, first\n"
+                            << f.first;
+    }
 }
 
 TEST_F(SampleFolder, DivergenceMarksAreWrittenInTheLettersTheSummaryReads) {

@@ -899,6 +899,21 @@ double option_price(double spot, double strike, double years, double vol, bool c
     return call ? spot * cdf(d1) - strike * disc * cdf(d2) : strike * disc * cdf(-d2) - spot * cdf(-d1);
 }
 
+// An option's price on its tick: index options trade in 0.1 below 10
+// points, 0.5 below 50 and whole points above, share options in cents; never
+// below the smallest tick. `whole` takes the price in ticks to a whole count
+// (ticks_nearest, ticks_up or ticks_down). A band's bounds are whole ticks
+// of the band below, so a count rounded across one stays on a tick.
+long ticks_nearest(double ticks) { return std::lround(ticks); }
+long ticks_up(double ticks) { return std::lround(std::ceil(ticks - 1e-6)); }
+long ticks_down(double ticks) { return std::lround(std::floor(ticks + 1e-6)); }
+
+double option_tick_price(double v, bool index, long (*whole)(double)) {
+    const double per_point = index ? (v < 10 ? 10 : v < 50 ? 2 : 1) : 100;  // ticks in one point
+    const double smallest = index ? 10 : 100;
+    return std::max(1.0, static_cast<double>(whole(v * per_point)) * (smallest / per_point)) / smallest;
+}
+
 std::string ym_text(int y, int mo) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04d%02d", y, mo);
@@ -1021,9 +1036,8 @@ void write_derivatives(db::Connection& c, const Sample& s) {
                         for (const char* pc : {"C", "P"}) {
                             const bool call = pc[0] == 'C';
                             auto price = [&](double sp) {
-                                const double v = option_price(sp, strike, years + 1.0 / 365, 0.2, call);
-                                const double tick = index ? (v < 10 ? 0.1 : v < 50 ? 0.5 : 1) : 0.01;
-                                return std::max(tick, std::round(v / tick) * tick);
+                                return option_tick_price(option_price(sp, strike, years + 1.0 / 365, 0.2, call), index,
+                                                         ticks_nearest);
                             };
                             const double close = price(spot), open = price(open_spot);
                             const std::string key = ym_text(y, mo) + pc + std::to_string(strike);
@@ -1032,10 +1046,14 @@ void write_derivatives(db::Connection& c, const Sample& s) {
                             const double qty =
                                 std::round((index ? 8000 : 200) * std::exp(-std::fabs(strike - spot) / (step * 3)) *
                                            rng.uniform(0.5, 1.5));
-                            w->add({m.keys[t], u.kind, ym_text(y, mo), strike, pc, open,
-                                    std::max(open, close) * rng.uniform(1.0, 1.15),
-                                    std::min(open, close) * rng.uniform(0.85, 1.0), close, round2(close - prev), qty,
-                                    close, std::round(qty * rng.uniform(1.5, 4))});
+                            // The day's extremes a little beyond open and close, on the tick
+                            // of their own band: up for the high, down for the low.
+                            const double high =
+                                option_tick_price(std::max(open, close) * rng.uniform(1.0, 1.15), index, ticks_up);
+                            const double low =
+                                option_tick_price(std::min(open, close) * rng.uniform(0.85, 1.0), index, ticks_down);
+                            w->add({m.keys[t], u.kind, ym_text(y, mo), strike, pc, open, high, low, close,
+                                    round2(close - prev), qty, close, std::round(qty * rng.uniform(1.5, 4))});
                         }
                     }
                 }

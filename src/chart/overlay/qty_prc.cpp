@@ -4,12 +4,13 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "chart/frame_marks.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/overlay_hooks.h"
-#include "chart/shell/f_pan.h"
 #include "common/text_file.h"
 #include "indicators/single.h"
 #include "ui/canvas.h"

@@ -12,10 +12,10 @@
 
 #include "chart/frame_marks.h"
 #include "chart/render/overlay_hooks.h"
-#include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
 #include "indicators/single.h"
+#include "ui/canvas.h"
 #include "ui/palette.h"
 
 namespace chart {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "chart/chart_access.h"
-#include "chart/shell/f_pan.h"
 #include "strategy/platform/platform_window.h"
 #include "ui/form.h"
 
