@@ -174,7 +174,7 @@ std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std:
     } catch (const std::exception&) {
         return std::string(kRepdeskName) + "內容不完整或有誤，桌布路徑未更新。";
     }
-    std::string moved = settings::moved_wallpaper_path(desk.picture, root_dir);
+    std::string moved = settings_files::moved_wallpaper_path(desk.picture, root_dir);
     if (moved == desk.picture) return {};
     desk.picture = moved;
     try {
@@ -291,7 +291,7 @@ StartupLoad run_startup_load() {
     // An indicator settings save cut off after its commit is finished, and the
     // new files of one cut off before it removed; then the temporary files of
     // saves that were cut off (the drive root only at its top).
-    settings::finish_settings_save(db::folders().native_data);
+    settings_files::finish_settings_save(db::folders().native_data);
     common::remove_stale_save_files(db::folders().native_data, true);
     common::remove_stale_save_files(db::folders().native_root, false);
     if (db::folders().native_user != db::folders().native_data)

@@ -52,7 +52,7 @@ AutoDownload parse_autodl(std::string_view utf8_text);
 AutoDownload read_autodl(const std::filesystem::path& file);
 
 // Moves the picture path of repdesk.inf (picture mode, record 1 not "1") to
-// root_dir (settings::moved_wallpaper_path, settings_files/desk_style.h) and
+// root_dir (settings_files::moved_wallpaper_path, settings_files/desk_style.h) and
 // rewrites the file when the path changed. A missing file is left alone.
 // Returns what was wrong for the user, or the empty text.
 std::string fix_wallpaper_drive(const std::filesystem::path& repdesk, const std::string& root_dir);

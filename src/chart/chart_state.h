@@ -44,7 +44,7 @@
 namespace chart {
 
 // The desk items by name: desk_setup[desk::wallpaper].
-namespace desk = settings::desk;
+namespace desk = settings_files::desk;
 
 // A fixed-size table of single-precision cells, stored column by column
 // (col(c) is rows() consecutive values, row 0 first). Starts filled with 0.

@@ -7,7 +7,7 @@
 #include "common/records.h"
 #include "common/text_file.h"
 
-namespace settings {
+namespace settings_files {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string listed_style(std::string_view text, const std::vector<std::string>& 
     return name;
 }
 
-}  // namespace settings
+}  // namespace settings_files

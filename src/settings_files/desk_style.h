@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace settings {
+namespace settings_files {
 
 inline constexpr int kDeskItems = 49;
 
@@ -125,4 +125,4 @@ std::string style_name_in(std::string_view path, std::string_view dir);
 // when that is one of `listed`; else "".
 std::string listed_style(std::string_view text, const std::vector<std::string>& listed);
 
-}  // namespace settings
+}  // namespace settings_files

@@ -13,7 +13,7 @@
 #include "common/save_files.h"
 #include "common/text_file.h"
 
-namespace settings {
+namespace settings_files {
 
 namespace {
 
@@ -566,4 +566,4 @@ int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds 
     return changed;
 }
 
-}  // namespace settings
+}  // namespace settings_files

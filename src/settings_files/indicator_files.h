@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace settings {
+namespace settings_files {
 
 using Problems = std::vector<std::string>;
 
@@ -190,4 +190,4 @@ inline constexpr std::string_view kSettingsSaveList = "tec_save.lst";
 // and removed; a folder that cannot be read changes nothing.
 int finish_settings_save(const std::filesystem::path& dir, std::chrono::seconds age = std::chrono::minutes(10));
 
-}  // namespace settings
+}  // namespace settings_files

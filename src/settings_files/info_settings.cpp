@@ -5,7 +5,7 @@
 #include "common/records.h"
 #include "common/text_file.h"
 
-namespace settings {
+namespace settings_files {
 
 const std::array<InfoThreshold, 34> kInfoThresholds = {{
     {9, "90", "50"},  {10, "10", "50"}, {11, "90", "50"}, {12, "10", "50"}, {34, "3", "3"},   {49, "20", "20"},
@@ -63,4 +63,4 @@ void write_info_settings(const std::filesystem::path& file, const InfoSettings& 
     common::write_text_file(file.string(), info_settings_text(s));
 }
 
-}  // namespace settings
+}  // namespace settings_files

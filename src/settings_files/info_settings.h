@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace settings {
+namespace settings_files {
 
 inline constexpr int kInfoItems = 101;
 inline constexpr int kInfoColours = 7;
@@ -65,4 +65,4 @@ std::string info_settings_text(const InfoSettings& s);
 // common::EncodingError; then the old file is untouched.
 void write_info_settings(const std::filesystem::path& file, const InfoSettings& s);
 
-}  // namespace settings
+}  // namespace settings_files

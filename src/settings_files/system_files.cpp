@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 
-namespace settings {
+namespace settings_files {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string day_key_of(const std::string& roc_text) {
     return std::string(1, char(std::stoi(roc_text.substr(0, 2)) + 55)) + roc_text.substr(2);
 }
 
-}  // namespace settings
+}  // namespace settings_files

@@ -16,7 +16,7 @@
 
 #include "settings_files/indicator_files.h"
 
-namespace settings {
+namespace settings_files {
 
 // db_maintain.inf, autodl.inf or disk.inf; nullptr for any other name.
 const SettingsFile* find_system_file(std::string_view name);
@@ -36,4 +36,4 @@ std::string roc_day_text(int year, int month, int day);
 // text stays as it is.
 std::string day_key_of(const std::string& roc_text);
 
-}  // namespace settings
+}  // namespace settings_files

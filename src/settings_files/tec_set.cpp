@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/records.h"
 
-namespace settings {
+namespace settings_files {
 
 namespace {
 
@@ -75,4 +75,4 @@ SettingsValues read_tec_set(const std::filesystem::path& file, SettingsValues va
     return values;
 }
 
-}  // namespace settings
+}  // namespace settings_files

@@ -15,7 +15,7 @@
 
 #include "settings_files/indicator_files.h"
 
-namespace settings {
+namespace settings_files {
 
 class TecSetError : public std::runtime_error {
 public:
@@ -34,4 +34,4 @@ std::string tec_set_text(const SettingsValues& values);
 // that cannot be read.
 SettingsValues read_tec_set(const std::filesystem::path& file, SettingsValues values);
 
-}  // namespace settings
+}  // namespace settings_files

@@ -10,7 +10,7 @@
 #include "settings_files/desk_style.h"
 #include "support/temp_dir.h"
 
-namespace settings {
+namespace settings_files {
 namespace {
 
 TEST(DeskStyleFile, WritesFortyNineQuotedLinesAndReadsThemBack) {
@@ -80,4 +80,4 @@ TEST(DeskWallpaper, APathWithADriveRootMovesToTheDataDriveWhole) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace settings_files

@@ -15,7 +15,7 @@
 #include "settings_files/indicator_files.h"
 #include "support/data_folder.h"
 
-namespace settings {
+namespace settings_files {
 namespace {
 
 class IndicatorFilesTest : public ::testing::Test {
@@ -301,4 +301,4 @@ TEST_F(IndicatorFilesTest, AFailedSaveLeavesTheOldSetAndAFailedReplaceOnlyItsOwn
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace settings_files

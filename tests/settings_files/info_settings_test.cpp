@@ -9,7 +9,7 @@
 #include "settings_files/info_settings.h"
 #include "support/temp_dir.h"
 
-namespace settings {
+namespace settings_files {
 namespace {
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -76,4 +76,4 @@ TEST(InfoSettings, AShortOrWrongFileIsAnError) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace settings_files

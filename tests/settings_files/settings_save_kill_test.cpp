@@ -46,7 +46,7 @@ extern "C" int rename(const char* from, const char* to) {
     return real(from, to);
 }
 
-namespace settings {
+namespace settings_files {
 namespace {
 
 namespace fs = std::filesystem;
@@ -146,4 +146,4 @@ TEST(SettingsSave, NewFilesStayWhileTheirListCannotBeFinished) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace settings_files

@@ -9,7 +9,7 @@
 #include "settings_files/tec_set.h"
 #include "support/temp_dir.h"
 
-namespace settings {
+namespace settings_files {
 namespace {
 
 TEST(TecSet, ASavedSetGivesBackWhatItHoldsAndLeavesTheRest) {
@@ -98,4 +98,4 @@ TEST(TecSet, ADamagedSetIsRefusedWhole) {
 }
 
 }  // namespace
-}  // namespace settings
+}  // namespace settings_files

@@ -534,25 +534,25 @@ TEST_F(SampleFolder, SettingsFilesReadBackAsTheStartUpAndTheChartReadThem) {
 // settings dialog's 回復初始設定 loads the factory set Default.tec0: each is
 // there with the values the dialog reads back.
 TEST_F(SampleFolder, EveryIndicatorSettingsFileAndTheFactorySetAreWritten) {
-    for (const settings::SettingsFile& f : settings::settings_files()) {
-        settings::Problems problems;
-        settings::SettingsValues v = settings::built_in_values();
+    for (const settings_files::SettingsFile& f : settings_files::settings_files()) {
+        settings_files::Problems problems;
+        settings_files::SettingsValues v = settings_files::built_in_values();
         ASSERT_TRUE(fs::exists(data() / f.name)) << f.name;
-        settings::load_settings_file(f, data() / f.name, v, problems);
+        settings_files::load_settings_file(f, data() / f.name, v, problems);
         EXPECT_TRUE(problems.empty()) << f.name << ": " << (problems.empty() ? "" : problems.front());
     }
     common::RecordReader ao = common::RecordReader::from_file((data() / "ao.inf").string());
     EXPECT_EQ(ao.read_text(), "5");
     EXPECT_EQ(ao.read_text(), "34");
 
-    settings::SettingsValues folder = settings::built_in_values();
-    settings::Problems problems;
-    for (const std::string& name : settings::settings_load_order())
-        if (const settings::SettingsFile* f = settings::find_settings_file(name))
-            settings::load_settings_file(*f, data() / name, folder, problems);
-    folder.tec_list = settings::read_tec_list(data() / "tec_1.inf", problems);
+    settings_files::SettingsValues folder = settings_files::built_in_values();
+    settings_files::Problems problems;
+    for (const std::string& name : settings_files::settings_load_order())
+        if (const settings_files::SettingsFile* f = settings_files::find_settings_file(name))
+            settings_files::load_settings_file(*f, data() / name, folder, problems);
+    folder.tec_list = settings_files::read_tec_list(data() / "tec_1.inf", problems);
     // Loaded over the folder's own values, the set changes none of them.
-    const settings::SettingsValues factory = settings::read_tec_set(data() / "Default.tec0", folder);
+    const settings_files::SettingsValues factory = settings_files::read_tec_set(data() / "Default.tec0", folder);
     EXPECT_EQ(factory.controls, folder.controls);
     EXPECT_EQ(factory.tec_list, folder.tec_list);
     EXPECT_FALSE(factory.tec_list.empty());

@@ -348,14 +348,14 @@ struct Entry {
 // written before it, read as the settings dialog reads them, in the dialog's
 // set form.
 std::string factory_tec_set(const fs::path& data_dir) {
-    settings::SettingsValues values = settings::built_in_values();
-    settings::Problems problems;
-    for (const std::string& name : settings::settings_load_order()) {
-        if (const settings::SettingsFile* layout = settings::find_settings_file(name))
-            settings::load_settings_file(*layout, data_dir / name, values, problems);
+    settings_files::SettingsValues values = settings_files::built_in_values();
+    settings_files::Problems problems;
+    for (const std::string& name : settings_files::settings_load_order()) {
+        if (const settings_files::SettingsFile* layout = settings_files::find_settings_file(name))
+            settings_files::load_settings_file(*layout, data_dir / name, values, problems);
     }
-    values.tec_list = settings::read_tec_list(data_dir / std::string(settings::kTecListFile), problems);
-    return settings::tec_set_text(values);
+    values.tec_list = settings_files::read_tec_list(data_dir / std::string(settings_files::kTecListFile), problems);
+    return settings_files::tec_set_text(values);
 }
 
 const std::vector<Entry>& entries() {

@@ -25,7 +25,8 @@ constexpr int kLeadIn = 100;
 void compute_sar(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
     SarMarks& m = marks.sar;
     m.segments.clear();
-    const settings::SarSettings set = settings::read_sar_settings(db::folders().native_data_file(settings::kSarFile));
+    const settings_files::SarSettings set =
+        settings_files::read_sar_settings(db::folders().native_data_file(settings_files::kSarFile));
     if (v.end_bar == v.first_bar) return;
     if (set.n < 1 || set.step <= 0 || set.max <= 0) return;
     const int start = sar_start_bar(v.first_bar, v.end_bar, set.n);

@@ -254,8 +254,8 @@ void paint_lines(SubPane& pane, const ValueScale& v, int first, std::span<const 
 }
 
 std::vector<std::string> read_settings_fields(const char* name, int count, bool allow_short) {
-    return settings::read_settings_records(db::folders().native_data_file(name), static_cast<std::size_t>(count),
-                                           allow_short);
+    return settings_files::read_settings_records(db::folders().native_data_file(name), static_cast<std::size_t>(count),
+                                                 allow_short);
 }
 
 }  // namespace chart

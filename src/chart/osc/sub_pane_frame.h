@@ -199,8 +199,8 @@ std::vector<std::string> read_settings_fields(const char* name, int count, bool 
 
 // A field as a 16-bit period, a single-precision value or a colour
 // (settings_files/indicator_files.h).
-using settings::settings_colour;
-using settings::settings_int16;
-using settings::settings_single;
+using settings_files::settings_colour;
+using settings_files::settings_int16;
+using settings_files::settings_single;
 
 }  // namespace chart

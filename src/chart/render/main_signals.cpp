@@ -55,7 +55,7 @@ void read_values(const std::filesystem::path& file, const std::vector<std::funct
     if (!std::filesystem::is_regular_file(file, ec)) return;
     std::vector<std::string> texts;
     try {
-        texts = settings::read_settings_records(file, slots.size(), true);
+        texts = settings_files::read_settings_records(file, slots.size(), true);
     } catch (const std::exception& e) {
         problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
         return;

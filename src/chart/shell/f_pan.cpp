@@ -284,7 +284,8 @@ void f_pan::load_desk_setup(std::vector<std::string>& problems) {
     s.desk_setup = read_desk_setup(user_file("intable.fng"), problems);
 
     // The wallpaper follows the current data drive.
-    s.desk_setup[desk::wallpaper] = settings::wallpaper_on_drive(s.desk_setup[desk::wallpaper], db::folders().root_dir);
+    s.desk_setup[desk::wallpaper] =
+        settings_files::wallpaper_on_drive(s.desk_setup[desk::wallpaper], db::folders().root_dir);
     s.desk_wallpaper = s.desk_setup[desk::wallpaper];
     if (!P_back.load_picture(s.desk_wallpaper)) P_back.clear_picture();
 

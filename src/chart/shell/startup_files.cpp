@@ -40,7 +40,7 @@ std::optional<std::vector<std::string>> indicator_records(const std::filesystem:
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
     try {
-        return settings::read_settings_records(file, count, true);
+        return settings_files::read_settings_records(file, count, true);
     } catch (const std::exception& e) {
         problems.push_back(name_of(file) + " 無法讀取，已使用預設值 (" + e.what() + ")");
         return std::nullopt;
@@ -100,7 +100,7 @@ std::array<std::string, 51> read_desk_setup(const std::filesystem::path& file, P
 }
 
 std::vector<std::string> read_tec_names(const std::filesystem::path& file, Problems& problems) {
-    std::vector<std::string> names = settings::read_tec_list(file, problems);
+    std::vector<std::string> names = settings_files::read_tec_list(file, problems);
     if (names.size() > 50) {
         names.resize(50);
         problems.push_back(name_of(file) + " 超過 50 個指標，只讀取前 50 個");

@@ -14,9 +14,9 @@ namespace chart {
 
 void load_info_items(f_pan&) {
     // The whole file is read before anything changes.
-    settings::InfoSettings f;
+    settings_files::InfoSettings f;
     try {
-        f = settings::read_info_settings(db::folders().native_data_file("now.ifo"));
+        f = settings_files::read_info_settings(db::folders().native_data_file("now.ifo"));
     } catch (const std::exception& e) {
         report_paint_failure("load_info_items", std::string(e.what()) + "; the key-info settings stay as they were");
         return;
@@ -28,8 +28,8 @@ void load_info_items(f_pan&) {
         s.info_level[i] = t == "多" ? 3 : t == "空" ? 4 : t == "注意" ? 5 : 6;
     }
     // A threshold is the number its text starts with.
-    for (std::size_t k = 0; k < settings::kInfoThresholds.size(); ++k)
-        s.info_limit[static_cast<std::size_t>(settings::kInfoThresholds[k].item)] =
+    for (std::size_t k = 0; k < settings_files::kInfoThresholds.size(); ++k)
+        s.info_limit[static_cast<std::size_t>(settings_files::kInfoThresholds[k].item)] =
             ind::single(common::val(f.thresholds[k]));
     s.info_colors = f.colours;
 }

@@ -83,7 +83,7 @@ void F_repdesk_setup::Form_Load() {
     }
     if (!desk.colour_mode()) {
         // The whole path, on the drive where the data folder is now.
-        app::shell().rep_wallpaper = settings::moved_wallpaper_path(desk.picture, db::folders().root_dir);
+        app::shell().rep_wallpaper = settings_files::moved_wallpaper_path(desk.picture, db::folders().root_dir);
         Option2.set_value(true);
         load_back_picture();
         preview_redraw = "redraw";

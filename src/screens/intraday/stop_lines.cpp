@@ -101,7 +101,8 @@ std::vector<HalfHourBar> make_30min_bars(const std::vector<FiveMinBar>& rows) {
 ind::SarParams read_stop_params() {
     const ind::SarParams fallback;
     try {
-        const settings::SarSettings s = settings::read_sar_settings(db::folders().native_data_file(settings::kSarFile));
+        const settings_files::SarSettings s =
+            settings_files::read_sar_settings(db::folders().native_data_file(settings_files::kSarFile));
         if (s.n < 1 || s.n > kHalfHourBars - 1 || !(s.step > 0) || !(s.max > 0)) return fallback;
         return {s.n, s.step, s.max};
     } catch (const std::exception&) {

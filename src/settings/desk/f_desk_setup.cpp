@@ -18,6 +18,9 @@
 
 namespace settings {
 
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 constexpr const char* kWhiteItem = "16777215";

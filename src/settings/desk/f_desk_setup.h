@@ -243,7 +243,7 @@ public:
 
     // The desk style record of the controls as they stand (item 37 is the
     // chart's desk_wallpaper).
-    DeskRecord record() const;
+    settings_files::DeskRecord record() const;
 
     // Writes record() to the file; throws common::FileError and the like.
     void save_fng(const std::filesystem::path& path) const;

@@ -8,6 +8,9 @@
 
 namespace settings {
 
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 F_save_pattern::F_save_pattern() : ui::Form("F_save_pattern") {
     set_caption("儲存樣式");
     set_border_style(ui::BorderStyle::fixed_dialog);

@@ -33,6 +33,9 @@
 
 namespace settings {
 
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 // Geometry of the pages, in twips: the tabs stand five to a row above the pages.
@@ -50,7 +53,7 @@ constexpr int kListPage = 24;
 const std::map<std::string, RecordKind>& control_kinds() {
     static const std::map<std::string, RecordKind> kinds = [] {
         std::map<std::string, RecordKind> m;
-        for (const SettingsFile& f : settings_files())
+        for (const SettingsFile& f : settings_files::settings_files())
             for (const SettingsRecord& r : f.records) m.emplace(r.control, r.kind);
         return m;
     }();

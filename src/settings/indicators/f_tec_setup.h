@@ -55,9 +55,9 @@ public:
     const std::string& redown_date() const { return redown_date_; }
 
     // The values the controls hold now, as the settings files take them.
-    SettingsValues values() const;
+    settings_files::SettingsValues values() const;
     // Sets every bound control; runs the controls' handlers as an edit would.
-    void apply(const SettingsValues& v);
+    void apply(const settings_files::SettingsValues& v);
 
     void C_ok_Click();
     // Parameter sets (settings_files/tec_set.h). A set fills the controls

@@ -12,6 +12,9 @@
 
 namespace settings {
 
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 // The items' captions by number.

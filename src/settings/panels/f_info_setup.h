@@ -44,8 +44,8 @@ public:
     void C_cancle_Click();
 
     // The settings as the controls hold them (thresholds as typed).
-    InfoSettings settings() const;
-    void show_settings(const InfoSettings& s);
+    settings_files::InfoSettings settings() const;
+    void show_settings(const settings_files::InfoSettings& s);
 
 protected:
     void Form_Load() override;
@@ -55,10 +55,10 @@ private:
 
     // The frames hold the rows: they go last.
     std::vector<std::unique_ptr<ui::Frame>> frames_;
-    std::array<std::unique_ptr<ui::CheckBox>, kInfoItems> ch_inf_;
-    std::array<std::unique_ptr<ui::ComboBox>, kInfoItems> cb_info_;
-    std::array<std::unique_ptr<ui::TextBox>, kInfoItems> t_info_;
-    std::array<std::unique_ptr<ui::CommandButton>, kInfoColours> c_info_;
+    std::array<std::unique_ptr<ui::CheckBox>, settings_files::kInfoItems> ch_inf_;
+    std::array<std::unique_ptr<ui::ComboBox>, settings_files::kInfoItems> cb_info_;
+    std::array<std::unique_ptr<ui::TextBox>, settings_files::kInfoItems> t_info_;
+    std::array<std::unique_ptr<ui::CommandButton>, settings_files::kInfoColours> c_info_;
     std::vector<std::unique_ptr<ui::Label>> labels_;
 };
 

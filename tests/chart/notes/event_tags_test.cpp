@@ -29,7 +29,7 @@ constexpr ui::Color kLong = ui::RGB(220, 0, 0), kShort = ui::RGB(0, 150, 0), kNo
 // now.ifo with every item on and level "多", except `levels` and
 // `switches`; thresholds 5; the seven colours above.
 std::string now_ifo(const std::map<int, std::string>& levels = {}, const std::map<int, int>& switches = {}) {
-    settings::InfoSettings f = settings::builtin_info_settings();
+    settings_files::InfoSettings f = settings_files::builtin_info_settings();
     for (int i = 0; i <= 100; ++i) {
         const auto k = static_cast<std::size_t>(i);
         f.shown[k] = switches.count(i) ? switches.at(i) : 1;
@@ -38,7 +38,7 @@ std::string now_ifo(const std::map<int, std::string>& levels = {}, const std::ma
     for (std::string& t : f.thresholds) t = "5";
     f.colours = {std::int32_t(kBand),  std::int32_t(kHead), std::int32_t(kBack), std::int32_t(kLong),
                  std::int32_t(kShort), std::int32_t(kNote), std::int32_t(kOther)};
-    return common::utf8_to_cp950(settings::info_settings_text(f));
+    return common::utf8_to_cp950(settings_files::info_settings_text(f));
 }
 
 class EventTags : public ui::test::WindowTest {

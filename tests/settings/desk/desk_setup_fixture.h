@@ -61,7 +61,9 @@ protected:
         for (const std::string& i : items) w.text_line(i);
         w.save(file(name).string());
     }
-    std::vector<std::string> items(const std::string& name) const { return read_desk_items(file(name)); }
+    std::vector<std::string> items(const std::string& name) const {
+        return settings_files::read_desk_items(file(name));
+    }
     bool picker_opened() const {
         const auto& m = ui::test::modal_windows();
         return std::find(m.begin(), m.end(), "F_sel_paper") != m.end();

@@ -28,6 +28,10 @@
 #include "ui_support/harness.h"
 
 namespace settings {
+
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 TEST_F(DeskSetupTest, WithoutAStyleFileItOpensTheBuiltInColourDeskAndOkWritesIt) {

@@ -24,6 +24,10 @@
 #include "ui_support/harness.h"
 
 namespace settings {
+
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 class TecSetupTest : public ui::test::WindowTest {
@@ -92,7 +96,8 @@ TEST_F(TecSetupTest, OkWritesEveryFileAndPostsTheLayoutOnlyWhenAShareChanged) {
     EXPECT_EQ(d.SSTab1.tab(), 21);
     ui::test::click(d.C_ok);
     EXPECT_FALSE(ui::is_form_loaded("F_tec_setup"));
-    for (const SettingsFile& f : settings_files()) EXPECT_TRUE(std::filesystem::exists(file(f.name.c_str()))) << f.name;
+    for (const SettingsFile& f : settings_files::settings_files())
+        EXPECT_TRUE(std::filesystem::exists(file(f.name.c_str()))) << f.name;
     EXPECT_TRUE(std::filesystem::exists(file("tec_1.inf")));
     EXPECT_EQ(app::shell().pan_command, "main_rate_change");  // there was no main.inf
     EXPECT_EQ(chart::chart_state().ma_deduct_on, -1);

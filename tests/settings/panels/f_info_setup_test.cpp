@@ -16,6 +16,10 @@
 #include "ui_support/harness.h"
 
 namespace settings {
+
+// The records, items and files these dialogs edit.
+using namespace settings_files;
+
 namespace {
 
 class InfoSetupTest : public ui::test::WindowTest {
