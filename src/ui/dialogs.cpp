@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPicture>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -473,7 +475,63 @@ bool open_url(const std::string& url) {
     return platform::desktop().open_url(url);
 }
 
-void show_modal(Form& form) {
+namespace {
+
+// The characters typed for a window before it opened, as key presses on its
+// focused control.
+void deliver_typed_ahead(Form& form, const std::vector<int>& typed) {
+    if (typed.empty()) return;
+    QWidget* window = form.window_widget();
+    QPointer<QWidget> target = window->focusWidget();
+    if (!target) {
+        // Not yet activated: the control the window will give the focus to.
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+        if (target) target->setFocus(Qt::OtherFocusReason);
+        else target = window;
+    }
+    for (const int c : typed) {
+        if (!target || !form.loaded() || !form.visible()) return;
+        int key = Qt::Key_unknown;
+        QString text;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (c == 13) {
+            key = Qt::Key_Return;
+            text = QStringLiteral("\r");
+        } else if (c == 8) {
+            key = Qt::Key_Backspace;
+            text = QStringLiteral("\b");
+        } else if (c == 27) {
+            key = Qt::Key_Escape;
+            text = QString(QChar(27));
+        } else if (c == 9) {
+            key = Qt::Key_Tab;
+            text = QStringLiteral("\t");
+        } else {
+            if (c <= 0 || c > 0xFFFF) continue;
+            const QChar ch(static_cast<char16_t>(c));
+            text = QString(ch);
+            if (c == 0x20) key = Qt::Key_Space;
+            else if (c > 0x20 && c < 0x7F) key = ch.toUpper().unicode();
+            if (ch.isUpper()) mods = Qt::ShiftModifier;
+        }
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+        if (!target) return;
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+}  // namespace
+
+void show_modal(Form& form) { show_modal(form, {}); }
+
+void show_modal(Form& form, const std::vector<int>& typed_ahead) {
     form.load();
     if (detail::FormAccess::unloaded(form)) return;
     detail::Busy busy(form);
@@ -490,7 +548,8 @@ void show_modal(Form& form) {
         it->second.pop_front();
         ++detail::FormAccess::modal_depth(form);
         form.show();
-        fn(form);
+        deliver_typed_ahead(form, typed_ahead);
+        if (form.loaded() && form.visible()) fn(form);
         --detail::FormAccess::modal_depth(form);
         if (form.loaded() && form.visible()) {
             s.fail("modal window " + form.name() + " is still open after its script");
@@ -502,6 +561,7 @@ void show_modal(Form& form) {
     ++detail::FormAccess::modal_depth(form);
     w->setWindowModality(Qt::ApplicationModal);
     form.show();
+    deliver_typed_ahead(form, typed_ahead);
     if (form.loaded() && form.visible()) {
         QEventLoop loop;
         detail::FormAccess::modal_loop(form) = &loop;

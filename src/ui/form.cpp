@@ -751,6 +751,10 @@ Form& show_form(const std::string& name) {
 
 void show_form_modal(const std::string& name) { load_form(name).show_modal(); }
 
+void show_form_modal(const std::string& name, const std::vector<int>& typed_ahead) {
+    ui::show_modal(load_form(name), typed_ahead);
+}
+
 bool unload_form(const std::string& name) {
     Form* f = find_form(name);
     return f ? f->unload() : true;
