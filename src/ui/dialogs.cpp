@@ -527,11 +527,73 @@ void deliver_typed_ahead(Form& form, const std::vector<int>& typed) {
     }
 }
 
+// The first control of a window that takes the focus, or the window.
+QWidget* focus_target(QWidget* window) {
+    if (QWidget* f = window->focusWidget()) return f;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return window;
+}
+
+// The modality of a window that keys are typed for in a run: until the
+// desktop hands the new window the keyboard, keys still arrive at the window
+// that had it, and the toolkit's own modality would drop them there. Kept
+// here instead, they go on to the new window's focused control; mouse input
+// and requests to close are refused for every other window, which brings
+// the new one back to the front. A window that is modal of its own (a
+// message box over it) keeps its input.
+class TypedModality : public QObject {
+public:
+    explicit TypedModality(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~TypedModality() override { qApp->removeEventFilter(this); }
+    TypedModality(const TypedModality&) = delete;
+    TypedModality& operator=(const TypedModality&) = delete;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        if (!window_ || !widget || widget->window() == window_ || QApplication::activeModalWidget()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QApplication::sendEvent(focus_target(window_), &copy);
+            return true;
+        }
+        case QEvent::ShortcutOverride:  // taken as a key, so that no shortcut of that window acts
+            e->accept();
+            return true;
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: e->ignore(); return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::Close:
+            e->ignore();
+            window_->raise();
+            window_->activateWindow();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+void show_modal(Form& form, const std::vector<int>* typed_ahead);
+
 }  // namespace
 
-void show_modal(Form& form) { show_modal(form, {}); }
+void show_modal(Form& form) { show_modal(form, nullptr); }
 
-void show_modal(Form& form, const std::vector<int>& typed_ahead) {
+void show_modal(Form& form, const std::vector<int>& typed_ahead) { show_modal(form, &typed_ahead); }
+
+namespace {
+
+void show_modal(Form& form, const std::vector<int>* typed_ahead) {
     form.load();
     if (detail::FormAccess::unloaded(form)) return;
     detail::Busy busy(form);
@@ -548,7 +610,7 @@ void show_modal(Form& form, const std::vector<int>& typed_ahead) {
         it->second.pop_front();
         ++detail::FormAccess::modal_depth(form);
         form.show();
-        deliver_typed_ahead(form, typed_ahead);
+        if (typed_ahead) deliver_typed_ahead(form, *typed_ahead);
         if (form.loaded() && form.visible()) fn(form);
         --detail::FormAccess::modal_depth(form);
         if (form.loaded() && form.visible()) {
@@ -559,9 +621,11 @@ void show_modal(Form& form, const std::vector<int>& typed_ahead) {
     }
     QWidget* w = form.window_widget();
     ++detail::FormAccess::modal_depth(form);
-    w->setWindowModality(Qt::ApplicationModal);
+    std::optional<TypedModality> typed_modality;
+    if (typed_ahead) typed_modality.emplace(w);
+    else w->setWindowModality(Qt::ApplicationModal);
     form.show();
-    deliver_typed_ahead(form, typed_ahead);
+    if (typed_ahead) deliver_typed_ahead(form, *typed_ahead);
     if (form.loaded() && form.visible()) {
         QEventLoop loop;
         detail::FormAccess::modal_loop(form) = &loop;
@@ -571,6 +635,8 @@ void show_modal(Form& form, const std::vector<int>& typed_ahead) {
     w->setWindowModality(Qt::NonModal);
     --detail::FormAccess::modal_depth(form);
 }
+
+}  // namespace
 
 namespace test {
 

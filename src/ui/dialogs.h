@@ -111,7 +111,9 @@ void show_modal(Form& form);
 // Esc, else the character): once it shows, they reach its focused control
 // (the first control that takes the focus, when none has it yet) as key
 // presses, in order, before any other key. Those that come after one that
-// closed the window are dropped.
+// closed the window are dropped. Keys typed on while the desktop has not yet
+// handed the window the keyboard go on to it too; the other windows take no
+// mouse input and no close request meanwhile, as with any modal window.
 void show_modal(Form& form, const std::vector<int>& typed_ahead);
 
 namespace test {
