@@ -181,7 +181,9 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
             double x = 550;
             double top = h_l - (double(g) - v.main_base) * v.main_scale - 100;
             if (screen_scale != 1) {
-                const double room = P_main_l.scale_width();
+                // Two of the pane's pixels kept clear: the scaled picture
+                // shows its outermost ones only in part.
+                const double room = P_main_l.scale_width() - 2 * P_main_l.units_w(1);
                 const double wide = P_main_l.text_width(text);
                 if (x + wide > room) x = std::max(0.0, room - wide);
                 top = std::max(0.0, top);

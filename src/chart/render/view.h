@@ -141,9 +141,9 @@ MainView main_view(const ChartView& s, double width, double height, double bw);
 // `screen_scale` other than 1 (a desktop set to 150%), the panes' pictures
 // are scaled up with it and show their outermost pixels only in part: there
 // a value is laid out in the width its text has in the axis font, so that
-// one whose text would run past the pane's right edge moves left to end at
-// it, and the top value, that would start above the pane, moves down to its
-// top. The pen of P_main_m is solid afterwards.
+// one whose text would run into the pane's last two pixels moves left to
+// end before them, and the top value, that would start above the pane,
+// moves down to its top. The pen of P_main_m is solid afterwards.
 void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
                      const std::array<std::string, 51>& desk, double screen_scale = 1);
 

@@ -384,11 +384,11 @@ TEST_F(ViewDrawing, OnAScaledScreenAxisValuesStayWholeInsideTheirPane) {
                 continue;
             }
             EXPECT_GE(r->x1, 0) << r->text;
-            EXPECT_LE(r->x2, 1100 + 1e-6) << r->text;
+            EXPECT_LE(r->x2, 1100 - 2 * 15 + 1) << r->text;  // two pixels clear of the edge
             EXPECT_GE(line_y, 0) << r->text;
             if (r->x1 != 550) {
                 ++moved;
-                EXPECT_GT(r->x2, 1100 - 30) << r->text;
+                EXPECT_GT(r->x2, 1100 - 60) << r->text;
             }
         }
         EXPECT_EQ(moved > 0, c.moves);
