@@ -8,12 +8,14 @@
 #include <QImage>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPageSize>
 #include <QPainter>
 #include <QPicture>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -473,7 +475,125 @@ bool open_url(const std::string& url) {
     return platform::desktop().open_url(url);
 }
 
-void show_modal(Form& form) {
+namespace {
+
+// The characters typed for a window before it opened, as key presses on its
+// focused control.
+void deliver_typed_ahead(Form& form, const std::vector<int>& typed) {
+    if (typed.empty()) return;
+    QWidget* window = form.window_widget();
+    QPointer<QWidget> target = window->focusWidget();
+    if (!target) {
+        // Not yet activated: the control the window will give the focus to.
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+            if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+        if (target) target->setFocus(Qt::OtherFocusReason);
+        else target = window;
+    }
+    for (const int c : typed) {
+        if (!target || !form.loaded() || !form.visible()) return;
+        int key = Qt::Key_unknown;
+        QString text;
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (c == 13) {
+            key = Qt::Key_Return;
+            text = QStringLiteral("\r");
+        } else if (c == 8) {
+            key = Qt::Key_Backspace;
+            text = QStringLiteral("\b");
+        } else if (c == 27) {
+            key = Qt::Key_Escape;
+            text = QString(QChar(27));
+        } else if (c == 9) {
+            key = Qt::Key_Tab;
+            text = QStringLiteral("\t");
+        } else {
+            if (c <= 0 || c > 0xFFFF) continue;
+            const QChar ch(static_cast<char16_t>(c));
+            text = QString(ch);
+            if (c == 0x20) key = Qt::Key_Space;
+            else if (c > 0x20 && c < 0x7F) key = ch.toUpper().unicode();
+            if (ch.isUpper()) mods = Qt::ShiftModifier;
+        }
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+        if (!target) return;
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// The first control of a window that takes the focus, or the window.
+QWidget* focus_target(QWidget* window) {
+    if (QWidget* f = window->focusWidget()) return f;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) return w;
+    return window;
+}
+
+// The modality of a window that keys are typed for in a run: until the
+// desktop hands the new window the keyboard, keys still arrive at the window
+// that had it, and the toolkit's own modality would drop them there. Kept
+// here instead, they go on to the new window's focused control; mouse input
+// and requests to close are refused for every other window, which brings
+// the new one back to the front. A window that is modal of its own (a
+// message box over it) keeps its input.
+class TypedModality : public QObject {
+public:
+    explicit TypedModality(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~TypedModality() override { qApp->removeEventFilter(this); }
+    TypedModality(const TypedModality&) = delete;
+    TypedModality& operator=(const TypedModality&) = delete;
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        auto* widget = qobject_cast<QWidget*>(obj);
+        if (!window_ || !widget || widget->window() == window_ || QApplication::activeModalWidget()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+            QApplication::sendEvent(focus_target(window_), &copy);
+            return true;
+        }
+        case QEvent::ShortcutOverride:  // taken as a key, so that no shortcut of that window acts
+            e->accept();
+            return true;
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu: e->ignore(); return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::Close:
+            e->ignore();
+            window_->raise();
+            window_->activateWindow();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+void show_modal(Form& form, const std::vector<int>* typed_ahead);
+
+}  // namespace
+
+void show_modal(Form& form) { show_modal(form, nullptr); }
+
+void show_modal(Form& form, const std::vector<int>& typed_ahead) { show_modal(form, &typed_ahead); }
+
+namespace {
+
+void show_modal(Form& form, const std::vector<int>* typed_ahead) {
     form.load();
     if (detail::FormAccess::unloaded(form)) return;
     detail::Busy busy(form);
@@ -490,7 +610,8 @@ void show_modal(Form& form) {
         it->second.pop_front();
         ++detail::FormAccess::modal_depth(form);
         form.show();
-        fn(form);
+        if (typed_ahead) deliver_typed_ahead(form, *typed_ahead);
+        if (form.loaded() && form.visible()) fn(form);
         --detail::FormAccess::modal_depth(form);
         if (form.loaded() && form.visible()) {
             s.fail("modal window " + form.name() + " is still open after its script");
@@ -500,8 +621,11 @@ void show_modal(Form& form) {
     }
     QWidget* w = form.window_widget();
     ++detail::FormAccess::modal_depth(form);
-    w->setWindowModality(Qt::ApplicationModal);
+    std::optional<TypedModality> typed_modality;
+    if (typed_ahead) typed_modality.emplace(w);
+    else w->setWindowModality(Qt::ApplicationModal);
     form.show();
+    if (typed_ahead) deliver_typed_ahead(form, *typed_ahead);
     if (form.loaded() && form.visible()) {
         QEventLoop loop;
         detail::FormAccess::modal_loop(form) = &loop;
@@ -511,6 +635,8 @@ void show_modal(Form& form) {
     w->setWindowModality(Qt::NonModal);
     --detail::FormAccess::modal_depth(form);
 }
+
+}  // namespace
 
 namespace test {
 

@@ -106,6 +106,15 @@ bool open_url(const std::string& url);
 
 // Shows a window modally and returns when it has been hidden or unloaded.
 void show_modal(Form& form);
+// The same, with the characters typed for the window before it opened
+// (key-press codes as Form_KeyPress gives them: 13 Enter, 8 Backspace, 27
+// Esc, else the character): once it shows, they reach its focused control
+// (the first control that takes the focus, when none has it yet) as key
+// presses, in order, before any other key. Those that come after one that
+// closed the window are dropped. Keys typed on while the desktop has not yet
+// handed the window the keyboard go on to it too; the other windows take no
+// mouse input and no close request meanwhile, as with any modal window.
+void show_modal(Form& form, const std::vector<int>& typed_ahead);
 
 namespace test {
 

@@ -399,15 +399,17 @@ void Form::show() {
             if (!sized && designed != size && mdi_->isMaximized()) {
                 // A window the program gave no size has the default box as
                 // its normal geometry, too small for its controls. Opened
-                // maximized and restored by the user at that box, it comes
-                // back at its designed size instead, whole inside the frame.
-                // Put back to that box by the area's switch to another window
-                // opened over it, it is maximized again when it is the active
-                // window once more (the other closed) and nothing else in the
-                // area stands maximized, as the user left it.
+                // maximized and put back to the normal state, by the user's
+                // restore or by the area's switch to another window opened
+                // over it, it comes back at its designed size instead, whole
+                // inside the frame. After the switch it is maximized again
+                // when it is the active window once more (the other closed),
+                // nothing else in the area stands maximized and it still has
+                // that size, as the user left it.
                 auto switched = std::make_shared<bool>(false);
+                auto normal = std::make_shared<QSize>();
                 QObject::connect(mdi_, &QMdiSubWindow::windowStateChanged, mdi_,
-                                 [this, designed, size, switched](Qt::WindowStates was, Qt::WindowStates now) {
+                                 [this, designed, size, switched, normal](Qt::WindowStates was, Qt::WindowStates now) {
                                      const auto laid = [this] {
                                          if (mdi_->layout()) mdi_->layout()->activate();
                                      };
@@ -417,17 +419,19 @@ void Form::show() {
                                      }
                                      if (was & Qt::WindowMaximized) {
                                          *switched = area_switching(mdi_);
-                                         if (*switched) return;
                                          laid();
-                                         if (window_->size() != size) return;
-                                         mdi_->resize(designed + (mdi_->size() - window_->size()));
-                                         keep_in_frame();
+                                         if (window_->size() == size) {
+                                             mdi_->resize(designed + (mdi_->size() - window_->size()));
+                                             keep_in_frame();
+                                             laid();
+                                         }
+                                         *normal = window_->size();
                                          return;
                                      }
                                      if (!*switched || !(now & Qt::WindowActive) || (was & Qt::WindowActive)) return;
                                      *switched = false;
                                      laid();
-                                     if (window_->size() != size || other_maximized(mdi_)) return;
+                                     if (window_->size() != *normal || other_maximized(mdi_)) return;
                                      mdi_->showMaximized();
                                  });
             }
@@ -750,6 +754,10 @@ Form& show_form(const std::string& name) {
 }
 
 void show_form_modal(const std::string& name) { load_form(name).show_modal(); }
+
+void show_form_modal(const std::string& name, const std::vector<int>& typed_ahead) {
+    ui::show_modal(load_form(name), typed_ahead);
+}
 
 bool unload_form(const std::string& name) {
     Form* f = find_form(name);

@@ -243,6 +243,8 @@ bool is_form_loaded(const std::string& name);
 Form& load_form(const std::string& name);
 Form& show_form(const std::string& name);
 void show_form_modal(const std::string& name);
+// With the characters typed for it before it opened (ui::show_modal).
+void show_form_modal(const std::string& name, const std::vector<int>& typed_ahead);
 // True when the window is not loaded afterwards (it was not, or it unloaded).
 bool unload_form(const std::string& name);
 // Unloads the named windows one after the other; a window that is not loaded

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/f_keyin_stk.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
@@ -401,15 +402,10 @@ TEST(OperatorCode, OnlyTheStoredCodeOpens) {
 
 namespace {
 
-class StockEntryStandIn : public ui::Form {
-public:
-    StockEntryStandIn() : ui::Form("F_keyin_stk") {}
-};
-
 class WindowKeys : public ChartWindowTest {
 protected:
     WindowKeys() {
-        if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<StockEntryStandIn>("F_keyin_stk");
+        if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<app::F_keyin_stk>("F_keyin_stk");
         chart::chart_key_input().clear();
         folder.add_stock("1101", "台泥");
         folder.add_day_bars("1101", {{"A30101", 14, 14.5, 13.8, 14.1, 800},
@@ -509,6 +505,48 @@ TEST_F(WindowKeys, CancelledStockEntryReloadsTheStockOverTheShownDates) {
     EXPECT_EQ(s.keep_blank, 7);
     EXPECT_EQ(s.keep_date_on, 0);
     EXPECT_EQ(s.key_poll_on, -1);
+}
+
+// A fast typist types "02330" in one go: the entry opens at the tick after
+// the 0 key, and every character typed before it reaches the entry, in order.
+TEST_F(WindowKeys, KeysTypedBeforeTheStockEntryOpensReachItInOrder) {
+    struct Case {
+        const char* keys;  // sent to the window with no event-loop time between them
+        bool enter_in_entry;
+    } cases[] = {{"02330", true}, {"02330\r", false}, {"023a\b30", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        chart::f_pan& w = open();
+        common::stock_list().stk_list[0] = "1101  台泥";
+        std::string seen = "(not opened)";
+        ui::test::on_modal("F_keyin_stk", [&](ui::Form& f) {
+            auto& entry = static_cast<app::F_keyin_stk&>(f);
+            seen = entry.Text1.text();
+            if (c.enter_in_entry) ui::test::type(entry.Text1, "\r");
+        });
+        QWidget* target = w.window_widget()->focusWidget();
+        if (!target) target = w.window_widget();
+        for (const QChar ch : QString::fromLatin1(c.keys)) {
+            int key = ch == '\r' ? int(Qt::Key_Return) : ch == '\b' ? int(Qt::Key_Backspace) : ch.toUpper().unicode();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+        w.Timer1.tick();
+        if (c.enter_in_entry) EXPECT_EQ(seen, "2330");
+        else EXPECT_EQ(seen, "(not opened)");  // closed by the Enter typed ahead, before any other key
+        EXPECT_TRUE(ui::test::messages().empty());
+        EXPECT_EQ(common::stock_list().stk_list[0], "2330  台積電");
+        EXPECT_EQ(w.L_stkno.caption().substr(0, 4), "2330");
+        // The keys went to the entry, not to the chart: the next tick opens
+        // no second entry.
+        EXPECT_FALSE(chart::chart_key_input().awaits_entry());
+        w.Timer1.tick();
+        EXPECT_EQ(ui::test::modal_windows(), std::vector<std::string>{"F_keyin_stk"});
+        ui::test::reset();
+        ui::unload_form("f_pan");
+    }
 }
 
 TEST_F(WindowKeys, SpaceInLineModeDoesNotPressTheFocusedButton) {

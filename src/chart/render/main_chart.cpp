@@ -1,5 +1,7 @@
 #include "chart/render/main_chart.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -267,7 +269,8 @@ void fix_view_and_grid(Drawing& d, ChartState& s) {
         trace("draw_week_arrows");
         draw_week_arrows(d.w, s);
     }
-    draw_price_grid(d.pane, d.w.P_main_l, d.fix.view, d.fix.span, step, d.set.desk_setup);
+    draw_price_grid(d.pane, d.w.P_main_l, d.fix.view, d.fix.span, step, d.set.desk_setup,
+                    d.w.P_main_l.widget()->devicePixelRatioF());
     draw_high_low_labels(d.pane, d.fix.view, d.fix.extremes, d.set.desk_setup);
 }
 

@@ -168,7 +168,7 @@ ViewFix fix_view(const ChartDocument& doc, ChartView& s, double width, double he
 }
 
 void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
-                     const std::array<std::string, 51>& desk) {
+                     const std::array<std::string, 51>& desk, double screen_scale) {
     if (desk[desk::price_grid_style] != "無" && step > 0) {
         const ui::Color color = desk_color(desk, desk::price_grid_color).value_or(P_main_m.fore_color());
         const double h_l = P_main_l.scale_height();
@@ -177,9 +177,20 @@ void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView&
         for (float g = single(std::floor(double(v.main_base) / step) * step); g <= end; g = single(double(g) + step)) {
             const double y = v.y(g);
             P_main_m.line(30, y, v.width, y, color);
-            P_main_l.set_current_x(550);
-            P_main_l.set_current_y(h_l - (double(g) - v.main_base) * v.main_scale - 100);
-            P_main_l.print(common::format_number(g, "###0.00"));
+            const std::string text = common::format_number(g, "###0.00");
+            double x = 550;
+            double top = h_l - (double(g) - v.main_base) * v.main_scale - 100;
+            if (screen_scale != 1) {
+                // Two of the pane's pixels kept clear: the scaled picture
+                // shows its outermost ones only in part.
+                const double room = P_main_l.scale_width() - 2 * P_main_l.units_w(1);
+                const double wide = P_main_l.text_width(text);
+                if (x + wide > room) x = std::max(0.0, room - wide);
+                top = std::max(0.0, top);
+            }
+            P_main_l.set_current_x(x);
+            P_main_l.set_current_y(top);
+            P_main_l.print(text);
         }
     }
     P_main_m.set_draw_style(ui::DrawStyle::solid);

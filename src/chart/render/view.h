@@ -137,10 +137,15 @@ MainView main_view(const ChartView& s, double width, double height, double bw);
 // "無", for v = Int(main_base / step) * step up to span + main_base (single
 // precision, end included) a line (30, y(v))-(W, y(v)) in desk item 16's
 // colour on P_main_m and the value, "###0.00", printed on P_main_l at (550,
-// H_l - (v - main_base) * main_scale - 100). The pen of P_main_m is solid
-// afterwards.
+// H_l - (v - main_base) * main_scale - 100). On a screen scaled by
+// `screen_scale` other than 1 (a desktop set to 150%), the panes' pictures
+// are scaled up with it and show their outermost pixels only in part: there
+// a value is laid out in the width its text has in the axis font, so that
+// one whose text would run into the pane's last two pixels moves left to
+// end before them, and the top value, that would start above the pane,
+// moves down to its top. The pen of P_main_m is solid afterwards.
 void draw_price_grid(ui::Canvas& P_main_m, ui::Canvas& P_main_l, const MainView& v, float span, float step,
-                     const std::array<std::string, 51>& desk);
+                     const std::array<std::string, 51>& desk, double screen_scale = 1);
 
 // The highest price in desk item 13's colour at (W - 200 - hi_slot * S,
 // y(hi) - 190), the lowest in item 14's at (W - 200 - lo_slot * S, y(lo) + 80).

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "chart/chart_state.h"
 #include "chart/render/redraw.h"
 #include "chart/shell/f_pan.h"
+#include "chart/shell/keyboard.h"
 #include "common/stock_list.h"
 #include "ui/form.h"
 
@@ -17,7 +19,9 @@ namespace chart {
 void f_pan::C_chgstk_Click() {
     ChartState& s = chart_state();
     s.key_poll_on = 0;
-    if (ui::is_form_registered("F_keyin_stk")) ui::show_form_modal("F_keyin_stk");
+    // What was typed after the 0 key before the entry opened is the entry's.
+    const std::vector<int> typed = chart_key_input().take_for_entry();
+    if (ui::is_form_registered("F_keyin_stk")) ui::show_form_modal("F_keyin_stk", typed);
     s.key_poll_on = -1;
     s.cur_stk = common::stock_list().stk_list[0];
     const int row = std::clamp(s.end_bar, 0, kDispRows - 1);

@@ -11,6 +11,7 @@
 #include "chart/notes/event_tags.h"
 #include "chart/notes/index_comment.h"
 #include "chart/notes/program_overlay.h"
+#include "chart/online/quote_grid.h"
 #include "chart/online/ticks.h"
 #include "chart/render/chart_helpers.h"
 #include "chart/render/main_chart.h"
@@ -119,6 +120,10 @@ void f_pan::Form_Load() {
     step("onstk.inf", [this] { read_refresh_list(); });
     auto& sh = app::shell();
     sh.side_panel_w = static_cast<std::int16_t>(sh.frame_w > 22000 ? 6900 : sh.frame_w - 15100);
+    // The side column stands at the frame's layout from the start, so that
+    // the window's normal size (restored from maximized, or put back behind
+    // another window) holds the whole quote grid.
+    step("side panel", [this] { place_online_panel(*this); });
     Timer5.set_interval(200);
 
     if (!startup_problems_.empty()) {

@@ -300,6 +300,7 @@ protected:
     // The chart's keys (keyboard.cpp): gathered here, acted on by the poller.
     void Form_KeyDown(int& key_code, int shift) override;
     void Form_KeyUp(int& key_code, int shift) override;
+    void Form_KeyPress(int& key_ascii) override;
 
 private:
     // Event handlers of other parts of the chart.

@@ -77,12 +77,38 @@ bool KeyInput::acts(int code, bool repeats) const {
 void KeyInput::end_tick() {
     was_down_ = down_;
     pressed_.fill(0);
+    awaits_entry_ = false;
+    for_entry_.clear();
 }
 
 void KeyInput::clear() {
     down_.fill(0);
     was_down_.fill(0);
     pressed_.fill(0);
+    awaits_entry_ = false;
+    for_entry_.clear();
+}
+
+void KeyInput::await_entry() {
+    awaits_entry_ = true;
+    entry_key_char_ = true;
+    for_entry_.clear();
+}
+
+bool KeyInput::keep_for_entry(int key_ascii) {
+    if (!awaits_entry_ || key_ascii <= 0) return false;
+    const bool own = entry_key_char_ && key_ascii == '0';
+    entry_key_char_ = false;
+    if (own) return false;
+    for_entry_.push_back(key_ascii);
+    return true;
+}
+
+std::vector<int> KeyInput::take_for_entry() {
+    std::vector<int> out;
+    out.swap(for_entry_);
+    awaits_entry_ = false;
+    return out;
 }
 
 KeyInput& chart_key_input() {
@@ -553,8 +579,18 @@ bool chart_keeps(int key_code) {
 
 void f_pan::Form_KeyDown(int& key_code, int shift) {
     (void)shift;
-    chart_key_input().key_down(key_code);
+    KeyInput& keys = chart_key_input();
+    // Typed while the stock entry is awaited, the key is the entry's.
+    if (keys.awaits_entry()) return;
+    keys.key_down(key_code);
+    if (key_code == '0' || key_code == ui::keys::numpad0) keys.await_entry();
     if (chart_keeps(key_code)) key_code = 0;
+}
+
+void f_pan::Form_KeyPress(int& key_ascii) {
+    // Kept for the entry, the character does nothing here (Space would
+    // press the focused button).
+    if (chart_key_input().keep_for_entry(key_ascii)) key_ascii = 0;
 }
 
 void f_pan::Form_KeyUp(int& key_code, int shift) {

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace chart {
 
@@ -39,11 +40,25 @@ public:
     // Forgets every key (the window lost the keyboard, a dialog took it).
     void clear();
 
+    // The stock entry opens at the tick after its key (0): what is typed
+    // between is the entry's. The key's press starts the wait; each
+    // character typed during it is kept, in order, for the entry to take when
+    // it opens. A tick that opens no entry (clear, end_tick) ends the wait
+    // and drops them.
+    void await_entry();
+    bool awaits_entry() const { return awaits_entry_; }
+    // A character typed in the window: true when it is kept for the entry.
+    bool keep_for_entry(int key_ascii);
+    std::vector<int> take_for_entry();
+
 private:
     static bool valid(int code) { return code > 0 && code < 256; }
     std::array<std::uint8_t, 256> down_{};
     std::array<std::uint8_t, 256> was_down_{};
     std::array<std::uint8_t, 256> pressed_{};
+    bool awaits_entry_ = false;
+    bool entry_key_char_ = false;  // the character of the entry's own key is still to come
+    std::vector<int> for_entry_;
 };
 
 // The chart window's key input.

@@ -156,6 +156,8 @@ void move_cursor(f_pan& w, double x, double& y, int pane) {
     if (in_pane) {
         const auto pi = static_cast<std::size_t>(pane);
         for (int i = 0; i <= 5; ++i) w.L_cross[i].set_visible(i == pane);
+        // Over the legend's boxes at the top of the right panel, too.
+        w.L_cross[pane].bring_to_front();
         if (s.lock_on[pi] == -1) {
             if (const auto ly = locked_y(w, s, pane)) y = *ly;
         }

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "app/f_keyin_stk.h"
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/online/f_input91.h"
@@ -24,12 +25,6 @@
 #include "ui_support/harness.h"
 
 namespace {
-
-// Stands in for the stock-code entry where the real one is not registered.
-class StockEntryDialog : public ui::Form {
-public:
-    StockEntryDialog() : ui::Form("F_keyin_stk") {}
-};
 
 class OnlinePanel : public ChartWindowTest {
 protected:
@@ -192,7 +187,7 @@ TEST_F(QuoteGridWindow, ARowClickedShowsItsStockAndTheHeaderDoesNothing) {
 }
 
 TEST_F(OnlinePanel, ChangeStockKeepsTheViewsEndDateAndRightMargin) {
-    if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<StockEntryDialog>("F_keyin_stk");
+    if (!ui::is_form_registered("F_keyin_stk")) ui::register_form<app::F_keyin_stk>("F_keyin_stk");
     folder.add_stock("1101", "台泥");
     folder.add_stock("2330", "台積電");
     const std::vector<test_support::day_bar> days{{"A30101", 10, 11, 9, 10, 1},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "chart/chart_state.h"
+#include "chart/render/readouts.h"
 #include "chart/render/view.h"
 #include "ui_support/harness.h"
 
@@ -345,6 +346,56 @@ TEST_F(ViewDrawing, GridLinesAxisValuesAndTheHighestAndLowestPrices) {
     s.desk_setup[15] = "無";
     chart::draw_price_grid(f->P_main_m, f->P_main_l, fix.view, fix.span, 3, s.desk_setup);
     EXPECT_TRUE(records(f->P_main_m, ui::DrawOp::line).empty());
+}
+
+// On a screen scaled by 1.5 the axis values stand whole inside the chart's
+// 1,100-twip axis pane: a value whose text (a wider price, a larger axis
+// font) would run past the pane's right edge ends at it, and the top value
+// starts at the pane's top. Values that fit stand at 550 as before, and an
+// unscaled screen draws every value as ever.
+TEST_F(ViewDrawing, OnAScaledScreenAxisValuesStayWholeInsideTheirPane) {
+    struct Case {
+        float low, high;
+        double font, scale;
+        bool moves;  // some value moves off 550
+    } cases[] = {{10, 12, 9, 1.5, false},    {90, 110, 9, 1.5, true},   {1000, 1110, 9, 1.5, true},
+                 {90, 110, 13.5, 1.5, true}, {8800, 9300, 9, 1, false}, {1000, 1110, 13.5, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " font " + std::to_string(c.font) + " scale " + std::to_string(c.scale));
+        chart::ChartState& s =
+            show_bars({{1030102, c.low, c.low, c.low, c.low, 0, 1}, {1030103, c.high, c.high, c.high, c.high, 0, 1}});
+        s.desk_setup[15] = "直線";
+        f->P_main_l.move(0, 0, 1100, 2250);
+        f->P_main_l.set_font_size(c.font);
+        f->P_main_l.clear_records();
+        const double W = f->P_main_m.scale_width(), H = f->P_main_m.scale_height();
+        const chart::ViewFix fix = chart::fix_view(s, s, W, H, 1.25);
+        // A quarter of the usual step: the top line lies within 100 twips of
+        // the pane's top, where its value would start above the pane.
+        const float step = chart::grid_step(fix.span) / 4;
+        chart::draw_price_grid(f->P_main_m, f->P_main_l, fix.view, fix.span, step, s.desk_setup, c.scale);
+        const auto axis = records(f->P_main_l, ui::DrawOp::print);
+        ASSERT_GT(axis.size(), 2u);
+        int moved = 0;
+        for (const auto* r : axis) {
+            const double line_y = r->y1;
+            if (c.scale == 1) {
+                EXPECT_EQ(r->x1, 550) << r->text;
+                continue;
+            }
+            EXPECT_GE(r->x1, 0) << r->text;
+            EXPECT_LE(r->x2, 1100 - 2 * 15 + 1) << r->text;  // two pixels clear of the edge
+            EXPECT_GE(line_y, 0) << r->text;
+            if (r->x1 != 550) {
+                ++moved;
+                EXPECT_GT(r->x2, 1100 - 60) << r->text;
+            }
+        }
+        EXPECT_EQ(moved > 0, c.moves);
+        if (c.scale == 1) {
+            EXPECT_LT(axis.back()->y1, 0);  // unscaled, the top value starts above the pane as ever
+        }
+    }
 }
 
 TEST_F(ViewDrawing, AFlatViewDrawsItsGridAndAnEmptyOneNoPriceLabels) {

@@ -59,6 +59,12 @@ protected:
         common::stock_list() = common::StockList{};
     }
     chart::f_pan& open() { return static_cast<chart::f_pan&>(ui::show_form("f_pan")); }
+    // The width of the quote grid's columns.
+    static double quote_columns_width(chart::f_pan& w) {
+        double sum = 0;
+        for (int c = 0; c < w.MSF1.cols(); ++c) sum += w.MSF1.col_width(c);
+        return sum;
+    }
     // The main frame, 1600 x 1000 pixels, after start-up has opened the chart
     // (maximized) in it.
     app::MDIForm1& start_up() {
@@ -346,6 +352,7 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
 
     for (int round = 0; round < 2; ++round) {  // at start-up, then opened again
         SCOPED_TRACE("round " + std::to_string(round));
+        w->Timer5.tick();  // the quote grid's columns
         EXPECT_EQ(w->window_state(), ui::WindowState::maximized);
         w->set_window_state(ui::WindowState::normal);
         ui::do_events();
@@ -353,9 +360,11 @@ TEST_F(ChartWindow, RestoredFromMaximizedItComesBackWholeInsideTheFrame) {
         const QRect g = w->mdi_window()->geometry();
         EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height() << " in "
                                       << area.width() << "x" << area.height();
-        // The panes and the button column (22000 x 11100 twips), cut only by
-        // the frame's client area where that is smaller.
+        // The panes, the button column and the whole quote grid at the
+        // frame's layout, cut only by the frame's client area where that is
+        // smaller.
         EXPECT_GE(w->client_width(), std::min(22000.0, ui::pixels_to_twips(area.width()) - 300));
+        EXPECT_GE(w->client_width(), w->MSF1.left() + quote_columns_width(*w));
         EXPECT_GE(w->client_height(), std::min(11100.0, ui::pixels_to_twips(area.height()) - 900));
         w->unload();
         ui::do_events();
@@ -396,15 +405,16 @@ TEST_F(ChartWindow, OpenedOverAMaximizedReportAndRestoredItComesBackWhole) {
 }
 
 // A report opened over the maximized chart takes the frame; the chart, put
-// back to the normal state by the switch, stands behind it as the box it was
-// opened as (the switch is no restore by the user and does not bring the
-// chart out at its full size), and is maximized again when the report closes.
+// back to the normal state by the switch, stands behind it at the size its
+// panes and side column are laid out for, whole inside the frame's client
+// area with its whole quote grid (not as the bare box a window has before it
+// is given a size), and is maximized again when the report closes.
 TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItMaximizedWhenItCloses) {
-    start_up();
+    auto& frame = start_up();
     auto* w = ui::find_form<chart::f_pan>();
     ASSERT_NE(w, nullptr);
-    const std::pair box{320, 240};  // a window's size before it is given one
-    auto chart_size = [w] { return std::pair{w->window_widget()->width(), w->window_widget()->height()}; };
+    const QRect area = frame.mdi_area()->viewport()->rect();
+    w->Timer5.tick();  // the quote grid's columns
 
     for (bool maximized : {true, false}) {  // a report opened maximized, and one opened at its size
         SCOPED_TRACE(maximized ? "maximized report" : "report at its size");
@@ -416,7 +426,10 @@ TEST_F(ChartWindow, AReportOverTheMaximizedChartLeavesItMaximizedWhenItCloses) {
         ui::do_events();
         EXPECT_TRUE(report.is_active());
         EXPECT_EQ(w->window_state(), ui::WindowState::normal);
-        EXPECT_EQ(chart_size(), box);
+        const QRect g = w->mdi_window()->geometry();
+        EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y() << " " << g.width() << "x" << g.height();
+        EXPECT_GE(w->client_width(), w->MSF1.left() + quote_columns_width(*w));
+        EXPECT_GE(w->client_height(), std::min(11100.0, ui::pixels_to_twips(area.height()) - 900));
         report.mdi_window()->close();  // its close button
         // The window below becomes the active one (on a desktop the focus
         // moving to it does it).

@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QWidget>
 
@@ -229,6 +231,49 @@ TEST_F(CrossHair, TheMainValueLabelLeavesTheFundamentalsAndButtonsReadable) {
     for (const double y : {w.C_prg1_s.top() + 100, w.L_f_rate.top() + 100, w.L_tip[1].top() + 100}) {
         move(x_of_place(3), y, 0);
         EXPECT_NEAR(w.L_cross[0].top() + w.L_cross[0].height(), w.L_t6.top(), 15) << y;
+    }
+}
+
+// In the top quarter of the main pane the value label stands where the
+// main-chart legend's boxes are (empty while no legend is shown): the label
+// shows over them, as the picture of the window shows.
+TEST_F(CrossHair, TheMainValueLabelShowsOverTheLegendBoxesAtTheTop) {
+    // The panes and the side column of a full-screen window.
+    app::shell().frame_w = 22000;
+    app::shell().side_panel_w = 6900;
+    app::shell().grid_area_h = 7000;
+    app::shell().pan_area_h = 8000;
+    chart::chart_state().pane_top = chart::pane_tops({1, 0.8f, 0.7f, 0.6f, 0.5f}, 7000, 8000);
+    chart::P_mid_Paint(w, chart::chart_state());
+    chart::P_main_r_Paint(w, chart::chart_state());
+    w.move(0, 0, 22000, 10500);
+    const auto rect_in_window = [this](const ui::Control& c) {
+        return QRect(c.widget()->mapTo(w.client_widget(), QPoint(0, 0)), c.widget()->size());
+    };
+    for (const double y : {200.0, 500.0, 900.0, 1500.0}) {
+        move(x_of_place(3), y, 0);
+        const ui::Label& label = w.L_cross[0];
+        ASSERT_TRUE(label.visible());
+        const QRect at = rect_in_window(label);
+        bool over_a_box = false;
+        for (int k = 1; k <= 7; ++k)
+            over_a_box = over_a_box || (w.L_main_data[k].visible() && at.intersects(rect_in_window(w.L_main_data[k])));
+        ASSERT_TRUE(over_a_box) << y;
+        // Every pixel of the label's text shows in the window's picture.
+        const QImage own = label.widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = w.snapshot().image().copy(at).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(own.size(), shown.size());
+        // The text's solid pixels (dark on the label's light face; its
+        // smoothed edges blend with what lies under it).
+        int text = 0, hidden = 0;
+        for (int py = 0; py < own.height(); ++py)
+            for (int px = 0; px < own.width(); ++px) {
+                if (qGray(own.pixel(px, py)) >= 64) continue;
+                ++text;
+                hidden += qGray(shown.pixel(px, py)) >= 96;
+            }
+        EXPECT_GT(text, 20) << y;
+        EXPECT_EQ(hidden, 0) << "cursor at " << y << ", label " << label.caption() << ", of " << text;
     }
 }
 
