@@ -217,6 +217,32 @@ fs::path native_path(std::string_view win_path) {
     return result;
 }
 
+std::string shown_path(const fs::path& native) {
+    if (!native.is_absolute()) return native.string();
+    const fs::path path = native.lexically_normal();
+    const DriveMap map = drive_map();
+    std::optional<std::pair<char, fs::path>> best;  // the letter and the path below its directory
+    std::size_t best_depth = 0;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::optional<fs::path> dir = map.get(letter);
+        if (!dir) continue;
+        const fs::path root = dir->lexically_normal();
+        fs::path below = path.lexically_relative(root);
+        if (below.empty() || *below.begin() == "..") continue;
+        const auto depth = static_cast<std::size_t>(std::distance(root.begin(), root.end()));
+        if (best && depth <= best_depth) continue;
+        best.emplace(letter, below == "." ? fs::path() : below);
+        best_depth = depth;
+    }
+    if (!best) return native.string();
+    std::string out = std::string(1, best->first) + ":";
+    for (const fs::path& part : best->second) {
+        if (part.empty() || part == ".") continue;
+        out += "\\" + part.string();
+    }
+    return out.size() == 2 ? out + "\\" : out;
+}
+
 std::optional<fs::path> try_native_path(std::string_view win_path) noexcept {
     try {
         return native_path(win_path);

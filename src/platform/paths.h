@@ -72,6 +72,14 @@ std::filesystem::path native_path(std::string_view win_path);
 // The same, but nothing instead of an exception.
 std::optional<std::filesystem::path> try_native_path(std::string_view win_path) noexcept;
 
+// The Windows form of a native path, as the user is shown a path: the drive
+// whose directory holds it (the deepest such directory where drives nest),
+// its letter, ":" and the components below that directory joined by "\"
+// ("/home/u/tovek/a.oda" with C: at /home/u gives "C:\tovek\a.oda"; the
+// drive's directory itself gives "C:\"). A relative path, or one on no
+// mapped drive, is given back as it stands.
+std::string shown_path(const std::filesystem::path& native);
+
 // True when the file can be opened for reading (a directory cannot); false
 // on any failure, an unmappable path included.
 bool file_exists(std::string_view win_path) noexcept;

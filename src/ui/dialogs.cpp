@@ -19,6 +19,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -28,6 +30,7 @@
 #include <memory>
 
 #include "platform/desktop.h"
+#include "platform/paths.h"
 #include "ui/canvas.h"
 #include "ui/form.h"
 #include "ui/form_access.h"
@@ -56,6 +59,7 @@ struct Script {
     std::vector<test::Printout> printouts;
     std::vector<std::string> urls;
     std::vector<std::string> dialog_log;
+    bool desktop_printer = true;
 
     void fail(const std::string& what) const {
         if (report) report(what);
@@ -336,44 +340,142 @@ PrinterSetup setup_of(const QPrinter& qp) {
     return s;
 }
 
+// Whether the printout to come may write the file the printer dialog last
+// chose without asking: the dialog asked itself about a file already there.
+bool& file_confirmed() {
+    static bool c = false;
+    return c;
+}
+
+std::string shown_file(const QString& file) { return platform::shown_path(detail::us(file)); }
+
+// Why a printout cannot go to the printer of `setup` with no printer dialog
+// answered on the desktop, or nothing.
+std::string why_no_printer(const PrinterSetup& setup) {
+    if (!setup.output_file.empty() || !setup.printer_name.empty()) return {};
+    const bool any = script().enabled ? script().desktop_printer : !QPrinterInfo::availablePrinters().isEmpty();
+    if (any) return {};
+    return "尚未選擇印表機，系統也沒有預設的印表機：請先在報表視窗按「列印」選擇印表機或列印至檔案 (PDF)。";
+}
+
+// The first free name beside a file: "name(2).pdf", "name(3).pdf" ...
+QString beside(const QString& file) {
+    const QFileInfo info(file);
+    const QString stem = info.completeBaseName();
+    const QString ext = info.suffix().isEmpty() ? QString() : "." + info.suffix();
+    for (int n = 2;; ++n) {
+        const QString candidate = info.dir().filePath(stem + "(" + QString::number(n) + ")" + ext);
+        if (!QFileInfo::exists(candidate)) return candidate;
+    }
+}
+
+// The file a printout is to go to (empty for a printer).
+QString target_file() {
+    if (const QPrinter* kept = kept_printer().get())
+        return kept->outputFormat() == QPrinter::PdfFormat ? kept->outputFileName() : QString();
+    return detail::qs(printer().output_file);
+}
+
 // Prints one page: `draw` paints `size` screen pixels, which are scaled to
 // the printable area of the chosen paper, orientation and margins, the
 // aspect kept (to its width, or to its height when that leaves less room).
 // The printer works in screen pixels, so the fonts the widgets were laid
 // out in keep their sizes; lines and texts stay lines and texts in the
-// page. Printed into a PDF file, the texts of `drawing` (what `draw`
-// plays) read back as drawn; a file whose text could not be mended still
-// holds the page.
-bool print_page(QSize size, const std::function<void(QPainter&)>& draw, const QPicture* drawing = nullptr) {
-    if (size.isEmpty()) return false;
+// page. Printed into a PDF file (`file`, in place of the printer's own for
+// this printout), the texts of `drawing` (what `draw` plays) read back as
+// drawn; a file whose text could not be mended still holds the page. `why`
+// gets the reason of a failure.
+bool print_page(QSize size, const std::function<void(QPainter&)>& draw, const QPicture* drawing, const QString& file,
+                std::string& why) {
+    if (size.isEmpty()) {
+        why = "沒有可列印的內容。";
+        return false;
+    }
     QPrinter fresh(QPrinter::ScreenResolution);
     QPrinter* qp = kept_printer().get();
     if (!qp) {
-        if (!configure_printer(fresh, printer())) return false;
+        if (!configure_printer(fresh, printer())) {
+            const PrinterSetup& setup = printer();
+            if (!setup.printer_name.empty() && detail::us(fresh.printerName()) != setup.printer_name)
+                why = "找不到印表機「" + setup.printer_name + "」：請重新選擇印表機。";
+            else if (const std::string none = why_no_printer(setup); !none.empty()) why = none;
+            else why = "印表機無法使用所設定的紙張 " + setup.paper + "：請重新選擇印表機。";
+            return false;
+        }
         qp = &fresh;
     }
+    struct Restore {
+        QPrinter* qp;
+        QString file;
+        ~Restore() {
+            if (qp->outputFileName() != file) qp->setOutputFileName(file);
+        }
+    } restore{qp, qp->outputFileName()};
+    if (!file.isEmpty() && file != restore.file) qp->setOutputFileName(file);
     const bool to_file = qp->outputFormat() == QPrinter::PdfFormat && !qp->outputFileName().isEmpty();
-    if (!to_file && !qp->isValid()) return false;
+    const std::string failed =
+        to_file ? "無法寫入列印檔 " + shown_file(qp->outputFileName()) + "：請確認資料夾存在且可以寫入。"
+                : "印表機「" + detail::us(qp->printerName()) + "」無法列印。";
+    if (!to_file && !qp->isValid()) {
+        why = failed;
+        return false;
+    }
     const auto mends = to_file && drawing ? detail::pdf_text_mends(*drawing) : std::map<char16_t, char16_t>();
     QPainter p;
-    if (!p.begin(qp)) return false;
+    if (!p.begin(qp)) {
+        why = failed;
+        return false;
+    }
     const QRectF room = qp->pageLayout().paintRectPixels(qp->resolution());
     const double k = std::min(room.width() / size.width(), room.height() / size.height());
     p.scale(k, k);
     p.setClipRect(QRectF(QPointF(0, 0), QSizeF(size)));
     draw(p);
-    if (!p.end()) return false;
+    if (!p.end()) {
+        why = failed;
+        return false;
+    }
     detail::mend_pdf_file_text(qp->outputFileName(), mends);
     return true;
 }
 
-// Records a printout in tests; true when it is to go no further (a printer
-// is only recorded, a file is written as well).
-bool recorded_only(const Picture& picture, const std::string& what) {
+// One printout; `recorded` is what tests record of it. A file there
+// already is replaced only when the user says so.
+bool print_out(const Picture& recorded, const std::string& what, QSize size, const std::function<void(QPainter&)>& draw,
+               const QPicture* drawing, std::string* why_out) {
+    std::string ignored;
+    std::string& why = why_out ? *why_out : ignored;
+    why.clear();
+    if (!kept_printer()) {
+        why = why_no_printer(printer());
+        if (!why.empty()) return false;
+    }
+    QString file = target_file();
+    bool moved = false;
+    if (!file.isEmpty() && QFileInfo::exists(file) && !file_confirmed()) {
+        const QString other = beside(file);
+        const Button answer = message_box(
+            "列印檔 " + shown_file(file) + " 已存在。\n是：取代它\n否：另存為 " + shown_file(other) + "\n取消：不列印",
+            Buttons::yes_no_cancel, Icon::question, "注意");
+        if (answer == Button::cancel) return false;
+        if (answer == Button::no) {
+            file = other;
+            moved = true;
+        }
+    }
+    file_confirmed() = false;
     Script& s = script();
-    if (!s.enabled) return false;
-    s.printouts.push_back({what, picture, printer()});
-    return printer().output_file.empty();
+    if (s.enabled) {
+        // A printer is only recorded; a file is written as well.
+        s.printouts.push_back({what, recorded, printer()});
+        if (file.isEmpty()) {
+            if (size.isEmpty()) why = "沒有可列印的內容。";
+            return !size.isEmpty();
+        }
+    }
+    if (!print_page(size, draw, drawing, file, why)) return false;
+    if (moved) message_box("已列印至 " + shown_file(file), Buttons::ok, Icon::information, "列印");
+    return true;
 }
 
 // The part of a client area that its shown controls cover; the whole area
@@ -403,6 +505,7 @@ bool choose_printer() {
         if (!a) return false;
         printer_slot() = *a;
         kept_printer().reset();
+        file_confirmed() = true;
         return true;
     }
     auto qp = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
@@ -411,6 +514,7 @@ bool choose_printer() {
     if (dlg.exec() != QDialog::Accepted) return false;
     printer_slot() = setup_of(*qp);
     keep_printer(std::move(qp));
+    file_confirmed() = true;
     return true;
 }
 
@@ -439,22 +543,22 @@ std::optional<std::string> choose_file(const FileDialogSpec& spec) {
     return detail::us(r);
 }
 
-bool print_picture(const Picture& picture, const std::string& what) {
-    if (recorded_only(picture, what)) return !picture.empty();
-    if (picture.empty()) return false;
+bool print_picture(const Picture& picture, const std::string& what, std::string* why) {
     const QImage& image = picture.image();
-    return print_page(image.size(), [&image](QPainter& p) {
-        p.setRenderHint(QPainter::LosslessImageRendering);
-        p.drawImage(QPointF(0, 0), image);
-    });
+    return print_out(
+        picture, what, picture.empty() ? QSize() : image.size(),
+        [&image](QPainter& p) {
+            p.setRenderHint(QPainter::LosslessImageRendering);
+            p.drawImage(QPointF(0, 0), image);
+        },
+        nullptr, why);
 }
 
-bool print_canvas(const Canvas& canvas) { return print_picture(canvas.image(), canvas.name()); }
+bool print_canvas(const Canvas& canvas, std::string* why) { return print_picture(canvas.image(), canvas.name(), why); }
 
-bool print_form(Form& form) {
+bool print_form(Form& form, std::string* why) {
     QWidget* client = form.client_widget();
     const QRect part = drawn_part(*client);
-    if (recorded_only(Picture(client->grab(part).toImage()), form.name())) return true;
     // Widgets rendered straight onto a printer come out as one picture of
     // the whole window; recorded first, they print as the drawing they are.
     QPicture drawing;
@@ -462,8 +566,9 @@ bool print_form(Form& form) {
         QPainter rec(&drawing);
         client->render(&rec, QPoint(), QRegion(part), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    return print_page(
-        part.size(), [&drawing](QPainter& p) { drawing.play(&p); }, &drawing);
+    return print_out(
+        Picture(client->grab(part).toImage()), form.name(), part.size(), [&drawing](QPainter& p) { drawing.play(&p); },
+        &drawing, why);
 }
 
 bool open_url(const std::string& url) {
@@ -674,6 +779,8 @@ void reset(bool report_unused) {
     s.dialog_log.clear();
     printer_slot() = PrinterSetup{};
     kept_printer().reset();
+    file_confirmed() = false;
+    s.desktop_printer = true;
 }
 
 void answer_next_message(Button b) { script().messages.push_back(b); }
@@ -681,6 +788,7 @@ void answer_next_input(const std::string& text) { script().inputs.push_back(text
 void answer_next_color(std::optional<Color> c) { script().colors.push_back(c); }
 void answer_next_font(std::optional<FontSpec> f) { script().fonts.push_back(std::move(f)); }
 void answer_next_printer(std::optional<PrinterSetup> p) { script().printers.push_back(p); }
+void set_desktop_printer(bool there) { script().desktop_printer = there; }
 void answer_next_file(std::optional<std::string> path) { script().files.push_back(std::move(path)); }
 void on_modal(const std::string& form_name, std::function<void(Form&)> fn) {
     script().modals[form_name].push_back(std::move(fn));

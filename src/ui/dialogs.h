@@ -96,9 +96,17 @@ std::optional<std::string> choose_file(const FileDialogSpec& spec);
 // no such printer or printing failed; the caller tells the user. In tests a
 // printout is recorded (a window as the part printed), and one to a file is
 // also written.
-bool print_form(Form& form);
-bool print_canvas(const Canvas& canvas);
-bool print_picture(const Picture& picture, const std::string& what);
+// A printout to a file never replaces a file silently: the first printout
+// after the printer dialog chose the file (the dialog asked about an older
+// one) writes it; a later one that finds it there asks whether to replace it,
+// to write beside it under the first free name "name(2).pdf", "name(3).pdf"
+// ... (and then says where it went), or not to print. `why`, when given,
+// receives why nothing was printed, in the user's words (no printer chosen
+// and none on the desktop, the chosen printer gone, the file not writable),
+// and stays empty when the user chose not to print.
+bool print_form(Form& form, std::string* why = nullptr);
+bool print_canvas(const Canvas& canvas, std::string* why = nullptr);
+bool print_picture(const Picture& picture, const std::string& what, std::string* why = nullptr);
 
 // Opens a page in the desktop's browser (the platform's desktop service);
 // false when that failed. Tests record the address instead.
@@ -136,6 +144,9 @@ void answer_next_input(const std::string& text);  // empty: Cancel
 void answer_next_color(std::optional<Color> c);
 void answer_next_font(std::optional<FontSpec> f);
 void answer_next_printer(std::optional<PrinterSetup> p);  // nothing: Cancel
+// Whether the desktop has a printer of its own (the default printer a
+// printout goes to before any printer dialog); yes until reset.
+void set_desktop_printer(bool there);
 void answer_next_file(std::optional<std::string> path);
 // The next modal showing of that window runs the script, which drives the
 // window and must close it (unload or hide).

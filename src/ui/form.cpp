@@ -12,9 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
@@ -99,14 +101,30 @@ void set_qt_state(QWidget* w, WindowState s) {
 constexpr const char* kSizedProperty = "tovek_sized";
 
 // The extent of a window's shown controls plus its frame, or its own size
-// where it has no controls.
-QSize designed_size(QWidget* window, QWidget* client) {
+// where it has no controls. `box` is what the client is shown in.
+QSize designed_size(QWidget* window, QWidget* client, QWidget* box) {
     if (window->layout()) window->layout()->activate();
     const QRect extent = client->childrenRect();
     if (extent.isEmpty()) return window->size();
     const QSize inner(std::max(0, extent.right() + 1), std::max(0, extent.bottom() + 1));
-    return inner + (window->size() - client->size());
+    return inner + (window->size() - box->size());
 }
+
+// Scrolls a client that is larger than its window. Keys go on to the
+// window as if the client stood in it directly: arrows and paging keys are
+// the window's own, not the scroller's.
+class ClientScroller : public QScrollArea {
+public:
+    explicit ClientScroller(QWidget* parent) : QScrollArea(parent) {
+        setObjectName("client_scroller");
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { e->ignore(); }
+};
 
 // Whether the area itself is putting the sub-window back to the normal state:
 // when another window is activated while this one is maximized, the area
@@ -147,6 +165,31 @@ void place_over_frame(QWidget* window) {
     const QSize size = window->size() + (fw->frameGeometry().size() - fw->geometry().size());
     window->move(std::max(area.left(), area.left() + (area.width() - size.width()) / 2),
                  std::max(area.top(), area.top() + (area.height() - size.height()) / 2));
+}
+
+// A free window opened while the frame is shown belongs to the frame: the
+// frame is its transient parent (and the window a dialog of the desktop, the
+// kind of window the desktop keeps in front of its parent), so a click on
+// the frame does not hide it, and it goes down with the frame when that is
+// minimized. Windows of other kinds (tool windows) keep their kind.
+void own_by_frame(QWidget* window) {
+    MainFrame* frame = MainFrame::current();
+    if (!frame || frame->window_widget() == window || window->isVisible()) return;
+    QWidget* fw = frame->window_widget();
+    if (!fw->isVisible()) return;
+    if (window->windowType() == Qt::Window) {
+        // The change of kind keeps the place and size the program gave.
+        const QPoint at = window->pos();
+        const QSize size = window->size();
+        const bool moved = window->testAttribute(Qt::WA_Moved);
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        window->resize(size);
+        window->move(at);
+        window->setAttribute(Qt::WA_Moved, moved);
+    }
+    window->winId();
+    fw->winId();
+    if (QWindow* handle = window->windowHandle()) handle->setTransientParent(fw->windowHandle());
 }
 
 }  // namespace
@@ -375,7 +418,7 @@ void Form::show() {
             // sub-window knows its frame only when shown.
             const QSize size = window_->size();
             const bool sized = window_->property(kSizedProperty).toBool();
-            const QSize designed = sized ? size : designed_size(window_, client_).expandedTo(size);
+            const QSize designed = sized ? size : designed_size(window_, client_, client_box()).expandedTo(size);
             window_->setWindowFlag(Qt::Window, false);
             mdi_ = frame->mdi_area()->addSubWindow(window_);
             mdi_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -442,6 +485,7 @@ void Form::show() {
         window_->show();
     } else {
         if (awaits_frame()) set_qt_state(window_, pending_state_);
+        own_by_frame(window_);
         if (!window_->isVisible() && !window_->testAttribute(Qt::WA_Moved) && !window_->isMinimized())
             place_over_frame(window_);
         window_->show();
@@ -584,15 +628,35 @@ double Form::client_height() const { return pixels_to_twips(client_->height()); 
 
 void Form::set_client_size(double w, double h) {
     if (window_->layout()) window_->layout()->activate();
-    QSize extra = window_->size() - client_->size();
+    QSize extra = window_->size() - client_box()->size();
     QSize target(twips_to_pixels(w) + extra.width(), twips_to_pixels(h) + extra.height());
     free_size(window_);
     if (!mdi_) window_->setProperty(kSizedProperty, true);
     if (mdi_) mdi_->resize(target + (mdi_->size() - window_->size()));
     else window_->resize(target);
-    client_->resize(twips_to_pixels(w), twips_to_pixels(h));
+    client_box()->resize(twips_to_pixels(w), twips_to_pixels(h));
     hold_size(window_);
+    // A document window's controls stand where its design puts them: in a
+    // frame smaller than that, it scrolls instead of cutting them away.
+    if (kind_ == FormKind::document) set_minimum_client_size(w, h);
 }
+
+void Form::set_minimum_client_size(double w, double h) {
+    auto* layout = qobject_cast<QVBoxLayout*>(window_->layout());
+    if (!layout || qobject_cast<QMainWindow*>(window_)) return;
+    if (!scroller_) {
+        layout->activate();
+        const QSize shown = client_->size();
+        auto* scroller = new ClientScroller(window_);
+        delete layout->replaceWidget(client_, scroller);
+        scroller->setWidget(client_);
+        scroller->resize(shown);
+        scroller_ = scroller;
+    }
+    client_->setMinimumSize(twips_to_pixels(w), twips_to_pixels(h));
+}
+
+QWidget* Form::client_box() const { return scroller_ ? scroller_ : client_; }
 
 void Form::center_on_screen() {
     QWidget* fr = frame_of(window_, mdi_);

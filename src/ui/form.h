@@ -99,7 +99,14 @@ public:
     // Client area in twips (the area controls are placed in).
     double client_width() const;
     double client_height() const;
+    // For a document window this is also the least client it keeps (as
+    // set_minimum_client_size below): its controls stand at fixed places.
     void set_client_size(double width, double height);
+    // The client area the window's controls need: shown smaller than that
+    // (maximized in a small frame, or shrunk to fit one), the window keeps
+    // its client at this size and shows scroll bars to reach the rest. The
+    // client follows the window's size above it. Not for a main frame.
+    void set_minimum_client_size(double width, double height);
     void center_on_screen();
     // A document window in its normal state moved, and shrunk where it is
     // larger, so that its whole frame lies inside the frame's client area.
@@ -180,11 +187,15 @@ private:
     void apply_window_flags();
     bool unload_impl(bool ask);
     bool awaits_frame() const;
+    // The box the client is shown in: the client itself, or its scroller.
+    QWidget* client_box() const;
 
     std::string name_;
     FormKind kind_;
     QWidget* window_ = nullptr;
     QWidget* client_ = nullptr;
+    // Holds the client when it has a minimum size; nullptr before.
+    QWidget* scroller_ = nullptr;
     QMdiSubWindow* mdi_ = nullptr;
     QEventLoop* modal_loop_ = nullptr;
     std::vector<Timer*> timers_;

@@ -46,6 +46,10 @@ MainFrame::MainFrame(std::string name)
                auto* win = new FrameWindow;
                auto* mdi = new QMdiArea(win);
                mdi->setBackground(detail::to_qcolor(colors::app_workspace));
+               // A document window reaching past the area's edge (larger
+               // than the area, or moved partly out) is reached by scrolling.
+               mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+               mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
                win->setCentralWidget(mdi);
                return CustomWidgets{win, mdi};
            }()),

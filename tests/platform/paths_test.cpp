@@ -49,6 +49,26 @@ TEST_F(PathsTest, MapsWindowsPathsToTheDriveDirectories) {
     for (const auto& k : cases) EXPECT_EQ(platform::native_path(k.win), k.expected) << k.win;
 }
 
+// A native path is shown as the Windows path that maps to it; one on no
+// drive, or relative, as it stands.
+TEST_F(PathsTest, NativePathsAreShownInTheirDriveLetterForm) {
+    platform.set_drive('E', c / "TOVEK/cut");  // a drive inside another
+    struct Case {
+        fs::path native;
+        std::string shown;
+    } cases[] = {
+        {c / "TOVEK/Temp.FAN", "C:\\TOVEK\\Temp.FAN"},
+        {c.path(), "C:\\"},
+        {c / "TOVEK/", "C:\\TOVEK"},
+        {c / "TOVEK/./cut/../Temp.FAN", "C:\\TOVEK\\Temp.FAN"},
+        {d / "a.oda", "D:\\a.oda"},
+        {c / "TOVEK/cut/2330.hst", "E:\\2330.hst"},  // the deepest drive holding it
+        {"/nowhere/tovek/a.oda", "/nowhere/tovek/a.oda"},
+        {"tovek/a.oda", "tovek/a.oda"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(platform::shown_path(k.native), k.shown) << k.native;
+}
+
 TEST_F(PathsTest, RefusesPathsThatCannotBeMapped) {
     const char* bad[] = {
         "",

@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -142,6 +147,17 @@ protected:
     void Form_Load() override { g_answer.clear(); }
 };
 
+// A document window whose controls need more room than a small frame has.
+class F_tall : public ui::Form {
+public:
+    F_tall() : ui::Form("F_tall", ui::FormKind::document) { set_client_size(9000, 12000); }
+    ui::CommandButton C_last{*this, "C_last", "存檔", {120, 11400, 900, 375}};
+    std::vector<int> keys;
+
+protected:
+    void Form_KeyDown(int& code, int) override { keys.push_back(code); }
+};
+
 class Forms : public ui::test::WindowTest {
 protected:
     void SetUp() override {
@@ -157,6 +173,7 @@ protected:
         ui::register_form<F_doc_max>("F_doc_max");
         ui::register_form<F_doc_sized>("F_doc_sized");
         ui::register_form<F_doc_sized_max>("F_doc_sized_max");
+        ui::register_form<F_tall>("F_tall");
     }
 };
 
@@ -314,8 +331,9 @@ TEST_F(Forms, ADocumentRestoredFromMaximizedComesBackWholeAtItsDesignedSize) {
 
 // A free window the program gives no place opens centred over the frame's
 // client area, not at the screen's corner over the frame's title bar and
-// menu; one the program places keeps its place. A message box opens over the
-// active window, or over the frame while that window is minimized.
+// menu; one the program places keeps its place; the frame owns both. A
+// message box opens over the active window, or over the frame while that
+// window is minimized.
 TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
     Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
     frame.set_window_state(ui::WindowState::normal);
@@ -339,10 +357,59 @@ TEST_F(Forms, FreeWindowsAndMessageBoxesOpenOverTheFrame) {
     ui::do_events();
     EXPECT_EQ(b.window_widget()->frameGeometry().topLeft(), QPoint(40, 30));
 
+    // Both belong to the frame: it is their transient parent, so a click on
+    // the frame leaves them in front of it.
+    for (ui::Form* f : {&a, &b}) {
+        QWindow* handle = f->window_widget()->windowHandle();
+        ASSERT_NE(handle, nullptr) << f->name();
+        EXPECT_EQ(handle->transientParent(), frame.window_widget()->windowHandle()) << f->name();
+    }
+
     b.set_window_state(ui::WindowState::minimized);
     ui::do_events();
     ASSERT_TRUE(b.is_active());
     EXPECT_EQ(ui::test::dialog_owner(), &frame);
+}
+
+// A document window whose controls need more room than the frame's area
+// keeps its client at the size its design gives, maximized or restored, and
+// scrolls it: its last button can be scrolled to. The keys, arrows included, still go to the
+// window, not to its scroll bar.
+TEST_F(Forms, AWindowLargerThanTheFrameScrollsAndStillTakesItsKeys) {
+    Frame1& frame = static_cast<Frame1&>(ui::show_form("Frame1"));
+    frame.window_widget()->resize(1000, 560);
+    ui::do_events();
+    auto& f = ui::form<F_tall>();
+    f.show();
+    ui::do_events();
+    auto* scroller = f.window_widget()->findChild<QScrollArea*>("client_scroller");
+    ASSERT_NE(scroller, nullptr);
+    QMdiArea* area = frame.mdi_area();
+    EXPECT_EQ(area->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "maximized" : "restored");
+        if (maximized) f.mdi_window()->showMaximized();
+        else f.mdi_window()->showNormal();
+        ui::do_events();
+        EXPECT_EQ(f.client_height(), 12000);
+        // Maximized the window scrolls its client; restored at its full
+        // size it reaches past the area, which scrolls to it.
+        EXPECT_TRUE(maximized ? scroller->verticalScrollBar()->isVisible() : area->verticalScrollBar()->isVisible());
+        QWidget* last = f.C_last.widget();
+        scroller->ensureWidgetVisible(last, 0, 0);
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        ui::do_events();
+        for (QWidget* view : {scroller->viewport(), area->viewport()}) {
+            const QRect at(last->mapTo(view, QPoint(0, 0)), last->size());
+            EXPECT_TRUE(view->rect().contains(at)) << at.y() << " in " << view->height();
+        }
+    }
+    const int scrolled = scroller->verticalScrollBar()->value();
+    f.client_widget()->setFocus();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(f.client_widget(), &down);
+    EXPECT_EQ(f.keys, std::vector<int>{ui::keys::down});
+    EXPECT_EQ(scroller->verticalScrollBar()->value(), scrolled);
 }
 
 TEST_F(Forms, ADocumentThatRefusesKeepsTheFrameOpen) {

@@ -104,7 +104,8 @@ F_re_count::F_re_count() : ui::Form("F_re_count", ui::FormKind::floating) {
     Label_date.set_fore_color(ui::colors::white);
     Label_to.set_back_color(ui::colors::navy);
     Label_to.set_fore_color(ui::colors::white);
-    L_percent.set_back_color(ui::colors::navy);
+    // Blue figures on a white box: blue straight on the navy form cannot be read.
+    L_percent.set_back_color(ui::colors::white);
     L_percent.set_fore_color(ui::colors::blue);
     C_date.set_back_color(ui::colors::light_yellow);
     C_date2.set_back_color(ui::colors::light_yellow);

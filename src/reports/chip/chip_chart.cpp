@@ -91,9 +91,12 @@ void draw_chart(ui::Canvas& main, ui::Canvas& price, const ChartScale& s, const 
             const double left = c * kColumnWidth;
             main.filled_box(left + 100, common::round_even(y - s.row_step / 2.0), left + 500,
                             common::round_even(y + s.row_step / 2.0), bar_color(v));
-            // With narrow rows every second level's figure moves right.
+            // With narrow rows every second level's figure moves right. The
+            // lowest rows' figures stand above the chart's bottom edge.
             const double text_x = left + (dense && (n + 1) % 2 == 0 ? 1000 : 530);
-            main.print_at(text_x, common::round_even(y - 65), common::single_text(v), ui::colors::white);
+            const std::string text = common::single_text(v);
+            const double text_y = std::min(common::round_even(y - 65), height - main.text_height(text));
+            main.print_at(text_x, text_y, text, ui::colors::white);
         }
     }
 }

@@ -52,7 +52,8 @@ public:
     ui::Canvas P_price{*this, "P_price", {3240, 1320, 735, 7815}};
     ui::Canvas P_main{*this, "P_main", {3960, 1320, 6015, 7815}};
     ui::Label L_now{*this, "L_now", "目前-> 股價", {2760, 2040, 615, 615}};
-    ui::Label Label6{*this, "Label6", "*本表中之數值皆為估算值，並非實際買賣數量。", {3960, 9120, 3975, 255}};
+    // The note stands just under the chart, not over its last row of pixels.
+    ui::Label Label6{*this, "Label6", "*本表中之數值皆為估算值，並非實際買賣數量。", {3960, 9135, 3975, 255}};
 
     const std::string& data_date() const { return data_date_; }
     const std::vector<std::string>& listed() const { return sel_stks_; }

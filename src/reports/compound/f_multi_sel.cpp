@@ -1,5 +1,7 @@
 #include "reports/compound/f_multi_sel.h"
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
 
 #include "app/f_monview.h"
@@ -117,14 +119,17 @@ void F_multi_sel::build_items() {
                     // Unit, box and comparison stand from the right edge; the caption takes the rest.
                     const double unit_width = *d.unit == '\0' ? 0 : n == 115 ? 840 : 240;
                     const double unit_x = kFrameWidth - 60 - unit_width;
-                    const double box_x = unit_x - 465;
+                    // A box wide enough for its default figure ("5000" needs more than "85").
+                    const double box_width = std::max(450.0, 150.0 * static_cast<double>(std::strlen(d.deflt)));
+                    const double box_x = unit_x - 15 - box_width;
                     const double cmp_x = box_x - 255;
                     check_width = (n == kSwingUp || n == kSwingDown ? 660 : cmp_x - (x + 240) - 15);
                     if (unit_width > 0)
                         add(std::make_unique<ui::Label>(f, "L_unit" + idx, d.unit,
                                                         ui::Rect{unit_x, y + 30, unit_width, 255}));
                     add(std::make_unique<ui::Label>(f, "L_cmp" + idx, d.cmp, ui::Rect{cmp_x, y + 30, 255, 255}));
-                    T_info[n] = add(std::make_unique<ui::TextBox>(f, "T_info" + idx, ui::Rect{box_x, y, 450, 285}));
+                    T_info[n] =
+                        add(std::make_unique<ui::TextBox>(f, "T_info" + idx, ui::Rect{box_x, y, box_width, 285}));
                     T_info[n]->set_text(d.deflt);
                     T_info[n]->on_key_press = [this, n](int&) { T_info_KeyPress(n); };
                     if (n == kSwingUp || n == kSwingDown) {

@@ -29,7 +29,8 @@ void draw_vol_label(ui::Canvas& pane, long v, double h, double vol_h) {
     pane.line(801, H - h, W, H - h, ui::colors::silver);
     const double y = std::max(40.0, common::round_even(H - 35 - h));
     const double x = 720 - 90.0 * digits;
-    pane.pset(x, h > vol_h - 50 ? y : y - 50, ui::colors::ink_navy);
+    pane.set_current_x(x);
+    pane.set_current_y(h > vol_h - 50 ? y : y - 50);
     pane.print((v < 0 ? "" : " ") + std::to_string(v));
 }
 
@@ -124,7 +125,8 @@ void draw_pane_chart(ui::Canvas& pane, const PaneBars& bars, const PaneScale& sc
             const double y = sc.y(p);
             if (y >= sc.split - 80) continue;
             pane.line(kScaleRight + 1, y, W, y, ui::colors::silver);
-            pane.pset(150, y - 100, ui::colors::ink_navy);
+            pane.set_current_x(150);
+            pane.set_current_y(y - 100);
             pane.print(common::format_number(p, "###0.00"));
         }
     }

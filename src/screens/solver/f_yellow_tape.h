@@ -104,16 +104,17 @@ public:
     ui::ComboBox Cb_bb1{Frame2, "Cb_bb1", {960, 3840, 615, 300}, ui::ComboStyle::dropdown_list};
     ui::TextBox T_bb2{Frame2, "T_bb2", {1560, 3840, 615, 270}};
 
-    // ---- frame "單日資訊", right column
-    ui::ComboBox Cb_bc1{Frame2, "Cb_bc1", {3240, 240, 735, 300}, ui::ComboStyle::dropdown_list};
-    ui::ComboBox Cb_bc3{Frame2, "Cb_bc3", {3960, 240, 615, 300}, ui::ComboStyle::dropdown_list};
-    ui::TextBox T_bc2{Frame2, "T_bc2", {4560, 240, 615, 270}};
-    ui::ComboBox Cb_bd1{Frame2, "Cb_bd1", {3240, 600, 735, 300}, ui::ComboStyle::dropdown_list};
-    ui::ComboBox Cb_bd3{Frame2, "Cb_bd3", {3960, 600, 615, 300}, ui::ComboStyle::dropdown_list};
-    ui::TextBox T_bd2{Frame2, "T_bd2", {4560, 600, 615, 270}};
+    // ---- frame "單日資訊", right column (the choice boxes of 增加/減少 and
+    // 買超/賣超 wide enough to show their words whole)
+    ui::ComboBox Cb_bc1{Frame2, "Cb_bc1", {3240, 240, 825, 300}, ui::ComboStyle::dropdown_list};
+    ui::ComboBox Cb_bc3{Frame2, "Cb_bc3", {4050, 240, 615, 300}, ui::ComboStyle::dropdown_list};
+    ui::TextBox T_bc2{Frame2, "T_bc2", {4650, 240, 615, 270}};
+    ui::ComboBox Cb_bd1{Frame2, "Cb_bd1", {3240, 600, 825, 300}, ui::ComboStyle::dropdown_list};
+    ui::ComboBox Cb_bd3{Frame2, "Cb_bd3", {4050, 600, 615, 300}, ui::ComboStyle::dropdown_list};
+    ui::TextBox T_bd2{Frame2, "T_bd2", {4650, 600, 615, 270}};
     ui::ComboBox Cb_be1{Frame2, "Cb_be1", {3240, 960, 735, 300}, ui::ComboStyle::dropdown_list};
-    ui::ComboBox Cb_be2{Frame2, "Cb_be2", {3960, 960, 735, 300}, ui::ComboStyle::dropdown_list};
-    ui::ComboBox Cb_be4{Frame2, "Cb_be4", {4680, 960, 615, 300}, ui::ComboStyle::dropdown_list};
+    ui::ComboBox Cb_be2{Frame2, "Cb_be2", {3960, 960, 825, 300}, ui::ComboStyle::dropdown_list};
+    ui::ComboBox Cb_be4{Frame2, "Cb_be4", {4770, 960, 615, 300}, ui::ComboStyle::dropdown_list};
     ui::TextBox T_be3{Frame2, "T_be3", {3240, 1320, 735, 270}};
     ui::TextBox T_bf1{Frame2, "T_bf1", {3600, 1680, 375, 270}};
     ui::ComboBox Cb_bf2{Frame2, "Cb_bf2", {4200, 1680, 735, 300}, ui::ComboStyle::dropdown_list};

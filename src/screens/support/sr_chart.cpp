@@ -1,6 +1,8 @@
 #include "screens/support/sr_chart.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/format.h"
 #include "common/numbers.h"
@@ -42,8 +44,10 @@ void draw_sr_grid(const SrChartAreas& a, const ChartGeometry& g) {
     for (double v = first; v <= last; v += step) {
         const float y = g.y(v);
         a.chart.line(0, y, g.W, y, ui::colors::gray);
-        a.scale.pset(220, y - 100, ui::colors::black);
-        a.scale.print_at(220, y - 100, common::format_number(v, "##0.00"), ui::colors::black);
+        // A figure too wide for the scale stands from its right edge instead.
+        const std::string text = common::format_number(v, "##0.00");
+        const double x = std::max(0.0, std::min(220.0, a.scale.scale_width() - a.scale.text_width(text) - 30));
+        a.scale.print_at(x, y - 100, text, ui::colors::black);
     }
     a.chart.set_draw_style(ui::DrawStyle::solid);
 }
@@ -59,7 +63,6 @@ void draw_sr_candles(ui::Canvas& c, const SrBars& bars, int first_slot, long vol
         if (month_key(bar[col_date]) != key) {
             key = month_key(bar[col_date]);
             c.line(x - 30, 0, x - 30, g.H, ui::colors::silver);
-            c.pset(x - 220, 50, ui::colors::gray);
             c.print_at(x - 220, 50, month_label(bar[col_date]), ui::colors::gray);
         }
         c.box(x, g.H - bar[col_volume] * factor, x + b, g.H, ui::colors::orchid);
@@ -73,14 +76,35 @@ void draw_sr_candles(ui::Canvas& c, const SrBars& bars, int first_slot, long vol
     c.set_draw_width(1);
 }
 
+std::vector<double> spread_tags(std::vector<double> tops, double height, double bottom) {
+    std::vector<std::size_t> order(tops.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) { return tops[p] < tops[q]; });
+    // Down from the top, each tag below the one above it; then, where the
+    // last ones ran past the bottom, up from there.
+    for (std::size_t k = 1; k < order.size(); ++k)
+        tops[order[k]] = std::max(tops[order[k]], tops[order[k - 1]] + height);
+    for (std::size_t k = order.size(); k-- > 0;) {
+        const double limit = k + 1 < order.size() ? tops[order[k + 1]] - height : bottom - height;
+        tops[order[k]] = std::min(tops[order[k]], limit);
+    }
+    return tops;
+}
+
 void draw_sr_lines(const SrChartAreas& a, const SrDetection& d, const ChartGeometry& g) {
     a.chart.set_draw_width(1);
+    std::vector<double> tops;
     for (const SrLine& l : d.lines) {
         const bool res = l.kind == LineKind::resistance;
         a.chart.line(l.from.x, l.from.y, g.x_end, l.y_end, res ? ui::colors::blue : ui::colors::red);
-        const ui::Color tag = res ? ui::colors::dark_green : ui::colors::red;
-        a.prices.pset(100, l.y_end - 50, tag);
-        a.prices.print_at(100, l.y_end - 50, common::format_number(l.price, "##0.00"), tag);
+        tops.push_back(l.y_end - 50);
+    }
+    // Close prices keep their tags apart, each as near its line as the others let it.
+    tops = spread_tags(std::move(tops), a.prices.text_height(), a.prices.scale_height());
+    for (std::size_t i = 0; i < d.lines.size(); ++i) {
+        const SrLine& l = d.lines[i];
+        const ui::Color tag = l.kind == LineKind::resistance ? ui::colors::dark_green : ui::colors::red;
+        a.prices.print_at(100, tops[i], common::format_number(l.price, "##0.00"), tag);
     }
 }
 

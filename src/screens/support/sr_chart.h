@@ -38,7 +38,12 @@ void draw_sr_grid(const SrChartAreas& a, const ChartGeometry& g);
 // Month separators, volume boxes and candles of slots first_slot..100;
 // vol_max is the series' largest volume as a whole number.
 void draw_sr_candles(ui::Canvas& chart, const SrBars& bars, int first_slot, long vol_max, const ChartGeometry& g);
-// The accepted lines and their price tags.
+// The tops of price tags `height` high wanted at `tops` (in any order),
+// moved apart so that none covers another: each as near its wish as the
+// others let it, none below `bottom` where they all fit above it. Given
+// back in the order given.
+std::vector<double> spread_tags(std::vector<double> tops, double height, double bottom);
+// The accepted lines and their price tags (kept apart).
 void draw_sr_lines(const SrChartAreas& a, const SrDetection& d, const ChartGeometry& g);
 
 }  // namespace screens::support

@@ -1,5 +1,7 @@
 #include "strategy/editor/program_state.h"
 
+#include "platform/paths.h"
+
 namespace strategy {
 
 void ProgramState::new_program() {
@@ -11,7 +13,7 @@ void ProgramState::new_program() {
 }
 
 std::string program_area_caption(const std::string& oda_path) {
-    return "程  式  編  輯  區 - [" + (oda_path.empty() ? std::string("未命名") : oda_path) + "]";
+    return "程  式  編  輯  區 - [" + (oda_path.empty() ? std::string("未命名") : platform::shown_path(oda_path)) + "]";
 }
 
 }  // namespace strategy

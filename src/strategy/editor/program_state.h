@@ -33,7 +33,8 @@ struct ProgramState {
 };
 
 // The caption of the program area's title button: "程  式  編  輯  區 - ["
-// then the path, or "未命名" without one, then "]".
+// then the path in its drive-letter form ("C:\tovek\a.oda"), or "未命名"
+// without one, then "]".
 std::string program_area_caption(const std::string& oda_path);
 
 // The text of the hidden-program label.

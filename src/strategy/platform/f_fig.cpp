@@ -121,9 +121,11 @@ void F_fig::draw(const std::vector<Trade>& trades) {
 
 void F_fig::C_print_Click() {
     P_m.set_auto_redraw(false);
-    const bool printed = ui::print_canvas(P_m);
+    std::string why;
+    const bool printed = ui::print_canvas(P_m, &why);
     P_m.set_auto_redraw(true);
-    if (!printed) ui::message_box("列印失敗!!");
+    // Not printed at the user's own answer: nothing to say.
+    if (!printed && !why.empty()) ui::message_box("列印失敗!!\n" + why);
 }
 
 void register_profit_chart() {

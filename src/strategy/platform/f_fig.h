@@ -10,9 +10,12 @@
 // run does not change the open window). Fewer than two trades show
 // "無回測資料" and close the window without drawing.
 //
-// Printing puts the picture on one page at its top-left corner; when there
-// is no printer or the printout fails, "列印失敗!!" is shown and nothing
-// else happens.
+// Printing puts the picture on one page at its top-left corner, on the
+// printer the last printer dialog chose (the desktop's default printer
+// before any), without a dialog of its own; a printer file already there is
+// replaced only when the user says so. When there is no printer or the
+// printout fails, "列印失敗!!" is shown with the reason, and nothing else
+// happens.
 
 #include <vector>
 

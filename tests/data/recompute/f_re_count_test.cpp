@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -317,6 +322,25 @@ TEST_F(FReCountRunningTest, TheStopButtonEndsTheRunWithTheStoredStocksKept) {
     EXPECT_EQ(wisescan_rows(), 1);
     EXPECT_FALSE(f.C_stop.visible());
     EXPECT_TRUE(f.C_ok.enabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The progress figure ("100%") reads on the navy form: its ink differs
+// plainly in lightness from the ground it is written on.
+TEST_F(FReCountTest, TheProgressFigureReadsOnTheNavyForm) {
+    F_re_count& f = open();
+    f.show();
+    f.L_percent.set_caption("100%");
+    const QImage img = f.L_percent.widget()->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    const int ground = qGray(img.pixel(1, 1));
+    int contrast = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) contrast = std::max(contrast, std::abs(qGray(img.pixel(x, y)) - ground));
+    EXPECT_GT(contrast, 120);
 }
 
 }  // namespace

@@ -206,5 +206,28 @@ TEST_F(ChipTest, ADenseScalePrintsNoOverlappingPrices) {
     EXPECT_EQ(labels, 35);
 }
 
+// The lowest level's figures stand whole above the chart's bottom edge, and
+// the note under the chart leaves the chart's last rows uncovered.
+TEST_F(ChipTest, TheLowestRowsFiguresAndTheNoteStayClearOfTheChartsEdge) {
+    // 689 to 825 in steps of 1: the lowest level sits near the bottom edge.
+    folder.add_alldata("2330", {{kDay, 0, 0, 0, 776, 1}});
+    for (double price : {689.0, 825.0})
+        folder.insert(db::Database::comb, "pres",
+                      {{"stk_no", "2330"}, {"price", price}, {"f_hold", 2976}, {"t_hold", 0}, {"s_hold", 3558}});
+    F_f_chip& w = open();
+    w.P_main.set_recording(true);
+    w.Text1.set_text("2330");
+    ui::test::click(w.C_stk);
+    ASSERT_EQ(w.L_stk_title.caption(), "2330 台積電");
+    int figures = 0;
+    for (const ui::DrawRecord& r : w.P_main.records()) {
+        if (r.op != ui::DrawOp::print) continue;
+        ++figures;
+        EXPECT_LE(r.y2, w.P_main.scale_height()) << r.text << " at " << r.y1 << " is cut at its foot";
+    }
+    EXPECT_EQ(figures, 6);  // foreign, dealer and all three at both levels
+    EXPECT_GE(w.Label6.top(), w.P_main.top() + w.P_main.height());
+}
+
 }  // namespace
 }  // namespace reports::chip

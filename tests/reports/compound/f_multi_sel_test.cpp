@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QStyle>
 
 #include "app/file_choosers.h"
 #include "app/windows.h"
@@ -111,6 +113,22 @@ TEST_F(CompoundScreenTest, OpensOnTheLatestDayAndThePictureShowsTheItemsAndARedN
     // The two hits stand in the result list's first rows and nothing below.
     EXPECT_TRUE(has_dark(12300, 14000, 5540, 5780));
     EXPECT_FALSE(has_dark(12300, 14000, 6300, 7000));
+}
+
+// Every threshold box shows its figure whole ("5000" of 人質量大 with all
+// four digits), inside its frame and margins.
+TEST_F(CompoundScreenTest, EveryThresholdShowsWholeInItsBox) {
+    F_multi_sel& w = open();
+    int boxes = 0;
+    for (ui::TextBox* t : w.T_info) {
+        if (!t) continue;
+        ++boxes;
+        auto* e = static_cast<QLineEdit*>(t->widget());
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const int room = e->width() - 2 * frame - 4 - e->textMargins().left() - e->textMargins().right();
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(e->text()), room) << t->name() << ": " << t->text();
+    }
+    EXPECT_GT(boxes, 30);
 }
 
 TEST_F(CompoundScreenTest, ASearchChecksTicksNegatesAndRefusesABadThresholdFirst) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "screens/multi_pane/pane_chart.h"
+#include "ui/canvas.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -75,3 +77,29 @@ TEST(PaneLabels, ValuesAgainstThePreviousClose) {
 }
 
 }  // namespace
+
+namespace {
+
+class F_pane_probe : public ui::Form {
+public:
+    F_pane_probe() : ui::Form("F_pane_probe") { set_client_size(5070, 3400); }
+    ui::Canvas P_w{*this, "P_w", {0, 0, 5070, 3400}};
+};
+
+}  // namespace
+
+// The grid's figures are printed where the pane puts them, with no point
+// plotted beside them: every label comes out as its text alone.
+TEST(PaneLabels, ScaleFiguresHaveNoStrayPointBesideThem) {
+    F_pane_probe f;
+    f.P_w.set_recording(true);
+    const PaneBars bars = bars_with(30, 52.0f, 48.5f);
+    const PaneScale sc = pane_scale(bars, 80, 5070, 2725, 675);
+    draw_pane_chart(f.P_w, bars, sc, 80, 675);
+    int figures = 0;
+    for (const ui::DrawRecord& r : f.P_w.records()) {
+        EXPECT_NE(r.op, ui::DrawOp::pset) << "a point at " << r.x1 << "," << r.y1;
+        if (r.op == ui::DrawOp::print) ++figures;
+    }
+    EXPECT_GE(figures, 4);  // price and volume figures
+}

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "app/windows.h"
 #include "common/dialog_protocol.h"
@@ -110,6 +113,25 @@ TEST_F(YellowTapeTest, OpensOnTheLatestTradingDayWithItsPickListsAndShowsItsPict
     EXPECT_TRUE(has_dark(3900, 7000, 4950, 5200)) << "the result row stands in the list's top row";
     EXPECT_FALSE(has_dark(3900, 11000, 5400, 8800)) << "nothing under the one row";
     EXPECT_TRUE(has_dark(300, 2900, 4950, 5200)) << "the condition line";
+}
+
+// The words in the day group's choice boxes (增加/減少, 買超/賣超) show
+// whole in the box's text field, beside its arrow.
+TEST_F(YellowTapeTest, TheDayGroupsChoiceBoxesShowTheirWordsWhole) {
+    F_yellow_tape& w = open();
+    for (ui::ComboBox* c : {&w.Cb_bc1, &w.Cb_bd1, &w.Cb_be2}) {
+        auto* box = static_cast<QComboBox*>(c->widget());
+        for (int i = 0; i < box->count(); ++i) {
+            QStyleOptionComboBox o;
+            o.initFrom(box);
+            o.editable = box->isEditable();
+            o.currentText = box->itemText(i);
+            const QRect field =
+                box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, box);
+            EXPECT_LE(box->fontMetrics().horizontalAdvance(box->itemText(i)), field.width() - 2)
+                << c->name() << ": " << box->itemText(i).toStdString();
+        }
+    }
 }
 
 TEST_F(YellowTapeTest, FactsAreCheckedListedDatedAndDeleted) {

@@ -4,10 +4,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/shell_state.h"
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
 #include "screens/support/f_cut_line.h"
+#include "screens/support/sr_chart.h"
 #include "screens/support/sr_fixture.h"
 #include "screens/windows.h"
 #include "support/data_folder.h"
@@ -195,3 +199,47 @@ TEST_F(CutLineTest, TheMouseReadsTheBarUnderItAndMovesTheCrossHair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tags wanted at `tops` of height 200, moved apart under a bottom of 7200.
+TEST(SrTags, CloseTagsMoveApartAsLittleAsTheOthersLet) {
+    using screens::support::spread_tags;
+    struct Case {
+        const char* name;
+        std::vector<double> wished, got;
+    } cases[] = {
+        {"apart already", {100, 900, 400}, {100, 900, 400}},
+        {"three close prices stack downwards", {1000, 1050, 1020}, {1000, 1400, 1200}},
+        {"at the bottom they stack upwards", {7000, 7010}, {6800, 7000}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(spread_tags(c.wished, 200, 7200), c.got) << c.name;
+}
+
+}  // namespace
+
+// The scale's figures stand whole inside the scale, the price tags on the
+// strip never cover one another, and no label has a point plotted beside it.
+TEST_F(CutLineTest, LabelsStandWholeApartAndWithoutStrayPoints) {
+    common::stock_list().stk_list[0] = "2330  台積電";
+    auto& w = open();
+    for (ui::Canvas* c : {&w.P_main_l, &w.P_main_m, &w.P_main_r}) c->set_recording(true);
+    ui::test::click(w.C_day);
+    int figures = 0;
+    for (ui::Canvas* c : {&w.P_main_l, &w.P_main_m, &w.P_main_r})
+        for (const ui::DrawRecord& r : c->records()) EXPECT_NE(r.op, ui::DrawOp::pset) << c->name() << " " << r.x1;
+    for (const ui::DrawRecord& r : w.P_main_l.records()) {
+        if (r.op != ui::DrawOp::print) continue;
+        ++figures;
+        EXPECT_GE(r.x1, 0) << r.text;
+        EXPECT_LE(r.x2, w.P_main_l.scale_width()) << r.text << " ends past the scale";
+    }
+    EXPECT_GE(figures, 3);
+    std::vector<std::pair<double, double>> tags;  // top and foot of each price tag
+    for (const ui::DrawRecord& r : w.P_main_r.records())
+        if (r.op == ui::DrawOp::print) tags.emplace_back(r.y1, r.y2);
+    ASSERT_FALSE(tags.empty());
+    std::sort(tags.begin(), tags.end());
+    for (std::size_t i = 1; i < tags.size(); ++i) EXPECT_GE(tags[i].first, tags[i - 1].second - 1) << i;
+}

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "app/f_monview.h"
 #include "app/shell_state.h"
@@ -586,3 +589,52 @@ TEST_F(PlatformWindowTest, ColumnTitlesOfTheUsersOwnEnableTheVariableBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buttons of a window that cannot be brought into its client's view by
+// scrolling (all of them when the client cannot scroll), by caption.
+std::vector<std::string> unreachable_buttons(ui::Form& w) {
+    auto* scroller = w.window_widget()->findChild<QScrollArea*>("client_scroller");
+    QWidget* view = scroller ? scroller->viewport() : w.client_widget();
+    std::vector<std::string> out;
+    for (QPushButton* b : w.client_widget()->findChildren<QPushButton*>()) {
+        if (!b->isVisibleTo(w.client_widget())) continue;
+        if (scroller) scroller->ensureWidgetVisible(b, 0, 0);
+        const QRect at(b->mapTo(view, QPoint(0, 0)), b->size());
+        if (!view->rect().contains(at)) out.push_back(b->text().toStdString());
+    }
+    return out;
+}
+
+}  // namespace
+
+// On a laptop's screen (1366 × 768) the frame's document area, below its
+// title, menu and toolbar, is lower than the window: maximized or restored,
+// the window keeps its designed client and shows a scroll bar, and every
+// button (開始搜尋 and the run row, the editor's rows) can be scrolled to.
+TEST_F(PlatformWindowTest, OnALaptopScreenEveryButtonIsReachedByScrolling) {
+    if (!ui::is_form_registered("F_test_frame")) ui::register_form<TestFrame>("F_test_frame");
+    auto& frame = static_cast<TestFrame&>(ui::show_form("F_test_frame"));
+    frame.window_widget()->resize(1366, 640);
+    ui::do_events();
+    const QRect area = frame.mdi_area()->viewport()->rect();
+    ASSERT_LT(area.height(), ui::twips_to_pixels(11700));
+    EXPECT_EQ(frame.mdi_area()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    Multi6Platform& w = open();
+    ui::do_events();
+    for (const bool maximized : {true, false}) {
+        SCOPED_TRACE(maximized ? "maximized" : "restored");
+        if (maximized) w.mdi_window()->showMaximized();
+        else w.mdi_window()->showNormal();
+        ui::do_events();
+        EXPECT_TRUE(area.contains(w.mdi_window()->geometry()));
+        EXPECT_GE(w.client_width(), 19140 - 15);
+        EXPECT_NEAR(w.client_height(), 11700, 15);
+        auto* scroller = w.window_widget()->findChild<QScrollArea*>("client_scroller");
+        ASSERT_NE(scroller, nullptr);
+        EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
+        EXPECT_EQ(unreachable_buttons(w), std::vector<std::string>{});
+    }
+}

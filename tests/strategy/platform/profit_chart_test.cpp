@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 
+#include <filesystem>
+
+#include "common/text_file.h"
 #include "strategy/platform/f_fig.h"
 #include "strategy/platform/platform_window.h"
 #include "support/data_folder.h"
@@ -158,4 +161,48 @@ TEST_F(ProfitChartWindow, BackTestButtonShowsTheLastRunsTrades) {
     f.Timer1.tick();
     EXPECT_EQ(t::messages().size(), shown);
     EXPECT_EQ(t::pixel(f.P_m, 6235, 6015), ui::RGB(192, 0, 192));
+}
+
+// 列印 prints on the printer the last printer dialog chose, with no dialog of
+// its own. Before any dialog, on a desktop without a printer, it says why it
+// cannot print. Into a printer file that is there already (the last report's
+// printout) it asks first: 取消 prints nothing, 否 writes beside the file and
+// says where; the file itself is never replaced without a 是.
+TEST_F(ProfitChartWindow, PrintingSaysWhyItCannotAndNeverReplacesAFileSilently) {
+    test_support::DataFolder folder;
+    F_fig& f = open({1000, 500});
+    f.Timer1.tick();
+
+    t::set_desktop_printer(false);
+    t::answer_next_message(ui::Button::ok);
+    t::click(f.C_print);
+    ASSERT_EQ(t::messages().size(), 1u);
+    EXPECT_EQ(t::messages()[0].text.rfind("列印失敗!!\n", 0), 0u) << t::messages()[0].text;
+    EXPECT_NE(t::messages()[0].text.find("尚未選擇印表機"), std::string::npos) << t::messages()[0].text;
+    EXPECT_TRUE(t::printouts().empty());
+
+    // The report's printout through the printer dialog writes its file.
+    const std::filesystem::path pdf = folder.data() / "report.pdf";
+    t::answer_next_printer(ui::PrinterSetup{.output_file = pdf.string()});
+    ASSERT_TRUE(ui::choose_printer());
+    ASSERT_TRUE(ui::print_canvas(f.P_m));
+    EXPECT_EQ(t::messages().size(), 1u);  // the dialog asked about the file: no question
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    const std::string report = common::read_file_bytes(pdf.string());
+
+    t::answer_next_message(ui::Button::cancel);
+    t::click(f.C_print);
+    ASSERT_EQ(t::messages().size(), 2u);
+    EXPECT_EQ(t::messages()[1].text.rfind("列印檔 C:\\tovek\\report.pdf 已存在。", 0), 0u) << t::messages()[1].text;
+    EXPECT_NE(t::messages()[1].text.find("C:\\tovek\\report(2).pdf"), std::string::npos);
+    EXPECT_EQ(t::messages().size(), 2u);  // not printed, and nothing more to say
+    EXPECT_FALSE(std::filesystem::exists(folder.data() / "report(2).pdf"));
+
+    t::answer_next_message(ui::Button::no);
+    t::answer_next_message(ui::Button::ok);
+    t::click(f.C_print);
+    ASSERT_EQ(t::messages().size(), 4u);
+    EXPECT_EQ(t::messages()[3].text, "已列印至 C:\\tovek\\report(2).pdf");
+    EXPECT_TRUE(std::filesystem::exists(folder.data() / "report(2).pdf"));
+    EXPECT_EQ(common::read_file_bytes(pdf.string()), report);
 }

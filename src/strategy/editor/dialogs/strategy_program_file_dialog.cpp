@@ -33,7 +33,11 @@ ProgramFileDialog::ProgramFileDialog(const std::string& name, double top) : ui::
     Command1.on_click = [this] { Command1_Click(); };
     Command2.on_click = [this] { Command2_Click(); };
     C_kill.on_click = [this] { C_kill_Click(); };
+    // Esc in any control (or with none focused, Form_KeyPress) is 取消.
+    for (ui::Control* c : std::initializer_list<ui::Control*>{&File1, &Text2, &Command1, &Command2, &C_kill})
+        c->on_key_press = [this](int& key_ascii) { Form_KeyPress(key_ascii); };
     Text1.on_key_press = [this](int& key_ascii) {
+        Form_KeyPress(key_ascii);
         if (key_ascii != 13) return;
         key_ascii = 0;
         Command1_Click();
@@ -45,6 +49,12 @@ void ProgramFileDialog::Form_Load() {
     if (db::folders().is_set()) File1.set_path(db::folders().data_dir);
     Text1.set_text(common::dialog_vars().prg_dlg_path);
     Text1.set_focus();
+}
+
+void ProgramFileDialog::Form_KeyPress(int& key_ascii) {
+    if (key_ascii != 27) return;
+    key_ascii = 0;
+    Command2_Click();
 }
 
 std::string ProgramFileDialog::data_folder_path(const std::string& file_name) {

@@ -4,7 +4,7 @@
 // name box Text1, the list File1 of the ".oda" files of the data folder,
 // Text2 naming the kind of file listed, and the buttons 確定, 取消 and 刪除.
 // A click on a file copies its name into Text1; Enter in Text1 confirms; Esc
-// does nothing.
+// closes the dialog as 取消 does, whichever control has the focus.
 //
 // A chosen file is always a file of the data folder: a name that holds a
 // folder part or a character a file name cannot hold is refused with a
@@ -54,6 +54,7 @@ protected:
 
     // Lists the data folder and shows prg_dlg_path in Text1.
     void Form_Load() override;
+    void Form_KeyPress(int& key_ascii) override;
     // The native path of a file of the data folder.
     static std::string data_folder_path(const std::string& file_name);
 };

@@ -168,10 +168,31 @@ TEST_F(ProgramFileDialogTest, DeleteAsksAndRemovesOnlyAProgramOfTheDataFolder) {
     EXPECT_EQ(d().prg_dlg_path, "");
 }
 
-// The editor's save-as and open commands through the real dialogs.
+// Esc closes either dialog as 取消 does, whichever control has the focus,
+// and answers nothing.
+TEST_F(ProgramFileDialogTest, EscapeClosesTheDialogAsCancelDoes) {
+    touch("a.oda");
+    drive<F_save_patternA3>(kOpenDialog, [&](F_save_patternA3& f) {
+        f.Text1.set_text("a.oda");
+        f.Text1.set_focus();
+        t::press_key(f.Text1, ui::keys::escape);
+        EXPECT_FALSE(f.visible());
+    });
+    EXPECT_EQ(d().prg_dlg_path, "");
+    drive<F_save_patternA5>(kSaveDialog, [&](F_save_patternA5& f) {
+        t::choose(f.File1, 0);
+        t::press_key(f.File1, ui::keys::escape);
+        EXPECT_FALSE(f.visible());
+    });
+    EXPECT_EQ(d().prg_dlg_path, "");
+}
+
+// The editor's save-as and open commands through the real dialogs; the
+// program area's title names the file in its drive-letter form.
 TEST_F(ProgramFileDialogTest, EditorSavesAndReopensThroughTheDialogs) {
     struct Host : ProgramFiles::Host {
-        void show_program_caption(const std::string&) override {}
+        std::string caption;
+        void show_program_caption(const std::string& c) override { caption = c; }
         void show_hidden_label(bool) override {}
         void enable_save(bool) override {}
         void relayout_program() override {}
@@ -185,6 +206,7 @@ TEST_F(ProgramFileDialogTest, EditorSavesAndReopensThroughTheDialogs) {
     t::answer_next_message(ui::Button::ok);  // 存檔完畢!!
     files.C_saveas_Click();
     ASSERT_TRUE(fs::exists(folder.data() / "trend.oda"));
+    EXPECT_EQ(host.caption, "程  式  編  輯  區 - [C:\\tovek\\trend.oda]");
 
     ProgramState reopened_state;
     ProgramFiles reopened(reopened_state, host, seeded_random(5));
