@@ -170,6 +170,9 @@ void check_oda(const std::vector<std::string>& lines, const std::string& title) 
     } catch (const strategy::OdaError&) {
         check_unchanged(path);
         return;
+    } catch (const common::EncodingError&) {
+        check_unchanged(path);
+        return;
     }
     strategy::OdaProgram back;
     try {

@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "data/db/databases.h"
 #include "data/db/names.h"
+#include "platform/paths.h"
 #include "radar/editor/catalogue.h"
 #include "radar/editor/dialogs/radar_dialog.h"
 #include "ui/dialogs.h"
@@ -201,12 +202,13 @@ void F_multi2::C_exec_Click() {
 void F_multi2::tell_run_log(const std::filesystem::path& file) {
     if (run_log_.empty()) return;
     const std::string count = std::to_string(run_log_.size());
-    L_stk.set_caption("略過 " + count + " 筆，詳見記錄檔 " + file.string());
+    const std::string log_name = platform::shown_path(file);
+    L_stk.set_caption("略過 " + count + " 筆，詳見記錄檔 " + log_name);
     std::string text = "本次執行略過 " + count + " 筆：\n";
     const std::size_t shown = std::min<std::size_t>(run_log_.size(), kLogLinesShown);
     for (std::size_t i = 0; i < shown; ++i) text += run_log_[i] + "\n";
     if (shown < run_log_.size()) text += "……\n";
-    text += "完整記錄：" + file.string();
+    text += "完整記錄：" + log_name;
     ui::message_box(text, ui::Buttons::ok, ui::Icon::none, "注意");
 }
 

@@ -1,7 +1,9 @@
 #include "strategy/editor/program_files.h"
 
 #include "common/dialog_protocol.h"
+#include "common/errors.h"
 #include "common/text_file.h"
+#include "platform/paths.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
 
@@ -94,6 +96,11 @@ bool ProgramFiles::write_oda_file(const std::string& path, const std::string& ti
     } catch (const OdaError& e) {
         host_.enable_save(true);
         ui::message_box(std::string("存檔失敗!!\n") + e.what(), ui::Buttons::ok, ui::Icon::none, "錯誤");
+        return false;
+    } catch (const common::EncodingError& e) {
+        host_.enable_save(true);
+        ui::message_box("存檔失敗!!\n" + common::save_error_text(e, platform::shown_path(path)), ui::Buttons::ok,
+                        ui::Icon::none, "錯誤");
         return false;
     }
     s_.oda_path = path;

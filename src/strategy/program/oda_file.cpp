@@ -262,8 +262,8 @@ void write_oda_file(const std::string& path, const Program& program, std::string
     const std::string text = encode_oda(program, title, random);
     try {
         common::write_text_file(path, text);
-    } catch (const common::EncodingError&) {
-        throw OdaError("程式中有無法存檔的字元!!");
+    } catch (const common::EncodingError& e) {
+        throw e.with_source(path);  // the window names the file and the character
     } catch (const common::FileError& e) {
         throw OdaError("無法寫入程式檔 " + path + "!!\n" +
                        e.what());  // with the reason: a full disk, a read-only folder

@@ -99,7 +99,8 @@ std::string complete_oda_path(const std::string& path);
 OdaProgram read_oda_file(const std::string& path);
 // Writes a program file: the whole file is built first, then written to a
 // temporary file that replaces `path`, so a failed save leaves the old file.
-// Throws OdaError.
+// Throws OdaError; a text that code page 950 cannot hold throws
+// common::EncodingError naming the character and its line.
 void write_oda_file(const std::string& path, const Program& program, std::string_view title, const Random& random);
 
 }  // namespace strategy

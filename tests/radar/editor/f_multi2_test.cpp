@@ -8,6 +8,7 @@
 #include "common/dialog_protocol.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "platform/paths.h"
 #include "radar/editor/editor_fixture.h"
 #include "support/data_folder.h"
 #include "ui/timer.h"
@@ -226,14 +227,16 @@ TEST_F(F_multi2Test, WhatTheRunSkippedIsListedCountedAndWrittenToTheLog) {
     folder.add_day_bars("1101", {{"B30301", 10, 11, 9, 10, 100}, {"B30304", 10, 11, 9, 10.5, 100}});
     const std::filesystem::path log_file = RunFolders::standard().work / kRunLogFile;
     EXPECT_EQ(log_file, folder.data() / kRunWorkFolder / kRunLogFile);  // the data folder's own
+    const std::string log_name = platform::shown_path(log_file);        // as the user knows it: "C:\\tovek\\..."
+    EXPECT_EQ(log_name.find('/'), std::string::npos) << log_name;
     auto check_told = [&](const std::vector<std::string>& lines) {
         EXPECT_EQ(w.run_log(), lines);
         const auto& m = t::messages().back();
         EXPECT_EQ(m.title, "注意");
         EXPECT_EQ(m.text.find("本次執行略過 " + std::to_string(lines.size()) + " 筆"), 0u) << m.text;
         for (const auto& l : lines) EXPECT_NE(m.text.find(l), std::string::npos) << l;
-        EXPECT_NE(m.text.find(log_file.string()), std::string::npos);
-        EXPECT_EQ(w.L_stk.caption(), "略過 " + std::to_string(lines.size()) + " 筆，詳見記錄檔 " + log_file.string());
+        EXPECT_NE(m.text.find("完整記錄：" + log_name), std::string::npos);
+        EXPECT_EQ(w.L_stk.caption(), "略過 " + std::to_string(lines.size()) + " 筆，詳見記錄檔 " + log_name);
         EXPECT_EQ(common::read_lines(log_file.string()), lines);
     };
 

@@ -197,6 +197,17 @@ TEST_F(ProgramFilesTest, OverwriteIsAskedAndAFailedSaveIsReported) {
     EXPECT_TRUE(t::messages().back().text.starts_with("存檔失敗!!"));
     EXPECT_EQ(state.oda_path, "");
     EXPECT_EQ(host.calls.back(), "save on");
+
+    // A character code page 950 lacks: the file and the character are named.
+    state.program = Program({"223^😀", ""});
+    answer_dialog(kSaveDialog, file("e.oda"), "");
+    t::answer_next_message(ui::Button::ok);
+    files.C_saveas_Click();
+    const std::string told = t::messages().back().text;
+    EXPECT_TRUE(told.starts_with("存檔失敗!!\n")) << told;
+    EXPECT_NE(told.find("e.oda 中有無法存檔的字元「😀」（U+1F600"), std::string::npos) << told;
+    EXPECT_FALSE(common::file_exists(file("e.oda")));
+    EXPECT_EQ(state.oda_path, "");
 }
 
 TEST_F(ProgramFilesTest, NothingChangesWhileARunIsActive) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "common/errors.h"
 #include "common/strings.h"
 #include "common/text_file.h"
 #include "strategy/program/token.h"
@@ -180,7 +181,7 @@ TEST(OdaFile, PathsAndFiles) {
     EXPECT_THROW(read_oda_file((dir.path() / "missing.oda").string()), OdaError);
     EXPECT_THROW(write_oda_file((dir.path() / "no" / "a.oda").string(), Program(), "", seeded_random(8)), OdaError);
     // A character code page 950 lacks stops the save before the file is touched.
-    EXPECT_THROW(write_oda_file(path, Program({"223^😀"}), "", seeded_random(8)), OdaError);
+    EXPECT_THROW(write_oda_file(path, Program({"223^😀"}), "", seeded_random(8)), common::EncodingError);
     EXPECT_EQ(read_oda_file(path).program, every_kind());
 }
 
