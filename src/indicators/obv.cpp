@@ -598,6 +598,34 @@ IND_TARGET_FUSED bool guess_block_avx2(const BarColumns& bars, int b0, int m, do
     return true;
 }
 
+// Eight bars' terms: the range r, the close above the low and below the
+// high, their difference a, the divisor (r, or the smallest bound where r is
+// less or NaN) and the mask of bars whose close lies within the range and
+// whose low is at least the divisor. Past `count` the bars are all 0.
+struct Terms8 {
+    __m256 v, r, a, divisor, plain;
+};
+
+[[gnu::always_inline]] IND_TARGET_FUSED inline Terms8 terms8_avx2(const float* hi, const float* lo, const float* cl,
+                                                                  const float* vo, int count) {
+    __m256 h, l, c, v;
+    if (count >= 8) {
+        h = _mm256_loadu_ps(hi), l = _mm256_loadu_ps(lo), c = _mm256_loadu_ps(cl), v = _mm256_loadu_ps(vo);
+    } else {
+        const __m256i in = first_lanes8(count);
+        h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
+        v = _mm256_maskload_ps(vo, in);
+    }
+    const __m256 zero = _mm256_setzero_ps();
+    const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
+    // The maximum takes the bound where r is NaN, as on the AVX-512 lanes.
+    const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
+    const __m256 plain =
+        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
+                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
+    return {v, r, _mm256_sub_ps(up, down), divisor, plain};
+}
+
 // Eight bars in single precision: chunk16_avx512() on eight lanes (its
 // proof), `proven` a mask of bits 0..7.
 struct Chunk8f {
@@ -608,22 +636,8 @@ struct Chunk8f {
 [[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const float* hi, const float* lo, const float* cl,
                                                                     const float* vo, int count, __m256& volume) {
     // Past the block's end bars of all 0, taken as proven (they are not stored).
-    __m256 h, l, c, v;
-    if (count >= 8) {
-        h = _mm256_loadu_ps(hi), l = _mm256_loadu_ps(lo), c = _mm256_loadu_ps(cl), v = _mm256_loadu_ps(vo);
-    } else {
-        const __m256i in = first_lanes8(count);
-        h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
-        v = _mm256_maskload_ps(vo, in);
-    }
-    const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
-    const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
-    const __m256 a = _mm256_sub_ps(up, down);
-    // The maximum takes the bound where r is NaN, as on the AVX-512 lanes.
-    const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
-    const __m256 plain =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
-                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
+    const auto [v, r, a, divisor, plain] = terms8_avx2(hi, lo, cl, vo, count);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
     const __m256 p = _mm256_mul_ps(a, v);
     const __m256 g = _mm256_round_ps(_mm256_div_ps(p, divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     const __m256 e = _mm256_fmsub_ps(a, v, p);
@@ -659,21 +673,9 @@ struct Halves8 {
 
 [[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const float* hi, const float* lo, const float* cl,
                                                                     const float* vo, int count) {
-    __m256 h, l, c, v;
-    if (count >= 8) {
-        h = _mm256_loadu_ps(hi), l = _mm256_loadu_ps(lo), c = _mm256_loadu_ps(cl), v = _mm256_loadu_ps(vo);
-    } else {
-        const __m256i in = first_lanes8(count);
-        h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
-        v = _mm256_maskload_ps(vo, in);
-    }
+    const auto [v, r, a, divisor, plain] = terms8_avx2(hi, lo, cl, vo, count);
     const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
-    const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
-    const __m256 a = _mm256_sub_ps(up, down);
-    const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
-    __m256 half =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
-                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
+    __m256 half = plain;
     const __m256 q = _mm256_div_ps(a, divisor);
     half = _mm256_and_ps(half, _mm256_cmp_ps(_mm256_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ));
     const __m256 x = _mm256_mul_ps(q, v);
