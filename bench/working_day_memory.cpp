@@ -8,9 +8,10 @@
 // (VmRSS), the heap in use (mallinfo2 uordblks) and the resident size after
 // the heap's free pages went back to the system (malloc_trim(0)): a heap in
 // use that stays flat while the resident size grows is memory the allocator
-// keeps for reuse, not memory the program keeps.
+// keeps for reuse, not memory the program keeps (each step starts from the
+// heap trimmed after the step before).
 //
-//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N]
+//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--hard-exit]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
 
