@@ -22,6 +22,7 @@
 #include "common/stock_list_file.h"
 #include "common/strings.h"
 #include "common/text_file.h"
+#include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "data/db/names.h"
@@ -232,6 +233,10 @@ public:
             host_.error_box(e.what());
         }
         if (scanning_) finish_scan();
+        // The readers' connections read every member's table: their caches
+        // would hold those pages to their next run, and the next run reads
+        // other pages of most tables anyway.
+        db::release_idle_caches();
         out_.log_lines = host_.lines();
         s_.host = &host_.window();
         s_.run_flag = 0;

@@ -9,6 +9,7 @@
 #include "common/records.h"
 #include "common/stock_list_file.h"
 #include "common/text_file.h"
+#include "data/db/connection.h"
 #include "data/db/databases.h"
 #include "radar_test_util.h"
 #include "sample_market.h"
@@ -497,6 +498,29 @@ TEST(ScreeningRun, BoundedReadsFindTheHitsOfFullReadsOverTheSampleMarket) {
         }
     }
     EXPECT_GT(hits, 100u) << "the programs find hits to compare";
+}
+
+// The run reads every member's table through its threads' kept connections;
+// run after run, those would keep what they read in their caches (a few
+// megabytes each, the same again for each thread that joins in): after a
+// run the idle connections hold no pages they read.
+TEST(ScreeningRun, TheConnectionsOfARunKeepNoPagesAfterIt) {
+    const radar_test::SampleMarketFolder market(40);
+    const std::vector<std::string> keys = bounded::newest_days(30);
+    const radar::RunFolders dirs{db::folders().native_data, market.path() / "work"};
+    radar::ScreeningRun run;
+    radar::RunHost host;
+    const auto in = bounded::inputs_of(bounded::programs().front(), keys.back(), keys.front());
+    for (const int threads : {1, 4}) {
+        run.set_threads(threads);
+        const radar::RunOutcome out = run.C_exec_Click(in, host, dirs);
+        EXPECT_EQ(out.end, radar::RunEnd::finished);
+        EXPECT_GT(out.evaluations, 30);
+        // What stays is the caches' own upkeep, which a release leaves.
+        const std::int64_t left = db::idle_cache_bytes();
+        db::release_idle_caches();
+        EXPECT_EQ(left, db::idle_cache_bytes()) << threads << " threads";
+    }
 }
 
 // A stock not traded on the first day (its newest row before it is older

@@ -841,6 +841,24 @@ void close_idle_connections() {
     close_kept_if([](const KeptKey&, const std::shared_ptr<detail::Handle>& h) { return h.use_count() == 1; });
 }
 
+void release_idle_caches() {
+    // Under the lock an idle connection cannot be handed out: one thread at a time uses it.
+    std::lock_guard lock(g_kept_mutex);
+    for (const auto& kept_one : kept())
+        if (kept_one.second.use_count() == 1) sqlite3_db_release_memory(kept_one.second->db);
+}
+
+std::int64_t idle_cache_bytes() {
+    std::int64_t sum = 0;
+    std::lock_guard lock(g_kept_mutex);
+    for (const auto& kept_one : kept()) {
+        if (kept_one.second.use_count() != 1) continue;
+        int now = 0, high = 0;
+        if (sqlite3_db_status(kept_one.second->db, SQLITE_DBSTATUS_CACHE_USED, &now, &high, 0) == SQLITE_OK) sum += now;
+    }
+    return sum;
+}
+
 int kept_connection_count() {
     std::lock_guard lock(g_kept_mutex);
     return static_cast<int>(kept().size());

@@ -357,6 +357,13 @@ std::int64_t connections_opened();
 bool close_connections_to(const std::filesystem::path& file);
 // Closes every idle kept connection (the data folder changes).
 void close_idle_connections();
+// Frees the page caches of every idle kept connection, all threads; their
+// schemas stay parsed. A run that read many tables through its threads'
+// connections calls it at its end: each connection would otherwise keep
+// its full cache until its thread's next operation on the file.
+void release_idle_caches();
+// Bytes the page caches of the idle kept connections hold, all threads.
+std::int64_t idle_cache_bytes();
 
 // SQL functions that SQLite lacks and the system's statements use. Each
 // registered function is installed on every connection opened afterwards.

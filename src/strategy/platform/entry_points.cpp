@@ -2,6 +2,11 @@
 
 #include <exception>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "data/db/connection.h"
 #include "strategy/eval/stock_rows.h"
 
 namespace strategy::platform {
@@ -29,6 +34,16 @@ bool load_one_stk(PlatformState& ps, ProgramState& prg, const std::string& code,
     ps.store.day_newest = kDayHistoryNewest;
     ps.store.minute_newest = kMinuteHistoryNewest;
     return true;
+}
+
+void release_store(PlatformState& ps) {
+    ps.store = UniverseStore{};
+    db::release_idle_caches();
+    // The rows are many blocks of a few kilobytes: freed, the allocator
+    // keeps their pages for reuse unless asked to return them.
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void scan_signal(PlatformState& ps, ProgramState& prg, const std::string& code, const SignalHooks& hooks) {

@@ -40,6 +40,12 @@ struct PlatformState {
     PreparedProgram prepared;
 };
 
+// Empties the bar store (every position's rows and the real-time marks)
+// and gives the memory it held back to the system: the window's stores
+// live as long as the window, and a closed window keeps no bars. The
+// universe's codes and names stay.
+void release_store(PlatformState& ps);
+
 // What scan_signal asks of the window.
 struct SignalHooks {
     std::function<void()> clear_trades;                                    // the trade list, its count and figures

@@ -11,6 +11,7 @@
 #include "common/dialog_protocol.h"
 #include "common/stock_list.h"
 #include "common/text_file.h"
+#include "data/db/connection.h"
 #include "data/db/folders.h"
 #include "data/db/online_sites.h"
 #include "platform/http.h"
@@ -128,6 +129,10 @@ Multi6Platform::Multi6Platform() {
     Chk_float.on_click = [this] { Chk_float_Click(); };
     C_goto.on_click = [this] { C_goto_Click(); };
 }
+
+// A window unloaded while its scan ran keeps its store until the scan's
+// handler has returned and the window goes.
+Multi6Platform::~Multi6Platform() { release_store(engine); }
 
 void Multi6Platform::pick_date(ui::CommandButton& button) {
     if (!ui::is_form_registered("F_monview")) return;
@@ -372,6 +377,11 @@ void Multi6Platform::Form_Load() {
 
 void Multi6Platform::Timer3_Timer() {
     Timer3.set_enabled(false);
+    loading_ = true;
+    struct Loaded {
+        bool& flag;
+        ~Loaded() { flag = false; }
+    } loaded{loading_};
     LoaderHooks hooks;
     hooks.fetch_page = fetch_page;
     hooks.show_message = [this](const std::string& text) { L_msg.set_caption(text); };
@@ -396,6 +406,8 @@ void Multi6Platform::Timer3_Timer() {
     set_trade_grid();
 
     if (db::folders().is_set()) load_universe_bars(engine.universe, engine.store, engine.no_history == 0, t, hooks);
+    // The history is in the store now: the readers' connections need not keep the pages they read.
+    db::release_idle_caches();
     preset_back_test_range();
     L_msg.set_caption(engine.universe.universe_count == 0 ? kListDownloadFailed : "");
     C_exec.set_enabled(true);
@@ -466,6 +478,9 @@ void Multi6Platform::Form_Unload(bool& cancel) {
         }
     }
     m6_open = 0;
+    // The bars go with the window; a run or the loader under way (both let
+    // window events run) still reads them.
+    if (state.run_flag == 0 && !loading_) release_store(engine);
     strategy::ans6_link().display_fields = nullptr;
     strategy::ans6_link().float6 = nullptr;
     if (ui::is_form_loaded("F_multi2")) ui::unload_form("F_multi2");

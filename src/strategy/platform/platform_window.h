@@ -34,6 +34,7 @@ std::uint64_t program_stamp(const Program& program);
 class Multi6Platform : public F_multi6 {
 public:
     Multi6Platform();
+    ~Multi6Platform() override;
 
     PlatformState engine;
     int m6_open = 0;  // -1 while the window is loaded
@@ -126,7 +127,8 @@ protected:
 
 private:
     static constexpr double kClientWidth = 19140, kClientHeight = 11700;
-    bool placed_ = false;  // given its place inside the frame since it opened
+    bool placed_ = false;   // given its place inside the frame since it opened
+    bool loading_ = false;  // the start-up loader is under way
     void Timer3_Timer();
     SlotHooks slot_hooks();
     static OutsideSettings outside_settings();

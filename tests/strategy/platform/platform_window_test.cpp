@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QMdiArea>
@@ -319,6 +321,30 @@ TEST_F(PlatformWindowTest, ScanCycleFillsTheResultListAndTheFloatingWindow) {
     ASSERT_TRUE(ui::unload_form("F_multi6"));
     EXPECT_FALSE(strategy::ans6_link().float6);
     EXPECT_FALSE(strategy::ans6_link().display_fields);
+}
+
+TEST_F(PlatformWindowTest, ClosingTheWindowReleasesItsBarsUnlessARunStillReadsThem) {
+    const auto store_empty = [](const Multi6Platform& w) {
+        return std::all_of(w.engine.store.rows.begin(), w.engine.store.rows.end(),
+                           [](const auto& r) { return r.day.empty() && r.chips.empty() && r.five.empty(); });
+    };
+    {
+        Multi6Platform& w = open();
+        fill_universe(w);
+        ASSERT_FALSE(store_empty(w));
+        ASSERT_TRUE(ui::unload_form("F_multi6"));
+        EXPECT_TRUE(store_empty(w));
+        EXPECT_EQ(w.engine.store.rows.size(), static_cast<std::size_t>(kMaxPositions + 2));
+    }
+    // Closed while its back-test runs (the run lets window events run), the
+    // window keeps the bars the run reads.
+    Multi6Platform& w = open();
+    fill_universe(w);
+    w.state.run_flag = -1;
+    ASSERT_TRUE(ui::unload_form("F_multi6"));
+    EXPECT_FALSE(store_empty(w));
+    EXPECT_EQ(w.engine.store.rows[2].day.close.back(), 10.0f);
+    w.state.run_flag = 0;
 }
 
 TEST_F(PlatformWindowTest, ARunStartsOnlyAfterTheProgramsChecks) {

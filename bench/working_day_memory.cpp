@@ -1,0 +1,161 @@
+// The program's memory through a working day, on a sample data folder made
+// before (tovek_sample_data --out DIR [--shares 1800]): a process does what
+// the program does at start-up (the windows registered, the main window and
+// the chart window loaded, on the offscreen platform), then opens and closes
+// the strategy platform (loading the history of every stock) several times,
+// then runs the screening radar's program of twelve daily terms over the
+// newest days again and again. After each step it prints the resident size
+// (VmRSS), the heap in use (mallinfo2 uordblks) and the resident size after
+// the heap's free pages went back to the system (malloc_trim(0)): a heap in
+// use that stays flat while the resident size grows is memory the allocator
+// keeps for reuse, not memory the program keeps (each step starts from the
+// heap trimmed after the step before).
+//
+//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--hard-exit]
+//
+// Not a timed benchmark: figures of one process, printed one line a step.
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/dates.h"
+#include "data/db/connection.h"
+#include "data/db/databases.h"
+#include "data/db/folders.h"
+#include "program_windows.h"
+#include "radar/screening_run.h"
+#include "strategy/platform/platform_window.h"
+#include "ui/dialogs.h"
+#include "ui/form.h"
+
+namespace {
+
+double status_mb(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string want = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(want, 0) == 0) return std::atof(line.c_str() + want.size()) / 1024.0;
+    return 0;
+}
+
+void report(const std::string& step) {
+    const double rss = status_mb("VmRSS");
+    const double heap = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    malloc_trim(0);
+    const double trimmed = status_mb("VmRSS");
+    std::printf("%-40s rss %8.1f MB   heap in use %8.2f MB   rss after trim %8.1f MB\n", step.c_str(), rss, heap,
+                trimmed);
+    std::fflush(stdout);
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+std::string line(std::initializer_list<const char*> toks) {
+    std::string s;
+    for (const char* t : toks) {
+        if (!s.empty()) s += '|';
+        s += t;
+    }
+    return s;
+}
+
+void open_close_platform() {
+    ui::test::answer_next_message(ui::Button::yes);  // every stock, with its history
+    auto& w = static_cast<strategy::platform::Multi6Platform&>(ui::show_form("F_multi6"));
+    while (!w.C_exec.enabled()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    settle(200);
+    ui::unload_form("F_multi6");
+    settle(300);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string home;
+    int platform_opens = 6, runs = 50, days = 20;
+    bool hard_exit = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--home=", 0) == 0) home = a.substr(7);
+        if (a.rfind("--platform=", 0) == 0) platform_opens = std::atoi(a.c_str() + 11);
+        if (a.rfind("--runs=", 0) == 0) runs = std::atoi(a.c_str() + 7);
+        if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
+        if (a == "--hard-exit") hard_exit = true;
+    }
+    if (home.empty()) {
+        std::fprintf(stderr, "usage: working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N]\n");
+        return 2;
+    }
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    // Message boxes take scripted answers; one left unanswered is printed.
+    ui::test::enable([](const std::string& what) { std::fprintf(stderr, "unanswered: %s\n", what.c_str()); });
+    register_program_windows();
+    ui::show_form("MDIForm1");
+    while (!ui::is_form_loaded("f_pan")) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    settle(1500);
+    report("start (chart shown)");
+
+    for (int k = 1; k <= platform_opens; ++k) {
+        open_close_platform();
+        report("after platform open/close " + std::to_string(k));
+    }
+
+    radar::RunInputs in;
+    {
+        auto user = db::open_db(db::Database::user);
+        std::vector<std::string> keys;
+        auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit " + std::to_string(days));
+        while (r.next()) keys.push_back(r.text(0));
+        in.C_date = common::date_key_to_picked(keys.back()).value();
+        in.C_date2 = common::date_key_to_picked(keys.front()).value();
+    }
+    in.line_toks = {
+        line({"100", "008", "0340A"}),
+        line({"101", "008", "0341A"}),
+        line({"102", "008", "0370A"}),
+        line({"103", "008", "0360A"}),
+        line({"104", "008", "0350A"}),
+        line({"105", "008", "0320A"}),
+        line({"106", "008", "0330A"}),
+        line({"107", "008", "0310A"}),
+        line({"108", "008", "054外資20"}),
+        line({"109", "008", "0450A"}),
+        line({"017",  "100", "009", "101",  "014", "102",   "009",  "0251000", "014", "103", "009",
+              "0251", "014", "105", "001",  "106", "009",   "0250", "014",     "108", "009", "0250",
+              "014",  "109", "009", "0250", "014", "0550A", "008",  "0250",    "021"}),
+        line({"024"}),
+        line({"020"}),
+    };
+    radar::ScreeningRun run;
+    radar::RunHost host;
+    for (int k = 1; k <= runs; ++k) {
+        const auto out = run.C_exec_Click(in, host);
+        if (k == 1 || k == 10 || k % 25 == 0)
+            report("after radar run " + std::to_string(k) + " (" + std::to_string(out.evaluations) + " eval.)");
+    }
+    // --hard-exit: end with what is allocated still allocated, for a heap
+    // profiler's list of what the steps kept.
+    if (hard_exit) {
+        std::fflush(nullptr);
+        _exit(0);
+    }
+    ui::test::destroy_all_forms();
+    return 0;
+}
