@@ -23,45 +23,56 @@ constexpr int kInout = 0, kChips = 5, kBalances = 19, kBreadth = 23;
 
 bool is_index(const std::string& code) { return code == "000"; }
 
-std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& from_key) {
-    const std::string numbers = std::string(kNumbers) + (is_index(code) ? ", h1_u, h1_d" : "");
-    std::string rest = "from " + day_table_name(code);
-    db::Params params;
-    if (!from_key.empty()) {
-        rest += " where stk_date >= ?";
-        params.emplace_back(from_key);
+StockRow row_of(std::string_view key, const db::NumberRows& q, int first, bool index) {
+    const double* cell = q.cells() + first;
+    StockRow r;
+    r.key = std::string(key);
+    r.date = common::date_number_from_key(r.key).value_or(0);
+    for (int c = 0; c < 5; ++c) {
+        r.inout_empty = r.inout_empty || q.is_null(first + kInout + c);
+        r.inout[static_cast<std::size_t>(c)] = ind::single(cell[kInout + c]);
     }
+    for (int c = 0; c < 14; ++c) {
+        r.chips_empty = r.chips_empty || q.is_null(first + kChips + c);
+        const double x = cell[kChips + c];
+        r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
+    }
+    for (int c = 0; c < 4; ++c) {
+        r.chips_empty = r.chips_empty || q.is_null(first + kBalances + c);
+        r.balances[static_cast<std::size_t>(c)] = ind::single(cell[kBalances + c]);
+    }
+    // Whole counts, halves to even as a read of an integer cell gives them.
+    if (index && !q.is_null(first + kBreadth) && !q.is_null(first + kBreadth + 1))
+        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell[kBreadth])),
+                                                static_cast<std::int64_t>(std::nearbyint(cell[kBreadth + 1]))};
+    return r;
+}
+
+// The rows of `code`'s table by stk_date, those after `where` (empty: all).
+std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& where,
+                                const db::Params& params) {
+    std::string rest = "from " + day_table_name(code);
+    if (!where.empty()) rest += " where " + where;
     rest += " order by stk_date";
     std::vector<StockRow> out;
-    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, numbers, rest, params);
-    while (q.next()) {
-        const double* cell = q.cells();
-        StockRow r;
-        r.key = std::string(q.text(0));
-        r.date = common::date_number_from_key(r.key).value_or(0);
-        for (int c = 0; c < 5; ++c) {
-            r.inout_empty = r.inout_empty || q.is_null(kInout + c);
-            r.inout[static_cast<std::size_t>(c)] = ind::single(cell[kInout + c]);
-        }
-        for (int c = 0; c < 14; ++c) {
-            r.chips_empty = r.chips_empty || q.is_null(kChips + c);
-            const double x = cell[kChips + c];
-            r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
-        }
-        for (int c = 0; c < 4; ++c) {
-            r.chips_empty = r.chips_empty || q.is_null(kBalances + c);
-            r.balances[static_cast<std::size_t>(c)] = ind::single(cell[kBalances + c]);
-        }
-        // Whole counts, halves to even as a read of an integer cell gives them.
-        if (is_index(code) && !q.is_null(kBreadth) && !q.is_null(kBreadth + 1))
-            r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell[kBreadth])),
-                                                    static_cast<std::int64_t>(std::nearbyint(cell[kBreadth + 1]))};
-        out.push_back(std::move(r));
-    }
+    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, stock_row_numbers(code), rest, params);
+    while (q.next()) out.push_back(row_of(q.text(0), q, 0, is_index(code)));
     return out;
 }
 
 }  // namespace
+
+std::string stock_row_numbers(const std::string& code) {
+    return std::string(kNumbers) + (is_index(code) ? ", h1_u, h1_d" : "");
+}
+
+StockRow stock_row(std::string_view key, const db::NumberRows& q, int first, const std::string& code) {
+    return row_of(key, q, first, is_index(code));
+}
+
+std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
+    return read_rows(user, code, "stk_date is null or stk_date <= ?", {key});
+}
 
 bool StockRows::of(const std::string& table_code) const {
     if (code != table_code) return false;
@@ -85,7 +96,7 @@ StockRows read_stock_rows(db::Connection& user, const std::string& code) {
     out.code = code;
     try {
         out.table = user.table_exists(code);
-        if (out.table) out.rows = read_rows(user, code, {});
+        if (out.table) out.rows = read_rows(user, code, {}, {});
     } catch (const std::exception& e) {
         out.rows.clear();
         out.failure = e.what();
@@ -101,7 +112,8 @@ void refresh_stock_rows(StockRows& rows, db::Connection& user) {
             return;
         }
         const std::string from = rows.rows.empty() ? std::string() : rows.rows.back().key;
-        std::vector<StockRow> tail = read_rows(user, rows.code, from);
+        std::vector<StockRow> tail =
+            from.empty() ? read_rows(user, rows.code, {}, {}) : read_rows(user, rows.code, "stk_date >= ?", {from});
         if (!from.empty()) rows.rows.pop_back();
         for (StockRow& r : tail) rows.rows.push_back(std::move(r));
     } catch (const std::exception& e) {
