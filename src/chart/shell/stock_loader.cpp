@@ -293,7 +293,8 @@ constexpr NumberColumn kChipNumbers[] = {{"f_diff", &DayRow::f_diff},
 // the trades first, which may be empty).
 struct DayQuery {
     std::string texts;
-    std::string numbers;  // comma separated
+    std::string numbers;             // comma separated
+    std::vector<std::string> names;  // of the number cells, in order
     std::vector<double DayRow::*> cells;
     int optional = 0;  // the leading number cells that may be null
 };
@@ -303,10 +304,12 @@ DayQuery make_day_query(DayColumns columns) {
     q.texts = columns == DayColumns::chips ? "stk_date" : "stk_date, stk_mark";
     if (columns != DayColumns::chips) {
         q.numbers = "stk_num";
+        q.names.emplace_back("stk_num");
         q.optional = 1;
     }
     auto take = [&](const NumberColumn& c) {
         q.numbers += (q.numbers.empty() ? "" : ", ") + std::string(c.name);
+        q.names.emplace_back(c.name);
         q.cells.push_back(c.cell);
     };
     if (columns != DayColumns::chips) {
@@ -406,11 +409,11 @@ namespace {
 enum class RowsRead { all, out_of_order, refused };
 
 // The stock's rows for the drawings taken in the same pass (stock_rows.h):
-// their columns follow the builder's, from number cell `first`; a row's
-// empty cell among them is kept in the row and refuses nothing.
+// the columns the builder does not read follow its own; a row's empty cell
+// among those is kept in the row and refuses nothing.
 struct TakenRows {
     std::string code;
-    int first = 0;
+    StockRowCells cells;
     std::vector<StockRow> rows;
     bool made = false;  // the statement was made
 };
@@ -468,7 +471,7 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         } else {
             builder.add(r);
         }
-        if (taken) taken->rows.push_back(stock_row(r.stk_date, day, taken->first, taken->code));
+        if (taken) taken->rows.push_back(stock_row(r.stk_date, day, taken->cells, taken->code));
     }
     return RowsRead::all;
 }
@@ -508,8 +511,11 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
                const std::string& to_key, TakenRows* taken) {
     const DayQuery& q = day_query(builder.columns());
     const db::NumberRows::Texts texts{q.texts};
-    const std::string numbers = taken ? q.numbers + ", " + stock_row_numbers(taken->code) : q.numbers;
-    if (taken) taken->first = q.optional + static_cast<int>(q.cells.size());
+    std::string numbers = q.numbers;
+    if (taken) {
+        taken->cells = stock_row_cells(taken->code, q.names);
+        if (!taken->cells.numbers.empty()) numbers += ", " + taken->cells.numbers;
+    }
     // A whole table is read in its own order when that is the date order (the
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
@@ -545,7 +551,7 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
 void read_load_rows(db::Connection& user, const std::string& code, const std::optional<std::string>& rows_code,
                     SeriesBuilder& builder, StockRows& rows) {
     if (rows_code && *rows_code == code) {
-        TakenRows taken{code, 0, {}, false};
+        TakenRows taken{code, {}, {}, false};
         bool read = false;
         try {
             read_rows(user, code, builder, {}, {}, &taken);

@@ -64,12 +64,17 @@ struct StockRows {
 StockRows read_stock_rows(db::Connection& user, const std::string& code);
 
 // For the stock's loader, which takes these rows in its own pass over the
-// day table: the number columns it reads after its own (comma separated),
-// the row of the current query row from them (they start at number cell
-// `first`), and the rows its pass leaves out, those whose stk_date is empty
-// or not after `key`, by stk_date (they come before the others).
-std::string stock_row_numbers(const std::string& code);
-StockRow stock_row(std::string_view key, const db::NumberRows& q, int first, const std::string& code);
+// day table: the number columns it reads besides its own `own` (the names of
+// its number cells in order), with the cell each of a row's columns is taken
+// from; the row of the current query row from them; and the rows its pass
+// leaves out, those whose stk_date is empty or not after `key`, by stk_date
+// (they come before the others).
+struct StockRowCells {
+    std::string numbers;  // the columns added after its own, comma separated
+    std::vector<int> at;  // the number cell of each of the row's columns
+};
+StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
+StockRow stock_row(std::string_view key, const db::NumberRows& q, const StockRowCells& cells, const std::string& code);
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
 
 // Reads again the rows from the newest kept day on (today's row written or
