@@ -1,4 +1,3 @@
-#include "chart/trend/day_table.h"
 #include "chart/shell/stock_loader.h"
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "chart/shell/bar_dates.h"
+#include "chart/trend/day_table.h"
+#include "chart/trend/stock_rows.h"
 #include "common/dates.h"
 #include "common/format.h"
 #include "common/numbers.h"
@@ -292,7 +293,8 @@ constexpr NumberColumn kChipNumbers[] = {{"f_diff", &DayRow::f_diff},
 // the trades first, which may be empty).
 struct DayQuery {
     std::string texts;
-    std::string numbers;  // comma separated
+    std::string numbers;             // comma separated
+    std::vector<std::string> names;  // of the number cells, in order
     std::vector<double DayRow::*> cells;
     int optional = 0;  // the leading number cells that may be null
 };
@@ -302,10 +304,12 @@ DayQuery make_day_query(DayColumns columns) {
     q.texts = columns == DayColumns::chips ? "stk_date" : "stk_date, stk_mark";
     if (columns != DayColumns::chips) {
         q.numbers = "stk_num";
+        q.names.emplace_back("stk_num");
         q.optional = 1;
     }
     auto take = [&](const NumberColumn& c) {
         q.numbers += (q.numbers.empty() ? "" : ", ") + std::string(c.name);
+        q.names.emplace_back(c.name);
         q.cells.push_back(c.cell);
     };
     if (columns != DayColumns::chips) {
@@ -403,7 +407,19 @@ namespace {
 // Stops at a row that came out of date order, or at a row met in the table's
 // order that refuses the load (it may not be the first such row in date order).
 enum class RowsRead { all, out_of_order, refused };
-RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order) {
+
+// The stock's rows for the drawings taken in the same pass (stock_rows.h):
+// the columns the builder does not read follow its own; a row's empty cell
+// among those is kept in the row and refuses nothing.
+struct TakenRows {
+    std::string code;
+    StockRowCells cells;
+    std::vector<StockRow> rows;
+    bool made = false;  // the statement was made
+};
+
+RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order,
+                      TakenRows* taken) {
     // A key of six characters as a number that sorts as the text does.
     auto order_of = [](std::string_view key) {
         std::uint64_t v = 0;
@@ -434,8 +450,9 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
             r.stk_num.reset();
             if (!day.is_null(0)) r.stk_num = v[0];
         }
-        if (day.null_at() >= 0) {
-            for (int i = q.optional; i < day.count(); ++i) {
+        const int own = q.optional + static_cast<int>(n);
+        if (day.null_at() >= 0 && day.null_at() < own) {
+            for (int i = q.optional; i < own; ++i) {
                 if (day.is_null(i)) {
                     if (in_table_order) return RowsRead::refused;
                     throw StockLoadError("資料內容錯誤（" + std::string(r.stk_date) + " 的 " + day.number_name(i) +
@@ -454,6 +471,7 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         } else {
             builder.add(r);
         }
+        if (taken) taken->rows.push_back(stock_row(r.stk_date, day, taken->cells, taken->code));
     }
     return RowsRead::all;
 }
@@ -484,19 +502,31 @@ UnorderedTables& unordered_tables() {
 
 }  // namespace
 
-void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
-                   const std::string& to_key) {
+namespace {
+
+// read_day_rows(), and with `taken` the stock's rows for the drawings in
+// the same pass (a whole table only). A statement that cannot be made (a
+// column of theirs missing) throws db::Error before any row is read.
+void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
+               const std::string& to_key, TakenRows* taken) {
     const DayQuery& q = day_query(builder.columns());
     const db::NumberRows::Texts texts{q.texts};
+    std::string numbers = q.numbers;
+    if (taken) {
+        taken->cells = stock_row_cells(taken->code, q.names);
+        if (!taken->cells.numbers.empty()) numbers += ", " + taken->cells.numbers;
+    }
     // A whole table is read in its own order when that is the date order (the
     // rows are written day after day), which spares a look-up through the date
     // index for each row; otherwise through the index, in date order.
     if (from_key.empty() && to_key.empty() && !unordered_tables().has(code)) {
-        db::NumberRows day(user, texts, q.numbers, "from " + db::quote_name(code) + " not indexed");
-        const RowsRead read = add_day_rows(day, q, builder, true);
+        db::NumberRows day(user, texts, numbers, "from " + db::quote_name(code) + " not indexed");
+        if (taken) taken->made = true;
+        const RowsRead read = add_day_rows(day, q, builder, true, taken);
         if (read == RowsRead::all) return;
         if (read == RowsRead::out_of_order) unordered_tables().add(code);
         builder.clear();
+        if (taken) taken->rows.clear();
     }
     std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101'";
     db::Params params;
@@ -509,8 +539,51 @@ void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder&
         params.emplace_back(to_key);
     }
     rest += " order by stk_date";
-    db::NumberRows day(user, texts, q.numbers, rest, params);
-    add_day_rows(day, q, builder, false);
+    db::NumberRows day(user, texts, numbers, rest, params);
+    if (taken) taken->made = true;
+    add_day_rows(day, q, builder, false, taken);
+}
+
+// The load's pass over the day table, with the rows for the drawings of the
+// table `rows_code` names (stock_rows.h) when there is one. They are taken
+// in the pass when it is the loaded table; a table whose columns for them
+// cannot be read is read as before, and its rows' read keeps the failure.
+void read_load_rows(db::Connection& user, const std::string& code, const std::optional<std::string>& rows_code,
+                    SeriesBuilder& builder, StockRows& rows) {
+    if (rows_code && *rows_code == code) {
+        TakenRows taken{code, {}, {}, false};
+        bool read = false;
+        try {
+            read_rows(user, code, builder, {}, {}, &taken);
+            read = true;
+        } catch (const db::Error&) {
+            if (taken.made) throw;
+        }
+        if (read) {
+            // The pass reads the rows after "800101"; those before come first.
+            rows.code = code;
+            rows.table = true;
+            try {
+                rows.rows = read_stock_rows_to(user, code, "800101");
+            } catch (const std::exception& e) {
+                rows.rows.clear();
+                rows.failure = e.what();
+                return;
+            }
+            rows.rows.reserve(rows.rows.size() + taken.rows.size());
+            for (StockRow& r : taken.rows) rows.rows.push_back(std::move(r));
+            return;
+        }
+    }
+    read_rows(user, code, builder, {}, {}, nullptr);
+    if (rows_code) rows = read_stock_rows(user, *rows_code);
+}
+
+}  // namespace
+
+void read_day_rows(db::Connection& user, const std::string& code, SeriesBuilder& builder, const std::string& from_key,
+                   const std::string& to_key) {
+    read_rows(user, code, builder, from_key, to_key, nullptr);
 }
 
 StockLoad load_stock(const StockLoadRequest& request) {
@@ -543,12 +616,10 @@ StockLoad load_stock(const StockLoadRequest& request) {
         // read in the same pass.
         const bool chips_now = !request.chips_later || request.period_mode == 2 || request.period_mode == 3;
         SeriesBuilder builder(chips_now ? DayColumns::all : DayColumns::prices);
-        read_day_rows(user, code, builder);
+        read_load_rows(user, code, day_table_code(request.cur_stk), builder, out.stock_rows);
         builder.finish(out);
         out.chips_read = chips_now;
         out.code = code;
-        if (const std::optional<std::string> table = day_table_code(request.cur_stk))
-            out.stock_rows = read_stock_rows(user, *table);
         user.close();
 
         out.stkno = common::left_chars(request.cur_stk, 4);

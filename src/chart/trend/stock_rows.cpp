@@ -23,45 +23,92 @@ constexpr int kInout = 0, kChips = 5, kBalances = 19, kBreadth = 23;
 
 bool is_index(const std::string& code) { return code == "000"; }
 
-std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& from_key) {
-    const std::string numbers = std::string(kNumbers) + (is_index(code) ? ", h1_u, h1_d" : "");
-    std::string rest = "from " + day_table_name(code);
-    db::Params params;
-    if (!from_key.empty()) {
-        rest += " where stk_date >= ?";
-        params.emplace_back(from_key);
+// The number columns of a row (kNumbers, then h1_u and h1_d for the index).
+std::vector<std::string> row_columns(const std::string& code) {
+    std::vector<std::string> out;
+    std::string_view rest = kNumbers;
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(", ");
+        out.emplace_back(rest.substr(0, comma));
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 2);
     }
+    if (is_index(code)) out.insert(out.end(), {"h1_u", "h1_d"});
+    return out;
+}
+
+// The row from the cells `at` names, one for each of row_columns().
+StockRow row_of(std::string_view key, const db::NumberRows& q, const std::vector<int>& at, bool index) {
+    const double* cells = q.cells();
+    const auto cell = [&](int c) { return cells[at[static_cast<std::size_t>(c)]]; };
+    const auto empty = [&](int c) { return q.is_null(at[static_cast<std::size_t>(c)]); };
+    StockRow r;
+    r.key = std::string(key);
+    r.date = common::date_number_from_key(r.key).value_or(0);
+    for (int c = 0; c < 5; ++c) {
+        r.inout_empty = r.inout_empty || empty(kInout + c);
+        r.inout[static_cast<std::size_t>(c)] = ind::single(cell(kInout + c));
+    }
+    for (int c = 0; c < 14; ++c) {
+        r.chips_empty = r.chips_empty || empty(kChips + c);
+        const double x = cell(kChips + c);
+        r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
+    }
+    for (int c = 0; c < 4; ++c) {
+        r.chips_empty = r.chips_empty || empty(kBalances + c);
+        r.balances[static_cast<std::size_t>(c)] = ind::single(cell(kBalances + c));
+    }
+    // Whole counts, halves to even as a read of an integer cell gives them.
+    if (index && !empty(kBreadth) && !empty(kBreadth + 1))
+        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell(kBreadth))),
+                                                static_cast<std::int64_t>(std::nearbyint(cell(kBreadth + 1)))};
+    return r;
+}
+
+// The rows of `code`'s table by stk_date, those after `where` (empty: all).
+std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, const std::string& where,
+                                const db::Params& params) {
+    std::string rest = "from " + day_table_name(code);
+    if (!where.empty()) rest += " where " + where;
     rest += " order by stk_date";
     std::vector<StockRow> out;
-    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, numbers, rest, params);
-    while (q.next()) {
-        const double* cell = q.cells();
-        StockRow r;
-        r.key = std::string(q.text(0));
-        r.date = common::date_number_from_key(r.key).value_or(0);
-        for (int c = 0; c < 5; ++c) {
-            r.inout_empty = r.inout_empty || q.is_null(kInout + c);
-            r.inout[static_cast<std::size_t>(c)] = ind::single(cell[kInout + c]);
-        }
-        for (int c = 0; c < 14; ++c) {
-            r.chips_empty = r.chips_empty || q.is_null(kChips + c);
-            const double x = cell[kChips + c];
-            r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
-        }
-        for (int c = 0; c < 4; ++c) {
-            r.chips_empty = r.chips_empty || q.is_null(kBalances + c);
-            r.balances[static_cast<std::size_t>(c)] = ind::single(cell[kBalances + c]);
-        }
-        // Whole counts, halves to even as a read of an integer cell gives them.
-        if (is_index(code) && !q.is_null(kBreadth) && !q.is_null(kBreadth + 1))
-            r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell[kBreadth])),
-                                                    static_cast<std::int64_t>(std::nearbyint(cell[kBreadth + 1]))};
-        out.push_back(std::move(r));
-    }
+    const StockRowCells cells = stock_row_cells(code, {});
+    db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest, params);
+    while (q.next()) out.push_back(row_of(q.text(0), q, cells.at, is_index(code)));
     return out;
 }
 
 }  // namespace
+
+StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own) {
+    StockRowCells out;
+    std::vector<std::string> read = own;
+    for (const std::string& name : row_columns(code)) {
+        // A column of the caller's own is taken from its cell; the rest are
+        // added once each.
+        const auto it = std::find(own.begin(), own.end(), name);
+        if (it != own.end()) {
+            out.at.push_back(static_cast<int>(it - own.begin()));
+            continue;
+        }
+        const auto added = std::find(read.begin() + static_cast<std::ptrdiff_t>(own.size()), read.end(), name);
+        if (added != read.end()) {
+            out.at.push_back(static_cast<int>(added - read.begin()));
+            continue;
+        }
+        out.numbers += (out.numbers.empty() ? "" : ", ") + name;
+        out.at.push_back(static_cast<int>(read.size()));
+        read.push_back(name);
+    }
+    return out;
+}
+
+StockRow stock_row(std::string_view key, const db::NumberRows& q, const StockRowCells& cells, const std::string& code) {
+    return row_of(key, q, cells.at, is_index(code));
+}
+
+std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
+    return read_rows(user, code, "stk_date is null or stk_date <= ?", {key});
+}
 
 bool StockRows::of(const std::string& table_code) const {
     if (code != table_code) return false;
@@ -85,7 +132,7 @@ StockRows read_stock_rows(db::Connection& user, const std::string& code) {
     out.code = code;
     try {
         out.table = user.table_exists(code);
-        if (out.table) out.rows = read_rows(user, code, {});
+        if (out.table) out.rows = read_rows(user, code, {}, {});
     } catch (const std::exception& e) {
         out.rows.clear();
         out.failure = e.what();
@@ -101,7 +148,8 @@ void refresh_stock_rows(StockRows& rows, db::Connection& user) {
             return;
         }
         const std::string from = rows.rows.empty() ? std::string() : rows.rows.back().key;
-        std::vector<StockRow> tail = read_rows(user, rows.code, from);
+        std::vector<StockRow> tail =
+            from.empty() ? read_rows(user, rows.code, {}, {}) : read_rows(user, rows.code, "stk_date >= ?", {from});
         if (!from.empty()) rows.rows.pop_back();
         for (StockRow& r : tail) rows.rows.push_back(std::move(r));
     } catch (const std::exception& e) {

@@ -17,11 +17,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
 class Connection;
-}
+class NumberRows;
+}  // namespace db
 
 namespace chart {
 
@@ -60,6 +62,20 @@ struct StockRows {
 // The rows of `code`'s day table (a code day_table_code gives). Never
 // throws: a failed read is kept in `failure`.
 StockRows read_stock_rows(db::Connection& user, const std::string& code);
+
+// For the stock's loader, which takes these rows in its own pass over the
+// day table: the number columns it reads besides its own `own` (the names of
+// its number cells in order), with the cell each of a row's columns is taken
+// from; the row of the current query row from them; and the rows its pass
+// leaves out, those whose stk_date is empty or not after `key`, by stk_date
+// (they come before the others).
+struct StockRowCells {
+    std::string numbers;  // the columns added after its own, comma separated
+    std::vector<int> at;  // the number cell of each of the row's columns
+};
+StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
+StockRow stock_row(std::string_view key, const db::NumberRows& q, const StockRowCells& cells, const std::string& code);
+std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
 
 // Reads again the rows from the newest kept day on (today's row written or
 // changed since the load) and puts them in place of the kept ones from that

@@ -13,6 +13,7 @@
 #include "chart/chart_state.h"
 #include "chart/shell/bar_dates.h"
 #include "chart/shell/stock_loader.h"
+#include "chart/trend/stock_rows.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -288,6 +289,101 @@ TEST_F(StockLoader, OnlineTodaysBarIsWrittenInDayPeriodsOnly) {
     r.period_mode = 1;
     r.today_bar[6] = 2330;
     EXPECT_EQ(chart::load_stock(r).day_count, 11);
+}
+
+// The rows the drawings read come with the load, taken in its own pass over
+// the day table: they are those a read of the table on its own gives, row
+// for row and cell for cell, whichever way the pass goes (the table's order
+// or the date index, all columns or the prices only), with empty cells kept
+// in their rows, the rows up to "800101" first, the index's breadth counts,
+// and a table whose columns for them are missing loaded with their read's
+// failure.
+TEST_F(StockLoader, TheDrawingsRowsAreThoseOfTheirOwnRead) {
+    folder.add_stock("000", "加權指數");
+    std::vector<test_support::day_bar> index = fixture_days();
+    for (std::size_t i = 0; i < index.size(); ++i)
+        index[i].extra.insert(index[i].extra.end(), {{"h1_u", 100.0 + static_cast<double>(i)}, {"h1_d", 2.5 * i}});
+    index[2].extra.back() = {"h1_d", nullptr};
+    folder.add_day_bars("000", index);
+    for (const char* table : {"\"1101\"", "\"000\""}) {
+        const std::string t = table;
+        folder.exec(db::Database::user, "update " + t + " set f_baln = null, out_qty = 7 where stk_date = 'A21101'");
+        folder.exec(db::Database::user, "update " + t + " set b_sale = 3.25, m_baln = -4 where stk_date = 'A30102'");
+        folder.exec(db::Database::user, "insert into " + t + " (stk_date, stk_o, stk_h, stk_l, stk_c, stk_diff, " +
+                                            "stk_qty, ts_ch_baln, in_qty) values ('79', 1, 1, 1, 1, 0, 1, 0, 5)");
+    }
+    folder.add_day_bars("000", {{"800101", 1, 1, 1, 1, 1}});
+    const auto expect_same = [](const chart::StockRows& got, const chart::StockRows& want) {
+        EXPECT_EQ(got.code, want.code);
+        EXPECT_EQ(got.table, want.table);
+        EXPECT_EQ(got.failure, want.failure);
+        ASSERT_EQ(got.rows.size(), want.rows.size());
+        for (std::size_t r = 0; r < want.rows.size(); ++r) {
+            const chart::StockRow &g = got.rows[r], &w = want.rows[r];
+            SCOPED_TRACE(w.key);
+            EXPECT_EQ(g.key, w.key);
+            EXPECT_EQ(g.date, w.date);
+            EXPECT_EQ(g.inout, w.inout);
+            EXPECT_EQ(g.inout_empty, w.inout_empty);
+            EXPECT_EQ(g.chips, w.chips);
+            EXPECT_EQ(g.balances, w.balances);
+            EXPECT_EQ(g.chips_empty, w.chips_empty);
+            EXPECT_EQ(g.breadth, w.breadth);
+        }
+    };
+    const auto own_read = [&](const std::string& code) {
+        auto user = folder.open(db::Database::user);
+        return chart::read_stock_rows(user, code);
+    };
+    // `prices`: only the loads of the price columns, which take an empty
+    // in/out-flow cell.
+    const auto check = [&](const std::string& what, bool prices = false) {
+        for (const char* cur_stk : {"1101  台泥", "000  加權指數"}) {
+            const std::string code = chart::code_of_stock(cur_stk);
+            const chart::StockRows want = own_read(code);
+            for (bool prices_only : {prices, true}) {
+                SCOPED_TRACE(what + " " + code + (prices_only ? " prices only" : " all columns"));
+                const chart::StockLoad load = chart::load_stock({cur_stk, 1, false, {}, prices_only});
+                expect_same(load.stock_rows, want);
+            }
+        }
+    };
+    {
+        const chart::StockRows rows = own_read("1101");
+        ASSERT_EQ(rows.rows.size(), 12u);
+        EXPECT_EQ(rows.rows[0].key, "79");
+        EXPECT_EQ(rows.rows[1].key, "791231");
+        EXPECT_TRUE(rows.rows[7].chips_empty);
+        EXPECT_FALSE(rows.rows[7].inout_empty);
+        const chart::StockRows breadth = own_read("000");
+        ASSERT_EQ(breadth.rows.size(), 12u);
+        EXPECT_EQ(breadth.rows[2].breadth, (std::array<std::int64_t, 2>{100, 0}));
+        EXPECT_FALSE(breadth.rows[4].breadth);
+    }
+    check("in date order");
+    // Rows written out of date order: the pass goes through the date index.
+    for (const char* table : {"\"1101\"", "\"000\""}) {
+        const std::string t = table;
+        folder.exec(db::Database::user, "create table moved as select * from " + t + " where stk_date < 'A21101'");
+        folder.exec(db::Database::user, "delete from " + t + " where stk_date < 'A21101'");
+        folder.exec(db::Database::user, "insert into " + t + " select * from moved");
+        folder.exec(db::Database::user, "drop table moved");
+    }
+    check("out of date order");
+    for (const char* table : {"\"1101\"", "\"000\""})
+        folder.exec(db::Database::user,
+                    "update " + std::string(table) + " set in_qty = null where stk_date = 'A21025'");
+    EXPECT_TRUE(own_read("1101").rows[3].inout_empty);
+    check("an empty in/out-flow cell", true);
+    for (const char* table : {"\"1101\"", "\"000\""})
+        folder.exec(db::Database::user, "update " + std::string(table) + " set in_qty = 1 where stk_date = 'A21025'");
+    // Without a column the drawings read the load is the same, and their
+    // rows hold the read's failure.
+    folder.exec(db::Database::user, "alter table \"000\" drop column h1_u");
+    const chart::StockRows failed = own_read("000");
+    EXPECT_NE(failed.failure, "");
+    check("without h1_u");
+    EXPECT_EQ(chart::load_stock({"000  加權指數"}).day_count, 10);
 }
 
 // ---- histories longer than the tables ---------------------------------------
