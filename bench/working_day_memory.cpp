@@ -11,7 +11,11 @@
 // keeps for reuse, not memory the program keeps (each step starts from the
 // heap trimmed after the step before).
 //
-//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--hard-exit]
+// With --windows it opens every registered window once instead, by name,
+// and unloads it, printing the heap after each: a window that keeps memory
+// after it closed shows as a step up that stays.
+//
+//   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--windows] [--hard-exit]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
 
@@ -82,12 +86,28 @@ void open_close_platform() {
     settle(300);
 }
 
+void open_close_every_window() {
+    for (const std::string& name : ui::registered_form_names()) {
+        if (name == "MDIForm1" || ui::is_form_loaded(name)) continue;
+        try {
+            ui::show_form(name);
+            settle(300);
+            ui::unload_form(name);
+            settle(200);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), e.what());
+        }
+        ui::test::reset(false);
+        report("after " + name);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string home;
     int platform_opens = 6, runs = 50, days = 20;
-    bool hard_exit = false;
+    bool hard_exit = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--home=", 0) == 0) home = a.substr(7);
@@ -95,6 +115,7 @@ int main(int argc, char** argv) {
         if (a.rfind("--runs=", 0) == 0) runs = std::atoi(a.c_str() + 7);
         if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
         if (a == "--hard-exit") hard_exit = true;
+        if (a == "--windows") windows = true;
     }
     if (home.empty()) {
         std::fprintf(stderr, "usage: working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N]\n");
@@ -111,6 +132,10 @@ int main(int argc, char** argv) {
     while (!ui::is_form_loaded("f_pan")) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     settle(1500);
     report("start (chart shown)");
+    if (windows) {
+        open_close_every_window();
+        platform_opens = runs = 0;
+    }
 
     for (int k = 1; k <= platform_opens; ++k) {
         open_close_platform();
@@ -118,7 +143,7 @@ int main(int argc, char** argv) {
     }
 
     radar::RunInputs in;
-    {
+    if (runs > 0) {
         auto user = db::open_db(db::Database::user);
         std::vector<std::string> keys;
         auto r = user.query("select stk_date from \"2330\" order by stk_date desc limit " + std::to_string(days));
