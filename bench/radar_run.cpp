@@ -49,6 +49,7 @@
 #include "data/db/databases.h"
 #include "data/db/folders.h"
 #include "radar/screening_run.h"
+#include "radar_programs.h"
 #include "sample_data/builder.h"
 #include "support/temp_dir.h"
 
@@ -104,15 +105,6 @@ Market& market(int stocks) {
     return it->second;
 }
 
-std::string line(std::initializer_list<const char*> toks) {
-    std::string s;
-    for (const char* t : toks) {
-        if (!s.empty()) s += '|';
-        s += t;
-    }
-    return s;
-}
-
 enum class Extra { none, week_and_month, indicators, one_day };
 
 // The connections a run finds: kept from the run before, fresh, or opened
@@ -124,29 +116,13 @@ void run_program(benchmark::State& state, Extra extra, int stocks, int row) {
     radar::RunInputs in;
     in.C_date = extra == Extra::one_day ? m.last : m.first;
     in.C_date2 = m.last;
-    in.line_toks = {
-        line({"100", "008", "0340A"}),
-        line({"101", "008", "0341A"}),
-        line({"102", "008", "0370A"}),
-        line({"103", "008", "0360A"}),
-        line({"104", "008", "0350A"}),
-        line({"105", "008", "0320A"}),
-        line({"106", "008", "0330A"}),
-        line({"107", "008", "0310A"}),
-        line({"108", "008", "054外資20"}),
-        line({"109", "008", "0450A"}),
-        line({"017",  "100", "009", "101",  "014", "102",   "009",  "0251000", "014", "103", "009",
-              "0251", "014", "105", "001",  "106", "009",   "0250", "014",     "108", "009", "0250",
-              "014",  "109", "009", "0250", "014", "0550A", "008",  "0250",    "021"}),
-        line({"024"}),
-        line({"020"}),
-    };
+    in.line_toks = bench::twelve_daily_terms();
     if (extra == Extra::week_and_month) {
-        in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0340B", "000", "0341C"}));
+        in.line_toks.insert(in.line_toks.begin(), bench::radar_line({"111", "008", "0340B", "000", "0341C"}));
     }
     if (extra == Extra::indicators) {
-        in.line_toks.insert(in.line_toks.begin(), line({"111", "008", "0690A  9", "000", "0720A  6 12 26", "000",
-                                                        "0800A 14", "000", "0860A 14"}));
+        in.line_toks.insert(in.line_toks.begin(), bench::radar_line({"111", "008", "0690A  9", "000", "0720A  6 12 26",
+                                                                     "000", "0800A 14", "000", "0860A 14"}));
     }
     const radar::RunFolders dirs{db::folders().native_data, m.root / "work"};
     radar::ScreeningRun run;

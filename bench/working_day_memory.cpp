@@ -37,6 +37,7 @@
 #include "data/db/folders.h"
 #include "program_windows.h"
 #include "radar/screening_run.h"
+#include "radar_programs.h"
 #include "strategy/platform/platform_window.h"
 #include "ui/dialogs.h"
 #include "ui/form.h"
@@ -66,15 +67,6 @@ void settle(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-std::string line(std::initializer_list<const char*> toks) {
-    std::string s;
-    for (const char* t : toks) {
-        if (!s.empty()) s += '|';
-        s += t;
-    }
-    return s;
 }
 
 void open_close_platform() {
@@ -151,23 +143,7 @@ int main(int argc, char** argv) {
         in.C_date = common::date_key_to_picked(keys.back()).value();
         in.C_date2 = common::date_key_to_picked(keys.front()).value();
     }
-    in.line_toks = {
-        line({"100", "008", "0340A"}),
-        line({"101", "008", "0341A"}),
-        line({"102", "008", "0370A"}),
-        line({"103", "008", "0360A"}),
-        line({"104", "008", "0350A"}),
-        line({"105", "008", "0320A"}),
-        line({"106", "008", "0330A"}),
-        line({"107", "008", "0310A"}),
-        line({"108", "008", "054外資20"}),
-        line({"109", "008", "0450A"}),
-        line({"017",  "100", "009", "101",  "014", "102",   "009",  "0251000", "014", "103", "009",
-              "0251", "014", "105", "001",  "106", "009",   "0250", "014",     "108", "009", "0250",
-              "014",  "109", "009", "0250", "014", "0550A", "008",  "0250",    "021"}),
-        line({"024"}),
-        line({"020"}),
-    };
+    in.line_toks = bench::twelve_daily_terms();
     radar::ScreeningRun run;
     radar::RunHost host;
     for (int k = 1; k <= runs; ++k) {
