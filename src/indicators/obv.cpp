@@ -598,6 +598,17 @@ IND_TARGET_FUSED bool guess_block_avx2(const BarColumns& bars, int b0, int m, do
     return true;
 }
 
+// Stores the first `count` of sixteen totals (two vectors of eight).
+[[gnu::always_inline]] IND_TARGET_FUSED inline void store16_avx2(float* out, int count, __m256 t0, __m256 t1) {
+    if (count == 16) {
+        _mm256_storeu_ps(out, t0);
+        _mm256_storeu_ps(out + 8, t1);
+    } else {
+        _mm256_maskstore_ps(out, first_lanes8(count), t0);
+        _mm256_maskstore_ps(out + 8, first_lanes8(count - 8), t1);
+    }
+}
+
 // Eight bars' terms: the range r, the close above the low and below the
 // high, their difference a, the divisor (r, or the smallest bound where r is
 // less or NaN) and the mask of bars whose close lies within the range and
@@ -732,13 +743,7 @@ struct Halves8 {
         _mm256_blendv_epi8(_mm256_add_epi32(run, up), _mm256_add_epi32(base, bp), _mm256_cmpgt_epi32(lane, from)));
     const __m256 t1 = _mm256_cvtepi32_ps(
         _mm256_blendv_epi8(_mm256_add_epi32(run, uq), _mm256_add_epi32(base, bq), _mm256_cmpgt_epi32(lane8, from)));
-    if (count == 16) {
-        _mm256_storeu_ps(out, t0);
-        _mm256_storeu_ps(out + 8, t1);
-    } else {
-        _mm256_maskstore_ps(out, first_lanes8(count), t0);
-        _mm256_maskstore_ps(out + 8, first_lanes8(count - 8), t1);
-    }
+    store16_avx2(out, count, t0, t1);
     return _mm256_add_epi32(base, last8(bq));
 }
 
@@ -751,13 +756,7 @@ struct Halves8 {
     const __m256 t0 = _mm256_cvtepi32_ps(_mm256_add_epi32(sp, run));
     const __m256 t1 = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_add_epi32(sq, tp), run));
     run = _mm256_add_epi32(run, _mm256_add_epi32(tp, last8(sq)));
-    if (count == 16) {
-        _mm256_storeu_ps(out, t0);
-        _mm256_storeu_ps(out + 8, t1);
-    } else {
-        _mm256_maskstore_ps(out, first_lanes8(count), t0);
-        _mm256_maskstore_ps(out + 8, first_lanes8(count - 8), t1);
-    }
+    store16_avx2(out, count, t0, t1);
 }
 
 // Whether a block of m bars from the whole total `total` kept within the

@@ -285,7 +285,16 @@ TEST(FrameLayout, NumbersFollowTheFrameSize) {
 
 // ---- the main window ----------------------------------------------------
 
-class MainWindow : public app_test::AppTest {};
+class MainWindow : public app_test::AppTest {
+protected:
+    // Opens the frame and runs its start-up step, answering the one notice
+    // it is expected to show.
+    void start_answering_the_notice() {
+        auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
+        ui::test::answer_next_message(ui::Button::ok);
+        frame.Timer2.tick();
+    }
+};
 
 TEST_F(MainWindow, NoDataDriveTellsTheUserWhereItLookedAndHowToMakeASampleAndEnds) {
     test_support::ScopedPlatform empty;  // no drive holds anything
@@ -454,9 +463,7 @@ TEST_F(MainWindow, DatabasesThatAreNoDatabasesAreNamedAtTheStart) {
     folder.write_file("user.fan", noise);
     write_records(folder.file("anno.inf"), {"OFF"});
 
-    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    ui::test::answer_next_message(ui::Button::ok);
-    frame.Timer2.tick();
+    start_answering_the_notice();
     ASSERT_EQ(ui::test::messages().size(), 1u);
     const std::string& text = ui::test::messages()[0].text;
     EXPECT_EQ(ui::test::messages()[0].title, "注意");
@@ -483,9 +490,7 @@ TEST_F(MainWindow, ADatabaseCutShortIsNamedAtTheStart) {
     std::filesystem::resize_file(folder.file("comb.fan"), whole / 2);
     write_records(folder.file("anno.inf"), {"OFF"});
 
-    auto& frame = static_cast<app::MDIForm1&>(ui::show_form("MDIForm1"));
-    ui::test::answer_next_message(ui::Button::ok);
-    frame.Timer2.tick();
+    start_answering_the_notice();
     ASSERT_EQ(ui::test::messages().size(), 1u);
     const std::string& text = ui::test::messages()[0].text;
     for (const char* part : {"C:\\tovek\\comb.fan", "不完整", "以備份的 comb.fan 取代此檔"})
