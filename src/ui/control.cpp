@@ -177,6 +177,10 @@ void Control::apply_colors() {
         pal.setColor(QPalette::Base, Qt::white);
         pal.setColor(QPalette::Text, Qt::black);
     }
+    // A drawing sets the same colours again at every repaint (the chart's
+    // mode buttons, its legend labels): setting an equal palette again only
+    // makes the widget and its children resolve it anew.
+    if (widget_->testAttribute(Qt::WA_SetPalette) && pal == widget_->palette()) return;
     widget_->setPalette(pal);
 }
 
