@@ -41,11 +41,13 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -270,6 +272,9 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     failures().clear();
     chart::set_paint_failure_sink([](const std::string& line) { failures().push_back(line); });
     win = new FullWindow(overlays, bar_width);
+    // A user's settings files were written long before: the chart reads a
+    // file again at every drawing until it has gone unchanged a few seconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
     chart::ChartState& s = chart::chart_state();
     chart::redraw_all(win->w, s);
     const bool pictures = overlays && change == Change::none && bar_width == kWideView;

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "common/errors.h"
 #include "common/records.h"
 #include "common/text_file.h"
 #include "settings_files/indicator_files.h"
@@ -298,6 +302,44 @@ TEST_F(IndicatorFilesTest, AFailedSaveLeavesTheOldSetAndAFailedReplaceOnlyItsOwn
     EXPECT_NE(bytes("ma.inf"), old_ma);
     EXPECT_EQ(read_settings_records(dir() / "signal.inf", 1)[0], "1");
     EXPECT_FALSE(std::filesystem::exists(dir() / "buy.inf.new"));
+}
+
+// A file read again gives what it holds now: written over in place with the
+// same length, replaced by another file, cut short, removed. The reads keep
+// what they read from a file that has settled (unchanged for a few seconds),
+// so the test first lets it settle.
+TEST_F(IndicatorFilesTest, AFileReadAgainGivesWhatItHoldsNow) {
+    const auto path = dir() / "rsi.inf";
+    const auto read = [&] { return read_settings_records(path, 2); };
+    put("rsi.inf", {"5", "255"});
+    EXPECT_EQ(read(), (std::vector<std::string>{"5", "255"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(read(), (std::vector<std::string>{"5", "255"}));
+    EXPECT_EQ(read(), (std::vector<std::string>{"5", "255"}));
+
+    // The same bytes' count written into the same file, at once after the read.
+    {
+        std::FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fseek(f, 1, SEEK_SET);  // past the opening quote
+        std::fputc('7', f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(read(), (std::vector<std::string>{"7", "255"}));
+
+    const auto other = dir() / "other.inf";
+    common::RecordWriter w;
+    w.text_line("9");
+    w.text_line("128");
+    w.save(other.string());
+    std::filesystem::rename(other, path);
+    EXPECT_EQ(read(), (std::vector<std::string>{"9", "128"}));
+
+    put("rsi.inf", {"9"});
+    EXPECT_THROW(read(), common::RecordError);
+    EXPECT_EQ(read_settings_records(path, 2, true), std::vector<std::string>{"9"});
+    std::filesystem::remove(path);
+    EXPECT_ANY_THROW(read());
 }
 
 }  // namespace
