@@ -11,6 +11,10 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "common/file_version.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -67,6 +71,55 @@ DriveMap read_configured_map() {
     return map;
 }
 
+std::vector<std::string> entry_names(const fs::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return names;
+}
+
+// The names in a folder, from the last look at it while it stays as it was
+// (an entry made, removed or renamed changes the folder's version): the
+// chart looks for files that are often missing (a settings file never
+// saved) at every repaint, and a data folder holds many entries.
+class KeptFolders {
+public:
+    template <class Fn>
+    void with_names(const fs::path& dir, Fn&& fn) {
+        const std::string key = dir.string();
+        const std::optional<common::FileVersion> before = common::file_version(key);
+        if (before) {
+            const std::lock_guard lock(mutex_);
+            if (auto it = kept_.find(key); it != kept_.end() && it->second.version == *before) {
+                fn(it->second.names);
+                return;
+            }
+        }
+        const std::int64_t read_at = common::file_clock_now();
+        std::vector<std::string> names = entry_names(dir);
+        fn(names);
+        if (!before || !common::settled_at(*before, read_at) || common::file_version(key) != before) return;
+        const std::lock_guard lock(mutex_);
+        if (kept_.size() >= kFolders) kept_.clear();
+        kept_[key] = Listing{*before, std::move(names)};
+    }
+
+private:
+    static constexpr std::size_t kFolders = 64;
+    struct Listing {
+        common::FileVersion version;
+        std::vector<std::string> names;
+    };
+    std::mutex mutex_;
+    std::unordered_map<std::string, Listing> kept_;
+};
+
+KeptFolders& kept_folders() {
+    static KeptFolders folders;
+    return folders;
+}
+
 // The entry of dir named name, matched exactly or else case-insensitively
 // (the first match in name order when several differ only in case).
 std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name) {
@@ -74,10 +127,10 @@ std::optional<fs::path> find_entry(const fs::path& dir, const std::string& name)
     fs::path exact = dir / name;
     if (fs::symlink_status(exact, ec).type() != fs::file_type::not_found && !ec) return exact;
     std::optional<std::string> best;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (iequals(entry, name) && (!best || entry < *best)) best = entry;
-    }
+    kept_folders().with_names(dir, [&](const std::vector<std::string>& names) {
+        for (const std::string& entry : names)
+            if (iequals(entry, name) && (!best || entry < *best)) best = entry;
+    });
     if (best) return dir / *best;
     return std::nullopt;
 }

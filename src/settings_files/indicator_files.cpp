@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -13,9 +11,8 @@
 #include <system_error>
 #include <tuple>
 
-#include <sys/stat.h>
-
 #include "common/errors.h"
+#include "common/file_version.h"
 #include "common/numbers.h"
 #include "common/records.h"
 #include "common/save_files.h"
@@ -338,23 +335,6 @@ SettingsValues built_in_values() {
 
 namespace {
 
-// What tells one version of a file from another: a rewrite changes its
-// change time (which no program can set back), a replacement its inode.
-struct FileVersion {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    std::int64_t modified = 0, changed = 0;  // nanoseconds
-    bool operator==(const FileVersion&) const = default;
-};
-
-std::optional<FileVersion> file_version(const std::filesystem::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    const auto ns = [](const timespec& t) { return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return FileVersion{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
-}
-
 std::vector<std::string> read_records(const std::filesystem::path& file, std::size_t count, bool allow_short) {
     common::RecordReader r = common::RecordReader::from_file(file.string());
     std::vector<std::string> out;
@@ -369,39 +349,28 @@ std::vector<std::string> read_records(const std::filesystem::path& file, std::si
 // The records of the last read of each file, kept with the version they were
 // read from: a chart repaint reads some ten of these files, and a file that
 // is as it was is not read again. A read that fails is not kept.
-// A file's times advance in steps (a clock tick, two seconds on some disks),
-// so a file changed in the same step as the read before can look as it was:
-// a file changed less than kSettledNs before its read is not kept.
-constexpr std::int64_t kSettledNs = 3'000'000'000;
-
 struct KeptRecords {
-    FileVersion version;
+    common::FileVersion version;
     std::vector<std::string> records;
 };
-
-std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 }  // namespace
 
 std::vector<std::string> read_settings_records(const std::filesystem::path& file, std::size_t count, bool allow_short) {
     static std::mutex mutex;
     static std::map<std::tuple<std::string, std::size_t, bool>, KeptRecords> kept;
-    const std::optional<FileVersion> before = file_version(file);
+    const std::optional<common::FileVersion> before = common::file_version(file.string());
     if (!before) return read_records(file, count, allow_short);
     auto key = std::make_tuple(file.string(), count, allow_short);
     {
         const std::lock_guard lock(mutex);
         if (auto it = kept.find(key); it != kept.end() && it->second.version == *before) return it->second.records;
     }
-    const std::int64_t read_at = now_ns();
+    const std::int64_t read_at = common::file_clock_now();
     std::vector<std::string> records = read_records(file, count, allow_short);
     // Kept only when the file had settled before the read and did not change
     // while it was read.
-    const bool settled = std::max(before->modified, before->changed) < read_at - kSettledNs;
-    if (settled && file_version(file) == before) {
+    if (common::settled_at(*before, read_at) && common::file_version(file.string()) == before) {
         const std::lock_guard lock(mutex);
         kept[std::move(key)] = KeptRecords{*before, records};
     }

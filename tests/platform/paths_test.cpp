@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "support/scoped_platform.h"
 #include "support/temp_dir.h"
@@ -47,6 +49,24 @@ TEST_F(PathsTest, MapsWindowsPathsToTheDriveDirectories) {
         {"d:\\tovek\\temp.fan", d / "tovek/temp.fan"},
     };
     for (const auto& k : cases) EXPECT_EQ(platform::native_path(k.win), k.expected) << k.win;
+}
+
+// A name looked up again finds what the folder holds now, in any case: a
+// file made, removed or renamed since the look before. The lookups keep a
+// folder's names once it has gone unchanged a few seconds, so the test
+// first lets it settle.
+TEST_F(PathsTest, ALookupAgainFindsWhatTheFolderHoldsNow) {
+    const auto path = [] { return platform::native_path("C:\\tovek\\signal.inf"); };
+    EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
+    EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+    EXPECT_EQ(path(), c / "TOVEK/signal.inf");
+    c.write("TOVEK/SIGNAL.INF", "x");
+    EXPECT_EQ(path(), c / "TOVEK/SIGNAL.INF");
+    fs::rename(c / "TOVEK/SIGNAL.INF", c / "TOVEK/Signal.Inf");
+    EXPECT_EQ(path(), c / "TOVEK/Signal.Inf");
+    fs::remove(c / "TOVEK/Signal.Inf");
+    EXPECT_EQ(path(), c / "TOVEK/signal.inf");
 }
 
 // A native path is shown as the Windows path that maps to it; one on no
