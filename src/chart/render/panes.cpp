@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/shell/f_pan.h"
+#include "common/file_version.h"
 #include "common/numbers.h"
 #include "data/db/folders.h"
 #include "platform/paths.h"
@@ -72,8 +74,7 @@ int pane_column(Pane p) {
 // A background file's picture as last read, with the file's size and time
 // then.
 struct KeptBackground {
-    std::filesystem::file_time_type time;
-    std::uintmax_t size = 0;
+    common::FileVersion version;
     ui::Picture picture;
 };
 
@@ -244,18 +245,15 @@ std::vector<std::string> paint_pane_backgrounds(const std::array<ui::Canvas*, 15
 ui::Picture pane_background(const std::filesystem::path& file) {
     auto& kept = kept_backgrounds();
     const std::string key = file.string();
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(file, ec);
-    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
-    if (ec) {
+    const std::optional<common::FileVersion> version = common::file_version(key);
+    if (!version) {
         kept.erase(key);
         return {};
     }
-    if (auto it = kept.find(key); it != kept.end() && it->second.time == time && it->second.size == size)
-        return it->second.picture;
+    if (auto it = kept.find(key); it != kept.end() && it->second.version == *version) return it->second.picture;
     ui::Picture picture = ui::Picture::load(key);
     if (picture.empty()) kept.erase(key);
-    else kept[key] = KeptBackground{time, size, picture};
+    else kept[key] = KeptBackground{*version, picture};
     return picture;
 }
 
