@@ -115,9 +115,10 @@ private:
     std::unordered_map<std::string, Listing> kept_;
 };
 
+// Never destroyed: a path may be looked up while the program ends.
 KeptFolders& kept_folders() {
-    static KeptFolders folders;
-    return folders;
+    static auto* folders = new KeptFolders;
+    return *folders;
 }
 
 // The entry of dir named name, matched exactly or else case-insensitively

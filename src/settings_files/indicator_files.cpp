@@ -357,22 +357,24 @@ struct KeptRecords {
 }  // namespace
 
 std::vector<std::string> read_settings_records(const std::filesystem::path& file, std::size_t count, bool allow_short) {
-    static std::mutex mutex;
-    static std::map<std::tuple<std::string, std::size_t, bool>, KeptRecords> kept;
+    // Never destroyed: a file may be read while the program ends.
+    static auto* mutex = new std::mutex;
+    static auto* kept = new std::map<std::tuple<std::string, std::size_t, bool>, KeptRecords>;
     const std::optional<common::FileVersion> before = common::file_version(file.string());
     if (!before) return read_records(file, count, allow_short);
     auto key = std::make_tuple(file.string(), count, allow_short);
     {
-        const std::lock_guard lock(mutex);
-        if (auto it = kept.find(key); it != kept.end() && it->second.version == *before) return it->second.records;
+        const std::lock_guard lock(*mutex);
+        if (auto it = kept->find(key); it != kept->end() && it->second.version == *before) return it->second.records;
     }
     const std::int64_t read_at = common::file_clock_now();
     std::vector<std::string> records = read_records(file, count, allow_short);
     // Kept only when the file had settled before the read and did not change
     // while it was read.
     if (common::settled_at(*before, read_at) && common::file_version(file.string()) == before) {
-        const std::lock_guard lock(mutex);
-        kept[std::move(key)] = KeptRecords{*before, records};
+        const std::lock_guard lock(*mutex);
+        if (kept->size() >= 256) kept->clear();  // some fifty files, read a few ways each
+        (*kept)[std::move(key)] = KeptRecords{*before, records};
     }
     return records;
 }
