@@ -266,6 +266,10 @@ std::string missing_drawing(chart::f_pan& w, chart::ChartState& s) {
 // earlier at every other redraw.
 void move_one_bar(chart::ChartState& s, int n) { s.end_bar = s.last_bar - (n % 2); }
 
+// The timed redraws, apart from the set-up's: callgrind counts them alone
+// with --toggle-collect='*timed_redraw*'.
+[[gnu::noinline]] void timed_redraw(chart::f_pan& w, chart::ChartState& s) { chart::redraw_all(w, s); }
+
 void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change change = Change::none) {
     static FullWindow* win = nullptr;
     delete win;
@@ -285,7 +289,7 @@ void redraw_full(benchmark::State& state, bool overlays, float bar_width, Change
     for (auto _ : state) {
         if (change == Change::last_bar) change_last_bar(s, ++n);
         if (change == Change::one_bar_moved) move_one_bar(s, ++n);
-        chart::redraw_all(win->w, s);
+        timed_redraw(win->w, s);
     }
     if (change == Change::one_bar_moved && n % 2) {
         move_one_bar(s, 0);
