@@ -646,10 +646,9 @@ struct Chunk8f {
     int proven;
 };
 
-[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const float* hi, const float* lo, const float* cl,
-                                                                    const float* vo, int count, __m256& volume) {
+[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const Terms8& terms, int count, __m256& volume) {
     // Past the block's end bars of all 0, taken as proven (they are not stored).
-    const auto [v, r, a, divisor, wild] = terms8_avx2(hi, lo, cl, vo, count);
+    const auto [v, r, a, divisor, wild] = terms;
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const __m256 p = _mm256_mul_ps(a, v);
     const __m256 g = _mm256_round_ps(_mm256_div_ps(p, divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -691,9 +690,8 @@ struct Halves8 {
     int bits;
 };
 
-[[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const float* hi, const float* lo, const float* cl,
-                                                                    const float* vo, int count) {
-    const auto [v, r, a, divisor, wild] = terms8_avx2(hi, lo, cl, vo, count);
+[[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const Terms8& terms) {
+    const auto [v, r, a, divisor, wild] = terms;
     const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
     const __m256 q = _mm256_div_ps(a, divisor);
     __m256 half = _mm256_andnot_ps(wild, _mm256_cmp_ps(_mm256_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ));
@@ -709,15 +707,15 @@ struct Halves8 {
     return out;
 }
 
-// half_sums16_avx512() of sixteen bars as two chunks of eight: the `count`
-// totals stored and the total after them returned, or *taken false and
-// nothing stored where a bar is neither proven nor a half.
-[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const float* hi, const float* lo, const float* cl,
-                                                                   const float* vo, int count, __m256i p_whole,
-                                                                   int p_proven, __m256i q_whole, int q_proven,
-                                                                   __m256i run, float* out, bool* taken) {
-    const Halves8 hp = halves8_avx2(hi, lo, cl, vo, count);
-    const Halves8 hq = halves8_avx2(hi + 8, lo + 8, cl + 8, vo + 8, count - 8);
+// half_sums16_avx512() of sixteen bars as two chunks of eight, from the
+// terms the proven test took: the `count` totals stored and the total after
+// them returned, or *taken false and nothing stored where a bar is neither
+// proven nor a half.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const Terms8& tp, const Terms8& tq, int count,
+                                                                   __m256i p_whole, int p_proven, __m256i q_whole,
+                                                                   int q_proven, __m256i run, float* out, bool* taken) {
+    const Halves8 hp = halves8_avx2(tp);
+    const Halves8 hq = halves8_avx2(tq);
     *taken = ((p_proven | hp.bits) & (q_proven | hq.bits)) == 0xff;
     if (!*taken) return run;
     const __m256i up = prefix8(pick8(p_whole, hp.up, hp.half));
@@ -797,15 +795,16 @@ struct Halves8 {
     __m256d size = _mm256_setzero_pd();  // largest |X| of the four-bar chunks by lanes
     for (; k < m; k += 16) {
         const int count = std::min(16, m - k);
-        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
-        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        const Terms8 tp = terms8_avx2(hi + k, lo + k, cl + k, vo + k, count);
+        const Terms8 tq = terms8_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8);
+        const Chunk8f p = chunk8f_avx2(tp, count, volume);
+        const Chunk8f q = chunk8f_avx2(tq, count - 8, volume);
         if ((p.proven & q.proven) == 0xff) {
             proven16_avx2(p, q, count, run, out + k);
             continue;
         }
         bool taken = false;
-        const __m256i moved = halves_avx2(hi + k, lo + k, cl + k, vo + k, count, p.whole, p.proven, q.whole, q.proven,
-                                          run, out + k, &taken);
+        const __m256i moved = halves_avx2(tp, tq, count, p.whole, p.proven, q.whole, q.proven, run, out + k, &taken);
         if (taken) {
             run = moved;
             continue;
@@ -835,8 +834,9 @@ IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, d
     __m256i run = _mm256_set1_epi32(static_cast<int>(total));
     for (int k = 0; k < m; k += 16) {
         const int count = std::min(16, m - k);
-        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
-        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        const Chunk8f p = chunk8f_avx2(terms8_avx2(hi + k, lo + k, cl + k, vo + k, count), count, volume);
+        const Chunk8f q =
+            chunk8f_avx2(terms8_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8), count - 8, volume);
         if ((p.proven & q.proven) != 0xff) return mixed_block_avx2(bars, b0, m, k, run, volume, total, out);
         proven16_avx2(p, q, count, run, out + k);
     }
