@@ -39,7 +39,9 @@
 // beside its BM_Textbook<kernel>Ticks row. Ranges of a few ticks with whole
 // volumes give OBV bars whose term is a whole number and a half (14 of the
 // 2,500; lower prices on finer ticks give more), which the wide ranges of
-// series() almost never do (1 of 10,000).
+// series() almost never do (1 of 10,000). BM_ObvTickHalves (and its /avx2
+// row) takes 10,000 such days from a low price, with 324 halves, beside
+// BM_TextbookObvTickHalves.
 //
 // Where no other library is at hand, the BM_Textbook<kernel> rows (SMA 20,
 // RSI 6, SAR 0.02/0.2, ADX 10, OBV) give a yardstick in the same process: each
@@ -104,46 +106,57 @@ const Series& series() {
     return s;
 }
 
-// Ten years of days on the exchange's ticks (0.01 below 10, 0.05 below 50,
-// 0.1 below 100, 0.5 below 500, 1 below 1,000, then 5), moves of about 2 %
-// held within 10 % of the close before, a halted (flat) day in a hundred,
-// and whole volumes of 1 to 20,000 lots (drawn apart from the prices): the
-// bars a chart holds, for the Ticks rows.
+// Days on the exchange's ticks (0.01 below 10, 0.05 below 50, 0.1 below 100,
+// 0.5 below 500, 1 below 1,000, then 5) from a first close of `start` cents,
+// moves of about 2 % held within 10 % of the close before, a halted (flat)
+// day in a hundred, and whole volumes of 1 to 20,000 lots (drawn apart from
+// the prices).
+Series tick_walk(int bars, double start) {
+    Series b;
+    std::mt19937 rng(7);
+    std::normal_distribution<double> move(0, 0.022);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::mt19937 lots(11);
+    std::uniform_int_distribution<int> volume(1, 20000);
+    const auto on_tick = [](double cents) {
+        const double t = cents < 1000     ? 1
+                         : cents < 5000   ? 5
+                         : cents < 10000  ? 10
+                         : cents < 50000  ? 50
+                         : cents < 100000 ? 100
+                                          : 500;
+        return std::max(t, std::round(cents / t) * t);
+    };
+    double close = on_tick(start);
+    for (int i = 0; i < bars; ++i) {
+        const double before = close;
+        const bool halted = u(rng) < 0.01;
+        if (!halted) close = on_tick(std::clamp(before * std::exp(move(rng)), before * 0.9, before * 1.1));
+        const double h = halted ? close : std::max(close, on_tick(close * (1 + std::fabs(move(rng)) / 2)));
+        const double l = halted ? close : std::min(close, on_tick(close * (1 - std::fabs(move(rng)) / 2)));
+        b.open.push_back(static_cast<float>(close / 100));
+        b.high.push_back(static_cast<float>(h / 100));
+        b.low.push_back(static_cast<float>(l / 100));
+        b.close.push_back(static_cast<float>(close / 100));
+        b.change.push_back(static_cast<float>((close - before) / 100));
+        b.volume.push_back(static_cast<float>(volume(lots)));
+    }
+    return b;
+}
+
+// Ten years of days from 130.00: the bars a chart holds, for the Ticks rows.
 constexpr int kTickBars = 2500;
 
 const Series& tick_series() {
-    static const Series s = [] {
-        Series b;
-        std::mt19937 rng(7);
-        std::normal_distribution<double> move(0, 0.022);
-        std::uniform_real_distribution<double> u(0, 1);
-        std::mt19937 lots(11);
-        std::uniform_int_distribution<int> volume(1, 20000);
-        const auto on_tick = [](double cents) {
-            const double t = cents < 1000     ? 1
-                             : cents < 5000   ? 5
-                             : cents < 10000  ? 10
-                             : cents < 50000  ? 50
-                             : cents < 100000 ? 100
-                                              : 500;
-            return std::max(t, std::round(cents / t) * t);
-        };
-        double close = on_tick(13000);
-        for (int i = 0; i < kTickBars; ++i) {
-            const double before = close;
-            const bool halted = u(rng) < 0.01;
-            if (!halted) close = on_tick(std::clamp(before * std::exp(move(rng)), before * 0.9, before * 1.1));
-            const double h = halted ? close : std::max(close, on_tick(close * (1 + std::fabs(move(rng)) / 2)));
-            const double l = halted ? close : std::min(close, on_tick(close * (1 - std::fabs(move(rng)) / 2)));
-            b.open.push_back(static_cast<float>(close / 100));
-            b.high.push_back(static_cast<float>(h / 100));
-            b.low.push_back(static_cast<float>(l / 100));
-            b.close.push_back(static_cast<float>(close / 100));
-            b.change.push_back(static_cast<float>((close - before) / 100));
-            b.volume.push_back(static_cast<float>(volume(lots)));
-        }
-        return b;
-    }();
+    static const Series s = tick_walk(kTickBars, 13000);
+    return s;
+}
+
+// Forty years of days from 5.00, mostly on the ticks of 0.01 and 0.05, whose
+// narrow ranges give 324 bars of OBV's term a whole number and a half after
+// the first bar, for the TickHalves rows.
+const Series& tick_halves_series() {
+    static const Series s = tick_walk(kBars, 500);
     return s;
 }
 
@@ -202,6 +215,11 @@ void BM_ObvTicks(benchmark::State& s) {
     const ind::BarColumns b = tick_series().cols();
     for (auto _ : s) benchmark::DoNotOptimize(ind::obv(b, 1, kTickBars - 1, ind::ObvParams{1}));
     s.SetItemsProcessed(s.iterations() * kTickBars);
+}
+void BM_ObvTickHalves(benchmark::State& s) {
+    const ind::BarColumns b = tick_halves_series().cols();
+    for (auto _ : s) benchmark::DoNotOptimize(ind::obv(b, 1, kLast, ind::ObvParams{1}));
+    s.SetItemsProcessed(s.iterations() * kBars);
 }
 void BM_Macd(benchmark::State& s) {
     kernel(s, [](const ind::BarColumns& b) { return ind::macd(b, 0, kLast, ind::MacdParams{}); });
@@ -359,6 +377,11 @@ void BM_TextbookObvTicks(benchmark::State& s) {
     for (auto _ : s) benchmark::DoNotOptimize(textbook::obv(b.close, b.volume));
     s.SetItemsProcessed(s.iterations() * kTickBars);
 }
+void BM_TextbookObvTickHalves(benchmark::State& s) {
+    const Series& b = tick_halves_series();
+    for (auto _ : s) benchmark::DoNotOptimize(textbook::obv(b.close, b.volume));
+    s.SetItemsProcessed(s.iterations() * kBars);
+}
 void BM_TextbookAdx(benchmark::State& s) {
     yardstick(s, [](const Series& b) { return textbook::adx(b.high, b.low, b.close, 10); });
 }
@@ -391,6 +414,7 @@ BENCHMARK(BM_Rsi);
 BENCHMARK(BM_SarTicks);
 BENCHMARK(BM_RsiTicks);
 BENCHMARK(BM_ObvTicks);
+BENCHMARK(BM_ObvTickHalves);
 BENCHMARK(BM_Macd);
 BENCHMARK(BM_Dmi);
 BENCHMARK(on_avx2<BM_Bollinger>)->Name("BM_Bollinger/avx2");
@@ -406,6 +430,7 @@ BENCHMARK(on_avx2<BM_Rsi>)->Name("BM_Rsi/avx2");
 BENCHMARK(on_avx2<BM_SarTicks>)->Name("BM_SarTicks/avx2");
 BENCHMARK(on_avx2<BM_RsiTicks>)->Name("BM_RsiTicks/avx2");
 BENCHMARK(on_avx2<BM_ObvTicks>)->Name("BM_ObvTicks/avx2");
+BENCHMARK(on_avx2<BM_ObvTickHalves>)->Name("BM_ObvTickHalves/avx2");
 BENCHMARK(on_avx2<BM_Macd>)->Name("BM_Macd/avx2");
 BENCHMARK(on_avx2<BM_Dmi>)->Name("BM_Dmi/avx2");
 BENCHMARK(BM_TextbookSma);
@@ -415,6 +440,7 @@ BENCHMARK(BM_TextbookSarTicks);
 BENCHMARK(BM_TextbookRsiTicks);
 BENCHMARK(BM_TextbookObv);
 BENCHMARK(BM_TextbookObvTicks);
+BENCHMARK(BM_TextbookObvTickHalves);
 BENCHMARK(BM_TextbookAdx);
 
 int main(int argc, char** argv) {

@@ -512,7 +512,12 @@ template <int W>
         if (wide) {
             for (int k = 0; k < m; ++k) cut[k] = static_cast<float>(std::floor(double(y[k])));
         } else {
-            for (int k = 0; k < m; ++k) cut[k] = floor_lanes(y[k]);
+            // A window with no flow has a NaN or infinite y, which no float
+            // to int may take; it is taken as 0 (its index is the flat value).
+            for (int k = 0; k < m; ++k) {
+                const std::uint32_t keep = std::uint32_t{0} - static_cast<std::uint32_t>(none[k] == 0);
+                cut[k] = floor_lanes(std::bit_cast<float>(std::bit_cast<std::uint32_t>(y[k]) & keep));
+            }
         }
         for (int k = 0; k < m; ++k) cut[k] /= 100.0f;
         for (int k = 0; k < m; ++k) o[k] = none[k] != 0 ? flat : cut[k];

@@ -611,10 +611,15 @@ IND_TARGET_FUSED bool guess_block_avx2(const BarColumns& bars, int b0, int m, do
 
 // Eight bars' terms: the range r, the close above the low and below the
 // high, their difference a, the divisor (r, or the smallest bound where r is
-// less or NaN) and the mask of bars whose close lies within the range and
-// whose low is at least the divisor. Past `count` the bars are all 0.
+// less or NaN) and `wild`, whose sign bit is clear where the close lies
+// within the range and the low is at least the divisor: the bitwise or of
+// c - l, h - c and l - divisor, each negative exactly where its comparison
+// fails (a difference of floats has the sign of the exact one, and x - x is
+// +0; a -0 only makes a bar go the slow way). A NaN among them may leave the
+// sign clear, but then a or r is NaN, which fails every test after. Past
+// `count` the bars are all 0.
 struct Terms8 {
-    __m256 v, r, a, divisor, plain;
+    __m256 v, r, a, divisor, wild;
 };
 
 [[gnu::always_inline]] IND_TARGET_FUSED inline Terms8 terms8_avx2(const float* hi, const float* lo, const float* cl,
@@ -627,14 +632,11 @@ struct Terms8 {
         h = _mm256_maskload_ps(hi, in), l = _mm256_maskload_ps(lo, in), c = _mm256_maskload_ps(cl, in);
         v = _mm256_maskload_ps(vo, in);
     }
-    const __m256 zero = _mm256_setzero_ps();
     const __m256 r = _mm256_sub_ps(h, l), up = _mm256_sub_ps(c, l), down = _mm256_sub_ps(h, c);
     // The maximum takes the bound where r is NaN, as on the AVX-512 lanes.
     const __m256 divisor = _mm256_max_ps(r, _mm256_set1_ps(0x1p-76f));
-    const __m256 plain =
-        _mm256_and_ps(_mm256_and_ps(_mm256_cmp_ps(up, zero, _CMP_GE_OQ), _mm256_cmp_ps(down, zero, _CMP_GE_OQ)),
-                      _mm256_cmp_ps(l, divisor, _CMP_GE_OQ));
-    return {v, r, _mm256_sub_ps(up, down), divisor, plain};
+    const __m256 wild = _mm256_or_ps(_mm256_or_ps(up, down), _mm256_sub_ps(l, divisor));
+    return {v, r, _mm256_sub_ps(up, down), divisor, wild};
 }
 
 // Eight bars in single precision: chunk16_avx512() on eight lanes (its
@@ -644,10 +646,9 @@ struct Chunk8f {
     int proven;
 };
 
-[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const float* hi, const float* lo, const float* cl,
-                                                                    const float* vo, int count, __m256& volume) {
+[[gnu::always_inline]] IND_TARGET_FUSED inline Chunk8f chunk8f_avx2(const Terms8& terms, int count, __m256& volume) {
     // Past the block's end bars of all 0, taken as proven (they are not stored).
-    const auto [v, r, a, divisor, plain] = terms8_avx2(hi, lo, cl, vo, count);
+    const auto [v, r, a, divisor, wild] = terms;
     const __m256 sign = _mm256_set1_ps(-0.0f);
     const __m256 p = _mm256_mul_ps(a, v);
     const __m256 g = _mm256_round_ps(_mm256_div_ps(p, divisor), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
@@ -656,7 +657,7 @@ struct Chunk8f {
     const __m256 margin = _mm256_mul_ps(r, _mm256_set1_ps(0.5f - 0x1p-12f));
     const __m256 fits = _mm256_cmp_ps(_mm256_andnot_ps(sign, d), margin, _CMP_LE_OQ);
     Chunk8f out;
-    out.proven = _mm256_movemask_ps(_mm256_and_ps(plain, fits)) | (0xff & ~((1 << std::clamp(count, 0, 8)) - 1));
+    out.proven = _mm256_movemask_ps(_mm256_andnot_ps(wild, fits)) | (0xff & ~((1 << std::clamp(count, 0, 8)) - 1));
     out.whole = _mm256_cvtps_epi32(g);
     // The largest |v| by lanes (a NaN volume is passed over: it is in no
     // proven bar).
@@ -676,44 +677,49 @@ struct Chunk8f {
     return _mm256_permutevar8x32_epi32(x, _mm256_set1_epi32(7));
 }
 
-// halves16_avx512() on eight lanes (its proof), `bits` a mask of bits 0..7.
+// b in the lanes whose sign bit of `mask` is set, else a.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i pick8(__m256i a, __m256i b, __m256 mask) {
+    return _mm256_castps_si256(_mm256_blendv_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), mask));
+}
+
+// halves16_avx512() on eight lanes (its proof), `bits` a mask of bits 0..7;
+// only the sign bit of a lane of `half` is its mask.
 struct Halves8 {
-    __m256i half, up;
+    __m256 half;
+    __m256i up;
     int bits;
 };
 
-[[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const float* hi, const float* lo, const float* cl,
-                                                                    const float* vo, int count) {
-    const auto [v, r, a, divisor, plain] = terms8_avx2(hi, lo, cl, vo, count);
+[[gnu::always_inline]] IND_TARGET_FUSED inline Halves8 halves8_avx2(const Terms8& terms) {
+    const auto [v, r, a, divisor, wild] = terms;
     const __m256 zero = _mm256_setzero_ps(), sign = _mm256_set1_ps(-0.0f);
-    __m256 half = plain;
     const __m256 q = _mm256_div_ps(a, divisor);
-    half = _mm256_and_ps(half, _mm256_cmp_ps(_mm256_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ));
+    __m256 half = _mm256_andnot_ps(wild, _mm256_cmp_ps(_mm256_fmsub_ps(q, r, a), zero, _CMP_EQ_OQ));
     const __m256 x = _mm256_mul_ps(q, v);
     half = _mm256_and_ps(half, _mm256_cmp_ps(_mm256_fmsub_ps(q, v, x), zero, _CMP_EQ_OQ));
     const __m256 nearest = _mm256_round_ps(x, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
     half = _mm256_and_ps(
         half, _mm256_cmp_ps(_mm256_andnot_ps(sign, _mm256_sub_ps(x, nearest)), _mm256_set1_ps(0.5f), _CMP_EQ_OQ));
     Halves8 out;
-    out.half = _mm256_castps_si256(half);
+    out.half = half;
     out.up = _mm256_cvtps_epi32(_mm256_round_ps(x, _MM_FROUND_TO_POS_INF | _MM_FROUND_NO_EXC));
     out.bits = _mm256_movemask_ps(half);
     return out;
 }
 
-// half_sums16_avx512() of sixteen bars as two chunks of eight: the `count`
-// totals stored and the total after them returned, or *taken false and
-// nothing stored where a bar is neither proven nor a half.
-[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const float* hi, const float* lo, const float* cl,
-                                                                   const float* vo, int count, __m256i p_whole,
-                                                                   int p_proven, __m256i q_whole, int q_proven,
-                                                                   __m256i run, float* out, bool* taken) {
-    const Halves8 hp = halves8_avx2(hi, lo, cl, vo, count);
-    const Halves8 hq = halves8_avx2(hi + 8, lo + 8, cl + 8, vo + 8, count - 8);
+// half_sums16_avx512() of sixteen bars as two chunks of eight, from the
+// terms the proven test took: the `count` totals stored and the total after
+// them returned, or *taken false and nothing stored where a bar is neither
+// proven nor a half.
+[[gnu::always_inline]] IND_TARGET_FUSED inline __m256i halves_avx2(const Terms8& tp, const Terms8& tq, int count,
+                                                                   __m256i p_whole, int p_proven, __m256i q_whole,
+                                                                   int q_proven, __m256i run, float* out, bool* taken) {
+    const Halves8 hp = halves8_avx2(tp);
+    const Halves8 hq = halves8_avx2(tq);
     *taken = ((p_proven | hp.bits) & (q_proven | hq.bits)) == 0xff;
     if (!*taken) return run;
-    const __m256i up = prefix8(_mm256_blendv_epi8(p_whole, hp.up, hp.half));
-    const __m256i uq = _mm256_add_epi32(prefix8(_mm256_blendv_epi8(q_whole, hq.up, hq.half)), last8(up));
+    const __m256i up = prefix8(pick8(p_whole, hp.up, hp.half));
+    const __m256i uq = _mm256_add_epi32(prefix8(pick8(q_whole, hq.up, hq.half)), last8(up));
     const unsigned bits = static_cast<unsigned>(hp.bits) | static_cast<unsigned>(hq.bits) << 8;
     const int j1 = __builtin_ctz(bits);
     const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -789,15 +795,16 @@ struct Halves8 {
     __m256d size = _mm256_setzero_pd();  // largest |X| of the four-bar chunks by lanes
     for (; k < m; k += 16) {
         const int count = std::min(16, m - k);
-        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
-        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        const Terms8 tp = terms8_avx2(hi + k, lo + k, cl + k, vo + k, count);
+        const Terms8 tq = terms8_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8);
+        const Chunk8f p = chunk8f_avx2(tp, count, volume);
+        const Chunk8f q = chunk8f_avx2(tq, count - 8, volume);
         if ((p.proven & q.proven) == 0xff) {
             proven16_avx2(p, q, count, run, out + k);
             continue;
         }
         bool taken = false;
-        const __m256i moved = halves_avx2(hi + k, lo + k, cl + k, vo + k, count, p.whole, p.proven, q.whole, q.proven,
-                                          run, out + k, &taken);
+        const __m256i moved = halves_avx2(tp, tq, count, p.whole, p.proven, q.whole, q.proven, run, out + k, &taken);
         if (taken) {
             run = moved;
             continue;
@@ -827,8 +834,9 @@ IND_TARGET_FUSED bool single_block_avx2(const BarColumns& bars, int b0, int m, d
     __m256i run = _mm256_set1_epi32(static_cast<int>(total));
     for (int k = 0; k < m; k += 16) {
         const int count = std::min(16, m - k);
-        const Chunk8f p = chunk8f_avx2(hi + k, lo + k, cl + k, vo + k, count, volume);
-        const Chunk8f q = chunk8f_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8, volume);
+        const Chunk8f p = chunk8f_avx2(terms8_avx2(hi + k, lo + k, cl + k, vo + k, count), count, volume);
+        const Chunk8f q =
+            chunk8f_avx2(terms8_avx2(hi + k + 8, lo + k + 8, cl + k + 8, vo + k + 8, count - 8), count - 8, volume);
         if ((p.proven & q.proven) != 0xff) return mixed_block_avx2(bars, b0, m, k, run, volume, total, out);
         proven16_avx2(p, q, count, run, out + k);
     }
