@@ -460,6 +460,30 @@ void paint_segment(PenPainter& pp, SegmentPens& pens, QPoint a, QPoint b, int dr
     pp.p.drawLine(a, b);
 }
 
+// The pixel an opaque colour c writes in the plain pen (copy pen); nothing
+// for another pen or a colour that is not opaque, which go through the
+// painter.
+std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
+    if (mode != DrawMode::copy_pen) return std::nullopt;
+    if (!is_system_color(c)) return qRgb(red_of(c), green_of(c), blue_of(c));
+    const QColor q = detail::to_qcolor(c);
+    if (q.alpha() != 255) return std::nullopt;
+    return q.rgb();
+}
+
+// The pixels of r (both corners included, clipped to the image) set to rgb
+// straight in the image, as the painter's fill of an opaque colour in the
+// plain pen writes them. The shared painter draws straight into the same
+// pixels, so the two may follow each other in any order.
+void fill_pixels(QImage& image, QRect r, QRgb rgb) {
+    r &= image.rect();
+    if (r.isEmpty()) return;
+    uchar* bits = image.bits();
+    const qsizetype per_line = image.bytesPerLine();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + y * per_line) + r.left(), r.width(), rgb);
+}
+
 }  // namespace
 
 void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
@@ -611,9 +635,16 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    pp.p.fillRect(r, pp.color);
+    const QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
+    if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
+        // The painter is begun all the same: the image is read as painted
+        // when it ends.
+        d_->paint();
+        fill_pixels(d_->image, r, *rgb);
+    } else {
+        PenPainter pp(d_->paint(), draw_mode_, c);
+        pp.p.fillRect(r, pp.color);
+    }
     changed();
 }
 
