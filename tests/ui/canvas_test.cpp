@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -360,6 +363,116 @@ TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
             c->set_draw_style(ui::DrawStyle::solid);
             c->set_recording(false);
         }
+    }
+}
+
+// Curves over bars drawn in one call: figures of several colours that cross,
+// run close together, meet end to end and overlap boxes; lines and boxes
+// partly and wholly off the canvas, and points. Drawn in one call they leave
+// the pixels and records of drawing them one by one, for pens drawn in a
+// changed order (the plain pen) and for the others.
+TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
+    const Color palette[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0), RGB(255, 255, 0)};
+    std::uint32_t seed = 12345;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<Canvas::Figure> figures;
+    // Three curves and a bar at each of 150 places half a pixel apart.
+    std::vector<double> at{50, 52, 48};
+    for (int i = 0; i < 150; ++i) {
+        const double x = -10 + i * 0.8;
+        if (next(3) > 0) figures.push_back({x - 0.4, 60.0 + next(40), x + 0.4, 100, palette[next(4)], true});
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const double y = std::clamp(at[k] + next(11) - 5, -5.0, 105.0);
+            figures.push_back({x - 0.8, at[k], x, y, palette[k], false});
+            at[k] = y;
+        }
+    }
+    // Long lines across, points, a box over everything and lines off the canvas.
+    for (int i = 0; i < 40; ++i)
+        figures.push_back({double(next(140) - 20), double(next(140) - 20), double(next(140) - 20),
+                           double(next(140) - 20), palette[next(4)], next(5) == 0});
+    figures.push_back({30, 30, 30, 30, palette[1], false});
+    figures.push_back({10, 20, 70, 80, palette[2], true});
+    figures.push_back({-50, -40, -10, -30, palette[0], false});
+    figures.push_back({150, 10, 190, 90, palette[3], true});
+    for (int i = 0; i < 30; ++i) figures.push_back({next(100) * 1.0, 5, next(100) * 1.0, 95, palette[i % 4], false});
+
+    using ui::DrawMode;
+    using ui::DrawStyle;
+    struct Pen {
+        DrawMode mode;
+        int width;
+        DrawStyle style;
+    };
+    for (const auto& [mode, width, style] :
+         {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::solid},
+          Pen{DrawMode::copy_pen, 1, DrawStyle::dot}, Pen{DrawMode::copy_pen, 2, DrawStyle::solid}}) {
+        for (const std::size_t count : {figures.size(), std::size_t{3}, std::size_t{2}}) {
+            const std::span<const Canvas::Figure> batch(figures.data(), count);
+            Canvas& p = f->P2;
+            p.set_draw_mode(mode);
+            p.set_draw_width(width);
+            p.set_draw_style(style);
+            p.set_recording(true);
+            p.scale(0, 0, 200, 100);  // one unit a pixel
+            p.cls();
+            p.clear_records();
+            for (const auto& g : batch) {
+                if (g.filled_box) p.filled_box(g.x1, g.y1, g.x2, g.y2, g.color);
+                else p.line(g.x1, g.y1, g.x2, g.y2, g.color);
+            }
+            const QImage one_by_one = p.backing_image().copy();
+            const std::vector<ui::DrawRecord> records = p.records();
+            const double x = p.current_x(), y = p.current_y();
+            p.cls();
+            p.clear_records();
+            p.figures(batch);
+            EXPECT_EQ(p.backing_image(), one_by_one) << int(mode) << " " << width << " " << count;
+            ASSERT_EQ(p.records().size(), records.size());
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                EXPECT_EQ(p.records()[k].op, records[k].op);
+                EXPECT_EQ(p.records()[k].px2, records[k].px2);
+                EXPECT_EQ(p.records()[k].color, records[k].color);
+            }
+            EXPECT_EQ(p.current_x(), x);
+            EXPECT_EQ(p.current_y(), y);
+            p.set_draw_mode(DrawMode::copy_pen);
+            p.set_draw_width(1);
+            p.set_draw_style(DrawStyle::solid);
+            p.set_recording(false);
+            p.clear_records();
+        }
+    }
+}
+
+// The plain pen's figures of one call may be drawn out of order where they
+// cannot meet: a one-pixel line between two pixels touches no pixel outside
+// the rectangle of its ends, also where the canvas cuts it.
+TEST_F(Canvases, OnePixelLinesStayWithinTheRectangleOfTheirEnds) {
+    Canvas& p = f->P1;
+    p.set_scale_mode(ui::ScaleMode::pixels);
+    std::uint32_t seed = 777;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n)) - n / 4;
+    };
+    for (int i = 0; i < 400; ++i) {
+        const int span = i < 200 ? 8 : 140;
+        const int x1 = next(span) + (i < 200 ? 50 : 0), y1 = next(span) + (i < 200 ? 50 : 0);
+        const int x2 = x1 + next(span) - span / 4, y2 = y1 + next(span) - span / 4;
+        p.cls();
+        p.line(x1, y1, x2, y2, colors::black);
+        const QImage& img = p.backing_image();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != QColor(Qt::white).rgb()) {
+                    ASSERT_TRUE(x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) &&
+                                y <= std::max(y1, y2))
+                        << x1 << "," << y1 << " " << x2 << "," << y2 << ": " << x << "," << y;
+                }
     }
 }
 
