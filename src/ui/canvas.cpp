@@ -169,9 +169,6 @@ struct Canvas::Impl {
     QPainter painter;
     SegmentPens pens;
     std::vector<QLine> line_run;  // lines(): the run of one colour drawn next
-    struct BatchPlan;
-    std::unique_ptr<BatchPlan> plan;  // lines(), figures(): the drawing order
-    BatchPlan& batch_plan();
     void set_image(QImage img) {
         image = std::move(img);
         width = image.width();
@@ -487,6 +484,108 @@ void fill_pixels(QImage& image, QRect r, QRgb rgb) {
         std::fill_n(reinterpret_cast<QRgb*>(bits + y * per_line) + r.left(), r.width(), rgb);
 }
 
+// The pixels the painter's one-pixel solid pen sets for a line from (0, 0)
+// to (dx, dy), found by drawing that line once on a scratch image. The
+// painter strokes a line between whole pixels alike wherever it lies, so a
+// line of the plain pen (which writes its colour over whatever lies there)
+// that the canvas's edges do not cut is written straight from its shape, as
+// the painter would write it.
+class LineShapes {
+public:
+    struct Run {
+        int dy, dx, length;  // a row's pixels from (dx, dy)
+    };
+    using Shape = std::vector<Run>;
+    // The shape of the line from (0, 0) to (dx, dy); nothing for a line
+    // too long to keep (the painter draws it).
+    const Shape* of(int dx, int dy) {
+        const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
+        if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
+        const std::uint64_t key =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(dx)) << 32 | static_cast<std::uint32_t>(dy);
+        if (const auto it = shapes_.find(key); it != shapes_.end()) return it->second ? &*it->second : nullptr;
+        if (shapes_.size() >= kShapes) shapes_.clear();
+        return put(key, made(dx, dy, w, h));
+    }
+
+private:
+    static constexpr int kMargin = 4;
+    static constexpr long long kScratchPixels = 1 << 16;
+    static constexpr std::size_t kShapes = 8192;
+    std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
+
+    const Shape* put(std::uint64_t key, std::optional<Shape> shape) {
+        const auto& kept = shapes_.emplace(key, std::move(shape)).first->second;
+        return kept ? &*kept : nullptr;
+    }
+    static std::optional<Shape> made(int dx, int dy, int w, int h) {
+        QImage scratch(w, h, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        const QPoint from(kMargin + std::max(0, -dx), kMargin + std::max(0, -dy));
+        {
+            QPainter p(&scratch);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            QPen pen(Qt::black);
+            pen.setWidth(0);
+            pen.setStyle(Qt::SolidLine);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(from, from + QPoint(dx, dy));
+        }
+        Shape shape;
+        const QRgb ink = QColor(Qt::black).rgb();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < w;) {
+                if (row[x] != ink) {
+                    ++x;
+                    continue;
+                }
+                // A pixel on the scratch image's edge: the shape may have
+                // been cut; the painter draws such lines.
+                // A pixel outside the rectangle of the line's ends (never
+                // seen) leaves the line to the painter, too.
+                if (x == 0 || y == 0 || y == h - 1) return std::nullopt;
+                int end = x;
+                while (end < w && row[end] == ink) ++end;
+                if (end == w) return std::nullopt;
+                const int left = x - from.x(), right = end - 1 - from.x(), down = y - from.y();
+                if (left < std::min(0, dx) || right > std::max(0, dx) || down < std::min(0, dy) ||
+                    down > std::max(0, dy))
+                    return std::nullopt;
+                shape.push_back({y - from.y(), x - from.x(), end - x});
+                x = end;
+            }
+        }
+        return shape;
+    }
+};
+
+LineShapes& line_shapes() {
+    static LineShapes shapes;
+    return shapes;
+}
+
+// The shape of the line from a to b when it is kept and the image's edges
+// do not come near the line (nothing: the painter is to draw it).
+const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b) {
+    constexpr int kInside = 2;  // pixels between the line and the edges
+    const int w = image.width(), h = image.height();
+    if (std::min(a.x(), b.x()) < kInside || std::min(a.y(), b.y()) < kInside || std::max(a.x(), b.x()) >= w - kInside ||
+        std::max(a.y(), b.y()) >= h - kInside)
+        return nullptr;
+    return line_shapes().of(b.x() - a.x(), b.y() - a.y());
+}
+
+// Writes a line of shape `shape` from a in the plain pen's colour rgb
+// straight into the image.
+void write_line(QImage& image, QPoint a, const LineShapes::Shape& shape, QRgb rgb) {
+    uchar* bits = image.bits();
+    const qsizetype per_line = image.bytesPerLine();
+    for (const LineShapes::Run& r : shape)
+        std::fill_n(reinterpret_cast<QRgb*>(bits + (a.y() + r.dy) * per_line) + a.x() + r.dx, r.length, rgb);
+}
+
 }  // namespace
 
 void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
@@ -513,9 +612,19 @@ void Canvas::cls() {
 void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    paint_segment(pp, d_->pens, QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), draw_width_,
-                  draw_style_);
+    const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
+    QPainter& painter = d_->paint();
+    if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid && a != b) {
+        if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
+            if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b)) {
+                write_line(d_->image, a, *shape, *rgb);
+                changed();
+                return;
+            }
+        }
+    }
+    PenPainter pp(painter, draw_mode_, c);
+    paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
     changed();
 }
 
@@ -525,123 +634,6 @@ bool is_box(const Canvas::Segment&) { return false; }
 bool is_box(const Canvas::Figure& f) { return f.filled_box; }
 
 }  // namespace
-
-// A batch of opaque figures in the plain pen with one-pixel solid lines is
-// drawn in an order that lets the lines of one colour go to the painter
-// together while every pixel ends as drawing the figures one by one leaves
-// it. Each figure writes its colour over its pixels whatever lies there, so
-// a pixel ends in the colour of the last figure over it; a figure may
-// therefore move ahead of an earlier one of its colour, or of one whose
-// pixels it cannot meet. A one-pixel line between two pixels touches only
-// pixels within the rectangle of its ends, a box the pixels of its corners'
-// rectangle.
-//
-// The figures go into rounds, drawn one after the other: a round fills its
-// boxes and points in their order, then draws its lines colour by colour,
-// the colours in the order of their first line in the batch. A figure goes
-// into the earliest round that draws it after every earlier figure of
-// another colour that it may meet.
-struct Canvas::Impl::BatchPlan {
-    struct Placed {
-        QRect bounds;  // the pixels it may touch, within the image
-        QLine line;
-        Color colour;
-        QRgb rgb;   // a fill's pixel
-        int rank;   // a line's colour among the batch's line colours
-        bool fill;  // a box or a point: filled straight into the image
-        int round = 0;
-    };
-    // A figure as the figures after it look at it.
-    struct Mark {
-        int left, right, top, bottom;
-        Color colour;
-        int round;
-        int rank;  // -1: a fill
-    };
-    static constexpr int kBucketWidth = 4;  // pixel columns of a bucket
-    std::vector<Placed> items;
-    std::vector<Color> line_colours;
-    std::vector<std::vector<Mark>> buckets;  // the figures over each bucket of columns
-    std::vector<int> order;
-    std::vector<int> starts;
-
-    void clear(int image_width) {
-        items.clear();
-        line_colours.clear();
-        const auto count = static_cast<std::size_t>(image_width / kBucketWidth + 1);
-        if (buckets.size() != count) buckets.resize(count);
-        for (auto& b : buckets) b.clear();
-    }
-    // Adds a figure; false when it is not opaque in the plain pen (the
-    // batch is then drawn one by one).
-    bool add(QLine l, bool box, Color c, const QRect& image_rect) {
-        const std::optional<QRgb> rgb = plain_fill(DrawMode::copy_pen, c);
-        if (!rgb) return false;
-        const QPoint a = l.p1(), b = l.p2();
-        // (A box's corners are normalized as filled_box normalizes them.)
-        const QRect bounds = (box ? QRect(a, b).normalized()
-                                  : QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                                          QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())))) &
-                             image_rect;
-        if (bounds.isEmpty()) return true;  // it draws nothing
-        const bool fill = box || a == b;
-        int rank = -1;
-        if (!fill) {
-            const auto at = std::find(line_colours.begin(), line_colours.end(), c);
-            rank = static_cast<int>(at - line_colours.begin());
-            if (at == line_colours.end()) line_colours.push_back(c);
-        }
-        items.push_back({bounds, l, c, *rgb, rank, fill});
-        return true;
-    }
-    // The rounds of the figures and the drawing order: by round, the fills
-    // first, then the lines by colour, each group in the batch's order.
-    // False when working them out would cost more than it saves (many wide
-    // figures).
-    bool place() {
-        std::size_t looked = 0;
-        const std::size_t budget = 64 * items.size() + 4096;
-        int rounds = 0;
-        for (Placed& f : items) {
-            const int left = f.bounds.left(), right = f.bounds.right();
-            const int top = f.bounds.top(), bottom = f.bounds.bottom();
-            const auto first = static_cast<std::size_t>(left / kBucketWidth);
-            const auto last = static_cast<std::size_t>(right / kBucketWidth);
-            int round = 0;
-            for (std::size_t k = first; k <= last; ++k) {
-                looked += buckets[k].size();
-                for (const Mark& g : buckets[k]) {
-                    if (g.colour == f.colour || g.left > right || g.right < left || g.top > bottom || g.bottom < top)
-                        continue;
-                    // A fill comes before the lines of its round; lines
-                    // come colour by colour.
-                    const bool later_in_round = g.rank < 0 || (!f.fill && g.rank < f.rank);
-                    round = std::max(round, later_in_round ? g.round : g.round + 1);
-                }
-            }
-            if (looked > budget) return false;
-            f.round = round;
-            rounds = std::max(rounds, round + 1);
-            const Mark mark{left, right, top, bottom, f.colour, round, f.rank};
-            for (std::size_t k = first; k <= last; ++k) buckets[k].push_back(mark);
-        }
-        // A counting sort by group.
-        const int groups = static_cast<int>(line_colours.size()) + 1;
-        const auto group = [&](const Placed& f) { return f.round * groups + f.rank + 1; };
-        starts.assign(static_cast<std::size_t>(rounds * groups + 1), 0);
-        for (const Placed& f : items) ++starts[static_cast<std::size_t>(group(f)) + 1];
-        for (std::size_t g = 1; g < starts.size(); ++g) starts[g] += starts[g - 1];
-        order.resize(items.size());
-        for (std::size_t j = 0; j < items.size(); ++j)
-            order[static_cast<std::size_t>(starts[static_cast<std::size_t>(group(items[j]))]++)] = static_cast<int>(j);
-        return true;
-    }
-};
-
-Canvas::Impl::BatchPlan& Canvas::Impl::batch_plan() {
-    if (!plan) plan = std::make_unique<BatchPlan>();
-    return *plan;
-}
 
 template <class Item>
 void Canvas::draw_batch(std::span<const Item> items) {
@@ -656,86 +648,59 @@ void Canvas::draw_batch(std::span<const Item> items) {
         const int pw = pixel_width(), ph = pixel_height();
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
-        const auto placed = [&](const Item& s) { return QLine(px(s.x1), py(s.y1), px(s.x2), py(s.y2)); };
         PenPainter pp(d_->paint(), draw_mode_, items.front().color);
+        // One-pixel lines of one colour in a row go to the painter in one
+        // call with one pen: it strokes them one by one, each as drawLine
+        // would. Wider lines are stroked together as one path, which can
+        // differ where they overlap: they are drawn one at a time. Boxes,
+        // points and the lines a plain one-pixel pen of an opaque colour
+        // draws away from the edges are written straight into the image.
         std::vector<QLine>& run = d_->line_run;
         run.clear();
-        bool planned = false;
-        if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid &&
-            items.size() > 2) {
-            Impl::BatchPlan& plan = d_->batch_plan();
-            plan.clear(pw);
-            const QRect image_rect(0, 0, pw, ph);
-            planned = true;
-            for (const Item& s : items) {
-                if (!plan.add(placed(s), is_box(s), s.color, image_rect)) {
-                    planned = false;
-                    break;
-                }
-            }
-            planned = planned && plan.place();
-            if (planned) {
-                const std::size_t n = plan.order.size();
-                for (std::size_t k = 0; k < n;) {
-                    const Impl::BatchPlan::Placed& f = plan.items[static_cast<std::size_t>(plan.order[k])];
-                    if (f.fill) {
-                        fill_pixels(d_->image, f.bounds, f.rgb);
-                        ++k;
-                        continue;
-                    }
-                    run.clear();
-                    std::size_t end = k;
-                    for (; end < n; ++end) {
-                        const Impl::BatchPlan::Placed& g = plan.items[static_cast<std::size_t>(plan.order[end])];
-                        if (g.fill || g.round != f.round || g.rank != f.rank) break;
-                        run.push_back(g.line);
-                    }
-                    pp.p.setPen(d_->pens.of(f.colour, draw_mode_, draw_width_, draw_style_));
-                    pp.p.drawLines(run.data(), static_cast<int>(run.size()));
-                    k = end;
-                }
-            }
-        }
-        if (!planned) {
-            // One-pixel lines of one colour in a row go to the painter in one
-            // call with one pen: it strokes them one by one, each as drawLine
-            // would. Wider lines are stroked together as one path, which can
-            // differ where they overlap: they are drawn one at a time.
+        Color run_colour = 0;
+        const auto flush = [&] {
+            if (run.empty()) return;
+            pp.p.setPen(d_->pens.of(run_colour, draw_mode_, draw_width_, draw_style_));
+            pp.p.drawLines(run.data(), static_cast<int>(run.size()));
             run.clear();
-            Color run_colour = 0;
-            const auto flush = [&] {
-                if (run.empty()) return;
-                pp.p.setPen(d_->pens.of(run_colour, draw_mode_, draw_width_, draw_style_));
-                pp.p.drawLines(run.data(), static_cast<int>(run.size()));
-                run.clear();
-            };
-            const bool together = draw_width_ <= 1;
-            for (const Item& s : items) {
-                const QLine l = placed(s);
-                const QPoint a = l.p1(), b = l.p2();
-                if (is_box(s)) {
-                    flush();
-                    pp.set_color(s.color);
-                    pp.p.fillRect(QRect(a, b).normalized(), pp.color);
-                    continue;
-                }
-                if (a == b) {
-                    flush();
-                    pp.set_color(s.color);
-                    paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
-                    continue;
-                }
-                if (!together) {
-                    pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
-                    pp.p.drawLine(a, b);
-                    continue;
-                }
-                if (!run.empty() && s.color != run_colour) flush();
-                run_colour = s.color;
-                run.push_back(l);
+        };
+        const bool together = draw_width_ <= 1;
+        const bool plain = draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid;
+        Color plain_colour = 0;
+        std::optional<QRgb> plain_rgb = plain ? plain_fill(draw_mode_, plain_colour) : std::nullopt;
+        for (const Item& s : items) {
+            const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
+            if (plain && s.color != plain_colour) {
+                plain_colour = s.color;
+                plain_rgb = plain_fill(draw_mode_, s.color);
             }
-            flush();
+            if (is_box(s) || a == b) {
+                flush();
+                // A point of the one-pixel pen is its pixel.
+                if (plain_rgb) {
+                    fill_pixels(d_->image, is_box(s) ? QRect(a, b).normalized() : QRect(a, a), *plain_rgb);
+                    continue;
+                }
+                pp.set_color(s.color);
+                if (is_box(s)) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
+                else paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
+                continue;
+            }
+            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b) : nullptr) {
+                flush();
+                write_line(d_->image, a, *shape, *plain_rgb);
+                continue;
+            }
+            if (!together) {
+                pp.p.setPen(d_->pens.of(s.color, draw_mode_, draw_width_, draw_style_));
+                pp.p.drawLine(a, b);
+                continue;
+            }
+            if (!run.empty() && s.color != run_colour) flush();
+            run_colour = s.color;
+            run.emplace_back(a, b);
         }
+        flush();
     }
     changed();
     cur_x_ = items.back().x2;

@@ -399,6 +399,14 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
     figures.push_back({-50, -40, -10, -30, palette[0], false});
     figures.push_back({150, 10, 190, 90, palette[3], true});
     for (int i = 0; i < 30; ++i) figures.push_back({next(100) * 1.0, 5, next(100) * 1.0, 95, palette[i % 4], false});
+    // Lines along the edges and off them, each crossed by the next one.
+    for (int i = 0; i < 40; ++i) {
+        const double x = 5 + i * 4.5, y = i % 2 == 0 ? 0 : 99;
+        figures.push_back({x, y, x + 6, 50, palette[i % 4], false});
+        figures.push_back({x + 6, y, x, 50, palette[(i + 1) % 4], false});
+        figures.push_back({x - 3, 25.0 + i % 5 * 5, x + 9, 25.0 + i % 5 * 5, palette[(i + 2) % 4], false});
+        figures.push_back({x - 3, y, x + 9, y, palette[(i + 3) % 4], false});
+    }
 
     using ui::DrawMode;
     using ui::DrawStyle;
@@ -448,31 +456,66 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
     }
 }
 
-// The plain pen's figures of one call may be drawn out of order where they
-// cannot meet: a one-pixel line between two pixels touches no pixel outside
-// the rectangle of its ends, also where the canvas cuts it.
-TEST_F(Canvases, OnePixelLinesStayWithinTheRectangleOfTheirEnds) {
-    Canvas& p = f->P1;
-    p.set_scale_mode(ui::ScaleMode::pixels);
+// A one-pixel line of the plain pen leaves the pixels a painter of its own
+// leaves on the same picture: short and long lines in every direction, lines
+// near, along and across the edges, and lines off the canvas; drawn one by
+// one and in one call.
+TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
     std::uint32_t seed = 777;
     const auto next = [&](int n) {
         seed = seed * 1664525u + 1013904223u;
-        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n)) - n / 4;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
     };
-    for (int i = 0; i < 400; ++i) {
-        const int span = i < 200 ? 8 : 140;
-        const int x1 = next(span) + (i < 200 ? 50 : 0), y1 = next(span) + (i < 200 ? 50 : 0);
-        const int x2 = x1 + next(span) - span / 4, y2 = y1 + next(span) - span / 4;
-        p.cls();
-        p.line(x1, y1, x2, y2, colors::black);
-        const QImage& img = p.backing_image();
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                if (img.pixel(x, y) != QColor(Qt::white).rgb()) {
-                    ASSERT_TRUE(x >= std::min(x1, x2) && x <= std::max(x1, x2) && y >= std::min(y1, y2) &&
-                                y <= std::max(y1, y2))
-                        << x1 << "," << y1 << " " << x2 << "," << y2 << ": " << x << "," << y;
-                }
+    std::vector<Canvas::Segment> segments;
+    for (int i = 0; i < 3000; ++i) {
+        const int reach = i % 3 == 0 ? 250 : i % 3 == 1 ? 20 : 4;
+        const int x1 = next(220) - 10, y1 = next(120) - 10;
+        segments.push_back({double(x1), double(y1), double(x1 + next(2 * reach + 1) - reach),
+                            double(y1 + next(2 * reach + 1) - reach), RGB(next(256), next(256), 40)});
+    }
+    for (const int x : {0, 1, 2, 3, 196, 197, 198, 199})
+        segments.push_back({double(x), -5, double(x), 105, RGB(0, 0, 255)});
+    for (const int y : {0, 1, 2, 3, 96, 97, 98, 99})
+        segments.push_back({-5, double(y), 205, double(y), RGB(255, 0, 0)});
+
+    QImage painted(200, 100, QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    {
+        QPainter p(&painted);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& s : segments) {
+            QPen pen(QColor(ui::red_of(s.color), ui::green_of(s.color), ui::blue_of(s.color)));
+            pen.setWidth(0);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(QPoint(int(s.x1), int(s.y1)), QPoint(int(s.x2), int(s.y2)));
+        }
+    }
+    c.cls();
+    for (const auto& s : segments) c.line(s.x1, s.y1, s.x2, s.y2, s.color);
+    EXPECT_EQ(c.backing_image(), painted);
+    c.cls();
+    c.lines(segments);
+    EXPECT_EQ(c.backing_image(), painted);
+    // Each line alone, so that none hides another.
+    for (std::size_t k = 0; k < 600; ++k) {
+        const auto& s = segments[k];
+        QImage one(200, 100, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        {
+            QPainter p(&one);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            QPen pen(Qt::black);
+            pen.setWidth(0);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(QPoint(int(s.x1), int(s.y1)), QPoint(int(s.x2), int(s.y2)));
+        }
+        c.cls();
+        c.line(s.x1, s.y1, s.x2, s.y2, colors::black);
+        ASSERT_EQ(c.backing_image(), one) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
     }
 }
 
