@@ -97,7 +97,10 @@ bool same_font(const FontSpec& a, const FontSpec& b) {
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e8, 1e8);
-    return static_cast<int>(std::nearbyint(v));
+    // nearbyint without the library call: adding and taking away 1.5 x 2^52
+    // rounds a number this small to a whole one as the rounding mode says.
+    constexpr double shift = 0x1.8p52;
+    return static_cast<int>((v + shift) - shift);
 }
 
 // The pens of segments (two points apart) by colour, width and style, made
@@ -471,18 +474,29 @@ std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
     return q.rgb();
 }
 
-// The pixels of r (both corners included, clipped to the image) set to rgb
-// straight in the image, as the painter's fill of an opaque colour in the
-// plain pen writes them. The shared painter draws straight into the same
+// The backing image's pixels, written straight as the painter's plain pen
+// writes an opaque colour. The shared painter draws straight into the same
 // pixels, so the two may follow each other in any order.
-void fill_pixels(QImage& image, QRect r, QRgb rgb) {
-    r &= image.rect();
-    if (r.isEmpty()) return;
-    uchar* bits = image.bits();
-    const qsizetype per_line = image.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + y * per_line) + r.left(), r.width(), rgb);
-}
+struct Pixels {
+    QRgb* bits;
+    qsizetype per_line;  // pixels from a row to the next
+    QRect rect;
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          per_line(image.bytesPerLine() / qsizetype(sizeof(QRgb))),
+          rect(image.rect()) {}
+    // The pixels of r (both corners included, clipped to the image).
+    void fill(QRect r, QRgb rgb) const {
+        r &= rect;
+        if (r.isEmpty()) return;
+        QRgb* row = bits + r.top() * per_line + r.left();
+        const int w = r.width();
+        for (int n = r.height(); n > 0; --n, row += per_line) {
+            if (w == 1) *row = rgb;
+            else std::fill_n(row, w, rgb);
+        }
+    }
+};
 
 // The pixels the painter's one-pixel solid pen sets for a line from (0, 0)
 // to (dx, dy), found by drawing that line once on a scratch image. The
@@ -499,25 +513,37 @@ public:
     // The shape of the line from (0, 0) to (dx, dy); nothing for a line
     // too long to keep (the painter draws it).
     const Shape* of(int dx, int dy) {
+        // Short lines, the most drawn, are found by their size at once.
+        const bool near = std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
+        const std::size_t at = near ? static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX) : 0;
+        if (near && !near_.empty() && near_[at]) return *near_[at] ? &**near_[at] : nullptr;
         const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
         if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
         const std::uint64_t key =
             static_cast<std::uint64_t>(static_cast<std::uint32_t>(dx)) << 32 | static_cast<std::uint32_t>(dy);
-        if (const auto it = shapes_.find(key); it != shapes_.end()) return it->second ? &*it->second : nullptr;
-        if (shapes_.size() >= kShapes) shapes_.clear();
-        return put(key, made(dx, dy, w, h));
+        auto it = shapes_.find(key);
+        if (it == shapes_.end()) {
+            if (shapes_.size() >= kShapes) {
+                shapes_.clear();
+                near_.clear();
+            }
+            it = shapes_.emplace(key, made(dx, dy, w, h)).first;
+        }
+        if (near) {
+            if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), nullptr);
+            near_[at] = &it->second;
+        }
+        return it->second ? &*it->second : nullptr;
     }
 
 private:
     static constexpr int kMargin = 4;
     static constexpr long long kScratchPixels = 1 << 16;
     static constexpr std::size_t kShapes = 8192;
+    static constexpr int kNearX = 16, kNearY = 256;
     std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
+    std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
 
-    const Shape* put(std::uint64_t key, std::optional<Shape> shape) {
-        const auto& kept = shapes_.emplace(key, std::move(shape)).first->second;
-        return kept ? &*kept : nullptr;
-    }
     static std::optional<Shape> made(int dx, int dy, int w, int h) {
         QImage scratch(w, h, QImage::Format_RGB32);
         scratch.fill(Qt::white);
@@ -579,11 +605,13 @@ const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b) {
 
 // Writes a line of shape `shape` from a in the plain pen's colour rgb
 // straight into the image.
-void write_line(QImage& image, QPoint a, const LineShapes::Shape& shape, QRgb rgb) {
-    uchar* bits = image.bits();
-    const qsizetype per_line = image.bytesPerLine();
-    for (const LineShapes::Run& r : shape)
-        std::fill_n(reinterpret_cast<QRgb*>(bits + (a.y() + r.dy) * per_line) + a.x() + r.dx, r.length, rgb);
+void write_line(const Pixels& pixels, QPoint a, const LineShapes::Shape& shape, QRgb rgb) {
+    QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
+    for (const LineShapes::Run& r : shape) {
+        QRgb* at = origin + r.dy * pixels.per_line + r.dx;
+        if (r.length == 1) *at = rgb;
+        else std::fill_n(at, r.length, rgb);
+    }
 }
 
 }  // namespace
@@ -597,11 +625,25 @@ void Canvas::set_back_color(Color c) {
 
 void Canvas::cls() {
     sync_size();
-    d_->image.fill(detail::to_qcolor(back_color()));
-    if (!picture_.empty()) {
-        QPainter& p = d_->paint();
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, picture_.image());
+    const QImage* picture = picture_.empty() ? nullptr : &picture_.image();
+    QImage& image = d_->image;
+    if (picture && picture->format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32 &&
+        picture->width() >= image.width() && picture->height() >= image.height()) {
+        // An opaque picture over the whole canvas: its pixels are copied as
+        // the painter would draw them, row by row.
+        d_->paint();
+        uchar* bits = image.bits();
+        const qsizetype per_line = image.bytesPerLine();
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(picture->constScanLine(y)), image.width(),
+                        reinterpret_cast<QRgb*>(bits + y * per_line));
+    } else {
+        image.fill(detail::to_qcolor(back_color()));
+        if (picture) {
+            QPainter& p = d_->paint();
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.drawImage(0, 0, *picture);
+        }
     }
     cur_x_ = 0;
     cur_y_ = 0;
@@ -617,7 +659,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid && a != b) {
         if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
             if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b)) {
-                write_line(d_->image, a, *shape, *rgb);
+                write_line(Pixels(d_->image), a, *shape, *rgb);
                 changed();
                 return;
             }
@@ -666,6 +708,8 @@ void Canvas::draw_batch(std::span<const Item> items) {
         };
         const bool together = draw_width_ <= 1;
         const bool plain = draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid;
+        std::optional<Pixels> written;  // the image's pixels once written straight
+        const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(d_->image); };
         Color plain_colour = 0;
         std::optional<QRgb> plain_rgb = plain ? plain_fill(draw_mode_, plain_colour) : std::nullopt;
         for (const Item& s : items) {
@@ -678,7 +722,7 @@ void Canvas::draw_batch(std::span<const Item> items) {
                 flush();
                 // A point of the one-pixel pen is its pixel.
                 if (plain_rgb) {
-                    fill_pixels(d_->image, is_box(s) ? QRect(a, b).normalized() : QRect(a, a), *plain_rgb);
+                    pixels().fill(is_box(s) ? QRect(a, b).normalized() : QRect(a, a), *plain_rgb);
                     continue;
                 }
                 pp.set_color(s.color);
@@ -688,7 +732,7 @@ void Canvas::draw_batch(std::span<const Item> items) {
             }
             if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b) : nullptr) {
                 flush();
-                write_line(d_->image, a, *shape, *plain_rgb);
+                write_line(pixels(), a, *shape, *plain_rgb);
                 continue;
             }
             if (!together) {
@@ -785,7 +829,7 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
         // The painter is begun all the same: the image is read as painted
         // when it ends.
         d_->paint();
-        fill_pixels(d_->image, r, *rgb);
+        Pixels(d_->image).fill(r, *rgb);
     } else {
         PenPainter pp(d_->paint(), draw_mode_, c);
         pp.p.fillRect(r, pp.color);
