@@ -510,24 +510,27 @@ public:
         int dy, dx, length;  // a row's pixels from (dx, dy)
     };
     using Shape = std::vector<Run>;
-    // The shape of the line from (0, 0) to (dx, dy); nothing for a line
-    // too long to keep (the painter draws it).
-    const Shape* of(int dx, int dy) {
-        // Short lines, the most drawn, are found by their size at once.
-        const bool near = std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
+    // The shape of the line from (0, 0) to (dx, dy) in a pen of style
+    // `style` (which starts its pattern afresh at each line); nothing for a
+    // line too long to keep (the painter draws it).
+    const Shape* of(int dx, int dy, Qt::PenStyle style) {
+        // Short solid lines, the most drawn, are found by their size at once.
+        const bool near = style == Qt::SolidLine && std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
         const std::size_t at = near ? static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX) : 0;
         if (near && !near_.empty() && near_[at]) return *near_[at] ? &**near_[at] : nullptr;
         const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
         if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
-        const std::uint64_t key =
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(dx)) << 32 | static_cast<std::uint32_t>(dy);
+        // |dx| and |dy| are below 2^16 here.
+        const std::uint64_t key = static_cast<std::uint64_t>(style) << 40 |
+                                  static_cast<std::uint64_t>(dx + (1 << 16)) << 20 |
+                                  static_cast<std::uint64_t>(dy + (1 << 16));
         auto it = shapes_.find(key);
         if (it == shapes_.end()) {
             if (shapes_.size() >= kShapes) {
                 shapes_.clear();
                 near_.clear();
             }
-            it = shapes_.emplace(key, made(dx, dy, w, h)).first;
+            it = shapes_.emplace(key, made(dx, dy, w, h, style)).first;
         }
         if (near) {
             if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), nullptr);
@@ -544,7 +547,7 @@ private:
     std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
     std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
 
-    static std::optional<Shape> made(int dx, int dy, int w, int h) {
+    static std::optional<Shape> made(int dx, int dy, int w, int h, Qt::PenStyle style) {
         QImage scratch(w, h, QImage::Format_RGB32);
         scratch.fill(Qt::white);
         const QPoint from(kMargin + std::max(0, -dx), kMargin + std::max(0, -dy));
@@ -553,7 +556,7 @@ private:
             p.setCompositionMode(QPainter::CompositionMode_Source);
             QPen pen(Qt::black);
             pen.setWidth(0);
-            pen.setStyle(Qt::SolidLine);
+            pen.setStyle(style);
             pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
             p.drawLine(from, from + QPoint(dx, dy));
@@ -592,25 +595,32 @@ LineShapes& line_shapes() {
     return shapes;
 }
 
-// The shape of the line from a to b when it is kept and the image's edges
-// do not come near the line (nothing: the painter is to draw it).
-const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b) {
-    constexpr int kInside = 2;  // pixels between the line and the edges
+// The shape of the line from a to b in a one-pixel pen of style `style`
+// when it is kept and the image's edges do not come near the line; a level
+// or upright line only needs to start on the image (the edges cut it as its
+// pixels from the start show). Nothing: the painter is to draw it.
+const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b, DrawStyle style) {
     const int w = image.width(), h = image.height();
-    if (std::min(a.x(), b.x()) < kInside || std::min(a.y(), b.y()) < kInside || std::max(a.x(), b.x()) >= w - kInside ||
-        std::max(a.y(), b.y()) >= h - kInside)
-        return nullptr;
-    return line_shapes().of(b.x() - a.x(), b.y() - a.y());
+    const auto inside = [&](QPoint p, int margin) {
+        return p.x() >= margin && p.y() >= margin && p.x() < w - margin && p.y() < h - margin;
+    };
+    constexpr int kInside = 2;  // pixels between a slanting line and the edges
+    if (a.x() == b.x() || a.y() == b.y() ? !inside(a, 0) : !inside(a, kInside) || !inside(b, kInside)) return nullptr;
+    return line_shapes().of(b.x() - a.x(), b.y() - a.y(), detail::pen_style(style));
 }
 
 // Writes a line of shape `shape` from a in the plain pen's colour rgb
 // straight into the image.
 void write_line(const Pixels& pixels, QPoint a, const LineShapes::Shape& shape, QRgb rgb) {
-    QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
+    const QRect& image = pixels.rect;
     for (const LineShapes::Run& r : shape) {
-        QRgb* at = origin + r.dy * pixels.per_line + r.dx;
-        if (r.length == 1) *at = rgb;
-        else std::fill_n(at, r.length, rgb);
+        const int y = a.y() + r.dy;
+        const int left = std::max(a.x() + r.dx, image.left());
+        const int right = std::min(a.x() + r.dx + r.length - 1, image.right());
+        if (y < image.top() || y > image.bottom() || left > right) continue;
+        QRgb* at = pixels.bits + y * pixels.per_line + left;
+        if (left == right) *at = rgb;
+        else std::fill_n(at, right - left + 1, rgb);
     }
 }
 
@@ -656,9 +666,9 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     if (draw_mode_ == DrawMode::nop) return;
     const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
     QPainter& painter = d_->paint();
-    if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid && a != b) {
+    if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
         if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
-            if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b)) {
+            if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b, draw_style_)) {
                 write_line(Pixels(d_->image), a, *shape, *rgb);
                 changed();
                 return;
@@ -707,7 +717,8 @@ void Canvas::draw_batch(std::span<const Item> items) {
             run.clear();
         };
         const bool together = draw_width_ <= 1;
-        const bool plain = draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ == DrawStyle::solid;
+        const bool plain =
+            draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent;
         std::optional<Pixels> written;  // the image's pixels once written straight
         const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(d_->image); };
         Color plain_colour = 0;
@@ -730,7 +741,7 @@ void Canvas::draw_batch(std::span<const Item> items) {
                 else paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
                 continue;
             }
-            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b) : nullptr) {
+            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b, draw_style_) : nullptr) {
                 flush();
                 write_line(pixels(), a, *shape, *plain_rgb);
                 continue;

@@ -457,9 +457,10 @@ TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
 }
 
 // A one-pixel line of the plain pen leaves the pixels a painter of its own
-// leaves on the same picture: short and long lines in every direction, lines
-// near, along and across the edges, and lines off the canvas; drawn one by
-// one and in one call.
+// leaves on the same picture, in each line style: short and long lines in
+// every direction, lines near, along, across and off the edges, level and
+// upright lines from inside the canvas running off it (a sub-pane's
+// reference lines); drawn one by one and in one call.
 TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
     Canvas& c = f->P2;
     c.set_scale_mode(ui::ScaleMode::pixels);
@@ -479,44 +480,62 @@ TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
         segments.push_back({double(x), -5, double(x), 105, RGB(0, 0, 255)});
     for (const int y : {0, 1, 2, 3, 96, 97, 98, 99})
         segments.push_back({-5, double(y), 205, double(y), RGB(255, 0, 0)});
-
-    QImage painted(200, 100, QImage::Format_RGB32);
-    painted.fill(Qt::white);
-    {
-        QPainter p(&painted);
+    // From each of the four pixels nearest every edge along and off it.
+    for (const int d : {0, 1, 2, 3}) {
+        for (const double far : {-300.0, -7.0, 7.0, 300.0}) {
+            const double x = d, y = 30 + d * 20 + (far < 0 ? 5 : 0);
+            segments.push_back({x, y, x + far, y, RGB(0, 0, 120)});
+            segments.push_back({199.0 - d, y, 199.0 - d + far, y, RGB(0, 0, 160)});
+            segments.push_back({60.0 + d * 30 + (far < 0 ? 5 : 0), double(d), 60.0 + d * 30 + (far < 0 ? 5 : 0),
+                                d + far, RGB(0, 0, 200)});
+            segments.push_back({70 + d * 30.0, 99.0 - d, 70 + d * 30.0, 99.0 - d + far, RGB(0, 0, 240)});
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = 2 + next(196), y = 2 + next(96), far = next(3) == 0 ? 5000 : next(300);
+        segments.push_back({x, y, i % 2 == 0 ? x + far : x - far, y, RGB(0, next(256), 0)});
+        segments.push_back({x, y, x, i % 2 == 0 ? y + far : y - far, RGB(next(256), 0, 0)});
+    }
+    const auto painted = [&](std::span<const Canvas::Segment> lines, Qt::PenStyle style, bool black) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const auto& s : segments) {
-            QPen pen(QColor(ui::red_of(s.color), ui::green_of(s.color), ui::blue_of(s.color)));
+        for (const auto& s : lines) {
+            QPen pen(black ? QColor(Qt::black)
+                           : QColor(ui::red_of(s.color), ui::green_of(s.color), ui::blue_of(s.color)));
             pen.setWidth(0);
+            pen.setStyle(style);
             pen.setCapStyle(Qt::SquareCap);
             p.setPen(pen);
             p.drawLine(QPoint(int(s.x1), int(s.y1)), QPoint(int(s.x2), int(s.y2)));
         }
-    }
-    c.cls();
-    for (const auto& s : segments) c.line(s.x1, s.y1, s.x2, s.y2, s.color);
-    EXPECT_EQ(c.backing_image(), painted);
-    c.cls();
-    c.lines(segments);
-    EXPECT_EQ(c.backing_image(), painted);
-    // Each line alone, so that none hides another.
-    for (std::size_t k = 0; k < 600; ++k) {
-        const auto& s = segments[k];
-        QImage one(200, 100, QImage::Format_RGB32);
-        one.fill(Qt::white);
-        {
-            QPainter p(&one);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            QPen pen(Qt::black);
-            pen.setWidth(0);
-            pen.setCapStyle(Qt::SquareCap);
-            p.setPen(pen);
-            p.drawLine(QPoint(int(s.x1), int(s.y1)), QPoint(int(s.x2), int(s.y2)));
-        }
+        p.end();
+        return image;
+    };
+    using ui::DrawStyle;
+    for (const auto& [style, pen] :
+         {std::pair{DrawStyle::solid, Qt::SolidLine}, std::pair{DrawStyle::dash, Qt::DashLine},
+          std::pair{DrawStyle::dot, Qt::DotLine}, std::pair{DrawStyle::dash_dot, Qt::DashDotLine},
+          std::pair{DrawStyle::dash_dot_dot, Qt::DashDotDotLine}}) {
+        c.set_draw_style(style);
+        const QImage all = painted(segments, pen, false);
         c.cls();
-        c.line(s.x1, s.y1, s.x2, s.y2, colors::black);
-        ASSERT_EQ(c.backing_image(), one) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+        for (const auto& s : segments) c.line(s.x1, s.y1, s.x2, s.y2, s.color);
+        EXPECT_EQ(c.backing_image(), all) << int(style);
+        c.cls();
+        c.lines(segments);
+        EXPECT_EQ(c.backing_image(), all) << int(style);
+        // Each line alone, so that none hides another.
+        for (std::size_t k = 0; k < segments.size(); k += 5) {
+            const auto& s = segments[k];
+            c.cls();
+            c.line(s.x1, s.y1, s.x2, s.y2, colors::black);
+            ASSERT_EQ(c.backing_image(), painted({&s, 1}, pen, true))
+                << int(style) << ": " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+        }
     }
+    c.set_draw_style(DrawStyle::solid);
 }
 
 // Printed texts are laid out once and kept: each print, the first and a
