@@ -609,10 +609,20 @@ const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b, Dra
     return line_shapes().of(b.x() - a.x(), b.y() - a.y(), detail::pen_style(style));
 }
 
-// Writes a line of shape `shape` from a in the plain pen's colour rgb
-// straight into the image.
-void write_line(const Pixels& pixels, QPoint a, const LineShapes::Shape& shape, QRgb rgb) {
+// Writes the line of shape `shape` from a to b in the plain pen's colour
+// rgb straight into the image.
+void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape, QRgb rgb) {
     const QRect& image = pixels.rect;
+    if (image.contains(b)) {
+        // The line lies on the image (its pixels lie between its ends).
+        QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
+        for (const LineShapes::Run& r : shape) {
+            QRgb* at = origin + r.dy * pixels.per_line + r.dx;
+            if (r.length == 1) *at = rgb;
+            else std::fill_n(at, r.length, rgb);
+        }
+        return;
+    }
     for (const LineShapes::Run& r : shape) {
         const int y = a.y() + r.dy;
         const int left = std::max(a.x() + r.dx, image.left());
@@ -669,7 +679,7 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
         if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
             if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b, draw_style_)) {
-                write_line(Pixels(d_->image), a, *shape, *rgb);
+                write_line(Pixels(d_->image), a, b, *shape, *rgb);
                 changed();
                 return;
             }
@@ -743,7 +753,7 @@ void Canvas::draw_batch(std::span<const Item> items) {
             }
             if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b, draw_style_) : nullptr) {
                 flush();
-                write_line(pixels(), a, *shape, *plain_rgb);
+                write_line(pixels(), a, b, *shape, *plain_rgb);
                 continue;
             }
             if (!together) {
