@@ -572,12 +572,12 @@ private:
                 }
                 // A pixel on the scratch image's edge: the shape may have
                 // been cut; the painter draws such lines.
-                // A pixel outside the rectangle of the line's ends (never
-                // seen) leaves the line to the painter, too.
                 if (x == 0 || y == 0 || y == h - 1) return std::nullopt;
                 int end = x;
                 while (end < w && row[end] == ink) ++end;
                 if (end == w) return std::nullopt;
+                // A pixel outside the rectangle of the line's ends (never
+                // seen) leaves the line to the painter, too.
                 const int left = x - from.x(), right = end - 1 - from.x(), down = y - from.y();
                 if (left < std::min(0, dx) || right > std::max(0, dx) || down < std::min(0, dy) ||
                     down > std::max(0, dy))
@@ -590,6 +590,7 @@ private:
     }
 };
 
+// The shapes every canvas draws from (canvases draw on the GUI thread).
 LineShapes& line_shapes() {
     static LineShapes shapes;
     return shapes;
@@ -675,6 +676,8 @@ void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
     const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
+    // The painter is begun also for a line written straight: the image is
+    // read as painted when it ends.
     QPainter& painter = d_->paint();
     if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
         if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
