@@ -97,7 +97,10 @@ bool same_font(const FontSpec& a, const FontSpec& b) {
 int to_px(double v) {
     if (!std::isfinite(v)) return 0;
     v = std::clamp(v, -1e8, 1e8);
-    return static_cast<int>(std::nearbyint(v));
+    // nearbyint without the library call: adding and taking away 1.5 x 2^52
+    // rounds a number this small to a whole one as the rounding mode says.
+    constexpr double shift = 0x1.8p52;
+    return static_cast<int>((v + shift) - shift);
 }
 
 // The pens of segments (two points apart) by colour, width and style, made
@@ -460,6 +463,178 @@ void paint_segment(PenPainter& pp, SegmentPens& pens, QPoint a, QPoint b, int dr
     pp.p.drawLine(a, b);
 }
 
+// The pixel an opaque colour c writes in the plain pen (copy pen); nothing
+// for another pen or a colour that is not opaque, which go through the
+// painter.
+std::optional<QRgb> plain_fill(DrawMode mode, Color c) {
+    if (mode != DrawMode::copy_pen) return std::nullopt;
+    if (!is_system_color(c)) return qRgb(red_of(c), green_of(c), blue_of(c));
+    const QColor q = detail::to_qcolor(c);
+    if (q.alpha() != 255) return std::nullopt;
+    return q.rgb();
+}
+
+// The backing image's pixels, written straight as the painter's plain pen
+// writes an opaque colour. The shared painter draws straight into the same
+// pixels, so the two may follow each other in any order.
+struct Pixels {
+    QRgb* bits;
+    qsizetype per_line;  // pixels from a row to the next
+    QRect rect;
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits())),
+          per_line(image.bytesPerLine() / qsizetype(sizeof(QRgb))),
+          rect(image.rect()) {}
+    // The pixels of r (both corners included, clipped to the image).
+    void fill(QRect r, QRgb rgb) const {
+        r &= rect;
+        if (r.isEmpty()) return;
+        QRgb* row = bits + r.top() * per_line + r.left();
+        const int w = r.width();
+        for (int n = r.height(); n > 0; --n, row += per_line) {
+            if (w == 1) *row = rgb;
+            else std::fill_n(row, w, rgb);
+        }
+    }
+};
+
+// The pixels the painter's one-pixel solid pen sets for a line from (0, 0)
+// to (dx, dy), found by drawing that line once on a scratch image. The
+// painter strokes a line between whole pixels alike wherever it lies, so a
+// line of the plain pen (which writes its colour over whatever lies there)
+// that the canvas's edges do not cut is written straight from its shape, as
+// the painter would write it.
+class LineShapes {
+public:
+    struct Run {
+        int dy, dx, length;  // a row's pixels from (dx, dy)
+    };
+    using Shape = std::vector<Run>;
+    // The shape of the line from (0, 0) to (dx, dy) in a pen of style
+    // `style` (which starts its pattern afresh at each line); nothing for a
+    // line too long to keep (the painter draws it).
+    const Shape* of(int dx, int dy, Qt::PenStyle style) {
+        // Short solid lines, the most drawn, are found by their size at once.
+        const bool near = style == Qt::SolidLine && std::abs(dx) <= kNearX && std::abs(dy) <= kNearY;
+        const std::size_t at = near ? static_cast<std::size_t>((dy + kNearY) * (2 * kNearX + 1) + dx + kNearX) : 0;
+        if (near && !near_.empty() && near_[at]) return *near_[at] ? &**near_[at] : nullptr;
+        const int w = std::abs(dx) + 2 * kMargin + 1, h = std::abs(dy) + 2 * kMargin + 1;
+        if (static_cast<long long>(w) * h > kScratchPixels) return nullptr;
+        // |dx| and |dy| are below 2^16 here.
+        const std::uint64_t key = static_cast<std::uint64_t>(style) << 40 |
+                                  static_cast<std::uint64_t>(dx + (1 << 16)) << 20 |
+                                  static_cast<std::uint64_t>(dy + (1 << 16));
+        auto it = shapes_.find(key);
+        if (it == shapes_.end()) {
+            if (shapes_.size() >= kShapes) {
+                shapes_.clear();
+                near_.clear();
+            }
+            it = shapes_.emplace(key, made(dx, dy, w, h, style)).first;
+        }
+        if (near) {
+            if (near_.empty()) near_.assign(static_cast<std::size_t>((2 * kNearX + 1) * (2 * kNearY + 1)), nullptr);
+            near_[at] = &it->second;
+        }
+        return it->second ? &*it->second : nullptr;
+    }
+
+private:
+    static constexpr int kMargin = 4;
+    static constexpr long long kScratchPixels = 1 << 16;
+    static constexpr std::size_t kShapes = 8192;
+    static constexpr int kNearX = 16, kNearY = 256;
+    std::unordered_map<std::uint64_t, std::optional<Shape>> shapes_;
+    std::vector<const std::optional<Shape>*> near_;  // by size, of shapes_ (none: not made yet)
+
+    static std::optional<Shape> made(int dx, int dy, int w, int h, Qt::PenStyle style) {
+        QImage scratch(w, h, QImage::Format_RGB32);
+        scratch.fill(Qt::white);
+        const QPoint from(kMargin + std::max(0, -dx), kMargin + std::max(0, -dy));
+        {
+            QPainter p(&scratch);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            QPen pen(Qt::black);
+            pen.setWidth(0);
+            pen.setStyle(style);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(from, from + QPoint(dx, dy));
+        }
+        Shape shape;
+        const QRgb ink = QColor(Qt::black).rgb();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < w;) {
+                if (row[x] != ink) {
+                    ++x;
+                    continue;
+                }
+                // A pixel on the scratch image's edge: the shape may have
+                // been cut; the painter draws such lines.
+                if (x == 0 || y == 0 || y == h - 1) return std::nullopt;
+                int end = x;
+                while (end < w && row[end] == ink) ++end;
+                if (end == w) return std::nullopt;
+                // A pixel outside the rectangle of the line's ends (never
+                // seen) leaves the line to the painter, too.
+                const int left = x - from.x(), right = end - 1 - from.x(), down = y - from.y();
+                if (left < std::min(0, dx) || right > std::max(0, dx) || down < std::min(0, dy) ||
+                    down > std::max(0, dy))
+                    return std::nullopt;
+                shape.push_back({y - from.y(), x - from.x(), end - x});
+                x = end;
+            }
+        }
+        return shape;
+    }
+};
+
+// The shapes every canvas draws from (canvases draw on the GUI thread).
+LineShapes& line_shapes() {
+    static LineShapes shapes;
+    return shapes;
+}
+
+// The shape of the line from a to b in a one-pixel pen of style `style`
+// when it is kept and the image's edges do not come near the line; a level
+// or upright line only needs to start on the image (the edges cut it as its
+// pixels from the start show). Nothing: the painter is to draw it.
+const LineShapes::Shape* kept_shape(const QImage& image, QPoint a, QPoint b, DrawStyle style) {
+    const int w = image.width(), h = image.height();
+    const auto inside = [&](QPoint p, int margin) {
+        return p.x() >= margin && p.y() >= margin && p.x() < w - margin && p.y() < h - margin;
+    };
+    constexpr int kInside = 2;  // pixels between a slanting line and the edges
+    if (a.x() == b.x() || a.y() == b.y() ? !inside(a, 0) : !inside(a, kInside) || !inside(b, kInside)) return nullptr;
+    return line_shapes().of(b.x() - a.x(), b.y() - a.y(), detail::pen_style(style));
+}
+
+// Writes the line of shape `shape` from a to b in the plain pen's colour
+// rgb straight into the image.
+void write_line(const Pixels& pixels, QPoint a, QPoint b, const LineShapes::Shape& shape, QRgb rgb) {
+    const QRect& image = pixels.rect;
+    if (image.contains(b)) {
+        // The line lies on the image (its pixels lie between its ends).
+        QRgb* origin = pixels.bits + a.y() * pixels.per_line + a.x();
+        for (const LineShapes::Run& r : shape) {
+            QRgb* at = origin + r.dy * pixels.per_line + r.dx;
+            if (r.length == 1) *at = rgb;
+            else std::fill_n(at, r.length, rgb);
+        }
+        return;
+    }
+    for (const LineShapes::Run& r : shape) {
+        const int y = a.y() + r.dy;
+        const int left = std::max(a.x() + r.dx, image.left());
+        const int right = std::min(a.x() + r.dx + r.length - 1, image.right());
+        if (y < image.top() || y > image.bottom() || left > right) continue;
+        QRgb* at = pixels.bits + y * pixels.per_line + left;
+        if (left == right) *at = rgb;
+        else std::fill_n(at, right - left + 1, rgb);
+    }
+}
+
 }  // namespace
 
 void Canvas::set_draw_width(int px) { draw_width_ = std::max(1, px); }
@@ -471,11 +646,25 @@ void Canvas::set_back_color(Color c) {
 
 void Canvas::cls() {
     sync_size();
-    d_->image.fill(detail::to_qcolor(back_color()));
-    if (!picture_.empty()) {
-        QPainter& p = d_->paint();
-        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p.drawImage(0, 0, picture_.image());
+    const QImage* picture = picture_.empty() ? nullptr : &picture_.image();
+    QImage& image = d_->image;
+    if (picture && picture->format() == QImage::Format_RGB32 && image.format() == QImage::Format_RGB32 &&
+        picture->width() >= image.width() && picture->height() >= image.height()) {
+        // An opaque picture over the whole canvas: its pixels are copied as
+        // the painter would draw them, row by row.
+        d_->paint();
+        uchar* bits = image.bits();
+        const qsizetype per_line = image.bytesPerLine();
+        for (int y = 0; y < image.height(); ++y)
+            std::copy_n(reinterpret_cast<const QRgb*>(picture->constScanLine(y)), image.width(),
+                        reinterpret_cast<QRgb*>(bits + y * per_line));
+    } else {
+        image.fill(detail::to_qcolor(back_color()));
+        if (picture) {
+            QPainter& p = d_->paint();
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.drawImage(0, 0, *picture);
+        }
     }
     cur_x_ = 0;
     cur_y_ = 0;
@@ -486,16 +675,37 @@ void Canvas::cls() {
 void Canvas::draw_segment(double x1, double y1, double x2, double y2, Color c) {
     sync_size();
     if (draw_mode_ == DrawMode::nop) return;
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    paint_segment(pp, d_->pens, QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2)), draw_width_,
-                  draw_style_);
+    const QPoint a(image_x(x1), image_y(y1)), b(image_x(x2), image_y(y2));
+    // The painter is begun also for a line written straight: the image is
+    // read as painted when it ends.
+    QPainter& painter = d_->paint();
+    if (draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent && a != b) {
+        if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
+            if (const LineShapes::Shape* shape = kept_shape(d_->image, a, b, draw_style_)) {
+                write_line(Pixels(d_->image), a, b, *shape, *rgb);
+                changed();
+                return;
+            }
+        }
+    }
+    PenPainter pp(painter, draw_mode_, c);
+    paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
     changed();
 }
 
-void Canvas::lines(std::span<const Segment> segments) {
-    if (segments.empty()) return;
+namespace {
+
+bool is_box(const Canvas::Segment&) { return false; }
+bool is_box(const Canvas::Figure& f) { return f.filled_box; }
+
+}  // namespace
+
+template <class Item>
+void Canvas::draw_batch(std::span<const Item> items) {
+    if (items.empty()) return;
     if (recording_)
-        for (const Segment& s : segments) record(DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
+        for (const Item& s : items)
+            record(is_box(s) ? DrawOp::filled_box : DrawOp::line, s.x1, s.y1, s.x2, s.y2, s.color);
     sync_size();
     if (draw_mode_ != DrawMode::nop) {
         // The scale read once; the pixel sums are those of pixel_x and pixel_y.
@@ -503,11 +713,13 @@ void Canvas::lines(std::span<const Segment> segments) {
         const int pw = pixel_width(), ph = pixel_height();
         const auto px = [&](double x) { return sw == 0 ? 0 : to_px((x - sl) * pw / sw); };
         const auto py = [&](double y) { return sh == 0 ? 0 : to_px((y - st) * ph / sh); };
-        PenPainter pp(d_->paint(), draw_mode_, segments.front().color);
+        PenPainter pp(d_->paint(), draw_mode_, items.front().color);
         // One-pixel lines of one colour in a row go to the painter in one
         // call with one pen: it strokes them one by one, each as drawLine
         // would. Wider lines are stroked together as one path, which can
-        // differ where they overlap: they are drawn one at a time.
+        // differ where they overlap: they are drawn one at a time. Boxes,
+        // points and the lines a plain one-pixel pen of an opaque colour
+        // draws away from the edges are written straight into the image.
         std::vector<QLine>& run = d_->line_run;
         run.clear();
         Color run_colour = 0;
@@ -518,12 +730,33 @@ void Canvas::lines(std::span<const Segment> segments) {
             run.clear();
         };
         const bool together = draw_width_ <= 1;
-        for (const Segment& s : segments) {
+        const bool plain =
+            draw_mode_ == DrawMode::copy_pen && draw_width_ <= 1 && draw_style_ != DrawStyle::transparent;
+        std::optional<Pixels> written;  // the image's pixels once written straight
+        const auto pixels = [&]() -> const Pixels& { return written ? *written : written.emplace(d_->image); };
+        Color plain_colour = 0;
+        std::optional<QRgb> plain_rgb = plain ? plain_fill(draw_mode_, plain_colour) : std::nullopt;
+        for (const Item& s : items) {
             const QPoint a(px(s.x1), py(s.y1)), b(px(s.x2), py(s.y2));
-            if (a == b) {
+            if (plain && s.color != plain_colour) {
+                plain_colour = s.color;
+                plain_rgb = plain_fill(draw_mode_, s.color);
+            }
+            if (is_box(s) || a == b) {
                 flush();
+                // A point of the one-pixel pen is its pixel.
+                if (plain_rgb) {
+                    pixels().fill(is_box(s) ? QRect(a, b).normalized() : QRect(a, a), *plain_rgb);
+                    continue;
+                }
                 pp.set_color(s.color);
-                paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
+                if (is_box(s)) pp.p.fillRect(QRect(a, b).normalized(), pp.color);
+                else paint_segment(pp, d_->pens, a, b, draw_width_, draw_style_);
+                continue;
+            }
+            if (const LineShapes::Shape* shape = plain_rgb ? kept_shape(d_->image, a, b, draw_style_) : nullptr) {
+                flush();
+                write_line(pixels(), a, b, *shape, *plain_rgb);
                 continue;
             }
             if (!together) {
@@ -538,9 +771,13 @@ void Canvas::lines(std::span<const Segment> segments) {
         flush();
     }
     changed();
-    cur_x_ = segments.back().x2;
-    cur_y_ = segments.back().y2;
+    cur_x_ = items.back().x2;
+    cur_y_ = items.back().y2;
 }
+
+void Canvas::lines(std::span<const Segment> segments) { draw_batch(segments); }
+
+void Canvas::figures(std::span<const Figure> figures) { draw_batch(figures); }
 
 void Canvas::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, fore_color()); }
 
@@ -611,9 +848,16 @@ void Canvas::filled_box(double x1, double y1, double x2, double y2, Color c) {
     cur_x_ = x2;
     cur_y_ = y2;
     if (draw_mode_ == DrawMode::nop) return;
-    QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
-    PenPainter pp(d_->paint(), draw_mode_, c);
-    pp.p.fillRect(r, pp.color);
+    const QRect r = QRect(QPoint(image_x(x1), image_y(y1)), QPoint(image_x(x2), image_y(y2))).normalized();
+    if (const std::optional<QRgb> rgb = plain_fill(draw_mode_, c)) {
+        // The painter is begun all the same: the image is read as painted
+        // when it ends.
+        d_->paint();
+        Pixels(d_->image).fill(r, *rgb);
+    } else {
+        PenPainter pp(d_->paint(), draw_mode_, c);
+        pp.p.fillRect(r, pp.color);
+    }
     changed();
 }
 

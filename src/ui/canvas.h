@@ -137,6 +137,15 @@ public:
         Color color;
     };
     void lines(std::span<const Segment> segments);
+    // Lines and filled boxes in one call, each drawn and recorded exactly as
+    // line(x1, y1, x2, y2, color) or filled_box(x1, y1, x2, y2, color)
+    // would draw it, in order (a chart's bars with their curves).
+    struct Figure {
+        double x1, y1, x2, y2;
+        Color color;
+        bool filled_box;  // a filled box, else a line
+    };
+    void figures(std::span<const Figure> figures);
     void box(double x1, double y1, double x2, double y2);
     void box(double x1, double y1, double x2, double y2, Color c);
     void filled_box(double x1, double y1, double x2, double y2, Color c);
@@ -241,6 +250,8 @@ private:
     int image_y(double y) const;
     void record(DrawOp op, double x1, double y1, double x2, double y2, Color c, const std::string& text = {});
     void draw_segment(double x1, double y1, double x2, double y2, Color c);
+    template <class Item>
+    void draw_batch(std::span<const Item> items);
     void draw_ellipse(double x, double y, double radius, Color c, double aspect, bool is_arc, double start, double end);
     void changed();
 };

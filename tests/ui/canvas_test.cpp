@@ -9,8 +9,11 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -361,6 +364,178 @@ TEST_F(Canvases, ManyLinesInOneCallDrawAndRecordAsLineByLine) {
             c->set_recording(false);
         }
     }
+}
+
+// Curves over bars drawn in one call: figures of several colours that cross,
+// run close together, meet end to end and overlap boxes; lines and boxes
+// partly and wholly off the canvas, and points. Drawn in one call they leave
+// the pixels and records of drawing them one by one, for pens drawn in a
+// changed order (the plain pen) and for the others.
+TEST_F(Canvases, FiguresInOneCallDrawAndRecordAsOneByOne) {
+    const Color palette[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 160, 0), RGB(255, 255, 0)};
+    std::uint32_t seed = 12345;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<Canvas::Figure> figures;
+    // Three curves and a bar at each of 150 places half a pixel apart.
+    std::vector<double> at{50, 52, 48};
+    for (int i = 0; i < 150; ++i) {
+        const double x = -10 + i * 0.8;
+        if (next(3) > 0) figures.push_back({x - 0.4, 60.0 + next(40), x + 0.4, 100, palette[next(4)], true});
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const double y = std::clamp(at[k] + next(11) - 5, -5.0, 105.0);
+            figures.push_back({x - 0.8, at[k], x, y, palette[k], false});
+            at[k] = y;
+        }
+    }
+    // Long lines across, points, a box over everything and lines off the canvas.
+    for (int i = 0; i < 40; ++i)
+        figures.push_back({double(next(140) - 20), double(next(140) - 20), double(next(140) - 20),
+                           double(next(140) - 20), palette[next(4)], next(5) == 0});
+    figures.push_back({30, 30, 30, 30, palette[1], false});
+    figures.push_back({10, 20, 70, 80, palette[2], true});
+    figures.push_back({-50, -40, -10, -30, palette[0], false});
+    figures.push_back({150, 10, 190, 90, palette[3], true});
+    for (int i = 0; i < 30; ++i) figures.push_back({next(100) * 1.0, 5, next(100) * 1.0, 95, palette[i % 4], false});
+    // Lines along the edges and off them, each crossed by the next one.
+    for (int i = 0; i < 40; ++i) {
+        const double x = 5 + i * 4.5, y = i % 2 == 0 ? 0 : 99;
+        figures.push_back({x, y, x + 6, 50, palette[i % 4], false});
+        figures.push_back({x + 6, y, x, 50, palette[(i + 1) % 4], false});
+        figures.push_back({x - 3, 25.0 + i % 5 * 5, x + 9, 25.0 + i % 5 * 5, palette[(i + 2) % 4], false});
+        figures.push_back({x - 3, y, x + 9, y, palette[(i + 3) % 4], false});
+    }
+
+    using ui::DrawMode;
+    using ui::DrawStyle;
+    struct Pen {
+        DrawMode mode;
+        int width;
+        DrawStyle style;
+    };
+    for (const auto& [mode, width, style] :
+         {Pen{DrawMode::copy_pen, 1, DrawStyle::solid}, Pen{DrawMode::xor_pen, 1, DrawStyle::solid},
+          Pen{DrawMode::copy_pen, 1, DrawStyle::dot}, Pen{DrawMode::copy_pen, 2, DrawStyle::solid}}) {
+        for (const std::size_t count : {figures.size(), std::size_t{3}, std::size_t{2}}) {
+            const std::span<const Canvas::Figure> batch(figures.data(), count);
+            Canvas& p = f->P2;
+            p.set_draw_mode(mode);
+            p.set_draw_width(width);
+            p.set_draw_style(style);
+            p.set_recording(true);
+            p.scale(0, 0, 200, 100);  // one unit a pixel
+            p.cls();
+            p.clear_records();
+            for (const auto& g : batch) {
+                if (g.filled_box) p.filled_box(g.x1, g.y1, g.x2, g.y2, g.color);
+                else p.line(g.x1, g.y1, g.x2, g.y2, g.color);
+            }
+            const QImage one_by_one = p.backing_image().copy();
+            const std::vector<ui::DrawRecord> records = p.records();
+            const double x = p.current_x(), y = p.current_y();
+            p.cls();
+            p.clear_records();
+            p.figures(batch);
+            EXPECT_EQ(p.backing_image(), one_by_one) << int(mode) << " " << width << " " << count;
+            ASSERT_EQ(p.records().size(), records.size());
+            for (std::size_t k = 0; k < batch.size(); ++k) {
+                EXPECT_EQ(p.records()[k].op, records[k].op);
+                EXPECT_EQ(p.records()[k].px2, records[k].px2);
+                EXPECT_EQ(p.records()[k].color, records[k].color);
+            }
+            EXPECT_EQ(p.current_x(), x);
+            EXPECT_EQ(p.current_y(), y);
+            p.set_draw_mode(DrawMode::copy_pen);
+            p.set_draw_width(1);
+            p.set_draw_style(DrawStyle::solid);
+            p.set_recording(false);
+            p.clear_records();
+        }
+    }
+}
+
+// A one-pixel line of the plain pen leaves the pixels a painter of its own
+// leaves on the same picture, in each line style: short and long lines in
+// every direction, lines near, along, across and off the edges, level and
+// upright lines from inside the canvas running off it (a sub-pane's
+// reference lines); drawn one by one and in one call.
+TEST_F(Canvases, PlainPenLinesAreThePixelsAPainterDraws) {
+    Canvas& c = f->P2;
+    c.set_scale_mode(ui::ScaleMode::pixels);
+    std::uint32_t seed = 777;
+    const auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<Canvas::Segment> segments;
+    for (int i = 0; i < 3000; ++i) {
+        const int reach = i % 3 == 0 ? 250 : i % 3 == 1 ? 20 : 4;
+        const int x1 = next(220) - 10, y1 = next(120) - 10;
+        segments.push_back({double(x1), double(y1), double(x1 + next(2 * reach + 1) - reach),
+                            double(y1 + next(2 * reach + 1) - reach), RGB(next(256), next(256), 40)});
+    }
+    for (const int x : {0, 1, 2, 3, 196, 197, 198, 199})
+        segments.push_back({double(x), -5, double(x), 105, RGB(0, 0, 255)});
+    for (const int y : {0, 1, 2, 3, 96, 97, 98, 99})
+        segments.push_back({-5, double(y), 205, double(y), RGB(255, 0, 0)});
+    // From each of the four pixels nearest every edge along and off it.
+    for (const int d : {0, 1, 2, 3}) {
+        for (const double far : {-300.0, -7.0, 7.0, 300.0}) {
+            const double x = d, y = 30 + d * 20 + (far < 0 ? 5 : 0);
+            segments.push_back({x, y, x + far, y, RGB(0, 0, 120)});
+            segments.push_back({199.0 - d, y, 199.0 - d + far, y, RGB(0, 0, 160)});
+            segments.push_back({60.0 + d * 30 + (far < 0 ? 5 : 0), double(d), 60.0 + d * 30 + (far < 0 ? 5 : 0),
+                                d + far, RGB(0, 0, 200)});
+            segments.push_back({70 + d * 30.0, 99.0 - d, 70 + d * 30.0, 99.0 - d + far, RGB(0, 0, 240)});
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = 2 + next(196), y = 2 + next(96), far = next(3) == 0 ? 5000 : next(300);
+        segments.push_back({x, y, i % 2 == 0 ? x + far : x - far, y, RGB(0, next(256), 0)});
+        segments.push_back({x, y, x, i % 2 == 0 ? y + far : y - far, RGB(next(256), 0, 0)});
+    }
+    const auto painted = [&](std::span<const Canvas::Segment> lines, Qt::PenStyle style, bool black) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const auto& s : lines) {
+            QPen pen(black ? QColor(Qt::black)
+                           : QColor(ui::red_of(s.color), ui::green_of(s.color), ui::blue_of(s.color)));
+            pen.setWidth(0);
+            pen.setStyle(style);
+            pen.setCapStyle(Qt::SquareCap);
+            p.setPen(pen);
+            p.drawLine(QPoint(int(s.x1), int(s.y1)), QPoint(int(s.x2), int(s.y2)));
+        }
+        p.end();
+        return image;
+    };
+    using ui::DrawStyle;
+    for (const auto& [style, pen] :
+         {std::pair{DrawStyle::solid, Qt::SolidLine}, std::pair{DrawStyle::dash, Qt::DashLine},
+          std::pair{DrawStyle::dot, Qt::DotLine}, std::pair{DrawStyle::dash_dot, Qt::DashDotLine},
+          std::pair{DrawStyle::dash_dot_dot, Qt::DashDotDotLine}}) {
+        c.set_draw_style(style);
+        const QImage all = painted(segments, pen, false);
+        c.cls();
+        for (const auto& s : segments) c.line(s.x1, s.y1, s.x2, s.y2, s.color);
+        EXPECT_EQ(c.backing_image(), all) << int(style);
+        c.cls();
+        c.lines(segments);
+        EXPECT_EQ(c.backing_image(), all) << int(style);
+        // Each line alone, so that none hides another.
+        for (std::size_t k = 0; k < segments.size(); k += 5) {
+            const auto& s = segments[k];
+            c.cls();
+            c.line(s.x1, s.y1, s.x2, s.y2, colors::black);
+            ASSERT_EQ(c.backing_image(), painted({&s, 1}, pen, true))
+                << int(style) << ": " << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+        }
+    }
+    c.set_draw_style(DrawStyle::solid);
 }
 
 // Printed texts are laid out once and kept: each print, the first and a

@@ -471,9 +471,11 @@ void draw_macd_pane(f_pan& w, const ChartSettings& settings, ChartView& view, Ch
         {float(mp.signal), float(mp.fast), float(mp.slow), float(c[4]), float(c[5]), float(c[6]), float(c[7])});
     tec_cell(work, kTecKindRow, base) = legend::macd;
 
-    // Paint: the histogram bar one body wide, then the DIF and MACD segments.
-    // Rows before the signal line's seed have no MACD and no bar.
-    ui::Canvas& mid = *pane->mid;
+    // Paint: the histogram bar one body wide, then the DIF and MACD segments,
+    // bar by bar in one call. Rows before the signal line's seed have no
+    // MACD and no bar.
+    std::vector<ui::Canvas::Figure> figures;
+    figures.reserve(3 * static_cast<std::size_t>(std::max(m.size(), 0)));
     const double half = pane->geo.body / 2.0;
     double prev_dif = m.size() > 0 ? v.y(m.dif[0]) : 0;
     double prev_macd = 0;
@@ -481,16 +483,18 @@ void draw_macd_pane(f_pan& w, const ChartSettings& settings, ChartView& view, Ch
         const auto k = static_cast<std::size_t>(i);
         const double x = pane->geo.x(m.first + i);
         const bool shown = x + half >= 0;  // left of the box everything is clipped
-        if (shown && m.has_macd(i)) mid.filled_box(x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3]);
+        if (shown && m.has_macd(i))
+            figures.push_back({x - half, v.y(osc[k]), x + half, v.y(0), osc[k] >= 0 ? c[2] : c[3], true});
         const double dif_y = v.y(m.dif[k]);
-        if (shown) mid.line(x - pane->geo.pitch, prev_dif, x, dif_y, c[0]);
+        if (shown) figures.push_back({x - pane->geo.pitch, prev_dif, x, dif_y, c[0], false});
         prev_dif = dif_y;
         if (!m.has_macd(i)) continue;
         const double macd_y = v.y(m.macd[k]);
         if (i == m.signal_from) prev_macd = macd_y;
-        if (shown) mid.line(x - pane->geo.pitch, prev_macd, x, macd_y, c[1]);
+        if (shown) figures.push_back({x - pane->geo.pitch, prev_macd, x, macd_y, c[1], false});
         prev_macd = macd_y;
     }
+    pane->mid->figures(figures);
 }
 
 void draw_mfi_pane(f_pan& w, const ChartSettings& settings, ChartView& view, ChartWork& work, int p, int tec_no) {

@@ -91,24 +91,30 @@ void draw_qty_pane(f_pan& w, ChartState& s, int p) {
     tec_cell(s, kTecKindRow, base) = legend::volume;
     draw_qty_frame(*pane, band, "成交量", ref_line_colour(s));
 
-    // Paint: the bar, then the averages, bar by bar.
-    ui::Canvas& mid = *pane->mid;
+    // Paint: the bar, then the averages, bar by bar, in one call.
     const double half = pane->geo.body / 2.0;
     std::array<double, 2> prev{};
     for (std::size_t k = 0; k < 2; ++k)
         if (!avg[k].empty()) prev[k] = v.y(avg[k][0]);
+    std::vector<ui::Canvas::Figure> figures;
+    figures.reserve(3 * volume.size());
     for (int a = first; a <= last; ++a) {
         const auto i = static_cast<std::size_t>(a - first);
         const double xl = pane->geo.left(a);
         const float o = bars.open[static_cast<std::size_t>(a)], cl = bars.close[static_cast<std::size_t>(a)];
-        mid.filled_box(xl, v.y(volume[i]), xl + pane->geo.body, v.y(0), cl > o ? c[0] : cl < o ? c[1] : c[2]);
+        figures.push_back({xl, v.y(volume[i]), xl + pane->geo.body, v.y(0),
+                           cl > o   ? c[0]
+                           : cl < o ? c[1]
+                                    : c[2],
+                           true});
         for (std::size_t k = 0; k < 2; ++k) {
             if (avg[k].empty()) continue;
             const double y = v.y(avg[k][i]);
-            mid.line(xl - pane->geo.pitch + half, prev[k], xl + half, y, c[4 + k]);
+            figures.push_back({xl - pane->geo.pitch + half, prev[k], xl + half, y, c[4 + k], false});
             prev[k] = y;
         }
     }
+    pane->mid->figures(figures);
 }
 
 }  // namespace chart
