@@ -1,0 +1,95 @@
+#pragma once
+// What the moving averages and the Bollinger overlay worked at the last
+// drawing, kept with every input they worked it from (the window holds them,
+// overlay/kept_marks.h): the settings file's values, the pane's frame (its
+// size, the bar width and body, the first, end and last bar, the scale and
+// base, the period), the display flags they read, the columns of the shown
+// series they read (rows 0..last_bar, bit for bit) and what the drawing's
+// marks held before. A drawing whose inputs equal those takes the kept marks
+// whole; any other works them afresh and keeps them. A run that fails keeps
+// nothing (its failure goes on as before).
+//
+// The moving averages' exponential values are kept apart from the view
+// (EmaCloseSeries): a scroll or a changed newest bar works only the values
+// of the bars it changed. The simple averages are worked at every drawing
+// that is not kept: their running sum starts at the view's first bar, so a
+// value depends on where the view starts.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "chart/overlay/bollinger_overlay.h"
+#include "chart/overlay/ma_lines.h"
+#include "chart/overlay/overlay_frame.h"
+
+namespace chart {
+
+struct FrameMarks;
+
+// The frame of a drawing as the overlays lay out in it, as numbers to
+// compare bit for bit: the pane's width and height, the bar spacing and
+// body, end_bar, the right blank, the scale and base, first_bar, last_bar,
+// the first worked bar, the pitch and the period.
+using OverlayFrameKey = std::array<double, 13>;
+OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f);
+
+// The closes, highs and lows of rows 0..last_bar of the shown bars, one
+// column after the other.
+std::vector<float> price_columns(const OverlayBars& b);
+
+// calc_ema_close of the shown series for any bar and period, worked when a
+// drawing first asks for it and kept while the rows it read stay: the value
+// of bar j reads the closes, highs and lows of rows up to j only, so rows
+// that changed from row d on (a changed newest bar, another stock) drop the
+// values of bars d and later, and a scroll reads the values kept.
+class EmaCloseSeries {
+public:
+    // Takes the shown bars' rows 0..last_bar, dropping every value of a bar
+    // at or after the first row that differs from the rows kept.
+    void update(const OverlayBars& b);
+    // calc_ema_close(b.view, bar, period) of the bars given to update.
+    float at(const OverlayBars& b, int bar, int period);
+
+private:
+    struct Line {
+        int period = 0;
+        std::vector<float> values;
+        std::vector<unsigned char> have;
+    };
+    std::vector<float> close_, high_, low_;
+    std::vector<Line> lines_;
+};
+
+struct KeptMaLines {
+    bool kept = false;
+    MaSettings settings;
+    OverlayFrameKey frame{};
+    std::vector<float> columns;  // price_columns
+    std::array<std::array<float, 852>, 8> buf_before{};
+    std::array<std::array<std::int32_t, 2>, 11> mark_pos_before{};
+    MaMarks marks;
+    EmaCloseSeries ema;
+};
+
+struct KeptBolMarks {
+    bool kept = false;
+    BolSettings settings;
+    OverlayFrameKey frame{};
+    std::array<int, 6> flags{};  // bol_mode_a, bol_mode_b, pan1_on .. pan4_on
+    std::vector<float> columns;  // price_columns, then the volumes of rows 0..last_bar
+    std::array<float, 1702> buf_before{};
+    BolMarks marks;
+};
+
+struct KeptOverlays {
+    KeptMaLines ma_lines;
+    KeptBolMarks bollinger;
+};
+
+// compute_ma_lines and compute_bol with the marks kept from the drawing
+// before: the same marks, worked only when an input changed.
+void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& view, FrameMarks& marks);
+void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+
+}  // namespace chart
