@@ -22,6 +22,7 @@
 #include "chart/overlay/bollinger_overlay.h"
 #include "chart/overlay/ma_lines.h"
 #include "chart/overlay/overlay_frame.h"
+#include "chart/strategy_marks/work_series.h"
 
 namespace chart {
 
@@ -82,9 +83,41 @@ struct KeptBolMarks {
     BolMarks marks;
 };
 
+// Strategy 3's overlay (overlay/divergence_setups.h) draws on the pane and
+// through the window as it goes: what it did is kept as its steps, in order,
+// and a drawing whose inputs equal those it worked them from does the same
+// steps again (the marks, the pen's moves, the signals with their exit walks
+// and hand-overs, each from the work rows it met) without working the
+// setups. Its inputs: the frame, its display mode, the divergence codes of
+// the worked bars, the columns it read (rows up to two past end_bar), the
+// traffic-light levels and the work rows it started from.
+struct SetupStep {
+    enum Kind : unsigned char { glyph, point, long_signal, short_signal, light_cleared };
+    Kind kind = glyph;
+    int bar = 0;
+    int signal = 0;  // a short signal's ShortSignal
+    double x = 0, y = 0;
+    const char* text = "";
+    ui::Color colour = 0;
+    std::size_t rows = 0;  // the work rows the signal met, in KeptSetupMarks::rows_at
+};
+
+struct KeptSetupMarks {
+    bool kept = false;
+    OverlayFrameKey frame{};
+    int mode = 0;
+    std::vector<int> codes;      // bar_div_code of the worked bars
+    std::vector<float> columns;  // open, high, low, close, change, volume
+    std::array<int, 101> light{};
+    strategy_marks::SigRows rows_before{}, rows_after{};
+    std::vector<SetupStep> steps;
+    std::vector<strategy_marks::SigRows> rows_at;
+};
+
 struct KeptOverlays {
     KeptMaLines ma_lines;
     KeptBolMarks bollinger;
+    KeptSetupMarks setups;
 };
 
 // compute_ma_lines and compute_bol with the marks kept from the drawing

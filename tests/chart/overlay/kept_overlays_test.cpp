@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
+#include "chart/ai_signals.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/divergence_setups.h"
 #include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "indicators/chart_math.h"
@@ -254,6 +257,119 @@ TEST_F(KeptOverlays, TheTableKeepsBothInTheWindow) {
     EXPECT_TRUE(copy->kept_overlays.get().ma_lines.kept);
     s.reset_window();
     EXPECT_FALSE(s.kept_overlays.get().ma_lines.kept);
+}
+
+// Strategy 3's steps done again are the steps worked afresh: the same
+// pixels, records, work rows, traffic-light levels, exit prices and
+// hand-over, after each kind of input changed.
+TEST_F(KeptOverlays, KeptSetupStepsAreTheStepsWorkedAfresh) {
+    // Sideways bars around 100; a dip on bar 39 broken out by bar 40 (a
+    // long signal with its exit walk and hand-over), a 4 % fall on thin
+    // volume on bar 30 (its pending mark needs a traffic light of 3).
+    std::vector<Bar> bars;
+    for (int k = 1; k <= 44; ++k) bars.push_back({100, 101, 99, k % 2 ? 99.6f : 100.4f});
+    bars[28].c = 100;
+    bars[29] = {100, 101, 96, 96, 900};
+    bars[38] = {100, 100.5f, 97.5f, 99};
+    bars[39] = {99.5f, 104, 99.5f, 103.8f};
+    chart::ChartState& s = set_bars(bars);
+    s.end_bar = 41;
+    s.pan3_mode = -1;
+    s.cur_stk = "2330  台積電";
+    s.today_range = {100, 105};
+    chart::FrameMarks& marks = w.frame_marks;
+    std::vector<int> codes(marks.bar_div_code.size(), 0);
+    codes[20] = 3, codes[24] = 30, codes[28] = 2, codes[30] = 3, codes[32] = 12, codes[39] = 3, codes[41] = 3;
+    chart::strategy_marks::SigRows rows{};
+    w.P_main_m.set_recording(true);
+
+    struct Drawn {
+        QImage pane;
+        std::vector<ui::DrawRecord> records;
+        chart::strategy_marks::SigRows rows;
+        std::array<int, 101> light;
+        std::array<float, 11> long_exits, short_exits;
+        int long_count, short_count, trd;
+        float in_prc, out_prc;
+    };
+    const auto draw = [&] {
+        marks.bar_div_code = codes;
+        marks.sig_rows = rows;
+        s.long_exits = s.short_exits = {};
+        s.long_exit_count = s.short_exit_count = s.ai_trd = 0;
+        chart::ai_signals() = chart::AiSignalValues{};
+        w.P_main_m.set_back_color(0);
+        w.P_main_m.clear_records();
+        float scale = s.main_scale, base = s.main_base;
+        chart::draw_divergence_setups(w, s, s, s, s, s, marks, scale, base);
+        return Drawn{w.P_main_m.backing_image().copy(),
+                     w.P_main_m.records(),
+                     marks.sig_rows,
+                     s.flow_level_hist,
+                     s.long_exits,
+                     s.short_exits,
+                     s.long_exit_count,
+                     s.short_exit_count,
+                     s.ai_trd,
+                     chart::ai_signals().ai_in_prc,
+                     chart::ai_signals().ai_out_prc};
+    };
+    std::vector<ui::DrawRecord> last;
+    const auto same_as_afresh = [&](const char* step) -> bool {
+        SCOPED_TRACE(step);
+        chart::KeptSetupMarks& kept = s.kept_overlays.get().setups;
+        const chart::KeptSetupMarks before = kept;
+        kept = {};
+        const Drawn afresh = draw();
+        kept = before;
+        const Drawn again = draw();
+        EXPECT_TRUE(kept.kept);
+        EXPECT_TRUE(again.pane == afresh.pane);
+        EXPECT_EQ(again.records.size(), afresh.records.size());
+        for (std::size_t k = 0; k < std::min(again.records.size(), afresh.records.size()); ++k) {
+            const ui::DrawRecord &a = again.records[k], &b = afresh.records[k];
+            EXPECT_TRUE(a.op == b.op && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+                        a.color == b.color && a.text == b.text)
+                << k;
+        }
+        EXPECT_TRUE(same_bits(again.rows, afresh.rows));
+        EXPECT_EQ(again.light, afresh.light);
+        EXPECT_EQ(again.long_exits, afresh.long_exits);
+        EXPECT_EQ(again.short_exits, afresh.short_exits);
+        EXPECT_EQ(std::tie(again.long_count, again.short_count, again.trd),
+                  std::tie(afresh.long_count, afresh.short_count, afresh.trd));
+        EXPECT_EQ(std::tie(again.in_prc, again.out_prc), std::tie(afresh.in_prc, afresh.out_prc));
+        bool changed = afresh.records.size() != last.size();
+        for (std::size_t k = 0; !changed && k < last.size(); ++k) {
+            const ui::DrawRecord &a = afresh.records[k], &b = last[k];
+            changed = !(a.op == b.op && a.x1 == b.x1 && a.y1 == b.y1 && a.color == b.color && a.text == b.text);
+        }
+        last = afresh.records;
+        return changed;
+    };
+    EXPECT_TRUE(same_as_afresh("first"));
+    EXPECT_FALSE(same_as_afresh("unchanged"));
+    EXPECT_EQ(s.long_exit_count, 1);
+    EXPECT_EQ(s.ai_trd, 0);  // the signal is not on the bar before the edge
+    s.end_bar = 40;
+    EXPECT_TRUE(same_as_afresh("the right edge one bar back (the signal handed over)"));
+    EXPECT_EQ(s.ai_trd, 1);
+    s.disp_series(39, chart::col::low) = 97;
+    EXPECT_TRUE(same_as_afresh("a bar's low"));
+    s.pan3_mode = 0;
+    EXPECT_TRUE(same_as_afresh("the display mode"));
+    codes[34] = 30;
+    EXPECT_TRUE(same_as_afresh("a divergence code"));
+    s.flow_level_hist[11] = 3;  // bar 30's traffic light passes its fall
+    EXPECT_TRUE(same_as_afresh("a traffic-light level"));
+    w.P_main_m.move(0, 0, 10000, 4000);
+    EXPECT_TRUE(same_as_afresh("the pane resized"));
+    s.period_mode = 2;  // a weekly chart circles a signal from the work rows it meets
+    same_as_afresh("weekly");
+    // Rows the run does not write stay as they came.
+    rows[5].val1 = 7;
+    same_as_afresh("other work rows");
+    EXPECT_EQ(marks.sig_rows[5].val1, 7);
 }
 
 }  // namespace
