@@ -177,11 +177,6 @@ void work_bol(BolMarks& m, const ChartSettings& s, const BolSettings& set, const
     for (const BolBox& box : find_bol_boxes(b, f.start, f.end_bar)) compute_box(m, s, f, b, box, set);
 }
 
-template <class C>
-bool same_values(const C& a, const C& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
-}
-
 }  // namespace
 
 void compute_bol(const ChartDocument&, const ChartSettings& s, const ChartView& v, FrameMarks& marks) {
@@ -202,9 +197,9 @@ void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& s, const ChartVie
     const std::array<int, 6> flags{s.bol_mode_a, s.bol_mode_b, s.pan1_on, s.pan2_on, s.pan3_on, s.pan4_on};
     std::vector<float> columns = price_columns(b);
     for (int r = 0; r <= b.last_bar; ++r) columns.push_back(b.volume(r));
-    if (kept.kept && same_values(kept.settings.colours, set.colours) && kept.settings.period == set.period &&
-        same_values(kept.frame, frame) && kept.flags == flags && same_values(kept.columns, columns) &&
-        same_values(kept.buf_before, m.bol_buf)) {
+    if (kept.kept && same_bit_values(kept.settings.colours, set.colours) && kept.settings.period == set.period &&
+        same_bit_values(kept.frame, frame) && kept.flags == flags && same_bit_values(kept.columns, columns) &&
+        same_bit_values(kept.buf_before, m.bol_buf)) {
         m = kept.marks;
         return;
     }

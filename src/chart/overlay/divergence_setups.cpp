@@ -279,11 +279,6 @@ std::vector<float> run_columns(const OverlayColumns& c) {
     return out;
 }
 
-template <class C>
-bool same_values(const C& a, const C& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
-}
-
 }  // namespace
 
 bool setup_candle_ok(const OverlayBars& b, int i, float f, double m, int light) {
@@ -312,9 +307,9 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     std::vector<int> codes;
     if (last >= f.start) codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
     std::vector<float> columns = run_columns(run.columns());
-    if (kept.kept && same_values(kept.frame, frame) && kept.mode == cfg.pan3_mode && same_values(kept.codes, codes) &&
-        same_values(kept.columns, columns) && same_values(kept.light, work.flow_level_hist) &&
-        same_values(kept.rows_before, marks.sig_rows)) {
+    if (kept.kept && same_bit_values(kept.frame, frame) && kept.mode == cfg.pan3_mode &&
+        same_bit_values(kept.codes, codes) && same_bit_values(kept.columns, columns) &&
+        same_bit_values(kept.light, work.flow_level_hist) && same_bit_values(kept.rows_before, marks.sig_rows)) {
         run.replay(kept);
         marks.sig_rows = kept.rows_after;
     } else {

@@ -17,6 +17,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "chart/overlay/bollinger_overlay.h"
@@ -34,6 +36,12 @@ struct FrameMarks;
 // the first worked bar, the pitch and the period.
 using OverlayFrameKey = std::array<double, 13>;
 OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f);
+
+// Whether two arrays or vectors of plain values hold the same bits.
+template <class C>
+bool same_bit_values(const C& a, const C& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
+}
 
 // The closes, highs and lows of rows 0..last_bar of the shown bars, one
 // column after the other.
@@ -114,10 +122,49 @@ struct KeptSetupMarks {
     std::vector<strategy_marks::SigRows> rows_at;
 };
 
+// Strategy 4's overlay (overlay/consolidation_boxes.h) in the same way:
+// its boxes, its breakout marks and the exit walks they start, kept with
+// the frame, the box flag and the columns.
+struct BoxStep {
+    enum Kind : unsigned char { box, mark, exit };
+    Kind kind = box;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box's corners, a mark's corner
+    const char* glyph = "";
+    int bar = 0, dir = 0;  // an exit walk's bar, direction and stop
+    float stop = 0;
+};
+
+struct KeptBoxSteps {
+    bool kept = false;
+    OverlayFrameKey frame{};
+    int mode = 0;
+    std::vector<float> columns;  // price_columns
+    std::vector<BoxStep> steps;
+};
+
+// The weekly trend display (trend/week_arrows.h): its bands, boxes, arrows
+// and zones, kept with the view's bars, the pane and the weekly bars.
+struct WeekStep {
+    bool arrow = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box; an arrow's corner
+    ui::Color colour = 0;
+    const char* glyph = "";
+};
+
+struct KeptWeekSteps {
+    bool kept = false;
+    std::array<double, 10> frame{};
+    std::string week_key;
+    std::vector<float> columns;  // the shown rows' dates, highs, lows, closes and volumes, then the weeks
+    std::vector<WeekStep> steps;
+};
+
 struct KeptOverlays {
     KeptMaLines ma_lines;
     KeptBolMarks bollinger;
     KeptSetupMarks setups;
+    KeptBoxSteps boxes;
+    KeptWeekSteps week_arrows;
 };
 
 // compute_ma_lines and compute_bol with the marks kept from the drawing

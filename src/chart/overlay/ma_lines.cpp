@@ -95,11 +95,6 @@ bool same_settings(const MaSettings& a, const MaSettings& b) {
     return true;
 }
 
-template <class C>
-bool same_values(const C& a, const C& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
-}
-
 }  // namespace
 
 void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
@@ -118,9 +113,9 @@ void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& ma
     const OverlayBars b = overlay_bars(v);
     const OverlayFrameKey frame = overlay_frame_key(v, f);
     std::vector<float> columns = price_columns(b);
-    if (kept.kept && same_settings(kept.settings, set) && same_values(kept.frame, frame) &&
-        same_values(kept.columns, columns) && same_values(kept.buf_before, m.ma_buf) &&
-        same_values(kept.mark_pos_before, m.ma_mark_pos)) {
+    if (kept.kept && same_settings(kept.settings, set) && same_bit_values(kept.frame, frame) &&
+        same_bit_values(kept.columns, columns) && same_bit_values(kept.buf_before, m.ma_buf) &&
+        same_bit_values(kept.mark_pos_before, m.ma_mark_pos)) {
         m = kept.marks;
         return;
     }
