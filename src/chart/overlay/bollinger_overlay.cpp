@@ -3,7 +3,6 @@
 #include "chart/overlay/bollinger_overlay.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <stdexcept>

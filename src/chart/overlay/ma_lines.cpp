@@ -3,7 +3,6 @@
 #include "chart/overlay/ma_lines.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
 #include "chart/osc/sub_pane_frame.h"
