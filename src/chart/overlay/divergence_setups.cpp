@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "chart/frame_marks.h"
 #include "chart/overlay/kept_overlays.h"
@@ -54,15 +56,20 @@ public:
     // Steps done from here on are added to `kept` (null: none).
     void record_into(KeptSetupMarks* kept) { rec_ = kept; }
 
-    // Does again the steps a run recorded, each signal from the work rows
-    // it met; a step that ends in a zero divisor ends as it did.
-    void replay(const KeptSetupMarks& kept) {
+    // Does again the steps a run recorded for the bars before `until`, each
+    // signal from the work rows it met; a step that ends in a zero divisor
+    // ends as it did. The traffic light counts as cleared when a step did.
+    void replay(const KeptSetupMarks& kept, int until) {
         for (const SetupStep& st : kept.steps) {
+            if (st.bar >= until) break;
             try {
                 switch (st.kind) {
                 case SetupStep::glyph: draw_glyph(pane(), st.x, st.y, st.text, st.colour); break;
                 case SetupStep::point: pane().pset(st.x, st.y); break;
-                case SetupStep::light_cleared: work_.flow_level_hist[0] = 0; break;
+                case SetupStep::light_cleared:
+                    light_cleared_ = true;
+                    work_.flow_level_hist[0] = 0;
+                    break;
                 case SetupStep::long_signal:
                 case SetupStep::short_signal:
                     m_.sig_rows = kept.rows_at[st.rows];
@@ -75,6 +82,9 @@ public:
             } catch (const std::domain_error&) {}
         }
     }
+
+    // Whether the bar worked last worked the rows (and clears the flag).
+    bool take_rows_worked() { return std::exchange(rows_worked_, false); }
 
     void work(int i) {
         const int code = m_.bar_div_code[static_cast<std::size_t>(i)];
@@ -91,7 +101,7 @@ private:
     ui::Canvas& pane() { return w_.P_main_m; }
 
     int light(int i) {
-        if (rec_ && !light_cleared_) rec_->steps.push_back({.kind = SetupStep::light_cleared});
+        if (rec_ && !light_cleared_) rec_->steps.push_back({.kind = SetupStep::light_cleared, .bar = stage_.i});
         light_cleared_ = true;
         work_.flow_level_hist[0] = 0;
         const int p = end_bar() - i + 1;
@@ -163,6 +173,7 @@ private:
         const OverlayBars& bb = b();
         if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
         (*kd_)(m_.sig_rows, i + 1);
+        rows_worked_ = true;
         const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
@@ -188,7 +199,7 @@ private:
                 // The pen still moves to the mark's corner.
                 double y = f_.calc_price_y(bb.high(i));
                 if (y > 400) y -= 180;
-                if (rec_) rec_->steps.push_back({.kind = SetupStep::point, .x = stage_.x - 90, .y = y - 200});
+                if (rec_) rec_->steps.push_back({.kind = SetupStep::point, .bar = i, .x = stage_.x - 90, .y = y - 200});
                 pane().pset(stage_.x - 90, y - 200);
             } else {
                 record_signal(SetupStep::short_signal, static_cast<int>(kind));
@@ -198,7 +209,9 @@ private:
     }
 
     void glyph(double x, double y, const char* text, ui::Color c) {
-        if (rec_) rec_->steps.push_back({.kind = SetupStep::glyph, .x = x, .y = y, .text = text, .colour = c});
+        if (rec_)
+            rec_->steps.push_back(
+                {.kind = SetupStep::glyph, .bar = stage_.i, .x = x, .y = y, .text = text, .colour = c});
         draw_glyph(pane(), x, y, text, c);
     }
     void record_signal(SetupStep::Kind kind, int signal) {
@@ -268,7 +281,43 @@ private:
     std::optional<strategy_marks::WorkKdSeries> kd_;
     KeptSetupMarks* rec_ = nullptr;
     bool light_cleared_ = false;
+    bool rows_worked_ = false;
 };
+
+// The first bar of start..last whose steps may read a change from what
+// `kept` was worked from (last + 1: none); `start` when the frame, the mode
+// or the work rows changed.
+int first_changed_bar(const KeptSetupMarks& kept, const OverlayFrameKey& frame, int mode, const std::vector<int>& codes,
+                      const std::vector<float>& columns, const std::array<int, 101>& light,
+                      const strategy_marks::SigRows& rows, int start, int last, int end_bar) {
+    if (!kept.kept || !same_bit_values(kept.frame, frame) || kept.mode != mode ||
+        !same_bit_values(kept.rows_before, rows) || kept.codes.size() != codes.size() ||
+        kept.columns.size() != columns.size())
+        return start;
+    int from = last + 1;
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        if (codes[k] != kept.codes[k]) {
+            from = std::min(from, start + static_cast<int>(k));
+            break;
+        }
+    // A bar reads the rows up to three past it in each column.
+    const std::size_t per_column = columns.size() / 6;
+    for (std::size_t c = 0; c < 6; ++c) {
+        const float* now = columns.data() + c * per_column;
+        const float* before = kept.columns.data() + c * per_column;
+        if (per_column == 0 || std::memcmp(now, before, per_column * sizeof(float)) == 0) continue;
+        std::size_t r = 0;
+        while (std::memcmp(now + r, before + r, sizeof(float)) == 0) ++r;
+        from = std::min(from, static_cast<int>(r) - 3);
+    }
+    // Bar i reads the level of place end_bar - i + 1 (1..100).
+    for (int p = 100; p >= 1; --p)
+        if (light[static_cast<std::size_t>(p)] != kept.light[static_cast<std::size_t>(p)]) {
+            from = std::min(from, end_bar - p + 1);
+            break;
+        }
+    return std::max(from, start);
+}
 
 // The columns the run read, one after the other.
 std::vector<float> run_columns(const OverlayColumns& c) {
@@ -306,30 +355,51 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     std::vector<int> codes;
     if (last >= f.start) codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
     std::vector<float> columns = run_columns(run.columns());
-    if (kept.kept && same_bit_values(kept.frame, frame) && kept.mode == cfg.pan3_mode &&
-        same_bit_values(kept.codes, codes) && same_bit_values(kept.columns, columns) &&
-        same_bit_values(kept.light, work.flow_level_hist) && same_bit_values(kept.rows_before, marks.sig_rows)) {
-        run.replay(kept);
+    const int from = first_changed_bar(kept, frame, cfg.pan3_mode, codes, columns, work.flow_level_hist, marks.sig_rows,
+                                       f.start, last, f.end_bar);
+    if (from > last) {
+        run.replay(kept, from);
         marks.sig_rows = kept.rows_after;
-    } else {
-        kept = KeptSetupMarks{};
-        kept.light = work.flow_level_hist;
-        kept.rows_before = marks.sig_rows;
-        run.record_into(&kept);
-        for (int i = f.start; i <= last; ++i) {
-            try {
-                run.work(i);
-            } catch (const std::domain_error&) {
-                // A zero divisor or a window without volume: the bar is skipped.
-            }
-        }
-        kept.frame = frame;
-        kept.mode = cfg.pan3_mode;
-        kept.codes = std::move(codes);
-        kept.columns = std::move(columns);
-        kept.rows_after = marks.sig_rows;
-        kept.kept = true;
+        kept.worked_from = from;
+        w.P_main_m.set_fore_color(ui::colors::white);
+        return;
     }
+    if (from == f.start) {
+        kept = KeptSetupMarks{};
+        kept.rows_before = marks.sig_rows;
+    } else {
+        // The steps of the bars before `from` again, and the rows they left.
+        kept.kept = false;
+        run.replay(kept, from);
+        const auto kept_steps =
+            std::find_if(kept.steps.begin(), kept.steps.end(), [&](const SetupStep& st) { return st.bar >= from; });
+        kept.steps.erase(kept_steps, kept.steps.end());
+        std::size_t rows_used = 0;
+        for (const SetupStep& st : kept.steps)
+            if (st.kind == SetupStep::long_signal || st.kind == SetupStep::short_signal) rows_used = st.rows + 1;
+        kept.rows_at.resize(rows_used);
+        const auto kept_rows = std::find_if(kept.rows_after_bar.begin(), kept.rows_after_bar.end(),
+                                            [&](const auto& r) { return r.first >= from; });
+        kept.rows_after_bar.erase(kept_rows, kept.rows_after_bar.end());
+        marks.sig_rows = kept.rows_after_bar.empty() ? kept.rows_before : kept.rows_after_bar.back().second;
+    }
+    kept.light = work.flow_level_hist;
+    kept.worked_from = from;
+    run.record_into(&kept);
+    for (int i = from; i <= last; ++i) {
+        try {
+            run.work(i);
+        } catch (const std::domain_error&) {
+            // A zero divisor or a window without volume: the bar is skipped.
+        }
+        if (run.take_rows_worked()) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
+    }
+    kept.frame = frame;
+    kept.mode = cfg.pan3_mode;
+    kept.codes = std::move(codes);
+    kept.columns = std::move(columns);
+    kept.rows_after = marks.sig_rows;
+    kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart/overlay/bollinger_overlay.h"
@@ -110,6 +111,13 @@ struct SetupStep {
     std::size_t rows = 0;  // the work rows the signal met, in KeptSetupMarks::rows_at
 };
 
+//
+// A bar's steps read its own code, its traffic-light level (by its place
+// from end_bar) and the columns' rows up to three past it. A drawing in the
+// same frame, mode and work rows whose codes, levels or columns changed
+// (the newest bar's close, say) does again the steps of the bars before the
+// first bar that read a change, with the work rows as they stood after
+// them, and works the bars from there.
 struct KeptSetupMarks {
     bool kept = false;
     OverlayFrameKey frame{};
@@ -118,8 +126,11 @@ struct KeptSetupMarks {
     std::vector<float> columns;  // open, high, low, close, change, volume
     std::array<int, 101> light{};
     strategy_marks::SigRows rows_before{}, rows_after{};
-    std::vector<SetupStep> steps;
+    std::vector<SetupStep> steps;  // in the order of their bars
     std::vector<strategy_marks::SigRows> rows_at;
+    // The work rows after each bar that worked them.
+    std::vector<std::pair<int, strategy_marks::SigRows>> rows_after_bar;
+    int worked_from = 0;  // the first bar the last drawing worked (past the last: none)
 };
 
 // Strategy 4's overlay (overlay/consolidation_boxes.h) in the same way:

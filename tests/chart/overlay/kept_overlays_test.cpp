@@ -259,10 +259,96 @@ TEST_F(KeptOverlays, TheTableKeepsBothInTheWindow) {
     EXPECT_FALSE(s.kept_overlays.get().ma_lines.kept);
 }
 
+// What strategy 3's overlay left: the pane, its records and what it wrote.
+struct SetupsDrawn {
+    QImage pane;
+    std::vector<ui::DrawRecord> records;
+    chart::strategy_marks::SigRows rows;
+    std::array<int, 101> light;
+    std::array<float, 11> long_exits, short_exits;
+    int long_count, short_count, trd;
+    float in_prc, out_prc;
+};
+
+bool same_records(const std::vector<ui::DrawRecord>& x, const std::vector<ui::DrawRecord>& y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        const ui::DrawRecord &a = x[k], &b = y[k];
+        if (!(a.op == b.op && same_bits(a.x1, b.x1) && same_bits(a.y1, b.y1) && same_bits(a.x2, b.x2) &&
+              same_bits(a.y2, b.y2) && a.color == b.color && a.text == b.text))
+            return false;
+    }
+    return true;
+}
+
+class KeptSetups : public KeptOverlays {
+protected:
+    KeptSetups() { w.P_main_m.set_recording(true); }
+
+    // Draws strategy 3's overlay from `codes` and `rows` with a clean exit
+    // list and hand-over.
+    SetupsDrawn draw() {
+        chart::ChartState& s = chart::chart_state();
+        chart::FrameMarks& marks = w.frame_marks;
+        marks.bar_div_code = codes;
+        marks.sig_rows = rows;
+        s.long_exits = s.short_exits = {};
+        s.long_exit_count = s.short_exit_count = s.ai_trd = 0;
+        chart::ai_signals() = chart::AiSignalValues{};
+        w.P_main_m.set_back_color(0);
+        w.P_main_m.set_fore_color(0);
+        w.P_main_m.clear_records();
+        float scale = s.main_scale, base = s.main_base;
+        chart::draw_divergence_setups(w, s, s, s, s, s, marks, scale, base);
+        return SetupsDrawn{w.P_main_m.backing_image().copy(),
+                           w.P_main_m.records(),
+                           marks.sig_rows,
+                           s.flow_level_hist,
+                           s.long_exits,
+                           s.short_exits,
+                           s.long_exit_count,
+                           s.short_exit_count,
+                           s.ai_trd,
+                           chart::ai_signals().ai_in_prc,
+                           chart::ai_signals().ai_out_prc};
+    }
+
+    // Draws afresh and then from what was kept before; both must be the
+    // same. True when the picture differs from the step before.
+    bool same_as_afresh(const char* step) {
+        SCOPED_TRACE(step);
+        chart::KeptSetupMarks& kept = chart::chart_state().kept_overlays.get().setups;
+        const chart::KeptSetupMarks before = kept;
+        kept = {};
+        const SetupsDrawn afresh = draw();
+        kept = before;
+        const SetupsDrawn again = draw();
+        EXPECT_TRUE(kept.kept);
+        EXPECT_TRUE(again.pane == afresh.pane);
+        EXPECT_TRUE(same_records(again.records, afresh.records));
+        EXPECT_TRUE(same_bits(again.rows, afresh.rows));
+        EXPECT_EQ(again.light, afresh.light);
+        EXPECT_EQ(again.long_exits, afresh.long_exits);
+        EXPECT_EQ(again.short_exits, afresh.short_exits);
+        EXPECT_EQ(std::tie(again.long_count, again.short_count, again.trd),
+                  std::tie(afresh.long_count, afresh.short_count, afresh.trd));
+        EXPECT_EQ(std::tie(again.in_prc, again.out_prc), std::tie(afresh.in_prc, afresh.out_prc));
+        const bool changed = !same_records(afresh.records, last);
+        last = afresh.records;
+        return changed;
+    }
+    int worked_from() { return chart::chart_state().kept_overlays.get().setups.worked_from; }
+
+    std::vector<int> codes = std::vector<int>(w.frame_marks.bar_div_code.size(), 0);
+    chart::strategy_marks::SigRows rows{};
+    std::vector<ui::DrawRecord> last;
+};
+
 // Strategy 3's steps done again are the steps worked afresh: the same
 // pixels, records, work rows, traffic-light levels, exit prices and
-// hand-over, after each kind of input changed.
-TEST_F(KeptOverlays, KeptSetupStepsAreTheStepsWorkedAfresh) {
+// hand-over, after each kind of input changed. A change near the right edge
+// works the bars from three before it only.
+TEST_F(KeptSetups, KeptSetupStepsAreTheStepsWorkedAfresh) {
     // Sideways bars around 100; a dip on bar 39 broken out by bar 40 (a
     // long signal with its exit walk and hand-over), a 4 % fall on thin
     // volume on bar 30 (its pending mark needs a traffic light of 3).
@@ -277,78 +363,11 @@ TEST_F(KeptOverlays, KeptSetupStepsAreTheStepsWorkedAfresh) {
     s.pan3_mode = -1;
     s.cur_stk = "2330  台積電";
     s.today_range = {100, 105};
-    chart::FrameMarks& marks = w.frame_marks;
-    std::vector<int> codes(marks.bar_div_code.size(), 0);
     codes[20] = 3, codes[24] = 30, codes[28] = 2, codes[30] = 3, codes[32] = 12, codes[39] = 3, codes[41] = 3;
-    chart::strategy_marks::SigRows rows{};
-    w.P_main_m.set_recording(true);
 
-    struct Drawn {
-        QImage pane;
-        std::vector<ui::DrawRecord> records;
-        chart::strategy_marks::SigRows rows;
-        std::array<int, 101> light;
-        std::array<float, 11> long_exits, short_exits;
-        int long_count, short_count, trd;
-        float in_prc, out_prc;
-    };
-    const auto draw = [&] {
-        marks.bar_div_code = codes;
-        marks.sig_rows = rows;
-        s.long_exits = s.short_exits = {};
-        s.long_exit_count = s.short_exit_count = s.ai_trd = 0;
-        chart::ai_signals() = chart::AiSignalValues{};
-        w.P_main_m.set_back_color(0);
-        w.P_main_m.clear_records();
-        float scale = s.main_scale, base = s.main_base;
-        chart::draw_divergence_setups(w, s, s, s, s, s, marks, scale, base);
-        return Drawn{w.P_main_m.backing_image().copy(),
-                     w.P_main_m.records(),
-                     marks.sig_rows,
-                     s.flow_level_hist,
-                     s.long_exits,
-                     s.short_exits,
-                     s.long_exit_count,
-                     s.short_exit_count,
-                     s.ai_trd,
-                     chart::ai_signals().ai_in_prc,
-                     chart::ai_signals().ai_out_prc};
-    };
-    std::vector<ui::DrawRecord> last;
-    const auto same_as_afresh = [&](const char* step) -> bool {
-        SCOPED_TRACE(step);
-        chart::KeptSetupMarks& kept = s.kept_overlays.get().setups;
-        const chart::KeptSetupMarks before = kept;
-        kept = {};
-        const Drawn afresh = draw();
-        kept = before;
-        const Drawn again = draw();
-        EXPECT_TRUE(kept.kept);
-        EXPECT_TRUE(again.pane == afresh.pane);
-        EXPECT_EQ(again.records.size(), afresh.records.size());
-        for (std::size_t k = 0; k < std::min(again.records.size(), afresh.records.size()); ++k) {
-            const ui::DrawRecord &a = again.records[k], &b = afresh.records[k];
-            EXPECT_TRUE(a.op == b.op && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
-                        a.color == b.color && a.text == b.text)
-                << k;
-        }
-        EXPECT_TRUE(same_bits(again.rows, afresh.rows));
-        EXPECT_EQ(again.light, afresh.light);
-        EXPECT_EQ(again.long_exits, afresh.long_exits);
-        EXPECT_EQ(again.short_exits, afresh.short_exits);
-        EXPECT_EQ(std::tie(again.long_count, again.short_count, again.trd),
-                  std::tie(afresh.long_count, afresh.short_count, afresh.trd));
-        EXPECT_EQ(std::tie(again.in_prc, again.out_prc), std::tie(afresh.in_prc, afresh.out_prc));
-        bool changed = afresh.records.size() != last.size();
-        for (std::size_t k = 0; !changed && k < last.size(); ++k) {
-            const ui::DrawRecord &a = afresh.records[k], &b = last[k];
-            changed = !(a.op == b.op && a.x1 == b.x1 && a.y1 == b.y1 && a.color == b.color && a.text == b.text);
-        }
-        last = afresh.records;
-        return changed;
-    };
     EXPECT_TRUE(same_as_afresh("first"));
     EXPECT_FALSE(same_as_afresh("unchanged"));
+    EXPECT_GT(worked_from(), 41);
     EXPECT_EQ(s.long_exit_count, 1);
     EXPECT_EQ(s.ai_trd, 0);  // the signal is not on the bar before the edge
     s.end_bar = 40;
@@ -356,12 +375,18 @@ TEST_F(KeptOverlays, KeptSetupStepsAreTheStepsWorkedAfresh) {
     EXPECT_EQ(s.ai_trd, 1);
     s.disp_series(39, chart::col::low) = 97;
     EXPECT_TRUE(same_as_afresh("a bar's low"));
+    EXPECT_EQ(worked_from(), 36);
     s.pan3_mode = 0;
     EXPECT_TRUE(same_as_afresh("the display mode"));
     codes[34] = 30;
     EXPECT_TRUE(same_as_afresh("a divergence code"));
+    EXPECT_EQ(worked_from(), 34);
     s.flow_level_hist[11] = 3;  // bar 30's traffic light passes its fall
     EXPECT_TRUE(same_as_afresh("a traffic-light level"));
+    EXPECT_EQ(worked_from(), 30);
+    s.disp_series(33, chart::col::high) = 103;  // over bar 32's high: the pending mark of bar 30 changes
+    same_as_afresh("a high three bars on");
+    EXPECT_EQ(worked_from(), 30);
     w.P_main_m.move(0, 0, 10000, 4000);
     EXPECT_TRUE(same_as_afresh("the pane resized"));
     s.period_mode = 2;  // a weekly chart circles a signal from the work rows it meets
@@ -369,7 +394,49 @@ TEST_F(KeptOverlays, KeptSetupStepsAreTheStepsWorkedAfresh) {
     // Rows the run does not write stay as they came.
     rows[5].val1 = 7;
     same_as_afresh("other work rows");
-    EXPECT_EQ(marks.sig_rows[5].val1, 7);
+    EXPECT_EQ(w.frame_marks.sig_rows[5].val1, 7);
+}
+
+// Many bars with many codes, changed at random rows, codes and levels: the
+// steps kept and those worked from the first changed bar on are always the
+// steps worked afresh.
+TEST_F(KeptSetups, RandomChangesWorkFromTheFirstChangedBar) {
+    chart::ChartState& s = set_bars(waves(260));
+    s.first_bar = 80;
+    s.end_bar = 250;
+    s.cur_stk = "2330  台積電";
+    s.today_range = {90, 110};
+    unsigned seed = 7;
+    const auto next = [&](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % n);
+    };
+    constexpr std::array kCodes{2, 3, 4, 12, 20, 30, 40};
+    for (int i = 77; i <= 250; ++i)
+        if (next(3) == 0) codes[static_cast<std::size_t>(i)] = kCodes[static_cast<std::size_t>(next(7))];
+    for (int mode : {-1, 0}) {
+        s.pan3_mode = mode;
+        same_as_afresh("first");
+        for (int round = 0; round < 12; ++round) {
+            SCOPED_TRACE(round);
+            const int bar = 200 + next(53);
+            switch (next(3)) {
+            case 0: s.disp_series(bar, chart::col::close) += static_cast<float>(next(5)) - 2; break;
+            case 1:
+                codes[static_cast<std::size_t>(std::min(bar, 250))] = kCodes[static_cast<std::size_t>(next(7))];
+                break;
+            default: s.flow_level_hist[static_cast<std::size_t>(1 + next(40))] = next(7) - 3; break;
+            }
+            same_as_afresh("changed");
+        }
+    }
+    // No codes on the bars worked again: the work rows are those the bars
+    // before them left.
+    std::fill(codes.begin() + 200, codes.end(), 0);
+    same_as_afresh("codes cleared");
+    s.disp_series(240, chart::col::close) += 1;
+    same_as_afresh("a bar without setups");
+    EXPECT_EQ(worked_from(), 237);
 }
 
 }  // namespace
