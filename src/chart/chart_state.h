@@ -587,6 +587,8 @@ struct ChartWork {
     KeptEngineMarks kept_bali_marks;
     // strategy 7's marks (overlay/top_bottom_marks.h)
     KeptTopBottomMarks kept_top_bottom;
+    // the moving averages' and the Bollinger overlay's (overlay/kept_overlays.h)
+    KeptOverlayWork kept_overlays;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/render/overlay_hooks.h"
 #include "indicators/bollinger.h"
@@ -161,20 +162,55 @@ void compute_box(BolMarks& m, const ChartSettings& s, const OverlayFrame& f, con
     }
 }
 
+void restart_bol_marks(BolMarks& m) {
+    m.channel_drawn = false;
+    m.channel.clear();
+    m.boxes.clear();
+}
+
+void work_bol(BolMarks& m, const ChartSettings& s, const BolSettings& set, const OverlayFrame& f,
+              const OverlayBars& b) {
+    if (f.too_wide()) return;
+    if (s.bol_mode_a == -1) compute_channel(m, f, b, set);
+    if (s.bol_mode_b != -1) return;
+    for (const BolBox& box : find_bol_boxes(b, f.start, f.end_bar)) compute_box(m, s, f, b, box, set);
+}
+
 }  // namespace
 
 void compute_bol(const ChartDocument&, const ChartSettings& s, const ChartView& v, FrameMarks& marks) {
     BolMarks& m = marks.bollinger;
-    m.channel_drawn = false;
-    m.channel.clear();
-    m.boxes.clear();
+    restart_bol_marks(m);
+    const BolSettings set = read_bol_settings();
+    work_bol(m, s, set, overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base),
+             overlay_bars(v));
+}
+
+void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& s, const ChartView& v, FrameMarks& marks) {
+    BolMarks& m = marks.bollinger;
+    restart_bol_marks(m);
     const BolSettings set = read_bol_settings();
     const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
-    if (f.too_wide()) return;
     const OverlayBars b = overlay_bars(v);
-    if (s.bol_mode_a == -1) compute_channel(m, f, b, set);
-    if (s.bol_mode_b != -1) return;
-    for (const BolBox& box : find_bol_boxes(b, f.start, f.end_bar)) compute_box(m, s, f, b, box, set);
+    const OverlayFrameKey frame = overlay_frame_key(v, f);
+    const std::array<int, 6> flags{s.bol_mode_a, s.bol_mode_b, s.pan1_on, s.pan2_on, s.pan3_on, s.pan4_on};
+    std::vector<float> columns = price_columns(b);
+    for (int r = 0; r <= b.last_bar; ++r) columns.push_back(b.volume(r));
+    if (kept.kept && same_bit_values(kept.settings.colours, set.colours) && kept.settings.period == set.period &&
+        same_bit_values(kept.frame, frame) && kept.flags == flags && same_bit_values(kept.columns, columns) &&
+        same_bit_values(kept.buf_before, m.bol_buf)) {
+        m = kept.marks;
+        return;
+    }
+    kept.kept = false;
+    kept.buf_before = m.bol_buf;
+    work_bol(m, s, set, f, b);
+    kept.settings = set;
+    kept.frame = frame;
+    kept.flags = flags;
+    kept.columns = std::move(columns);
+    kept.marks = m;
+    kept.kept = true;
 }
 
 void paint_bol(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {

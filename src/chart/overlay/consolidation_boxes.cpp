@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
 #include "chart/strategy_marks/exit_walks.h"
@@ -72,14 +73,24 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i) {
     return ConsolidationBox{places, inside, highs[3], lows[3]};
 }
 
-void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, const ChartWork& work,
-                              float main_scale, float main_base) {
-    const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
-    const OverlayBars b = overlay_bars(v);
+namespace {
+
+// The walk of strategy 4 over the view, each step done as it is found and
+// added to `steps`.
+void walk_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, const ChartWork& work, const OverlayFrame& f,
+                const OverlayBars& b, std::vector<BoxStep>& steps) {
     ui::Canvas& pane = w.P_main_m;
     const int last = f.last_worked();
     const double pitch = common::round_even(v.bar_width * 112.0);
     const int lowest = f.start - 8;
+    const auto mark = [&](double x, double y, const char* glyph) {
+        steps.push_back({.kind = BoxStep::mark, .x1 = x, .y1 = y, .glyph = glyph});
+        breakout_mark(pane, x, y, glyph);
+    };
+    const auto exit = [&](int e, int dir, float stop) {
+        steps.push_back({.kind = BoxStep::exit, .bar = e, .dir = dir, .stop = stop});
+        calc_exit_prc4(w, set, v, work, e, dir, stop);
+    };
     for (int i = last; i >= lowest;) {
         if (i < 0) throw std::out_of_range("strategy 4 reference bar before the series");
         const std::optional<ConsolidationBox> box = consolidation_box(b, i);
@@ -98,26 +109,59 @@ void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings&
         }
         if (set.pan4_mode != 0) {
             const double xi = common::round_even(f.calc_bar_x(i));
-            pane.box(xi + (e - i + 0.5) * pitch, f.calc_price_y(top), xi - (box->places - 0.5) * pitch,
-                     f.calc_price_y(bottom), ui::colors::silver);
+            const BoxStep st{.kind = BoxStep::box,
+                             .x1 = xi + (e - i + 0.5) * pitch,
+                             .y1 = f.calc_price_y(top),
+                             .x2 = xi - (box->places - 0.5) * pitch,
+                             .y2 = f.calc_price_y(bottom)};
+            steps.push_back(st);
+            pane.box(st.x1, st.y1, st.x2, st.y2, ui::colors::silver);
         }
         if (e < last) {
             const float ratio = overlay_ratio_single(double(top) - bottom, bottom);
             const bool tight = ratio <= 0.05f;
             const int up = b.close(e) > top ? e : b.close(e + 1) > top ? e + 1 : -1;
             if (up >= 0) {
-                breakout_mark(pane, common::round_even(f.calc_bar_x(up) - 80), f.calc_price_y(b.low(up)) + 100, "▲");
-                calc_exit_prc4(w, set, v, work, e, 1, tight ? bottom : single(top * 0.95));
+                mark(common::round_even(f.calc_bar_x(up) - 80), f.calc_price_y(b.low(up)) + 100, "▲");
+                exit(e, 1, tight ? bottom : single(top * 0.95));
             }
             const int down = b.close(e) < bottom ? e : b.close(e + 1) < bottom ? e + 1 : -1;
             if (down >= 0) {
-                breakout_mark(pane, common::round_even(f.calc_bar_x(down) - 80), f.calc_price_y(b.high(down)) - 220,
-                              "▼");
-                calc_exit_prc4(w, set, v, work, e, -1, tight ? top : single(bottom * 1.05));
+                mark(common::round_even(f.calc_bar_x(down) - 80), f.calc_price_y(b.high(down)) - 220, "▼");
+                exit(e, -1, tight ? top : single(bottom * 1.05));
             }
         }
         i -= box->places - 2;
     }
+}
+
+}  // namespace
+
+void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, ChartWork& work, float main_scale,
+                              float main_base) {
+    const OverlayFrame f = overlay_frame(w.P_main_m, v, main_scale, main_base);
+    const OverlayBars b = overlay_bars(v);
+    KeptBoxSteps& kept = work.kept_overlays.get().boxes;
+    const OverlayFrameKey frame = overlay_frame_key(v, f);
+    std::vector<float> columns = price_columns(b);
+    if (kept.kept && same_bit_values(kept.frame, frame) && kept.mode == set.pan4_mode &&
+        same_bit_values(kept.columns, columns)) {
+        ui::Canvas& pane = w.P_main_m;
+        for (const BoxStep& st : kept.steps) {
+            switch (st.kind) {
+            case BoxStep::box: pane.box(st.x1, st.y1, st.x2, st.y2, ui::colors::silver); break;
+            case BoxStep::mark: breakout_mark(pane, st.x1, st.y1, st.glyph); break;
+            case BoxStep::exit: calc_exit_prc4(w, set, v, work, st.bar, st.dir, st.stop); break;
+            }
+        }
+        return;
+    }
+    kept = KeptBoxSteps{};
+    walk_boxes(w, v, set, work, f, b, kept.steps);
+    kept.frame = frame;
+    kept.mode = set.pan4_mode;
+    kept.columns = std::move(columns);
+    kept.kept = true;
 }
 
 }  // namespace chart

@@ -40,8 +40,10 @@ std::optional<ConsolidationBox> consolidation_box(const OverlayBars& b, int i);
 
 // The overlay on w's main pane for the view `v` with the scale the drawer
 // fixed; its stop lines are the strategy exit walks (strategy_marks/
-// exit_walks.h), which draw with the window.
-void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, const ChartWork& work,
-                              float main_scale, float main_base);
+// exit_walks.h), which draw with the window. What it did is kept in `work`
+// with what it read (overlay/kept_overlays.h) and done again, without the
+// walk, while that stays the same.
+void draw_consolidation_boxes(f_pan& w, const ChartView& v, const ChartSettings& set, ChartWork& work, float main_scale,
+                              float main_base);
 
 }  // namespace chart

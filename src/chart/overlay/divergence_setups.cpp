@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/overlay/cci_bali_stages.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/shell/f_pan.h"
@@ -49,6 +52,40 @@ public:
         stage_.b.last_bar = f.last_bar;
     }
 
+    const OverlayColumns& columns() const { return cols_; }
+    // Steps done from here on are added to `kept` (null: none).
+    void record_into(KeptSetupMarks* kept) { rec_ = kept; }
+
+    // Does again the steps a run recorded for the bars before `until`, each
+    // signal from the work rows it met; a step that ends in a zero divisor
+    // ends as it did. The traffic light counts as cleared when a step did.
+    void replay(const KeptSetupMarks& kept, int until) {
+        for (const SetupStep& st : kept.steps) {
+            if (st.bar >= until) break;
+            try {
+                switch (st.kind) {
+                case SetupStep::glyph: draw_glyph(pane(), st.x, st.y, st.text, st.colour); break;
+                case SetupStep::point: pane().pset(st.x, st.y); break;
+                case SetupStep::light_cleared:
+                    light_cleared_ = true;
+                    work_.flow_level_hist[0] = 0;
+                    break;
+                case SetupStep::long_signal:
+                case SetupStep::short_signal:
+                    m_.sig_rows = kept.rows_at[st.rows];
+                    stage_.i = st.bar;
+                    stage_.x = common::round_even(f_.calc_bar_x(st.bar));
+                    if (st.kind == SetupStep::long_signal) long_signal();
+                    else short_signal(static_cast<ShortSignal>(st.signal));
+                    break;
+                }
+            } catch (const std::domain_error&) {}
+        }
+    }
+
+    // Whether the bar worked last worked the rows (and clears the flag).
+    bool take_rows_worked() { return std::exchange(rows_worked_, false); }
+
     void work(int i) {
         const int code = m_.bar_div_code[static_cast<std::size_t>(i)];
         if (code <= 0) return;
@@ -64,6 +101,8 @@ private:
     ui::Canvas& pane() { return w_.P_main_m; }
 
     int light(int i) {
+        if (rec_ && !light_cleared_) rec_->steps.push_back({.kind = SetupStep::light_cleared, .bar = stage_.i});
+        light_cleared_ = true;
         work_.flow_level_hist[0] = 0;
         const int p = end_bar() - i + 1;
         return work_.flow_level_hist[static_cast<std::size_t>(p > 100 ? 0 : p)];
@@ -88,8 +127,8 @@ private:
         const double x = stage_.x;
         if (u == 2 || t == 2) {
             if (!all_pending) return {};
-            if (u == 2) draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "Ⅹ", ui::colors::cyan);
-            else draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "Ⅹ", ui::colors::magenta);
+            if (u == 2) glyph(x - 90, f_.calc_price_y(h0) - 200, "Ⅹ", ui::colors::cyan);
+            else glyph(x - 90, f_.calc_price_y(l0) + 100, "Ⅹ", ui::colors::magenta);
             return {};
         }
         if (u >= 3) {
@@ -97,7 +136,7 @@ private:
             const bool pending = all_pending || (bottom_confirm && unbroken_edge(i, true));
             if (pending) {
                 if (setup_candle_ok(bb, i, f, *volume.calm, light(i)))
-                    draw_glyph(pane(), x - 90, f_.calc_price_y(l0) + 100, "△", ui::colors::magenta);
+                    glyph(x - 90, f_.calc_price_y(l0) + 100, "△", ui::colors::magenta);
                 return {};
             }
             const bool breakout = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
@@ -109,7 +148,7 @@ private:
         if (t >= 3) {
             const bool pending = all_pending || (top_confirm && unbroken_edge(i, false));
             if (pending) {
-                draw_glyph(pane(), x - 90, f_.calc_price_y(h0) - 200, "▽", ui::colors::cyan);
+                glyph(x - 90, f_.calc_price_y(h0) - 200, "▽", ui::colors::cyan);
                 return {};
             }
             const bool breakdown = std::any_of(kNext.begin(), kNext.end(), [&](int k) {
@@ -134,6 +173,7 @@ private:
         const OverlayBars& bb = b();
         if (!kd_) kd_.emplace(cols_.cols, 9);  // the run's stochastic values, made once
         (*kd_)(m_.sig_rows, i + 1);
+        rows_worked_ = true;
         const JLine j = j_line(m_.sig_rows);
         if (c.long_cand && !j_collapse_kept(bb, j, i, true, true)) c.long_cand = false;
         if (c.short_cand && !j_collapse_kept(bb, j, i, false, true)) c.short_cand = false;
@@ -150,8 +190,8 @@ private:
             c.short_cand = false;
 
         if (c.long_cand && long_passes(j)) {
-            draw_long_signal(stage_);
-            calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, i, 1);
+            record_signal(SetupStep::long_signal, 0);
+            long_signal();
         }
         if (c.short_cand && short_passes(j)) {
             const ShortSignal kind = short_mark_kind(bb, i, end_bar());
@@ -159,11 +199,34 @@ private:
                 // The pen still moves to the mark's corner.
                 double y = f_.calc_price_y(bb.high(i));
                 if (y > 400) y -= 180;
+                if (rec_) rec_->steps.push_back({.kind = SetupStep::point, .bar = i, .x = stage_.x - 90, .y = y - 200});
                 pane().pset(stage_.x - 90, y - 200);
-            } else if (draw_short_signal(stage_, kind)) {
-                calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, i, -1);
+            } else {
+                record_signal(SetupStep::short_signal, static_cast<int>(kind));
+                short_signal(kind);
             }
         }
+    }
+
+    void glyph(double x, double y, const char* text, ui::Color c) {
+        if (rec_)
+            rec_->steps.push_back(
+                {.kind = SetupStep::glyph, .bar = stage_.i, .x = x, .y = y, .text = text, .colour = c});
+        draw_glyph(pane(), x, y, text, c);
+    }
+    void record_signal(SetupStep::Kind kind, int signal) {
+        if (!rec_) return;
+        rec_->steps.push_back({.kind = kind, .bar = stage_.i, .signal = signal, .rows = rec_->rows_at.size()});
+        rec_->rows_at.push_back(m_.sig_rows);
+    }
+    // A long signal of bar stage_.i with its exit walk.
+    void long_signal() {
+        draw_long_signal(stage_);
+        calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, stage_.i, 1);
+    }
+    // A short signal; a "▼" opens its exit walk.
+    void short_signal(ShortSignal kind) {
+        if (draw_short_signal(stage_, kind)) calc_exit_prc(w_, stage_.shared, cfg_, stage_.view, work_, stage_.i, -1);
     }
 
     // AV20 of bar i + 1; 0 when that bar holds no data (its volume 0 then
@@ -216,7 +279,53 @@ private:
     CciBaliSeries no_cci_;
     CciStageBar stage_;
     std::optional<strategy_marks::WorkKdSeries> kd_;
+    KeptSetupMarks* rec_ = nullptr;
+    bool light_cleared_ = false;
+    bool rows_worked_ = false;
 };
+
+// The first bar of start..last whose steps may read a change from what
+// `kept` was worked from (last + 1: none); `start` when the frame, the mode
+// or the work rows changed.
+int first_changed_bar(const KeptSetupMarks& kept, const OverlayFrameKey& frame, int mode, const std::vector<int>& codes,
+                      const std::vector<float>& columns, const std::array<int, 101>& light,
+                      const strategy_marks::SigRows& rows, int start, int last, int end_bar) {
+    if (!kept.kept || !same_bit_values(kept.frame, frame) || kept.mode != mode ||
+        !same_bit_values(kept.rows_before, rows) || kept.codes.size() != codes.size() ||
+        kept.columns.size() != columns.size())
+        return start;
+    int from = last + 1;
+    for (std::size_t k = 0; k < codes.size(); ++k)
+        if (codes[k] != kept.codes[k]) {
+            from = std::min(from, start + static_cast<int>(k));
+            break;
+        }
+    // A bar reads the rows up to three past it in each column.
+    const std::size_t per_column = columns.size() / 6;
+    for (std::size_t c = 0; c < 6; ++c) {
+        const float* now = columns.data() + c * per_column;
+        const float* before = kept.columns.data() + c * per_column;
+        if (per_column == 0 || std::memcmp(now, before, per_column * sizeof(float)) == 0) continue;
+        std::size_t r = 0;
+        while (std::memcmp(now + r, before + r, sizeof(float)) == 0) ++r;
+        from = std::min(from, static_cast<int>(r) - 3);
+    }
+    // Bar i reads the level of place end_bar - i + 1 (1..100).
+    for (int p = 100; p >= 1; --p)
+        if (light[static_cast<std::size_t>(p)] != kept.light[static_cast<std::size_t>(p)]) {
+            from = std::min(from, end_bar - p + 1);
+            break;
+        }
+    return std::max(from, start);
+}
+
+// The columns the run read, one after the other.
+std::vector<float> run_columns(const OverlayColumns& c) {
+    std::vector<float> out;
+    for (const std::vector<float>* col : {&c.open, &c.high, &c.low, &c.close, &c.change, &c.volume})
+        out.insert(out.end(), col->begin(), col->end());
+    return out;
+}
 
 }  // namespace
 
@@ -240,13 +349,57 @@ void draw_divergence_setups(f_pan& w, const ChartDocument& doc, const ChartSetti
     if (f.too_wide()) return;
     marks.cci_end_date = common::number_text(view.disp_series(f.end_bar, col::date));
     SetupRun run(doc, cfg, view, work, shared, marks, w, f);
-    for (int i = f.start; i <= f.last_worked(); ++i) {
+    KeptSetupMarks& kept = work.kept_overlays.get().setups;
+    const OverlayFrameKey frame = overlay_frame_key(view, f);
+    const int last = f.last_worked();
+    std::vector<int> codes;
+    if (last >= f.start) codes.assign(marks.bar_div_code.begin() + f.start, marks.bar_div_code.begin() + last + 1);
+    std::vector<float> columns = run_columns(run.columns());
+    const int from = first_changed_bar(kept, frame, cfg.pan3_mode, codes, columns, work.flow_level_hist, marks.sig_rows,
+                                       f.start, last, f.end_bar);
+    if (from > last) {
+        run.replay(kept, from);
+        marks.sig_rows = kept.rows_after;
+        kept.worked_from = from;
+        w.P_main_m.set_fore_color(ui::colors::white);
+        return;
+    }
+    if (from == f.start) {
+        kept = KeptSetupMarks{};
+        kept.rows_before = marks.sig_rows;
+    } else {
+        // The steps of the bars before `from` again, and the rows they left.
+        kept.kept = false;
+        run.replay(kept, from);
+        const auto kept_steps =
+            std::find_if(kept.steps.begin(), kept.steps.end(), [&](const SetupStep& st) { return st.bar >= from; });
+        kept.steps.erase(kept_steps, kept.steps.end());
+        std::size_t rows_used = 0;
+        for (const SetupStep& st : kept.steps)
+            if (st.kind == SetupStep::long_signal || st.kind == SetupStep::short_signal) rows_used = st.rows + 1;
+        kept.rows_at.resize(rows_used);
+        const auto kept_rows = std::find_if(kept.rows_after_bar.begin(), kept.rows_after_bar.end(),
+                                            [&](const auto& r) { return r.first >= from; });
+        kept.rows_after_bar.erase(kept_rows, kept.rows_after_bar.end());
+        marks.sig_rows = kept.rows_after_bar.empty() ? kept.rows_before : kept.rows_after_bar.back().second;
+    }
+    kept.light = work.flow_level_hist;
+    kept.worked_from = from;
+    run.record_into(&kept);
+    for (int i = from; i <= last; ++i) {
         try {
             run.work(i);
         } catch (const std::domain_error&) {
             // A zero divisor or a window without volume: the bar is skipped.
         }
+        if (run.take_rows_worked()) kept.rows_after_bar.emplace_back(i, marks.sig_rows);
     }
+    kept.frame = frame;
+    kept.mode = cfg.pan3_mode;
+    kept.codes = std::move(codes);
+    kept.columns = std::move(columns);
+    kept.rows_after = marks.sig_rows;
+    kept.kept = true;
     w.P_main_m.set_fore_color(ui::colors::white);
 }
 

@@ -1,7 +1,11 @@
 #include "chart/overlay/kept_marks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+
+#include "chart/overlay/kept_overlays.h"
+#include "indicators/chart_math.h"
 
 namespace chart {
 
@@ -81,6 +85,101 @@ std::vector<strategy_marks::TriangleMark> kept_engine_marks(KeptEngineMarks& kep
     kept.marks = marks;
     kept.engine = engine;
     return marks;
+}
+
+KeptOverlayWork::KeptOverlayWork() : kept_(std::make_unique<KeptOverlays>()) {}
+KeptOverlayWork::~KeptOverlayWork() = default;
+KeptOverlayWork::KeptOverlayWork(const KeptOverlayWork& other)
+    : kept_(other.kept_ ? std::make_unique<KeptOverlays>(*other.kept_) : std::make_unique<KeptOverlays>()) {}
+KeptOverlayWork& KeptOverlayWork::operator=(const KeptOverlayWork& other) {
+    if (this != &other) {
+        KeptOverlayWork copy(other);
+        kept_.swap(copy.kept_);
+    }
+    return *this;
+}
+KeptOverlayWork::KeptOverlayWork(KeptOverlayWork&& other) noexcept : kept_(std::move(other.kept_)) {}
+KeptOverlayWork& KeptOverlayWork::operator=(KeptOverlayWork&& other) noexcept {
+    kept_.swap(other.kept_);
+    return *this;
+}
+
+KeptOverlays& KeptOverlayWork::get() {
+    if (!kept_) kept_ = std::make_unique<KeptOverlays>();  // one moved from
+    return *kept_;
+}
+
+OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f) {
+    const MainView& v = f.view;
+    return {v.width,
+            v.height,
+            v.spacing,
+            double(v.body),
+            double(v.end_bar),
+            double(v.right_blank),
+            double(v.main_scale),
+            double(v.main_base),
+            double(f.first_bar),
+            double(f.last_bar),
+            double(f.start),
+            double(f.pitch),
+            double(view.period_mode)};
+}
+
+std::vector<float> price_columns(const OverlayBars& b) {
+    const int rows = b.last_bar + 1;
+    std::vector<float> out;
+    out.reserve(3 * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) out.push_back(b.close(r));
+    for (int r = 0; r < rows; ++r) out.push_back(b.high(r));
+    for (int r = 0; r < rows; ++r) out.push_back(b.low(r));
+    return out;
+}
+
+void EmaCloseSeries::update(const OverlayBars& b) {
+    const int rows = b.last_bar + 1;
+    const auto kept_rows = static_cast<int>(close_.size());
+    // The first row that differs (or is new).
+    int d = std::min(rows, kept_rows);
+    for (int r = 0; r < d; ++r) {
+        if (!same_bits(close_[static_cast<std::size_t>(r)], b.close(r)) ||
+            !same_bits(high_[static_cast<std::size_t>(r)], b.high(r)) ||
+            !same_bits(low_[static_cast<std::size_t>(r)], b.low(r))) {
+            d = r;
+            break;
+        }
+    }
+    const auto n = static_cast<std::size_t>(rows);
+    close_.resize(n);
+    high_.resize(n);
+    low_.resize(n);
+    for (int r = d; r < rows; ++r) {
+        const auto k = static_cast<std::size_t>(r);
+        close_[k] = b.close(r);
+        high_[k] = b.high(r);
+        low_[k] = b.low(r);
+    }
+    for (Line& line : lines_) {
+        line.values.resize(n, 0.0f);
+        line.have.resize(n, 0);
+        std::fill(line.have.begin() + d, line.have.end(), 0);
+    }
+}
+
+float EmaCloseSeries::at(const OverlayBars& b, int bar, int period) {
+    auto line = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.period == period; });
+    if (line == lines_.end()) {
+        line = lines_.insert(lines_.end(), Line{period, {}, {}});
+        line->values.assign(close_.size(), 0.0f);
+        line->have.assign(close_.size(), 0);
+    }
+    if (bar < 0 || bar >= static_cast<int>(line->have.size())) return ind::calc_ema_close(b.view, bar, period);
+    const auto k = static_cast<std::size_t>(bar);
+    if (!line->have[k]) {
+        line->values[k] = ind::calc_ema_close(b.view, bar, period);
+        line->have[k] = 1;
+    }
+    return line->values[k];
 }
 
 }  // namespace chart

@@ -9,6 +9,7 @@
 // pane) works them afresh and keeps the new ones.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "chart/overlay/top_bottom_paint.h"
@@ -44,6 +45,27 @@ struct KeptTopBottomMarks {
     std::array<double, 13> frame{};
     strategy_marks::SigRows rows_before{}, rows_after{};
     TopBottomPaint paint;
+};
+
+struct KeptOverlays;  // overlay/kept_overlays.h
+
+// What the overlays split into compute and paint (the moving averages, the
+// Bollinger overlay) worked at the last drawing, with what they worked it
+// from (overlay/kept_overlays.h); held by the window's work values. A copy
+// holds a copy; a new one holds nothing (the next drawing works afresh).
+class KeptOverlayWork {
+public:
+    KeptOverlayWork();
+    ~KeptOverlayWork();
+    KeptOverlayWork(const KeptOverlayWork& other);
+    KeptOverlayWork& operator=(const KeptOverlayWork& other);
+    KeptOverlayWork(KeptOverlayWork&& other) noexcept;
+    KeptOverlayWork& operator=(KeptOverlayWork&& other) noexcept;
+
+    KeptOverlays& get();
+
+private:
+    std::unique_ptr<KeptOverlays> kept_;
 };
 
 }  // namespace chart

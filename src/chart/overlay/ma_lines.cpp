@@ -7,6 +7,7 @@
 
 #include "chart/osc/sub_pane_frame.h"
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "common/numbers.h"
 #include "indicators/sma.h"
@@ -43,27 +44,27 @@ void place_marks(MaMarks& m, const OverlayFrame& f, const OverlayBars& b, const 
     m.marks_done = true;
 }
 
-}  // namespace
-
-void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
-    MaMarks& m = marks.ma_lines;
+void restart_ma_marks(MaMarks& m) {
     m.deduct_on.reset();
     m.lines_drawn = false;
     m.segments.clear();
     m.marks.clear();
     m.marks_done = false;
-    const MaSettings set = read_ma_settings(m.deduct_on);
-    const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
+}
+
+// The lines and marks of the settings `set` in frame f, from the
+// exponential values of `ema` (null: worked here).
+void work_ma_lines(MaMarks& m, const MaSettings& set, const OverlayFrame& f, const OverlayBars& b,
+                   EmaCloseSeries* ema) {
     if (f.too_wide()) return;
     const int n = f.end_bar - f.start + 1;
     if (n > kMaxPoints) return;
-    const OverlayBars b = overlay_bars(v);
 
     for (auto& row : m.ma_buf) row.fill(0);
     std::vector<std::vector<float>> values;
     for (std::size_t k = 1; k <= set.lines.size(); ++k) {
         const MaLine& line = set.lines[k - 1];
-        values.push_back(ma_line_values(b, f.start, f.end_bar, line));
+        values.push_back(ma_line_values(b, f.start, f.end_bar, line, ema));
         auto& row = m.ma_buf[k];
         row[0] = static_cast<float>(line.period);
         std::copy(values.back().begin(), values.back().end(), row.begin() + 1);
@@ -81,6 +82,52 @@ void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartVie
     }
     m.lines_drawn = true;
     if (set.shown == -1) place_marks(m, f, b, set);
+}
+
+bool same_settings(const MaSettings& a, const MaSettings& b) {
+    if (a.shown != b.shown || a.lines.size() != b.lines.size()) return false;
+    for (std::size_t k = 0; k < a.lines.size(); ++k) {
+        const MaLine &x = a.lines[k], &y = b.lines[k];
+        if (x.slot != y.slot || x.period != y.period || x.colour != y.colour || x.exponential != y.exponential)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void compute_ma_lines(const ChartDocument&, const ChartSettings&, const ChartView& v, FrameMarks& marks) {
+    MaMarks& m = marks.ma_lines;
+    restart_ma_marks(m);
+    const MaSettings set = read_ma_settings(m.deduct_on);
+    work_ma_lines(m, set, overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base),
+                  overlay_bars(v), nullptr);
+}
+
+void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& v, FrameMarks& marks) {
+    MaMarks& m = marks.ma_lines;
+    restart_ma_marks(m);
+    const MaSettings set = read_ma_settings(m.deduct_on);
+    const OverlayFrame f = overlay_frame(v, marks.pane_width, marks.pane_height, v.main_scale, v.main_base);
+    const OverlayBars b = overlay_bars(v);
+    const OverlayFrameKey frame = overlay_frame_key(v, f);
+    std::vector<float> columns = price_columns(b);
+    if (kept.kept && same_settings(kept.settings, set) && same_bit_values(kept.frame, frame) &&
+        same_bit_values(kept.columns, columns) && same_bit_values(kept.buf_before, m.ma_buf) &&
+        same_bit_values(kept.mark_pos_before, m.ma_mark_pos)) {
+        m = kept.marks;
+        return;
+    }
+    kept.kept = false;
+    kept.buf_before = m.ma_buf;
+    kept.mark_pos_before = m.ma_mark_pos;
+    kept.ema.update(b);
+    work_ma_lines(m, set, f, b, &kept.ema);
+    kept.settings = set;
+    kept.frame = frame;
+    kept.columns = std::move(columns);
+    kept.marks = m;
+    kept.kept = true;
 }
 
 void paint_ma_lines(ui::Canvas& pane, const ChartView&, const FrameMarks& marks) {
@@ -123,7 +170,7 @@ MaSettings read_ma_settings(std::optional<int>& shown) {
     return set;
 }
 
-std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line) {
+std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line, EmaCloseSeries* ema) {
     const int p = line.period;
     std::vector<float> out(static_cast<std::size_t>(std::max(end - start + 1, 0)), 0.0f);
     if (out.empty()) return out;
@@ -135,7 +182,7 @@ std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, cons
     if (last <= start) return out;
     if (line.exponential) {
         for (int j = std::max(start + 1, p + 1); j <= last; ++j)
-            out[static_cast<std::size_t>(j - start)] = ind::calc_ema_close(b.view, j, p);
+            out[static_cast<std::size_t>(j - start)] = ema ? ema->at(b, j, p) : ind::calc_ema_close(b.view, j, p);
     } else {
         const auto mean = ind::sma(close, start + 1, last, {.n = p, .lowest = 1, .zero_through = p});
         std::copy(mean.begin(), mean.end(), out.begin() + 1);

@@ -81,7 +81,10 @@ struct MaMarks {
 // has fewer than p bars before it, then the simple mean of p closes or the
 // chart's exponential average (calc_ema_close, 0 up to bar p + 20). Bars
 // past last_bar have no value (0).
-std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line);
+// With `ema`, the exponential values are taken from (and kept in) it.
+class EmaCloseSeries;
+std::vector<float> ma_line_values(const OverlayBars& b, int start, int end, const MaLine& line,
+                                  EmaCloseSeries* ema = nullptr);
 
 // compute_ma_lines, paint_ma_lines and hand_back_ma_lines are declared with
 // the other overlays in render/overlay_hooks.h.

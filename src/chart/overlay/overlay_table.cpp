@@ -9,6 +9,7 @@
 #include "chart/chart_state.h"
 #include "chart/overlay/consolidation_boxes.h"
 #include "chart/overlay/kept_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
@@ -103,12 +104,16 @@ const std::array kTable{
                  .wanted = [](S s, V) { return on(s.ma_on); },
                  .compute = compute_ma_lines,
                  .paint = paint_ma_lines,
-                 .hand_back = hand_back_ma_lines},
+                 .hand_back = hand_back_ma_lines,
+                 .kept_compute = [](ChartWork& work, S, V v,
+                                    FrameMarks& m) { compute_kept_ma_lines(work.kept_overlays.get().ma_lines, v, m); }},
     OverlayEntry{.name = "draw_bol",
                  .stage = kAfterIndex,
                  .wanted = [](S s, V) { return on(s.bol_on); },
                  .compute = compute_bol,
-                 .paint = paint_bol},
+                 .paint = paint_bol,
+                 .kept_compute = [](ChartWork& work, S s, V v,
+                                    FrameMarks& m) { compute_kept_bol(work.kept_overlays.get().bollinger, s, v, m); }},
     OverlayEntry{.name = "draw_sar",
                  .stage = kAfterIndex,
                  .wanted = [](S s, V) { return on(s.sar_on); },
@@ -124,7 +129,7 @@ const std::array kTable{
                  .wanted = [](S s, V) { return on(s.pan7_on); },
                  .compute = compute_top_bottom_marks,
                  .paint = paint_top_bottom_marks,
-                 .kept_compute = [](ChartWork& work, V v,
+                 .kept_compute = [](ChartWork& work, S, V v,
                                     FrameMarks& m) { compute_kept_top_bottom_marks(work.kept_top_bottom, v, m); }},
 };
 
@@ -149,7 +154,7 @@ void run_overlay(const OverlayEntry& e, f_pan& w, ChartState& s, OverlayArgs& ar
     marks.pane_height = w.P_main_m.scale_height();
     std::exception_ptr failure;
     try {
-        if (e.kept_compute) e.kept_compute(s, s, marks);
+        if (e.kept_compute) e.kept_compute(s, s, s, marks);
         else e.compute(s, s, s, marks);
     } catch (...) {
         failure = std::current_exception();

@@ -77,7 +77,7 @@ struct OverlayEntry {
     // compute with what the window kept from the drawing before (may be
     // null): the same marks, worked only when what they are worked from
     // changed.
-    void (*kept_compute)(ChartWork& work, const ChartView& view, FrameMarks& marks) = nullptr;
+    void (*kept_compute)(ChartWork& work, const ChartSettings& set, const ChartView& view, FrameMarks& marks) = nullptr;
     // Temporary: an overlay not yet split into compute and paint runs in one
     // call with the window, as before; compute and paint are then null.
     void (*run)(f_pan& w, ChartState& s, OverlayArgs& args) = nullptr;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "chart/frame_marks.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/strategy_marks/work_series.h"
 #include "common/numbers.h"
@@ -381,23 +382,6 @@ void run_passes(const ChartView& view, FrameMarks& marks, const OverlayFrame& f)
     marks.top_bottom_paint.yellow = true;
 }
 
-std::array<double, 13> frame_key(const ChartView& view, const OverlayFrame& f) {
-    const MainView& v = f.view;
-    return {v.width,
-            v.height,
-            v.spacing,
-            double(v.body),
-            double(v.end_bar),
-            double(v.right_blank),
-            double(v.main_scale),
-            double(v.main_base),
-            double(f.first_bar),
-            double(f.last_bar),
-            double(f.start),
-            double(f.pitch),
-            double(view.period_mode)};
-}
-
 }  // namespace
 
 void compute_top_bottom_marks(const ChartDocument&, const ChartSettings&, const ChartView& view, FrameMarks& marks) {
@@ -416,7 +400,7 @@ void compute_kept_top_bottom_marks(KeptTopBottomMarks& kept, const ChartView& vi
     std::vector<float> columns;
     for (const std::vector<float>* c : {&cols.open, &cols.high, &cols.low, &cols.close, &cols.change, &cols.volume})
         columns.insert(columns.end(), c->begin(), c->end());
-    const std::array<double, 13> key = frame_key(view, f);
+    const OverlayFrameKey key = overlay_frame_key(view, f);
     const auto same = [](const auto& a, const auto& b) {
         return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
     };

@@ -3,8 +3,11 @@
 #include "chart/trend/week_arrows.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
@@ -38,23 +41,28 @@ void print_arrow(ui::Canvas& pane, double x, double y, const char* arrow) {
     pane.set_font_bold(false);
 }
 
-void draw(f_pan& w, ChartState& s) {
-    if (s.end_bar - s.first_bar > 850 || s.first_bar < 1 || s.end_bar > s.last_bar) return;
-    ensure_week_bars(s);
-    ui::Canvas& pane = w.P_main_m;
+// The display's boxes and arrows, each drawn as it is found and added to
+// `steps`.
+void draw_steps(ui::Canvas& pane, ChartState& s, std::vector<WeekStep>& steps) {
     const double W = pane.scale_width(), H = pane.scale_height();
     const PaneGeometry geo = pane_geometry(s, W);
+    const auto box = [&](double x1, double y1, double x2, double y2, ui::Color c) {
+        steps.push_back({false, x1, y1, x2, y2, c, ""});
+        pane.filled_box(x1, y1, x2, y2, c);
+    };
+    const auto arrow = [&](double x, double y, const char* glyph) {
+        steps.push_back({true, x, y, 0, 0, 0, glyph});
+        print_arrow(pane, x, y, glyph);
+    };
 
     // 1. Bands.
-    pane.set_draw_style(ui::DrawStyle::solid);
     const std::vector<ind::TrendTurn> turns = ind::trend_turns(week_columns(s));
     if (!turns.empty()) {
         int k = 0;
         for (int a = s.first_bar; a <= s.end_bar; ++a) {
             k = ind::trend_turn_of(turns, k, s.disp_series(a, col::date));
             const double x = geo.x(a);
-            pane.filled_box(x - geo.body, H - 50, x + geo.body, 50,
-                            band_colour(turns[static_cast<std::size_t>(k)].dir));
+            box(x - geo.body, H - 50, x + geo.body, 50, band_colour(turns[static_cast<std::size_t>(k)].dir));
         }
     }
 
@@ -75,23 +83,64 @@ void draw(f_pan& w, ChartState& s) {
     // 2. Consolidation boxes and breakout arrows.
     for (const ind::Consolidation& z : ind::find_consolidations(shown, s.first_bar, s.end_bar)) {
         const double xu = geo.x(z.u);
-        pane.filled_box(xu + (z.to - z.u + 0.5) * geo.pitch, y(z.hi3), xu - (z.n - 0.5) * geo.pitch, y(z.lo3),
-                        ui::colors::charcoal);
+        box(xu + (z.to - z.u + 0.5) * geo.pitch, y(z.hi3), xu - (z.n - 0.5) * geo.pitch, y(z.lo3),
+            ui::colors::charcoal);
         const double ax = xu + (z.to - z.u - 0.5) * geo.pitch - 20;
-        if (z.up) print_arrow(pane, ax, y(bar(cols.low, z.to)) + 50, "↑");
-        if (z.down) print_arrow(pane, ax, y(bar(cols.high, z.to)) - 200, "↓");
+        if (z.up) arrow(ax, y(bar(cols.low, z.to)) + 50, "↑");
+        if (z.down) arrow(ax, y(bar(cols.high, z.to)) - 200, "↓");
     }
 
     // 3. Volume zones.
     for (const ind::VolumeZone& z : ind::find_volume_zones(shown, s.first_bar, s.end_bar)) {
         const double x = geo.x(z.x);
         if (z.high_held)
-            pane.filled_box(x, y(bar(cols.high, z.x)), W - 100, y(z.high_to),
-                            z.heavy ? ui::colors::dark_navy : ui::RGB(0, 104, 160));
+            box(x, y(bar(cols.high, z.x)), W - 100, y(z.high_to),
+                z.heavy ? ui::colors::dark_navy : ui::RGB(0, 104, 160));
         if (z.low_held)
-            pane.filled_box(x, y(bar(cols.low, z.x)), W - 100, y(z.low_to),
-                            z.heavy ? ui::colors::purple : ui::RGB(160, 80, 0));
+            box(x, y(bar(cols.low, z.x)), W - 100, y(z.low_to), z.heavy ? ui::colors::purple : ui::RGB(160, 80, 0));
     }
+}
+
+// Everything the display reads: the view's rows 0..last_bar (dates, highs,
+// lows, closes, volumes) and the weekly bars.
+std::vector<float> week_inputs(const ChartState& s) {
+    std::vector<float> out;
+    const auto rows = static_cast<std::size_t>(s.last_bar + 1);
+    for (int c : {col::date, col::high, col::low, col::close, col::volume}) {
+        const float* from = s.disp_series.col(c);
+        out.insert(out.end(), from, from + rows);
+    }
+    const ind::WeekColumns weeks = week_columns(s);
+    for (const std::span<const float>& c : {weeks.date, weeks.open, weeks.high, weeks.low, weeks.close})
+        out.insert(out.end(), c.begin(), c.end());
+    return out;
+}
+
+void draw(f_pan& w, ChartState& s) {
+    if (s.end_bar - s.first_bar > 850 || s.first_bar < 1 || s.end_bar > s.last_bar) return;
+    ensure_week_bars(s);
+    ui::Canvas& pane = w.P_main_m;
+    pane.set_draw_style(ui::DrawStyle::solid);
+    KeptWeekSteps& kept = s.kept_overlays.get().week_arrows;
+    const std::array<double, 10> frame{pane.scale_width(),   pane.scale_height(),   double(s.bar_width),
+                                       double(s.x_scale),    double(s.right_blank), double(s.first_bar),
+                                       double(s.end_bar),    double(s.last_bar),    double(s.trend_week_count),
+                                       double(s.period_mode)};
+    std::vector<float> inputs = week_inputs(s);
+    if (kept.kept && same_bit_values(kept.frame, frame) && kept.week_key == s.trend_week_key &&
+        same_bit_values(kept.columns, inputs)) {
+        for (const WeekStep& st : kept.steps) {
+            if (st.arrow) print_arrow(pane, st.x1, st.y1, st.glyph);
+            else pane.filled_box(st.x1, st.y1, st.x2, st.y2, st.colour);
+        }
+        return;
+    }
+    kept = KeptWeekSteps{};
+    draw_steps(pane, s, kept.steps);
+    kept.frame = frame;
+    kept.week_key = s.trend_week_key;
+    kept.columns = std::move(inputs);
+    kept.kept = true;
 }
 
 }  // namespace

@@ -15,7 +15,10 @@
 // nothing; a flat view draws the bands only.
 //
 // The weekly bars are read from the database once per stock, period and
-// newest day (trend_week_key), not at every repaint.
+// newest day (trend_week_key), not at every repaint. What the display drew is
+// kept in the window's work values (overlay/kept_overlays.h) with the pane,
+// the view and every row it read, and drawn again from there, without
+// working it out, while those stay the same.
 
 #include "chart/chart_state.h"
 

@@ -1,11 +1,15 @@
 // The strategy 4 overlay: which runs of bars form a box, its outline, the
 // breakout marks and their stop lines.
 
+#include <QImage>
+
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart/overlay/consolidation_boxes.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "overlay_fixture.h"
 
@@ -108,6 +112,58 @@ TEST_F(ConsolidationBoxes, TouchingBarsAreOutside) {
     set_bars(bars);
     const auto box = chart::consolidation_box(chart::overlay_bars(chart::chart_state()), 79);
     EXPECT_FALSE(box.has_value());
+}
+
+// The steps done again from what was kept are the steps worked afresh: the
+// same picture and the same exit prices, after each kind of input changed
+// (each changes the picture).
+TEST_F(ConsolidationBoxes, KeptStepsAreTheStepsWorkedAfresh) {
+    chart::ChartState& s = set_bars(boxed(8, {104, 106, 104, 105}));
+    s.first_bar = 60;
+    s.pan4_mode = -1;
+    s.cur_stk = "2330  台積電";
+    w.P_main_m.set_recording(false);
+    QImage last;
+    const auto same_as_afresh = [&](const char* step) -> bool {
+        SCOPED_TRACE(step);
+        const auto draw = [&] {
+            s.long_exits = s.short_exits = {};
+            s.long_exit_count = s.short_exit_count = 0;
+            w.P_main_m.set_back_color(0);
+            w.P_main_m.set_fore_color(0);
+            chart::draw_consolidation_boxes(w, s, s, s, s.main_scale, s.main_base);
+            return w.P_main_m.backing_image().copy();
+        };
+        chart::KeptBoxSteps& kept = s.kept_overlays.get().boxes;
+        const chart::KeptBoxSteps before = kept;
+        kept = {};
+        const QImage afresh = draw();
+        const auto exits = std::tie(s.long_exits, s.short_exits, s.long_exit_count, s.short_exit_count);
+        const auto afresh_exits = std::make_tuple(s.long_exits, s.short_exits, s.long_exit_count, s.short_exit_count);
+        kept = before;
+        EXPECT_TRUE(draw() == afresh);
+        EXPECT_TRUE(kept.kept);
+        EXPECT_TRUE(exits == afresh_exits);
+        const bool changed = afresh != last;
+        last = afresh;
+        return changed;
+    };
+    EXPECT_TRUE(same_as_afresh("first"));
+    EXPECT_FALSE(same_as_afresh("unchanged"));
+    s.disp_series(80, chart::col::close) = 99.5f;  // no breakout now: no mark, no walk
+    EXPECT_TRUE(same_as_afresh("a bar's close"));
+    s.disp_series(80, chart::col::close) = 105;
+    EXPECT_TRUE(same_as_afresh("and back"));
+    s.pan4_mode = 0;
+    EXPECT_TRUE(same_as_afresh("the box flag"));
+    s.first_bar = 95;  // the walk ends before the box's bar
+    EXPECT_TRUE(same_as_afresh("scrolled"));
+    s.first_bar = 60;
+    EXPECT_TRUE(same_as_afresh("scrolled back"));
+    s.main_scale *= 1.2f;
+    EXPECT_TRUE(same_as_afresh("the scale"));
+    w.P_main_m.move(0, 0, 10000, 4000);
+    EXPECT_TRUE(same_as_afresh("the pane resized"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <algorithm>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/shell_state.h"
 #include "chart/chart_state.h"
 #include "chart/osc/sub_pane_frame.h"
+#include "chart/overlay/kept_overlays.h"
 #include "chart/render/overlay_hooks.h"
 #include "chart/render/pane_paint.h"
 #include "chart/shell/f_pan.h"
@@ -173,6 +175,54 @@ TEST_F(WeekArrows, WideViewsDrawNothing) {
     s.first_bar = 150;
     chart::draw_week_arrows(w, chart::chart_state());
     EXPECT_NE(ui::test::pixel(pane, 5000, 120), back);
+    EXPECT_TRUE(failures.empty());
+}
+
+// The display drawn again from what it kept is the display worked afresh,
+// after each kind of input changed; every step changes the picture, so an
+// input left out of what is compared would show the picture before.
+TEST_F(WeekArrows, KeptDisplayIsTheDisplayWorkedAfresh) {
+    set_bars(200);
+    chart::ChartState& s = chart::chart_state();
+    s.first_bar = 130;
+    ui::Canvas& pane = w.P_main_m;
+    QImage last;
+    const auto same_as_afresh = [&](const char* step) -> bool {
+        SCOPED_TRACE(step);
+        chart::KeptWeekSteps& kept = s.kept_overlays.get().week_arrows;
+        const chart::KeptWeekSteps before = kept;
+        kept = {};
+        pane.cls();
+        chart::draw_week_arrows(w, s);
+        const QImage afresh = pane.backing_image().copy();
+        kept = before;
+        pane.cls();
+        chart::draw_week_arrows(w, s);
+        EXPECT_TRUE(kept.kept);
+        EXPECT_TRUE(pane.backing_image() == afresh);
+        const bool changed = afresh != last;
+        last = afresh;
+        return changed;
+    };
+    EXPECT_TRUE(same_as_afresh("first"));
+    EXPECT_FALSE(same_as_afresh("unchanged"));
+    s.disp_series(190, high) += 10;
+    EXPECT_TRUE(same_as_afresh("a bar's high"));
+    s.disp_series(192, volume) = 9000;  // a zone from its held high
+    EXPECT_TRUE(same_as_afresh("a bar's volume"));
+    for (int n = 30; n <= 40; ++n) {
+        s.trend_week_bars(n, close) = static_cast<float>(400 + 10 * n);
+        s.trend_week_bars(n, high) = static_cast<float>(401 + 10 * n);
+    }
+    EXPECT_TRUE(same_as_afresh("the weeks' closes"));
+    s.first_bar = 131;
+    EXPECT_TRUE(same_as_afresh("scrolled"));
+    s.end_bar = 195;
+    EXPECT_TRUE(same_as_afresh("another end bar"));
+    s.bar_width = 1.5f;
+    EXPECT_TRUE(same_as_afresh("the bar width"));
+    pane.move(0, 0, 9000, 4000);
+    EXPECT_TRUE(same_as_afresh("the pane resized"));
     EXPECT_TRUE(failures.empty());
 }
 

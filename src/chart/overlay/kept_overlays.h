@@ -1,0 +1,186 @@
+#pragma once
+// What the moving averages and the Bollinger overlay worked at the last
+// drawing, kept with every input they worked it from (the window holds them,
+// overlay/kept_marks.h): the settings file's values, the pane's frame (its
+// size, the bar width and body, the first, end and last bar, the scale and
+// base, the period), the display flags they read, the columns of the shown
+// series they read (rows 0..last_bar, bit for bit) and what the drawing's
+// marks held before. A drawing whose inputs equal those takes the kept marks
+// whole; any other works them afresh and keeps them. A run that fails keeps
+// nothing (its failure goes on as before).
+//
+// The moving averages' exponential values are kept apart from the view
+// (EmaCloseSeries): a scroll or a changed newest bar works only the values
+// of the bars it changed. The simple averages are worked at every drawing
+// that is not kept: their running sum starts at the view's first bar, so a
+// value depends on where the view starts.
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chart/overlay/bollinger_overlay.h"
+#include "chart/overlay/ma_lines.h"
+#include "chart/overlay/overlay_frame.h"
+#include "chart/strategy_marks/work_series.h"
+
+namespace chart {
+
+struct FrameMarks;
+
+// The frame of a drawing as the overlays lay out in it, as numbers to
+// compare bit for bit: the pane's width and height, the bar spacing and
+// body, end_bar, the right blank, the scale and base, first_bar, last_bar,
+// the first worked bar, the pitch and the period.
+using OverlayFrameKey = std::array<double, 13>;
+OverlayFrameKey overlay_frame_key(const ChartView& view, const OverlayFrame& f);
+
+// Whether two arrays or vectors of plain values hold the same bits.
+template <class C>
+bool same_bit_values(const C& a, const C& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), sizeof(a[0]) * a.size()) == 0);
+}
+
+// The closes, highs and lows of rows 0..last_bar of the shown bars, one
+// column after the other.
+std::vector<float> price_columns(const OverlayBars& b);
+
+// calc_ema_close of the shown series for any bar and period, worked when a
+// drawing first asks for it and kept while the rows it read stay: the value
+// of bar j reads the closes, highs and lows of rows up to j only, so rows
+// that changed from row d on (a changed newest bar, another stock) drop the
+// values of bars d and later, and a scroll reads the values kept.
+class EmaCloseSeries {
+public:
+    // Takes the shown bars' rows 0..last_bar, dropping every value of a bar
+    // at or after the first row that differs from the rows kept.
+    void update(const OverlayBars& b);
+    // calc_ema_close(b.view, bar, period) of the bars given to update.
+    float at(const OverlayBars& b, int bar, int period);
+
+private:
+    struct Line {
+        int period = 0;
+        std::vector<float> values;
+        std::vector<unsigned char> have;
+    };
+    std::vector<float> close_, high_, low_;
+    std::vector<Line> lines_;
+};
+
+struct KeptMaLines {
+    bool kept = false;
+    MaSettings settings;
+    OverlayFrameKey frame{};
+    std::vector<float> columns;  // price_columns
+    std::array<std::array<float, 852>, 8> buf_before{};
+    std::array<std::array<std::int32_t, 2>, 11> mark_pos_before{};
+    MaMarks marks;
+    EmaCloseSeries ema;
+};
+
+struct KeptBolMarks {
+    bool kept = false;
+    BolSettings settings;
+    OverlayFrameKey frame{};
+    std::array<int, 6> flags{};  // bol_mode_a, bol_mode_b, pan1_on .. pan4_on
+    std::vector<float> columns;  // price_columns, then the volumes of rows 0..last_bar
+    std::array<float, 1702> buf_before{};
+    BolMarks marks;
+};
+
+// Strategy 3's overlay (overlay/divergence_setups.h) draws on the pane and
+// through the window as it goes: what it did is kept as its steps, in order,
+// and a drawing whose inputs equal those it worked them from does the same
+// steps again (the marks, the pen's moves, the signals with their exit walks
+// and hand-overs, each from the work rows it met) without working the
+// setups. Its inputs: the frame, its display mode, the divergence codes of
+// the worked bars, the columns it read (rows up to two past end_bar), the
+// traffic-light levels and the work rows it started from.
+struct SetupStep {
+    enum Kind : unsigned char { glyph, point, long_signal, short_signal, light_cleared };
+    Kind kind = glyph;
+    int bar = 0;
+    int signal = 0;  // a short signal's ShortSignal
+    double x = 0, y = 0;
+    const char* text = "";
+    ui::Color colour = 0;
+    std::size_t rows = 0;  // the work rows the signal met, in KeptSetupMarks::rows_at
+};
+
+//
+// A bar's steps read its own code, its traffic-light level (by its place
+// from end_bar) and the columns' rows up to three past it. A drawing in the
+// same frame, mode and work rows whose codes, levels or columns changed
+// (the newest bar's close, say) does again the steps of the bars before the
+// first bar that read a change, with the work rows as they stood after
+// them, and works the bars from there.
+struct KeptSetupMarks {
+    bool kept = false;
+    OverlayFrameKey frame{};
+    int mode = 0;
+    std::vector<int> codes;      // bar_div_code of the worked bars
+    std::vector<float> columns;  // open, high, low, close, change, volume
+    std::array<int, 101> light{};
+    strategy_marks::SigRows rows_before{}, rows_after{};
+    std::vector<SetupStep> steps;  // in the order of their bars
+    std::vector<strategy_marks::SigRows> rows_at;
+    // The work rows after each bar that worked them.
+    std::vector<std::pair<int, strategy_marks::SigRows>> rows_after_bar;
+    int worked_from = 0;  // the first bar the last drawing worked (past the last: none)
+};
+
+// Strategy 4's overlay (overlay/consolidation_boxes.h) in the same way:
+// its boxes, its breakout marks and the exit walks they start, kept with
+// the frame, the box flag and the columns.
+struct BoxStep {
+    enum Kind : unsigned char { box, mark, exit };
+    Kind kind = box;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box's corners, a mark's corner
+    const char* glyph = "";
+    int bar = 0, dir = 0;  // an exit walk's bar, direction and stop
+    float stop = 0;
+};
+
+struct KeptBoxSteps {
+    bool kept = false;
+    OverlayFrameKey frame{};
+    int mode = 0;
+    std::vector<float> columns;  // price_columns
+    std::vector<BoxStep> steps;
+};
+
+// The weekly trend display (trend/week_arrows.h): its bands, boxes, arrows
+// and zones, kept with the view's bars, the pane and the weekly bars.
+struct WeekStep {
+    bool arrow = false;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // a box; an arrow's corner
+    ui::Color colour = 0;
+    const char* glyph = "";
+};
+
+struct KeptWeekSteps {
+    bool kept = false;
+    std::array<double, 10> frame{};
+    std::string week_key;
+    std::vector<float> columns;  // the shown rows' dates, highs, lows, closes and volumes, then the weeks
+    std::vector<WeekStep> steps;
+};
+
+struct KeptOverlays {
+    KeptMaLines ma_lines;
+    KeptBolMarks bollinger;
+    KeptSetupMarks setups;
+    KeptBoxSteps boxes;
+    KeptWeekSteps week_arrows;
+};
+
+// compute_ma_lines and compute_bol with the marks kept from the drawing
+// before: the same marks, worked only when an input changed.
+void compute_kept_ma_lines(KeptMaLines& kept, const ChartView& view, FrameMarks& marks);
+void compute_kept_bol(KeptBolMarks& kept, const ChartSettings& set, const ChartView& view, FrameMarks& marks);
+
+}  // namespace chart
