@@ -139,6 +139,7 @@ struct SeriesBuilder::Impl {
     ind::PeriodBarsByKeyChange weeks;
     ind::PeriodBarsByKeyChange months;
     bool started = false;
+    int last_day = 0;
     char last_key[6] = {};  // the last row's date key (a valid key has six characters)
     DateKeys keys;
 };
@@ -157,12 +158,15 @@ void SeriesBuilder::clear() {
 
 DayColumns SeriesBuilder::columns() const { return d_->columns; }
 
+int SeriesBuilder::last_day() const { return d_->last_day; }
+
 void SeriesBuilder::add(const DayRow& r) {
     Impl& s = *d_;
     DateKeys::Day day;
     if (!s.keys.read(r.stk_date, day)) throw StockLoadError("資料日期錯誤 \"" + std::string(r.stk_date) + "\"");
     const int day_no = day.number;
     s.started = true;
+    s.last_day = day_no;
 
     const ind::DayPrices prices{r.stk_o, r.stk_h, r.stk_l, r.stk_c, r.stk_qty};
     const double trades = r.stk_num ? *r.stk_num : 1.0;
@@ -410,12 +414,15 @@ enum class RowsRead { all, out_of_order, refused };
 
 // The stock's rows for the drawings taken in the same pass (stock_rows.h):
 // the columns the builder does not read follow its own; a row's empty cell
-// among those is kept in the row and refuses nothing.
+// among those is kept in the row and refuses nothing. A pass in the table's
+// order meets the rows up to 800101 too, and takes them in `early`.
 struct TakenRows {
     std::string code;
     StockRowCells cells;
     std::vector<StockRow> rows;
-    bool made = false;  // the statement was made
+    std::vector<StockRow> early;  // in the table's order
+    bool made = false;            // the statement was made
+    bool early_read = false;      // the pass in the table's order read all rows: `early` holds those up to 800101
 };
 
 RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& builder, bool in_table_order,
@@ -430,16 +437,25 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
     const std::size_t n = q.cells.size();
     DayRow r;
     std::uint64_t last = oldest;  // the date of the row before
+    const auto take_early = [&] {
+        if (taken)
+            add_stock_row(taken->early, r.stk_date, common::date_number_from_key(r.stk_date).value_or(0), day,
+                          taken->cells);
+    };
     while (day.next()) {
         r.stk_date = day.text(0);
         if (in_table_order) {
             if (!day.is_text(0)) return RowsRead::out_of_order;  // a number or blob sorts apart
             if (r.stk_date.size() != 6) {
-                if (r.stk_date <= "800101") continue;
-                return RowsRead::refused;  // no date key
+                if (r.stk_date > "800101") return RowsRead::refused;  // no date key
+                take_early();
+                continue;
             }
             const std::uint64_t order = order_of(r.stk_date);
-            if (order <= oldest) continue;
+            if (order <= oldest) {
+                take_early();
+                continue;
+            }
             if (order <= last) return RowsRead::out_of_order;
             last = order;
         }
@@ -471,7 +487,7 @@ RowsRead add_day_rows(db::NumberRows& day, const DayQuery& q, SeriesBuilder& bui
         } else {
             builder.add(r);
         }
-        if (taken) taken->rows.push_back(stock_row(r.stk_date, day, taken->cells, taken->code));
+        if (taken) add_stock_row(taken->rows, r.stk_date, builder.last_day(), day, taken->cells);
     }
     return RowsRead::all;
 }
@@ -515,6 +531,7 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
     if (taken) {
         taken->cells = stock_row_cells(taken->code, q.names);
         if (!taken->cells.numbers.empty()) numbers += ", " + taken->cells.numbers;
+        taken->rows.reserve(kMaxDays);
     }
     // A whole table is read in its own order when that is the date order (the
     // rows are written day after day), which spares a look-up through the date
@@ -523,10 +540,16 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
         db::NumberRows day(user, texts, numbers, "from " + db::quote_name(code) + " not indexed");
         if (taken) taken->made = true;
         const RowsRead read = add_day_rows(day, q, builder, true, taken);
-        if (read == RowsRead::all) return;
+        if (read == RowsRead::all) {
+            if (taken) taken->early_read = true;
+            return;
+        }
         if (read == RowsRead::out_of_order) unordered_tables().add(code);
         builder.clear();
-        if (taken) taken->rows.clear();
+        if (taken) {
+            taken->rows.clear();
+            taken->early.clear();
+        }
     }
     std::string rest = "from " + db::quote_name(code) + " where stk_date > '800101'";
     db::Params params;
@@ -551,7 +574,7 @@ void read_rows(db::Connection& user, const std::string& code, SeriesBuilder& bui
 void read_load_rows(db::Connection& user, const std::string& code, const std::optional<std::string>& rows_code,
                     SeriesBuilder& builder, StockRows& rows) {
     if (rows_code && *rows_code == code) {
-        TakenRows taken{code, {}, {}, false};
+        TakenRows taken{code, {}, {}, {}, false, false};
         bool read = false;
         try {
             read_rows(user, code, builder, {}, {}, &taken);
@@ -560,16 +583,30 @@ void read_load_rows(db::Connection& user, const std::string& code, const std::op
             if (taken.made) throw;
         }
         if (read) {
-            // The pass reads the rows after "800101"; those before come first.
+            // The pass builds from the rows after "800101"; those before come
+            // first, by stk_date (the pass in the table's order met them, the
+            // one through the date index did not).
             rows.code = code;
             rows.table = true;
-            try {
-                rows.rows = read_stock_rows_to(user, code, "800101");
-            } catch (const std::exception& e) {
-                rows.rows.clear();
-                rows.failure = e.what();
+            std::vector<StockRow> early;
+            if (taken.early_read) {
+                early = std::move(taken.early);
+                std::stable_sort(early.begin(), early.end(),
+                                 [](const StockRow& a, const StockRow& b) { return a.key < b.key; });
+            } else {
+                try {
+                    early = read_stock_rows_to(user, code, "800101");
+                } catch (const std::exception& e) {
+                    rows.rows.clear();
+                    rows.failure = e.what();
+                    return;
+                }
+            }
+            if (early.empty()) {
+                rows.rows = std::move(taken.rows);
                 return;
             }
+            rows.rows = std::move(early);
             rows.rows.reserve(rows.rows.size() + taken.rows.size());
             for (StockRow& r : taken.rows) rows.rows.push_back(std::move(r));
             return;

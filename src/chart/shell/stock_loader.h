@@ -104,6 +104,8 @@ public:
     // Drops the rows added so far.
     void clear();
     DayColumns columns() const;
+    // The date number of the last row added (0 before the first).
+    int last_day() const;
 
 private:
     struct Impl;

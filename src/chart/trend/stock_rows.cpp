@@ -36,32 +36,35 @@ std::vector<std::string> row_columns(const std::string& code) {
     return out;
 }
 
-// The row from the cells `at` names, one for each of row_columns().
-StockRow row_of(std::string_view key, const db::NumberRows& q, const std::vector<int>& at, bool index) {
-    const double* cells = q.cells();
-    const auto cell = [&](int c) { return cells[at[static_cast<std::size_t>(c)]]; };
-    const auto empty = [&](int c) { return q.is_null(at[static_cast<std::size_t>(c)]); };
-    StockRow r;
-    r.key = std::string(key);
-    r.date = common::date_number_from_key(r.key).value_or(0);
-    for (int c = 0; c < 5; ++c) {
-        r.inout_empty = r.inout_empty || empty(kInout + c);
-        r.inout[static_cast<std::size_t>(c)] = ind::single(cell(kInout + c));
+// Fills `r` from the cells `cells.at` names, one for each of row_columns().
+void fill_row(StockRow& r, std::string_view key, int date, const db::NumberRows& q, const StockRowCells& cells) {
+    const double* v = q.cells();
+    const int* at = cells.at.data();
+    std::array<double, kBreadth> x;
+    for (int c = 0; c < kBreadth; ++c) x[static_cast<std::size_t>(c)] = v[at[c]];
+    for (int c = kChips + 11; c < kChips + 14; ++c) x[static_cast<std::size_t>(c)] = -x[static_cast<std::size_t>(c)];
+    r.key.assign(key);
+    r.date = date;
+    // single_lanes() gives single()'s floats, and runs the values several at a time.
+    for (int c = 0; c < 5; ++c) r.inout[static_cast<std::size_t>(c)] = ind::single_lanes(x[kInout + c]);
+    for (int c = 0; c < 14; ++c) r.chips[static_cast<std::size_t>(c)] = ind::single_lanes(x[kChips + c]);
+    for (int c = 0; c < 4; ++c) r.balances[static_cast<std::size_t>(c)] = ind::single_lanes(x[kBalances + c]);
+    // An empty cell reads as 0; only a row with one asks which.
+    const bool any_empty = q.null_at() >= 0;
+    const auto empty = [&](int c) { return any_empty && v[at[c]] == 0 && q.is_null(at[c]); };
+    bool inout_empty = false, chips_empty = false;
+    if (any_empty) {
+        for (int c = 0; c < 5; ++c) inout_empty = inout_empty || empty(kInout + c);
+        for (int c = 0; c < 14; ++c) chips_empty = chips_empty || empty(kChips + c);
+        for (int c = 0; c < 4; ++c) chips_empty = chips_empty || empty(kBalances + c);
     }
-    for (int c = 0; c < 14; ++c) {
-        r.chips_empty = r.chips_empty || empty(kChips + c);
-        const double x = cell(kChips + c);
-        r.chips[static_cast<std::size_t>(c)] = ind::single(c >= 11 ? -x : x);
-    }
-    for (int c = 0; c < 4; ++c) {
-        r.chips_empty = r.chips_empty || empty(kBalances + c);
-        r.balances[static_cast<std::size_t>(c)] = ind::single(cell(kBalances + c));
-    }
+    r.inout_empty = inout_empty;
+    r.chips_empty = chips_empty;
     // Whole counts, halves to even as a read of an integer cell gives them.
-    if (index && !empty(kBreadth) && !empty(kBreadth + 1))
-        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(cell(kBreadth))),
-                                                static_cast<std::int64_t>(std::nearbyint(cell(kBreadth + 1)))};
-    return r;
+    r.breadth.reset();
+    if (cells.index && !empty(kBreadth) && !empty(kBreadth + 1))
+        r.breadth = std::array<std::int64_t, 2>{static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth]])),
+                                                static_cast<std::int64_t>(std::nearbyint(v[at[kBreadth + 1]]))};
 }
 
 // The rows of `code`'s table by stk_date, those after `where` (empty: all).
@@ -73,7 +76,10 @@ std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, c
     std::vector<StockRow> out;
     const StockRowCells cells = stock_row_cells(code, {});
     db::NumberRows q(user, db::NumberRows::Texts{"stk_date"}, cells.numbers, rest, params);
-    while (q.next()) out.push_back(row_of(q.text(0), q, cells.at, is_index(code)));
+    while (q.next()) {
+        const std::string_view key = q.text(0);
+        add_stock_row(out, key, common::date_number_from_key(key).value_or(0), q, cells);
+    }
     return out;
 }
 
@@ -81,6 +87,7 @@ std::vector<StockRow> read_rows(db::Connection& user, const std::string& code, c
 
 StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own) {
     StockRowCells out;
+    out.index = is_index(code);
     std::vector<std::string> read = own;
     for (const std::string& name : row_columns(code)) {
         // A column of the caller's own is taken from its cell; the rest are
@@ -102,12 +109,20 @@ StockRowCells stock_row_cells(const std::string& code, const std::vector<std::st
     return out;
 }
 
-StockRow stock_row(std::string_view key, const db::NumberRows& q, const StockRowCells& cells, const std::string& code) {
-    return row_of(key, q, cells.at, is_index(code));
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
+                   const StockRowCells& cells) {
+    fill_row(rows.emplace_back(), key, date, q, cells);
 }
 
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key) {
-    return read_rows(user, code, "stk_date is null or stk_date <= ?", {key});
+    // The empty dates sort first. Each part is a search of the date index,
+    // where "is null or <=" would walk all of it.
+    std::vector<StockRow> out = read_rows(user, code, "stk_date is null", {});
+    std::vector<StockRow> dated = read_rows(user, code, "stk_date <= ?", {key});
+    if (out.empty()) return dated;
+    out.reserve(out.size() + dated.size());
+    for (StockRow& r : dated) out.push_back(std::move(r));
+    return out;
 }
 
 bool StockRows::of(const std::string& table_code) const {

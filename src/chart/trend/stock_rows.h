@@ -72,9 +72,13 @@ StockRows read_stock_rows(db::Connection& user, const std::string& code);
 struct StockRowCells {
     std::string numbers;  // the columns added after its own, comma separated
     std::vector<int> at;  // the number cell of each of the row's columns
+    bool index = false;   // the breadth columns are among them ("000")
 };
 StockRowCells stock_row_cells(const std::string& code, const std::vector<std::string>& own);
-StockRow stock_row(std::string_view key, const db::NumberRows& q, const StockRowCells& cells, const std::string& code);
+// Adds the row of the current query row to `rows`: `key` is its stk_date and
+// `date` that key's date number.
+void add_stock_row(std::vector<StockRow>& rows, std::string_view key, int date, const db::NumberRows& q,
+                   const StockRowCells& cells);
 std::vector<StockRow> read_stock_rows_to(db::Connection& user, const std::string& code, const std::string& key);
 
 // Reads again the rows from the newest kept day on (today's row written or
