@@ -35,6 +35,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/give_back.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -149,6 +150,11 @@ int main(int argc, char** argv) {
     if (windows) {
         open_close_every_window();
         platform_opens = runs = 0;
+        // What a window's close pays for giving back (app/give_back.h).
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < 10; ++k) app::give_back_closed_windows_memory();
+        std::printf("giving back after a window closed: %.1f ms\n", static_cast<double>(t.nsecsElapsed()) / 1e7);
     }
 
     for (int k = 1; k <= platform_opens; ++k) {
