@@ -5,17 +5,21 @@
 // the strategy platform (loading the history of every stock) several times,
 // then runs the screening radar's program of twelve daily terms over the
 // newest days again and again. After each step it prints the resident size
-// (VmRSS), the heap in use (mallinfo2 uordblks) and the resident size after
-// the heap's free pages went back to the system (malloc_trim(0)): a heap in
-// use that stays flat while the resident size grows is memory the allocator
-// keeps for reuse, not memory the program keeps (each step starts from the
-// heap trimmed after the step before).
+// (VmRSS), the heap in use (mallinfo2 uordblks, and hblkhd: the blocks large
+// enough to be mapped on their own) and the resident size after the heap's
+// free pages went back to the system (malloc_trim(0)), split into the pages
+// of mapped files (RssFile: the program's code and libraries, the font files
+// the texts read) and the rest (RssAnon): a heap in use that stays flat while
+// the resident size grows is memory the allocator keeps for reuse, not memory
+// the program keeps (each step starts from the heap trimmed after the step
+// before).
 //
 // With --windows it opens every registered window once instead, by name,
 // and unloads it, printing the heap after each: a window that keeps memory
 // after it closed shows as a step up that stays.
 //
 //   working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--windows] [--hard-exit]
+//                      [--smaps=PREFIX]
 //
 // Not a timed benchmark: figures of one process, printed one line a step.
 
@@ -31,6 +35,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/give_back.h"
 #include "common/dates.h"
 #include "data/db/connection.h"
 #include "data/db/databases.h"
@@ -55,12 +60,26 @@ double status_mb(const char* field) {
 
 void report(const std::string& step) {
     const double rss = status_mb("VmRSS");
-    const double heap = static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 mi = mallinfo2();
+    const double heap = static_cast<double>(mi.uordblks + mi.hblkhd) / (1024.0 * 1024.0);
     malloc_trim(0);
     const double trimmed = status_mb("VmRSS");
-    std::printf("%-40s rss %8.1f MB   heap in use %8.2f MB   rss after trim %8.1f MB\n", step.c_str(), rss, heap,
-                trimmed);
+    std::printf("%-40s rss %8.1f MB   heap in use %8.2f MB   rss after trim %8.1f MB (file %6.1f, anon %6.1f)\n",
+                step.c_str(), rss, heap, trimmed, status_mb("RssFile"), status_mb("RssAnon"));
     std::fflush(stdout);
+}
+
+// --smaps=PREFIX: the process's map (/proc/self/smaps) at start and at the
+// end, into PREFIX.start and PREFIX.end, to see what the resident size is
+// made of besides the heap (libraries and fonts mapped on first use, thread
+// arenas, stacks).
+std::string smaps_prefix;
+
+void keep_smaps(const char* when) {
+    if (smaps_prefix.empty()) return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream out(smaps_prefix + "." + when);
+    out << in.rdbuf();
 }
 
 void settle(int ms) {
@@ -108,9 +127,12 @@ int main(int argc, char** argv) {
         if (a.rfind("--days=", 0) == 0) days = std::atoi(a.c_str() + 7);
         if (a == "--hard-exit") hard_exit = true;
         if (a == "--windows") windows = true;
+        if (a.rfind("--smaps=", 0) == 0) smaps_prefix = a.substr(8);
     }
     if (home.empty()) {
-        std::fprintf(stderr, "usage: working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N]\n");
+        std::fprintf(stderr,
+                     "usage: working_day_memory --home=DIR [--platform=N] [--runs=N] [--days=N] [--windows] "
+                     "[--hard-exit] [--smaps=PREFIX]\n");
         return 2;
     }
     setenv("HOME", home.c_str(), 1);
@@ -124,9 +146,15 @@ int main(int argc, char** argv) {
     while (!ui::is_form_loaded("f_pan")) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     settle(1500);
     report("start (chart shown)");
+    keep_smaps("start");
     if (windows) {
         open_close_every_window();
         platform_opens = runs = 0;
+        // What a window's close pays for giving back (app/give_back.h).
+        QElapsedTimer t;
+        t.start();
+        for (int k = 0; k < 10; ++k) app::give_back_closed_windows_memory();
+        std::printf("giving back after a window closed: %.1f ms\n", static_cast<double>(t.nsecsElapsed()) / 1e7);
     }
 
     for (int k = 1; k <= platform_opens; ++k) {
@@ -151,6 +179,7 @@ int main(int argc, char** argv) {
         if (k == 1 || k == 10 || k % 25 == 0)
             report("after radar run " + std::to_string(k) + " (" + std::to_string(out.evaluations) + " eval.)");
     }
+    keep_smaps("end");
     // --hard-exit: end with what is allocated still allocated, for a heap
     // profiler's list of what the steps kept.
     if (hard_exit) {

@@ -9,6 +9,7 @@
 #include "app/f_sel_stock.h"
 #include "app/f_site.h"
 #include "app/f_version.h"
+#include "app/give_back.h"
 #include "app/mdi_form1.h"
 #include "data/compact/f_fix.h"
 #include "data/download/f_download.h"
@@ -19,6 +20,7 @@
 namespace app {
 
 void register_windows() {
+    give_back_when_windows_close();
     ui::register_form<MDIForm1>("MDIForm1");
     ui::register_form<F_version>("F_version");
     ui::register_form<F_anno>("F_anno");

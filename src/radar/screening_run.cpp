@@ -1,5 +1,9 @@
 #include "radar/screening_run.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -237,6 +241,11 @@ public:
         // would hold those pages to their next run, and the next run reads
         // other pages of most tables anyway.
         db::release_idle_caches();
+        // The evaluators' work rows, freed, are pages their threads'
+        // allocators keep for reuse: some ten megabytes, back to the system.
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
         out_.log_lines = host_.lines();
         s_.host = &host_.window();
         s_.run_flag = 0;

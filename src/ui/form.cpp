@@ -43,6 +43,7 @@ struct Registry {
     std::vector<std::unique_ptr<Form>> graveyard;  // unloaded, waiting to be destroyed
     Form* active = nullptr;
     bool collect_scheduled = false;
+    std::function<void()> after_destroyed;  // set_after_windows_destroyed
 };
 
 Registry& reg() {
@@ -75,7 +76,9 @@ void collect() {
             ++it;
         }
     }
+    if (doomed.empty()) return;
     doomed.clear();
+    if (r.after_destroyed) r.after_destroyed();
 }
 
 // An unloaded form leaves the registry; the registry's own forms are
@@ -840,6 +843,8 @@ std::vector<Form*> loaded_forms() {
 }
 
 Form* active_form() { return reg().active; }
+
+void set_after_windows_destroyed(std::function<void()> give_back) { reg().after_destroyed = std::move(give_back); }
 
 namespace test {
 std::vector<std::string> unfitted_texts_of_registered_forms() {

@@ -263,6 +263,10 @@ bool unload_form(const std::string& name);
 void unload_forms(const std::vector<std::string>& names);
 // Loaded windows, oldest first.
 std::vector<Form*> loaded_forms();
+// Called each time windows that were unloaded have been destroyed, their
+// controls with them: the program gives back what only they needed (caches
+// they filled, heap they freed). One at a time; nullptr for none.
+void set_after_windows_destroyed(std::function<void()> give_back);
 Form* active_form();
 
 template <class T>

@@ -241,6 +241,7 @@ struct Handle {
     // (`removed` false) or removed.
     bool refused = false;
     bool removed = false;
+    bool warmed = false;  // opened ahead of its first use (warm_kept_connection)
     // The names of the database's tables and views in lower case, read once
     // and read again only when the schema's version number moves (any
     // connection's create, drop or rename moves it) or a transaction of this
@@ -823,6 +824,7 @@ bool warm_kept_connection(std::thread::id owner, const std::filesystem::path& fi
     // use here.
     std::shared_ptr<detail::Handle> unused;
     std::lock_guard lock(g_kept_mutex);
+    c->h_->warmed = true;
     if (generation != g_kept_generation || kept().count(key) > 0) unused = std::move(c->h_);
     else kept()[key] = std::move(c->h_);
     return true;
@@ -839,6 +841,21 @@ bool close_connections_to(const std::filesystem::path& file) {
 
 void close_idle_connections() {
     close_kept_if([](const KeptKey&, const std::shared_ptr<detail::Handle>& h) { return h.use_count() == 1; });
+}
+
+void close_idle_connections_not_warmed() {
+    // Not a change of files: a connection being warmed meanwhile is kept.
+    std::vector<std::shared_ptr<detail::Handle>> dropped;  // closed after the lock
+    std::lock_guard lock(g_kept_mutex);
+    auto& m = kept();
+    for (auto it = m.begin(); it != m.end();) {
+        if (it->second.use_count() == 1 && !it->second->warmed) {
+            dropped.push_back(std::move(it->second));
+            it = m.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void release_idle_caches() {

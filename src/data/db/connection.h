@@ -357,6 +357,11 @@ std::int64_t connections_opened();
 bool close_connections_to(const std::filesystem::path& file);
 // Closes every idle kept connection (the data folder changes).
 void close_idle_connections();
+// Closes every idle kept connection, all threads, but those opened ahead
+// (warm_kept_connection): what a thread opened for the work of a window that
+// has closed holds the file's parsed schema (a database of thousands of
+// tables: megabytes a connection) until the thread's next use of it.
+void close_idle_connections_not_warmed();
 // Frees the page caches of every idle kept connection, all threads; their
 // schemas stay parsed. A run that read many tables through its threads'
 // connections calls it at its end: each connection would otherwise keep

@@ -280,6 +280,42 @@ TEST(Access, WarmedConnectionsAreTheOnesTheNextOperationsUse) {
     db::close_idle_connections();
 }
 
+// What threads opened for a window's work closes when the window has gone
+// (each connection holds its file's parsed schema); what start-up opened
+// ahead stays, and so does a connection in use.
+TEST(Access, ClosingTheConnectionsNotWarmedKeepsTheWarmedAndTheOnesInUse) {
+    static db::WorkerThreads& pool = db::WorkerThreads::make_kept(2, [] { db::warm_own_connection(Database::user); });
+    test_support::DataFolder f;
+    f.add_stock("2330", "台積電");
+    f.add_day_bars("2330", {{"A00104", 10, 11, 9, 10.5, 1200}});
+    db::close_idle_connections();
+    db::warm_kept_connections();
+    db::wait_for_warm_connections();
+    // This thread's three, one user.fan for each pool thread (and those of a pool made before).
+    const int warmed = db::kept_connection_count();
+    ASSERT_GE(warmed, 5);
+    // The pool's threads open comb.fan for a run, this thread mio.fan for a window.
+    pool.run(2, [](int) { db::open_db(Database::comb).scalar("select count(*) from stkname"); });
+    db::open_db(Database::mio).table_exists("x");
+    ASSERT_GE(db::kept_connection_count(), warmed + 2);
+
+    std::optional<db::Rows> reading;
+    {
+        auto c = db::open_db(Database::detail);
+        reading.emplace(c.query("select 1"));
+    }
+    db::close_idle_connections_not_warmed();
+    EXPECT_EQ(db::kept_connection_count(), warmed + 1);  // and detail.fan, which a row set reads
+    const std::int64_t opened = db::connections_opened();
+    EXPECT_EQ(db::open_db(Database::comb).scalar("select count(*) from stkname")->as_integer(), 1);
+    pool.run(2, [](int) { db::open_db(Database::user).scalar("select count(*) from \"2330\""); });
+    EXPECT_EQ(db::connections_opened(), opened);  // the warmed ones served again
+    reading.reset();
+    db::close_idle_connections_not_warmed();
+    EXPECT_EQ(db::kept_connection_count(), warmed);
+    db::close_idle_connections();
+}
+
 TEST(Access, AConnectionWarmedOnAnotherThreadServesTheThreadItWasWarmedFor) {
     test_support::DataFolder f;
     f.add_stock("2330", "台積電");
