@@ -71,6 +71,7 @@
 #include "indicators/sar.h"
 #include "indicators/simd_lanes.h"
 #include "indicators/sma.h"
+#include "indicators/tick_walk.h"  // tests/indicators
 
 namespace {
 
@@ -106,49 +107,18 @@ const Series& series() {
     return s;
 }
 
-// Days on the exchange's ticks (0.01 below 10, 0.05 below 50, 0.1 below 100,
-// 0.5 below 500, 1 below 1,000, then 5) from a first close of `start` cents,
-// moves of about 2 % held within 10 % of the close before, a halted (flat)
-// day in a hundred, and whole volumes of 1 to 20,000 lots (drawn apart from
-// the prices).
-Series tick_walk(int bars, double start) {
-    Series b;
-    std::mt19937 rng(7);
-    std::normal_distribution<double> move(0, 0.022);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::mt19937 lots(11);
-    std::uniform_int_distribution<int> volume(1, 20000);
-    const auto on_tick = [](double cents) {
-        const double t = cents < 1000     ? 1
-                         : cents < 5000   ? 5
-                         : cents < 10000  ? 10
-                         : cents < 50000  ? 50
-                         : cents < 100000 ? 100
-                                          : 500;
-        return std::max(t, std::round(cents / t) * t);
-    };
-    double close = on_tick(start);
-    for (int i = 0; i < bars; ++i) {
-        const double before = close;
-        const bool halted = u(rng) < 0.01;
-        if (!halted) close = on_tick(std::clamp(before * std::exp(move(rng)), before * 0.9, before * 1.1));
-        const double h = halted ? close : std::max(close, on_tick(close * (1 + std::fabs(move(rng)) / 2)));
-        const double l = halted ? close : std::min(close, on_tick(close * (1 - std::fabs(move(rng)) / 2)));
-        b.open.push_back(static_cast<float>(close / 100));
-        b.high.push_back(static_cast<float>(h / 100));
-        b.low.push_back(static_cast<float>(l / 100));
-        b.close.push_back(static_cast<float>(close / 100));
-        b.change.push_back(static_cast<float>((close - before) / 100));
-        b.volume.push_back(static_cast<float>(volume(lots)));
-    }
-    return b;
+// Days on the exchange's ticks (tick_walk.h), the volumes drawn apart from
+// the prices.
+Series walk_on_ticks(int bars, double start) {
+    std::mt19937 prices(7), lots(11);
+    return tick_walk<Series>(bars, start, prices, lots);
 }
 
 // Ten years of days from 130.00: the bars a chart holds, for the Ticks rows.
 constexpr int kTickBars = 2500;
 
 const Series& tick_series() {
-    static const Series s = tick_walk(kTickBars, 13000);
+    static const Series s = walk_on_ticks(kTickBars, 13000);
     return s;
 }
 
@@ -156,7 +126,7 @@ const Series& tick_series() {
 // narrow ranges give 324 bars of OBV's term a whole number and a half after
 // the first bar, for the TickHalves rows.
 const Series& tick_halves_series() {
-    static const Series s = tick_walk(kBars, 500);
+    static const Series s = walk_on_ticks(kBars, 500);
     return s;
 }
 

@@ -29,6 +29,7 @@
 #include "indicators/single.h"
 #include "indicators/sma.h"
 #include "plain_kernels.h"
+#include "tick_walk.h"
 
 namespace {
 
@@ -356,40 +357,11 @@ TEST(KernelRewrites, ObvMatchesTheRoundedRunningTotalOnEveryPath) {
     });
 }
 
-// Days on the exchange's ticks (0.01 below 10, 0.05 below 50, 0.1 below 100,
-// 0.5 below 500, 1 below 1,000, then 5) from a first close of `start` cents:
-// moves of about 2 % within 10 % of the close before, a halted day in a
-// hundred, whole volumes of 1 to 20,000 lots.
-RandomBars tick_walk(unsigned seed, int count, double start) {
+// Days on the exchange's ticks (tick_walk.h), prices and volumes drawn from
+// one engine.
+RandomBars walk_on_ticks(unsigned seed, int count, double start) {
     std::mt19937 rng(seed);
-    std::normal_distribution<double> move(0, 0.022);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::uniform_int_distribution<int> lots(1, 20000);
-    const auto on_tick = [](double cents) {
-        const double t = cents < 1000     ? 1
-                         : cents < 5000   ? 5
-                         : cents < 10000  ? 10
-                         : cents < 50000  ? 50
-                         : cents < 100000 ? 100
-                                          : 500;
-        return std::max(t, std::round(cents / t) * t);
-    };
-    RandomBars b;
-    double close = on_tick(start);
-    for (int i = 0; i < count; ++i) {
-        const double before = close;
-        const bool halted = u(rng) < 0.01;
-        if (!halted) close = on_tick(std::clamp(before * std::exp(move(rng)), before * 0.9, before * 1.1));
-        const double h = halted ? close : std::max(close, on_tick(close * (1 + std::fabs(move(rng)) / 2)));
-        const double l = halted ? close : std::min(close, on_tick(close * (1 - std::fabs(move(rng)) / 2)));
-        b.open.push_back(static_cast<float>(close / 100));
-        b.high.push_back(static_cast<float>(h / 100));
-        b.low.push_back(static_cast<float>(l / 100));
-        b.close.push_back(static_cast<float>(close / 100));
-        b.change.push_back(static_cast<float>((close - before) / 100));
-        b.volume.push_back(static_cast<float>(lots(rng)));
-    }
-    return b;
+    return tick_walk<RandomBars>(count, start, rng, rng);
 }
 
 // Bars whose term, as the rule takes it, is a whole number and a half.
@@ -408,7 +380,7 @@ TEST(KernelRewrites, ObvOfTickWalksWithManyHalvesMatchesTheRoundedRunningTotalOn
     // terms are halves some three times in a hundred bars, often two or more
     // in sixteen; then the ticks of 0.5 and 1 from 130.00.
     for (const auto& [seed, start] : {std::pair{8u, 500.0}, std::pair{4u, 400.0}, std::pair{9u, 13000.0}}) {
-        const RandomBars b = tick_walk(seed, 10000, start);
+        const RandomBars b = walk_on_ticks(seed, 10000, start);
         SCOPED_TRACE(seed);
         if (start < 1000) {
             ASSERT_GT(halves_of(b), 200);
