@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "chart/online/feed_state.h"
+#include "chart/overlay/cci_bali_kept.h"
 #include "chart/overlay/kept_marks.h"
 #include "chart/strategy_marks/light_state.h"
 #include "chart/strategy_marks/work_series.h"
@@ -587,6 +588,8 @@ struct ChartWork {
     KeptEngineMarks kept_bali_marks;
     // strategy 7's marks (overlay/top_bottom_marks.h)
     KeptTopBottomMarks kept_top_bottom;
+    // the average-price passes (overlay/cci_bali_kept.h)
+    KeptCci kept_cci;
 };
 
 struct ChartWindowState : ChartDocument, ChartSettings, ChartView, ChartWork {};
