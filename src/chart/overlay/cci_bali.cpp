@@ -732,10 +732,20 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
     }
     // Only bars from three after a kept pass's checkpoint changed (the
     // newest bar of an online refresh): its steps before it are taken up.
+    // The first bar worked has a CCI value: it writes the KD and CCI rows
+    // and, with a display mode on, sets the slope from the 20-bar averages
+    // of it and the bar before.
+    const bool first_sets = set.period >= 1 && set.period <= kLookBack + 1;
+    const bool modes_on = cfg.cci_mode_a != 0 || cfg.cci_mode_b != 0 || cfg.cci_mode_c != 0 || cfg.cci_mode_d != 0;
+    const ind::ChartBarsView bars = overlay_bars(view).view;
+    const bool slope_set = first_sets && modes_on && ind::calc_avg_close(bars, 20, from) > 0 &&
+                           ind::calc_avg_close(bars, 20, from - 1) > 0;
     for (int k = 0; k < static_cast<int>(kept.passes.size()); ++k) {
         KeptCciPass& p = kept.passes[static_cast<std::size_t>(k)];
         if (!p.kept || !p.checkpoint.taken || !same_cci_inputs_but_bars(p.inputs, in) ||
-            !same_cci_marks(p.before, before) || first_changed_row(p.inputs, in) < p.checkpoint.bar + 3)
+            !(first_sets && p.checkpoint.bar > from ? same_cci_marks_to_take_up(p.before, before, slope_set)
+                                                    : same_cci_marks(p.before, before)) ||
+            first_changed_row(p.inputs, in) < p.checkpoint.bar + 3)
             continue;
         const CciRecord old_record = std::move(p.record);
         const CciCheckpoint old_checkpoint = std::move(p.checkpoint);
@@ -745,6 +755,7 @@ void draw_cci_bali(f_pan& w, const ChartDocument& doc, const ChartSettings& cfg,
         const CciResume resume{old_record, old_checkpoint};
         run_cci_bali(win, doc, marks, f, set.period, show_marks != 0, false, &p.record, &p.checkpoint, &resume);
         p.inputs = std::move(in);
+        p.before = std::move(before);
         p.after = capture_cci_marks(marks, from, to);
         p.kept = true;
         kept.last = k;

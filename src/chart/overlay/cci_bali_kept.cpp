@@ -216,4 +216,12 @@ bool same_cci_marks(const CciMarks& a, const CciMarks& b) {
            a.bar_div_code == b.bar_div_code && a.bar_mark_code == b.bar_mark_code;
 }
 
+bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set) {
+    CciMarks k = kept;
+    for (int r = 90; r < 100; ++r) k.sig_rows[r].val3 = now.sig_rows[r].val3;
+    for (int r = 100; r <= strategy_marks::kKdRow; ++r) k.sig_rows[r] = now.sig_rows[r];
+    if (slope_set) k.ma20_slope = now.ma20_slope, k.ma20_slope_next = now.ma20_slope_next;
+    return same_cci_marks(k, now);
+}
+
 }  // namespace chart

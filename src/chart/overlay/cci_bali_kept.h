@@ -193,6 +193,12 @@ CciMarks capture_cci_marks(const FrameMarks& m, int code_from, int code_to);
 // Puts them back.
 void restore_cci_marks(const CciMarks& k, FrameMarks& m);
 
+// The same for a pass that takes up a kept one: the rows its first bar
+// rewrites before it reads them (the KD rows 100..150 and the CCI values of
+// rows 90..99) may differ, and so may the 20-bar average's slope when its
+// first bar sets it before anything reads it (slope_set).
+bool same_cci_marks_to_take_up(const CciMarks& kept, const CciMarks& now, bool slope_set);
+
 bool same_cci_inputs(const CciInputs& a, const CciInputs& b);
 // The same but for the bars' columns, equal in size.
 bool same_cci_inputs_but_bars(const CciInputs& a, const CciInputs& b);

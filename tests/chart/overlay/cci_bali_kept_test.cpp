@@ -260,6 +260,54 @@ TEST_F(KeptCciPass, TheNewestBarsChangedWorkOnlyTheLastBarsAfresh) {
     }
 }
 
+// Taking up a kept pass, a drawing may start from other KD and CCI rows,
+// which its first bar writes before anything reads them, and with a display
+// mode on from another slope, which that bar sets; not from other rows
+// besides, nor from another slope with every mode off.
+TEST_F(KeptCciPass, TakingUpAKeptPassItsFirstBarsWritesMayDiffer) {
+    struct Case {
+        const char* name;
+        std::function<void(chart::FrameMarks&)> change;
+        bool modes_on;
+        bool taken_up;
+    };
+    const Case cases[] = {
+        {"the KD and CCI rows",
+         [](chart::FrameMarks& m) {
+             for (int r = 90; r <= 150; ++r) m.sig_rows[static_cast<std::size_t>(r)].val3 += 7;
+             for (int r = 100; r <= 150; ++r) m.sig_rows[static_cast<std::size_t>(r)].val1 -= 3;
+         },
+         true, true},
+        {"the slope", [](chart::FrameMarks& m) { m.ma20_slope = 4, m.ma20_slope_next = -4; }, true, true},
+        {"a row besides", [](chart::FrameMarks& m) { m.sig_rows[60].val1 += 1; }, true, false},
+        {"the slope with every mode off", [](chart::FrameMarks& m) { m.ma20_slope = 4; }, false, false},
+    };
+    chart::ChartState& s = chart::chart_state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s.cci_mode_a = s.cci_mode_b = c.modes_on ? -1 : 0;
+        fresh_drawing();
+        const Start st = start();
+        Start now = st;
+        c.change(now.marks);
+        for (const bool probe : {true, false}) {
+            draw_afresh(st);
+            if (probe) {
+                chart::KeptCci& k = s.kept_cci;
+                chart::KeptCciPass& p = k.passes[static_cast<std::size_t>(k.last)];
+                p.record.steps.insert(p.record.steps.begin(),
+                                      {.kind = chart::CciStep::Kind::exit_price, .dir = 1, .price = 12345});
+                ++p.checkpoint.steps;
+            }
+            s.disp_series(s.last_bar, chart::col::close) += 2;
+            const Left kept = draw(now);
+            if (probe) EXPECT_EQ(kept.long_count > 0 && kept.long_exits[1] == 12345, c.taken_up);
+            else EXPECT_TRUE(kept == draw_afresh(now));
+            s.disp_series(s.last_bar, chart::col::close) -= 2;
+        }
+    }
+}
+
 // Display mode 5 reads the traffic light's levels of the drawing before (a
 // bottom turn's level); the other modes do not: a change of the levels plays
 // the kept pass back there only.
