@@ -17,8 +17,10 @@
 // list, the per-bar codes of the bars it works, the divergence signs, the
 // slope and the candidate flags it starts from, and the traffic light's
 // levels (in display mode 5). A pass whose inputs equal those bit for bit
-// plays the record back and puts back the marks the kept pass left; any other runs
-// afresh and is kept. A pass that fails keeps nothing.
+// plays the record back and puts back the marks the kept pass left; one
+// whose bars differ only in its last bars takes up the kept steps before
+// them (CciCheckpoint); any other runs afresh. A pass that fails keeps
+// nothing.
 //
 // A drawing runs the pass up to twice (the traffic light's pass before the
 // bar loop with the light's modes, the overlay table's after it): the window
